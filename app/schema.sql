@@ -1,0 +1,155 @@
+-- Application shell tables: the database version stamp, users and their
+-- access profiles, department/location access and restricted note categories.
+
+-- The version of the database layout; start-up refuses a database whose
+-- version text differs from the program's.
+CREATE TABLE [version] (
+    [Version] TEXT(255)
+);
+
+INSERT INTO [version] ([Version]) VALUES ('7.0');
+
+-- Users who may sign on; the initials are the user ID.
+CREATE TABLE [Users] (
+    [Initials] TEXT(255) NOT NULL,
+    [UserName] TEXT(255),
+    [Password] TEXT(255),
+    [Profile] TEXT(255),
+    [SecLevel] INT,
+    PRIMARY KEY ([Initials])
+);
+
+CREATE INDEX [ix_Users_Profile] ON [Users] ([Profile]);
+
+-- Access profiles. Page columns (INT) hold 0 full access, 1 not shown,
+-- 2 read-only; flag columns (BOOL) disable a command while TRUE.
+CREATE TABLE [v-profile] (
+    [Profile] TEXT(255) NOT NULL,
+    [ProfileDesc] TEXT(255),
+    [Total] INT,
+    [Salary] BOOL,
+    [Main] INT,
+    [Address] INT,
+    [NOK] INT,
+    [Medical] INT,
+    [Work] INT,
+    [Job] INT,
+    [SalaryHistory] INT,
+    [Picture] INT,
+    [Grievance] INT,
+    [Note] INT,
+    [Training] INT,
+    [Qualifications] INT,
+    [Leaver] INT,
+    [Holiday] INT,
+    [Document] INT,
+    [Bank] INT,
+    [BlankPage1] INT,
+    [Benefit] INT,
+    [Benefit2] INT,
+    [Appraisal] INT,
+    [Absence] INT,
+    [Car] INT,
+    [Disciplinary] INT,
+    [NewEmployee] BOOL,
+    [DeleteEmployee] BOOL,
+    [Password] BOOL,
+    [User] BOOL,
+    [Table] BOOL,
+    [HolidayCard] BOOL,
+    [Diary_Personnel] BOOL,
+    [Diary_Access] BOOL,
+    [PhoneList] BOOL,
+    [Emergency] BOOL,
+    [BenefitList] BOOL,
+    [PayList] BOOL,
+    [CarList] BOOL,
+    [LeaverList] BOOL,
+    [LOSList] BOOL,
+    [TrainingList] BOOL,
+    [NoteList] BOOL,
+    [AbsenceList] BOOL,
+    [ProfileMaint] BOOL,
+    [ReportWriter] BOOL,
+    [UserReports] BOOL,
+    [HolYearPlanner] BOOL,
+    [AttendanceRecord] BOOL,
+    [ScreenDesigner] BOOL,
+    [EmploymentDetailsReport] BOOL,
+    [ManagementReport] BOOL,
+    [AttendanceReport] BOOL,
+    [EmployeeDetailsReport] BOOL,
+    [GlobalPayChange] BOOL,
+    [PayrollInterface] BOOL,
+    [OrgPlusExport] BOOL,
+    [BlankPage2] BOOL,
+    [BlankPage3] BOOL,
+    [BlankPage4] BOOL,
+    [GenderMixReport] BOOL,
+    [EthnicReport] BOOL,
+    [DisabledReport] BOOL,
+    [AbsenceSummaryReport] BOOL,
+    [AbsenceSummaryByReasonReport] BOOL,
+    [AgeProfileReport] BOOL,
+    [StaffTurnoverReport] BOOL,
+    [GrievReport] BOOL,
+    [DiscipReport] BOOL,
+    [GrievSummaryReport] BOOL,
+    [DiscipSummaryReport] BOOL,
+    [LeaverAnalysisSummaryReport] BOOL,
+    [SkillsMatchingReport] BOOL,
+    [QualificationsReport] BOOL,
+    [JobHistoryReport] BOOL,
+    [PhoneListByDeptLoc] BOOL,
+    [HolidayCardReport] BOOL,
+    [HolidayListByEmployee] BOOL,
+    [HolidayListByDate] BOOL,
+    [KestroAnswers] BOOL,
+    [GenderMixChart] BOOL,
+    [GenderMixDLChart] BOOL,
+    [EthnicChart] BOOL,
+    [EthnicDLChart] BOOL,
+    [EthnicMixChart] BOOL,
+    [DisabledChart] BOOL,
+    [DisabledDLChart] BOOL,
+    [AgeChart] BOOL,
+    [Post] BOOL,
+    [PostSummary] BOOL,
+    [PersonnelMailMerge] BOOL,
+    [TrainingNeeds] INT,
+    [TrainingProfiles] INT,
+    [TrainingTABS] INT,
+    [OtherKestroTrainingScreens] BOOL,
+    [TrainingDetailsReport] BOOL,
+    [TrainingNeedsReport] BOOL,
+    [StandardCoursesReport] BOOL,
+    [CourseBookingReport] BOOL,
+    [TrainingBudgetReport] BOOL,
+    [CostAnalysisSummaryReport] BOOL,
+    [CostDetailReport] BOOL,
+    [CourseDelegatesReport] BOOL,
+    [StandardTrainingNeedsReport] BOOL,
+    [OpenEndedAbsencesReport] BOOL,
+    [OpenEndedAbsencesConflict] BOOL,
+    PRIMARY KEY ([Profile])
+);
+
+-- Department/location combinations each user may see; "<<ALL>>" stands for
+-- any code and "<<BLANK>>" for an empty one.
+CREATE TABLE [v-deptlocover] (
+    [Initials] TEXT(255),
+    [DeptCode] TEXT(255),
+    [LocCode] TEXT(255)
+);
+
+CREATE INDEX [ix_v-deptlocover_Initials] ON [v-deptlocover] ([Initials]);
+CREATE INDEX [ix_v-deptlocover_DeptCode] ON [v-deptlocover] ([DeptCode]);
+CREATE INDEX [ix_v-deptlocover_LocCode] ON [v-deptlocover] ([LocCode]);
+
+-- Notes categories whose notes the users of a profile may not read.
+CREATE TABLE [v-notesprofile] (
+    [Profile] TEXT(255),
+    [NotesCat] TEXT(255)
+);
+
+CREATE INDEX [ix_v-notesprofile_Profile] ON [v-notesprofile] ([Profile]);

@@ -1,0 +1,71 @@
+#include "BaseSet.h"
+
+#include "framework/AppDatabase.h"
+#include "platform/ui/MessageBox.h"
+
+CBaseSet::CBaseSet(CDatabase* connection) : CRecordset(connection)
+{
+    m_nDefaultType = dynaset;
+}
+
+bool CBaseSet::OpenSet(const QString& sql, CRecordset* set, unsigned openType, unsigned options)
+{
+    if (!set->m_pDatabase)
+        set->m_pDatabase = CAppDatabase::Get(false);
+    try {
+        set->Open(openType, sql, options);
+    } catch (const CDBException& e) {
+        if (e.m_strError.isEmpty())
+            return true;
+        AfxMessageBox(e.m_strError, MB_OK);
+        return false;
+    }
+    return true;
+}
+
+bool CBaseSet::SafeUpdate()
+{
+    try {
+        Update();
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.IsDuplicateKey() ? kRecordExistsMessage : e.m_strError, MB_ICONEXCLAMATION);
+        if (m_pDatabase && m_pDatabase->InTransaction())
+            m_pDatabase->Rollback();
+        return false;
+    }
+    return true;
+}
+
+bool CBaseSet::SafeDelete()
+{
+    try {
+        Delete();
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool CBaseSet::BeginTrans()
+{
+    return m_pDatabase && m_pDatabase->BeginTrans();
+}
+
+bool CBaseSet::CommitTrans()
+{
+    return m_pDatabase && m_pDatabase->CommitTrans();
+}
+
+bool CBaseSet::Rollback()
+{
+    return m_pDatabase && m_pDatabase->Rollback();
+}
+
+void CBaseSet::AddNewOrEdit(const QString& mode)
+{
+    if (mode == QLatin1StringView("ADD"))
+        AddNew();
+    else
+        Edit();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "framework/RecordFieldExchange.h"
+#include "platform/db/Recordset.h"
+
+// The record set every table is reached through: one shared open that supplies the
+// connection and shows failures, an update that reports a duplicate key, a delete that
+// reports the driver's error, and transactions on the set's own connection.
+class CBaseSet : public CRecordset {
+public:
+    explicit CBaseSet(CDatabase* connection = nullptr);
+
+    // Opens `set` (on the first shared connection when it has none) with the SQL, or its
+    // default SQL when the text is empty. A failure shows the driver's text: false.
+    static bool OpenSet(const QString& sql, CRecordset* set, unsigned openType, unsigned options);
+
+    // Writes the pending add or edit. A duplicate key shows "Record already exists", any
+    // other failure the driver's text; an open transaction is rolled back.
+    bool SafeUpdate();
+    // Deletes the current row; a failure shows the driver's text. The caller's transaction
+    // is left to the caller.
+    virtual bool SafeDelete();
+
+    bool BeginTrans();
+    bool CommitTrans();
+    bool Rollback();
+
+    // "ADD" starts a new row, any other mode an edit of the current one.
+    void AddNewOrEdit(const QString& mode);
+};
+
+// The texts that the shared writes show.
+inline const QString kRecordExistsMessage = QStringLiteral("Record already exists");

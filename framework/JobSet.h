@@ -1,0 +1,35 @@
+#pragma once
+
+#include "framework/BaseSet.h"
+
+// The jobs of employees, [e-jobs].
+class CJobSet : public CBaseSet {
+public:
+    explicit CJobSet(CDatabase* connection = nullptr);
+    QString GetDefaultSQL() override { return QStringLiteral("[e-jobs]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    // Deletes every job of the employee; false (with the driver's text) on failure, so that
+    // the caller can roll back the transaction it runs this in.
+    static bool DeleteForEmployee(long empId, QString* error = nullptr);
+    static bool HasJobs(long empId);
+    // Opens `jobs` on the employee's jobs that fall in the period of `period`, a row whose
+    // first three bound members are an employee id, a date from and a date to. True when
+    // there is one; the first row is the latest.
+    static bool OpenCurrentAt(CJobSet* jobs, const CRecordset* period);
+
+    long m_empid = 0;
+    QString m_datefrom;
+    QString m_dateto;
+    QString m_position;
+    QString m_period;
+    QString m_notes;
+    QString m_changereason;
+    double m_pay = 0;
+    double m_HoursPerWeek = 0;
+    QString m_Shift;
+    QString m_SalaryBand;
+};
+
+// Runs one DELETE of an employee's rows on the first shared connection.
+bool DeleteEmployeeRows(const QString& sql, long empId, QString* error);

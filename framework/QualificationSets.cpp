@@ -1,0 +1,38 @@
+#include "QualificationSets.h"
+
+#include "framework/JobSet.h"
+
+CQualificationLevelSet::CQualificationLevelSet(CDatabase* connection) : CBaseSet(connection) {}
+
+void CQualificationLevelSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Text(pFX, "[Description]", m_Description);
+    RFX_Text(pFX, "[QualCode]", m_QualCode);
+}
+
+CQualificationSubjectSet::CQualificationSubjectSet(CDatabase* connection) : CBaseSet(connection) {}
+
+void CQualificationSubjectSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Text(pFX, "[Description]", m_Description);
+    RFX_Text(pFX, "[SubjectCode]", m_SubjectCode);
+}
+
+CQualificationSet::CQualificationSet(CDatabase* connection) : CBaseSet(connection) {}
+
+void CQualificationSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Long(pFX, "[EmpID]", m_EmpID);
+    RFX_Text(pFX, "[QualCode]", m_QualCode);
+    RFX_Text(pFX, "[SubjectCode]", m_SubjectCode);
+    RFX_TextNullDate(pFX, "[DatePassed]", m_DatePassed);
+    RFX_LongText(pFX, "[Grade]", m_Grade);
+    RFX_LongText(pFX, "[Establishment]", m_Establishment);
+    RFX_LongText(pFX, "[Notes]", m_Notes);
+}
+
+bool CQualificationSet::DeleteForEmployee(long empId, QString* error)
+{
+    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [e-qualifications] WHERE [e-qualifications].[empid] = ?"), empId,
+                              error);
+}

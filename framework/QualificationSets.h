@@ -1,0 +1,43 @@
+#pragma once
+
+#include "framework/BaseSet.h"
+
+// The qualification levels, [v-qualificationlevel].
+class CQualificationLevelSet : public CBaseSet {
+public:
+    explicit CQualificationLevelSet(CDatabase* connection = nullptr);
+    QString GetDefaultSQL() override { return QStringLiteral("[v-qualificationlevel]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    QString m_Description;
+    QString m_QualCode;
+};
+
+// The qualification subjects, [v-qualsubjects].
+class CQualificationSubjectSet : public CBaseSet {
+public:
+    explicit CQualificationSubjectSet(CDatabase* connection = nullptr);
+    QString GetDefaultSQL() override { return QStringLiteral("[v-qualsubjects]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    QString m_Description;
+    QString m_SubjectCode;
+};
+
+// The qualifications employees hold, [e-qualifications].
+class CQualificationSet : public CBaseSet {
+public:
+    explicit CQualificationSet(CDatabase* connection = nullptr);
+    QString GetDefaultSQL() override { return QStringLiteral("[e-qualifications]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    static bool DeleteForEmployee(long empId, QString* error = nullptr);
+
+    long m_EmpID = 0;
+    QString m_QualCode;
+    QString m_SubjectCode;
+    QString m_DatePassed;
+    QString m_Grade;
+    QString m_Establishment;
+    QString m_Notes;
+};

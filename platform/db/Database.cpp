@@ -1,0 +1,387 @@
+#include "Database.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFileDevice>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QStandardPaths>
+
+#include <sql.h>
+#include <sqlext.h>
+
+namespace {
+
+QAtomicInt g_connectionCounter;
+
+bool LooksLikeDuplicateKey(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    // SQLSTATE 23505 (PostgreSQL), SQLite's constraint codes, ODBC's integrity violation.
+    if (code == QLatin1StringView("23505") || code == QLatin1StringView("1555") || code == QLatin1StringView("2067"))
+        return true;
+    const QString text = error.text();
+    return text.contains(QLatin1StringView("UNIQUE constraint failed"), Qt::CaseInsensitive)
+        || text.contains(QLatin1StringView("duplicate key"), Qt::CaseInsensitive)
+        || text.contains(QLatin1StringView("PRIMARY KEY must be unique"), Qt::CaseInsensitive)
+        || text.contains(QLatin1StringView("not unique"), Qt::CaseInsensitive);
+}
+
+// Connection secrets live in a settings file readable by its owner only, never in code.
+struct Credentials {
+    QString user;
+    QString password;
+};
+
+Credentials CredentialsFor(const QString& dsn, const QString& defaultUser)
+{
+    Credentials c{defaultUser, QString()};
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString path = dir + QStringLiteral("/Kestro/connections.conf");
+    QFileInfo info(path);
+    if (!info.exists())
+        return c;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+    if (info.isSymLink() || (info.permissions() & others))
+        throw CDBException(QStringLiteral("The connection settings file %1 must be a plain file readable by its owner only.").arg(path));
+    QSettings settings(path, QSettings::IniFormat);
+    settings.beginGroup(dsn);
+    c.user = settings.value(QStringLiteral("user"), defaultUser).toString();
+    c.password = settings.value(QStringLiteral("password")).toString();
+    return c;
+}
+
+// The user name the programs connect with when the settings name none.
+const QString kDefaultUser = QStringLiteral("Personnel");
+
+} // namespace
+
+CDatabase::CDatabase()
+    : m_connectionName(QStringLiteral("kestro-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1) + 1))
+{
+}
+
+CDatabase::~CDatabase()
+{
+    Close();
+}
+
+CDatabase::Kind CDatabase::KindOf(const QString& dataSourceName)
+{
+    if (dataSourceName.contains(u'='))
+        return Kind::Postgres;
+    if (IsSqliteFilePath(dataSourceName))
+        return Kind::Sqlite;
+    if (IsOdbcDataSource(dataSourceName))
+        return Kind::Odbc;
+    return Kind::Sqlite;
+}
+
+bool CDatabase::IsOdbcDataSource(const QString& name)
+{
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return false;
+    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    bool found = false;
+    SQLCHAR dsn[SQL_MAX_DSN_LENGTH + 1];
+    SQLCHAR description[512];
+    SQLSMALLINT dsnLength = 0;
+    SQLSMALLINT descriptionLength = 0;
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    while (!found && SQL_SUCCEEDED(SQLDataSources(env, direction, dsn, sizeof dsn, &dsnLength, description,
+                                                  sizeof description, &descriptionLength))) {
+        found = QString::fromUtf8(reinterpret_cast<const char*>(dsn)).compare(name, Qt::CaseInsensitive) == 0;
+        direction = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    return found;
+}
+
+bool CDatabase::IsSqliteFilePath(const QString& name)
+{
+    return QDir::isAbsolutePath(name) && name.endsWith(QLatin1StringView(".sqlite"));
+}
+
+QString CDatabase::EmbeddedFilePath(const QString& name)
+{
+    // The name becomes a file name: it must not lead out of the data folder.
+    static const QRegularExpression safe(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9 _.-]{0,63}$"));
+    if (!safe.match(name).hasMatch() || name.contains(QLatin1StringView("..")))
+        throw CDBException(QStringLiteral("\"%1\" is not a valid data source name.").arg(name));
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Kestro");
+    return dir + u'/' + name + QStringLiteral(".sqlite");
+}
+
+void CDatabase::Open(const QString& dataSourceName)
+{
+    switch (KindOf(dataSourceName)) {
+    case Kind::Postgres:
+        OpenPostgres(dataSourceName);
+        break;
+    case Kind::Odbc:
+        OpenOdbc(dataSourceName);
+        break;
+    case Kind::Sqlite: {
+        const QString path = IsSqliteFilePath(dataSourceName) ? dataSourceName : EmbeddedFilePath(dataSourceName);
+        const QString dir = QFileInfo(path).absolutePath();
+        if (!QDir().mkpath(dir))
+            throw CDBException(QStringLiteral("The folder %1 cannot be created.").arg(dir));
+        QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        OpenSqliteFile(path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        break;
+    }
+    }
+    m_dataSourceName = dataSourceName;
+}
+
+void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDatabase&)>& configure)
+{
+    Close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connectionName);
+        if (!db.isValid()) {
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw CDBException(QStringLiteral("The database driver %1 is not installed.").arg(driver));
+        }
+        configure(db);
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_connectionName);
+            throw CDBException(error.text());
+        }
+    }
+    DetectDialect();
+    m_transDepth = 0;
+    m_rollbackOnly = false;
+}
+
+void CDatabase::OpenSqliteFile(const QString& path)
+{
+    OpenWith(QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) {
+        db.setDatabaseName(path);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+    });
+    // Two connections share the file: WAL lets one read while the other writes.
+    if (path != QLatin1StringView(":memory:"))
+        ExecuteSQL(QStringLiteral("PRAGMA journal_mode=WAL"));
+    ExecuteSQL(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    m_dataSourceName = path;
+}
+
+void CDatabase::OpenPostgres(const QString& connectionString)
+{
+    OpenWith(QStringLiteral("QPSQL"), [&](QSqlDatabase& db) {
+        // The whole libpq connection string travels as the driver's options; a password,
+        // when not in ~/.pgpass or a service file, comes from the owner-only settings file.
+        const QString options = connectionString;
+        if (!options.contains(QLatin1StringView("password="))) {
+            const Credentials c = CredentialsFor(connectionString, QString());
+            if (!c.password.isEmpty())
+                db.setPassword(c.password);
+            if (!c.user.isEmpty() && !options.contains(QLatin1StringView("user=")))
+                db.setUserName(c.user);
+        }
+        db.setConnectOptions(options);
+    });
+    m_dataSourceName = connectionString;
+}
+
+void CDatabase::OpenOdbc(const QString& dsn)
+{
+    OpenWith(QStringLiteral("QODBC"), [&](QSqlDatabase& db) {
+        QString connect = QStringLiteral("DSN=%1").arg(dsn);
+        const Credentials c = CredentialsFor(dsn, kDefaultUser);
+        if (!c.password.isEmpty()) {
+            db.setUserName(c.user);
+            db.setPassword(c.password);
+        }
+        db.setDatabaseName(connect);
+    });
+    m_dataSourceName = dsn;
+}
+
+void CDatabase::DetectDialect()
+{
+    QSqlDatabase db = Handle();
+    if (db.driverName() == QLatin1StringView("QPSQL")) {
+        m_dialect = SqlDialect(SqlBackend::PostgreSQL);
+        return;
+    }
+    if (db.driverName() == QLatin1StringView("QSQLITE")) {
+        m_dialect = SqlDialect(SqlBackend::SQLite);
+        return;
+    }
+    // An ODBC data source: ask the server what it is.
+    QSqlQuery q(db);
+    if (q.exec(QStringLiteral("SELECT sqlite_version()"))) {
+        m_dialect = SqlDialect(SqlBackend::SQLite);
+        return;
+    }
+    m_dialect = SqlDialect(SqlBackend::PostgreSQL);
+}
+
+bool CDatabase::IsOpen() const
+{
+    return QSqlDatabase::contains(m_connectionName) && Handle().isOpen();
+}
+
+void CDatabase::Close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    {
+        QSqlDatabase db = Handle();
+        if (db.isOpen()) {
+            if (m_transDepth > 0)
+                db.rollback();
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+    m_transDepth = 0;
+    m_rollbackOnly = false;
+}
+
+QString CDatabase::GetDatabaseFile() const
+{
+    if (!IsOpen())
+        return QString();
+    QSqlDatabase db = Handle();
+    if (db.driverName() == QLatin1StringView("QSQLITE"))
+        return QFileInfo(db.databaseName()).absoluteFilePath();
+    if (m_dialect.Backend() == SqlBackend::SQLite) {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("PRAGMA database_list")) && q.next())
+            return q.value(2).toString();
+    }
+    return QString();
+}
+
+QSqlDatabase CDatabase::Handle() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+bool CDatabase::BeginTrans()
+{
+    if (!IsOpen())
+        return false;
+    if (m_transDepth > 0) {
+        ++m_transDepth;
+        return true;
+    }
+    if (!Handle().transaction())
+        return false;
+    m_transDepth = 1;
+    m_rollbackOnly = false;
+    return true;
+}
+
+bool CDatabase::CommitTrans()
+{
+    if (m_transDepth == 0)
+        return false;
+    if (--m_transDepth > 0)
+        return !m_rollbackOnly;
+    if (m_rollbackOnly) {
+        Handle().rollback();
+        m_rollbackOnly = false;
+        return false;
+    }
+    if (!Handle().commit()) {
+        Handle().rollback();
+        return false;
+    }
+    return true;
+}
+
+bool CDatabase::Rollback()
+{
+    if (m_transDepth == 0)
+        return false;
+    if (--m_transDepth > 0) {
+        // An inner rollback dooms the whole transaction; the outermost level undoes it.
+        m_rollbackOnly = true;
+        return true;
+    }
+    const bool ok = Handle().rollback();
+    m_rollbackOnly = false;
+    return ok;
+}
+
+void CDatabase::Throw(const QSqlError& error, const QString& context)
+{
+    QString text = error.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("The database reported an error.");
+    Q_UNUSED(context);
+    throw CDBException(text, LooksLikeDuplicateKey(error) ? CDBException::Kind::DuplicateKey : CDBException::Kind::General);
+}
+
+QSqlQuery CDatabase::Prepare(const QString& sql, bool forwardOnly)
+{
+    if (!IsOpen())
+        throw CDBException(QStringLiteral("The database is not open."));
+    QSqlQuery q(Handle());
+    q.setForwardOnly(forwardOnly);
+    if (!q.prepare(m_dialect.Translate(sql)))
+        Throw(q.lastError(), sql);
+    return q;
+}
+
+void CDatabase::Exec(QSqlQuery& query, const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        query.bindValue(i, values[i]);
+    if (!query.exec())
+        Throw(query.lastError(), query.lastQuery());
+}
+
+void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
+{
+    if (!IsOpen())
+        throw CDBException(QStringLiteral("The database is not open."));
+    QSqlQuery q(Handle());
+    q.setForwardOnly(true);
+    if (values.isEmpty()) {
+        if (!q.exec(m_dialect.Translate(sql)))
+            Throw(q.lastError(), sql);
+        return;
+    }
+    if (!q.prepare(m_dialect.Translate(sql)))
+        Throw(q.lastError(), sql);
+    Exec(q, values);
+}
+
+QVariant CDatabase::ScalarQuery(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery q = Prepare(sql);
+    Exec(q, values);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+bool CDatabase::TableExists(const QString& bracketedName)
+{
+    if (!IsOpen())
+        return false;
+    // Probing with a failing statement would abort an open PostgreSQL transaction; ask the catalogue.
+    QString name = bracketedName;
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    QSqlQuery q(Handle());
+    if (m_dialect.Backend() == SqlBackend::PostgreSQL) {
+        q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE tablename = ? AND schemaname = ANY (current_schemas(false))"));
+        q.addBindValue(name.toLower());
+    } else {
+        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        q.addBindValue(name);
+    }
+    return q.exec() && q.next();
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "DbException.h"
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+
+// One connection to the database, the stand-in for an ODBC connection object.
+// A data source name selects the backend (see Open). A connection belongs to the
+// thread that opened it. Every SQL text passes through the dialect step first.
+class CDatabase {
+public:
+    CDatabase();
+    ~CDatabase();
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // Opens by data source name: a text holding "=" is a PostgreSQL connection string
+    // ("host=... dbname=..." or "service=..."); a name unixODBC knows is an ODBC DSN;
+    // an absolute path to a ".sqlite" file opens that file; any other plain name is an
+    // embedded SQLite file of that name in the user's data folder.
+    // Throws CDBException with the driver's text.
+    void Open(const QString& dataSourceName);
+    void OpenSqliteFile(const QString& path);
+    void OpenPostgres(const QString& connectionString);
+    void OpenOdbc(const QString& dsn);
+    bool IsOpen() const;
+    void Close();
+
+    // What a data source name selects, without opening it.
+    enum class Kind { Sqlite, Postgres, Odbc };
+    static Kind KindOf(const QString& dataSourceName);
+    static bool IsOdbcDataSource(const QString& name);
+    static QString EmbeddedFilePath(const QString& name);
+    // An absolute path ending in ".sqlite" names an embedded database file directly.
+    static bool IsSqliteFilePath(const QString& name);
+
+    QString GetDataSourceName() const { return m_dataSourceName; }
+    // The file of an embedded or ODBC SQLite database (empty for a server database).
+    QString GetDatabaseFile() const;
+
+    // Transactions. They nest: only the outermost commit writes, and a rollback at any
+    // depth undoes the whole transaction; an outer commit after it fails.
+    bool BeginTrans();
+    bool CommitTrans();
+    bool Rollback();
+    bool InTransaction() const { return m_transDepth > 0; }
+
+    // Runs a statement (the program's SQL dialect) with bound values; throws on failure.
+    void ExecuteSQL(const QString& sql, const QVariantList& values = {});
+    // Prepares a statement for reuse in a loop (already translated); throws on failure.
+    QSqlQuery Prepare(const QString& sql, bool forwardOnly = true);
+    // Executes a prepared statement with the given values; throws on failure.
+    void Exec(QSqlQuery& query, const QVariantList& values = {});
+    // Runs a query and returns its first column of the first row (null when no row).
+    QVariant ScalarQuery(const QString& sql, const QVariantList& values = {});
+    // Whether a table of that (program) name exists; never throws.
+    bool TableExists(const QString& bracketedName);
+
+    const SqlDialect& Dialect() const { return m_dialect; }
+    QString Translate(const QString& sql) const { return m_dialect.Translate(sql); }
+    QSqlDatabase Handle() const;
+
+    // Turns a driver error into the exception type, recognising duplicate keys.
+    [[noreturn]] static void Throw(const QSqlError& error, const QString& context = {});
+
+private:
+    void OpenWith(const QString& driver, const std::function<void(QSqlDatabase&)>& configure);
+    void DetectDialect();
+
+    QString m_connectionName;
+    QString m_dataSourceName;
+    SqlDialect m_dialect;
+    int m_transDepth = 0;
+    bool m_rollbackOnly = false;
+};

@@ -1,0 +1,173 @@
+#pragma once
+
+#include "Database.h"
+
+#include <QAnyStringView>
+#include <QByteArray>
+#include <QMetaType>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+#include <vector>
+
+// How a bound member meets its column.
+enum class FieldKind {
+    Text,     // QString; NULL reads as empty, empty is written as empty text
+    Long,     // long
+    Int,      // int
+    Double,   // double
+    Bool,     // bool
+    Date,     // QString "yyyy-mm-dd hh:mm:ss"; empty is NULL, the zero date reads as empty
+    LongText, // QString; empty is NULL
+    Binary,   // QByteArray; empty is NULL
+};
+
+class CRecordset;
+
+// Collects the bound columns of a record set, in the order the set binds them.
+class CFieldExchange {
+public:
+    void Bind(QAnyStringView column, FieldKind kind, void* member, int maxLength = 255);
+
+private:
+    friend class CRecordset;
+    explicit CFieldExchange(CRecordset* set) : m_set(set) {}
+    CRecordset* m_set;
+};
+
+void RFX_Text(CFieldExchange* pFX, QAnyStringView column, QString& value, int maxLength = 255);
+void RFX_Long(CFieldExchange* pFX, QAnyStringView column, long& value);
+void RFX_Int(CFieldExchange* pFX, QAnyStringView column, int& value);
+void RFX_Double(CFieldExchange* pFX, QAnyStringView column, double& value);
+void RFX_Bool(CFieldExchange* pFX, QAnyStringView column, bool& value);
+void RFX_LongBinary(CFieldExchange* pFX, QAnyStringView column, QByteArray& value);
+
+// One column of a result, as the driver describes it.
+struct CColumnInfo {
+    QString m_strName;
+    QMetaType m_type;
+    int m_nLength = -1;
+    int m_nPrecision = -1;
+    bool m_bNullable = true;
+};
+
+// A record set: bound members, one current row, and the add/edit/delete of that row.
+// SQL is either a whole SELECT, bound by position, or a table name with optional
+// WHERE and ORDER BY, completed to a SELECT of the bound columns. Dynasets and
+// snapshots hold their rows once read; forward-only sets stream them. An updatable
+// set keeps the stored identity of each row, so Edit and Delete touch exactly that row.
+class CRecordset {
+public:
+    enum OpenType : unsigned { dynaset = 0, snapshot = 1, forwardOnly = 2, useDefaultType = 0xFFFFFFFFu };
+    enum OpenOptions : unsigned { none = 0, readOnly = 4 };
+
+    explicit CRecordset(CDatabase* database = nullptr);
+    virtual ~CRecordset();
+    CRecordset(const CRecordset&) = delete;
+    CRecordset& operator=(const CRecordset&) = delete;
+
+    virtual QString GetDefaultSQL() { return QString(); }
+    virtual void DoFieldExchange(CFieldExchange* pFX) = 0;
+
+    // Throws CDBException with the driver's text.
+    virtual bool Open(unsigned openType = useDefaultType, const QString& sql = QString(), unsigned options = none);
+    virtual void Close();
+    bool IsOpen() const { return m_open; }
+    void Requery();
+
+    bool IsBOF() const;
+    bool IsEOF() const;
+    void MoveNext();
+    void MovePrev();
+    void MoveFirst();
+    void MoveLast();
+    long GetRecordCount() const;
+    bool IsDeleted() const;
+
+    void AddNew();
+    void Edit();
+    // Writes the pending add or edit; throws CDBException. An edit writes only the changed columns.
+    virtual bool Update();
+    void CancelUpdate();
+    virtual void Delete();
+    bool CanUpdate() const;
+    bool CanAppend() const { return CanUpdate(); }
+    bool IsAdding() const { return m_editMode == EditMode::Add; }
+    bool IsEditing() const { return m_editMode != EditMode::None; }
+
+    bool IsFieldNull(const void* member) const;
+    void SetFieldNull(void* member, bool isNull = true);
+    int GetBoundFieldCount() const { return static_cast<int>(m_fields.size()); }
+
+    // The columns of the open result (the stand-in for SQLNumResultCols/SQLDescribeCol).
+    const std::vector<CColumnInfo>& GetColumnInfo() const { return m_columns; }
+    // The statement as sent to the database.
+    QString GetSQL() const { return m_sql; }
+    QString GetTableName() const { return m_table; }
+
+    CDatabase* m_pDatabase;
+    QString m_strFilter;
+    QString m_strSort;
+    int m_nFields = 0;
+    unsigned m_nDefaultType = dynaset;
+    // Values bound, in order, to the "?" placeholders of the statement or of m_strFilter.
+    QVariantList m_params;
+
+    // The current value of bound member i (dates in the held text form).
+    QVariant GetBoundValue(int index) const;
+
+protected:
+    // Lets a set bind columns that are known only once the result is described.
+    virtual void BindColumns(CFieldExchange* pFX) { DoFieldExchange(pFX); }
+    // The raw value of result column i of the current row (bound or not).
+    QVariant GetResultValue(int column) const;
+
+private:
+    friend class CFieldExchange;
+    struct Field {
+        QString name;        // as bound, e.g. "[e-jobs].[position]"
+        QString writeName;   // the bare column for INSERT and UPDATE
+        FieldKind kind;
+        void* member;
+        int maxLength;
+        bool isNull = false;
+    };
+    struct Row {
+        std::vector<QVariant> values; // row identity first when the set is updatable
+        bool deleted = false;
+    };
+    enum class EditMode { None, Add, Edit };
+
+    void BuildStatement(const QString& text);
+    void Execute();
+    void FetchNextStreamed();
+    void LoadCurrent();
+    void LoadFrom(const std::vector<QVariant>& values);
+    static void AssignMember(Field& f, const QVariant& v);
+    void ResetMembers();
+    QVariant WriteValue(const Field& f) const;
+    std::vector<QVariant> MemberValues() const;
+    void RequireUpdatable() const;
+    qsizetype FirstLive(qsizetype from, int step) const;
+
+    std::vector<Field> m_fields;
+    std::vector<CColumnInfo> m_columns;
+    std::vector<Row> m_rows;
+    std::optional<QSqlQuery> m_stream;
+    QString m_baseText;
+    QString m_sql;
+    QString m_table;     // the one table of an updatable set
+    QString m_tableRef;  // how the statement names it (alias or table)
+    int m_offset = 0;    // 1 when the row identity leads each row
+    unsigned m_openType = dynaset;
+    unsigned m_options = none;
+    bool m_open = false;
+    qsizetype m_pos = -1;
+    long m_streamCount = 0;
+    bool m_streamEOF = true;
+    EditMode m_editMode = EditMode::None;
+    std::vector<QVariant> m_editSnapshot;
+    std::vector<QVariant> m_savedMembers;
+};

@@ -1,0 +1,82 @@
+#include "SchemaRunner.h"
+
+#include <QRegularExpression>
+
+QStringList CSchemaRunner::Statements(const QString& sql)
+{
+    QStringList out;
+    QString current;
+    qsizetype i = 0;
+    while (i < sql.size()) {
+        const QChar c = sql[i];
+        if (c == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            while (i < sql.size() && sql[i] != u'\n')
+                ++i;
+            continue;
+        }
+        if (c == u'\'' || c == u'[') {
+            const QChar close = c == u'[' ? u']' : u'\'';
+            qsizetype j = i + 1;
+            while (j < sql.size() && sql[j] != close)
+                ++j;
+            current += QStringView(sql).mid(i, qMin(j + 1, sql.size()) - i);
+            i = j + 1;
+            continue;
+        }
+        if (c == u';') {
+            if (!current.trimmed().isEmpty())
+                out << current.trimmed();
+            current.clear();
+            ++i;
+            continue;
+        }
+        current += c;
+        ++i;
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+QString CSchemaRunner::Translate(const SqlDialect& dialect, const QString& statement)
+{
+    // A type word stands right after a bracketed column name; TEXT may carry its length.
+    static const QRegularExpression type(
+        QStringLiteral("(\\]\\s+)(TEXT\\s*\\(\\s*\\d+\\s*\\)|TEXT|MEMO|DATE|LONG|INT|DOUBLE|MONEY|BOOL|BINARY)\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString mapped;
+    qsizetype last = 0;
+    auto it = type.globalMatch(statement);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        mapped += QStringView(statement).mid(last, m.capturedStart(2) - last);
+        QString word = m.captured(2);
+        word = word.left(word.indexOf(u'(') < 0 ? word.size() : word.indexOf(u'(')).trimmed();
+        mapped += dialect.ColumnType(word);
+        last = m.capturedEnd(2);
+    }
+    mapped += QStringView(statement).mid(last);
+    return dialect.Translate(mapped);
+}
+
+void CSchemaRunner::Apply(CDatabase& db, const QList<SchemaFile>& files)
+{
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+        db.Handle().exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    if (!db.BeginTrans())
+        throw CDBException(QStringLiteral("A transaction could not be started."));
+    try {
+        for (const SchemaFile& file : files) {
+            for (const QString& statement : Statements(file.sql)) {
+                QSqlQuery q(db.Handle());
+                if (!q.exec(Translate(db.Dialect(), statement)))
+                    throw CDBException(QStringLiteral("%1: %2").arg(file.area, q.lastError().text()));
+            }
+        }
+    } catch (...) {
+        db.Rollback();
+        throw;
+    }
+    if (!db.CommitTrans())
+        throw CDBException(QStringLiteral("The new database could not be written."));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+enum class SqlBackend { SQLite, PostgreSQL };
+
+// Stored dates are text: "yyyy-mm-dd" at midnight, "yyyy-mm-dd hh:mm:ss" otherwise,
+// so that text comparison orders them as dates.
+namespace DbDate {
+// The canonical stored text of a date or date-time text; text that is no date is returned as given.
+QString ToStored(const QString& text);
+// The form record sets hold: "yyyy-mm-dd hh:mm:ss"; the zero date "1899-12-30" and NULL read as empty.
+QString ToMember(const QString& stored);
+bool IsZeroDate(const QString& text);
+}
+
+// Rewrites the program's SQL (bracketed names, #date# literals, TRUE/FALSE) into what
+// the connected backend accepts. Text inside quotes is never touched.
+class SqlDialect {
+public:
+    explicit SqlDialect(SqlBackend backend = SqlBackend::SQLite) : m_backend(backend) {}
+
+    SqlBackend Backend() const { return m_backend; }
+    QString Translate(const QString& sql) const;
+
+    // A schema type of the program's schema files mapped to the backend's column type.
+    QString ColumnType(const QString& schemaType) const;
+
+    // The hidden column that identifies one stored row, and the condition that selects it.
+    QString RowIdColumn() const;
+    QString RowIdCondition() const;
+
+    // Date arithmetic for SQL built by the program: a date column or literal moved by whole days,
+    // and the day difference of two dates.
+    QString AddDays(const QString& dateExpr, int days) const;
+    QString DaysBetween(const QString& fromExpr, const QString& toExpr) const;
+    QString Today() const;
+
+private:
+    SqlBackend m_backend;
+};

@@ -1,0 +1,9 @@
+#include "schema/Schema.h"
+
+bool EnsureKestroSchema(CDatabase& db)
+{
+    if (db.TableExists(QStringLiteral("[version]")))
+        return false;
+    CSchemaRunner::Apply(db, KestroSchemaFiles());
+    return true;
+}

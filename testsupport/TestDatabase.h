@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/ui/MessageBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <deque>
+#include <memory>
+#include <vector>
+
+// The backends the database tests run on.
+enum class TestBackend { Sqlite, Odbc, Postgres };
+std::string BackendName(const testing::TestParamInfo<TestBackend>& info);
+std::vector<TestBackend> AllBackends();
+
+// A fresh database with the whole schema for one test, behind the program's shared
+// connections. SQLite is a temporary file; ODBC is SQLite through unixODBC's driver;
+// PostgreSQL is a schema of its own on the server that KESTRO_TEST_PG names.
+class TestDatabase {
+public:
+    explicit TestDatabase(TestBackend backend, bool withSchema = true);
+    ~TestDatabase();
+
+    // The first shared connection.
+    CDatabase& Db();
+    TestBackend Backend() const { return m_backend; }
+    // Skips the test when the backend is not configured here (fails when KESTRO_TEST_ALL_BACKENDS is set).
+    static bool Available(TestBackend backend, std::string* why);
+
+    // Writes the ODBC data source that the ODBC tests use (once per test program).
+    static void PrepareOdbc(const QString& folder);
+
+private:
+    TestBackend m_backend;
+    QString m_path;
+    QString m_schema;
+};
+
+// Stands in for the user at every message box: records each text and gives scripted answers
+// (IDOK, or the next queued answer).
+class ScriptedMessages {
+public:
+    ScriptedMessages();
+    ~ScriptedMessages();
+    void Answer(int answer) { m_answers.push_back(answer); }
+    const QStringList& Texts() const { return m_texts; }
+    const std::vector<unsigned>& Types() const { return m_types; }
+
+private:
+    QStringList m_texts;
+    std::vector<unsigned> m_types;
+    std::deque<int> m_answers;
+    MessageResponder m_previous;
+};
+
+// A gtest fixture over every backend.
+class DatabaseTest : public testing::TestWithParam<TestBackend> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    CDatabase& Db() { return m_db->Db(); }
+    std::unique_ptr<TestDatabase> m_db;
+};
+
+#define KESTRO_ALL_BACKENDS(Suite) \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite, testing::ValuesIn(AllBackends()), BackendName)

@@ -1,0 +1,26 @@
+// The main() of every test program: a real QApplication on the offscreen platform,
+// a pinned locale, and private data folders so that no test touches the user's files.
+#include "testsupport/TestDatabase.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    QApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    TestDatabase::PrepareOdbc(home.path());
+    // A message box no test expected fails that test instead of waiting for a click.
+    SetMessageResponder([](const QString& text, unsigned) -> int {
+        ADD_FAILURE() << "Unexpected message box: " << text.toStdString();
+        return IDOK;
+    });
+    return RUN_ALL_TESTS();
+}

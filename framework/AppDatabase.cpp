@@ -12,8 +12,10 @@ struct Shared {
 
 Shared& State()
 {
-    static Shared shared;
-    return shared;
+    // Never destroyed: the connections must be closed (CloseAll) while Qt's SQL layer still
+    // exists, which is no longer so when static objects are destroyed at exit.
+    static Shared* shared = new Shared;
+    return *shared;
 }
 
 } // namespace

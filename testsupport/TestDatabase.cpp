@@ -115,6 +115,7 @@ TestDatabase::TestDatabase(TestBackend backend, bool withSchema) : m_backend(bac
         m_schema = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
         CDatabase admin;
         admin.OpenPostgres(server);
+        admin.ExecuteSQL(QStringLiteral("SET client_min_messages TO warning"));
         admin.ExecuteSQL(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
         admin.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
         admin.ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
@@ -136,6 +137,7 @@ TestDatabase::~TestDatabase()
         try {
             CDatabase admin;
             admin.OpenPostgres(qEnvironmentVariable("KESTRO_TEST_PG"));
+            admin.ExecuteSQL(QStringLiteral("SET client_min_messages TO warning"));
             admin.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
         } catch (const CDBException&) {
         }

@@ -196,13 +196,13 @@ void CDatabase::OpenPostgres(const QString& connectionString)
 void CDatabase::OpenOdbc(const QString& dsn)
 {
     OpenWith(QStringLiteral("QODBC"), [&](QSqlDatabase& db) {
-        QString connect = QStringLiteral("DSN=%1").arg(dsn);
         const Credentials c = CredentialsFor(dsn, kDefaultUser);
         if (!c.password.isEmpty()) {
             db.setUserName(c.user);
             db.setPassword(c.password);
         }
-        db.setDatabaseName(connect);
+        // The driver builds "DSN=<name>" itself and adds the user and password given here.
+        db.setDatabaseName(dsn);
     });
     m_dataSourceName = dsn;
 }

@@ -562,7 +562,7 @@ bool CRecordset::Update()
         }
         QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, names, marks);
         if (pg)
-            sql += QStringLiteral(" RETURNING ctid");
+            sql += QStringLiteral(" RETURNING ") + dialect.RowIdColumn();
         QSqlQuery q = m_pDatabase->Prepare(sql);
         m_pDatabase->Exec(q, values);
         QVariant rowId;
@@ -605,18 +605,12 @@ bool CRecordset::Update()
     m_editMode = EditMode::None;
     if (changed.empty())
         return true;
-    QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments, dialect.RowIdCondition());
-    if (pg)
-        sql += QStringLiteral(" RETURNING ctid");
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_table, assignments, dialect.RowIdCondition());
     values << before[0];
     QSqlQuery q = m_pDatabase->Prepare(sql);
     m_pDatabase->Exec(q, values);
     Row& row = m_rows[m_pos];
-    if (pg) {
-        if (!q.next())
-            throw CDBException(QStringLiteral("The record has been changed or deleted by another user."), CDBException::Kind::RowChanged);
-        row.values[0] = q.value(0);
-    } else if (q.numRowsAffected() == 0) {
+    if (q.numRowsAffected() == 0) {
         throw CDBException(QStringLiteral("The record has been changed or deleted by another user."), CDBException::Kind::RowChanged);
     }
     for (std::size_t i : changed)

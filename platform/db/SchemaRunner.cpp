@@ -42,7 +42,7 @@ QString CSchemaRunner::Translate(const SqlDialect& dialect, const QString& state
 {
     // A type word stands right after a bracketed column name; TEXT may carry its length.
     static const QRegularExpression type(
-        QStringLiteral("(\\]\\s+)(TEXT\\s*\\(\\s*\\d+\\s*\\)|TEXT|MEMO|DATE|LONG|INT|DOUBLE|MONEY|BOOL|BINARY)\\b"),
+        QStringLiteral("(\\]\\s+)(TEXT\\s*\\(\\s*\\d+\\s*\\)|(?:TEXT|MEMO|DATE|LONG|INT|DOUBLE|MONEY|BOOL|BINARY)\\b)"),
         QRegularExpression::CaseInsensitiveOption);
     QString mapped;
     qsizetype last = 0;
@@ -59,6 +59,17 @@ QString CSchemaRunner::Translate(const SqlDialect& dialect, const QString& state
     return dialect.Translate(mapped);
 }
 
+QString CSchemaRunner::WithRowId(const SqlDialect& dialect, const QString& statement)
+{
+    const QString rowId = dialect.RowIdDefinition();
+    if (rowId.isEmpty() || !statement.startsWith(QLatin1StringView("CREATE TABLE"), Qt::CaseInsensitive))
+        return statement;
+    const qsizetype close = statement.lastIndexOf(u')');
+    if (close < 0)
+        return statement;
+    return statement.left(close).trimmed() + QStringLiteral(",\n    ") + rowId + u'\n' + statement.mid(close);
+}
+
 void CSchemaRunner::Apply(CDatabase& db, const QList<SchemaFile>& files)
 {
     if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
@@ -69,7 +80,7 @@ void CSchemaRunner::Apply(CDatabase& db, const QList<SchemaFile>& files)
         for (const SchemaFile& file : files) {
             for (const QString& statement : Statements(file.sql)) {
                 QSqlQuery q(db.Handle());
-                if (!q.exec(Translate(db.Dialect(), statement)))
+                if (!q.exec(Translate(db.Dialect(), WithRowId(db.Dialect(), statement))))
                     throw CDBException(QStringLiteral("%1: %2").arg(file.area, q.lastError().text()));
             }
         }

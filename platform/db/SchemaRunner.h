@@ -22,4 +22,6 @@ public:
     static QStringList Statements(const QString& sql);
     // One statement with its column types mapped and its names in the backend's form.
     static QString Translate(const SqlDialect& dialect, const QString& statement);
+    // A CREATE TABLE with the row identity column the backend needs added last.
+    static QString WithRowId(const SqlDialect& dialect, const QString& statement);
 };

@@ -255,13 +255,19 @@ QString SqlDialect::ColumnType(const QString& schemaType) const
 
 QString SqlDialect::RowIdColumn() const
 {
-    return m_backend == SqlBackend::PostgreSQL ? QStringLiteral("ctid") : QStringLiteral("rowid");
+    // PostgreSQL's own row address (ctid) moves with every update, so each table there
+    // carries an identity column of its own (added by the schema runner).
+    return m_backend == SqlBackend::PostgreSQL ? QStringLiteral("kestro_rowid") : QStringLiteral("rowid");
 }
 
 QString SqlDialect::RowIdCondition() const
 {
-    return m_backend == SqlBackend::PostgreSQL ? QStringLiteral("ctid = CAST(? AS tid)")
-                                               : QStringLiteral("rowid = ?");
+    return RowIdColumn() + QStringLiteral(" = ?");
+}
+
+QString SqlDialect::RowIdDefinition() const
+{
+    return m_backend == SqlBackend::PostgreSQL ? QStringLiteral("kestro_rowid BIGINT GENERATED ALWAYS AS IDENTITY") : QString();
 }
 
 QString SqlDialect::AddDays(const QString& dateExpr, int days) const

@@ -29,6 +29,8 @@ public:
     // The hidden column that identifies one stored row, and the condition that selects it.
     QString RowIdColumn() const;
     QString RowIdCondition() const;
+    // The column definition a new table needs for it (empty where the backend has one built in).
+    QString RowIdDefinition() const;
 
     // Date arithmetic for SQL built by the program: a date column or literal moved by whole days,
     // and the day difference of two dates.

@@ -1,0 +1,303 @@
+#include "framework/AppDatabase.h"
+#include "platform/db/Recordset.h"
+#include "testsupport/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// [v-loc]: a code table with a unique key.
+class LocRows : public CRecordset {
+public:
+    using CRecordset::CRecordset;
+    QString GetDefaultSQL() override { return QStringLiteral("[v-loc]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Text(pFX, "[LocCode]", code);
+        RFX_Text(pFX, "[LocDesc]", desc);
+        RFX_Bool(pFX, "[InUse]", inUse);
+    }
+    QString code;
+    QString desc;
+    bool inUse = false;
+};
+
+// [e-qualifications]: no key, so identical rows can exist.
+class QualRows : public CRecordset {
+public:
+    using CRecordset::CRecordset;
+    QString GetDefaultSQL() override { return QStringLiteral("[e-qualifications]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Long(pFX, "[EmpID]", empId);
+        RFX_Text(pFX, "[QualCode]", qual);
+        RFX_Text(pFX, "[SubjectCode]", subject);
+        pFX->Bind("[DatePassed]", FieldKind::Date, &passed);
+        pFX->Bind("[Grade]", FieldKind::LongText, &grade);
+    }
+    long empId = 0;
+    QString qual;
+    QString subject;
+    QString passed;
+    QString grade;
+};
+
+class RecordsetTest : public DatabaseTest {
+protected:
+    void AddLoc(const QString& code, const QString& desc, bool inUse)
+    {
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES (?, ?, ?)"), {code, desc, inUse});
+    }
+    void AddQual(long emp, const QString& qual, const QVariant& passed, const QVariant& grade)
+    {
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode], [DatePassed], [Grade]) "
+                                       "VALUES (?, ?, 'MATHS', ?, ?)"),
+                        {static_cast<qlonglong>(emp), qual, passed, grade});
+    }
+    QStringList Column(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(sql);
+        Db().Exec(q);
+        while (q.next())
+            out << (q.value(0).isNull() ? QStringLiteral("<NULL>") : q.value(0).toString());
+        return out;
+    }
+};
+
+TEST_P(RecordsetTest, OpensEachFormOfSql)
+{
+    AddLoc(QStringLiteral("LON"), QStringLiteral("London"), true);
+    AddLoc(QStringLiteral("LDS"), QStringLiteral("Leeds"), false);
+    AddLoc(QStringLiteral("YRK"), QStringLiteral("York"), true);
+
+    LocRows all(&Db());
+    all.m_strSort = QStringLiteral("[LocCode]");
+    ASSERT_TRUE(all.Open());
+    QStringList codes;
+    for (; !all.IsEOF(); all.MoveNext())
+        codes << all.code;
+    EXPECT_EQ(codes, (QStringList{QStringLiteral("LDS"), QStringLiteral("LON"), QStringLiteral("YRK")}));
+
+    // A table name with a condition reads only the matching rows; booleans compare with TRUE.
+    LocRows inUse(&Db());
+    inUse.Open(CRecordset::dynaset, QStringLiteral("[v-loc] WHERE [v-loc].[InUse] = TRUE ORDER BY [LocCode] DESC"));
+    ASSERT_FALSE(inUse.IsEOF());
+    EXPECT_EQ(inUse.code, QStringLiteral("YRK"));
+    EXPECT_TRUE(inUse.inUse);
+    inUse.MoveNext();
+    EXPECT_EQ(inUse.code, QStringLiteral("LON"));
+    inUse.MoveNext();
+    EXPECT_TRUE(inUse.IsEOF());
+
+    // A whole SELECT is bound by position, whatever its columns are called.
+    LocRows renamed(&Db());
+    renamed.m_params = {QStringLiteral("nowhere")};
+    renamed.Open(CRecordset::snapshot, QStringLiteral("SELECT [LocDesc] AS a, [LocCode] AS b, [InUse] AS c FROM [v-loc] WHERE [LocCode] = ?"),
+                 CRecordset::readOnly);
+    EXPECT_TRUE(renamed.IsEOF());
+    renamed.m_params = {QStringLiteral("LDS")};
+    renamed.Requery();
+    ASSERT_FALSE(renamed.IsEOF());
+    EXPECT_EQ(renamed.code, QStringLiteral("Leeds"));
+    EXPECT_EQ(renamed.desc, QStringLiteral("LDS"));
+    ASSERT_EQ(renamed.GetColumnInfo().size(), 3u);
+    EXPECT_EQ(renamed.GetColumnInfo()[1].m_strName.toLower(), QStringLiteral("b"));
+}
+
+TEST_P(RecordsetTest, ComparesTextWithoutRegardToCase)
+{
+    AddLoc(QStringLiteral("LON"), QStringLiteral("London"), true);
+    AddLoc(QStringLiteral("abc"), QStringLiteral("first"), true);
+    LocRows set(&Db());
+    set.m_params = {QStringLiteral("lon"), QStringLiteral("LON%")};
+    set.Open(CRecordset::snapshot, QStringLiteral("[v-loc] WHERE [LocCode] = ? AND [LocDesc] LIKE ?"), CRecordset::readOnly);
+    ASSERT_FALSE(set.IsEOF());
+    EXPECT_EQ(set.code, QStringLiteral("LON"));
+    EXPECT_EQ(Column(QStringLiteral("SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]")),
+              (QStringList{QStringLiteral("abc"), QStringLiteral("LON")}));
+}
+
+TEST_P(RecordsetTest, LikePatternsTreatQuotesAndBackslashesAsText)
+{
+    AddLoc(QStringLiteral("A1"), QStringLiteral("O'Brien\\Sons"), true);
+    AddLoc(QStringLiteral("A2"), QStringLiteral("OBrienXSons"), true);
+    EXPECT_EQ(Column(QStringLiteral("SELECT [LocCode] FROM [v-loc] WHERE [LocDesc] LIKE 'O''Brien\\%'")), QStringList{QStringLiteral("A1")});
+    EXPECT_EQ(Column(QStringLiteral("SELECT [LocCode] FROM [v-loc] WHERE [LocDesc] LIKE '%_Sons' ORDER BY [LocCode]")),
+              (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
+}
+
+TEST_P(RecordsetTest, AddsRowsWithDatesAndLongTextsInTheirStoredForms)
+{
+    QualRows set(&Db());
+    set.Open();
+    set.AddNew();
+    set.empId = 7;
+    set.qual = QStringLiteral("GCSE");
+    set.passed = QStringLiteral("2005-03-07 00:00:00");
+    set.grade = QStringLiteral("A*");
+    ASSERT_TRUE(set.Update());
+    set.AddNew();
+    set.empId = 8;
+    set.qual = QStringLiteral("NONE");
+    ASSERT_TRUE(set.Update());
+
+    EXPECT_EQ(Column(QStringLiteral("SELECT [DatePassed] FROM [e-qualifications] ORDER BY [EmpID]")),
+              (QStringList{QStringLiteral("2005-03-07"), QStringLiteral("<NULL>")}));
+    EXPECT_EQ(Column(QStringLiteral("SELECT [Grade] FROM [e-qualifications] ORDER BY [EmpID]")),
+              (QStringList{QStringLiteral("A*"), QStringLiteral("<NULL>")}));
+    // A date literal with or without its midnight time finds the same stored value.
+    EXPECT_EQ(Column(QStringLiteral("SELECT [EmpID] FROM [e-qualifications] WHERE [DatePassed] = #2005-03-07 00:00:00#")),
+              QStringList{QStringLiteral("7")});
+    EXPECT_EQ(Column(QStringLiteral("SELECT [EmpID] FROM [e-qualifications] WHERE [DatePassed] >= #2005-03-07#")),
+              QStringList{QStringLiteral("7")});
+
+    QualRows back(&Db());
+    back.m_strSort = QStringLiteral("[EmpID]");
+    back.Open(CRecordset::snapshot, QString(), CRecordset::readOnly);
+    EXPECT_EQ(back.passed, QStringLiteral("2005-03-07 00:00:00"));
+    EXPECT_EQ(back.grade, QStringLiteral("A*"));
+    back.MoveNext();
+    EXPECT_TRUE(back.passed.isEmpty());
+    EXPECT_TRUE(back.IsFieldNull(&back.passed));
+}
+
+TEST_P(RecordsetTest, ZeroDateReadsAsEmpty)
+{
+    AddQual(1, QStringLiteral("OLD"), QStringLiteral("1899-12-30 00:00:00"), QVariant());
+    QualRows set(&Db());
+    set.Open();
+    ASSERT_FALSE(set.IsEOF());
+    EXPECT_TRUE(set.passed.isEmpty());
+}
+
+TEST_P(RecordsetTest, EditAndDeleteTouchOnlyTheCurrentRowAmongIdenticalOnes)
+{
+    for (int i = 0; i < 3; ++i)
+        AddQual(5, QStringLiteral("NVQ"), QStringLiteral("2010-01-01"), QStringLiteral("Pass"));
+
+    QualRows set(&Db());
+    set.Open();
+    set.MoveNext();
+    set.Edit();
+    set.grade = QStringLiteral("Merit");
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(Column(QStringLiteral("SELECT [Grade] FROM [e-qualifications] ORDER BY [Grade]")),
+              (QStringList{QStringLiteral("Merit"), QStringLiteral("Pass"), QStringLiteral("Pass")}));
+
+    // A second edit of the same row still finds it (its stored identity was kept up to date).
+    set.Edit();
+    set.grade = QStringLiteral("Distinction");
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(set.grade, QStringLiteral("Distinction"));
+
+    set.MoveFirst();
+    set.Delete();
+    EXPECT_TRUE(set.IsDeleted());
+    EXPECT_EQ(Column(QStringLiteral("SELECT [Grade] FROM [e-qualifications] ORDER BY [Grade]")),
+              (QStringList{QStringLiteral("Distinction"), QStringLiteral("Pass")}));
+    set.MoveNext();
+    EXPECT_EQ(set.grade, QStringLiteral("Distinction"));
+}
+
+TEST_P(RecordsetTest, EditWritesOnlyTheColumnsItChanged)
+{
+    AddLoc(QStringLiteral("LON"), QStringLiteral("London"), false);
+    LocRows set(&Db());
+    set.Open();
+    // Another writer changes a column after this set read the row.
+    CDatabase* second = CAppDatabase::Get(true);
+    second->ExecuteSQL(QStringLiteral("UPDATE [v-loc] SET [LocDesc] = 'Greater London'"));
+    set.Edit();
+    set.inUse = true;
+    ASSERT_TRUE(set.Update());
+    EXPECT_EQ(Column(QStringLiteral("SELECT [LocDesc] FROM [v-loc]")), QStringList{QStringLiteral("Greater London")});
+    EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM [v-loc] WHERE [InUse] = TRUE")), QStringList{QStringLiteral("1")});
+}
+
+TEST_P(RecordsetTest, ChangeToARowDeletedMeanwhileFails)
+{
+    AddLoc(QStringLiteral("LON"), QStringLiteral("London"), false);
+    LocRows set(&Db());
+    set.Open();
+    Db().ExecuteSQL(QStringLiteral("DELETE FROM [v-loc]"));
+    set.Edit();
+    set.desc = QStringLiteral("Londinium");
+    try {
+        set.Update();
+        FAIL() << "an update of a vanished row reported success";
+    } catch (const CDBException& e) {
+        EXPECT_EQ(e.GetKind(), CDBException::Kind::RowChanged);
+    }
+}
+
+TEST_P(RecordsetTest, DuplicateKeyIsRecognised)
+{
+    AddLoc(QStringLiteral("LON"), QStringLiteral("London"), true);
+    LocRows set(&Db());
+    set.Open();
+    set.AddNew();
+    set.code = QStringLiteral("LON");
+    try {
+        set.Update();
+        FAIL() << "a duplicate key was written";
+    } catch (const CDBException& e) {
+        EXPECT_TRUE(e.IsDuplicateKey()) << e.m_strError.toStdString();
+    }
+}
+
+TEST_P(RecordsetTest, ReadOnlyAndJoinedSetsRefuseWrites)
+{
+    AddLoc(QStringLiteral("LON"), QStringLiteral("London"), true);
+    LocRows readOnly(&Db());
+    readOnly.Open(CRecordset::dynaset, QString(), CRecordset::readOnly);
+    EXPECT_FALSE(readOnly.CanUpdate());
+    EXPECT_THROW(readOnly.AddNew(), CDBException);
+
+    LocRows joined(&Db());
+    joined.Open(CRecordset::dynaset, QStringLiteral("SELECT a.[LocCode], b.[LocDesc], a.[InUse] FROM [v-loc] a, [v-loc] b"));
+    EXPECT_FALSE(joined.CanUpdate());
+    EXPECT_THROW(joined.Edit(), CDBException);
+}
+
+TEST_P(RecordsetTest, ForwardOnlyStreamsEveryRow)
+{
+    Db().BeginTrans();
+    for (int i = 0; i < 250; ++i)
+        AddQual(i, QStringLiteral("Q%1").arg(i), QStringLiteral("2001-01-01"), QVariant());
+    Db().CommitTrans();
+    QualRows set(&Db());
+    set.m_strSort = QStringLiteral("[EmpID]");
+    set.Open(CRecordset::forwardOnly, QString(), CRecordset::readOnly);
+    long sum = 0;
+    long rows = 0;
+    for (; !set.IsEOF(); set.MoveNext()) {
+        sum += set.empId;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 250);
+    EXPECT_EQ(sum, 249 * 250 / 2);
+    EXPECT_EQ(set.GetRecordCount(), 250);
+    EXPECT_THROW(set.MovePrev(), CDBException);
+}
+
+TEST_P(RecordsetTest, NestedRollbackUndoesTheWholeTransaction)
+{
+    ASSERT_TRUE(Db().BeginTrans());
+    AddLoc(QStringLiteral("A"), QStringLiteral("a"), true);
+    ASSERT_TRUE(Db().BeginTrans());
+    AddLoc(QStringLiteral("B"), QStringLiteral("b"), true);
+    EXPECT_TRUE(Db().Rollback());
+    EXPECT_FALSE(Db().CommitTrans()) << "an outer commit after an inner rollback must fail";
+    EXPECT_FALSE(Db().InTransaction());
+    EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM [v-loc]")), QStringList{QStringLiteral("0")});
+
+    ASSERT_TRUE(Db().BeginTrans());
+    AddLoc(QStringLiteral("C"), QStringLiteral("c"), true);
+    EXPECT_TRUE(Db().CommitTrans());
+    EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM [v-loc]")), QStringList{QStringLiteral("1")});
+}
+
+KESTRO_ALL_BACKENDS(RecordsetTest);
+
+} // namespace

@@ -1,4 +1,4 @@
-#include "DateText.h"
+#include "framework/DateText.h"
 
 #include <gtest/gtest.h>
 

@@ -72,8 +72,11 @@ QString CSchemaRunner::WithRowId(const SqlDialect& dialect, const QString& state
 
 void CSchemaRunner::Apply(CDatabase& db, const QList<SchemaFile>& files)
 {
-    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
-        db.Handle().exec(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL
+        && !db.ScalarQuery(QStringLiteral("SELECT 1 FROM pg_extension WHERE extname = 'citext'")).isValid()) {
+        // Text compares without regard to case, as on the other backends.
+        db.ExecuteSQL(QStringLiteral("CREATE EXTENSION citext"));
+    }
     if (!db.BeginTrans())
         throw CDBException(QStringLiteral("A transaction could not be started."));
     try {

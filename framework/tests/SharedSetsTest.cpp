@@ -1,0 +1,227 @@
+#include "framework/AppDatabase.h"
+#include "framework/BaseSet.h"
+#include "framework/JobSet.h"
+#include "framework/LocSet.h"
+#include "framework/NextNumber.h"
+#include "framework/NotesSet.h"
+#include "framework/PaySet.h"
+#include "framework/PostSet.h"
+#include "framework/QualificationSets.h"
+#include "framework/TotalSets.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QDate>
+#include <QListWidget>
+
+namespace {
+
+class SharedSetsTest : public DatabaseTest {
+protected:
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+    long Count(const QString& sql) { return Db().ScalarQuery(sql).toInt(); }
+    void AddEmployee(long id, bool left)
+    {
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (?, 'Smith', ?)"), {static_cast<qlonglong>(id), left});
+    }
+    void AddJob(long id, const QString& post, const QVariant& from, const QVariant& to)
+    {
+        Exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (?, ?, ?, ?)"),
+             {static_cast<qlonglong>(id), from, to, post});
+    }
+};
+
+TEST_P(SharedSetsTest, NextNumberIsTheMaximumPlusOne)
+{
+    long next = -1;
+    EXPECT_TRUE(CNextNumber(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 1).GetNext(&next));
+    EXPECT_EQ(next, 1) << "an empty table gives the start value";
+
+    Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (41, 1), (3, 2)"));
+    CNextNumber bracketed(QStringLiteral("[e-Notes]"), QStringLiteral("[NoteID]"), 1);
+    EXPECT_EQ(bracketed.Table(), QStringLiteral("[e-Notes]"));
+    EXPECT_EQ(bracketed.Column(), QStringLiteral("[NoteID]"));
+    EXPECT_TRUE(bracketed.GetNext(&next));
+    EXPECT_EQ(next, 42);
+
+    ScriptedMessages messages;
+    next = 7;
+    EXPECT_FALSE(CNextNumber(QStringLiteral("NoSuchTable"), QStringLiteral("x"), 1).GetNext(&next));
+    EXPECT_EQ(next, 7) << "a failure leaves the output unchanged";
+    EXPECT_EQ(messages.Texts().size(), 1);
+}
+
+TEST_P(SharedSetsTest, OpenSetUsesDefaultSqlOrTheGivenCondition)
+{
+    Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('LON', 'London', TRUE), ('LDS', 'Leeds', FALSE)"));
+    CLocSet all;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &all, CRecordset::dynaset, CRecordset::readOnly));
+    EXPECT_EQ(all.GetRecordCount(), 2);
+
+    CLocSet some;
+    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-loc] WHERE [v-loc].[InUse] = FALSE"), &some, CRecordset::dynaset, CRecordset::readOnly));
+    ASSERT_FALSE(some.IsEOF());
+    EXPECT_EQ(some.m_LocCode, QStringLiteral("LDS"));
+    EXPECT_EQ(some.GetRecordCount(), 1);
+
+    ScriptedMessages messages;
+    CLocSet broken;
+    EXPECT_FALSE(CBaseSet::OpenSet(QStringLiteral("[v-loc] WHERE nonsense ="), &broken, CRecordset::dynaset, CRecordset::none));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(messages.Types()[0], unsigned(MB_OK)) << "open failures show the driver's text in a plain box";
+}
+
+TEST_P(SharedSetsTest, SafeUpdateReportsDuplicateKeysAndEndsTheTransaction)
+{
+    Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London')"));
+    CLocSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    ASSERT_TRUE(set.BeginTrans());
+    set.AddNewOrEdit(QStringLiteral("ADD"));
+    set.m_LocCode = QStringLiteral("LDS");
+    ASSERT_TRUE(set.SafeUpdate());
+    set.AddNewOrEdit(QStringLiteral("ADD"));
+    set.m_LocCode = QStringLiteral("LON");
+    {
+        ScriptedMessages messages;
+        EXPECT_FALSE(set.SafeUpdate());
+        EXPECT_EQ(messages.Texts(), QStringList{kRecordExistsMessage});
+        EXPECT_EQ(messages.Types()[0], unsigned(MB_ICONEXCLAMATION));
+    }
+    EXPECT_FALSE(Db().InTransaction());
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-loc]")), 1) << "the failed transaction's earlier add was rolled back";
+}
+
+TEST_P(SharedSetsTest, SafeUpdateShowsTheDriversTextForOtherFailures)
+{
+    Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London')"));
+    CLocSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    Exec(QStringLiteral("DELETE FROM [v-loc]"));
+    set.AddNewOrEdit(QStringLiteral("UPDATE"));
+    set.m_LocDesc = QStringLiteral("Londinium");
+    ScriptedMessages messages;
+    EXPECT_FALSE(set.SafeUpdate()) << "an update that changed nothing is no success";
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_NE(messages.Texts()[0], kRecordExistsMessage);
+    EXPECT_FALSE(Db().InTransaction());
+}
+
+TEST_P(SharedSetsTest, SafeDeleteRemovesTheCurrentRow)
+{
+    Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London'), ('LDS', 'Leeds')"));
+    CLocSet set;
+    set.m_strSort = QStringLiteral("[LocCode]");
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(set.SafeDelete());
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [LocCode] FROM [v-loc]")).toString(), QStringLiteral("LON"));
+}
+
+TEST_P(SharedSetsTest, LocationLookups)
+{
+    EXPECT_TRUE(CLocSet::GetDescription(QStringLiteral("LON")).isEmpty());
+    QListWidget empty;
+    CLocSet::FillListBox(&empty);
+    ASSERT_EQ(empty.count(), 1);
+    EXPECT_EQ(empty.item(0)->text(), QStringLiteral("<<BLANK>>"));
+
+    Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London'), ('', 'none'), ('O''B', 'Quote')"));
+    EXPECT_EQ(CLocSet::GetDescription(QStringLiteral("lon")), QStringLiteral("London"));
+    EXPECT_EQ(CLocSet::GetDescription(QStringLiteral("O'B")), QStringLiteral("Quote")) << "a code with a quote is a value, not SQL";
+    QListWidget list;
+    CLocSet::FillListBox(&list);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("<<BLANK>>"));
+    EXPECT_EQ(list.item(1)->text(), QStringLiteral("LON"));
+    EXPECT_EQ(list.item(2)->text(), QStringLiteral("O'B"));
+}
+
+TEST_P(SharedSetsTest, PostIsFullWhenItsCurrentHoldersFillItsPlaces)
+{
+    EXPECT_FALSE(CPostSet::IsPostFull(QString(), 1));
+    Exec(QStringLiteral("INSERT INTO [v-position] ([keyfield], [number], [shares], [inuse]) VALUES ('CLERK', 2, 1, TRUE)"));
+    const QString lastYear = QDate::currentDate().addYears(-1).toString(QStringLiteral("yyyy-MM-dd"));
+    const QString nextYear = QDate::currentDate().addYears(1).toString(QStringLiteral("yyyy-MM-dd"));
+    AddEmployee(1, false);
+    AddEmployee(2, false);
+    AddEmployee(3, true);
+    AddEmployee(4, false);
+    AddJob(1, QStringLiteral("CLERK"), lastYear, QVariant());
+    AddJob(3, QStringLiteral("CLERK"), lastYear, QVariant()); // a leaver does not count
+    AddJob(4, QStringLiteral("CLERK"), lastYear, lastYear);   // nor does a finished job
+    EXPECT_FALSE(CPostSet::IsPostFull(QStringLiteral("CLERK"), 9));
+    AddJob(2, QStringLiteral("clerk"), lastYear, nextYear);
+    EXPECT_TRUE(CPostSet::IsPostFull(QStringLiteral("CLERK"), 9));
+    EXPECT_FALSE(CPostSet::IsPostFull(QStringLiteral("CLERK"), 2)) << "the employee being placed is left out";
+}
+
+TEST_P(SharedSetsTest, CurrentJobsOfAPeriod)
+{
+    AddJob(5, QStringLiteral("A"), QStringLiteral("2001-01-01"), QStringLiteral("2002-12-31"));
+    AddJob(5, QStringLiteral("B"), QStringLiteral("2003-01-01"), QVariant());
+    AddJob(6, QStringLiteral("C"), QStringLiteral("2003-01-01"), QVariant());
+
+    CJobSet period;
+    period.m_params = {5};
+    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[e-jobs] WHERE [empid] = ? ORDER BY [datefrom]"), &period, CRecordset::dynaset, CRecordset::readOnly));
+    CJobSet jobs;
+    // A closed period: the latest job that started by its end.
+    ASSERT_TRUE(CJobSet::OpenCurrentAt(&jobs, &period));
+    EXPECT_EQ(jobs.m_position, QStringLiteral("A"));
+    // An open-ended period (empty date to): the jobs running at its start, latest first.
+    period.MoveNext();
+    ASSERT_TRUE(CJobSet::OpenCurrentAt(&jobs, &period));
+    EXPECT_EQ(jobs.m_position, QStringLiteral("B"));
+    EXPECT_EQ(jobs.GetRecordCount(), 1);
+}
+
+TEST_P(SharedSetsTest, EmployeeRowsAreDeletedOrTheFailureReported)
+{
+    AddJob(5, QStringLiteral("A"), QStringLiteral("2001-01-01"), QVariant());
+    AddJob(6, QStringLiteral("A"), QStringLiteral("2001-01-01"), QVariant());
+    Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, 5), (2, 6)"));
+    Exec(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (5, 'X'), (6, 'Y')"));
+    EXPECT_TRUE(CJobSet::HasJobs(5));
+    EXPECT_TRUE(CJobSet::DeleteForEmployee(5));
+    EXPECT_TRUE(CNotesSet::DeleteForEmployee(5));
+    EXPECT_TRUE(CQualificationSet::DeleteForEmployee(5));
+    EXPECT_FALSE(CJobSet::HasJobs(5));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [e-jobs]")) + Count(QStringLiteral("SELECT COUNT(*) FROM [e-Notes]"))
+                  + Count(QStringLiteral("SELECT COUNT(*) FROM [e-qualifications]")),
+              3);
+
+    Exec(QStringLiteral("DROP TABLE [e-Notes]"));
+    QString error;
+    EXPECT_FALSE(CNotesSet::DeleteForEmployee(6, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+TEST_P(SharedSetsTest, PaySetReadsTheDistinctCurrentPay)
+{
+    Exec(QStringLiteral("INSERT INTO [e-payhist] ([empid], [DateFrom], [DateTo], [Pay], [Period]) VALUES "
+                        "(1, '2001-01-01', NULL, 20000, 'Annual'), (2, '2001-01-01', '1899-12-30', 15000, 'Annual'), "
+                        "(3, '2001-01-01', NULL, 20000, 'Annual'), (4, '2001-01-01', '2002-01-01', 9000, 'Annual')"));
+    CPaySet pay;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &pay, CRecordset::snapshot, CRecordset::readOnly));
+    QList<double> values;
+    for (; !pay.IsEOF(); pay.MoveNext())
+        values << pay.m_pay;
+    EXPECT_EQ(values, (QList<double>{15000, 20000}));
+
+    CPaySet withPeriod(true);
+    EXPECT_EQ(withPeriod.m_nFields, 2);
+    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("SELECT DISTINCT Pay, Period FROM [e-payhist] WHERE [empid] = 4"), &withPeriod,
+                                  CRecordset::snapshot, CRecordset::readOnly));
+    EXPECT_EQ(withPeriod.m_Period, QStringLiteral("Annual"));
+}
+
+TEST_P(SharedSetsTest, AggregatesKeepTheirNull)
+{
+    CTotalSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("SELECT SUM([pay]) AS [Total] FROM [e-jobs]"), &set, CRecordset::forwardOnly, CRecordset::readOnly));
+    EXPECT_TRUE(set.IsFieldNull(&set.m_Total));
+    EXPECT_EQ(QueryTotal(QStringLiteral("SELECT SUM([pay]) AS [Total] FROM [e-jobs]"), {}, -1), -1);
+}
+
+KESTRO_ALL_BACKENDS(SharedSetsTest);
+
+} // namespace

@@ -28,4 +28,6 @@ trap cleanup EXIT
   || { cat "$dir/server.log" >&2; exit 1; }
 
 export KESTRO_TEST_PG="host=$dir port=$port user=postgres dbname=postgres"
+# Once, before tests run in parallel: case-insensitive text for every test schema.
+"$bin/psql" "$KESTRO_TEST_PG" -qc "CREATE EXTENSION IF NOT EXISTS citext" >/dev/null
 "$@"

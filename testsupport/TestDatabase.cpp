@@ -116,7 +116,6 @@ TestDatabase::TestDatabase(TestBackend backend, bool withSchema) : m_backend(bac
         CDatabase admin;
         admin.OpenPostgres(server);
         admin.ExecuteSQL(QStringLiteral("SET client_min_messages TO warning"));
-        admin.ExecuteSQL(QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"));
         admin.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
         admin.ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
         CAppDatabase::SetDataSourceName(server + QStringLiteral(" options=-csearch_path=%1,public").arg(m_schema));

@@ -1,5 +1,6 @@
 // The main() of every test program: a real QApplication on the offscreen platform,
 // a pinned locale, and private data folders so that no test touches the user's files.
+#include "platform/ui/Dialog.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QApplication>
@@ -23,6 +24,9 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     TestDatabase::PrepareOdbc(home.path());
     // A message box no test expected fails that test instead of waiting for a click.
+    CModalDriver::SetUnexpected([](CDialog& dialog) {
+        ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString();
+    });
     SetMessageResponder([](const QString& text, unsigned) -> int {
         ADD_FAILURE() << "Unexpected message box: " << text.toStdString();
         return IDOK;

@@ -1,0 +1,461 @@
+// Times reading whole tables through a forward-only, read-only record set against the
+// bare SQLite library reading the same columns of the same rows into the same kinds of
+// values, so that the cost the record-set layer adds is visible on realistic data.
+
+#include "GenerateDatabase.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Recordset.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace {
+
+struct ColumnSpec {
+    const char* name;
+    FieldKind kind;
+};
+
+// Every column the employee record set binds, in its order: all of [Employee] except the
+// payroll-export and password columns at the end of the table.
+constexpr ColumnSpec kEmployeeColumns[] = {
+    {"[empid]", FieldKind::Long},
+    {"[Surname]", FieldKind::Text},
+    {"[Firstname]", FieldKind::Text},
+    {"[Middle Names]", FieldKind::Text},
+    {"[title]", FieldKind::Text},
+    {"[dob]", FieldKind::Date},
+    {"[status]", FieldKind::Text},
+    {"[sex]", FieldKind::Bool},
+    {"[NIno]", FieldKind::Text},
+    {"[Nochild]", FieldKind::Int},
+    {"[disabled]", FieldKind::Bool},
+    {"[regdisno]", FieldKind::Text},
+    {"[nationality]", FieldKind::Text},
+    {"[ethnic]", FieldKind::Text},
+    {"[religion]", FieldKind::Text},
+    {"[drivlic]", FieldKind::Bool},
+    {"[licno]", FieldKind::Text},
+    {"[carown]", FieldKind::Bool},
+    {"[Carregno]", FieldKind::Text},
+    {"[homeadd1]", FieldKind::Text},
+    {"[homeadd2]", FieldKind::Text},
+    {"[homeadd3]", FieldKind::Text},
+    {"[homeadd4]", FieldKind::Text},
+    {"[homeadd5]", FieldKind::Text},
+    {"[homepost]", FieldKind::Text},
+    {"[homephone]", FieldKind::Text},
+    {"[homeemail]", FieldKind::Text},
+    {"[hometype]", FieldKind::Text},
+    {"[dateemploy]", FieldKind::Date},
+    {"[left]", FieldKind::Bool},
+    {"[dateleft]", FieldKind::Date},
+    {"[leavereas]", FieldKind::Text},
+    {"[leavenotes]", FieldKind::LongText},
+    {"[reemploy]", FieldKind::Bool},
+    {"[employtype]", FieldKind::Text},
+    {"[holdays]", FieldKind::Double},
+    {"[howrecruit]", FieldKind::Text},
+    {"[recruit cost]", FieldKind::Double},
+    {"[intextno]", FieldKind::Text},
+    {"[coemail]", FieldKind::Text},
+    {"[pensche]", FieldKind::Bool},
+    {"[pendateelig]", FieldKind::Date},
+    {"[pendatejoin]", FieldKind::Date},
+    {"[phi]", FieldKind::Bool},
+    {"[phidetails]", FieldKind::Text},
+    {"[cocar]", FieldKind::Bool},
+    {"[cocarreg]", FieldKind::Text},
+    {"[cocarmake]", FieldKind::Text},
+    {"[perspetrol]", FieldKind::Bool},
+    {"[paidbonus]", FieldKind::Bool},
+    {"[prp]", FieldKind::Bool},
+    {"[portphone]", FieldKind::Bool},
+    {"[portno]", FieldKind::Text},
+    {"[commissiondets]", FieldKind::Text},
+    {"[otherbens]", FieldKind::Text},
+    {"[bankname]", FieldKind::Text},
+    {"[bankadd1]", FieldKind::Text},
+    {"[bankadd2]", FieldKind::Text},
+    {"[bankadd3]", FieldKind::Text},
+    {"[bankadd4]", FieldKind::Text},
+    {"[bankpost]", FieldKind::Text},
+    {"[banksort]", FieldKind::Text},
+    {"[bankacc]", FieldKind::Text},
+    {"[nok1name]", FieldKind::Text},
+    {"[nok1rel]", FieldKind::Text},
+    {"[nok1address1]", FieldKind::Text},
+    {"[nok1address2]", FieldKind::Text},
+    {"[nok1address3]", FieldKind::Text},
+    {"[nok1address4]", FieldKind::Text},
+    {"[nok1post]", FieldKind::Text},
+    {"[nok1homeph]", FieldKind::Text},
+    {"[nok1workph]", FieldKind::Text},
+    {"[nok2name]", FieldKind::Text},
+    {"[nok2rel]", FieldKind::Text},
+    {"[nok2address1]", FieldKind::Text},
+    {"[nok2address2]", FieldKind::Text},
+    {"[nok2address3]", FieldKind::Text},
+    {"[nok2address4]", FieldKind::Text},
+    {"[nok2post]", FieldKind::Text},
+    {"[nok2homeph]", FieldKind::Text},
+    {"[nok2workph]", FieldKind::Text},
+    {"[picFileName]", FieldKind::Text},
+    {"[LocCode]", FieldKind::Text},
+    {"[DeptCode]", FieldKind::Text},
+    {"[SecLevel]", FieldKind::Int},
+    {"[ReportsTo]", FieldKind::Int},
+    {"[FixedTermEndDate]", FieldKind::Date},
+    {"[WDSunday]", FieldKind::Text},
+    {"[WDMonday]", FieldKind::Text},
+    {"[WDTuesday]", FieldKind::Text},
+    {"[WDWednesday]", FieldKind::Text},
+    {"[WDThursday]", FieldKind::Text},
+    {"[WDFriday]", FieldKind::Text},
+    {"[WDSaturday]", FieldKind::Text},
+    {"[KnownAs]", FieldKind::Text},
+    {"[BankAccountName]", FieldKind::Text},
+    {"[DoctorsName]", FieldKind::Text},
+    {"[SurgeryAddress1]", FieldKind::Text},
+    {"[SurgeryAddress2]", FieldKind::Text},
+    {"[SurgeryTelephone]", FieldKind::Text},
+    {"[UserDefChar1]", FieldKind::Text},
+    {"[UserDefChar2]", FieldKind::Text},
+    {"[UserDefChar3]", FieldKind::Text},
+    {"[UserDefChar4]", FieldKind::Text},
+    {"[UserDefChar5]", FieldKind::Text},
+    {"[UserDefChar6]", FieldKind::Text},
+    {"[UserDefChar7]", FieldKind::Text},
+    {"[UserDefChar8]", FieldKind::Text},
+    {"[UserDefChar9]", FieldKind::Text},
+    {"[UserDefChar10]", FieldKind::Text},
+    {"[UserDefNumber1]", FieldKind::Double},
+    {"[UserDefNumber2]", FieldKind::Double},
+    {"[UserDefNumber3]", FieldKind::Double},
+    {"[UserDefNumber4]", FieldKind::Double},
+    {"[UserDefNumber5]", FieldKind::Double},
+    {"[SurgeryTelephone2]", FieldKind::Text},
+    {"[PayrollID]", FieldKind::Text},
+    {"[IncludeInPayroll]", FieldKind::Bool},
+    {"[HolProfile]", FieldKind::Text},
+};
+
+// The absence record set's columns, in its order.
+constexpr ColumnSpec kAbsenceColumns[] = {
+    {"[empid]", FieldKind::Long},
+    {"[datefrom]", FieldKind::Date},
+    {"[dateto]", FieldKind::Date},
+    {"[noofdays]", FieldKind::Double},
+    {"[absreason]", FieldKind::Text},
+    {"[comments]", FieldKind::LongText},
+    {"[OpenEnded]", FieldKind::Bool},
+};
+
+bool IsText(FieldKind kind) { return kind == FieldKind::Text || kind == FieldKind::LongText || kind == FieldKind::Date; }
+
+// One row held the way a record set holds it: a typed member for each column.
+class RowValues {
+public:
+    explicit RowValues(std::span<const ColumnSpec> columns) : m_columns(columns)
+    {
+        int texts = 0, longs = 0, ints = 0, doubles = 0, bools = 0;
+        for (const ColumnSpec& c : columns) {
+            switch (c.kind) {
+            case FieldKind::Long: m_slot.push_back(longs++); break;
+            case FieldKind::Int: m_slot.push_back(ints++); break;
+            case FieldKind::Double: m_slot.push_back(doubles++); break;
+            case FieldKind::Bool: m_slot.push_back(bools++); break;
+            default: m_slot.push_back(texts++); break;
+            }
+        }
+        m_texts.resize(texts);
+        m_longs.resize(longs);
+        m_ints.resize(ints);
+        m_doubles.resize(doubles);
+        m_bools = std::make_unique<bool[]>(bools);
+    }
+
+    std::span<const ColumnSpec> Columns() const { return m_columns; }
+    QString& Text(int column) { return m_texts[m_slot[column]]; }
+    long& Long(int column) { return m_longs[m_slot[column]]; }
+    int& Int(int column) { return m_ints[m_slot[column]]; }
+    double& Double(int column) { return m_doubles[m_slot[column]]; }
+    bool& Bool(int column) { return m_bools[m_slot[column]]; }
+
+    // Folds every member into one number: it keeps the reads from being optimised away, and
+    // two readers that fold equal numbers read equal rows. A date counts by its first ten
+    // characters, the date itself, since the record set adds the time of day to it.
+    std::uint64_t Fold() const
+    {
+        std::uint64_t h = 1469598103934665603ull;
+        auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 1099511628211ull; };
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            const int slot = m_slot[i];
+            switch (m_columns[i].kind) {
+            case FieldKind::Long: mix(static_cast<std::uint64_t>(m_longs[slot])); break;
+            case FieldKind::Int: mix(static_cast<std::uint64_t>(m_ints[slot])); break;
+            case FieldKind::Double: mix(std::bit_cast<std::uint64_t>(m_doubles[slot])); break;
+            case FieldKind::Bool: mix(m_bools[slot] ? 1 : 2); break;
+            case FieldKind::Date: {
+                const QString& s = m_texts[slot];
+                const qsizetype n = std::min<qsizetype>(s.size(), 10);
+                mix(static_cast<std::uint64_t>(n) << 32 | (n ? s[0].unicode() << 16 | s[n - 1].unicode() : 0));
+                break;
+            }
+            default: {
+                const QString& s = m_texts[slot];
+                const qsizetype n = s.size();
+                mix(static_cast<std::uint64_t>(n) << 32 | (n ? s[0].unicode() << 16 | s[n - 1].unicode() : 0));
+                break;
+            }
+            }
+        }
+        return h;
+    }
+
+private:
+    std::span<const ColumnSpec> m_columns;
+    std::vector<int> m_slot;
+    std::vector<QString> m_texts;
+    std::vector<long> m_longs;
+    std::vector<int> m_ints;
+    std::vector<double> m_doubles;
+    std::unique_ptr<bool[]> m_bools;
+};
+
+// A record set over one table that binds the given columns to a RowValues.
+class BoundSet : public CRecordset {
+public:
+    BoundSet(CDatabase* db, QString table, RowValues& row) : CRecordset(db), m_table(std::move(table)), m_row(row) {}
+    QString GetDefaultSQL() override { return m_table; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        const auto columns = m_row.Columns();
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            const QLatin1StringView name(columns[i].name);
+            switch (columns[i].kind) {
+            case FieldKind::Text: RFX_Text(pFX, name, m_row.Text(i)); break;
+            case FieldKind::Long: RFX_Long(pFX, name, m_row.Long(i)); break;
+            case FieldKind::Int: RFX_Int(pFX, name, m_row.Int(i)); break;
+            case FieldKind::Double: RFX_Double(pFX, name, m_row.Double(i)); break;
+            case FieldKind::Bool: RFX_Bool(pFX, name, m_row.Bool(i)); break;
+            case FieldKind::Date:
+            case FieldKind::LongText: pFX->Bind(name, columns[i].kind, &m_row.Text(i)); break;
+            case FieldKind::Binary: break;
+            }
+        }
+    }
+
+private:
+    QString m_table;
+    RowValues& m_row;
+};
+
+struct Pass {
+    double ms = 0;
+    std::int64_t rows = 0;
+    std::uint64_t fold = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+double Millis(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
+
+std::uint64_t Combine(std::uint64_t total, std::uint64_t row) { return total * 31 + row; }
+
+Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const ColumnSpec> columns, QString* sql = nullptr)
+{
+    RowValues row(columns);
+    BoundSet set(&db, table, row);
+    Pass pass;
+    const auto start = Clock::now();
+    set.Open(CRecordset::forwardOnly, QString(), CRecordset::readOnly);
+    for (; !set.IsEOF(); set.MoveNext()) {
+        pass.fold = Combine(pass.fold, row.Fold());
+        ++pass.rows;
+    }
+    set.Close();
+    pass.ms = Millis(start);
+    if (sql)
+        *sql = db.Translate(set.GetSQL());
+    return pass;
+}
+
+// The same statement through the bare library. Text becomes QString through
+// QString::fromUtf8, as the record set's members are QString; dates stay as stored.
+Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const ColumnSpec> columns)
+{
+    RowValues row(columns);
+    Pass pass;
+    const int n = static_cast<int>(columns.size());
+    const auto start = Clock::now();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int i = 0; i < n; ++i) {
+            switch (columns[i].kind) {
+            case FieldKind::Long: row.Long(i) = static_cast<long>(sqlite3_column_int64(stmt, i)); break;
+            case FieldKind::Int: row.Int(i) = sqlite3_column_int(stmt, i); break;
+            case FieldKind::Double: row.Double(i) = sqlite3_column_double(stmt, i); break;
+            case FieldKind::Bool: row.Bool(i) = sqlite3_column_int(stmt, i) != 0; break;
+            case FieldKind::Binary: break;
+            default: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row.Text(i) = text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)) : QString();
+                break;
+            }
+            }
+        }
+        pass.fold = Combine(pass.fold, row.Fold());
+        ++pass.rows;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
+    pass.ms = Millis(start);
+    return pass;
+}
+
+struct Outcome {
+    QString table;
+    int columns = 0;
+    Pass recordset; // best of the runs
+    Pass bare;
+    bool agree = true;
+};
+
+Outcome Measure(CDatabase& db, sqlite3* bare, const QString& table, std::span<const ColumnSpec> columns, int runs)
+{
+    Outcome out;
+    out.table = table;
+    out.columns = static_cast<int>(columns.size());
+    QString sql;
+    ReadWithRecordset(db, table, columns, &sql); // learns the statement, and warms the file cache
+    const QByteArray utf8 = sql.toUtf8();
+    // Interleaved, so that a slow moment of the machine does not favour one reader.
+    for (int run = 0; run < runs; ++run) {
+        const Pass a = ReadWithRecordset(db, table, columns);
+        const Pass b = ReadBare(bare, utf8, columns);
+        if (run == 0 || a.ms < out.recordset.ms)
+            out.recordset = a;
+        if (run == 0 || b.ms < out.bare.ms)
+            out.bare = b;
+        if (a.rows != b.rows || a.fold != b.fold)
+            out.agree = false;
+    }
+    return out;
+}
+
+int Main()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times whole-table reads through record sets against bare SQLite."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("employees"), QStringLiteral("Employees to generate (default 100000)."));
+    parser.addPositionalArgument(QStringLiteral("absences"), QStringLiteral("Absence rows to generate (default 1000000)."));
+    const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("Small data for CI: 2000 employees, 20000 absences."));
+    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("Folder for the database (default: a folder in the temporary folder)."),
+                                 QStringLiteral("path"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each reader (default 3); the best counts."),
+                                  QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption rebuild(QStringLiteral("rebuild"), QStringLiteral("Generate the database again even when it exists."));
+    parser.addOptions({quick, dir, runs, rebuild});
+    parser.process(*QCoreApplication::instance());
+
+    BenchSizes sizes;
+    if (parser.isSet(quick))
+        sizes = BenchSizes{2000, 20000};
+    const QStringList args = parser.positionalArguments();
+    bool ok = true;
+    if (!args.isEmpty())
+        sizes.employees = args[0].toInt(&ok);
+    if (ok && args.size() > 1)
+        sizes.absences = args[1].toLongLong(&ok);
+    const int runCount = parser.value(runs).toInt();
+    if (!ok || sizes.employees < 1 || sizes.absences < 0 || runCount < 1 || args.size() > 2) {
+        std::fprintf(stderr, "kestro_bench: give positive numbers of employees and absences (see --help).\n");
+        return 2;
+    }
+
+    const QString folder = QDir(parser.isSet(dir) ? parser.value(dir) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "kestro_bench: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    const QString path = folder + QStringLiteral("/kestro-bench-%1-%2.sqlite").arg(sizes.employees).arg(sizes.absences);
+
+    std::printf("Database %s\n", qPrintable(QDir::toNativeSeparators(path)));
+    std::fflush(stdout);
+    const BenchDatabase data = GenerateDatabase(path, sizes, parser.isSet(rebuild));
+    if (data.reused)
+        std::printf("  reused: %d employees, %lld absences\n", sizes.employees, static_cast<long long>(sizes.absences));
+    else
+        std::printf("  generated in %.1f s: %d employees, %lld jobs, %lld pay rows, %lld notes, %lld absences\n", data.seconds,
+                    sizes.employees, static_cast<long long>(data.jobs), static_cast<long long>(data.payRows),
+                    static_cast<long long>(data.notes), static_cast<long long>(sizes.absences));
+
+    CDatabase db;
+    db.OpenSqliteFile(path);
+    sqlite3* bare = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "kestro_bench: %s\n", sqlite3_errmsg(bare));
+        sqlite3_close(bare);
+        return 1;
+    }
+
+    std::vector<Outcome> outcomes;
+    outcomes.push_back(Measure(db, bare, QStringLiteral("[Employee]"), kEmployeeColumns, runCount));
+    outcomes.push_back(Measure(db, bare, QStringLiteral("[e-absence]"), kAbsenceColumns, runCount));
+    sqlite3_close(bare);
+    db.Close();
+
+    std::printf("\nForward-only, read-only read of every row, best of %d runs (SQLite %s).\n", runCount, sqlite3_libversion());
+    std::printf("Bare reader: sqlite3_prepare_v2/step/column_*, text converted with QString::fromUtf8,\n"
+                "dates kept as stored; the record set also reshapes each date to \"yyyy-mm-dd hh:mm:ss\".\n\n");
+    std::printf("%-12s %4s %10s %15s %10s %7s\n", "table", "cols", "rows", "record set ms", "bare ms", "ratio");
+    bool agree = true;
+    for (const Outcome& o : outcomes) {
+        std::printf("%-12s %4d %10lld %15.1f %10.1f %7.2f%s\n", qPrintable(o.table), o.columns, static_cast<long long>(o.recordset.rows),
+                    o.recordset.ms, o.bare.ms, o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0,
+                    o.agree ? "" : "  READERS DISAGREE");
+        agree = agree && o.agree;
+    }
+    const std::int64_t expectedAbsences = sizes.absences;
+    if (outcomes[0].recordset.rows != sizes.employees || outcomes[1].recordset.rows != expectedAbsences) {
+        std::fprintf(stderr, "kestro_bench: the tables do not hold the generated rows.\n");
+        return 1;
+    }
+    if (!agree) {
+        std::fprintf(stderr, "kestro_bench: the record set and the bare reader read different values.\n");
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return Main();
+    } catch (const CDBException& e) {
+        std::fprintf(stderr, "kestro_bench: %s\n", e.what());
+        return 1;
+    }
+}

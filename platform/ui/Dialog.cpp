@@ -1,0 +1,466 @@
+#include "Dialog.h"
+
+#include "DataExchange.h"
+#include "MessageBox.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <deque>
+
+namespace {
+
+bool HasOption(const QString& options, QLatin1StringView word)
+{
+    for (const QString& o : options.split(u',', Qt::SkipEmptyParts))
+        if (o.trimmed().compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+int OptionValue(const QString& options, QLatin1StringView key, int fallback)
+{
+    for (const QString& o : options.split(u',', Qt::SkipEmptyParts)) {
+        const QString t = o.trimmed();
+        if (t.startsWith(key + u'=', Qt::CaseInsensitive))
+            return t.mid(key.size() + 1).toInt();
+    }
+    return fallback;
+}
+
+// A caption just before a field labels it; buttons and groups carry their own captions.
+bool IsLabelled(QWidget* w)
+{
+    return !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w);
+}
+
+} // namespace
+
+// ---- CControlHost --------------------------------------------------------------
+
+QString CControlHost::GetDlgItemText(int id) const
+{
+    QWidget* w = GetDlgItem(id);
+    if (!w)
+        return QString();
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        return e->text();
+    if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        return e->toPlainText();
+    if (auto* c = qobject_cast<QComboBox*>(w))
+        return c->currentText();
+    if (auto* l = qobject_cast<QLabel*>(w))
+        return l->text();
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    if (auto* l = qobject_cast<QListWidget*>(w))
+        return l->currentItem() ? l->currentItem()->text() : QString();
+    return w->property("text").toString();
+}
+
+void CControlHost::SetDlgItemText(int id, const QString& text)
+{
+    QWidget* w = GetDlgItem(id);
+    if (!w)
+        return;
+    if (auto* e = qobject_cast<QLineEdit*>(w))
+        e->setText(text);
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        e->setPlainText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->isEditable())
+            c->setEditText(text);
+        else
+            c->setCurrentIndex(c->findText(text));
+    } else if (auto* l = qobject_cast<QLabel*>(w))
+        l->setText(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(w))
+        b->setText(text);
+    else if (auto* g = qobject_cast<QGroupBox*>(w))
+        g->setTitle(text);
+    else
+        w->setProperty("text", text);
+}
+
+int CControlHost::IsDlgButtonChecked(int id) const
+{
+    if (auto* c = Item<QCheckBox>(id))
+        return c->checkState() == Qt::Checked ? 1 : c->checkState() == Qt::PartiallyChecked ? 2 : 0;
+    if (auto* b = Item<QAbstractButton>(id))
+        return b->isChecked() ? 1 : 0;
+    return 0;
+}
+
+void CControlHost::CheckDlgButton(int id, int state)
+{
+    if (auto* c = Item<QCheckBox>(id))
+        c->setCheckState(state == 2 ? Qt::PartiallyChecked : state ? Qt::Checked : Qt::Unchecked);
+    else if (auto* b = Item<QAbstractButton>(id))
+        b->setChecked(state != 0);
+}
+
+void CControlHost::EnableItem(int id, bool enable)
+{
+    if (QWidget* w = GetDlgItem(id))
+        w->setEnabled(enable);
+}
+
+void CControlHost::ShowItem(int id, bool show)
+{
+    if (QWidget* w = GetDlgItem(id))
+        w->setVisible(show);
+}
+
+void CControlHost::DoDataExchange(CDataExchange*) {}
+
+bool CControlHost::UpdateData(bool bSaveAndValidate)
+{
+    CDataExchange dx(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&dx);
+    } catch (const CUserException&) {
+        return false;
+    }
+    return true;
+}
+
+// ---- CControlTable -------------------------------------------------------------
+
+CControlTable::CControlTable(QWidget* owner) : m_owner(owner) {}
+
+QWidget* CControlTable::Build(const CControlSpec& spec)
+{
+    QWidget* parent = m_owner;
+    QWidget* w = nullptr;
+    switch (spec.kind) {
+    case ControlKind::Static:
+        w = new QLabel(spec.caption, parent);
+        break;
+    case ControlKind::Edit: {
+        auto* e = new QLineEdit(parent);
+        e->setMaxLength(OptionValue(spec.options, QLatin1StringView("maxlen"), 32767));
+        e->setReadOnly(HasOption(spec.options, QLatin1StringView("readonly")));
+        if (HasOption(spec.options, QLatin1StringView("password")))
+            e->setEchoMode(QLineEdit::Password);
+        w = e;
+        break;
+    }
+    case ControlKind::MultiEdit: {
+        auto* e = new QPlainTextEdit(parent);
+        e->setReadOnly(HasOption(spec.options, QLatin1StringView("readonly")));
+        e->setTabChangesFocus(true);
+        w = e;
+        break;
+    }
+    case ControlKind::Check: {
+        auto* c = new QCheckBox(spec.caption, parent);
+        c->setTristate(HasOption(spec.options, QLatin1StringView("3state")));
+        w = c;
+        break;
+    }
+    case ControlKind::Radio:
+        w = new QRadioButton(spec.caption, parent);
+        break;
+    case ControlKind::Button:
+    case ControlKind::DefButton: {
+        auto* b = new QPushButton(spec.caption, parent);
+        b->setAutoDefault(false);
+        b->setDefault(spec.kind == ControlKind::DefButton);
+        w = b;
+        break;
+    }
+    case ControlKind::ComboList:
+    case ControlKind::ComboEdit: {
+        auto* c = new QComboBox(parent);
+        c->setEditable(spec.kind == ControlKind::ComboEdit);
+        if (HasOption(spec.options, QLatin1StringView("sort")))
+            c->setInsertPolicy(QComboBox::InsertAlphabetically);
+        w = c;
+        break;
+    }
+    case ControlKind::ListBox: {
+        auto* l = new QListWidget(parent);
+        l->setSortingEnabled(HasOption(spec.options, QLatin1StringView("sort")));
+        if (HasOption(spec.options, QLatin1StringView("multisel")))
+            l->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        w = l;
+        break;
+    }
+    case ControlKind::Group:
+        w = new QGroupBox(spec.caption, parent);
+        break;
+    case ControlKind::Custom:
+        w = spec.factory ? spec.factory(parent) : new QWidget(parent);
+        if (!spec.caption.isEmpty() && w->property("text").isValid())
+            w->setProperty("text", spec.caption);
+        break;
+    }
+    if (HasOption(spec.options, QLatin1StringView("disabled")))
+        w->setEnabled(false);
+    if (HasOption(spec.options, QLatin1StringView("hidden")))
+        w->setVisible(false);
+    return w;
+}
+
+void CControlTable::Place(const CControlSpec& spec, QWidget* w)
+{
+    if (!m_grid) {
+        auto* outer = new QVBoxLayout(m_owner);
+        m_grid = new QGridLayout;
+        m_buttons = new QHBoxLayout;
+        m_buttons->addStretch();
+        outer->addLayout(m_grid);
+        outer->addStretch();
+        outer->addLayout(m_buttons);
+    }
+    if (spec.kind == ControlKind::Button || spec.kind == ControlKind::DefButton) {
+        m_buttons->addWidget(w);
+        return;
+    }
+    if (spec.kind == ControlKind::Static) {
+        // A caption waits for the field it labels; two captions in a row stand alone.
+        if (m_pendingLabel)
+            m_grid->addWidget(m_pendingLabel, m_row++, 0, 1, 2);
+        m_pendingLabel = w;
+        return;
+    }
+    if (m_pendingLabel && IsLabelled(w)) {
+        m_grid->addWidget(m_pendingLabel, m_row, 0);
+        m_grid->addWidget(w, m_row++, 1);
+        if (auto* label = qobject_cast<QLabel*>(m_pendingLabel))
+            label->setBuddy(w);
+        m_pendingLabel = nullptr;
+        return;
+    }
+    if (m_pendingLabel) {
+        m_grid->addWidget(m_pendingLabel, m_row++, 0, 1, 2);
+        m_pendingLabel = nullptr;
+    }
+    m_grid->addWidget(w, m_row++, spec.kind == ControlKind::Group ? 0 : 1, 1, spec.kind == ControlKind::Group ? 2 : 1);
+}
+
+void CControlTable::Connect(int id, QWidget* w)
+{
+    auto send = [this, id](int code) {
+        if (onCommand)
+            onCommand(id, code);
+    };
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        QObject::connect(b, &QAbstractButton::clicked, w, [send] { send(BN_CLICKED); });
+    else if (auto* e = qobject_cast<QLineEdit*>(w))
+        QObject::connect(e, &QLineEdit::textChanged, w, [send] { send(EN_CHANGE); });
+    else if (auto* e = qobject_cast<QPlainTextEdit*>(w))
+        QObject::connect(e, &QPlainTextEdit::textChanged, w, [send] { send(EN_CHANGE); });
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        QObject::connect(c, &QComboBox::currentIndexChanged, w, [send] { send(CBN_SELCHANGE); });
+        if (c->isEditable())
+            QObject::connect(c, &QComboBox::editTextChanged, w, [send] { send(CBN_EDITCHANGE); });
+    } else if (auto* l = qobject_cast<QListWidget*>(w))
+        QObject::connect(l, &QListWidget::itemDoubleClicked, w, [send] { send(LBN_DBLCLK); });
+}
+
+QWidget* CControlTable::Add(const CControlSpec& spec)
+{
+    Q_ASSERT_X(spec.id < 0 || !m_items.contains(spec.id), "CControlTable::Add", "control ids must be unique");
+    QWidget* w = Build(spec);
+    if (spec.id >= 0) {
+        w->setObjectName(QStringLiteral("ctl_%1").arg(spec.id));
+        m_items.insert(spec.id, w);
+        Connect(spec.id, w);
+    }
+    if (spec.kind == ControlKind::Radio) {
+        // Radio buttons exclude each other within a group; "group" starts a new one.
+        static const char* kGroup = "kestroRadioGroup";
+        QButtonGroup* group = nullptr;
+        if (!HasOption(spec.options, QLatin1StringView("group")))
+            group = m_owner->property(kGroup).value<QButtonGroup*>();
+        if (!group) {
+            group = new QButtonGroup(m_owner);
+            m_owner->setProperty(kGroup, QVariant::fromValue(group));
+        }
+        group->addButton(qobject_cast<QAbstractButton*>(w));
+    }
+    Place(spec, w);
+    return w;
+}
+
+// ---- CDialog -------------------------------------------------------------------
+
+CDialog::CDialog(QWidget* parent) : QDialog(parent), m_table(this)
+{
+    m_table.onCommand = [this](int id, int code) {
+        if (OnCommand(id, code))
+            return;
+        if (code == BN_CLICKED && id == IDOK)
+            OnOK();
+        else if (code == BN_CLICKED && id == IDCANCEL)
+            OnCancel();
+    };
+}
+
+CDialog::CDialog(const QString& caption, std::initializer_list<CControlSpec> controls, QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle(caption);
+    for (const CControlSpec& spec : controls)
+        m_table.Add(spec);
+}
+
+void CDialog::AddControls(const std::vector<CControlSpec>& controls)
+{
+    for (const CControlSpec& spec : controls)
+        m_table.Add(spec);
+}
+
+bool CDialog::OnInitDialog()
+{
+    UpdateData(false);
+    return true;
+}
+
+void CDialog::Initialise()
+{
+    if (m_initialised)
+        return;
+    m_initialised = true;
+    OnInitDialog();
+}
+
+void CDialog::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+bool CDialog::OnCommand(int, int)
+{
+    return false;
+}
+
+void CDialog::EndDialog(int result)
+{
+    m_result = result;
+    m_ended = true;
+    if (m_inExec)
+        QDialog::done(result);
+    else
+        hide();
+}
+
+void CDialog::Click(int id)
+{
+    if (auto* b = Item<QAbstractButton>(id)) {
+        if (b->isEnabled())
+            b->click();
+        return;
+    }
+    if (id == IDOK)
+        OnOK();
+    else if (id == IDCANCEL)
+        OnCancel();
+}
+
+void CDialog::reject()
+{
+    // Escape and the window's close box act as Cancel.
+    OnCancel();
+}
+
+void CDialog::accept()
+{
+    OnOK();
+}
+
+int CDialog::DoModal()
+{
+    m_ended = false;
+    m_result = 0;
+    m_initialised = false;
+    Initialise();
+    if (m_ended)
+        return m_result;
+    if (CModalDriver::HasScript()) {
+        CModalDriver::Script script = CModalDriver::Pop();
+        script(*this);
+        if (!m_ended)
+            EndDialog(IDCANCEL);
+        return m_result;
+    }
+    if (CModalDriver::HandleUnexpected(*this)) {
+        if (!m_ended)
+            EndDialog(IDCANCEL);
+        return m_result;
+    }
+    m_inExec = true;
+    const int result = exec();
+    m_inExec = false;
+    return m_ended ? m_result : result;
+}
+
+// ---- CModalDriver --------------------------------------------------------------
+
+namespace {
+std::deque<CModalDriver::Script>& Scripts()
+{
+    static std::deque<CModalDriver::Script> scripts;
+    return scripts;
+}
+std::function<void(CDialog&)>& UnexpectedHandler()
+{
+    static std::function<void(CDialog&)> handler;
+    return handler;
+}
+} // namespace
+
+void CModalDriver::Push(Script script)
+{
+    Scripts().push_back(std::move(script));
+}
+
+bool CModalDriver::HasScript()
+{
+    return !Scripts().empty();
+}
+
+CModalDriver::Script CModalDriver::Pop()
+{
+    Script script = std::move(Scripts().front());
+    Scripts().pop_front();
+    return script;
+}
+
+void CModalDriver::SetUnexpected(std::function<void(CDialog&)> handler)
+{
+    UnexpectedHandler() = std::move(handler);
+}
+
+bool CModalDriver::HandleUnexpected(CDialog& dialog)
+{
+    if (!UnexpectedHandler())
+        return false;
+    UnexpectedHandler()(dialog);
+    return true;
+}
+
+void CModalDriver::Clear()
+{
+    Scripts().clear();
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <QDialog>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class CDataExchange;
+class QGridLayout;
+class QHBoxLayout;
+
+// The kinds of control a window is declared with.
+enum class ControlKind {
+    Static,       // a caption; a Static directly before an input control becomes its label
+    Edit,         // one-line text
+    MultiEdit,    // several lines of text
+    Check,        // check box ("3state" option: three states)
+    Radio,        // radio button ("group" option starts a new group)
+    Button,       // push button (placed in the button row)
+    DefButton,    // the default push button
+    ComboList,    // drop-down list (fixed entries)
+    ComboEdit,    // drop-down combo (typed text allowed)
+    ListBox,      // list of texts
+    Group,        // a caption over the controls that follow
+    Custom,       // built by the spec's factory
+};
+
+// One control of a window, as the window's table of controls gives it. Options are
+// comma-separated words: "maxlen=N", "readonly", "password", "disabled", "hidden",
+// "sort", "3state", "group", "multisel".
+struct CControlSpec {
+    int id = -1;
+    ControlKind kind = ControlKind::Static;
+    QString caption;
+    QString options;
+    std::function<QWidget*(QWidget* parent)> factory = {};
+};
+
+// Notification codes a control sends with its id.
+enum : int { BN_CLICKED = 0, CBN_SELCHANGE = 1, CBN_EDITCHANGE = 5, EN_SETFOCUS = 0x100, EN_KILLFOCUS = 0x200, EN_CHANGE = 0x300, LBN_DBLCLK = 2 };
+
+// A window whose controls are found by id, with the data exchange every window of the
+// program uses: DoDataExchange moves values between controls and members; a refused
+// value shows its message, keeps the focus on its control, and the exchange fails.
+class CControlHost {
+public:
+    virtual ~CControlHost() = default;
+    virtual QWidget* GetDlgItem(int id) const = 0;
+    template <typename T> T* Item(int id) const { return qobject_cast<T*>(GetDlgItem(id)); }
+
+    QString GetDlgItemText(int id) const;
+    void SetDlgItemText(int id, const QString& text);
+    int IsDlgButtonChecked(int id) const; // 0, 1, or 2 for the third state
+    void CheckDlgButton(int id, int state);
+    void EnableItem(int id, bool enable);
+    void ShowItem(int id, bool show);
+
+    // Both directions of the data exchange; false when a value was refused.
+    bool UpdateData(bool bSaveAndValidate = true);
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+};
+
+// Builds the controls of a table into one widget: a grid of labelled fields and a
+// row of buttons, every control named by its id.
+class CControlTable {
+public:
+    explicit CControlTable(QWidget* owner);
+    QWidget* Add(const CControlSpec& spec);
+    QWidget* Find(int id) const { return m_items.value(id); }
+    // Called with (id, notification) when a control is used.
+    std::function<void(int id, int code)> onCommand;
+
+private:
+    QWidget* Build(const CControlSpec& spec);
+    void Place(const CControlSpec& spec, QWidget* w);
+    void Connect(int id, QWidget* w);
+
+    QWidget* m_owner;
+    QHash<int, QWidget*> m_items;
+    QGridLayout* m_grid = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    QWidget* m_pendingLabel = nullptr;
+    int m_row = 0;
+};
+
+// A dialog built from a table of its controls.
+class CDialog : public QDialog, public CControlHost {
+    Q_OBJECT
+public:
+    explicit CDialog(QWidget* parent = nullptr);
+    CDialog(const QString& caption, std::initializer_list<CControlSpec> controls, QWidget* parent = nullptr);
+
+    void AddControls(const std::vector<CControlSpec>& controls);
+    QWidget* AddControl(const CControlSpec& spec) { return m_table.Add(spec); }
+    QWidget* GetDlgItem(int id) const override { return m_table.Find(id); }
+
+    // Runs the dialog modally through the one entry point that tests can drive.
+    virtual int DoModal();
+    // Ends a modal run with the result (IDOK, IDCANCEL or any other).
+    void EndDialog(int result);
+    int Result() const { return m_result; }
+    bool HasEnded() const { return m_ended; }
+
+    // Presses a button as the user does: its command runs now.
+    void Click(int id);
+    // Runs OnInitDialog once, for windows shown without DoModal (and for tests).
+    void Initialise();
+
+protected:
+    virtual bool OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    // A control's notification by id; true when handled.
+    virtual bool OnCommand(int id, int code);
+
+    void reject() override;
+    void accept() override;
+
+private:
+    CControlTable m_table;
+    int m_result = 0;
+    bool m_ended = false;
+    bool m_initialised = false;
+    bool m_inExec = false;
+};
+
+// The one entry point of every modal dialog. A test queues a script for each dialog it
+// expects; the script fills controls and presses buttons synchronously, and the dialog's
+// result is what it ended with. Without a script the dialog runs for the user.
+class CModalDriver {
+public:
+    using Script = std::function<void(CDialog& dialog)>;
+    static void Push(Script script);
+    static bool HasScript();
+    static Script Pop();
+    // What happens to a dialog that no script expected (tests make it a failure).
+    static void SetUnexpected(std::function<void(CDialog& dialog)> handler);
+    static bool HandleUnexpected(CDialog& dialog);
+    static void Clear();
+};

@@ -12,7 +12,6 @@
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +20,7 @@
 namespace {
 
 // Raised whenever the rows this file writes change, so that an older file is rebuilt.
-constexpr int kLayoutVersion = 1;
+constexpr int kLayoutVersion = 2;
 
 // The day the generated data treats as today, fixed so that every run writes the same rows.
 constexpr int kTodayYear = 2025, kTodayMonth = 6, kTodayDay = 30;
@@ -73,9 +72,17 @@ std::string DateText(int day)
     const int d = doy - (153 * mp + 2) / 5 + 1;
     const int m = mp + (mp < 10 ? 3 : -9);
     const int y = yoe + era * 400 + (m <= 2);
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", y, m, d);
-    return buf;
+    // Written digit by digit: the dates here always have four-digit years.
+    std::string s = "0000-00-00";
+    s[0] = static_cast<char>('0' + y / 1000 % 10);
+    s[1] = static_cast<char>('0' + y / 100 % 10);
+    s[2] = static_cast<char>('0' + y / 10 % 10);
+    s[3] = static_cast<char>('0' + y % 10);
+    s[5] = static_cast<char>('0' + m / 10);
+    s[6] = static_cast<char>('0' + m % 10);
+    s[8] = static_cast<char>('0' + d / 10);
+    s[9] = static_cast<char>('0' + d % 10);
+    return s;
 }
 
 // 0 = Sunday, as the working-day columns are ordered.
@@ -771,7 +778,10 @@ private:
             const Reason& reason = PickReason();
             const int room = std::max(1, slot - 1);
             const int length = std::min(room, r.Range(reason.minDays, reason.maxDays));
-            const int from = slotStart + r.Range(0, room - length);
+            int from = slotStart + r.Range(0, room - length);
+            // An absence starts on a day the employee works, when the slot leaves room for it.
+            for (int tries = 0; tries < 6 && f.weights[Weekday(from)] == 0 && from + length < slotStart + room; ++tries)
+                ++from;
             int to = from + length - 1;
             const bool open = openEnded && i + 1 == count && from <= kToday && from >= kToday - 120;
             if (open)

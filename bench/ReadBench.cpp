@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -18,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -164,8 +166,6 @@ constexpr ColumnSpec kAbsenceColumns[] = {
     {"[OpenEnded]", FieldKind::Bool},
 };
 
-bool IsText(FieldKind kind) { return kind == FieldKind::Text || kind == FieldKind::LongText || kind == FieldKind::Date; }
-
 // One row held the way a record set holds it: a typed member for each column.
 class RowValues {
 public:
@@ -296,9 +296,14 @@ Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const Colu
 
 // The same statement through the bare library. Text becomes QString through
 // QString::fromUtf8, as the record set's members are QString; dates stay as stored.
+// With MemberRules the loop also keeps the record set's rules for members: a NULL
+// test per column and dates reshaped by DbDate::ToMember. That is what reading the
+// statement natively inside the record set would cost, without QSqlQuery and QVariant.
+template <bool MemberRules>
 Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const ColumnSpec> columns)
 {
     RowValues row(columns);
+    std::vector<char> isNull(columns.size());
     Pass pass;
     const int n = static_cast<int>(columns.size());
     const auto start = Clock::now();
@@ -308,7 +313,22 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const ColumnSpec> co
     int rc;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
-            switch (columns[i].kind) {
+            const FieldKind kind = columns[i].kind;
+            if constexpr (MemberRules) {
+                isNull[i] = sqlite3_column_type(stmt, i) == SQLITE_NULL;
+                if (isNull[i]) {
+                    switch (kind) {
+                    case FieldKind::Long: row.Long(i) = 0; break;
+                    case FieldKind::Int: row.Int(i) = 0; break;
+                    case FieldKind::Double: row.Double(i) = 0; break;
+                    case FieldKind::Bool: row.Bool(i) = false; break;
+                    case FieldKind::Binary: break;
+                    default: row.Text(i).clear(); break;
+                    }
+                    continue;
+                }
+            }
+            switch (kind) {
             case FieldKind::Long: row.Long(i) = static_cast<long>(sqlite3_column_int64(stmt, i)); break;
             case FieldKind::Int: row.Int(i) = sqlite3_column_int(stmt, i); break;
             case FieldKind::Double: row.Double(i) = sqlite3_column_double(stmt, i); break;
@@ -316,7 +336,29 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const ColumnSpec> co
             case FieldKind::Binary: break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                row.Text(i) = text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)) : QString();
+                if constexpr (MemberRules) {
+                    const int bytes = sqlite3_column_bytes(stmt, i);
+                    QString& m = row.Text(i);
+                    if (kind == FieldKind::Date && bytes == 10 && text[4] == '-' && text[7] == '-') {
+                        if (std::memcmp(text, "1899-12-30", 10) == 0) { m.clear(); break; }
+                        m.resize(19);
+                        QChar* d = m.data();
+                        for (int k = 0; k < 10; ++k) d[k] = QLatin1Char(text[k]);
+                        for (int k = 0; k < 9; ++k) d[10 + k] = QLatin1Char(" 00:00:00"[k]);
+                        break;
+                    }
+                    static QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+                    m.resize(bytes);
+                    QChar* end = dec.appendToBuffer(m.data(), QByteArrayView(text, bytes));
+                    m.resize(end - m.data());
+                    break;
+                }
+                QString value = text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)) : QString();
+                if constexpr (MemberRules) {
+                    if (kind == FieldKind::Date)
+                        value = DbDate::ToMember(value);
+                }
+                row.Text(i) = std::move(value);
                 break;
             }
             }
@@ -334,8 +376,10 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const ColumnSpec> co
 struct Outcome {
     QString table;
     int columns = 0;
-    Pass recordset; // best of the runs
+    // The best of the runs of each reader.
+    Pass recordset;
     Pass bare;
+    Pass native;
     bool agree = true;
 };
 
@@ -350,12 +394,15 @@ Outcome Measure(CDatabase& db, sqlite3* bare, const QString& table, std::span<co
     // Interleaved, so that a slow moment of the machine does not favour one reader.
     for (int run = 0; run < runs; ++run) {
         const Pass a = ReadWithRecordset(db, table, columns);
-        const Pass b = ReadBare(bare, utf8, columns);
+        const Pass b = ReadBare<false>(bare, utf8, columns);
+        const Pass c = ReadBare<true>(bare, utf8, columns);
         if (run == 0 || a.ms < out.recordset.ms)
             out.recordset = a;
         if (run == 0 || b.ms < out.bare.ms)
             out.bare = b;
-        if (a.rows != b.rows || a.fold != b.fold)
+        if (run == 0 || c.ms < out.native.ms)
+            out.native = c;
+        if (a.rows != b.rows || a.fold != b.fold || a.rows != c.rows || a.fold != c.fold)
             out.agree = false;
     }
     return out;
@@ -435,6 +482,11 @@ int Main()
                     o.agree ? "" : "  READERS DISAGREE");
         agree = agree && o.agree;
     }
+    std::printf("\nBare reader keeping the record set's member rules (NULL test per column, dates through\n"
+                "DbDate::ToMember): what the record set would cost reading the statement natively.\n\n");
+    std::printf("%-12s %15s %7s\n", "table", "member rules ms", "ratio");
+    for (const Outcome& o : outcomes)
+        std::printf("%-12s %15.1f %7.2f\n", qPrintable(o.table), o.native.ms, o.bare.ms > 0 ? o.native.ms / o.bare.ms : 0.0);
     const std::int64_t expectedAbsences = sizes.absences;
     if (outcomes[0].recordset.rows != sizes.employees || outcomes[1].recordset.rows != expectedAbsences) {
         std::fprintf(stderr, "kestro_bench: the tables do not hold the generated rows.\n");

@@ -129,9 +129,11 @@ void CControlHost::DoDataExchange(CDataExchange*) {}
 bool CControlHost::UpdateData(bool bSaveAndValidate)
 {
     CDataExchange dx(this, bSaveAndValidate);
+    m_failedControl = -1;
     try {
         DoDataExchange(&dx);
     } catch (const CUserException&) {
+        m_failedControl = dx.m_idLastControl;
         return false;
     }
     return true;

@@ -32,11 +32,16 @@ enum class ControlKind {
 // comma-separated words: "maxlen=N", "readonly", "password", "disabled", "hidden",
 // "sort", "3state", "group", "multisel".
 struct CControlSpec {
-    int id = -1;
-    ControlKind kind = ControlKind::Static;
+    using Factory = std::function<QWidget*(QWidget* parent)>;
+    CControlSpec(int id, ControlKind kind, QString caption = QString(), QString options = QString(), Factory factory = {})
+        : id(id), kind(kind), caption(std::move(caption)), options(std::move(options)), factory(std::move(factory))
+    {
+    }
+    int id;
+    ControlKind kind;
     QString caption;
     QString options;
-    std::function<QWidget*(QWidget* parent)> factory = {};
+    Factory factory;
 };
 
 // Notification codes a control sends with its id.
@@ -60,9 +65,14 @@ public:
 
     // Both directions of the data exchange; false when a value was refused.
     bool UpdateData(bool bSaveAndValidate = true);
+    // The control a refused value left the focus on (-1 when the last exchange passed).
+    int GetFailedControl() const { return m_failedControl; }
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
+
+private:
+    int m_failedControl = -1;
 };
 
 // Builds the controls of a table into one widget: a grid of labelled fields and a

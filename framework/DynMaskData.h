@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The parsed input mask of an edit and the value being typed into it. Mask characters:
+// # digit, & any character, ? letter, A letter or digit, L letter (stored lower case),
+// U letter (stored upper case); every other character is a literal, and a backslash makes
+// the next character a literal.
+//
+// Positions count from 0. With an empty mask the object is in no-mask mode: the value is
+// free text of at most the maximum length, and every position is editable.
+class CDynMaskData {
+public:
+    CDynMaskData();
+    virtual ~CDynMaskData();
+
+    void SetMask(const QString& mask);
+    void ResetValue();
+    bool IsLiteral(int position) const;
+    // May change the character's case; a blank becomes the prompt character.
+    virtual bool IsValidChar(int position, QChar& c) const;
+    virtual bool IsMaskChar(QChar c) const;
+    int NextEditable(int position) const;
+    int PrevEditable(int position) const;
+    int EndPosition(int position) const;
+    bool InsertChar(int position, QChar c, int* newCaret);
+    void DeleteRange(int end, int start);
+    void GetValueText(QString& text, int from, int to) const;
+    bool IsComplete() const;
+
+    bool HasMask() const { return !m_noMask; }
+    int MaskSize() const { return static_cast<int>(m_mask.size()); }
+    QString ValueText() const;
+
+    // The characters of the editable positions only (prompt positions as the prompt).
+    // With no mask, the whole value.
+    QString EditableText() const;
+
+    // Brings the value in line with a text put into the edit from outside (a loaded
+    // record): either the whole text with the literals in place, or the editable
+    // characters only. Characters that fit no position are dropped; a literal character
+    // met where an editable one is expected skips to that literal, leaving the prompt
+    // in between (so "7/3/2005" fits "##/##/####" as "7 /3 /2005"). Returns false when
+    // anything had to be dropped.
+    bool LoadValue(const QString& text);
+
+    // The keyboard rules of a masked edit, apart from the widget. A selection runs from
+    // start up to end (equal when nothing is selected: the caret is there).
+    struct Selection {
+        int start = 0;
+        int end = 0;
+        bool IsEmpty() const { return start == end; }
+    };
+
+    enum class Typed {
+        Inserted,   // the value changed; the caret goes to the new position
+        Dropped,    // the character does not fit its position: dropped silently
+        Full,       // no room left: nothing changed
+        NoPosition, // no editable position to type into: the edit beeps
+    };
+    // One typed character over the selection. On Inserted (and on Full after a selection
+    // was deleted) *caret receives where the caret goes.
+    Typed TypeChar(Selection selection, QChar c, int* caret);
+
+    enum class Key { Backspace, Delete, Home, End, Left, Right };
+    // An editing key without Shift or Ctrl. Returns the new caret; *changed tells whether
+    // the value changed (so that the edit shows the value's text again).
+    int PressKey(Key key, Selection selection, bool* changed);
+
+protected:
+    int FirstEditable() const;
+    int Size() const;
+
+    QStringList m_mask;       // the mask character of each position
+    QList<char> m_literal;    // 1 literal, 0 editable
+    QStringList m_value;      // the character of each position
+    QString m_prompt = QStringLiteral(" ");
+    bool m_noMask = true;
+    int m_maxLength = 0x7FFFFFFF;
+};

@@ -10,7 +10,6 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QStringDecoder>
 
 #include <sqlite3.h>
 
@@ -19,21 +18,20 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
 
 namespace {
 
-struct ColumnSpec {
+struct BoundColumn {
     const char* name;
     FieldKind kind;
 };
 
 // Every column the employee record set binds, in its order: all of [Employee] except the
 // payroll-export and password columns at the end of the table.
-constexpr ColumnSpec kEmployeeColumns[] = {
+constexpr BoundColumn kEmployeeColumns[] = {
     {"[empid]", FieldKind::Long},
     {"[Surname]", FieldKind::Text},
     {"[Firstname]", FieldKind::Text},
@@ -156,7 +154,7 @@ constexpr ColumnSpec kEmployeeColumns[] = {
 };
 
 // The absence record set's columns, in its order.
-constexpr ColumnSpec kAbsenceColumns[] = {
+constexpr BoundColumn kAbsenceColumns[] = {
     {"[empid]", FieldKind::Long},
     {"[datefrom]", FieldKind::Date},
     {"[dateto]", FieldKind::Date},
@@ -169,10 +167,10 @@ constexpr ColumnSpec kAbsenceColumns[] = {
 // One row held the way a record set holds it: a typed member for each column.
 class RowValues {
 public:
-    explicit RowValues(std::span<const ColumnSpec> columns) : m_columns(columns)
+    explicit RowValues(std::span<const BoundColumn> columns) : m_columns(columns)
     {
         int texts = 0, longs = 0, ints = 0, doubles = 0, bools = 0;
-        for (const ColumnSpec& c : columns) {
+        for (const BoundColumn& c : columns) {
             switch (c.kind) {
             case FieldKind::Long: m_slot.push_back(longs++); break;
             case FieldKind::Int: m_slot.push_back(ints++); break;
@@ -188,7 +186,7 @@ public:
         m_bools = std::make_unique<bool[]>(bools);
     }
 
-    std::span<const ColumnSpec> Columns() const { return m_columns; }
+    std::span<const BoundColumn> Columns() const { return m_columns; }
     QString& Text(int column) { return m_texts[m_slot[column]]; }
     long& Long(int column) { return m_longs[m_slot[column]]; }
     int& Int(int column) { return m_ints[m_slot[column]]; }
@@ -227,7 +225,7 @@ public:
     }
 
 private:
-    std::span<const ColumnSpec> m_columns;
+    std::span<const BoundColumn> m_columns;
     std::vector<int> m_slot;
     std::vector<QString> m_texts;
     std::vector<long> m_longs;
@@ -276,7 +274,7 @@ double Millis(Clock::time_point from) { return std::chrono::duration<double, std
 
 std::uint64_t Combine(std::uint64_t total, std::uint64_t row) { return total * 31 + row; }
 
-Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const ColumnSpec> columns, QString* sql = nullptr)
+Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const BoundColumn> columns, QString* sql = nullptr)
 {
     RowValues row(columns);
     BoundSet set(&db, table, row);
@@ -300,7 +298,7 @@ Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const Colu
 // test per column and dates reshaped by DbDate::ToMember. That is what reading the
 // statement natively inside the record set would cost, without QSqlQuery and QVariant.
 template <bool MemberRules>
-Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const ColumnSpec> columns)
+Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
     RowValues row(columns);
     std::vector<char> isNull(columns.size());
@@ -336,23 +334,6 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const ColumnSpec> co
             case FieldKind::Binary: break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                if constexpr (MemberRules) {
-                    const int bytes = sqlite3_column_bytes(stmt, i);
-                    QString& m = row.Text(i);
-                    if (kind == FieldKind::Date && bytes == 10 && text[4] == '-' && text[7] == '-') {
-                        if (std::memcmp(text, "1899-12-30", 10) == 0) { m.clear(); break; }
-                        m.resize(19);
-                        QChar* d = m.data();
-                        for (int k = 0; k < 10; ++k) d[k] = QLatin1Char(text[k]);
-                        for (int k = 0; k < 9; ++k) d[10 + k] = QLatin1Char(" 00:00:00"[k]);
-                        break;
-                    }
-                    static QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-                    m.resize(bytes);
-                    QChar* end = dec.appendToBuffer(m.data(), QByteArrayView(text, bytes));
-                    m.resize(end - m.data());
-                    break;
-                }
                 QString value = text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)) : QString();
                 if constexpr (MemberRules) {
                     if (kind == FieldKind::Date)
@@ -383,7 +364,7 @@ struct Outcome {
     bool agree = true;
 };
 
-Outcome Measure(CDatabase& db, sqlite3* bare, const QString& table, std::span<const ColumnSpec> columns, int runs)
+Outcome Measure(CDatabase& db, sqlite3* bare, const QString& table, std::span<const BoundColumn> columns, int runs)
 {
     Outcome out;
     out.table = table;

@@ -294,14 +294,9 @@ Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const Boun
 
 // The same statement through the bare library. Text becomes QString through
 // QString::fromUtf8, as the record set's members are QString; dates stay as stored.
-// With MemberRules the loop also keeps the record set's rules for members: a NULL
-// test per column and dates reshaped by DbDate::ToMember. That is what reading the
-// statement natively inside the record set would cost, without QSqlQuery and QVariant.
-template <bool MemberRules>
 Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
     RowValues row(columns);
-    std::vector<char> isNull(columns.size());
     Pass pass;
     const int n = static_cast<int>(columns.size());
     const auto start = Clock::now();
@@ -312,20 +307,6 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
         for (int i = 0; i < n; ++i) {
             const FieldKind kind = columns[i].kind;
-            if constexpr (MemberRules) {
-                isNull[i] = sqlite3_column_type(stmt, i) == SQLITE_NULL;
-                if (isNull[i]) {
-                    switch (kind) {
-                    case FieldKind::Long: row.Long(i) = 0; break;
-                    case FieldKind::Int: row.Int(i) = 0; break;
-                    case FieldKind::Double: row.Double(i) = 0; break;
-                    case FieldKind::Bool: row.Bool(i) = false; break;
-                    case FieldKind::Binary: break;
-                    default: row.Text(i).clear(); break;
-                    }
-                    continue;
-                }
-            }
             switch (kind) {
             case FieldKind::Long: row.Long(i) = static_cast<long>(sqlite3_column_int64(stmt, i)); break;
             case FieldKind::Int: row.Int(i) = sqlite3_column_int(stmt, i); break;
@@ -335,10 +316,6 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
                 QString value = text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)) : QString();
-                if constexpr (MemberRules) {
-                    if (kind == FieldKind::Date)
-                        value = DbDate::ToMember(value);
-                }
                 row.Text(i) = std::move(value);
                 break;
             }
@@ -360,7 +337,6 @@ struct Outcome {
     // The best of the runs of each reader.
     Pass recordset;
     Pass bare;
-    Pass native;
     bool agree = true;
 };
 
@@ -375,15 +351,12 @@ Outcome Measure(CDatabase& db, sqlite3* bare, const QString& table, std::span<co
     // Interleaved, so that a slow moment of the machine does not favour one reader.
     for (int run = 0; run < runs; ++run) {
         const Pass a = ReadWithRecordset(db, table, columns);
-        const Pass b = ReadBare<false>(bare, utf8, columns);
-        const Pass c = ReadBare<true>(bare, utf8, columns);
+        const Pass b = ReadBare(bare, utf8, columns);
         if (run == 0 || a.ms < out.recordset.ms)
             out.recordset = a;
         if (run == 0 || b.ms < out.bare.ms)
             out.bare = b;
-        if (run == 0 || c.ms < out.native.ms)
-            out.native = c;
-        if (a.rows != b.rows || a.fold != b.fold || a.rows != c.rows || a.fold != c.fold)
+        if (a.rows != b.rows || a.fold != b.fold)
             out.agree = false;
     }
     return out;
@@ -463,11 +436,6 @@ int Main()
                     o.agree ? "" : "  READERS DISAGREE");
         agree = agree && o.agree;
     }
-    std::printf("\nBare reader keeping the record set's member rules (NULL test per column, dates through\n"
-                "DbDate::ToMember): what the record set would cost reading the statement natively.\n\n");
-    std::printf("%-12s %15s %7s\n", "table", "member rules ms", "ratio");
-    for (const Outcome& o : outcomes)
-        std::printf("%-12s %15.1f %7.2f\n", qPrintable(o.table), o.native.ms, o.bare.ms > 0 ? o.native.ms / o.bare.ms : 0.0);
     const std::int64_t expectedAbsences = sizes.absences;
     if (outcomes[0].recordset.rows != sizes.employees || outcomes[1].recordset.rows != expectedAbsences) {
         std::fprintf(stderr, "kestro_bench: the tables do not hold the generated rows.\n");

@@ -1,5 +1,7 @@
 #include "Recordset.h"
 
+#include "SqliteReader.h"
+
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlField>
@@ -232,9 +234,23 @@ void CRecordset::Execute()
     m_rows.clear();
     m_columns.clear();
     m_stream.reset();
+    m_native.reset();
+    m_streaming = false;
     m_pos = -1;
     m_streamCount = 0;
     m_editMode = EditMode::None;
+
+    if (m_openType == forwardOnly) {
+        if (sqlite3* handle = SqliteHandleOf(m_pDatabase->Handle())) {
+            m_native = std::make_unique<CSqliteReader>(handle, m_pDatabase->Translate(m_sql), m_params);
+            for (int i = m_offset; i < m_native->ColumnCount(); ++i)
+                m_columns.push_back(CColumnInfo{m_native->ColumnName(i), m_native->ColumnType(i), -1, -1, true});
+            m_streaming = true;
+            m_streamEOF = false;
+            FetchNextNative();
+            return;
+        }
+    }
 
     QSqlQuery query = m_pDatabase->Prepare(m_sql, true);
     m_pDatabase->Exec(query, m_params);
@@ -253,6 +269,7 @@ void CRecordset::Execute()
 
     if (m_openType == forwardOnly) {
         m_stream.emplace(std::move(query));
+        m_streaming = true;
         m_streamEOF = false;
         FetchNextStreamed();
         return;
@@ -298,8 +315,57 @@ void CRecordset::AssignMember(Field& f, const QVariant& v)
     }
 }
 
+void CRecordset::FetchNextNative()
+{
+    if (m_streamEOF)
+        return;
+    if (!m_native->Next()) {
+        m_streamEOF = true;
+        ResetMembers();
+        return;
+    }
+    ++m_streamCount;
+    const int n = qMin(static_cast<int>(m_fields.size()), static_cast<int>(m_columns.size()));
+    for (int i = 0; i < n; ++i) {
+        Field& f = m_fields[i];
+        const int column = i + m_offset;
+        f.isNull = m_native->IsNull(column);
+        switch (f.kind) {
+        case FieldKind::Text:
+        case FieldKind::LongText:
+            m_native->Text(column, *static_cast<QString*>(f.member));
+            break;
+        case FieldKind::Long:
+            *static_cast<long*>(f.member) = static_cast<long>(m_native->Int64(column));
+            break;
+        case FieldKind::Int:
+            *static_cast<int*>(f.member) = static_cast<int>(m_native->Int64(column));
+            break;
+        case FieldKind::Double:
+            *static_cast<double*>(f.member) = m_native->Double(column);
+            break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(f.member) = m_native->Int64(column) != 0;
+            break;
+        case FieldKind::Date:
+            if (f.isNull)
+                static_cast<QString*>(f.member)->clear();
+            else
+                m_native->Date(column, *static_cast<QString*>(f.member));
+            break;
+        case FieldKind::Binary:
+            *static_cast<QByteArray*>(f.member) = m_native->Bytes(column);
+            break;
+        }
+    }
+}
+
 void CRecordset::FetchNextStreamed()
 {
+    if (m_native) {
+        FetchNextNative();
+        return;
+    }
     if (!m_stream || m_streamEOF)
         return;
     if (!m_stream->next()) {
@@ -360,6 +426,8 @@ void CRecordset::LoadCurrent()
 void CRecordset::Close()
 {
     m_stream.reset();
+    m_native.reset();
+    m_streaming = false;
     m_rows.clear();
     m_columns.clear();
     m_open = false;
@@ -385,21 +453,21 @@ qsizetype CRecordset::FirstLive(qsizetype from, int step) const
 
 bool CRecordset::IsBOF() const
 {
-    if (m_stream)
+    if (m_streaming)
         return m_streamCount == 0;
     return m_rows.empty() || m_pos < 0;
 }
 
 bool CRecordset::IsEOF() const
 {
-    if (m_stream)
+    if (m_streaming)
         return m_streamEOF;
     return m_rows.empty() || m_pos >= static_cast<qsizetype>(m_rows.size());
 }
 
 void CRecordset::MoveNext()
 {
-    if (m_stream) {
+    if (m_streaming) {
         FetchNextStreamed();
         return;
     }
@@ -411,7 +479,7 @@ void CRecordset::MoveNext()
 
 void CRecordset::MovePrev()
 {
-    if (m_stream)
+    if (m_streaming)
         throw CDBException(QStringLiteral("A forward-only record set cannot move back."));
     if (m_pos < 0)
         return;
@@ -421,7 +489,7 @@ void CRecordset::MovePrev()
 
 void CRecordset::MoveFirst()
 {
-    if (m_stream) {
+    if (m_streaming) {
         if (m_streamCount > 1)
             throw CDBException(QStringLiteral("A forward-only record set cannot move back."));
         return;
@@ -432,7 +500,7 @@ void CRecordset::MoveFirst()
 
 void CRecordset::MoveLast()
 {
-    if (m_stream) {
+    if (m_streaming) {
         while (!m_streamEOF)
             FetchNextStreamed();
         return;
@@ -445,14 +513,14 @@ void CRecordset::MoveLast()
 
 long CRecordset::GetRecordCount() const
 {
-    if (m_stream)
+    if (m_streaming)
         return m_streamCount;
     return static_cast<long>(m_rows.size());
 }
 
 bool CRecordset::IsDeleted() const
 {
-    return !m_stream && m_pos >= 0 && m_pos < static_cast<qsizetype>(m_rows.size()) && m_rows[m_pos].deleted;
+    return !m_streaming && m_pos >= 0 && m_pos < static_cast<qsizetype>(m_rows.size()) && m_rows[m_pos].deleted;
 }
 
 bool CRecordset::CanUpdate() const
@@ -673,6 +741,8 @@ QVariant CRecordset::GetBoundValue(int index) const
 
 QVariant CRecordset::GetResultValue(int column) const
 {
+    if (m_native)
+        return m_native->Value(column + m_offset);
     if (m_stream)
         return m_stream->value(column + m_offset);
     if (m_pos < 0 || m_pos >= static_cast<qsizetype>(m_rows.size()))

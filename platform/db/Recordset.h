@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -25,6 +26,7 @@ enum class FieldKind {
 };
 
 class CRecordset;
+class CSqliteReader;
 
 // Collects the bound columns of a record set, in the order the set binds them.
 class CFieldExchange {
@@ -33,6 +35,7 @@ public:
 
 private:
     friend class CRecordset;
+class CSqliteReader;
     explicit CFieldExchange(CRecordset* set) : m_set(set) {}
     CRecordset* m_set;
 };
@@ -143,6 +146,7 @@ private:
     void BuildStatement(const QString& text);
     void Execute();
     void FetchNextStreamed();
+    void FetchNextNative();
     void LoadCurrent();
     void LoadFrom(const std::vector<QVariant>& values);
     static void AssignMember(Field& f, const QVariant& v);
@@ -155,7 +159,9 @@ private:
     std::vector<Field> m_fields;
     std::vector<CColumnInfo> m_columns;
     std::vector<Row> m_rows;
-    std::optional<QSqlQuery> m_stream;
+    bool m_streaming = false;             // forward-only: rows are read as the set moves
+    std::optional<QSqlQuery> m_stream;    // ... through the driver
+    std::unique_ptr<CSqliteReader> m_native; // ... or straight from SQLite
     QString m_baseText;
     QString m_sql;
     QString m_table;     // the one table of an updatable set

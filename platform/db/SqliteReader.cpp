@@ -1,0 +1,205 @@
+#include "SqliteReader.h"
+
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
+namespace {
+
+[[noreturn]] void Fail(sqlite3* db)
+{
+    throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
+}
+
+// Pure ASCII is by far the common case: copy it without the UTF-8 decoder.
+void DecodeInto(const char* p, int n, QString& out)
+{
+    for (int i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80) {
+            out = QString::fromUtf8(p, n);
+            return;
+        }
+    }
+    out.resize(n);
+    QChar* d = out.data();
+    for (int i = 0; i < n; ++i)
+        d[i] = QLatin1Char(p[i]);
+}
+
+} // namespace
+
+sqlite3* SqliteHandleOf(const QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1StringView("QSQLITE") || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.constData());
+}
+
+CSqliteReader::CSqliteReader(sqlite3* db, const QString& sql, const QVariantList& params) : m_db(db)
+{
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+        Fail(db);
+    if (sqlite3_bind_parameter_count(m_stmt) != params.size()) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throw CDBException(QStringLiteral("Parameter count mismatch"));
+    }
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, i + 1);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, i + 1, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(m_stmt, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, i + 1, s.constData(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(m_stmt);
+            m_stmt = nullptr;
+            Fail(db);
+        }
+    }
+}
+
+CSqliteReader::~CSqliteReader()
+{
+    if (m_stmt)
+        sqlite3_finalize(m_stmt);
+}
+
+bool CSqliteReader::Next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    Fail(m_db);
+}
+
+int CSqliteReader::ColumnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString CSqliteReader::ColumnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+QMetaType CSqliteReader::ColumnType(int column) const
+{
+    const QString declared = QString::fromUtf8(sqlite3_column_decltype(m_stmt, column)).toUpper();
+    if (declared.contains(QLatin1StringView("INT")))
+        return QMetaType(QMetaType::LongLong);
+    if (declared.contains(QLatin1StringView("REAL")) || declared.contains(QLatin1StringView("FLOA"))
+        || declared.contains(QLatin1StringView("DOUB")) || declared.contains(QLatin1StringView("NUM")))
+        return QMetaType(QMetaType::Double);
+    if (declared.contains(QLatin1StringView("BLOB")))
+        return QMetaType(QMetaType::QByteArray);
+    return QMetaType(QMetaType::QString);
+}
+
+bool CSqliteReader::IsNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 CSqliteReader::Int64(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double CSqliteReader::Double(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QByteArray CSqliteReader::Bytes(int column) const
+{
+    const void* p = sqlite3_column_blob(m_stmt, column);
+    return QByteArray(static_cast<const char*>(p), sqlite3_column_bytes(m_stmt, column));
+}
+
+void CSqliteReader::Text(int column, QString& out) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (!p) {
+        out.clear();
+        return;
+    }
+    DecodeInto(p, sqlite3_column_bytes(m_stmt, column), out);
+}
+
+void CSqliteReader::Date(int column, QString& out) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    const int n = p ? sqlite3_column_bytes(m_stmt, column) : 0;
+    if (n == 10 && p[4] == '-' && p[7] == '-') {
+        // A plain stored date: held with its midnight time, and the zero date as empty.
+        if (qstrncmp(p, "1899-12-30", 10) == 0) {
+            out.clear();
+            return;
+        }
+        static const char kMidnight[] = " 00:00:00";
+        out.resize(19);
+        QChar* d = out.data();
+        for (int i = 0; i < 10; ++i)
+            d[i] = QLatin1Char(p[i]);
+        for (int i = 0; i < 9; ++i)
+            d[10 + i] = QLatin1Char(kMidnight[i]);
+        return;
+    }
+    QString text;
+    if (p)
+        DecodeInto(p, n, text);
+    out = DbDate::ToMember(text);
+}
+
+QVariant CSqliteReader::Value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_NULL:
+        return QVariant();
+    case SQLITE_INTEGER:
+        return QVariant(Int64(column));
+    case SQLITE_FLOAT:
+        return QVariant(Double(column));
+    case SQLITE_BLOB:
+        return QVariant(Bytes(column));
+    default: {
+        QString s;
+        Text(column, s);
+        return QVariant(s);
+    }
+    }
+}

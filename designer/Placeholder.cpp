@@ -1,0 +1,1 @@
+// Replaced as the designer's sources arrive.

@@ -1,0 +1,1 @@
+// Replaced as the report engine's sources arrive.

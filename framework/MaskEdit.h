@@ -6,12 +6,17 @@
 
 // The masked edit of the record pages (the date edits' "##/##/####" among them): typing
 // goes to editable positions only, literals stay in place, deleting closes the gap.
-// The mask rules are those of CDynMaskData.
+// The mask rules are those of CDynMaskData. With an empty mask it is a plain edit.
+//
+// Whatever puts text into the edit other than its keys (setText, a context-menu paste,
+// undo) has the text brought in line with the mask at once, so that the text shown is
+// always the mask's value.
 class CMaskEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit CMaskEdit(QWidget* parent = nullptr);
 
+    // Sets the mask and empties the value (the literals with blanks between them).
     void SetMask(const QString& mask);
     QString GetMask() const;
     // The typed characters only, without the mask's literals (prompt positions as blanks).
@@ -21,10 +26,20 @@ public:
     void SetData(const QString& data);
     // The whole text with the literals, as shown (QLineEdit::text() gives the same).
     QString GetText() const { return text(); }
+    // The mask's own check that the value fits it.
+    bool IsComplete() const { return m_mask.IsComplete(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    CDynMaskData::Selection CurrentSelection() const;
+    void ShowValue(int caret);
+    void UserChanged(int caret);
+    void TypeText(const QString& typed);
+    void OnTextChanged(const QString& text);
+
     CDynMaskData m_mask;
+    QString m_maskText;
+    bool m_updating = false;
 };

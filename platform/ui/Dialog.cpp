@@ -251,7 +251,8 @@ void CControlTable::Place(const CControlSpec& spec, QWidget* w)
         m_grid->addWidget(m_pendingLabel, m_row++, 0, 1, 2);
         m_pendingLabel = nullptr;
     }
-    m_grid->addWidget(w, m_row++, spec.kind == ControlKind::Group ? 0 : 1, 1, spec.kind == ControlKind::Group ? 2 : 1);
+    // A control without a caption of its own beside it takes the whole row.
+    m_grid->addWidget(w, m_row++, 0, 1, 2);
 }
 
 void CControlTable::Connect(int id, QWidget* w)

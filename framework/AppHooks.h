@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// What the shared windows need of parts of the program built above them (the
+// application object, the employee window, the diary). The application fills these at
+// start-up; left empty, each answers as a program without that part would.
+struct CDiaryActionRequest {
+    unsigned recordTypeId = 0; // string id naming the record type, e.g. 349 "Notes"
+    long empId = 0;
+    QString actionType;
+    QString lookupDate;        // database form
+    long noteId = 0;
+};
+
+struct CAppHooks {
+    std::function<bool()> isDesignerActive;
+    // The employee of the active employee window (0 when none).
+    std::function<long()> activeEmployeeId;
+    // A page's Cancel: ask the employee window to close.
+    std::function<void()> requestEmployeeClose;
+    // A page's Finish: save the employee.
+    std::function<void()> saveEmployee;
+    // The Diary button of a record dialog: runs the diary action sheet; true when saved.
+    std::function<bool(const CDiaryActionRequest&)> addDiaryAction;
+    // The diary actions linked to a record: how many there are, and deleting them.
+    std::function<int(const CDiaryActionRequest&)> countDiaryActions;
+    std::function<bool(long empId, const QString& displayDate, unsigned recordTypeId, long noteId)> deleteDiaryActions;
+};
+
+CAppHooks& AppHooks();
+bool IsDesignerActive();
+long ActiveEmployeeId();

@@ -1,0 +1,454 @@
+#include "BaseWindows.h"
+
+#include "framework/AppHooks.h"
+#include "framework/DateText.h"
+#include "framework/ListCtrlEX.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+
+namespace {
+
+const bool g_strings = (RegisterStrings({
+                            {IDS_RECORD_DISCIPLINARY, QStringLiteral("Disciplinary")},
+                            {IDS_RECORD_NOTES, QStringLiteral("Notes")},
+                            {IDS_RECORD_BENEFIT, QStringLiteral("Benefit")},
+                        }),
+                        true);
+
+} // namespace
+
+void MakeControlsReadOnly(QWidget* container)
+{
+    for (QWidget* w : container->findChildren<QWidget*>()) {
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QGroupBox*>(w) || qobject_cast<QTabWidget*>(w))
+            continue;
+        if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            // A combo's own edit goes with its combo.
+            if (!qobject_cast<QComboBox*>(w->parentWidget()))
+                e->setReadOnly(true);
+        } else if (auto* e = qobject_cast<QPlainTextEdit*>(w)) {
+            e->setReadOnly(true);
+        } else if (qobject_cast<QAbstractButton*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractSpinBox*>(w)
+                   || w->objectName().startsWith(QLatin1StringView("ctl_"))) {
+            w->setEnabled(false);
+        }
+    }
+}
+
+// ---- CRecordListOps ------------------------------------------------------------
+
+void CRecordListOps::AddListRow(int, CRecordset*, const QString&) {}
+
+bool CRecordListOps::GetSelectedRecord(CRecordset*, int*)
+{
+    return false;
+}
+
+bool CRecordListOps::FillListFromSet(const QString& sql, CRecordset* set, CListCtrlEX* list)
+{
+    CWaitCursor wait;
+    list->DeleteAllItems();
+    if (!CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none))
+        return false;
+    for (int row = 0; !set->IsEOF(); ++row, set->MoveNext())
+        AddListRow(row, set, QStringLiteral("ADD"));
+    set->Close();
+    SetButtonStates(list);
+    return true;
+}
+
+void CRecordListOps::AddRecordSQL(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit, const QString& sql)
+{
+    CWaitCursor wait;
+    CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none);
+    if (set->IsOpen() && edit(set)) {
+        const int row = list->GetItemCount();
+        AddListRow(row, set, QStringLiteral("ADD"));
+        list->SelectItem(row);
+        SetButtonStates(list);
+    }
+    set->Close();
+}
+
+void CRecordListOps::AddRecord(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit)
+{
+    AddRecordSQL(set, list, edit, QString());
+}
+
+void CRecordListOps::EditRecord(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit)
+{
+    if (!EditAllowed())
+        return;
+    int row = -1;
+    if (!GetSelectedRecord(set, &row))
+        return;
+    edit(set);
+    AddListRow(row, set, QStringLiteral("UPDATE"));
+    set->Close();
+    list->SelectItem(row);
+    SetButtonStates(list);
+}
+
+void CRecordListOps::DeleteRecord(CRecordset* set, CListCtrlEX* list, const QString& prompt)
+{
+    int row = -1;
+    if (!GetSelectedRecord(set, &row))
+        return;
+    if (AfxMessageBox(prompt, MB_YESNO | MB_ICONEXCLAMATION) == IDYES) {
+        auto* base = dynamic_cast<CBaseSet*>(set);
+        if (base && base->SafeDelete()) {
+            list->DeleteItem(row);
+            --row;
+            SetButtonStates(list);
+        }
+    }
+    list->SelectItem(row < 0 ? 0 : row);
+}
+
+void CRecordListOps::DeleteRecordRes(CRecordset* set, CListCtrlEX* list, unsigned promptId)
+{
+    DeleteRecord(set, list, LoadString(promptId));
+}
+
+// ---- CBaseList -----------------------------------------------------------------
+
+CBaseList::CBaseList(QWidget* parent) : CFormView(parent) {}
+
+void CBaseList::UpdateButtons(CListCtrlEX* list)
+{
+    const bool rows = list->GetItemCount() > 0;
+    EnableItem(IDC_DELETE, rows);
+    EnableItem(IDC_UPDATE, rows);
+}
+
+void CBaseList::OnInitialUpdate()
+{
+    CWaitCursor wait;
+    FillList();
+    CFormView::OnInitialUpdate();
+}
+
+// ---- CBaseDialog ---------------------------------------------------------------
+
+CBaseDialog::CBaseDialog(QWidget* parent) : CDialog(parent) {}
+
+bool CBaseDialog::TransferRecord(bool)
+{
+    return false;
+}
+
+bool CBaseDialog::CheckDiaryDate(int* pCtrlId)
+{
+    *pCtrlId = 0;
+    return false;
+}
+
+bool CBaseDialog::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    InitControls();
+    if (m_strMode == QLatin1StringView("UPDATE")) {
+        TransferRecord(false);
+        LockKeyFields();
+        return false;
+    }
+    return true;
+}
+
+void CBaseDialog::OnOK()
+{
+    if (!m_pSet)
+        return;
+    m_pSet->BeginTrans();
+    try {
+        m_pSet->AddNewOrEdit(m_strMode);
+    } catch (const CDBException& e) {
+        m_pSet->Rollback();
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!TransferRecord(true)) {
+        m_pSet->Rollback();
+        return;
+    }
+    if (!m_pSet->SafeUpdate())
+        return;
+    if (!m_pSet->CommitTrans()) {
+        // A commit the database refused is no save: say so and keep the dialog open.
+        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (m_strMode == QLatin1StringView("ADD"))
+        m_pSet->MoveLast();
+    AfterSave();
+    EndDialog(IDOK);
+}
+
+void CBaseDialog::SetReadOnly()
+{
+    MakeControlsReadOnly(this);
+    EnableItem(IDCANCEL, true);
+}
+
+void CBaseDialog::OnDiary()
+{
+    int ctrl = 0;
+    if (!CheckDiaryDate(&ctrl)) {
+        AfxMessageBox(QStringLiteral("Invalid Date."), MB_OK);
+        if (QWidget* w = GetDlgItem(ctrl))
+            w->setFocus();
+        return;
+    }
+    CDiaryActionRequest request;
+    request.recordTypeId = m_nDiaryTypeID;
+    request.empId = ActiveEmployeeId();
+    request.actionType = GetDiaryActionType();
+    request.lookupDate = GetDiaryLookupDate();
+    request.noteId = GetDiaryNoteID();
+    // Once an action refers to the record, its key must not change.
+    if (AppHooks().addDiaryAction && AppHooks().addDiaryAction(request))
+        LockKeyFields();
+}
+
+// ---- CBasePage -----------------------------------------------------------------
+
+CBasePage::CBasePage(const QString& caption, QWidget* parent) : CPropertyPage(caption, parent), m_strCaption(caption) {}
+
+void CBasePage::ShowDesignerButton(bool bDesigner)
+{
+    for (int id : {IDC_DELETE, IDC_UPDATE, IDC_ADD}) {
+        ShowItem(id, !bDesigner);
+        EnableItem(id, !bDesigner);
+    }
+    ShowItem(IDC_DESIGNER, bDesigner);
+    EnableItem(IDC_DESIGNER, bDesigner);
+}
+
+void CBasePage::UpdateListButtons(CListCtrlEX* list)
+{
+    const bool designer = IsDesignerActive();
+    ShowDesignerButton(designer);
+    if (designer)
+        return;
+    if (list->GetItemCount() == 0) {
+        if (m_bReadOnly)
+            EnableItem(IDC_ADD, false);
+        EnableItem(IDC_DELETE, false);
+        EnableItem(IDC_UPDATE, false);
+    } else if (m_bReadOnly) {
+        EnableItem(IDC_ADD, false);
+        EnableItem(IDC_DELETE, false);
+        EnableItem(IDC_UPDATE, true);
+        SetDlgItemText(IDC_UPDATE, QStringLiteral("V&iew..."));
+    } else {
+        EnableItem(IDC_DELETE, true);
+        EnableItem(IDC_UPDATE, true);
+    }
+}
+
+bool CBasePage::EditAllowed() const
+{
+    return !IsDesignerActive();
+}
+
+void CBasePage::DeleteRecordWithActions(CRecordset* set, CListCtrlEX* list, const QString& prompt, unsigned recordTypeId)
+{
+    int row = -1;
+    if (!GetSelectedRecord(set, &row))
+        return;
+    if (AfxMessageBox(prompt, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    const bool notes = recordTypeId == IDS_RECORD_NOTES;
+    const long noteId = notes ? static_cast<long>(set->GetBoundValue(0).toLongLong()) : 0;
+    auto* base = dynamic_cast<CBaseSet*>(set);
+    if (!base || !base->SafeDelete())
+        return;
+    CDiaryActionRequest linked;
+    linked.recordTypeId = recordTypeId;
+    linked.empId = ActiveEmployeeId();
+    linked.actionType = LoadString(recordTypeId);
+    linked.noteId = noteId;
+    QString displayDate;
+    if (!notes) {
+        displayDate = list->GetItemText(row, recordTypeId == IDS_RECORD_BENEFIT ? 1 : 0);
+        QString dbDate = displayDate;
+        DisplayDateToDb(dbDate);
+        linked.lookupDate = dbDate;
+    }
+    list->DeleteItem(row);
+    --row;
+    UpdateListButtons(list);
+    const int actions = AppHooks().countDiaryActions ? AppHooks().countDiaryActions(linked) : 0;
+    if (actions > 0
+        && AfxMessageBox(QStringLiteral("Do you wish to delete the actions associated with this record?"), MB_YESNO | MB_ICONEXCLAMATION)
+            == IDYES
+        && AppHooks().deleteDiaryActions) {
+        AppHooks().deleteDiaryActions(linked.empId, displayDate, recordTypeId, noteId);
+    }
+    list->SelectItem(row < 0 ? 0 : row);
+}
+
+QString CBasePage::FormatCurrency(double value)
+{
+    return QLocale().toCurrencyString(value);
+}
+
+bool CBasePage::OnSetActive()
+{
+    if (CPropertySheet* sheet = GetSheet()) {
+        const int count = sheet->GetPageCount();
+        const int index = sheet->GetActiveIndex();
+        const qintptr where = count == 1 ? 4 : index == 0 ? 2 : index == count - 1 ? 5 : 3;
+        PostUserMessage(sheet, WM_PAGE_ACTIVATED, 0, where);
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+bool CBasePage::OnQueryCancel()
+{
+    if (AppHooks().requestEmployeeClose)
+        AppHooks().requestEmployeeClose();
+    return false;
+}
+
+bool CBasePage::OnWizardFinish()
+{
+    if (AppHooks().saveEmployee)
+        AppHooks().saveEmployee();
+    return false;
+}
+
+void CBasePage::OnDesignerMode(bool)
+{
+    if (!m_bDesignerAware)
+        return;
+    if (m_pDesignDlg) {
+        m_pDesignDlg->close();
+        m_pDesignDlg = nullptr;
+    }
+    ShowDesignerButton(IsDesignerActive());
+}
+
+void CBasePage::OnShowGrid()
+{
+    if (m_pDesignDlg)
+        SendUserMessage(m_pDesignDlg, WM_USER + 376);
+}
+
+void CBasePage::customEvent(QEvent* event)
+{
+    if (event->type() != CUserMessage::EventType())
+        return CPropertyPage::customEvent(event);
+    const auto* message = static_cast<CUserMessage*>(event);
+    if (message->Message() == WM_USER + 100)
+        OnDesignerMode(message->WParam() != 0);
+    else if (message->Message() == WM_USER + 376)
+        OnShowGrid();
+}
+
+// ---- Maintenance sheets --------------------------------------------------------
+
+CMaintSheet::CMaintSheet(const QString& caption, QWidget* parent, int firstPage) : CPropertySheet(caption, parent, firstPage) {}
+
+bool CMaintSheet::OnInitDialog()
+{
+    CPropertySheet::OnInitDialog();
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))
+            page->InitPage();
+    if (m_strMode != QLatin1StringView("UPDATE"))
+        return true;
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))
+            page->TransferRecord(false, m_pSet);
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))
+            page->LockKeyFields();
+    return false;
+}
+
+void CMaintSheet::OnOK()
+{
+    if (!m_pSet)
+        return;
+    m_pSet->BeginTrans();
+    try {
+        m_pSet->AddNewOrEdit(m_strMode);
+    } catch (const CDBException& e) {
+        m_pSet->Rollback();
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return;
+    }
+    for (int i = 0; i < GetPageCount(); ++i) {
+        auto* page = qobject_cast<CMaintPage*>(GetPage(i));
+        // A page the user never opened has nothing to give.
+        if (!page || !page->IsCreated())
+            continue;
+        if (!page->TransferRecord(true, m_pSet)) {
+            m_pSet->Rollback();
+            return;
+        }
+    }
+    if (!m_pSet->SafeUpdate())
+        return;
+    if (!m_pSet->CommitTrans()) {
+        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (IsAddMode())
+        m_pSet->MoveLast();
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))
+            page->AfterSave();
+    EndDialog(IDOK);
+}
+
+CMaintPage::CMaintPage(const QString& caption, QWidget* parent) : CPropertyPage(caption, parent) {}
+
+bool CMaintPage::TransferRecord(bool, CRecordset*)
+{
+    return false;
+}
+
+bool CReadOnlyAwareMaintSheet::OnInitDialog()
+{
+    if (IsReadOnly())
+        EnableItem(IDOK, false);
+    return CMaintSheet::OnInitDialog();
+}
+
+CReadOnlyAwareMaintSheet* CReadOnlyAwareMaintPage::GetSheet() const
+{
+    return qobject_cast<CReadOnlyAwareMaintSheet*>(CPropertyPage::GetSheet());
+}
+
+bool CReadOnlyAwareMaintPage::OnInitDialog()
+{
+    const bool result = CMaintPage::OnInitDialog();
+    if (CReadOnlyAwareMaintSheet* sheet = GetSheet(); sheet && sheet->IsReadOnly())
+        MakeReadOnly();
+    return result;
+}
+
+void CPropertySheetEX::keyPressEvent(QKeyEvent* event)
+{
+    // Help asked inside an embedded sheet is the view's help.
+    if (IsEmbedded() && event->key() == Qt::Key_F1 && parentWidget()) {
+        QKeyEvent copy(event->type(), event->key(), event->modifiers());
+        QCoreApplication::sendEvent(parentWidget(), &copy);
+        return;
+    }
+    CPropertySheet::keyPressEvent(event);
+}

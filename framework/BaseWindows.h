@@ -1,0 +1,191 @@
+#pragma once
+
+#include "framework/BaseSet.h"
+#include "platform/ui/PropertySheet.h"
+
+#include <functional>
+
+class CListCtrlEX;
+class CEmpDoc;
+class CVXApplicant;
+class CVXVacancy;
+
+// Ids of the buttons of list windows, pages and record dialogs.
+enum : int { IDC_ADD = 1001, IDC_UPDATE = 1064, IDC_DELETE = 1002, IDC_DESIGNER = 1280, IDC_DIARY = 3 };
+// The message a page posts to its sheet when it becomes active (lParam: 4 the only page,
+// 2 the first, 5 the last, 3 any other).
+enum : int { WM_PAGE_ACTIVATED = 0x470 };
+// String ids of the record types that diary actions link to.
+enum : unsigned { IDS_RECORD_DISCIPLINARY = 347, IDS_RECORD_NOTES = 349, IDS_RECORD_BENEFIT = 350 };
+
+// Runs a record's dialog on the set (in add mode for Add); true when the user confirmed.
+using RecordEditor = std::function<bool(CRecordset* set)>;
+
+// Makes a window look-only: edits become read-only (their text can still be copied),
+// every other control is disabled.
+void MakeControlsReadOnly(QWidget* container);
+
+// The list, add, edit and delete handling that list windows and list pages share.
+class CRecordListOps {
+public:
+    virtual ~CRecordListOps() = default;
+    virtual void AddListRow(int row, CRecordset* set, const QString& mode);
+    virtual bool GetSelectedRecord(CRecordset* set, int* pRow);
+
+    bool FillListFromSet(const QString& sql, CRecordset* set, CListCtrlEX* list);
+    void AddRecord(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit);
+    void AddRecordSQL(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit, const QString& sql);
+    void EditRecord(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit);
+    void DeleteRecord(CRecordset* set, CListCtrlEX* list, const QString& prompt);
+    void DeleteRecordRes(CRecordset* set, CListCtrlEX* list, unsigned promptId);
+
+protected:
+    virtual void SetButtonStates(CListCtrlEX* list) = 0;
+    // Pages do nothing on Update while the Screen Designer is on.
+    virtual bool EditAllowed() const { return true; }
+};
+
+// A list window: one typed list and the Add, Update and Delete buttons.
+class CBaseList : public CFormView, public CRecordListOps {
+    Q_OBJECT
+public:
+    explicit CBaseList(QWidget* parent = nullptr);
+
+    unsigned m_nIDHelp = 0;
+
+    virtual int FillList() { return 0; }
+    void UpdateButtons(CListCtrlEX* list);
+    void OnInitialUpdate() override;
+
+protected:
+    void SetButtonStates(CListCtrlEX* list) override { UpdateButtons(list); }
+};
+
+// A modal dialog that adds or edits one row of one record set in a transaction.
+class CBaseDialog : public CDialog {
+    Q_OBJECT
+public:
+    explicit CBaseDialog(QWidget* parent = nullptr);
+
+    CBaseSet* m_pSet = nullptr;
+    QString m_strMode;
+    unsigned m_nDiaryTypeID = 0;
+
+    // Look-only: edits read-only, other controls disabled, Cancel still enabled.
+    void SetReadOnly();
+
+    virtual bool TransferRecord(bool bSave);
+    virtual void LockKeyFields() {}
+    virtual void InitControls() {}
+    virtual QString GetDiaryActionType() { return QString(); }
+    virtual QString GetDiaryLookupDate() { return QString(); }
+    virtual long GetDiaryNoteID() { return 0; }
+    virtual bool CheckDiaryDate(int* pCtrlId);
+    virtual void AfterSave() {}
+
+    void OnDiary();
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
+// A page of the employee window and other tabbed windows: list pages add, edit and
+// delete like list windows; data pages copy their fields to and from the record.
+class CBasePage : public CPropertyPage, public CRecordListOps {
+    Q_OBJECT
+public:
+    explicit CBasePage(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    QWidget* m_pDesignDlg = nullptr;
+    bool m_bDesignerAware = true;
+    bool m_bControlsLocked = false;
+    QString m_strCaption;
+    bool m_bReadOnly = false;
+
+    virtual void SetReadOnly() { m_bReadOnly = true; }
+    bool IsReadOnly() const { return m_bReadOnly; }
+    virtual void ShowDesignerButton(bool bDesigner);
+    virtual void UpdateListButtons(CListCtrlEX* list);
+    virtual void SaveToRecord() {}
+    virtual void LoadFromRecord(CEmpDoc* document) { Q_UNUSED(document); }
+    virtual void CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
+    {
+        Q_UNUSED(applicant);
+        Q_UNUSED(vacancy);
+    }
+
+    void DeleteRecordWithActions(CRecordset* set, CListCtrlEX* list, const QString& prompt, unsigned recordTypeId);
+    static QString FormatCurrency(double value);
+
+    bool OnSetActive() override;
+    bool OnQueryCancel() override;
+    bool OnWizardFinish() override;
+    virtual void OnDesignerMode(bool designer);
+    virtual void OnShowGrid();
+
+protected:
+    void SetButtonStates(CListCtrlEX* list) override { UpdateListButtons(list); }
+    bool EditAllowed() const override;
+    void customEvent(QEvent* event) override;
+};
+
+// A tabbed sheet that edits one row: each page copies its part, OK saves them all in one
+// transaction.
+class CMaintSheet : public CPropertySheet {
+    Q_OBJECT
+public:
+    explicit CMaintSheet(const QString& caption = QString(), QWidget* parent = nullptr, int firstPage = 0);
+
+    CBaseSet* m_pSet = nullptr;
+    QString m_strMode;
+    bool IsAddMode() const { return m_strMode == QLatin1StringView("ADD"); }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+};
+
+class CMaintPage : public CPropertyPage {
+    Q_OBJECT
+public:
+    explicit CMaintPage(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    virtual void AfterSave() {}
+    // Copies the page's part of the row (bSave: controls to row). A page that does not
+    // override it refuses every save.
+    virtual bool TransferRecord(bool bSave, CRecordset* set);
+    virtual void LockKeyFields() {}
+    virtual void InitPage() {}
+};
+
+class CReadOnlyAwareMaintSheet : public CMaintSheet {
+    Q_OBJECT
+public:
+    using CMaintSheet::CMaintSheet;
+    virtual bool IsReadOnly() = 0;
+
+protected:
+    bool OnInitDialog() override;
+};
+
+class CReadOnlyAwareMaintPage : public CMaintPage {
+    Q_OBJECT
+public:
+    using CMaintPage::CMaintPage;
+    virtual void MakeReadOnly() { MakeControlsReadOnly(this); }
+    virtual CReadOnlyAwareMaintSheet* GetSheet() const;
+
+protected:
+    bool OnInitDialog() override;
+};
+
+// A sheet embedded without a frame inside a view; F1 goes to the view.
+class CPropertySheetEX : public CPropertySheet {
+    Q_OBJECT
+public:
+    using CPropertySheet::CPropertySheet;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+};

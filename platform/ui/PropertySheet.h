@@ -1,0 +1,108 @@
+#pragma once
+
+#include "Dialog.h"
+
+#include <QWidget>
+#include <vector>
+
+class CPropertySheet;
+class QTabWidget;
+
+// One page of a tabbed sheet, built from a table of its controls. Its controls exist from
+// construction, but the page counts as created (its window "exists") only once it has
+// been shown: pages a user never opened take no part in a save.
+class CPropertyPage : public QWidget, public CControlHost {
+    Q_OBJECT
+public:
+    explicit CPropertyPage(const QString& caption = QString(), QWidget* parent = nullptr);
+
+    void AddControls(const std::vector<CControlSpec>& controls);
+    QWidget* AddControl(const CControlSpec& spec) { return m_table.Add(spec); }
+    QWidget* GetDlgItem(int id) const override { return m_table.Find(id); }
+
+    QString GetTitle() const { return m_caption; }
+    void SetTitle(const QString& caption);
+    bool IsCreated() const { return m_created; }
+    CPropertySheet* GetSheet() const { return m_sheet; }
+
+    // Runs OnInitDialog the first time the page is shown.
+    void EnsureCreated();
+    // Presses a button of the page as the user does.
+    void Click(int id);
+
+    virtual bool OnSetActive() { return true; }
+    // Leaving the page validates it; false keeps it active.
+    virtual bool OnKillActive() { return UpdateData(true); }
+    virtual void OnOK() {}
+    virtual void OnCancel() {}
+    virtual bool OnQueryCancel() { return true; }
+    virtual bool OnWizardFinish() { return true; }
+
+protected:
+    virtual bool OnInitDialog();
+    // A control's notification by id; true when handled.
+    virtual bool OnCommand(int id, int code);
+
+private:
+    friend class CPropertySheet;
+    CControlTable m_table;
+    QString m_caption;
+    CPropertySheet* m_sheet = nullptr;
+    bool m_created = false;
+};
+
+// A tabbed sheet of pages with OK and Cancel, run modally like any dialog, or embedded
+// without a frame in a view.
+class CPropertySheet : public CDialog {
+    Q_OBJECT
+public:
+    explicit CPropertySheet(const QString& caption = QString(), QWidget* parent = nullptr, int firstPage = 0);
+
+    // The sheet does not own its pages: they are members of the derived sheet or its owner.
+    void AddPage(CPropertyPage* page);
+    int GetPageCount() const { return static_cast<int>(m_pages.size()); }
+    CPropertyPage* GetPage(int index) const { return m_pages.at(index); }
+    int GetActiveIndex() const;
+    CPropertyPage* GetActivePage() const;
+    bool SetActivePage(int index);
+    void SetTitle(const QString& caption) { setWindowTitle(caption); }
+    // Removes the OK/Cancel row and makes the sheet a plain child of `parent`.
+    void EmbedIn(QWidget* parent);
+    bool IsEmbedded() const { return m_embedded; }
+
+protected:
+    bool OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void PageChanging(int index);
+    std::vector<CPropertyPage*> m_pages;
+    QTabWidget* m_tabs;
+    int m_firstPage;
+    int m_current = -1;
+    bool m_embedded = false;
+    bool m_switching = false;
+};
+
+// A window's form: the view of a document window built from a table of its controls.
+class CFormView : public QWidget, public CControlHost {
+    Q_OBJECT
+public:
+    explicit CFormView(QWidget* parent = nullptr);
+
+    void AddControls(const std::vector<CControlSpec>& controls);
+    QWidget* AddControl(const CControlSpec& spec) { return m_table.Add(spec); }
+    QWidget* GetDlgItem(int id) const override { return m_table.Find(id); }
+    void Click(int id);
+
+    // Called once when the window has been created, before it is first shown.
+    virtual void OnInitialUpdate() { UpdateData(false); }
+
+protected:
+    // A control's notification by id; true when handled.
+    virtual bool OnCommand(int id, int code);
+
+private:
+    CControlTable m_table;
+};

@@ -1,6 +1,32 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QLocale>
+#include <QValidator>
+
+#include <functional>
+
+// The amount rules of the currency edit, apart from the widget so they can be tested
+// on their own. An amount has at most two decimals; the locale gives the decimal point
+// and the group separator; a leading minus makes it negative.
+
+// The amount with two decimals and group separators, as the edit shows it ("1,234.50").
+QString FormatAmount(double value, const QLocale& locale = QLocale());
+// The amount as money, with the locale's currency symbol ("£1,234.50"), as the lists
+// of amounts show it.
+QString FormatCurrency(double value, const QLocale& locale = QLocale());
+// The amount a text stands for. Group separators, blanks and the currency symbol are
+// ignored; an empty text (or a lone minus) is 0. *ok is false for any other text that
+// is not an amount, and the result is then 0.
+double ParseAmount(const QString& text, const QLocale& locale = QLocale(), bool* ok = nullptr);
+// Whether a text may stand in the edit while it is typed: Acceptable for a whole amount,
+// Intermediate for a start of one (empty, a lone minus, a trailing group separator),
+// Invalid for anything that can never become an amount (letters, a third decimal,
+// a second decimal point, a minus anywhere but first).
+QValidator::State CheckAmountText(const QString& text, const QLocale& locale = QLocale());
+// The characters whose removal never changes the amount: the decimal point, the group
+// separator, the fill blank and the currency symbol.
+bool IsAmountPunctuation(QChar c, const QLocale& locale = QLocale());
 
 // The currency edit of the record pages: an amount with two decimals shown with the
 // locale's separators; typing is limited to what makes an amount.
@@ -12,4 +38,37 @@ public:
     // The amount held (negative when the control holds a negative amount).
     double GetValue() const;
     void SetValue(double value, bool redraw = true);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+    // The three editing operations that keys lead to, so that a derived edit can watch
+    // them. Each does nothing while the edit is read-only.
+    virtual void Backspace();
+    virtual void Delete();
+    virtual void InsertChar(QChar c);
+};
+
+// The currency edit of the employee window: it remembers whether the user has changed
+// the amount, and tells the active employee document so that it asks to save.
+class CCurrencyEditEx : public CCurrencyEdit {
+    Q_OBJECT
+public:
+    explicit CCurrencyEditEx(QWidget* parent = nullptr);
+
+    // Set by the first edit that alters the amount; never cleared.
+    bool m_bChanged = false;
+
+    // What "the active employee document has changed" means; the employee area installs
+    // it once (the framework cannot reach the documents above it). Empty: nothing.
+    static void SetDocumentChangedHandler(std::function<void()> handler);
+
+protected:
+    void Backspace() override;
+    void Delete() override;
+    void InsertChar(QChar c) override;
+
+private:
+    void NotifyDocument();
 };

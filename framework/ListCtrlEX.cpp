@@ -1,1 +1,650 @@
+#include "ListCtrlEX.h"
 
+#include "CurrencyEdit.h"
+#include "DateText.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+// ---------------------------------------------------------------------------
+// Rules
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// A width typed into a header tag; anything wider than this is a typing slip.
+constexpr int kListMaxWidth = 32767;
+
+ListColumnDef ParseListCaption(const QString& text)
+{
+    ListColumnDef column;
+    QString caption = text;
+    std::optional<int> width;
+
+    const qsizetype secondHash = text.startsWith(u'#') ? text.indexOf(u'#', 1) : -1;
+    const qsizetype firstBlank = text.indexOf(u' ');
+    if (secondHash > 0 && (firstBlank < 0 || secondHash < firstBlank)) {
+        QStringView tag = QStringView(text).mid(1, secondHash - 1);
+        if (!tag.isEmpty()) {
+            const QChar letter = tag.front();
+            if (letter == u'L' || letter == u'C' || letter == u'R') {
+                column.align = letter == u'C' ? Qt::AlignHCenter : letter == u'R' ? Qt::AlignRight : Qt::AlignLeft;
+                tag = tag.mid(1);
+            }
+        }
+        qsizetype digits = 0;
+        while (digits < tag.size() && tag[digits] >= u'0' && tag[digits] <= u'9')
+            ++digits;
+        if (digits > 0) {
+            bool ok = false;
+            const qlonglong n = tag.left(std::min<qsizetype>(digits, 10)).toLongLong(&ok);
+            width = int(std::min<qlonglong>(ok ? n : kListMaxWidth, kListMaxWidth));
+        }
+        caption = text.mid(secondHash + 1);
+    }
+
+    if (width) {
+        column.width = *width;
+    } else {
+        column.width = int(std::min<qsizetype>(caption.size() * kListCharWidth, kListMaxWidth));
+        qsizetype end = caption.size();
+        while (end > 0 && caption[end - 1] == u' ')
+            --end;
+        caption.truncate(end);
+    }
+    column.caption = caption;
+    return column;
+}
+
+} // namespace
+
+std::vector<ListColumnDef> ParseListHeader(const QString& header)
+{
+    std::vector<ListColumnDef> columns;
+    qsizetype start = 0;
+    for (qsizetype comma = header.indexOf(u','); comma >= 0; comma = header.indexOf(u',', start)) {
+        columns.push_back(ParseListCaption(header.mid(start, comma - start)));
+        start = comma + 1;
+    }
+    return columns; // whatever follows the last comma is not a caption
+}
+
+int StretchedLastColumnWidth(int clientWidth, const std::vector<int>& widths, int minimumWidth)
+{
+    if (widths.empty())
+        return 0;
+    const long long sum = std::accumulate(widths.begin(), widths.end(), 0LL);
+    const long long stretched = widths.back() + (clientWidth - sum);
+    return int(std::clamp<long long>(stretched, std::max(minimumWidth, 0), kListMaxWidth));
+}
+
+int FittedLastColumnWidth(int stretchedWidth, int rowCount, int rowsPerPage, int scrollBarRoom)
+{
+    if (rowCount <= rowsPerPage)
+        return stretchedWidth;
+    return std::max(stretchedWidth - scrollBarRoom, 0);
+}
+
+ListCellType ListCellTypeFromName(QAnyStringView name)
+{
+    struct Named {
+        const char* name;
+        ListCellType type;
+    };
+    static constexpr Named kTypes[] = {
+        {"NUMBER", ListCellType::Number}, {"STRING", ListCellType::String}, {"CURRENCY", ListCellType::Currency},
+        {"MONEY", ListCellType::Money},   {"BOOL", ListCellType::Bool},     {"DATE", ListCellType::Date},
+    };
+    for (const Named& t : kTypes) {
+        if (QAnyStringView::compare(name, QLatin1StringView(t.name)) == 0)
+            return t.type;
+    }
+    return ListCellType::Unknown;
+}
+
+std::optional<QString> FormatListNumber(double value, ListCellType type, const QString& trueText,
+                                        const QString& falseText, const QLocale& locale)
+{
+    switch (type) {
+    case ListCellType::Number: {
+        if (std::isnan(value))
+            return QString();
+        const double whole = std::trunc(value);
+        if (whole == 0.0)
+            return QStringLiteral("0"); // no "-0" for values between -1 and 0
+        if (std::fabs(whole) < 9.0e18)
+            return QString::number(static_cast<long long>(whole));
+        return QString::number(whole, 'f', 0);
+    }
+    case ListCellType::Currency:
+        return QString::asprintf("%.2f", value);
+    case ListCellType::Money:
+        return FormatCurrency(value, locale); // the money of the currency edit
+    case ListCellType::Bool:
+        return value != 0.0 ? trueText : falseText;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString FormatListString(const QString& text, ListCellType type)
+{
+    if (type == ListCellType::Date) {
+        // The empty date, with or without its midnight time.
+        if (text == u"1899-12-30 00:00:00" || text == u"1899-12-30")
+            return QString();
+        return DbDateToDisplay(text);
+    }
+    const qsizetype lf = text.indexOf(u'\n');
+    if (lf < 0)
+        return text;
+    const qsizetype end = lf > 0 && text[lf - 1] == u'\r' ? lf - 1 : lf;
+    return text.left(end);
+}
+
+int SortedInsertPosition(int count, const std::function<std::uint32_t(int row)>& keyAt, std::uint32_t key,
+                         bool refuseDuplicate)
+{
+    if (count <= 0)
+        return 0;
+    int low = 0;
+    int high = count - 1;
+    int middle = 0;
+    while (low <= high) {
+        middle = low + (high - low) / 2;
+        const std::uint32_t middleKey = keyAt(middle);
+        if (middleKey < key)
+            low = middle + 1;
+        else if (middleKey > key)
+            high = middle - 1;
+        else
+            return refuseDuplicate ? -1 : middle;
+    }
+    return keyAt(middle) < key ? middle + 1 : middle;
+}
+
+// ---------------------------------------------------------------------------
+// The model: plain texts in one vector, one entry per row
+// ---------------------------------------------------------------------------
+
+namespace {
+// One row of the list: its texts (trailing empty cells are not stored) and its data value.
+struct CListRowData {
+    std::vector<QString> cells;
+    std::uint32_t data = 0;
+};
+} // namespace
+Q_DECLARE_TYPEINFO(CListRowData, Q_RELOCATABLE_TYPE);
+
+class CListCtrlModel : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    struct Column {
+        QString caption;
+        Qt::Alignment align;
+    };
+
+    int rowCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid())
+            return {};
+        if (role == Qt::DisplayRole)
+            return Text(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(CellAlignment(index.column()));
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_columns[size_t(section)].caption;
+        if (role == Qt::TextAlignmentRole)
+            return QVariant::fromValue(CellAlignment(section));
+        return {};
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+    bool HasRow(int row) const { return row >= 0 && row < rowCount(); }
+
+    QString Text(int row, int column) const
+    {
+        if (!HasRow(row) || column < 0)
+            return {};
+        const auto& cells = m_rows[row].cells;
+        return size_t(column) < cells.size() ? cells[size_t(column)] : QString();
+    }
+
+    void SetText(int row, int column, const QString& text)
+    {
+        auto& cells = m_rows[row].cells;
+        if (size_t(column) >= cells.size())
+            cells.resize(size_t(column) + 1);
+        cells[size_t(column)] = text;
+        const QModelIndex i = index(row, column);
+        emit dataChanged(i, i, {Qt::DisplayRole});
+    }
+
+    void InsertRow(int row, const QString& firstText)
+    {
+        beginInsertRows({}, row, row);
+        CListRowData r;
+        r.cells.push_back(firstText);
+        m_rows.insert(row, std::move(r));
+        endInsertRows();
+    }
+
+    void RemoveRow(int row)
+    {
+        beginRemoveRows({}, row, row);
+        m_rows.remove(row);
+        endRemoveRows();
+    }
+
+    void Clear()
+    {
+        beginResetModel();
+        m_rows.clear();
+        endResetModel();
+    }
+
+    std::uint32_t Data(int row) const { return m_rows[row].data; }
+    void SetData(int row, std::uint32_t data) { m_rows[row].data = data; }
+
+    void SetColumns(std::vector<Column> columns)
+    {
+        beginResetModel();
+        m_columns = std::move(columns);
+        endResetModel();
+    }
+
+    void InsertColumn(int column, Column c)
+    {
+        beginInsertColumns({}, column, column);
+        m_columns.insert(m_columns.begin() + column, std::move(c));
+        for (CListRowData& r : m_rows) {
+            if (size_t(column) < r.cells.size())
+                r.cells.insert(r.cells.begin() + column, QString());
+        }
+        endInsertColumns();
+    }
+
+    Qt::Alignment ColumnAlignment(int column) const
+    {
+        return column >= 0 && column < columnCount() ? m_columns[size_t(column)].align : Qt::AlignLeft;
+    }
+    QString ColumnCaption(int column) const
+    {
+        return column >= 0 && column < columnCount() ? m_columns[size_t(column)].caption : QString();
+    }
+
+private:
+    // The first column of a report list is always left-aligned, whatever it declares.
+    Qt::Alignment CellAlignment(int column) const
+    {
+        return (column == 0 ? Qt::AlignLeft : ColumnAlignment(column)) | Qt::AlignVCenter;
+    }
+
+    std::vector<Column> m_columns;
+    QList<CListRowData> m_rows; // relocatable rows: inserting and deleting near the top moves bytes only
+};
+
+// ---------------------------------------------------------------------------
+// The widget
+// ---------------------------------------------------------------------------
+
+CListCtrlEX::CListCtrlEX(QWidget* parent)
+    : QTreeView(parent), m_model(new CListCtrlModel(this))
+{
+    setModel(m_model);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setExpandsOnDoubleClick(false);
+    setIndentation(0);
+    setUniformRowHeights(true); // keeps layout linear in the row count
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setAllColumnsShowFocus(true); // the focus frame goes round the whole row
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTextElideMode(Qt::ElideRight);
+    setWordWrap(false);
+    setSortingEnabled(false);
+    header()->setStretchLastSection(false); // the last column is fitted by hand, see FitLastColumn
+    header()->setSectionsMovable(false);
+    header()->setMinimumSectionSize(0);
+
+    // The selection stays shown in the highlight colour while another control has the focus.
+    QPalette p = palette();
+    for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+        p.setBrush(QPalette::Inactive, role, p.brush(QPalette::Active, role));
+    setPalette(p);
+}
+
+CListCtrlEX::~CListCtrlEX() = default;
+
+void CListCtrlEX::SetColumns(QAnyStringView header)
+{
+    const std::vector<ListColumnDef> defs = ParseListHeader(header.toString());
+    std::vector<CListCtrlModel::Column> columns;
+    columns.reserve(defs.size());
+    for (const ListColumnDef& s : defs)
+        columns.push_back({s.caption, s.align});
+    m_model->SetColumns(std::move(columns));
+    m_rowHeight = -1;
+    m_headerHeight = -1;
+
+    for (size_t i = 0; i < defs.size(); ++i)
+        this->header()->resizeSection(int(i), defs[i].width);
+    if (defs.empty()) {
+        m_nLastColumn = -1;
+        m_nLastColumnWidth = 0;
+        m_nLastColumnMinWidth = 0;
+        return;
+    }
+    m_nLastColumn = int(defs.size()) - 1;
+    m_nLastColumnMinWidth = defs.back().width;
+    StretchLastColumn();
+    FitLastColumn();
+}
+
+void CListCtrlEX::SetItemNumber(int row, int column, double value, QAnyStringView type, QAnyStringView trueText,
+                                QAnyStringView falseText)
+{
+    const std::optional<QString> text =
+        FormatListNumber(value, ListCellTypeFromName(type), trueText.toString(), falseText.toString());
+    if (text)
+        SetItemString(row, column, *text, u"STRING");
+    else
+        FitLastColumn();
+}
+
+void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, QAnyStringView type)
+{
+    const QString shown = FormatListString(text.toString(), ListCellTypeFromName(type));
+    if (column == 0) {
+        const int at = std::clamp(row, 0, GetItemCount());
+        m_model->InsertRow(at, shown);
+        if (at == 0)
+            m_rowHeight = -1;
+    } else if (m_model->HasRow(row)) {
+        const int target = column == kFirstColumnOfExistingRow ? 0 : column;
+        if (target == 0 || (target > 0 && target < GetColumnCount())) {
+            m_model->SetText(row, target, shown);
+            if (row == 0)
+                m_rowHeight = -1;
+        }
+    }
+    FitLastColumn();
+}
+
+void CListCtrlEX::SelectItem(int row)
+{
+    row = std::max(row, 0);
+    if (m_model->HasRow(row)) {
+        const QModelIndex index = m_model->index(row, 0);
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        scrollTo(index);
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+int CListCtrlEX::GetSelectedItem() const
+{
+    int lowest = -1;
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        if (range.isValid() && (lowest < 0 || range.top() < lowest))
+            lowest = range.top();
+    }
+    return lowest;
+}
+
+QString CListCtrlEX::GetSelectedText(int column) const
+{
+    const int row = GetSelectedItem();
+    return row < 0 ? QString() : GetItemText(row, column);
+}
+
+QString CListCtrlEX::GetItemText(int row, int column) const
+{
+    return m_model->Text(row, column);
+}
+
+bool CListCtrlEX::DeleteItem(int row)
+{
+    const bool deleted = m_model->HasRow(row);
+    if (deleted) {
+        // The view would otherwise hand the selection to a neighbouring row; a deleted
+        // row takes its selection with it, so "delete every selected row" loops end.
+        if (currentIndex().row() == row)
+            selectionModel()->clearCurrentIndex();
+        m_model->RemoveRow(row);
+        if (row == 0)
+            m_rowHeight = -1;
+    }
+    FitLastColumn();
+    return deleted;
+}
+
+void CListCtrlEX::DeleteAllItems()
+{
+    m_model->Clear();
+    m_rowHeight = -1;
+    FitLastColumn();
+}
+
+int CListCtrlEX::GetItemCount() const
+{
+    return m_model->rowCount();
+}
+
+bool CListCtrlEX::SetItemData(int row, std::uint32_t data)
+{
+    if (!m_model->HasRow(row))
+        return false;
+    m_model->SetData(row, data);
+    return true;
+}
+
+std::uint32_t CListCtrlEX::GetItemData(int row) const
+{
+    return m_model->HasRow(row) ? m_model->Data(row) : 0;
+}
+
+int CListCtrlEX::InsertSortedRow(std::uint32_t key, int number, bool refuseDuplicate)
+{
+    const int at = SortedInsertPosition(
+        GetItemCount(), [this](int row) { return m_model->Data(row); }, key, refuseDuplicate);
+    if (at < 0)
+        return -1;
+    SetItemNumber(at, 0, number, u"NUMBER");
+    SetItemData(at, key);
+    return at;
+}
+
+void CListCtrlEX::InsertColumn(int column, const QString& caption, Qt::Alignment align, int width)
+{
+    column = std::clamp(column, 0, GetColumnCount());
+    m_model->InsertColumn(column, {caption, align});
+    m_headerHeight = -1;
+    header()->resizeSection(column, std::max(width, 0));
+}
+
+int CListCtrlEX::GetColumnCount() const
+{
+    return m_model->columnCount();
+}
+
+int CListCtrlEX::GetColumnWidth(int column) const
+{
+    return column >= 0 && column < GetColumnCount() ? header()->sectionSize(column) : 0;
+}
+
+void CListCtrlEX::SetColumnWidth(int column, int width)
+{
+    if (column >= 0 && column < GetColumnCount())
+        header()->resizeSection(column, std::max(width, 0));
+}
+
+Qt::Alignment CListCtrlEX::GetColumnAlignment(int column) const
+{
+    return m_model->ColumnAlignment(column);
+}
+
+QString CListCtrlEX::GetColumnCaption(int column) const
+{
+    return m_model->ColumnCaption(column);
+}
+
+void CListCtrlEX::FitColumns(int columnCount)
+{
+    columnCount = std::min(columnCount, GetColumnCount());
+    if (columnCount <= 0)
+        return;
+    m_nLastColumn = columnCount - 1;
+    m_nLastColumnMinWidth = GetColumnWidth(m_nLastColumn);
+    StretchLastColumn();
+    FitLastColumn();
+}
+
+void CListCtrlEX::StretchLastColumn()
+{
+    std::vector<int> widths;
+    widths.reserve(size_t(m_nLastColumn) + 1);
+    for (int c = 0; c < m_nLastColumn; ++c)
+        widths.push_back(GetColumnWidth(c));
+    widths.push_back(m_nLastColumnMinWidth);
+    m_nLastColumnWidth = StretchedLastColumnWidth(ClientWidth(), widths, m_nLastColumnMinWidth);
+}
+
+void CListCtrlEX::FitLastColumn()
+{
+    if (m_nLastColumn < 0 || m_nLastColumn >= GetColumnCount())
+        return;
+    const int rows = GetItemCount();
+    // The page size only matters once there are rows; skip measuring an empty list.
+    const int perPage = rows == 0 ? 0 : GetCountPerPage();
+    const int width = FittedLastColumnWidth(m_nLastColumnWidth, rows, perPage, ScrollBarRoom());
+    if (GetColumnWidth(m_nLastColumn) != width)
+        header()->resizeSection(m_nLastColumn, width);
+}
+
+int CListCtrlEX::GetCountPerPage() const
+{
+    if (m_headerHeight < 0) // measuring the header lays out every caption: once is enough
+        m_headerHeight = header()->isHidden() ? 0 : header()->sizeHint().height();
+    return std::max(contentsRect().height() - m_headerHeight, 0) / RowHeight();
+}
+
+int CListCtrlEX::ScrollBarRoom() const
+{
+    if (style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, verticalScrollBar()))
+        return 0; // an overlay scroll bar takes no room from the rows
+    return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+}
+
+void CListCtrlEX::SetMultiSelect(bool multi)
+{
+    setSelectionMode(multi ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+int CListCtrlEX::ClientWidth() const
+{
+    return contentsRect().width();
+}
+
+int CListCtrlEX::RowHeight() const
+{
+    if (m_rowHeight < 0) {
+        // Measured the way the view measures its uniform rows: the tallest cell of row 0.
+        int height = fontMetrics().height();
+        if (GetItemCount() > 0) {
+            QStyleOptionViewItem option;
+            initViewItemOption(&option);
+            for (int c = 0; c < std::max(GetColumnCount(), 1); ++c)
+                height = std::max(height, itemDelegate()->sizeHint(option, m_model->index(0, c)).height());
+        }
+        m_rowHeight = std::max(height, 1);
+    }
+    return m_rowHeight;
+}
+
+void CListCtrlEX::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QTreeView::drawRow(painter, option, index);
+    // The highlight of a selected row runs on past the last column to the view's edge.
+    const int right = header()->length() - header()->offset();
+    const int edge = viewport()->width();
+    if (right < edge && selectionModel()->isSelected(index)) {
+        const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
+        painter->fillRect(QRect(right, option.rect.top(), edge - right, option.rect.height()),
+                          palette().brush(group, QPalette::Highlight));
+    }
+}
+
+void CListCtrlEX::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        event->accept();
+        emit commandRequested(kUpdateCommand);
+    }
+}
+
+void CListCtrlEX::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    if (m_bRepaintOnFocus)
+        viewport()->update();
+}
+
+void CListCtrlEX::focusOutEvent(QFocusEvent* event)
+{
+    QTreeView::focusOutEvent(event);
+    if (m_bRepaintOnFocus)
+        viewport()->update();
+}
+
+void CListCtrlEX::resizeEvent(QResizeEvent* event)
+{
+    QTreeView::resizeEvent(event);
+    // Lists are laid out after their columns were set: keep the last column at the edge.
+    if (m_nLastColumn >= 0 && m_nLastColumn < GetColumnCount()) {
+        StretchLastColumn();
+        FitLastColumn();
+    }
+}
+
+void CListCtrlEX::changeEvent(QEvent* event)
+{
+    QTreeView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+        m_rowHeight = -1;
+        m_headerHeight = -1;
+    }
+}

@@ -1,1 +1,189 @@
+#pragma once
 
+#include <QAnyStringView>
+#include <QLocale>
+#include <QString>
+#include <QTreeView>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Rules of the typed list, kept apart from the widget so that they can be
+// checked on their own.
+// ---------------------------------------------------------------------------
+
+// One column as a header text declares it.
+struct ListColumnDef {
+    QString caption;                       // the text shown in the header
+    Qt::Alignment align = Qt::AlignLeft;   // Qt::AlignLeft, Qt::AlignHCenter or Qt::AlignRight
+    int width = 0;                         // pixels
+};
+
+// Pixels per caption character for a column whose header text gives no width.
+inline constexpr int kListCharWidth = 9;
+
+// Reads a comma-separated header text such as "Date    ,#R70#Cost,Notes,". Only
+// captions followed by a comma count. A caption may start with a tag "#...#" (no blank
+// before its second "#"): a leading L, C or R aligns the column left, centred or right,
+// and a decimal number after that letter is the width in pixels. Without a width the
+// column is as wide as the caption with its trailing blanks, 9 pixels a character, and
+// those blanks are then dropped from the caption.
+std::vector<ListColumnDef> ParseListHeader(const QString& header);
+
+// The width that makes the last column reach the right edge of a client area
+// `clientWidth` wide, where `widths` are the widths of all columns (the last one
+// included). It never goes below `minimumWidth`: a list narrower than its columns
+// scrolls sideways instead of hiding its last column.
+int StretchedLastColumnWidth(int clientWidth, const std::vector<int>& widths, int minimumWidth);
+
+// The width the last column should have with `rowCount` rows when `rowsPerPage` rows fit
+// at once: the stretched width, or less by `scrollBarRoom` once a vertical scroll bar shows.
+int FittedLastColumnWidth(int stretchedWidth, int rowCount, int rowsPerPage, int scrollBarRoom);
+
+// The typed cells. Their names as callers give them: "NUMBER", "STRING", "CURRENCY",
+// "MONEY", "BOOL", "DATE"; any other text is Unknown.
+enum class ListCellType { Number, String, Currency, Money, Bool, Date, Unknown };
+ListCellType ListCellTypeFromName(QAnyStringView name);
+
+// The text a numeric cell shows: NUMBER truncated toward zero; CURRENCY "%.2f"; MONEY as
+// the currency edit shows money (FormatCurrency: currency symbol and separators of the
+// locale, two decimals; en_GB gives "£1,234.50" and "-£3.00"); BOOL trueText for non-zero,
+// falseText for zero. Any other type gives no text (the cell is left as it was).
+std::optional<QString> FormatListNumber(double value, ListCellType type, const QString& trueText,
+                                        const QString& falseText, const QLocale& locale = QLocale());
+
+// The text a text cell shows. DATE: the database form (year-month-day, an optional time)
+// becomes dd/mm/yyyy, and the empty date 1899-12-30 becomes empty. Every other type: the
+// text up to its first line break (a carriage return before the line feed goes with it).
+QString FormatListString(const QString& text, ListCellType type);
+
+// Where a row with `key` goes among `count` rows kept in ascending unsigned order of their
+// keys (`keyAt` gives a row's key), found by halving the range. An equal key goes before
+// the row that holds it, or gives -1 when `refuseDuplicate`.
+int SortedInsertPosition(int count, const std::function<std::uint32_t(int row)>& keyAt,
+                         std::uint32_t key, bool refuseDuplicate);
+
+// ---------------------------------------------------------------------------
+// The widget
+// ---------------------------------------------------------------------------
+
+class CListCtrlModel;
+
+// The report-style list of every list view and list page. Columns come from one header
+// text (SetColumns); cells are written through typed setters; the selected row is
+// highlighted across the whole width and the last column reaches the right edge.
+//
+// Double-click: a left-button double-click anywhere in the list emits
+// commandRequested(1064), the Update command, so the window holding the list edits the
+// selected row exactly as its Update button does. The signal is emitted synchronously
+// from the double-click; a holder that wants it posted connects with Qt::QueuedConnection.
+//
+// Each row carries a 32-bit value that belongs to the holder (GetItemData/SetItemData),
+// except in lists filled with InsertSortedRow, where it is the sort key.
+//
+// One row is selected at a time unless SetMultiSelect(true); the selection queries give
+// the lowest selected row either way. The model keeps plain texts in one vector, so tens
+// of thousands of rows fill and scroll without per-row objects.
+class CListCtrlEX : public QTreeView {
+    Q_OBJECT
+public:
+    // The command a double-click sends.
+    static constexpr int kUpdateCommand = 1064;
+
+    explicit CListCtrlEX(QWidget* parent = nullptr);
+    ~CListCtrlEX() override;
+
+    // Replaces the columns with those of a header text (see ParseListHeader) and stretches
+    // the last one to the right edge.
+    void SetColumns(QAnyStringView header);
+
+    // Writes a number as text of the given type (see FormatListNumber) through
+    // SetItemString; column 0 inserts a new row at `row`.
+    void SetItemNumber(int row, int column, double value, QAnyStringView type,
+                       QAnyStringView trueText = {}, QAnyStringView falseText = {});
+
+    // Writes a text of the given type (see FormatListString). Column 0 inserts a new row
+    // at `row` (one past the last appends); column 999 rewrites column 0 of an existing
+    // row; any other column writes that cell of an existing row.
+    void SetItemString(int row, int column, QAnyStringView text, QAnyStringView type);
+    static constexpr int kFirstColumnOfExistingRow = 999;
+
+    // Selects and focuses `row` (a negative row means row 0), gives the list the keyboard
+    // focus and scrolls the row into view. A row that does not exist selects nothing.
+    void SelectItem(int row);
+    // The lowest selected row, -1 when none.
+    int GetSelectedItem() const;
+    int GetSelectedIndex() const { return GetSelectedItem(); }
+    int GetFirstSelected() const { return GetSelectedItem(); }
+    int GetSelectedRow() const { return GetSelectedItem(); }
+    // The text of `column` in the lowest selected row, empty when none.
+    QString GetSelectedText(int column) const;
+    QString GetItemText(int row, int column) const;
+
+    bool DeleteItem(int row);
+    void DeleteAllItems();
+    int GetItemCount() const;
+
+    bool SetItemData(int row, std::uint32_t data);
+    std::uint32_t GetItemData(int row) const; // 0 for a row that does not exist
+
+    // Inserts a row at its place in ascending order of the row keys, showing `number` as a
+    // NUMBER in column 0 and keeping `key` as its item data. Gives the row, or -1 (and
+    // inserts nothing) when the key is there already and `refuseDuplicate`.
+    int InsertSortedRow(std::uint32_t key, int number, bool refuseDuplicate);
+
+    // Columns added one by one, for lists that do not use a header text.
+    void InsertColumn(int column, const QString& caption, Qt::Alignment align, int width);
+    int GetColumnCount() const;
+    int GetColumnWidth(int column) const;
+    void SetColumnWidth(int column, int width);
+    Qt::Alignment GetColumnAlignment(int column) const;
+    QString GetColumnCaption(int column) const;
+
+    // Stretches column columnCount - 1 to the right edge (after InsertColumn), then
+    // FitLastColumn.
+    void FitColumns(int columnCount);
+    // Narrows the last column by the scroll bar's room while the rows do not fit at once,
+    // and widens it back when they do. Every typed setter and DeleteItem calls it.
+    void FitLastColumn();
+
+    // The number of whole rows the list shows at once.
+    int GetCountPerPage() const;
+    // The room kept for the vertical scroll bar when the rows do not fit.
+    int ScrollBarRoom() const;
+
+    // Several rows may be selected (for windows that act on every selected row).
+    void SetMultiSelect(bool multi);
+
+    int m_nHighlight = 2;            // the whole row is highlighted
+    int m_nLastColumn = -1;          // index of the last column, -1 before columns are set
+    int m_nLastColumnWidth = 0;      // the last column's width when the rows fit
+    int m_nPaintRight = 2000;        // kept for callers; drawRow paints the highlight to the view's edge
+    bool m_bRepaintOnFocus = false;  // repaint the selection when the focus comes or goes
+
+signals:
+    // A command for the window holding the list; today only kUpdateCommand (1064).
+    void commandRequested(int id);
+
+protected:
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    int ClientWidth() const;
+    int RowHeight() const;
+    // Stretches the last column to the client width and keeps it as m_nLastColumnWidth.
+    void StretchLastColumn();
+
+    CListCtrlModel* m_model;
+    int m_nLastColumnMinWidth = 0; // the last column's own width before stretching
+    mutable int m_rowHeight = -1;  // cached: every setter asks for the page size
+    mutable int m_headerHeight = -1;
+};

@@ -1,1 +1,393 @@
+#include "framework/ListCtrlEX.h"
 
+#include <QApplication>
+#include <QHeaderView>
+#include <QLocale>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Header text
+// ---------------------------------------------------------------------------
+
+struct ColumnExpect {
+    const char* caption;
+    Qt::Alignment align;
+    int width;
+};
+
+struct HeaderCase {
+    const char* header;
+    std::vector<ColumnExpect> columns;
+};
+
+TEST(ListCtrlHeader, ParsesCaptionsTagsAndWidths)
+{
+    const Qt::Alignment L = Qt::AlignLeft, C = Qt::AlignHCenter, R = Qt::AlignRight;
+    const HeaderCase cases[] = {
+        {"Date    ,Cost Type      ,Description       ,#R#Cost    ,",
+         {{"Date", L, 72}, {"Cost Type", L, 135}, {"Description", L, 162}, {"Cost", R, 72}}},
+        {"#70#Date,#R70#Cost,#150#Cost Type,Description,",
+         {{"Date", L, 70}, {"Cost", R, 70}, {"Cost Type", L, 150}, {"Description", L, 99}}},
+        {"User ID      ,User Name         ,", {{"User ID", L, 117}, {"User Name", L, 162}}},
+        // only captions followed by a comma count
+        {"First,Second", {{"First", L, 45}}},
+        {"", {}},
+        {"No comma", {}},
+        {"#C#Centre  ,#L#Left,", {{"Centre", C, 72}, {"Left", L, 36}}},
+        // another letter keeps the column left and its digits are no width
+        {"#X70#Name,", {{"Name", L, 36}}},
+        {"#L12#Left,", {{"Left", L, 12}}},
+        {"##Plain,", {{"Plain", L, 45}}},
+        // a blank before the second "#" means no tag at all
+        {"#R #Cost,", {{"#R #Cost", L, 72}}},
+        {"No#Tag#,", {{"No#Tag#", L, 63}}},
+        // a width from the tag leaves the caption as written
+        {"#R70#Cost  ,", {{"Cost  ", R, 70}}},
+        {"#R#,", {{"", R, 0}}},
+        {",", {{"", L, 0}}},
+        {"#R99999999999#Big,", {{"Big", R, 32767}}},
+        {"  Lead,", {{"  Lead", L, 54}}},
+    };
+    for (const HeaderCase& c : cases) {
+        const std::vector<ListColumnDef> got = ParseListHeader(QString::fromUtf8(c.header));
+        ASSERT_EQ(got.size(), c.columns.size()) << c.header;
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].caption, QString::fromUtf8(c.columns[i].caption)) << c.header << " column " << i;
+            EXPECT_EQ(got[i].align, c.columns[i].align) << c.header << " column " << i;
+            EXPECT_EQ(got[i].width, c.columns[i].width) << c.header << " column " << i;
+        }
+    }
+}
+
+TEST(ListCtrlHeader, StretchesAndFitsTheLastColumn)
+{
+    struct StretchCase {
+        int client;
+        std::vector<int> widths;
+        int minimum;
+        int expected;
+    };
+    const StretchCase stretches[] = {
+        {500, {72, 135, 162, 72}, 72, 131},
+        {500, {100}, 100, 500},
+        {300, {200, 150, 80}, 80, 80},  // too narrow: the last column keeps its own width
+        {300, {400, 80}, 80, 80},       // never negative
+        {300, {}, 0, 0},
+    };
+    for (const StretchCase& c : stretches)
+        EXPECT_EQ(StretchedLastColumnWidth(c.client, c.widths, c.minimum), c.expected) << c.client;
+
+    struct FitCase {
+        int stretched, rows, perPage, room, expected;
+    };
+    const FitCase fits[] = {
+        {200, 0, 10, 16, 200},
+        {200, 10, 10, 16, 200}, // exactly one page still fits
+        {200, 11, 10, 16, 184},
+        {10, 11, 10, 16, 0},
+        {200, 11, 10, 0, 200},  // an overlay scroll bar takes no room
+    };
+    for (const FitCase& c : fits)
+        EXPECT_EQ(FittedLastColumnWidth(c.stretched, c.rows, c.perPage, c.room), c.expected) << c.rows;
+}
+
+// ---------------------------------------------------------------------------
+// Typed cells
+// ---------------------------------------------------------------------------
+
+TEST(ListCtrlCells, NamesTheTypes)
+{
+    const struct {
+        const char* name;
+        ListCellType type;
+    } cases[] = {
+        {"NUMBER", ListCellType::Number}, {"STRING", ListCellType::String}, {"CURRENCY", ListCellType::Currency},
+        {"MONEY", ListCellType::Money},   {"BOOL", ListCellType::Bool},     {"DATE", ListCellType::Date},
+        {"number", ListCellType::Unknown}, {"", ListCellType::Unknown},     {"TEXT", ListCellType::Unknown},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListCellTypeFromName(c.name), c.type) << c.name;
+}
+
+TEST(ListCtrlCells, FormatsNumbersByType)
+{
+    const QLocale gb(QLocale::English, QLocale::UnitedKingdom);
+    const struct {
+        double value;
+        const char* type;
+        const char* shown; // nullptr: the type writes nothing
+    } cases[] = {
+        {2.9, "NUMBER", "2"},
+        {-2.9, "NUMBER", "-2"},
+        {-0.5, "NUMBER", "0"},
+        {42, "NUMBER", "42"},
+        {12345678901.0, "NUMBER", "12345678901"},
+        {1234.5, "CURRENCY", "1234.50"},
+        {-7.125, "CURRENCY", "-7.13"},
+        {0, "CURRENCY", "0.00"},
+        {1234.5, "MONEY", "£1,234.50"},
+        {-1234.5, "MONEY", "-£1,234.50"},
+        {1234567.891, "MONEY", "£1,234,567.89"},
+        {0, "MONEY", "£0.00"},
+        {-0.001, "MONEY", "£0.00"}, // rounds to nothing: no negative form
+        {0, "BOOL", "No"},
+        {-1, "BOOL", "Yes"},
+        {0.5, "BOOL", "Yes"},
+        {3, "DATE", nullptr},
+        {3, "TEXT", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::optional<QString> got = FormatListNumber(c.value, ListCellTypeFromName(c.type),
+                                                            QStringLiteral("Yes"), QStringLiteral("No"), gb);
+        if (c.shown == nullptr) {
+            EXPECT_FALSE(got.has_value()) << c.type << " " << c.value;
+        } else {
+            ASSERT_TRUE(got.has_value()) << c.type << " " << c.value;
+            EXPECT_EQ(*got, QString::fromUtf8(c.shown)) << c.type << " " << c.value;
+        }
+    }
+}
+
+TEST(ListCtrlCells, FormatsTextsAndDates)
+{
+    const struct {
+        const char* text;
+        const char* type;
+        const char* shown;
+    } cases[] = {
+        {"1899-12-30 00:00:00", "DATE", ""},
+        {"1899-12-30", "DATE", ""},
+        {"2005-03-07 00:00:00", "DATE", "07/03/2005"},
+        {"2005-03-07", "DATE", "07/03/2005"},
+        {"2005-03-07 13:45:00", "DATE", "07/03/2005"},
+        {"", "DATE", ""},
+        {"First line\r\nSecond line", "STRING", "First line"},
+        {"First\nSecond", "STRING", "First"}, // a bare line feed keeps the last letter
+        {"\r\nSecond", "STRING", ""},
+        {"\nSecond", "STRING", ""},
+        {"Ends in return\r", "STRING", "Ends in return\r"},
+        {"Plain", "STRING", "Plain"},
+        {"2005-03-07", "STRING", "2005-03-07"},
+        {"a\r\nb", "MONEY", "a"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatListString(QString::fromUtf8(c.text), ListCellTypeFromName(c.type)), QString::fromUtf8(c.shown))
+            << c.type << " " << c.text;
+    }
+}
+
+TEST(ListCtrlCells, FindsTheSortedPosition)
+{
+    const struct {
+        std::vector<std::uint32_t> keys;
+        std::uint32_t key;
+        bool refuse;
+        int expected;
+    } cases[] = {
+        {{}, 7, true, 0},
+        {{10}, 5, true, 0},
+        {{10}, 15, true, 1},
+        {{10}, 10, true, -1},
+        {{10}, 10, false, 0},
+        {{10, 20, 30}, 5, true, 0},
+        {{10, 20, 30}, 15, true, 1},
+        {{10, 20, 30}, 25, true, 2},
+        {{10, 20, 30}, 35, true, 3},
+        {{10, 20, 30}, 20, true, -1},
+        {{10, 20, 30}, 20, false, 1},
+        {{10, 20, 30, 40}, 40, false, 3},
+        // keys compare unsigned: the high bit makes a large key, not a negative one
+        {{1, 0x80000000u}, 0xFFFFFFFFu, true, 2},
+        {{1, 0x80000000u}, 2, true, 1},
+    };
+    for (const auto& c : cases) {
+        const auto keyAt = [&](int row) { return c.keys[size_t(row)]; };
+        EXPECT_EQ(SortedInsertPosition(int(c.keys.size()), keyAt, c.key, c.refuse), c.expected)
+            << "key " << c.key << " among " << c.keys.size();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The control
+// ---------------------------------------------------------------------------
+
+TEST(ListCtrlWidget, SetsColumnsStretchedToTheEdge)
+{
+    CListCtrlEX list;
+    EXPECT_EQ(list.m_nLastColumn, -1);
+    list.resize(500, 300);
+    list.SetColumns("Date    ,Cost Type      ,Description       ,#R#Cost    ,");
+
+    ASSERT_EQ(list.GetColumnCount(), 4);
+    EXPECT_EQ(list.m_nLastColumn, 3);
+    EXPECT_EQ(list.GetColumnWidth(0), 72);
+    EXPECT_EQ(list.GetColumnWidth(1), 135);
+    EXPECT_EQ(list.GetColumnWidth(2), 162);
+    EXPECT_EQ(list.m_nLastColumnWidth, list.contentsRect().width() - 72 - 135 - 162);
+    EXPECT_EQ(list.GetColumnWidth(3), list.m_nLastColumnWidth);
+    EXPECT_EQ(list.GetColumnCaption(3), QStringLiteral("Cost"));
+    EXPECT_EQ(list.GetColumnAlignment(3), Qt::AlignRight);
+
+    CListCtrlEX empty;
+    empty.SetColumns("");
+    EXPECT_EQ(empty.GetColumnCount(), 0);
+    EXPECT_EQ(empty.m_nLastColumn, -1);
+}
+
+TEST(ListCtrlWidget, WritesTypedCellsIntoRows)
+{
+    CListCtrlEX list;
+    list.SetColumns("Date      ,Type      ,#R#Cost    ,Paid  ,Notes           ,");
+
+    list.SetItemString(0, 0, "2005-03-07 00:00:00", "DATE");
+    list.SetItemString(0, 1, QStringLiteral("Travel"), "STRING");
+    list.SetItemNumber(0, 2, 1234.5, "MONEY");
+    list.SetItemNumber(0, 3, -1, "BOOL", "Yes", "No");
+    list.SetItemString(0, 4, "Train\r\nand taxi", "STRING");
+    list.SetItemString(1, 0, "1899-12-30 00:00:00", "DATE"); // appends
+    list.SetItemNumber(1, 3, 0, "BOOL", "Yes", "No");
+    list.SetItemString(0, 0, "2004-01-02", "DATE");          // inserts before row 0
+    list.SetItemString(0, 999, "2004-01-03", "DATE");        // rewrites that row's first cell
+    list.SetItemNumber(0, 2, 5, "SOMETHING");                 // an unknown type writes nothing
+    list.SetItemString(7, 1, "nowhere", "STRING");            // no such row: nothing happens
+    list.SetItemString(1, 9, "nowhere", "STRING");            // no such column
+
+    ASSERT_EQ(list.GetItemCount(), 3);
+    const char* expected[3][5] = {
+        {"03/01/2004", "", "", "", ""},
+        {"07/03/2005", "Travel", "£1,234.50", "Yes", "Train"},
+        {"", "", "", "No", ""},
+    };
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 5; ++c)
+            EXPECT_EQ(list.GetItemText(r, c), QString::fromUtf8(expected[r][c])) << r << "," << c;
+    }
+    EXPECT_EQ(list.GetItemText(3, 0), QString());
+
+    // The view shows the column's alignment, except that the first column is always left.
+    EXPECT_EQ(list.model()->index(1, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>(),
+              Qt::AlignRight | Qt::AlignVCenter);
+    EXPECT_EQ(list.model()->index(1, 2).data().toString(), QStringLiteral("£1,234.50"));
+
+    EXPECT_TRUE(list.DeleteItem(0));
+    EXPECT_FALSE(list.DeleteItem(5));
+    EXPECT_EQ(list.GetItemCount(), 2);
+    EXPECT_EQ(list.GetItemText(0, 1), QStringLiteral("Travel"));
+}
+
+TEST(ListCtrlWidget, NarrowsTheLastColumnWhileRowsScroll)
+{
+    CListCtrlEX list;
+    list.resize(400, 200);
+    list.SetColumns("Name      ,Notes ,");
+    const int full = list.m_nLastColumnWidth;
+    list.SetItemString(0, 0, "Row", "STRING");
+    const int perPage = list.GetCountPerPage();
+    ASSERT_GT(perPage, 1);
+
+    for (int r = 1; r < perPage; ++r)
+        list.SetItemString(r, 0, "Row", "STRING");
+    EXPECT_EQ(list.GetColumnWidth(1), full) << "one full page still fits";
+
+    list.SetItemString(perPage, 0, "Row", "STRING");
+    EXPECT_EQ(list.GetColumnWidth(1), full - list.ScrollBarRoom());
+
+    EXPECT_TRUE(list.DeleteItem(0));
+    EXPECT_EQ(list.GetColumnWidth(1), full);
+}
+
+TEST(ListCtrlWidget, SelectsRowsAndReadsTheSelection)
+{
+    CListCtrlEX list;
+    list.SetColumns("ID   ,Name          ,");
+    for (int r = 0; r < 3; ++r) {
+        list.SetItemNumber(r, 0, r + 1, "NUMBER");
+        list.SetItemString(r, 1, QStringLiteral("Name %1").arg(r + 1), "STRING");
+    }
+    EXPECT_EQ(list.GetSelectedItem(), -1);
+    EXPECT_EQ(list.GetSelectedText(1), QString());
+
+    list.SelectItem(-4);
+    EXPECT_EQ(list.GetSelectedItem(), 0);
+    list.SelectItem(2);
+    EXPECT_EQ(list.GetSelectedItem(), 2);
+    EXPECT_EQ(list.GetSelectedText(1), QStringLiteral("Name 3"));
+
+    // Deleting the selected last row and selecting past the end leaves nothing selected.
+    EXPECT_TRUE(list.DeleteItem(2));
+    list.SelectItem(2);
+    EXPECT_EQ(list.GetSelectedItem(), -1);
+
+    list.SetMultiSelect(true);
+    list.selectionModel()->select(list.model()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    list.selectionModel()->select(list.model()->index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_EQ(list.GetSelectedItem(), 0) << "the lowest selected row";
+}
+
+TEST(ListCtrlWidget, SortedInsertKeepsKeyOrderAndRefusesDuplicates)
+{
+    CListCtrlEX list;
+    list.SetColumns("Year,Notes    ,");
+    EXPECT_EQ(list.InsertSortedRow(2005, 2005, true), 0);
+    EXPECT_EQ(list.InsertSortedRow(2003, 2003, true), 0);
+    EXPECT_EQ(list.InsertSortedRow(2004, 2004, true), 1);
+    EXPECT_EQ(list.InsertSortedRow(2004, 1999, true), -1);
+    ASSERT_EQ(list.GetItemCount(), 3);
+    for (int r = 0; r < 3; ++r) {
+        EXPECT_EQ(list.GetItemText(r, 0), QString::number(2003 + r));
+        EXPECT_EQ(list.GetItemData(r), std::uint32_t(2003 + r));
+    }
+    EXPECT_EQ(list.InsertSortedRow(2004, 1999, false), 1);
+    EXPECT_EQ(list.GetItemText(1, 0), QStringLiteral("1999"));
+    EXPECT_EQ(list.GetItemCount(), 4);
+}
+
+// A user fills a list, it sorts itself by key, and a double-click on a row asks the
+// window for Update on that row.
+TEST(ListCtrlWidget, DoubleClickOnARowAsksForUpdate)
+{
+    QWidget window;
+    window.resize(400, 300);
+    auto* list = new CListCtrlEX(&window);
+    list->setGeometry(0, 0, 400, 300);
+    std::vector<int> commands;
+    QObject::connect(list, &CListCtrlEX::commandRequested, &window, [&](int id) { commands.push_back(id); });
+    window.show();
+
+    list->SetColumns("No. ,Name            ,");
+    const struct {
+        std::uint32_t key;
+        const char* name;
+    } people[] = {{30, "Carter"}, {10, "Abbott"}, {20, "Baker"}};
+    for (const auto& p : people) {
+        const int row = list->InsertSortedRow(p.key, int(p.key), true);
+        list->SetItemString(row, 1, p.name, "STRING");
+    }
+    ASSERT_EQ(list->GetItemText(1, 1), QStringLiteral("Baker"));
+
+    const QPoint at = list->visualRect(list->model()->index(1, 1)).center();
+    ASSERT_TRUE(list->viewport()->rect().contains(at));
+    const auto send = [&](QEvent::Type type) {
+        QMouseEvent event(type, at, list->viewport()->mapToGlobal(at), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    send(QEvent::MouseButtonPress);
+    send(QEvent::MouseButtonRelease);
+    EXPECT_TRUE(commands.empty()) << "a single click only selects";
+    send(QEvent::MouseButtonDblClick);
+    send(QEvent::MouseButtonRelease);
+
+    EXPECT_EQ(commands, std::vector<int>{1064});
+    EXPECT_EQ(list->GetSelectedItem(), 1);
+    EXPECT_EQ(list->GetSelectedText(1), QStringLiteral("Baker"));
+    EXPECT_EQ(list->GetItemData(list->GetSelectedItem()), 20u);
+}
+
+} // namespace

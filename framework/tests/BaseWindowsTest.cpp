@@ -1,0 +1,327 @@
+#include "framework/AppHooks.h"
+#include "framework/BaseWindows.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/LocSet.h"
+#include "framework/RecordExchange.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QLineEdit>
+
+namespace {
+
+enum { IDC_LIST = 1000, IDC_CODE = 1100, IDC_DESC = 1101, IDC_INUSE = 1102 };
+
+// The record dialog of a location, as the lookup lists' dialogs are built.
+class CLocDlg : public CBaseDialog {
+public:
+    explicit CLocDlg(QWidget* parent = nullptr) : CBaseDialog(parent)
+    {
+        setWindowTitle(QStringLiteral("Location"));
+        AddControls({
+            {-1, ControlKind::Static, QStringLiteral("&Code:")},
+            {IDC_CODE, ControlKind::Edit, QString(), QStringLiteral("maxlen=10")},
+            {-1, ControlKind::Static, QStringLiteral("&Description:")},
+            {IDC_DESC, ControlKind::Edit},
+            {IDC_INUSE, ControlKind::Check, QStringLiteral("&In use")},
+            {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
+            {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
+        });
+    }
+    bool m_locked = false;
+
+    bool TransferRecord(bool save) override
+    {
+        auto* set = static_cast<CLocSet*>(m_pSet);
+        if (!save) {
+            m_code = set->m_LocCode;
+            m_desc = set->m_LocDesc;
+            m_inUse = set->m_InUse;
+            return UpdateData(false);
+        }
+        if (!UpdateData(true))
+            return false;
+        set->m_LocCode = m_code;
+        set->m_LocDesc = m_desc;
+        set->m_InUse = m_inUse;
+        return true;
+    }
+    void LockKeyFields() override
+    {
+        Item<QLineEdit>(IDC_CODE)->setReadOnly(true);
+        m_locked = true;
+    }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, IDC_CODE, m_code);
+        DDV_Required(pDX, IDC_CODE, QStringLiteral("Please enter a code."));
+        DDV_NoCharacters(pDX, IDC_CODE, m_code, IDS_INVALID_CHARACTERS_SET);
+        DDX_Text(pDX, IDC_DESC, m_desc);
+        DDX_CheckBox(pDX, IDC_INUSE, 0, m_inUse);
+    }
+
+private:
+    QString m_code;
+    QString m_desc;
+    bool m_inUse = true;
+};
+
+bool EditLocation(CRecordset* set, const QString& mode)
+{
+    CLocDlg dlg;
+    dlg.m_pSet = static_cast<CBaseSet*>(set);
+    dlg.m_strMode = mode;
+    return dlg.DoModal() == IDOK;
+}
+
+// The list window of locations, built on the shared list base.
+class CLocList : public CBaseList {
+public:
+    CLocList()
+    {
+        AddControls({
+            {IDC_LIST, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CListCtrlEX(p); }},
+            {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
+            {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
+            {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
+        });
+        List()->SetColumns(QStringLiteral("Code,Description,"));
+    }
+    CListCtrlEX* List() const { return Item<CListCtrlEX>(IDC_LIST); }
+
+    int FillList() override
+    {
+        m_set.m_strSort = QStringLiteral("[LocCode]");
+        return FillListFromSet(QString(), &m_set, List());
+    }
+    void AddListRow(int row, CRecordset* set, const QString& mode) override
+    {
+        auto* loc = static_cast<CLocSet*>(set);
+        if (mode == QLatin1StringView("ADD"))
+            List()->SetItemString(row, 0, loc->m_LocCode, "STRING");
+        else
+            List()->SetItemString(row, CListCtrlEX::kFirstColumnOfExistingRow, loc->m_LocCode, "STRING");
+        List()->SetItemString(row, 1, loc->m_LocDesc, "STRING");
+    }
+    bool GetSelectedRecord(CRecordset* set, int* pRow) override
+    {
+        *pRow = List()->GetSelectedItem();
+        if (*pRow < 0)
+            return false;
+        set->m_params = {List()->GetItemText(*pRow, 0)};
+        return CBaseSet::OpenSet(QStringLiteral("[v-loc] WHERE [LocCode] = ?"), set, CRecordset::dynaset, CRecordset::none)
+            && !set->IsEOF();
+    }
+
+protected:
+    bool OnCommand(int id, int code) override
+    {
+        if (code != BN_CLICKED)
+            return false;
+        if (id == IDC_ADD)
+            AddRecord(&m_set, List(), [](CRecordset* s) { return EditLocation(s, QStringLiteral("ADD")); });
+        else if (id == IDC_UPDATE)
+            EditRecord(&m_set, List(), [](CRecordset* s) { return EditLocation(s, QStringLiteral("UPDATE")); });
+        else if (id == IDC_DELETE)
+            DeleteRecord(&m_set, List(), QStringLiteral("Are you sure you want to delete this location?"));
+        else
+            return false;
+        return true;
+    }
+
+private:
+    CLocSet m_set;
+};
+
+class BaseWindowsTest : public DatabaseTest {
+protected:
+    QStringList Codes()
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(QStringLiteral("SELECT [LocCode] || ':' || COALESCE([LocDesc], '') FROM [v-loc] ORDER BY [LocCode]"));
+        Db().Exec(q);
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
+};
+
+TEST_P(BaseWindowsTest, ListWindowAddsUpdatesAndDeletes)
+{
+    Db().ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('LDS', 'Leeds', TRUE)"));
+    CLocList view;
+    view.OnInitialUpdate();
+    ASSERT_EQ(view.List()->GetItemCount(), 1);
+    EXPECT_TRUE(view.GetDlgItem(IDC_UPDATE)->isEnabled());
+
+    // Add: a refused code keeps the dialog open; a duplicate key too, after its message.
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& d) {
+        d.SetDlgItemText(IDC_CODE, QStringLiteral("L'X"));
+        d.Click(IDOK);
+        EXPECT_FALSE(d.HasEnded());
+        d.SetDlgItemText(IDC_CODE, QStringLiteral("LDS"));
+        d.Click(IDOK);
+        EXPECT_FALSE(d.HasEnded());
+        d.SetDlgItemText(IDC_CODE, QStringLiteral("YRK"));
+        d.SetDlgItemText(IDC_DESC, QStringLiteral("York"));
+        d.Click(IDOK);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("Invalid character entered."), QStringLiteral("Record already exists")}));
+    EXPECT_EQ(Codes(), (QStringList{QStringLiteral("LDS:Leeds"), QStringLiteral("YRK:York")}));
+    ASSERT_EQ(view.List()->GetItemCount(), 2);
+    EXPECT_EQ(view.List()->GetSelectedItem(), 1);
+
+    // Update: the key is locked, the description changes in the table and the list.
+    view.List()->SelectItem(0);
+    bool locked = false;
+    CModalDriver::Push([&](CDialog& d) {
+        locked = static_cast<CLocDlg&>(d).m_locked;
+        EXPECT_EQ(d.GetDlgItemText(IDC_DESC), QStringLiteral("Leeds"));
+        d.SetDlgItemText(IDC_DESC, QStringLiteral("Leeds City"));
+        d.Click(IDOK);
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_TRUE(locked);
+    EXPECT_EQ(view.List()->GetItemText(0, 1), QStringLiteral("Leeds City"));
+    EXPECT_EQ(Codes(), (QStringList{QStringLiteral("LDS:Leeds City"), QStringLiteral("YRK:York")}));
+
+    // Delete: No keeps the row; Yes removes it and reselects the row before.
+    view.List()->SelectItem(0);
+    messages.Answer(IDNO);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(view.List()->GetItemCount(), 2);
+    messages.Answer(IDYES);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(Codes(), QStringList{QStringLiteral("YRK:York")});
+    ASSERT_EQ(view.List()->GetItemCount(), 1);
+    EXPECT_EQ(view.List()->GetSelectedItem(), 0);
+
+    messages.Answer(IDYES);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(view.List()->GetItemCount(), 0);
+    EXPECT_FALSE(view.GetDlgItem(IDC_UPDATE)->isEnabled());
+    EXPECT_FALSE(view.GetDlgItem(IDC_DELETE)->isEnabled());
+    EXPECT_EQ(view.List()->GetSelectedItem(), -1);
+}
+
+TEST_P(BaseWindowsTest, RecordDialogLeavesTheSetOnTheNewRow)
+{
+    Db().ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('AAA', 'first')"));
+    CLocSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    CModalDriver::Push([](CDialog& d) {
+        d.SetDlgItemText(IDC_CODE, QStringLiteral("ZZZ"));
+        d.Click(IDOK);
+    });
+    ASSERT_TRUE(EditLocation(&set, QStringLiteral("ADD")));
+    EXPECT_EQ(set.m_LocCode, QStringLiteral("ZZZ"));
+    EXPECT_FALSE(Db().InTransaction());
+}
+
+// A maintenance sheet of two pages over one location row.
+class CLocPage : public CReadOnlyAwareMaintPage {
+public:
+    CLocPage(const QString& caption, int id) : CReadOnlyAwareMaintPage(caption), m_id(id)
+    {
+        AddControls({{-1, ControlKind::Static, caption}, {id, ControlKind::Edit}});
+    }
+    bool TransferRecord(bool save, CRecordset* set) override
+    {
+        ++m_transfers;
+        auto* loc = static_cast<CLocSet*>(set);
+        QString& field = m_id == IDC_CODE ? loc->m_LocCode : loc->m_LocDesc;
+        if (save)
+            field = GetDlgItemText(m_id);
+        else
+            SetDlgItemText(m_id, field);
+        return !save || !field.isEmpty();
+    }
+    int m_transfers = 0;
+
+private:
+    int m_id;
+};
+
+class CLocSheet : public CReadOnlyAwareMaintSheet {
+public:
+    explicit CLocSheet(bool readOnly) : CReadOnlyAwareMaintSheet(QStringLiteral("Location")), m_readOnly(readOnly)
+    {
+        AddPage(&m_first);
+        AddPage(&m_second);
+    }
+    bool IsReadOnly() override { return m_readOnly; }
+    CLocPage m_first{QStringLiteral("Code"), IDC_CODE};
+    CLocPage m_second{QStringLiteral("Description"), IDC_DESC};
+
+private:
+    bool m_readOnly;
+};
+
+TEST_P(BaseWindowsTest, MaintenanceSheetSavesTheShownPagesInOneTransaction)
+{
+    CLocSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    CLocSheet sheet(false);
+    sheet.m_pSet = &set;
+    sheet.m_strMode = QStringLiteral("ADD");
+    CModalDriver::Push([&](CDialog& d) {
+        d.Click(IDOK); // an empty code is refused by the first page
+        EXPECT_FALSE(d.HasEnded());
+        sheet.m_first.SetDlgItemText(IDC_CODE, QStringLiteral("HUL"));
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(sheet.m_second.m_transfers, 0) << "a page never opened takes no part in the save";
+    EXPECT_EQ(Codes(), QStringList{QStringLiteral("HUL:")});
+    EXPECT_FALSE(Db().InTransaction());
+
+    CLocSheet update(true);
+    update.m_pSet = &set;
+    update.m_strMode = QStringLiteral("UPDATE");
+    set.MoveLast();
+    CModalDriver::Push([&](CDialog& d) {
+        EXPECT_FALSE(d.GetDlgItem(IDOK)->isEnabled());
+        EXPECT_EQ(update.m_first.GetDlgItemText(IDC_CODE), QStringLiteral("HUL"));
+        EXPECT_TRUE(update.m_first.Item<QLineEdit>(IDC_CODE)->isReadOnly());
+        d.Click(IDCANCEL);
+    });
+    EXPECT_EQ(update.DoModal(), IDCANCEL);
+}
+
+KESTRO_ALL_BACKENDS(BaseWindowsTest);
+
+TEST(BaseWindows, PageButtonsFollowRowsReadOnlyAndDesigner)
+{
+    CBasePage page(QStringLiteral("Jobs"));
+    page.AddControls({
+        {IDC_LIST, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CListCtrlEX(p); }},
+        {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
+        {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
+        {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
+        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer")},
+    });
+    auto* list = page.Item<CListCtrlEX>(IDC_LIST);
+    list->SetColumns(QStringLiteral("Date,"));
+    page.SetReadOnly();
+    page.UpdateListButtons(list);
+    for (int id : {IDC_ADD, IDC_UPDATE, IDC_DELETE})
+        EXPECT_FALSE(page.GetDlgItem(id)->isEnabled()) << id;
+
+    list->SetItemString(0, 0, QStringLiteral("01/01/2020"), "DATE");
+    page.UpdateListButtons(list);
+    EXPECT_FALSE(page.GetDlgItem(IDC_ADD)->isEnabled());
+    EXPECT_FALSE(page.GetDlgItem(IDC_DELETE)->isEnabled());
+    EXPECT_TRUE(page.GetDlgItem(IDC_UPDATE)->isEnabled());
+    EXPECT_EQ(page.GetDlgItemText(IDC_UPDATE), QStringLiteral("V&iew..."));
+
+    AppHooks().isDesignerActive = [] { return true; };
+    page.UpdateListButtons(list);
+    EXPECT_TRUE(page.GetDlgItem(IDC_DESIGNER)->isEnabled());
+    EXPECT_TRUE(page.GetDlgItem(IDC_ADD)->isHidden());
+    AppHooks().isDesignerActive = {};
+}
+
+} // namespace

@@ -180,11 +180,14 @@ void CBaseDialog::OnOK()
         return;
     }
     if (!TransferRecord(true)) {
+        m_pSet->CancelUpdate();
         m_pSet->Rollback();
         return;
     }
-    if (!m_pSet->SafeUpdate())
+    if (!m_pSet->SafeUpdate()) {
+        m_pSet->CancelUpdate();
         return;
+    }
     if (!m_pSet->CommitTrans()) {
         // A commit the database refused is no save: say so and keep the dialog open.
         AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
@@ -383,6 +386,9 @@ void CMaintSheet::OnOK()
 {
     if (!m_pSet)
         return;
+    // The page in front is checked first, as leaving it would.
+    if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive())
+        return;
     m_pSet->BeginTrans();
     try {
         m_pSet->AddNewOrEdit(m_strMode);
@@ -397,12 +403,15 @@ void CMaintSheet::OnOK()
         if (!page || !page->IsCreated())
             continue;
         if (!page->TransferRecord(true, m_pSet)) {
+            m_pSet->CancelUpdate();
             m_pSet->Rollback();
             return;
         }
     }
-    if (!m_pSet->SafeUpdate())
+    if (!m_pSet->SafeUpdate()) {
+        m_pSet->CancelUpdate();
         return;
+    }
     if (!m_pSet->CommitTrans()) {
         AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
         return;

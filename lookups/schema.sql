@@ -33,3 +33,44 @@ CREATE TABLE [v-qualsubjects] (
     [SubjectCode] TEXT(50) NOT NULL,
     PRIMARY KEY ([SubjectCode])
 );
+
+-- The installation's settings: one row, created by the program's first load with
+-- [PayrollInUse] set. The other columns start at these defaults, the program's own
+-- values before the row is read.
+CREATE TABLE [SystemParameters] (
+    [PayrollInUse] BOOL DEFAULT FALSE,
+    [JXAnalysisCode1Mandatory] BOOL DEFAULT FALSE,
+    [JXAnalysisCode2Mandatory] BOOL DEFAULT FALSE,
+    [VXAnalysisCode1Mandatory] BOOL DEFAULT FALSE,
+    [VXAnalysisCode2Mandatory] BOOL DEFAULT FALSE,
+    [AbsencesUpdated] DATE,
+    [AbsenceHolidayWarning] INT DEFAULT 0,
+    [AbsenceCourseWarning] INT DEFAULT 0,
+    [Diary_QX_Appraisal] BOOL DEFAULT TRUE,
+    [Diary_QX_Grievance] BOOL DEFAULT TRUE,
+    [Diary_QX_Disciplinary] BOOL DEFAULT TRUE,
+    [Diary_QX_Car_Return] BOOL DEFAULT TRUE,
+    [Diary_QX_Benefit_End] BOOL DEFAULT TRUE,
+    [Diary_QX_Notes] BOOL DEFAULT TRUE
+);
+
+-- The company's address and contact details: at most one row.
+CREATE TABLE [CompanyDetails] (
+    [Address1] TEXT(50),
+    [Address2] TEXT(50),
+    [Address3] TEXT(50),
+    [Address4] TEXT(50),
+    [Address5] TEXT(50),
+    [Postcode] TEXT(10),
+    [Telephone] TEXT(20),
+    [Fax] TEXT(20),
+    [EMail] TEXT(50),
+    [WWW] TEXT(50)
+);
+
+-- The installation: at most one row, holding the company name that heads every
+-- report and chart. It is set when the installation is set up; the company details
+-- window only shows it.
+CREATE TABLE [Installation] (
+    [CompanyName] TEXT(255)
+);

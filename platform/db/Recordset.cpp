@@ -609,7 +609,9 @@ void CRecordset::Edit()
 
 void CRecordset::CancelUpdate()
 {
-    if (m_editMode == EditMode::Add)
+    // The members go back to the current row as stored, so that a later Edit compares
+    // against what the row really holds.
+    if (m_editMode != EditMode::None)
         LoadCurrent();
     m_editMode = EditMode::None;
 }

@@ -86,8 +86,10 @@ bool CPropertySheet::SetActivePage(int index)
 {
     if (index < 0 || index >= GetPageCount())
         return false;
-    m_tabs->setCurrentIndex(index);
-    if (m_current != index)
+    const bool tabMoves = m_tabs->currentIndex() != index;
+    m_tabs->setCurrentIndex(index); // runs PageChanging through the tab's signal
+    // The tab already showing this page sends no signal (the sheet's first activation).
+    if (!tabMoves && m_current != index)
         PageChanging(index);
     return m_current == index;
 }

@@ -1,0 +1,110 @@
+#include "CompanyDetails.h"
+
+#include "framework/AppDatabase.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+
+namespace {
+
+struct NameCache {
+    QMutex mutex;
+    QString name;
+    bool loaded = false;
+};
+
+NameCache& Cache()
+{
+    static NameCache cache;
+    return cache;
+}
+
+bool OnUiThread()
+{
+    return QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+} // namespace
+
+QString CCompanyDetails::GetCompanyName()
+{
+    {
+        QMutexLocker lock(&Cache().mutex);
+        if (Cache().loaded || !OnUiThread())
+            return Cache().name;
+    }
+    // The shared connections belong to the UI thread, so only it reads the name.
+    LoadCompanyName();
+    QMutexLocker lock(&Cache().mutex);
+    return Cache().name;
+}
+
+bool CCompanyDetails::LoadCompanyName(CDatabase* db)
+{
+    if (!db)
+        db = CAppDatabase::Get(false);
+    QString name;
+    try {
+        name = db->ScalarQuery(QStringLiteral("SELECT [CompanyName] FROM [Installation]")).toString();
+    } catch (const CDBException&) {
+        return false;
+    }
+    QMutexLocker lock(&Cache().mutex);
+    Cache().name = name;
+    Cache().loaded = true;
+    return true;
+}
+
+bool CCompanyDetails::SetCompanyName(const QString& name)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db->BeginTrans()) {
+        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
+        return false;
+    }
+    try {
+        QSqlQuery update = db->Prepare(QStringLiteral("UPDATE [Installation] SET [CompanyName] = ?"));
+        db->Exec(update, {name});
+        if (update.numRowsAffected() == 0)
+            db->ExecuteSQL(QStringLiteral("INSERT INTO [Installation] ([CompanyName]) VALUES (?)"), {name});
+    } catch (const CDBException& e) {
+        db->Rollback();
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!db->CommitTrans()) {
+        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
+        return false;
+    }
+    QMutexLocker lock(&Cache().mutex);
+    Cache().name = name;
+    Cache().loaded = true;
+    return true;
+}
+
+CCompanyDetailsSet::CCompanyDetailsSet(CDatabase* connection)
+    : CBaseSet(connection), m_strCompanyName(CCompanyDetails::GetCompanyName())
+{
+}
+
+void CCompanyDetailsSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Text(pFX, "[Address1]", m_Address1, 255);
+    RFX_Text(pFX, "[Address2]", m_Address2, 255);
+    RFX_Text(pFX, "[Address3]", m_Address3, 255);
+    RFX_Text(pFX, "[Address4]", m_Address4, 255);
+    RFX_Text(pFX, "[Address5]", m_Address5, 255);
+    RFX_Text(pFX, "[Postcode]", m_Postcode, 255);
+    RFX_Text(pFX, "[Telephone]", m_Telephone, 255);
+    RFX_Text(pFX, "[Fax]", m_Fax, 255);
+    RFX_Text(pFX, "[EMail]", m_EMail, 255);
+    RFX_Text(pFX, "[WWW]", m_WWW, 255);
+}
+
+QString PostcodeText(const QString& typed)
+{
+    return typed.toUpper();
+}

@@ -96,6 +96,7 @@ class CBasePage : public CPropertyPage, public CRecordListOps {
     Q_OBJECT
 public:
     explicit CBasePage(const QString& caption = QString(), QWidget* parent = nullptr);
+    explicit CBasePage(QWidget* parent) : CBasePage(QString(), parent) {}
 
     QWidget* m_pDesignDlg = nullptr;
     bool m_bDesignerAware = true;

@@ -1,0 +1,141 @@
+#include "DlgTemplate.h"
+
+#include "DialogUnits.h"
+
+#include <QWidget>
+
+TemplateClass ClassOf(ControlKind kind)
+{
+    switch (kind) {
+    case ControlKind::Edit:
+    case ControlKind::MultiEdit:
+        return TemplateClass::Edit;
+    case ControlKind::Static:
+        return TemplateClass::Static;
+    case ControlKind::ComboList:
+    case ControlKind::ComboEdit:
+        return TemplateClass::ComboBox;
+    case ControlKind::Check:
+    case ControlKind::Radio:
+    case ControlKind::Button:
+    case ControlKind::DefButton:
+    case ControlKind::Group:
+        return TemplateClass::Button;
+    case ControlKind::ListBox:
+    case ControlKind::Custom:
+        break;
+    }
+    return TemplateClass::Other;
+}
+
+int DescriptorKindOf(TemplateClass cls)
+{
+    switch (cls) {
+    case TemplateClass::Edit:
+        return 1;
+    case TemplateClass::Static:
+        return 2;
+    case TemplateClass::ComboBox:
+        return 3;
+    case TemplateClass::Button:
+        return 4;
+    case TemplateClass::Other:
+        break;
+    }
+    return 0;
+}
+
+namespace {
+bool HasOption(const QString& options, QLatin1StringView word)
+{
+    for (const QString& o : options.split(u',', Qt::SkipEmptyParts))
+        if (o.trimmed().compare(word, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+} // namespace
+
+unsigned TemplateStyle(const CDlgTemplateItem& item)
+{
+    unsigned style = 0;
+    if (!HasOption(item.options, QLatin1StringView("hidden")))
+        style |= WS_VISIBLE;
+    if (HasOption(item.options, QLatin1StringView("disabled")))
+        style |= WS_DISABLED;
+    switch (item.kind) {
+    case ControlKind::Edit:
+        style |= WS_TABSTOP;
+        break;
+    case ControlKind::MultiEdit:
+        style |= WS_TABSTOP | ES_MULTILINE;
+        break;
+    case ControlKind::ComboList:
+        style |= WS_TABSTOP | CBS_DROPDOWNLIST;
+        break;
+    case ControlKind::ComboEdit:
+        style |= WS_TABSTOP | CBS_DROPDOWN;
+        break;
+    case ControlKind::Check:
+        style |= WS_TABSTOP | BS_AUTOCHECKBOX;
+        break;
+    case ControlKind::Radio:
+        style |= BS_AUTORADIOBUTTON;
+        break;
+    case ControlKind::Button:
+        style |= WS_TABSTOP;
+        break;
+    case ControlKind::DefButton:
+        style |= WS_TABSTOP | BS_DEFPUSHBUTTON;
+        break;
+    case ControlKind::Group:
+        style |= BS_GROUPBOX;
+        break;
+    default:
+        break;
+    }
+    if ((item.kind == ControlKind::Edit || item.kind == ControlKind::MultiEdit) && HasOption(item.options, QLatin1StringView("readonly")))
+        style |= ES_READONLY;
+    return style;
+}
+
+bool IsVisibleStyle(unsigned style)
+{
+    return (style & WS_VISIBLE) != 0;
+}
+
+CTemplateControls::CTemplateControls(QWidget* host) : m_host(host) {}
+
+CTemplateControls::~CTemplateControls()
+{
+    // The controls go before the table whose connections they use.
+    for (const QPointer<QWidget>& w : m_widgets)
+        delete w.data();
+}
+
+void CTemplateControls::Create(const CDlgTemplate& dlgTemplate, const CDialogUnits& units)
+{
+    m_keeper = new QWidget(m_host);
+    m_keeper->setObjectName(QStringLiteral("kestroTemplateKeeper"));
+    m_keeper->hide();
+    m_table = std::make_unique<CControlTable>(m_keeper.data());
+    m_table->onCommand = [this](int id, int code) {
+        if (onCommand)
+            onCommand(id, code);
+    };
+    for (const CDlgTemplateItem& item : dlgTemplate.items) {
+        CControlSpec spec(item.HasId() ? item.id : -1, item.kind, item.caption, item.options, item.factory);
+        QWidget* w = m_table->Add(spec);
+        m_widgets.emplace_back(w);
+        // Taking the control out of the table's own arrangement: the host places it.
+        w->setParent(m_host);
+        w->setGeometry(units.ToPixels(QRect(item.x, item.y, item.cx, item.cy)));
+        w->setVisible(IsVisibleStyle(TemplateStyle(item)));
+    }
+    if (dlgTemplate.cx > 0 && dlgTemplate.cy > 0)
+        m_host->resize(units.ToPixelsX(dlgTemplate.cx), units.ToPixelsY(dlgTemplate.cy));
+}
+
+QWidget* CTemplateControls::Find(int id) const
+{
+    return m_table ? m_table->Find(id) : nullptr;
+}

@@ -1,0 +1,466 @@
+#include "BaseView.h"
+
+#include "ExportFileDialog.h"
+#include "ReportFormat.h"
+#include "ReportHost.h"
+
+#include "platform/ui/MessageBox.h"
+
+#include <QKeyEvent>
+#include <QLocale>
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPrinter>
+#include <QSaveFile>
+
+namespace {
+const QString kReportFileName = QStringLiteral("qx.rpt");
+} // namespace
+
+CBaseView::CBaseView(unsigned templateId, QWidget* parent)
+    : CFormView(parent), m_templateId(templateId), m_writer(&m_reportText, &m_nMaxPage, &m_pageOffsets)
+{
+}
+
+CBaseView::~CBaseView() = default;
+
+std::vector<CControlSpec> CBaseView::ReportButtons(const QString& print, const QString& close,
+                                                   const QString& exportCaption)
+{
+    return {
+        CControlSpec(IDOK, ControlKind::DefButton, print),
+        CControlSpec(IDC_CLOSE, ControlKind::Button, close),
+        CControlSpec(IDC_EXPORT, ControlKind::Button, exportCaption),
+    };
+}
+
+void CBaseView::SetDocumentTitle(const QString& title)
+{
+    m_documentTitle = title;
+    setWindowTitle(title);
+}
+
+void CBaseView::OnInitialUpdate()
+{
+    GetRecordset();
+    UpdateData(false);
+}
+
+CRecordset* CBaseView::GetRecordset()
+{
+    if (!m_pSet)
+        m_pSet = OnGetRecordset();
+    return m_pSet;
+}
+
+CRecordset* CBaseView::OnGetRecordset()
+{
+    return nullptr;
+}
+
+bool CBaseView::OnCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return false;
+    switch (id) {
+    case IDOK:
+        OnOK();
+        return true;
+    case IDC_CLOSE:
+        OnClose();
+        return true;
+    case IDC_EXPORT:
+        ExportReport();
+        return true;
+    case ID_FILE_PRINT:
+        OnFilePrint();
+        return true;
+    case ID_FILE_PRINT_PREVIEW:
+        OnFilePrintPreview();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CBaseView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F1) {
+        OnCommandHelp();
+        return;
+    }
+    CFormView::keyPressEvent(event);
+}
+
+void CBaseView::OnCommandHelp()
+{
+    CReportHost::Get().ShowHelp(OnHelpHitTest());
+}
+
+// ---- commands ----------------------------------------------------------------------
+
+void CBaseView::OnOK()
+{
+    // Posted, as the menu command is: printing is always reached through the preview.
+    QMetaObject::invokeMethod(this, [this] { OnFilePrintPreview(); }, Qt::QueuedConnection);
+}
+
+void CBaseView::OnClose()
+{
+    // The frame the view sits in: a sub-window of the main frame, or its own window.
+    QWidget* frame = this;
+    while (frame->parentWidget() && !frame->isWindow() && !frame->inherits("QMdiSubWindow"))
+        frame = frame->parentWidget();
+    QMetaObject::invokeMethod(frame, "close", Qt::QueuedConnection);
+}
+
+void CBaseView::OnFilePrintPreview()
+{
+    if (CReportHost::Get().IsAbsenceUpdateRunning()) {
+        AfxMessageBox(kPreviewRefused);
+        return;
+    }
+    if (!UpdateData(true))
+        return;
+    CReportHost::Get().RunPrintPreview(*this);
+}
+
+void CBaseView::OnFilePrint()
+{
+    if (!UpdateData(true))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    PrintJob(printer, PrintMode::Print);
+}
+
+void CBaseView::ExportReport()
+{
+    CExportFileDialog dialog(false, QStringLiteral("TXT"), QStringLiteral("*.txt"),
+                             OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kExportFilter, this);
+    if (!UpdateData(true))
+        return;
+    dialog.SetTitle(QStringLiteral("Save Exported Report As"));
+    if (dialog.DoModal() != IDOK)
+        return;
+    CExportOptions options;
+    options.columnTitles = dialog.m_bColumnTitles;
+    options.criteria = dialog.m_bCriteria;
+    options.separator = dialog.GetFilterIndex() == 2 ? QChar(u',') : QChar(u'\t');
+    ExportTo(dialog.GetPathName(), options);
+}
+
+bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
+{
+    // The export pass ends the same way whichever way it leaves.
+    struct ExportPass {
+        CBaseView* view;
+        ~ExportPass()
+        {
+            view->m_bExporting = false;
+            view->m_reportFile.Discard();
+            view->EndWaitCursor();
+        }
+    } pass{this};
+
+    m_bExporting = true;
+    m_bRegenerate = true;
+    m_bReportComplete = false;
+    m_bWriterFailed = false;
+    // The writer measures on the default printer's page; no printer is needed for that.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(CReportHost::Get().PrinterOrientation());
+    CPainterDC dc(nullptr, printer.resolution(), printer.resolution(), true);
+    CPrintInfo info;
+    info.m_rectDraw = PrintArea(printer);
+    OnPrint(&dc, &info);
+    m_bExporting = false;
+
+    if (m_bWriterFailed)
+        return false; // the writer has said why
+    if (!m_bReportComplete) {
+        AfxMessageBox(kCannotOpenReportFile);
+        return false;
+    }
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        AfxMessageBox(kCannotOpenExportFile);
+        return false;
+    }
+    out.write(CReportExporter::Export(m_reportText, options));
+    if (!out.commit()) {
+        AfxMessageBox(kCannotOpenExportFile);
+        return false;
+    }
+    return true;
+}
+
+// ---- printing ----------------------------------------------------------------------
+
+CReportRect CBaseView::PrintArea(const QPrinter& printer)
+{
+    const int dpi = std::max(1, printer.resolution());
+    const QRect paint = printer.pageLayout().paintRectPixels(dpi);
+    CReportRect area;
+    area.right = int(qint64(paint.width()) * 1000 / dpi);
+    area.bottom = -int(qint64(paint.height()) * 1000 / dpi);
+    return area;
+}
+
+bool CBaseView::PrintJob(QPrinter& printer, PrintMode mode)
+{
+    CPrintInfo info;
+    info.m_pPrinter = &printer;
+    info.m_bPreview = mode == PrintMode::Preview
+        || (mode == PrintMode::FromPreview && printer.paintEngine()
+            && printer.paintEngine()->type() == QPaintEngine::Picture);
+    m_printMode = mode;
+    if (!OnPreparePrinting(&info))
+        return false;
+    if (printer.fromPage() > 0) {
+        info.SetFromPage(printer.fromPage());
+        info.SetToPage(printer.toPage() > 0 ? printer.toPage() : info.GetToPage());
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        CPainterDC dc(nullptr, printer.resolution(), printer.resolution(), true);
+        OnEndPrinting(&dc, &info);
+        return false;
+    }
+    CPainterDC dc(&painter, printer.resolution(), printer.resolution(), true);
+    info.m_rectDraw = PrintArea(printer);
+    OnBeginPrinting(&dc, &info);
+    RunPrintLoop(dc, info, [&printer] { printer.newPage(); });
+    painter.end();
+    OnEndPrinting(&dc, &info);
+    return true;
+}
+
+int CBaseView::RunPrintLoop(CDC& dc, CPrintInfo& info, const std::function<void()>& newPage)
+{
+    // However the pass ends, no temporary report file and no wait cursor outlive it.
+    struct PrintPass {
+        CBaseView* view;
+        ~PrintPass()
+        {
+            view->m_reportFile.Discard();
+            view->EndWaitCursor();
+        }
+    } pass{this};
+
+    int drawn = 0;
+    for (int page = std::max(info.GetFromPage(), info.GetMinPage());
+         page <= info.GetMaxPage() && page <= info.GetToPage(); ++page) {
+        info.m_nCurPage = page;
+        info.m_bContinuePrinting = true;
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        if (drawn > 0 && newPage)
+            newPage();
+        OnPrint(&dc, &info);
+        ++drawn;
+        // A writer that could not write its report leaves nothing more to draw.
+        if (m_bRegenerate)
+            break;
+    }
+    return drawn;
+}
+
+bool CBaseView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    m_bRegenerate = true;
+    if (!pInfo->m_bPreview)
+        pInfo->SetMaxPage(m_nMaxPage);
+    return DoPreparePrinting(pInfo);
+}
+
+bool CBaseView::DoPreparePrinting(CPrintInfo* pInfo)
+{
+    QPrinter* printer = pInfo->m_pPrinter;
+    if (printer)
+        printer->setPageOrientation(CReportHost::Get().PrinterOrientation());
+    if (pInfo->m_bPreview || m_printMode != PrintMode::Print || !printer)
+        return true;
+    return CReportHost::Get().RunPrintDialog(*printer, *pInfo, this);
+}
+
+void CBaseView::OnBeginPrinting(CDC*, CPrintInfo*) {}
+
+void CBaseView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
+{
+    pDC->SetMapMode(MM_HIENGLISH);
+    if (!pDC->IsPrinting())
+        return;
+    // Until the writer has run in this pass the report's length is not known yet.
+    pInfo->m_bContinuePrinting = m_bRegenerate || m_nMaxPage >= pInfo->m_nCurPage;
+}
+
+void CBaseView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    ContinuePrinting(pDC, pInfo);
+}
+
+void CBaseView::OnEndPrinting(CDC*, CPrintInfo*) {}
+
+void CBaseView::OnEndPrintPreview() {}
+
+bool CBaseView::OnPreparePrintingLandscape(CPrintInfo* pInfo)
+{
+    CReportHost::Get().SetPrinterOrientation(QPageLayout::Landscape);
+    return CBaseView::OnPreparePrinting(pInfo);
+}
+
+bool CBaseView::OnPreparePrintingPortrait(CPrintInfo* pInfo)
+{
+    CReportHost::Get().SetPrinterOrientation(QPageLayout::Portrait);
+    return CBaseView::OnPreparePrinting(pInfo);
+}
+
+void CBaseView::OnEndPrintingPortrait(CDC* pDC, CPrintInfo* pInfo)
+{
+    CReportHost::Get().SetPrinterOrientation(QPageLayout::Portrait);
+    CBaseView::OnEndPrinting(pDC, pInfo);
+}
+
+CReportFonts CBaseView::Fonts() const
+{
+    CReportFonts fonts;
+    fonts.normal = m_fontNormal;
+    fonts.bold = m_fontBold;
+    fonts.total = m_fontTotal;
+    fonts.title = m_fontTitle;
+    fonts.section = m_fontSection;
+    fonts.caption = m_fontCaption;
+    fonts.footer = m_fontFooter;
+    fonts.captionLine = m_fontCaptionLine;
+    return fonts;
+}
+
+CReportLineHeights CBaseView::LineHeights() const
+{
+    CReportLineHeights heights;
+    heights.line = m_nLineHeight;
+    heights.bold = m_nBoldLineHeight;
+    heights.total = m_nTotalLineHeight;
+    heights.title = m_nTitleLineHeight;
+    heights.section = m_nSectionLineHeight;
+    heights.caption = m_nCaptionLineHeight;
+    heights.footer = m_nFooterLineHeight;
+    return heights;
+}
+
+void CBaseView::PrintPage(CDC* pDC, CPrintInfo* pInfo)
+{
+    // The form's own window shows no report.
+    if (!pDC->IsPrinting())
+        return;
+    pDC->SelectFont(m_fontNormal);
+    if (!m_bReportComplete) {
+        AfxMessageBox(kCouldNotOpenReportFile);
+        return;
+    }
+    const int page = pInfo->m_nCurPage;
+    // Entries beyond the page count belong to an earlier, longer report.
+    if (page < 1 || page > m_nMaxPage || page >= m_pageOffsets.size())
+        return;
+    CPageRequest request;
+    request.page = page;
+    request.lastPage = pInfo->GetMaxPage();
+    request.area = pInfo->m_rectDraw;
+    request.today = QDate::currentDate();
+    CReportRenderer renderer(*pDC, Fonts(), LineHeights());
+    renderer.DrawPage(m_reportText, m_pageOffsets[page], request);
+}
+
+// ---- services for writers ----------------------------------------------------------
+
+int CBaseView::WriteText(CReportWriter* file, const QString& text)
+{
+    return file ? file->Write(text) : -1;
+}
+
+QString CBaseView::FormatNumber(double value, bool noSymbol)
+{
+    const QLocale locale;
+    if (noSymbol)
+        return locale.toString(value, 'f', 2);
+    return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+}
+
+QString CBaseView::FormatMoney(double value) const
+{
+    return m_bExporting ? QString::asprintf("%.2f", value) : FormatNumber(value, true);
+}
+
+void CBaseView::MeasureLineHeights(CDC* pDC)
+{
+    const std::pair<const CReportFont*, int*> fonts[] = {
+        {&m_fontNormal, &m_nLineHeight},          {&m_fontBold, &m_nBoldLineHeight},
+        {&m_fontTotal, &m_nTotalLineHeight},      {&m_fontTitle, &m_nTitleLineHeight},
+        {&m_fontSection, &m_nSectionLineHeight},  {&m_fontCaption, &m_nCaptionLineHeight},
+        {&m_fontFooter, &m_nFooterLineHeight},
+    };
+    for (const auto& [font, height] : fonts) {
+        pDC->SelectFont(*font);
+        *height = pDC->GetLineHeight();
+    }
+    pDC->SelectFont(m_fontNormal);
+}
+
+QString CBaseView::TitleLines() const
+{
+    return QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n#T#") + m_documentTitle
+        + u'\n';
+}
+
+CReportWriter* CBaseView::BeginReport(CDC* pDC, CPrintInfo* pInfo, const QString& failMessage)
+{
+    BeginWaitCursor();
+    m_bReportComplete = false;
+    m_bWriterFailed = false;
+    m_nMaxPage = 1;
+    MeasureLineHeights(pDC);
+    pDC->SetMapMode(MM_HIENGLISH);
+    if (!m_reportFile.Open(CReportHost::Get().PrivateDirectory(), kReportFileName)) {
+        EndWaitCursor();
+        m_bWriterFailed = true;
+        AfxMessageBox(failMessage);
+        return nullptr;
+    }
+    m_writer.Reset();
+    m_writer.SetPageHeight(-pInfo->m_rectDraw.bottom);
+    m_writer.SetExporting(m_bExporting);
+    return &m_writer;
+}
+
+bool CBaseView::EndReport(CPrintInfo* pInfo)
+{
+    // The view draws and exports from its own copy; the file only records the last report.
+    m_reportFile.Commit(EncodeReportFile(m_reportText));
+    m_bReportComplete = true;
+    if (m_bExporting) {
+        EndWaitCursor();
+        return false;
+    }
+    pInfo->SetMaxPage(m_nMaxPage);
+    m_bRegenerate = false;
+    EndWaitCursor();
+    return true;
+}
+
+void CBaseView::ContinuePrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    pInfo->m_bContinuePrinting = true;
+    PrintPage(pDC, pInfo);
+}
+
+void CBaseView::BeginWaitCursor()
+{
+    if (!m_waitCursor)
+        m_waitCursor.emplace();
+}
+
+void CBaseView::EndWaitCursor()
+{
+    m_waitCursor.reset();
+}

@@ -1,0 +1,134 @@
+#include "PrivateFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// Opens the directory itself, never what a link in its place points to, and checks
+// that it is this user's alone.
+int OpenPrivateDirectory(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    if ((st.st_mode & 0777) != 0700 && ::fchmod(fd, 0700) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+} // namespace
+
+bool EnsurePrivateDirectory(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString clean = QDir::cleanPath(path);
+    const QByteArray native = QFile::encodeName(clean);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0) {
+        if (errno != ENOENT)
+            return false;
+        const QString parent = QFileInfo(clean).absolutePath();
+        if (!QDir().mkpath(parent))
+            return false;
+        if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST)
+            return false;
+    }
+    const int fd = OpenPrivateDirectory(clean);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+CPrivateFile::~CPrivateFile()
+{
+    Discard();
+}
+
+bool CPrivateFile::Open(const QString& directory, const QString& name)
+{
+    Discard();
+    if (!EnsurePrivateDirectory(directory))
+        return false;
+    m_dirFd = OpenPrivateDirectory(QDir::cleanPath(directory));
+    if (m_dirFd < 0)
+        return false;
+    m_name = QFile::encodeName(name);
+    m_path = QDir::cleanPath(directory) + u'/' + name;
+    // A fresh name, created here and now (O_EXCL), so nothing already there is written through.
+    for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
+        m_tempName = "." + m_name + "." + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        m_fd = ::openat(m_dirFd, m_tempName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        ::close(m_dirFd);
+        m_dirFd = -1;
+        m_tempName.clear();
+        return false;
+    }
+    return true;
+}
+
+bool CPrivateFile::Commit(const QByteArray& bytes)
+{
+    if (m_fd < 0)
+        return false;
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    bool ok = true;
+    while (left > 0) {
+        const ssize_t n = ::write(m_fd, data, size_t(left));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        data += n;
+        left -= n;
+    }
+    ok = ::close(m_fd) == 0 && ok;
+    m_fd = -1;
+    // The rename replaces whatever stands at the name, a link included, without following it.
+    if (ok)
+        ok = ::renameat(m_dirFd, m_tempName.constData(), m_dirFd, m_name.constData()) == 0;
+    if (!ok)
+        ::unlinkat(m_dirFd, m_tempName.constData(), 0);
+    ::close(m_dirFd);
+    m_dirFd = -1;
+    m_tempName.clear();
+    return ok;
+}
+
+void CPrivateFile::Discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_dirFd >= 0) {
+        if (!m_tempName.isEmpty())
+            ::unlinkat(m_dirFd, m_tempName.constData(), 0);
+        ::close(m_dirFd);
+        m_dirFd = -1;
+    }
+    m_tempName.clear();
+}

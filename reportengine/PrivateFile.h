@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// Working files that hold personal data live in a directory of the signed-on user's
+// alone: the directory 0700, the files 0600, and no symbolic link is followed on the way
+// to either.
+
+// Makes `path` such a directory (creating it, and its parents, when missing); false when
+// it is a symbolic link, no directory, or belongs to another user.
+bool EnsurePrivateDirectory(const QString& path);
+
+// A file of a private directory written whole or not at all: Open creates a temporary
+// beside it, Commit writes the bytes and puts the temporary in the file's place. The
+// temporary is removed on every other path (Discard, a failed Commit, destruction).
+class CPrivateFile {
+public:
+    CPrivateFile() = default;
+    ~CPrivateFile();
+    CPrivateFile(const CPrivateFile&) = delete;
+    CPrivateFile& operator=(const CPrivateFile&) = delete;
+
+    bool Open(const QString& directory, const QString& name);
+    bool IsOpen() const { return m_fd >= 0; }
+    bool Commit(const QByteArray& bytes);
+    void Discard();
+
+    // The file's path (set by Open).
+    QString Path() const { return m_path; }
+
+private:
+    int m_dirFd = -1;
+    int m_fd = -1;
+    QByteArray m_tempName;
+    QByteArray m_name;
+    QString m_path;
+};

@@ -1,0 +1,115 @@
+#include "ReportExporter.h"
+
+#include "ReportFormat.h"
+
+QString CReportExporter::Quote(QStringView text)
+{
+    QString quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += u'"';
+    for (QChar c : text) {
+        if (c == u'"')
+            quoted += u'"';
+        quoted += c;
+    }
+    quoted += u'"';
+    return quoted;
+}
+
+QString CReportExporter::ExportCell(QStringView cell, QChar separator)
+{
+    if (cell.startsWith(ReportFormat::kRepeatMarker))
+        cell = cell.mid(1);
+    bool quoted = true;
+    if (cell.startsWith(ReportFormat::kSubTotal) || cell.startsWith(ReportFormat::kGrandTotal)
+        || cell.startsWith(ReportFormat::kRightAlign)) {
+        cell = cell.mid(1);
+        quoted = false;
+    } else if (cell.startsWith(ReportFormat::kNoCut)) {
+        cell = cell.mid(1);
+    }
+    cell = TrimTrailingBlanks(cell);
+    // An amount written with a thousands separator, or any text holding the separator or a
+    // quote, would split the row unquoted.
+    if (!quoted
+        && (cell.contains(separator) || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r')))
+        quoted = true;
+    return quoted ? Quote(cell) : cell.toString();
+}
+
+bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options, QString* out)
+{
+    out->clear();
+    const ReportLine kind = ClassifyReportLine(line);
+    if ((kind == ReportLine::Captions || kind == ReportLine::MultiCaptions) && !options.columnTitles)
+        return false;
+    if (kind == ReportLine::Criteria && !options.criteria)
+        return false;
+    const QStringView text = ReportLineText(line);
+    switch (kind) {
+    case ReportLine::Title:
+    case ReportLine::Section:
+    case ReportLine::Criteria:
+        *out = Quote(TrimTrailingBlanks(text));
+        return true;
+    case ReportLine::MultiCaptions: {
+        bool first = true;
+        for (QStringView caption : SplitReportCells(text, ReportFormat::kCaptionSeparator)) {
+            QString joined;
+            bool firstLine = true;
+            for (QStringView part : caption.split(ReportFormat::kCellSeparator)) {
+                if (!firstLine)
+                    joined += u' ';
+                joined += TrimTrailingBlanks(part);
+                firstLine = false;
+            }
+            if (!first)
+                *out += options.separator;
+            *out += Quote(joined);
+            first = false;
+        }
+        return true;
+    }
+    default: {
+        const QChar split = kind == ReportLine::Captions ? ReportFormat::kCaptionSeparator : ReportFormat::kCellSeparator;
+        bool first = true;
+        for (QStringView cell : SplitReportCells(text, split)) {
+            if (!first)
+                *out += options.separator;
+            *out += ExportCell(cell, options.separator);
+            first = false;
+        }
+        return true;
+    }
+    }
+}
+
+QString CReportExporter::ExportText(QStringView report, const CExportOptions& options)
+{
+    QString result;
+    result.reserve(report.size());
+    CReportLineReader reader(report);
+    QStringView line;
+    int skip = 2; // the two title lines at the top
+    QString exported;
+    while (reader.Next(&line)) {
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        if (ClassifyReportLine(line) == ReportLine::PageBreak) {
+            skip = 2; // the title lines repeated at the top of the next page
+            continue;
+        }
+        if (!ExportLine(line, options, &exported))
+            continue;
+        result += exported;
+        result += ReportFormat::kLineFeed;
+    }
+    return result;
+}
+
+QByteArray CReportExporter::Export(QStringView report, const CExportOptions& options)
+{
+    return ExportText(report, options).toUtf8();
+}

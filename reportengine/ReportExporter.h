@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// The choices of the export dialog.
+struct CExportOptions {
+    bool columnTitles = false; // "#C#" and "#M#" lines
+    bool criteria = true;      // "#E#" lines
+    QChar separator = QChar(u'\t');
+};
+
+// Turns a report into delimited text for spreadsheets. The first two lines (the title
+// lines) and, after each page break, the two repeated title lines are left out; caption
+// lines and criteria lines only when chosen. A quoted cell doubles its quotes, and a cell
+// written without quotes is quoted after all when it holds the separator, a quote or a
+// line break, so that no cell ever splits a row (RFC 4180). Lines end with a line feed.
+class CReportExporter {
+public:
+    static QString ExportText(QStringView report, const CExportOptions& options);
+    // The same text as UTF-8, as written to the export file.
+    static QByteArray Export(QStringView report, const CExportOptions& options);
+
+    // One line of the report (without its line feed) as it is exported; false when the
+    // line is left out.
+    static bool ExportLine(QStringView line, const CExportOptions& options, QString* out);
+    // One cell of a cell line: the repeat marker removed; "<", ">" and "~" removed and the
+    // cell left unquoted; "^" removed; trailing blanks removed.
+    static QString ExportCell(QStringView cell, QChar separator);
+    static QString Quote(QStringView text);
+};

@@ -1,0 +1,84 @@
+#include "ReportFormat.h"
+
+ReportLine ClassifyReportLine(QStringView line)
+{
+    if (line.startsWith(ReportFormat::kFormFeed))
+        return ReportLine::PageBreak;
+    if (line.size() < 3 || line[0] != u'#' || line[2] != u'#')
+        return ReportLine::Other;
+    switch (line[1].unicode()) {
+    case u'T':
+        return ReportLine::Title;
+    case u'S':
+        return ReportLine::Section;
+    case u'E':
+        return ReportLine::Criteria;
+    case u'C':
+        return ReportLine::Captions;
+    case u'M':
+        return ReportLine::MultiCaptions;
+    case u'L':
+        return ReportLine::Data;
+    case u'B':
+        return ReportLine::Bold;
+    case u'O':
+        return ReportLine::Totals;
+    case u'Z':
+        return ReportLine::Pairs;
+    case u'2':
+        return ReportLine::SecondBlock;
+    default:
+        return ReportLine::Other;
+    }
+}
+
+QStringView ReportLineText(QStringView line)
+{
+    return line.size() > 3 ? line.mid(3) : QStringView();
+}
+
+QList<QStringView> SplitReportCells(QStringView text, QChar separator)
+{
+    QList<QStringView> cells;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == separator) {
+            cells.append(text.mid(start, i - start));
+            start = i + 1;
+        }
+    }
+    return cells;
+}
+
+QStringView TrimTrailingBlanks(QStringView text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == u' ')
+        --n;
+    return text.left(n);
+}
+
+bool CReportLineReader::Next(QStringView* line)
+{
+    if (m_pos >= m_report.size())
+        return false;
+    const qsizetype end = m_report.indexOf(ReportFormat::kLineFeed, m_pos);
+    if (end < 0) {
+        *line = m_report.mid(m_pos);
+        m_pos = m_report.size();
+    } else {
+        *line = m_report.mid(m_pos, end - m_pos);
+        m_pos = end + 1;
+    }
+    return true;
+}
+
+QByteArray EncodeReportFile(QStringView report)
+{
+    return report.toLatin1();
+}
+
+QString DecodeReportFile(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes);
+}

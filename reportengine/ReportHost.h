@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QPageLayout>
+#include <QString>
+
+class CBaseView;
+class CPrintInfo;
+class QPrinter;
+class QWidget;
+
+// What the report engine needs of the application, and the two modal steps of printing
+// that tests replace. The application installs its own host at start-up; the defaults
+// serve until then (and serve the tests that need no other).
+class CReportHost {
+public:
+    virtual ~CReportHost() = default;
+
+    // The signed-on user's private directory for working files (the report file
+    // "qx.rpt"). Default: "kestro-personnel" in the user's runtime directory.
+    virtual QString PrivateDirectory() const;
+    // The company name of the company details: the first title line of every report.
+    virtual QString CompanyName() const;
+    // True while the open-ended absence update runs: print preview is refused then.
+    virtual bool IsAbsenceUpdateRunning() const;
+    // The orientation of the application's default printer settings; landscape reports
+    // turn it to landscape while they print and back to portrait after.
+    virtual QPageLayout::Orientation PrinterOrientation() const;
+    virtual void SetPrinterOrientation(QPageLayout::Orientation orientation);
+    // Shows the help topic of a context number.
+    virtual void ShowHelp(int context);
+
+    // Opens print preview of the view's report (QPrintPreviewDialog): every page request
+    // of the preview, and printing from it, runs the view's print pass.
+    virtual void RunPrintPreview(CBaseView& view);
+    // The print dialog (QPrintDialog) before printing for real: pages and printer.
+    // False when the user cancels.
+    virtual bool RunPrintDialog(QPrinter& printer, CPrintInfo& info, QWidget* parent);
+
+    static CReportHost& Get();
+    // Installs a host (not owned); null restores the default. Returns the previous one.
+    static CReportHost* Install(CReportHost* host);
+
+private:
+    QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+};

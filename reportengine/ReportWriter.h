@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// What a report's writer writes, and the page arithmetic every family of writers shares.
+// The text, the page count and the page starts belong to the report view; the writer
+// works on them in place, so that the view's renderer and export read what was written.
+//
+// Lengths are logical units of a thousandth of an inch. y is the height already used on
+// the current page, measured from the top of the printable area.
+class CReportWriter {
+public:
+    CReportWriter(QString* text, int* pageCount, QList<qint64>* pageStarts);
+
+    // A new report: the text emptied, one page, y at 0, no repeated header.
+    void Reset();
+
+    // Appends the text exactly as given (a "%" is an ordinary character) and gives the
+    // number of characters written.
+    int Write(QStringView text);
+    // Writes the line and its line feed, and adds its height to y.
+    void WriteLine(QStringView line, int height);
+    // The position the next character is written at: the file position of the text.
+    qint64 GetPosition() const { return m_text->size(); }
+    const QString& Text() const { return *m_text; }
+
+    // The printable height of a page (the drawing rectangle's bottom, negated).
+    void SetPageHeight(int height) { m_pageHeight = height; }
+    int GetPageHeight() const { return m_pageHeight; }
+    // An export pass has no pages: it never breaks one.
+    void SetExporting(bool exporting) { m_exporting = exporting; }
+    bool IsExporting() const { return m_exporting; }
+
+    int GetY() const { return m_y; }
+    void SetY(int y) { m_y = y; }
+    void AddHeight(int height) { m_y += height; }
+
+    // The lines written again at the top of every page after the first, and their height.
+    void SetRepeatHeader(const QString& text, int height);
+    const QString& RepeatHeader() const { return m_header; }
+    int RepeatHeaderHeight() const { return m_headerHeight; }
+
+    // Whether a block of `height` no longer fits above `reserve` (the room kept for the
+    // footer): y + height + reserve > page height. Equality still fits; an export pass is
+    // never full.
+    bool IsPageFull(int height, int reserve) const;
+    // Ends the page: a form feed line, one page more, the new page's start recorded at the
+    // position after the form feed line, then the repeated header; y restarts at its height.
+    void NewPage();
+    // NewPage when IsPageFull; true when the page was broken.
+    bool BreakPageIfFull(int height, int reserve);
+
+    int PageCount() const { return *m_pageCount; }
+
+private:
+    QString* m_text;
+    int* m_pageCount;
+    QList<qint64>* m_pageStarts;
+    int m_pageHeight = 0;
+    bool m_exporting = false;
+    int m_y = 0;
+    QString m_header;
+    int m_headerHeight = 0;
+};

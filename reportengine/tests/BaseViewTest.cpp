@@ -1,0 +1,653 @@
+#include "PdfText.h"
+#include "RecordingDC.h"
+
+#include "reportengine/BaseView.h"
+#include "reportengine/ExportFileDialog.h"
+#include "reportengine/PrivateFile.h"
+#include "reportengine/ReportFormat.h"
+#include "reportengine/ReportHost.h"
+
+#include "platform/ui/DataExchange.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kRepeat = QString(ReportFormat::kRepeatMarker);
+
+// The permission bits of a file or directory.
+int Mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// The application's side of the engine, as a test sets it: a private directory of its
+// own, a company name, and print preview and the print dialog writing PDF files.
+class TestHost : public CReportHost {
+public:
+    QString PrivateDirectory() const override { return privateDir; }
+    QString CompanyName() const override { return u"Kestro Test Ltd"_s; }
+    bool IsAbsenceUpdateRunning() const override { return absenceUpdateRunning; }
+    void ShowHelp(int context) override { help << context; }
+    void RunPrintPreview(CBaseView& view) override
+    {
+        ++previews;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        view.PrintJob(printer, CBaseView::PrintMode::Preview);
+    }
+    bool RunPrintDialog(QPrinter& printer, CPrintInfo& info, QWidget*) override
+    {
+        dialogMaxPages << info.GetMaxPage();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdfPath);
+        return acceptPrintDialog;
+    }
+
+    QString privateDir;
+    QString pdfPath;
+    bool absenceUpdateRunning = false;
+    bool acceptPrintDialog = true;
+    int previews = 0;
+    QList<int> help;
+    QList<int> dialogMaxPages;
+};
+
+// A report view that writes every tag and cell prefix of the report file: a heading with
+// a second block, data rows whose employee repeats, amounts, bold, section, totals,
+// label/value, multi-line caption, second-block, blank and untagged lines.
+class CRepSample : public CBaseView {
+public:
+    enum : int { IDD = 252, IDC_START = 1087, IDC_LEAVERS = 1149 };
+    static inline const QString kHeading = u"#C#Emp No ,Name                ,Amount      ,,Notes          ,\n"_s;
+
+    explicit CRepSample(int rows) : CBaseView(IDD), m_rows(rows)
+    {
+        AddControls({
+            CControlSpec(IDC_START, ControlKind::Edit, u"&Start Date:"_s),
+            CControlSpec(IDC_LEAVERS, ControlKind::Check, u"Include Leavers"_s),
+        });
+        AddControls(ReportButtons());
+        SetDocumentTitle(u"Sample Report"_s);
+        m_nIDHelp = IDD;
+    }
+
+    int m_rows;
+    int m_bLeavers = 0;
+    QString m_start;
+    bool m_landscape = false;
+    int m_passes = 0;
+    QList<bool> m_previewFlags;
+    QList<QPageLayout::Orientation> m_orientations;
+    QList<CReportRect> m_areas;
+
+    void DoDataExchange(CDataExchange* pDX) override
+    {
+        DDX_Text(pDX, IDC_START, m_start);
+        DDX_Check(pDX, IDC_LEAVERS, m_bLeavers);
+        if (pDX->m_bSaveAndValidate && !m_start.isEmpty()
+            && !QDate::fromString(m_start, u"dd/MM/yyyy"_s).isValid()) {
+            pDX->PrepareEditCtrl(IDC_START);
+            AfxMessageBox(u"Invalid date."_s, MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+    }
+
+    bool OnPreparePrinting(CPrintInfo* pInfo) override
+    {
+        return m_landscape ? OnPreparePrintingLandscape(pInfo) : CBaseView::OnPreparePrinting(pInfo);
+    }
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        if (m_landscape)
+            OnEndPrintingPortrait(pDC, pInfo);
+        else
+            CBaseView::OnEndPrinting(pDC, pInfo);
+    }
+
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+    {
+        if (m_bRegenerate) {
+            ++m_passes;
+            m_previewFlags << pInfo->m_bPreview;
+            if (pInfo->m_pPrinter)
+                m_orientations << pInfo->m_pPrinter->pageLayout().orientation();
+            m_areas << pInfo->m_rectDraw;
+            CReportWriter* file = BeginReport(pDC, pInfo);
+            if (!file)
+                return;
+            m_nTotalLineHeight += kTotalsRuleRoom;
+            QString head = TitleLines() + u"\n#E#Department: <<ALL>>\n"_s;
+            if (m_bLeavers)
+                head += u"#E#Including Leavers\n"_s;
+            WriteText(file, head + u'\n' + kHeading);
+            file->SetY(2 * m_nTitleLineHeight + (m_bLeavers ? 2 : 1) * m_nSectionLineHeight + 2 * m_nLineHeight
+                       + m_nCaptionLineHeight);
+            file->SetRepeatHeader(TitleLines() + u"\n\n"_s + kHeading, 2 * m_nTitleLineHeight + 3 * m_nCaptionLineHeight);
+            const int reserve = 4 * m_nFooterLineHeight;
+            auto line = [&](const QString& text, int height) {
+                file->BreakPageIfFull(0, reserve);
+                WriteText(file, text + u'\n');
+                file->AddHeight(height);
+            };
+            double sum = 0;
+            for (int i = 1; i <= m_rows; ++i) {
+                // Two rows for each employee: the second marks the employee's cells as repeated.
+                const QString repeat = i % 2 == 0 ? kRepeat : QString();
+                const double amount = 1000.0 * i + 0.5;
+                sum += amount;
+                line(u"#L#%1~%2|%1Smith,John|~%3|^Note %2|"_s.arg(repeat).arg((i + 1) / 2).arg(FormatMoney(amount)),
+                     m_nLineHeight);
+            }
+            line(u"#S#Summary \"A\"   "_s, m_nSectionLineHeight);
+            line(QString(), m_nLineHeight); // room for the section line's tall text
+            line(u"#B#|Total rows|~%1|"_s.arg(m_rows), m_nBoldLineHeight);
+            line(u"#O#||<%1|"_s.arg(FormatMoney(sum)), m_nTotalLineHeight);
+            line(u"#O#||>%1|"_s.arg(FormatMoney(sum)), m_nTotalLineHeight);
+            line(u"#Z#Printed by:|~ADMIN|Rows:|%1|Extra|Six|"_s.arg(m_rows), m_nBoldLineHeight);
+            line(u"#M#Emp|No,Full|Name,"_s, 2 * m_nCaptionLineHeight);
+            line(u"#2#a|b|"_s, m_nLineHeight);
+            line(QString(), m_nLineHeight);
+            line(u"Note: 100% of rows|shown|"_s, m_nLineHeight);
+            if (!EndReport(pInfo))
+                return;
+        }
+        ContinuePrinting(pDC, pInfo);
+    }
+};
+
+class ReportView : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_host.privateDir = m_dir.filePath(u"private"_s);
+        m_host.pdfPath = m_dir.filePath(u"report.pdf"_s);
+        m_previous = CReportHost::Install(&m_host);
+    }
+    void TearDown() override
+    {
+        CReportHost::Install(m_previous);
+        CModalDriver::Clear();
+    }
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    static QByteArray Read(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+    QList<QStringList> PdfPages() const { return PdfPageTexts(Read(m_host.pdfPath)); }
+    // A print pass on a recording device with a page of 8 by `height` thousandths of an inch.
+    static int Paginate(CBaseView& view, CRecordingDC& dc, int height)
+    {
+        CPrintInfo info;
+        info.m_bPreview = true;
+        view.OnPreparePrinting(&info);
+        info.m_rectDraw = CReportRect{0, 0, 8000, -height};
+        return view.RunPrintLoop(dc, info, [&dc] { dc.NewPage(); });
+    }
+
+    QTemporaryDir m_dir;
+    TestHost m_host;
+    CReportHost* m_previous = nullptr;
+};
+
+// ---- writing and paging ---------------------------------------------------------------
+
+TEST_F(ReportView, TheWriterBreaksPagesAndEachPageRepeatsTheTitlesAndHeading)
+{
+    CRepSample view(20);
+    CRecordingDC dc;
+    // Recording heights: lines 144, titles 335, sections 239, captions 144, footers 144.
+    // Page 1 starts at 1341 and takes rows while y + 576 <= 3000: 8 rows; page 2 starts
+    // at the repeated header's 1102 and takes 10.
+    const int drawn = Paginate(view, dc, 3000);
+    EXPECT_EQ(view.m_passes, 1);
+    EXPECT_EQ(view.m_nLineHeight, 144);
+    EXPECT_EQ(view.m_nTitleLineHeight, 335);
+    ASSERT_GE(view.m_nMaxPage, 3);
+    EXPECT_EQ(drawn, view.m_nMaxPage);
+
+    auto dataRows = [&](int page) {
+        int rows = 0;
+        for (const QString& t : dc.TextsOf(page))
+            rows += t.startsWith(u"Note "_s);
+        return rows;
+    };
+    EXPECT_EQ(dataRows(0), 8);
+    EXPECT_EQ(dataRows(1), 10);
+    const QStringList page1 = dc.TextsOf(0);
+    const QStringList page2 = dc.TextsOf(1);
+    EXPECT_EQ(page1.mid(0, 3), (QStringList{u"Kestro Test Ltd"_s, u"Sample Report"_s, u"Department: <<ALL>>"_s}));
+    EXPECT_EQ(page2.mid(0, 3), (QStringList{u"Kestro Test Ltd"_s, u"Sample Report"_s, u"Emp No "_s}));
+    EXPECT_FALSE(page2.contains(u"Department: <<ALL>>"_s));
+    EXPECT_TRUE(page1.contains(u"Page 1 of %1"_s.arg(view.m_nMaxPage)));
+    EXPECT_TRUE(dc.TextsOf(view.m_nMaxPage - 1).contains(u"Page %1 of %1"_s.arg(view.m_nMaxPage)));
+    // A repeated employee is printed once.
+    EXPECT_EQ(page1.count(u"Smith,John"_s), 4);
+
+    // Every page after the first starts right after its form feed line.
+    const QString& text = view.GetReportText();
+    for (int page = 2; page <= view.m_nMaxPage; ++page) {
+        const qint64 at = view.m_pageOffsets[page];
+        EXPECT_EQ(text.mid(at - 2, 2), u"\f\n"_s) << page;
+        EXPECT_TRUE(text.mid(at).startsWith(u"#T#Kestro Test Ltd\n#T#Sample Report\n\n\n"_s + CRepSample::kHeading)) << page;
+    }
+
+    // Paging back and forth draws from the report already written.
+    CPrintInfo again;
+    again.m_nCurPage = 2;
+    again.SetMaxPage(view.m_nMaxPage);
+    again.m_rectDraw = CReportRect{0, 0, 8000, -3000};
+    CRecordingDC second;
+    view.OnPrint(&second, &again);
+    EXPECT_EQ(view.m_passes, 1);
+    EXPECT_EQ(second.TextsOf(0), page2);
+}
+
+TEST_F(ReportView, ReportsThatFitOnAPageHaveNoFormFeed)
+{
+    CRepSample view(2);
+    CRecordingDC dc;
+    EXPECT_EQ(Paginate(view, dc, 10000), 1);
+    EXPECT_EQ(view.m_nMaxPage, 1);
+    EXPECT_FALSE(view.GetReportText().contains(ReportFormat::kFormFeed));
+    EXPECT_TRUE(dc.TextsOf(0).contains(u"Page 1 of 1"_s));
+    EXPECT_TRUE(dc.TextsOf(0).contains(QDate::currentDate().toString(u"dd/MM/yyyy"_s)));
+    // Amounts are printed in the regional format.
+    EXPECT_TRUE(view.GetReportText().contains(u"|~1,000.50|"_s));
+}
+
+TEST_F(ReportView, EachViewDrawsItsOwnReport)
+{
+    CRepSample first(2);
+    CRepSample second(3);
+    CRecordingDC dc1;
+    CRecordingDC dc2;
+    Paginate(first, dc1, 10000);
+    Paginate(second, dc2, 10000);
+    CPrintInfo info;
+    info.SetMaxPage(1);
+    info.m_rectDraw = CReportRect{0, 0, 8000, -10000};
+    CRecordingDC again;
+    first.PrintPage(&again, &info);
+    EXPECT_EQ(again.TextsOf(0), dc1.TextsOf(0));
+}
+
+TEST_F(ReportView, NothingIsDrawnOnTheFormsOwnWindowOrWithoutAReport)
+{
+    CRepSample view(2);
+    CPrintInfo info;
+    CRecordingDC screen(false);
+    view.PrintPage(&screen, &info);
+    EXPECT_TRUE(screen.texts.isEmpty());
+
+    ScriptedMessages messages;
+    CRecordingDC printer;
+    view.PrintPage(&printer, &info);
+    EXPECT_EQ(messages.Texts(), QStringList{kCouldNotOpenReportFile});
+    EXPECT_TRUE(printer.texts.isEmpty());
+}
+
+// ---- preview and print ---------------------------------------------------------------
+
+TEST_F(ReportView, PrintOpensThePreviewWhosePagesCanBeReadBack)
+{
+    CRepSample view(150);
+    view.OnInitialUpdate();
+    view.Click(IDOK);
+    EXPECT_EQ(m_host.previews, 0); // posted: the button's own handling ends first
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(m_host.previews, 1);
+    EXPECT_EQ(view.m_previewFlags, QList<bool>{true});
+
+    const QList<QStringList> pages = PdfPages();
+    ASSERT_GE(view.m_nMaxPage, 2);
+    ASSERT_EQ(pages.size(), view.m_nMaxPage);
+    const QStringList& first = pages[0];
+    EXPECT_EQ(first.mid(0, 3), (QStringList{u"Kestro Test Ltd"_s, u"Sample Report"_s, u"Department: <<ALL>>"_s}));
+    EXPECT_TRUE(first.contains(u"Emp No "_s));
+    EXPECT_TRUE(first.contains(u"1,000.50"_s));
+    EXPECT_TRUE(first.contains(u"Page 1 of %1"_s.arg(view.m_nMaxPage)));
+    EXPECT_TRUE(first.contains(QDate::currentDate().toString(u"dd/MM/yyyy"_s)));
+    EXPECT_FALSE(pages[1].contains(u"Department: <<ALL>>"_s));
+    EXPECT_EQ(pages[1].mid(0, 2), (QStringList{u"Kestro Test Ltd"_s, u"Sample Report"_s}));
+    const QStringList& last = pages.last();
+    EXPECT_TRUE(last.contains(u"Summary \"A\"   "_s));
+    EXPECT_TRUE(last.contains(u"Page %1 of %1"_s.arg(view.m_nMaxPage)));
+    int names = 0;
+    int rows = 0;
+    for (const QString& t : first) {
+        names += t == u"Smith,John"_s;
+        rows += t.startsWith(u"Note "_s);
+    }
+    EXPECT_EQ(names * 2, rows + rows % 2);
+}
+
+TEST_F(ReportView, ThePreviewDialogsPageRequestsRunThePrintPass)
+{
+    CRepSample view(150);
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &view,
+                     [&view](QPrinter* target) { view.PrintJob(*target, CBaseView::PrintMode::FromPreview); });
+    preview.updatePreview();
+    EXPECT_EQ(view.m_passes, 1);
+    EXPECT_EQ(view.m_previewFlags, QList<bool>{true});
+    EXPECT_GE(view.m_nMaxPage, 2);
+    EXPECT_EQ(preview.pageCount(), view.m_nMaxPage);
+}
+
+TEST_F(ReportView, PreviewIsRefusedWhileTheAbsenceUpdateRuns)
+{
+    CRepSample view(2);
+    m_host.absenceUpdateRunning = true;
+    ScriptedMessages messages;
+    view.DoCommand(CBaseView::ID_FILE_PRINT_PREVIEW); // the menu's command
+    EXPECT_EQ(messages.Texts(), QStringList{kPreviewRefused});
+    EXPECT_EQ(m_host.previews, 0);
+}
+
+TEST_F(ReportView, AFormThatFailsItsChecksIsNeitherPreviewedNorExported)
+{
+    CRepSample view(2);
+    view.SetDlgItemText(CRepSample::IDC_START, u"31/02/2024"_s);
+    ScriptedMessages messages;
+    view.OnFilePrintPreview();
+    view.Click(CBaseView::IDC_EXPORT);
+    EXPECT_EQ(messages.Texts(), (QStringList{u"Invalid date."_s, u"Invalid date."_s}));
+    EXPECT_EQ(view.GetFailedControl(), int(CRepSample::IDC_START));
+    EXPECT_EQ(m_host.previews, 0);
+    EXPECT_EQ(view.m_passes, 0);
+}
+
+TEST_F(ReportView, PrintingAsksThePrintDialogAndWritesAgain)
+{
+    CRepSample view(150);
+    view.OnFilePrint();
+    EXPECT_EQ(m_host.dialogMaxPages, QList<int>{CPrintInfo::kUnknownPageCount});
+    EXPECT_EQ(view.m_previewFlags, QList<bool>{false});
+    EXPECT_EQ(PdfPages().size(), view.m_nMaxPage);
+    view.OnFilePrint();
+    EXPECT_EQ(view.m_passes, 2);
+    EXPECT_EQ(m_host.dialogMaxPages.last(), view.m_nMaxPage);
+
+    m_host.acceptPrintDialog = false;
+    QFile::remove(m_host.pdfPath);
+    view.OnFilePrint();
+    EXPECT_EQ(view.m_passes, 2);
+    EXPECT_FALSE(QFile::exists(m_host.pdfPath));
+}
+
+TEST_F(ReportView, ALandscapeReportTurnsThePrinterAndLeavesItPortrait)
+{
+    CRepSample view(2);
+    view.m_landscape = true;
+    m_host.SetPrinterOrientation(QPageLayout::Landscape);
+    view.OnFilePrintPreview();
+    ASSERT_EQ(view.m_orientations.size(), 1);
+    EXPECT_EQ(view.m_orientations[0], QPageLayout::Landscape);
+    EXPECT_GT(view.m_areas[0].Width(), -view.m_areas[0].bottom);
+    EXPECT_EQ(m_host.PrinterOrientation(), QPageLayout::Portrait);
+
+    CRepSample portrait(2);
+    portrait.OnFilePrintPreview();
+    EXPECT_EQ(portrait.m_orientations, QList<QPageLayout::Orientation>{QPageLayout::Portrait});
+    EXPECT_LT(portrait.m_areas[0].Width(), -portrait.m_areas[0].bottom);
+}
+
+// ---- the report file --------------------------------------------------------------------
+
+TEST_F(ReportView, TheReportFileIsPrivateAndHoldsTheLastReport)
+{
+    QDir().mkpath(m_host.privateDir);
+    ::chmod(QFile::encodeName(m_host.privateDir).constData(), 0777); // open to all
+    const QString decoy = Path(u"decoy.txt"_s);
+    QFile(decoy).open(QIODevice::WriteOnly);
+    QFile::link(decoy, m_host.privateDir + u"/qx.rpt"_s);
+
+    CRepSample view(4);
+    view.OnFilePrintPreview();
+    const QString file = m_host.privateDir + u"/qx.rpt"_s;
+    const QFileInfo info(file);
+    EXPECT_FALSE(info.isSymLink());
+    EXPECT_EQ(Read(decoy), QByteArray()); // the link was replaced, not written through
+    EXPECT_EQ(Mode(file), 0600);
+    EXPECT_EQ(Mode(m_host.privateDir), 0700);
+    const QByteArray bytes = Read(file);
+    EXPECT_EQ(bytes, EncodeReportFile(view.GetReportText()));
+    EXPECT_TRUE(bytes.contains("#L#\xAC~1|\xACSmith,John|"));
+    // Nothing else is left behind.
+    EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{u"qx.rpt"_s});
+}
+
+TEST_F(ReportView, AReportFileThatCannotBeOpenedStopsTheReportUntilItCan)
+{
+    QFile::link(m_dir.path(), m_host.privateDir); // a link in place of the directory is refused
+    CRepSample view(2);
+    {
+        ScriptedMessages messages;
+        CRecordingDC dc;
+        EXPECT_EQ(Paginate(view, dc, 10000), 1);
+        EXPECT_EQ(messages.Texts(), QStringList{kCouldNotOpenReportFile});
+        EXPECT_TRUE(dc.texts.isEmpty());
+        EXPECT_TRUE(view.m_bRegenerate);
+    }
+    QFile::remove(m_host.privateDir);
+    CRecordingDC dc;
+    CPrintInfo info;
+    info.m_rectDraw = CReportRect{0, 0, 8000, -10000};
+    view.RunPrintLoop(dc, info);
+    EXPECT_EQ(view.m_passes, 2);
+    EXPECT_TRUE(dc.TextsOf(0).contains(u"Sample Report"_s));
+    EXPECT_FALSE(view.m_bRegenerate);
+}
+
+TEST(PrivateDirectory, OnlyAPlainDirectoryOfTheUsersOwnWillDo)
+{
+    QTemporaryDir dir;
+    const QString fresh = dir.filePath(u"a/b/private"_s);
+    EXPECT_TRUE(EnsurePrivateDirectory(fresh));
+    EXPECT_EQ(Mode(fresh), 0700);
+    QFile(dir.filePath(u"plain"_s)).open(QIODevice::WriteOnly);
+    EXPECT_FALSE(EnsurePrivateDirectory(dir.filePath(u"plain"_s)));
+    QFile::link(fresh, dir.filePath(u"link"_s));
+    EXPECT_FALSE(EnsurePrivateDirectory(dir.filePath(u"link"_s)));
+    EXPECT_FALSE(EnsurePrivateDirectory(QString()));
+
+    CPrivateFile file;
+    ASSERT_TRUE(file.Open(fresh, u"x.txt"_s));
+    file.Discard(); // an abandoned file leaves nothing behind
+    EXPECT_TRUE(QDir(fresh).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// ---- export -----------------------------------------------------------------------------
+
+// The export of CRepSample(2), line by line: "T" lines only with column titles, "E"
+// lines only with the selection criteria; {s} is the separator.
+const struct {
+    const char* needs;
+    const char* line;
+} kSampleExport[] = {
+    {"", ""},
+    {"E", "\"Department: <<ALL>>\""},
+    {"", ""},
+    {"T", "\"Emp No\"{s}\"Name\"{s}\"Amount\"{s}\"\"{s}\"Notes\""},
+    {"", "1{s}\"Smith,John\"{s}1000.50{s}\"Note 1\""},
+    {"", "1{s}\"Smith,John\"{s}2000.50{s}\"Note 1\""},
+    {"", "\"Summary \"\"A\"\"\""},
+    {"", ""},
+    {"", "\"\"{s}\"Total rows\"{s}2"},
+    {"", "\"\"{s}\"\"{s}3001.00"},
+    {"", "\"\"{s}\"\"{s}3001.00"},
+    {"", "\"Printed by:\"{s}ADMIN{s}\"Rows:\"{s}\"2\"{s}\"Extra\"{s}\"Six\""},
+    {"T", "\"Emp No\"{s}\"Full Name\""},
+    {"", "\"a\"{s}\"b\""},
+    {"", ""},
+    {"", "\"e: 100% of rows\"{s}\"shown\""},
+};
+
+QByteArray ExpectedSampleExport(bool titles, bool criteria, char separator)
+{
+    QByteArray expected;
+    for (const auto& l : kSampleExport) {
+        const QByteArray needs(l.needs);
+        if ((needs == "T" && !titles) || (needs == "E" && !criteria))
+            continue;
+        expected += QByteArray(l.line).replace("{s}", QByteArray(1, separator)) + '\n';
+    }
+    return expected;
+}
+
+TEST_F(ReportView, ExportWritesTheChosenLinesForEachChoiceAndSeparator)
+{
+    for (int filter = 1; filter <= 2; ++filter) {
+        for (int titles = 0; titles <= 1; ++titles) {
+            for (int criteria = 0; criteria <= 1; ++criteria) {
+                CRepSample view(2);
+                CRecordingDC dc;
+                Paginate(view, dc, 10000); // a preview first: its report is replaced
+                const QString path = Path(u"export-%1%2%3"_s.arg(filter).arg(titles).arg(criteria));
+                CModalDriver::Push([&](CDialog& d) {
+                    auto& dialog = static_cast<CExportFileDialog&>(d);
+                    EXPECT_EQ(dialog.windowTitle(), u"Save Exported Report As"_s);
+                    EXPECT_EQ(dialog.IsDlgButtonChecked(CExportFileDialog::IDC_COLUMN_TITLES), 0);
+                    EXPECT_EQ(dialog.IsDlgButtonChecked(CExportFileDialog::IDC_CRITERIA), 1);
+                    EXPECT_EQ(dialog.Chooser()->nameFilters(),
+                              (QStringList{u"Tab-delimited Text (*.txt)"_s, u"Comma separated values (*.csv)"_s}));
+                    dialog.SetPathName(path);
+                    dialog.SetFilterIndex(filter);
+                    if (titles)
+                        dialog.Click(CExportFileDialog::IDC_COLUMN_TITLES);
+                    if (!criteria)
+                        dialog.Click(CExportFileDialog::IDC_CRITERIA);
+                    dialog.Click(IDOK);
+                });
+                view.Click(CBaseView::IDC_EXPORT);
+                const QString written = path + (filter == 2 ? u".csv"_s : u".txt"_s);
+                EXPECT_EQ(Read(written), ExpectedSampleExport(titles, criteria, filter == 2 ? ',' : '\t'))
+                    << "filter " << filter << " titles " << titles << " criteria " << criteria;
+                EXPECT_EQ(view.m_passes, 2);
+                EXPECT_FALSE(view.m_bExporting);
+                EXPECT_TRUE(view.m_bRegenerate); // the next page request writes for its device
+                EXPECT_FALSE(CModalDriver::HasScript());
+            }
+        }
+    }
+}
+
+TEST_F(ReportView, ExportAsksBeforeReplacingAFileAndCanBeCancelled)
+{
+    CRepSample view(2);
+    const QString path = Path(u"existing.txt"_s);
+    {
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write("old");
+    }
+    ScriptedMessages messages;
+    messages.Answer(IDNO);
+    CModalDriver::Push([&](CDialog& d) {
+        auto& dialog = static_cast<CExportFileDialog&>(d);
+        dialog.SetPathName(path);
+        dialog.Click(IDOK); // "No": the dialog stays
+        EXPECT_FALSE(dialog.HasEnded());
+        dialog.Click(IDCANCEL);
+    });
+    view.Click(CBaseView::IDC_EXPORT);
+    EXPECT_EQ(messages.Texts(), QStringList{u"%1 already exists.\nDo you want to replace it?"_s.arg(path)});
+    EXPECT_EQ(Read(path), QByteArray("old"));
+    EXPECT_EQ(view.m_passes, 0);
+
+    CModalDriver::Push([&](CDialog& d) {
+        auto& dialog = static_cast<CExportFileDialog&>(d);
+        dialog.SetPathName(path);
+        dialog.Click(IDOK); // "Yes"
+    });
+    view.Click(CBaseView::IDC_EXPORT);
+    EXPECT_EQ(messages.Texts().size(), 2);
+    EXPECT_EQ(Read(path), ExpectedSampleExport(false, true, '\t'));
+}
+
+TEST_F(ReportView, ExportToAPlaceThatCannotBeWrittenSaysSo)
+{
+    CRepSample view(2);
+    ScriptedMessages messages;
+    CExportOptions options;
+    EXPECT_FALSE(view.ExportTo(Path(u"missing/folder/out.txt"_s), options));
+    EXPECT_EQ(messages.Texts(), QStringList{kCannotOpenExportFile});
+    EXPECT_FALSE(view.m_bExporting);
+    EXPECT_TRUE(QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden).contains(u"qx.rpt"_s));
+    EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+}
+
+TEST_F(ReportView, AnExportWhoseReportCannotBeWrittenStopsAfterTheWritersMessage)
+{
+    QFile(m_host.privateDir).open(QIODevice::WriteOnly); // a file where the directory should be
+    CRepSample view(2);
+    ScriptedMessages messages;
+    EXPECT_FALSE(view.ExportTo(Path(u"out.txt"_s), CExportOptions()));
+    EXPECT_EQ(messages.Texts(), QStringList{kCouldNotOpenReportFile});
+    EXPECT_FALSE(QFile::exists(Path(u"out.txt"_s)));
+    EXPECT_FALSE(view.m_bExporting);
+}
+
+// ---- the form's other commands -----------------------------------------------------------
+
+TEST_F(ReportView, CloseClosesTheWindowTheViewSitsIn)
+{
+    QWidget frame;
+    auto* view = new CRepSample(2);
+    (new QVBoxLayout(&frame))->addWidget(view);
+    frame.show();
+    view->Click(CBaseView::IDC_CLOSE);
+    EXPECT_TRUE(frame.isVisible());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_FALSE(frame.isVisible());
+}
+
+TEST_F(ReportView, F1ShowsTheFormsHelpTopic)
+{
+    CRepSample view(2);
+    QTest::keyClick(&view, Qt::Key_F1);
+    EXPECT_EQ(m_host.help, QList<int>{0x20000 + 252});
+}
+
+TEST(ReportViewServices, MoneyIsFormattedTheRegionalWay)
+{
+    const struct {
+        double value;
+        bool noSymbol;
+        QString text;
+    } cases[] = {
+        {1234.5, true, u"1,234.50"_s},
+        {1234.5, false, u"£1,234.50"_s},
+        {-3, true, u"-3.00"_s},
+        {-3, false, u"(£3.00)"_s}, // the locale's negative form for money
+        {0, true, u"0.00"_s},
+        {1234567.891, true, u"1,234,567.89"_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CBaseView::FormatNumber(c.value, c.noSymbol), c.text) << c.value;
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+#include "reportengine/ReportExporter.h"
+#include "reportengine/ReportFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kMark = QString(ReportFormat::kRepeatMarker);
+
+TEST(ReportExporter, CellsLoseTheirPrefixAndTrailingBlanks)
+{
+    const struct {
+        QString cell;
+        QChar separator;
+        QString exported;
+    } cases[] = {
+        {u"Smith,John"_s, u'\t', u"\"Smith,John\""_s},
+        {u"Name      "_s, u'\t', u"\"Name\""_s},
+        {u"  leading"_s, u'\t', u"\"  leading\""_s},
+        {u"~1234.50"_s, u'\t', u"1234.50"_s},
+        {u"<5.00"_s, u'\t', u"5.00"_s},
+        {u">5.00   "_s, u'\t', u"5.00"_s},
+        {u"^a long note"_s, u'\t', u"\"a long note\""_s},
+        {u"^~x"_s, u'\t', u"\"~x\""_s},
+        {kMark + u"Smith"_s, u'\t', u"\"Smith\""_s},
+        {kMark + u"~17"_s, u'\t', u"17"_s},
+        {u"~"_s + kMark + u"17"_s, u'\t', kMark + u"17"_s},
+        {QString(), u'\t', u"\"\""_s},
+        {u"~"_s, u'\t', QString()},
+        {u"Say \"hi\""_s, u'\t', u"\"Say \"\"hi\"\"\""_s},
+        {u"100%"_s, u',', u"\"100%\""_s},
+        // An amount with a thousands separator stays whole in a comma-separated file.
+        {u"~1,234.50"_s, u',', u"\"1,234.50\""_s},
+        {u"~1,234.50"_s, u'\t', u"1,234.50"_s},
+        {u"~12\"3"_s, u'\t', u"\"12\"\"3\""_s},
+        {u"~a\tb"_s, u'\t', u"\"a\tb\""_s},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CReportExporter::ExportCell(c.cell, c.separator), c.exported) << c.cell.toStdString();
+}
+
+TEST(ReportExporter, EachKindOfLineHasItsForm)
+{
+    const struct {
+        QString line;
+        bool titles;
+        bool criteria;
+        QChar separator;
+        bool kept;
+        QString exported;
+    } cases[] = {
+        {u"#S#Section \"A\"   "_s, false, false, u'\t', true, u"\"Section \"\"A\"\"\""_s},
+        {u"#T#Another title "_s, false, false, u'\t', true, u"\"Another title\""_s},
+        {u"#T#"_s, false, false, u'\t', true, u"\"\""_s},
+        {u"#E#Department: <<ALL>>"_s, false, true, u'\t', true, u"\"Department: <<ALL>>\""_s},
+        {u"#E#Department: <<ALL>>"_s, true, false, u'\t', false, QString()},
+        {u"#C#Emp No  ,Name      ,,~Amount ,trailing"_s, true, false, u'\t', true, u"\"Emp No\"\t\"Name\"\t\"\"\tAmount"_s},
+        {u"#C#Emp No  ,Name      ,"_s, false, true, u'\t', false, QString()},
+        {u"#M#Emp|No  ,Sur  |name|x,last"_s, true, false, u',', true, u"\"Emp No\",\"Sur name x\""_s},
+        {u"#M#Emp|No,"_s, false, true, u',', false, QString()},
+        {u"#L#~1|Smith|~1234.50|after"_s, false, false, u',', true, u"1,\"Smith\",1234.50"_s},
+        {u"#B#"_s + kMark + u"x|y|"_s, false, false, u'\t', true, u"\"x\"\t\"y\""_s},
+        {u"#O#|Total|<10.00|>20.00|"_s, false, false, u'\t', true, u"\"\"\t\"Total\"\t10.00\t20.00"_s},
+        {u"#Z#Name:|~Smith|A|B|C|D|"_s, false, false, u'\t', true, u"\"Name:\"\tSmith\t\"A\"\t\"B\"\t\"C\"\t\"D\""_s},
+        {u"#2#a|b|"_s, false, false, u'\t', true, u"\"a\"\t\"b\""_s},
+        {QString(), false, false, u'\t', true, QString()},
+        {u"ab"_s, false, false, u'\t', true, QString()},
+        {u"XYZ plain|cell|"_s, false, false, u'\t', true, u"\" plain\"\t\"cell\""_s},
+        {u"100% sure"_s, false, false, u'\t', true, QString()},
+    };
+    for (const auto& c : cases) {
+        CExportOptions options;
+        options.columnTitles = c.titles;
+        options.criteria = c.criteria;
+        options.separator = c.separator;
+        QString out;
+        EXPECT_EQ(CReportExporter::ExportLine(c.line, options, &out), c.kept) << c.line.toStdString();
+        EXPECT_EQ(out, c.exported) << c.line.toStdString();
+    }
+}
+
+TEST(ReportExporter, TitleLinesAndPageBreaksAreLeftOut)
+{
+    const QString report = u"#T#Acme Ltd\n"
+                           "#T#Benefits List\n"
+                           "\n"
+                           "#E#Department: <<ALL>>\n"
+                           "\n"
+                           "#C#Emp No  ,Name      ,\n"
+                           "#L#~1|Smith,John|\n"
+                           "\f\n"
+                           "#T#Acme Ltd\n"
+                           "#T#Benefits List\n"
+                           "\n"
+                           "\n"
+                           "#C#Emp No  ,Name      ,\n"
+                           "#L#~2|100% Jones|\n"
+                           "#S#Totals"_s; // the last line has no line feed
+    const struct {
+        bool titles;
+        bool criteria;
+        QChar separator;
+        QByteArray expected;
+    } cases[] = {
+        {false, false, u'\t', "\n\n1\t\"Smith,John\"\n\n\n2\t\"100% Jones\"\n\"Totals\"\n"},
+        {true, true, u',', "\n\"Department: <<ALL>>\"\n\n\"Emp No\",\"Name\"\n1,\"Smith,John\"\n\n\n"
+                          "\"Emp No\",\"Name\"\n2,\"100% Jones\"\n\"Totals\"\n"},
+    };
+    for (const auto& c : cases) {
+        CExportOptions options;
+        options.columnTitles = c.titles;
+        options.criteria = c.criteria;
+        options.separator = c.separator;
+        EXPECT_EQ(CReportExporter::Export(report, options), c.expected) << c.titles << c.criteria;
+    }
+}
+
+TEST(ReportExporter, ShortReportsExportNothingOrTheirBody)
+{
+    CExportOptions options;
+    EXPECT_EQ(CReportExporter::Export(QString(), options), QByteArray());
+    EXPECT_EQ(CReportExporter::Export(u"#T#A\n#T#B\n"_s, options), QByteArray());
+    // A page break at the end skips what would be the next page's title lines.
+    EXPECT_EQ(CReportExporter::Export(u"#T#A\n#T#B\n#L#x|\n\f\n#T#A\n"_s, options), QByteArray("\"x\"\n"));
+    // Non-ASCII text is written as UTF-8.
+    EXPECT_EQ(CReportExporter::Export(u"#T#A\n#T#B\n#L#Müller|\n"_s, options), QByteArray("\"M\xC3\xBCller\"\n"));
+}
+
+} // namespace

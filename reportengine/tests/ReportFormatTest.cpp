@@ -1,0 +1,104 @@
+#include "reportengine/ReportFormat.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(ReportFormat, LinesAreKnownByTheirFirstCharacters)
+{
+    const struct {
+        QString line;
+        ReportLine kind;
+    } cases[] = {
+        {u"\f"_s, ReportLine::PageBreak},
+        {u"\fanything after it"_s, ReportLine::PageBreak},
+        {u"#T#Acme Ltd"_s, ReportLine::Title},
+        {u"#T#"_s, ReportLine::Title},
+        {u"#S#Section"_s, ReportLine::Section},
+        {u"#E#Department: <<ALL>>"_s, ReportLine::Criteria},
+        {u"#C#Name  ,"_s, ReportLine::Captions},
+        {u"#M#Emp|No,"_s, ReportLine::MultiCaptions},
+        {u"#L#a|"_s, ReportLine::Data},
+        {u"#B#a|"_s, ReportLine::Bold},
+        {u"#O#<1|"_s, ReportLine::Totals},
+        {u"#Z#a|b|"_s, ReportLine::Pairs},
+        {u"#2#a|"_s, ReportLine::SecondBlock},
+        {QString(), ReportLine::Other},
+        {u"#X#a|"_s, ReportLine::Other},
+        {u"#T"_s, ReportLine::Other},
+        {u"T#T#x"_s, ReportLine::Other},
+        {u" #L#a|"_s, ReportLine::Other},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClassifyReportLine(c.line), c.kind) << c.line.toStdString();
+}
+
+TEST(ReportFormat, OnlyCellsFollowedByTheirSeparatorCount)
+{
+    const struct {
+        QString text;
+        QChar separator;
+        QStringList cells;
+    } cases[] = {
+        {u"a|b|"_s, u'|', {u"a"_s, u"b"_s}},
+        {u"a|b|ignored"_s, u'|', {u"a"_s, u"b"_s}},
+        {u"no separator"_s, u'|', {}},
+        {QString(), u'|', {}},
+        {u"|"_s, u'|', {QString()}},
+        {u"||x|"_s, u'|', {QString(), QString(), u"x"_s}},
+        {u"Name   ,,Notes ,"_s, u',', {u"Name   "_s, QString(), u"Notes "_s}},
+        {u"a|b,c|"_s, u',', {u"a|b"_s}},
+    };
+    for (const auto& c : cases) {
+        QStringList got;
+        for (QStringView cell : SplitReportCells(c.text, c.separator))
+            got << cell.toString();
+        EXPECT_EQ(got, c.cells) << c.text.toStdString();
+    }
+}
+
+TEST(ReportFormat, TheReaderGivesLinesWithoutTheirLineFeeds)
+{
+    const struct {
+        QString report;
+        qsizetype offset;
+        QStringList lines;
+    } cases[] = {
+        {u"a\nb\n"_s, 0, {u"a"_s, u"b"_s}},
+        {u"a\nb"_s, 0, {u"a"_s, u"b"_s}}, // a last line without its line feed keeps every character
+        {QString(), 0, {}},
+        {u"\n"_s, 0, {QString()}},
+        {u"a\n\nb\n"_s, 0, {u"a"_s, QString(), u"b"_s}},
+        {u"#T#x\n\f\n#T#y\n"_s, 7, {u"#T#y"_s}},
+        {u"a\nb\n"_s, 4, {}},
+    };
+    for (const auto& c : cases) {
+        CReportLineReader reader(c.report, c.offset);
+        QStringList got;
+        QStringView line;
+        while (reader.Next(&line))
+            got << line.toString();
+        EXPECT_EQ(got, c.lines) << c.report.toStdString();
+    }
+}
+
+TEST(ReportFormat, TrailingBlanksOnlyAreTrimmed)
+{
+    EXPECT_EQ(TrimTrailingBlanks(u"  a b   ").toString(), u"  a b"_s);
+    EXPECT_EQ(TrimTrailingBlanks(u"   ").toString(), QString());
+    EXPECT_EQ(TrimTrailingBlanks(u"a\t").toString(), u"a\t"_s);
+}
+
+TEST(ReportFormat, TheRepeatMarkerIsTheByte0xACInTheFile)
+{
+    const QString report = u"#L#"_s + ReportFormat::kRepeatMarker + u"~1|\n"_s;
+    const QByteArray bytes = EncodeReportFile(report);
+    EXPECT_EQ(bytes, QByteArray("#L#\xAC~1|\n"));
+    EXPECT_EQ(DecodeReportFile(bytes), report);
+    // Latin-1 letters survive; what Latin-1 cannot hold becomes "?" in the file only.
+    EXPECT_EQ(EncodeReportFile(u"#L#Müller|Łukasz|\n"), QByteArray("#L#M\xFCller|?ukasz|\n"));
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+#include "reportengine/ReportWriter.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct WriterFixture {
+    QString text;
+    int pages = 65535;
+    QList<qint64> starts{0, 0};
+    CReportWriter writer{&text, &pages, &starts};
+};
+
+TEST(ReportWriter, APageIsFullOnlyWhenTheBlockAndTheReserveOverrunIt)
+{
+    const struct {
+        int y;
+        int height;
+        int reserve;
+        int pageHeight;
+        bool exporting;
+        bool full;
+    } cases[] = {
+        {9000, 0, 400, 9400, false, false},  // equality still fits
+        {9001, 0, 400, 9400, false, true},   // one unit more breaks
+        {8900, 100, 400, 9400, false, false},
+        {8901, 100, 400, 9400, false, true},
+        {0, 0, 0, 0, false, false},
+        {50000, 0, 400, 9400, true, false},  // an export pass has no pages
+        {100, 20000, 0, 9400, false, true},  // a block taller than a page
+    };
+    for (const auto& c : cases) {
+        WriterFixture f;
+        f.writer.SetY(c.y);
+        f.writer.SetPageHeight(c.pageHeight);
+        f.writer.SetExporting(c.exporting);
+        EXPECT_EQ(f.writer.IsPageFull(c.height, c.reserve), c.full) << c.y << " + " << c.height << " + " << c.reserve;
+    }
+}
+
+TEST(ReportWriter, ANewPageRecordsWhereItStartsAndRepeatsTheHeader)
+{
+    WriterFixture f;
+    f.writer.Reset();
+    EXPECT_EQ(f.pages, 1);
+    f.writer.Write(u"#T#Acme\n#T#List\n\n#E#Department: <<ALL>>\n\n#C#Name  ,\n");
+    f.writer.SetRepeatHeader(u"#T#Acme\n#T#List\n\n\n#C#Name  ,\n"_s, 900);
+    f.writer.SetPageHeight(1000);
+    f.writer.SetY(950);
+    f.writer.WriteLine(u"#L#one|", 100);
+    EXPECT_EQ(f.writer.GetY(), 1050);
+    EXPECT_TRUE(f.writer.BreakPageIfFull(0, 0));
+    const qint64 page2 = f.text.indexOf(u"\f\n") + 2;
+    EXPECT_EQ(f.pages, 2);
+    ASSERT_EQ(f.starts.size(), 3);
+    EXPECT_EQ(f.starts[2], page2);
+    EXPECT_EQ(f.text.mid(page2), u"#T#Acme\n#T#List\n\n\n#C#Name  ,\n"_s);
+    EXPECT_EQ(f.writer.GetY(), 900);
+    EXPECT_FALSE(f.writer.BreakPageIfFull(0, 100));
+    EXPECT_TRUE(f.writer.BreakPageIfFull(1, 100));
+    EXPECT_EQ(f.pages, 3);
+    EXPECT_EQ(f.starts[3], f.text.size() - f.writer.RepeatHeader().size());
+}
+
+TEST(ReportWriter, ANewReportStartsOnPageOneAndLeavesLongerReportsEntriesUnread)
+{
+    WriterFixture f;
+    f.starts = {0, 0, 40, 80, 120};
+    f.text = u"old report"_s;
+    f.writer.Reset();
+    EXPECT_TRUE(f.text.isEmpty());
+    EXPECT_EQ(f.pages, 1);
+    EXPECT_EQ(f.starts.size(), 5);
+    EXPECT_EQ(f.starts[1], 0);
+    f.writer.NewPage();
+    EXPECT_EQ(f.starts[2], 2);
+    EXPECT_EQ(f.starts[3], 80);
+}
+
+TEST(ReportWriter, TextIsWrittenLiterally)
+{
+    WriterFixture f;
+    f.writer.Reset();
+    EXPECT_EQ(f.writer.Write(u"#L#100% %d %s|\n"), 15);
+    EXPECT_EQ(f.text, u"#L#100% %d %s|\n"_s);
+    EXPECT_EQ(f.writer.GetPosition(), 15);
+}
+
+} // namespace

@@ -1,5 +1,7 @@
 #include "OrvaneApp.h"
 
+#include "app/DatabaseConnectThread.h"
+#include "app/UserLoginDlg.h"
 #include "app/VerSet.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
@@ -9,7 +11,7 @@ namespace {
 COrvaneApp* g_app = nullptr;
 }
 
-COrvaneApp::COrvaneApp()
+COrvaneApp::COrvaneApp() : m_pProfileSet(std::make_unique<CProfileSet>())
 {
     g_app = this;
     CAppDatabase::SetInitialiser([](CDatabase& db) { EnsureKestroSchema(db); });
@@ -17,6 +19,10 @@ COrvaneApp::COrvaneApp()
 
 COrvaneApp::~COrvaneApp()
 {
+    // A connect thread still trying when the sign-on gave up ends with its own attempt.
+    if (m_pConnectThread)
+        m_pConnectThread->wait();
+    m_pProfileSet.reset();
     CAppDatabase::CloseAll();
     if (g_app == this)
         g_app = nullptr;
@@ -61,4 +67,22 @@ bool COrvaneApp::CheckDatabaseVersion()
         return false;
     }
     return true;
+}
+
+int COrvaneApp::SignOn(CWaitClock* clock)
+{
+    m_databaseConnected.ResetEvent();
+    m_signOnFinished.ResetEvent();
+    if (m_pConnectThread)
+        m_pConnectThread->wait();
+    m_pConnectThread = std::make_unique<CDatabaseConnectThread>(
+        GetDataSourceName(), [](CDatabase& db) { EnsureKestroSchema(db); }, &m_databaseConnected);
+    m_pConnectThread->start();
+    CUserLoginThread login(m_databaseConnected, m_signOnFinished);
+    login.SetClock(clock);
+    const int code = login.Run();
+    // After a sign-on the connect thread has set its event and is ending.
+    if (m_databaseConnected.IsSet())
+        m_pConnectThread->wait();
+    return code;
 }

@@ -1,8 +1,14 @@
 #pragma once
 
+#include "app/ProfileSet.h"
+#include "app/SyncEvent.h"
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <memory>
+
+class CDatabaseConnectThread;
+class CWaitClock;
 
 // The application object of Orvane: what the whole program shares. Start-up, the
 // windows and the signed-on user join it as the shell grows.
@@ -25,6 +31,34 @@ public:
 
     // False, after showing why, when the database is not the version this program needs.
     bool CheckDatabaseVersion();
+
+    // The sign-on: the database is reached on a thread of its own while the sign-on window
+    // shows on this (the main) thread. Returns the sign-on's exit code: 0 signed on, 2 the
+    // program ends. `clock` (not owned) stands in for the system clock in tests.
+    int SignOn(CWaitClock* clock = nullptr);
+
+    // Set once the database can be used; set once the sign-on has finished.
+    CSyncEvent& GetDatabaseConnectedEvent() { return m_databaseConnected; }
+    CSyncEvent& GetSignOnFinishedEvent() { return m_signOnFinished; }
+
+    // The signed-on user: initials as typed (upper case) and name from [Users].
+    void SetUserInitials(const QString& initials) { m_strUserInitials = initials; }
+    QString GetUserInitials() const { return m_strUserInitials; }
+    void SetUserName(const QString& name) { m_strUserName = name; }
+    QString GetUserName() const { return m_strUserName; }
+
+    // The signed-on user's access profile and security level, for the whole run.
+    CProfileSet& GetProfileSet() { return *m_pProfileSet; }
+    const CProfileSet& GetProfileSet() const { return *m_pProfileSet; }
+    int GetSecurityLevel() const { return m_pProfileSet->m_nSecLevel; }
+
+private:
+    CSyncEvent m_databaseConnected;
+    CSyncEvent m_signOnFinished;
+    std::unique_ptr<CDatabaseConnectThread> m_pConnectThread;
+    QString m_strUserInitials;
+    QString m_strUserName;
+    std::unique_ptr<CProfileSet> m_pProfileSet;
 };
 
 // String 122.

@@ -9,7 +9,9 @@ CREATE TABLE [version] (
 
 INSERT INTO [version] ([Version]) VALUES ('7.0');
 
--- Users who may sign on; the initials are the user ID.
+-- Users who may sign on; the initials are the user ID. [Password] holds the
+-- password's salted Argon2id hash (libsodium's string form, about 100
+-- characters, salt and cost included), never the password itself.
 CREATE TABLE [Users] (
     [Initials] TEXT(255) NOT NULL,
     [UserName] TEXT(255),
@@ -20,6 +22,10 @@ CREATE TABLE [Users] (
 );
 
 CREATE INDEX [ix_Users_Profile] ON [Users] ([Profile]);
+
+-- ADMIN without a profile is unrestricted. No password is built in: the
+-- person who starts the new database first gives ADMIN its password.
+INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('ADMIN', 'ADMIN', NULL, '', 0);
 
 -- Access profiles. Page columns (INT) hold 0 full access, 1 not shown,
 -- 2 read-only; flag columns (BOOL) disable a command while TRUE.
@@ -145,6 +151,8 @@ CREATE TABLE [v-deptlocover] (
 CREATE INDEX [ix_v-deptlocover_Initials] ON [v-deptlocover] ([Initials]);
 CREATE INDEX [ix_v-deptlocover_DeptCode] ON [v-deptlocover] ([DeptCode]);
 CREATE INDEX [ix_v-deptlocover_LocCode] ON [v-deptlocover] ([LocCode]);
+
+INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('ADMIN', '<<ALL>>', '<<ALL>>');
 
 -- Notes categories whose notes the users of a profile may not read.
 CREATE TABLE [v-notesprofile] (

@@ -233,13 +233,15 @@ void CControlTable::Place(const CControlSpec& spec, QWidget* w)
         return;
     }
     if (spec.kind == ControlKind::Static) {
-        // A caption waits for the field it labels; two captions in a row stand alone.
+        // A caption takes a row of its own until a field arrives to stand beside it.
         if (m_pendingLabel)
-            m_grid->addWidget(m_pendingLabel, m_row++, 0, 1, 2);
+            ++m_row;
+        m_grid->addWidget(w, m_row, 0, 1, 2);
         m_pendingLabel = w;
         return;
     }
     if (m_pendingLabel && IsLabelled(w)) {
+        m_grid->removeWidget(m_pendingLabel);
         m_grid->addWidget(m_pendingLabel, m_row, 0);
         m_grid->addWidget(w, m_row++, 1);
         if (auto* label = qobject_cast<QLabel*>(m_pendingLabel))
@@ -248,7 +250,7 @@ void CControlTable::Place(const CControlSpec& spec, QWidget* w)
         return;
     }
     if (m_pendingLabel) {
-        m_grid->addWidget(m_pendingLabel, m_row++, 0, 1, 2);
+        ++m_row;
         m_pendingLabel = nullptr;
     }
     // A control without a caption of its own beside it takes the whole row.

@@ -1,0 +1,57 @@
+#include "AdminPasswordDlg.h"
+
+#include "app/AppControls.h"
+#include "app/ChangePasswordDlg.h"
+#include "app/UserSet.h"
+#include "framework/RecordExchange.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QLineEdit>
+
+CAdminPasswordDlg::CAdminPasswordDlg(QWidget* parent)
+    : CDialog(kAdminPasswordTitle,
+              {
+                  {-1, ControlKind::Static, kAdminPasswordPrompt},
+                  {-1, ControlKind::Static, QStringLiteral("&New Password:")},
+                  {IDC_NEW_PASSWORD, ControlKind::Edit, QString(), QStringLiteral("maxlen=50,password")},
+                  {-1, ControlKind::Static, QStringLiteral("&Confirm New Password:")},
+                  {IDC_CONFIRM_PASSWORD, ControlKind::Edit, QString(), QStringLiteral("maxlen=50,password")},
+                  {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
+                  {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
+              },
+              parent)
+{
+    MakeUpperCase(Item<QLineEdit>(IDC_NEW_PASSWORD));
+    MakeUpperCase(Item<QLineEdit>(IDC_CONFIRM_PASSWORD));
+}
+
+void CAdminPasswordDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_NEW_PASSWORD, m_strNewPassword);
+    DDV_MaxChars(pDX, m_strNewPassword, 50);
+    DDX_Text(pDX, IDC_CONFIRM_PASSWORD, m_strConfirmPassword);
+    DDV_MaxChars(pDX, m_strConfirmPassword, 50);
+    if (pDX->m_bSaveAndValidate) {
+        DDV_RequiredTrimmed(pDX, IDC_NEW_PASSWORD, kPasswordRequiredMessage);
+        DDV_RequiredTrimmed(pDX, IDC_CONFIRM_PASSWORD, kPasswordRequiredMessage);
+        // The same characters as the user dialog refuses, so that ADMIN can be saved there.
+        DDV_NoCharacters(pDX, IDC_NEW_PASSWORD, m_strNewPassword, IDS_INVALID_CHARACTERS_SET);
+    }
+}
+
+void CAdminPasswordDlg::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    if (m_strNewPassword != m_strConfirmPassword) {
+        AfxMessageBox(kPasswordsDoNotMatchMessage, MB_OK);
+        return;
+    }
+    if (!CUserSet::SetFirstAdminPassword(m_strNewPassword)) {
+        AfxMessageBox(kAdminPasswordNotSetMessage, MB_ICONEXCLAMATION);
+        EndDialog(IDCANCEL);
+        return;
+    }
+    EndDialog(IDOK);
+}

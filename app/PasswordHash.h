@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+// User passwords are kept only as salted Argon2id hashes (libsodium's password hashing
+// string, which carries its own salt and cost) and are checked here, in the program,
+// never by comparing texts in SQL. Passwords are upper case throughout the program (the
+// password edits capitalise what is typed), and the same rule is applied here so that a
+// password always hashes and verifies in one form.
+
+// The form a typed password is hashed and checked in.
+QString NormalisePassword(const QString& typed);
+
+// A new salted hash of the password; empty when hashing failed (out of memory).
+QString HashPassword(const QString& password);
+
+// Whether `password` is the one `storedHash` was made from. Anything that is not a
+// password hash (empty, NULL, clear text) matches nothing.
+bool VerifyPassword(const QString& storedHash, const QString& password);
+
+// Whether a stored text is a password hash this program can check.
+bool IsPasswordHash(const QString& stored);
+
+// Spends the time of one verification without a stored hash, so that an unknown user ID
+// takes as long to refuse as a wrong password.
+void VerifyAgainstNothing(const QString& password);
+
+// The test programs hash with the smallest cost libsodium allows, so that they run fast;
+// the program itself never calls this. Checking always uses the cost stored in the hash.
+void UseMinimalPasswordHashCost(bool minimal = true);

@@ -1,0 +1,261 @@
+#include "UserLoginDlg.h"
+
+#include "app/AdminPasswordDlg.h"
+#include "app/AppControls.h"
+#include "app/OrvaneApp.h"
+#include "app/UserSet.h"
+#include "app/VerSet.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+
+#include <optional>
+
+namespace {
+
+// Marks a press of Login or Cancel as being handled, on every path.
+class CBusyScope {
+public:
+    explicit CBusyScope(CUserLoginThread& thread) : m_thread(thread) { m_thread.SetBusy(true); }
+    ~CBusyScope() { m_thread.SetBusy(false); }
+    CBusyScope(const CBusyScope&) = delete;
+    CBusyScope& operator=(const CBusyScope&) = delete;
+
+private:
+    CUserLoginThread& m_thread;
+};
+
+QPixmap SignOnBackground(int width, int height)
+{
+    QPixmap pixmap(width, height);
+    QPainter painter(&pixmap);
+    QLinearGradient gradient(0, 0, 0, height);
+    gradient.setColorAt(0.0, QColor(0x1f, 0x3a, 0x5f));
+    gradient.setColorAt(1.0, QColor(0x6c, 0x8e, 0xb8));
+    painter.fillRect(pixmap.rect(), gradient);
+    return pixmap;
+}
+
+} // namespace
+
+// ---- CUserLoginDlg -------------------------------------------------------------------
+
+CUserLoginDlg::CUserLoginDlg(CUserLoginThread* thread) : CDialog(nullptr), m_pThread(thread)
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("Please enter your user identification and password to login to the system.")},
+        {IDC_VERSION_LINE, ControlKind::Static, QString(), QStringLiteral("hidden")},
+        {IDC_BUILD_LINE, ControlKind::Static, QString(), QStringLiteral("hidden")},
+        {-1, ControlKind::Static, QStringLiteral("&User ID:")},
+        {IDC_LOGIN_USERID, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {-1, ControlKind::Static, QStringLiteral("&Password:")},
+        {IDC_LOGIN_PASSWORD, ControlKind::Edit, QString(), QStringLiteral("maxlen=50,password")},
+        {IDOK, ControlKind::DefButton, QStringLiteral("Login")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
+    });
+    MakeUpperCase(Item<QLineEdit>(IDC_LOGIN_USERID));
+    MakeUpperCase(Item<QLineEdit>(IDC_LOGIN_PASSWORD));
+    for (int id : {IDC_VERSION_LINE, IDC_BUILD_LINE}) {
+        if (auto* label = Item<QLabel>(id)) {
+            label->setAlignment(Qt::AlignCenter);
+            label->setTextFormat(Qt::PlainText);
+        }
+    }
+    // Text on the picture has no background of its own; the edits are white.
+    for (auto* edit : findChildren<QLineEdit*>()) {
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, Qt::white);
+        edit->setPalette(palette);
+    }
+    for (auto* label : findChildren<QLabel*>()) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, Qt::white);
+        label->setPalette(palette);
+    }
+    m_bitmap = SignOnBackground(m_nBitmapWidth, m_nBitmapHeight);
+    setFixedSize(m_nBitmapWidth, m_nBitmapHeight);
+}
+
+bool CUserLoginDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        move(area.width() / 2 - width() / 2, area.height() / 2 - height() / 2);
+    }
+    return true;
+}
+
+void CUserLoginDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_LOGIN_USERID, m_strUserID);
+    DDV_MaxChars(pDX, m_strUserID, 50);
+    DDX_Text(pDX, IDC_LOGIN_PASSWORD, m_strPassword);
+    DDV_MaxChars(pDX, m_strPassword, 50);
+}
+
+void CUserLoginDlg::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_bitmap);
+}
+
+void CUserLoginDlg::ShowVersions(const QString& databaseVersion, const QString& programVersion)
+{
+    SetDlgItemText(IDC_VERSION_LINE, QStringLiteral("Kestro Personnel Version ") + programVersion + QStringLiteral(",  ")
+                                         + QStringLiteral("Database Version ") + databaseVersion);
+    SetDlgItemText(IDC_BUILD_LINE, QStringLiteral("Build ") + kBuildText);
+    ShowItem(IDC_VERSION_LINE, true);
+    ShowItem(IDC_BUILD_LINE, true);
+    EnableItem(IDOK, true);
+}
+
+void CUserLoginDlg::Finish(int code)
+{
+    m_pThread->PostQuitMessage(code);
+    EndDialog(code);
+}
+
+void CUserLoginDlg::OnOK()
+{
+    if (m_pThread->IsBusy())
+        return;
+    QString name;
+    QString refusal;
+    {
+        CBusyScope busy(*m_pThread);
+        std::optional<CWaitCursor> wait(std::in_place);
+        UpdateData(true);
+        // The edits capitalise what is typed; the sign-on keeps the user ID in that form.
+        m_strUserID = m_strUserID.toUpper();
+        ++m_nAttempts;
+        if (!m_pThread->WaitForDatabase()) {
+            wait.reset();
+            AfxMessageBox(kTimedOutMessage, MB_OK);
+            Finish(2);
+            return;
+        }
+        if (!CUserSet::CheckLogin(m_strUserID, m_strPassword, name)) {
+            refusal = kInvalidLoginMessage;
+        } else {
+            // Everything later reads the signed-on user's profile: a user whose profile
+            // cannot be read does not get in.
+            COrvaneApp* app = COrvaneApp::Get();
+            if (!app || !app->GetProfileSet().LoadForUser(m_strUserID))
+                refusal = kProfileRefusedMessage;
+        }
+        if (!refusal.isEmpty())
+            AfxMessageBox(refusal, MB_ICONEXCLAMATION);
+    }
+    if (!refusal.isEmpty()) {
+        if (m_nAttempts >= m_nMaxAttempts)
+            Finish(2);
+        else
+            m_pThread->OnIdle(0);
+        return;
+    }
+    COrvaneApp* app = COrvaneApp::Get();
+    app->SetUserInitials(m_strUserID);
+    app->SetUserName(name);
+    Finish(0);
+}
+
+void CUserLoginDlg::OnCancel()
+{
+    if (m_pThread->IsBusy())
+        return;
+    bool connected = false;
+    {
+        CBusyScope busy(*m_pThread);
+        CWaitCursor wait;
+        connected = m_pThread->WaitForDatabase();
+    }
+    if (!connected)
+        AfxMessageBox(kTimedOutMessage, MB_OK);
+    Finish(2);
+}
+
+// ---- CUserLoginThread ----------------------------------------------------------------
+
+CUserLoginThread::CUserLoginThread(CSyncEvent& databaseConnected, CSyncEvent& signOnFinished, QObject* parent)
+    : QObject(parent), m_databaseConnected(databaseConnected), m_signOnFinished(signOnFinished),
+      m_systemClock(std::make_unique<CSystemWaitClock>())
+{
+}
+
+CUserLoginThread::~CUserLoginThread() = default;
+
+bool CUserLoginThread::InitInstance()
+{
+    m_pLoginDlg = std::make_unique<CUserLoginDlg>(this);
+    m_pLoginDlg->Initialise();
+    m_pLoginDlg->show();
+    // The connect thread's event arrives here queued, and once now in case it came first.
+    connect(&m_databaseConnected, &CSyncEvent::signalled, this, [this] { OnIdle(0); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { OnIdle(0); }, Qt::QueuedConnection);
+    return true;
+}
+
+bool CUserLoginThread::OnIdle(long)
+{
+    if (m_bVersionsShown || m_bQuitPosted)
+        return false;
+    if (m_bBusy || !m_databaseConnected.IsSet())
+        return true;
+    m_bVersionsShown = true;
+    QString databaseVersion;
+    QString programVersion;
+    GetVersions(databaseVersion, programVersion);
+    m_pLoginDlg->ShowVersions(databaseVersion, programVersion);
+    OfferFirstAdminPassword();
+    return false;
+}
+
+void CUserLoginThread::OfferFirstAdminPassword()
+{
+    // No password is built in: the first person to start a new database gives ADMIN one.
+    if (CUserSet::HasUsablePassword())
+        return;
+    CAdminPasswordDlg dialog(m_pLoginDlg.get());
+    dialog.DoModal();
+}
+
+int CUserLoginThread::ExitInstance()
+{
+    m_signOnFinished.SetEvent();
+    return m_nExitCode;
+}
+
+void CUserLoginThread::PostQuitMessage(int code)
+{
+    m_bQuitPosted = true;
+    m_nExitCode = code;
+    if (m_pLoop)
+        m_pLoop->exit(code);
+}
+
+int CUserLoginThread::Run()
+{
+    if (InitInstance() && !m_bQuitPosted) {
+        QEventLoop loop;
+        m_pLoop = &loop;
+        loop.exec();
+        m_pLoop = nullptr;
+    }
+    return ExitInstance();
+}
+
+bool CUserLoginThread::WaitForDatabase()
+{
+    CWaitClock& clock = m_pClock ? *m_pClock : *m_systemClock;
+    return WaitForEvent(m_databaseConnected, m_nWaitLimitMs, clock,
+                        [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/DeptLoc.h"
+#include "app/OrvaneApp.h"
+#include "app/PasswordHash.h"
+#include "app/ProfileSet.h"
+#include "framework/AppDatabase.h"
+#include "platform/db/SchemaRunner.h"
+#include "testsupport/TestDatabase.h"
+
+#include <functional>
+#include <vector>
+
+inline void PrintTo(const CAccessRow& row, std::ostream* os)
+{
+    *os << row.dept.toStdString() << " / " << row.loc.toStdString();
+}
+
+// A new database per test with the application object, users, profiles and access rows
+// written straight into the tables, and the code tables that other parts of the program
+// own added where they are still missing.
+class AccessTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        UseMinimalPasswordHashCost();
+        AddMissingTable(QStringLiteral("[v-dept]"),
+                        QStringLiteral("CREATE TABLE [v-dept] ([DeptCode] TEXT(255) NOT NULL, [DeptDesc] TEXT(255), [InUse] "
+                                       "BOOL, PRIMARY KEY ([DeptCode]))"));
+        AddMissingTable(QStringLiteral("[v-NotesCat]"),
+                        QStringLiteral("CREATE TABLE [v-NotesCat] ([keyfield] TEXT(255) NOT NULL, PRIMARY KEY ([keyfield]))"));
+    }
+
+    void TearDown() override
+    {
+        app.GetProfileSet().Close();
+        DatabaseTest::TearDown();
+    }
+
+    void AddMissingTable(const QString& name, const QString& create)
+    {
+        if (!Db().TableExists(name))
+            CSchemaRunner::Apply(Db(), {SchemaFile{QStringLiteral("test"), create}});
+    }
+
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+    QVariant Scalar(const QString& sql, const QVariantList& values = {}) { return Db().ScalarQuery(sql, values); }
+    int Count(const QString& sql, const QVariantList& values = {}) { return Scalar(sql, values).toInt(); }
+
+    // A user with a password (empty: no password at all) and access rows.
+    void AddUser(const QString& initials, const QString& name, const QString& password, const QString& profile, int level,
+                 const std::vector<CAccessRow>& rows = {{kAccessAll, kAccessAll}})
+    {
+        Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, ?, ?, ?)"),
+             {initials, name, password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(HashPassword(password)),
+              profile, level});
+        for (const CAccessRow& row : rows)
+            AddAccess(initials, row.dept, row.loc);
+    }
+    void AddAccess(const QString& initials, const QString& dept, const QString& loc)
+    {
+        Exec(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"), {initials, dept, loc});
+    }
+    void SetAdminPassword(const QString& password)
+    {
+        Exec(QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = 'ADMIN'"), {HashPassword(password)});
+    }
+
+    // A profile with every flag clear, then `flags` applied.
+    void AddProfile(const QString& code, const QString& description, const std::function<void(CProfileSet&)>& flags = {})
+    {
+        CProfileSet set;
+        ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-profile] where 1 = 0"), &set, CRecordset::dynaset, CRecordset::none));
+        set.AddNew();
+        set.m_Profile = code;
+        set.m_ProfileDesc = description;
+        if (flags)
+            flags(set);
+        ASSERT_TRUE(set.SafeUpdate());
+    }
+
+    // Signs a user on as the sign-on does: initials and the profile.
+    bool SignOnAs(const QString& initials)
+    {
+        app.SetUserInitials(initials);
+        return app.GetProfileSet().LoadForUser(initials);
+    }
+
+    QString StoredPassword(const QString& initials)
+    {
+        return Scalar(QStringLiteral("SELECT [Password] FROM [Users] WHERE [Initials] = ?"), {initials}).toString();
+    }
+
+    COrvaneApp app;
+};

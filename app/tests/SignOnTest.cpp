@@ -1,0 +1,396 @@
+#include "app/tests/AccessFixture.h"
+
+#include "app/AdminPasswordDlg.h"
+#include "app/ChangePasswordDlg.h"
+#include "app/SyncEvent.h"
+#include "app/UserLoginDlg.h"
+#include "app/UserSet.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// Time that moves only when the sign-on waits; it can set the event after a number of waits,
+// as the connect thread would.
+class FakeClock : public CWaitClock {
+public:
+    qint64 NowMs() override { return now; }
+    bool WaitFor(CSyncEvent& event, int ms) override
+    {
+        ++waits;
+        if (setAfterWaits > 0 && waits == setAfterWaits && toSet)
+            toSet->SetEvent();
+        if (event.IsSet())
+            return true;
+        now += ms;
+        return false;
+    }
+    qint64 now = 1000;
+    int waits = 0;
+    int setAfterWaits = 0;
+    CSyncEvent* toSet = nullptr;
+};
+
+TEST(PasswordHashing, HashesAreSaltedAndCheckedInUpperCase)
+{
+    UseMinimalPasswordHashCost(false);
+    const QString standard = HashPassword(QStringLiteral("Secret"));
+    UseMinimalPasswordHashCost(true);
+    EXPECT_TRUE(standard.startsWith(QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$"))) << standard.toStdString();
+
+    const QString first = HashPassword(QStringLiteral("SECRET"));
+    const QString second = HashPassword(QStringLiteral("SECRET"));
+    EXPECT_NE(first, second) << "each hash has its own salt";
+    EXPECT_FALSE(first.contains(QStringLiteral("SECRET")));
+
+    struct {
+        const char* stored; // "H" stands for `first`
+        const char* typed;
+        bool ok;
+    } cases[] = {
+        {"H", "SECRET", true},  {"H", "secret", true},  {"H", "SECRE", false}, {"H", "", false},
+        {"SECRET", "SECRET", false}, {"", "", false},   {"$argon2id$", "SECRET", false},
+    };
+    for (const auto& c : cases) {
+        const QString stored = QLatin1StringView(c.stored) == QLatin1StringView("H") ? first : QString::fromLatin1(c.stored);
+        EXPECT_EQ(VerifyPassword(stored, QString::fromLatin1(c.typed)), c.ok) << c.stored << " / " << c.typed;
+        EXPECT_TRUE(VerifyPassword(standard, QStringLiteral("secret")));
+    }
+    EXPECT_TRUE(IsPasswordHash(first));
+    EXPECT_FALSE(IsPasswordHash(QStringLiteral("SECRET")));
+}
+
+TEST(SignOnWait, WaitsInSlicesUntilTheEventOrTheLimit)
+{
+    CSyncEvent event;
+    FakeClock clock;
+    int pumps = 0;
+    EXPECT_FALSE(WaitForEvent(event, 60000, clock, [&] { ++pumps; }));
+    EXPECT_EQ(clock.now - 1000, 60000);
+    EXPECT_GT(pumps, 0) << "the window keeps painting while it waits";
+
+    FakeClock later;
+    later.toSet = &event;
+    later.setAfterWaits = 4;
+    EXPECT_TRUE(WaitForEvent(event, 60000, later));
+    EXPECT_EQ(later.now - 1000, 150);
+
+    // Set already: no wait at all.
+    FakeClock none;
+    EXPECT_TRUE(WaitForEvent(event, 60000, none));
+    EXPECT_EQ(none.waits, 0);
+}
+
+class CheckLoginTest : public AccessTest {};
+
+TEST_P(CheckLoginTest, OnlyTheStoredHashSignsOn)
+{
+    AddUser(QStringLiteral("JS"), QStringLiteral("Jane Smith"), QStringLiteral("SECRET"), QStringLiteral("CLERK"), 5);
+    AddUser(QStringLiteral("NP"), QStringLiteral("No Password"), QString(), QStringLiteral("CLERK"), 5);
+    // A password left in clear text by some other tool is never taken as one.
+    Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CT', 'Clear', 'SECRET', 'CLERK', 5)"));
+
+    struct {
+        const char* userId;
+        const char* password;
+        bool ok;
+    } cases[] = {
+        {"JS", "SECRET", true},
+        {"JS", "secret", true},
+        {"js", "SECRET", true},
+        {"JS", "WRONG", false},
+        {"JS", "", false},
+        {"XX", "SECRET", false},
+        {"", "", false},
+        {"JS", "' OR '1'='1", false},
+        {"' OR '1'='1", "' OR '1'='1", false},
+        {"JS' --", "", false},
+        {"JS' OR [Password] IS NOT NULL OR '1'='1", "SECRET", false},
+        {"NP", "", false},
+        {"CT", "SECRET", false},
+    };
+    for (const auto& c : cases) {
+        QString name = QStringLiteral("stale");
+        EXPECT_EQ(CUserSet::CheckLogin(QString::fromLatin1(c.userId), QString::fromLatin1(c.password), name), c.ok)
+            << c.userId << " / " << c.password;
+        EXPECT_EQ(name, c.ok ? QStringLiteral("Jane Smith") : QString()) << c.userId;
+    }
+}
+
+KESTRO_ALL_BACKENDS(CheckLoginTest);
+
+class SignOnTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetAdminPassword(QStringLiteral("ADMINPW"));
+        AddProfile(QStringLiteral("CLERK"), QStringLiteral("CLERKS"), [](CProfileSet& p) { p.m_User = true; });
+        AddUser(QStringLiteral("JS"), QStringLiteral("Jane Smith"), QStringLiteral("SECRET"), QStringLiteral("CLERK"), 5);
+    }
+
+    CUserLoginDlg* Start(bool connectedNow = true)
+    {
+        if (connectedNow)
+            connected.SetEvent();
+        thread = std::make_unique<CUserLoginThread>(connected, finished);
+        thread->SetClock(&clock);
+        EXPECT_TRUE(thread->InitInstance());
+        QCoreApplication::processEvents();
+        return thread->GetLoginDlg();
+    }
+
+    static void Login(CUserLoginDlg* dialog, const char* userId, const char* password)
+    {
+        dialog->SetDlgItemText(IDC_LOGIN_USERID, QString::fromLatin1(userId));
+        dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, QString::fromLatin1(password));
+        dialog->Click(IDOK);
+    }
+
+    CSyncEvent connected;
+    CSyncEvent finished;
+    FakeClock clock;
+    std::unique_ptr<CUserLoginThread> thread;
+};
+
+TEST_P(SignOnTest, ThreeWrongPasswordsEndTheProgram)
+{
+    CUserLoginDlg* dialog = Start();
+    ScriptedMessages messages;
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        EXPECT_FALSE(thread->IsQuitPosted()) << attempt;
+        Login(dialog, "JS", "WRONG");
+        EXPECT_EQ(dialog->GetDlgItemText(IDC_LOGIN_USERID), QStringLiteral("JS")) << "the typed texts stay for another try";
+    }
+    EXPECT_EQ(messages.Texts(), QStringList(3, kInvalidLoginMessage));
+    EXPECT_EQ(messages.Types(), std::vector<unsigned>(3, unsigned(MB_ICONEXCLAMATION)));
+    EXPECT_TRUE(thread->IsQuitPosted());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(thread->ExitInstance(), 2);
+    EXPECT_TRUE(finished.IsSet());
+    EXPECT_TRUE(app.GetUserInitials().isEmpty());
+}
+
+TEST_P(SignOnTest, TwoWrongPasswordsThenTheRightOneSignOn)
+{
+    CUserLoginDlg* dialog = Start();
+    ScriptedMessages messages;
+    Login(dialog, "JS", "WRONG");
+    Login(dialog, "XX", "SECRET");
+    Login(dialog, "JS", "SECRET");
+    EXPECT_EQ(messages.Texts(), QStringList(2, kInvalidLoginMessage));
+    EXPECT_EQ(thread->ExitInstance(), 0);
+    EXPECT_EQ(app.GetUserInitials(), QStringLiteral("JS"));
+    EXPECT_EQ(app.GetUserName(), QStringLiteral("Jane Smith"));
+    EXPECT_TRUE(app.GetProfileSet().IsLoaded());
+    EXPECT_EQ(app.GetSecurityLevel(), 5);
+    EXPECT_TRUE(app.GetProfileSet().m_User);
+}
+
+TEST_P(SignOnTest, TypedTextIsCapitalisedAndTheInjectionSignsNobodyOn)
+{
+    CUserLoginDlg* dialog = Start();
+    ScriptedMessages messages;
+    Login(dialog, "' OR '1'='1", "' OR '1'='1");
+    Login(dialog, "JS", "' OR '1'='1");
+    EXPECT_EQ(messages.Texts(), QStringList(2, kInvalidLoginMessage));
+
+    auto* userId = dialog->Item<QLineEdit>(IDC_LOGIN_USERID);
+    auto* password = dialog->Item<QLineEdit>(IDC_LOGIN_PASSWORD);
+    userId->clear();
+    password->clear();
+    QTest::keyClicks(userId, QStringLiteral("js"));
+    QTest::keyClicks(password, QStringLiteral("secret"));
+    EXPECT_EQ(userId->text(), QStringLiteral("JS"));
+    EXPECT_EQ(password->text(), QStringLiteral("SECRET"));
+    dialog->Click(IDOK);
+    EXPECT_EQ(thread->GetExitCode(), 0);
+    EXPECT_EQ(app.GetUserInitials(), QStringLiteral("JS"));
+}
+
+TEST_P(SignOnTest, UserWithoutAReadableProfileIsRefused)
+{
+    AddUser(QStringLiteral("NP"), QStringLiteral("No Profile"), QStringLiteral("PW"), QString(), 3);
+    AddUser(QStringLiteral("GP"), QStringLiteral("Gone Profile"), QStringLiteral("PW"), QStringLiteral("GONE"), 3);
+    CUserLoginDlg* dialog = Start();
+    ScriptedMessages messages;
+    Login(dialog, "NP", "PW");
+    Login(dialog, "GP", "PW");
+    EXPECT_EQ(messages.Texts(), QStringList(2, kProfileRefusedMessage));
+    EXPECT_FALSE(thread->IsQuitPosted());
+    EXPECT_TRUE(app.GetUserInitials().isEmpty());
+    // ADMIN needs no profile.
+    Login(dialog, "ADMIN", "ADMINPW");
+    EXPECT_EQ(thread->GetExitCode(), 0);
+    EXPECT_TRUE(app.GetProfileSet().IsUnrestrictedAdmin());
+    EXPECT_EQ(app.GetSecurityLevel(), 0);
+}
+
+TEST_P(SignOnTest, VersionLinesShowOnceTheDatabaseIsConnected)
+{
+    CUserLoginDlg* dialog = Start(false);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(dialog->GetDlgItem(IDC_VERSION_LINE)->isHidden());
+    EXPECT_TRUE(dialog->GetDlgItem(IDC_BUILD_LINE)->isHidden());
+    EXPECT_TRUE(thread->OnIdle(0)) << "still waiting for the database";
+    connected.SetEvent();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(thread->m_bVersionsShown);
+    EXPECT_FALSE(dialog->GetDlgItem(IDC_VERSION_LINE)->isHidden());
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_VERSION_LINE), QStringLiteral("Kestro Personnel Version 7.0,  Database Version 7.0"));
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_BUILD_LINE), QStringLiteral("Build 1009-210300-1454"));
+    dialog->SetDlgItemText(IDC_BUILD_LINE, QStringLiteral("seen"));
+    EXPECT_FALSE(thread->OnIdle(1));
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_BUILD_LINE), QStringLiteral("seen")) << "filled once only";
+}
+
+TEST_P(SignOnTest, LoginPressedEarlyWaitsForTheConnection)
+{
+    CUserLoginDlg* dialog = Start(false);
+    clock.toSet = &connected;
+    clock.setAfterWaits = 3;
+    Login(dialog, "JS", "SECRET");
+    EXPECT_EQ(thread->GetExitCode(), 0);
+    EXPECT_EQ(clock.now - 1000, 100) << "two slices passed before the event came";
+}
+
+TEST_P(SignOnTest, AConnectionThatNeverComesTimesOut)
+{
+    {
+        CUserLoginDlg* dialog = Start(false);
+        ScriptedMessages messages;
+        Login(dialog, "JS", "SECRET");
+        EXPECT_EQ(messages.Texts(), QStringList{kTimedOutMessage});
+        EXPECT_EQ(clock.now - 1000, kDatabaseWaitLimitMs);
+        EXPECT_EQ(thread->GetExitCode(), 2);
+        EXPECT_TRUE(app.GetUserInitials().isEmpty());
+    }
+    {
+        clock = FakeClock();
+        CUserLoginDlg* dialog = Start(false);
+        thread->SetWaitLimit(500);
+        ScriptedMessages messages;
+        dialog->Click(IDCANCEL);
+        EXPECT_EQ(messages.Texts(), QStringList{kTimedOutMessage});
+        EXPECT_EQ(clock.now - 1000, 500);
+        EXPECT_EQ(thread->GetExitCode(), 2);
+    }
+}
+
+TEST_P(SignOnTest, CancelAndEscapeEndWithCodeTwo)
+{
+    CUserLoginDlg* dialog = Start();
+    dialog->Click(IDCANCEL);
+    EXPECT_EQ(thread->GetExitCode(), 2);
+    EXPECT_FALSE(dialog->isVisible());
+
+    dialog = Start();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    EXPECT_TRUE(thread->IsQuitPosted());
+    EXPECT_EQ(thread->ExitInstance(), 2);
+}
+
+TEST_P(SignOnTest, TheSignOnLoopEndsWithTheCodeTheWindowPosts)
+{
+    QMetaObject::invokeMethod(
+        qApp, [this] { Login(thread->GetLoginDlg(), "JS", "SECRET"); }, Qt::QueuedConnection);
+    connected.SetEvent();
+    thread = std::make_unique<CUserLoginThread>(connected, finished);
+    thread->SetClock(&clock);
+    EXPECT_EQ(thread->Run(), 0);
+    EXPECT_TRUE(finished.IsSet());
+    EXPECT_EQ(app.GetUserInitials(), QStringLiteral("JS"));
+}
+
+CUserLoginDlg* VisibleLoginWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<CUserLoginDlg*>(w); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+TEST_P(SignOnTest, SignOnWhileAnotherThreadReachesTheDatabase)
+{
+    // The real clock and the real connect thread: Login waits (at most the limit) for it.
+    bool pressed = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            CUserLoginDlg* dialog = VisibleLoginWindow();
+            ASSERT_NE(dialog, nullptr);
+            pressed = true;
+            Login(dialog, "JS", "SECRET");
+        },
+        Qt::QueuedConnection);
+    EXPECT_EQ(app.SignOn(), 0);
+    EXPECT_TRUE(pressed);
+    EXPECT_TRUE(app.GetDatabaseConnectedEvent().IsSet());
+    EXPECT_TRUE(app.GetSignOnFinishedEvent().IsSet());
+    EXPECT_EQ(app.GetUserName(), QStringLiteral("Jane Smith"));
+}
+
+KESTRO_ALL_BACKENDS(SignOnTest);
+
+class FirstPasswordTest : public SignOnTest {
+protected:
+    void SetUp() override
+    {
+        // A new database as the schema builds it: ADMIN, and no password anywhere.
+        AccessTest::SetUp();
+    }
+};
+
+TEST_P(FirstPasswordTest, TheCreatorGivesAdminItsFirstPassword)
+{
+    EXPECT_FALSE(CUserSet::HasUsablePassword());
+    EXPECT_TRUE(StoredPassword(QStringLiteral("ADMIN")).isEmpty());
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& d) {
+        EXPECT_EQ(d.windowTitle(), kAdminPasswordTitle);
+        d.Click(IDOK);
+        d.SetDlgItemText(IDC_NEW_PASSWORD, QStringLiteral("FIRST"));
+        d.SetDlgItemText(1004, QStringLiteral("FIRSX"));
+        d.Click(IDOK);
+        EXPECT_FALSE(d.HasEnded());
+        d.SetDlgItemText(1004, QStringLiteral("FIRST"));
+        d.Click(IDOK);
+        EXPECT_EQ(d.Result(), IDOK);
+    });
+    CUserLoginDlg* dialog = Start();
+    EXPECT_FALSE(CModalDriver::HasScript());
+    EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("Password must be entered."), QStringLiteral("Passwords entered do not match.")}));
+    const QString stored = StoredPassword(QStringLiteral("ADMIN"));
+    EXPECT_TRUE(IsPasswordHash(stored));
+    EXPECT_FALSE(stored.contains(QStringLiteral("FIRST")));
+    EXPECT_FALSE(CUserSet::SetFirstAdminPassword(QStringLiteral("SECOND"))) << "only while no user has a password";
+    Login(dialog, "ADMIN", "FIRST");
+    EXPECT_EQ(thread->GetExitCode(), 0);
+}
+
+TEST_P(FirstPasswordTest, CancellingLeavesNobodyToSignOnAndAsksNextTime)
+{
+    CModalDriver::Push([](CDialog& d) { d.Click(IDCANCEL); });
+    CUserLoginDlg* dialog = Start();
+    ScriptedMessages messages;
+    Login(dialog, "ADMIN", "");
+    EXPECT_EQ(messages.Texts(), QStringList{kInvalidLoginMessage});
+    EXPECT_FALSE(CUserSet::HasUsablePassword());
+    // A database whose ADMIN row went missing gets it back with full access.
+    Exec(QStringLiteral("DELETE FROM [Users]"));
+    Exec(QStringLiteral("DELETE FROM [v-deptlocover]"));
+    EXPECT_TRUE(CUserSet::SetFirstAdminPassword(QStringLiteral("NEW")));
+    QString name;
+    EXPECT_TRUE(CUserSet::CheckLogin(QStringLiteral("ADMIN"), QStringLiteral("NEW"), name));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-deptlocover] WHERE [Initials] = 'ADMIN' AND [DeptCode] = '<<ALL>>' AND [LocCode] = '<<ALL>>'")), 1);
+}
+
+KESTRO_ALL_BACKENDS(FirstPasswordTest);
+
+} // namespace

@@ -244,3 +244,89 @@ CREATE TABLE [e-qualifications] (
 CREATE INDEX [ix_e-qualifications_EmpID] ON [e-qualifications] ([EmpID]);
 CREATE INDEX [ix_e-qualifications_QualCode] ON [e-qualifications] ([QualCode]);
 CREATE INDEX [ix_e-qualifications_SubjectCode] ON [e-qualifications] ([SubjectCode]);
+
+-- Absences: one row per absence, identified by the employee and its first day.
+-- An open-ended absence has been counted up to [dateto].
+CREATE TABLE [e-absence] (
+    [empid] LONG NOT NULL,
+    [datefrom] DATE NOT NULL,
+    [dateto] DATE,
+    [noofdays] DOUBLE,
+    [absreason] TEXT(255),
+    [comments] MEMO,
+    [OpenEnded] BOOL,
+    PRIMARY KEY ([empid], [datefrom])
+);
+
+CREATE INDEX [ix_e-absence_absreason] ON [e-absence] ([absreason]);
+
+-- Appraisals: one row per review, identified by the employee and the review date.
+CREATE TABLE [e-appraisal] (
+    [empid] LONG NOT NULL,
+    [rdate] DATE NOT NULL,
+    [doneby] TEXT(255),
+    [notes] MEMO,
+    [nextrdate] DATE,
+    [actionplan] MEMO,
+    [closed] BOOL,
+    PRIMARY KEY ([empid], [rdate])
+);
+
+-- Benefits: one row per benefit period, identified by the employee, the benefit
+-- code of [v-benefit] and the start date.
+CREATE TABLE [e-benefit] (
+    [empid] LONG NOT NULL,
+    [BenCode] TEXT(255) NOT NULL,
+    [StartDate] DATE NOT NULL,
+    [EndDate] DATE,
+    [notes] MEMO,
+    [Number] INT,
+    [AnnualValue] DOUBLE,
+    PRIMARY KEY ([empid], [BenCode], [StartDate])
+);
+
+CREATE INDEX [ix_e-benefit_BenCode] ON [e-benefit] ([BenCode]);
+
+-- Company cars: one row per car issued, identified by the employee and the issue date.
+CREATE TABLE [e-carhistory] (
+    [empid] LONG NOT NULL,
+    [DateIssued] DATE NOT NULL,
+    [Make] TEXT(255),
+    [Model] TEXT(255),
+    [RegNo] TEXT(255),
+    [Details] MEMO,
+    [DateReturned] DATE,
+    [ReturnNotes] MEMO,
+    [Closed] BOOL,
+    PRIMARY KEY ([empid], [DateIssued])
+);
+
+-- Disciplinary cases, identified by the employee and the action date; [ActType]
+-- is a code of [v-disact].
+CREATE TABLE [e-discipline] (
+    [empid] LONG NOT NULL,
+    [ActDate] DATE NOT NULL,
+    [ProblemDesc] MEMO,
+    [ActType] TEXT(255),
+    [ActionTaken] MEMO,
+    [AppealDate] DATE,
+    [AppealNotes] MEMO,
+    [followupnotes] MEMO,
+    [closed] BOOL,
+    PRIMARY KEY ([empid], [ActDate])
+);
+
+CREATE INDEX [ix_e-discipline_ActType] ON [e-discipline] ([ActType]);
+
+-- Grievances, identified by the employee and the grievance date.
+CREATE TABLE [e-griev] (
+    [empid] LONG NOT NULL,
+    [grdate] DATE NOT NULL,
+    [details] MEMO,
+    [ToBeActionedBy] TEXT(255),
+    [ActionByDate] DATE,
+    [ActionDescription] MEMO,
+    [followupnotes] MEMO,
+    [closed] BOOL,
+    PRIMARY KEY ([empid], [grdate])
+);

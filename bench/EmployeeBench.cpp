@@ -1,0 +1,291 @@
+// Times opening one employee on a large database with a full history: the employee
+// layer's load (a fixed number of statements, whatever the sizes) against bare SQLite
+// running the same statements, and, for contrast, the opening that reads every employee
+// above and below the one opened to learn whether it is the first or the last. Also times
+// the delete cascade over every table of an employee's rows (rolled back afterwards).
+
+#include "GenerateDatabase.h"
+
+#include "employee/EmpSet.h"
+#include "employee/EmployeeStore.h"
+#include "framework/AppDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/SqliteReader.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Micros(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// Counts the statements SQLite starts on a connection while it lives.
+class StatementCounter {
+public:
+    explicit StatementCounter(sqlite3* handle) : m_handle(handle)
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &StatementCounter::Traced, this);
+    }
+    ~StatementCounter() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    int Count() const { return m_count; }
+
+private:
+    static int Traced(unsigned, void* context, void*, void* text)
+    {
+        if (static_cast<const char*>(text)[0] != '-')
+            ++static_cast<StatementCounter*>(context)->m_count;
+        return 0;
+    }
+    sqlite3* m_handle;
+    int m_count = 0;
+};
+
+// The ids to open: spread evenly over the table, so that every part of the key range counts.
+std::vector<long> SpreadIds(int employees, int count)
+{
+    std::vector<long> ids;
+    const int n = std::min(count, employees);
+    for (int i = 0; i < n; ++i)
+        ids.push_back(1 + static_cast<long>((static_cast<std::int64_t>(i) * employees) / n + (i * 7919) % std::max(1, employees / n)));
+    return ids;
+}
+
+// The same three statements the employee layer runs, prepared and run with the bare
+// library, every column read into a value of its type.
+std::uint64_t LoadBare(sqlite3* db, const std::vector<QByteArray>& statements, long id)
+{
+    std::uint64_t fold = 0;
+    for (const QByteArray& sql : statements) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+            throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
+        const int parameters = sqlite3_bind_parameter_count(stmt);
+        for (int p = 1; p <= parameters; ++p)
+            sqlite3_bind_int64(stmt, p, id);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const int columns = sqlite3_column_count(stmt);
+            for (int i = 0; i < columns; ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER: fold += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, i)); break;
+                case SQLITE_FLOAT: fold += static_cast<std::uint64_t>(sqlite3_column_double(stmt, i)); break;
+                case SQLITE_TEXT: {
+                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                    fold += static_cast<std::uint64_t>(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)).size());
+                    break;
+                }
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    return fold;
+}
+
+// Opening as the window's first design did: the employees above and below are read in
+// full to learn whether any exist, then the employee's two rows.
+long LoadByScanning(long id)
+{
+    long rowsRead = 0;
+    CEmpSet emp;
+    CEmpSet2 emp2;
+    for (const char* clause : {"[Employee] WHERE [empid] > ? ORDER BY [empid]", "[Employee] WHERE [empid] < ? ORDER BY [empid] DESC",
+                               "[Employee] WHERE [empid] = ?"}) {
+        emp.m_params = {static_cast<qlonglong>(id)};
+        CBaseSet::OpenSet(QString::fromLatin1(clause), &emp, CRecordset::dynaset, CRecordset::none);
+        rowsRead += emp.GetRecordCount();
+    }
+    emp2.m_params = {static_cast<qlonglong>(id)};
+    CBaseSet::OpenSet(QStringLiteral("[Employee2] WHERE [empid] = ?"), &emp2, CRecordset::dynaset, CRecordset::none);
+    return rowsRead + emp2.GetRecordCount();
+}
+
+int Main()
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Times opening and deleting one employee on a large generated database."));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("employees"), QStringLiteral("Employees to generate (default 50000)."));
+    parser.addPositionalArgument(QStringLiteral("absences"), QStringLiteral("Absence rows to generate (default 500000)."));
+    const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("Small data for CI: 2000 employees, 20000 absences."));
+    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("Folder for the database (default: a folder in the temporary folder)."),
+                                 QStringLiteral("path"));
+    const QCommandLineOption loads(QStringLiteral("loads"), QStringLiteral("Employees opened in each run (default 1000)."),
+                                   QStringLiteral("n"), QStringLiteral("1000"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs (default 3); the best counts."),
+                                  QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption rebuild(QStringLiteral("rebuild"), QStringLiteral("Generate the database again even when it exists."));
+    parser.addOptions({quick, dir, loads, runs, rebuild});
+    parser.process(*QCoreApplication::instance());
+
+    BenchSizes sizes{50000, 500000};
+    if (parser.isSet(quick))
+        sizes = BenchSizes{2000, 20000};
+    const QStringList args = parser.positionalArguments();
+    bool ok = true;
+    if (!args.isEmpty())
+        sizes.employees = args[0].toInt(&ok);
+    if (ok && args.size() > 1)
+        sizes.absences = args[1].toLongLong(&ok);
+    const int loadCount = parser.value(loads).toInt();
+    const int runCount = parser.value(runs).toInt();
+    if (!ok || sizes.employees < 2 || sizes.absences < 0 || loadCount < 1 || runCount < 1 || args.size() > 2) {
+        std::fprintf(stderr, "kestro_employee_bench: give positive numbers (see --help).\n");
+        return 2;
+    }
+
+    const QString folder = QDir(parser.isSet(dir) ? parser.value(dir) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "kestro_employee_bench: cannot create %s\n", qPrintable(folder));
+        return 1;
+    }
+    // A file of its own: this bench adds the second employee rows to what the generator writes.
+    const QString path = folder + QStringLiteral("/kestro-employee-bench-%1-%2.sqlite").arg(sizes.employees).arg(sizes.absences);
+    std::printf("Database %s\n", qPrintable(QDir::toNativeSeparators(path)));
+    std::fflush(stdout);
+    const BenchDatabase data = GenerateDatabase(path, sizes, parser.isSet(rebuild));
+    if (data.reused)
+        std::printf("  reused: %d employees, %lld absences\n", sizes.employees, static_cast<long long>(sizes.absences));
+    else
+        std::printf("  generated in %.1f s: %d employees, %lld jobs, %lld pay rows, %lld notes, %lld absences\n", data.seconds,
+                    sizes.employees, static_cast<long long>(data.jobs), static_cast<long long>(data.payRows),
+                    static_cast<long long>(data.notes), static_cast<long long>(sizes.absences));
+
+    SetMessageResponder([](const QString& text, unsigned) {
+        std::fprintf(stderr, "kestro_employee_bench: %s\n", qPrintable(text));
+        return IDOK;
+    });
+    CAppDatabase::SetDataSourceName(path);
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db->IsOpen())
+        return 1;
+    // Every employee has its second row, as the program writes them.
+    db->ExecuteSQL(QStringLiteral("INSERT INTO [Employee2] ([empid]) SELECT [empid] FROM [Employee] WHERE [empid] NOT IN "
+                                  "(SELECT [empid] FROM [Employee2])"));
+    sqlite3* handle = SqliteHandleOf(db->Handle());
+    const std::vector<long> ids = SpreadIds(sizes.employees, loadCount);
+
+    // The employee layer.
+    double layerBest = 0;
+    int fewestStatements = 1 << 30, mostStatements = 0;
+    for (int run = 0; run < runCount; ++run) {
+        double total = 0;
+        for (long id : ids) {
+            CEmpSet emp;
+            CEmpSet2 emp2;
+            EmployeeNeighbours around;
+            StatementCounter counter(handle);
+            const auto start = Clock::now();
+            if (!LoadEmployee(id, emp, emp2, &around) || emp.IsEOF() || emp2.IsEOF()) {
+                std::fprintf(stderr, "kestro_employee_bench: employee %ld could not be read\n", id);
+                return 1;
+            }
+            total += Micros(start);
+            fewestStatements = std::min(fewestStatements, counter.Count());
+            mostStatements = std::max(mostStatements, counter.Count());
+        }
+        const double perLoad = total / static_cast<double>(ids.size());
+        layerBest = run == 0 ? perLoad : std::min(layerBest, perLoad);
+    }
+
+    // The same statements through the bare library.
+    CEmpSet probe;
+    CEmpSet2 probe2;
+    LoadEmployee(ids.front(), probe, probe2, nullptr);
+    const std::vector<QByteArray> statements = {
+        db->Translate(QStringLiteral("SELECT (SELECT MAX([empid]) FROM [Employee] WHERE [empid] < ?) AS [PreviousId], "
+                                     "(SELECT MIN([empid]) FROM [Employee] WHERE [empid] > ?) AS [NextId]"))
+            .toUtf8(),
+        db->Translate(probe.GetSQL()).toUtf8(),
+        db->Translate(probe2.GetSQL()).toUtf8(),
+    };
+    probe.Close();
+    probe2.Close();
+    sqlite3* bare = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "kestro_employee_bench: %s\n", sqlite3_errmsg(bare));
+        sqlite3_close(bare);
+        return 1;
+    }
+    double bareBest = 0;
+    std::uint64_t fold = 0;
+    for (int run = 0; run < runCount; ++run) {
+        const auto start = Clock::now();
+        for (long id : ids)
+            fold += LoadBare(bare, statements, id);
+        const double perLoad = Micros(start) / static_cast<double>(ids.size());
+        bareBest = run == 0 ? perLoad : std::min(bareBest, perLoad);
+    }
+    sqlite3_close(bare);
+
+    // Reading the employees either side in full, on a few employees only: it is slow.
+    const std::vector<long> fewIds = SpreadIds(sizes.employees, 10);
+    long scannedRows = 0;
+    const auto scanStart = Clock::now();
+    for (long id : fewIds)
+        scannedRows += LoadByScanning(id);
+    const double scanPerLoad = Micros(scanStart) / static_cast<double>(fewIds.size());
+
+    // The delete cascade, undone each time by an enclosing transaction.
+    double deleteTotal = 0;
+    int deleted = 0;
+    for (long id : fewIds) {
+        db->BeginTrans();
+        const auto start = Clock::now();
+        const EmployeeDeleteResult result = DeleteEmployeeRecord(id);
+        deleteTotal += Micros(start);
+        db->Rollback();
+        if (!result.Deleted()) {
+            std::fprintf(stderr, "kestro_employee_bench: employee %ld could not be deleted: %s\n", id, qPrintable(result.error));
+            return 1;
+        }
+        ++deleted;
+    }
+    CAppDatabase::CloseAll();
+
+    std::printf("\nOpening one employee, %zu employees spread over the table, best of %d runs (SQLite %s).\n", ids.size(), runCount,
+                sqlite3_libversion());
+    std::printf("%-44s %12s %11s\n", "", "us per load", "statements");
+    std::printf("%-44s %12.1f %5d..%-5d\n", "employee layer (LoadEmployee)", layerBest, fewestStatements, mostStatements);
+    std::printf("%-44s %12.1f %11zu\n", "bare SQLite, same statements", bareBest, statements.size());
+    std::printf("%-44s %12.2f\n", "ratio", bareBest > 0 ? layerBest / bareBest : 0.0);
+    std::printf("%-44s %12.1f %11d   (%ld rows read per load)\n", "reading the employees either side in full", scanPerLoad, 4,
+                scannedRows / static_cast<long>(fewIds.size()));
+    std::printf("%-44s %12.1f   (%d employees, rolled back)\n", "delete cascade, 20 tables and both rows", deleteTotal / std::max(1, deleted),
+                deleted);
+    if (fold == 0)
+        std::printf("(no values read)\n");
+    if (fewestStatements != kLoadEmployeeStatements || mostStatements != kLoadEmployeeStatements) {
+        std::fprintf(stderr, "kestro_employee_bench: an employee took other than %d statements to open.\n", kLoadEmployeeStatements);
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    try {
+        return Main();
+    } catch (const CDBException& e) {
+        std::fprintf(stderr, "kestro_employee_bench: %s\n", e.what());
+        return 1;
+    }
+}

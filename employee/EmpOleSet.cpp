@@ -1,0 +1,35 @@
+#include "EmpOleSet.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/JobSet.h"
+
+CEmpOleSet::CEmpOleSet(CDatabase* connection) : CBaseSet(connection) {}
+
+void CEmpOleSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Long(pFX, "[empid]", m_empid);
+    RFX_Text(pFX, "[Description]", m_Description);
+    RFX_LongBinary(pFX, "[Documents]", m_Documents);
+    RFX_LongText(pFX, "[Notes]", m_Notes);
+    RFX_Text(pFX, "[Location]", m_Location);
+    RFX_Bool(pFX, "[Type]", m_Type);
+    RFX_Text(pFX, "[ClassType]", m_ClassType);
+    RFX_Text(pFX, "[DocCat]", m_DocCat);
+    RFX_Bool(pFX, "[InUse]", m_InUse);
+}
+
+bool CEmpOleSet::DeleteForEmployee(long empId, QString* error)
+{
+    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[empid] = ?"), empId,
+                              error);
+}
+
+bool CEmpOleSet::IsDocumentInUse(const QString& description, long empId)
+{
+    // Only the flag is read: the stored bytes of a large document are not fetched to test it.
+    const QVariant inUse = CAppDatabase::Get(false)->ScalarQuery(
+        QStringLiteral("SELECT [InUse] FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[empid] = ? AND "
+                       "[EmployeeDocuments].[Description] = ?"),
+        {static_cast<qlonglong>(empId), description});
+    return inUse.isValid() && inUse.toBool();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "framework/BaseSet.h"
+
+#include <QByteArray>
+
+// The documents stored for an employee, [EmployeeDocuments]: the file's own bytes with
+// its name and kind. A row is identified by [empid] and [Description].
+class CEmpOleSet : public CBaseSet {
+public:
+    explicit CEmpOleSet(CDatabase* connection = nullptr);
+    QString GetDefaultSQL() override { return QStringLiteral("[EmployeeDocuments]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    // Deletes every document of the employee on the first shared connection. False, with
+    // the driver's text, on failure, so that the employee delete can roll back.
+    static bool DeleteForEmployee(long empId, QString* error = nullptr);
+    // The [InUse] flag of the employee's document of that description (false when there is
+    // none): a document open in an employee window is not opened a second time.
+    // Throws CDBException when the documents cannot be read.
+    static bool IsDocumentInUse(const QString& description, long empId);
+
+    long m_empid = 0;
+    QString m_Description;
+    QByteArray m_Documents;
+    QString m_Notes;
+    QString m_Location;   // link source or file name
+    bool m_Type = false;  // true: linked, false: stored
+    QString m_ClassType;  // the document's type name, or "Shortcut"
+    QString m_DocCat;     // the document group code
+    bool m_InUse = false; // open in an employee window
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// The texts the employee window shows around saving and deleting an employee, word for
+// word; the window asks the questions, the data layer (EmployeeStore.h) does the work.
+
+enum : unsigned {
+    IDS_DELEGATE_PLACE_OPEN = 313,
+    IDS_EMPLOYEE_REPORTED_TO = 1533,
+};
+
+// After a new employee was saved (Yes and No, information icon).
+inline const QString kEmployeeCreatedQuestion =
+    QStringLiteral("Employee has been created successfully, do you wish to enter additional details for this employee?");
+
+// A save whose employee rows could not be written because the key is taken (exclamation icon).
+inline const QString kEmployeeRecordExistsMessage = QStringLiteral("Record already exists.");
+
+// Delete, in the order the window shows them:
+// 1. refused while a Delegate Place window of the employee is open (string 313);
+inline const QString kDelegatePlaceOpenMessage =
+    QStringLiteral("Unable to delete this employee.  There is a Delegate Place window open for this employee.");
+// 2. the confirmation (Yes and No, exclamation icon), followed by the first name, a blank and the surname;
+inline const QString kConfirmDeletePrefix = QStringLiteral("Are you sure you want to permanently delete employee - ");
+QString ConfirmDeleteEmployeeQuestion(const QString& firstName, const QString& surname);
+// 3. a warning when other employees report to this one (OK only, string 1533); the delete goes on;
+inline const QString kReportedToMessage = QStringLiteral(
+    "This employee is reported to by at least one other employee.  The Global 'Reports To' Update should be used to "
+    "re-assign any such employees.");
+// 4. when the employee has diary actions (Yes and No, question icon); No stops the delete.
+inline const QString kDiaryActionsQuestion = QStringLiteral(
+    "This employee has outstanding actions in the diary that will need to be deleted first. Do you wish to delete them now?");

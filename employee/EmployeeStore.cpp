@@ -1,0 +1,467 @@
+#include "EmployeeStore.h"
+
+#include "employee/EmpOleSet.h"
+#include "employee/EmployeeMessages.h"
+#include "framework/AppDatabase.h"
+#include "framework/JobSet.h"
+#include "framework/NotesSet.h"
+#include "framework/QualificationSets.h"
+#include "platform/ui/StringTable.h"
+
+#include <QHash>
+#include <QSqlError>
+
+namespace {
+
+const bool g_strings = (RegisterStrings({
+                            {IDS_DELEGATE_PLACE_OPEN, kDelegatePlaceOpenMessage},
+                            {IDS_EMPLOYEE_REPORTED_TO, kReportedToMessage},
+                        }),
+                        true);
+
+qlonglong Id(long id)
+{
+    return static_cast<qlonglong>(id);
+}
+
+CDatabase* ConnectionOf(CRecordset& set)
+{
+    if (!set.m_pDatabase)
+        set.m_pDatabase = CAppDatabase::Get(false);
+    return set.m_pDatabase;
+}
+
+// Opens a set without showing anything: the caller reports the failure.
+bool OpenQuietly(CRecordset& set, const QString& sql, QVariantList params, QString* error)
+{
+    ConnectionOf(set);
+    if (set.IsOpen())
+        set.Close();
+    set.m_params = std::move(params);
+    try {
+        set.Open(CRecordset::dynaset, sql, CRecordset::none);
+    } catch (const CDBException& e) {
+        if (error)
+            *error = e.m_strError;
+        return false;
+    }
+    return true;
+}
+
+void SetError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// The applicant an employee was made from: [Applicant] knows the employee by [EmpID].
+class CApplicantLinkSet : public CBaseSet {
+public:
+    using CBaseSet::CBaseSet;
+    QString GetDefaultSQL() override { return QStringLiteral("[Applicant]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Long(pFX, "[ApplicantID]", m_ApplicantID);
+        RFX_Long(pFX, "[EmpID]", m_EmpID);
+    }
+    long m_ApplicantID = 0;
+    long m_EmpID = 0;
+};
+
+// Records the new employee in the applicant's row; throws when there is no such applicant.
+void LinkApplicant(CDatabase& db, long applicantId, long empId)
+{
+    CApplicantLinkSet set(&db);
+    set.m_params = {Id(applicantId)};
+    set.Open(CRecordset::dynaset, QStringLiteral("[Applicant] WHERE [ApplicantID] = ?"), CRecordset::none);
+    set.Edit();
+    set.m_EmpID = empId;
+    set.Update();
+}
+
+// Clears the link of the first applicant that became this employee.
+void UnlinkApplicant(CDatabase& db, long empId)
+{
+    CApplicantLinkSet set(&db);
+    set.m_params = {Id(empId)};
+    set.Open(CRecordset::dynaset, QStringLiteral("[Applicant] WHERE [EmpID] = ? ORDER BY [ApplicantID]"), CRecordset::none);
+    if (set.IsEOF())
+        return;
+    set.Edit();
+    set.m_EmpID = 0;
+    set.Update();
+}
+
+// Shuts out every other writer of new employees until this transaction ends, so that the
+// highest id read next stays the highest until the new row is committed. On SQLite the
+// write lock is taken by the first write of the transaction, even one that changes no
+// row; it must come before any read, or the read's snapshot could already be stale.
+void LockForNewEmployee(CDatabase& db)
+{
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+        db.ExecuteSQL(QStringLiteral("LOCK TABLE [Employee] IN SHARE ROW EXCLUSIVE MODE"));
+    else
+        db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [empid] = [empid] WHERE 1 = 0"));
+}
+
+QString TransactionError(CDatabase& db, const QString& fallback)
+{
+    const QString text = db.Handle().lastError().text().trimmed();
+    return text.isEmpty() ? fallback : text;
+}
+
+// Brings a set back to what is stored after a rolled-back write, so that its remembered
+// row matches the database again; a set that cannot be read again is closed.
+void Reread(CRecordset& set)
+{
+    if (!set.IsOpen())
+        return;
+    set.CancelUpdate();
+    try {
+        set.Requery();
+    } catch (const CDBException&) {
+        set.Close();
+    }
+}
+
+// ---- the cascade ----
+
+struct CascadeEntry {
+    EmployeeCascadeTable table;
+    EmployeeRowsDeleter standard; // the owning area's delete where it exists already
+};
+
+const std::vector<CascadeEntry>& CascadeEntries()
+{
+    static const std::vector<CascadeEntry> entries = {
+        {{QStringLiteral("[e-absence]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[e-appraisal]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[e-benefit]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[e-carhistory]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[e-discipline]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[e-griev]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[e-hols]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[e-holyear]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[e-jobs]"), QStringLiteral("[empid]")}, &CJobSet::DeleteForEmployee},
+        {{QStringLiteral("[e-notes]"), QStringLiteral("[empid]")}, &CNotesSet::DeleteForEmployee},
+        {{QStringLiteral("[e-training]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[e-qualifications]"), QStringLiteral("[empid]")}, &CQualificationSet::DeleteForEmployee},
+        {{QStringLiteral("[EmployeeDocuments]"), QStringLiteral("[empid]")}, &CEmpOleSet::DeleteForEmployee},
+        {{QStringLiteral("[e-payhist]"), QStringLiteral("[empid]")}, {}},
+        {{QStringLiteral("[DelegatePlace]"), QStringLiteral("[EmployeeID]")}, {}},
+        {{QStringLiteral("[DelegatePlace_Cost]"), QStringLiteral("[EmployeeID]")}, {}},
+        {{QStringLiteral("[DelegatePlace_DelegateAction]"), QStringLiteral("[EmployeeID]")}, {}},
+        {{QStringLiteral("[Employee_TNAProfile]"), QStringLiteral("[EmployeeID]")}, {}},
+        {{QStringLiteral("[Employee_TrainingNeed]"), QStringLiteral("[EmployeeID]")}, {}},
+    };
+    return entries;
+}
+
+QHash<QString, EmployeeRowsDeleter>& Replacements()
+{
+    static QHash<QString, EmployeeRowsDeleter> replacements;
+    return replacements;
+}
+
+QString Key(const QString& table)
+{
+    QString t = table.toLower();
+    if (!t.startsWith(u'['))
+        t = u'[' + t + u']';
+    return t;
+}
+
+EmployeeRowsDeleter DeleterFor(const CascadeEntry& entry)
+{
+    const auto replaced = Replacements().constFind(Key(entry.table.table));
+    if (replaced != Replacements().constEnd())
+        return *replaced;
+    if (entry.standard)
+        return entry.standard;
+    // The table's own area has no delete yet: the plain one, with the names from the list above.
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %1.%2 = ?").arg(entry.table.table, entry.table.employeeColumn);
+    return [sql](long empId, QString* error) { return DeleteEmployeeRows(sql, empId, error); };
+}
+
+// A failure inside the cascade: which table, and the driver's text.
+struct CascadeFailure {
+    QString table;
+    QString error;
+};
+
+} // namespace
+
+QString EmployeeSaveResult::Message() const
+{
+    return duplicateKey ? kEmployeeRecordExistsMessage : error;
+}
+
+QString ConfirmDeleteEmployeeQuestion(const QString& firstName, const QString& surname)
+{
+    return kConfirmDeletePrefix + firstName + u' ' + surname;
+}
+
+bool LoadEmployee(long empId, CEmpSet& emp, CEmpSet2& emp2, EmployeeNeighbours* neighbours, QString* error)
+{
+    CDatabase* db = ConnectionOf(emp);
+    if (neighbours) {
+        // Both neighbours from the key's index in one statement, rather than reading every
+        // row above and below the employee to see whether there is one.
+        try {
+            QSqlQuery q = db->Prepare(QStringLiteral("SELECT (SELECT MAX([empid]) FROM [Employee] WHERE [empid] < ?) AS [PreviousId], "
+                                                     "(SELECT MIN([empid]) FROM [Employee] WHERE [empid] > ?) AS [NextId]"));
+            db->Exec(q, {Id(empId), Id(empId)});
+            *neighbours = EmployeeNeighbours();
+            if (q.next()) {
+                if (!q.value(0).isNull())
+                    neighbours->previousId = static_cast<long>(q.value(0).toLongLong());
+                if (!q.value(1).isNull())
+                    neighbours->nextId = static_cast<long>(q.value(1).toLongLong());
+            }
+        } catch (const CDBException& e) {
+            SetError(error, e.m_strError);
+            return false;
+        }
+    }
+    if (!emp2.m_pDatabase)
+        emp2.m_pDatabase = db;
+    return OpenQuietly(emp, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), {Id(empId)}, error)
+        && OpenQuietly(emp2, QStringLiteral("[Employee2] WHERE [Employee2].[empid] = ?"), {Id(empId)}, error);
+}
+
+std::optional<long> FindEmployeeId(const QString& direction, long currentId, QString* error)
+{
+    QString sql;
+    QVariantList values;
+    if (direction == QLatin1StringView(">")) {
+        sql = QStringLiteral("SELECT MIN([empid]) AS [Total] FROM [Employee] WHERE [empid] > ?");
+        values = {Id(currentId)};
+    } else if (direction == QLatin1StringView("<")) {
+        sql = QStringLiteral("SELECT MAX([empid]) AS [Total] FROM [Employee] WHERE [empid] < ?");
+        values = {Id(currentId)};
+    } else if (direction == QLatin1StringView("<<")) {
+        sql = QStringLiteral("SELECT MIN([empid]) AS [Total] FROM [Employee]");
+    } else if (direction == QLatin1StringView(">>")) {
+        sql = QStringLiteral("SELECT MAX([empid]) AS [Total] FROM [Employee]");
+    } else {
+        return std::nullopt;
+    }
+    try {
+        const QVariant id = CAppDatabase::Get(false)->ScalarQuery(sql, values);
+        if (id.isNull())
+            return std::nullopt;
+        return static_cast<long>(id.toLongLong());
+    } catch (const CDBException& e) {
+        SetError(error, e.m_strError);
+        return std::nullopt;
+    }
+}
+
+bool OpenEmployeeSetsForNew(CEmpSet& emp, CEmpSet2& emp2, QString* error)
+{
+    // No row is read: a new employee's window needs the sets only to add its two rows.
+    CDatabase* db = ConnectionOf(emp);
+    if (!emp2.m_pDatabase)
+        emp2.m_pDatabase = db;
+    return OpenQuietly(emp, QStringLiteral("[Employee] WHERE 1 = 0"), {}, error)
+        && OpenQuietly(emp2, QStringLiteral("[Employee2] WHERE 1 = 0"), {}, error);
+}
+
+bool HasReportingEmployees(long empId, bool includeLeavers, QString* error)
+{
+    QString sql = QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[ReportsTo] = ?");
+    if (!includeLeavers)
+        sql += QStringLiteral(" AND [Employee].[Left] = FALSE");
+    try {
+        return CAppDatabase::Get(false)->ScalarQuery(sql, {Id(empId)}).toLongLong() > 0;
+    } catch (const CDBException& e) {
+        SetError(error, e.m_strError);
+        return false;
+    }
+}
+
+bool HasDiaryActions(long empId, QString* error)
+{
+    try {
+        return CAppDatabase::Get(false)
+                   ->ScalarQuery(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Action_Diary_Personnel] WHERE "
+                                                "[Action_Diary_Personnel].[EmpID] = ?"),
+                                 {Id(empId)})
+                   .toLongLong()
+            > 0;
+    } catch (const CDBException& e) {
+        SetError(error, e.m_strError);
+        return false;
+    }
+}
+
+EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSaveRequest& request)
+{
+    EmployeeSaveResult result;
+    CDatabase* db = ConnectionOf(emp);
+    if (emp2.m_pDatabase != db) {
+        result.error = QStringLiteral("The employee's two record sets must share one connection.");
+        return result;
+    }
+    if (!db->BeginTrans()) {
+        result.error = TransactionError(*db, QStringLiteral("A transaction could not be started."));
+        return result;
+    }
+    bool writing = false; // the rows are being written: a key in use is a duplicate employee
+    try {
+        long id = emp.m_empid;
+        if (request.newEmployee) {
+            id = request.typedId;
+            if (id == 0) {
+                LockForNewEmployee(*db);
+                const QVariant highest = db->ScalarQuery(QStringLiteral("SELECT MAX([empid]) AS [Total] FROM [Employee]"));
+                id = highest.isNull() ? 1 : static_cast<long>(highest.toLongLong()) + 1;
+            }
+            result.empId = id;
+            emp.AddNew();
+            emp2.AddNew();
+            emp.m_empid = id;
+            emp2.m_empid = id;
+            // Whatever row the set held before, a new employee has not left.
+            emp.m_left = false;
+            emp.m_dateleft.clear();
+            emp.m_leavereas.clear();
+            emp.m_reemploy = false;
+            emp.m_leavenotes.clear();
+        } else {
+            result.empId = id;
+            emp.Edit();
+            emp2.Edit();
+        }
+        writing = true;
+        QString error;
+        if (request.writePages && !request.writePages(id, &error))
+            throw CDBException(error.isEmpty() ? QStringLiteral("The employee could not be saved.") : error);
+        emp.Update();
+        emp2.Update();
+        if (request.applicantId != 0)
+            LinkApplicant(*db, request.applicantId, id);
+        if (!db->CommitTrans())
+            throw CDBException(TransactionError(*db, QStringLiteral("The employee could not be saved.")));
+    } catch (const CDBException& e) {
+        db->Rollback();
+        Reread(emp);
+        Reread(emp2);
+        result.error = e.m_strError;
+        result.duplicateKey = writing && e.IsDuplicateKey();
+        return result;
+    }
+
+    result.status = EmployeeSaveResult::Status::UserFieldsNotSaved;
+    if (request.writeUserFields) {
+        if (!db->BeginTrans()) {
+            result.error = TransactionError(*db, QStringLiteral("A transaction could not be started."));
+            return result;
+        }
+        try {
+            QString error;
+            if (!request.writeUserFields(result.empId, &error))
+                throw CDBException(error.isEmpty() ? QStringLiteral("The user-defined fields could not be saved.") : error);
+            if (!db->CommitTrans())
+                throw CDBException(TransactionError(*db, QStringLiteral("The user-defined fields could not be saved.")));
+        } catch (const CDBException& e) {
+            db->Rollback();
+            result.error = e.m_strError;
+            return result;
+        }
+    }
+    result.status = EmployeeSaveResult::Status::Saved;
+    return result;
+}
+
+const std::vector<EmployeeCascadeTable>& EmployeeCascadeTables()
+{
+    static const std::vector<EmployeeCascadeTable> tables = [] {
+        std::vector<EmployeeCascadeTable> out;
+        for (const CascadeEntry& entry : CascadeEntries())
+            out.push_back(entry.table);
+        return out;
+    }();
+    return tables;
+}
+
+void SetEmployeeRowsDeleter(const QString& table, EmployeeRowsDeleter deleter)
+{
+    if (deleter)
+        Replacements().insert(Key(table), std::move(deleter));
+    else
+        Replacements().remove(Key(table));
+}
+
+EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteRequest& request)
+{
+    EmployeeDeleteResult result;
+    // Every delete below runs on the first shared connection, so this one transaction holds them all.
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db->BeginTrans()) {
+        result.error = TransactionError(*db, QStringLiteral("A transaction could not be started."));
+        return result;
+    }
+    try {
+        const QString diary = QStringLiteral("[Action_Diary_Personnel]");
+        const QVariant actions = db->ScalarQuery(
+            QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[EmpID] = ?"),
+            {Id(empId)});
+        if (actions.toLongLong() > 0) {
+            if (!request.deleteDiaryActions) {
+                db->Rollback();
+                result.status = EmployeeDeleteResult::Status::DiaryActionsPending;
+                return result;
+            }
+            QString error;
+            if (!DeleteEmployeeRows(QStringLiteral("DELETE FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[EmpID] = ?"),
+                                    empId, &error))
+                throw CascadeFailure{diary, error};
+        }
+
+        for (const CascadeEntry& entry : CascadeEntries()) {
+            if (entry.table.table == QLatin1StringView("[EmployeeDocuments]") && request.closeOpenDocument)
+                request.closeOpenDocument();
+            QString error;
+            if (!DeleterFor(entry)(empId, &error))
+                throw CascadeFailure{entry.table.table, error.isEmpty() ? QStringLiteral("The rows could not be deleted.") : error};
+        }
+
+        // The employee's own rows, second row first, each exactly the row read for the id.
+        CEmpSet2 emp2(db);
+        CEmpSet emp(db);
+        QString error;
+        if (!OpenQuietly(emp2, QStringLiteral("[Employee2] WHERE [Employee2].[empid] = ?"), {Id(empId)}, &error))
+            throw CascadeFailure{QStringLiteral("[Employee2]"), error};
+        try {
+            emp2.Delete();
+        } catch (const CDBException& e) {
+            throw CascadeFailure{QStringLiteral("[Employee2]"), e.m_strError};
+        }
+        if (!OpenQuietly(emp, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), {Id(empId)}, &error))
+            throw CascadeFailure{QStringLiteral("[Employee]"), error};
+        try {
+            emp.Delete();
+        } catch (const CDBException& e) {
+            throw CascadeFailure{QStringLiteral("[Employee]"), e.m_strError};
+        }
+        try {
+            UnlinkApplicant(*db, empId);
+        } catch (const CDBException& e) {
+            throw CascadeFailure{QStringLiteral("[Applicant]"), e.m_strError};
+        }
+        if (!db->CommitTrans())
+            throw CascadeFailure{QString(), TransactionError(*db, QStringLiteral("The employee could not be deleted."))};
+    } catch (const CascadeFailure& failure) {
+        db->Rollback();
+        result.failedTable = failure.table;
+        result.error = failure.error;
+        return result;
+    } catch (const CDBException& e) {
+        db->Rollback();
+        result.error = e.m_strError;
+        return result;
+    }
+    result.status = EmployeeDeleteResult::Status::Deleted;
+    return result;
+}

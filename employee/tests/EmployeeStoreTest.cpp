@@ -1,0 +1,581 @@
+#include "employee/EmployeeMessages.h"
+#include "employee/EmployeeStore.h"
+#include "framework/AppDatabase.h"
+#include "platform/db/SqliteReader.h"
+#include "platform/ui/StringTable.h"
+#include "testsupport/TestDatabase.h"
+
+#include <sqlite3.h>
+
+#include <set>
+#include <thread>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One row for an employee in a table the delete empties. "?" is the employee id; %1 a key
+// number of the row's own, for tables whose key is not the employee.
+struct DependentRow {
+    QString table;
+    QString column;
+    QString insert;
+};
+
+const std::vector<DependentRow>& DependentRows()
+{
+    static const std::vector<DependentRow> rows = {
+        {u"[Action_Diary_Personnel]"_s, u"[EmpID]"_s,
+         u"INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [EmpID], [Status]) VALUES (%1, 'ADM', ?, FALSE)"_s},
+        {u"[e-absence]"_s, u"[empid]"_s, u"INSERT INTO [e-absence] ([empid], [datefrom], [noofdays]) VALUES (?, '2024-01-02', 1)"_s},
+        {u"[e-appraisal]"_s, u"[empid]"_s, u"INSERT INTO [e-appraisal] ([empid], [rdate], [doneby]) VALUES (?, '2024-01-02', 'HR')"_s},
+        {u"[e-benefit]"_s, u"[empid]"_s, u"INSERT INTO [e-benefit] ([empid], [BenCode], [StartDate]) VALUES (?, 'CAR', '2024-01-02')"_s},
+        {u"[e-carhistory]"_s, u"[empid]"_s,
+         u"INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make]) VALUES (?, '2024-01-02', 'Ford')"_s},
+        {u"[e-discipline]"_s, u"[empid]"_s, u"INSERT INTO [e-discipline] ([empid], [ActDate]) VALUES (?, '2024-01-02')"_s},
+        {u"[e-griev]"_s, u"[empid]"_s, u"INSERT INTO [e-griev] ([empid], [grdate]) VALUES (?, '2024-01-02')"_s},
+        {u"[e-hols]"_s, u"[empid]"_s,
+         u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [Taken]) VALUES (?, 'STD', '2024', '2024-01-02', 1)"_s},
+        {u"[e-holyear]"_s, u"[empid]"_s, u"INSERT INTO [e-holyear] ([empid], [YearNo], [Profile], [Open]) VALUES (?, '2024', 'STD', TRUE)"_s},
+        {u"[e-jobs]"_s, u"[empid]"_s, u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-02', 'CLERK')"_s},
+        {u"[e-notes]"_s, u"[empid]"_s, u"INSERT INTO [e-Notes] ([NoteID], [empid], [NCat]) VALUES (%1, ?, 'GEN')"_s},
+        {u"[e-training]"_s, u"[empid]"_s,
+         u"INSERT INTO [e-training] ([empid], [CourseDate], [CourseCode]) VALUES (?, '2024-01-02', 'FIRSTAID')"_s},
+        {u"[e-qualifications]"_s, u"[EmpID]"_s,
+         u"INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode]) VALUES (?, 'GCSE', 'MATHS')"_s},
+        {u"[EmployeeDocuments]"_s, u"[empid]"_s,
+         u"INSERT INTO [EmployeeDocuments] ([empid], [Description], [InUse]) VALUES (?, 'CV', TRUE)"_s},
+        {u"[e-payhist]"_s, u"[empid]"_s, u"INSERT INTO [e-payhist] ([empid], [datefrom], [pay]) VALUES (?, '2024-01-02', 100)"_s},
+        {u"[DelegatePlace]"_s, u"[EmployeeID]"_s,
+         u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, ?, 'Scheduled')"_s},
+        {u"[DelegatePlace_Cost]"_s, u"[EmployeeID]"_s,
+         u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Cost]) VALUES (%1, 1, ?, 10)"_s},
+        {u"[DelegatePlace_DelegateAction]"_s, u"[EmployeeID]"_s,
+         u"INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DiariedCourseID], [EmployeeID], [Closed]) "
+         "VALUES (%1, 1, ?, FALSE)"_s},
+        {u"[Employee_TNAProfile]"_s, u"[EmployeeID]"_s, u"INSERT INTO [Employee_TNAProfile] ([EmployeeID], [TNAProfile]) VALUES (?, 'OFFICE')"_s},
+        {u"[Employee_TrainingNeed]"_s, u"[EmployeeID]"_s,
+         u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [Status]) VALUES (?, 'First Aid', 'Outstanding')"_s},
+        {u"[Employee2]"_s, u"[empid]"_s, u"INSERT INTO [Employee2] ([empid]) VALUES (?)"_s},
+    };
+    return rows;
+}
+
+// Counts the statements SQLite runs on one connection while it lives.
+class StatementCounter {
+public:
+    explicit StatementCounter(sqlite3* handle) : m_handle(handle)
+    {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &StatementCounter::Traced, this);
+    }
+    ~StatementCounter()
+    {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+    }
+    int Count() const { return m_count; }
+
+private:
+    static int Traced(unsigned, void* context, void*, void* text)
+    {
+        // Statements that triggers run are reported with a leading "--"; they are not ours.
+        if (!QByteArray(static_cast<const char*>(text)).startsWith("--"))
+            ++static_cast<StatementCounter*>(context)->m_count;
+        return 0;
+    }
+    sqlite3* m_handle;
+    int m_count = 0;
+};
+
+class EmployeeStoreTest : public DatabaseTest {
+protected:
+    void TearDown() override
+    {
+        for (const EmployeeCascadeTable& t : EmployeeCascadeTables())
+            SetEmployeeRowsDeleter(t.table, {});
+        DatabaseTest::TearDown();
+    }
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+    long Count(const QString& sql, const QVariantList& values = {}) { return Db().ScalarQuery(sql, values).toInt(); }
+    void AddEmployee(long id, const QString& surname, int reportsTo = 0, bool left = false)
+    {
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [ReportsTo], [Left]) VALUES (?, ?, 'Jo', ?, ?)"_s,
+             {qlonglong(id), surname, reportsTo, left});
+    }
+    // The employee with one row in every table the delete empties, and an applicant it was made from.
+    void AddEmployeeWithEverything(long id, int reportsTo = 0)
+    {
+        AddEmployee(id, u"Full"_s, reportsTo);
+        for (const DependentRow& row : DependentRows())
+            Exec(row.insert.contains(u"%1"_s) ? row.insert.arg(id) : row.insert, {qlonglong(id)});
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname], [EmpID]) VALUES (?, 'Full', ?)"_s, {qlonglong(100 + id), qlonglong(id)});
+    }
+    long RowsOf(const DependentRow& row, long id)
+    {
+        return Count(u"SELECT COUNT(*) FROM %1 WHERE %1.%2 = ?"_s.arg(row.table, row.column), {qlonglong(id)});
+    }
+    // Every row of the employee, counted table by table.
+    long AllRowsOf(long id)
+    {
+        long total = Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)});
+        for (const DependentRow& row : DependentRows()) {
+            if (Db().TableExists(row.table))
+                total += RowsOf(row, id);
+        }
+        return total;
+    }
+    static long EveryRowCount() { return static_cast<long>(DependentRows().size()) + 1; }
+};
+
+TEST_P(EmployeeStoreTest, LoadReadsBothRowsAndTheNeighbours)
+{
+    for (long id : {3, 5, 9})
+        AddEmployee(id, u"E%1"_s.arg(id));
+    Exec(u"INSERT INTO [Employee2] ([empid], [SurgeryPostcode]) VALUES (5, 'LS2')"_s);
+
+    struct Case {
+        long id;
+        bool found;
+        std::optional<long> previous;
+        std::optional<long> next;
+    };
+    const Case cases[] = {
+        {5, true, 3, 9},
+        {3, true, std::nullopt, 5},
+        {9, true, 5, std::nullopt},
+        {4, false, 3, 5},
+    };
+    for (const Case& c : cases) {
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        EmployeeNeighbours around;
+        QString error;
+        ASSERT_TRUE(LoadEmployee(c.id, emp, emp2, &around, &error)) << error.toStdString();
+        EXPECT_EQ(!emp.IsEOF(), c.found) << c.id;
+        if (c.found) {
+            EXPECT_EQ(emp.m_Surname, u"E%1"_s.arg(c.id));
+        }
+        EXPECT_EQ(around.previousId, c.previous) << c.id;
+        EXPECT_EQ(around.nextId, c.next) << c.id;
+        EXPECT_EQ(around.AtFirst(), !c.previous);
+        EXPECT_EQ(around.AtLast(), !c.next);
+        EXPECT_TRUE(emp.CanUpdate()) << "the window edits the rows it loaded";
+    }
+
+    CEmpSet emp;
+    CEmpSet2 emp2;
+    ASSERT_TRUE(LoadEmployee(5, emp, emp2, nullptr));
+    ASSERT_FALSE(emp2.IsEOF());
+    EXPECT_EQ(emp2.m_SurgeryPostcode, u"LS2"_s);
+}
+
+TEST_P(EmployeeStoreTest, LoadRunsTheSameFewStatementsWhateverTheHistory)
+{
+    sqlite3* handle = SqliteHandleOf(Db().Handle());
+    if (!handle)
+        GTEST_SKIP() << "statements are counted on the SQLite driver only";
+    AddEmployee(1, u"New"_s);
+    AddEmployee(2, u"Long"_s);
+    AddEmployee(3, u"Last"_s);
+    for (long id : {1, 2, 3})
+        Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (?)"_s, {qlonglong(id)});
+    ASSERT_TRUE(Db().BeginTrans());
+    for (int i = 0; i < 400; ++i) {
+        const QString day = QDate(1990, 1, 1).addDays(i * 20).toString(u"yyyy-MM-dd"_s);
+        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (2, ?, 'CLERK')"_s, {day});
+        Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [pay]) VALUES (2, ?, 1)"_s, {day});
+        Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [noofdays]) VALUES (2, ?, 1)"_s, {day});
+    }
+    ASSERT_TRUE(Db().CommitTrans());
+
+    for (long id : {1, 2, 3}) {
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        EmployeeNeighbours around;
+        StatementCounter counter(handle);
+        ASSERT_TRUE(LoadEmployee(id, emp, emp2, &around));
+        EXPECT_EQ(counter.Count(), kLoadEmployeeStatements) << "employee " << id;
+    }
+}
+
+TEST_P(EmployeeStoreTest, FindsTheEmployeeOneMoveAway)
+{
+    for (long id : {4, 2, 8, 6})
+        AddEmployee(id, u"E"_s);
+    struct Case {
+        const char* direction;
+        long current;
+        std::optional<long> expected;
+    };
+    const Case cases[] = {
+        {">", 4, 6}, {">", 5, 6}, {">", 8, std::nullopt}, {"<", 4, 2}, {"<", 2, std::nullopt},
+        {"<<", 6, 2}, {">>", 2, 8}, {"?", 4, std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindEmployeeId(QString::fromLatin1(c.direction), c.current), c.expected) << c.direction << ' ' << c.current;
+}
+
+TEST_P(EmployeeStoreTest, NewEmployeeIdIsTheHighestPlusOneOrTheTypedOne)
+{
+    struct Case {
+        std::vector<long> existing; // in the order they were stored
+        long typed;
+        bool saved;
+        long id; // saved, or tried
+    };
+    const Case cases[] = {
+        {{}, 0, true, 1},
+        {{7, 1, 2}, 0, true, 8},
+        {{1, 2}, 5, true, 5},
+        {{1, 2}, 2, false, 2},
+    };
+    for (const Case& c : cases) {
+        Exec(u"DELETE FROM [Employee]"_s);
+        Exec(u"DELETE FROM [Employee2]"_s);
+        Exec(u"DELETE FROM [e-jobs]"_s);
+        for (long id : c.existing)
+            AddEmployee(id, u"Old"_s);
+
+        CEmpSet emp;
+        CEmpSet2 emp2;
+        ASSERT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+        EmployeeSaveRequest request;
+        request.newEmployee = true;
+        request.typedId = c.typed;
+        request.writePages = [&](long id, QString*) {
+            emp.m_Surname = u"Newman"_s;
+            // The first job goes in with the employee, in the same transaction.
+            Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-01', 'CLERK')"_s,
+                            {qlonglong(id)});
+            return true;
+        };
+        const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
+        EXPECT_EQ(result.Saved(), c.saved) << result.error.toStdString();
+        EXPECT_EQ(result.empId, c.id);
+        const long rowsAfter = static_cast<long>(c.existing.size()) + (c.saved ? 1 : 0);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), rowsAfter);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2]"_s), c.saved ? 1 : 0);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs]"_s), c.saved ? 1 : 0) << "the pages' rows go with the employee";
+        if (c.saved) {
+            EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ? AND [Surname] = 'Newman'"_s, {qlonglong(c.id)}), 1);
+            EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = ?"_s, {qlonglong(c.id)}), 1);
+        } else {
+            EXPECT_TRUE(result.duplicateKey);
+            EXPECT_EQ(result.Message(), u"Record already exists."_s);
+            EXPECT_FALSE(result.error.isEmpty());
+        }
+    }
+}
+
+TEST_P(EmployeeStoreTest, NewEmployeeStartsAsNotLeftAndLinksItsApplicant)
+{
+    AddEmployee(1, u"Gone"_s, 0, true);
+    Exec(u"UPDATE [Employee] SET [dateleft] = '2020-01-01', [leavereas] = 'RESIGNED', [reemploy] = TRUE, [leavenotes] = 'x'"_s);
+    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname]) VALUES (55, 'Newman')"_s);
+
+    // The sets held a leaver before the new employee was entered.
+    CEmpSet emp;
+    CEmpSet2 emp2;
+    ASSERT_TRUE(LoadEmployee(1, emp, emp2, nullptr));
+    ASSERT_TRUE(emp.m_left);
+    ASSERT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+
+    long userFieldsFor = 0;
+    bool userFieldsAfterCommit = false;
+    EmployeeSaveRequest request;
+    request.newEmployee = true;
+    request.applicantId = 55;
+    request.writePages = [&](long, QString*) {
+        emp.m_Surname = u"Newman"_s;
+        emp2.m_SurgeryPostcode = u"YO1"_s;
+        return true;
+    };
+    request.writeUserFields = [&](long id, QString*) {
+        userFieldsFor = id;
+        // The employee rows are committed before the user fields are written.
+        CDatabase other;
+        other.Open(CAppDatabase::GetDataSourceName());
+        userFieldsAfterCommit = other.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)}).toInt() == 1;
+        Db().ExecuteSQL(u"UPDATE [Employee] SET [UserDefChar1] = 'uf' WHERE [empid] = ?"_s, {qlonglong(id)});
+        return true;
+    };
+    const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
+    ASSERT_TRUE(result.Saved()) << result.error.toStdString();
+    EXPECT_EQ(result.empId, 2);
+    EXPECT_EQ(userFieldsFor, 2);
+    EXPECT_TRUE(userFieldsAfterCommit);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 2 AND [Left] = FALSE AND [dateleft] IS NULL AND "
+                    "([leavereas] IS NULL OR [leavereas] = '') AND [reemploy] = FALSE AND [leavenotes] IS NULL AND [UserDefChar1] = 'uf'"_s),
+              1);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = 2 AND [SurgeryPostcode] = 'YO1'"_s), 1);
+    EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 55"_s), 2);
+}
+
+TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
+{
+    AddEmployee(1, u"Before"_s);
+    Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (1)"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (1, '2024-01-01', 'CLERK')"_s);
+
+    CEmpSet emp;
+    CEmpSet2 emp2;
+    ASSERT_TRUE(LoadEmployee(1, emp, emp2, nullptr));
+
+    // A page whose rows cannot be written undoes the whole save.
+    EmployeeSaveRequest failing;
+    failing.writePages = [&](long id, QString*) {
+        emp.m_Surname = u"During"_s;
+        Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-01', 'AGAIN')"_s, {qlonglong(id)});
+        return true;
+    };
+    EmployeeSaveResult result = WriteEmployee(emp, emp2, failing);
+    EXPECT_EQ(result.status, EmployeeSaveResult::Status::NotSaved);
+    EXPECT_TRUE(result.duplicateKey);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'Before'"_s), 1);
+    EXPECT_EQ(emp.m_Surname, u"Before"_s) << "the set holds the stored row again";
+
+    // The same values saved again are written: nothing of the failed try is taken as stored.
+    EmployeeSaveRequest request;
+    request.writePages = [&](long, QString*) {
+        emp.m_Surname = u"During"_s;
+        emp2.m_MedicalNotes = u"Asthma"_s;
+        return true;
+    };
+    request.writeUserFields = [&](long id, QString* error) {
+        Db().ExecuteSQL(u"UPDATE [Employee] SET [UserDefChar2] = 'lost' WHERE [empid] = ?"_s, {qlonglong(id)});
+        *error = u"user field failure"_s;
+        return false;
+    };
+    result = WriteEmployee(emp, emp2, request);
+    EXPECT_EQ(result.status, EmployeeSaveResult::Status::UserFieldsNotSaved);
+    EXPECT_TRUE(result.RowsSaved());
+    EXPECT_EQ(result.error, u"user field failure"_s);
+    EXPECT_EQ(result.Message(), u"user field failure"_s);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'During' AND [UserDefChar2] IS NULL"_s), 1)
+        << "the rows stay saved and the user fields are undone";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [MedicalNotes] = 'Asthma'"_s), 1);
+
+    // Without its second row the employee cannot be saved; nothing is written.
+    Exec(u"DELETE FROM [Employee2]"_s);
+    ASSERT_TRUE(LoadEmployee(1, emp, emp2, nullptr));
+    request.writeUserFields = {};
+    request.writePages = [&](long, QString*) {
+        emp.m_Surname = u"After"_s;
+        return true;
+    };
+    result = WriteEmployee(emp, emp2, request);
+    EXPECT_EQ(result.status, EmployeeSaveResult::Status::NotSaved);
+    EXPECT_FALSE(result.duplicateKey);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] = 'During'"_s), 1);
+}
+
+TEST_P(EmployeeStoreTest, TwoWritersTakeTheIdWhenTheySave)
+{
+    AddEmployee(1, u"First"_s);
+    // Writer B opens its new-employee window first, on a connection of its own ...
+    CDatabase other;
+    other.Open(CAppDatabase::GetDataSourceName());
+    CEmpSet empB(&other);
+    CEmpSet2 emp2B(&other);
+    ASSERT_TRUE(OpenEmployeeSetsForNew(empB, emp2B));
+    // ... writer A saves first ...
+    CEmpSet empA;
+    CEmpSet2 emp2A;
+    ASSERT_TRUE(OpenEmployeeSetsForNew(empA, emp2A));
+    EmployeeSaveRequest request;
+    request.newEmployee = true;
+    const EmployeeSaveResult a = WriteEmployee(empA, emp2A, request);
+    ASSERT_TRUE(a.Saved()) << a.error.toStdString();
+    // ... so B's id is taken after A's.
+    const EmployeeSaveResult b = WriteEmployee(empB, emp2B, request);
+    ASSERT_TRUE(b.Saved()) << b.error.toStdString();
+    EXPECT_EQ(a.empId, 2);
+    EXPECT_EQ(b.empId, 3);
+    empB.Close();
+    emp2B.Close();
+    other.Close();
+}
+
+TEST_P(EmployeeStoreTest, WritersSavingAtOnceGetDistinctIds)
+{
+    constexpr int kWriters = 3;
+    constexpr int kEach = 8;
+    const QString source = CAppDatabase::GetDataSourceName();
+    struct Outcome {
+        std::vector<long> ids;
+        QString failure;
+    };
+    Outcome outcomes[kWriters];
+    std::vector<std::thread> writers;
+    for (Outcome& outcome : outcomes) {
+        writers.emplace_back([&source, &outcome] {
+            try {
+                CDatabase db;
+                db.Open(source);
+                for (int i = 0; i < kEach; ++i) {
+                    CEmpSet emp(&db);
+                    CEmpSet2 emp2(&db);
+                    QString error;
+                    if (!OpenEmployeeSetsForNew(emp, emp2, &error)) {
+                        outcome.failure = error;
+                        return;
+                    }
+                    EmployeeSaveRequest request;
+                    request.newEmployee = true;
+                    const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
+                    if (!result.Saved()) {
+                        outcome.failure = result.error;
+                        return;
+                    }
+                    outcome.ids.push_back(result.empId);
+                }
+            } catch (const CDBException& e) {
+                outcome.failure = e.m_strError;
+            }
+        });
+    }
+    for (std::thread& t : writers)
+        t.join();
+
+    std::set<long> ids;
+    for (const Outcome& outcome : outcomes) {
+        EXPECT_TRUE(outcome.failure.isEmpty()) << outcome.failure.toStdString();
+        ids.insert(outcome.ids.begin(), outcome.ids.end());
+    }
+    EXPECT_EQ(ids.size(), std::size_t(kWriters * kEach));
+    EXPECT_EQ(*ids.begin(), 1);
+    EXPECT_EQ(*ids.rbegin(), kWriters * kEach);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2]"_s), kWriters * kEach);
+}
+
+TEST_P(EmployeeStoreTest, DeleteEmptiesEveryTableAndKeepsOthersReportsTo)
+{
+    AddEmployeeWithEverything(1);
+    AddEmployeeWithEverything(2, /*reportsTo*/ 1);
+    AddEmployee(3, u"Leaver"_s, 1, true);
+    ASSERT_EQ(AllRowsOf(1), EveryRowCount());
+
+    EXPECT_TRUE(HasReportingEmployees(1, true));
+    EXPECT_TRUE(HasDiaryActions(1));
+    EXPECT_EQ(DeleteEmployeeRecord(1).status, EmployeeDeleteResult::Status::DiaryActionsPending)
+        << "the diary actions go only with the user's agreement";
+    EXPECT_EQ(AllRowsOf(1), EveryRowCount());
+
+    long documentsWhenClosed = -1;
+    long qualificationsWhenClosed = -1;
+    EmployeeDeleteRequest request;
+    request.deleteDiaryActions = true;
+    request.closeOpenDocument = [&] {
+        documentsWhenClosed = Count(u"SELECT COUNT(*) FROM [EmployeeDocuments] WHERE [empid] = 1"_s);
+        qualificationsWhenClosed = Count(u"SELECT COUNT(*) FROM [e-qualifications] WHERE [EmpID] = 1"_s);
+    };
+    const EmployeeDeleteResult result = DeleteEmployeeRecord(1, request);
+    ASSERT_TRUE(result.Deleted()) << result.failedTable.toStdString() << ": " << result.error.toStdString();
+    EXPECT_EQ(documentsWhenClosed, 1) << "the open document is closed before the documents go";
+    EXPECT_EQ(qualificationsWhenClosed, 0);
+
+    for (const DependentRow& row : DependentRows()) {
+        EXPECT_EQ(RowsOf(row, 1), 0) << row.table.toStdString();
+        EXPECT_EQ(RowsOf(row, 2), 1) << row.table.toStdString() << " of another employee";
+    }
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 1"_s), 0);
+    EXPECT_EQ(Count(u"SELECT [ReportsTo] FROM [Employee] WHERE [empid] = 2"_s), 1) << "the reports-to link is left as it was";
+    EXPECT_EQ(Count(u"SELECT [ReportsTo] FROM [Employee] WHERE [empid] = 3"_s), 1);
+    EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 101"_s), 0) << "the applicant's link is cleared";
+    EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 102"_s), 2);
+}
+
+TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)
+{
+    AddEmployeeWithEverything(1);
+    QStringList order;
+    for (const EmployeeCascadeTable& t : EmployeeCascadeTables()) {
+        const QString table = t.table;
+        SetEmployeeRowsDeleter(table, [&order, table](long, QString*) {
+            order << table;
+            return true;
+        });
+    }
+    EmployeeDeleteRequest request;
+    request.deleteDiaryActions = true;
+    request.closeOpenDocument = [&order] { order << u"(close document)"_s; };
+    ASSERT_TRUE(DeleteEmployeeRecord(1, request).Deleted());
+    const QStringList expected = {
+        u"[e-absence]"_s, u"[e-appraisal]"_s, u"[e-benefit]"_s, u"[e-carhistory]"_s, u"[e-discipline]"_s, u"[e-griev]"_s,
+        u"[e-hols]"_s, u"[e-holyear]"_s, u"[e-jobs]"_s, u"[e-notes]"_s, u"[e-training]"_s, u"[e-qualifications]"_s,
+        u"(close document)"_s, u"[EmployeeDocuments]"_s, u"[e-payhist]"_s, u"[DelegatePlace]"_s, u"[DelegatePlace_Cost]"_s,
+        u"[DelegatePlace_DelegateAction]"_s, u"[Employee_TNAProfile]"_s, u"[Employee_TrainingNeed]"_s,
+    };
+    EXPECT_EQ(order, expected);
+}
+
+TEST_P(EmployeeStoreTest, AFailureMidwayUndoesTheWholeDelete)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> breakIt;
+        QString failedTable;
+    };
+    const Case cases[] = {
+        {"an area's own delete fails",
+         [] {
+             SetEmployeeRowsDeleter(u"[e-training]"_s, [](long, QString* error) {
+                 *error = u"training rows locked"_s;
+                 return false;
+             });
+         },
+         u"[e-training]"_s},
+        {"a late table cannot be written",
+         [this] { Exec(u"DROP TABLE [DelegatePlace_Cost]"_s); }, u"[DelegatePlace_Cost]"_s},
+        {"the second employee row is missing",
+         [this] { Exec(u"DELETE FROM [Employee2] WHERE [empid] = 1"_s); }, u"[Employee2]"_s},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        AddEmployeeWithEverything(1);
+        c.breakIt();
+        const long before = AllRowsOf(1);
+        EmployeeDeleteRequest request;
+        request.deleteDiaryActions = true;
+        const EmployeeDeleteResult result = DeleteEmployeeRecord(1, request);
+        EXPECT_EQ(result.status, EmployeeDeleteResult::Status::Failed);
+        EXPECT_EQ(result.failedTable, c.failedTable);
+        EXPECT_FALSE(result.error.isEmpty());
+        EXPECT_EQ(AllRowsOf(1), before) << "nothing of the employee is deleted";
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Applicant] WHERE [EmpID] = 1"_s), 1);
+    }
+}
+
+TEST_P(EmployeeStoreTest, ReportingEmployeesWithAndWithoutLeavers)
+{
+    AddEmployee(1, u"Boss"_s);
+    AddEmployee(2, u"Staff"_s, 1, true);
+    AddEmployee(3, u"Other"_s, 2);
+    struct Case {
+        long id;
+        bool includeLeavers;
+        bool expected;
+    };
+    const Case cases[] = {{1, true, true}, {1, false, false}, {2, false, true}, {3, true, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(HasReportingEmployees(c.id, c.includeLeavers), c.expected) << c.id << ' ' << c.includeLeavers;
+}
+
+TEST(EmployeeMessages, TextsOfTheDeleteQuestions)
+{
+    EXPECT_EQ(ConfirmDeleteEmployeeQuestion(u"Ann"_s, u"Lee"_s), u"Are you sure you want to permanently delete employee - Ann Lee"_s);
+    EXPECT_EQ(LoadString(IDS_DELEGATE_PLACE_OPEN),
+              u"Unable to delete this employee.  There is a Delegate Place window open for this employee."_s);
+    EXPECT_EQ(LoadString(IDS_EMPLOYEE_REPORTED_TO),
+              u"This employee is reported to by at least one other employee.  The Global 'Reports To' Update should be used to "
+              "re-assign any such employees."_s);
+    EXPECT_EQ(kDiaryActionsQuestion, u"This employee has outstanding actions in the diary that will need to be deleted first. "
+                                     "Do you wish to delete them now?"_s);
+}
+
+KESTRO_ALL_BACKENDS(EmployeeStoreTest);
+
+} // namespace

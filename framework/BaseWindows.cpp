@@ -47,6 +47,35 @@ void MakeControlsReadOnly(QWidget* container)
     }
 }
 
+bool BeginRecordWrite(CBaseSet* set, const QString& mode)
+{
+    set->BeginTrans();
+    try {
+        set->AddNewOrEdit(mode);
+    } catch (const CDBException& e) {
+        set->Rollback();
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool FinishRecordWrite(CBaseSet* set, const QString& mode)
+{
+    if (!set->SafeUpdate()) {
+        set->CancelUpdate();
+        return false;
+    }
+    if (!set->CommitTrans()) {
+        // A commit the database refused is no save: say so and keep the window open.
+        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (mode == QLatin1StringView("ADD"))
+        set->MoveLast();
+    return true;
+}
+
 // ---- CRecordListOps ------------------------------------------------------------
 
 void CRecordListOps::AddListRow(int, CRecordset*, const QString&) {}
@@ -169,32 +198,15 @@ bool CBaseDialog::OnInitDialog()
 
 void CBaseDialog::OnOK()
 {
-    if (!m_pSet)
+    if (!m_pSet || !BeginRecordWrite(m_pSet, m_strMode))
         return;
-    m_pSet->BeginTrans();
-    try {
-        m_pSet->AddNewOrEdit(m_strMode);
-    } catch (const CDBException& e) {
-        m_pSet->Rollback();
-        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
-        return;
-    }
     if (!TransferRecord(true)) {
         m_pSet->CancelUpdate();
         m_pSet->Rollback();
         return;
     }
-    if (!m_pSet->SafeUpdate()) {
-        m_pSet->CancelUpdate();
+    if (!FinishRecordWrite(m_pSet, m_strMode))
         return;
-    }
-    if (!m_pSet->CommitTrans()) {
-        // A commit the database refused is no save: say so and keep the dialog open.
-        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
-        return;
-    }
-    if (m_strMode == QLatin1StringView("ADD"))
-        m_pSet->MoveLast();
     AfterSave();
     EndDialog(IDOK);
 }
@@ -389,14 +401,8 @@ void CMaintSheet::OnOK()
     // The page in front is checked first, as leaving it would.
     if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive())
         return;
-    m_pSet->BeginTrans();
-    try {
-        m_pSet->AddNewOrEdit(m_strMode);
-    } catch (const CDBException& e) {
-        m_pSet->Rollback();
-        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+    if (!BeginRecordWrite(m_pSet, m_strMode))
         return;
-    }
     for (int i = 0; i < GetPageCount(); ++i) {
         auto* page = qobject_cast<CMaintPage*>(GetPage(i));
         // A page the user never opened has nothing to give.
@@ -408,16 +414,8 @@ void CMaintSheet::OnOK()
             return;
         }
     }
-    if (!m_pSet->SafeUpdate()) {
-        m_pSet->CancelUpdate();
+    if (!FinishRecordWrite(m_pSet, m_strMode))
         return;
-    }
-    if (!m_pSet->CommitTrans()) {
-        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
-        return;
-    }
-    if (IsAddMode())
-        m_pSet->MoveLast();
     for (int i = 0; i < GetPageCount(); ++i)
         if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))
             page->AfterSave();

@@ -21,6 +21,12 @@ enum : unsigned { IDS_RECORD_DISCIPLINARY = 347, IDS_RECORD_NOTES = 349, IDS_REC
 // Runs a record's dialog on the set (in add mode for Add); true when the user confirmed.
 using RecordEditor = std::function<bool(CRecordset* set)>;
 
+// The two ends of saving one row in its own transaction: the transaction and the add or
+// edit; then the write and the commit (in "ADD" mode the set then stands on the new row).
+// Each shows its failure and gives false, having undone the transaction and the edit.
+bool BeginRecordWrite(CBaseSet* set, const QString& mode);
+bool FinishRecordWrite(CBaseSet* set, const QString& mode);
+
 // Makes a window look-only: edits become read-only (their text can still be copied),
 // every other control is disabled.
 void MakeControlsReadOnly(QWidget* container);

@@ -161,3 +161,13 @@ CREATE TABLE [v-notesprofile] (
 );
 
 CREATE INDEX [ix_v-notesprofile_Profile] ON [v-notesprofile] ([Profile]);
+
+-- One-time tokens with which Kestro Personnel starts Kestro Answers for its
+-- signed-on user. Kestro Answers takes a token once, before [Expires] (UTC,
+-- "yyyy-mm-dd hh:mm:ss"), and signs that user on.
+CREATE TABLE [QuilloLaunch] (
+    [Token] TEXT(255) NOT NULL,
+    [Initials] TEXT(255),
+    [Expires] DATE,
+    PRIMARY KEY ([Token])
+);

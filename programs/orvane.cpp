@@ -1,8 +1,10 @@
+#include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
+#include "app/ShellContext.h"
+#include "app/WindowRegistry.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
@@ -12,8 +14,11 @@ int main(int argc, char* argv[])
     app.SetDataSourceName(COrvaneApp::DataSourceFromArguments(QApplication::arguments()));
     if (!app.GetDatabase(false)->IsOpen() || !app.CheckDatabaseVersion())
         return 1;
-    QMainWindow frame;
-    frame.setWindowTitle(QStringLiteral("Kestro Personnel"));
+    // Until start-up signs the user on, the main frame runs with nobody to restrict.
+    CStandInShellContext context;
+    context.m_strDataSourceName = app.GetDataSourceName();
+    CWindowRegistry registry;
+    CMainFrame frame(context, registry);
     frame.showMaximized();
     return QApplication::exec();
 }

@@ -1,0 +1,131 @@
+#include "ChildFrame.h"
+
+#include "app/CommandTable.h"
+#include "app/OrvaneDoc.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QCloseEvent>
+#include <QMetaObject>
+#include <QStyle>
+
+unsigned ResolveHelpContext(unsigned context, unsigned trackingId, bool hasView, unsigned viewTopic)
+{
+    if (context != 0)
+        return context;
+    if (trackingId > 0xE001)
+        return trackingId + 0x10000;
+    if (hasView && viewTopic != 0)
+        return viewTopic;
+    return kDefaultHelpContext;
+}
+
+CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
+{
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The document's picture on the system menu button, not the toolkit's logo.
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+}
+
+void CMDIChildWnd::DestroyWindow()
+{
+    m_bDestroying = true;
+    close();
+}
+
+void CMDIChildWnd::closeEvent(QCloseEvent* event)
+{
+    if (!m_bDestroying && m_pDocument && !m_pDocument->CanCloseFrame(this)) {
+        event->ignore();
+        return;
+    }
+    QMdiSubWindow::closeEvent(event);
+}
+
+void CMDIChildWnd::changeEvent(QEvent* event)
+{
+    QMdiSubWindow::changeEvent(event);
+    // The MDI area maximises a new window while another is maximised; these windows have
+    // no maximised state, so they go back to their own size.
+    if (m_bAlwaysRestored && event->type() == QEvent::WindowStateChange && isMaximized())
+        QMetaObject::invokeMethod(this, &QWidget::showNormal, Qt::QueuedConnection);
+}
+
+void CMDIChildWnd::SendSysCommand(unsigned command)
+{
+    if (QWidget* view = widget())
+        SendUserMessage(view, WM_SYSCOMMAND, command);
+}
+
+void CMDIChildWnd::MakeFixedSize()
+{
+    // The MDI area does not let the user size a window with the fixed-size hint.
+    setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+}
+
+CChildFrame::CChildFrame(QWidget* parent) : CMDIChildWnd(parent)
+{
+    MakeFixedSize();
+    m_bAlwaysRestored = true;
+}
+
+unsigned CChildFrame::OnCommandHelp(unsigned context)
+{
+    // Qt tracks no menu command inside a child window, so the tracked id is always 0.
+    auto* view = dynamic_cast<CViewCommands*>(GetActiveView());
+    return ResolveHelpContext(context, 0, GetActiveView() != nullptr, view ? view->OnCommandHelp() : 0);
+}
+
+CChildFrm2::CChildFrm2(QWidget* parent) : CChildFrame(parent) {}
+
+void CChildFrm2::changeEvent(QEvent* event)
+{
+    CChildFrame::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange)
+        return;
+    // Qt reports a state change more than once on the way: only the transitions count.
+    const bool minimized = isMinimized();
+    if (minimized == m_bWasMinimized)
+        return;
+    const bool restored = !minimized;
+    m_bWasMinimized = minimized;
+    // The Employee Maintenance window's contents follow the frame by themselves.
+    if (windowTitle() == GetCommandTitle(ID_EMPLOYEE_MAINTENANCE))
+        return;
+    if (minimized)
+        SendSysCommand(SC_MINIMIZE);
+    else if (restored)
+        SendSysCommand(SC_RESTORE);
+}
+
+CChildFrame3::CChildFrame3(QWidget* parent) : CMDIChildWnd(parent)
+{
+    setMinimumSize(kMinTrackSize, kMinTrackSize);
+}
+
+void CChildFrame3::changeEvent(QEvent* event)
+{
+    CMDIChildWnd::changeEvent(event);
+    // The minimum applies to the window's own size; its minimised icon is smaller.
+    if (event->type() == QEvent::WindowStateChange) {
+        if (isMinimized())
+            setMinimumSize(0, 0);
+        else
+            setMinimumSize(kMinTrackSize, kMinTrackSize);
+    }
+}
+
+CChildFrame4::CChildFrame4(QWidget* parent) : CMDIChildWnd(parent)
+{
+    MakeFixedSize();
+}
+
+void CChildFrame4::closeEvent(QCloseEvent* event)
+{
+    if (m_bDestroying) {
+        CMDIChildWnd::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    SendSysCommand(SC_CLOSE);
+}

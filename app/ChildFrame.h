@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QMdiSubWindow>
+#include <QPointer>
+
+class CDocument;
+
+// The system commands a frame passes on to its contents, as a CUserMessage of
+// WM_SYSCOMMAND with the command in wParam.
+enum : int { WM_SYSCOMMAND = 0x0112 };
+enum : unsigned { SC_MINIMIZE = 0xF020, SC_CLOSE = 0xF060, SC_RESTORE = 0xF120 };
+
+// The help context of a window without a topic of its own (the help base plus 128).
+inline constexpr unsigned kDefaultHelpContext = 0x20080;
+
+// The help context F1 asks for in a child window. A non-zero context stands; a tracked
+// command id above 0xE001 gives its own topic; otherwise the active view's topic, and
+// the window's default topic when there is no view or it has none.
+unsigned ResolveHelpContext(unsigned context, unsigned trackingId, bool hasView, unsigned viewTopic);
+
+// What a view may answer to the frame's commands: the main frame routes every command to
+// the active window's view first, as the framework routes commands through the view.
+class CViewCommands {
+public:
+    virtual ~CViewCommands() = default;
+    // Carries out command nID; false when the view does not handle it.
+    virtual bool OnCmdMsg(int nID) { Q_UNUSED(nID); return false; }
+    // Enables, checks or disables command nID's item (through ui); false when the view
+    // does not handle it.
+    virtual bool OnUpdateCmdUI(int nID, class CCmdUI* ui) { Q_UNUSED(nID); Q_UNUSED(ui); return false; }
+    // The view's own help topic (0: none).
+    virtual unsigned OnCommandHelp() { return 0; }
+};
+
+// An MDI child window: a frame around one view, belonging to one document. Closing it
+// asks the document first.
+class CMDIChildWnd : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    explicit CMDIChildWnd(QWidget* parent = nullptr);
+
+    CDocument* GetDocument() const { return m_pDocument; }
+    void SetDocument(CDocument* document) { m_pDocument = document; }
+    QWidget* GetActiveView() const { return widget(); }
+
+    // Opens at the top left corner of the MDI client (1, 1) instead of where the area places it.
+    virtual bool OpensAtTopLeft() const { return false; }
+    // Closes the window whatever its close handling says: the contents' own way out.
+    void DestroyWindow();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    // Gives each immediate child (the view) a system command.
+    void SendSysCommand(unsigned command);
+    // No sizing frame and no maximise box.
+    void MakeFixedSize();
+
+    bool m_bDestroying = false;
+    // Whatever state is asked for, the window is shown restored (never maximised).
+    bool m_bAlwaysRestored = false;
+
+private:
+    QPointer<CDocument> m_pDocument;
+};
+
+// The usual child window: a fixed size, no maximise box, always shown restored; F1 asks
+// the view for its topic.
+class CChildFrame : public CMDIChildWnd {
+    Q_OBJECT
+public:
+    explicit CChildFrame(QWidget* parent = nullptr);
+
+    // The context F1 shows (see ResolveHelpContext).
+    unsigned OnCommandHelp(unsigned context);
+};
+
+// The employee, lookup and course windows: as CChildFrame, opened at (1, 1); minimise and
+// restore are passed on to the contents, except for the Employee Maintenance window.
+class CChildFrm2 : public CChildFrame {
+    Q_OBJECT
+public:
+    explicit CChildFrm2(QWidget* parent = nullptr);
+    bool OpensAtTopLeft() const override { return true; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    bool m_bWasMinimized = false;
+};
+
+// The personnel action diary: resizable, no smaller than 250 by 250 pixels.
+class CChildFrame3 : public CMDIChildWnd {
+    Q_OBJECT
+public:
+    explicit CChildFrame3(QWidget* parent = nullptr);
+    static constexpr int kMinTrackSize = 250;
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+// The document mail merge wizard: fixed, at (1, 1); closing it from its system menu asks
+// the wizard's contents, which close the frame themselves (DestroyWindow) when they agree.
+class CChildFrame4 : public CMDIChildWnd {
+    Q_OBJECT
+public:
+    explicit CChildFrame4(QWidget* parent = nullptr);
+    bool OpensAtTopLeft() const override { return true; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};

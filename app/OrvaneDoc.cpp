@@ -1,0 +1,65 @@
+#include "OrvaneDoc.h"
+
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/ShellContext.h"
+#include "app/WindowRegistry.h"
+#include "platform/db/Recordset.h"
+
+#include <QMdiArea>
+
+CDocument::CDocument() = default;
+
+CDocument::~CDocument() = default;
+
+QWidget* CDocument::GetFirstView() const
+{
+    return m_frames.isEmpty() ? nullptr : m_frames.first()->widget();
+}
+
+void CDocument::OnCloseDocument()
+{
+    // Closing a window may remove this document, so close from a copy of the list.
+    const QList<CMDIChildWnd*> frames = m_frames;
+    for (CMDIChildWnd* frame : frames)
+        frame->DestroyWindow();
+}
+
+void CDocument::AddFrame(CMDIChildWnd* frame)
+{
+    m_frames.append(frame);
+    connect(frame, &QObject::destroyed, this, &CDocument::OnFrameDestroyed);
+}
+
+void CDocument::OnFrameDestroyed(QObject* frame)
+{
+    m_frames.removeAll(static_cast<CMDIChildWnd*>(frame));
+    if (m_frames.isEmpty() && m_pTemplate)
+        m_pTemplate->RemoveDocument(this);
+}
+
+COrvaneDoc::COrvaneDoc() = default;
+
+COrvaneDoc::~COrvaneDoc() = default;
+
+COrvaneDoc* COrvaneDoc::GetActive()
+{
+    CMainFrame* frame = CMainFrame::Get();
+    if (!frame)
+        return nullptr;
+    auto* child = qobject_cast<CMDIChildWnd*>(frame->MdiArea()->activeSubWindow());
+    return child ? qobject_cast<COrvaneDoc*>(child->GetDocument()) : nullptr;
+}
+
+bool COrvaneDoc::CanCloseFrame(CMDIChildWnd* frame)
+{
+    CShellContext* context = GetDocTemplate() ? GetDocTemplate()->Registry()->Context() : nullptr;
+    if (context && context->TreeFillRunning()) {
+        // The tree thread sees the request, stops and closes the window itself.
+        context->SetTreeWindowClosing();
+        return false;
+    }
+    if (context)
+        context->ForgetEmployeeWindows(m_nEmpId);
+    return CDocument::CanCloseFrame(frame);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <functional>
+
+// The outside programs and web pages the main frame starts. Programs are named in the
+// settings file "Kestro/programs.conf" of the user's configuration folder, each by an
+// absolute path, and started with an argument list, never through a shell:
+//   ReportViewer=/path   opens a report file chosen by User Defined Report (without one the
+//                        desktop's handler for the file opens it)
+//   ReportDesigner=/path Report Designer (without one the command does nothing)
+//   Updater=/path        Check for Updates (none by default)
+//   Quillo=/path         Kestro Answers (default: "quillo" beside this program)
+//   HelpSite=https://... the help site of Help Topics, Frequently Asked Questions and Helpdesk
+// A settings file that others may write, or that is a link, is not read.
+class COutsidePrograms {
+public:
+    using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
+    using UrlOpener = std::function<bool(const QUrl& url)>;
+
+    // Replace how programs start and pages open (tests); an empty one restores the real
+    // QProcess::startDetached and QDesktopServices::openUrl. Each returns the one before.
+    static Launcher SetLauncher(Launcher launcher);
+    static UrlOpener SetUrlOpener(UrlOpener opener);
+
+    static QString SettingsPath();
+    // The program a setting names, when it is the absolute path of an executable file;
+    // empty otherwise.
+    static QString ConfiguredProgram(const QString& key);
+    // Kestro Answers: the configured program, else "quillo" in this program's folder.
+    static QString QuilloProgram();
+    // The help site's address, without a trailing slash.
+    static QString HelpSite();
+
+    // Starts a program by its absolute path with its arguments; false when it did not start.
+    static bool Start(const QString& program, const QStringList& arguments);
+    static bool OpenUrl(const QUrl& url);
+};
+
+// The help site used when the settings name none.
+inline const QString kDefaultHelpSite = QStringLiteral("https://help.kestro.example");

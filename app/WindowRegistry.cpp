@@ -1,0 +1,351 @@
+#include "WindowRegistry.h"
+
+#include "app/ChildFrame.h"
+#include "app/OrvaneDoc.h"
+#include "app/ShellContext.h"
+#include "platform/ui/PropertySheet.h"
+
+#include <QMdiArea>
+
+namespace {
+
+constexpr EFrameStyle C1 = EFrameStyle::Child;
+constexpr EFrameStyle C2 = EFrameStyle::Child2;
+constexpr EFrameStyle C3 = EFrameStyle::Child3;
+constexpr EFrameStyle C4 = EFrameStyle::Child4;
+constexpr EFrameStyle PL = EFrameStyle::Plain;
+constexpr const char* DOC = "COrvaneDoc";
+
+const CWindowKind kKinds[] = {
+    {1, "CTabView", DOC, C1},
+    {2, "CEmpView", "CEmpDoc", C2},
+    {3, "CRepPhone", DOC, C1},
+    {4, "CRepEmr", DOC, C1},
+    {5, "CRepBen", DOC, C1},
+    {6, "CRepHol", DOC, C1},
+    {7, "CRepPay", DOC, C1},
+    {8, "CHolProfileYearList", DOC, C1},
+    {9, "CRepLOS", DOC, C1},
+    {10, "CRepCar", DOC, C1},
+    {11, "CRepLeaver", DOC, C1},
+    {12, "CRepTrain", DOC, C1},
+    {13, "CRepNotes", DOC, C1},
+    {14, "CRepAbs", DOC, C1},
+    {15, "CUserList", DOC, C1},
+    {16, "CProfileList", DOC, C1},
+    {17, "CDeptList", DOC, C1},
+    {18, "CLocList", DOC, C1},
+    {19, "CTrainList", DOC, C1},
+    {20, "CTimelineView", DOC, C1},
+    {21, "CEmpSelectView", DOC, C2},
+    {22, "CRepEmployment", DOC, C1},
+    {23, "CDiaryActionPersonnelView", DOC, C3},
+    {24, "CRepManagement", DOC, C1},
+    {25, "CRepAttendance", DOC, C1},
+    {26, "CRepEmployee", DOC, C1},
+    {27, "CPayChange", DOC, C1},
+    {28, "CRepOrgPlus", DOC, C1},
+    {29, "CRepGenderMix", DOC, C1},
+    {30, "CRepEthnic", DOC, C1},
+    {31, "CRepDisabled", DOC, C1},
+    {32, "CRepAbsenceSummary", DOC, C1},
+    {33, "CRepAbsenceSummaryReason", DOC, C1},
+    {34, "CRepAge", DOC, C1},
+    {35, "CRepTurnover", DOC, C1},
+    {36, "CRepGrievance", DOC, C1},
+    {37, "CRepDisciplinary", DOC, C1},
+    {38, "CRepGrievanceSummary", DOC, C1},
+    {39, "CRepDisciplinarySummary", DOC, C1},
+    {40, "CRepLeaverSummary", DOC, C1},
+    {41, "CRepPhoneDeptLoc", DOC, C1},
+    {42, "CRepHolidayCard", DOC, C1},
+    {43, "CRepHolidayListEmployee", DOC, C1},
+    {44, "CRepHolidayListDate", DOC, C1},
+    {45, "CChartGenderMixView", DOC, PL},
+    {46, "CChartGenderMixDeptLocView", DOC, PL},
+    {47, "CChartEthnicView", DOC, PL},
+    {48, "CChartEthnicDeptLocView", DOC, PL},
+    {49, "CChartEthnicMixView", DOC, PL},
+    {50, "CChartDisabledView", DOC, PL},
+    {51, "CChartDisabledDeptLocView", DOC, PL},
+    {52, "CChartAgeView", DOC, PL},
+    {53, "CStandardDocsView", DOC, C1},
+    {54, "CDocList", DOC, C1},
+    {55, "CShiftList", DOC, C1},
+    {56, "CRepJobs", DOC, C1},
+    {57, "CSalaryGradeList", DOC, C1},
+    {58, "CSalaryBandList", DOC, C1},
+    {59, "CPayChangeGrade", DOC, C1},
+    {60, "CPostList", DOC, C1},
+    {61, "CRepPost", DOC, C1},
+    {62, "CRepPostSummary", DOC, C1},
+    {63, "CRepPostOrg", DOC, C1},
+    {64, "CPayrollList", DOC, C1},
+    {65, "CPayrollExport", DOC, C1},
+    {66, "CPayrollImport", DOC, C1},
+    {67, "CQualLevelList", DOC, C1},
+    {68, "CQualSubjectList", DOC, C1},
+    {69, "CRepQualifications", DOC, C1},
+    {70, "CRepSkillsMatching", DOC, C1},
+    {71, "CHolYearClose", DOC, C1},
+    {72, "CRepCourseDiary", DOC, C1},
+    {73, "CCourseDiaryView", DOC, C1},
+    {74, "CCourseView", "CCourseDoc", C2},
+    {75, "CPlaceView", "CPlaceDoc", C2},
+    {76, "CCourseSelectView", DOC, C2},
+    {77, "CStandardCourseList", DOC, C1},
+    {78, "CTrainingProviderList", DOC, C1},
+    {79, "CStandardTrainingNeedList", DOC, C1},
+    {80, "CTNAProfileList", DOC, C1},
+    {81, "CCostTypeList", DOC, C1},
+    {82, "CBudgetHolderList", DOC, C1},
+    {83, "CBudgetTypeList", DOC, C1},
+    {84, "CAnalysisCode1List", DOC, C1},
+    {85, "CAnalysisCode2List", DOC, C1},
+    {86, "CBudgetYearList", DOC, C1},
+    {87, "CTrainingBudgetList", DOC, C1},
+    {88, "CCourseActionList", DOC, C1},
+    {89, "CDelegateActionList", DOC, C1},
+    {90, "CRepCourseDelegates", DOC, C1},
+    {91, "CRepCourseBooking", DOC, C1},
+    {92, "CRepTrainingCostDetail", DOC, C1},
+    {93, "CRepTrainingCostAnalysisSummary", DOC, C1},
+    {94, "CRepStandardCourses", DOC, C1},
+    {95, "CRepTrainingBudget", DOC, C1},
+    {96, "CRepTrainingDetails", DOC, C1},
+    {97, "CRepTrainingNeeds", DOC, C1},
+    {98, "CRepCourseActionDiary", DOC, C1},
+    {99, "CRepDelegateActionDiary", DOC, C1},
+    {100, "CCourseActionDiaryView", DOC, C1},
+    {101, "CDelegateActionDiaryView", DOC, C1},
+    {102, "CRepStandardTrainingNeeds", DOC, C1},
+    {103, "CStandardActionCourseList", DOC, C1},
+    {104, "CVXAnalysisCode1List", DOC, C1},
+    {105, "CVXAnalysisCode2List", DOC, C1},
+    {106, "CVXSourceList", DOC, C1},
+    {107, "CVXRejectionReasonList", DOC, C1},
+    {108, "CVXCostTypeList", DOC, C1},
+    {109, "CVXActionList", DOC, C1},
+    {110, "CVXProviderList", DOC, C1},
+    {111, "CVXApplicantView", "CVXApplicantDoc", C1},
+    {112, "CVXVacancyView", "CVXVacancyDoc", C1},
+    {113, "CVXRepApplicantActionDiary", DOC, C1},
+    {114, "CVXApplicantActionsDiaryView", DOC, C1},
+    {115, "CVXRepMailMergeQueue", DOC, C1},
+    {116, "CVXMailMergeQueueView", DOC, C1},
+    {117, "CVXStandardDocsView", DOC, C1},
+    {118, "CVXMailMergeOperationView", "CVXMailMergeOperationDoc", C1},
+    {119, "CVXVacancySearchView", DOC, C1},
+    {120, "CVXApplicantSearchView", DOC, C1},
+    {121, "CRepRecruitmentCostAnalysisSummary", DOC, C1},
+    {122, "CVXRepCostTypeAnalysisByVacancy", DOC, C1},
+    {123, "CVXRepCostTypeAnalysis", DOC, C1},
+    {124, "CVXRepByVacancySummary", DOC, C1},
+    {125, "CVXRepCostTypeSummary", DOC, C1},
+    {126, "CVXRepVacancyCost", DOC, C1},
+    {127, "CVXReportGenderMix", DOC, C1},
+    {128, "CVXReportVacancySummary", DOC, C1},
+    {129, "CVXReportVacancyDetails", DOC, C1},
+    {130, "CVXReportDisabilityRep", DOC, C1},
+    {131, "CVXRepAgeProfile", DOC, C1},
+    {132, "CVXReportEthnicRep", DOC, C1},
+    {133, "CEARForm", DOC, C1},
+    {134, "CRepOpenEndedAbsences", DOC, C1},
+    {135, "COpenEndedAbsenceListView", DOC, C1},
+    {136, "CUpdateWizardReportsToView", DOC, C1},
+    {137, "CDiaryAccessView", DOC, C1},
+    {138, "CPersonnelActionList", DOC, C1},
+    {139, "CUpdateWizardDocumentsView", DOC, C4},
+    {140, "CUpdateWizardHolidayView", DOC, C1},
+};
+
+// Kinds 104 to 132 are plain framework templates; the rest share the main frame's menu.
+bool IsPlainTemplate(int index)
+{
+    return index >= 104 && index <= 132;
+}
+
+bool UsesOrvaneDoc(const CWindowKind& kind)
+{
+    return QLatin1StringView(kind.pszDocument) == QLatin1StringView(DOC);
+}
+
+} // namespace
+
+std::span<const CWindowKind> WindowKinds()
+{
+    return kKinds;
+}
+
+CDocTemplate::CDocTemplate(CWindowRegistry* registry, const CWindowKind& kind) : m_pRegistry(registry), m_kind(kind) {}
+
+CDocTemplate::~CDocTemplate()
+{
+    // The documents go first; their windows, if any are left, lose their document.
+    m_documents.clear();
+}
+
+bool CDocTemplate::CanOpen() const
+{
+    return m_viewFactory && (m_documentFactory || UsesOrvaneDoc(m_kind));
+}
+
+CMDIChildWnd* CDocTemplate::CreateFrame() const
+{
+    switch (m_kind.frame) {
+    case EFrameStyle::Child:
+        return new CChildFrame;
+    case EFrameStyle::Child2:
+        return new CChildFrm2;
+    case EFrameStyle::Child3:
+        return new CChildFrame3;
+    case EFrameStyle::Child4:
+        return new CChildFrame4;
+    case EFrameStyle::Plain:
+        break;
+    }
+    return new CMDIChildWnd;
+}
+
+CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVisible)
+{
+    QMdiArea* area = m_pRegistry->MdiArea();
+    if (!area || !CanOpen())
+        return nullptr;
+    std::unique_ptr<CDocument> document = m_documentFactory ? m_documentFactory() : std::make_unique<COrvaneDoc>();
+    if (!document)
+        return nullptr;
+    document->m_pTemplate = this;
+    if (pathName.isEmpty()) {
+        if (!document->OnNewDocument())
+            return nullptr;
+        document->SetTitle(QStringLiteral("Untitled%1").arg(++m_nUntitled));
+    } else {
+        if (!document->OnOpenDocument(pathName))
+            return nullptr;
+        document->SetPathName(pathName);
+        document->SetTitle(pathName);
+    }
+
+    // The frame is owned by the MDI area from here on; WA_DeleteOnClose ends it.
+    CMDIChildWnd* frame = CreateFrame();
+    frame->SetDocument(document.get());
+    if (CShellContext* context = m_pRegistry->Context())
+        frame->setWindowTitle(context->GetViewTitle());
+    QWidget* view = m_viewFactory(document.get(), frame);
+    if (!view) {
+        delete frame;
+        return nullptr;
+    }
+    frame->setWidget(view);
+    area->addSubWindow(frame);
+    frame->resize(frame->sizeHint());
+    if (frame->OpensAtTopLeft())
+        frame->move(1, 1);
+
+    CDocument* result = document.get();
+    m_documents.push_back(std::move(document));
+    result->AddFrame(frame);
+    if (auto* form = qobject_cast<CFormView*>(view))
+        form->OnInitialUpdate();
+    if (bMakeVisible) {
+        frame->showNormal();
+        area->setActiveSubWindow(frame);
+    }
+    return result;
+}
+
+QList<CDocument*> CDocTemplate::GetDocuments() const
+{
+    QList<CDocument*> documents;
+    for (const auto& document : m_documents)
+        documents.append(document.get());
+    return documents;
+}
+
+void CDocTemplate::RemoveDocument(CDocument* document)
+{
+    for (auto it = m_documents.begin(); it != m_documents.end(); ++it) {
+        if (it->get() == document) {
+            // It may be inside one of its own calls (its last window's end): delete later.
+            it->release()->deleteLater();
+            m_documents.erase(it);
+            return;
+        }
+    }
+}
+
+CWindowRegistry::CWindowRegistry()
+{
+    m_templates.reserve(std::size(kKinds));
+    for (const CWindowKind& kind : kKinds) {
+        if (IsPlainTemplate(kind.nIndex))
+            m_templates.push_back(std::make_unique<CDocTemplate>(this, kind));
+        else
+            m_templates.push_back(std::make_unique<CAppMultiDocTemplate>(this, kind));
+    }
+}
+
+CWindowRegistry::~CWindowRegistry() = default;
+
+CDocTemplate* CWindowRegistry::GetTemplate(int index) const
+{
+    if (index < 1 || index > GetCount())
+        return nullptr;
+    return m_templates[static_cast<size_t>(index - 1)].get();
+}
+
+CDocTemplate* CWindowRegistry::FindTemplate(QAnyStringView viewClass) const
+{
+    for (const auto& t : m_templates) {
+        if (QAnyStringView::equal(QLatin1StringView(t->Kind().pszView), viewClass))
+            return t.get();
+    }
+    return nullptr;
+}
+
+bool CWindowRegistry::SetViewFactory(QAnyStringView viewClass, CDocTemplate::ViewFactory factory)
+{
+    CDocTemplate* t = FindTemplate(viewClass);
+    if (t)
+        t->SetViewFactory(std::move(factory));
+    return t != nullptr;
+}
+
+bool CWindowRegistry::SetDocumentFactory(QAnyStringView viewClass, CDocTemplate::DocumentFactory factory)
+{
+    CDocTemplate* t = FindTemplate(viewClass);
+    if (t)
+        t->SetDocumentFactory(std::move(factory));
+    return t != nullptr;
+}
+
+bool CWindowRegistry::FindDocument(CDocTemplate* pTemplate, const QString& key)
+{
+    if (!pTemplate)
+        return false;
+    for (CDocument* document : pTemplate->GetDocuments()) {
+        if (!document->GetPathName().endsWith(key))
+            continue;
+        QWidget* view = document->GetFirstView();
+        if (!view)
+            return false;
+        view->setFocus();
+        auto* frame = qobject_cast<CMDIChildWnd*>(view->parentWidget());
+        if (!frame)
+            return false;
+        frame->showNormal();
+        if (m_pMdiArea)
+            m_pMdiArea->setActiveSubWindow(frame);
+        return true;
+    }
+    return pTemplate->OpenDocumentFile(key) != nullptr;
+}
+
+void CWindowRegistry::CloseAllDocuments()
+{
+    for (const auto& t : m_templates) {
+        for (CDocument* document : t->GetDocuments())
+            document->OnCloseDocument();
+    }
+}

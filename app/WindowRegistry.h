@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QList>
+#include <QMdiArea>
+#include <QPointer>
+#include <QString>
+#include <QAnyStringView>
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+class CDocument;
+class CMDIChildWnd;
+class CShellContext;
+class CWindowRegistry;
+class QWidget;
+
+// The frame a window kind opens in.
+enum class EFrameStyle { Child, Child2, Child3, Child4, Plain };
+
+// One kind of window: its place in the order of registration, its view class, its
+// document class and its frame.
+struct CWindowKind {
+    int nIndex;
+    const char* pszView;
+    const char* pszDocument;
+    EFrameStyle frame;
+};
+
+// The 140 kinds of window, in the order of registration.
+std::span<const CWindowKind> WindowKinds();
+
+// A document template: makes the document, the frame and the view of one kind of window
+// and keeps the documents it made. The view (and a document of its own, for the kinds
+// that have one) come from factories that the area owning the window installs; until
+// then the kind cannot be opened.
+class CDocTemplate {
+public:
+    using ViewFactory = std::function<QWidget*(CDocument* document, QWidget* frame)>;
+    using DocumentFactory = std::function<std::unique_ptr<CDocument>()>;
+
+    CDocTemplate(CWindowRegistry* registry, const CWindowKind& kind);
+    virtual ~CDocTemplate();
+    CDocTemplate(const CDocTemplate&) = delete;
+    CDocTemplate& operator=(const CDocTemplate&) = delete;
+
+    const CWindowKind& Kind() const { return m_kind; }
+    CWindowRegistry* Registry() const { return m_pRegistry; }
+    // The templates whose windows share the main frame's menu and accelerators.
+    virtual bool IsAppTemplate() const { return false; }
+
+    void SetViewFactory(ViewFactory factory) { m_viewFactory = std::move(factory); }
+    void SetDocumentFactory(DocumentFactory factory) { m_documentFactory = std::move(factory); }
+    // Its factories are installed: a window of this kind can open.
+    bool CanOpen() const;
+
+    // Opens a new document with a window: a new one when pathName is empty, else one
+    // under that path name (a record key). The window takes the view title of the
+    // parameter block. Null when the kind cannot open or the document refuses.
+    CDocument* OpenDocumentFile(const QString& pathName = QString(), bool bMakeVisible = true);
+    // The open documents, in the order they opened.
+    QList<CDocument*> GetDocuments() const;
+
+private:
+    friend class CDocument;
+    void RemoveDocument(CDocument* document);
+    CMDIChildWnd* CreateFrame() const;
+
+    CWindowRegistry* m_pRegistry;
+    CWindowKind m_kind;
+    ViewFactory m_viewFactory;
+    DocumentFactory m_documentFactory;
+    std::vector<std::unique_ptr<CDocument>> m_documents;
+    int m_nUntitled = 0;
+};
+
+// The template of every kind but the recruitment lists and reports (kinds 104 to 132): its
+// windows borrow the main frame's menu and accelerators. In Qt the frame's one menu bar
+// serves every child window anyway, so the difference is only the name.
+class CAppMultiDocTemplate : public CDocTemplate {
+public:
+    using CDocTemplate::CDocTemplate;
+    bool IsAppTemplate() const override { return true; }
+};
+
+// Every document template of the program, made once in the order of registration.
+class CWindowRegistry {
+public:
+    CWindowRegistry();
+    ~CWindowRegistry();
+    CWindowRegistry(const CWindowRegistry&) = delete;
+    CWindowRegistry& operator=(const CWindowRegistry&) = delete;
+
+    int GetCount() const { return static_cast<int>(m_templates.size()); }
+    // By place in the order of registration, from 1; null outside 1..GetCount().
+    CDocTemplate* GetTemplate(int index) const;
+    // By view class name; null for a name no kind has.
+    CDocTemplate* FindTemplate(QAnyStringView viewClass) const;
+
+    // Installs the factories of a kind by its view class; false for an unknown class.
+    bool SetViewFactory(QAnyStringView viewClass, CDocTemplate::ViewFactory factory);
+    bool SetDocumentFactory(QAnyStringView viewClass, CDocTemplate::DocumentFactory factory);
+
+    // Brings the window of an open document of the template whose path name ends in key
+    // to the front, or opens a new one under that key. False when no window results.
+    bool FindDocument(CDocTemplate* pTemplate, const QString& key);
+    // Closes every window of every template (the documents go with them).
+    void CloseAllDocuments();
+
+    // The MDI client the windows open in and the application's context; the main frame
+    // sets both.
+    void SetMdiArea(QMdiArea* area) { m_pMdiArea = area; }
+    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    void SetContext(CShellContext* context) { m_pContext = context; }
+    CShellContext* Context() const { return m_pContext; }
+
+private:
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    QPointer<QMdiArea> m_pMdiArea;
+    CShellContext* m_pContext = nullptr;
+};

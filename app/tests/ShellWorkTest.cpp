@@ -1,0 +1,356 @@
+#include "ShellTestSupport.h"
+
+#include "app/AboutDlg.h"
+#include "app/ProgressStatusBar.h"
+#include "app/QuilloLaunch.h"
+#include "app/ReportFileDlg.h"
+#include "platform/ui/Dialog.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+namespace {
+
+// Writes the programs settings file (owner-only) with the given values.
+void WriteProgramSettings(const QList<std::pair<QString, QString>>& values)
+{
+    const QString path = COutsidePrograms::SettingsPath();
+    QDir().mkpath(QFileInfo(path).path());
+    QFile::remove(path);
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        for (const auto& [key, value] : values)
+            settings.setValue(key, value);
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+class ShellWorkTest : public ShellTest {
+protected:
+    void TearDown() override
+    {
+        QFile::remove(COutsidePrograms::SettingsPath());
+        ShellTest::TearDown();
+    }
+};
+
+TEST_F(ShellWorkTest, AbsenceUpdateStartsAndShowsItsProgress)
+{
+    SendToMainFrame(m_frame.get(), WM_START_ABSENCE_UPDATE);
+    EXPECT_EQ(m_context.m_nAbsenceUpdatesStarted, 1);
+
+    CProgressStatusBar* bar = m_frame->GetStatusBar();
+    SendToMainFrame(m_frame.get(), WM_ABSENCE_PROGRESS, static_cast<quintptr>(-1), 300);
+    ASSERT_NE(bar->GetProgressCtrl(), nullptr);
+    EXPECT_EQ(bar->GetPaneText(0), kUpdatingAbsencesCaption);
+    EXPECT_EQ(bar->GetProgressCtrl()->maximum(), 300);
+    SendToMainFrame(m_frame.get(), WM_ABSENCE_PROGRESS, 120, 0);
+    EXPECT_EQ(bar->GetProgressCtrl()->value(), 120);
+    SendToMainFrame(m_frame.get(), WM_ABSENCE_PROGRESS, static_cast<quintptr>(-2), 0);
+    EXPECT_EQ(bar->GetProgressCtrl(), nullptr);
+    EXPECT_TRUE(bar->GetPaneText(0).isEmpty());
+}
+
+TEST_F(ShellWorkTest, WorkerThreadWaitsWhileTheMainThreadShowsProgress)
+{
+    QList<int> seenOnMainThread;
+    struct Recorder : QObject {
+        QList<int>* values;
+        CMainFrame* frame;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == CUserMessage::EventType() && QThread::currentThread() == frame->thread())
+                values->append(static_cast<int>(static_cast<CUserMessage*>(event)->WParam()));
+            return false;
+        }
+    } recorder;
+    recorder.values = &seenOnMainThread;
+    recorder.frame = m_frame.get();
+    m_frame->installEventFilter(&recorder);
+
+    QList<int> afterEachSend;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        SendToMainFrame(m_frame.get(), WM_ABSENCE_PROGRESS, static_cast<quintptr>(-1), 10);
+        for (int i = 1; i <= 3; ++i) {
+            SendToMainFrame(m_frame.get(), WM_ABSENCE_PROGRESS, static_cast<quintptr>(i), 0);
+            // The send has returned: the main thread has shown this position already.
+            afterEachSend.append(static_cast<int>(seenOnMainThread.size()));
+        }
+        SendToMainFrame(m_frame.get(), WM_ABSENCE_PROGRESS, static_cast<quintptr>(-2), 0);
+    }));
+    QEventLoop loop;
+    QObject::connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    m_frame->removeEventFilter(&recorder);
+    EXPECT_EQ(afterEachSend, (QList<int>{2, 3, 4}));
+    EXPECT_EQ(seenOnMainThread.size(), 5);
+    EXPECT_EQ(m_frame->GetStatusBar()->GetProgressCtrl(), nullptr);
+}
+
+TEST_F(ShellWorkTest, NoConflictsOpenNothing)
+{
+    InstallEverything();
+    SendToMainFrame(m_frame.get(), WM_ABSENCE_UPDATE_DONE);
+    EXPECT_TRUE(m_frame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_FALSE(m_frame->IsFlashing());
+}
+
+TEST_F(ShellWorkTest, ConflictsOpenTheirWindowAndFlashWhileMinimised)
+{
+    InstallEverything();
+    m_context.m_conflicts = {QStringLiteral("E1 Smith")};
+    QMdiSubWindow* working = OpenTitled(QStringLiteral("Department Maintenance"));
+    m_frame->MdiArea()->setActiveSubWindow(working);
+    m_frame->showMinimized();
+    SendToMainFrame(m_frame.get(), WM_ABSENCE_UPDATE_DONE);
+    ASSERT_EQ(m_frame->MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(m_frame->MdiArea()->currentSubWindow()->windowTitle(), QStringLiteral("Open Ended Absence Conflicts"));
+    EXPECT_TRUE(m_frame->IsFlashing());
+    m_frame->showNormal();
+    EXPECT_FALSE(m_frame->IsFlashing());
+}
+
+TEST_F(ShellWorkTest, ConflictsWithoutAnEarlierWindowDoNotFlash)
+{
+    InstallEverything();
+    m_context.m_conflicts = {QStringLiteral("E1 Smith")};
+    m_frame->showMinimized();
+    SendToMainFrame(m_frame.get(), WM_ABSENCE_UPDATE_DONE);
+    EXPECT_EQ(m_frame->MdiArea()->subWindowList().size(), 1);
+    EXPECT_FALSE(m_frame->IsFlashing());
+}
+
+TEST_F(ShellWorkTest, ConflictsWaitBehindTheUsersWorkDuringADialog)
+{
+    InstallEverything();
+    m_context.m_conflicts = {QStringLiteral("E1 Smith")};
+    QMdiSubWindow* working = OpenTitled(QStringLiteral("Department Maintenance"));
+    m_frame->MdiArea()->setActiveSubWindow(working);
+    QDialog dialog(m_frame.get());
+    dialog.setModal(true);
+    dialog.show();
+    SendToMainFrame(m_frame.get(), WM_ABSENCE_UPDATE_DONE);
+    dialog.hide();
+    ASSERT_EQ(m_frame->MdiArea()->subWindowList().size(), 2);
+    EXPECT_EQ(m_frame->MdiArea()->currentSubWindow(), working);
+    EXPECT_FALSE(m_frame->IsFlashing());
+}
+
+TEST_F(ShellWorkTest, UserDefinedReportOpensTheChosenFile)
+{
+    QTemporaryDir dir;
+    const QString report = dir.filePath(QStringLiteral("staff.rpt"));
+    QFile(report).open(QIODevice::WriteOnly);
+    auto choose = [&](CDialog& dialog) {
+        auto& files = static_cast<CReportFileDlg&>(dialog);
+        files.SetPathName(report);
+        files.Click(IDOK);
+    };
+    CModalDriver::Push(choose);
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_USER_DEFINED_REPORT));
+    EXPECT_EQ(m_opened, QList<QUrl>{QUrl::fromLocalFile(report)});
+
+    // The desktop cannot open it.
+    m_bOpenSucceeds = false;
+    CModalDriver::Push(choose);
+    ScriptedMessages messages;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_USER_DEFINED_REPORT));
+    EXPECT_EQ(messages.Texts(), QStringList{kReportLoadFailedMessage});
+
+    // A report viewer of the settings gets the file as its argument.
+    WriteProgramSettings({{QStringLiteral("ReportViewer"), QStringLiteral("/bin/true")}});
+    CModalDriver::Push(choose);
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_USER_DEFINED_REPORT));
+    ASSERT_EQ(m_started.size(), 1);
+    EXPECT_EQ(m_started[0], (QStringList{QStringLiteral("/bin/true"), report}));
+
+    // Cancel opens nothing.
+    CModalDriver::Push([](CDialog& dialog) { dialog.Click(IDCANCEL); });
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_USER_DEFINED_REPORT));
+    EXPECT_EQ(m_started.size(), 1);
+}
+
+TEST_F(ShellWorkTest, ReportDesignerIsAConfiguredProgram)
+{
+    ScriptedMessages messages;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_REPORT_DESIGNER));
+    EXPECT_TRUE(m_started.isEmpty()) << "none set up: nothing happens";
+    EXPECT_TRUE(messages.Texts().isEmpty());
+
+    WriteProgramSettings({{QStringLiteral("ReportDesigner"), QStringLiteral("/bin/true")}});
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_REPORT_DESIGNER));
+    ASSERT_EQ(m_started.size(), 1);
+    EXPECT_EQ(m_started[0], QStringList{QStringLiteral("/bin/true")});
+
+    m_bStartSucceeds = false;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_REPORT_DESIGNER));
+    EXPECT_EQ(messages.Texts(), QStringList{kReportDesignerMissingMessage});
+}
+
+TEST_F(ShellWorkTest, OutsideProgramsOnlyFromSafeSettings)
+{
+    struct Case {
+        const char* value;
+        bool runs;
+    };
+    const Case cases[] = {
+        {"/bin/true", true},
+        {"bin/true", false},                      // not an absolute path
+        {"/bin/true --now", false},               // a command line, not a program
+        {"/no/such/program", false},
+        {"sh -c 'echo hello'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteProgramSettings({{QStringLiteral("Updater"), QString::fromLatin1(c.value)}});
+        EXPECT_EQ(!COutsidePrograms::ConfiguredProgram(QStringLiteral("Updater")).isEmpty(), c.runs);
+    }
+    // A file that is not executable is not a program.
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("notes.txt"));
+    QFile(plain).open(QIODevice::WriteOnly);
+    QFile::setPermissions(plain, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    WriteProgramSettings({{QStringLiteral("Updater"), plain}});
+    EXPECT_TRUE(COutsidePrograms::ConfiguredProgram(QStringLiteral("Updater")).isEmpty());
+    // A settings file others may write is not read.
+    WriteProgramSettings({{QStringLiteral("Updater"), QStringLiteral("/bin/true")}});
+    QFile::setPermissions(COutsidePrograms::SettingsPath(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteOther | QFileDevice::ReadOther);
+    EXPECT_TRUE(COutsidePrograms::ConfiguredProgram(QStringLiteral("Updater")).isEmpty());
+}
+
+TEST_F(ShellWorkTest, CheckForUpdatesSaysWhenNoneIsSetUp)
+{
+    {
+        ScriptedMessages messages;
+        ASSERT_TRUE(m_frame->ExecuteCommand(ID_CHECK_FOR_UPDATES));
+        EXPECT_EQ(messages.Texts(), QStringList{kNoUpdaterMessage});
+        EXPECT_TRUE(m_started.isEmpty());
+    }
+    WriteProgramSettings({{QStringLiteral("Updater"), QStringLiteral("/bin/true")}});
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_CHECK_FOR_UPDATES));
+    EXPECT_EQ(m_started, QList<QStringList>{QStringList{QStringLiteral("/bin/true")}});
+}
+
+TEST_F(ShellWorkTest, HelpPagesOpenInTheBrowser)
+{
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org/")}});
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP_FAQ));
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELPDESK));
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP));
+    EXPECT_EQ(m_opened, (QList<QUrl>{QUrl(QStringLiteral("https://help.example.org/index.php?_a=knowledgebase")),
+                                     QUrl(QStringLiteral("https://help.example.org/index.php")),
+                                     QUrl(QStringLiteral("https://help.example.org/index.php?_a=knowledgebase&context=131200"))}));
+    // Only a web address is a help site.
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("file:///etc")}});
+    EXPECT_EQ(COutsidePrograms::HelpSite(), kDefaultHelpSite);
+}
+
+TEST_F(ShellWorkTest, HelpAsksTheActiveViewForItsTopic)
+{
+    InstallEverything();
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_TITLE_MAINTENANCE));
+    static_cast<StubView*>(m_frame->MdiArea()->currentSubWindow()->widget())->m_nHelpTopic = 0x20200;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP));
+    ASSERT_EQ(m_opened.size(), 1);
+    EXPECT_TRUE(m_opened[0].toString().endsWith(QStringLiteral("context=131584")));
+}
+
+// Kestro Answers starts with a one-time token for the signed-on user.
+class QueryToolLaunchTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_previous = COutsidePrograms::SetLauncher([this](const QString& program, const QStringList& arguments) {
+            m_started.append(QStringList{program} + arguments);
+            return m_bStartSucceeds;
+        });
+        m_frame = std::make_unique<CMainFrame>(m_context, m_registry);
+    }
+    void TearDown() override
+    {
+        m_frame.reset();
+        COutsidePrograms::SetLauncher(m_previous);
+        DatabaseTest::TearDown();
+    }
+    int Tokens() { return Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [QuilloLaunch]")).toInt(); }
+
+    CStandInShellContext m_context;
+    CWindowRegistry m_registry;
+    std::unique_ptr<CMainFrame> m_frame;
+    QList<QStringList> m_started;
+    bool m_bStartSucceeds = true;
+    COutsidePrograms::Launcher m_previous;
+};
+
+TEST_P(QueryToolLaunchTest, PassesTheDataSourceAndAFreshToken)
+{
+    m_context.m_strUserInitials = QStringLiteral("ADMIN");
+    m_context.m_strDataSourceName = QStringLiteral("Payroll Two");
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_RUN_QUERY_TOOL));
+    ASSERT_EQ(m_started.size(), 1);
+    const QStringList& launch = m_started[0];
+    ASSERT_EQ(launch.size(), 3);
+    EXPECT_TRUE(QFileInfo(launch[0]).isAbsolute());
+    EXPECT_TRUE(launch[0].endsWith(QStringLiteral("quillo")));
+    EXPECT_EQ(launch[1], QStringLiteral("Payroll Two")) << "one argument, blanks and all";
+    EXPECT_TRUE(CQuilloLaunch::IsTokenText(launch[2]));
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [Initials] FROM [QuilloLaunch] WHERE [Token] = ?"), {launch[2]}).toString(),
+              QStringLiteral("ADMIN"));
+
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_RUN_QUERY_TOOL));
+    ASSERT_EQ(m_started.size(), 2);
+    EXPECT_NE(m_started[1][2], launch[2]) << "every start has its own token";
+}
+
+TEST_P(QueryToolLaunchTest, FailedStartLeavesNoTokenBehind)
+{
+    m_context.m_strUserInitials = QStringLiteral("ADMIN");
+    m_bStartSucceeds = false;
+    ScriptedMessages messages;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_RUN_QUERY_TOOL));
+    EXPECT_EQ(messages.Texts(), QStringList{kQueryToolFailedMessage});
+    EXPECT_EQ(Tokens(), 0);
+}
+
+TEST_P(QueryToolLaunchTest, NobodySignedOnStartsNothing)
+{
+    ScriptedMessages messages;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_RUN_QUERY_TOOL));
+    EXPECT_EQ(messages.Texts(), QStringList{kQueryToolFailedMessage});
+    EXPECT_TRUE(m_started.isEmpty());
+    EXPECT_EQ(Tokens(), 0);
+}
+
+TEST_P(QueryToolLaunchTest, AboutShowsTheVersionsAndTheDatabase)
+{
+    QStringList lines;
+    CModalDriver::Push([&](CDialog& dialog) {
+        for (int id : {CAboutDlg::IDC_VERSION_TEXT, CAboutDlg::IDC_PLATFORM_TEXT, CAboutDlg::IDC_LOCATION_TEXT})
+            lines << dialog.GetDlgItemText(id);
+        dialog.Click(IDOK);
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_APP_ABOUT));
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], QStringLiteral("Kestro Personnel Version 7.0 Database Version 7.0, Build 1009-210300-1454"));
+    EXPECT_EQ(lines[1], QStringLiteral("For Microsoft Windows"));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Database Location: ")));
+    EXPECT_GT(lines[2].size(), QStringLiteral("Database Location: ").size());
+}
+
+KESTRO_ALL_BACKENDS(QueryToolLaunchTest);
+
+} // namespace

@@ -1,0 +1,198 @@
+#include "ShellTestSupport.h"
+
+#include <QCloseEvent>
+#include <map>
+
+namespace {
+
+TEST(WindowRegistry, HoldsEveryKindInTheOrderOfRegistration)
+{
+    CWindowRegistry registry;
+    ASSERT_EQ(registry.GetCount(), 140);
+    std::map<EFrameStyle, int> frames;
+    int orvaneDocs = 0;
+    int plainTemplates = 0;
+    for (int i = 1; i <= registry.GetCount(); ++i) {
+        const CDocTemplate* t = registry.GetTemplate(i);
+        ASSERT_EQ(t->Kind().nIndex, i);
+        ++frames[t->Kind().frame];
+        orvaneDocs += QLatin1StringView(t->Kind().pszDocument) == QLatin1StringView("COrvaneDoc");
+        plainTemplates += !t->IsAppTemplate();
+        EXPECT_FALSE(t->CanOpen()) << "no window is built before its area installs it";
+    }
+    EXPECT_EQ(orvaneDocs, 134);
+    EXPECT_EQ(plainTemplates, 29);
+    EXPECT_EQ(frames[EFrameStyle::Child], 125);
+    EXPECT_EQ(frames[EFrameStyle::Child2], 5);
+    EXPECT_EQ(frames[EFrameStyle::Child3], 1);
+    EXPECT_EQ(frames[EFrameStyle::Child4], 1);
+    EXPECT_EQ(frames[EFrameStyle::Plain], 8);
+    EXPECT_EQ(registry.GetTemplate(1)->Kind().pszView, std::string("CTabView"));
+    EXPECT_EQ(registry.GetTemplate(140)->Kind().pszView, std::string("CUpdateWizardHolidayView"));
+    EXPECT_EQ(registry.GetTemplate(0), nullptr);
+    EXPECT_EQ(registry.GetTemplate(141), nullptr);
+    EXPECT_EQ(registry.FindTemplate(u"CDiaryActionPersonnelView")->Kind().frame, EFrameStyle::Child3);
+    EXPECT_EQ(registry.FindTemplate(u"CNoSuchView"), nullptr);
+    EXPECT_FALSE(registry.SetViewFactory(u"CNoSuchView", [](CDocument*, QWidget*) { return nullptr; }));
+}
+
+TEST(WindowRegistry, EveryWindowOfTheMenusIsAKind)
+{
+    CWindowRegistry registry;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.pszView) {
+            EXPECT_NE(registry.FindTemplate(QLatin1StringView(spec.pszView)), nullptr) << spec.pszView;
+        }
+    }
+}
+
+TEST(ChildFrames, HelpContextTable)
+{
+    struct Case {
+        unsigned context;
+        unsigned tracking;
+        bool hasView;
+        unsigned viewTopic;
+        unsigned expected;
+    };
+    const Case cases[] = {
+        {0x20123, 0, true, 0x30000, 0x20123}, // a context given stands
+        {0, 0, true, 0x20200, 0x20200},       // the view's own topic
+        {0, 0, true, 0, kDefaultHelpContext}, // a view without one: the default
+        {0, 0, false, 0, kDefaultHelpContext},
+        {0, 0xE001, false, 0, kDefaultHelpContext},
+        {0, 0xE002, true, 0x20200, 0xE002 + 0x10000}, // a tracked framework command
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ResolveHelpContext(c.context, c.tracking, c.hasView, c.viewTopic), c.expected);
+}
+
+class WindowsTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        InstallEverything();
+    }
+    CMDIChildWnd* Open(const char* view, const QString& title)
+    {
+        m_context.m_strViewTitle = title;
+        CDocument* document = m_registry.FindTemplate(QLatin1StringView(view))->OpenDocumentFile();
+        return document ? document->GetFrames().value(0) : nullptr;
+    }
+};
+
+TEST_F(WindowsTest, FramesOpenAsTheirStyleSays)
+{
+    CMDIChildWnd* lookup = Open("CTabView", QStringLiteral("Title Maintenance"));
+    ASSERT_TRUE(qobject_cast<CChildFrame*>(lookup));
+    EXPECT_EQ(lookup->windowTitle(), QStringLiteral("Title Maintenance"));
+    EXPECT_TRUE(lookup->windowFlags() & Qt::MSWindowsFixedSizeDialogHint) << "cannot be sized";
+    EXPECT_FALSE(lookup->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    CMDIChildWnd* select = Open("CEmpSelectView", QStringLiteral(" Open "));
+    ASSERT_TRUE(qobject_cast<CChildFrm2*>(select));
+    EXPECT_EQ(select->pos(), QPoint(1, 1));
+
+    CMDIChildWnd* diary = Open("CDiaryActionPersonnelView", QStringLiteral("Diary"));
+    ASSERT_TRUE(qobject_cast<CChildFrame3*>(diary));
+    EXPECT_FALSE(diary->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    diary->resize(100, 100);
+    EXPECT_EQ(diary->size(), QSize(250, 250));
+
+    CMDIChildWnd* merge = Open("CUpdateWizardDocumentsView", QStringLiteral("Document Mail Merge - Page 1"));
+    ASSERT_TRUE(qobject_cast<CChildFrame4*>(merge));
+    EXPECT_EQ(merge->pos(), QPoint(1, 1));
+
+    CMDIChildWnd* chart = Open("CChartAgeView", QStringLiteral("Age Profile Chart"));
+    EXPECT_EQ(chart->metaObject(), &CMDIChildWnd::staticMetaObject);
+}
+
+TEST_F(WindowsTest, WindowsNeverStayMaximised)
+{
+    CMDIChildWnd* chart = Open("CChartAgeView", QStringLiteral("Chart"));
+    chart->showMaximized();
+    CMDIChildWnd* lookup = Open("CTabView", QStringLiteral("Title Maintenance"));
+    lookup->showMaximized();
+    QCoreApplication::sendPostedEvents(lookup);
+    EXPECT_FALSE(lookup->isMaximized());
+}
+
+TEST_F(WindowsTest, MailMergeWizardDecidesItsOwnClose)
+{
+    CMDIChildWnd* merge = Open("CUpdateWizardDocumentsView", QStringLiteral("Document Mail Merge"));
+    auto* view = static_cast<StubView*>(merge->widget());
+    merge->close();
+    Flush();
+    ASSERT_EQ(m_frame->MdiArea()->subWindowList().size(), 1);
+    EXPECT_EQ(view->m_sysCommands, QList<quintptr>{SC_CLOSE});
+    // The wizard agrees and ends its frame.
+    merge->DestroyWindow();
+    Flush();
+    EXPECT_TRUE(m_frame->MdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(WindowsTest, MinimiseAndRestoreReachTheContents)
+{
+    CMDIChildWnd* course = Open("CCourseSelectView", QStringLiteral("Course Maintenance - Select Course"));
+    auto* view = static_cast<StubView*>(course->widget());
+    course->showMinimized();
+    course->showNormal();
+    EXPECT_EQ(view->m_sysCommands, (QList<quintptr>{SC_MINIMIZE, SC_RESTORE}));
+
+    // The Employee Maintenance window's contents are left alone.
+    CMDIChildWnd* open = Open("CEmpSelectView", QStringLiteral(" Open "));
+    auto* openView = static_cast<StubView*>(open->widget());
+    open->showMinimized();
+    open->showNormal();
+    EXPECT_TRUE(openView->m_sysCommands.isEmpty());
+}
+
+TEST_F(WindowsTest, ClosingDuringTheTreeFillIsRefusedSilently)
+{
+    CMDIChildWnd* frame = Open("CEmpSelectView", QStringLiteral(" Open "));
+    auto* document = qobject_cast<COrvaneDoc*>(frame->GetDocument());
+    ASSERT_TRUE(document);
+    document->m_nEmpId = 42;
+    m_context.m_bTreeFillRunning = true;
+    frame->close();
+    Flush();
+    EXPECT_EQ(m_frame->MdiArea()->subWindowList().size(), 1);
+    EXPECT_TRUE(m_context.m_bTreeWindowClosing);
+    EXPECT_TRUE(m_context.m_forgotten.isEmpty());
+
+    m_context.m_bTreeFillRunning = false;
+    frame->close();
+    Flush();
+    EXPECT_TRUE(m_frame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(m_context.m_forgotten, QList<long>{42}) << "a new card window for the employee may open";
+    EXPECT_TRUE(m_registry.FindTemplate(u"CEmpSelectView")->GetDocuments().isEmpty());
+}
+
+TEST_F(WindowsTest, ActiveDocumentIsTheActiveWindows)
+{
+    EXPECT_EQ(COrvaneDoc::GetActive(), nullptr);
+    CMDIChildWnd* frame = Open("CTabView", QStringLiteral("Religion Maintenance"));
+    EXPECT_EQ(COrvaneDoc::GetActive(), frame->GetDocument());
+    // A window that is not a document's has no document.
+    m_frame->MdiArea()->setActiveSubWindow(OpenTitled(QStringLiteral("Other")));
+    EXPECT_EQ(COrvaneDoc::GetActive(), nullptr);
+}
+
+TEST_F(WindowsTest, FindDocumentBringsTheOpenOneForward)
+{
+    CDocTemplate* applicants = m_registry.FindTemplate(u"CVXApplicantView");
+    ASSERT_TRUE(m_registry.FindDocument(applicants, QStringLiteral("APP17")));
+    ASSERT_TRUE(m_registry.FindDocument(applicants, QStringLiteral("APP5")));
+    ASSERT_EQ(applicants->GetDocuments().size(), 2);
+    CDocument* first = applicants->GetDocuments().first();
+    EXPECT_EQ(first->GetPathName(), QStringLiteral("APP17"));
+
+    first->GetFrames().first()->showMinimized();
+    ASSERT_TRUE(m_registry.FindDocument(applicants, QStringLiteral("APP17")));
+    EXPECT_EQ(applicants->GetDocuments().size(), 2) << "the first window again, not a second";
+    EXPECT_EQ(m_frame->MdiArea()->currentSubWindow(), first->GetFrames().first());
+    EXPECT_FALSE(first->GetFrames().first()->isMinimized());
+}
+
+} // namespace

@@ -47,19 +47,6 @@ protected:
 
 } // namespace
 
-// ---- CUpperCaseValidator -------------------------------------------------------------
-
-QValidator::State CUpperCaseValidator::validate(QString& input, int&) const
-{
-    input = input.toUpper();
-    return Acceptable;
-}
-
-void MakeUpperCase(QLineEdit* edit)
-{
-    if (edit)
-        edit->setValidator(new CUpperCaseValidator(edit));
-}
 
 QWidget* NewNoteText(QWidget* parent, const QString& text)
 {

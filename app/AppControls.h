@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/Validators.h"
+
 #include <QListWidget>
 #include <QStyledItemDelegate>
 #include <QValidator>
@@ -8,16 +10,6 @@
 class QLineEdit;
 
 // Small controls the sign-on, user and profile windows are built from.
-
-// Turns what is typed or pasted into an edit into capitals, as the user ID, password and
-// profile edits do.
-class CUpperCaseValidator : public QValidator {
-    Q_OBJECT
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};
-void MakeUpperCase(QLineEdit* edit);
 
 // A wrapped text that takes a whole row of its window, for a window's longer notes.
 QWidget* NewNoteText(QWidget* parent, const QString& text);

@@ -5,6 +5,7 @@
 #include "app/VerSet.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
 #include "schema/Schema.h"
 
 namespace {
@@ -14,6 +15,9 @@ COrvaneApp* g_app = nullptr;
 COrvaneApp::COrvaneApp() : m_pProfileSet(std::make_unique<CProfileSet>())
 {
     g_app = this;
+    m_absenceUpdateIdle.SetEvent();
+    m_documentMergeIdle.SetEvent();
+    m_mergeStartHandshake.SetEvent();
     CAppDatabase::SetInitialiser([](CDatabase& db) { EnsureKestroSchema(db); });
 }
 
@@ -57,11 +61,33 @@ CDatabase* COrvaneApp::GetDatabase(bool bCursorLib)
     return CAppDatabase::Get(bCursorLib);
 }
 
+QString COrvaneApp::GetCommandTitle(unsigned nID)
+{
+    return StringTitle(nID);
+}
+
+bool COrvaneApp::SaveAllModified()
+{
+    if (m_treeFillRunning.IsSet())
+        m_stopTreeFill.SetEvent();
+    if (!m_absenceUpdateIdle.IsSet()) {
+        AfxMessageBox(kExitWhileAbsenceUpdate, MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!m_documentMergeIdle.IsSet()) {
+        AfxMessageBox(kExitWhileMerge, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return AfxMessageBox(kExitQuestion.arg(QStringLiteral("Kestro Personnel")), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+}
+
 bool COrvaneApp::CheckDatabaseVersion()
 {
     QString databaseVersion;
     QString programVersion;
-    GetVersions(databaseVersion, programVersion);
+    // A version table that cannot be read stops the program too (its error was shown).
+    if (!GetVersions(databaseVersion, programVersion))
+        return false;
     if (databaseVersion != programVersion) {
         AfxMessageBox(kWrongDatabaseVersionMessage, MB_OK);
         return false;

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 class CDatabaseConnectThread;
@@ -52,6 +53,34 @@ public:
     const CProfileSet& GetProfileSet() const { return *m_pProfileSet; }
     int GetSecurityLevel() const { return m_pProfileSet->m_nSecLevel; }
 
+    // The parameter block a command hands to the window it opens. A value stays until the
+    // next setter overwrites it.
+    void SetViewTitle(unsigned nID) { m_strViewTitle = GetCommandTitle(nID); }
+    QString GetViewTitle() const { return m_strViewTitle; }
+    void SetViewTitleText(const QString& title) { m_strViewTitle = title; }
+    static QString GetCommandTitle(unsigned nID);
+    void SetViewParam(const QString& param) { m_strViewParam = param; }
+    QString GetViewParam() const { return m_strViewParam; }
+    void SetRecordId(long id) { m_nRecordId = id; }
+    long GetRecordId() const { return m_nRecordId; }
+    void SetLookupTable(const QString& table) { m_strLookupTable = table; }
+    QString GetLookupTable() const { return m_strLookupTable; }
+
+    // The events through which the worker threads and the windows coordinate (beside the
+    // two of the sign-on). The "auto" ones are reset by the one that reads them.
+    CSyncEvent m_treeFillRunning;    // manual, not signalled
+    CSyncEvent m_treeFillFinished;   // auto, not signalled
+    CSyncEvent m_stopTreeFill;       // auto, not signalled
+    CSyncEvent m_treeWindowClosing;  // auto, not signalled
+    CSyncEvent m_absenceUpdateIdle;  // manual, signalled
+    CSyncEvent m_documentMergeIdle;  // manual, signalled
+    CSyncEvent m_mergeStartHandshake; // manual, signalled
+    // What the open-ended absence update found in conflict.
+    QStringList m_openEndedAbsenceConflicts;
+
+    // The exit guard, asked when the main window closes: false keeps the program running.
+    bool SaveAllModified();
+
 private:
     CSyncEvent m_databaseConnected;
     CSyncEvent m_signOnFinished;
@@ -59,7 +88,16 @@ private:
     QString m_strUserInitials;
     QString m_strUserName;
     std::unique_ptr<CProfileSet> m_pProfileSet;
+    QString m_strViewTitle;
+    QString m_strViewParam;
+    QString m_strLookupTable;
+    long m_nRecordId = 0;
 };
+
+// The exit guard's texts.
+inline const QString kExitWhileAbsenceUpdate = QStringLiteral("You cannot exit while the open ended absences are being updated.");
+inline const QString kExitWhileMerge = QStringLiteral("You cannot exit while a document merge is in progress.");
+inline const QString kExitQuestion = QStringLiteral("Do you wish to exit %1?");
 
 // String 122.
 inline const QString kWrongDatabaseVersionMessage = QStringLiteral(

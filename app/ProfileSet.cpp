@@ -87,3 +87,15 @@ bool SignedOnUserMay(bool CProfileSet::*flag)
         return true;
     return profile.IsLoaded() && !(profile.*flag);
 }
+
+int CProfileSet::FlagValue(const QString& column) const
+{
+    if (m_bUnrestrictedAdmin)
+        return 0;
+    if (!m_bLoaded)
+        return 1;
+    const Column* c = FindColumn(column.toLatin1().constData());
+    if (!c)
+        return 0;
+    return c->isInt ? this->*(c->intMember) : (this->*(c->boolMember) ? 1 : 0);
+}

@@ -57,6 +57,10 @@ public:
     static const std::vector<Column>& Columns();
     // A column by its name without brackets, or nullptr.
     static const Column* FindColumn(const char* name);
+    // A flag's value by its column name: 1 for a BOOL column that is TRUE, the stored number
+    // of a page column, 0 when it does not restrict. Fails closed: a profile that was not
+    // loaded (and is not ADMIN's absence of one) gives 1 for every flag.
+    int FlagValue(const QString& column) const;
 
     QString m_Profile;
     QString m_ProfileDesc;

@@ -7,11 +7,12 @@ void CVerSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[Version]", m_Version);
 }
 
-void GetVersions(QString& databaseVersion, QString& programVersion)
+bool GetVersions(QString& databaseVersion, QString& programVersion)
 {
     CVerSet set;
     if (!CBaseSet::OpenSet(QStringLiteral("[version]"), &set, CRecordset::dynaset, CRecordset::readOnly))
-        return;
+        return false;
     databaseVersion = set.IsEOF() ? QString() : set.m_Version;
     programVersion = kProgramVersion;
+    return true;
 }

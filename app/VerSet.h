@@ -13,8 +13,8 @@ public:
 };
 
 // The version the database holds and the version this program needs. When [version]
-// cannot be opened (the failure has been shown) both stay as they were.
-void GetVersions(QString& databaseVersion, QString& programVersion);
+// cannot be opened (the failure has been shown) both stay as they were and the result is false.
+bool GetVersions(QString& databaseVersion, QString& programVersion);
 
 // The version this program needs of its database.
 inline const QString kProgramVersion = QStringLiteral("7.0");

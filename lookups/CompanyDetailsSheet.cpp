@@ -30,11 +30,6 @@ void DDX_TextMax(CDataExchange* pDX, int id, QString& value, int maxChars)
 
 } // namespace
 
-QValidator::State CUpperCaseValidator::validate(QString& input, int&) const
-{
-    input = PostcodeText(input);
-    return Acceptable;
-}
 
 // ---- Main ----------------------------------------------------------------------
 

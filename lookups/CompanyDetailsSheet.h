@@ -1,16 +1,12 @@
 #pragma once
 
+#include "platform/ui/Validators.h"
+
 #include "framework/BaseWindows.h"
 
 #include <QValidator>
 
 // Keeps an edit's text in capitals as it is typed.
-class CUpperCaseValidator : public QValidator {
-    Q_OBJECT
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& pos) const override;
-};
 
 // Dialog 417: the company name (shown, never edited) and the contact details.
 class CCompanyDetailsMainMaintPage : public CMaintPage {

@@ -41,11 +41,11 @@ TEST_P(VersionTest, AnyOtherVersionStopsWithItsMessage)
     EXPECT_EQ(messages.Texts().size(), 1);
 }
 
-TEST_P(VersionTest, UnreadableVersionTableShowsTheErrorOnly)
+TEST_P(VersionTest, UnreadableVersionTableStopsAfterItsError)
 {
     Db().ExecuteSQL(QStringLiteral("DROP TABLE [version]"));
     ScriptedMessages messages;
-    EXPECT_TRUE(app.CheckDatabaseVersion());
+    EXPECT_FALSE(app.CheckDatabaseVersion());
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_NE(messages.Texts()[0], kWrongDatabaseVersionMessage);
 }

@@ -1,0 +1,166 @@
+#include "OrvaneStartup.h"
+
+#include "app/AppShellContext.h"
+#include "app/CommandTable.h"
+#include "app/MainFrame.h"
+#include "app/OrvaneApp.h"
+#include "app/ProfileList.h"
+#include "app/UserList.h"
+#include "app/WindowRegistry.h"
+#include "designer/DesignerState.h"
+#include "designer/DynToolBar.h"
+#include "framework/AppHooks.h"
+#include "framework/TotalSets.h"
+#include "lookups/CompanyDetails.h"
+#include "lookups/CompanyDetailsSheet.h"
+#include "lookups/SystemParameters.h"
+#include "lookups/SystemParametersSheet.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+#include "reportengine/ReportHost.h"
+
+#include <QApplication>
+#include <QLocalSocket>
+#include <QTimer>
+
+namespace {
+
+// The report engine's view of the application.
+class CAppReportHost : public CReportHost {
+public:
+    explicit CAppReportHost(COrvaneApp& app) : m_app(app) {}
+    QString CompanyName() const override { return CCompanyDetails::GetCompanyName(); }
+    bool IsAbsenceUpdateRunning() const override { return !m_app.m_absenceUpdateIdle.IsSet(); }
+
+private:
+    COrvaneApp& m_app;
+};
+
+enum : int { ID_SYSTEM_PARAMETERS = 32894, ID_COMPANY_DETAILS = 32959 };
+
+} // namespace
+
+COrvaneStartup::COrvaneStartup(COrvaneApp& app, QString instanceName) : m_app(app), m_instanceName(std::move(instanceName)) {}
+
+COrvaneStartup::~COrvaneStartup()
+{
+    CReportHost::Install(nullptr);
+    CDesignerState::Install(nullptr);
+    AppHooks() = CAppHooks{};
+    if (m_designerKeys)
+        qApp->removeEventFilter(m_designerKeys.get());
+}
+
+QString COrvaneStartup::DefaultInstanceName()
+{
+    QString user = qEnvironmentVariable("USER");
+    if (user.isEmpty())
+        user = qEnvironmentVariable("USERNAME");
+    return QStringLiteral("NIMBRELQX-") + user;
+}
+
+bool COrvaneStartup::IsFirstInstance()
+{
+    // A running copy answers on its name: it comes to the front, and this copy ends.
+    QLocalSocket probe;
+    probe.connectToServer(m_instanceName);
+    if (probe.waitForConnected(500)) {
+        probe.write("front\n");
+        probe.waitForBytesWritten(500);
+        probe.disconnectFromServer();
+        return false;
+    }
+    QLocalServer::removeServer(m_instanceName); // a name left by a copy that crashed
+    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    m_server.listen(m_instanceName);
+    connect(&m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* peer = m_server.nextPendingConnection()) {
+            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            BringToFront();
+        }
+    });
+    return true;
+}
+
+void COrvaneStartup::BringToFront()
+{
+    if (!m_frame)
+        return;
+    if (m_frame->isMinimized())
+        m_frame->showNormal();
+    m_frame->raise();
+    m_frame->activateWindow();
+    if (QWidget* popup = QApplication::activeModalWidget()) {
+        popup->raise();
+        popup->activateWindow();
+    }
+}
+
+void COrvaneStartup::RegisterWindows()
+{
+    m_registry->SetViewFactory("CUserList", [](CDocument*, QWidget* frame) { return new CUserList(frame); });
+    m_registry->SetViewFactory("CProfileList", [](CDocument*, QWidget* frame) { return new CProfileList(frame); });
+    m_frame->SetCommandHandler(ID_SYSTEM_PARAMETERS, [this] {
+        RunSystemParametersMaintenance(m_app.GetProfileSet().FlagValue(QStringLiteral("Diary_Personnel")) != 0, m_frame.get());
+    });
+    m_frame->SetCommandHandler(ID_COMPANY_DETAILS, [this] { RunCompanyDetailsMaintenance(m_frame.get()); });
+    m_frame->SetCommandHandler(ID_SCREEN_DESIGNER_COMMAND, [this] {
+        if (m_designerBar)
+            ToggleScreenDesigner(*m_designerBar, m_frame.get());
+    });
+}
+
+void COrvaneStartup::InstallHooks()
+{
+    m_reportHost = std::make_unique<CAppReportHost>(m_app);
+    CReportHost::Install(m_reportHost.get());
+    m_designer = std::make_unique<CDesignerState>();
+    CDesignerState::Install(m_designer.get());
+    m_designer->onShowDesignerPanes = [this](bool show) { m_frame->ShowDesignerPanes(show); };
+    m_designerKeys = std::make_unique<CDesignerKeyFilter>();
+    qApp->installEventFilter(m_designerKeys.get());
+    AppHooks().isDesignerActive = [this] { return m_designer->m_bDesignerActive; };
+}
+
+bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* clock)
+{
+    if (!IsFirstInstance()) {
+        m_exitCode = 0;
+        return false;
+    }
+    m_app.SetDataSourceName(COrvaneApp::DataSourceFromArguments(arguments));
+
+    // The main window exists, hidden, while the user signs on.
+    m_context = std::make_unique<CAppShellContext>(m_app);
+    m_registry = std::make_unique<CWindowRegistry>();
+    m_frame = std::make_unique<CMainFrame>(*m_context, *m_registry);
+    m_frame->setObjectName(QStringLiteral("NIMBRELQX"));
+    m_frame->hide();
+
+    if (m_app.SignOn(clock) == 2) {
+        m_exitCode = 2;
+        return false;
+    }
+    InstallHooks();
+    m_designerBar = new CDynToolBar(m_frame.get());
+    m_frame->SetDesignerToolBar(m_designerBar);
+    RegisterWindows();
+
+    if (!GetSystemParameters().Load() || !m_app.CheckDatabaseVersion()) {
+        m_exitCode = 1;
+        return false;
+    }
+    CCompanyDetails::LoadCompanyName();
+
+    // The first window: a new employee for an empty database, else the employee lookup.
+    const long employees = QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee]"), {}, 0);
+    m_firstCommand = employees == 0 ? ID_NEW_EMPLOYEE : ID_EMPLOYEE_MAINTENANCE;
+
+    m_frame->showMaximized();
+    m_app.m_openEndedAbsenceConflicts.clear();
+    // Posted, so they run once the event loop has begun, in this order.
+    QMetaObject::invokeMethod(m_frame.get(), [this] { m_frame->ExecuteCommand(m_firstCommand); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(m_frame.get(), [this] { m_frame->ExecuteCommand(ID_PERSONNEL_ACTION_DIARY); }, Qt::QueuedConnection);
+    PostUserMessage(m_frame.get(), WM_START_ABSENCE_UPDATE);
+    return true;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QLocalServer>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class CAppShellContext;
+class CDesignerKeyFilter;
+class CDesignerState;
+class CDynToolBar;
+class CMainFrame;
+class COrvaneApp;
+class CReportHost;
+class CWaitClock;
+class CWindowRegistry;
+
+// The start-up of Orvane after the application object exists: one copy per user, the
+// sign-on while the database is reached, the checks that must pass, the main window with
+// every command, and the first windows, in the order the program has always followed.
+class COrvaneStartup : public QObject {
+    Q_OBJECT
+public:
+    explicit COrvaneStartup(COrvaneApp& app, QString instanceName = DefaultInstanceName());
+    ~COrvaneStartup() override;
+
+    // The name a running copy listens on: one per user of this machine.
+    static QString DefaultInstanceName();
+
+    // False ends the program with ExitCode().
+    bool InitInstance(const QStringList& arguments, CWaitClock* clock = nullptr);
+    int ExitCode() const { return m_exitCode; }
+
+    CMainFrame* MainFrame() const { return m_frame.get(); }
+    CWindowRegistry& Registry() const { return *m_registry; }
+    // The first window's command start-up posted (32788 New Employee or 32789 Employee Maintenance).
+    int FirstCommand() const { return m_firstCommand; }
+
+private:
+    bool IsFirstInstance();
+    void BringToFront();
+    void RegisterWindows();
+    void InstallHooks();
+
+    COrvaneApp& m_app;
+    QString m_instanceName;
+    QLocalServer m_server;
+    std::unique_ptr<CAppShellContext> m_context;
+    std::unique_ptr<CWindowRegistry> m_registry;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CDesignerState> m_designer;
+    std::unique_ptr<CDesignerKeyFilter> m_designerKeys;
+    std::unique_ptr<CReportHost> m_reportHost;
+    CDynToolBar* m_designerBar = nullptr;
+    int m_exitCode = 0;
+    int m_firstCommand = 0;
+};

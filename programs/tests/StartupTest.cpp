@@ -1,0 +1,138 @@
+#include "app/MainFrame.h"
+#include "app/OrvaneApp.h"
+#include "app/UserLoginDlg.h"
+#include "app/tests/AccessFixture.h"
+#include "programs/OrvaneStartup.h"
+
+#include <QApplication>
+#include <QUuid>
+
+namespace {
+
+CUserLoginDlg* VisibleLoginWindow()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<CUserLoginDlg*>(w); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// Signs on as the user would, once the sign-on window shows.
+void SignOnWhenAsked(const char* userId, const char* password)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [=] {
+            CUserLoginDlg* dialog = VisibleLoginWindow();
+            ASSERT_NE(dialog, nullptr);
+            dialog->SetDlgItemText(IDC_LOGIN_USERID, QString::fromLatin1(userId));
+            dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, QString::fromLatin1(password));
+            dialog->Click(IDOK);
+        },
+        Qt::QueuedConnection);
+}
+
+class StartupTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetAdminPassword(QStringLiteral("ADMINPW"));
+    }
+    QStringList Arguments() const { return {QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}; }
+    const QString instance = QStringLiteral("KestroTest-") + QUuid::createUuid().toString(QUuid::Id128);
+};
+
+TEST_P(StartupTest, SignsOnShowsTheMainWindowAndAsksBeforeExit)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    CMainFrame* frame = startup.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_EQ(app.GetUserInitials(), QStringLiteral("ADMIN"));
+    EXPECT_EQ(startup.FirstCommand(), 32788) << "an empty employee table opens New Employee";
+
+    // The exit question: No keeps the program, Yes lets it close.
+    ScriptedMessages messages;
+    messages.Answer(IDNO);
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    messages.Answer(IDYES);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(messages.Texts(), QStringList(2, QStringLiteral("Do you wish to exit Kestro Personnel?")));
+}
+
+TEST_P(StartupTest, EmployeesOpenTheEmployeeLookupFirst)
+{
+    Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname]) VALUES (1, 'Smith')"));
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    EXPECT_EQ(startup.FirstCommand(), 32789);
+}
+
+TEST_P(StartupTest, ExitIsRefusedWhileTheAbsenceUpdateRuns)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    app.m_absenceUpdateIdle.ResetEvent();
+    ScriptedMessages messages;
+    EXPECT_FALSE(startup.MainFrame()->close());
+    EXPECT_EQ(messages.Texts(), QStringList{kExitWhileAbsenceUpdate}) << "the exit question is not asked";
+    app.m_absenceUpdateIdle.SetEvent();
+}
+
+TEST_P(StartupTest, AnotherDatabaseVersionEndsTheProgram)
+{
+    Exec(QStringLiteral("UPDATE [version] SET [Version] = '6.5'"));
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ScriptedMessages messages;
+    EXPECT_FALSE(startup.InitInstance(Arguments()));
+    EXPECT_EQ(messages.Texts(), QStringList{kWrongDatabaseVersionMessage});
+    EXPECT_NE(startup.ExitCode(), 0);
+}
+
+TEST_P(StartupTest, CancelledSignOnEndsWithCodeTwo)
+{
+    COrvaneStartup startup(app, instance);
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            CUserLoginDlg* dialog = VisibleLoginWindow();
+            ASSERT_NE(dialog, nullptr);
+            dialog->Click(IDCANCEL);
+        },
+        Qt::QueuedConnection);
+    EXPECT_FALSE(startup.InitInstance(Arguments()));
+    EXPECT_EQ(startup.ExitCode(), 2);
+    EXPECT_EQ(startup.MainFrame()->isVisible(), false);
+}
+
+TEST_P(StartupTest, ASecondCopyOnlyBringsTheFirstForward)
+{
+    COrvaneStartup first(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(first.InitInstance(Arguments()));
+    first.MainFrame()->showMinimized();
+
+    COrvaneStartup second(app, instance);
+    EXPECT_FALSE(second.InitInstance(Arguments()));
+    EXPECT_EQ(second.ExitCode(), 0);
+    EXPECT_EQ(second.MainFrame(), nullptr) << "the second copy ends before it builds anything";
+    // The first copy hears the second and comes back from the task bar.
+    for (int i = 0; i < 50 && first.MainFrame()->isMinimized(); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_FALSE(first.MainFrame()->isMinimized());
+}
+
+KESTRO_ALL_BACKENDS(StartupTest);
+
+} // namespace

@@ -1,0 +1,5 @@
+#include "EmpDoc.h"
+
+CEmpDoc::CEmpDoc() = default;
+
+CEmpDoc::~CEmpDoc() = default;

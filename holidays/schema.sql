@@ -28,3 +28,13 @@ CREATE TABLE [e-hols] (
     [Nar] MEMO,
     PRIMARY KEY ([empid], [Profile], [YearNo], [StartDate])
 );
+
+-- The holiday years of the ordinary holiday profiles (codes of [vHolYearProfiles]),
+-- shared by every employee on the profile. The three fixed profiles have no rows here.
+CREATE TABLE [v-holyear] (
+    [Profile] TEXT(255) NOT NULL,
+    [YearNo] TEXT(255) NOT NULL,
+    [StartDate] DATE,
+    [EndDate] DATE,
+    PRIMARY KEY ([Profile], [YearNo])
+);

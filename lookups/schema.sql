@@ -1,5 +1,14 @@
--- Lookup tables: locations, posts, and the qualification levels and
--- subjects that employees' qualification records name.
+-- Lookup tables: departments, locations, posts, the qualification levels and
+-- subjects that employees' qualification records name, the plain code tables,
+-- the training code lists, budget years and personnel diary actions.
+
+-- Departments; "<<ALL>>" and "<<BLANK>>" are never codes.
+CREATE TABLE [v-dept] (
+    [DeptCode] TEXT(255) NOT NULL,
+    [DeptDesc] TEXT(255),
+    [InUse] BOOL,
+    PRIMARY KEY ([DeptCode])
+);
 
 -- Locations; "<<ALL>>" and "<<BLANK>>" are never codes.
 CREATE TABLE [v-loc] (
@@ -73,4 +82,138 @@ CREATE TABLE [CompanyDetails] (
 -- window only shows it.
 CREATE TABLE [Installation] (
     [CompanyName] TEXT(255)
+);
+
+-- The plain code tables: nothing but the codes the employee pages choose from.
+-- [vHolYearProfiles] never holds the three fixed profiles "Any Date", "Birthday"
+-- and "Start Date".
+CREATE TABLE [v-title] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-religion] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-status] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-relation] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-period] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-NotesCat] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-nationality] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-leavereas] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-hometype] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-ethnic] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-employtype] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-disact] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-absreas] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-benefit] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [v-Grades] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+CREATE TABLE [vHolYearProfiles] (
+    [keyfield] TEXT(255) NOT NULL,
+    PRIMARY KEY ([keyfield])
+);
+
+-- The training code lists: the code first, then whether it is offered for new
+-- entries. A code switched off stays valid in the rows that hold it.
+CREATE TABLE [ValidAnalysisCode1] (
+    [AnalysisCode1] TEXT(20) NOT NULL,
+    [InUse] BOOL,
+    PRIMARY KEY ([AnalysisCode1])
+);
+CREATE TABLE [ValidAnalysisCode2] (
+    [AnalysisCode2] TEXT(20) NOT NULL,
+    [InUse] BOOL,
+    PRIMARY KEY ([AnalysisCode2])
+);
+CREATE TABLE [ValidBudgetHolder] (
+    [BudgetHolder] TEXT(50) NOT NULL,
+    [InUse] BOOL,
+    PRIMARY KEY ([BudgetHolder])
+);
+CREATE TABLE [ValidBudgetType] (
+    [BudgetType] TEXT(50) NOT NULL,
+    [InUse] BOOL,
+    PRIMARY KEY ([BudgetType])
+);
+CREATE TABLE [ValidCostType] (
+    [CostType] TEXT(20) NOT NULL,
+    [InUse] BOOL,
+    PRIMARY KEY ([CostType])
+);
+CREATE TABLE [ValidCourseAction] (
+    [CourseAction] TEXT(50) NOT NULL,
+    [InUse] BOOL,
+    PRIMARY KEY ([CourseAction])
+);
+CREATE TABLE [ValidDelegateAction] (
+    [DelegateAction] TEXT(50) NOT NULL,
+    [InUse] BOOL,
+    PRIMARY KEY ([DelegateAction])
+);
+
+-- Budget years: a named span from [StartDate] to [EndDate], the end of its last
+-- period. Two years never overlap.
+CREATE TABLE [ValidBudgetYear] (
+    [BudgetYear] TEXT(255) NOT NULL,
+    [Periods] LONG,
+    [StartDate] DATE,
+    [EndDate] DATE,
+    PRIMARY KEY ([BudgetYear])
+);
+
+-- The periods of a budget year, 1 to [Periods] in date order. Only the end of each
+-- is kept: period 1 starts on the year's start, each later one the day after the
+-- period before it ends.
+CREATE TABLE [ValidBudgetYearPeriod] (
+    [BudgetYear] TEXT(255) NOT NULL,
+    [Period] LONG NOT NULL,
+    [EndDate] DATE,
+    PRIMARY KEY ([BudgetYear], [Period])
+);
+
+-- The user's own personnel diary actions; the system actions (appraisals,
+-- grievances, ...) are never rows here.
+CREATE TABLE [validPersonnelAction] (
+    [Action] TEXT(50) NOT NULL,
+    [InUse] BOOL,
+    PRIMARY KEY ([Action])
 );

@@ -33,3 +33,23 @@ CREATE TABLE [e-payhist] (
 
 CREATE INDEX [ix_e-payhist_empid] ON [e-payhist] ([empid]);
 CREATE INDEX [ix_e-payhist_GradeCode] ON [e-payhist] ([GradeCode]);
+
+-- Payroll export profiles: a name and the payment frequency (a [v-period] code)
+-- whose pay the export writes.
+CREATE TABLE [v-ProfileHeader] (
+    [Name] TEXT(50) NOT NULL,
+    [Frequency] TEXT(50),
+    PRIMARY KEY ([Name])
+);
+
+CREATE INDEX [ix_v-ProfileHeader_Frequency] ON [v-ProfileHeader] ([Frequency]);
+
+-- Salary grades: a grade's salary for one pay period (a [v-period] code).
+CREATE TABLE [v-salarygrade] (
+    [GradeCode] TEXT(255) NOT NULL,
+    [Description] TEXT(255),
+    [InUse] BOOL,
+    [SalaryAmount] DOUBLE,
+    [PayPeriod] TEXT(255),
+    PRIMARY KEY ([GradeCode])
+);

@@ -13,6 +13,7 @@
 #include "framework/TotalSets.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
+#include "lookups/LookupWindows.h"
 #include "lookups/SystemParameters.h"
 #include "lookups/SystemParametersSheet.h"
 #include "platform/ui/MessageBox.h"
@@ -99,6 +100,18 @@ void COrvaneStartup::BringToFront()
 void COrvaneStartup::RegisterWindows()
 {
     m_registry->SetViewFactory("CUserList", [](CDocument*, QWidget* frame) { return new CUserList(frame); });
+    // The lookup tables' windows; the plain code tables share one view, told its table by
+    // the command that opens it.
+    for (const LookupWindow& window : LookupWindows()) {
+        if (window.viewClass == QLatin1StringView("CTabView")) {
+            m_registry->SetViewFactory("CTabView", [this](CDocument*, QWidget* frame) {
+                return CreateTabView(m_app.GetLookupTable(), frame);
+            });
+        } else {
+            auto create = window.create;
+            m_registry->SetViewFactory(window.viewClass, [create](CDocument*, QWidget* frame) { return create(frame); });
+        }
+    }
     m_registry->SetViewFactory("CProfileList", [](CDocument*, QWidget* frame) { return new CProfileList(frame); });
     m_frame->SetCommandHandler(ID_SYSTEM_PARAMETERS, [this] {
         RunSystemParametersMaintenance(m_app.GetProfileSet().FlagValue(QStringLiteral("Diary_Personnel")) != 0, m_frame.get());

@@ -86,3 +86,25 @@ CREATE TABLE [Applicant] (
 
 CREATE INDEX [ix_Applicant_VacancyRef] ON [Applicant] ([VacancyRef]);
 CREATE INDEX [ix_Applicant_EmpID] ON [Applicant] ([EmpID]);
+
+-- Vacancies, keyed by the reference the user gives. [Status] is "OPEN", "SUSPENDED"
+-- or "CLOSED"; [DateVacancyClosed] is kept only while it is "CLOSED". [Location] and
+-- [Department] are codes of [v-loc] and [v-dept].
+CREATE TABLE [Vacancy] (
+    [VacancyRef] TEXT(255) NOT NULL,
+    [Post] TEXT(255),
+    [Status] TEXT(255),
+    [ClosingDate] DATE,
+    [TargetDate] DATE,
+    [Location] TEXT(255),
+    [Department] TEXT(255),
+    [SalaryBand] TEXT(255),
+    [SpecificSalary] TEXT(255),
+    [Notes] MEMO,
+    [CreationDate] DATE,
+    [DateVacancyClosed] DATE,
+    PRIMARY KEY ([VacancyRef])
+);
+
+CREATE INDEX [ix_Vacancy_Department] ON [Vacancy] ([Department]);
+CREATE INDEX [ix_Vacancy_Location] ON [Vacancy] ([Location]);

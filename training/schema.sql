@@ -98,3 +98,51 @@ CREATE TABLE [Employee_TrainingNeed] (
 );
 
 CREATE INDEX [ix_Employee_TrainingNeed_CourseCode] ON [Employee_TrainingNeed] ([CourseCode]);
+
+-- Training budgets: one total for each budget holder, budget type and budget year.
+CREATE TABLE [TrainingBudget] (
+    [BudgetHolder] TEXT(255) NOT NULL,
+    [BudgetType] TEXT(255) NOT NULL,
+    [BudgetYear] TEXT(255) NOT NULL,
+    [TrainingBudget] DOUBLE,
+    PRIMARY KEY ([BudgetYear], [BudgetHolder], [BudgetType])
+);
+
+CREATE INDEX [ix_TrainingBudget_BudgetHolder] ON [TrainingBudget] ([BudgetHolder]);
+CREATE INDEX [ix_TrainingBudget_BudgetType] ON [TrainingBudget] ([BudgetType]);
+
+-- The course-level costs of a diaried course, charged to a budget holder and type;
+-- the first key of an empty table is 0.
+CREATE TABLE [DiariedCourse_Cost] (
+    [CourseCostID] LONG NOT NULL,
+    [DiariedCourseID] LONG,
+    [CostType] TEXT(255),
+    [Description] TEXT(255),
+    [Date] DATE,
+    [Cost] DOUBLE,
+    [BudgetHolder] TEXT(255),
+    [BudgetType] TEXT(255),
+    [AnalysisCode1] TEXT(255),
+    [AnalysisCode2] TEXT(255),
+    [Notes] MEMO,
+    PRIMARY KEY ([CourseCostID])
+);
+
+CREATE INDEX [ix_DiariedCourse_Cost_DiariedCourseID] ON [DiariedCourse_Cost] ([DiariedCourseID]);
+CREATE INDEX [ix_DiariedCourse_Cost_Budget] ON [DiariedCourse_Cost] ([BudgetHolder], [BudgetType]);
+
+-- The course-level diary actions of a diaried course; [DateClosed] is NULL while the
+-- action is open. The first key of an empty table is 0.
+CREATE TABLE [DiariedCourse_CourseAction] (
+    [DiariedCourseActionID] LONG NOT NULL,
+    [DiariedCourseID] LONG,
+    [Closed] BOOL,
+    [ActionDate] DATE,
+    [DateClosed] DATE,
+    [CourseAction] TEXT(255),
+    [Notes] MEMO,
+    PRIMARY KEY ([DiariedCourseActionID])
+);
+
+CREATE INDEX [ix_DiariedCourse_CourseAction_DiariedCourseID] ON [DiariedCourse_CourseAction] ([DiariedCourseID]);
+CREATE INDEX [ix_DiariedCourse_CourseAction_CourseAction] ON [DiariedCourse_CourseAction] ([CourseAction]);

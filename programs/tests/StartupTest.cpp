@@ -68,6 +68,20 @@ TEST_P(StartupTest, SignsOnShowsTheMainWindowAndAsksBeforeExit)
     EXPECT_EQ(messages.Texts(), QStringList(2, QStringLiteral("Do you wish to exit Kestro Personnel?")));
 }
 
+TEST_P(StartupTest, TablesMenuOpensTheLookupWindows)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    CMainFrame* frame = startup.MainFrame();
+    // Titles, Departments, Posts: a plain code table and two lists.
+    for (int id : {32771, 32822, 32776}) {
+        EXPECT_TRUE(frame->IsCommandEnabled(id)) << id;
+        EXPECT_TRUE(frame->ExecuteCommand(id)) << id;
+        EXPECT_FALSE(frame->IsCommandEnabled(id)) << "its window is open: " << id;
+    }
+}
+
 TEST_P(StartupTest, EmployeesOpenTheEmployeeLookupFirst)
 {
     Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname]) VALUES (1, 'Smith')"));

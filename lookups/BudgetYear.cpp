@@ -1,0 +1,136 @@
+#include "BudgetYear.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/DateText.h"
+#include "lookups/LookupRules.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDate>
+#include <QSqlError>
+
+namespace {
+
+QDate ParseDate(const QString& date)
+{
+    return QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+QString MemberDate(const QDate& date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 00:00:00") : QString();
+}
+
+} // namespace
+
+CBudgetYearSet::CBudgetYearSet(CDatabase* connection) : CBaseSet(connection) {}
+
+void CBudgetYearSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Text(pFX, "[BudgetYear]", m_BudgetYear);
+    RFX_Long(pFX, "[Periods]", m_Periods);
+    RFX_TextNullDate(pFX, "[StartDate]", m_StartDate);
+    RFX_TextNullDate(pFX, "[EndDate]", m_EndDate);
+}
+
+CBudgetYearPeriodSet::CBudgetYearPeriodSet(CDatabase* connection) : CBaseSet(connection) {}
+
+void CBudgetYearPeriodSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Text(pFX, "[BudgetYear]", m_BudgetYear);
+    RFX_Long(pFX, "[Period]", m_Period);
+    RFX_TextNullDate(pFX, "[EndDate]", m_EndDate);
+}
+
+bool CanChangeBudgetYear(const QString& name, bool showMessage)
+{
+    const RowAnswer used = AnyRow(QStringLiteral("SELECT BudgetYear FROM TrainingBudget WHERE BudgetYear = ?"), {name});
+    if (used == RowAnswer::No)
+        return true;
+    if (used == RowAnswer::Yes && showMessage)
+        AfxMessageBox(kBudgetYearLockedMessage, MB_OK);
+    return false;
+}
+
+bool BudgetYearRangeConflicts(const QString& start, const QString& end, const QString& name, bool* failed)
+{
+    const RowAnswer found = AnyRow(
+        QStringLiteral("SELECT StartDate FROM ValidBudgetYear WHERE ? <= EndDate AND ? >= StartDate AND NOT BudgetYear = ?"),
+        {DbDate::ToStored(start), DbDate::ToStored(end), name});
+    *failed = found == RowAnswer::Failed;
+    return found == RowAnswer::Yes;
+}
+
+std::vector<BudgetPeriodRow> BudgetPeriodRows(const QString& yearStart, const QStringList& endDates)
+{
+    std::vector<BudgetPeriodRow> rows;
+    QString start = yearStart;
+    for (const QString& end : endDates) {
+        rows.push_back({static_cast<int>(rows.size()) + 1, start, end});
+        start = NextDay(end);
+    }
+    return rows;
+}
+
+QString NextBudgetPeriodStart(const QString& yearStart, const QStringList& endDates)
+{
+    return endDates.isEmpty() ? yearStart : NextDay(endDates.last());
+}
+
+bool StartsBeforeFirstPeriodEnds(const QString& start, const QStringList& endDates)
+{
+    return endDates.isEmpty() || ParseDate(start) < ParseDate(endDates.first());
+}
+
+bool RemoveBudgetPeriodEnd(QStringList* endDates, const QString& displayEnd)
+{
+    for (qsizetype i = 0; i < endDates->size(); ++i) {
+        if (DbDateToDisplay(endDates->at(i)) == displayEnd) {
+            endDates->removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString NextDay(const QString& date)
+{
+    return MemberDate(ParseDate(date).addDays(1));
+}
+
+bool DeleteBudgetYear(const QString& name)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db->BeginTrans()) {
+        AfxMessageBox(db->Handle().lastError().text(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    try {
+        // The name is a bound value: whatever it holds, it names one year only.
+        db->ExecuteSQL(QStringLiteral("DELETE FROM ValidBudgetYearPeriod WHERE BudgetYear = ?"), {name});
+        db->ExecuteSQL(QStringLiteral("DELETE FROM ValidBudgetYear WHERE BudgetYear = ?"), {name});
+    } catch (const CDBException& e) {
+        db->Rollback();
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!db->CommitTrans()) {
+        AfxMessageBox(db->Handle().lastError().text(), MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool WriteBudgetYearPeriods(const QString& name, const QStringList& endDates)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    try {
+        db->ExecuteSQL(QStringLiteral("DELETE FROM ValidBudgetYearPeriod WHERE BudgetYear = ?"), {name});
+        QSqlQuery insert = db->Prepare(QStringLiteral("INSERT INTO ValidBudgetYearPeriod (BudgetYear, Period, EndDate) VALUES (?, ?, ?)"));
+        for (qsizetype i = 0; i < endDates.size(); ++i)
+            db->Exec(insert, {name, static_cast<int>(i + 1), DbDate::ToStored(endDates[i])});
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,481 @@
+#include "BudgetYearList.h"
+
+#include "framework/CalendarDlg.h"
+#include "framework/DateText.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/MaskEdit.h"
+#include "framework/RecordExchange.h"
+#include "lookups/CodeLists.h"
+#include "lookups/LookupRules.h"
+#include "lookups/SpinEdit.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+namespace {
+
+const QString kDateMask = QStringLiteral("##/##/####");
+const QString kInvalidDateMessage = QStringLiteral("Invalid date.");
+
+CControlSpec::Factory DateEdit()
+{
+    return [](QWidget* parent) {
+        auto* edit = new CMaskEdit(parent);
+        edit->SetMask(kDateMask);
+        return edit;
+    };
+}
+
+// The "..." beside a date edit: the date picker, on the edit's own date.
+void PickDate(CControlHost* host, int editId, QWidget* parent)
+{
+    auto* edit = host->Item<CMaskEdit>(editId);
+    if (!edit || edit->isReadOnly())
+        return;
+    CCalendarDlg picker(parent);
+    picker.AttachEdit(edit, true);
+    picker.DoModal();
+}
+
+QDate DayOf(const QString& date)
+{
+    return QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+} // namespace
+
+// ---- Main ----------------------------------------------------------------------
+
+CBudgetYearMainMaintPage::CBudgetYearMainMaintPage(QWidget* parent) : CMaintPage(QStringLiteral("Main"), parent)
+{
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("&Budget Year:")},
+        {IDC_BUDGET_YEAR, ControlKind::Edit},
+        {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
+        {IDC_START_DATE, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_START_DATE_PICK, ControlKind::Button, QStringLiteral("...")},
+        {-1, ControlKind::Static, QStringLiteral("&Periods:")},
+        {IDC_PERIODS, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CSpinEdit(1, 52, p); }},
+    });
+}
+
+void CBudgetYearMainMaintPage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_BUDGET_YEAR, m_strBudgetYear);
+    DDV_MaxChars(pDX, m_strBudgetYear, 15);
+    if (pDX->m_bSaveAndValidate)
+        DDV_Required(pDX, IDC_BUDGET_YEAR, QStringLiteral("Budget Year name must be entered."));
+    pDX->PrepareEditCtrl(IDC_START_DATE);
+    if (pDX->m_bSaveAndValidate)
+        DDV_MaxChars(pDX, GetDlgItemText(IDC_START_DATE), 10);
+    DDX_Date(pDX, IDC_START_DATE, m_strStartDate, kInvalidDateMessage, true, true);
+    DDX_Text(pDX, IDC_PERIODS, m_nPeriods);
+    DDV_MinMaxInt(pDX, m_nPeriods, 1, 52);
+    if (!pDX->m_bSaveAndValidate || !m_bSaving)
+        return;
+    pDX->PrepareEditCtrl(IDC_START_DATE);
+    bool failed = false;
+    if (BudgetYearRangeConflicts(m_strStartDate, m_strStartDate, m_strBudgetYear, &failed)) {
+        AfxMessageBox(QStringLiteral("This start date conflicts with an existing budget year."), MB_OK);
+        pDX->Fail();
+    }
+    if (failed || (m_pPeriodsPage && !m_pPeriodsPage->CheckStartDate(m_strStartDate)))
+        pDX->Fail();
+}
+
+bool CBudgetYearMainMaintPage::TransferRecord(bool bSave, CRecordset* set)
+{
+    auto* years = dynamic_cast<CBudgetYearSet*>(set);
+    if (!years)
+        return false;
+    if (!bSave) {
+        m_strBudgetYear = years->m_BudgetYear;
+        m_strStartDate = years->m_StartDate;
+        m_nPeriods = static_cast<int>(years->m_Periods);
+        UpdateData(false);
+        // A year that training budgets use is shown, not changed.
+        if (!CanChangeBudgetYear(m_strBudgetYear, true)) {
+            Item<QLineEdit>(IDC_START_DATE)->setReadOnly(true);
+            Item<QLineEdit>(IDC_PERIODS)->setReadOnly(true);
+            EnableItem(IDC_START_DATE_PICK, false);
+        }
+        return true;
+    }
+    m_bSaving = true;
+    const bool valid = UpdateData(true);
+    m_bSaving = false;
+    if (!valid)
+        return false;
+    years->m_BudgetYear = m_strBudgetYear;
+    years->m_StartDate = m_strStartDate;
+    years->m_Periods = m_nPeriods;
+    if (m_pPeriodsPage && !m_pPeriodsPage->HasPeriodCount(m_nPeriods)) {
+        AfxMessageBox(QStringLiteral("The number of periods set on the Main tab does not match the number entered on the Periods tab."),
+                      MB_OK);
+        return false;
+    }
+    return true;
+}
+
+void CBudgetYearMainMaintPage::LockKeyFields()
+{
+    Item<QLineEdit>(IDC_BUDGET_YEAR)->setReadOnly(true);
+}
+
+bool CBudgetYearMainMaintPage::OnCommand(int id, int code)
+{
+    if (id == IDC_START_DATE_PICK && code == BN_CLICKED) {
+        PickDate(this, IDC_START_DATE, this);
+        return true;
+    }
+    return CMaintPage::OnCommand(id, code);
+}
+
+// ---- Periods -------------------------------------------------------------------
+
+CBudgetYearPeriodsMaintPage::CBudgetYearPeriodsMaintPage(QWidget* parent) : CMaintPage(QStringLiteral("Periods"), parent)
+{
+    AddControls({
+        {IDC_PERIOD_LIST, ControlKind::Custom, QString(), QString(),
+         [this](QWidget* p) {
+             m_pList = new CListCtrlEX(p);
+             return m_pList;
+         }},
+        {IDC_ADD_PERIOD, ControlKind::Button, QStringLiteral("&Add...")},
+        {IDC_DELETE_PERIOD, ControlKind::Button, QStringLiteral("&Delete")},
+    });
+    m_pList->SetColumns(QStringLiteral("Period   ,Start Date,End Date,"));
+}
+
+bool CBudgetYearPeriodsMaintPage::OnInitDialog()
+{
+    CMaintPage::OnInitDialog();
+    FillPeriodList();
+    return true;
+}
+
+bool CBudgetYearPeriodsMaintPage::OnSetActive()
+{
+    // The start date may have changed on the Main tab since the list was filled.
+    FillPeriodList();
+    return CMaintPage::OnSetActive();
+}
+
+void CBudgetYearPeriodsMaintPage::FillPeriodList()
+{
+    m_pList->DeleteAllItems();
+    const QString yearStart = m_pMainPage ? m_pMainPage->m_strStartDate : QString();
+    for (const BudgetPeriodRow& row : BudgetPeriodRows(yearStart, m_endDates)) {
+        const int index = row.period - 1;
+        m_pList->SetItemNumber(index, 0, row.period, "NUMBER");
+        m_pList->SetItemString(index, 1, row.start, "DATE");
+        m_pList->SetItemString(index, 2, row.end, "DATE");
+    }
+    UpdatePeriodButtons();
+}
+
+void CBudgetYearPeriodsMaintPage::UpdatePeriodButtons()
+{
+    if (!CanChangeBudgetYear(m_pMainPage ? m_pMainPage->m_strBudgetYear : QString(), false)) {
+        EnableItem(IDC_ADD_PERIOD, false);
+        EnableItem(IDC_DELETE_PERIOD, false);
+        return;
+    }
+    EnableItem(IDC_ADD_PERIOD, true);
+    EnableItem(IDC_DELETE_PERIOD, m_pList->GetItemCount() > 0);
+}
+
+bool CBudgetYearPeriodsMaintPage::CheckStartDate(const QString& start)
+{
+    if (StartsBeforeFirstPeriodEnds(start, m_endDates))
+        return true;
+    AfxMessageBox(QStringLiteral("The start date must be less than the end date of the first period, which is %1.")
+                      .arg(DbDateToDisplay(m_endDates.first())),
+                  MB_OK);
+    return false;
+}
+
+bool CBudgetYearPeriodsMaintPage::TransferRecord(bool bSave, CRecordset* set)
+{
+    auto* years = dynamic_cast<CBudgetYearSet*>(set);
+    if (!years)
+        return false;
+    if (!bSave) {
+        // The order of the end dates is the order of the periods.
+        CBudgetYearPeriodSet periods;
+        periods.m_params = {years->m_BudgetYear};
+        m_endDates.clear();
+        if (CBaseSet::OpenSet(QStringLiteral("SELECT * FROM ValidBudgetYearPeriod WHERE BudgetYear = ? ORDER BY EndDate"), &periods,
+                              CRecordset::snapshot, CRecordset::readOnly)) {
+            for (; !periods.IsEOF(); periods.MoveNext())
+                m_endDates.append(periods.m_EndDate);
+        }
+        m_nCount = static_cast<int>(m_endDates.size());
+        m_bChanged = false;
+        return true;
+    }
+    if (!m_bChanged)
+        return true;
+    const QString name = m_pMainPage ? m_pMainPage->m_strBudgetYear : years->m_BudgetYear;
+    if (!WriteBudgetYearPeriods(name, m_endDates))
+        return false;
+    years->m_Periods = static_cast<long>(m_endDates.size());
+    years->m_EndDate = m_endDates.isEmpty() ? QString() : DayOf(m_endDates.last()).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+    return true;
+}
+
+void CBudgetYearPeriodsMaintPage::AfterSave()
+{
+    // Only a committed save has written the periods; a refused one must write them again.
+    m_bChanged = false;
+}
+
+void CBudgetYearPeriodsMaintPage::OnAddPeriod()
+{
+    const int count = m_pList->GetItemCount();
+    CBudgetYearPeriodDlg dialog(this);
+    dialog.m_strBudgetYear = m_pMainPage ? m_pMainPage->m_strBudgetYear : QString();
+    dialog.m_nPeriod = count + 1;
+    dialog.m_strStartDate = NextBudgetPeriodStart(m_pMainPage ? m_pMainPage->m_strStartDate : QString(), m_endDates);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_endDates.append(dialog.m_strEndDate);
+    m_bChanged = true;
+    ++m_nCount;
+    FillPeriodList();
+}
+
+void CBudgetYearPeriodsMaintPage::OnDeletePeriod()
+{
+    const int row = m_pList->GetSelectedItem();
+    if (row < 0) {
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
+        return;
+    }
+    m_bChanged = true;
+    // The later periods move up: the next one now starts where the deleted one started.
+    if (RemoveBudgetPeriodEnd(&m_endDates, m_pList->GetItemText(row, 2)))
+        --m_nCount;
+    FillPeriodList();
+    m_pList->SelectItem(row > 0 ? row - 1 : 0);
+}
+
+bool CBudgetYearPeriodsMaintPage::OnCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return CMaintPage::OnCommand(id, code);
+    if (id == IDC_ADD_PERIOD) {
+        OnAddPeriod();
+        return true;
+    }
+    if (id == IDC_DELETE_PERIOD) {
+        OnDeletePeriod();
+        return true;
+    }
+    return CMaintPage::OnCommand(id, code);
+}
+
+// ---- the sheet -----------------------------------------------------------------
+
+CBudgetYearMaintSheet::CBudgetYearMaintSheet() : CMaintSheet(kBudgetYearTitle, nullptr)
+{
+    AddPage(&m_MainPage);
+    AddPage(&m_PeriodsPage);
+    m_PeriodsPage.m_pMainPage = &m_MainPage;
+    m_MainPage.m_pPeriodsPage = &m_PeriodsPage;
+}
+
+bool CBudgetYearMaintSheet::DoAdd(CRecordset* set)
+{
+    CBudgetYearMaintSheet sheet;
+    sheet.m_strMode = QStringLiteral("ADD");
+    sheet.m_pSet = dynamic_cast<CBaseSet*>(set);
+    return sheet.DoModal() == IDOK;
+}
+
+bool CBudgetYearMaintSheet::DoUpdate(CRecordset* set)
+{
+    CBudgetYearMaintSheet sheet;
+    sheet.m_strMode = QStringLiteral("UPDATE");
+    sheet.m_pSet = dynamic_cast<CBaseSet*>(set);
+    return sheet.DoModal() == IDOK;
+}
+
+// ---- the period dialog ---------------------------------------------------------
+
+CBudgetYearPeriodDlg::CBudgetYearPeriodDlg(QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle(QStringLiteral("New Budget Year Period"));
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("&Budget Year:")},
+        {IDC_PERIOD_YEAR, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {-1, ControlKind::Static, QStringLiteral("&Period:")},
+        {IDC_PERIOD_NUMBER, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
+        {IDC_PERIOD_START, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {-1, ControlKind::Static, QStringLiteral("&End Date:")},
+        {IDC_PERIOD_END, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_PERIOD_END_PICK, ControlKind::Button, QStringLiteral("...")},
+        {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
+    });
+}
+
+void CBudgetYearPeriodDlg::DoDataExchange(CDataExchange* pDX)
+{
+    if (!pDX->m_bSaveAndValidate) {
+        SetDlgItemText(IDC_PERIOD_YEAR, m_strBudgetYear);
+        SetDlgItemText(IDC_PERIOD_NUMBER, QString::number(m_nPeriod));
+        SetDlgItemText(IDC_PERIOD_START, DbDateToDisplay(m_strStartDate));
+    }
+    DDX_Date(pDX, IDC_PERIOD_END, m_strEndDate, kInvalidDateMessage, true, true);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    if (!(DayOf(m_strStartDate) < DayOf(m_strEndDate))) {
+        AfxMessageBox(QStringLiteral("A budget year period must have a length of at least one day."), MB_OK);
+        pDX->Fail();
+    }
+    bool failed = false;
+    if (BudgetYearRangeConflicts(m_strStartDate, m_strEndDate, m_strBudgetYear, &failed)) {
+        AfxMessageBox(QStringLiteral("This date range conflicts with an existing budget year."), MB_OK);
+        pDX->Fail();
+    }
+    if (failed)
+        pDX->Fail();
+}
+
+bool CBudgetYearPeriodDlg::OnCommand(int id, int code)
+{
+    if (id == IDC_PERIOD_END_PICK && code == BN_CLICKED) {
+        PickDate(this, IDC_PERIOD_END, this);
+        return true;
+    }
+    return CDialog::OnCommand(id, code);
+}
+
+// ---- the list ------------------------------------------------------------------
+
+CBudgetYearList::CBudgetYearList(QWidget* parent) : CBaseList(parent)
+{
+    AddControls({
+        {IDC_LOOKUP_LIST, ControlKind::Custom, QString(), QString(),
+         [this](QWidget* p) {
+             m_pList = new CListCtrlEX(p);
+             return m_pList;
+         }},
+        {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
+        {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
+        {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("C&lose")},
+    });
+    setWindowTitle(kBudgetYearTitle);
+    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) {
+        if (id == IDC_UPDATE)
+            OnUpdate();
+    });
+}
+
+CBudgetYearSet* CBudgetYearList::OnGetRecordset()
+{
+    if (!m_pSet) {
+        m_pSet = std::make_unique<CBudgetYearSet>();
+        CBaseSet::OpenSet(QString(), m_pSet.get(), CRecordset::dynaset, CRecordset::none);
+    }
+    return m_pSet.get();
+}
+
+int CBudgetYearList::FillList()
+{
+    return OnGetRecordset() ? 1 : 0;
+}
+
+void CBudgetYearList::OnInitialUpdate()
+{
+    CWaitCursor wait;
+    setWindowTitle(kBudgetYearTitle);
+    CBaseList::OnInitialUpdate();
+    m_pList->SetColumns(QStringLiteral("Budget Year,Start Date,End Date ,Periods,"));
+    CBudgetYearSet years;
+    // In date order: the list never depends on the order the database keeps its rows in.
+    years.m_strSort = QStringLiteral("[StartDate], [BudgetYear]");
+    FillListFromSet(QString(), &years, m_pList);
+    m_pList->SelectItem(0);
+}
+
+void CBudgetYearList::AddListRow(int row, CRecordset* set, const QString& mode)
+{
+    auto* years = static_cast<CBudgetYearSet*>(set);
+    if (mode == QLatin1StringView("ADD"))
+        m_pList->SetItemString(row, 0, years->m_BudgetYear, "STRING");
+    m_pList->SetItemString(row, 1, years->m_StartDate, "DATE");
+    m_pList->SetItemString(row, 2, years->m_EndDate, "DATE");
+    m_pList->SetItemNumber(row, 3, years->m_Periods, "NUMBER");
+}
+
+bool CBudgetYearList::GetSelectedRecord(CRecordset* set, int* pRow)
+{
+    *pRow = m_pList->GetSelectedItem();
+    if (*pRow < 0) {
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
+        return false;
+    }
+    set->m_params = {m_pList->GetItemText(*pRow, 0)};
+    return CBaseSet::OpenSet(QStringLiteral("ValidBudgetYear WHERE BudgetYear = ?"), set, CRecordset::dynaset, CRecordset::none)
+        && !set->IsEOF();
+}
+
+void CBudgetYearList::OnAdd()
+{
+    CBudgetYearSet years;
+    AddRecord(&years, m_pList, &CBudgetYearMaintSheet::DoAdd);
+}
+
+void CBudgetYearList::OnUpdate()
+{
+    CBudgetYearSet years;
+    EditRecord(&years, m_pList, &CBudgetYearMaintSheet::DoUpdate);
+}
+
+void CBudgetYearList::OnDelete()
+{
+    const int row = m_pList->GetSelectedItem();
+    if (row < 0) {
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
+        return;
+    }
+    const QString name = m_pList->GetItemText(row, 0);
+    if (!CanChangeBudgetYear(name, true))
+        return;
+    if (AfxMessageBox(QStringLiteral("Do you want to permanently delete this budget year and any periods within it?"), MB_YESNO) != IDYES)
+        return;
+    if (!DeleteBudgetYear(name))
+        return;
+    m_pList->DeleteItem(row);
+    UpdateButtons(m_pList);
+    m_pList->SelectItem(row > 0 ? row - 1 : 0);
+}
+
+bool CBudgetYearList::OnCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return false;
+    switch (id) {
+    case IDC_ADD:
+        OnAdd();
+        return true;
+    case IDC_UPDATE:
+        OnUpdate();
+        return true;
+    case IDC_DELETE:
+        OnDelete();
+        return true;
+    case IDCANCEL:
+        CloseParentFrame(this);
+        return true;
+    default:
+        return false;
+    }
+}

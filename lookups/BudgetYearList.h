@@ -1,0 +1,127 @@
+#pragma once
+
+#include "framework/BaseWindows.h"
+#include "lookups/BudgetYear.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class CListCtrlEX;
+class CBudgetYearPeriodsMaintPage;
+
+// "Main": the year's name, its start date and its number of periods.
+class CBudgetYearMainMaintPage : public CMaintPage {
+    Q_OBJECT
+public:
+    enum : int { IDC_BUDGET_YEAR = 1230, IDC_START_DATE = 1231, IDC_START_DATE_PICK = 1232, IDC_PERIODS = 1233 };
+    explicit CBudgetYearMainMaintPage(QWidget* parent = nullptr);
+
+    bool TransferRecord(bool bSave, CRecordset* set) override;
+    void LockKeyFields() override;
+
+    QString m_strBudgetYear;
+    QString m_strStartDate; // "yyyy-mm-dd 00:00:00"
+    int m_nPeriods = 12;
+    CBudgetYearPeriodsMaintPage* m_pPeriodsPage = nullptr;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
+
+private:
+    bool m_bSaving = false;
+};
+
+// "Periods": the end dates of the year's periods, in order; each period starts the day
+// after the one before it ends.
+class CBudgetYearPeriodsMaintPage : public CMaintPage {
+    Q_OBJECT
+public:
+    enum : int { IDC_PERIOD_LIST = 1170, IDC_ADD_PERIOD = 1001, IDC_DELETE_PERIOD = 1002 };
+    explicit CBudgetYearPeriodsMaintPage(QWidget* parent = nullptr);
+
+    bool TransferRecord(bool bSave, CRecordset* set) override;
+    void AfterSave() override;
+    bool OnSetActive() override;
+
+    void FillPeriodList();
+    void UpdatePeriodButtons();
+    bool HasPeriodCount(int count) const { return count == m_nCount; }
+    // Shows why a start date on or after the first period's end is refused: false.
+    bool CheckStartDate(const QString& start);
+
+    void OnAddPeriod();
+    void OnDeletePeriod();
+
+    CListCtrlEX* GetList() const { return m_pList; }
+
+    QStringList m_endDates; // "yyyy-mm-dd 00:00:00", in period order
+    int m_nCount = 0;
+    bool m_bChanged = false;
+    CBudgetYearMainMaintPage* m_pMainPage = nullptr;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+
+private:
+    CListCtrlEX* m_pList = nullptr;
+};
+
+class CBudgetYearMaintSheet : public CMaintSheet {
+    Q_OBJECT
+public:
+    CBudgetYearMaintSheet();
+
+    static bool DoAdd(CRecordset* set);
+    static bool DoUpdate(CRecordset* set);
+
+    CBudgetYearMainMaintPage m_MainPage;
+    CBudgetYearPeriodsMaintPage m_PeriodsPage;
+};
+
+// "New Budget Year Period": the next period's end; its start is given.
+class CBudgetYearPeriodDlg : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDC_PERIOD_YEAR = 1240, IDC_PERIOD_NUMBER = 1241, IDC_PERIOD_START = 1242, IDC_PERIOD_END = 1243, IDC_PERIOD_END_PICK = 1244 };
+    explicit CBudgetYearPeriodDlg(QWidget* parent = nullptr);
+
+    QString m_strBudgetYear;
+    int m_nPeriod = 0;
+    QString m_strStartDate; // database forms
+    QString m_strEndDate;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
+};
+
+// "Budget Year Maintenance".
+class CBudgetYearList : public CBaseList {
+    Q_OBJECT
+public:
+    explicit CBudgetYearList(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    int FillList() override;
+    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+    bool GetSelectedRecord(CRecordset* set, int* pRow) override;
+    CBudgetYearSet* OnGetRecordset();
+
+    void OnAdd();
+    void OnUpdate();
+    void OnDelete();
+
+    CListCtrlEX* GetList() const { return m_pList; }
+
+protected:
+    bool OnCommand(int id, int code) override;
+
+private:
+    CListCtrlEX* m_pList = nullptr;
+    std::unique_ptr<CBudgetYearSet> m_pSet;
+};
+
+inline const QString kBudgetYearTitle = QStringLiteral("Budget Year Maintenance");

@@ -1,0 +1,76 @@
+#include "LookupWindows.h"
+
+#include "lookups/BudgetYearList.h"
+#include "lookups/CodeLists.h"
+#include "lookups/CompanyLists.h"
+#include "lookups/PersonnelActions.h"
+#include "lookups/QualificationLists.h"
+#include "lookups/TabView.h"
+
+namespace {
+
+template <typename View>
+QWidget* Create(QWidget* parent)
+{
+    auto* view = new View(parent);
+    view->OnInitialUpdate();
+    return view;
+}
+
+} // namespace
+
+QWidget* CreateAnalysisCode1List(QWidget* parent) { return Create<CAnalysisCode1List>(parent); }
+QWidget* CreateAnalysisCode2List(QWidget* parent) { return Create<CAnalysisCode2List>(parent); }
+QWidget* CreateBudgetHolderList(QWidget* parent) { return Create<CBudgetHolderList>(parent); }
+QWidget* CreateBudgetTypeList(QWidget* parent) { return Create<CBudgetTypeList>(parent); }
+QWidget* CreateCostTypeList(QWidget* parent) { return Create<CCostTypeList>(parent); }
+QWidget* CreateCourseActionList(QWidget* parent) { return Create<CCourseActionList>(parent); }
+QWidget* CreateDelegateActionList(QWidget* parent) { return Create<CDelegateActionList>(parent); }
+QWidget* CreateBudgetYearList(QWidget* parent) { return Create<CBudgetYearList>(parent); }
+QWidget* CreateDeptList(QWidget* parent) { return Create<CDeptList>(parent); }
+QWidget* CreateLocList(QWidget* parent) { return Create<CLocList>(parent); }
+QWidget* CreatePostList(QWidget* parent) { return Create<CPostList>(parent); }
+QWidget* CreateQualLevelList(QWidget* parent) { return Create<CQualLevelList>(parent); }
+QWidget* CreateQualSubjectList(QWidget* parent) { return Create<CQualSubjectList>(parent); }
+QWidget* CreatePersonnelActionList(QWidget* parent) { return Create<CPersonnelActionList>(parent); }
+
+QWidget* CreateTabView(const QString& table, QWidget* parent)
+{
+    auto* view = new CTabView(table, parent);
+    view->OnInitialUpdate();
+    return view;
+}
+
+const std::vector<LookupWindow>& LookupWindows()
+{
+    static const std::vector<LookupWindow> windows = [] {
+        std::vector<LookupWindow> all;
+        auto list = [&all](const CodeListSpec& spec, const char* viewClass, QWidget* (*create)(QWidget*)) {
+            all.push_back({spec.command, spec.title, QString::fromLatin1(viewClass), QString(), create});
+        };
+        list(AnalysisCode1Spec(), "CAnalysisCode1List", &CreateAnalysisCode1List);
+        list(AnalysisCode2Spec(), "CAnalysisCode2List", &CreateAnalysisCode2List);
+        list(BudgetHolderSpec(), "CBudgetHolderList", &CreateBudgetHolderList);
+        list(BudgetTypeSpec(), "CBudgetTypeList", &CreateBudgetTypeList);
+        list(CostTypeSpec(), "CCostTypeList", &CreateCostTypeList);
+        list(CourseActionSpec(), "CCourseActionList", &CreateCourseActionList);
+        list(DelegateActionSpec(), "CDelegateActionList", &CreateDelegateActionList);
+        all.push_back({32953, kBudgetYearTitle, QStringLiteral("CBudgetYearList"), QString(), &CreateBudgetYearList});
+        auto record = [&all](const RecordListSpec& spec, const char* viewClass, QWidget* (*create)(QWidget*)) {
+            all.push_back({spec.command, spec.title, QString::fromLatin1(viewClass), QString(), create});
+        };
+        record(DeptListSpec(), "CDeptList", &CreateDeptList);
+        record(LocListSpec(), "CLocList", &CreateLocList);
+        record(PostListSpec(), "CPostList", &CreatePostList);
+        record(QualLevelListSpec(), "CQualLevelList", &CreateQualLevelList);
+        record(QualSubjectListSpec(), "CQualSubjectList", &CreateQualSubjectList);
+        list(PersonnelActionSpec(), "CPersonnelActionList", &CreatePersonnelActionList);
+        for (const LookupTableInfo& info : LookupTables()) {
+            const QString table = info.table;
+            all.push_back({info.command, info.title, QStringLiteral("CTabView"), table,
+                           [table](QWidget* parent) { return CreateTabView(table, parent); }});
+        }
+        return all;
+    }();
+    return windows;
+}

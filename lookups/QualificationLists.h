@@ -1,0 +1,55 @@
+#pragma once
+
+#include "lookups/CompanyLists.h"
+
+// The qualification levels and subjects that employees' qualification records name.
+// The tables have no in-use flag, and a description may be empty.
+
+const RecordListSpec& QualLevelListSpec();
+const RecordListSpec& QualSubjectListSpec();
+
+// Dialog 341 "Enter Details": a qualification level.
+class CQualLevelDlg : public CCodeDescDlg {
+    Q_OBJECT
+public:
+    enum : int { IDD = 341, IDC_QUAL_CODE = 1494, IDC_QUAL_DESCRIPTION = 1497 };
+    explicit CQualLevelDlg(QWidget* parent = nullptr);
+
+protected:
+    void LoadFromSet() override;
+    void StoreToSet() override;
+};
+
+// Dialog 342 "Enter Details": a subject.
+class CQualSubjectDlg : public CCodeDescDlg {
+    Q_OBJECT
+public:
+    enum : int { IDD = 342, IDC_SUBJECT_CODE = 1495, IDC_SUBJECT_DESCRIPTION = 1497 };
+    explicit CQualSubjectDlg(QWidget* parent = nullptr);
+
+protected:
+    void LoadFromSet() override;
+    void StoreToSet() override;
+};
+
+class CQualLevelList : public CRecordCodeList {
+    Q_OBJECT
+public:
+    explicit CQualLevelList(QWidget* parent = nullptr) : CRecordCodeList(QualLevelListSpec(), parent) {}
+    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+
+protected:
+    std::unique_ptr<CBaseSet> NewSet() const override;
+    bool RunDialog(CRecordset* set, const QString& mode) override;
+};
+
+class CQualSubjectList : public CRecordCodeList {
+    Q_OBJECT
+public:
+    explicit CQualSubjectList(QWidget* parent = nullptr) : CRecordCodeList(QualSubjectListSpec(), parent) {}
+    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+
+protected:
+    std::unique_ptr<CBaseSet> NewSet() const override;
+    bool RunDialog(CRecordset* set, const QString& mode) override;
+};

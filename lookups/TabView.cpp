@@ -1,0 +1,313 @@
+#include "TabView.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/DateText.h"
+#include "lookups/CodeLists.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QListWidget>
+#include <QSqlError>
+
+namespace {
+
+const QString kEmployeeUse = QStringLiteral("This record is in use by an employee, cannot delete.");
+
+// An employee row holds the code in one of `columns`.
+CodeUseCheck EmployeeCheck(std::initializer_list<const char*> columns)
+{
+    QString where;
+    for (const char* column : columns)
+        where += (where.isEmpty() ? QString() : QStringLiteral(" OR ")) + QStringLiteral("[employee].[%1] = ?").arg(QLatin1StringView(column));
+    return {QStringLiteral("SELECT [empid] FROM [employee] WHERE ") + where, kEmployeeUse};
+}
+
+// A row of `table` holds the code in `column`.
+CodeUseCheck TableCheck(const char* table, const char* column, const QString& message)
+{
+    return {QStringLiteral("SELECT [%2] FROM [%1] WHERE [%1].[%2] = ?").arg(QLatin1StringView(table), QLatin1StringView(column)),
+            message};
+}
+
+void ShowRefusal(const QString& refusal)
+{
+    AfxMessageBox(refusal, refusal == kInvalidCharacterMessage ? MB_ICONEXCLAMATION : MB_OK);
+}
+
+} // namespace
+
+const std::vector<LookupTableInfo>& LookupTables()
+{
+    static const std::vector<LookupTableInfo> tables = {
+        {32771, QStringLiteral("[v-title]"), QStringLiteral("Title Maintenance"), {EmployeeCheck({"title"})}},
+        {32773, QStringLiteral("[v-religion]"), QStringLiteral("Religion Maintenance"), {EmployeeCheck({"religion"})}},
+        {32774, QStringLiteral("[v-status]"), QStringLiteral("Status Maintenance"), {EmployeeCheck({"status"})}},
+        {32775, QStringLiteral("[v-relation]"), QStringLiteral("Relationship Maintenance"), {EmployeeCheck({"NOK1Rel", "NOK2Rel"})}},
+        {32777,
+         QStringLiteral("[v-period]"),
+         QStringLiteral("Period Maintenance"),
+         {TableCheck("e-jobs", "period", kEmployeeUse),
+          TableCheck("v-profileheader", "frequency", QStringLiteral("This record is in use by a Payroll profile, cannot delete.")),
+          TableCheck("v-salarygrade", "PayPeriod", QStringLiteral("This record is in use by a Salary grade, cannot delete."))}},
+        {32778, QStringLiteral("[v-NotesCat]"), QStringLiteral("Notes Maintenance"), {TableCheck("e-notes", "ncat", kEmployeeUse)}},
+        {32779, QStringLiteral("[v-nationality]"), QStringLiteral("Nationality Maintenance"), {EmployeeCheck({"nationality"})}},
+        {32780, QStringLiteral("[v-leavereas]"), QStringLiteral("Leaving Reasons Maintenance"), {EmployeeCheck({"leavereas"})}},
+        {32781, QStringLiteral("[v-hometype]"), QStringLiteral("Home Status Types"), {EmployeeCheck({"hometype"})}},
+        {32782, QStringLiteral("[v-ethnic]"), QStringLiteral("Ethnic Maintenance"), {EmployeeCheck({"ethnic"})}},
+        {32783, QStringLiteral("[v-employtype]"), QStringLiteral("Employment Type Maintenance"), {EmployeeCheck({"employtype"})}},
+        {32784, QStringLiteral("[v-disact]"), QStringLiteral("Disciplinary Maintenance"), {TableCheck("e-discipline", "ActType", kEmployeeUse)}},
+        {32786, QStringLiteral("[v-absreas]"), QStringLiteral("Absence Reasons"), {TableCheck("e-absence", "absreason", kEmployeeUse)}},
+        {32787, QStringLiteral("[v-benefit]"), QStringLiteral("Benefits Maintenance"), {TableCheck("e-benefit", "bencode", kEmployeeUse)}},
+        {32903, QStringLiteral("[v-Grades]"), QStringLiteral("Qualification Grade Maintenance"),
+         {TableCheck("e-qualifications", "Grade", kEmployeeUse)}},
+        {32907, QStringLiteral("[vHolYearProfiles]"), QStringLiteral("Holiday Year Profiles Maintenance"),
+         {TableCheck("v-holyear", "Profile", QStringLiteral("This profile has a holiday year defined for it, cannot delete."))}},
+    };
+    return tables;
+}
+
+const LookupTableInfo* FindLookupTable(const QString& table)
+{
+    for (const LookupTableInfo& info : LookupTables())
+        if (info.table.compare(table, Qt::CaseInsensitive) == 0)
+            return &info;
+    return nullptr;
+}
+
+// ---- the view ------------------------------------------------------------------
+
+CTabView::CTabView(const QString& table, QWidget* parent) : CFormView(parent), m_strTable(table)
+{
+    const LookupTableInfo* info = FindLookupTable(table);
+    m_strTitle = info ? info->title : table;
+    AddControls({
+        {IDC_TAB_LIST, ControlKind::ListBox, QString(), QStringLiteral("sort")},
+        {IDC_TAB_ADD, ControlKind::Button, QStringLiteral("&Add...")},
+        {IDC_TAB_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
+        {IDC_TAB_CLOSE, ControlKind::Button, QStringLiteral("C&lose")},
+    });
+    m_pList = Item<QListWidget>(IDC_TAB_LIST);
+    setWindowTitle(m_strTitle);
+}
+
+void CTabView::OnInitialUpdate()
+{
+    CWaitCursor wait;
+    setWindowTitle(m_strTitle);
+    m_pSet = &m_set;
+    m_pSet->m_pDatabase = CAppDatabase::Get(false);
+    m_pSet->m_strTable = m_strTable;
+    CFormView::OnInitialUpdate();
+    // A table that cannot be opened has been reported; the list stays empty.
+    if (CBaseSet::OpenSet(QString(), m_pSet, CRecordset::dynaset, CRecordset::none))
+        OnUpdate();
+    else
+        EnableDelete();
+}
+
+void CTabView::OnUpdate()
+{
+    m_pList->clear();
+    for (; !m_pSet->IsEOF(); m_pSet->MoveNext())
+        m_pList->addItem(m_pSet->m_keyfield);
+    if (m_pList->count() > 0)
+        m_pList->setCurrentRow(0);
+    EnableDelete();
+}
+
+void CTabView::EnableDelete()
+{
+    EnableItem(IDC_TAB_DELETE, m_pList->count() > 0);
+}
+
+void CTabView::OnAdd()
+{
+    CTabValueDlg dialog(this);
+    dialog.setWindowTitle(m_strTitle);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const QString value = dialog.m_strValue;
+    if (m_strTable.compare(QLatin1StringView("[vHolYearProfiles]"), Qt::CaseInsensitive) == 0 && IsDefaultHolidayProfile(value)) {
+        AfxMessageBox(QStringLiteral("This Profile is a default profile and cannot be added."), MB_OK);
+        return;
+    }
+    if (!m_pSet || !m_pSet->IsOpen())
+        return;
+    m_pSet->BeginTrans();
+    try {
+        m_pSet->AddNew();
+        m_pSet->m_keyfield = value;
+        m_pSet->Update();
+    } catch (const CDBException&) {
+        if (m_pSet->IsEditing())
+            m_pSet->CancelUpdate();
+        m_pSet->Rollback();
+        AfxMessageBox(QStringLiteral("Record already exists."), MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!m_pSet->CommitTrans()) {
+        AfxMessageBox(m_pSet->m_pDatabase->Handle().lastError().text(), MB_ICONEXCLAMATION);
+        return;
+    }
+    m_pList->addItem(value);
+    try {
+        m_pSet->Requery();
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+    }
+    const QList<QListWidgetItem*> added = m_pList->findItems(value, Qt::MatchExactly);
+    if (!added.isEmpty())
+        m_pList->setCurrentItem(added.first());
+    EnableDelete();
+}
+
+void CTabView::AbandonDelete(const QString& error)
+{
+    AfxMessageBox(error, MB_ICONEXCLAMATION);
+    m_pSet->m_strFilter.clear();
+    m_pSet->m_params.clear();
+    try {
+        m_pSet->Requery();
+    } catch (const CDBException&) {
+    }
+}
+
+void CTabView::OnDelete()
+{
+    QListWidgetItem* item = m_pList->currentItem();
+    if (!item || !m_pSet || !m_pSet->IsOpen())
+        return;
+    const QString value = item->text();
+    const int row = m_pList->row(item);
+    if (AfxMessageBox(QStringLiteral("Are you sure you wish to delete this record ?"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    if (const LookupTableInfo* info = FindLookupTable(m_strTable)) {
+        const CodeUse use = FindCodeUse(info->useChecks, value);
+        if (!use.message.isEmpty())
+            AfxMessageBox(use.message, MB_ICONEXCLAMATION);
+        if (use.Refused())
+            return;
+    }
+    // The set narrowed to the one row of the value, a bound value whatever it holds.
+    m_pSet->m_strFilter = QStringLiteral("[keyfield] = ?");
+    m_pSet->m_params = {value};
+    try {
+        m_pSet->Requery();
+    } catch (const CDBException& e) {
+        AbandonDelete(e.m_strError);
+        return;
+    }
+    m_pSet->BeginTrans();
+    try {
+        // Another user may have deleted it already; then there is nothing left to delete.
+        if (!m_pSet->IsEOF())
+            m_pSet->Delete();
+    } catch (const CDBException& e) {
+        m_pSet->Rollback();
+        AbandonDelete(e.m_strError);
+        return;
+    }
+    if (!m_pSet->CommitTrans()) {
+        AbandonDelete(m_pSet->m_pDatabase->Handle().lastError().text());
+        return;
+    }
+    delete m_pList->takeItem(row);
+    const int remaining = m_pList->count();
+    if (remaining > 0)
+        m_pList->setCurrentRow(row < remaining ? row : remaining - 1);
+    m_pSet->m_strFilter.clear();
+    m_pSet->m_params.clear();
+    try {
+        m_pSet->Requery();
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+    }
+    EnableDelete();
+}
+
+bool CTabView::OnCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return false;
+    switch (id) {
+    case IDC_TAB_ADD:
+        OnAdd();
+        return true;
+    case IDC_TAB_DELETE:
+        OnDelete();
+        return true;
+    case IDC_TAB_CLOSE:
+        CloseParentFrame(this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// ---- the entry dialogs ---------------------------------------------------------
+
+CTabValueDlg::CTabValueDlg(QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Enter Details"));
+    AddControls({
+        {IDC_VALUE, ControlKind::Edit},
+        {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
+    });
+}
+
+void CTabValueDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_VALUE, m_strValue);
+    DDV_MaxChars(pDX, m_strValue, 50);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const QString refusal = TabValueRefusal(m_strValue);
+    if (!refusal.isEmpty()) {
+        ShowRefusal(refusal);
+        pDX->Fail();
+    }
+}
+
+CHolYearDescDlg::CHolYearDescDlg(QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Holiday Year Description"));
+    AddControls({
+        {IDC_VALUE, ControlKind::Edit},
+        {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
+    });
+}
+
+void CHolYearDescDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_VALUE, m_strValue);
+    DDV_MaxChars(pDX, m_strValue, 50);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const QString refusal = HolYearDescriptionRefusal(m_strValue);
+    if (!refusal.isEmpty()) {
+        ShowRefusal(refusal);
+        pDX->Fail();
+    }
+}
+
+CTabTitleDlg::CTabTitleDlg(QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Change Tab Title"));
+    AddControls({
+        {-1, ControlKind::Group, QStringLiteral("Tab Title:")},
+        {IDC_TAB_TITLE, ControlKind::Edit},
+        {-1, ControlKind::Static,
+         QStringLiteral("Enter the title to appear on the tab.\nYour changes to the title will only take effect once you exit the "
+                        "program and re-start it.")},
+        {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
+    });
+}
+
+void CTabTitleDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_TAB_TITLE, m_strValue);
+}

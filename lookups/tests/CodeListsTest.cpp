@@ -1,0 +1,252 @@
+#include "lookups/CodeLists.h"
+#include "lookups/LookupWindows.h"
+#include "lookups/PersonnelActions.h"
+
+#include "framework/ListCtrlEX.h"
+#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CodeListsTest : public DatabaseTest {
+protected:
+    void TearDown() override
+    {
+        CModalDriver::Clear();
+        SetEmployeeLookup({});
+        DatabaseTest::TearDown();
+    }
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+    // "code:InUse" of every row, in code order.
+    QStringList Rows(const QString& table, const QString& column)
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(u"SELECT [%2], [InUse] FROM [%1] ORDER BY [%2]"_s.arg(table, column));
+        Db().Exec(q);
+        while (q.next())
+            out << q.value(0).toString() + u':' + (q.value(1).toBool() ? u"Y"_s : u"N"_s);
+        return out;
+    }
+    static QStringList ListRows(CListCtrlEX* list)
+    {
+        QStringList out;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            out << list->GetItemText(r, 0) + u':' + list->GetItemText(r, 1);
+        return out;
+    }
+    // Types a code on the sheet's one page and presses OK.
+    static void TypeAndSave(CDialog& d, const QString& code, int codeId = IDC_CODE_EDIT)
+    {
+        auto& sheet = static_cast<CMaintSheet&>(d);
+        sheet.GetPage(0)->SetDlgItemText(codeId, code);
+        sheet.Click(IDOK);
+    }
+};
+
+TEST_P(CodeListsTest, AnAnalysisCodeIsAddedUpdatedAndDeletedOnlyWhenFree)
+{
+    ScriptedMessages messages;
+    CAnalysisCode1List view;
+    view.OnInitialUpdate();
+    CListCtrlEX* list = view.GetList();
+    EXPECT_EQ(view.windowTitle(), u"Analysis Code 1 Maintenance"_s);
+    EXPECT_EQ(list->GetColumnWidth(0), 270);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_FALSE(view.GetDlgItem(IDC_UPDATE)->isEnabled());
+    EXPECT_FALSE(view.GetDlgItem(IDC_DELETE)->isEnabled());
+    EXPECT_TRUE(view.GetDlgItem(IDC_ADD)->isEnabled());
+
+    // Add: the refusals keep the sheet open; then a good code is saved.
+    CModalDriver::Push([](CDialog& d) {
+        auto& sheet = static_cast<CMaintSheet&>(d);
+        EXPECT_EQ(sheet.windowTitle(), u"Analysis Code 1 Maintenance"_s);
+        ASSERT_EQ(sheet.GetPageCount(), 1);
+        CPropertyPage* page = sheet.GetPage(0);
+        EXPECT_EQ(page->GetTitle(), u"Main"_s);
+        EXPECT_EQ(page->GetDlgItemText(IDC_CODE_EDIT), QString());
+        EXPECT_EQ(page->IsDlgButtonChecked(IDC_IN_USE), 1) << "a new code starts in use";
+        for (const QString& bad : {u"A'1"_s, u"A|1"_s, QString()}) {
+            TypeAndSave(d, bad);
+            EXPECT_FALSE(d.HasEnded()) << bad.toStdString();
+        }
+        TypeAndSave(d, u"ZETA"_s);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"Invalid character entered."_s, u"Invalid character entered."_s, u"Analysis Code must be entered."_s}));
+    EXPECT_EQ(Rows(u"ValidAnalysisCode1"_s, u"AnalysisCode1"_s), QStringList{u"ZETA:Y"_s});
+    EXPECT_EQ(ListRows(list), QStringList{u"ZETA:Yes"_s});
+    EXPECT_EQ(list->GetSelectedItem(), 0);
+    EXPECT_TRUE(view.GetDlgItem(IDC_DELETE)->isEnabled());
+
+    // A duplicate (in any case) is refused by the database and keeps the typed value.
+    CModalDriver::Push([](CDialog& d) {
+        TypeAndSave(d, u"zeta"_s);
+        EXPECT_FALSE(d.HasEnded());
+        EXPECT_EQ(static_cast<CMaintSheet&>(d).GetPage(0)->GetDlgItemText(IDC_CODE_EDIT), u"zeta"_s);
+        TypeAndSave(d, u"ALPHA"_s);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts().last(), u"Record already exists"_s);
+    EXPECT_EQ(ListRows(list), (QStringList{u"ZETA:Yes"_s, u"ALPHA:Yes"_s})) << "a new row is appended, whatever its code";
+    EXPECT_EQ(list->GetSelectedItem(), 1);
+
+    // Update: the code is locked; In Use changes in the table and the list.
+    list->SelectItem(0);
+    CModalDriver::Push([](CDialog& d) {
+        auto& sheet = static_cast<CMaintSheet&>(d);
+        CPropertyPage* page = sheet.GetPage(0);
+        EXPECT_EQ(page->GetDlgItemText(IDC_CODE_EDIT), u"ZETA"_s);
+        EXPECT_TRUE(page->Item<QLineEdit>(IDC_CODE_EDIT)->isReadOnly());
+        page->CheckDlgButton(IDC_IN_USE, 0);
+        sheet.Click(IDOK);
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_EQ(Rows(u"ValidAnalysisCode1"_s, u"AnalysisCode1"_s), (QStringList{u"ALPHA:Y"_s, u"ZETA:N"_s}));
+    EXPECT_EQ(ListRows(list), (QStringList{u"ZETA:No"_s, u"ALPHA:Yes"_s}));
+
+    // Delete: a code a delegate cost uses stays; a free one goes after the question.
+    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [AnalysisCode1]) VALUES (1, 'ZETA')"_s);
+    const qsizetype shown = messages.Texts().size();
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().mid(shown), QStringList{u"This Analysis Code is in use. Cannot delete."_s});
+    EXPECT_EQ(list->GetItemCount(), 2);
+
+    list->SelectItem(1);
+    messages.Answer(IDYES);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().last(), u"Do you want to permanently delete this Analysis Code?"_s);
+    EXPECT_EQ(Rows(u"ValidAnalysisCode1"_s, u"AnalysisCode1"_s), QStringList{u"ZETA:N"_s});
+    EXPECT_EQ(ListRows(list), QStringList{u"ZETA:No"_s});
+    EXPECT_EQ(list->GetSelectedItem(), 0);
+
+    // Reopened, the list comes in code order.
+    Exec(u"INSERT INTO [ValidAnalysisCode1] ([AnalysisCode1], [InUse]) VALUES ('BETA', TRUE)"_s);
+    CAnalysisCode1List again;
+    again.OnInitialUpdate();
+    EXPECT_EQ(ListRows(again.GetList()), (QStringList{u"BETA:Yes"_s, u"ZETA:No"_s}));
+}
+
+TEST_P(CodeListsTest, UpdateAndDeleteNeedALine)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [ValidCostType] ([CostType], [InUse]) VALUES ('Travel', TRUE)"_s);
+    CCostTypeList view;
+    view.OnInitialUpdate();
+    view.GetList()->clearSelection();
+    view.OnUpdate();
+    view.OnDelete();
+    EXPECT_EQ(messages.Texts(), (QStringList{u"Please select a line."_s, u"Please select a line."_s}));
+}
+
+TEST_P(CodeListsTest, CourseActionsTakeAnEmptyCode)
+{
+    ScriptedMessages messages;
+    CCourseActionList view;
+    view.OnInitialUpdate();
+    CModalDriver::Push([](CDialog& d) { TypeAndSave(d, QString()); });
+    view.Click(IDC_ADD);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(Rows(u"ValidCourseAction"_s, u"CourseAction"_s), QStringList{u":Y"_s});
+}
+
+TEST_P(CodeListsTest, ABudgetHolderIsAnEmployeesName)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [Employee] ([empid], [Firstname], [Surname]) VALUES (7, 'Sean', 'O''Brien')"_s);
+    long offered = 7;
+    SetEmployeeLookup([&offered](QWidget*, long* empId) {
+        *empId = offered;
+        return true;
+    });
+    CBudgetHolderList view;
+    view.OnInitialUpdate();
+    CModalDriver::Push([&offered](CDialog& d) {
+        CPropertyPage* page = static_cast<CMaintSheet&>(d).GetPage(0);
+        EXPECT_TRUE(page->Item<QLineEdit>(IDC_CODE_EDIT)->isReadOnly()) << "never typed";
+        page->Click(IDC_CODE_LOOKUP);
+        EXPECT_EQ(page->GetDlgItemText(IDC_CODE_EDIT), u"Sean O'Brien"_s);
+        offered = 99; // no such employee: the name stays
+        page->Click(IDC_CODE_LOOKUP);
+        EXPECT_EQ(page->GetDlgItemText(IDC_CODE_EDIT), u"Sean O'Brien"_s);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << "a name may hold a quote: it is a bound value";
+    EXPECT_EQ(Rows(u"ValidBudgetHolder"_s, u"BudgetHolder"_s), QStringList{u"Sean O'Brien:Y"_s});
+
+    CModalDriver::Push([](CDialog& d) {
+        CPropertyPage* page = static_cast<CMaintSheet&>(d).GetPage(0);
+        EXPECT_FALSE(page->GetDlgItem(IDC_CODE_LOOKUP)->isEnabled());
+        d.Click(IDCANCEL);
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_EQ(ListRows(view.GetList()), QStringList{u"Sean O'Brien:Yes"_s}) << "Cancel rewrites the row as stored";
+}
+
+TEST_P(CodeListsTest, PersonnelDiaryActions)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [validPersonnelAction] ([Action], [InUse]) VALUES ('Call back', TRUE), ('Review', FALSE)"_s);
+    Exec(u"INSERT INTO [Action_Diary_Personnel] ([ActionID], [ActionType], [Status]) VALUES (1, 'Review', TRUE)"_s);
+    CPersonnelActionList view;
+    view.OnInitialUpdate();
+    CListCtrlEX* list = view.GetList();
+    EXPECT_EQ(view.windowTitle(), u"Kestro Personnel Diary Actions"_s);
+    EXPECT_EQ(ListRows(list), (QStringList{u"Call back:Yes"_s, u"Review:No"_s}));
+
+    CModalDriver::Push([](CDialog& d) {
+        EXPECT_EQ(d.windowTitle(), u"Action Maintenance"_s);
+        TypeAndSave(d, u"company car"_s, 155);
+        EXPECT_FALSE(d.HasEnded());
+        TypeAndSave(d, u"Company Cars"_s, 155);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts(), QStringList{u"This action is a system action and cannot be added."_s});
+    EXPECT_EQ(Rows(u"validPersonnelAction"_s, u"Action"_s), (QStringList{u"Call back:Y"_s, u"Company Cars:Y"_s, u"Review:N"_s}));
+
+    // Used by a closed diary entry: stays. Marked in use: stays until switched off.
+    list->SelectItem(1);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().last(), u"This action is being used by entries in the Action Diary and cannot be deleted."_s);
+    list->SelectItem(0);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().last(), u"This action is marked as in use and cannot be deleted."_s);
+    CModalDriver::Push([](CDialog& d) {
+        CPropertyPage* page = static_cast<CMaintSheet&>(d).GetPage(0);
+        EXPECT_TRUE(page->Item<QLineEdit>(155)->isReadOnly());
+        page->CheckDlgButton(IDC_IN_USE, 0);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_UPDATE);
+    messages.Answer(IDYES);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().last(), u"Are you sure you wish to delete this record?"_s);
+    EXPECT_EQ(Rows(u"validPersonnelAction"_s, u"Action"_s), (QStringList{u"Company Cars:Y"_s, u"Review:N"_s}));
+    EXPECT_EQ(ListRows(list), (QStringList{u"Review:No"_s, u"Company Cars:Yes"_s}));
+}
+
+TEST_P(CodeListsTest, EveryTablesMenuWindowOpens)
+{
+    ScriptedMessages messages;
+    const std::vector<LookupWindow>& windows = LookupWindows();
+    EXPECT_EQ(windows.size(), 30u);
+    for (const LookupWindow& w : windows) {
+        SCOPED_TRACE(w.title.toStdString());
+        std::unique_ptr<QWidget> view(w.create(nullptr));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->windowTitle(), w.title);
+    }
+    EXPECT_TRUE(messages.Texts().isEmpty()) << "every table exists";
+}
+
+KESTRO_ALL_BACKENDS(CodeListsTest);
+
+} // namespace

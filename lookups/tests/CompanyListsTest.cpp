@@ -1,0 +1,274 @@
+#include "lookups/CompanyLists.h"
+#include "lookups/DeptSet.h"
+#include "lookups/QualificationLists.h"
+
+#include "framework/ListCtrlEX.h"
+#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CompanyListsTest : public DatabaseTest {
+protected:
+    void TearDown() override
+    {
+        CModalDriver::Clear();
+        DatabaseTest::TearDown();
+    }
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+    QStringList Stored(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(sql);
+        Db().Exec(q);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    static QStringList ListRows(CListCtrlEX* list)
+    {
+        QStringList out;
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < list->GetColumnCount(); ++c)
+                cells << list->GetItemText(r, c);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+};
+
+TEST_P(CompanyListsTest, DepartmentsAreAddedAndDeletedOnlyWhenFree)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES ('SALES', 'Sales', TRUE), ('HR', 'Personnel', TRUE), "
+         "('IT', 'Systems', FALSE), ('OPS', 'Operations', TRUE)"_s);
+    Exec(u"INSERT INTO [Employee] ([empid], [DeptCode]) VALUES (1, 'SALES')"_s);
+    Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('JS', 'HR', '<<ALL>>')"_s);
+    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Department]) VALUES ('V1', 'IT')"_s);
+    CDeptList view;
+    view.OnInitialUpdate();
+    CListCtrlEX* list = view.GetList();
+    EXPECT_EQ(view.windowTitle(), u"Department Maintenance"_s);
+    EXPECT_EQ(ListRows(list), (QStringList{u"HR|Personnel|Yes"_s, u"IT|Systems|No"_s, u"OPS|Operations|Yes"_s, u"SALES|Sales|Yes"_s}));
+
+    CModalDriver::Push([](CDialog& d) {
+        EXPECT_EQ(d.windowTitle(), u"Department Maintenance"_s);
+        EXPECT_EQ(d.IsDlgButtonChecked(CCodeDescDlg::IDC_IN_USE_BOX), 1);
+        const struct {
+            const char* code;
+            const char* description;
+        } tries[] = {{"", "x"}, {"R'D", "x"}, {"R|D", "x"}, {"RD", ""}, {"<<blank>>", "x"}, {"hr", "Again"}, {"RD", "Research"}};
+        for (const auto& t : tries) {
+            d.SetDlgItemText(CDeptDlg::IDC_DEPT_CODE, QString::fromLatin1(t.code));
+            d.SetDlgItemText(CCodeDescDlg::IDC_DESCRIPTION, QString::fromLatin1(t.description));
+            d.Click(IDOK);
+        }
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts(), (QStringList{u"Department code must be entered."_s, u"Invalid character entered."_s,
+                                             u"Invalid character entered."_s, u"Department description must be entered."_s,
+                                             u"Invalid value, you cannot enter <<ALL>> or <<BLANK>>."_s, u"Record already exists"_s}));
+    EXPECT_EQ(ListRows(list).last(), u"RD|Research|Yes"_s);
+    EXPECT_EQ(list->GetSelectedItem(), 4);
+
+    // Update: the code is locked; description and In Use change.
+    list->SelectItem(2);
+    CModalDriver::Push([](CDialog& d) {
+        EXPECT_TRUE(d.Item<QLineEdit>(CDeptDlg::IDC_DEPT_CODE)->isReadOnly());
+        d.SetDlgItemText(CCodeDescDlg::IDC_DESCRIPTION, u"Operations Ltd"_s);
+        d.CheckDlgButton(CCodeDescDlg::IDC_IN_USE_BOX, 0);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_EQ(ListRows(list)[2], u"OPS|Operations Ltd|No"_s);
+
+    // Delete: each use refuses with its own message; a free code goes after the question.
+    const struct {
+        int row;
+        const char* message;
+    } used[] = {{3, "This department is in use. Cannot delete."},
+                {0, "This department is in use. Cannot delete. (1)"},
+                {1, "This department is in use. Cannot delete."}};
+    for (const auto& u : used) {
+        list->SelectItem(u.row);
+        view.Click(IDC_DELETE);
+        EXPECT_EQ(messages.Texts().last(), QString::fromLatin1(u.message)) << u.row;
+    }
+    list->SelectItem(2);
+    messages.Answer(IDYES);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().last(), u"Do you want to permanently delete this department ?"_s);
+    EXPECT_EQ(Stored(u"SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"_s),
+              (QStringList{u"HR"_s, u"IT"_s, u"RD"_s, u"SALES"_s}));
+    EXPECT_EQ(list->GetSelectedItem(), 1);
+}
+
+TEST_P(CompanyListsTest, ALocationOfAUsersAccessStays)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('LEEDS', 'Leeds', TRUE)"_s);
+    Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('JS', '<<ALL>>', 'leeds')"_s);
+    CLocList view;
+    view.OnInitialUpdate();
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts(), QStringList{u"This location is in use. Cannot delete. (1)"_s});
+    CModalDriver::Push([](CDialog& d) {
+        d.SetDlgItemText(CLocDlg::IDC_LOC_CODE, u"<<All>>"_s);
+        d.SetDlgItemText(CCodeDescDlg::IDC_DESCRIPTION, u"x"_s);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts().last(), u"Invalid value, you cannot enter <<ALL>> or <<BLANK>>."_s);
+    EXPECT_EQ(view.GetList()->GetItemCount(), 1);
+}
+
+TEST_P(CompanyListsTest, PostsAreKeptWhileAnyJobHoldsThem)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-position] ([keyfield], [reportsto], [number], [shares], [inuse]) VALUES "
+         "('Manager', ' ', 1, 1, TRUE), ('Clerk', 'Manager', 3, 1, TRUE)"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (1, '1990-01-01', '1995-12-31', 'Clerk')"_s);
+    CPostList view;
+    view.OnInitialUpdate();
+    CListCtrlEX* list = view.GetList();
+    EXPECT_EQ(view.windowTitle(), u"Post Maintenance"_s);
+    EXPECT_EQ(ListRows(list), (QStringList{u"Clerk|3"_s, u"Manager|1"_s}));
+
+    CModalDriver::Push([](CDialog& d) {
+        auto* reportsTo = d.Item<QComboBox>(CPostDlg::IDC_REPORTS_TO);
+        ASSERT_NE(reportsTo, nullptr);
+        EXPECT_EQ(reportsTo->count(), 3);
+        EXPECT_EQ(reportsTo->currentText(), u" "_s) << "the blank entry sorts first and is chosen";
+        EXPECT_EQ(d.GetDlgItemText(CPostDlg::IDC_POSITIONS), u"0"_s);
+        EXPECT_EQ(d.GetDlgItemText(CPostDlg::IDC_SHARES), u"1"_s);
+        d.SetDlgItemText(CPostDlg::IDC_POST, u"Team 'A' Lead"_s);
+        d.Click(IDOK);
+        d.SetDlgItemText(CPostDlg::IDC_POST, u"Team Lead"_s);
+        d.SetDlgItemText(CPostDlg::IDC_POSITIONS, u"-1"_s);
+        d.Click(IDOK);
+        d.SetDlgItemText(CPostDlg::IDC_POSITIONS, u"0"_s);
+        d.SetDlgItemText(CPostDlg::IDC_SHARES, u"0"_s);
+        d.Click(IDOK);
+        d.SetDlgItemText(CPostDlg::IDC_SHARES, u"2"_s);
+        reportsTo->setCurrentIndex(reportsTo->findText(u"Manager"_s));
+        d.Click(IDOK);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts(), (QStringList{u"Invalid character entered."_s, u"Number of posts must be equal to or greater than zero."_s,
+                                             u"Number of shares must be greater than zero."_s}));
+    EXPECT_EQ(Stored(u"SELECT [keyfield], [reportsto], [number], [shares] FROM [v-position] WHERE [keyfield] = 'Team Lead'"_s),
+              QStringList{u"Team Lead|Manager|0|2"_s});
+
+    // Update rewrites the row in place; the post reported to is selected as stored.
+    list->SelectItem(0);
+    CModalDriver::Push([](CDialog& d) {
+        EXPECT_TRUE(d.Item<QLineEdit>(CPostDlg::IDC_POST)->isReadOnly());
+        EXPECT_EQ(d.Item<QComboBox>(CPostDlg::IDC_REPORTS_TO)->currentText(), u"Manager"_s);
+        d.SetDlgItemText(CPostDlg::IDC_POSITIONS, u"5"_s);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_EQ(ListRows(list), (QStringList{u"Clerk|5"_s, u"Manager|1"_s, u"Team Lead|0"_s}));
+    EXPECT_EQ(list->GetSelectedItem(), 0);
+
+    // A job that ended years ago still keeps its post.
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().last(), u"This post is in use. Cannot delete."_s);
+    list->SelectItem(2);
+    messages.Answer(IDYES);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().last(), u"Do you want to permanently delete this post ?"_s);
+    EXPECT_EQ(ListRows(list), (QStringList{u"Clerk|5"_s, u"Manager|1"_s}));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [v-position]"_s), QStringList{u"2"_s});
+}
+
+TEST_P(CompanyListsTest, QualificationSubjectsAndLevels)
+{
+    ScriptedMessages messages;
+    CQualSubjectList subjects;
+    subjects.OnInitialUpdate();
+    subjects.Click(IDC_UPDATE);
+    subjects.OnUpdate();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << "nothing to select on an empty list, and nothing said";
+
+    Exec(u"INSERT INTO [v-qualsubjects] ([Description], [SubjectCode]) VALUES ('Mathematics', 'MATH'), ('French', 'FR')"_s);
+    Exec(u"INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode]) VALUES (1, 'GCSE', 'MATH')"_s);
+    CQualSubjectList view;
+    view.OnInitialUpdate();
+    CListCtrlEX* list = view.GetList();
+    EXPECT_EQ(ListRows(list), (QStringList{u"FR|French"_s, u"MATH|Mathematics"_s}));
+    list->clearSelection();
+    view.OnUpdate();
+    EXPECT_EQ(messages.Texts(), QStringList{u"Please select a line."_s});
+
+    list->SelectItem(1);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().last(), u"This subject is in use. Cannot delete."_s);
+    list->SelectItem(0);
+    messages.Answer(IDYES);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts().last(), u"Do you want to permanently delete this subject ?"_s);
+    EXPECT_EQ(ListRows(list), QStringList{u"MATH|Mathematics"_s});
+
+    // A level: required code, no reserved words, an empty description is fine.
+    CQualLevelList levels;
+    levels.OnInitialUpdate();
+    CModalDriver::Push([](CDialog& d) {
+        EXPECT_EQ(d.windowTitle(), u"Enter Details"_s);
+        for (const QString& code : {QString(), u"<<ALL>>"_s, u"A|L"_s, u"ALEVEL"_s}) {
+            d.SetDlgItemText(CQualLevelDlg::IDC_QUAL_CODE, code);
+            d.Click(IDOK);
+        }
+    });
+    levels.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts().mid(messages.Texts().size() - 3),
+              (QStringList{u"Qualification must be entered."_s, u"Invalid value, you cannot enter <<ALL>> or <<BLANK>>."_s,
+                           u"Invalid character entered."_s}));
+    EXPECT_EQ(ListRows(levels.GetList()), QStringList{u"ALEVEL|"_s});
+    CModalDriver::Push([](CDialog& d) {
+        EXPECT_TRUE(d.Item<QLineEdit>(CQualLevelDlg::IDC_QUAL_CODE)->isReadOnly());
+        d.SetDlgItemText(CQualLevelDlg::IDC_QUAL_DESCRIPTION, u"A Level"_s);
+        d.Click(IDOK);
+    });
+    levels.Click(IDC_UPDATE);
+    EXPECT_EQ(ListRows(levels.GetList()), QStringList{u"ALEVEL|A Level"_s});
+    EXPECT_EQ(Stored(u"SELECT [Description], [QualCode] FROM [v-qualificationlevel]"_s), QStringList{u"A Level|ALEVEL"_s});
+}
+
+TEST_P(CompanyListsTest, DepartmentLookupsForOtherWindows)
+{
+    Exec(u"INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES ('SALES', 'Sales', TRUE), ('HR', 'Personnel', FALSE)"_s);
+    const struct {
+        const char* code;
+        const char* description;
+    } cases[] = {{"SALES", "Sales"}, {"hr", "Personnel"}, {"NONE", ""}, {"", ""}, {"<<ALL>>", ""}, {"x' OR ''='", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CDeptSet::LookupDept(QString::fromLatin1(c.code)), QString::fromLatin1(c.description)) << c.code;
+
+    QListWidget list;
+    FillDeptListBox(&list);
+    QStringList shown;
+    for (int i = 0; i < list.count(); ++i)
+        shown << list.item(i)->text();
+    EXPECT_EQ(shown, (QStringList{u"<<BLANK>>"_s, u"HR"_s, u"SALES"_s}));
+
+    Exec(u"DELETE FROM [v-dept]"_s);
+    QListWidget empty;
+    FillDeptListBox(&empty);
+    EXPECT_EQ(empty.count(), 1);
+}
+
+KESTRO_ALL_BACKENDS(CompanyListsTest);
+
+} // namespace

@@ -25,7 +25,7 @@ enum class ControlKind {
     ComboEdit,    // drop-down combo (typed text allowed)
     ListBox,      // list of texts
     Group,        // a caption over the controls that follow
-    Custom,       // built by the spec's factory
+    Custom,       // built by the control's own factory
 };
 
 // One control of a window, as the window's table of controls gives it. Options are

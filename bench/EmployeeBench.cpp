@@ -2,19 +2,28 @@
 // layer's load (a fixed number of statements, whatever the sizes) against bare SQLite
 // running the same statements, and, for contrast, the opening that reads every employee
 // above and below the one opened to learn whether it is the first or the last. Also times
-// the delete cascade over every table of an employee's rows (rolled back afterwards).
+// the delete cascade over every table of an employee's rows (rolled back afterwards), and
+// the whole employee window: opening it on an employee and closing it again.
 
 #include "GenerateDatabase.h"
 
+#include "app/AppShellContext.h"
+#include "app/ChildFrame.h"
+#include "app/MainFrame.h"
+#include "app/OrvaneApp.h"
+#include "app/WindowRegistry.h"
+#include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
+#include "employee/EmpView.h"
+#include "employee/EmployeeWindows.h"
 #include "employee/EmployeeStore.h"
 #include "framework/AppDatabase.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
-#include <QCoreApplication>
 #include <QDir>
 
 #include <sqlite3.h>
@@ -256,6 +265,38 @@ int Main()
         }
         ++deleted;
     }
+    // The whole window: document, view, page set, user-field sets, caption; then closed.
+    // Signed on as ADMIN without a profile, so every page the program has is built.
+    double windowOpenTotal = 0;
+    int windowFewest = 1 << 30, windowMost = 0, windowsOpened = 0;
+    {
+        COrvaneApp app;
+        app.SetUserInitials(QStringLiteral("ADMIN"));
+        app.GetProfileSet().LoadForUser(QStringLiteral("ADMIN"));
+        CAppShellContext context(app);
+        CWindowRegistry registry;
+        CMainFrame frame(context, registry);
+        frame.show();
+        RegisterEmployeeWindows(registry, frame);
+        for (long id : SpreadIds(sizes.employees, 100)) {
+            StatementCounter counter(handle);
+            const auto start = Clock::now();
+            OpenEmployee(id);
+            windowOpenTotal += Micros(start);
+            windowFewest = std::min(windowFewest, counter.Count());
+            windowMost = std::max(windowMost, counter.Count());
+            CEmpDoc* document = OpenEmployeeWindows().Find(id);
+            if (!document || !document->GetView()) {
+                std::fprintf(stderr, "kestro_employee_bench: the window of employee %ld did not open\n", id);
+                return 1;
+            }
+            ++windowsOpened;
+            if (auto* window = qobject_cast<CMDIChildWnd*>(document->GetView()->parentWidget()))
+                window->DestroyWindow();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     CAppDatabase::CloseAll();
 
     std::printf("\nOpening one employee, %zu employees spread over the table, best of %d runs (SQLite %s).\n", ids.size(), runCount,
@@ -268,6 +309,8 @@ int Main()
                 scannedRows / static_cast<long>(fewIds.size()));
     std::printf("%-44s %12.1f   (%d employees, rolled back)\n", "delete cascade, 20 tables and both rows", deleteTotal / std::max(1, deleted),
                 deleted);
+    std::printf("%-44s %12.1f %5d..%-5d (%d windows, opened and closed)\n", "the whole employee window (OpenEmployee)",
+                windowOpenTotal / std::max(1, windowsOpened), windowFewest, windowMost, windowsOpened);
     if (fold == 0)
         std::printf("(no values read)\n");
     if (fewestStatements != kLoadEmployeeStatements || mostStatements != kLoadEmployeeStatements) {
@@ -281,7 +324,10 @@ int Main()
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // The window part runs real widgets, without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     try {
         return Main();
     } catch (const CDBException& e) {

@@ -6,6 +6,14 @@
 #include "employee/EmpSet.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+class CDocumentWorkingCopy;
+class CEmpView;
+class CMDIChildWnd;
 
 // The document of an employee window: the employee's rows and what the window's pages
 // share. The pages read and write the record through it (LoadFromRecord/SaveToRecord).
@@ -28,7 +36,81 @@ public:
     bool IsNew() const { return m_strMode == QLatin1StringView("NEW"); }
     void SetModifiedFlag(bool changed = true) { m_bChanged = changed; }
     bool IsModified() const { return m_bChanged; }
+
+    // The view of the document's window (null while it has none).
+    CEmpView* GetView() const;
+
+    // ---- The window's life ----
+    bool OnNewDocument() override { return true; }
+    // Asked before the window closes: a new employee with changes asks "Do you wish to
+    // cancel?", an existing one "Do you wish to save the changes?" (Yes saves, Cancel and a
+    // failed save keep the window). The item storage is closed on the way out.
+    bool CanCloseFrame(CMDIChildWnd* frame) override;
+    // Closes the item storage; asks nothing.
+    bool SaveModified();
+    // An employee is never saved as a file.
+    bool DoSave() { return true; }
+
+    // ---- Values as entered ----
+    // Each gives the value as currently entered on the page that edits it, when the
+    // employee's view has built that page, else the stored column.
+    QString GetDateCommenced() const;
+    QString GetDateLeft() const;
+    bool GetLeftFlag() const;
+    QString GetDateOfBirth() const;
+    double GetHolidayDays() const;
+    bool IsFixedTerm() const;
+    QString GetFixedTermEndDate() const;
+    QString GetTitle() const; // trimmed at both ends, as are the two names
+    QString GetSurname() const;
+    QString GetFirstname() const;
+    // Title, first name and surname, with a blank between each.
+    QString GetFullName() const;
+    QString GetHomeAddress1() const;
+    QString GetHomeAddress2() const;
+    QString GetHomeAddress3() const;
+
+    // ---- Other operations ----
+    // Reloads the Training page's bookings when that page has been shown.
+    void RefreshTrainingPage();
+    // Whether some employee (leavers too when asked) names this one in [ReportsTo]. A
+    // failure to read shows the driver's text and gives false.
+    static bool HasReportingEmployees(long id, bool includeLeavers);
+    // Deletes the employee with every row that belongs to them, in one transaction, after
+    // asking about outstanding diary actions. True when the employee was deleted; a failure
+    // is shown and leaves everything as it was.
+    bool DeleteEmployee();
+
+    // ---- The item storage of the document set's current row ----
+    // Makes the private working copy of the current [EmployeeDocuments] row's stored
+    // document (nothing for a linked one). False when the set has no current row or the copy
+    // cannot be written.
+    bool OpenItemStorage();
+    // Reads the working copy back into the row when the user changed it, then removes the
+    // copy and closes the document set.
+    void CloseItemStorage();
+    // Writes the working copy's bytes into the row when they differ from what is stored.
+    // False, after showing why, when they cannot be read or written.
+    bool OnSaveDocument();
+    // Opens the current row's document with the desktop's handler: a stored document from its
+    // working copy, a linked one where it lies. Only the document types of the allow-list are
+    // opened, and never a program. False after showing why not.
+    bool OpenStoredDocument();
+    // The working copy's path while the item storage is open (empty for a linked document).
+    QString WorkingCopyPath() const;
+
+private:
+    // The value a built page gives for a field (see CEmpPageFields), when it gives one.
+    std::optional<QVariant> EnteredValue(int page, const QString& field) const;
+
+    std::unique_ptr<CDocumentWorkingCopy> m_pWorkingCopy;
 };
 
-// The employee window that has the focus, and its document (nullptr when none).
+// The active employee window's document (nullptr when the active window is no employee
+// window). While an employee window loads or saves, it is that window's.
 CEmpDoc* GetActiveEmpDoc();
+
+// The texts of closing an employee window.
+inline const QString kCancelNewEmployeeQuestion = QStringLiteral("Do you wish to cancel?");
+enum : unsigned { IDS_SAVE_CHANGES = 270 };
+inline const QString kSaveChangesQuestion = QStringLiteral("Do you wish to save the changes?");

@@ -3,12 +3,17 @@
 #include "app/AppShellContext.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
+#include "app/OrvaneDoc.h"
 #include "app/OrvaneApp.h"
 #include "app/ProfileList.h"
 #include "app/UserList.h"
 #include "app/WindowRegistry.h"
 #include "designer/DesignerState.h"
 #include "designer/DynToolBar.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpSelectView.h"
+#include "employee/EmpView.h"
+#include "employee/EmployeeWindows.h"
 #include "framework/AppHooks.h"
 #include "framework/TotalSets.h"
 #include "lookups/CompanyDetails.h"
@@ -113,6 +118,24 @@ void COrvaneStartup::RegisterWindows()
         }
     }
     m_registry->SetViewFactory("CProfileList", [](CDocument*, QWidget* frame) { return new CProfileList(frame); });
+    // The employee window, and the employee lookup of Employee Maintenance and Holiday Card.
+    RegisterEmployeeWindows(*m_registry, *m_frame);
+    m_registry->SetViewFactory(kEmpSelectViewClass, [this](CDocument* document, QWidget* frame) -> QWidget* {
+        const QString mode = m_app.GetViewParam();
+        if (auto* doc = dynamic_cast<COrvaneDoc*>(document))
+            doc->m_strMode = mode;
+        return CreateEmpSelectView(mode, m_app.GetViewTitle(), frame);
+    });
+    m_frame->SetCommandHandler(ID_EMPLOYEE_LOOKUP_OPEN, [this] {
+        m_app.SetViewParam(kLookupModeOpen);
+        m_frame->OpenCommandWindow(ID_EMPLOYEE_LOOKUP_OPEN);
+    });
+    m_frame->SetCommandHandler(ID_EMPLOYEE_LOOKUP_HOLIDAY, [this] {
+        m_app.SetViewParam(kLookupModeHoliday);
+        m_frame->OpenCommandWindow(ID_EMPLOYEE_LOOKUP_HOLIDAY);
+    });
+    EmployeeLookupHooks().openEmployee = [](long empId) { OpenEmployee(empId, -1); };
+
     m_frame->SetCommandHandler(ID_SYSTEM_PARAMETERS, [this] {
         RunSystemParametersMaintenance(m_app.GetProfileSet().FlagValue(QStringLiteral("Diary_Personnel")) != 0, m_frame.get());
     });

@@ -1,0 +1,104 @@
+#include "EmpBlankPage.h"
+
+#include "designer/DesignerState.h"
+#include "designer/DynUserDef.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "framework/AppDatabase.h"
+#include "framework/BaseWindows.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+
+CEmpPageBlank::CEmpPageBlank(QWidget* parent) : CDesignerPage(Template(), parent)
+{
+    SetTitle(Template().caption);
+}
+
+CDlgTemplate CEmpPageBlank::Template()
+{
+    CDlgTemplate t;
+    t.id = IDD;
+    t.caption = QStringLiteral("Blank Page");
+    t.cx = 400;
+    t.cy = 220;
+    return t;
+}
+
+bool CEmpPageBlank::OnInitDialog()
+{
+    const bool result = CDesignerPage::OnInitDialog();
+    // A user who may only look at this tab sees an opened employee's fields read-only; a new
+    // employee's are filled in as usual.
+    const CEmpDoc* document = GetActiveEmpDoc();
+    if (EmployeeProfileFlag(QStringLiteral("BlankPage1")) == 2 && document && document->m_strMode == QLatin1StringView("OPEN"))
+        MakeControlsReadOnly(this);
+    return result;
+}
+
+void CEmpPageBlank::DoDataExchange(CDataExchange* pDX)
+{
+    ValidateUserFields(pDX, true);
+}
+
+void CEmpPageBlank::OnRightClick()
+{
+    if (!CDesignerState::Current().m_bDesignerActive)
+        return;
+    CTabTitleDlg dlg(this);
+    dlg.m_strValue = ReadUserTabTitle();
+    if (dlg.DoModal() != IDOK)
+        return;
+    // Shown on the tab the next time the page set is built.
+    WriteUserTabTitle(dlg.m_strValue);
+}
+
+QString ReadUserTabTitle()
+{
+    CDynUserDef set;
+    if (!CBaseSet::OpenSet(CDynUserDef::RowText(CEmpPageBlank::IDD, u'T', set), &set, CRecordset::snapshot, CRecordset::readOnly))
+        return QString();
+    return set.IsEOF() ? QString() : set.m_Title;
+}
+
+bool WriteUserTabTitle(const QString& title)
+{
+    CDynUserDef set;
+    if (!CBaseSet::OpenSet(CDynUserDef::RowText(CEmpPageBlank::IDD, u'T', set), &set, CRecordset::dynaset, CRecordset::none))
+        return false;
+    // The old row goes and the new one comes together, so a failure keeps the old title.
+    set.BeginTrans();
+    try {
+        while (!set.IsEOF()) {
+            set.Delete();
+            set.MoveNext();
+        }
+        set.AddNew();
+        set.m_DialogID = CEmpPageBlank::IDD;
+        set.m_Type = QStringLiteral("T");
+        set.m_Title = title;
+        // [Field] is not written in a "T" row.
+        set.SetFieldNull(&set.m_Field, true);
+        set.Update();
+        set.CommitTrans();
+    } catch (const CDBException& e) {
+        set.Rollback();
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool UserTabHasControls()
+{
+    try {
+        return CAppDatabase::Get(false)
+                   ->ScalarQuery(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [UserDef] WHERE [UserDef].[DialogID] = ? AND "
+                                                "[UserDef].[Type] = 'D'"),
+                                 {static_cast<qlonglong>(CEmpPageBlank::IDD)})
+                   .toLongLong()
+            > 0;
+    } catch (const CDBException&) {
+        return false;
+    }
+}
+

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "lookups/TabView.h"
+
+#include "designer/DesignerPage.h"
+#include "platform/ui/Dialog.h"
+
+// The user's own tab of the employee window ("Blank Page", dialog 274): no fixed controls,
+// filled entirely in the Screen Designer, with a tab title the user chooses. Its user-defined
+// controls exchange with the employee window's two user-field sets.
+class CEmpPageBlank : public CDesignerPage {
+    Q_OBJECT
+public:
+    enum : unsigned { IDD = 274 };
+    explicit CEmpPageBlank(QWidget* parent = nullptr);
+
+    // The template of dialog 274: the caption "Blank Page" and no controls.
+    static CDlgTemplate Template();
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    // In designer mode: the "Change Tab Title" dialog.
+    void OnRightClick() override;
+};
+
+// The title the user gave the user tab ([UserDef] row of dialog 274, type "T"); empty when
+// none was given or it cannot be read.
+QString ReadUserTabTitle();
+// Replaces the user tab's title row in one transaction; false after showing a failure.
+bool WriteUserTabTitle(const QString& title);
+// Whether the Screen Designer has stored a layout ("D" row) for the user tab.
+bool UserTabHasControls();
+
+// "Change Tab Title" (dialog 275) is the lookup tables' CTabTitleDlg.
+

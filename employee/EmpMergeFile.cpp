@@ -1,0 +1,275 @@
+#include "EmpMergeFile.h"
+
+#include "app/OrvaneApp.h"
+#include "employee/EmpSet.h"
+#include "employee/MergeText.h"
+#include "framework/AppDatabase.h"
+#include "platform/ui/MessageBox.h"
+#include "reportengine/PrivateFile.h"
+#include "reportengine/ReportHost.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QSqlRecord>
+
+namespace {
+
+const QString kLineEnd = QStringLiteral("\r\n");
+
+QString Bare(const QString& bracketed)
+{
+    QString s = bracketed;
+    if (s.startsWith(u'[') && s.endsWith(u']'))
+        s = s.mid(1, s.size() - 2);
+    return s;
+}
+
+// The columns of [Employee] the employee set does not read.
+const QSet<QString>& UnreadEmployeeColumns()
+{
+    static const QSet<QString> unread = {
+        QStringLiteral("payrollno"), QStringLiteral("payrollsystem"), QStringLiteral("password"),
+        QStringLiteral("passwordexpirydate"), QStringLiteral("passwordexpiryattempts"), QStringLiteral("initials"),
+    };
+    return unread;
+}
+
+// Every column the program knows, by lower-case name, in its own spelling.
+const QHash<QString, QString>& KnownColumns(bool employee2)
+{
+    static const QHash<QString, QString> employee = [] {
+        QHash<QString, QString> names;
+        for (const QString& c : EmployeeUserFieldColumns())
+            names.insert(Bare(c).toLower(), Bare(c));
+        names.insert(QStringLiteral("leavenotes"), QStringLiteral("leavenotes"));
+        return names;
+    }();
+    static const QHash<QString, QString> employee2Names = [] {
+        QHash<QString, QString> names;
+        names.insert(QStringLiteral("empid"), QStringLiteral("empid"));
+        names.insert(QStringLiteral("medicalnotes"), QStringLiteral("MedicalNotes"));
+        for (const QString& c : Employee2UserFieldColumns())
+            names.insert(Bare(c).toLower(), Bare(c));
+        return names;
+    }();
+    return employee2 ? employee2Names : employee;
+}
+
+// A text value inside quotes: its quotes doubled and its line breaks kept as CR LF.
+QString Quoted(const QString& text)
+{
+    QString s = text;
+    s.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
+    s.replace(u'\r', u'\n');
+    s.replace(u'"', QLatin1StringView("\"\""));
+    s.replace(u'\n', kLineEnd);
+    return u'"' + s + u'"';
+}
+
+// The column names of a table in the order the database reports them, its row id left out.
+QStringList TableColumns(CDatabase& db, const QString& table)
+{
+    QSqlQuery q = db.Prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+    db.Exec(q);
+    const QSqlRecord record = q.record();
+    const QString rowId = db.Dialect().RowIdColumn();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.fieldName(i).compare(rowId, Qt::CaseInsensitive) != 0)
+            names << record.fieldName(i);
+    }
+    return names;
+}
+
+// The values of the set's current row by lower-case column name (none at the end).
+QHash<QString, QVariant> RowValues(const CRecordset& set)
+{
+    QHash<QString, QVariant> values;
+    if (set.IsEOF())
+        return values;
+    const std::vector<CColumnInfo>& columns = set.GetColumnInfo();
+    const int n = qMin(set.GetBoundFieldCount(), int(columns.size()));
+    for (int i = 0; i < n; ++i)
+        values.insert(columns[size_t(i)].m_strName.toLower(), set.GetBoundValue(i));
+    return values;
+}
+
+QString ValueOf(const QString& column, bool employee2, const QHash<QString, QVariant>& row)
+{
+    const auto it = row.constFind(column.toLower());
+    if (it == row.constEnd())
+        return MergeValue(MergeForm::Empty, QVariant());
+    return MergeValue(MergeFormOf(column, employee2), it.value());
+}
+
+// Removes what the last writing left, so that nobody merges it after this one failed.
+void RemoveStaleFile()
+{
+    // Only inside the user's own directory: never through a link put in its place.
+    if (EnsurePrivateDirectory(CEmpMergeFile::Directory()))
+        QFile::remove(CEmpMergeFile::Path());
+}
+
+} // namespace
+
+QString MergeValue(MergeForm form, const QVariant& value)
+{
+    switch (form) {
+    case MergeForm::Text:
+        return Quoted(value.toString());
+    case MergeForm::Number:
+        return IntToText(value.toInt());
+    case MergeForm::Amount:
+        return AmountToText(value.toDouble());
+    case MergeForm::Date:
+        return DisplayDate(value.toString());
+    case MergeForm::YesNo:
+        return ChooseText(value.toBool(), QStringLiteral("Yes"), QStringLiteral("No"));
+    case MergeForm::Sex:
+        return ChooseText(value.toBool(), QStringLiteral("Male"), QStringLiteral("Female"));
+    case MergeForm::PlainText: {
+        const QString s = value.toString();
+        const bool special = s.contains(u',') || s.contains(u'"') || s.contains(u'\n') || s.contains(u'\r');
+        return special ? Quoted(s) : s;
+    }
+    case MergeForm::Empty:
+        break;
+    }
+    return QStringLiteral("\"\"");
+}
+
+MergeForm MergeFormOf(const QString& column, bool employee2)
+{
+    const QString c = column.toLower();
+    if (!KnownColumns(employee2).contains(c) || (!employee2 && UnreadEmployeeColumns().contains(c)))
+        return MergeForm::Empty;
+    static const QSet<QString> numbers = {QStringLiteral("empid"), QStringLiteral("nochild"), QStringLiteral("seclevel"),
+                                          QStringLiteral("reportsto")};
+    static const QSet<QString> amounts = {QStringLiteral("holdays"), QStringLiteral("recruit cost")};
+    static const QSet<QString> dates = {QStringLiteral("dob"),         QStringLiteral("dateemploy"),
+                                        QStringLiteral("dateleft"),    QStringLiteral("pendateelig"),
+                                        QStringLiteral("pendatejoin"), QStringLiteral("fixedtermenddate")};
+    static const QSet<QString> flags = {
+        QStringLiteral("disabled"),   QStringLiteral("drivlic"),   QStringLiteral("carown"), QStringLiteral("left"),
+        QStringLiteral("reemploy"),   QStringLiteral("pensche"),   QStringLiteral("phi"),    QStringLiteral("cocar"),
+        QStringLiteral("perspetrol"), QStringLiteral("paidbonus"), QStringLiteral("prp"),    QStringLiteral("portphone"),
+        QStringLiteral("includeinpayroll")};
+    if (numbers.contains(c))
+        return MergeForm::Number;
+    if (amounts.contains(c) || c.startsWith(QLatin1StringView("userdefnumber")))
+        return MergeForm::Amount;
+    if (dates.contains(c))
+        return MergeForm::Date;
+    if (flags.contains(c))
+        return MergeForm::YesNo;
+    if (c == QLatin1StringView("sex"))
+        return MergeForm::Sex;
+    if (c == QLatin1StringView("payrollid"))
+        return MergeForm::PlainText;
+    return MergeForm::Text;
+}
+
+QString MergeColumnName(const QString& reported, bool employee2)
+{
+    return KnownColumns(employee2).value(reported.toLower(), reported);
+}
+
+QString MergeHeaderLine(const QStringList& employeeColumns, const QStringList& employee2Columns)
+{
+    QString line;
+    for (const QString& c : employeeColumns)
+        line += c + u',';
+    line += QStringLiteral("CurrentDate,UserName,");
+    line += employee2Columns.join(u',');
+    return line + kLineEnd;
+}
+
+QString MergeTemplateLine(int count)
+{
+    QStringList fields;
+    fields.reserve(count);
+    for (int i = 0; i < count; ++i)
+        fields << QStringLiteral("\"Field_%1\"").arg(i);
+    return fields.join(u',') + kLineEnd;
+}
+
+QString MergeDataLine(const QStringList& values)
+{
+    return values.join(u',') + kLineEnd;
+}
+
+QString CEmpMergeFile::Directory()
+{
+    return CReportHost::Get().PrivateDirectory();
+}
+
+QString CEmpMergeFile::Path()
+{
+    return QDir::cleanPath(Directory()) + u'/' + kMergeFileName;
+}
+
+bool CEmpMergeFile::WriteMergeFile(long empId, bool templateForm)
+{
+    QString text;
+    try {
+        CDatabase* db = CAppDatabase::Get(false);
+        if (!db->IsOpen()) {
+            RemoveStaleFile();
+            return false; // the failure to connect has been shown
+        }
+        QStringList employeeColumns = TableColumns(*db, QStringLiteral("[Employee]"));
+        QStringList employee2Columns = TableColumns(*db, QStringLiteral("[Employee2]"));
+        if (!employee2Columns.isEmpty())
+            employee2Columns.removeFirst(); // its key
+        QStringList header1;
+        for (const QString& c : std::as_const(employeeColumns))
+            header1 << MergeColumnName(c, false);
+        QStringList header2;
+        for (const QString& c : std::as_const(employee2Columns))
+            header2 << MergeColumnName(c, true);
+        text = MergeHeaderLine(header1, header2);
+
+        if (templateForm) {
+            text += MergeTemplateLine(int(employeeColumns.size() + employee2Columns.size()) + 2);
+        } else {
+            // The values are written in the order of the header, column by column, so
+            // the two lines agree whatever order the database keeps its columns in.
+            CEmpSet emp(db);
+            emp.m_params = {qlonglong(empId)};
+            emp.Open(CRecordset::snapshot, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), CRecordset::readOnly);
+            const QHash<QString, QVariant> employee = RowValues(emp);
+            emp.Close();
+            CEmpSet2 emp2(db);
+            emp2.m_params = {qlonglong(empId)};
+            emp2.Open(CRecordset::snapshot, QStringLiteral("[Employee2] WHERE [Employee2].[empid] = ?"), CRecordset::readOnly);
+            const QHash<QString, QVariant> employee2 = RowValues(emp2);
+            emp2.Close();
+
+            QStringList values;
+            for (const QString& c : std::as_const(employeeColumns))
+                values << ValueOf(c, false, employee);
+            values << QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+            COrvaneApp* app = COrvaneApp::Get();
+            values << MergeValue(MergeForm::Text, app ? app->GetUserName() : QString());
+            for (const QString& c : std::as_const(employee2Columns))
+                values << ValueOf(c, true, employee2);
+            text += MergeDataLine(values);
+        }
+    } catch (const CDBException& e) {
+        RemoveStaleFile();
+        AfxMessageBox(e.m_strError);
+        return false;
+    }
+
+    CPrivateFile file;
+    if (!file.Open(Directory(), kMergeFileName) || !file.Commit(text.toUtf8())) {
+        file.Discard();
+        RemoveStaleFile();
+        AfxMessageBox(kCannotCreateMergeFile, MB_OK);
+        return false;
+    }
+    return true;
+}

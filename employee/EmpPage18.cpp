@@ -1,0 +1,199 @@
+#include "EmpPage18.h"
+
+#include "designer/DesignerState.h"
+#include "employee/EmpDoc.h"
+#include "platform/ui/DataExchange.h"
+#include "employee/EmpPageRules.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+CDlgTemplate PictureTemplate()
+{
+    RegisterEmpPageStrings();
+    CEmpPageTemplate t(CEmpPage18::IDD, LoadString(IDS_TAB_PICTURE), 330, 200);
+    t.Add(CEmpPage18::IDC_PICTURE_FRAME, ControlKind::Static, QRect(10, 8, 200, 184))
+        .Add(CEmpPage18::IDC_IMPORT, ControlKind::Button, QRect(220, 8, 50, 14), QStringLiteral("&Import"))
+        .Add(CEmpPage18::IDC_CLEAR, ControlKind::Button, QRect(220, 26, 50, 14), QStringLiteral("C&lear"));
+    return t;
+}
+
+} // namespace
+
+// ---- CEmpPictureFileDlg ----------------------------------------------------------------------
+
+CEmpPictureFileDlg::CEmpPictureFileDlg(QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Open"));
+    AddControls({
+        CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), QString(),
+                     [this](QWidget* p) {
+                         m_chooser = new QFileDialog(p);
+                         m_chooser->setWindowFlags(Qt::Widget);
+                         m_chooser->setOption(QFileDialog::DontUseNativeDialog);
+                         m_chooser->setOption(QFileDialog::ReadOnly);
+                         m_chooser->setAcceptMode(QFileDialog::AcceptOpen);
+                         m_chooser->setFileMode(QFileDialog::ExistingFile);
+                         m_chooser->setDefaultSuffix(QStringLiteral("bmp"));
+                         m_chooser->setDirectory(QDir::home());
+                         m_chooser->selectFile(QStringLiteral("*.bmp"));
+                         connect(m_chooser, &QFileDialog::accepted, this, [this] {
+                             m_chooser->setVisible(true); // the chooser hides itself on accepting
+                             OnOK();
+                         });
+                         connect(m_chooser, &QFileDialog::rejected, this, [this] { OnCancel(); });
+                         return m_chooser;
+                     }),
+    });
+}
+
+QString CEmpPictureFileDlg::GetPathName() const
+{
+    const QString path = m_chooser->selectedFiles().value(0);
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return QString();
+    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".bmp") : path;
+}
+
+void CEmpPictureFileDlg::SetPathName(const QString& path)
+{
+    m_chooser->selectFile(path);
+}
+
+// ---- CEmpPage18 ------------------------------------------------------------------------------
+
+CEmpPage18::CEmpPage18(QWidget* parent) : CEmpPageBase(PictureTemplate(), parent)
+{
+    SetTitle(LoadString(IDS_TAB_PICTURE));
+    if (auto* frame = Item<QLabel>(IDC_PICTURE_FRAME))
+        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
+
+bool CEmpPage18::OnInitDialog()
+{
+    CEmpPageBase::OnInitDialog();
+    ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Picture));
+    return true;
+}
+
+void CEmpPage18::DoDataExchange(CDataExchange* pDX)
+{
+    const CLoadGuard loading(this, pDX);
+    pDX->PrepareCtrl(IDC_PICTURE_FRAME);
+    ValidateUserFields(pDX, true);
+}
+
+void CEmpPage18::ComputeFrameRect()
+{
+    if (const QWidget* frame = GetDlgItem(IDC_PICTURE_FRAME))
+        m_rectFrame = frame->contentsRect().translated(frame->pos());
+}
+
+bool CEmpPage18::ImportPicture(const QString& path)
+{
+    if (!IsReadablePictureFile(path)) {
+        AfxMessageBox(CDib::kImportMessage);
+        return false;
+    }
+    return m_dib.ImportFile(path, true);
+}
+
+bool CEmpPage18::OnSetActive()
+{
+    {
+        CWaitCursor wait;
+        ComputeFrameRect();
+        if (!m_strPicFileName.isEmpty() && m_dib.IsEmpty()) {
+            if (ImportPicture(m_strPicFileName)) {
+                update();
+                m_dib.CreatePalette(this);
+            }
+        } else if (m_strPicFileName.isEmpty()) {
+            m_dib.Empty();
+        }
+        update(m_rectFrame);
+    }
+    return CEmpPageBase::OnSetActive();
+}
+
+void CEmpPage18::OnImport()
+{
+    ComputeFrameRect();
+    CEmpPictureFileDlg dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const QString path = dialog.GetPathName();
+    m_dib.Empty();
+    if (!path.isEmpty() && ImportPicture(path)) {
+        m_strPicFileName = path;
+        update();
+        MarkEmployeeChanged();
+    } else if (!m_strPicFileName.isEmpty() && ImportPicture(m_strPicFileName)) {
+        // The previous picture stays.
+        update();
+    } else {
+        OnClear();
+    }
+    m_dib.CreatePalette(this);
+}
+
+void CEmpPage18::OnClear()
+{
+    m_dib.Empty();
+    m_strPicFileName.clear();
+    MarkEmployeeChanged();
+    update(m_rectFrame);
+}
+
+void CEmpPage18::paintEvent(QPaintEvent* event)
+{
+    if (CDesignerState::Current().m_bDesignerActive) {
+        CEmpPageBase::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    if (!m_dib.IsEmpty()) {
+        m_dib.UsePalette(&painter, true);
+        m_dib.Draw(&painter, m_rectFrame);
+        return;
+    }
+    ComputeFrameRect();
+    painter.setBrush(Qt::black);
+    painter.drawRect(m_rectFrame);
+}
+
+void CEmpPage18::SaveToRecord()
+{
+    if (CEmpDoc* doc = GetEmpDoc())
+        doc->m_set.m_picFileName = m_strPicFileName;
+}
+
+void CEmpPage18::LoadFromRecord(CEmpDoc* document)
+{
+    CEmpPageBase::LoadFromRecord(document);
+    if (!document)
+        return;
+    m_strPicFileName = document->m_set.m_picFileName;
+    m_dib.Empty();
+}
+
+bool CEmpPage18::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && id == IDC_IMPORT) {
+        OnImport();
+        return true;
+    }
+    if (code == BN_CLICKED && id == IDC_CLEAR) {
+        OnClear();
+        return true;
+    }
+    return CEmpPageBase::OnCommand(id, code);
+}

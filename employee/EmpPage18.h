@@ -1,0 +1,56 @@
+#pragma once
+
+#include "employee/EmpPageBase.h"
+#include "framework/Dib.h"
+
+class QFileDialog;
+
+// The "Picture" page of the employee window: the employee's photograph, a bitmap file
+// whose path the employee's row keeps, drawn stretched into the page's frame. Import
+// chooses the file, Clear forgets it.
+class CEmpPage18 : public CEmpPageBase {
+    Q_OBJECT
+public:
+    enum : int { IDD = 219, IDC_PICTURE_FRAME = 1061, IDC_IMPORT = 1059, IDC_CLEAR = 1071 };
+
+    explicit CEmpPage18(QWidget* parent = nullptr);
+
+    QString m_strPicFileName;
+    CDib m_dib;
+    // The frame's client area in page coordinates.
+    QRect m_rectFrame;
+
+    bool OnSetActive() override;
+    void SaveToRecord() override;
+    void LoadFromRecord(CEmpDoc* document) override;
+
+    void OnImport();
+    void OnClear();
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void ComputeFrameRect();
+    // Reads a picture file: only a plain file of bounded size is opened, and read only;
+    // a refusal shows the bitmap's own message.
+    bool ImportPicture(const QString& path);
+};
+
+// The file-open dialog of the Picture page's Import: bitmaps by their "bmp" extension.
+class CEmpPictureFileDlg : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDC_FILE_CHOOSER = 1152 };
+    explicit CEmpPictureFileDlg(QWidget* parent = nullptr);
+    // The chosen file ("bmp" added when the name has none); empty when none.
+    QString GetPathName() const;
+    // What a user does: types or picks a file name.
+    void SetPathName(const QString& path);
+
+private:
+    QFileDialog* m_chooser = nullptr;
+};

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "employee/EmpPageBase.h"
+
+// The "Medical Details" page of the employee window: the employee's doctor and surgery,
+// and free medical notes.
+class CEmpPage20 : public CEmpPageBase {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 327,
+        IDC_DOCTOR_GROUP = 1272,
+        IDC_DOCTORS_NAME = 1449,
+        IDC_PHONE1 = 1450,
+        IDC_PHONE2 = 1444,
+        IDC_SURGERY_ADDRESS1 = 1442,
+        IDC_SURGERY_ADDRESS2 = 1443,
+        IDC_SURGERY_ADDRESS3 = 1451,
+        IDC_SURGERY_POSTCODE = 1453,
+        IDC_NOTES_GROUP = 1283,
+        IDC_MEDICAL_NOTES = 1084,
+    };
+
+    explicit CEmpPage20(QWidget* parent = nullptr);
+
+    QString m_strDoctorsName;
+    QString m_strPhone1;
+    QString m_strPhone2;
+    QString m_strSurgeryAddress1;
+    QString m_strSurgeryAddress2;
+    QString m_strSurgeryAddress3;
+    QString m_strSurgeryPostcode;
+    QString m_strMedicalNotes;
+
+    void SaveToRecord() override;
+    void LoadFromRecord(CEmpDoc* document) override;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
+};

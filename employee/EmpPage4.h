@@ -1,0 +1,115 @@
+#pragma once
+
+#include "employee/EmpPageBase.h"
+#include "employee/EmpView.h"
+
+// The "Work" page of the employee window: the terms of employment (date commenced, fixed
+// term, employment type, holidays, extension, e-mail, reports to, department and location,
+// security level) beside the current post, pay, shift, hours and band, shown read-only.
+// Its save checks tie these to the job and pay history and to the user's own rights, and a
+// changed fixed-term end ends the latest job and pay rows on the new date.
+class CEmpPage4 : public CEmpPageBase, public CEmpPageFields {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 147,
+        IDC_TERMS_GROUP = 1284,
+        IDC_DATE_COMMENCED = 1055,
+        IDC_DATE_COMMENCED_BUTTON = 1213,
+        IDC_SERVICE = 1477,
+        IDC_FIXED_TERM = 1539,
+        IDC_FIXED_TERM_END = 1542,
+        IDC_FIXED_TERM_END_BUTTON = 1540,
+        IDC_EMPLOY_TYPE = 1034,
+        IDC_SHIFT = 1425,
+        IDC_WORKING_HOURS = 1478,
+        IDC_HOLIDAYS = 1057,
+        IDC_EXTENSION = 1014,
+        IDC_CONTACT_GROUP = 1176,
+        IDC_COMPANY_EMAIL = 1015,
+        IDC_REPORTS_TO = 1355,
+        IDC_REPORTS_TO_BUTTON = 1353,
+        IDC_DEPARTMENT = 1199,
+        IDC_LOCATION = 1203,
+        IDC_SECURITY_LEVEL = 1060,
+        IDC_SECURITY_SPIN = 1071,
+        IDC_POST = 1117,
+        IDC_PAY = 1106,
+        IDC_PAY_PERIOD = 1119,
+        IDC_SALARY_BAND = 1498,
+        IDC_LABEL_SHIFT = 1426,
+        IDC_LABEL_HOURS = 1479,
+        IDC_LABEL_POST = 1179,
+        IDC_LABEL_PAY = 1180,
+        IDC_LABEL_BAND = 1507,
+    };
+
+    explicit CEmpPage4(QWidget* parent = nullptr);
+
+    QString m_strReportsToName;
+    QString m_strEmployType;
+    QString m_strDeptCode;
+    QString m_strLocCode;
+    QString m_strShift;
+    QString m_strSalaryBand;
+    bool m_bFixedTerm = false;
+    QString m_strFixedTermEnd;
+    bool m_bReportsToChanged = false;
+    bool m_bDateCommencedChanged = false;
+    QString m_strCoEmail;
+    QString m_strDateCommenced;
+    double m_dHolidays = 0;
+    QString m_strExtension;
+    QString m_strPayPeriod;
+    QString m_strPost;
+    QString m_strPay;
+    int m_nSecLevel = 0;
+    long m_nReportsTo = 0;
+    double m_dWorkingHours = 0;
+    // The fixed-term end edit has been typed in, or given a date by its calendar, since
+    // the page last loaded it.
+    bool m_bFixedTermEndModified = false;
+    // The date commenced as loaded from the record.
+    QString m_strLoadedDateCommenced;
+
+    bool OnSetActive() override;
+    bool OnWizardBack() override;
+    void SaveToRecord() override;
+    void LoadFromRecord(CEmpDoc* document) override;
+    void CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy) override;
+    void ShowPageControls() override;
+    std::optional<QVariant> EnteredValue(const QString& field) const override;
+
+    void ShowLengthOfService();
+    void OnDateCommencedButton();
+    void OnFixedTermEndButton();
+    void OnReportsToButton();
+    void OnFixedTerm();
+    void OnChangeReportsTo();
+    void OnChangeDateCommenced();
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
+    void OnFocusLost(int id) override;
+
+private:
+    void SetReportsToTip(const QString& name);
+    void SaveChecks(CDataExchange* pDX);
+};
+
+inline const QString kInvalidHolidaysMessage = QStringLiteral("Invalid number of holidays.");
+inline const QString kFixedTermJobMessage = QStringLiteral("Fixed term end date must be after the start of current job record.");
+inline const QString kFixedTermPayMessage = QStringLiteral("Fixed term end date must be after the start of current pay record.");
+inline const QString kDateCommencedQuestion =
+    QStringLiteral("Date Commenced is 30 days or more from current date.  Do you wish to continue?");
+inline const QString kSecurityLevelMessage =
+    QStringLiteral("Security level must be greater than or equal to your own security level of %1.");
+inline const QString kDeptLocAccessMessage = QStringLiteral("You do not have access to this department/location combination.");
+inline const QString kReportsToSelfMessage =
+    QStringLiteral("Invalid employee ID. Employee cannot report to themselves. Enter 0 or a valid employee ID.");
+inline const QString kReportsToMissingMessage =
+    QStringLiteral("Invalid employee ID. Employee ID does not exist. Enter 0 or a valid employee ID.");
+inline const QString kFixedTermOrderMessage =
+    QStringLiteral("The employee start date must be before the Fixed Term Employment end date.");

@@ -1,0 +1,291 @@
+#include "EmpPageBase.h"
+
+#include "app/AppControls.h"
+#include "app/OrvaneApp.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "framework/CalendarDlg.h"
+#include "framework/CurrencyEdit.h"
+#include "framework/FilterEdits.h"
+#include "framework/LookupCombo.h"
+#include "framework/MaskEdit.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/StringTable.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+
+void RegisterEmpPageStrings()
+{
+    static const bool registered = (RegisterStrings({
+                                        {IDS_SORT_CODE_MASK, QStringLiteral("##-##-##")},
+                                        {IDS_OPEN_HISTORY_QUESTION,
+                                         QStringLiteral("This employee has a job or salary record open. Do you wish to close it?")},
+                                        {IDS_TAB_MAIN, QStringLiteral("Main")},
+                                        {IDS_TAB_ADDRESS, QStringLiteral("Address")},
+                                        {IDS_TAB_NEXT_OF_KIN, QStringLiteral("Next Of Kin")},
+                                        {IDS_TAB_WORK, QStringLiteral("Work")},
+                                        {IDS_TAB_BENEFITS, QStringLiteral("Benefits")},
+                                        {IDS_TAB_LEAVER, QStringLiteral("Leaver")},
+                                        {IDS_TAB_BANK, QStringLiteral("Bank")},
+                                        {IDS_TAB_PICTURE, QStringLiteral("Picture")},
+                                        {IDS_TAB_MEDICAL, QStringLiteral("Medical Details")},
+                                        {IDS_TAB_WORK2, QStringLiteral("Work 2")},
+                                        {IDS_DATE_MASK, QStringLiteral("##/##/####")},
+                                        {IDS_REPORTS_TO_LEAVER,
+                                         QStringLiteral("The Reports To field for this employee refers to a leaver.  Continue anyway?")},
+                                    }),
+                                    true);
+    Q_UNUSED(registered);
+}
+
+// ---- The signed-on user ---------------------------------------------------------------
+
+int EmpProfileValue(int CProfileSet::*column)
+{
+    const COrvaneApp* app = COrvaneApp::Get();
+    if (!app)
+        return 0;
+    const CProfileSet& profile = app->GetProfileSet();
+    if (profile.IsUnrestrictedAdmin())
+        return 0;
+    return profile.IsLoaded() ? profile.*column : 1;
+}
+
+bool EmpProfileFlag(bool CProfileSet::*column)
+{
+    const COrvaneApp* app = COrvaneApp::Get();
+    if (!app)
+        return false;
+    const CProfileSet& profile = app->GetProfileSet();
+    if (profile.IsUnrestrictedAdmin())
+        return false;
+    return !profile.IsLoaded() || profile.*column;
+}
+
+int SignedOnSecurityLevel()
+{
+    const COrvaneApp* app = COrvaneApp::Get();
+    return app ? app->GetSecurityLevel() : 0;
+}
+
+QString SignedOnInitials()
+{
+    const COrvaneApp* app = COrvaneApp::Get();
+    return app ? app->GetUserInitials() : QString();
+}
+
+// ---- Layouts ----------------------------------------------------------------------------
+
+CEmpPageTemplate::CEmpPageTemplate(unsigned id, const QString& caption, int cx, int cy)
+{
+    m_template.id = id;
+    m_template.caption = caption;
+    m_template.cx = cx;
+    m_template.cy = cy;
+}
+
+CEmpPageTemplate& CEmpPageTemplate::Add(int id, ControlKind kind, QRect du, const QString& caption, const QString& options,
+                                        CControlSpec::Factory factory)
+{
+    m_template.items.emplace_back(id, kind, du.x(), du.y(), du.width(), du.height(), caption, options, std::move(factory));
+    return *this;
+}
+
+CEmpPageTemplate& CEmpPageTemplate::Field(int labelId, const QString& label, int x, int y, int gap, int id, ControlKind kind,
+                                          int width, const QString& options, CControlSpec::Factory factory, int height)
+{
+    Add(labelId, ControlKind::Static, QRect(x, y + 2, gap - 4, 8), label);
+    return Add(id, kind, QRect(x + gap, y, width, height), QString(), options, std::move(factory));
+}
+
+CControlSpec::Factory MaskEditFactory(unsigned maskStringId)
+{
+    return [maskStringId](QWidget* parent) {
+        RegisterEmpPageStrings();
+        auto* edit = new CMaskEdit(parent);
+        edit->SetMask(LoadString(maskStringId));
+        return edit;
+    };
+}
+
+CControlSpec::Factory CapitalEditFactory(int maxLength)
+{
+    return [maxLength](QWidget* parent) {
+        auto* edit = new CCapitalEdit(parent);
+        edit->setMaxLength(maxLength);
+        return edit;
+    };
+}
+
+CControlSpec::Factory NumericEditFactory(int maxLength)
+{
+    return [maxLength](QWidget* parent) {
+        auto* edit = new CNumericEdit(parent);
+        edit->setMaxLength(maxLength);
+        return edit;
+    };
+}
+
+CControlSpec::Factory LookupComboFactory()
+{
+    return [](QWidget* parent) {
+        auto* combo = new CLookupCombo(parent);
+        combo->SetSorted(true);
+        return combo;
+    };
+}
+
+CControlSpec::Factory CurrencyEditFactory(bool tellsDocument, bool readOnly)
+{
+    return [tellsDocument, readOnly](QWidget* parent) {
+        CCurrencyEdit* edit = tellsDocument ? new CCurrencyEditEx(parent) : new CCurrencyEdit(parent);
+        edit->setReadOnly(readOnly);
+        return edit;
+    };
+}
+
+CControlSpec::Factory UpDownFactory()
+{
+    return [](QWidget* parent) { return new CUpDownCtrl(parent); };
+}
+
+// ---- CEmpPageBase -----------------------------------------------------------------------
+
+CEmpPageBase::CEmpPageBase(const CDlgTemplate& dlgTemplate, QWidget* parent) : CDesignerPage(dlgTemplate, parent)
+{
+    RegisterEmpPageStrings();
+}
+
+CEmpPageBase::~CEmpPageBase() = default;
+
+CEmpDoc* CEmpPageBase::GetEmpDoc() const
+{
+    if (!m_pEmpDoc)
+        m_pEmpDoc = GetActiveEmpDoc();
+    return m_pEmpDoc;
+}
+
+void CEmpPageBase::SetEmpDoc(CEmpDoc* document)
+{
+    m_pEmpDoc = document;
+}
+
+void CEmpPageBase::LoadFromRecord(CEmpDoc* document)
+{
+    SetEmpDoc(document);
+}
+
+bool CEmpPageBase::OnWizardBack()
+{
+    m_bGoingBack = true;
+    return UpdateData(true);
+}
+
+CEmpPageBase::CLoadGuard::CLoadGuard(CEmpPageBase* page, const CDataExchange* pDX)
+    : m_page(page), m_previous(page->m_bLoadingControls)
+{
+    if (!pDX->m_bSaveAndValidate)
+        m_page->m_bLoadingControls = true;
+}
+
+CEmpPageBase::CLoadGuard::~CLoadGuard()
+{
+    m_page->m_bLoadingControls = m_previous;
+}
+
+void CEmpPageBase::MarkEmployeeChanged()
+{
+    if (m_bLoadingControls)
+        return;
+    if (CEmpDoc* doc = GetEmpDoc())
+        doc->SetModifiedFlag(true);
+}
+
+void CEmpPageBase::MarkEmployeeChangedAfterInit()
+{
+    if (m_bControlsLocked)
+        MarkEmployeeChanged();
+}
+
+QString CEmpPageBase::DocMode() const
+{
+    const CEmpDoc* doc = GetEmpDoc();
+    return doc ? doc->m_strMode : QString();
+}
+
+bool CEmpPageBase::IsNewEmployee() const
+{
+    return DocMode() == u"NEW";
+}
+
+bool CEmpPageBase::IsOpenedEmployee() const
+{
+    return DocMode() == u"OPEN";
+}
+
+long CEmpPageBase::DocEmployeeId() const
+{
+    const CEmpDoc* doc = GetEmpDoc();
+    return doc ? doc->m_nEmpID : 0;
+}
+
+bool CEmpPageBase::IsViewRestricted() const
+{
+    const CEmpDoc* doc = GetEmpDoc();
+    const CEmpView* view = doc ? doc->GetView() : nullptr;
+    return view && view->m_bRestricted;
+}
+
+bool CEmpPageBase::ApplyProfileReadOnly(int profileValue)
+{
+    if (profileValue != 2 || !IsOpenedEmployee())
+        return false;
+    MakeControlsReadOnly(this);
+    m_bPageReadOnly = true;
+    return true;
+}
+
+void CEmpPageBase::SetEditReadOnly(int id, bool readOnly)
+{
+    if (m_bPageReadOnly && !readOnly)
+        return;
+    if (auto* edit = Item<QLineEdit>(id))
+        edit->setReadOnly(readOnly);
+    else if (auto* text = Item<QPlainTextEdit>(id))
+        text->setReadOnly(readOnly);
+}
+
+void CEmpPageBase::EnableControl(int id, bool enable)
+{
+    if (m_bPageReadOnly && enable)
+        return;
+    EnableItem(id, enable);
+}
+
+bool CEmpPageBase::RunCalendar(int editId)
+{
+    CCalendarDlg calendar(this);
+    calendar.AttachEdit(Item<CMaskEdit>(editId), true);
+    return calendar.DoModal() == IDOK;
+}
+
+void CEmpPageBase::WatchFocusLoss(int id)
+{
+    if (QWidget* w = GetDlgItem(id))
+        w->installEventFilter(this);
+}
+
+bool CEmpPageBase::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (auto* w = qobject_cast<QWidget*>(watched)) {
+            const QString name = w->objectName();
+            if (name.startsWith(QLatin1StringView("ctl_")))
+                OnFocusLost(name.mid(4).toInt());
+        }
+    }
+    return CDesignerPage::eventFilter(watched, event);
+}

@@ -1,0 +1,132 @@
+#pragma once
+
+#include "app/ProfileSet.h"
+#include "designer/DesignerPage.h"
+
+#include <QPointer>
+#include <QRect>
+
+#include "employee/EmpDoc.h"
+
+// String ids of the employee pages: tab titles and masks.
+enum : unsigned {
+    IDS_SORT_CODE_MASK = 10,
+    IDS_OPEN_HISTORY_QUESTION = 312,
+    IDS_TAB_MAIN = 318,
+    IDS_TAB_ADDRESS = 319,
+    IDS_TAB_NEXT_OF_KIN = 320,
+    IDS_TAB_WORK = 321,
+    IDS_TAB_BENEFITS = 322,
+    IDS_TAB_LEAVER = 332,
+    IDS_TAB_BANK = 333,
+    IDS_TAB_PICTURE = 335,
+    IDS_TAB_MEDICAL = 337,
+    IDS_TAB_WORK2 = 338,
+    IDS_DATE_MASK = 344,
+    IDS_REPORTS_TO_LEAVER = 1534,
+};
+void RegisterEmpPageStrings();
+
+// The refusal of a date that is no day/month/year (or a required one left empty).
+inline const QString kInvalidDateMessage = QStringLiteral("Invalid date.");
+
+// The signed-on user's access-profile values as the employee pages read them: an int
+// column 0 (full), 1 (not shown) or 2 (read-only), a BOOL column TRUE when it restricts.
+// Without an application object nothing is restricted; a profile that could not be read
+// restricts (1, TRUE), as every access check fails closed.
+int EmpProfileValue(int CProfileSet::*column);
+bool EmpProfileFlag(bool CProfileSet::*column);
+int SignedOnSecurityLevel();
+QString SignedOnInitials();
+
+// Builds the layout of a page's own controls in dialog units, as a resource template
+// lists them: each control with its id, kind, place, caption and options.
+class CEmpPageTemplate {
+public:
+    CEmpPageTemplate(unsigned id, const QString& caption, int cx, int cy);
+    CEmpPageTemplate& Add(int id, ControlKind kind, QRect du, const QString& caption = QString(), const QString& options = QString(),
+                          CControlSpec::Factory factory = {});
+    // A caption at (x, y) and its field `gap` units to the right, on one row.
+    CEmpPageTemplate& Field(int labelId, const QString& label, int x, int y, int gap, int id, ControlKind kind, int width,
+                            const QString& options = QString(), CControlSpec::Factory factory = {}, int height = 12);
+    operator const CDlgTemplate&() const { return m_template; }
+
+private:
+    CDlgTemplate m_template;
+};
+
+// The controls the employee pages are built with.
+CControlSpec::Factory MaskEditFactory(unsigned maskStringId);
+CControlSpec::Factory CapitalEditFactory(int maxLength);
+CControlSpec::Factory NumericEditFactory(int maxLength);
+CControlSpec::Factory LookupComboFactory();
+CControlSpec::Factory CurrencyEditFactory(bool tellsDocument, bool readOnly = false);
+CControlSpec::Factory UpDownFactory();
+
+// What the employee pages share: the employee document they read and write, the change
+// marks, the read-only rule of the access profile and the calendar buttons.
+class CEmpPageBase : public CDesignerPage {
+    Q_OBJECT
+public:
+    explicit CEmpPageBase(const CDlgTemplate& dlgTemplate, QWidget* parent = nullptr);
+    ~CEmpPageBase() override;
+
+    // The document the page reads and writes: the one it was given (LoadFromRecord or
+    // SetEmpDoc), else the active employee window's, which it then keeps.
+    CEmpDoc* GetEmpDoc() const;
+    void SetEmpDoc(CEmpDoc* document);
+    void LoadFromRecord(CEmpDoc* document) override;
+
+    // The wizard's Back: the page is left backwards, so the checks that only matter going
+    // on are skipped. False keeps the user on the page.
+    virtual bool OnWizardBack();
+
+protected:
+    // Marks the controls as being filled by the page itself for the length of one data
+    // exchange that loads them: what the program puts into a control is not the user's
+    // change, so no change handler acts on it.
+    class CLoadGuard {
+    public:
+        CLoadGuard(CEmpPageBase* page, const CDataExchange* pDX);
+        ~CLoadGuard();
+        CLoadGuard(const CLoadGuard&) = delete;
+        CLoadGuard& operator=(const CLoadGuard&) = delete;
+
+    private:
+        CEmpPageBase* m_page;
+        bool m_previous;
+    };
+    bool IsLoadingControls() const { return m_bLoadingControls; }
+
+    // Sets the active employee document's changed flag.
+    void MarkEmployeeChanged();
+    // The same, once the page has finished its start (so loading the controls marks nothing).
+    void MarkEmployeeChangedAfterInit();
+
+    QString DocMode() const;
+    bool IsNewEmployee() const;
+    bool IsOpenedEmployee() const;
+    long DocEmployeeId() const;
+    // The employee window shows only the Main page of this employee to this user.
+    bool IsViewRestricted() const;
+    // The whole page look-only (edits read-only, other controls disabled) when the profile
+    // value is 2 and the employee was opened (an employee being created stays editable).
+    bool ApplyProfileReadOnly(int profileValue);
+    // An edit's read-only state and a control's enabled state as the page's rules set them;
+    // neither is lifted while the whole page is look-only.
+    void SetEditReadOnly(int id, bool readOnly);
+    void EnableControl(int id, bool enable);
+    // Runs the calendar on a masked date edit; true when a date was chosen.
+    bool RunCalendar(int editId);
+    // Asks for OnFocusLost when one of the page's controls loses the focus.
+    void WatchFocusLoss(int id);
+    virtual void OnFocusLost(int id) { Q_UNUSED(id); }
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    bool m_bGoingBack = false;
+    bool m_bPageReadOnly = false;
+    bool m_bLoadingControls = false;
+
+private:
+    mutable QPointer<CEmpDoc> m_pEmpDoc;
+};

@@ -1,0 +1,419 @@
+#include "EmpPageData.h"
+
+#include "employee/EmpPageRules.h"
+#include "employee/EmployeeListSets.h"
+#include "employee/WorkingDays.h"
+#include "framework/AppDatabase.h"
+#include "framework/BaseSet.h"
+#include "framework/JobSet.h"
+#include "framework/LookupCombo.h"
+#include "framework/LocSet.h"
+#include "framework/TotalSets.h"
+
+namespace {
+
+qlonglong Id(long id)
+{
+    return static_cast<qlonglong>(id);
+}
+
+QString DayText(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A table this database does not have (the payroll export's, the salary bands and shifts
+// of a database made before them) holds no rows: nothing to find, nothing to show.
+bool HasTable(const QString& table)
+{
+    return CAppDatabase::Get(false)->TableExists(table);
+}
+
+bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
+{
+    set->m_params = std::move(params);
+    return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
+}
+
+bool OpenForUpdate(CRecordset* set, const QString& sql, QVariantList params)
+{
+    set->m_params = std::move(params);
+    return CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none);
+}
+
+// The employee's pay history, [e-payhist].
+class CPayHistorySet : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return QStringLiteral("[e-payhist]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Long(pFX, "[empid]", m_empid);
+        RFX_TextNullDate(pFX, "[datefrom]", m_datefrom);
+        RFX_TextNullDate(pFX, "[dateto]", m_dateto);
+        RFX_LongText(pFX, "[notes]", m_notes);
+        RFX_LongText(pFX, "[changereason]", m_changereason);
+        RFX_Double(pFX, "[pay]", m_pay);
+        RFX_Text(pFX, "[GradeCode]", m_GradeCode);
+        RFX_Text(pFX, "[period]", m_period);
+    }
+    long m_empid = 0;
+    QString m_datefrom;
+    QString m_dateto;
+    QString m_notes;
+    QString m_changereason;
+    double m_pay = 0;
+    QString m_GradeCode;
+    QString m_period;
+};
+
+// The columns of [e-absence] that ending an open-ended absence touches.
+class CAbsenceRowSet : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return QStringLiteral("[e-absence]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Long(pFX, "[empid]", m_empid);
+        RFX_TextNullDate(pFX, "[datefrom]", m_datefrom);
+        RFX_TextNullDate(pFX, "[dateto]", m_dateto);
+        RFX_Double(pFX, "[noofdays]", m_noofdays);
+        RFX_Bool(pFX, "[OpenEnded]", m_OpenEnded);
+    }
+    long m_empid = 0;
+    QString m_datefrom;
+    QString m_dateto;
+    double m_noofdays = 0;
+    bool m_OpenEnded = false;
+};
+
+class CSalaryGradeRowSet : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return QStringLiteral("[v-salarygrade]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Text(pFX, "[GradeCode]", m_GradeCode);
+        RFX_Double(pFX, "[SalaryAmount]", m_SalaryAmount);
+        RFX_Text(pFX, "[PayPeriod]", m_PayPeriod);
+    }
+    QString m_GradeCode;
+    double m_SalaryAmount = 0;
+    QString m_PayPeriod;
+};
+
+class CSalaryBandRowSet : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return QStringLiteral("[v-salaryband]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Text(pFX, "[salaryband]", m_salaryband);
+        RFX_Double(pFX, "[lowersalarylimit]", m_lowersalarylimit);
+        RFX_Double(pFX, "[uppersalarylimit]", m_uppersalarylimit);
+    }
+    QString m_salaryband;
+    double m_lowersalarylimit = 0;
+    double m_uppersalarylimit = 0;
+};
+
+// The codes of a lookup table, [keyfield].
+class CCodeSet : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return QStringLiteral("[v-title]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "[keyfield]", m_keyfield); }
+    QString m_keyfield;
+};
+
+class CDeptCodeSet : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return QStringLiteral("[v-dept]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "[DeptCode]", m_DeptCode); }
+    QString m_DeptCode;
+};
+
+class CShiftRowSet : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return QStringLiteral("[v-shift]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "[ShiftCode]", m_ShiftCode); }
+    QString m_ShiftCode;
+};
+
+const QString kOpenJobs = QStringLiteral("[e-jobs] WHERE [e-jobs].[empid] = ? AND ([e-jobs].[dateto] = #1899-12-30# OR "
+                                         "[e-jobs].[dateto] IS NULL) ORDER BY [e-jobs].[datefrom]");
+const QString kOpenPay = QStringLiteral("[e-payhist] WHERE [e-payhist].[empid] = ? AND ([e-payhist].[dateto] = #1899-12-30# "
+                                        "OR [e-payhist].[dateto] IS NULL) ORDER BY [e-payhist].[datefrom]");
+const QString kLatestJobs = QStringLiteral("[e-jobs] WHERE [e-jobs].empid = ? ORDER BY [e-jobs].datefrom DESC");
+const QString kLatestPay = QStringLiteral("[e-payhist] WHERE [e-payhist].empid = ? ORDER BY [e-payhist].datefrom DESC");
+const QString kOpenEndedAbsences = QStringLiteral(
+    "[e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = TRUE ORDER BY [e-absence].[datefrom]");
+
+// The fills of the program's lookup combos, on any combo the page was built with.
+int Fill(QComboBox* combo, CRecordset* set, QString* column, const QString& sql)
+{
+    auto* lookup = qobject_cast<CLookupCombo*>(combo);
+    return lookup ? lookup->FillFromSetColumn(set, column, 0, sql, true, true) : 0;
+}
+
+} // namespace
+
+int FillCodeCombo(QComboBox* combo, const QString& table)
+{
+    CCodeSet codes;
+    return Fill(combo, &codes, &codes.m_keyfield, table);
+}
+
+int FillDepartmentCombo(QComboBox* combo)
+{
+    CDeptCodeSet depts;
+    return Fill(combo, &depts, &depts.m_DeptCode, QStringLiteral("[v-dept] where [v-dept].inuse = TRUE"));
+}
+
+int FillLocationCombo(QComboBox* combo)
+{
+    CLocSet locs;
+    return Fill(combo, &locs, &locs.m_LocCode, QStringLiteral("[v-loc] where [v-loc].inuse = TRUE"));
+}
+
+bool PayrollExportHasEmployee(long empId)
+{
+    if (!HasTable(QStringLiteral("[PIEmployee]")))
+        return false;
+    return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[empid] = ?"), {Id(empId)}, 0)
+        > 0;
+}
+
+PayrollNumberUse FindPayrollNumberUse(const QString& payrollId, long empId)
+{
+    // An empty number belongs to nobody: employees outside the payroll may all leave it empty.
+    if (payrollId.isEmpty())
+        return PayrollNumberUse::Free;
+    const QVariantList values = {payrollId, Id(empId)};
+    if (QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[PayrollID] = ? AND "
+                                      "[Employee].[empid] <> ?"),
+                       values, 0)
+        > 0)
+        return PayrollNumberUse::OtherEmployee;
+    if (HasTable(QStringLiteral("[PIEmployee]"))
+        && QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[PayrollID] = ? "
+                                         "AND [PIEmployee].[empid] <> ?"),
+                          values, 0)
+               > 0)
+        return PayrollNumberUse::DeletedEmployee;
+    return PayrollNumberUse::Free;
+}
+
+OpenHistory FindOpenJobAndPay(long empId)
+{
+    OpenHistory open;
+    CJobSet jobs;
+    if (OpenRead(&jobs, kOpenJobs, {Id(empId)}))
+        open.job = !jobs.IsEOF();
+    CPayHistorySet pay;
+    if (OpenRead(&pay, kOpenPay, {Id(empId)}))
+        open.pay = !pay.IsEOF();
+    return open;
+}
+
+void CloseOpenJobAndPay(long empId, const QString& dateLeft)
+{
+    CJobSet jobs;
+    if (OpenForUpdate(&jobs, kOpenJobs, {Id(empId)}) && !jobs.IsEOF()) {
+        jobs.Edit();
+        jobs.m_dateto = ClosingDateForOpenRow(jobs.m_datefrom, dateLeft);
+        jobs.Update();
+    }
+    CPayHistorySet pay;
+    if (OpenForUpdate(&pay, kOpenPay, {Id(empId)}) && !pay.IsEOF()) {
+        pay.Edit();
+        pay.m_dateto = ClosingDateForOpenRow(pay.m_datefrom, dateLeft);
+        pay.Update();
+    }
+}
+
+std::optional<QString> FindOpenEndedAbsence(long empId)
+{
+    CAbsenceRowSet absences;
+    if (!OpenRead(&absences, kOpenEndedAbsences, {Id(empId)}) || absences.IsEOF())
+        return std::nullopt;
+    return absences.m_datefrom;
+}
+
+bool DeleteOpenEndedAbsence(long empId, const QString& dateFrom)
+{
+    CAbsenceRowSet absences;
+    if (!OpenForUpdate(&absences,
+                       QStringLiteral("[e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = TRUE AND "
+                                      "[e-absence].[datefrom] = ?"),
+                       {Id(empId), DbDate::ToStored(dateFrom)})
+        || absences.IsEOF())
+        return false;
+    return absences.SafeDelete();
+}
+
+void CloseOpenEndedAbsence(long empId, const QString& endDate)
+{
+    CAbsenceRowSet absences;
+    if (!OpenForUpdate(&absences, kOpenEndedAbsences, {Id(empId)}) || absences.IsEOF())
+        return;
+    double weights[7];
+    GetEmployeeWorkingDays(empId, weights);
+    const auto day = [](const QString& text) { return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")); };
+    absences.Edit();
+    absences.m_noofdays = AbsenceDays(day(absences.m_datefrom), day(endDate), weights);
+    absences.m_dateto = endDate;
+    absences.m_OpenEnded = false;
+    absences.Update();
+}
+
+bool HasOpenDiaryActions(long empId)
+{
+    return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Action_Diary_Personnel] WHERE "
+                                         "[Action_Diary_Personnel].[Status] = FALSE AND [Action_Diary_Personnel].[EmpID] = ?"),
+                          {Id(empId)}, 0)
+        > 0;
+}
+
+std::optional<CurrentJob> FindCurrentJob(long empId, const QDate& day)
+{
+    CJobSet jobs;
+    if (!OpenRead(&jobs, QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom <= ? order by [e-jobs].datefrom DESC"),
+                  {Id(empId), DayText(day)})
+        || jobs.IsEOF())
+        return std::nullopt;
+    return CurrentJob{jobs.m_position, jobs.m_Shift, jobs.m_HoursPerWeek, jobs.m_SalaryBand};
+}
+
+CurrentPay FindCurrentPay(long empId, const QDate& day)
+{
+    CurrentPay current;
+    CPayHistorySet pay;
+    if (OpenRead(&pay,
+                 QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom <= ? order by "
+                                "[e-payhist].datefrom DESC"),
+                 {Id(empId), DayText(day)})
+        && !pay.IsEOF())
+        current = CurrentPay{pay.m_pay, pay.m_period, pay.m_GradeCode};
+    return current;
+}
+
+std::optional<EmployeeName> FindEmployeeName(long empId)
+{
+    CEmpNameSet names;
+    names.m_strFilter = QStringLiteral("[Employee].[empid] = ?");
+    if (!OpenRead(&names, QString(), {Id(empId)}) || names.IsEOF())
+        return std::nullopt;
+    return EmployeeName{names.m_Surname, names.m_Firstname, names.m_left};
+}
+
+QString ReportsToTip(const EmployeeName& name)
+{
+    return name.surname + QStringLiteral(", ") + name.firstName;
+}
+
+QString LatestJobStart(long empId)
+{
+    CJobSet jobs;
+    if (!OpenRead(&jobs, kLatestJobs, {Id(empId)}) || jobs.IsEOF())
+        return QString();
+    return jobs.m_datefrom;
+}
+
+QString LatestPayStart(long empId)
+{
+    CPayHistorySet pay;
+    if (!OpenRead(&pay, kLatestPay, {Id(empId)}) || pay.IsEOF())
+        return QString();
+    return pay.m_datefrom;
+}
+
+void EndLatestJobAndPay(long empId, const QString& endDate, const QString& oldEndDate)
+{
+    const auto endsWithTerm = [&oldEndDate](const QString& dateTo) {
+        return dateTo.isEmpty() || (!oldEndDate.isEmpty() && !IsFixedTermEndChanged(dateTo, oldEndDate));
+    };
+    CJobSet jobs;
+    if (OpenForUpdate(&jobs, kLatestJobs, {Id(empId)}) && !jobs.IsEOF() && endsWithTerm(jobs.m_dateto)) {
+        jobs.Edit();
+        jobs.m_dateto = endDate;
+        jobs.Update();
+    }
+    CPayHistorySet pay;
+    if (OpenForUpdate(&pay, kLatestPay, {Id(empId)}) && !pay.IsEOF() && endsWithTerm(pay.m_dateto)) {
+        pay.Edit();
+        pay.m_dateto = endDate;
+        pay.Update();
+    }
+}
+
+std::optional<SalaryGrade> FindSalaryGrade(const QString& grade)
+{
+    CSalaryGradeRowSet grades;
+    if (!OpenRead(&grades, QStringLiteral("[v-salarygrade] where [v-salarygrade].GradeCode = ?"), {grade}) || grades.IsEOF())
+        return std::nullopt;
+    return SalaryGrade{grades.m_SalaryAmount, grades.m_PayPeriod};
+}
+
+std::optional<SalaryBand> FindSalaryBand(const QString& band)
+{
+    if (!HasTable(QStringLiteral("[v-salaryband]")))
+        return std::nullopt;
+    CSalaryBandRowSet bands;
+    if (!OpenRead(&bands, QStringLiteral("[v-salaryband] WHERE [v-salaryband].SalaryBand = ?"), {band}) || bands.IsEOF())
+        return std::nullopt;
+    return SalaryBand{bands.m_lowersalarylimit, bands.m_uppersalarylimit};
+}
+
+int FillSalaryGradeCombo(QComboBox* combo)
+{
+    CSalaryGradeRowSet grades;
+    return Fill(combo, &grades, &grades.m_GradeCode, QStringLiteral("[v-salarygrade] WHERE [v-salarygrade].InUse = TRUE"));
+}
+
+int FillSalaryBandCombo(QComboBox* combo)
+{
+    if (!HasTable(QStringLiteral("[v-salaryband]")))
+        return 0;
+    CSalaryBandRowSet bands;
+    return Fill(combo, &bands, &bands.m_salaryband, QStringLiteral("[v-salaryband] WHERE [v-salaryband].InUse = TRUE"));
+}
+
+int FillShiftCombo(QComboBox* combo)
+{
+    if (!HasTable(QStringLiteral("[v-shift]")))
+        return 0;
+    CShiftRowSet shifts;
+    return Fill(combo, &shifts, &shifts.m_ShiftCode, QStringLiteral("[v-shift] WHERE [v-shift].InUse = TRUE"));
+}
+
+bool EmployeeExists(long empId)
+{
+    return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[empid] = ?"), {Id(empId)}, 0) > 0;
+}
+
+void WriteInitialJobAndPay(const InitialJobRows& rows)
+{
+    CJobSet job;
+    CPayHistorySet pay;
+    if (!OpenForUpdate(&job, QStringLiteral("[e-jobs] WHERE 1 = 0"), {}) || !OpenForUpdate(&pay, QStringLiteral("[e-payhist] WHERE 1 = 0"), {}))
+        throw CDBException(QStringLiteral("The job and pay history cannot be written."));
+    job.AddNew();
+    job.m_empid = rows.empId;
+    job.m_datefrom = rows.dateFrom;
+    job.m_dateto = rows.dateTo;
+    job.m_position = rows.post;
+    job.SetFieldNull(&job.m_period);
+    job.SetFieldNull(&job.m_pay);
+    job.m_notes = rows.notes;
+    job.m_changereason.clear();
+    job.m_HoursPerWeek = rows.hoursPerWeek;
+    job.m_Shift = rows.shift;
+    job.m_SalaryBand = rows.band;
+    pay.AddNew();
+    pay.m_empid = rows.empId;
+    pay.m_datefrom = rows.dateFrom;
+    pay.m_dateto = rows.dateTo;
+    pay.m_notes = rows.notes;
+    pay.m_changereason.clear();
+    pay.m_pay = rows.pay;
+    pay.m_GradeCode = rows.grade;
+    pay.m_period = rows.period;
+    job.Update();
+    pay.Update();
+}

@@ -1,0 +1,294 @@
+#include "EmpSelectSheet.h"
+
+#include "app/DeptLoc.h"
+#include "app/OrvaneApp.h"
+#include "employee/EmpSet.h"
+#include "employee/EmployeeWindows.h"
+#include "employee/TreeFillEvents.h"
+#include "framework/ListCtrlEX.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+#include "reportengine/BaseView.h"
+
+#include <QMdiSubWindow>
+
+namespace {
+
+// The view a widget sits in, if it sits in one.
+CBaseView* ViewOf(const QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* view = dynamic_cast<CBaseView*>(w))
+            return view;
+    }
+    return nullptr;
+}
+
+// Posts a command of the view a page sits in (its print preview or its export).
+void PostViewCommand(const QWidget* page, int id)
+{
+    if (CBaseView* view = ViewOf(page))
+        QMetaObject::invokeMethod(view, [view, id] { view->DoCommand(id); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+// ---- UpdateSheetPageCaption -------------------------------------------------------------------
+
+void UpdateSheetPageCaption(CEmpSelectSheet* sheet)
+{
+    const int count = sheet->GetPageCount();
+    const int active = sheet->GetActiveIndex();
+    sheet->m_nWizardButtons = WizardButtonsFor(count, active);
+    auto* view = dynamic_cast<CBaseView*>(sheet->HostView());
+    if (!view)
+        return;
+    QWidget* frame = view;
+    while (frame->parentWidget() && !frame->isWindow() && !qobject_cast<QMdiSubWindow*>(frame))
+        frame = frame->parentWidget();
+    frame->setWindowTitle(WizardPageCaption(view->GetDocumentTitle(), active, count));
+}
+
+// ---- the update wizard's pages ---------------------------------------------------------------
+
+CUpdateWizardInstructionsPage::CUpdateWizardInstructionsPage(QWidget* parent)
+    : CPropertyPage(QStringLiteral("Instructions"), parent)
+{
+    AddControls({
+        CControlSpec(-1, ControlKind::Static, QStringLiteral("Kestro Personnel Update Wizard")),
+        CControlSpec(-1, ControlKind::Static,
+                     QStringLiteral("In order to run the update, you must first build up a list of employees to update.\n"
+                                    "To do this use the next two pages of the wizard.")),
+        CControlSpec(-1, ControlKind::Static,
+                     QStringLiteral("On the first page, search for the employees to be updated and use the Add or Add "
+                                    "All button to add them to the list of employees.")),
+        CControlSpec(-1, ControlKind::Static,
+                     QStringLiteral("Use the second page to review the list of employees to be updated. Use the Remove "
+                                    "or Remove All buttons to remove employees from the list.")),
+        CControlSpec(-1, ControlKind::Static,
+                     QStringLiteral("The pages following the list will explain how to complete the current wizard.")),
+    });
+}
+
+bool CUpdateWizardInstructionsPage::OnSetActive()
+{
+    if (m_pSheet) {
+        m_pSheet->m_nCurrentStep = 3;
+        UpdateSheetPageCaption(m_pSheet);
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+bool CUpdateWizardInstructionsPage::OnQueryCancel()
+{
+    if (m_pSheet)
+        m_pSheet->PostClose();
+    return CPropertyPage::OnQueryCancel();
+}
+
+CUpdateWizardEmpListPage::CUpdateWizardEmpListPage(QWidget* parent)
+    : CPropertyPage(QStringLiteral("Employee List"), parent)
+{
+    AddControls({
+        CControlSpec(IDC_LIST, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CListCtrlEX(p); }),
+        CControlSpec(IDC_REMOVE, ControlKind::Button, QStringLiteral("R&emove")),
+        CControlSpec(IDC_REMOVE_ALL, ControlKind::Button, QStringLiteral("Remove &All")),
+        CControlSpec(IDC_PRINT, ControlKind::Button, QStringLiteral("&Print")),
+        CControlSpec(IDC_EXPORT, ControlKind::Button, QStringLiteral("E&xport")),
+    });
+    m_list = Item<CListCtrlEX>(IDC_LIST);
+    m_list->SetColumns(CSearchEmployee::kListHeader);
+    m_list->SetMultiSelect(true);
+}
+
+bool CUpdateWizardEmpListPage::OnSetActive()
+{
+    if (m_pSheet) {
+        UpdateSheetPageCaption(m_pSheet);
+        m_pSheet->m_nCurrentStep = 1;
+        for (long empId : std::as_const(m_pSheet->m_employeeIds)) {
+            const int row = m_list->InsertSortedRow(std::uint32_t(empId), int(empId), true);
+            if (row < 0)
+                continue; // already on the list
+            CSearchEmployeeSet set;
+            set.m_params = {qlonglong(empId)};
+            if (CBaseSet::OpenSet(QStringLiteral("[Employee] where [Employee].empid = ?"), &set, CRecordset::dynaset,
+                                  CRecordset::readOnly)
+                && !set.IsEOF()) {
+                m_list->SetItemString(row, 1, set.m_Surname, u"STRING");
+                m_list->SetItemString(row, 2, set.m_Firstname + u' ' + set.m_Middle_Names, u"STRING");
+                m_list->SetItemString(row, 3, set.m_DeptCode, u"STRING");
+                m_list->SetItemString(row, 4, set.m_LocCode, u"STRING");
+            } else {
+                m_list->DeleteItem(row); // no longer there
+            }
+        }
+        m_pSheet->m_employeeIds.clear();
+        m_pSheet->m_employeeIds.squeeze();
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+bool CUpdateWizardEmpListPage::OnQueryCancel()
+{
+    if (m_pSheet)
+        m_pSheet->PostClose();
+    return CPropertyPage::OnQueryCancel();
+}
+
+void CUpdateWizardEmpListPage::OnRemove()
+{
+    if (m_list->GetFirstSelected() < 0) {
+        AfxMessageBox(kSelectLineMessage);
+        return;
+    }
+    CWaitCursor wait;
+    for (int row = m_list->GetFirstSelected(); row >= 0; row = m_list->GetFirstSelected())
+        m_list->DeleteItem(row);
+}
+
+void CUpdateWizardEmpListPage::OnRemoveAll()
+{
+    m_list->DeleteAllItems();
+}
+
+bool CUpdateWizardEmpListPage::OnCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return CPropertyPage::OnCommand(id, code);
+    switch (id) {
+    case IDC_REMOVE:
+        OnRemove();
+        return true;
+    case IDC_REMOVE_ALL:
+        OnRemoveAll();
+        return true;
+    case IDC_PRINT:
+        PostViewCommand(this, CBaseView::ID_FILE_PRINT_PREVIEW);
+        return true;
+    case IDC_EXPORT:
+        PostViewCommand(this, CBaseView::IDC_EXPORT);
+        return true;
+    default:
+        return CPropertyPage::OnCommand(id, code);
+    }
+}
+
+// ---- CEmpSelectSheet -------------------------------------------------------------------------
+
+CEmpSelectSheet::CEmpSelectSheet(const QString& caption, QWidget* parent, int selectPage)
+    : CPropertySheetEX(caption, parent, selectPage)
+{
+    m_searchPage.m_pSheet = this;
+    m_treePage.m_pSheet = this;
+    m_instructionsPage.m_pSheet = this;
+    m_empListPage.m_pSheet = this;
+}
+
+CEmpSelectSheet::~CEmpSelectSheet() = default;
+
+void CEmpSelectSheet::ResetPages()
+{
+    // The sheet has not started yet: its pages are added when it does.
+    m_bWizardPages = true;
+}
+
+void CEmpSelectSheet::AddPagesOnce()
+{
+    if (m_bPagesAdded)
+        return;
+    m_bPagesAdded = true;
+    if (m_bWizardPages) {
+        AddPage(&m_instructionsPage);
+        AddPage(&m_searchPage);
+        AddPage(&m_empListPage);
+    } else {
+        AddPage(&m_searchPage);
+        AddPage(&m_treePage);
+    }
+}
+
+bool CEmpSelectSheet::OnInitDialog()
+{
+    AddPagesOnce();
+    CPropertySheetEX::OnInitDialog();
+    if (m_bModalLookup) {
+        ShowItem(IDOK, false);
+        ShowItem(IDCANCEL, false);
+        m_searchPage.List()->SetMultiSelect(false);
+        m_searchPage.ShowItem(CSearchEmployee::IDC_PRINT, false);
+        m_searchPage.ShowItem(CSearchEmployee::IDC_EXPORT, false);
+        setWindowFlags(windowFlags() & ~(Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    }
+    return true;
+}
+
+void CEmpSelectSheet::reject()
+{
+    if (IsEmbedded())
+        return; // Escape in a window's sheet closes nothing
+    // The system Close of a modal lookup stops the fill; the tree page waits for its
+    // thread before it goes.
+    if (m_bModalLookup && m_treePage.IsFilling())
+        TreeFillEvents().stop.SetEvent();
+    CPropertySheetEX::reject();
+}
+
+QWidget* CEmpSelectSheet::HostView() const
+{
+    return ViewOf(this);
+}
+
+void CEmpSelectSheet::OnClose()
+{
+    if (m_bModalLookup) {
+        EndDialog(IDCANCEL);
+        return;
+    }
+    if (CBaseView* view = ViewOf(this))
+        view->OnClose();
+    else
+        close();
+}
+
+void CEmpSelectSheet::PostClose()
+{
+    QMetaObject::invokeMethod(this, [this] { OnClose(); }, Qt::QueuedConnection);
+}
+
+void CEmpSelectSheet::ChooseEmployee(long empId, LookupSource source)
+{
+    const bool tree = source == LookupSource::Tree;
+    CEmpSet emp;
+    emp.m_params = {qlonglong(empId)};
+    if (!CBaseSet::OpenSet(QStringLiteral("[Employee] where [Employee].empid = ?"), &emp, CRecordset::snapshot,
+                           CRecordset::readOnly))
+        return;
+    if (emp.IsEOF()) {
+        AfxMessageBox(tree ? kTreeEmployeeGoneMessage : kSearchEmployeeGoneMessage.arg(empId));
+        return;
+    }
+    if (m_bModalLookup) {
+        m_strChosenEmployee = QString::number(empId);
+        EndDialog(IDOK);
+        return;
+    }
+    if (m_strMode == kLookupModeOpen) {
+        if (EmployeeLookupHooks().openEmployee)
+            EmployeeLookupHooks().openEmployee(empId);
+        return;
+    }
+    if (m_strMode == kLookupModeHoliday) {
+        COrvaneApp* app = COrvaneApp::Get();
+        const bool restricted =
+            !app
+            || HolidayCardRestricted(emp.m_SecLevel, app->GetSecurityLevel(), app->GetProfileSet().m_Holiday,
+                                     CDeptLoc::IsRestricted(emp.m_DeptCode, emp.m_LocCode));
+        if (restricted) {
+            AfxMessageBox(tree ? kTreeHolidayRestrictedMessage : kSearchHolidayRestrictedMessage.arg(empId));
+            return;
+        }
+        if (EmployeeLookupHooks().openHolidayCard)
+            EmployeeLookupHooks().openHolidayCard(empId);
+    }
+}

@@ -1,0 +1,303 @@
+#include "EmpTreeModel.h"
+
+#include <algorithm>
+#include <utility>
+
+CEmpTreeModel::CEmpTreeModel(QObject* parent) : QAbstractItemModel(parent)
+{
+    Reset();
+}
+
+CEmpTreeModel::~CEmpTreeModel() = default;
+
+CEmpTreeModel::Node* CEmpTreeModel::NewNode(Node* parent)
+{
+    Node& n = m_nodes.emplace_back();
+    n.parent = parent;
+    return &n;
+}
+
+void CEmpTreeModel::Reset()
+{
+    beginResetModel();
+    m_top.children.clear();
+    m_nodes.clear();
+    m_employees.clear();
+    std::fill(&m_groups[0][0], &m_groups[0][0] + 2 * kGroups, nullptr);
+    const QString texts[3] = {kTreeRootSurname, kTreeRootForename, kTreeRootEmployeeId};
+    for (int i = 0; i < 3; ++i) {
+        Node* root = NewNode(&m_top);
+        root->text = texts[i];
+        m_top.children.push_back(root);
+        m_roots[i] = root;
+    }
+    // The id list takes its rows in the order they come.
+    m_roots[EmployeeIdRoot]->lazy = true;
+    m_roots[EmployeeIdRoot]->keepOrder = true;
+    endResetModel();
+}
+
+CEmpTreeModel::Node* CEmpTreeModel::NodeOf(const QModelIndex& index) const
+{
+    return index.isValid() ? static_cast<Node*>(index.internalPointer()) : const_cast<Node*>(&m_top);
+}
+
+int CEmpTreeModel::RowOf(const Node* node) const
+{
+    // Only roots and groups are asked for (27 siblings at most).
+    const std::vector<Node*>& siblings = node->parent->children;
+    const auto it = std::find(siblings.begin(), siblings.end(), node);
+    return it == siblings.end() ? -1 : int(it - siblings.begin());
+}
+
+QModelIndex CEmpTreeModel::IndexOf(Node* node) const
+{
+    if (!node || node == &m_top)
+        return QModelIndex();
+    return createIndex(RowOf(node), 0, node);
+}
+
+QString CEmpTreeModel::TextOf(const Node* node) const
+{
+    const CEmpTreeRow* e = node->emp;
+    if (!e)
+        return node->text;
+    switch (node->list) {
+    case SurnameRoot:
+        return SurnameTreeText(e->surname, e->firstname, e->middleNames, e->left);
+    case ForenameRoot:
+        return ForenameTreeText(e->surname, e->firstname, e->middleNames, e->left);
+    case EmployeeIdRoot:
+        break;
+    }
+    return EmployeeIdTreeText(e->empId, e->surname, e->firstname, e->middleNames, e->left);
+}
+
+QString CEmpTreeModel::KeyOf(const Node* node) const
+{
+    return TreeSortKey(TextOf(node));
+}
+
+void CEmpTreeModel::SortIfNeeded(Node* node) const
+{
+    if (node->sorted || node->keepOrder)
+        return;
+    // Each text made and folded once, then a stable sort: equal texts keep their arrival order.
+    std::vector<std::pair<QString, Node*>> keyed;
+    keyed.reserve(node->children.size());
+    for (Node* child : node->children)
+        keyed.emplace_back(KeyOf(child), child);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        node->children[i] = keyed[i].second;
+    node->sorted = true;
+}
+
+void CEmpTreeModel::InsertSorted(Node* parent, Node* child)
+{
+    SortIfNeeded(parent);
+    // After every sibling that does not sort after it: equal texts keep their arrival order.
+    const QString key = KeyOf(child);
+    const auto it = std::upper_bound(parent->children.begin(), parent->children.end(), key,
+                                     [this](const QString& k, const Node* n) { return k < KeyOf(n); });
+    const int row = int(it - parent->children.begin());
+    beginInsertRows(IndexOf(parent), row, row);
+    parent->children.insert(parent->children.begin() + row, child);
+    endInsertRows();
+}
+
+CEmpTreeModel::Node* CEmpTreeModel::GroupFor(Root root, const QString& name)
+{
+    const QString letter = TreeGroupOf(name);
+    const int slot = letter == kTreeOtherGroup ? kGroups - 1 : letter.at(0).unicode() - u'A';
+    Node*& group = m_groups[root][slot];
+    if (!group) {
+        group = NewNode(m_roots[root]);
+        group->text = letter;
+        group->lazy = true;
+        InsertSorted(m_roots[root], group);
+    }
+    return group;
+}
+
+void CEmpTreeModel::AddEmployees(const QList<CEmpTreeRow>& rows)
+{
+    if (rows.isEmpty())
+        return;
+    Node* idRoot = m_roots[EmployeeIdRoot];
+    const int idFirst = int(idRoot->children.size());
+    if (idRoot->fetched)
+        beginInsertRows(IndexOf(idRoot), idFirst, idFirst + int(rows.size()) - 1);
+    const size_t firstNew = m_employees.size();
+    for (const CEmpTreeRow& row : rows) {
+        const CEmpTreeRow* e = &m_employees.emplace_back(row);
+        Node* item = NewNode(idRoot);
+        item->emp = e;
+        item->list = EmployeeIdRoot;
+        idRoot->children.push_back(item);
+    }
+    if (idRoot->fetched)
+        endInsertRows();
+
+    for (size_t i = firstNew; i < m_employees.size(); ++i) {
+        const CEmpTreeRow* e = &m_employees[i];
+        for (Root list : {SurnameRoot, ForenameRoot}) {
+            Node* group = GroupFor(list, list == SurnameRoot ? e->surname : e->firstname);
+            Node* item = NewNode(group);
+            item->emp = e;
+            item->list = list;
+            if (group->fetched) {
+                InsertSorted(group, item);
+            } else {
+                // Nobody shows this list yet: keep the row and put the list in order later.
+                group->children.push_back(item);
+                group->sorted = group->children.size() <= 1;
+            }
+        }
+    }
+}
+
+long CEmpTreeModel::ItemData(const QModelIndex& index) const
+{
+    const Node* n = index.isValid() ? NodeOf(index) : nullptr;
+    return n && n->emp ? n->emp->empId : 0;
+}
+
+QString CEmpTreeModel::ItemText(const QModelIndex& index) const
+{
+    return index.isValid() ? TextOf(NodeOf(index)) : QString();
+}
+
+QStringList CEmpTreeModel::TextsOf(const Node* node) const
+{
+    QStringList out;
+    out.reserve(qsizetype(node->children.size()));
+    for (const Node* n : node->children)
+        out << TextOf(n);
+    return out;
+}
+
+QStringList CEmpTreeModel::RootChildTexts(Root root) const
+{
+    SortIfNeeded(m_roots[root]);
+    return TextsOf(m_roots[root]);
+}
+
+QStringList CEmpTreeModel::GroupTexts(Root root, const QString& group) const
+{
+    for (Node* g : m_roots[root]->children) {
+        if (g->text == group) {
+            SortIfNeeded(g);
+            return TextsOf(g);
+        }
+    }
+    return {};
+}
+
+QModelIndex CEmpTreeModel::RootIndex(Root root) const
+{
+    return IndexOf(m_roots[root]);
+}
+
+QModelIndex CEmpTreeModel::GroupIndex(Root root, const QString& group) const
+{
+    for (Node* g : m_roots[root]->children) {
+        if (g->text == group)
+            return IndexOf(g);
+    }
+    return QModelIndex();
+}
+
+QModelIndex CEmpTreeModel::EmployeeIndex(Root root, long empId)
+{
+    auto find = [&](Node* list) -> QModelIndex {
+        const QModelIndex parentIndex = IndexOf(list);
+        if (canFetchMore(parentIndex))
+            fetchMore(parentIndex);
+        for (size_t i = 0; i < list->children.size(); ++i) {
+            if (list->children[i]->emp && list->children[i]->emp->empId == empId)
+                return createIndex(int(i), 0, list->children[i]);
+        }
+        return QModelIndex();
+    };
+    if (root == EmployeeIdRoot)
+        return find(m_roots[root]);
+    for (Node* g : m_roots[root]->children) {
+        const QModelIndex found = find(g);
+        if (found.isValid())
+            return found;
+    }
+    return QModelIndex();
+}
+
+// ---- QAbstractItemModel -------------------------------------------------------------------
+
+QModelIndex CEmpTreeModel::index(int row, int column, const QModelIndex& parent) const
+{
+    if (column != 0 || row < 0 || row >= rowCount(parent))
+        return QModelIndex();
+    Node* p = NodeOf(parent);
+    return createIndex(row, 0, p->children[size_t(row)]);
+}
+
+QModelIndex CEmpTreeModel::parent(const QModelIndex& child) const
+{
+    if (!child.isValid())
+        return QModelIndex();
+    return IndexOf(NodeOf(child)->parent);
+}
+
+int CEmpTreeModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return 0;
+    const Node* p = NodeOf(parent);
+    if (p->lazy && !p->fetched)
+        return 0;
+    return int(p->children.size());
+}
+
+int CEmpTreeModel::columnCount(const QModelIndex&) const
+{
+    return 1;
+}
+
+QVariant CEmpTreeModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return QVariant();
+    const Node* n = NodeOf(index);
+    if (role == Qt::DisplayRole)
+        return TextOf(n);
+    if (role == Qt::UserRole)
+        return qlonglong(n->emp ? n->emp->empId : 0);
+    return QVariant();
+}
+
+bool CEmpTreeModel::hasChildren(const QModelIndex& parent) const
+{
+    if (parent.column() > 0)
+        return false;
+    return !NodeOf(parent)->children.empty();
+}
+
+bool CEmpTreeModel::canFetchMore(const QModelIndex& parent) const
+{
+    const Node* p = NodeOf(parent);
+    return p->lazy && !p->fetched && !p->children.empty();
+}
+
+void CEmpTreeModel::fetchMore(const QModelIndex& parent)
+{
+    Node* p = NodeOf(parent);
+    if (!p->lazy || p->fetched)
+        return;
+    SortIfNeeded(p);
+    if (p->children.empty()) {
+        p->fetched = true;
+        return;
+    }
+    beginInsertRows(parent, 0, int(p->children.size()) - 1);
+    p->fetched = true;
+    endInsertRows();
+}

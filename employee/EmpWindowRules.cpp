@@ -1,0 +1,282 @@
+#include "EmpWindowRules.h"
+
+#include "app/CommandTable.h"
+
+#include <QFileInfo>
+
+#include <array>
+
+namespace {
+
+using P = EEmpPage;
+
+// The tab order of the window; the new-employee wizard uses the same order.
+constexpr std::array<EmpPageSpec, kEmpPageCount> kPages = {{
+    {P::Main, "CEmpPage1", "Main", true, true, nullptr, false, 132},
+    {P::Address, "CEmpPage2", "Address", true, true, "Address", false, 133},
+    {P::NextOfKin, "CEmpPage3", "Next Of Kin", true, true, "NOK", false, 134},
+    {P::Medical, "CEmpPage20", "Medical Details", true, true, "Medical", false, 327},
+    {P::Picture, "CEmpPage18", "Picture", true, true, "Picture", false, 219},
+    {P::Bank, "CEmpPage16", "Bank", true, true, "Bank", false, 164},
+    {P::Notes, "CEmpPage13", "Notes", true, false, "Note", true, 0},
+    {P::Documents, "CEmpPage19", "Documents", true, false, "Document", true, 0},
+    {P::Blank, "CEmpPageBlank", "Blank Page", true, true, "BlankPage1", false, 274},
+    {P::InitialJob, "CEmpPageInitialJob", "Initial Job", false, true, nullptr, false, 0},
+    {P::Work, "CEmpPage4", "Work", true, true, "Work", false, 147},
+    {P::InitialHoliday, "CEmpPageInitialHoliday", "Initial Holiday Details", false, true, nullptr, false, 0},
+    {P::Work2, "CEmpPage21", "Work 2", true, true, "Work", false, 329},
+    {P::JobHistory, "CEmpPage12", "Job History", true, false, "Job", true, 0},
+    {P::SalaryHistory, "CEmpPage22", "Salary History", true, false, "SalaryHistory", true, 0},
+    {P::Leaver, "CEmpPage15", "Leaver", true, false, "Leaver", false, 157},
+    {P::Benefits, "CEmpPage5", "Benefits", true, true, "Benefit", false, 146},
+    {P::Benefit2, "CEmpPage6", "Benefit 2", true, false, "Benefit2", true, 0},
+    {P::CarHistory, "CEmpPage9", "Car History", true, false, "Car", true, 0},
+    {P::Absence, "CEmpPage8", "Absence", true, false, "Absence", true, 0},
+    {P::Holidays, "CEmpPage17", "Holidays", true, false, "Holiday", false, 0},
+    {P::HolidayProfiles, "CEmpPage24", "Holiday Profiles", true, false, "Holiday", true, 0},
+    {P::Disciplinary, "CEmpPage10", "Disciplinary", true, false, "Disciplinary", true, 0},
+    {P::Grievances, "CEmpPage11", "Grievances", true, false, "Grievance", true, 0},
+    {P::Appraisal, "CEmpPage7", "Appraisal", true, false, "Appraisal", true, 0},
+    {P::Qualifications, "CEmpPage23", "Qualifications", true, false, "Qualifications", true, 0},
+    {P::TrainingNeeds, "CEmpPageTrainingNeeds", "Training Needs", true, false, "TrainingNeeds", true, 0},
+    {P::TrainingProfiles, "CEmpPageTrainingProfiles", "Training Profiles", true, false, "TrainingProfiles", true, 0},
+    {P::Training, "CEmpPageTrainingTABS", "Training", true, false, "TrainingTABS", true, 0},
+}};
+
+constexpr std::array<EEmpPage, 11> kDesignerPages = {P::Main,     P::Address, P::NextOfKin, P::Work,    P::Work2, P::Benefits,
+                                                     P::Leaver,   P::Bank,    P::Picture,   P::Medical, P::Blank};
+
+// The document types the desktop may open for the user, by lower-case extension. Only
+// plain documents and pictures: nothing that runs code when it is opened.
+struct DocumentType {
+    const char* extension;
+    const char* name;
+};
+constexpr DocumentType kOpenableTypes[] = {
+    {"pdf", "PDF Document"},
+    {"odt", "OpenDocument Text"},
+    {"ods", "OpenDocument Spreadsheet"},
+    {"odp", "OpenDocument Presentation"},
+    {"odg", "OpenDocument Drawing"},
+    {"doc", "Microsoft Word Document"},
+    {"docx", "Microsoft Word Document"},
+    {"xls", "Microsoft Excel Worksheet"},
+    {"xlsx", "Microsoft Excel Worksheet"},
+    {"ppt", "Microsoft PowerPoint Presentation"},
+    {"pptx", "Microsoft PowerPoint Presentation"},
+    {"rtf", "Rich Text Document"},
+    {"txt", "Text Document"},
+    {"csv", "Comma-Separated Values"},
+    {"png", "PNG Image"},
+    {"jpg", "JPEG Image"},
+    {"jpeg", "JPEG Image"},
+    {"gif", "GIF Image"},
+    {"bmp", "Bitmap Image"},
+    {"tif", "TIFF Image"},
+    {"tiff", "TIFF Image"},
+};
+
+} // namespace
+
+std::span<const EmpPageSpec> EmpPageTable()
+{
+    return kPages;
+}
+
+const EmpPageSpec& EmpPageSpecOf(EEmpPage page)
+{
+    return kPages[static_cast<size_t>(page)];
+}
+
+std::optional<EEmpPage> FindEmpPage(QAnyStringView pageClass)
+{
+    for (const EmpPageSpec& spec : kPages) {
+        if (QAnyStringView::equal(pageClass, QLatin1StringView(spec.pageClass)))
+            return spec.page;
+    }
+    return std::nullopt;
+}
+
+std::span<const EEmpPage> EmpDesignerPages()
+{
+    return kDesignerPages;
+}
+
+std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool blankHasControls,
+                                            const std::function<int(const QString& column)>& profileFlag)
+{
+    std::vector<EmpPageDecision> decisions;
+    decisions.reserve(kPages.size());
+    for (const EmpPageSpec& spec : kPages) {
+        EmpPageDecision d {spec.page};
+        const int flag = existing && spec.profileColumn && profileFlag ? profileFlag(QLatin1StringView(spec.profileColumn)) : 0;
+        if (existing) {
+            // A restricted employee shows the Main page alone; the Main page reduces itself.
+            if (restricted)
+                d.show = spec.page == P::Main;
+            else
+                d.show = spec.forExisting && flag != 1;
+            d.readOnly = d.show && spec.readOnlyByView && flag == 2;
+        } else {
+            d.show = spec.forNew && (spec.page != P::Blank || blankHasControls);
+        }
+        decisions.push_back(d);
+    }
+    return decisions;
+}
+
+bool IsEmployeeRestricted(const EmpAccessFacts& facts)
+{
+    if (facts.unrestrictedAdmin)
+        return false;
+    if (!facts.accessReadable)
+        return true;
+    if (!AccessRowsCover(facts.rows, facts.empDept, facts.empLoc))
+        return true;
+    if (facts.totalFlag == 1)
+        return true;
+    return facts.userSecLevel != 0 && facts.empSecLevel < facts.userSecLevel;
+}
+
+std::optional<bool> EmpCommandEnabled(int nID, const EmpCommandFacts& f)
+{
+    const auto flagged = [&](const char* column) { return f.profileFlag && f.profileFlag(QLatin1StringView(column)) != 0; };
+    if (!f.loaded) {
+        switch (nID) {
+        case ID_SAVE:
+        case ID_FIRST_EMPLOYEE:
+        case ID_PREVIOUS_EMPLOYEE:
+        case ID_NEXT_EMPLOYEE:
+        case ID_LAST_EMPLOYEE:
+        case ID_DELETE_EMPLOYEE:
+        case ID_HOLIDAY_CARD_EMPLOYEE:
+        case ID_EMPLOYEE_ATTENDANCE_RECORD:
+            return false;
+        default:
+            break;
+        }
+    }
+    switch (nID) {
+    case ID_SAVE:
+        return f.isNew ? f.wizardOnLastPage : !f.restricted;
+    case ID_CANCEL:
+        return true;
+    case ID_FIRST_EMPLOYEE:
+    case ID_PREVIOUS_EMPLOYEE:
+        return !f.isNew && !f.atFirst;
+    case ID_NEXT_EMPLOYEE:
+    case ID_LAST_EMPLOYEE:
+        return !f.isNew && !f.atLast;
+    case ID_DELETE_EMPLOYEE:
+        return !f.isNew && !f.restricted && !flagged("DeleteEmployee");
+    case ID_HOLIDAY_CARD_EMPLOYEE:
+        return !f.isNew && !f.restricted && !flagged("HolidayCard") && f.holidayCardAvailable;
+    case ID_EMPLOYEE_ATTENDANCE_RECORD:
+        return !f.isNew && !f.restricted && !flagged("AttendanceRecord") && f.attendanceAvailable;
+    case ID_PERSONNEL_ACTION_DIARY:
+        return !flagged("Diary_Personnel") && !f.diaryWindowOpen && f.diaryAvailable;
+    default:
+        return std::nullopt;
+    }
+}
+
+QString EmployeeCaption(long id, const QString& surname, const QString& firstname, bool left, bool shortForm)
+{
+    if (shortForm)
+        return QStringLiteral("%1 - %2,%3").arg(id).arg(surname, firstname);
+    return QStringLiteral("Employee Maintenance - %1 - %2,%3%4")
+        .arg(id)
+        .arg(surname, firstname, left ? QStringLiteral(" - [LEFT]") : QString());
+}
+
+void COpenEmployeeMap::Forget(long id, const CEmpDoc* document)
+{
+    const auto it = m_map.find(id);
+    if (it == m_map.end())
+        return;
+    if (!document || it.value() == document)
+        m_map.erase(it);
+}
+
+void COpenEmployeeMap::ForgetDocument(const CEmpDoc* document)
+{
+    for (auto it = m_map.begin(); it != m_map.end();) {
+        if (it.value() == document)
+            it = m_map.erase(it);
+        else
+            ++it;
+    }
+}
+
+void COpenEmployeeMap::Rekey(long oldId, long newId, CEmpDoc* document)
+{
+    Forget(oldId, document);
+    m_map.insert(newId, document);
+}
+
+EDropEffect DropEffectFor(bool insideArea, bool ctrl, bool shift)
+{
+    if (!insideArea)
+        return EDropEffect::None;
+    if (ctrl && shift)
+        return EDropEffect::Link;
+    if (ctrl)
+        return EDropEffect::Copy;
+    return EDropEffect::Move;
+}
+
+bool IsShortcutName(const QString& fileName)
+{
+    return fileName.contains(QLatin1StringView(".LNK"));
+}
+
+DropCheck CheckDropCapability(const DropCapability& capability)
+{
+    if (!capability.canLink && !capability.canEmbed)
+        return {kCannotLinkOrEmbedMessage, true};
+    if (!capability.canLink)
+        return {kCannotLinkMessage, false};
+    if (!capability.canEmbed)
+        return {kCannotEmbedMessage, false};
+    return {};
+}
+
+StoredDocumentType StoredDocumentTypeOf(const QString& fileName)
+{
+    const QString name = QFileInfo(fileName).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString extension = dot > 0 ? name.mid(dot + 1).toLower() : QString();
+    for (const DocumentType& type : kOpenableTypes) {
+        if (extension == QLatin1StringView(type.extension))
+            return {QString::fromLatin1(type.name), true};
+    }
+    if (extension.isEmpty())
+        return {QStringLiteral("File"), false};
+    return {extension.toUpper() + QStringLiteral(" File"), false};
+}
+
+QString WorkingCopyName(const QString& storedName)
+{
+    QString name = storedName;
+    // The base name of either kind of path.
+    const qsizetype cut = std::max(name.lastIndexOf(u'/'), name.lastIndexOf(u'\\'));
+    if (cut >= 0)
+        name = name.mid(cut + 1);
+    QString clean;
+    for (const QChar c : std::as_const(name)) {
+        if (c.category() == QChar::Other_Control || c == u':' || c == u'*' || c == u'?' || c == u'"' || c == u'<' || c == u'>'
+            || c == u'|')
+            continue;
+        clean += c;
+    }
+    while (clean.startsWith(u'.') || clean.startsWith(u' '))
+        clean.remove(0, 1);
+    clean = clean.trimmed();
+    constexpr qsizetype kMaxLength = 100;
+    if (clean.size() > kMaxLength) {
+        const qsizetype dot = clean.lastIndexOf(u'.');
+        const QString extension = dot > 0 && clean.size() - dot <= 10 ? clean.mid(dot) : QString();
+        clean = clean.left(kMaxLength - extension.size()) + extension;
+    }
+    return clean.isEmpty() ? QStringLiteral("document") : clean;
+}

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "app/DeptLoc.h"
+
+#include <QAnyStringView>
+#include <QHash>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+class CEmpDoc;
+
+// The rules of the employee window, apart from its widgets: which pages a user gets,
+// whether an employee is restricted, which commands are enabled, the caption, the drop
+// of a document and which stored documents may be opened. The view (EmpView.h) asks
+// these; the tests check them case by case.
+
+// ---- The page table ---------------------------------------------------------------------
+
+// The pages of the employee window, in tab order.
+enum class EEmpPage : int {
+    Main,
+    Address,
+    NextOfKin,
+    Medical,
+    Picture,
+    Bank,
+    Notes,
+    Documents,
+    Blank,
+    InitialJob,
+    Work,
+    InitialHoliday,
+    Work2,
+    JobHistory,
+    SalaryHistory,
+    Leaver,
+    Benefits,
+    Benefit2,
+    CarHistory,
+    Absence,
+    Holidays,
+    HolidayProfiles,
+    Disciplinary,
+    Grievances,
+    Appraisal,
+    Qualifications,
+    TrainingNeeds,
+    TrainingProfiles,
+    Training,
+};
+inline constexpr int kEmpPageCount = 29;
+
+struct EmpPageSpec {
+    EEmpPage page;
+    const char* pageClass;     // the page's class, e.g. "CEmpPage1"
+    const char* title;         // the tab title
+    bool forExisting;          // part of an existing employee's tabbed sheet
+    bool forNew;               // part of the new-employee wizard
+    const char* profileColumn; // the [v-profile] page column that governs it (nullptr: none)
+    bool readOnlyByView;       // a list page the view makes read-only when its column is 2
+    unsigned designerDialog;   // the layout key of a page with user-defined controls (0: none)
+};
+
+// The 29 pages in tab order.
+std::span<const EmpPageSpec> EmpPageTable();
+const EmpPageSpec& EmpPageSpecOf(EEmpPage page);
+// A page by its class name.
+std::optional<EEmpPage> FindEmpPage(QAnyStringView pageClass);
+// The pages that carry user-defined controls, in their own order (Main, Address, Next Of
+// Kin, Work, Work 2, Benefits, Leaver, Bank, Picture, Medical Details, Blank Page).
+std::span<const EEmpPage> EmpDesignerPages();
+
+// What the page set of one employee holds: each page of the table, whether it is in the
+// sheet and whether the view makes it read-only.
+struct EmpPageDecision {
+    EEmpPage page;
+    bool show = false;
+    bool readOnly = false;
+};
+
+// The page set: for a new employee the wizard's pages (the user tab only when the Screen
+// Designer has put controls on it); for an existing one the tabbed pages less those whose
+// profile column is 1, the list pages at 2 read-only; a restricted employee gets the Main
+// page alone. `profileFlag` gives a profile column's value (0, 1 or 2).
+std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool blankHasControls,
+                                            const std::function<int(const QString& column)>& profileFlag);
+
+// ---- Restriction ------------------------------------------------------------------------
+
+// What decides whether the signed-on user may see more than an employee's Main page.
+struct EmpAccessFacts {
+    bool unrestrictedAdmin = false; // ADMIN without a profile
+    bool accessReadable = false;    // the user's profile and access rows were read
+    std::vector<CAccessRow> rows;   // the user's department/location rows
+    int totalFlag = 0;              // the profile's [Total]
+    int userSecLevel = 0;
+    QString empDept;
+    QString empLoc;
+    int empSecLevel = 0;
+};
+
+// Restricted unless a row covers the employee's department and location; restricted again
+// when [Total] is 1 or the employee's level is below the user's non-zero level. Access that
+// could not be read restricts (it fails closed); ADMIN without a profile is never restricted.
+bool IsEmployeeRestricted(const EmpAccessFacts& facts);
+
+// ---- Commands ---------------------------------------------------------------------------
+
+enum : int { ID_FIRST_EMPLOYEE = 32790, ID_LAST_EMPLOYEE = 32793 };
+
+struct EmpCommandFacts {
+    bool loaded = true; // the employee was read: a window that could not read it only closes
+    bool isNew = false;
+    bool restricted = false;
+    bool atFirst = true;
+    bool atLast = true;
+    bool wizardOnLastPage = false;
+    bool diaryWindowOpen = false; // a window titled as command 32806 is open
+    // Whether the area that carries out Holiday Card, Attendance and Diary is there.
+    bool holidayCardAvailable = false;
+    bool attendanceAvailable = false;
+    bool diaryAvailable = false;
+    std::function<int(const QString& column)> profileFlag;
+};
+
+// Whether the employee window enables one of its commands; nothing for a command the
+// window leaves to the main frame (the reports, and every other).
+std::optional<bool> EmpCommandEnabled(int nID, const EmpCommandFacts& facts);
+
+// ---- Caption ----------------------------------------------------------------------------
+
+// "Employee Maintenance - %d - %s,%s" with " - [LEFT]" for a leaver; the short form
+// "%d - %s,%s" has no leaver mark.
+QString EmployeeCaption(long id, const QString& surname, const QString& firstname, bool left, bool shortForm);
+
+// ---- The open-window map ----------------------------------------------------------------
+
+// One entry per open existing employee, keyed by the whole employee id. A window only
+// ever removes or moves its own entry, so a window that closes after another has opened
+// for the same employee leaves that one's entry alone.
+class COpenEmployeeMap {
+public:
+    void Add(long id, CEmpDoc* document) { m_map.insert(id, document); }
+    CEmpDoc* Find(long id) const { return m_map.value(id, nullptr); }
+    bool Contains(long id) const { return m_map.contains(id); }
+    int Count() const { return static_cast<int>(m_map.size()); }
+    // Removes the entry of the id; with a document, only when the entry is that document's.
+    void Forget(long id, const CEmpDoc* document = nullptr);
+    // Removes every entry of the document.
+    void ForgetDocument(const CEmpDoc* document);
+    // The document's window moved from one employee to another.
+    void Rekey(long oldId, long newId, CEmpDoc* document);
+
+private:
+    QHash<long, CEmpDoc*> m_map;
+};
+
+// ---- Dropped documents ------------------------------------------------------------------
+
+enum class EDropEffect { None, Copy, Move, Link };
+
+// The effect a drag over the view shows: none outside the view's area; link with Ctrl and
+// Shift, copy with Ctrl alone, move otherwise.
+EDropEffect DropEffectFor(bool insideArea, bool ctrl, bool shift);
+
+// A name "as written" with ".LNK" in it is a shortcut (the lower-case extension is not).
+bool IsShortcutName(const QString& fileName);
+
+// What may be done with dropped data.
+struct DropCapability {
+    bool canLink = false;
+    bool canEmbed = false;
+};
+// The message for what the data does not allow (empty when it allows both), and whether
+// the drop is refused (it allows neither).
+struct DropCheck {
+    QString message;
+    bool refuse = false;
+};
+DropCheck CheckDropCapability(const DropCapability& capability);
+
+inline const QString kCannotLinkOrEmbedMessage = QStringLiteral("You cannot link or embed this type of document.");
+inline const QString kCannotLinkMessage = QStringLiteral("You cannot link this type of document.");
+inline const QString kCannotEmbedMessage = QStringLiteral("You cannot embed this type of document.");
+inline const QString kUnableToLinkEmbedMessage = QStringLiteral("Unable to link/embed this document.");
+
+// ---- Stored documents -------------------------------------------------------------------
+
+// The largest document stored in the database or read back from its working copy.
+inline constexpr qint64 kMaxStoredDocumentBytes = 64 * 1024 * 1024;
+
+// The type of a document by its file name: a readable name for [ClassType], and whether the
+// type is on the list of document types the desktop may open. Nothing else is ever opened:
+// programs, scripts, launchers, web pages and macro-enabled office files stay closed.
+struct StoredDocumentType {
+    QString typeName;
+    bool openable = false;
+};
+StoredDocumentType StoredDocumentTypeOf(const QString& fileName);
+
+// The name a stored document's working copy gets: the base name of the stored file name
+// with separators, control characters and leading dots taken out, at most 100 characters
+// with its extension kept; "document" when nothing is left.
+QString WorkingCopyName(const QString& storedName);
+
+inline const QString kDocumentTypeNotOpenedMessage =
+    QStringLiteral("Documents of this type are not opened by Kestro Personnel. Save a copy and open it yourself.");
+inline const QString kDocumentNotFoundMessage = QStringLiteral("The document could not be found.");
+inline const QString kDocumentNotOpenedMessage = QStringLiteral("The document could not be opened.");

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <QString>
+#include <QVariantList>
+
+// The rules of the employee lookup window, apart from its widgets: how the tree names and
+// groups employees, the statement it is filled from, who may open a holiday card, and the
+// wizard buttons and caption of a sheet shown in a view.
+
+// ---- the tree ---------------------------------------------------------------------------
+
+// The texts of the tree's three roots, in their order.
+inline const QString kTreeRootSurname = QStringLiteral("Surname");
+inline const QString kTreeRootForename = QStringLiteral("Forename");
+inline const QString kTreeRootEmployeeId = QStringLiteral("Employee ID");
+// Appended to every item of an employee who has left.
+inline const QString kTreeLeftSuffix = QStringLiteral(" - [LEFT]");
+// The group of names that do not start with a letter from A to Z.
+inline const QString kTreeOtherGroup = QStringLiteral("!");
+
+// The letter group a name goes under: its first character upper-cased when that is A to Z,
+// "!" otherwise (a digit, a quote, an accented letter, an empty name).
+QString TreeGroupOf(const QString& name);
+
+// The item texts of one employee. Blanks are kept as stored: without middle names the
+// first name is followed by a blank.
+QString SurnameTreeText(const QString& surname, const QString& firstname, const QString& middleNames, bool left);
+QString ForenameTreeText(const QString& surname, const QString& firstname, const QString& middleNames, bool left);
+QString EmployeeIdTreeText(long empId, const QString& surname, const QString& firstname, const QString& middleNames,
+                           bool left);
+
+// The order of items among their siblings: case-insensitive. The key is compared with
+// operator<, and items with equal keys keep the order they arrived in.
+QString TreeSortKey(const QString& text);
+
+// The two counters under the tree.
+QString CurrentEmployeesText(int count);
+QString EmployeesLeftText(int count);
+
+// A statement and the values bound to its "?" placeholders, in order.
+struct CSqlStatement {
+    QString sql;
+    QVariantList params;
+};
+
+// What the tree is filled from: every employee the access filter lets through (the
+// condition and values of CDeptLoc::BuildAccessFilter), id, names and leaver flag, in
+// id order, which is the order of the "Employee ID" list. One statement for the whole tree.
+CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams);
+
+// ---- opening an employee --------------------------------------------------------------------
+
+// The modes a lookup window is opened in.
+inline const QString kLookupModeOpen = QStringLiteral("OPEN");
+inline const QString kLookupModeHoliday = QStringLiteral("HOLIDAY");
+
+// Whether the signed-on user is refused an employee's holiday card: the employee's
+// security level is below the user's, the user's profile sets the holiday card right to 1,
+// or none of the user's department/location rows covers the employee.
+bool HolidayCardRestricted(int employeeSecLevel, int userSecLevel, int holidayRight, bool deptLocRestricted);
+
+// ---- a sheet of pages shown in a view -------------------------------------------------------
+
+// The wizard buttons a sheet shows for its active page.
+enum : unsigned { PSWIZB_BACK = 0x1, PSWIZB_NEXT = 0x2, PSWIZB_FINISH = 0x4 };
+// A single page gets Finish; the last page (not also the first) Back and Finish; the first
+// page Next; any other Back and Next.
+unsigned WizardButtonsFor(int pageCount, int activeIndex);
+// "%s - Page %d of %d" with the document's title, the active index plus 1 and the count.
+QString WizardPageCaption(const QString& documentTitle, int activeIndex, int pageCount);

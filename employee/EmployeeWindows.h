@@ -1,0 +1,50 @@
+#pragma once
+
+#include "employee/EmployeeLookupRules.h"
+
+#include <QString>
+
+#include <functional>
+
+class CEmpSelectView;
+class QWidget;
+
+// The employee area's windows as the main frame opens them, and what they need of windows
+// built elsewhere.
+
+// ---- the lookup window -------------------------------------------------------------------------
+
+// The two commands that open it, with their window titles and modes.
+enum : unsigned { ID_EMPLOYEE_LOOKUP_OPEN = 32789, ID_EMPLOYEE_LOOKUP_HOLIDAY = 32804 };
+inline const QString kEmployeeMaintenanceTitle = QStringLiteral(" Open ");
+inline const QString kHolidayCardSelectTitle = QStringLiteral("Holiday Card - Select Employee");
+// The view class of its window kind.
+inline constexpr const char* kEmpSelectViewClass = "CEmpSelectView";
+
+// The view of a new lookup window (window kind "CEmpSelectView"), in `frame`. `mode` is
+// kLookupModeOpen (Employee Maintenance) or kLookupModeHoliday (Holiday Card); `title` the
+// window title of the command. The view sets itself up in OnInitialUpdate.
+CEmpSelectView* CreateEmpSelectView(const QString& mode, const QString& title, QWidget* frame);
+
+// ---- what the lookup needs of other windows ----------------------------------------------------
+
+struct CEmployeeLookupHooks {
+    // Opens the employee window on an employee, no page chosen (Select in mode "OPEN").
+    std::function<void(long empId)> openEmployee;
+    // Opens an employee's holiday card (Select in mode "HOLIDAY", once access is checked).
+    std::function<void(long empId)> openHolidayCard;
+};
+CEmployeeLookupHooks& EmployeeLookupHooks();
+
+// ---- the employee window -----------------------------------------------------------------------
+
+class CMainFrame;
+class CWindowRegistry;
+
+// The employee window at start-up: installs the view and document factories of the employee
+// template ("CEmpView"/"CEmpDoc"), the New Employee command (32788), and the hooks through
+// which the shared pages reach the active employee window (AppHooks: activeEmployeeId,
+// requestEmployeeClose, saveEmployee). The window's own commands (Save, Cancel, Delete
+// Employee, Previous/Next, Holiday Card, Attendance, the employee reports, Diary) are
+// answered by the employee view itself while it is the active window.
+void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame);

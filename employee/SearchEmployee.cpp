@@ -1,0 +1,721 @@
+#include "SearchEmployee.h"
+
+#include "app/DeptLoc.h"
+#include "app/OrvaneApp.h"
+#include "employee/EmpSelectSheet.h"
+#include "employee/EmpSet.h"
+#include "employee/TreeFillEvents.h"
+#include "framework/AppDatabase.h"
+#include "framework/CalendarDlg.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/MaskEdit.h"
+#include "framework/RecordExchange.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+#include "reportengine/BaseView.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+
+namespace {
+
+// Ids, reports-to: digits only, at most seven.
+void DigitsOnly(QLineEdit* edit)
+{
+    if (edit)
+        edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,7}")), edit));
+}
+
+void LimitCombo(QComboBox* combo)
+{
+    if (combo && combo->lineEdit())
+        combo->lineEdit()->setMaxLength(50);
+}
+
+// A sorted drop-down of the codes of a table, with nothing chosen. A table that the
+// database lacks gives an empty list; a failure to read shows the driver's text.
+void FillCodes(QComboBox* combo, const QString& table, const QString& column)
+{
+    if (!combo)
+        return;
+    combo->clear();
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db->IsOpen() || !db->TableExists(table))
+        return;
+    try {
+        QSqlQuery q = db->Prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(column, table));
+        db->Exec(q);
+        QStringList codes;
+        while (q.next())
+            codes << q.value(0).toString();
+        combo->addItems(codes);
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError);
+    }
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+}
+
+CBaseView* ViewOf(const QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* view = dynamic_cast<CBaseView*>(w))
+            return view;
+    }
+    return nullptr;
+}
+
+// The employee a row names, read afresh: false when the row is gone (or cannot be read).
+bool ReadEmployee(long empId, CEmpSet* emp)
+{
+    emp->m_params = {qlonglong(empId)};
+    return CBaseSet::OpenSet(QStringLiteral("[Employee] where [Employee].empid = ?"), emp, CRecordset::snapshot,
+                             CRecordset::readOnly)
+        && !emp->IsEOF();
+}
+
+// Whether the signed-on user may not update the employee (fails closed).
+bool UpdateRestricted(const CEmpSet& emp)
+{
+    COrvaneApp* app = COrvaneApp::Get();
+    return !app || emp.m_SecLevel < app->GetSecurityLevel() || CDeptLoc::IsRestricted(emp.m_DeptCode, emp.m_LocCode);
+}
+
+} // namespace
+
+int& SearchLastClickedColumn()
+{
+    static int column = 0;
+    return column;
+}
+
+// ---- CSearchEmployeeSet ----------------------------------------------------------------------
+
+CSearchEmployeeSet::CSearchEmployeeSet(CDatabase* connection) : CBaseSet(connection) {}
+
+QString CSearchEmployeeSet::GetDefaultSQL()
+{
+    return QStringLiteral("SELECT [empid], [Surname], [Firstname], [Middle Names], [LocCode], [DeptCode] FROM [Employee]");
+}
+
+void CSearchEmployeeSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Long(pFX, "[empid]", m_empid);
+    RFX_Text(pFX, "[Surname]", m_Surname);
+    RFX_Text(pFX, "[Firstname]", m_Firstname);
+    RFX_Text(pFX, "[Middle Names]", m_Middle_Names);
+    RFX_Text(pFX, "[LocCode]", m_LocCode);
+    RFX_Text(pFX, "[DeptCode]", m_DeptCode);
+}
+
+// ---- the criteria pages ----------------------------------------------------------------------
+
+CSearchEmployeeMainPage::CSearchEmployeeMainPage(QWidget* parent) : CPropertyPage(QStringLiteral("Main"), parent)
+{
+    AddControls({
+        CControlSpec(-1, ControlKind::Static, QStringLiteral("Emplo&yee ID:")),
+        CControlSpec(IDC_EMPID, ControlKind::Edit, QString(), QStringLiteral("maxlen=7")),
+        CControlSpec(-1, ControlKind::Static, QStringLiteral("Surna&me:")),
+        CControlSpec(IDC_SURNAME, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")),
+        CControlSpec(IDC_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")),
+    });
+    DigitsOnly(Item<QLineEdit>(IDC_EMPID));
+    Reset();
+}
+
+void CSearchEmployeeMainPage::Reset()
+{
+    m_strEmployeeId.clear();
+    m_strSurname.clear();
+    m_bIncludeLeavers = 0;
+}
+
+void CSearchEmployeeMainPage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_EMPID, m_strEmployeeId);
+    DDX_Text(pDX, IDC_SURNAME, m_strSurname);
+    DDX_Check(pDX, IDC_LEAVERS, m_bIncludeLeavers);
+}
+
+CSearchEmployeeDatePage::CSearchEmployeeDatePage(QWidget* parent) : CPropertyPage(QStringLiteral("Date"), parent)
+{
+    auto dateEdit = [](QWidget* p) {
+        auto* edit = new CMaskEdit(p);
+        edit->SetMask(QStringLiteral("##/##/####"));
+        return edit;
+    };
+    AddControls({
+        CControlSpec(IDC_ALL, ControlKind::Radio, QStringLiteral("All E&mployees"), QStringLiteral("group")),
+        CControlSpec(IDC_STARTING, ControlKind::Radio, QStringLiteral("Start&ing")),
+        CControlSpec(IDC_LEAVING, ControlKind::Radio, QStringLiteral("Leavin&g")),
+        CControlSpec(IDC_BETWEEN, ControlKind::Radio, QStringLiteral("between"), QStringLiteral("group")),
+        CControlSpec(IDC_START, ControlKind::Custom, QString(), QString(), dateEdit),
+        CControlSpec(IDC_START_PICK, ControlKind::Button, QStringLiteral("...")),
+        CControlSpec(IDC_AND, ControlKind::Static, QStringLiteral("and")),
+        CControlSpec(IDC_END, ControlKind::Custom, QString(), QString(), dateEdit),
+        CControlSpec(IDC_END_PICK, ControlKind::Button, QStringLiteral("...")),
+        CControlSpec(IDC_LAST, ControlKind::Radio, QStringLiteral("during the last")),
+        CControlSpec(IDC_DAYS, ControlKind::Edit, QString(), QStringLiteral("maxlen=3")),
+        CControlSpec(IDC_DAYS_SPIN, ControlKind::Custom, QString(), QString(),
+                     [](QWidget* p) {
+                         auto* spin = new QSpinBox(p);
+                         spin->setRange(0, 366);
+                         return spin;
+                     }),
+        CControlSpec(IDC_DAYS_LABEL, ControlKind::Static, QStringLiteral("days")),
+    });
+    if (auto* spin = Item<QSpinBox>(IDC_DAYS_SPIN))
+        connect(spin, &QSpinBox::valueChanged, this, [this](int days) { SetDlgItemText(IDC_DAYS, QString::number(days)); });
+    Reset();
+    // Until the page has shown its choice, nothing of a range can be used.
+    for (int id : {IDC_BETWEEN, IDC_LAST, IDC_START, IDC_START_PICK, IDC_AND, IDC_END, IDC_END_PICK, IDC_DAYS,
+                   IDC_DAYS_SPIN, IDC_DAYS_LABEL})
+        EnableItem(id, false);
+}
+
+void CSearchEmployeeDatePage::Reset()
+{
+    m_nDateKind = SEARCH_DATE_ALL;
+    m_nRangeKind = SEARCH_RANGE_BETWEEN;
+    m_strStart.clear();
+    m_strEnd.clear();
+    m_nDays = 0;
+}
+
+bool CSearchEmployeeDatePage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    EnableControls();
+    return true;
+}
+
+void CSearchEmployeeDatePage::EnableControls()
+{
+    const bool ranges = IsDlgButtonChecked(IDC_STARTING) || IsDlgButtonChecked(IDC_LEAVING);
+    EnableItem(IDC_BETWEEN, ranges);
+    EnableItem(IDC_LAST, ranges);
+    const bool dates = ranges && IsDlgButtonChecked(IDC_BETWEEN);
+    for (int id : {IDC_START, IDC_START_PICK, IDC_AND, IDC_END, IDC_END_PICK})
+        EnableItem(id, dates);
+    const bool days = ranges && IsDlgButtonChecked(IDC_LAST);
+    for (int id : {IDC_DAYS, IDC_DAYS_SPIN, IDC_DAYS_LABEL})
+        EnableItem(id, days);
+}
+
+void CSearchEmployeeDatePage::ZeroEmptyDays()
+{
+    if (GetDlgItemText(IDC_DAYS).trimmed().isEmpty())
+        SetDlgItemText(IDC_DAYS, QStringLiteral("0"));
+}
+
+void CSearchEmployeeDatePage::PickDate(int editId)
+{
+    CCalendarDlg dialog(this);
+    dialog.AttachEdit(Item<CMaskEdit>(editId), true);
+    dialog.DoModal();
+}
+
+bool CSearchEmployeeDatePage::OnCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return CPropertyPage::OnCommand(id, code);
+    switch (id) {
+    case IDC_ALL:
+    case IDC_BETWEEN:
+        EnableControls();
+        ZeroEmptyDays();
+        return true;
+    case IDC_STARTING:
+    case IDC_LEAVING:
+    case IDC_LAST:
+        EnableControls();
+        return true;
+    case IDC_START_PICK:
+        PickDate(IDC_START);
+        return true;
+    case IDC_END_PICK:
+        PickDate(IDC_END);
+        return true;
+    default:
+        return CPropertyPage::OnCommand(id, code);
+    }
+}
+
+void CSearchEmployeeDatePage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Radio(pDX, IDC_ALL, m_nDateKind);
+    DDX_Radio(pDX, IDC_BETWEEN, m_nRangeKind);
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_Date(pDX, IDC_START, m_strStart, QString(), false, true);
+        DDX_Date(pDX, IDC_END, m_strEnd, QString(), false, true);
+        DDX_Text(pDX, IDC_DAYS, m_nDays);
+        return;
+    }
+    if (m_nDateKind < 0)
+        m_nDateKind = SEARCH_DATE_ALL;
+    if (m_nRangeKind < 0)
+        m_nRangeKind = SEARCH_RANGE_BETWEEN;
+    if (m_nRangeKind == SEARCH_RANGE_BETWEEN && m_nDateKind != SEARCH_DATE_ALL) {
+        DDX_Date(pDX, IDC_START, m_strStart, QStringLiteral("Invalid Start Date."), false, true);
+        DDX_Date(pDX, IDC_END, m_strEnd, QStringLiteral("Invalid End Date."), false, true);
+        DDV_DateRange(pDX, IDC_START, IDC_END, QStringLiteral("Invalid date range."));
+    }
+    DDX_Text(pDX, IDC_DAYS, m_nDays);
+    DDV_MinMaxInt(pDX, m_nDays, 0, 366);
+}
+
+CSearchEmployeeWorkPage::CSearchEmployeeWorkPage(QWidget* parent) : CPropertyPage(QStringLiteral("Work"), parent)
+{
+    AddControls({
+        CControlSpec(-1, ControlKind::Static, QStringLiteral("Rep&orts To:")),
+        CControlSpec(IDC_REPORTS_TO, ControlKind::Edit, QString(), QStringLiteral("maxlen=7")),
+        CControlSpec(-1, ControlKind::Static, QStringLiteral("E&mployment Type:")),
+        CControlSpec(IDC_EMPLOYTYPE, ControlKind::ComboEdit, QString(), QStringLiteral("sort")),
+    });
+    DigitsOnly(Item<QLineEdit>(IDC_REPORTS_TO));
+    LimitCombo(Item<QComboBox>(IDC_EMPLOYTYPE));
+    Reset();
+}
+
+void CSearchEmployeeWorkPage::Reset()
+{
+    m_strReportsTo.clear();
+    m_strEmploymentType.clear();
+}
+
+bool CSearchEmployeeWorkPage::OnInitDialog()
+{
+    FillCodes(Item<QComboBox>(IDC_EMPLOYTYPE), QStringLiteral("[v-employtype]"), QStringLiteral("[keyfield]"));
+    return CPropertyPage::OnInitDialog();
+}
+
+void CSearchEmployeeWorkPage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_REPORTS_TO, m_strReportsTo);
+    DDX_CBString(pDX, IDC_EMPLOYTYPE, m_strEmploymentType);
+}
+
+CSearchEmployeeDeptLocPage::CSearchEmployeeDeptLocPage(QWidget* parent) : CPropertyPage(QStringLiteral("Dept/Loc"), parent)
+{
+    AddControls({
+        CControlSpec(-1, ControlKind::Static, QStringLiteral("Depart&ment:")),
+        CControlSpec(IDC_DEPT, ControlKind::ComboEdit, QString(), QStringLiteral("sort")),
+        CControlSpec(-1, ControlKind::Static, QStringLiteral("Locat&ion:")),
+        CControlSpec(IDC_LOC, ControlKind::ComboEdit, QString(), QStringLiteral("sort")),
+        CControlSpec(-1, ControlKind::Static, QStringLiteral("P&ost:")),
+        CControlSpec(IDC_POST, ControlKind::ComboEdit, QString(), QStringLiteral("sort")),
+    });
+    for (int id : {IDC_DEPT, IDC_LOC, IDC_POST})
+        LimitCombo(Item<QComboBox>(id));
+    Reset();
+}
+
+void CSearchEmployeeDeptLocPage::Reset()
+{
+    m_strDepartment.clear();
+    m_strLocation.clear();
+    m_strPost.clear();
+}
+
+bool CSearchEmployeeDeptLocPage::OnInitDialog()
+{
+    FillCodes(Item<QComboBox>(IDC_DEPT), QStringLiteral("[v-dept]"), QStringLiteral("[DeptCode]"));
+    FillCodes(Item<QComboBox>(IDC_LOC), QStringLiteral("[v-loc]"), QStringLiteral("[LocCode]"));
+    FillCodes(Item<QComboBox>(IDC_POST), QStringLiteral("[v-position]"), QStringLiteral("[keyfield]"));
+    return CPropertyPage::OnInitDialog();
+}
+
+void CSearchEmployeeDeptLocPage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_CBString(pDX, IDC_DEPT, m_strDepartment);
+    DDX_CBString(pDX, IDC_LOC, m_strLocation);
+    DDX_CBString(pDX, IDC_POST, m_strPost);
+}
+
+// ---- the criteria sheets ---------------------------------------------------------------------
+
+CSearchSheet::CSearchSheet(const QString& caption, QWidget* parent) : CPropertySheet(caption, parent) {}
+
+int CSearchSheet::RunSearch(CListCtrlEX*)
+{
+    return 0;
+}
+
+void CSearchSheet::reject()
+{
+    if (IsEmbedded())
+        return;
+    CPropertySheet::reject();
+}
+
+CSearchSheetEmployee::CSearchSheetEmployee(QWidget* parent) : CSearchSheet(QStringLiteral("Employee Search"), parent) {}
+
+void CSearchSheetEmployee::AddPages()
+{
+    if (m_bPagesAdded)
+        return;
+    m_bPagesAdded = true;
+    if (m_bMainPage)
+        AddPage(&m_mainPage);
+    if (m_bDatePage)
+        AddPage(&m_datePage);
+    if (m_bWorkPage)
+        AddPage(&m_workPage);
+    if (m_bDeptLocPage)
+        AddPage(&m_deptLocPage);
+}
+
+CEmployeeSearchCriteria CSearchSheetEmployee::Criteria() const
+{
+    CEmployeeSearchCriteria c;
+    c.employeeId = m_mainPage.m_strEmployeeId.trimmed();
+    c.surname = m_mainPage.m_strSurname;
+    c.includeLeavers = m_mainPage.m_bIncludeLeavers != 0;
+    c.dateKind = m_datePage.m_nDateKind;
+    c.rangeKind = m_datePage.m_nRangeKind;
+    c.startDate = m_datePage.m_strStart;
+    c.endDate = m_datePage.m_strEnd;
+    c.days = m_datePage.m_nDays;
+    c.department = m_deptLocPage.m_strDepartment;
+    c.location = m_deptLocPage.m_strLocation;
+    c.post = m_deptLocPage.m_strPost;
+    c.reportsTo = m_workPage.m_strReportsTo.trimmed();
+    c.employmentType = m_workPage.m_strEmploymentType;
+    return c;
+}
+
+bool CSearchSheetEmployee::BuildSQL(CSqlStatement* statement)
+{
+    if (CPropertyPage* active = GetActivePage(); active && !active->UpdateData(true))
+        return false;
+    // Only the employees the signed-on user may see; access that cannot be read lets nobody through.
+    QString filter;
+    QVariantList params;
+    CDeptLoc::BuildAccessFilter(&filter, &params);
+    *statement = BuildEmployeeSearchStatement(Criteria(), m_nSortColumn, m_bAscending,
+                                              m_today.isValid() ? m_today : QDate::currentDate(), filter, params);
+    return true;
+}
+
+int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
+{
+    CSqlStatement statement;
+    if (!BuildSQL(&statement))
+        return -1;
+    list->DeleteAllItems();
+    CSearchEmployeeSet set;
+    set.m_params = statement.params;
+    // Read forward only and no further than the rows listed.
+    if (!CBaseSet::OpenSet(statement.sql, &set, CRecordset::forwardOnly, CRecordset::readOnly))
+        return 0;
+    int rows = 0;
+    for (; !set.IsEOF() && rows < kSearchRowLimit; set.MoveNext(), ++rows) {
+        list->SetItemNumber(rows, 0, double(set.m_empid), u"NUMBER");
+        list->SetItemString(rows, 1, set.m_Surname, u"STRING");
+        list->SetItemString(rows, 2, set.m_Firstname + u' ' + set.m_Middle_Names, u"STRING");
+        list->SetItemString(rows, 3, set.m_DeptCode, u"STRING");
+        list->SetItemString(rows, 4, set.m_LocCode, u"STRING");
+        list->SetItemData(rows, std::uint32_t(set.m_empid));
+    }
+    set.Close();
+    if (rows > 0)
+        list->SelectItem(0);
+    return rows;
+}
+
+void CSearchSheetEmployee::ClearCriteria()
+{
+    CPropertyPage* pages[] = {&m_mainPage, &m_datePage, &m_workPage, &m_deptLocPage};
+    m_mainPage.Reset();
+    m_datePage.Reset();
+    m_workPage.Reset();
+    m_deptLocPage.Reset();
+    for (CPropertyPage* page : pages) {
+        if (page->IsCreated())
+            page->UpdateData(false);
+    }
+    if (m_datePage.IsCreated())
+        m_datePage.EnableControls();
+}
+
+// ---- CSearchEmployee -------------------------------------------------------------------------
+
+CSearchEmployee::CSearchEmployee(QWidget* parent)
+    : CPropertyPage(QStringLiteral("Employee Search"), parent), m_pCriteria(std::make_unique<CSearchSheetEmployee>())
+{
+    m_pCriteria->AddPages();
+    m_pCriteria->EmbedIn(this);
+    AddControls({
+        CControlSpec(-1, ControlKind::Custom, QString(), QString(), [this](QWidget*) { return m_pCriteria.get(); }),
+        CControlSpec(IDC_SEARCH, ControlKind::DefButton, QStringLiteral("&Search")),
+        CControlSpec(IDC_SELECT, ControlKind::Button, QStringLiteral("S&elect")),
+        CControlSpec(IDC_CLOSE, ControlKind::Button, QStringLiteral("C&lose")),
+        CControlSpec(IDC_ADD, ControlKind::Button, QStringLiteral("Add"), QStringLiteral("hidden,disabled")),
+        CControlSpec(IDC_ADD_ALL, ControlKind::Button, QStringLiteral("Add All"), QStringLiteral("hidden,disabled")),
+        CControlSpec(IDC_ANIMATE, ControlKind::Static, QString(), QStringLiteral("hidden")),
+        CControlSpec(-1, ControlKind::Group, QStringLiteral("Se&arch Results:")),
+        CControlSpec(IDC_LIST, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CListCtrlEX(p); }),
+        CControlSpec(IDC_PRINT, ControlKind::Button, QStringLiteral("&Print")),
+        CControlSpec(IDC_EXPORT, ControlKind::Button, QStringLiteral("E&xport")),
+        CControlSpec(IDC_CLEAR_ALL, ControlKind::Button, QStringLiteral("Clear All")),
+    });
+    m_list = Item<CListCtrlEX>(IDC_LIST);
+    m_list->SetColumns(kListHeader);
+    m_list->SetMultiSelect(true);
+    m_list->header()->setSectionsClickable(true);
+    connect(m_list, &CListCtrlEX::commandRequested, this, [this](int id) {
+        if (id == CListCtrlEX::kUpdateCommand)
+            OnSelect();
+    });
+    connect(m_list->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+}
+
+CSearchEmployee::~CSearchEmployee() = default;
+
+bool CSearchEmployee::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    ShowWizardButtons(m_pSheet && m_pSheet->m_bUpdateWizardMode);
+    return true;
+}
+
+void CSearchEmployee::ShowWizardButtons(bool wizard)
+{
+    for (int id : {IDC_SELECT, IDC_CLOSE}) {
+        ShowItem(id, !wizard);
+        EnableItem(id, !wizard);
+    }
+    for (int id : {IDC_ADD, IDC_ADD_ALL}) {
+        ShowItem(id, wizard);
+        EnableItem(id, wizard);
+    }
+}
+
+void CSearchEmployee::EnableButtons(bool enable)
+{
+    const bool wizard = m_pSheet && m_pSheet->m_bUpdateWizardMode;
+    if (wizard) {
+        EnableItem(IDC_ADD, enable);
+        EnableItem(IDC_ADD_ALL, enable);
+    } else {
+        EnableItem(IDC_SELECT, enable);
+    }
+    for (int id : {IDC_SEARCH, IDC_PRINT, IDC_EXPORT, IDC_CLEAR_ALL})
+        EnableItem(id, enable);
+}
+
+void CSearchEmployee::OnSearch()
+{
+    CWaitCursor wait;
+    EnableButtons(false);
+    ShowItem(IDC_ANIMATE, true);
+    const int rows = m_pCriteria->RunSearch(m_list);
+    // The printed results echo the criteria of the rows listed.
+    if (rows >= 0)
+        m_kept = m_pCriteria->Criteria();
+    ShowItem(IDC_ANIMATE, false);
+    EnableButtons(true);
+    if (rows == 1) // a single hit opens at once
+        QMetaObject::invokeMethod(this, [this] { OnSelect(); }, Qt::QueuedConnection);
+}
+
+QList<int> CSearchEmployee::SelectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex& index : m_list->selectionModel()->selectedRows())
+        rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+void CSearchEmployee::OnSelect()
+{
+    if (!m_pSheet || m_pSheet->m_bUpdateWizardMode)
+        return;
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty()) {
+        AfxMessageBox(kSelectLineMessage);
+        return;
+    }
+    CWaitCursor wait;
+    for (int i = 0; i < rows.size() && i < 10; ++i) {
+        m_pSheet->ChooseEmployee(long(m_list->GetItemData(rows[i])), CEmpSelectSheet::LookupSource::Search);
+        if (m_pSheet->m_bModalLookup && m_pSheet->HasEnded())
+            break;
+    }
+}
+
+void CSearchEmployee::OnAdd()
+{
+    if (!m_pSheet)
+        return;
+    const QList<int> rows = SelectedRows();
+    if (rows.isEmpty()) {
+        AfxMessageBox(kSelectLineMessage);
+        return;
+    }
+    for (int row : rows) {
+        const long empId = long(m_list->GetItemData(row));
+        CEmpSet emp;
+        if (!ReadEmployee(empId, &emp)) {
+            AfxMessageBox(kSearchEmployeeGoneMessage.arg(empId));
+            continue;
+        }
+        if (UpdateRestricted(emp)) {
+            AfxMessageBox(kSearchUpdateRestrictedMessage.arg(empId));
+            continue;
+        }
+        m_pSheet->m_employeeIds.append(empId);
+    }
+}
+
+void CSearchEmployee::OnAddAll()
+{
+    if (!m_pSheet)
+        return;
+    CWaitCursor wait;
+    for (int row = 0; row < m_list->GetItemCount(); ++row) {
+        const long empId = long(m_list->GetItemData(row));
+        CEmpSet emp;
+        if (ReadEmployee(empId, &emp) && !UpdateRestricted(emp))
+            m_pSheet->m_employeeIds.append(empId);
+    }
+}
+
+void CSearchEmployee::OnClose()
+{
+    if (!m_pSheet)
+        return;
+    if (m_pSheet->m_treePage.IsFilling()) {
+        // The fill sees it at its next row and closes the window itself.
+        TreeFillEvents().closing.SetEvent();
+        return;
+    }
+    if (m_pSheet->m_bModalLookup)
+        m_pSheet->EndDialog(IDCANCEL);
+    else
+        m_pSheet->PostClose();
+}
+
+void CSearchEmployee::PostViewCommand(int id)
+{
+    if (CBaseView* view = ViewOf(this))
+        QMetaObject::invokeMethod(view, [view, id] { view->DoCommand(id); }, Qt::QueuedConnection);
+}
+
+void CSearchEmployee::OnPrint()
+{
+    PostViewCommand(CBaseView::ID_FILE_PRINT_PREVIEW);
+}
+
+void CSearchEmployee::OnExport()
+{
+    PostViewCommand(CBaseView::IDC_EXPORT);
+}
+
+void CSearchEmployee::OnClearAll()
+{
+    m_kept = CEmployeeSearchCriteria();
+    m_pCriteria->ClearCriteria();
+    m_list->DeleteAllItems();
+}
+
+void CSearchEmployee::OnColumnClick(int column)
+{
+    CSearchSort sort{m_pCriteria->m_nSortColumn, m_pCriteria->m_bAscending};
+    ClickSearchColumn(&sort, &SearchLastClickedColumn(), column);
+    m_pCriteria->m_nSortColumn = sort.sortColumn;
+    m_pCriteria->m_bAscending = sort.ascending;
+    QMetaObject::invokeMethod(this, [this] { OnSearch(); }, Qt::QueuedConnection);
+}
+
+void CSearchEmployee::OnFocusCriteria()
+{
+    if (!m_pCriteria->m_mainPage.IsCreated())
+        return;
+    if (QWidget* edit = m_pCriteria->m_mainPage.GetDlgItem(CSearchEmployeeMainPage::IDC_EMPID))
+        edit->setFocus();
+}
+
+bool CSearchEmployee::OnSetActive()
+{
+    QMetaObject::invokeMethod(this, [this] { OnFocusCriteria(); }, Qt::QueuedConnection);
+    if (m_pSheet) {
+        m_pSheet->m_nCurrentStep = 2;
+        if (m_pSheet->m_bUpdateWizardMode)
+            UpdateSheetPageCaption(m_pSheet);
+    }
+    return CPropertyPage::OnSetActive();
+}
+
+bool CSearchEmployee::OnQueryCancel()
+{
+    if (m_pSheet && !m_pSheet->m_bModalLookup)
+        m_pSheet->PostClose();
+    return CPropertyPage::OnQueryCancel();
+}
+
+bool CSearchEmployee::OnWizardFinish()
+{
+    if (m_pSheet)
+        m_pSheet->PostClose();
+    return CPropertyPage::OnWizardFinish();
+}
+
+bool CSearchEmployee::OnCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return CPropertyPage::OnCommand(id, code);
+    switch (id) {
+    case IDC_SEARCH:
+        OnSearch();
+        return true;
+    case IDC_SELECT:
+        OnSelect();
+        return true;
+    case IDC_CLOSE:
+        OnClose();
+        return true;
+    case IDC_ADD:
+        OnAdd();
+        return true;
+    case IDC_ADD_ALL:
+        OnAddAll();
+        return true;
+    case IDC_PRINT:
+        OnPrint();
+        return true;
+    case IDC_EXPORT:
+        OnExport();
+        return true;
+    case IDC_CLEAR_ALL:
+        OnClearAll();
+        return true;
+    default:
+        return CPropertyPage::OnCommand(id, code);
+    }
+}
+
+void CSearchEmployee::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        QWidget* focus = focusWidget();
+        for (int id : {IDC_SELECT, IDC_CLOSE, IDC_PRINT, IDC_EXPORT, IDC_ADD, IDC_ADD_ALL, IDC_CLEAR_ALL}) {
+            if (focus && focus == GetDlgItem(id)) {
+                Click(id);
+                event->accept();
+                return;
+            }
+        }
+        OnSearch();
+        event->accept();
+        return;
+    }
+    CPropertyPage::keyPressEvent(event);
+}

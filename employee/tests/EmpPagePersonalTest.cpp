@@ -1,0 +1,411 @@
+// The personal pages of the employee window, used as a user does: Main, Address, Medical
+// Details, Next Of Kin, Bank and Picture.
+#include "EmpPageTestFixture.h"
+
+#include "employee/EmpPage1.h"
+#include "employee/EmpPage15.h"
+#include "employee/EmpPage18.h"
+#include "employee/EmpPage2.h"
+#include "employee/EmpPage20.h"
+#include "employee/EmpPage3.h"
+#include "employee/EmpPageRules.h"
+#include "framework/DateText.h"
+
+#include <QImage>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+namespace {
+
+class EmpPagePersonalTest : public EmpPageTest {};
+
+bool IsReadOnly(const CControlHost& page, int id)
+{
+    const auto* edit = page.Item<QLineEdit>(id);
+    return edit && edit->isReadOnly();
+}
+
+bool IsShown(const QWidget& page, const CControlHost& host, int id)
+{
+    const QWidget* w = host.GetDlgItem(id);
+    return w && w->isVisibleTo(&page);
+}
+
+// ---- Main ------------------------------------------------------------------------------------
+
+TEST_P(EmpPagePersonalTest, MainPageTakesTheNamesTitleAndNINumber)
+{
+    AddCodes(u"[v-title]"_s, {u"Mr"_s, u"Mrs."_s, u"Miss"_s});
+    AddEmployee(7, u"Smith"_s, u"John"_s,
+                {{u"title"_s, u"Mr"_s}, {u"sex"_s, true}, {u"KnownAs"_s, u"John"_s}, {u"disabled"_s, true}, {u"regdisno"_s, u"R1"_s},
+                 {u"dob"_s, u"1980-01-02"_s}});
+    auto doc = OpenDocument(7);
+    CEmpPage1 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_SURNAME), u"Smith"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_TITLE), u"Mr"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_DOB), u"02/01/1980"_s);
+    int years = 0, months = 0;
+    DateDiffToToday(u"1980-01-02"_s, &years, &months);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_AGE), YearsMonthsText(years, months));
+    EXPECT_TRUE(IsReadOnly(page, CEmpPage1::IDC_EMPID)) << "an existing employee keeps the id";
+    EXPECT_FALSE(IsReadOnly(page, CEmpPage1::IDC_REGNO));
+    EXPECT_FALSE(doc->m_bChanged) << "loading the page is no change";
+
+    ScriptedMessages messages;
+    Type(page, CEmpPage1::IDC_NINO, u"ab12345c"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_NINO), u"AB12345C"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(messages.Texts(), QStringList{kNINumberMessage});
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage1::IDC_NINO));
+
+    Type(page, CEmpPage1::IDC_NINO, u"AB123456C"_s);
+    Choose(page, CEmpPage1::IDC_TITLE, u"Mrs."_s);
+    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage1::IDC_FEMALE), 1);
+    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage1::IDC_MALE), 0);
+    Type(page, CEmpPage1::IDC_FORENAME, u"jon"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_FORENAME), u"Jon"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_KNOWN_AS), u"Jon"_s) << "the known-as name follows the forename";
+    page.Click(CEmpPage1::IDC_DISABLED);
+    EXPECT_TRUE(IsReadOnly(page, CEmpPage1::IDC_REGNO));
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_REGNO), u"R1"_s);
+    EXPECT_TRUE(doc->m_bChanged);
+    ASSERT_TRUE(page.UpdateData(true));
+    EXPECT_EQ(messages.Texts().size(), 1);
+
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_EQ(Scalar(u"SELECT [NIno] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"AB123456C"_s);
+    EXPECT_EQ(Scalar(u"SELECT [title] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"Mrs."_s);
+    EXPECT_FALSE(Scalar(u"SELECT [sex] FROM [Employee] WHERE [empid] = 7"_s).toBool());
+    EXPECT_EQ(Scalar(u"SELECT [KnownAs] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"Jon"_s);
+    EXPECT_EQ(Scalar(u"SELECT [regdisno] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString())
+        << "an employee no longer disabled keeps no registration number";
+    EXPECT_EQ(StoredDate(u"SELECT [dob] FROM [Employee] WHERE [empid] = 7"_s), u"1980-01-02"_s);
+}
+
+TEST_P(EmpPagePersonalTest, MainPageRefusesAFutureBirthAndWarnsOnceUnderSixteen)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s);
+    auto doc = OpenDocument(7);
+    CEmpPage1 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    ScriptedMessages messages;
+    page.SetDlgItemText(CEmpPage1::IDC_DOB, Today(1));
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage1::IDC_DOB));
+    page.SetDlgItemText(CEmpPage1::IDC_DOB, Today());
+    EXPECT_TRUE(page.UpdateData(true)) << "born today is not in the future";
+    page.m_bUnder16Warned = false;
+    page.SetDlgItemText(CEmpPage1::IDC_DOB, QDate::currentDate().addYears(-15).toString(u"dd/MM/yyyy"_s));
+    EXPECT_TRUE(page.UpdateData(true));
+    EXPECT_TRUE(page.UpdateData(true));
+    EXPECT_EQ(messages.Texts(), (QStringList{kInvalidDobMessage, UnderSixteenMessage(0, 0, 0), UnderSixteenMessage(15, 0, 0)}));
+
+    Type(page, CEmpPage1::IDC_SURNAME, u"#Smith"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    Type(page, CEmpPage1::IDC_SURNAME, QString());
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(messages.Texts().mid(3), (QStringList{kInvalidSurnameMessage, kSurnameRequiredMessage}));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage1::IDC_SURNAME));
+}
+
+TEST_P(EmpPagePersonalTest, NewEmployeeIdHeldByThePayrollExportIsRefused)
+{
+    Exec(u"INSERT INTO [PIEmployee] ([empid], [Surname]) VALUES (12, 'Gone')"_s);
+    auto doc = NewDocument();
+    CEmpPage1 page;
+    page.SetEmpDoc(doc.get());
+    page.EnsureCreated();
+    EXPECT_FALSE(IsReadOnly(page, CEmpPage1::IDC_EMPID));
+    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage1::IDC_MALE), 1);
+    Type(page, CEmpPage1::IDC_SURNAME, u"Brown"_s);
+    Type(page, CEmpPage1::IDC_FORENAME, u"Ann"_s);
+    ScriptedMessages messages;
+    Type(page, CEmpPage1::IDC_EMPID, u"12"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(messages.Texts(), QStringList{kPayrollExportIdMessage});
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage1::IDC_EMPID));
+    for (const QString& id : {u"0"_s, u"13"_s}) {
+        Type(page, CEmpPage1::IDC_EMPID, id);
+        EXPECT_TRUE(page.UpdateData(true)) << id.toStdString();
+    }
+    EXPECT_EQ(page.GetEmployeeIdField(), 13);
+    page.SaveToRecord();
+    EXPECT_EQ(doc->m_set.m_empid, 13);
+    EXPECT_EQ(doc->m_set.m_KnownAs, u"Ann"_s);
+}
+
+TEST_P(EmpPagePersonalTest, MainPageShowsOnlyIdAndNamesWhenRestricted)
+{
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Main = 1; });
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"NIno"_s, u"AB123456C"_s}});
+    auto doc = OpenDocument(7);
+    CEmpPage1 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    for (int id : {CEmpPage1::IDC_EMPID, CEmpPage1::IDC_SURNAME, CEmpPage1::IDC_FORENAME}) {
+        EXPECT_TRUE(IsShown(page, page, id)) << id;
+        EXPECT_TRUE(IsReadOnly(page, id)) << id;
+    }
+    for (int id : {CEmpPage1::IDC_NINO, CEmpPage1::IDC_DOB, CEmpPage1::IDC_TITLE, CEmpPage1::IDC_DETAILS_GROUP, CEmpPage1::IDC_AGE})
+        EXPECT_FALSE(IsShown(page, page, id)) << id;
+}
+
+TEST_P(EmpPagePersonalTest, ReadOnlyProfileLocksAnOpenedEmployeeOnly)
+{
+    SignOnAs(u"JS"_s, [](CProfileSet& p) {
+        p.m_Main = 2;
+        p.m_Address = 2;
+    });
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"drivlic"_s, true}});
+    auto opened = OpenDocument(7);
+    CEmpPage1 main;
+    main.LoadFromRecord(opened.get());
+    main.EnsureCreated();
+    EXPECT_TRUE(IsReadOnly(main, CEmpPage1::IDC_SURNAME));
+    EXPECT_FALSE(main.GetDlgItem(CEmpPage1::IDC_TITLE)->isEnabled());
+    CEmpPage2 address;
+    address.LoadFromRecord(opened.get());
+    address.EnsureCreated();
+    EXPECT_TRUE(IsReadOnly(address, CEmpPage2::IDC_ADDRESS1));
+    EXPECT_TRUE(IsReadOnly(address, CEmpPage2::IDC_LICENCE_NUMBER)) << "a ticked licence does not open a look-only page";
+    EXPECT_FALSE(address.GetDlgItem(CEmpPage2::IDC_CAR_OWNER)->isEnabled());
+
+    auto created = NewDocument();
+    CEmpPage2 newAddress;
+    newAddress.SetEmpDoc(created.get());
+    newAddress.EnsureCreated();
+    EXPECT_FALSE(IsReadOnly(newAddress, CEmpPage2::IDC_ADDRESS1));
+    EXPECT_TRUE(newAddress.GetDlgItem(CEmpPage2::IDC_CAR_OWNER)->isEnabled());
+}
+
+// ---- Address and Medical Details -------------------------------------------------------------------
+
+TEST_P(EmpPagePersonalTest, AddressPageKeepsLicenceAndCarOnlyWhileTicked)
+{
+    AddCodes(u"[v-hometype]"_s, {u"OWNER"_s, u"RENTED"_s});
+    AddEmployee(7, u"Smith"_s, u"John"_s,
+                {{u"drivlic"_s, true}, {u"licno"_s, u"SMITH123"_s}, {u"carown"_s, false}, {u"Carregno"_s, u"AB12CDE"_s},
+                 {u"homeadd1"_s, u"1 High St"_s}, {u"hometype"_s, u"OWNER"_s}});
+    auto doc = OpenDocument(7);
+    CEmpPage2 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage2::IDC_HOME_STATUS), u"OWNER"_s);
+    EXPECT_TRUE(IsReadOnly(page, CEmpPage2::IDC_CAR_REG));
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage2::IDC_CAR_REG), u"AB12CDE"_s);
+    EXPECT_FALSE(IsReadOnly(page, CEmpPage2::IDC_LICENCE_NUMBER));
+
+    page.Click(CEmpPage2::IDC_DRIVING_LICENCE);
+    EXPECT_TRUE(IsReadOnly(page, CEmpPage2::IDC_LICENCE_NUMBER));
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage2::IDC_LICENCE_NUMBER), u"SMITH123"_s);
+    EXPECT_TRUE(doc->m_bChanged);
+    Type(page, CEmpPage2::IDC_ADDRESS2, u"townsville"_s);
+    Type(page, CEmpPage2::IDC_POSTCODE, u"ab1 2cd"_s);
+    Choose(page, CEmpPage2::IDC_HOME_STATUS, u"RENTED"_s);
+    ASSERT_TRUE(page.UpdateData(true));
+    EXPECT_EQ(page.EnteredValue(u"homeadd2"_s), QVariant(u"Townsville"_s));
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_EQ(Scalar(u"SELECT [licno] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString());
+    EXPECT_EQ(Scalar(u"SELECT [Carregno] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString());
+    EXPECT_EQ(Scalar(u"SELECT [homeadd2] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"Townsville"_s);
+    EXPECT_EQ(Scalar(u"SELECT [homepost] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"AB1 2CD"_s);
+    EXPECT_EQ(Scalar(u"SELECT [hometype] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"RENTED"_s);
+}
+
+TEST_P(EmpPagePersonalTest, MedicalDetailsGoToBothEmployeeRows)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"DoctorsName"_s, u"Dr Who"_s}});
+    Exec(u"UPDATE [Employee2] SET [MedicalNotes] = 'Asthma' WHERE [empid] = 7"_s);
+    auto doc = OpenDocument(7);
+    CEmpPage20 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage20::IDC_DOCTORS_NAME), u"Dr Who"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage20::IDC_MEDICAL_NOTES), u"Asthma"_s);
+    Type(page, CEmpPage20::IDC_SURGERY_ADDRESS3, u"Leeds"_s);
+    Type(page, CEmpPage20::IDC_SURGERY_POSTCODE, u"ls1 1aa"_s);
+    page.Item<QPlainTextEdit>(CEmpPage20::IDC_MEDICAL_NOTES)->setPlainText(u"Asthma\nHay fever"_s);
+    EXPECT_TRUE(doc->m_bChanged);
+    ASSERT_TRUE(page.UpdateData(true));
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_EQ(Scalar(u"SELECT [SurgeryAddress3] FROM [Employee2] WHERE [empid] = 7"_s).toString(), u"Leeds"_s);
+    EXPECT_EQ(Scalar(u"SELECT [SurgeryPostcode] FROM [Employee2] WHERE [empid] = 7"_s).toString(), u"LS1 1AA"_s);
+    EXPECT_EQ(Scalar(u"SELECT [MedicalNotes] FROM [Employee2] WHERE [empid] = 7"_s).toString(), u"Asthma\nHay fever"_s);
+    EXPECT_EQ(Scalar(u"SELECT [DoctorsName] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"Dr Who"_s);
+}
+
+// ---- Next Of Kin ------------------------------------------------------------------------------
+
+TEST_P(EmpPagePersonalTest, NextOfKinLineCompletesAndReturnCopiesTheAddress)
+{
+    AddCodes(u"[v-relation]"_s, {u"WIFE"_s, u"SON"_s});
+    AddEmployee(7, u"Smith"_s, u"John"_s,
+                {{u"homeadd1"_s, u"12 High Street"_s}, {u"homeadd2"_s, u"Town"_s}, {u"homeadd3"_s, u"County"_s}, {u"nok2rel"_s, u"SON"_s}});
+    auto doc = OpenDocument(7);
+    CEmpPage3 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    auto* line1 = page.Item<QLineEdit>(CEmpPage3::IDC_NOK1_ADDRESS1);
+    QTest::keyClicks(line1, u"12 h"_s);
+    EXPECT_EQ(line1->text(), u"12 High Street"_s);
+    EXPECT_EQ(line1->selectedText(), u"igh Street"_s);
+    QTest::keyClick(line1, Qt::Key_Backspace);
+    EXPECT_EQ(line1->text(), u"12 H"_s) << "the change Backspace makes is not completed again";
+    line1->setText(u"12 HIGH STREET"_s);
+    EXPECT_EQ(line1->text(), u"12 HIGH STREET"_s) << "a text equal to a candidate but for case is kept";
+    QTest::keyClick(line1, Qt::Key_Return);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage3::IDC_NOK1_ADDRESS2), QString()) << "a line differing in case copies nothing";
+    line1->setText(u"12 High Street"_s);
+    QTest::keyClick(line1, Qt::Key_Return);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage3::IDC_NOK1_ADDRESS2), u"Town"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage3::IDC_NOK1_ADDRESS3), u"County"_s);
+
+    // The second next of kin at the same address copies the first's lines.
+    auto* other = page.Item<QLineEdit>(CEmpPage3::IDC_NOK2_ADDRESS1);
+    page.SetDlgItemText(CEmpPage3::IDC_NOK1_ADDRESS2, u"Village"_s);
+    other->setText(u"12 High Street"_s);
+    QTest::keyClick(other, Qt::Key_Return);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage3::IDC_NOK2_ADDRESS2), u"Town"_s) << "the home address is tried first";
+
+    Choose(page, CEmpPage3::IDC_NOK1_REL, u"WIFE"_s);
+    Choose(page, CEmpPage3::IDC_NOK2_REL, u" "_s);
+    Type(page, CEmpPage3::IDC_NOK1_NAME, u"mary smith"_s);
+    EXPECT_TRUE(doc->m_bChanged);
+    ASSERT_TRUE(page.UpdateData(true));
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_EQ(Scalar(u"SELECT [nok1name] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"Mary Smith"_s);
+    EXPECT_EQ(Scalar(u"SELECT [nok1rel] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"WIFE"_s);
+    EXPECT_EQ(Scalar(u"SELECT [nok2rel] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString()) << "the blank entry";
+    EXPECT_EQ(Scalar(u"SELECT [nok1address2] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"Village"_s);
+    EXPECT_EQ(Scalar(u"SELECT [nok2address3] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"County"_s);
+}
+
+// ---- Bank -----------------------------------------------------------------------------------
+
+TEST_P(EmpPagePersonalTest, BankPageOfANewEmployeeStartsWithTheirName)
+{
+    auto doc = NewDocument();
+    doc->m_set.m_title = u"Mr"_s;
+    doc->m_set.m_Firstname = u"John"_s;
+    doc->m_set.m_Surname = u"Smith"_s;
+    CEmpPage16 page;
+    page.SetEmpDoc(doc.get());
+    page.EnsureCreated();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage16::IDC_ACCOUNT_NAME), u"Mr John Smith"_s);
+    EXPECT_FALSE(doc->m_bChanged) << "the page's own start changes nothing";
+    page.SetDlgItemText(CEmpPage16::IDC_SORT_CODE, u"12-34-56"_s);
+    Type(page, CEmpPage16::IDC_BANK_NAME, u"Northern Bank"_s);
+    Type(page, CEmpPage16::IDC_ACCOUNT_CODE, u"12345678"_s);
+    EXPECT_TRUE(doc->m_bChanged);
+    ASSERT_TRUE(page.UpdateData(true));
+    page.SaveToRecord();
+    EXPECT_EQ(doc->m_set.m_banksort, u"12-34-56"_s);
+    EXPECT_EQ(doc->m_set.m_bankname, u"Northern Bank"_s);
+    EXPECT_EQ(doc->m_set.m_bankacc, u"12345678"_s);
+    EXPECT_EQ(doc->m_set.m_BankAccountName, u"Mr John Smith"_s);
+}
+
+TEST_P(EmpPagePersonalTest, ReadOnlyBankPageDisablesTheSortCode)
+{
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Bank = 2; });
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"banksort"_s, u"11-22-33"_s}});
+    auto doc = OpenDocument(7);
+    CEmpPage16 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage16::IDC_SORT_CODE), u"11-22-33"_s);
+    EXPECT_FALSE(page.GetDlgItem(CEmpPage16::IDC_SORT_CODE)->isEnabled());
+    EXPECT_TRUE(IsReadOnly(page, CEmpPage16::IDC_BANK_NAME));
+}
+
+// ---- Picture --------------------------------------------------------------------------------
+
+class PictureFiles {
+public:
+    PictureFiles()
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        image.save(good, "BMP");
+        QFile text(bad);
+        if (text.open(QIODevice::WriteOnly))
+            text.write("not a bitmap");
+    }
+    QTemporaryDir dir;
+    const QString good = dir.filePath(u"face.bmp"_s);
+    const QString bad = dir.filePath(u"notes.bmp"_s);
+    const QString gone = dir.filePath(u"gone.bmp"_s);
+};
+
+void ChooseFile(const QString& path)
+{
+    CModalDriver::Push([path](CDialog& dialog) {
+        auto& chooser = static_cast<CEmpPictureFileDlg&>(dialog);
+        chooser.SetPathName(path);
+        chooser.EndDialog(IDOK);
+    });
+}
+
+TEST_P(EmpPagePersonalTest, PictureImportKeepsThePreviousPictureOnABadFile)
+{
+    PictureFiles files;
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"picFileName"_s, files.good}});
+    auto doc = OpenDocument(7);
+    CEmpPage18 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    EXPECT_EQ(page.m_dib.GetDimensions(), QSize(4, 3));
+
+    ScriptedMessages messages;
+    ChooseFile(files.bad);
+    page.Click(CEmpPage18::IDC_IMPORT);
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(page.m_strPicFileName, files.good);
+    EXPECT_FALSE(page.m_dib.IsEmpty());
+    EXPECT_FALSE(doc->m_bChanged) << "a refused file changes nothing";
+
+    CModalDriver::Push([](CDialog& dialog) { dialog.EndDialog(IDCANCEL); });
+    page.Click(CEmpPage18::IDC_IMPORT);
+    EXPECT_EQ(page.m_strPicFileName, files.good);
+
+    page.Click(CEmpPage18::IDC_CLEAR);
+    EXPECT_TRUE(page.m_dib.IsEmpty());
+    EXPECT_TRUE(doc->m_bChanged);
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_EQ(Scalar(u"SELECT [picFileName] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString());
+}
+
+TEST_P(EmpPagePersonalTest, PictureOfAMissingFileIsReportedAtEachActivation)
+{
+    PictureFiles files;
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"picFileName"_s, files.gone}});
+    auto doc = OpenDocument(7);
+    CEmpPage18 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    ScriptedMessages messages;
+    page.OnSetActive();
+    page.OnSetActive();
+    EXPECT_EQ(messages.Texts(), (QStringList{CDib::kImportMessage, CDib::kImportMessage}));
+    EXPECT_TRUE(page.m_dib.IsEmpty());
+
+    // A bad file when the previous one has gone too clears the picture.
+    ChooseFile(files.bad);
+    page.Click(CEmpPage18::IDC_IMPORT);
+    EXPECT_EQ(page.m_strPicFileName, QString());
+    EXPECT_TRUE(doc->m_bChanged);
+
+    ChooseFile(files.good);
+    page.Click(CEmpPage18::IDC_IMPORT);
+    EXPECT_EQ(page.m_strPicFileName, files.good);
+    page.SaveToRecord();
+    EXPECT_EQ(doc->m_set.m_picFileName, files.good);
+}
+
+KESTRO_ALL_BACKENDS(EmpPagePersonalTest);
+
+} // namespace

@@ -1,0 +1,505 @@
+// The work pages of the employee window, used as a user does: Work, Work 2, Benefits,
+// Leaver and the new employee's Initial Job.
+#include "EmpPageTestFixture.h"
+
+#include "employee/EmpPage15.h"
+#include "employee/EmpPage21.h"
+#include "employee/EmpPage4.h"
+#include "employee/EmpPage5.h"
+#include "employee/EmpPageInitialJob.h"
+#include "employee/EmpPageRules.h"
+#include "employee/EmployeeMessages.h"
+#include "framework/CurrencyEdit.h"
+#include "framework/RecordExchange.h"
+#include "platform/ui/StringTable.h"
+
+namespace {
+
+class EmpPageWorkTest : public EmpPageTest {
+protected:
+    void AddJob(long id, const QString& from, const QVariant& to, const QString& post = u"CLERK"_s)
+    {
+        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (?, ?, ?, ?)"_s, {qlonglong(id), from, to, post});
+    }
+    void AddPay(long id, const QString& from, const QVariant& to, double pay = 1000)
+    {
+        Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period]) VALUES (?, ?, ?, ?, 'Monthly')"_s,
+             {qlonglong(id), from, to, pay});
+    }
+    static QVariant Null() { return QVariant(QMetaType(QMetaType::QString)); }
+    QString JobEnd(long id, const QString& from)
+    {
+        return StoredDate(u"SELECT [dateto] FROM [e-jobs] WHERE [empid] = ? AND [datefrom] = ?"_s, {qlonglong(id), from});
+    }
+    QString PayEnd(long id, const QString& from)
+    {
+        return StoredDate(u"SELECT [dateto] FROM [e-payhist] WHERE [empid] = ? AND [datefrom] = ?"_s, {qlonglong(id), from});
+    }
+};
+
+// ---- Leaver -----------------------------------------------------------------------------------
+
+TEST_P(EmpPageWorkTest, LeaverSaveClosesTheOpenJobPayAndAbsence)
+{
+    AddCodes(u"[v-leavereas]"_s, {u"RESIGNED"_s});
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}});
+    AddEmployee(8, u"Jones"_s, u"Ann"_s, {{u"ReportsTo"_s, 7}});
+    AddJob(7, u"2018-01-01"_s, u"2019-12-31"_s);
+    AddJob(7, u"2020-01-06"_s, Null());
+    AddPay(7, u"2024-05-01"_s, u"1899-12-30"_s); // open, starting after the date left
+    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-04-22', '2024-04-25', 4, TRUE)"_s);
+    Exec(u"INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [EmpID], [Status]) VALUES (1, 'ADMIN', 7, FALSE)"_s);
+    auto doc = OpenDocument(7);
+    CEmpPage15 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    EXPECT_FALSE(page.GetDlgItem(CEmpPage15::IDC_REASON)->isEnabled());
+    EXPECT_TRUE(page.Item<QLineEdit>(CEmpPage15::IDC_DATE_LEFT)->isReadOnly());
+
+    ScriptedMessages messages;
+    page.Click(CEmpPage15::IDC_LEFT);
+    EXPECT_TRUE(page.GetDlgItem(CEmpPage15::IDC_REASON)->isEnabled());
+    EXPECT_TRUE(doc->m_bChanged);
+    EXPECT_FALSE(page.UpdateData(true)) << "a leaver needs a date left";
+    page.SetDlgItemText(CEmpPage15::IDC_DATE_LEFT, u"05/01/2020"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage15::IDC_DATE_LEFT));
+    page.SetDlgItemText(CEmpPage15::IDC_DATE_LEFT, u"06/01/2020"_s);
+    EXPECT_TRUE(page.UpdateData(true)) << "leaving on the day of joining";
+    page.SetDlgItemText(CEmpPage15::IDC_DATE_LEFT, u"30/04/2024"_s);
+    Choose(page, CEmpPage15::IDC_REASON, u"RESIGNED"_s);
+    ASSERT_TRUE(page.UpdateData(true));
+
+    messages.Answer(IDYES);
+    messages.Answer(IDYES);
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kReportedToMessage, kInvalidDateMessage, kDateLeftBeforeJoinMessage, LoadString(IDS_OPEN_HISTORY_QUESTION),
+                           kEndAbsenceQuestion, kOpenDiaryActionsMessage}));
+    EXPECT_EQ(JobEnd(7, u"2020-01-06"_s), u"2024-04-30"_s);
+    EXPECT_EQ(JobEnd(7, u"2018-01-01"_s), u"2019-12-31"_s) << "a job ended before stays as it was";
+    EXPECT_EQ(PayEnd(7, u"2024-05-01"_s), u"2024-05-01"_s) << "a row starting after the date left ends on its own start";
+    EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-absence] WHERE [empid] = 7"_s), u"2024-04-30"_s);
+    EXPECT_FALSE(Scalar(u"SELECT [OpenEnded] FROM [e-absence] WHERE [empid] = 7"_s).toBool());
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [empid] = 7"_s).toDouble(), 7.0); // Monday 22nd to Tuesday 30th
+    EXPECT_TRUE(Scalar(u"SELECT [left] FROM [Employee] WHERE [empid] = 7"_s).toBool());
+    EXPECT_EQ(StoredDate(u"SELECT [dateleft] FROM [Employee] WHERE [empid] = 7"_s), u"2024-04-30"_s);
+    EXPECT_EQ(Scalar(u"SELECT [leavereas] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"RESIGNED"_s);
+}
+
+TEST_P(EmpPageWorkTest, LeaverAnsweringNoKeepsRowsAndClearingLeftEmptiesTheDetails)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s,
+                {{u"dateemploy"_s, u"2020-01-06"_s}, {u"left"_s, true}, {u"dateleft"_s, u"2024-04-30"_s}, {u"leavereas"_s, u"RESIGNED"_s},
+                 {u"reemploy"_s, true}});
+    AddEmployee(8, u"Jones"_s, u"Ann"_s, {{u"ReportsTo"_s, 7}, {u"left"_s, true}});
+    AddJob(7, u"2020-01-06"_s, Null());
+    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-05-01', '2024-05-01', 1, TRUE)"_s);
+    auto doc = OpenDocument(7);
+    CEmpPage15 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage15::IDC_DATE_LEFT), u"30/04/2024"_s);
+    ScriptedMessages messages;
+    messages.Answer(IDNO);
+    messages.Answer(IDYES);
+    page.SaveToRecord();
+    EXPECT_EQ(JobEnd(7, u"2020-01-06"_s), QString()) << "No leaves the job open";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-absence] WHERE [empid] = 7"_s), 0) << "an absence starting after leaving is deleted";
+    EXPECT_EQ(messages.Texts(), (QStringList{LoadString(IDS_OPEN_HISTORY_QUESTION), kDeleteLateAbsenceQuestion}));
+
+    page.Click(CEmpPage15::IDC_LEFT);
+    page.Click(CEmpPage15::IDC_LEFT);
+    EXPECT_EQ(messages.Texts().size(), 2) << "only former employees report to this one";
+    page.Click(CEmpPage15::IDC_LEFT);
+    ASSERT_TRUE(page.UpdateData(true));
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_FALSE(Scalar(u"SELECT [left] FROM [Employee] WHERE [empid] = 7"_s).toBool());
+    EXPECT_EQ(StoredDate(u"SELECT [dateleft] FROM [Employee] WHERE [empid] = 7"_s), QString());
+    EXPECT_EQ(Scalar(u"SELECT [leavereas] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString());
+    EXPECT_FALSE(Scalar(u"SELECT [reemploy] FROM [Employee] WHERE [empid] = 7"_s).toBool());
+}
+
+// ---- Work ----------------------------------------------------------------------------------------
+
+TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
+{
+    SignOnAs(u"JS"_s, {}, 5, {{u"<<ALL>>"_s, u"L1"_s}});
+    Exec(u"INSERT INTO [v-dept] ([DeptCode], [InUse]) VALUES ('D1', TRUE), ('D9', FALSE)"_s);
+    Exec(u"INSERT INTO [v-loc] ([LocCode], [InUse]) VALUES ('L1', TRUE), ('L2', TRUE)"_s);
+    AddEmployee(7, u"Smith"_s, u"John"_s,
+                {{u"dateemploy"_s, u"2020-01-06"_s}, {u"SecLevel"_s, 5}, {u"DeptCode"_s, u"D9"_s}, {u"LocCode"_s, u"L1"_s}, {u"holdays"_s, 25}});
+    AddEmployee(8, u"Boss"_s, u"Big"_s, {{u"left"_s, true}});
+    AddJob(7, u"2020-01-06"_s, Null(), u"CLERK"_s);
+    AddPay(7, u"2020-01-06"_s, Null(), 1234.5);
+    auto doc = OpenDocument(7);
+    CEmpPage4 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_POST), u"CLERK"_s);
+    EXPECT_EQ(page.Item<CCurrencyEdit>(CEmpPage4::IDC_PAY)->GetValue(), 1234.5);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_DEPARTMENT), u"D9"_s) << "a department out of use is kept";
+    EXPECT_FALSE(doc->m_bChanged);
+
+    ScriptedMessages messages;
+    Type(page, CEmpPage4::IDC_SECURITY_LEVEL, u"4"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage4::IDC_SECURITY_LEVEL));
+    Type(page, CEmpPage4::IDC_SECURITY_LEVEL, u"6"_s);
+    Choose(page, CEmpPage4::IDC_LOCATION, u"L2"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage4::IDC_DEPARTMENT));
+    Choose(page, CEmpPage4::IDC_LOCATION, u"L1"_s);
+    Type(page, CEmpPage4::IDC_REPORTS_TO, u"7"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    Type(page, CEmpPage4::IDC_REPORTS_TO, u"99"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    Type(page, CEmpPage4::IDC_REPORTS_TO, u"8"_s);
+    EXPECT_EQ(page.GetDlgItem(CEmpPage4::IDC_REPORTS_TO)->toolTip(), u"Boss, Big"_s);
+    messages.Answer(IDNO);
+    EXPECT_FALSE(page.UpdateData(true));
+    messages.Answer(IDYES);
+    EXPECT_TRUE(page.UpdateData(true));
+    EXPECT_EQ(messages.Texts(), (QStringList{kSecurityLevelMessage.arg(5), kDeptLocAccessMessage, kReportsToSelfMessage,
+                                             kReportsToMissingMessage, LoadString(IDS_REPORTS_TO_LEAVER),
+                                             LoadString(IDS_REPORTS_TO_LEAVER)}));
+    EXPECT_TRUE(doc->m_bChanged);
+
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_EQ(Scalar(u"SELECT [ReportsTo] FROM [Employee] WHERE [empid] = 7"_s).toInt(), 8);
+    EXPECT_EQ(Scalar(u"SELECT [SecLevel] FROM [Employee] WHERE [empid] = 7"_s).toInt(), 6);
+    EXPECT_EQ(Scalar(u"SELECT [DeptCode] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"D9"_s);
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [holdays] FROM [Employee] WHERE [empid] = 7"_s).toDouble(), 25.0);
+}
+
+TEST_P(EmpPageWorkTest, FixedTermEndMustFollowTheCurrentRecordsAndEndsThem)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}, {u"FixedTermEndDate"_s, u"2025-12-31"_s}});
+    AddJob(7, u"2020-01-06"_s, u"2023-12-31"_s);
+    AddJob(7, u"2024-01-01"_s, u"2025-12-31"_s);
+    AddPay(7, u"2024-03-01"_s, u"2025-12-31"_s);
+    auto doc = OpenDocument(7);
+    CEmpPage4 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage4::IDC_FIXED_TERM), 1);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END), u"31/12/2025"_s);
+
+    ScriptedMessages messages;
+    page.SetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END, u"01/01/2024"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    page.SetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END, u"02/01/2024"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    page.SetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END, u"02/03/2024"_s);
+    EXPECT_TRUE(page.UpdateData(true));
+    // Starting after the fixed term ends is refused, once the date's own questions are answered.
+    page.SetDlgItemText(CEmpPage4::IDC_DATE_COMMENCED, u"03/03/2024"_s);
+    messages.Answer(IDYES);
+    messages.Answer(IDYES);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage4::IDC_DATE_COMMENCED));
+    page.SetDlgItemText(CEmpPage4::IDC_DATE_COMMENCED, u"06/01/2020"_s);
+    messages.Answer(IDYES);
+    ASSERT_TRUE(page.UpdateData(true));
+    EXPECT_EQ(messages.Texts(), (QStringList{kFixedTermJobMessage, kFixedTermPayMessage, kDateCommencedQuestion,
+                                             LoadString(IDS_COMMENCEMENT_DATE), kFixedTermOrderMessage, kDateCommencedQuestion}));
+    page.SaveToRecord();
+    EXPECT_EQ(JobEnd(7, u"2024-01-01"_s), u"2024-03-02"_s);
+    EXPECT_EQ(PayEnd(7, u"2024-03-01"_s), u"2024-03-02"_s);
+    EXPECT_EQ(JobEnd(7, u"2020-01-06"_s), u"2023-12-31"_s);
+
+    // Off the fixed term: the latest rows lose the end the term gave them.
+    page.Click(CEmpPage4::IDC_FIXED_TERM);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END).remove(u' '), u"//"_s);
+    ASSERT_TRUE(page.UpdateData(true));
+    page.SaveToRecord();
+    EXPECT_EQ(JobEnd(7, u"2024-01-01"_s), QString());
+    EXPECT_EQ(PayEnd(7, u"2024-03-01"_s), QString());
+    EXPECT_EQ(doc->m_set.m_FixedTermEndDate, QString());
+}
+
+TEST_P(EmpPageWorkTest, FixedTermChangeLeavesARowEndedForAnotherReason)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}, {u"FixedTermEndDate"_s, u"2025-12-31"_s}});
+    AddJob(7, u"2024-01-01"_s, u"2024-02-01"_s);
+    auto doc = OpenDocument(7);
+    CEmpPage4 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    page.SetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END, u"30/06/2026"_s);
+    ASSERT_TRUE(page.UpdateData(true));
+    page.SaveToRecord();
+    EXPECT_EQ(JobEnd(7, u"2024-01-01"_s), u"2024-02-01"_s);
+    EXPECT_EQ(doc->m_set.m_FixedTermEndDate.left(10), u"2026-06-30"_s);
+}
+
+TEST_P(EmpPageWorkTest, DateCommencedFarFromTodayIsAskedAboutOnce)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, Stored(QDate::currentDate())}});
+    auto doc = OpenDocument(7);
+    CEmpPage4 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    ScriptedMessages messages;
+    page.SetDlgItemText(CEmpPage4::IDC_DATE_COMMENCED, Today(-40));
+    messages.Answer(IDNO);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage4::IDC_DATE_COMMENCED));
+    messages.Answer(IDYES);
+    EXPECT_TRUE(page.UpdateData(true));
+    EXPECT_TRUE(page.UpdateData(true));
+    EXPECT_EQ(messages.Texts(), (QStringList{kDateCommencedQuestion, kDateCommencedQuestion}));
+}
+
+TEST_P(EmpPageWorkTest, WorkPageHidesWhatTheProfileHides)
+{
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
+    AddEmployee(7, u"Smith"_s, u"John"_s,
+                {{u"dateemploy"_s, u"2000-03-01"_s}, {u"left"_s, true}, {u"dateleft"_s, u"2005-04-15"_s}});
+    auto doc = OpenDocument(7);
+    CEmpPage4 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    for (int id : {CEmpPage4::IDC_PAY, CEmpPage4::IDC_PAY_PERIOD, CEmpPage4::IDC_SALARY_BAND})
+        EXPECT_FALSE(page.GetDlgItem(id)->isVisibleTo(&page)) << id;
+    EXPECT_TRUE(page.GetDlgItem(CEmpPage4::IDC_POST)->isVisibleTo(&page));
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_SERVICE), u"5 years 1 month"_s) << "a leaver's service ends when they left";
+
+    auto created = NewDocument();
+    CEmpPage4 wizardPage;
+    wizardPage.SetEmpDoc(created.get());
+    wizardPage.EnsureCreated();
+    for (int id : {CEmpPage4::IDC_POST, CEmpPage4::IDC_SHIFT, CEmpPage4::IDC_WORKING_HOURS})
+        EXPECT_FALSE(wizardPage.GetDlgItem(id)->isVisibleTo(&wizardPage)) << id;
+    // Going back from the wizard page with no date commenced is allowed; going on is not.
+    wizardPage.OnSetActive();
+    ScriptedMessages messages;
+    EXPECT_TRUE(wizardPage.OnWizardBack());
+    wizardPage.OnSetActive();
+    EXPECT_FALSE(wizardPage.UpdateData(true));
+    EXPECT_EQ(messages.Texts(), QStringList{kInvalidDateMessage});
+}
+
+// ---- Work 2 ----------------------------------------------------------------------------------------
+
+TEST_P(EmpPageWorkTest, WorkTwoPayrollNumberIsRequiredAndUnique)
+{
+    AddEmployee(8, u"Jones"_s, u"Ann"_s, {{u"PayrollID"_s, u"P8"_s}});
+    Exec(u"INSERT INTO [PIEmployee] ([empid], [Surname], [PayrollID]) VALUES (9, 'Gone', 'P9')"_s);
+    auto doc = NewDocument();
+    CEmpPage21 page;
+    page.SetEmpDoc(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage21::IDC_MONDAY), u"Yes"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage21::IDC_SUNDAY), u"No"_s);
+    const QStringList listed = [&] {
+        QStringList entries;
+        auto* combo = page.Item<QComboBox>(CEmpPage21::IDC_FRIDAY);
+        for (int i = 0; i < combo->count(); ++i)
+            entries << combo->itemText(i);
+        return entries;
+    }();
+    EXPECT_EQ(listed, (QStringList{u" "_s, u"1/2 Day"_s, u"1/4 Day"_s, u"3/4 Day"_s, u"No"_s, u"Yes"_s}));
+
+    ScriptedMessages messages;
+    page.Click(CEmpPage21::IDC_INCLUDE_IN_PAYROLL);
+    EXPECT_FALSE(page.Item<QLineEdit>(CEmpPage21::IDC_PAYROLL_NUMBER)->isReadOnly());
+    EXPECT_TRUE(page.OnWizardBack()) << "going back leaves an unfinished number alone";
+    page.OnSetActive();
+    EXPECT_FALSE(page.UpdateData(true));
+    for (const QString& number : {u"P8"_s, u"p9"_s}) {
+        Type(page, CEmpPage21::IDC_PAYROLL_NUMBER, number);
+        EXPECT_FALSE(page.UpdateData(true)) << number.toStdString();
+        EXPECT_EQ(page.GetFailedControl(), int(CEmpPage21::IDC_PAYROLL_NUMBER));
+    }
+    EXPECT_EQ(messages.Texts(), (QStringList{kPayrollNumberRequiredMessage, kPayrollNumberInUseMessage, kPayrollNumberDeletedMessage}));
+    Type(page, CEmpPage21::IDC_PAYROLL_NUMBER, u"P10"_s);
+    Choose(page, CEmpPage21::IDC_MONDAY, u" "_s);
+    Choose(page, CEmpPage21::IDC_FRIDAY, u"1/2 Day"_s);
+    Type(page, CEmpPage21::IDC_HOW_RECRUITED, u"Agency"_s);
+    ASSERT_TRUE(page.UpdateData(true));
+    page.SaveToRecord();
+    EXPECT_EQ(doc->m_set.m_WDMonday, QString()) << "the blank entry stores an empty text";
+    EXPECT_EQ(doc->m_set.m_WDFriday, u"1/2 Day"_s);
+    EXPECT_EQ(doc->m_set.m_WDSaturday, u"No"_s);
+    EXPECT_TRUE(doc->m_set.m_IncludeInPayroll);
+    EXPECT_EQ(doc->m_set.m_PayrollID, u"P10"_s);
+    EXPECT_EQ(doc->m_set.m_howrecruit, u"Agency"_s);
+}
+
+TEST_P(EmpPageWorkTest, WorkTwoRecruitmentCostNeedsTwoDecimals)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"PayrollID"_s, u"P7"_s}, {u"WDMonday"_s, u"1/4 Day"_s}});
+    AddEmployee(8, u"Jones"_s, u"Ann"_s, {{u"PayrollID"_s, QString()}});
+    auto doc = OpenDocument(7);
+    CEmpPage21 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage21::IDC_MONDAY), u"1/4 Day"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage21::IDC_TUESDAY), u" "_s) << "an empty day shows the blank entry";
+    EXPECT_TRUE(page.Item<QLineEdit>(CEmpPage21::IDC_PAYROLL_NUMBER)->isReadOnly());
+    ScriptedMessages messages;
+    for (const QString& cost : {u"12.345"_s, u"1.2.3"_s}) {
+        page.SetDlgItemText(CEmpPage21::IDC_RECRUITMENT_COST, cost);
+        EXPECT_FALSE(page.UpdateData(true)) << cost.toStdString();
+    }
+    page.SetDlgItemText(CEmpPage21::IDC_RECRUITMENT_COST, u"1000000"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    ASSERT_EQ(messages.Texts().size(), 3);
+    EXPECT_EQ(messages.Texts().mid(0, 2), (QStringList{kInvalidValueMessage, kInvalidValueMessage}));
+    EXPECT_NE(messages.Texts()[2], kInvalidValueMessage);
+    page.SetDlgItemText(CEmpPage21::IDC_RECRUITMENT_COST, u"250.50"_s);
+    ASSERT_TRUE(page.UpdateData(true)) << "the employee's own number, and an empty one elsewhere, pass";
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [recruit cost] FROM [Employee] WHERE [empid] = 7"_s).toDouble(), 250.5);
+    EXPECT_EQ(Scalar(u"SELECT [PayrollID] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"P7"_s) << "kept though not included";
+}
+
+// ---- Benefits ---------------------------------------------------------------------------------------
+
+TEST_P(EmpPageWorkTest, BenefitsKeepDetailsOnlyWhileTicked)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s,
+                {{u"cocar"_s, false}, {u"cocarreg"_s, u"OLD1"_s}, {u"pensche"_s, true}, {u"pendateelig"_s, u"2020-01-01"_s}});
+    auto doc = OpenDocument(7);
+    CEmpPage5 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    EXPECT_FALSE(doc->m_bChanged) << "showing the page changes nothing";
+    EXPECT_TRUE(page.Item<QLineEdit>(CEmpPage5::IDC_REGISTRATION)->isReadOnly());
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage5::IDC_REGISTRATION), u"OLD1"_s);
+    EXPECT_FALSE(page.GetDlgItem(CEmpPage5::IDC_PERSONAL_PETROL)->isEnabled());
+    page.Click(CEmpPage5::IDC_BONUS);
+    EXPECT_TRUE(doc->m_bChanged);
+
+    ScriptedMessages messages;
+    page.SetDlgItemText(CEmpPage5::IDC_PENSION_JOINED, u"31/12/2019"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage5::IDC_PENSION_JOINED));
+    EXPECT_EQ(messages.Texts(), QStringList{kPensionJoinMessage});
+    page.SetDlgItemText(CEmpPage5::IDC_PENSION_JOINED, u"01/01/2020"_s);
+    EXPECT_TRUE(page.UpdateData(true));
+
+    page.Click(CEmpPage5::IDC_COMPANY_CAR);
+    Type(page, CEmpPage5::IDC_REGISTRATION, u"ab12cde"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage5::IDC_REGISTRATION), u"AB12CDE"_s);
+    page.Click(CEmpPage5::IDC_PERSONAL_PETROL);
+    page.Click(CEmpPage5::IDC_COMPANY_CAR);
+    EXPECT_FALSE(page.GetDlgItem(CEmpPage5::IDC_PERSONAL_PETROL)->isEnabled());
+    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage5::IDC_PERSONAL_PETROL), 1);
+    page.Click(CEmpPage5::IDC_PENSION_SCHEME);
+    ASSERT_TRUE(page.UpdateData(true));
+    ASSERT_TRUE(Save(*doc, {&page}).Saved());
+    EXPECT_EQ(Scalar(u"SELECT [cocarreg] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString());
+    EXPECT_FALSE(Scalar(u"SELECT [perspetrol] FROM [Employee] WHERE [empid] = 7"_s).toBool());
+    EXPECT_EQ(StoredDate(u"SELECT [pendatejoin] FROM [Employee] WHERE [empid] = 7"_s), QString());
+    EXPECT_EQ(StoredDate(u"SELECT [pendateelig] FROM [Employee] WHERE [empid] = 7"_s), u"2020-01-01"_s);
+    EXPECT_TRUE(Scalar(u"SELECT [paidbonus] FROM [Employee] WHERE [empid] = 7"_s).toBool());
+}
+
+// ---- Initial Job --------------------------------------------------------------------------------------
+
+class EmpPageInitialJobTest : public EmpPageWorkTest {
+protected:
+    void SetUp() override
+    {
+        EmpPageWorkTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Exec(u"INSERT INTO [v-position] ([keyfield], [number], [shares], [inuse]) VALUES ('CLERK', 2, 1, TRUE), ('FULL', 1, 1, TRUE)"_s);
+        AddEmployee(8, u"Jones"_s, u"Ann"_s);
+        AddJob(8, u"2020-01-01"_s, Null(), u"FULL"_s);
+        AddCodes(u"[v-period]"_s, {u"Monthly"_s, u"Weekly"_s});
+        Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1500, 'Monthly'), "
+             "('G3', TRUE, 2500, 'Monthly')"_s);
+        Exec(u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit], [inuse]) VALUES ('B1', 1000, 2000, TRUE)"_s);
+        Exec(u"INSERT INTO [v-shift] ([ShiftCode], [InUse]) VALUES ('DAY', TRUE)"_s);
+    }
+};
+
+TEST_P(EmpPageInitialJobTest, PayMustFallWithinTheBandAndFinishWritesOneJobAndOnePay)
+{
+    auto doc = NewDocument();
+    // The Work page of the wizard holds the start and the fixed term.
+    CEmpPage4 work;
+    work.SetEmpDoc(doc.get());
+    work.m_strDateCommenced = u"2024-07-01 00:00:00"_s;
+    work.m_bFixedTerm = true;
+    work.m_strFixedTermEnd = u"2025-06-30 00:00:00"_s;
+    CEmpPageInitialJob page;
+    page.SetEmpDoc(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    EXPECT_EQ(page.Item<QComboBox>(CEmpPageInitialJob::IDC_SHIFT)->count(), 2);
+
+    ScriptedMessages messages;
+    Choose(page, CEmpPageInitialJob::IDC_POST, u"CLERK"_s);
+    Choose(page, CEmpPageInitialJob::IDC_BAND, u"B1"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPageInitialJob::IDC_BAND), u" "_s) << "no pay is outside the band";
+    Type(page, CEmpPageInitialJob::IDC_PAY, u"1000"_s);
+    Choose(page, CEmpPageInitialJob::IDC_BAND, u"B1"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPageInitialJob::IDC_BAND), u"B1"_s);
+    Type(page, CEmpPageInitialJob::IDC_PAY, u"2000.01"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPageInitialJob::IDC_BAND));
+    Type(page, CEmpPageInitialJob::IDC_PAY, u"2000"_s);
+    EXPECT_TRUE(page.UpdateData(true)) << "the upper limit itself passes";
+
+    Choose(page, CEmpPageInitialJob::IDC_GRADE, u"G3"_s);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPageInitialJob::IDC_GRADE), u" "_s) << "the previous grade comes back";
+    Choose(page, CEmpPageInitialJob::IDC_GRADE, u"G1"_s);
+    EXPECT_EQ(page.Item<CCurrencyEdit>(CEmpPageInitialJob::IDC_PAY)->GetValue(), 1500.0);
+    EXPECT_EQ(page.GetDlgItemText(CEmpPageInitialJob::IDC_PERIOD), u"Monthly"_s);
+    EXPECT_TRUE(page.Item<QLineEdit>(CEmpPageInitialJob::IDC_PAY)->isReadOnly());
+    EXPECT_FALSE(page.GetDlgItem(CEmpPageInitialJob::IDC_PERIOD)->isEnabled());
+
+    Choose(page, CEmpPageInitialJob::IDC_POST, u"FULL"_s);
+    EXPECT_FALSE(page.UpdateData(true));
+    EXPECT_EQ(page.GetFailedControl(), int(CEmpPageInitialJob::IDC_POST));
+    EXPECT_TRUE(page.OnWizardBack()) << "going back with a full post is allowed";
+    page.OnSetActive();
+    EXPECT_EQ(messages.Texts(), (QStringList{PayOutsideBandMessage(1000, 2000), PayOutsideBandMessage(1000, 2000),
+                                             kGradeOutsideBandMessage, kPostFullMessage}));
+
+    Choose(page, CEmpPageInitialJob::IDC_POST, u"CLERK"_s);
+    Choose(page, CEmpPageInitialJob::IDC_SHIFT, u"DAY"_s);
+    Type(page, CEmpPageInitialJob::IDC_HOURS, u"37.5"_s);
+    ASSERT_TRUE(page.UpdateData(true));
+    const EmployeeSaveResult saved = Save(*doc, {&work, &page});
+    ASSERT_TRUE(saved.Saved()) << saved.Message().toStdString();
+    const qlonglong id = saved.empId;
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = ?"_s, {id}), 1);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-payhist] WHERE [empid] = ?"_s, {id}), 1);
+    EXPECT_EQ(Scalar(u"SELECT [position] FROM [e-jobs] WHERE [empid] = ?"_s, {id}).toString(), u"CLERK"_s);
+    EXPECT_EQ(StoredDate(u"SELECT [datefrom] FROM [e-jobs] WHERE [empid] = ?"_s, {id}), u"2024-07-01"_s);
+    EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-jobs] WHERE [empid] = ?"_s, {id}), u"2025-06-30"_s);
+    EXPECT_TRUE(Scalar(u"SELECT [pay] FROM [e-jobs] WHERE [empid] = ?"_s, {id}).isNull());
+    EXPECT_EQ(Scalar(u"SELECT [SalaryBand] FROM [e-jobs] WHERE [empid] = ?"_s, {id}).toString(), u"B1"_s);
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [HoursPerWeek] FROM [e-jobs] WHERE [empid] = ?"_s, {id}).toDouble(), 37.5);
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [pay] FROM [e-payhist] WHERE [empid] = ?"_s, {id}).toDouble(), 1500.0);
+    EXPECT_EQ(Scalar(u"SELECT [GradeCode] FROM [e-payhist] WHERE [empid] = ?"_s, {id}).toString(), u"G1"_s);
+    EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-payhist] WHERE [empid] = ?"_s, {id}), u"2025-06-30"_s);
+}
+
+TEST_P(EmpPageInitialJobTest, NothingIsWrittenForAnIdTheTableHolds)
+{
+    auto doc = NewDocument();
+    doc->m_nEmpID = 8;
+    CEmpPageInitialJob page;
+    page.SetEmpDoc(doc.get());
+    page.m_strPost = u"CLERK"_s;
+    page.SaveToRecord();
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = 8"_s), 1);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-payhist] WHERE [empid] = 8"_s), 0);
+}
+
+KESTRO_ALL_BACKENDS(EmpPageWorkTest);
+KESTRO_ALL_BACKENDS(EmpPageInitialJobTest);
+
+} // namespace

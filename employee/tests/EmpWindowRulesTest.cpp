@@ -1,0 +1,364 @@
+#include "app/CommandTable.h"
+#include "employee/EmpItemStorage.h"
+#include "employee/EmpWindowRules.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <set>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using P = EEmpPage;
+
+std::set<P> Shown(const std::vector<EmpPageDecision>& decisions)
+{
+    std::set<P> shown;
+    for (const EmpPageDecision& d : decisions)
+        if (d.show)
+            shown.insert(d.page);
+    return shown;
+}
+
+std::set<P> ReadOnly(const std::vector<EmpPageDecision>& decisions)
+{
+    std::set<P> pages;
+    for (const EmpPageDecision& d : decisions)
+        if (d.readOnly)
+            pages.insert(d.page);
+    return pages;
+}
+
+std::set<P> AllBut(std::set<P> all, const std::set<P>& less)
+{
+    for (P p : less)
+        all.erase(p);
+    return all;
+}
+
+std::set<P> Plus(std::set<P> all, P page)
+{
+    all.insert(page);
+    return all;
+}
+
+const std::set<P> kExistingPages = {P::Main,     P::Address,      P::NextOfKin,       P::Medical,   P::Picture,     P::Bank,
+                                    P::Notes,    P::Documents,    P::Blank,           P::Work,      P::Work2,       P::JobHistory,
+                                    P::SalaryHistory, P::Leaver,  P::Benefits,        P::Benefit2,  P::CarHistory,  P::Absence,
+                                    P::Holidays, P::HolidayProfiles, P::Disciplinary, P::Grievances, P::Appraisal,  P::Qualifications,
+                                    P::TrainingNeeds, P::TrainingProfiles, P::Training};
+const std::set<P> kWizardPages = {P::Main, P::Address, P::NextOfKin, P::Medical,        P::Picture, P::Bank,
+                                  P::InitialJob, P::Work, P::InitialHoliday, P::Work2, P::Benefits};
+
+} // namespace
+
+TEST(EmpPageTable, HoldsTheTwentyNinePagesInTabOrderWithTheirTitles)
+{
+    ASSERT_EQ(EmpPageTable().size(), size_t(kEmpPageCount));
+    for (int i = 0; i < kEmpPageCount; ++i)
+        EXPECT_EQ(int(EmpPageTable()[size_t(i)].page), i);
+    EXPECT_STREQ(EmpPageSpecOf(P::NextOfKin).title, "Next Of Kin");
+    EXPECT_STREQ(EmpPageSpecOf(P::InitialHoliday).title, "Initial Holiday Details");
+    EXPECT_EQ(FindEmpPage(u"CEmpPage21"), P::Work2);
+    EXPECT_EQ(FindEmpPage(u"CEmpPageTrainingTABS"), P::Training);
+    EXPECT_FALSE(FindEmpPage(u"CEmpPage99").has_value());
+    // The designable pages, in their own order, with their layout keys.
+    const std::vector<P> designer(EmpDesignerPages().begin(), EmpDesignerPages().end());
+    EXPECT_EQ(designer, (std::vector<P>{P::Main, P::Address, P::NextOfKin, P::Work, P::Work2, P::Benefits, P::Leaver, P::Bank, P::Picture,
+                                        P::Medical, P::Blank}));
+    EXPECT_EQ(EmpPageSpecOf(P::Benefits).designerDialog, 146u);
+    EXPECT_EQ(EmpPageSpecOf(P::Medical).designerDialog, 327u);
+}
+
+TEST(EmpPageTable, PageSetFollowsKindRestrictionAndProfile)
+{
+    struct Case {
+        const char* name;
+        bool existing;
+        bool restricted;
+        bool blankHasControls;
+        QHash<QString, int> flags;
+        std::set<P> shown;
+        std::set<P> readOnly;
+    };
+    const Case cases[] = {
+        {"new employee: the wizard's pages, no user tab without controls", false, false, false, {}, kWizardPages, {}},
+        {"new employee: the user tab once it has controls", false, false, true, {}, Plus(kWizardPages, P::Blank), {}},
+        {"new employee: the profile does not hide wizard pages", false, false, false, {{u"Address"_s, 1}, {u"Work"_s, 1}}, kWizardPages, {}},
+        {"existing, full access", true, false, false, {}, kExistingPages, {}},
+        {"existing, restricted: the Main page alone", true, true, false, {}, {P::Main}, {}},
+        {"existing, hidden and read-only pages",
+         true,
+         false,
+         false,
+         {{u"Note"_s, 1}, {u"Document"_s, 2}, {u"Address"_s, 2}, {u"BlankPage1"_s, 1}, {u"Work"_s, 1}, {u"Holiday"_s, 2}},
+         AllBut(kExistingPages, {P::Notes, P::Blank, P::Work, P::Work2}),
+         // The personal pages (Address) and the Holidays page make themselves read-only.
+         {P::Documents, P::HolidayProfiles}},
+        {"existing, the training pages by their own columns",
+         true,
+         false,
+         false,
+         {{u"TrainingNeeds"_s, 1}, {u"TrainingProfiles"_s, 2}, {u"TrainingTABS"_s, 2}},
+         AllBut(kExistingPages, {P::TrainingNeeds}),
+         {P::TrainingProfiles, P::Training}},
+    };
+    for (const Case& c : cases) {
+        const auto flag = [&c](const QString& column) { return c.flags.value(column, 0); };
+        const std::vector<EmpPageDecision> decisions = DecideEmpPages(c.existing, c.restricted, c.blankHasControls, flag);
+        EXPECT_EQ(Shown(decisions), c.shown) << c.name;
+        EXPECT_EQ(ReadOnly(decisions), c.readOnly) << c.name;
+    }
+}
+
+TEST(EmpAccess, RestrictionByDepartmentLocationTotalAndLevel)
+{
+    const CAccessRow all {kAccessAll, kAccessAll};
+    struct Case {
+        const char* name;
+        EmpAccessFacts facts;
+        bool restricted;
+    };
+    const auto facts = [](std::vector<CAccessRow> rows, QString dept, QString loc, int total = 0, int userLevel = 0, int empLevel = 0) {
+        EmpAccessFacts f;
+        f.accessReadable = true;
+        f.rows = std::move(rows);
+        f.empDept = std::move(dept);
+        f.empLoc = std::move(loc);
+        f.totalFlag = total;
+        f.userSecLevel = userLevel;
+        f.empSecLevel = empLevel;
+        return f;
+    };
+    EmpAccessFacts unreadable = facts({all}, u"D1"_s, u"L1"_s);
+    unreadable.accessReadable = false;
+    EmpAccessFacts admin;
+    admin.unrestrictedAdmin = true;
+    const Case cases[] = {
+        {"no access rows", facts({}, u"D1"_s, u"L1"_s), true},
+        {"<<ALL>> for both covers everybody", facts({all}, u"D1"_s, u"L1"_s), false},
+        {"the department with any location", facts({{u"D1"_s, kAccessAll}}, u"D1"_s, u"L9"_s), false},
+        {"another department", facts({{u"D1"_s, kAccessAll}}, u"D2"_s, u"L1"_s), true},
+        {"<<BLANK>> covers the empty code", facts({{kAccessBlank, kAccessAll}}, QString(), u"L1"_s), false},
+        {"<<BLANK>> does not cover a code", facts({{kAccessBlank, kAccessAll}}, u"D1"_s, u"L1"_s), true},
+        {"Total 1 restricts even a covered employee", facts({all}, u"D1"_s, u"L1"_s, 1), true},
+        {"level 0 is never restricted by level", facts({all}, u"D1"_s, u"L1"_s, 0, 0, 1), false},
+        {"level 5 on an employee of level 4", facts({all}, u"D1"_s, u"L1"_s, 0, 5, 4), true},
+        {"level 5 on an employee of level 5", facts({all}, u"D1"_s, u"L1"_s, 0, 5, 5), false},
+        {"level 5 on an employee of level 6", facts({all}, u"D1"_s, u"L1"_s, 0, 5, 6), false},
+        {"access that cannot be read fails closed", unreadable, true},
+        {"ADMIN without a profile", admin, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsEmployeeRestricted(c.facts), c.restricted) << c.name;
+}
+
+TEST(EmpCommands, EnabledByKindRestrictionPositionAndProfile)
+{
+    const auto with = [](auto change) {
+        EmpCommandFacts f;
+        f.isNew = false;
+        f.atFirst = false;
+        f.atLast = false;
+        f.holidayCardAvailable = f.attendanceAvailable = f.diaryAvailable = true;
+        f.profileFlag = [](const QString&) { return 0; };
+        change(f);
+        return f;
+    };
+    const auto flagged = [](const char* column) {
+        return [column](EmpCommandFacts& f) { f.profileFlag = [column](const QString& c) { return c == QLatin1StringView(column) ? 1 : 0; }; };
+    };
+    struct Case {
+        const char* name;
+        int id;
+        EmpCommandFacts facts;
+        bool enabled;
+    };
+    const Case cases[] = {
+        {"save, existing", ID_SAVE, with([](auto&) {}), true},
+        {"save, restricted", ID_SAVE, with([](auto& f) { f.restricted = true; }), false},
+        {"save, wizard not on its last page", ID_SAVE, with([](auto& f) { f.isNew = true; }), false},
+        {"save, wizard on its last page", ID_SAVE, with([](auto& f) { f.isNew = f.wizardOnLastPage = true; }), true},
+        {"save, employee not read", ID_SAVE, with([](auto& f) { f.loaded = false; }), false},
+        {"cancel, employee not read", ID_CANCEL, with([](auto& f) { f.loaded = false; }), true},
+        {"previous at the first", ID_PREVIOUS_EMPLOYEE, with([](auto& f) { f.atFirst = true; }), false},
+        {"first at the first", ID_FIRST_EMPLOYEE, with([](auto& f) { f.atFirst = true; }), false},
+        {"next at the first", ID_NEXT_EMPLOYEE, with([](auto& f) { f.atFirst = true; }), true},
+        {"last at the last", ID_LAST_EMPLOYEE, with([](auto& f) { f.atLast = true; }), false},
+        {"next, new employee", ID_NEXT_EMPLOYEE, with([](auto& f) { f.isNew = true; }), false},
+        {"delete", ID_DELETE_EMPLOYEE, with([](auto&) {}), true},
+        {"delete, restricted", ID_DELETE_EMPLOYEE, with([](auto& f) { f.restricted = true; }), false},
+        {"delete, profile flag", ID_DELETE_EMPLOYEE, with(flagged("DeleteEmployee")), false},
+        {"delete, new employee", ID_DELETE_EMPLOYEE, with([](auto& f) { f.isNew = true; }), false},
+        {"holiday card, profile flag", ID_HOLIDAY_CARD_EMPLOYEE, with(flagged("HolidayCard")), false},
+        {"holiday card, no holiday area", ID_HOLIDAY_CARD_EMPLOYEE, with([](auto& f) { f.holidayCardAvailable = false; }), false},
+        {"attendance, restricted", ID_EMPLOYEE_ATTENDANCE_RECORD, with([](auto& f) { f.restricted = true; }), false},
+        {"diary", ID_PERSONNEL_ACTION_DIARY, with([](auto& f) { f.restricted = true; }), true},
+        {"diary, already open", ID_PERSONNEL_ACTION_DIARY, with([](auto& f) { f.diaryWindowOpen = true; }), false},
+        {"diary, profile flag", ID_PERSONNEL_ACTION_DIARY, with(flagged("Diary_Personnel")), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EmpCommandEnabled(c.id, c.facts), std::optional<bool>(c.enabled)) << c.name;
+    // The reports are the main frame's to enable.
+    EXPECT_FALSE(EmpCommandEnabled(ID_EMPLOYEE_DETAILS_REPORT, with([](auto&) {})).has_value());
+}
+
+TEST(EmpCaption, FullAndShortForms)
+{
+    EXPECT_EQ(EmployeeCaption(12, u"Smith"_s, u"Jo"_s, false, false), u"Employee Maintenance - 12 - Smith,Jo"_s);
+    EXPECT_EQ(EmployeeCaption(12, u"Smith"_s, u"Jo"_s, true, false), u"Employee Maintenance - 12 - Smith,Jo - [LEFT]"_s);
+    EXPECT_EQ(EmployeeCaption(12, u"Smith"_s, u"Jo"_s, true, true), u"12 - Smith,Jo"_s);
+}
+
+TEST(OpenEmployeeMap, KeysByTheWholeIdAndEachWindowKeepsToItsOwnEntry)
+{
+    COpenEmployeeMap map;
+    auto* first = reinterpret_cast<CEmpDoc*>(0x10);
+    auto* second = reinterpret_cast<CEmpDoc*>(0x20);
+    // Ids that agree in their low 16 bits are different employees.
+    map.Add(1, first);
+    map.Add(65537, second);
+    EXPECT_EQ(map.Find(1), first);
+    EXPECT_EQ(map.Find(65537), second);
+    // A closing window forgets only its own entry.
+    map.Forget(65537, first);
+    EXPECT_TRUE(map.Contains(65537));
+    map.ForgetDocument(first);
+    EXPECT_FALSE(map.Contains(1));
+    EXPECT_TRUE(map.Contains(65537));
+    // Navigation moves a window's entry.
+    map.Rekey(65537, 7, second);
+    EXPECT_FALSE(map.Contains(65537));
+    EXPECT_EQ(map.Find(7), second);
+    map.Forget(7);
+    EXPECT_EQ(map.Count(), 0);
+}
+
+TEST(EmpDrop, EffectShortcutAndCapabilityRules)
+{
+    struct EffectCase {
+        bool inside, ctrl, shift;
+        EDropEffect effect;
+    };
+    const EffectCase effects[] = {
+        {false, true, true, EDropEffect::None},
+        {true, true, true, EDropEffect::Link},
+        {true, true, false, EDropEffect::Copy},
+        {true, false, true, EDropEffect::Move},
+        {true, false, false, EDropEffect::Move},
+    };
+    for (const EffectCase& c : effects)
+        EXPECT_EQ(DropEffectFor(c.inside, c.ctrl, c.shift), c.effect) << c.inside << c.ctrl << c.shift;
+
+    EXPECT_TRUE(IsShortcutName(u"Report.LNK"_s));
+    EXPECT_FALSE(IsShortcutName(u"report.lnk"_s)) << "the lower-case extension is a plain file";
+
+    struct CapabilityCase {
+        bool canLink, canEmbed;
+        QString message;
+        bool refuse;
+    };
+    const CapabilityCase capabilities[] = {
+        {false, false, kCannotLinkOrEmbedMessage, true},
+        {false, true, kCannotLinkMessage, false},
+        {true, false, kCannotEmbedMessage, false},
+        {true, true, QString(), false},
+    };
+    for (const CapabilityCase& c : capabilities) {
+        const DropCheck check = CheckDropCapability({c.canLink, c.canEmbed});
+        EXPECT_EQ(check.message, c.message);
+        EXPECT_EQ(check.refuse, c.refuse);
+    }
+}
+
+TEST(StoredDocuments, OnlyPlainDocumentTypesAreOpened)
+{
+    struct Case {
+        QString name;
+        bool openable;
+        QString type;
+    };
+    const Case cases[] = {
+        {u"cv.pdf"_s, true, u"PDF Document"_s},
+        {u"CONTRACT.DOCX"_s, true, u"Microsoft Word Document"_s},
+        {u"/home/hr/letters/offer.odt"_s, true, u"OpenDocument Text"_s},
+        {u"photo.jpeg"_s, true, u"JPEG Image"_s},
+        {u"setup.exe"_s, false, u"EXE File"_s},
+        {u"run.sh"_s, false, u"SH File"_s},
+        {u"launcher.desktop"_s, false, u"DESKTOP File"_s},
+        {u"page.html"_s, false, u"HTML File"_s},
+        {u"macros.docm"_s, false, u"DOCM File"_s},
+        {u"cv.pdf.exe"_s, false, u"EXE File"_s},
+        {u"README"_s, false, u"File"_s},
+    };
+    for (const Case& c : cases) {
+        const StoredDocumentType type = StoredDocumentTypeOf(c.name);
+        EXPECT_EQ(type.openable, c.openable) << c.name.toStdString();
+        EXPECT_EQ(type.typeName, c.type) << c.name.toStdString();
+    }
+}
+
+TEST(StoredDocuments, WorkingCopyNamesStayInsideTheirDirectory)
+{
+    const QString longName = QString(150, u'a') + u".pdf"_s;
+    struct Case {
+        QString stored;
+        QString working;
+    };
+    const Case cases[] = {
+        {u"cv.pdf"_s, u"cv.pdf"_s},
+        {u"../../etc/passwd"_s, u"passwd"_s},
+        {u"C:\\Documents\\Offer Letter.doc"_s, u"Offer Letter.doc"_s},
+        {u".bashrc"_s, u"bashrc"_s},
+        {u"a\nb|c.txt"_s, u"abc.txt"_s},
+        {u"/"_s, u"document"_s},
+        {QString(), u"document"_s},
+        {longName, QString(96, u'a') + u".pdf"_s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WorkingCopyName(c.stored), c.working) << c.stored.toStdString();
+}
+
+TEST(StoredDocuments, WorkingCopyIsPrivateReadBackAndRemoved)
+{
+    QTemporaryDir base;
+    const QString privateDir = base.path() + u"/private"_s;
+    const QByteArray bytes("%PDF-1.4 stored bytes");
+    QString path;
+    QString directory;
+    {
+        CDocumentWorkingCopy copy;
+        ASSERT_TRUE(copy.Create(privateDir, u"../Offer.pdf"_s, bytes));
+        path = copy.Path();
+        directory = QFileInfo(path).absolutePath();
+        EXPECT_EQ(QFileInfo(path).fileName(), u"Offer.pdf"_s);
+        EXPECT_TRUE(path.startsWith(privateDir + u'/'));
+        EXPECT_EQ(QFile::permissions(path) & 0x7777, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
+        EXPECT_EQ(copy.ReadBack(), std::optional<QByteArray>(bytes));
+
+        // The user's program saves its changes: they are read back.
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("%PDF-1.4 changed");
+        }
+        EXPECT_EQ(copy.ReadBack(), std::optional<QByteArray>("%PDF-1.4 changed"));
+
+        // Something put in its place that is not a plain file is not read.
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(u"/etc/hostname"_s, path));
+        EXPECT_FALSE(copy.ReadBack().has_value());
+    }
+    // Gone on every path, its directory too.
+    EXPECT_FALSE(QFileInfo::exists(directory));
+    // A private directory that is a link is refused.
+    ASSERT_TRUE(QFile::link(base.path(), base.path() + u"/link"_s));
+    CDocumentWorkingCopy refused;
+    EXPECT_FALSE(refused.Create(base.path() + u"/link"_s, u"cv.pdf"_s, bytes));
+}

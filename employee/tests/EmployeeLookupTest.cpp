@@ -1,0 +1,785 @@
+// The employee lookup window on every backend: the tree filled on its thread, the search,
+// Select, and the printed search results.
+
+#include "app/DeptLoc.h"
+#include "app/OrvaneApp.h"
+#include "app/ProfileSet.h"
+#include "app/UserSet.h"
+#include "employee/EmpSelectSheet.h"
+#include "employee/EmpSelectView.h"
+#include "employee/EmpTreeModel.h"
+#include "employee/EmployeeWindows.h"
+#include "employee/TreeFillEvents.h"
+#include "framework/AppDatabase.h"
+#include "framework/ListCtrlEX.h"
+#include "reportengine/ReportHost.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTreeView>
+
+#include <cstdio>
+#include <limits>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+// How long a test waits for a fill or an event before it fails: never reached when all is well.
+constexpr int kBound = 30000;
+
+class LookupHost : public CReportHost {
+public:
+    QString PrivateDirectory() const override { return dir; }
+    QString CompanyName() const override { return u"Kestro Test Ltd"_s; }
+    QString dir;
+};
+
+struct Emp {
+    long id;
+    QString surname;
+    QString first;
+    QString middle;
+    bool left = false;
+    QString dept = QString();
+    QString loc = QString();
+    int secLevel = 0;
+};
+
+class EmployeeLookupTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_host.dir = m_dir.filePath(u"private"_s);
+        m_previousHost = CReportHost::Install(&m_host);
+        m_area = std::make_unique<QMdiArea>();
+        ASSERT_TRUE(SignOnAs(kAdminUser));
+    }
+
+    void TearDown() override
+    {
+        // Every window goes (and waits for its tree thread) before the database does.
+        m_area.reset();
+        EmployeeLookupHooks() = CEmployeeLookupHooks();
+        CReportHost::Install(m_previousHost);
+        app.GetProfileSet().Close();
+        DatabaseTest::TearDown();
+    }
+
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+
+    void Add(const Emp& e)
+    {
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Middle Names], [left], [DeptCode], [LocCode], "
+             "[SecLevel]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"_s,
+             {qlonglong(e.id), e.surname, e.first, e.middle, e.left, e.dept, e.loc, e.secLevel});
+    }
+    void Add(std::initializer_list<Emp> employees)
+    {
+        for (const Emp& e : employees)
+            Add(e);
+    }
+
+    // A user of a profile restricted to `rows` at security level `level`.
+    void AddUser(const QString& initials, int level, const std::vector<CAccessRow>& rows, int holidayRight = 0)
+    {
+        CProfileSet profile;
+        ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
+        profile.AddNew();
+        profile.m_Profile = u"P"_s + initials;
+        profile.m_ProfileDesc = u"Test"_s;
+        profile.m_Holiday = holidayRight;
+        ASSERT_TRUE(profile.SafeUpdate());
+        Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"_s,
+             {initials, initials, u"P"_s + initials, level});
+        for (const CAccessRow& row : rows)
+            Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"_s,
+                 {initials, row.dept, row.loc});
+    }
+
+    bool SignOnAs(const QString& initials)
+    {
+        app.SetUserInitials(initials);
+        app.SetUserName(initials + u" Name"_s);
+        return app.GetProfileSet().LoadForUser(initials);
+    }
+
+    // Opens a lookup window as the main frame does.
+    CEmpSelectView* OpenLookup(const QString& mode = kLookupModeOpen)
+    {
+        CEmpSelectView* view = CreateEmpSelectView(mode, mode == kLookupModeOpen ? kEmployeeMaintenanceTitle : kHolidayCardSelectTitle, nullptr);
+        QMdiSubWindow* frame = m_area->addSubWindow(view);
+        frame->setAttribute(Qt::WA_DeleteOnClose);
+        view->OnInitialUpdate();
+        frame->show();
+        m_area->show();
+        return view;
+    }
+
+    static CEmpSelect& TreePage(CUpdateWizardView* view) { return view->GetSheet()->m_treePage; }
+    static CSearchEmployee& SearchPage(CUpdateWizardView* view) { return view->GetSheet()->m_searchPage; }
+
+    // Shows the tree page (its first fill starts) and waits for the fill to end.
+    static void FillTree(CEmpSelectView* view)
+    {
+        view->GetSheet()->SetActivePage(1);
+        ASSERT_TRUE(TreePage(view).WaitForFill(kBound));
+    }
+
+    static void Search(CUpdateWizardView* view, const QString& surname, bool leavers = false)
+    {
+        CSearchSheetEmployee* criteria = SearchPage(view).Criteria();
+        criteria->SetActivePage(0);
+        criteria->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, surname);
+        criteria->m_mainPage.CheckDlgButton(CSearchEmployeeMainPage::IDC_LEAVERS, leavers ? 1 : 0);
+        SearchPage(view).Click(CSearchEmployee::IDC_SEARCH);
+    }
+
+    static QStringList ListedIds(CUpdateWizardView* view)
+    {
+        QStringList ids;
+        CListCtrlEX* list = SearchPage(view).List();
+        for (int row = 0; row < list->GetItemCount(); ++row)
+            ids << list->GetItemText(row, 0);
+        return ids;
+    }
+
+    static void DeliverPosted()
+    {
+        for (int i = 0; i < 4; ++i)
+            QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    COrvaneApp app;
+    QTemporaryDir m_dir;
+    LookupHost m_host;
+    CReportHost* m_previousHost = nullptr;
+    std::unique_ptr<QMdiArea> m_area;
+    ScriptedMessages m_messages;
+};
+
+// ---- the tree -----------------------------------------------------------------------------
+
+TEST_P(EmployeeLookupTest, TheTreeListsEveryEmployeeThreeWaysWithCountsAndGroups)
+{
+    Add({{1, u"Smith"_s, u"John"_s, u"Paul"_s},
+         {2, u"Smyth"_s, u"Jane"_s, QString(), true},
+         {3, u"3M"_s, u"Zoe"_s, QString()},
+         {4, u"o'Brien"_s, u"amy"_s, u"B"_s},
+         {5, QString(), u"Nobody"_s, QString(), true},
+         {6, u"adams"_s, u"1st"_s, QString()}});
+    CEmpSelectView* view = OpenLookup();
+    FillTree(view);
+    CEmpSelect& tree = TreePage(view);
+    CEmpTreeModel* model = tree.Model();
+
+    EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_CURRENT), u"Current Employees: 4"_s);
+    EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_LEFT), u"Employees Left: 2"_s);
+    EXPECT_FALSE(tree.GetDlgItem(CEmpSelect::IDC_STOP)->isEnabled());
+    EXPECT_TRUE(tree.GetDlgItem(CEmpSelect::IDC_REFRESH)->isEnabled());
+
+    // The roots, then the letter groups of each name list in order, "!" for anything but A to Z.
+    EXPECT_EQ(model->rowCount(), 3);
+    EXPECT_EQ(model->RootChildTexts(CEmpTreeModel::SurnameRoot), (QStringList{u"!"_s, u"A"_s, u"O"_s, u"S"_s}));
+    EXPECT_EQ(model->GroupTexts(CEmpTreeModel::SurnameRoot, u"S"_s),
+              (QStringList{u"Smith, John Paul"_s, u"Smyth, Jane  - [LEFT]"_s}));
+    EXPECT_EQ(model->GroupTexts(CEmpTreeModel::SurnameRoot, u"!"_s), (QStringList{u", Nobody  - [LEFT]"_s, u"3M, Zoe "_s}));
+    EXPECT_EQ(model->GroupTexts(CEmpTreeModel::SurnameRoot, u"O"_s), (QStringList{u"o'Brien, amy B"_s}));
+    EXPECT_EQ(model->RootChildTexts(CEmpTreeModel::ForenameRoot), (QStringList{u"!"_s, u"A"_s, u"J"_s, u"N"_s, u"Z"_s}));
+    EXPECT_EQ(model->GroupTexts(CEmpTreeModel::ForenameRoot, u"J"_s),
+              (QStringList{u"Jane , Smyth - [LEFT]"_s, u"John Paul, Smith"_s}));
+    EXPECT_EQ(model->GroupTexts(CEmpTreeModel::ForenameRoot, u"!"_s), (QStringList{u"1st , adams"_s}));
+    // The id list in id order, not sorted as text.
+    EXPECT_EQ(model->RootChildTexts(CEmpTreeModel::EmployeeIdRoot),
+              (QStringList{u"1 - Smith, John Paul"_s, u"2 - Smyth, Jane  - [LEFT]"_s, u"3 - 3M, Zoe "_s,
+                           u"4 - o'Brien, amy B"_s, u"5 - , Nobody  - [LEFT]"_s, u"6 - adams, 1st "_s}));
+
+    // A view that opens a group sees the same items, with their ids as data.
+    QTreeView* treeView = tree.Tree();
+    const QModelIndex group = model->GroupIndex(CEmpTreeModel::SurnameRoot, u"S"_s);
+    treeView->doItemsLayout();
+    treeView->expand(model->RootIndex(CEmpTreeModel::SurnameRoot));
+    treeView->doItemsLayout();
+    EXPECT_EQ(model->rowCount(group), 0); // not opened yet
+    treeView->expand(group);
+    ASSERT_EQ(model->rowCount(group), 2);
+    EXPECT_EQ(model->data(model->index(1, 0, group)).toString(), u"Smyth, Jane  - [LEFT]"_s);
+    EXPECT_EQ(model->ItemData(model->index(1, 0, group)), 2);
+    EXPECT_EQ(model->ItemData(group), 0);
+}
+
+TEST_P(EmployeeLookupTest, SelectOpensTheEmployeeAndIgnoresRootsAndGroups)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString()}, {2, u"Jones"_s, u"Ann"_s, QString()}});
+    QList<long> opened;
+    EmployeeLookupHooks().openEmployee = [&](long id) { opened << id; };
+    CEmpSelectView* view = OpenLookup();
+    FillTree(view);
+    CEmpSelect& tree = TreePage(view);
+    CEmpTreeModel* model = tree.Model();
+
+    tree.Tree()->setCurrentIndex(model->GroupIndex(CEmpTreeModel::SurnameRoot, u"S"_s));
+    tree.Click(CEmpSelect::IDC_SELECT);
+    DeliverPosted();
+    EXPECT_TRUE(opened.isEmpty());
+
+    tree.Tree()->setCurrentIndex(model->EmployeeIndex(CEmpTreeModel::SurnameRoot, 2));
+    tree.Click(CEmpSelect::IDC_SELECT);
+    DeliverPosted();
+    EXPECT_EQ(opened, (QList<long>{2}));
+
+    // Deleted meanwhile: the tree says so and stays as it is.
+    Exec(u"DELETE FROM [Employee] WHERE [empid] = 1"_s);
+    tree.Tree()->setCurrentIndex(model->EmployeeIndex(CEmpTreeModel::EmployeeIdRoot, 1));
+    tree.Click(CEmpSelect::IDC_SELECT);
+    DeliverPosted();
+    EXPECT_EQ(m_messages.Texts(), QStringList{kTreeEmployeeGoneMessage});
+    EXPECT_EQ(opened, (QList<long>{2}));
+    EXPECT_EQ(model->EmployeeCount(), 2);
+}
+
+TEST_P(EmployeeLookupTest, ARestrictedUserSeesOnlyTheirEmployees)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString(), false, u"SALES"_s, u"LEEDS"_s, 5},
+         {2, u"Jones"_s, u"Ann"_s, QString(), false, u"HR"_s, u"LEEDS"_s, 5},
+         {3, u"Brown"_s, u"Bob"_s, QString(), true, u"SALES"_s, u"YORK"_s, 5},
+         {4, u"Secret"_s, u"Sam"_s, QString(), false, u"SALES"_s, u"LEEDS"_s, 1}});
+    AddUser(u"JS"_s, 3, {{u"SALES"_s, kAccessAll}});
+    ASSERT_TRUE(SignOnAs(u"JS"_s));
+
+    CEmpSelectView* view = OpenLookup();
+    FillTree(view);
+    CEmpTreeModel* model = TreePage(view).Model();
+    EXPECT_EQ(model->RootChildTexts(CEmpTreeModel::EmployeeIdRoot),
+              (QStringList{u"1 - Smith, John "_s, u"3 - Brown, Bob  - [LEFT]"_s}));
+    EXPECT_EQ(TreePage(view).GetDlgItemText(CEmpSelect::IDC_CURRENT), u"Current Employees: 1"_s);
+    EXPECT_EQ(TreePage(view).GetDlgItemText(CEmpSelect::IDC_LEFT), u"Employees Left: 1"_s);
+
+    // The search lets through the same employees.
+    view->GetSheet()->SetActivePage(0);
+    Search(view, QString(), true);
+    EXPECT_EQ(ListedIds(view), (QStringList{u"1"_s, u"3"_s}));
+
+    // A user whose access rows are missing sees nobody.
+    AddUser(u"NR"_s, 0, {});
+    ASSERT_TRUE(SignOnAs(u"NR"_s));
+    Search(view, QString(), true);
+    EXPECT_TRUE(ListedIds(view).isEmpty());
+}
+
+TEST_P(EmployeeLookupTest, StopLeavesAPartialTreeAndRefreshRebuildsIt)
+{
+    for (long id = 1; id <= 10; ++id)
+        Add({id, u"Name%1"_s.arg(id), u"First"_s, QString()});
+    CEmpSelectView* view = OpenLookup();
+    CEmpSelect& tree = TreePage(view);
+    CSyncEvent reached;
+    CSyncEvent go;
+    tree.SetFillRowHook([&](int rows) {
+        if (rows == 3) {
+            reached.SetEvent();
+            go.Wait(kBound);
+        }
+    });
+    view->GetSheet()->SetActivePage(1);
+    ASSERT_TRUE(reached.Wait(kBound));
+    EXPECT_TRUE(TreeFillEvents().running.IsSet());
+    EXPECT_FALSE(tree.GetDlgItem(CEmpSelect::IDC_REFRESH)->isEnabled());
+    // Refresh does nothing while the fill runs.
+    tree.OnRefresh();
+    tree.Click(CEmpSelect::IDC_STOP);
+    EXPECT_FALSE(tree.GetDlgItem(CEmpSelect::IDC_STOP)->isEnabled());
+    go.SetEvent();
+    ASSERT_TRUE(WaitAutoEvent(TreeFillEvents().finished, kBound));
+    ASSERT_TRUE(tree.WaitForFill(kBound));
+    EXPECT_FALSE(TreeFillEvents().running.IsSet());
+    EXPECT_EQ(tree.Model()->EmployeeCount(), 3);
+    EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_CURRENT), u"Current Employees: 3"_s);
+    EXPECT_TRUE(tree.GetDlgItem(CEmpSelect::IDC_REFRESH)->isEnabled());
+
+    tree.SetFillRowHook({});
+    tree.Click(CEmpSelect::IDC_REFRESH);
+    ASSERT_TRUE(tree.WaitForFill(kBound));
+    EXPECT_EQ(tree.Model()->EmployeeCount(), 10);
+    EXPECT_EQ(tree.Model()->RootChildTexts(CEmpTreeModel::EmployeeIdRoot).size(), 10);
+    EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_CURRENT), u"Current Employees: 10"_s);
+}
+
+TEST_P(EmployeeLookupTest, ClosingDuringTheFillLeavesTheClosingToTheThread)
+{
+    for (long id = 1; id <= 10; ++id)
+        Add({id, u"Name%1"_s.arg(id), u"First"_s, QString()});
+    CEmpSelectView* view = OpenLookup();
+    QPointer<QWidget> frame(view->parentWidget());
+    while (frame && !qobject_cast<QMdiSubWindow*>(frame.data()))
+        frame = frame->parentWidget();
+    ASSERT_TRUE(frame);
+    CEmpSelect& tree = TreePage(view);
+    CSyncEvent reached;
+    CSyncEvent go;
+    tree.SetFillRowHook([&](int rows) {
+        if (rows == 3) {
+            reached.SetEvent();
+            go.Wait(kBound);
+        }
+    });
+    view->GetSheet()->SetActivePage(1);
+    ASSERT_TRUE(reached.Wait(kBound));
+    // Close on the search page as on the tree page: the window stays until the thread has seen it.
+    SearchPage(view).OnClose();
+    DeliverPosted();
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(frame->isVisible());
+    go.SetEvent();
+    ASSERT_TRUE(tree.WaitForFill(kBound));
+    DeliverPosted();
+    EXPECT_FALSE(frame);
+    EXPECT_FALSE(TreeFillEvents().running.IsSet());
+}
+
+TEST_P(EmployeeLookupTest, ClosingTheWindowMidFillWaitsForTheThread)
+{
+    for (long id = 1; id <= 10; ++id)
+        Add({id, u"Name%1"_s.arg(id), u"First"_s, QString()});
+    CEmpSelectView* view = OpenLookup();
+    CSyncEvent reached;
+    CSyncEvent go;
+    TreePage(view).SetFillRowHook([&](int rows) {
+        if (rows == 3) {
+            reached.SetEvent();
+            go.Wait(kBound);
+        }
+    });
+    view->GetSheet()->SetActivePage(1);
+    ASSERT_TRUE(reached.Wait(kBound));
+    go.SetEvent();
+    // The window is destroyed at once (as by the program's exit): its page stops the thread
+    // and waits for it, and nothing it sent reaches a destroyed window.
+    m_area.reset();
+    DeliverPosted();
+    EXPECT_FALSE(TreeFillEvents().running.IsSet());
+    m_area = std::make_unique<QMdiArea>();
+}
+
+TEST_P(EmployeeLookupTest, HolidayCardModeChecksTheUsersRights)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString(), false, u"SALES"_s, u"LEEDS"_s, 5},
+         {2, u"Low"_s, u"Level"_s, QString(), false, u"SALES"_s, u"LEEDS"_s, 5}});
+    AddUser(u"HC"_s, 3, {{u"SALES"_s, kAccessAll}});
+    ASSERT_TRUE(SignOnAs(u"HC"_s));
+    QList<long> cards;
+    EmployeeLookupHooks().openHolidayCard = [&](long id) { cards << id; };
+    CEmpSelectView* view = OpenLookup(kLookupModeHoliday);
+    FillTree(view);
+    CEmpSelect& tree = TreePage(view);
+    tree.Tree()->setCurrentIndex(tree.Model()->EmployeeIndex(CEmpTreeModel::EmployeeIdRoot, 1));
+    tree.OnSelect();
+    EXPECT_EQ(cards, (QList<long>{1}));
+
+    // The employee's level drops below the user's after the tree was filled.
+    Exec(u"UPDATE [Employee] SET [SecLevel] = 1 WHERE [empid] = 2"_s);
+    tree.Tree()->setCurrentIndex(tree.Model()->EmployeeIndex(CEmpTreeModel::EmployeeIdRoot, 2));
+    tree.OnSelect();
+    EXPECT_EQ(cards, (QList<long>{1}));
+    EXPECT_EQ(m_messages.Texts(), QStringList{kTreeHolidayRestrictedMessage});
+
+    // The search refuses a user whose profile takes the holiday card away, in its own words.
+    AddUser(u"HX"_s, 0, {{kAccessAll, kAccessAll}}, 1);
+    ASSERT_TRUE(SignOnAs(u"HX"_s));
+    view->GetSheet()->SetActivePage(0);
+    SearchPage(view).Criteria()->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_EMPID, u"1"_s);
+    Search(view, QString());
+    DeliverPosted();
+    EXPECT_EQ(m_messages.Texts(), (QStringList{kTreeHolidayRestrictedMessage, kSearchHolidayRestrictedMessage.arg(1)}));
+    EXPECT_EQ(cards, (QList<long>{1}));
+}
+
+// ---- the search ---------------------------------------------------------------------------
+
+TEST_P(EmployeeLookupTest, WildcardsFindCurrentEmployeesAndLeaversWhenAsked)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString()},
+         {2, u"Smyth"_s, u"Jane"_s, QString(), true},
+         {3, u"Smart"_s, u"Al"_s, QString()},
+         {4, u"Jameson"_s, u"Jo"_s, QString()},
+         {5, u"O'Brien"_s, u"Pat"_s, QString()},
+         {6, u"smithers"_s, u"Wayne"_s, QString()}});
+    QList<long> opened;
+    EmployeeLookupHooks().openEmployee = [&](long id) { opened << id; };
+    CEmpSelectView* view = OpenLookup();
+
+    const struct {
+        const char16_t* surname;
+        bool leavers;
+        QStringList ids;
+    } cases[] = {
+        {u"Sm?th", false, {u"1"_s, u"6"_s}},
+        {u"Sm?th", true, {u"1"_s, u"2"_s, u"6"_s}},
+        {u"Sm", false, {u"1"_s, u"3"_s, u"6"_s}},
+        {u"*son", false, {u"4"_s}},
+        {u"O'Brien", false, {u"5"_s}},
+        {u"o'b*", false, {u"5"_s}},
+        {u"' OR 1=1 --", true, {}},
+        {u"", false, {u"1"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}},
+    };
+    for (const auto& c : cases) {
+        Search(view, QString::fromUtf16(c.surname), c.leavers);
+        EXPECT_EQ(ListedIds(view), c.ids) << QString::fromUtf16(c.surname).toStdString() << " " << c.leavers;
+        DeliverPosted();
+    }
+    // Each single hit opened its employee at once.
+    EXPECT_EQ(opened, (QList<long>{4, 5, 5}));
+
+    // A current Smith and a leaver Smyth: "Sm?th" lists Smith alone, both with leavers.
+    Exec(u"DELETE FROM [Employee] WHERE [empid] = 6"_s);
+    opened.clear();
+    Search(view, u"Sm?th"_s);
+    EXPECT_EQ(ListedIds(view), QStringList{u"1"_s});
+    DeliverPosted();
+    EXPECT_EQ(opened, (QList<long>{1}));
+    Search(view, u"Sm?th"_s, true);
+    EXPECT_EQ(ListedIds(view), (QStringList{u"1"_s, u"2"_s}));
+}
+
+TEST_P(EmployeeLookupTest, DatesPostsAndTheSortOfTheResults)
+{
+    Add({{1, u"Adams"_s, u"Zed"_s, QString(), false, u"B"_s},
+         {2, u"Brown"_s, u"Amy"_s, QString(), true, u"A"_s},
+         {3, u"Clark"_s, u"Bob"_s, QString(), false, u"C"_s}});
+    Exec(u"UPDATE [Employee] SET [dateemploy] = '2020-03-01' WHERE [empid] = 1"_s);
+    Exec(u"UPDATE [Employee] SET [dateemploy] = '2019-05-05', [dateleft] = '2021-01-31' WHERE [empid] = 2"_s);
+    Exec(u"UPDATE [Employee] SET [dateemploy] = '2020-12-31' WHERE [empid] = 3"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (1, '2020-03-01', NULL, 'Clerk')"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (3, '2020-12-31', '2021-06-30', 'Clerk')"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (3, '2021-07-01', NULL, 'clerk typist')"_s);
+    CEmpSelectView* view = OpenLookup();
+    CSearchSheetEmployee* criteria = SearchPage(view).Criteria();
+    criteria->m_today = QDate(2022, 1, 10);
+    auto searchWith = [&](const std::function<void(CSearchSheetEmployee*)>& set) {
+        criteria->ClearCriteria();
+        set(criteria);
+        SearchPage(view).Click(CSearchEmployee::IDC_SEARCH);
+        DeliverPosted();
+        return ListedIds(view);
+    };
+
+    // Starting in 2020; leaving "between" a range finds leavers without "Include Leavers".
+    EXPECT_EQ(searchWith([](CSearchSheetEmployee* c) {
+                  c->m_datePage.m_nDateKind = SEARCH_DATE_STARTING;
+                  c->m_datePage.m_strStart = u"2020-01-01 00:00:00"_s;
+                  c->m_datePage.m_strEnd = u"2020-12-31 00:00:00"_s;
+              }),
+              (QStringList{u"1"_s, u"3"_s}));
+    EXPECT_EQ(searchWith([](CSearchSheetEmployee* c) {
+                  c->m_datePage.m_nDateKind = SEARCH_DATE_LEAVING;
+                  c->m_datePage.m_strEnd = u"2021-12-31 00:00:00"_s;
+              }),
+              QStringList{u"2"_s});
+    // A post lists those whose job covers today; "Cl*" matches both posts of employee 3,
+    // but only one of them covers today.
+    EXPECT_EQ(searchWith([](CSearchSheetEmployee* c) { c->m_deptLocPage.m_strPost = u"Cl*"_s; }),
+              (QStringList{u"1"_s, u"3"_s}));
+    EXPECT_EQ(searchWith([](CSearchSheetEmployee* c) { c->m_deptLocPage.m_strPost = u"clerk t"_s; }), QStringList{u"3"_s});
+
+    // Clicking the department column sorts by it; clicking it again turns the order round.
+    criteria->ClearCriteria();
+    criteria->m_mainPage.m_bIncludeLeavers = 1;
+    criteria->m_mainPage.CheckDlgButton(CSearchEmployeeMainPage::IDC_LEAVERS, 1);
+    SearchLastClickedColumn() = 0;
+    SearchPage(view).OnColumnClick(3);
+    DeliverPosted();
+    EXPECT_EQ(ListedIds(view), (QStringList{u"2"_s, u"1"_s, u"3"_s}));
+    SearchPage(view).OnColumnClick(3);
+    DeliverPosted();
+    EXPECT_EQ(ListedIds(view), (QStringList{u"3"_s, u"1"_s, u"2"_s}));
+    SearchLastClickedColumn() = 0;
+}
+
+TEST_P(EmployeeLookupTest, ABadDateKeepsTheOldRows)
+{
+    Add({{1, u"Adams"_s, u"Zed"_s, QString()}, {2, u"Brown"_s, u"Amy"_s, QString()}});
+    CEmpSelectView* view = OpenLookup();
+    Search(view, QString());
+    ASSERT_EQ(ListedIds(view).size(), 2);
+    CSearchSheetEmployee* criteria = SearchPage(view).Criteria();
+    criteria->SetActivePage(1);
+    CSearchEmployeeDatePage& dates = criteria->m_datePage;
+    dates.Click(CSearchEmployeeDatePage::IDC_STARTING);
+    EXPECT_TRUE(dates.GetDlgItem(CSearchEmployeeDatePage::IDC_START)->isEnabled());
+    EXPECT_FALSE(dates.GetDlgItem(CSearchEmployeeDatePage::IDC_DAYS)->isEnabled());
+    dates.SetDlgItemText(CSearchEmployeeDatePage::IDC_START, u"31/02/2020"_s);
+    SearchPage(view).Click(CSearchEmployee::IDC_SEARCH);
+    EXPECT_EQ(m_messages.Texts(), QStringList{u"Invalid Start Date."_s});
+    EXPECT_EQ(ListedIds(view).size(), 2);
+}
+
+TEST_P(EmployeeLookupTest, AModalLookupHandsBackTheSingleHit)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString()}, {2, u"Smyth"_s, u"Jane"_s, QString(), true}});
+    CEmpSelectSheet sheet(u"Employee Lookup"_s);
+    sheet.m_bModalLookup = true;
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& lookup = static_cast<CEmpSelectSheet&>(dialog);
+        EXPECT_FALSE(lookup.GetDlgItem(IDOK)->isVisibleTo(&lookup));
+        EXPECT_FALSE(lookup.m_searchPage.GetDlgItem(CSearchEmployee::IDC_PRINT)->isVisibleTo(&lookup));
+        lookup.m_searchPage.Criteria()->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, u"Sm?th"_s);
+        lookup.m_searchPage.Click(CSearchEmployee::IDC_SEARCH);
+        DeliverPosted();
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(sheet.m_strChosenEmployee, u"1"_s);
+}
+
+TEST_P(EmployeeLookupTest, TheSystemCloseOfAModalLookupStopsItsFill)
+{
+    for (long id = 1; id <= 10; ++id)
+        Add({id, u"Name%1"_s.arg(id), u"First"_s, QString()});
+    auto sheet = std::make_unique<CEmpSelectSheet>(u"Employee Lookup"_s, nullptr, 1);
+    sheet->m_bModalLookup = true;
+    CSyncEvent reached;
+    CSyncEvent go;
+    sheet->m_treePage.SetFillRowHook([&](int rows) {
+        if (rows == 2) {
+            reached.SetEvent();
+            go.Wait(kBound);
+        }
+    });
+    CModalDriver::Push([&](CDialog& dialog) {
+        ASSERT_TRUE(reached.Wait(kBound));
+        static_cast<QDialog&>(dialog).reject(); // the title bar's close box
+        go.SetEvent();
+    });
+    EXPECT_EQ(sheet->DoModal(), IDCANCEL);
+    ASSERT_TRUE(WaitAutoEvent(TreeFillEvents().finished, kBound));
+    sheet.reset();
+    DeliverPosted();
+    EXPECT_FALSE(TreeFillEvents().running.IsSet());
+}
+
+// ---- the printed results ------------------------------------------------------------------
+
+TEST_P(EmployeeLookupTest, TheSearchResultsExportWithTheEnginesExport)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString(), false, u"SALES"_s, u"LEEDS"_s},
+         {2, u"Smyth"_s, u"Jane"_s, u"Q"_s, true, u"HR"_s, u"YORK"_s}});
+    CEmpSelectView* view = OpenLookup();
+    Search(view, u"Sm?th"_s, true);
+    ASSERT_EQ(view->GetSheet()->m_nCurrentStep, 2);
+    CExportOptions options;
+    options.columnTitles = true;
+    options.criteria = true;
+    options.separator = u',';
+    const QString path = m_dir.filePath(u"results.csv"_s);
+    ASSERT_TRUE(view->ExportTo(path, options));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()),
+              u"\n"
+              "\"Employee Surname: Sm?th\"\n"
+              "\"Including Leavers\"\n"
+              "\n"
+              "\"Employee ID\",\"Surname\",\"Other Names\",\"Department\",\"Location\"\n"
+              "1,\"Smith\",\"John\",\"SALES\",\"LEEDS\"\n"
+              "2,\"Smyth\",\"Jane Q\",\"HR\",\"YORK\"\n"
+              "\n"
+              "\"Number of Employees:\",\"2\",\"\",\"\"\n"_s);
+    // The report the preview draws is the same, with its titles.
+    EXPECT_TRUE(view->GetReportText().startsWith(u"#T#Kestro Test Ltd\n#T#Employee Search Results\n\n"_s));
+}
+
+// ---- the update wizard's use of the sheet ------------------------------------------------------
+
+TEST_P(EmployeeLookupTest, TheWizardPagesCollectEmployeesOnceInIdOrder)
+{
+    Add({{3, u"Clark"_s, u"Cy"_s, QString()}, {1, u"Adams"_s, u"Al"_s, QString()}, {2, u"Brown"_s, u"Bo"_s, QString()}});
+    CUpdateWizardView view(520);
+    CEmpSelectSheet* sheet = view.GetSheet();
+    sheet->m_bUpdateWizardMode = true;
+    view.SetDocumentTitle(u"Reports To Update Wizard"_s);
+    view.OnInitialUpdate();
+    ASSERT_EQ(sheet->GetPageCount(), 3);
+    EXPECT_EQ(sheet->GetPage(0), &sheet->m_instructionsPage);
+    EXPECT_EQ(sheet->GetPage(1), &sheet->m_searchPage);
+    EXPECT_EQ(sheet->GetPage(2), &sheet->m_empListPage);
+    EXPECT_EQ(sheet->m_nCurrentStep, 3);
+    EXPECT_EQ(sheet->m_nWizardButtons, unsigned(PSWIZB_NEXT));
+
+    sheet->SetActivePage(1);
+    EXPECT_EQ(sheet->m_nCurrentStep, 2);
+    EXPECT_EQ(view.windowTitle(), u"Reports To Update Wizard - Page 2 of 3"_s);
+    CSearchEmployee& search = sheet->m_searchPage;
+    EXPECT_TRUE(search.GetDlgItem(CSearchEmployee::IDC_ADD)->isVisibleTo(&search));
+    EXPECT_FALSE(search.GetDlgItem(CSearchEmployee::IDC_SELECT)->isVisibleTo(&search));
+    Search(&view, QString());
+    ASSERT_EQ(ListedIds(&view), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    search.Click(CSearchEmployee::IDC_ADD_ALL);
+    search.List()->SelectItem(1);
+    search.Click(CSearchEmployee::IDC_ADD);
+    EXPECT_EQ(sheet->m_employeeIds, (QList<long>{1, 2, 3, 2}));
+
+    // The list takes each employee once, in id order, and empties the hand-over.
+    sheet->SetActivePage(2);
+    EXPECT_EQ(sheet->m_nCurrentStep, 1);
+    EXPECT_EQ(sheet->m_nWizardButtons, unsigned(PSWIZB_BACK | PSWIZB_FINISH));
+    CListCtrlEX* list = sheet->m_empListPage.List();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetItemText(0, 1), u"Adams"_s);
+    EXPECT_EQ(list->GetItemText(2, 0), u"3"_s);
+    EXPECT_TRUE(sheet->m_employeeIds.isEmpty());
+
+    // Print writes the list the page shows.
+    ASSERT_TRUE(view.ExportTo(m_dir.filePath(u"update.txt"_s), CExportOptions()));
+    EXPECT_TRUE(view.GetReportText().startsWith(u"#T#Kestro Test Ltd\n#T#Employees To Be Updated\n\n\n#C#Employee ID,"_s));
+    EXPECT_TRUE(view.GetReportText().contains(u"#L#~2|Brown|Bo |||\n"_s));
+    EXPECT_TRUE(view.GetReportText().endsWith(u"\n#Z#Number of Employees:|3|||\n"_s));
+
+    list->SelectItem(0);
+    sheet->m_empListPage.Click(CUpdateWizardEmpListPage::IDC_REMOVE);
+    EXPECT_EQ(list->GetItemCount(), 2);
+    sheet->m_empListPage.Click(CUpdateWizardEmpListPage::IDC_REMOVE_ALL);
+    sheet->m_empListPage.Click(CUpdateWizardEmpListPage::IDC_REMOVE);
+    EXPECT_EQ(m_messages.Texts(), QStringList{kSelectLineMessage});
+}
+
+KESTRO_ALL_BACKENDS(EmployeeLookupTest);
+
+// ---- timing -----------------------------------------------------------------------------------
+
+// The tree and the search on 50,000 employees, against the bare query that reads the same
+// rows. Prints the ratios; fails only when the window's work is far out of line. It runs on
+// SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other backends too (their 50,000 inserts
+// take seconds).
+class EmployeeLookupTiming : public EmployeeLookupTest {};
+
+TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
+{
+    if (GetParam() != TestBackend::Sqlite && qEnvironmentVariable("KESTRO_LOOKUP_TIMING") != u"all"_s)
+        GTEST_SKIP() << "set KESTRO_LOOKUP_TIMING=all to time this backend";
+    const int n = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROWS") > 0
+        ? qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROWS")
+        : 50000;
+    static const char* const kNames[] = {"Smith", "Jones", "Taylor", "Brown", "Williams", "Wilson", "Johnson", "Davies",
+                                         "Robinson", "Wright", "Thompson", "Evans", "Walker", "White", "Roberts", "Green",
+                                         "Hall", "Wood", "Jackson", "Clarke", "o'Neil", "3rd", "Young", "King"};
+    static const char* const kFirst[] = {"James", "Mary", "John", "Patricia", "Robert", "Jennifer", "Michael", "Linda",
+                                         "William", "Elizabeth", "David", "Barbara", "Richard", "Susan", "Joseph", "Jessica"};
+    {
+        ASSERT_TRUE(Db().BeginTrans());
+        QSqlQuery insert = Db().Prepare(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Middle Names], [left], "
+                                        "[DeptCode], [LocCode], [SecLevel]) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"_s);
+        for (int i = 1; i <= n; ++i) {
+            Db().Exec(insert, {qlonglong(i), QString::fromLatin1(kNames[i % 24]) + QString::number(i % 997),
+                               QString::fromLatin1(kFirst[i % 16]), (i % 3) ? u"A"_s : QString(), (i % 10) == 0,
+                               u"D%1"_s.arg(i % 20), u"L%1"_s.arg(i % 7)});
+        }
+        ASSERT_TRUE(Db().CommitTrans());
+    }
+
+    QString filter;
+    QVariantList params;
+    ASSERT_TRUE(CDeptLoc::BuildAccessFilter(&filter, &params));
+    const CSqlStatement statement = BuildTreeFillStatement(filter, params);
+
+    // The bare query: the same statement read to its end on a connection of its own.
+    auto bareRead = [&](const CSqlStatement& s, int limit, int expected) {
+        CDatabase db;
+        db.Open(CAppDatabase::GetDataSourceName());
+        QElapsedTimer t;
+        t.start();
+        QSqlQuery q = db.Prepare(s.sql);
+        db.Exec(q, s.params);
+        int rows = 0;
+        while (rows < limit && q.next()) {
+            for (int c = 0; c < 5; ++c)
+                q.value(c);
+            ++rows;
+        }
+        const qint64 ns = t.nsecsElapsed();
+        if (expected >= 0) {
+            EXPECT_EQ(rows, expected);
+        }
+        return ns;
+    };
+
+    qint64 bare = std::numeric_limits<qint64>::max();
+    qint64 fill = std::numeric_limits<qint64>::max();
+    CEmpSelectView* view = OpenLookup();
+    CEmpSelect& tree = TreePage(view);
+    for (int round = 0; round < 3; ++round) {
+        bare = qMin(bare, bareRead(statement, n, n));
+        QElapsedTimer t;
+        t.start();
+        if (round == 0)
+            view->GetSheet()->SetActivePage(1);
+        else
+            tree.Click(CEmpSelect::IDC_REFRESH);
+        ASSERT_TRUE(tree.WaitForFill(kBound * 4));
+        fill = qMin(fill, t.nsecsElapsed());
+        ASSERT_EQ(tree.Model()->EmployeeCount(), n);
+    }
+    // Everything placed, in order, with the groups a view would open.
+    EXPECT_EQ(tree.Model()->RootChildTexts(CEmpTreeModel::EmployeeIdRoot).size(), n);
+
+    // The search, twice: every employee (the first 1000 by id), and a surname pattern among
+    // the current employees, which reads the whole table.
+    view->GetSheet()->SetActivePage(0);
+    struct Timed {
+        QString surname;
+        bool leavers;
+        qint64 bare = std::numeric_limits<qint64>::max();
+        qint64 search = std::numeric_limits<qint64>::max();
+    } searches[] = {{QString(), true}, {u"Wil*"_s, false}};
+    for (Timed& timed : searches) {
+        CEmployeeSearchCriteria criteria;
+        criteria.surname = timed.surname;
+        criteria.includeLeavers = timed.leavers;
+        const CSqlStatement search = BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), filter, params);
+        int listed = 0;
+        for (int round = 0; round < 3; ++round) {
+            timed.bare = qMin(timed.bare, bareRead(search, kSearchRowLimit, -1));
+            QElapsedTimer t;
+            t.start();
+            Search(view, timed.surname, timed.leavers);
+            timed.search = qMin(timed.search, t.nsecsElapsed());
+            listed = int(ListedIds(view).size());
+        }
+        EXPECT_GT(listed, 1);
+        EXPECT_LE(listed, kSearchRowLimit);
+    }
+
+    const double treeRatio = double(fill) / double(bare);
+    std::printf("[ timing ] %s, %d employees: tree fill %.1f ms, bare query %.1f ms, ratio %.2f\n",
+                BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, fill / 1e6, bare / 1e6,
+                treeRatio);
+    RecordProperty("tree_ratio", QString::number(treeRatio, 'f', 2).toStdString());
+    // Loose bounds: a shared test machine's noise must not fail the suite.
+    EXPECT_LT(treeRatio, 4.0);
+    for (const Timed& timed : searches) {
+        const double ratio = double(timed.search) / double(timed.bare);
+        std::printf("[ timing ] search \"%s\"%s: %.1f ms, bare query %.1f ms, ratio %.2f\n",
+                    timed.surname.toStdString().c_str(), timed.leavers ? " with leavers" : "", timed.search / 1e6,
+                    timed.bare / 1e6, ratio);
+        EXPECT_LT(ratio, 6.0);
+    }
+}
+
+KESTRO_ALL_BACKENDS(EmployeeLookupTiming);
+
+} // namespace

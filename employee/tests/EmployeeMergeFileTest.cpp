@@ -1,0 +1,197 @@
+// The employee merge file "merge.txt" on every backend, byte for byte, in its template and
+// data forms, and where it lives.
+
+#include "app/OrvaneApp.h"
+#include "app/UserSet.h"
+#include "employee/EmpMergeFile.h"
+#include "reportengine/ReportHost.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+class MergeHost : public CReportHost {
+public:
+    QString PrivateDirectory() const override { return dir; }
+    QString dir;
+};
+
+int Mode(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// The columns of the two tables, in their stored order.
+const QString kEmployeeColumns =
+    u"empid,Surname,Firstname,Middle Names,title,dob,status,sex,NIno,Nochild,disabled,regdisno,nationality,ethnic,"
+    "religion,drivlic,licno,carown,Carregno,homeadd1,homeadd2,homeadd3,homeadd4,homeadd5,homepost,homephone,homeemail,"
+    "hometype,dateemploy,left,dateleft,leavereas,leavenotes,reemploy,employtype,holdays,howrecruit,recruit cost,"
+    "intextno,coemail,pensche,pendateelig,pendatejoin,phi,phidetails,cocar,cocarreg,cocarmake,perspetrol,paidbonus,prp,"
+    "portphone,portno,commissiondets,otherbens,bankname,bankadd1,bankadd2,bankadd3,bankadd4,bankpost,banksort,bankacc,"
+    "nok1name,nok1rel,nok1address1,nok1address2,nok1address3,nok1address4,nok1post,nok1homeph,nok1workph,nok2name,"
+    "nok2rel,nok2address1,nok2address2,nok2address3,nok2address4,nok2post,nok2homeph,nok2workph,picFileName,LocCode,"
+    "DeptCode,SecLevel,ReportsTo,FixedTermEndDate,WDSunday,WDMonday,WDTuesday,WDWednesday,WDThursday,WDFriday,"
+    "WDSaturday,KnownAs,BankAccountName,DoctorsName,SurgeryAddress1,SurgeryAddress2,SurgeryTelephone,UserDefChar1,"
+    "UserDefChar2,UserDefChar3,UserDefChar4,UserDefChar5,UserDefChar6,UserDefChar7,UserDefChar8,UserDefChar9,"
+    "UserDefChar10,UserDefNumber1,UserDefNumber2,UserDefNumber3,UserDefNumber4,UserDefNumber5,SurgeryTelephone2,"
+    "PayrollID,IncludeInPayroll,HolProfile,PayrollNo,PayrollSystem,Password,PasswordExpiryDate,PasswordExpiryAttempts,"
+    "Initials"_s;
+const QString kEmployee2Columns =
+    u"SurgeryAddress3,SurgeryPostcode,MedicalNotes,UserDefChar11,UserDefChar12,UserDefChar13,UserDefChar14,"
+    "UserDefChar15,UserDefChar16,UserDefChar17,UserDefChar18,UserDefChar19,UserDefChar20,UserDefNumber6,"
+    "UserDefNumber7,UserDefNumber8,UserDefNumber9,UserDefNumber10"_s;
+const QByteArray kHeader = (kEmployeeColumns + u",CurrentDate,UserName,"_s + kEmployee2Columns + u"\r\n"_s).toUtf8();
+
+class EmployeeMergeFileTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_host.dir = m_dir.filePath(u"private"_s);
+        m_previousHost = CReportHost::Install(&m_host);
+        app.SetUserInitials(kAdminUser);
+        app.SetUserName(u"Pat O'Hara"_s);
+    }
+    void TearDown() override
+    {
+        CReportHost::Install(m_previousHost);
+        DatabaseTest::TearDown();
+    }
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+    QByteArray Written() const
+    {
+        QFile file(CEmpMergeFile::Path());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+    }
+    void AddEmployee()
+    {
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [title], [dob], [sex], [Nochild], [disabled], "
+             "[homeadd1], [dateemploy], [left], [dateleft], [holdays], [recruit cost], [SecLevel], [ReportsTo], "
+             "[WDMonday], [UserDefNumber1], [PayrollID], [IncludeInPayroll], [Password], [Initials]) VALUES "
+             "(7, ?, ?, 'Ms', '1980-02-29', ?, 2, ?, ?, '2001-09-03', ?, '2023-06-30', 25.5, 1234.5, 3, 12, 'Yes', "
+             "2.25, 'PR,9', ?, 'secret-hash', 'AS')"_s,
+             {u"Smith \"Jr\""_s, u"Ann, B"_s, false, true, u"Flat 2\n1 High St"_s, true, true});
+        Exec(u"INSERT INTO [Employee2] ([empid], [SurgeryAddress3], [MedicalNotes], [UserDefNumber10]) VALUES "
+             "(7, 'Leeds', ?, 7)"_s,
+             {u"None \"known\""_s});
+    }
+
+    COrvaneApp app;
+    QTemporaryDir m_dir;
+    MergeHost m_host;
+    CReportHost* m_previousHost = nullptr;
+    ScriptedMessages m_messages;
+};
+
+TEST_P(EmployeeMergeFileTest, TheTemplateFormNumbersOnePlaceholderForEachName)
+{
+    ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(0, true));
+    QByteArray expected = kHeader;
+    // 125 columns of [Employee], CurrentDate and UserName, 18 of [Employee2].
+    for (int i = 0; i < 145; ++i)
+        expected += "\"Field_" + QByteArray::number(i) + (i < 144 ? "\"," : "\"\r\n");
+    EXPECT_EQ(Written(), expected);
+    // The employee id plays no part.
+    ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(99, true));
+    EXPECT_EQ(Written(), expected);
+    EXPECT_TRUE(m_messages.Texts().isEmpty());
+}
+
+TEST_P(EmployeeMergeFileTest, TheDataFormHoldsOneEmployeeValueByValue)
+{
+    AddEmployee();
+    ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(7, false));
+    const QStringList employee = {
+        /*   1 */ u"7"_s, u"\"Smith \"\"Jr\"\"\""_s, u"\"Ann, B\""_s, u"\"\""_s, u"\"Ms\""_s, u"29/02/1980"_s, u"\"\""_s, u"Female"_s,
+        /*   9 */ u"\"\""_s, u"2"_s, u"Yes"_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"No"_s,
+        /*  17 */ u"\"\""_s, u"No"_s, u"\"\""_s, u"\"Flat 2\r\n1 High St\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s,
+        /*  25 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"03/09/2001"_s, u"Yes"_s, u"30/06/2023"_s, u"\"\""_s,
+        /*  33 */ u"\"\""_s, u"No"_s, u"\"\""_s, u"25.50"_s, u"\"\""_s, u"1234.50"_s, u"\"\""_s, u"\"\""_s,
+        /*  41 */ u"No"_s, u""_s, u""_s, u"No"_s, u"\"\""_s, u"No"_s, u"\"\""_s, u"\"\""_s,
+        /*  49 */ u"No"_s, u"No"_s, u"No"_s, u"No"_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s,
+        /*  57 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s,
+        /*  65 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s,
+        /*  73 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s,
+        /*  81 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"3"_s, u"12"_s, u""_s, u"\"\""_s,
+        /*  89 */ u"\"Yes\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s,
+        /*  97 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s,
+        /* 105 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"2.25"_s, u"0.00"_s,
+        /* 113 */ u"0.00"_s, u"0.00"_s, u"0.00"_s, u"\"\""_s, u"\"PR,9\""_s, u"Yes"_s, u"\"\""_s, u"\"\""_s,
+        /* 121 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s,
+    };
+    const QStringList employee2 = {
+        /*   1 */ u"\"Leeds\""_s, u"\"\""_s, u"\"None \"\"known\"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s,
+        /*   9 */ u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"\"\""_s, u"0.00"_s, u"0.00"_s, u"0.00"_s,
+        /*  17 */ u"0.00"_s, u"7.00"_s,
+    };
+    const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
+    const QString line = employee.join(u',') + u',' + today + u",\"Pat O'Hara\","_s + employee2.join(u',') + u"\r\n"_s;
+    ASSERT_EQ(employee.size(), 125);
+    ASSERT_EQ(employee2.size(), 18);
+    EXPECT_EQ(Written(), kHeader + line.toUtf8());
+    // The password column is never written, whatever it holds.
+    EXPECT_FALSE(Written().contains("secret"));
+}
+
+TEST_P(EmployeeMergeFileTest, ItLivesInThePrivateDirectoryAndReplacesTheLastOneWhole)
+{
+    AddEmployee();
+    ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(7, false));
+    EXPECT_EQ(QFileInfo(CEmpMergeFile::Path()).fileName(), u"merge.txt"_s);
+    EXPECT_EQ(QFileInfo(CEmpMergeFile::Path()).absolutePath(), QDir(m_host.dir).absolutePath());
+    EXPECT_EQ(Mode(m_host.dir), 0700);
+    EXPECT_EQ(Mode(CEmpMergeFile::Path()), 0600);
+    ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(0, true));
+    EXPECT_TRUE(Written().endsWith("\"Field_144\"\r\n"));
+    EXPECT_FALSE(Written().contains("Smith"));
+    // No temporary is left beside it.
+    EXPECT_EQ(QDir(m_host.dir).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{u"merge.txt"_s});
+}
+
+TEST_P(EmployeeMergeFileTest, AFailureStopsTheCallerAndLeavesNoOldFileBehind)
+{
+    AddEmployee();
+    ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(7, false));
+
+    // A private directory that is not one (here a link to another directory) is refused,
+    // and nothing is written through the link.
+    const QString elsewhere = m_dir.filePath(u"elsewhere"_s);
+    const QString kept = m_dir.filePath(u"kept"_s);
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QDir().rename(m_host.dir, kept));
+    ASSERT_TRUE(QFile::link(elsewhere, m_host.dir));
+    EXPECT_FALSE(CEmpMergeFile::WriteMergeFile(0, true));
+    EXPECT_EQ(m_messages.Texts(), QStringList{kCannotCreateMergeFile});
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
+    ASSERT_TRUE(QFile::remove(m_host.dir));
+    ASSERT_TRUE(QDir().rename(kept, m_host.dir));
+
+    // The employee rows cannot be read: the driver's text, and no stale file to merge.
+    ASSERT_TRUE(QFile::exists(CEmpMergeFile::Path()));
+    Exec(u"DROP TABLE [Employee2]"_s);
+    EXPECT_FALSE(CEmpMergeFile::WriteMergeFile(7, false));
+    EXPECT_EQ(m_messages.Texts().size(), 2);
+    EXPECT_FALSE(QFile::exists(CEmpMergeFile::Path()));
+}
+
+KESTRO_ALL_BACKENDS(EmployeeMergeFileTest);
+
+} // namespace

@@ -82,6 +82,20 @@ TEST_P(StartupTest, TablesMenuOpensTheLookupWindows)
     }
 }
 
+TEST_P(StartupTest, FileMenuOpensTheEmployeeWindows)
+{
+    Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (1, 'Smith', FALSE)"));
+    Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    CMainFrame* frame = startup.MainFrame();
+    for (int id : {32789, 32788}) { // Employee Maintenance, New Employee
+        EXPECT_TRUE(frame->ExecuteCommand(id)) << id;
+        EXPECT_FALSE(frame->IsCommandEnabled(id)) << "its window is open: " << id;
+    }
+}
+
 TEST_P(StartupTest, EmployeesOpenTheEmployeeLookupFirst)
 {
     Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname]) VALUES (1, 'Smith')"));

@@ -12,21 +12,7 @@
 CProfileList::CProfileList(QWidget* parent) : CBaseList(parent)
 {
     m_nIDHelp = 245;
-    AddControls({
-        {IDC_RECORD_LIST, ControlKind::Custom, QString(), QString(),
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
-        {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
-        {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
-        {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDCANCEL, ControlKind::Button, QStringLiteral("C&lose")},
-    });
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) {
-        if (id == IDC_UPDATE)
-            OnUpdate();
-    });
+    m_pList = AddListControls(IDC_RECORD_LIST);
 }
 
 bool CProfileList::Allowed()

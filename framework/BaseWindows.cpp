@@ -155,6 +155,24 @@ void CRecordListOps::DeleteRecordRes(CRecordset* set, CListCtrlEX* list, unsigne
 
 CBaseList::CBaseList(QWidget* parent) : CFormView(parent) {}
 
+CListCtrlEX* CBaseList::AddListControls(int listId)
+{
+    CListCtrlEX* list = nullptr;
+    AddControls({
+        {listId, ControlKind::Custom, QString(), QString(),
+         [&list](QWidget* parent) {
+             list = new CListCtrlEX(parent);
+             return list;
+         }},
+        {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
+        {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
+        {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("C&lose")},
+    });
+    connect(list, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+    return list;
+}
+
 void CBaseList::UpdateButtons(CListCtrlEX* list)
 {
     const bool rows = list->GetItemCount() > 0;

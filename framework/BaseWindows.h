@@ -64,6 +64,9 @@ public:
     void OnInitialUpdate() override;
 
 protected:
+    // The typed list and the Add, Update, Delete and Close buttons of a list window; a
+    // double-click on a row sends Update (1064) to the window, as the button does.
+    CListCtrlEX* AddListControls(int listId);
     void SetButtonStates(CListCtrlEX* list) override { UpdateButtons(list); }
 };
 

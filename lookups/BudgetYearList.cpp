@@ -360,22 +360,8 @@ bool CBudgetYearPeriodDlg::OnCommand(int id, int code)
 
 CBudgetYearList::CBudgetYearList(QWidget* parent) : CBaseList(parent)
 {
-    AddControls({
-        {IDC_LOOKUP_LIST, ControlKind::Custom, QString(), QString(),
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
-        {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
-        {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
-        {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDCANCEL, ControlKind::Button, QStringLiteral("C&lose")},
-    });
+    m_pList = AddListControls(IDC_LOOKUP_LIST);
     setWindowTitle(kBudgetYearTitle);
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) {
-        if (id == IDC_UPDATE)
-            OnUpdate();
-    });
 }
 
 CBudgetYearSet* CBudgetYearList::OnGetRecordset()

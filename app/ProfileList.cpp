@@ -65,28 +65,6 @@ void CProfileList::OnInitialUpdate()
     m_pList->SelectItem(0);
 }
 
-bool CProfileList::OnCommand(int id, int code)
-{
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case IDC_ADD:
-        OnAdd();
-        return true;
-    case IDC_UPDATE:
-        OnUpdate();
-        return true;
-    case IDC_DELETE:
-        OnDelete();
-        return true;
-    case IDCANCEL:
-        close();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CProfileList::OnAdd()
 {
     if (!Allowed())

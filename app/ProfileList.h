@@ -20,14 +20,11 @@ public:
     int FillList() override;
     void OnInitialUpdate() override;
 
-    void OnAdd();
-    void OnUpdate();
-    void OnDelete();
+    void OnAdd() override;
+    void OnUpdate() override;
+    void OnDelete() override;
 
     CListCtrlEX* GetList() const { return m_pList; }
-
-protected:
-    bool OnCommand(int id, int code) override;
 
 private:
     bool Allowed();

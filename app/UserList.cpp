@@ -90,28 +90,6 @@ void CUserList::OnInitialUpdate()
     m_pList->SelectItem(0);
 }
 
-bool CUserList::OnCommand(int id, int code)
-{
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case IDC_ADD:
-        OnAdd();
-        return true;
-    case IDC_UPDATE:
-        OnUpdate();
-        return true;
-    case IDC_DELETE:
-        OnDelete();
-        return true;
-    case IDCANCEL:
-        close();
-        return true;
-    default:
-        return false;
-    }
-}
-
 void CUserList::OnAdd()
 {
     if (!Allowed())

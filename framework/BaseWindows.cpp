@@ -173,6 +173,34 @@ CListCtrlEX* CBaseList::AddListControls(int listId)
     return list;
 }
 
+bool CBaseList::OnCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return false;
+    switch (id) {
+    case IDC_ADD:
+        OnAdd();
+        return true;
+    case IDC_UPDATE:
+        OnUpdate();
+        return true;
+    case IDC_DELETE:
+        OnDelete();
+        return true;
+    case IDCANCEL:
+        CloseParentFrame(this);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CloseParentFrame(QWidget* view)
+{
+    QWidget* frame = view->parentWidget() ? view->parentWidget() : view;
+    QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
+}
+
 void CBaseList::UpdateButtons(CListCtrlEX* list)
 {
     const bool rows = list->GetItemCount() > 0;

@@ -27,6 +27,9 @@ using RecordEditor = std::function<bool(CRecordset* set)>;
 bool BeginRecordWrite(CBaseSet* set, const QString& mode);
 bool FinishRecordWrite(CBaseSet* set, const QString& mode);
 
+// Asks the frame holding a view to close, after the current command has finished.
+void CloseParentFrame(QWidget* view);
+
 // Makes a window look-only: edits become read-only (their text can still be copied),
 // every other control is disabled.
 void MakeControlsReadOnly(QWidget* container);
@@ -67,6 +70,11 @@ protected:
     // The typed list and the Add, Update, Delete and Close buttons of a list window; a
     // double-click on a row sends Update (1064) to the window, as the button does.
     CListCtrlEX* AddListControls(int listId);
+    // The buttons of a list window; Close closes the window's frame.
+    virtual void OnAdd() {}
+    virtual void OnUpdate() {}
+    virtual void OnDelete() {}
+    bool OnCommand(int id, int code) override;
     void SetButtonStates(CListCtrlEX* list) override { UpdateButtons(list); }
 };
 

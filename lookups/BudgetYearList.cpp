@@ -444,24 +444,3 @@ void CBudgetYearList::OnDelete()
     m_pList->SelectItem(row > 0 ? row - 1 : 0);
 }
 
-bool CBudgetYearList::OnCommand(int id, int code)
-{
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case IDC_ADD:
-        OnAdd();
-        return true;
-    case IDC_UPDATE:
-        OnUpdate();
-        return true;
-    case IDC_DELETE:
-        OnDelete();
-        return true;
-    case IDCANCEL:
-        CloseParentFrame(this);
-        return true;
-    default:
-        return false;
-    }
-}

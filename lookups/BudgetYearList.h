@@ -110,14 +110,11 @@ public:
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
     CBudgetYearSet* OnGetRecordset();
 
-    void OnAdd();
-    void OnUpdate();
-    void OnDelete();
+    void OnAdd() override;
+    void OnUpdate() override;
+    void OnDelete() override;
 
     CListCtrlEX* GetList() const { return m_pList; }
-
-protected:
-    bool OnCommand(int id, int code) override;
 
 private:
     CListCtrlEX* m_pList = nullptr;

@@ -156,11 +156,6 @@ void SetEmployeeLookup(EmployeeLookup lookup)
     InstalledEmployeeLookup() = std::move(lookup);
 }
 
-void CloseParentFrame(QWidget* view)
-{
-    QWidget* frame = view->parentWidget() ? view->parentWidget() : view;
-    QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
-}
 
 // ---- the page ------------------------------------------------------------------
 
@@ -362,24 +357,3 @@ void CCodeList::OnDelete()
         set->Close();
 }
 
-bool CCodeList::OnCommand(int id, int code)
-{
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case IDC_ADD:
-        OnAdd();
-        return true;
-    case IDC_UPDATE:
-        OnUpdate();
-        return true;
-    case IDC_DELETE:
-        OnDelete();
-        return true;
-    case IDCANCEL:
-        CloseParentFrame(this);
-        return true;
-    default:
-        return false;
-    }
-}

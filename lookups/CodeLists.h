@@ -54,8 +54,6 @@ const CodeListSpec& PersonnelActionSpec();
 using EmployeeLookup = std::function<bool(QWidget* parent, long* empId)>;
 void SetEmployeeLookup(EmployeeLookup lookup);
 
-// Asks the frame holding a view to close, after the current command has finished.
-void CloseParentFrame(QWidget* view);
 
 // "Main": the code and its In Use flag, moved between the page and a CTabSet3.
 class CCodeMaintPage : public CMaintPage {
@@ -119,15 +117,14 @@ public:
     // The view's own set, made and opened on the whole table when first asked for.
     CTabSet3* OnGetRecordset();
 
-    void OnAdd();
-    void OnUpdate();
-    void OnDelete();
+    void OnAdd() override;
+    void OnUpdate() override;
+    void OnDelete() override;
 
     CListCtrlEX* GetList() const { return m_pList; }
     const CodeListSpec& Spec() const { return m_spec; }
 
 protected:
-    bool OnCommand(int id, int code) override;
     // The set a command works through: a new local one, or the view's own (closed first).
     virtual CTabSet3* CommandSet(std::unique_ptr<CTabSet3>& local);
     // The checks before a delete, on the set positioned on the code; false stops it.

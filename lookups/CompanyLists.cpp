@@ -198,28 +198,6 @@ void CRecordCodeList::OnDelete()
     DeleteRecord(set.get(), m_pList, m_spec.confirmation);
 }
 
-bool CRecordCodeList::OnCommand(int id, int code)
-{
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case IDC_ADD:
-        OnAdd();
-        return true;
-    case IDC_UPDATE:
-        OnUpdate();
-        return true;
-    case IDC_DELETE:
-        OnDelete();
-        return true;
-    case IDCANCEL:
-        CloseParentFrame(this);
-        return true;
-    default:
-        return false;
-    }
-}
-
 // ---- code and description dialogs ----------------------------------------------
 
 CCodeDescDlg::CCodeDescDlg(const CodeDialogSpec& spec, QWidget* parent) : CBaseDialog(parent), m_spec(spec)

@@ -40,9 +40,9 @@ public:
     // The view's own set, made and opened on the whole table when first asked for.
     CBaseSet* OnGetRecordset();
 
-    void OnAdd();
-    void OnUpdate();
-    void OnDelete();
+    void OnAdd() override;
+    void OnUpdate() override;
+    void OnDelete() override;
 
     CListCtrlEX* GetList() const { return m_pList; }
 
@@ -50,7 +50,6 @@ protected:
     // A new set of the list's table, and the record dialog run on it.
     virtual std::unique_ptr<CBaseSet> NewSet() const = 0;
     virtual bool RunDialog(CRecordset* set, const QString& mode) = 0;
-    bool OnCommand(int id, int code) override;
 
     const RecordListSpec& m_spec;
     CListCtrlEX* m_pList = nullptr;

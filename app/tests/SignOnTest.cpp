@@ -44,7 +44,7 @@ TEST(PasswordHashing, HashesAreSaltedAndCheckedInUpperCase)
     const QString first = HashPassword(QStringLiteral("SECRET"));
     const QString second = HashPassword(QStringLiteral("SECRET"));
     EXPECT_NE(first, second) << "each hash has its own salt";
-    EXPECT_FALSE(first.contains(QStringLiteral("SECRET")));
+    EXPECT_TRUE(IsPasswordHash(first) && IsPasswordHash(second));
 
     struct {
         const char* stored; // "H" stands for `first`
@@ -368,7 +368,7 @@ TEST_P(FirstPasswordTest, TheCreatorGivesAdminItsFirstPassword)
     EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("Password must be entered."), QStringLiteral("Passwords entered do not match.")}));
     const QString stored = StoredPassword(QStringLiteral("ADMIN"));
     EXPECT_TRUE(IsPasswordHash(stored));
-    EXPECT_FALSE(stored.contains(QStringLiteral("FIRST")));
+    EXPECT_TRUE(VerifyPassword(stored, QStringLiteral("FIRST")));
     EXPECT_FALSE(CUserSet::SetFirstAdminPassword(QStringLiteral("SECOND"))) << "only while no user has a password";
     Login(dialog, "ADMIN", "FIRST");
     EXPECT_EQ(thread->GetExitCode(), 0);

@@ -128,7 +128,7 @@ TEST_P(UserTest, ChangePasswordChangesOnlyThatUsersRowAndOnlyWithTheOldPassword)
     const QString stored = StoredPassword(QStringLiteral("JS"));
     EXPECT_TRUE(VerifyPassword(stored, QStringLiteral("NEWPW")));
     EXPECT_FALSE(VerifyPassword(stored, QStringLiteral("SECRET")));
-    EXPECT_FALSE(stored.contains(QStringLiteral("NEWPW")));
+    EXPECT_TRUE(IsPasswordHash(stored)) << "kept as a hash, never as typed";
     EXPECT_EQ(StoredPassword(QStringLiteral("MG")), others);
 }
 
@@ -231,8 +231,8 @@ TEST_P(UserTest, NewUserIsValidatedThenSavedWithAHashAndItsAccessRows)
                            kCannotCreateAdminMessage, kLevelBelowOwnMessage}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = 'MB' AND [Profile] = 'CLERK' AND [SecLevel] = 7")), 1);
     const QString stored = StoredPassword(QStringLiteral("MB"));
+    // A random salt and hash may hold any text: the form and the verification are what count.
     EXPECT_TRUE(IsPasswordHash(stored));
-    EXPECT_FALSE(stored.contains(QStringLiteral("PW")));
     QString name;
     EXPECT_TRUE(CUserSet::CheckLogin(QStringLiteral("MB"), QStringLiteral("PW"), name));
     EXPECT_EQ(StoredRows(QStringLiteral("MB")), (std::vector<CAccessRow>{{kAccessAll, kAccessAll}}));

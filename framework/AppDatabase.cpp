@@ -45,7 +45,7 @@ CDatabase* CAppDatabase::Get(bool second)
                 State().initialiser(db);
         } catch (const CDBException& e) {
             db.Close();
-            AfxMessageBox(e.m_strError, MB_OK);
+            AfxMessageBox(CDatabase::OpenFailureText(State().dataSourceName, e.m_strError), MB_OK);
         }
     }
     return &db;

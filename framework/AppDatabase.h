@@ -15,7 +15,8 @@ public:
     static void SetInitialiser(std::function<void(CDatabase&)> initialiser);
 
     // The first (false) or second (true) connection, opened here when it is not open.
-    // A failure to open shows the driver's text; the connection is returned either way.
+    // A failure to open shows the database's name and the driver's text; the connection is
+    // returned either way.
     static CDatabase* Get(bool second);
 
     // Closes both connections (at exit, and between tests).

@@ -148,6 +148,15 @@ CDatabase& TestDatabase::Db()
     return *CAppDatabase::Get(false);
 }
 
+QString WriteTextInsteadOfDatabase(const QString& folder, const QString& name)
+{
+    const QString path = folder + u'/' + name;
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(QByteArray("These are plain notes, not a database.\n").repeated(200));
+    return path;
+}
+
 ScriptedMessages::ScriptedMessages()
 {
     m_previous = SetMessageResponder([this](const QString& text, unsigned type) -> int {

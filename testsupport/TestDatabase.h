@@ -38,6 +38,9 @@ private:
     QString m_schema;
 };
 
+// A file of plain text named `name` in `folder`, where a database is expected; its path.
+QString WriteTextInsteadOfDatabase(const QString& folder, const QString& name);
+
 // Stands in for the user at every message box: records each text and gives scripted answers
 // (IDOK, or the next queued answer).
 class ScriptedMessages {

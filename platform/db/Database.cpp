@@ -116,6 +116,36 @@ QString CDatabase::EmbeddedFilePath(const QString& name)
     return dir + u'/' + name + QStringLiteral(".sqlite");
 }
 
+QString CDatabase::DisplayName(const QString& dataSourceName)
+{
+    switch (KindOf(dataSourceName)) {
+    case Kind::Postgres: {
+        static const QRegularExpression password(QStringLiteral("\\s*password\\s*=\\s*('(?:[^'\\\\]|\\\\.)*'|\\S*)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+        return QString(dataSourceName).remove(password).trimmed();
+    }
+    case Kind::Odbc:
+        return dataSourceName;
+    case Kind::Sqlite:
+        break;
+    }
+    if (IsSqliteFilePath(dataSourceName))
+        return dataSourceName;
+    try {
+        return EmbeddedFilePath(dataSourceName);
+    } catch (const CDBException&) {
+        return dataSourceName;
+    }
+}
+
+QString CDatabase::OpenFailureText(const QString& dataSourceName, const QString& reason)
+{
+    const QString name = DisplayName(dataSourceName);
+    if (reason.contains(name))
+        return reason;
+    return QStringLiteral("The database %1 cannot be opened or read: %2").arg(name, reason.trimmed());
+}
+
 void CDatabase::Open(const QString& dataSourceName)
 {
     switch (KindOf(dataSourceName)) {
@@ -126,7 +156,14 @@ void CDatabase::Open(const QString& dataSourceName)
         OpenOdbc(dataSourceName);
         break;
     case Kind::Sqlite: {
-        const QString path = IsSqliteFilePath(dataSourceName) ? dataSourceName : EmbeddedFilePath(dataSourceName);
+        if (IsSqliteFilePath(dataSourceName)) {
+            // A file the user names, and its folder, keep the modes they have: the folder may
+            // be shared, and the file's access is its owner's choice.
+            OpenSqliteFile(dataSourceName);
+            break;
+        }
+        // The program's own folder holds personal data: it and its files are the user's alone.
+        const QString path = EmbeddedFilePath(dataSourceName);
         const QString dir = QFileInfo(path).absolutePath();
         if (!QDir().mkpath(dir))
             throw CDBException(QStringLiteral("The folder %1 cannot be created.").arg(dir));
@@ -168,11 +205,20 @@ void CDatabase::OpenSqliteFile(const QString& path)
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     });
-    // Two connections share the file: WAL lets one read while the other writes.
-    if (path != QLatin1StringView(":memory:"))
-        ExecuteSQL(QStringLiteral("PRAGMA journal_mode=WAL"));
-    ExecuteSQL(QStringLiteral("PRAGMA synchronous=NORMAL"));
     m_dataSourceName = path;
+    try {
+        // Reading the catalogue finds a file that is not a database (or is damaged) now,
+        // not at the first query after sign-on.
+        const int tables = ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'")).toInt();
+        // Two connections share the file: WAL lets one read while the other writes. Only a
+        // new database or one of ours is switched; another application's file is not touched.
+        if (path != QLatin1StringView(":memory:") && (tables == 0 || TableExists(QStringLiteral("[version]"))))
+            ExecuteSQL(QStringLiteral("PRAGMA journal_mode=WAL"));
+        ExecuteSQL(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } catch (const CDBException&) {
+        Close();
+        throw;
+    }
 }
 
 void CDatabase::OpenPostgres(const QString& connectionString)
@@ -277,8 +323,15 @@ bool CDatabase::BeginTrans()
         ++m_transDepth;
         return true;
     }
-    if (!Handle().transaction())
+    const QString begin = m_dialect.BeginWriteTransaction();
+    if (!begin.isEmpty() && Handle().driverName() == QLatin1StringView("QSQLITE")) {
+        // The driver's commit and rollback are plain COMMIT and ROLLBACK, so they end this too.
+        QSqlQuery q(Handle());
+        if (!q.exec(begin))
+            return false;
+    } else if (!Handle().transaction()) {
         return false;
+    }
     m_transDepth = 1;
     m_rollbackOnly = false;
     return true;
@@ -316,9 +369,23 @@ bool CDatabase::Rollback()
     return ok;
 }
 
+QString CDatabase::ErrorText(const QSqlError& error)
+{
+    // The server's or engine's own message; the driver's part ("Unable to create query") names
+    // only the step of the driver that failed.
+    QString text = error.databaseText().trimmed();
+    const QString code = error.nativeErrorCode();
+    if (!code.isEmpty() && text.endsWith(u'(' + code + u')'))
+        text.chop(code.size() + 2);
+    text = text.trimmed();
+    if (text.isEmpty())
+        text = error.text().trimmed();
+    return text;
+}
+
 void CDatabase::Throw(const QSqlError& error, const QString& context)
 {
-    QString text = error.text().trimmed();
+    QString text = ErrorText(error);
     if (text.isEmpty())
         text = QStringLiteral("The database reported an error.");
     Q_UNUSED(context);
@@ -344,7 +411,7 @@ void CDatabase::Exec(QSqlQuery& query, const QVariantList& values)
         Throw(query.lastError(), query.lastQuery());
 }
 
-void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
+int CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
 {
     if (!IsOpen())
         throw CDBException(QStringLiteral("The database is not open."));
@@ -353,11 +420,12 @@ void CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
     if (values.isEmpty()) {
         if (!q.exec(m_dialect.Translate(sql)))
             Throw(q.lastError(), sql);
-        return;
+        return q.numRowsAffected();
     }
     if (!q.prepare(m_dialect.Translate(sql)))
         Throw(q.lastError(), sql);
     Exec(q, values);
+    return q.numRowsAffected();
 }
 
 QVariant CDatabase::ScalarQuery(const QString& sql, const QVariantList& values)

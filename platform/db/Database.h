@@ -39,6 +39,11 @@ public:
     static QString EmbeddedFilePath(const QString& name);
     // An absolute path ending in ".sqlite" names an embedded database file directly.
     static bool IsSqliteFilePath(const QString& name);
+    // What a message calls the database a data source name selects: the file of an SQLite
+    // database, the DSN, or a connection string without its password.
+    static QString DisplayName(const QString& dataSourceName);
+    // The one message for a database that cannot be opened or read: its name and the reason.
+    static QString OpenFailureText(const QString& dataSourceName, const QString& reason);
 
     QString GetDataSourceName() const { return m_dataSourceName; }
     // The file of an embedded or ODBC SQLite database (empty for a server database).
@@ -52,7 +57,8 @@ public:
     bool InTransaction() const { return m_transDepth > 0; }
 
     // Runs a statement (the program's SQL dialect) with bound values; throws on failure.
-    void ExecuteSQL(const QString& sql, const QVariantList& values = {});
+    // Returns the number of rows it changed (-1 when the driver cannot tell).
+    int ExecuteSQL(const QString& sql, const QVariantList& values = {});
     // Prepares a statement for reuse in a loop (already translated); throws on failure.
     QSqlQuery Prepare(const QString& sql, bool forwardOnly = true);
     // Executes a prepared statement with the given values; throws on failure.
@@ -66,6 +72,8 @@ public:
     QString Translate(const QString& sql) const { return m_dialect.Translate(sql); }
     QSqlDatabase Handle() const;
 
+    // The text a driver error is shown with: the database's own message (empty when there is none).
+    static QString ErrorText(const QSqlError& error);
     // Turns a driver error into the exception type, recognising duplicate keys.
     [[noreturn]] static void Throw(const QSqlError& error, const QString& context = {});
 

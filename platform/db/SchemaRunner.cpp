@@ -84,7 +84,7 @@ void CSchemaRunner::Apply(CDatabase& db, const QList<SchemaFile>& files)
             for (const QString& statement : Statements(file.sql)) {
                 QSqlQuery q(db.Handle());
                 if (!q.exec(Translate(db.Dialect(), WithRowId(db.Dialect(), statement))))
-                    throw CDBException(QStringLiteral("%1: %2").arg(file.area, q.lastError().text()));
+                    throw CDBException(QStringLiteral("%1: %2").arg(file.area, CDatabase::ErrorText(q.lastError())));
             }
         }
     } catch (...) {

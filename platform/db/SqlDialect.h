@@ -38,6 +38,19 @@ public:
     QString DaysBetween(const QString& fromExpr, const QString& toExpr) const;
     QString Today() const;
 
+    // A condition that `expression` begins with what a user typed: "*" stands for any run of
+    // characters and "?" for any one; every other character ("%" and "_" too) stands for itself,
+    // and letters match in either case in every alphabet (the backends' own case rules cover
+    // only A-Z). The condition has one parameter, whose value TypedPatternValue gives.
+    QString TypedMatch(const QString& expression) const;
+    QString TypedPatternValue(const QString& typed) const;
+
+    // The statement that starts a transaction which will write, where the backend needs one of
+    // its own (empty: the driver's own begin). SQLite takes the write lock at once, so that a
+    // transaction that reads before it writes waits for another writer (the busy timeout)
+    // instead of failing when it comes to write.
+    QString BeginWriteTransaction() const;
+
 private:
     SqlBackend m_backend;
 };

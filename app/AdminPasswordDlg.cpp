@@ -48,10 +48,16 @@ void CAdminPasswordDlg::OnOK()
         AfxMessageBox(kPasswordsDoNotMatchMessage, MB_OK);
         return;
     }
-    if (!CUserSet::SetFirstAdminPassword(m_strNewPassword)) {
-        AfxMessageBox(kAdminPasswordNotSetMessage, MB_ICONEXCLAMATION);
-        EndDialog(IDCANCEL);
+    switch (CUserSet::SetFirstAdminPassword(m_strNewPassword)) {
+    case CUserSet::FirstPassword::Set:
+        EndDialog(IDOK);
         return;
+    case CUserSet::FirstPassword::SetByAnother:
+        AfxMessageBox(kAdminPasswordSetByAnotherMessage, MB_ICONEXCLAMATION);
+        break;
+    case CUserSet::FirstPassword::Failed:
+        AfxMessageBox(kAdminPasswordNotSetMessage, MB_ICONEXCLAMATION);
+        break;
     }
-    EndDialog(IDOK);
+    EndDialog(IDCANCEL);
 }

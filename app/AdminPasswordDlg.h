@@ -21,3 +21,5 @@ inline const QString kAdminPasswordTitle = QStringLiteral("Set ADMIN Password");
 inline const QString kAdminPasswordPrompt = QStringLiteral(
     "This database has no ADMIN password yet. Enter the password that the ADMIN user will sign on with, twice.");
 inline const QString kAdminPasswordNotSetMessage = QStringLiteral("The ADMIN password could not be set.");
+inline const QString kAdminPasswordSetByAnotherMessage =
+    QStringLiteral("Another person has just set the ADMIN password. Please sign on with the password they set.");

@@ -23,7 +23,7 @@ void CDatabaseConnectThread::run()
             m_prepare(db);
         db.Close();
     } catch (const CDBException& e) {
-        m_error = e.m_strError;
+        m_error = CDatabase::OpenFailureText(m_dataSourceName, e.m_strError);
     }
     m_connected->SetEvent();
 }

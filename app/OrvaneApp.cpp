@@ -106,6 +106,8 @@ int COrvaneApp::SignOn(CWaitClock* clock)
     m_pConnectThread->start();
     CUserLoginThread login(m_databaseConnected, m_signOnFinished);
     login.SetClock(clock);
+    // The connect thread writes its error before it sets the event the sign-on waits for.
+    login.SetConnectError([this] { return m_pConnectThread->GetError(); });
     const int code = login.Run();
     // After a sign-on the connect thread has set its event and is ending.
     if (m_databaseConnected.IsSet())

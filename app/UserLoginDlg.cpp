@@ -5,6 +5,7 @@
 #include "app/OrvaneApp.h"
 #include "app/UserSet.h"
 #include "app/VerSet.h"
+#include "framework/AppDatabase.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -143,8 +144,25 @@ void CUserLoginDlg::OnOK()
             Finish(2);
             return;
         }
-        if (!CUserSet::CheckLogin(m_strUserID, m_strPassword, name)) {
+        if (m_pThread->EndOnConnectFailure())
+            return;
+        // A database that cannot be read is no wrong password: its error is shown once
+        // (naming the database) and the program ends.
+        if (!CAppDatabase::Get(false)->IsOpen()) {
+            wait.reset();
+            Finish(2);
+            return;
+        }
+        const CUserSet::LoginCheck check = CUserSet::CheckSignOn(m_strUserID, m_strPassword, name);
+        if (check == CUserSet::LoginCheck::DatabaseFailed) {
+            wait.reset();
+            Finish(2);
+            return;
+        }
+        if (check == CUserSet::LoginCheck::Refused) {
             refusal = kInvalidLoginMessage;
+        } else if (check == CUserSet::LoginCheck::PasswordNeedsReset) {
+            refusal = kPasswordNeedsResetMessage;
         } else {
             // Everything later reads the signed-on user's profile: a user whose profile
             // cannot be read does not get in.
@@ -211,18 +229,34 @@ bool CUserLoginThread::OnIdle(long)
     if (m_bBusy || !m_databaseConnected.IsSet())
         return true;
     m_bVersionsShown = true;
+    if (EndOnConnectFailure())
+        return false;
     QString databaseVersion;
     QString programVersion;
     GetVersions(databaseVersion, programVersion);
     m_pLoginDlg->ShowVersions(databaseVersion, programVersion);
-    OfferFirstAdminPassword();
+    // Nothing is written to a database of another version: start-up refuses it after the sign-on.
+    if (!databaseVersion.isEmpty() && databaseVersion == programVersion)
+        OfferFirstAdminPassword();
     return false;
+}
+
+bool CUserLoginThread::EndOnConnectFailure()
+{
+    if (m_bQuitPosted)
+        return true;
+    const QString error = m_connectError ? m_connectError() : QString();
+    if (error.isEmpty())
+        return false;
+    AfxMessageBox(error, MB_OK | MB_ICONSTOP);
+    m_pLoginDlg->Finish(2);
+    return true;
 }
 
 void CUserLoginThread::OfferFirstAdminPassword()
 {
     // No password is built in: the first person to start a new database gives ADMIN one.
-    if (CUserSet::HasUsablePassword())
+    if (!CUserSet::IsAdminPasswordUnset())
         return;
     CAdminPasswordDlg dialog(m_pLoginDlg.get());
     dialog.DoModal();

@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QPixmap>
+#include <functional>
 #include <memory>
 
 class CUserLoginThread;
@@ -18,6 +19,8 @@ inline const QString kBuildText = QStringLiteral("1009-210300-1454");
 
 inline const QString kInvalidLoginMessage = QStringLiteral("Invalid login details.");
 inline const QString kTimedOutMessage = QStringLiteral("Timed out waiting for database connection");
+inline const QString kPasswordNeedsResetMessage =
+    QStringLiteral("Your password is stored in a form this program cannot check. An administrator must reset it.");
 inline const QString kProfileRefusedMessage =
     QStringLiteral("Your access profile could not be read, so you cannot sign on. Please contact your system administrator.");
 
@@ -47,9 +50,11 @@ protected:
     void OnCancel() override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+public:
     // Ends the sign-on with `code` and closes the window.
     void Finish(int code);
+
+private:
     CUserLoginThread* m_pThread;
 };
 
@@ -63,6 +68,13 @@ class CUserLoginThread : public QObject {
 public:
     CUserLoginThread(CSyncEvent& databaseConnected, CSyncEvent& signOnFinished, QObject* parent = nullptr);
     ~CUserLoginThread() override;
+
+    // Why the database could not be opened (empty when it was), asked once the
+    // database-connected event is set: the connect thread's failure.
+    void SetConnectError(std::function<QString()> error) { m_connectError = std::move(error); }
+    // After the database-connected event: a database that could not be opened is shown in one
+    // message and ends the sign-on with code 2. True when it did.
+    bool EndOnConnectFailure();
 
     // Not owned; null means the system clock.
     void SetClock(CWaitClock* clock) { m_pClock = clock; }
@@ -98,6 +110,8 @@ public:
 
 private:
     void OfferFirstAdminPassword();
+
+    std::function<QString()> m_connectError;
 
     CSyncEvent& m_databaseConnected;
     CSyncEvent& m_signOnFinished;

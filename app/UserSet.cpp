@@ -33,20 +33,30 @@ bool CUserSet::SafeDelete()
 
 bool CUserSet::CheckLogin(QString userId, QString password, QString& userName)
 {
+    return CheckSignOn(userId, password, userName) == LoginCheck::SignedOn;
+}
+
+CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString& password, QString& userName)
+{
     userName.clear();
     CUserSet set;
     set.m_params = {userId};
     if (!OpenSet(QStringLiteral("[Users] where [Users].Initials = ?"), &set, CRecordset::forwardOnly, CRecordset::readOnly))
-        return false;
+        return LoginCheck::DatabaseFailed;
     if (set.IsEOF()) {
         VerifyAgainstNothing(password);
-        return false;
+        return LoginCheck::Refused;
+    }
+    // Clear text carried over from elsewhere, or any other form, is never compared.
+    if (!set.m_Password.isEmpty() && !IsPasswordHash(set.m_Password)) {
+        VerifyAgainstNothing(password);
+        return LoginCheck::PasswordNeedsReset;
     }
     const bool ok = VerifyPassword(set.m_Password, password);
     if (ok)
         userName = set.m_UserName;
     set.Close();
-    return ok;
+    return ok ? LoginCheck::SignedOn : LoginCheck::Refused;
 }
 
 bool CUserSet::ChangePassword(QString initials, QString oldPassword, QString newPassword)
@@ -74,61 +84,57 @@ bool CUserSet::ChangePassword(QString initials, QString oldPassword, QString new
     return set.CommitTrans();
 }
 
-bool CUserSet::HasUsablePassword()
+bool CUserSet::IsAdminPasswordUnset()
 {
-    CUserSet set;
-    if (!OpenSet(QString(), &set, CRecordset::forwardOnly, CRecordset::readOnly))
-        return true;
-    for (; !set.IsEOF(); set.MoveNext()) {
-        if (IsPasswordHash(set.m_Password))
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db->IsOpen())
+        return false;
+    try {
+        if (db->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = ? AND ([Password] IS NULL OR [Password] = '')"),
+                            {kAdminUser})
+                .toInt()
+            > 0)
             return true;
+        return db->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]")).toInt() == 0;
+    } catch (const CDBException&) {
+        return false;
     }
-    return false;
 }
 
-bool CUserSet::SetFirstAdminPassword(const QString& password)
+CUserSet::FirstPassword CUserSet::SetFirstAdminPassword(const QString& password)
 {
     const QString hash = HashPassword(password);
     if (hash.isEmpty())
-        return false;
+        return FirstPassword::Failed;
     CDatabase* db = CAppDatabase::Get(false);
     if (!db->IsOpen() || !db->BeginTrans())
-        return false;
-    // Looked at again inside the transaction: two people starting on one new database
-    // must not both become its administrator.
-    if (HasUsablePassword()) {
-        db->Rollback();
-        return false;
-    }
-    CUserSet set(db);
-    set.m_params = {kAdminUser};
-    if (!OpenSet(QStringLiteral("[Users] where [Users].Initials = ?"), &set, CRecordset::dynaset, CRecordset::none)) {
-        db->Rollback();
-        return false;
-    }
-    const bool adding = set.IsEOF();
+        return FirstPassword::Failed;
     try {
-        if (adding) {
-            set.AddNew();
-            set.m_Initials = kAdminUser;
-            set.m_UserName = kAdminUser;
-            set.m_Profile.clear();
-            set.m_SecLevel = 0;
-        } else {
-            set.Edit();
+        // Written only where no password is set yet: the row count says whether this program
+        // or another one set it.
+        const int changed = db->ExecuteSQL(
+            QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = ? AND ([Password] IS NULL OR [Password] = '')"),
+            {hash, kAdminUser});
+        if (changed != 1) {
+            // A database whose [Users] is empty gets its ADMIN back, with full access; a second
+            // program adding it at once meets the key.
+            if (changed != 0 || db->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]")).toInt() != 0) {
+                db->Rollback();
+                return changed == 0 ? FirstPassword::SetByAnother : FirstPassword::Failed;
+            }
+            db->ExecuteSQL(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) "
+                                          "VALUES (?, ?, ?, NULL, 0)"),
+                           {kAdminUser, kAdminUser, hash});
+            if (!CDeptLoc::AddRow(kAdminUser, kAccessAll, kAccessAll)) {
+                db->Rollback();
+                return FirstPassword::Failed;
+            }
         }
-    } catch (const CDBException&) {
+    } catch (const CDBException& e) {
         db->Rollback();
-        return false;
+        return e.IsDuplicateKey() ? FirstPassword::SetByAnother : FirstPassword::Failed;
     }
-    set.m_Password = hash;
-    if (!set.SafeUpdate())
-        return false;
-    if (adding && !CDeptLoc::AddRow(kAdminUser, kAccessAll, kAccessAll)) {
-        db->Rollback();
-        return false;
-    }
-    return db->CommitTrans();
+    return db->CommitTrans() ? FirstPassword::Set : FirstPassword::Failed;
 }
 
 CUserMaintenanceVerdict CheckUserMaintenance(const CUserMaintenanceCase& c)

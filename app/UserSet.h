@@ -17,17 +17,24 @@ public:
     // stored hash matches the password. The typed texts reach SQL only as a bound value
     // (the user ID) or not at all (the password).
     static bool CheckLogin(QString userId, QString password, QString& userName);
+    // The same check, telling apart why it failed: a password stored in a form this program
+    // cannot check (it never matches; an administrator must reset it), and a database that
+    // could not be read (its error has been shown), which is no wrong password.
+    enum class LoginCheck { SignedOn, Refused, PasswordNeedsReset, DatabaseFailed };
+    static LoginCheck CheckSignOn(const QString& userId, const QString& password, QString& userName);
     // Replaces the password of the user `initials` when `oldPassword` is theirs. Only that
     // user's row is written.
     static bool ChangePassword(QString initials, QString oldPassword, QString newPassword);
 
-    // A new database has no password at all: its creator gives ADMIN the first one.
-    // True when some user can sign on with a password (also when [Users] cannot be read,
-    // so that an unreadable table never offers to set one).
-    static bool HasUsablePassword();
-    // Gives ADMIN its first password (adding the ADMIN row if it is missing); refused once
-    // any user has a password.
-    static bool SetFirstAdminPassword(const QString& password);
+    // A new database has no password: its creator gives ADMIN the first one. True only when
+    // ADMIN's password is NULL or empty (or [Users] holds no row at all); a password in any
+    // other form, or a [Users] that cannot be read, never offers it.
+    static bool IsAdminPasswordUnset();
+    // Gives ADMIN its first password (adding the ADMIN row to an empty [Users]) with one
+    // conditional write in a transaction: of two people setting it at once, one is told
+    // another has just set it.
+    enum class FirstPassword { Set, SetByAnother, Failed };
+    static FirstPassword SetFirstAdminPassword(const QString& password);
 
     QString m_Initials;
     QString m_UserName;

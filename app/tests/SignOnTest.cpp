@@ -6,7 +6,10 @@
 #include "app/UserLoginDlg.h"
 #include "app/UserSet.h"
 
+#include "framework/AppDatabase.h"
+
 #include <QApplication>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -349,7 +352,7 @@ protected:
 
 TEST_P(FirstPasswordTest, TheCreatorGivesAdminItsFirstPassword)
 {
-    EXPECT_FALSE(CUserSet::HasUsablePassword());
+    EXPECT_TRUE(CUserSet::IsAdminPasswordUnset());
     EXPECT_TRUE(StoredPassword(QStringLiteral("ADMIN")).isEmpty());
     ScriptedMessages messages;
     CModalDriver::Push([](CDialog& d) {
@@ -369,7 +372,7 @@ TEST_P(FirstPasswordTest, TheCreatorGivesAdminItsFirstPassword)
     const QString stored = StoredPassword(QStringLiteral("ADMIN"));
     EXPECT_TRUE(IsPasswordHash(stored));
     EXPECT_TRUE(VerifyPassword(stored, QStringLiteral("FIRST")));
-    EXPECT_FALSE(CUserSet::SetFirstAdminPassword(QStringLiteral("SECOND"))) << "only while no user has a password";
+    EXPECT_EQ(CUserSet::SetFirstAdminPassword(QStringLiteral("SECOND")), CUserSet::FirstPassword::SetByAnother) << "only while none is set";
     Login(dialog, "ADMIN", "FIRST");
     EXPECT_EQ(thread->GetExitCode(), 0);
 }
@@ -381,16 +384,97 @@ TEST_P(FirstPasswordTest, CancellingLeavesNobodyToSignOnAndAsksNextTime)
     ScriptedMessages messages;
     Login(dialog, "ADMIN", "");
     EXPECT_EQ(messages.Texts(), QStringList{kInvalidLoginMessage});
-    EXPECT_FALSE(CUserSet::HasUsablePassword());
+    EXPECT_TRUE(CUserSet::IsAdminPasswordUnset());
     // A database whose ADMIN row went missing gets it back with full access.
     Exec(QStringLiteral("DELETE FROM [Users]"));
     Exec(QStringLiteral("DELETE FROM [v-deptlocover]"));
-    EXPECT_TRUE(CUserSet::SetFirstAdminPassword(QStringLiteral("NEW")));
+    EXPECT_EQ(CUserSet::SetFirstAdminPassword(QStringLiteral("NEW")), CUserSet::FirstPassword::Set);
     QString name;
     EXPECT_TRUE(CUserSet::CheckLogin(QStringLiteral("ADMIN"), QStringLiteral("NEW"), name));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-deptlocover] WHERE [Initials] = 'ADMIN' AND [DeptCode] = '<<ALL>>' AND [LocCode] = '<<ALL>>'")), 1);
 }
 
+TEST_P(FirstPasswordTest, APasswordSetMeanwhileByAnotherProgramIsKept)
+{
+    CModalDriver::Push([this](CDialog& d) {
+        // Another program on the same database sets it while this one's window is open.
+        SetAdminPassword(QStringLiteral("OTHER"));
+        d.SetDlgItemText(IDC_NEW_PASSWORD, QStringLiteral("MINE"));
+        d.SetDlgItemText(1004, QStringLiteral("MINE"));
+        d.Click(IDOK);
+        EXPECT_EQ(d.Result(), IDCANCEL);
+    });
+    ScriptedMessages messages;
+    CUserLoginDlg* dialog = Start();
+    EXPECT_FALSE(CModalDriver::HasScript());
+    EXPECT_EQ(messages.Texts(), QStringList{kAdminPasswordSetByAnotherMessage});
+    EXPECT_TRUE(VerifyPassword(StoredPassword(QStringLiteral("ADMIN")), QStringLiteral("OTHER")));
+    Login(dialog, "ADMIN", "OTHER");
+    EXPECT_EQ(thread->GetExitCode(), 0);
+}
+
+TEST_P(FirstPasswordTest, OnlyAnUnsetPasswordIsOfferedAndAnUnknownFormNeverMatches)
+{
+    // Carried over in the clear, or in any form this program cannot check: no offer to set it
+    // (an unexpected dialog fails the test), and no sign-on with it.
+    for (const char* stored : {"SECRET", "$2y$10$abcdefghijklmnopqrstuv"}) {
+        Exec(QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = 'ADMIN'"), {QString::fromLatin1(stored)});
+        EXPECT_FALSE(CUserSet::IsAdminPasswordUnset()) << stored;
+        ScriptedMessages messages;
+        CUserLoginDlg* dialog = Start();
+        Login(dialog, "ADMIN", stored);
+        Login(dialog, "ADMIN", "ANYTHING");
+        EXPECT_EQ(messages.Texts(), QStringList(2, kPasswordNeedsResetMessage)) << stored;
+        EXPECT_FALSE(thread->IsQuitPosted());
+        EXPECT_EQ(StoredPassword(QStringLiteral("ADMIN")), QString::fromLatin1(stored)) << "nothing written";
+        dialog->Click(IDCANCEL);
+    }
+    // An empty text is as good as NULL: no password is set.
+    Exec(QStringLiteral("UPDATE [Users] SET [Password] = '' WHERE [Initials] = 'ADMIN'"));
+    EXPECT_TRUE(CUserSet::IsAdminPasswordUnset());
+    EXPECT_EQ(CUserSet::SetFirstAdminPassword(QStringLiteral("NEW")), CUserSet::FirstPassword::Set);
+}
+
+TEST_P(FirstPasswordTest, ADatabaseOfAnotherVersionIsNotWrittenTo)
+{
+    Exec(QStringLiteral("UPDATE [version] SET [Version] = '6.0'"));
+    CUserLoginDlg* dialog = Start(); // no first-password window: an unexpected one fails the test
+    EXPECT_TRUE(thread->m_bVersionsShown);
+    EXPECT_EQ(dialog->GetDlgItemText(IDC_VERSION_LINE), QStringLiteral("Kestro Personnel Version 7.0,  Database Version 6.0"));
+    EXPECT_TRUE(StoredPassword(QStringLiteral("ADMIN")).isEmpty());
+    dialog->Click(IDCANCEL);
+}
+
 KESTRO_ALL_BACKENDS(FirstPasswordTest);
+
+// A database that cannot be opened or read: one message naming it and the reason, and the
+// sign-on ends (the program with it); never "Invalid login details.".
+TEST(SignOnDatabaseFailure, AFileThatIsNoDatabaseIsOneMessageAndTheEnd)
+{
+    QTemporaryDir dir;
+    const QString path = WriteTextInsteadOfDatabase(dir.path(), QStringLiteral("staff.sqlite"));
+    CAppDatabase::CloseAll();
+    CAppDatabase::SetDataSourceName(path);
+    COrvaneApp app;
+    ScriptedMessages messages;
+    // Login pressed as soon as the window is up, with a right-looking user ID and password.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            if (CUserLoginDlg* dialog = VisibleLoginWindow()) {
+                dialog->SetDlgItemText(IDC_LOGIN_USERID, QStringLiteral("ADMIN"));
+                dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, QStringLiteral("ADMINPW"));
+                dialog->Click(IDOK);
+            }
+        },
+        Qt::QueuedConnection);
+    EXPECT_EQ(app.SignOn(), 2);
+    ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+    EXPECT_TRUE(messages.Texts()[0].contains(path)) << messages.Texts()[0].toStdString();
+    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("not a database"))) << messages.Texts()[0].toStdString();
+    EXPECT_TRUE(app.GetUserInitials().isEmpty());
+    CAppDatabase::CloseAll();
+    CAppDatabase::SetDataSourceName(QString());
+}
 
 } // namespace

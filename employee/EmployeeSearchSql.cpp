@@ -1,11 +1,10 @@
 #include "EmployeeSearchSql.h"
 
-#include "framework/DateText.h"
 #include "platform/db/SqlDialect.h"
 
-QString SearchPattern(const QString& typed)
+QString SearchPattern(const QString& typed, const SqlDialect& dialect)
 {
-    return WildcardsToSql(typed) + u'%';
+    return dialect.TypedPatternValue(typed);
 }
 
 namespace {
@@ -31,7 +30,7 @@ QString EchoDate(const QString& dbText)
 
 CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int sortColumn, bool ascending,
                                            const QDate& today, const QString& accessFilter,
-                                           const QVariantList& accessParams)
+                                           const QVariantList& accessParams, const SqlDialect& dialect)
 {
     CSqlStatement s;
     s.sql = QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], "
@@ -46,8 +45,8 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
     const QString t = IsoDay(today);
     if (!c.post.isEmpty()) {
         s.sql += QStringLiteral(" INNER JOIN [e-jobs] ON [Employee].[empid] = [e-jobs].[empid]");
-        add(QStringLiteral("[e-jobs].[position] LIKE ?"));
-        s.params << SearchPattern(c.post);
+        add(dialect.TypedMatch(QStringLiteral("[e-jobs].[position]")));
+        s.params << SearchPattern(c.post, dialect);
         add(QStringLiteral("([e-jobs].[datefrom] <= ? AND ([e-jobs].[dateto] >= ? OR [e-jobs].[dateto] Is Null))"));
         s.params << t << t;
     }
@@ -56,26 +55,26 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
         s.params << c.employeeId.toLongLong();
     }
     if (!c.surname.isEmpty()) {
-        add(QStringLiteral("[Employee].[Surname] LIKE ?"));
-        s.params << SearchPattern(c.surname);
+        add(dialect.TypedMatch(QStringLiteral("[Employee].[Surname]")));
+        s.params << SearchPattern(c.surname, dialect);
     }
     if (!c.includeLeavers && c.dateKind != SEARCH_DATE_LEAVING)
         add(QStringLiteral("[Employee].[left] = FALSE"));
     if (!c.department.isEmpty()) {
-        add(QStringLiteral("[Employee].[DeptCode] LIKE ?"));
-        s.params << SearchPattern(c.department);
+        add(dialect.TypedMatch(QStringLiteral("[Employee].[DeptCode]")));
+        s.params << SearchPattern(c.department, dialect);
     }
     if (!c.location.isEmpty()) {
-        add(QStringLiteral("[Employee].[LocCode] LIKE ?"));
-        s.params << SearchPattern(c.location);
+        add(dialect.TypedMatch(QStringLiteral("[Employee].[LocCode]")));
+        s.params << SearchPattern(c.location, dialect);
     }
     if (!c.reportsTo.isEmpty()) {
         add(QStringLiteral("[Employee].[ReportsTo] = ?"));
         s.params << c.reportsTo.toLongLong();
     }
     if (!c.employmentType.isEmpty()) {
-        add(QStringLiteral("[Employee].[employtype] LIKE ?"));
-        s.params << SearchPattern(c.employmentType);
+        add(dialect.TypedMatch(QStringLiteral("[Employee].[employtype]")));
+        s.params << SearchPattern(c.employmentType, dialect);
     }
     if (c.dateKind == SEARCH_DATE_LEAVING)
         add(QStringLiteral("[Employee].[left] = TRUE"));

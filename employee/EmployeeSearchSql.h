@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employee/EmployeeLookupRules.h"
+#include "platform/db/SqlDialect.h"
 
 #include <QDate>
 #include <QString>
@@ -42,17 +43,17 @@ struct CEmployeeSearchCriteria {
     friend bool operator==(const CEmployeeSearchCriteria&, const CEmployeeSearchCriteria&) = default;
 };
 
-// A typed criterion as a LIKE pattern: the user's wildcards turned into SQL's, and "%"
-// appended, so that it matches every value that begins with it.
-QString SearchPattern(const QString& typed);
+// A typed criterion as the pattern of the backend's match (SqlDialect::TypedMatch): only "*" and
+// "?" are wildcards, letters match in either case, and every value that begins with it matches.
+QString SearchPattern(const QString& typed, const SqlDialect& dialect);
 
-// The search statement. Every typed value is bound (nothing typed is written into the
+// The search statement, for the backend `dialect` speaks to. Every typed value is bound (nothing typed is written into the
 // text); `today` fixes the post's current job and the "during the last" range. Only the
 // employees the access filter lets through are found. Ordered by the sort column (1
 // surname, 2 first name, 3 department, 4 location, any other the id), ties by id.
 CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& criteria, int sortColumn, bool ascending,
                                            const QDate& today, const QString& accessFilter,
-                                           const QVariantList& accessParams);
+                                           const QVariantList& accessParams, const SqlDialect& dialect);
 
 // The sort a click on a column of the result list asks for. The column clicked last is
 // one value for the whole run (kept by the caller): a click on it again turns the

@@ -106,7 +106,7 @@ void LockForNewEmployee(CDatabase& db)
 
 QString TransactionError(CDatabase& db, const QString& fallback)
 {
-    const QString text = db.Handle().lastError().text().trimmed();
+    const QString text = CDatabase::ErrorText(db.Handle().lastError());
     return text.isEmpty() ? fallback : text;
 }
 

@@ -399,7 +399,8 @@ bool CSearchSheetEmployee::BuildSQL(CSqlStatement* statement)
     QVariantList params;
     CDeptLoc::BuildAccessFilter(&filter, &params);
     *statement = BuildEmployeeSearchStatement(Criteria(), m_nSortColumn, m_bAscending,
-                                              m_today.isValid() ? m_today : QDate::currentDate(), filter, params);
+                                              m_today.isValid() ? m_today : QDate::currentDate(), filter, params,
+                                              CAppDatabase::Get(false)->Dialect());
     return true;
 }
 

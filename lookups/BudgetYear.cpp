@@ -101,7 +101,7 @@ bool DeleteBudgetYear(const QString& name)
 {
     CDatabase* db = CAppDatabase::Get(false);
     if (!db->BeginTrans()) {
-        AfxMessageBox(db->Handle().lastError().text(), MB_ICONEXCLAMATION);
+        AfxMessageBox(CDatabase::ErrorText(db->Handle().lastError()), MB_ICONEXCLAMATION);
         return false;
     }
     try {
@@ -114,7 +114,7 @@ bool DeleteBudgetYear(const QString& name)
         return false;
     }
     if (!db->CommitTrans()) {
-        AfxMessageBox(db->Handle().lastError().text(), MB_ICONEXCLAMATION);
+        AfxMessageBox(CDatabase::ErrorText(db->Handle().lastError()), MB_ICONEXCLAMATION);
         return false;
     }
     return true;

@@ -139,15 +139,16 @@ void CTabView::OnAdd()
         m_pSet->AddNew();
         m_pSet->m_keyfield = value;
         m_pSet->Update();
-    } catch (const CDBException&) {
+    } catch (const CDBException& e) {
         if (m_pSet->IsEditing())
             m_pSet->CancelUpdate();
         m_pSet->Rollback();
-        AfxMessageBox(QStringLiteral("Record already exists."), MB_ICONEXCLAMATION);
+        // Only a code in use is "already there"; any other refusal is the database's own text.
+        AfxMessageBox(e.IsDuplicateKey() ? QStringLiteral("Record already exists.") : e.m_strError, MB_ICONEXCLAMATION);
         return;
     }
     if (!m_pSet->CommitTrans()) {
-        AfxMessageBox(m_pSet->m_pDatabase->Handle().lastError().text(), MB_ICONEXCLAMATION);
+        AfxMessageBox(CDatabase::ErrorText(m_pSet->m_pDatabase->Handle().lastError()), MB_ICONEXCLAMATION);
         return;
     }
     m_pList->addItem(value);
@@ -209,7 +210,7 @@ void CTabView::OnDelete()
         return;
     }
     if (!m_pSet->CommitTrans()) {
-        AbandonDelete(m_pSet->m_pDatabase->Handle().lastError().text());
+        AbandonDelete(CDatabase::ErrorText(m_pSet->m_pDatabase->Handle().lastError()));
         return;
     }
     delete m_pList->takeItem(row);

@@ -458,6 +458,41 @@ TEST_P(EmployeeLookupTest, WildcardsFindCurrentEmployeesAndLeaversWhenAsked)
     EXPECT_EQ(ListedIds(view), (QStringList{u"1"_s, u"2"_s}));
 }
 
+TEST_P(EmployeeLookupTest, OnlyStarAndQuestionMarkAreWildcardsAndCaseHoldsInEveryAlphabet)
+{
+    Add({{1, u"O_Brien"_s, u"A"_s, QString()},
+         {2, u"OXBrien"_s, u"B"_s, QString()},
+         {3, u"100%"_s, u"C"_s, QString()},
+         {4, u"1000"_s, u"D"_s, QString()},
+         {5, u"\u0141ukasz"_s, u"E"_s, QString()},       // Łukasz
+         {6, u"\u00C9mile [x]"_s, u"F"_s, QString()},    // Émile [x]
+         {7, u"\u0391\u03b8\u03b7\u03bd\u03ac"_s, u"G"_s, QString()}}); // Αθηνά
+    EmployeeLookupHooks().openEmployee = [](long) {};
+    CEmpSelectView* view = OpenLookup();
+    const struct {
+        const char16_t* surname;
+        QStringList ids;
+    } cases[] = {
+        {u"O_B", {u"1"_s}},
+        {u"o?b", {u"1"_s, u"2"_s}},
+        {u"100%", {u"3"_s}},
+        {u"100", {u"3"_s, u"4"_s}},
+        {u"%", {}},
+        {u"_", {}},
+        {u"\u0142ukasz", {u"5"_s}},          // łukasz
+        {u"\u0141UKASZ", {u"5"_s}},          // ŁUKASZ
+        {u"\u00e9mile [X]", {u"6"_s}},       // émile [X]
+        {u"*[x]", {u"6"_s}},
+        {u"\u03b1\u03b8\u03b7*", {u"7"_s}}, // αθη*
+        {u"*\u039d\u0386", {u"7"_s}},       // *ΝΆ
+    };
+    for (const auto& c : cases) {
+        Search(view, QString::fromUtf16(c.surname));
+        EXPECT_EQ(ListedIds(view), c.ids) << QString::fromUtf16(c.surname).toStdString();
+        DeliverPosted();
+    }
+}
+
 TEST_P(EmployeeLookupTest, DatesPostsAndTheSortOfTheResults)
 {
     Add({{1, u"Adams"_s, u"Zed"_s, QString(), false, u"B"_s},
@@ -750,7 +785,8 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
         CEmployeeSearchCriteria criteria;
         criteria.surname = timed.surname;
         criteria.includeLeavers = timed.leavers;
-        const CSqlStatement search = BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), filter, params);
+        const CSqlStatement search =
+            BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), filter, params, Db().Dialect());
         int listed = 0;
         for (int round = 0; round < 3; ++round) {
             timed.bare = qMin(timed.bare, bareRead(search, kSearchRowLimit, -1));

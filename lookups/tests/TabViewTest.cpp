@@ -4,6 +4,7 @@
 #include "testsupport/TestDatabase.h"
 
 #include <QListWidget>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -54,6 +55,33 @@ protected:
         });
     }
 };
+
+TEST_P(TabViewTest, AnAddRefusedForAnotherReasonShowsTheDatabasesOwnText)
+{
+    // The database refuses every new status, for a reason that is no duplicate key.
+    QSqlQuery q(Db().Handle());
+    if (GetParam() == TestBackend::Postgres) {
+        ASSERT_TRUE(q.exec(u"CREATE FUNCTION refuse_codes() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'codes are frozen'; END $$ "
+                           "LANGUAGE plpgsql"_s));
+        ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"v-status\" FOR EACH ROW EXECUTE FUNCTION refuse_codes()"_s));
+    } else {
+        ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON [v-status] BEGIN SELECT RAISE(ABORT, 'codes are frozen'); END"_s));
+    }
+    ScriptedMessages messages;
+    CTabView view(u"[v-status]"_s);
+    view.OnInitialUpdate();
+    PushValues({u"Single"_s}, u"Status Maintenance"_s);
+    view.Click(CTabView::IDC_TAB_ADD);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    const QString shown = messages.Texts().first();
+    EXPECT_TRUE(shown.contains(u"codes are frozen"_s)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u"Record already exists"_s));
+    // The driver's message, not its name for the prepared statement.
+    EXPECT_FALSE(shown.contains(u"qpsqlpstmt"_s, Qt::CaseInsensitive)) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(u"QPSQL"_s)) << shown.toStdString();
+    EXPECT_TRUE(Stored(u"[v-status]"_s).isEmpty());
+    EXPECT_TRUE(Entries(view).isEmpty());
+}
 
 TEST_P(TabViewTest, APlainCodeTableIsMaintainedAsAUserWould)
 {

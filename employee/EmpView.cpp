@@ -458,21 +458,8 @@ CRecordset* CEmpView::OnGetRecordset() const
 
 bool CEmpView::DecideRestriction() const
 {
-    const CEmpDoc* doc = m_pDocument;
-    const COrvaneApp* app = COrvaneApp::Get();
-    EmpAccessFacts facts;
-    facts.empDept = doc->m_set.m_DeptCode;
-    facts.empLoc = doc->m_set.m_LocCode;
-    facts.empSecLevel = doc->m_set.m_SecLevel;
-    if (app && !app->GetUserInitials().isEmpty()) {
-        const CProfileSet& profile = app->GetProfileSet();
-        facts.unrestrictedAdmin = profile.IsUnrestrictedAdmin();
-        if (!facts.unrestrictedAdmin && profile.IsLoaded())
-            facts.accessReadable = CDeptLoc::ReadRows(app->GetUserInitials(), &facts.rows);
-        facts.totalFlag = profile.FlagValue(QStringLiteral("Total"));
-        facts.userSecLevel = app->GetSecurityLevel();
-    }
-    return IsEmployeeRestricted(facts);
+    const CEmpSet& set = m_pDocument->m_set;
+    return IsEmployeeRestricted(SignedOnUserAccessFacts(set.m_DeptCode, set.m_LocCode, set.m_SecLevel, set.IsFieldNull(&set.m_SecLevel)));
 }
 
 std::unique_ptr<CPropertySheetEX> CEmpView::DetachSheet(int* active)
@@ -614,6 +601,11 @@ void CEmpView::LoadPages()
     for (const QPointer<CBasePage>& page : m_pages)
         if (page)
             page->LoadFromRecord(doc);
+    // A page kept from the employee shown before lays itself out again for this one: what a
+    // restricted employee hides, or what an employee the user may see shows and lets edit.
+    for (const QPointer<CBasePage>& page : m_pages)
+        if (auto* designed = dynamic_cast<CDesignerPage*>(page.data()); designed && designed->IsCreated())
+            designed->ApplyDesignerMode();
 }
 
 void CEmpView::PrefillFromApplicant(long applicantId)

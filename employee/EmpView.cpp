@@ -6,6 +6,7 @@
 #include "app/OrvaneApp.h"
 #include "app/WindowRegistry.h"
 #include "designer/DesignerPage.h"
+#include "designer/DesignerState.h"
 #include "employee/EmpBlankPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpItemStorage.h"
@@ -603,9 +604,16 @@ void CEmpView::LoadPages()
             page->LoadFromRecord(doc);
     // A page kept from the employee shown before lays itself out again for this one: what a
     // restricted employee hides, or what an employee the user may see shows and lets edit.
-    for (const QPointer<CBasePage>& page : m_pages)
-        if (auto* designed = dynamic_cast<CDesignerPage*>(page.data()); designed && designed->IsCreated())
+    const bool designing = CDesignerState::Current().m_bDesignerActive;
+    for (const QPointer<CBasePage>& page : m_pages) {
+        auto* designed = dynamic_cast<CDesignerPage*>(page.data());
+        if (!designed || !designed->IsCreated())
+            continue;
+        if (designing)
             designed->ApplyDesignerMode();
+        else
+            designed->ShowPageControls();
+    }
 }
 
 void CEmpView::PrefillFromApplicant(long applicantId)

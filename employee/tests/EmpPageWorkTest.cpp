@@ -233,7 +233,7 @@ TEST_P(EmpPageWorkTest, NumbersTooLongForTheirFieldAreRefusedNotCut)
         const char* message;
     } cases[] = {
         {CEmpPage4::IDC_SECURITY_LEVEL, "1000", "Please enter an integer between 0 and 999."},
-        {CEmpPage4::IDC_REPORTS_TO, "1000000000", "Please enter an integer between 0 and 999999999."},
+        {CEmpPage4::IDC_REPORTS_TO, "1000000000", "Please enter an integer between 0 and 999,999,999."},
     };
     for (const auto& c : cases) {
         ScriptedMessages messages;

@@ -250,7 +250,9 @@ protected:
 
     void AddEmployeeWithEverything(long id)
     {
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (?, 'Full', 'Jo', FALSE)"_s, {qlonglong(id)});
+        // As the program writes an employee: with a level (one without is hidden from every user but ADMIN).
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [Left]) VALUES (?, 'Full', 'Jo', 0, FALSE)"_s,
+             {qlonglong(id)});
         for (const QString& insert : DependentInserts())
             Exec(insert.contains(u"%1"_s) ? insert.arg(id) : insert, {qlonglong(id)});
     }

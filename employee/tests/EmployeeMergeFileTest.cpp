@@ -229,8 +229,8 @@ TEST_P(EmployeeMergeFileTest, AnEmployeeTheUserMayNotSeeIsRefused)
         const int shown = int(m_messages.Texts().size());
         EXPECT_EQ(CEmpMergeFile::WriteMergeFile(7, false), u.allowed) << u.initials;
         EXPECT_EQ(QFile::exists(CEmpMergeFile::Path()), u.allowed) << u.initials;
-        if (!u.allowed)
-            EXPECT_EQ(m_messages.Texts().mid(shown), QStringList{kNoAccessMessage}) << u.initials;
+        const QStringList expected = u.allowed ? QStringList() : QStringList{kNoAccessMessage};
+        EXPECT_EQ(m_messages.Texts().mid(shown), expected) << u.initials;
     }
 }
 

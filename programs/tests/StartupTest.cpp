@@ -184,8 +184,7 @@ TEST(StartupInstanceFolder, IsPrivateToTheUser)
     const QString chosen = COrvaneStartup::PrivateRuntimeFolder();
     qputenv("XDG_RUNTIME_DIR", runtime);
     EXPECT_NE(chosen, open.path()) << "a runtime folder others may enter is not used";
-    if (!chosen.isEmpty())
-        EXPECT_TRUE(COrvaneStartup::IsPrivateFolder(chosen)) << chosen.toStdString();
+    EXPECT_TRUE(chosen.isEmpty() || COrvaneStartup::IsPrivateFolder(chosen)) << chosen.toStdString();
     EXPECT_FALSE(COrvaneStartup::IsPrivateFolder(open.path()));
 }
 

@@ -85,10 +85,10 @@ bool CDeptLoc::BuildAccessFilter(QString* pFilter, QVariantList* pParams)
     if (!app || app->GetUserInitials().isEmpty())
         return closed();
     const CProfileSet& profile = app->GetProfileSet();
-    if (profile.IsUnrestrictedAdmin()) {
-        BuildAccessFilterFromRows(0, {{kAccessAll, kAccessAll}}, pFilter, pParams);
+    // ADMIN without a profile has no condition at all: a level condition would drop the
+    // employees whose level is NULL.
+    if (profile.IsUnrestrictedAdmin())
         return true;
-    }
     if (!profile.IsLoaded())
         return closed();
     std::vector<CAccessRow> rows;

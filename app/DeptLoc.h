@@ -38,9 +38,9 @@ public:
 
     // The signed-on user's employee filter: a condition on the unqualified columns
     // SecLevel, DeptCode and LocCode with "?" placeholders, and the values they take, in
-    // order. Callers add " AND " and the filter to their WHERE clause, and append the values
-    // to their own. Access that cannot be read, or nobody signed on, gives kNoEmployeesFilter
-    // and false.
+    // order. Callers add " AND " and the filter to their WHERE clause when it is not empty
+    // (ADMIN without a profile gets none), and append the values to their own. Access that
+    // cannot be read, or nobody signed on, gives kNoEmployeesFilter and false.
     static bool BuildAccessFilter(QString* pFilter, QVariantList* pParams);
     // True when the signed-on user may not see an employee of that department and location
     // (and whenever their access cannot be read).

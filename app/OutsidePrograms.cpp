@@ -1,12 +1,18 @@
 #include "OutsidePrograms.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,15 +34,35 @@ bool IsRunnable(const QString& path)
     return !path.isEmpty() && info.isAbsolute() && info.isFile() && info.isExecutable();
 }
 
+// Why a file or folder of the settings' path may not be trusted: empty when it is the
+// user's own and nobody else may change it. `follow` reads a folder through a link (a link
+// the user made to a folder of their own is fine; one to another user's folder is not).
+QString UntrustedBecause(const QString& path, bool follow, const QString& what)
+{
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(path);
+    if ((follow ? ::stat(native.constData(), &st) : ::lstat(native.constData(), &st)) != 0)
+        return QStringLiteral("%1 cannot be read").arg(what);
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("%1 is a link").arg(what);
+    if (st.st_uid != ::geteuid())
+        return QStringLiteral("%1 belongs to another user").arg(what);
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("other users may change %1").arg(what);
+    return QString();
+}
+
 // A value of the settings file, when the file is one only its owner can change.
 QString Setting(const QString& key)
 {
     const QString path = COutsidePrograms::SettingsPath();
-    const QFileInfo info(path);
-    if (!info.exists() || info.isSymLink())
+    if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
         return QString();
-    if (info.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther))
+    const QString refusal = COutsidePrograms::SettingsRefusal();
+    if (!refusal.isEmpty()) {
+        AfxMessageBox(refusal, MB_ICONEXCLAMATION);
         return QString();
+    }
     QSettings settings(path, QSettings::IniFormat);
     return settings.value(key).toString().trimmed();
 }
@@ -59,7 +85,29 @@ COutsidePrograms::UrlOpener COutsidePrograms::SetUrlOpener(UrlOpener opener)
 
 QString COutsidePrograms::SettingsPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Kestro/programs.conf");
+    return ConfigFolder() + QStringLiteral("/Kestro/programs.conf");
+}
+
+QString COutsidePrograms::ConfigFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+}
+
+QString COutsidePrograms::SettingsRefusal()
+{
+    const QString path = SettingsPath();
+    QString why = UntrustedBecause(path, false, QStringLiteral("it"));
+    // Each folder from the file's own up to the configuration folder: whoever may change one
+    // of them may put a file of their own in the settings' place.
+    const QString top = QDir::cleanPath(ConfigFolder());
+    QString folder = QFileInfo(path).absolutePath();
+    while (why.isEmpty()) {
+        why = UntrustedBecause(folder, true, QStringLiteral("the folder %1").arg(folder));
+        if (QDir::cleanPath(folder) == top || !folder.startsWith(top + u'/'))
+            break;
+        folder = QFileInfo(folder).absolutePath();
+    }
+    return why.isEmpty() ? QString() : kSettingsIgnoredMessage.arg(path, why);
 }
 
 QString COutsidePrograms::ConfiguredProgram(const QString& key)

@@ -15,7 +15,9 @@
 //   Updater=/path        Check for Updates (none by default)
 //   Quillo=/path         Kestro Answers (default: "quillo" beside this program)
 //   HelpSite=https://... the help site of Help Topics, Frequently Asked Questions and Helpdesk
-// A settings file that others may write, or that is a link, is not read.
+// The settings file is read only when it is no link, and it and each folder up to the
+// configuration folder belong to the user and no one else may change them; otherwise it is
+// ignored and the user is told why.
 class COutsidePrograms {
 public:
     using Launcher = std::function<bool(const QString& program, const QStringList& arguments)>;
@@ -27,6 +29,10 @@ public:
     static UrlOpener SetUrlOpener(UrlOpener opener);
 
     static QString SettingsPath();
+    // The user's configuration folder the settings live under.
+    static QString ConfigFolder();
+    // Why the settings file is not to be trusted (the message shown), or empty when it may be read.
+    static QString SettingsRefusal();
     // The program a setting names, when it is the absolute path of an executable file;
     // empty otherwise.
     static QString ConfiguredProgram(const QString& key);
@@ -39,6 +45,9 @@ public:
     static bool Start(const QString& program, const QStringList& arguments);
     static bool OpenUrl(const QUrl& url);
 };
+
+// Shown when the settings file is ignored: its path and why.
+inline const QString kSettingsIgnoredMessage = QStringLiteral("The settings file %1 is ignored: %2.");
 
 // The help site used when the settings name none.
 inline const QString kDefaultHelpSite = QStringLiteral("https://help.kestro.example");

@@ -130,9 +130,9 @@ bool IsSecretColumn(const QString& table, const QString& column)
     const QString origin = Unbracket(table);
     if (!origin.isEmpty() && origin.compare(QLatin1StringView("Employee"), Qt::CaseInsensitive) != 0)
         return false;
+    // Every column about the employee's password (the hash, its expiry, the attempts left),
+    // whatever columns of that kind the table grows, and the sign-on initials.
     const QString name = Unbracket(column);
-    for (const char* secret : {"Password", "PasswordExpiryDate", "Initials"})
-        if (name.compare(QLatin1StringView(secret), Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return name.contains(QLatin1StringView("password"), Qt::CaseInsensitive)
+        || name.compare(QLatin1StringView("Initials"), Qt::CaseInsensitive) == 0;
 }

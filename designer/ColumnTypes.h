@@ -32,5 +32,6 @@ private:
 // A table or column name as drivers report it, without brackets, quotes or padding.
 QString PlainName(QString name);
 
-// Columns of [Employee] that hold secrets (judged by name when the origin is unknown):
+// Columns of [Employee] that hold secrets: every password column and the initials (judged
+// by name when the origin is unknown):
 bool IsSecretColumn(const QString& table, const QString& column);

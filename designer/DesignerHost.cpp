@@ -234,6 +234,10 @@ void CDesignerHost::ShowForDesign(CDynCtrlBase& control)
     QWidget* w = WindowOf(control);
     if (!w)
         return;
+    if (IsWithheldFromDesign(IdOf(control))) {
+        w->hide();
+        return;
+    }
     w->show();
     const bool templateLabel = control.IsTemplateControl() && control.m_data.Kind() == CDynCtrlData::Label;
     w->setEnabled(templateLabel);

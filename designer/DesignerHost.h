@@ -117,6 +117,13 @@ protected:
     virtual void ShowRunControls() = 0;
     // A right click that does not open Control Properties.
     virtual void RightClick() = 0;
+    // A listed control the window keeps hidden in Screen Designer mode too (the details of
+    // a record the user may not see); none by default.
+    virtual bool IsWithheldFromDesign(int id) const
+    {
+        Q_UNUSED(id);
+        return false;
+    }
 
     CTemplateControls m_templateControls;
 

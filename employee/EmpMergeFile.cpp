@@ -1,6 +1,8 @@
 #include "EmpMergeFile.h"
 
 #include "app/OrvaneApp.h"
+#include "app/ProfileSet.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmpSet.h"
 #include "employee/MergeText.h"
 #include "framework/AppDatabase.h"
@@ -240,6 +242,13 @@ bool CEmpMergeFile::WriteMergeFile(long empId, bool templateForm)
             CEmpSet emp(db);
             emp.m_params = {qlonglong(empId)};
             emp.Open(CRecordset::snapshot, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), CRecordset::readOnly);
+            // The file holds every personal detail: only of an employee the user may see in full.
+            if (emp.IsEOF()
+                || IsEmployeeRestricted(SignedOnUserAccessFacts(emp.m_DeptCode, emp.m_LocCode, emp.m_SecLevel, emp.IsFieldNull(&emp.m_SecLevel)))) {
+                RemoveStaleFile();
+                AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
+                return false;
+            }
             const QHash<QString, QVariant> employee = RowValues(emp);
             emp.Close();
             CEmpSet2 emp2(db);

@@ -14,6 +14,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace {
 
 CDlgTemplate MainTemplate()
@@ -24,7 +26,7 @@ CDlgTemplate MainTemplate()
     CEmpPageTemplate t(CEmpPage1::IDD, LoadString(IDS_TAB_MAIN), 330, 200);
     t.Add(CEmpPage1::IDC_ID_GROUP, ControlKind::Group, QRect(5, 4, 320, 66), QStringLiteral("Personal Details:"))
         .Field(CEmpPage1::IDC_LABEL_EMPID, QStringLiteral("&Employee ID:"), 12, 16, 58, CEmpPage1::IDC_EMPID, custom, 50,
-               QString(), NumericEditFactory(9))
+               QString(), NumericEditFactory())
         .Field(CEmpPage1::IDC_LABEL_SURNAME, QStringLiteral("&Surname:"), 12, 32, 58, CEmpPage1::IDC_SURNAME, custom, 100, QString(),
                CapitalEditFactory(20))
         .Field(CEmpPage1::IDC_LABEL_FORENAME, QStringLiteral("F&orename:"), 12, 48, 58, CEmpPage1::IDC_FORENAME, custom, 100,
@@ -44,7 +46,7 @@ CDlgTemplate MainTemplate()
         .Field(1226, QStringLiteral("M&arital Status:"), 176, 128, 50, CEmpPage1::IDC_STATUS, custom, 90, QString(),
                LookupComboFactory(), 80)
         .Field(1227, QStringLiteral("De&pendants:"), 12, 144, 58, CEmpPage1::IDC_DEPENDANTS, custom, 30, QString(),
-               NumericEditFactory(2))
+               NumericEditFactory())
         .Add(CEmpPage1::IDC_DEPENDANTS_SPIN, custom, QRect(100, 144, 10, 12), QString(), QString(), UpDownFactory())
         .Field(1228, QStringLiteral("Nationalit&y:"), 176, 144, 50, CEmpPage1::IDC_NATIONALITY, custom, 90, QString(),
                LookupComboFactory(), 80)
@@ -291,7 +293,22 @@ void CEmpPage1::ShowPageControls()
             ShowItem(id, true);
         for (int id : {IDC_EMPID, IDC_SURNAME, IDC_FORENAME})
             SetEditReadOnly(id, true);
+    } else {
+        // The window may have shown a restricted employee on this page before: the names are
+        // editable again (unless the profile makes the page read-only); an id once saved never is.
+        SetEditReadOnly(IDC_EMPID, !IsNewEmployee());
+        SetEditReadOnly(IDC_SURNAME, false);
+        SetEditReadOnly(IDC_FORENAME, false);
     }
+}
+
+bool CEmpPage1::IsWithheldFromDesign(int id) const
+{
+    // Laying out the page must not show what the restricted display hides: only the id, the
+    // names and their labels stay.
+    constexpr int kept[] = {IDC_ID_GROUP, IDC_LABEL_EMPID, IDC_LABEL_SURNAME, IDC_LABEL_FORENAME, IDC_EMPID,
+                            IDC_SURNAME,  IDC_FORENAME,    IDC_KNOWN_AS,      IDC_LABEL_KNOWN_AS};
+    return IsRestricted() && std::find(std::begin(kept), std::end(kept), id) == std::end(kept);
 }
 
 void CEmpPage1::ShowAge()

@@ -88,6 +88,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
     void OnFocusLost(int id) override;
+    bool IsWithheldFromDesign(int id) const override;
 
 private:
     bool IsRestricted() const;

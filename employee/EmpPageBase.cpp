@@ -120,13 +120,11 @@ CControlSpec::Factory CapitalEditFactory(int maxLength)
     };
 }
 
-CControlSpec::Factory NumericEditFactory(int maxLength)
+CControlSpec::Factory NumericEditFactory()
 {
-    return [maxLength](QWidget* parent) {
-        auto* edit = new CNumericEdit(parent);
-        edit->setMaxLength(maxLength);
-        return edit;
-    };
+    // No length limit: an edit would cut a longer number to one its range check accepts
+    // (1000 became 100); the whole number reaches the check and is refused there.
+    return [](QWidget* parent) { return new CNumericEdit(parent); };
 }
 
 CControlSpec::Factory LookupComboFactory()

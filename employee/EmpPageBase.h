@@ -58,7 +58,8 @@ private:
 // The controls the employee pages are built with.
 CControlSpec::Factory MaskEditFactory(unsigned maskStringId);
 CControlSpec::Factory CapitalEditFactory(int maxLength);
-CControlSpec::Factory NumericEditFactory(int maxLength);
+// A digits-only edit; the number's range is checked by the page's data exchange, never by cutting what is typed.
+CControlSpec::Factory NumericEditFactory();
 CControlSpec::Factory LookupComboFactory();
 CControlSpec::Factory CurrencyEditFactory(bool tellsDocument, bool readOnly = false);
 CControlSpec::Factory UpDownFactory();

@@ -35,10 +35,20 @@ bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
     return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
 }
 
-bool OpenForUpdate(CRecordset* set, const QString& sql, QVariantList params)
+// Inside an employee's save every read and write must succeed or the whole save is rolled
+// back: these throw the driver's text instead of showing it, so the save shows one message
+// and never goes on past a failed step (on PostgreSQL every later statement would fail too).
+void OpenInSave(CRecordset* set, const QString& sql, QVariantList params, bool forUpdate)
 {
+    if (!set->m_pDatabase)
+        set->m_pDatabase = CAppDatabase::Get(false);
     set->m_params = std::move(params);
-    return CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none);
+    set->Open(forUpdate ? CRecordset::dynaset : CRecordset::snapshot, sql, forUpdate ? CRecordset::none : CRecordset::readOnly);
+}
+
+long CountInSave(const QString& sql, const QVariantList& params)
+{
+    return static_cast<long>(CAppDatabase::Get(false)->ScalarQuery(sql, params).toLongLong());
 }
 
 // The employee's pay history, [e-payhist].
@@ -203,24 +213,26 @@ OpenHistory FindOpenJobAndPay(long empId)
 {
     OpenHistory open;
     CJobSet jobs;
-    if (OpenRead(&jobs, kOpenJobs, {Id(empId)}))
-        open.job = !jobs.IsEOF();
+    OpenInSave(&jobs, kOpenJobs, {Id(empId)}, false);
+    open.job = !jobs.IsEOF();
     CPayHistorySet pay;
-    if (OpenRead(&pay, kOpenPay, {Id(empId)}))
-        open.pay = !pay.IsEOF();
+    OpenInSave(&pay, kOpenPay, {Id(empId)}, false);
+    open.pay = !pay.IsEOF();
     return open;
 }
 
 void CloseOpenJobAndPay(long empId, const QString& dateLeft)
 {
     CJobSet jobs;
-    if (OpenForUpdate(&jobs, kOpenJobs, {Id(empId)}) && !jobs.IsEOF()) {
+    OpenInSave(&jobs, kOpenJobs, {Id(empId)}, true);
+    if (!jobs.IsEOF()) {
         jobs.Edit();
         jobs.m_dateto = ClosingDateForOpenRow(jobs.m_datefrom, dateLeft);
         jobs.Update();
     }
     CPayHistorySet pay;
-    if (OpenForUpdate(&pay, kOpenPay, {Id(empId)}) && !pay.IsEOF()) {
+    OpenInSave(&pay, kOpenPay, {Id(empId)}, true);
+    if (!pay.IsEOF()) {
         pay.Edit();
         pay.m_dateto = ClosingDateForOpenRow(pay.m_datefrom, dateLeft);
         pay.Update();
@@ -230,7 +242,8 @@ void CloseOpenJobAndPay(long empId, const QString& dateLeft)
 std::optional<QString> FindOpenEndedAbsence(long empId)
 {
     CAbsenceRowSet absences;
-    if (!OpenRead(&absences, kOpenEndedAbsences, {Id(empId)}) || absences.IsEOF())
+    OpenInSave(&absences, kOpenEndedAbsences, {Id(empId)}, false);
+    if (absences.IsEOF())
         return std::nullopt;
     return absences.m_datefrom;
 }
@@ -238,19 +251,21 @@ std::optional<QString> FindOpenEndedAbsence(long empId)
 bool DeleteOpenEndedAbsence(long empId, const QString& dateFrom)
 {
     CAbsenceRowSet absences;
-    if (!OpenForUpdate(&absences,
-                       QStringLiteral("[e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = TRUE AND "
-                                      "[e-absence].[datefrom] = ?"),
-                       {Id(empId), DbDate::ToStored(dateFrom)})
-        || absences.IsEOF())
+    OpenInSave(&absences,
+               QStringLiteral("[e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = TRUE AND "
+                              "[e-absence].[datefrom] = ?"),
+               {Id(empId), DbDate::ToStored(dateFrom)}, true);
+    if (absences.IsEOF())
         return false;
-    return absences.SafeDelete();
+    absences.Delete();
+    return true;
 }
 
 void CloseOpenEndedAbsence(long empId, const QString& endDate)
 {
     CAbsenceRowSet absences;
-    if (!OpenForUpdate(&absences, kOpenEndedAbsences, {Id(empId)}) || absences.IsEOF())
+    OpenInSave(&absences, kOpenEndedAbsences, {Id(empId)}, true);
+    if (absences.IsEOF())
         return;
     double weights[7];
     GetEmployeeWorkingDays(empId, weights);
@@ -264,9 +279,9 @@ void CloseOpenEndedAbsence(long empId, const QString& endDate)
 
 bool HasOpenDiaryActions(long empId)
 {
-    return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Action_Diary_Personnel] WHERE "
-                                         "[Action_Diary_Personnel].[Status] = FALSE AND [Action_Diary_Personnel].[EmpID] = ?"),
-                          {Id(empId)}, 0)
+    return CountInSave(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Action_Diary_Personnel] WHERE "
+                                      "[Action_Diary_Personnel].[Status] = FALSE AND [Action_Diary_Personnel].[EmpID] = ?"),
+                       {Id(empId)})
         > 0;
 }
 
@@ -329,13 +344,15 @@ void EndLatestJobAndPay(long empId, const QString& endDate, const QString& oldEn
         return dateTo.isEmpty() || (!oldEndDate.isEmpty() && !IsFixedTermEndChanged(dateTo, oldEndDate));
     };
     CJobSet jobs;
-    if (OpenForUpdate(&jobs, kLatestJobs, {Id(empId)}) && !jobs.IsEOF() && endsWithTerm(jobs.m_dateto)) {
+    OpenInSave(&jobs, kLatestJobs, {Id(empId)}, true);
+    if (!jobs.IsEOF() && endsWithTerm(jobs.m_dateto)) {
         jobs.Edit();
         jobs.m_dateto = endDate;
         jobs.Update();
     }
     CPayHistorySet pay;
-    if (OpenForUpdate(&pay, kLatestPay, {Id(empId)}) && !pay.IsEOF() && endsWithTerm(pay.m_dateto)) {
+    OpenInSave(&pay, kLatestPay, {Id(empId)}, true);
+    if (!pay.IsEOF() && endsWithTerm(pay.m_dateto)) {
         pay.Edit();
         pay.m_dateto = endDate;
         pay.Update();
@@ -384,15 +401,15 @@ int FillShiftCombo(QComboBox* combo)
 
 bool EmployeeExists(long empId)
 {
-    return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[empid] = ?"), {Id(empId)}, 0) > 0;
+    return CountInSave(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[empid] = ?"), {Id(empId)}) > 0;
 }
 
 void WriteInitialJobAndPay(const InitialJobRows& rows)
 {
     CJobSet job;
     CPayHistorySet pay;
-    if (!OpenForUpdate(&job, QStringLiteral("[e-jobs] WHERE 1 = 0"), {}) || !OpenForUpdate(&pay, QStringLiteral("[e-payhist] WHERE 1 = 0"), {}))
-        throw CDBException(QStringLiteral("The job and pay history cannot be written."));
+    OpenInSave(&job, QStringLiteral("[e-jobs] WHERE 1 = 0"), {}, true);
+    OpenInSave(&pay, QStringLiteral("[e-payhist] WHERE 1 = 0"), {}, true);
     job.AddNew();
     job.m_empid = rows.empId;
     job.m_datefrom = rows.dateFrom;

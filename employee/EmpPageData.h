@@ -35,6 +35,9 @@ PayrollNumberUse FindPayrollNumberUse(const QString& payrollId, long empId);
 
 // ---- Leaver page ------------------------------------------------------------------------
 
+// The Leaver, Work and Initial Job pages call the functions below while the employee is being
+// saved: a read or write the database refuses throws CDBException, so the whole save rolls back.
+
 // Whether the employee has an open job row and an open pay row (no end date, or the empty
 // date).
 struct OpenHistory {
@@ -49,7 +52,7 @@ void CloseOpenJobAndPay(long empId, const QString& dateLeft);
 
 // The start of the employee's first open-ended absence, if any.
 std::optional<QString> FindOpenEndedAbsence(long empId);
-// Deletes that absence; false after showing why.
+// Deletes that absence; false when it is no longer there.
 bool DeleteOpenEndedAbsence(long empId, const QString& dateFrom);
 // Ends the employee's first open-ended absence on a date and recounts its days with the
 // employee's working days.

@@ -61,7 +61,7 @@ bool CUpdateWizardView::WriteEmployeeList(CDC* pDC, CPrintInfo* pInfo, const QSt
         file->BreakPageIfFull(0, reserve);
         QStringList cells;
         for (int column = 0; column < 5; ++column)
-            cells << list->GetItemText(row, column);
+            cells << list->GetItemWholeText(row, column);
         WriteText(file, EmployeeListReportRow(cells));
         file->AddHeight(m_nLineHeight);
     }

@@ -6,6 +6,7 @@
 #include "app/OrvaneApp.h"
 #include "app/WindowRegistry.h"
 #include "designer/DesignerPage.h"
+#include "designer/DesignerState.h"
 #include "employee/EmpBlankPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpItemStorage.h"
@@ -458,21 +459,8 @@ CRecordset* CEmpView::OnGetRecordset() const
 
 bool CEmpView::DecideRestriction() const
 {
-    const CEmpDoc* doc = m_pDocument;
-    const COrvaneApp* app = COrvaneApp::Get();
-    EmpAccessFacts facts;
-    facts.empDept = doc->m_set.m_DeptCode;
-    facts.empLoc = doc->m_set.m_LocCode;
-    facts.empSecLevel = doc->m_set.m_SecLevel;
-    if (app && !app->GetUserInitials().isEmpty()) {
-        const CProfileSet& profile = app->GetProfileSet();
-        facts.unrestrictedAdmin = profile.IsUnrestrictedAdmin();
-        if (!facts.unrestrictedAdmin && profile.IsLoaded())
-            facts.accessReadable = CDeptLoc::ReadRows(app->GetUserInitials(), &facts.rows);
-        facts.totalFlag = profile.FlagValue(QStringLiteral("Total"));
-        facts.userSecLevel = app->GetSecurityLevel();
-    }
-    return IsEmployeeRestricted(facts);
+    const CEmpSet& set = m_pDocument->m_set;
+    return IsEmployeeRestricted(SignedOnUserAccessFacts(set.m_DeptCode, set.m_LocCode, set.m_SecLevel, set.IsFieldNull(&set.m_SecLevel)));
 }
 
 std::unique_ptr<CPropertySheetEX> CEmpView::DetachSheet(int* active)
@@ -614,6 +602,18 @@ void CEmpView::LoadPages()
     for (const QPointer<CBasePage>& page : m_pages)
         if (page)
             page->LoadFromRecord(doc);
+    // A page kept from the employee shown before lays itself out again for this one: what a
+    // restricted employee hides, or what an employee the user may see shows and lets edit.
+    const bool designing = CDesignerState::Current().m_bDesignerActive;
+    for (const QPointer<CBasePage>& page : m_pages) {
+        auto* designed = dynamic_cast<CDesignerPage*>(page.data());
+        if (!designed || !designed->IsCreated())
+            continue;
+        if (designing)
+            designed->ApplyDesignerMode();
+        else
+            designed->ShowPageControls();
+    }
 }
 
 void CEmpView::PrefillFromApplicant(long applicantId)

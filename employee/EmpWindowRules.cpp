@@ -1,6 +1,8 @@
 #include "EmpWindowRules.h"
 
 #include "app/CommandTable.h"
+#include "app/OrvaneApp.h"
+#include "app/ProfileSet.h"
 
 #include <QFileInfo>
 
@@ -133,9 +135,28 @@ bool IsEmployeeRestricted(const EmpAccessFacts& facts)
         return true;
     if (!AccessRowsCover(facts.rows, facts.empDept, facts.empLoc))
         return true;
-    if (facts.totalFlag == 1)
+    if (facts.totalFlag == 1 || facts.empSecLevelNull)
         return true;
     return facts.userSecLevel != 0 && facts.empSecLevel < facts.userSecLevel;
+}
+
+EmpAccessFacts SignedOnUserAccessFacts(const QString& empDept, const QString& empLoc, int empSecLevel, bool empSecLevelNull)
+{
+    EmpAccessFacts facts;
+    facts.empDept = empDept;
+    facts.empLoc = empLoc;
+    facts.empSecLevel = empSecLevel;
+    facts.empSecLevelNull = empSecLevelNull;
+    const COrvaneApp* app = COrvaneApp::Get();
+    if (app && !app->GetUserInitials().isEmpty()) {
+        const CProfileSet& profile = app->GetProfileSet();
+        facts.unrestrictedAdmin = profile.IsUnrestrictedAdmin();
+        if (!facts.unrestrictedAdmin && profile.IsLoaded())
+            facts.accessReadable = CDeptLoc::ReadRows(app->GetUserInitials(), &facts.rows);
+        facts.totalFlag = profile.FlagValue(QStringLiteral("Total"));
+        facts.userSecLevel = app->GetSecurityLevel();
+    }
+    return facts;
 }
 
 std::optional<bool> EmpCommandEnabled(int nID, const EmpCommandFacts& f)

@@ -101,12 +101,19 @@ struct EmpAccessFacts {
     QString empDept;
     QString empLoc;
     int empSecLevel = 0;
+    bool empSecLevelNull = false; // the employee's [SecLevel] is NULL
 };
 
 // Restricted unless a row covers the employee's department and location; restricted again
 // when [Total] is 1 or the employee's level is below the user's non-zero level. Access that
-// could not be read restricts (it fails closed); ADMIN without a profile is never restricted.
+// could not be read restricts (it fails closed), and so does an employee without a level, as
+// the users' lists leave one out; ADMIN without a profile is never restricted.
 bool IsEmployeeRestricted(const EmpAccessFacts& facts);
+
+// The facts for the signed-on user (their profile, rows and level) and an employee's
+// department, location and level; nobody signed on, or rows that cannot be read, leave
+// the facts restricting.
+EmpAccessFacts SignedOnUserAccessFacts(const QString& empDept, const QString& empLoc, int empSecLevel, bool empSecLevelNull);
 
 // ---- Commands ---------------------------------------------------------------------------
 

@@ -57,13 +57,16 @@ bool DisplayDateToDb(QString& text)
     int year = parts[2].toInt();
     if (year > 9999)
         return false;
-    if (year < 100) // two-digit years pivot at 38: 00-38 are this century, 39-99 the last
+    // Only a short year pivots at 38 (00-38 this century, 39-99 the last): a year typed with
+    // four digits is the year meant, so "0099" is not 1999. Stored dates compare as text,
+    // which holds only with four-digit years, so a year below 1000 is no date we take.
+    if (parts[2].size() <= 2)
         year += year <= 38 ? 2000 : 1900;
-    if (!QDate::isValid(year, month, day))
+    if (year < 1000 || !QDate::isValid(year, month, day))
         return false;
 
     text = QStringLiteral("%1-%2-%3 00:00:00")
-               .arg(year)
+               .arg(year, 4, 10, QChar(u'0'))
                .arg(month, 2, 10, QChar(u'0'))
                .arg(day, 2, 10, QChar(u'0'));
     return true;

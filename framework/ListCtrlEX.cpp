@@ -181,6 +181,7 @@ namespace {
 // One row of the list: its texts (trailing empty cells are not stored) and its data value.
 struct CListRowData {
     std::vector<QString> cells;
+    std::vector<QString> whole; // a cell's whole value where it shows only the first line
     std::uint32_t data = 0;
 };
 } // namespace
@@ -241,23 +242,47 @@ public:
         return size_t(column) < cells.size() ? cells[size_t(column)] : QString();
     }
 
-    void SetText(int row, int column, const QString& text)
+    QString WholeText(int row, int column) const
     {
-        auto& cells = m_rows[row].cells;
-        if (size_t(column) >= cells.size())
-            cells.resize(size_t(column) + 1);
-        cells[size_t(column)] = text;
+        if (!HasRow(row) || column < 0)
+            return {};
+        const auto& whole = m_rows[row].whole;
+        if (size_t(column) < whole.size() && !whole[size_t(column)].isNull())
+            return whole[size_t(column)];
+        return Text(row, column);
+    }
+
+    void SetText(int row, int column, const QString& text, const QString& whole)
+    {
+        CListRowData& r = m_rows[row];
+        if (size_t(column) >= r.cells.size())
+            r.cells.resize(size_t(column) + 1);
+        r.cells[size_t(column)] = text;
+        SetWhole(r, column, text, whole);
         const QModelIndex i = index(row, column);
         emit dataChanged(i, i, {Qt::DisplayRole});
     }
 
-    void InsertRow(int row, const QString& firstText)
+    void InsertRow(int row, const QString& firstText, const QString& whole)
     {
         beginInsertRows({}, row, row);
         CListRowData r;
         r.cells.push_back(firstText);
+        SetWhole(r, 0, firstText, whole);
         m_rows.insert(row, std::move(r));
         endInsertRows();
+    }
+
+    static void SetWhole(CListRowData& r, int column, const QString& text, const QString& whole)
+    {
+        if (whole == text) {
+            if (size_t(column) < r.whole.size())
+                r.whole[size_t(column)] = QString();
+            return;
+        }
+        if (size_t(column) >= r.whole.size())
+            r.whole.resize(size_t(column) + 1);
+        r.whole[size_t(column)] = whole;
     }
 
     void RemoveRow(int row)
@@ -291,6 +316,8 @@ public:
         for (CListRowData& r : m_rows) {
             if (size_t(column) < r.cells.size())
                 r.cells.insert(r.cells.begin() + column, QString());
+            if (size_t(column) < r.whole.size())
+                r.whole.insert(r.whole.begin() + column, QString());
         }
         endInsertColumns();
     }
@@ -386,16 +413,19 @@ void CListCtrlEX::SetItemNumber(int row, int column, double value, QAnyStringVie
 
 void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, QAnyStringView type)
 {
-    const QString shown = FormatListString(text.toString(), ListCellTypeFromName(type));
+    const ListCellType cellType = ListCellTypeFromName(type);
+    const QString shown = FormatListString(text.toString(), cellType);
+    // A text cut to its first line keeps its whole value for what reads the list (its export).
+    const QString whole = cellType == ListCellType::Date ? shown : text.toString();
     if (column == 0) {
         const int at = std::clamp(row, 0, GetItemCount());
-        m_model->InsertRow(at, shown);
+        m_model->InsertRow(at, shown, whole);
         if (at == 0)
             m_rowHeight = -1;
     } else if (m_model->HasRow(row)) {
         const int target = column == kFirstColumnOfExistingRow ? 0 : column;
         if (target == 0 || (target > 0 && target < GetColumnCount())) {
-            m_model->SetText(row, target, shown);
+            m_model->SetText(row, target, shown, whole);
             if (row == 0)
                 m_rowHeight = -1;
         }
@@ -433,6 +463,11 @@ QString CListCtrlEX::GetSelectedText(int column) const
 QString CListCtrlEX::GetItemText(int row, int column) const
 {
     return m_model->Text(row, column);
+}
+
+QString CListCtrlEX::GetItemWholeText(int row, int column) const
+{
+    return m_model->WholeText(row, column);
 }
 
 bool CListCtrlEX::DeleteItem(int row)

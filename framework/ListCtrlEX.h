@@ -122,6 +122,9 @@ public:
     // The text of `column` in the lowest selected row, empty when none.
     QString GetSelectedText(int column) const;
     QString GetItemText(int row, int column) const;
+    // The cell's value as it was written: a text of several lines whole, where the list
+    // shows only its first line.
+    QString GetItemWholeText(int row, int column) const;
 
     bool DeleteItem(int row);
     void DeleteAllItems();

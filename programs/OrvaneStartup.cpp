@@ -26,8 +26,14 @@
 #include "reportengine/ReportHost.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLocalSocket>
 #include <QTimer>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,29 +65,73 @@ COrvaneStartup::~COrvaneStartup()
 
 QString COrvaneStartup::DefaultInstanceName()
 {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
-    return QStringLiteral("NIMBRELQX-") + user;
+    // The folder it lives in is the user's own, so the name need not tell users apart.
+    return QStringLiteral("NIMBRELQX");
+}
+
+bool COrvaneStartup::IsPrivateFolder(const QString& path)
+{
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() && (st.st_mode & (S_IRWXG | S_IRWXO)) == 0;
+}
+
+QString COrvaneStartup::PrivateRuntimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (IsPrivateFolder(runtime))
+        return runtime;
+    // No runtime folder of the user's own: one in the temporary folder, made private here;
+    // a folder of that name someone else made, or opened up, is not used.
+    const QString own = QDir::tempPath() + QStringLiteral("/kestro-%1").arg(::geteuid());
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    return IsPrivateFolder(own) ? own : QString();
+}
+
+std::optional<uid_t> COrvaneStartup::PeerUid(qintptr socket)
+{
+    struct ucred credentials {};
+    socklen_t size = sizeof credentials;
+    if (socket < 0 || ::getsockopt(static_cast<int>(socket), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0)
+        return std::nullopt;
+    return credentials.uid;
 }
 
 bool COrvaneStartup::IsFirstInstance()
 {
-    // A running copy answers on its name: it comes to the front, and this copy ends.
+    QString path = m_instanceName;
+    if (!QDir::isAbsolutePath(path)) {
+        const QString folder = PrivateRuntimeFolder();
+        if (folder.isEmpty())
+            return true; // nowhere private to meet another copy: this one starts on its own
+        path = folder + u'/' + path;
+    }
+    // A running copy of this user answers on the name: it comes to the front, and this copy
+    // ends. Whoever else answers there is not trusted, and this copy starts normally.
     QLocalSocket probe;
-    probe.connectToServer(m_instanceName);
+    probe.connectToServer(path);
     if (probe.waitForConnected(500)) {
+        if (PeerUid(probe.socketDescriptor()) != ::geteuid()) {
+            probe.abort();
+            return true;
+        }
         probe.write("front\n");
         probe.waitForBytesWritten(500);
         probe.disconnectFromServer();
         return false;
     }
-    QLocalServer::removeServer(m_instanceName); // a name left by a copy that crashed
+    QLocalServer::removeServer(path); // a name left by a copy that crashed
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.listen(m_instanceName);
+    if (!m_server.listen(path))
+        return true;
     connect(&m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* peer = m_server.nextPendingConnection()) {
             connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+            if (PeerUid(peer->socketDescriptor()) != ::geteuid()) {
+                peer->abort();
+                continue;
+            }
             BringToFront();
         }
     });

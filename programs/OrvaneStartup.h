@@ -5,6 +5,9 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
+
+#include <sys/types.h>
 
 class CAppShellContext;
 class CDesignerKeyFilter;
@@ -25,8 +28,16 @@ public:
     explicit COrvaneStartup(COrvaneApp& app, QString instanceName = DefaultInstanceName());
     ~COrvaneStartup() override;
 
-    // The name a running copy listens on: one per user of this machine.
+    // The name a running copy listens on, in the user's private runtime folder (an absolute
+    // path is used as it is).
     static QString DefaultInstanceName();
+    // XDG_RUNTIME_DIR when it is the user's own and closed to others, else a 0700 folder of
+    // the user's own in the temporary folder; empty when neither can be had.
+    static QString PrivateRuntimeFolder();
+    // A folder, not a link, owned by this user, that no one else may enter.
+    static bool IsPrivateFolder(const QString& path);
+    // The user id of the process at the other end of a local socket.
+    static std::optional<uid_t> PeerUid(qintptr socket);
 
     // False ends the program with ExitCode().
     bool InitInstance(const QStringList& arguments, CWaitClock* clock = nullptr);

@@ -149,7 +149,11 @@ protected:
         QString filter;
         QVariantList params;
         CDeptLoc::BuildAccessFilter(&filter, &params);
-        QSqlQuery query = Db().Prepare(QStringLiteral("SELECT [empid] FROM [Employee] WHERE [Surname] = ? AND ") + filter, true);
+        // As the callers do: the filter joins the condition only when there is one.
+        QString sql = QStringLiteral("SELECT [empid] FROM [Employee] WHERE [Surname] = ?");
+        if (!filter.isEmpty())
+            sql += QStringLiteral(" AND ") + filter;
+        QSqlQuery query = Db().Prepare(sql, true);
         params.prepend(QStringLiteral("X"));
         Db().Exec(query, params);
         std::set<int> ids;
@@ -201,7 +205,7 @@ TEST_P(AccessFilterTest, AdminWithoutAProfileIsUnrestricted)
 {
     ASSERT_TRUE(SignOnAs(kAdminUser));
     Exec(QStringLiteral("DELETE FROM [v-deptlocover]"));
-    EXPECT_EQ(Filtered(), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 11}));
+    EXPECT_EQ(Filtered(), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << "no level condition at all: a NULL level too";
     EXPECT_FALSE(CDeptLoc::IsRestricted(QStringLiteral("ANY"), QStringLiteral("WHERE")));
 }
 

@@ -1,6 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "app/AboutDlg.h"
+#include "app/OutsidePrograms.h"
 #include "app/ProgressStatusBar.h"
 #include "app/QuilloLaunch.h"
 #include "app/ReportFileDlg.h"
@@ -16,6 +17,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -222,11 +226,66 @@ TEST_F(ShellWorkTest, OutsideProgramsOnlyFromSafeSettings)
     QFile::setPermissions(plain, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     WriteProgramSettings({{QStringLiteral("Updater"), plain}});
     EXPECT_TRUE(COutsidePrograms::ConfiguredProgram(QStringLiteral("Updater")).isEmpty());
-    // A settings file others may write is not read.
+}
+
+// The settings name programs to run: a file, or a folder on its way, that someone else owns
+// or may change could name any program. Such a file is ignored, and the user is told why.
+TEST_F(ShellWorkTest, ProgramSettingsOthersCouldChangeAreIgnoredWithTheReason)
+{
+    const QString path = COutsidePrograms::SettingsPath();
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString config = COutsidePrograms::ConfigFolder();
+    const auto ignored = [&](const QString& why) { return kSettingsIgnoredMessage.arg(path, why); };
+    const auto mode = [](const QString& p, mode_t m) { ASSERT_EQ(::chmod(QFile::encodeName(p).constData(), m), 0) << p.toStdString(); };
+    const auto owner = [](const QString& p, uid_t uid) { ASSERT_EQ(::lchown(QFile::encodeName(p).constData(), uid, uid), 0) << p.toStdString(); };
+    const auto updater = [] { return COutsidePrograms::ConfiguredProgram(QStringLiteral("Updater")); };
     WriteProgramSettings({{QStringLiteral("Updater"), QStringLiteral("/bin/true")}});
-    QFile::setPermissions(COutsidePrograms::SettingsPath(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::WriteOther | QFileDevice::ReadOther);
-    EXPECT_TRUE(COutsidePrograms::ConfiguredProgram(QStringLiteral("Updater")).isEmpty());
+    ASSERT_EQ(updater(), QStringLiteral("/bin/true")) << "the user's own file is read";
+
+    ScriptedMessages messages;
+    mode(path, 0646);
+    EXPECT_TRUE(updater().isEmpty());
+    mode(path, 0600);
+    mode(folder, 0775);
+    EXPECT_TRUE(updater().isEmpty());
+    mode(folder, 0700);
+    mode(config, 0777);
+    EXPECT_TRUE(updater().isEmpty());
+    mode(config, 0700);
+    QStringList expected = {ignored(QStringLiteral("other users may change it")),
+                            ignored(QStringLiteral("other users may change the folder %1").arg(folder)),
+                            ignored(QStringLiteral("other users may change the folder %1").arg(config))};
+
+    // A link in the file's place, even to a file of the user's own.
+    QTemporaryDir elsewhere;
+    const QString real = elsewhere.filePath(QStringLiteral("programs.conf"));
+    ASSERT_TRUE(QFile::rename(path, real));
+    ASSERT_TRUE(QFile::link(real, path));
+    EXPECT_TRUE(updater().isEmpty());
+    expected << ignored(QStringLiteral("it is a link"));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(real, path));
+
+    // Another user's file, or the folder linked to another user's folder (needs the rights to
+    // give a file away; 65534 is the customary unprivileged "nobody").
+    if (::geteuid() == 0) {
+        owner(path, 65534);
+        EXPECT_TRUE(updater().isEmpty());
+        owner(path, 0);
+        expected << ignored(QStringLiteral("it belongs to another user"));
+        const QString theirs = elsewhere.filePath(QStringLiteral("theirs"));
+        ASSERT_TRUE(QDir().mkpath(theirs));
+        ASSERT_TRUE(QFile::copy(path, theirs + QStringLiteral("/programs.conf")));
+        ASSERT_TRUE(QDir(folder).removeRecursively());
+        ASSERT_TRUE(QFile::link(theirs, folder));
+        owner(theirs, 65534);
+        EXPECT_TRUE(updater().isEmpty());
+        expected << ignored(QStringLiteral("the folder %1 belongs to another user").arg(folder));
+        owner(theirs, 0);
+        EXPECT_EQ(updater(), QStringLiteral("/bin/true")) << "a link to a folder of the user's own is fine";
+        ASSERT_TRUE(QFile::remove(folder));
+    }
+    EXPECT_EQ(messages.Texts(), expected);
 }
 
 TEST_F(ShellWorkTest, CheckForUpdatesSaysWhenNoneIsSetUp)

@@ -327,6 +327,8 @@ TEST(DesignerRulesTest, SecretColumnsAreNeverOffered)
     const Case cases[] = {
         {"Employee", "[Password]", true}, {"employee", "PasswordExpiryDate", true}, {"Employee", "[Initials]", true},
         {"Employee", "[Surname]", false}, {"", "[Password]", true},                 {"e-jobs", "[Initials]", false},
+        {"Employee", "[PasswordExpiryAttempts]", true}, {"", "passwordexpiryattempts", true},
+        {"v-profile", "[Password]", false}, // a profile's flag for the change-password command
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsSecretColumn(QString::fromLatin1(c.table), QString::fromLatin1(c.column)), c.secret) << c.column;

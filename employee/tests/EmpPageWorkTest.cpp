@@ -13,6 +13,9 @@
 #include "framework/RecordExchange.h"
 #include "platform/ui/StringTable.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+
 namespace {
 
 class EmpPageWorkTest : public EmpPageTest {
@@ -120,6 +123,48 @@ TEST_P(EmpPageWorkTest, LeaverAnsweringNoKeepsRowsAndClearingLeftEmptiesTheDetai
     EXPECT_FALSE(Scalar(u"SELECT [reemploy] FROM [Employee] WHERE [empid] = 7"_s).toBool());
 }
 
+// A refused delete of the late absence fails the whole save: nothing of it stays, the
+// employee is not marked as left, and the refusal is the save's only failure text.
+TEST_P(EmpPageWorkTest, LeaverSaveRollsBackWhenTheLateAbsenceCannotBeDeleted)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}});
+    AddJob(7, u"2020-01-06"_s, Null());
+    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-05-01', '2024-05-01', 1, TRUE)"_s);
+    QSqlQuery refuse(Db().Handle());
+    if (GetParam() == TestBackend::Postgres) {
+        ASSERT_TRUE(refuse.exec(u"CREATE FUNCTION refuse_absence_delete() RETURNS trigger LANGUAGE plpgsql AS "
+                                "$$ BEGIN RAISE EXCEPTION 'absence delete refused'; END $$"_s))
+            << refuse.lastError().text().toStdString();
+        ASSERT_TRUE(refuse.exec(u"CREATE TRIGGER refuse_absence_delete BEFORE DELETE ON \"e-absence\" FOR EACH ROW "
+                                "EXECUTE FUNCTION refuse_absence_delete()"_s))
+            << refuse.lastError().text().toStdString();
+    } else {
+        ASSERT_TRUE(refuse.exec(u"CREATE TRIGGER refuse_absence_delete BEFORE DELETE ON \"e-absence\" "
+                                "BEGIN SELECT RAISE(ABORT, 'absence delete refused'); END"_s))
+            << refuse.lastError().text().toStdString();
+    }
+    auto doc = OpenDocument(7);
+    CEmpPage15 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    ScriptedMessages messages;
+    page.Click(CEmpPage15::IDC_LEFT);
+    page.SetDlgItemText(CEmpPage15::IDC_DATE_LEFT, u"30/04/2024"_s);
+    ASSERT_TRUE(page.UpdateData(true));
+    messages.Answer(IDYES); // end the open job
+    messages.Answer(IDYES); // delete the absence starting after the date left
+
+    const EmployeeSaveResult result = Save(*doc, {&page});
+    EXPECT_FALSE(result.Saved());
+    EXPECT_TRUE(result.error.contains(u"absence delete refused"_s)) << result.error.toStdString();
+    EXPECT_EQ(messages.Texts(), (QStringList{LoadString(IDS_OPEN_HISTORY_QUESTION), kDeleteLateAbsenceQuestion}))
+        << "the window shows the one failure text; nothing else is shown on the way";
+    EXPECT_FALSE(Scalar(u"SELECT [left] FROM [Employee] WHERE [empid] = 7"_s).toBool());
+    EXPECT_EQ(StoredDate(u"SELECT [dateleft] FROM [Employee] WHERE [empid] = 7"_s), QString());
+    EXPECT_EQ(JobEnd(7, u"2020-01-06"_s), QString()) << "the job's end is rolled back with the rest";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-absence] WHERE [empid] = 7"_s), 1);
+}
+
 // ---- Work ----------------------------------------------------------------------------------------
 
 TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
@@ -171,6 +216,35 @@ TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
     EXPECT_EQ(Scalar(u"SELECT [SecLevel] FROM [Employee] WHERE [empid] = 7"_s).toInt(), 6);
     EXPECT_EQ(Scalar(u"SELECT [DeptCode] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"D9"_s);
     EXPECT_DOUBLE_EQ(Scalar(u"SELECT [holdays] FROM [Employee] WHERE [empid] = 7"_s).toDouble(), 25.0);
+}
+
+// A number longer than its field is typed whole and refused by the range check: cutting it
+// would store another number (1000 as 100).
+TEST_P(EmpPageWorkTest, NumbersTooLongForTheirFieldAreRefusedNotCut)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}, {u"SecLevel"_s, 5}});
+    auto doc = OpenDocument(7);
+    CEmpPage4 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    const struct {
+        int id;
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {CEmpPage4::IDC_SECURITY_LEVEL, "1000", "Please enter an integer between 0 and 999."},
+        {CEmpPage4::IDC_REPORTS_TO, "1000000000", "Please enter an integer between 0 and 999,999,999."},
+    };
+    for (const auto& c : cases) {
+        ScriptedMessages messages;
+        Type(page, c.id, QString::fromLatin1(c.typed));
+        EXPECT_EQ(page.GetDlgItemText(c.id), QString::fromLatin1(c.typed));
+        EXPECT_FALSE(page.UpdateData(true)) << c.typed;
+        EXPECT_EQ(page.GetFailedControl(), c.id);
+        EXPECT_EQ(messages.Texts(), QStringList{QString::fromLatin1(c.message)});
+        Type(page, c.id, u"5"_s);
+    }
+    EXPECT_EQ(Scalar(u"SELECT [SecLevel] FROM [Employee] WHERE [empid] = 7"_s).toInt(), 5);
 }
 
 TEST_P(EmpPageWorkTest, FixedTermEndMustFollowTheCurrentRecordsAndEndsThem)

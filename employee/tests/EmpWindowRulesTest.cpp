@@ -140,6 +140,12 @@ TEST(EmpAccess, RestrictionByDepartmentLocationTotalAndLevel)
     unreadable.accessReadable = false;
     EmpAccessFacts admin;
     admin.unrestrictedAdmin = true;
+    admin.empSecLevelNull = true;
+    // An employee without a level is out of every restricted user's lists, so the window agrees.
+    EmpAccessFacts nullLevel = facts({all}, u"D1"_s, u"L1"_s);
+    nullLevel.empSecLevelNull = true;
+    EmpAccessFacts nullLevelForLevel5 = facts({all}, u"D1"_s, u"L1"_s, 0, 5);
+    nullLevelForLevel5.empSecLevelNull = true;
     const Case cases[] = {
         {"no access rows", facts({}, u"D1"_s, u"L1"_s), true},
         {"<<ALL>> for both covers everybody", facts({all}, u"D1"_s, u"L1"_s), false},
@@ -153,7 +159,9 @@ TEST(EmpAccess, RestrictionByDepartmentLocationTotalAndLevel)
         {"level 5 on an employee of level 5", facts({all}, u"D1"_s, u"L1"_s, 0, 5, 5), false},
         {"level 5 on an employee of level 6", facts({all}, u"D1"_s, u"L1"_s, 0, 5, 6), false},
         {"access that cannot be read fails closed", unreadable, true},
-        {"ADMIN without a profile", admin, false},
+        {"ADMIN without a profile, even on a NULL level", admin, false},
+        {"a NULL level, user of level 0", nullLevel, true},
+        {"a NULL level, user of level 5", nullLevelForLevel5, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(IsEmployeeRestricted(c.facts), c.restricted) << c.name;

@@ -9,6 +9,7 @@
 #include "designer/DynUserDef.h"
 #include "employee/EmpBlankPage.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpPage1.h"
 #include "employee/EmpPages.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeMessages.h"
@@ -249,7 +250,9 @@ protected:
 
     void AddEmployeeWithEverything(long id)
     {
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (?, 'Full', 'Jo', FALSE)"_s, {qlonglong(id)});
+        // As the program writes an employee: with a level (one without is hidden from every user but ADMIN).
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [SecLevel], [Left]) VALUES (?, 'Full', 'Jo', 0, FALSE)"_s,
+             {qlonglong(id)});
         for (const QString& insert : DependentInserts())
             Exec(insert.contains(u"%1"_s) ? insert.arg(id) : insert, {qlonglong(id)});
     }
@@ -595,6 +598,54 @@ TEST_P(EmpWindowTest, NavigationMovesTheWindowAndItsEntry)
     EXPECT_EQ(WindowCount(), 1);
     EXPECT_EQ(GetActiveEmpView(), ViewOf(3));
     EXPECT_FALSE(IsEmployeeOpen(2));
+}
+
+// The real Main page, kept while the window moves between an employee the user may see and
+// one outside the user's department: each move lays the page out for the employee now shown.
+TEST_P(EmpWindowTest, NavigationLaysTheMainPageOutForEachEmployeesRestriction)
+{
+    SetEmpPageFactory(P::Main, [](CEmpView&) -> CBasePage* { return new CEmpPage1; });
+    AddProfile(u"SALESONLY"_s, u"Sales only"_s);
+    AddUser(u"SAL"_s, u"Sales User"_s, QString(), u"SALESONLY"_s, 0, {{u"SALES"_s, kAccessAll}});
+    ASSERT_TRUE(SignOnAs(u"SAL"_s));
+    AddEmployee(1, u"Seller"_s, u"SALES"_s);
+    AddEmployee(2, u"Stores"_s, u"STORES"_s);
+    OpenEmployee(1);
+    CEmpView* view = ViewOf(1);
+    ASSERT_NE(view, nullptr);
+    auto* main = dynamic_cast<CEmpPage1*>(view->GetPage(P::Main));
+    ASSERT_NE(main, nullptr);
+    const auto shown = [main](int id) { return !main->GetDlgItem(id)->isHidden(); };
+    const auto editable = [main](int id) { return !main->Item<QLineEdit>(id)->isReadOnly(); };
+    ASSERT_TRUE(shown(CEmpPage1::IDC_NINO));
+    ASSERT_TRUE(editable(CEmpPage1::IDC_SURNAME));
+
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEXT_EMPLOYEE));
+    ASSERT_EQ(view->GetDocument()->m_nEmpID, 2);
+    ASSERT_EQ(view->GetPage(P::Main), main) << "the page is kept, so it must lay itself out again";
+    EXPECT_TRUE(view->m_bRestricted);
+    for (int id : {CEmpPage1::IDC_NINO, CEmpPage1::IDC_DOB, CEmpPage1::IDC_TITLE, CEmpPage1::IDC_DETAILS_GROUP})
+        EXPECT_FALSE(shown(id)) << id;
+    for (int id : {CEmpPage1::IDC_SURNAME, CEmpPage1::IDC_FORENAME})
+        EXPECT_FALSE(editable(id)) << id;
+
+    // Screen Designer mode shows every control of the page, but not what the restriction hides.
+    CDesignerState::Current().m_bDesignerActive = true;
+    main->ApplyDesignerMode();
+    EXPECT_FALSE(shown(CEmpPage1::IDC_NINO));
+    EXPECT_FALSE(shown(CEmpPage1::IDC_DOB));
+    EXPECT_TRUE(shown(CEmpPage1::IDC_SURNAME));
+    CDesignerState::Current().m_bDesignerActive = false;
+    main->ApplyDesignerMode();
+
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_PREVIOUS_EMPLOYEE));
+    ASSERT_EQ(view->GetDocument()->m_nEmpID, 1);
+    EXPECT_FALSE(view->m_bRestricted);
+    for (int id : {CEmpPage1::IDC_NINO, CEmpPage1::IDC_DOB, CEmpPage1::IDC_TITLE, CEmpPage1::IDC_DETAILS_GROUP})
+        EXPECT_TRUE(shown(id)) << id;
+    for (int id : {CEmpPage1::IDC_SURNAME, CEmpPage1::IDC_FORENAME})
+        EXPECT_TRUE(editable(id)) << id;
+    EXPECT_FALSE(editable(CEmpPage1::IDC_EMPID)) << "a saved employee's id stays fixed";
 }
 
 TEST_P(EmpWindowTest, DroppedFilesAreStoredOrLinkedAndOpenedFromAPrivateCopy)

@@ -612,8 +612,10 @@ TEST_P(EmployeeLookupTest, TheSystemCloseOfAModalLookupStopsItsFill)
 
 TEST_P(EmployeeLookupTest, TheSearchResultsExportWithTheEnginesExport)
 {
+    // A value of two lines shows its first line in the list, and is exported whole.
     Add({{1, u"Smith"_s, u"John"_s, QString(), false, u"SALES"_s, u"LEEDS"_s},
-         {2, u"Smyth"_s, u"Jane"_s, u"Q"_s, true, u"HR"_s, u"YORK"_s}});
+         {2, u"Smyth"_s, u"Jane"_s, u"Q"_s, true, u"HR"_s, u"YORK"_s},
+         {3, u"Smeth"_s, u"Ann"_s, u"Marie\nLouise"_s, false, u"HR"_s, u"YORK"_s}});
     CEmpSelectView* view = OpenLookup();
     Search(view, u"Sm?th"_s, true);
     ASSERT_EQ(view->GetSheet()->m_nCurrentStep, 2);
@@ -633,8 +635,9 @@ TEST_P(EmployeeLookupTest, TheSearchResultsExportWithTheEnginesExport)
               "\"Employee ID\",\"Surname\",\"Other Names\",\"Department\",\"Location\"\n"
               "1,\"Smith\",\"John\",\"SALES\",\"LEEDS\"\n"
               "2,\"Smyth\",\"Jane Q\",\"HR\",\"YORK\"\n"
+              "3,\"Smeth\",\"Ann Marie Louise\",\"HR\",\"YORK\"\n"
               "\n"
-              "\"Number of Employees:\",\"2\",\"\",\"\"\n"_s);
+              "\"Number of Employees:\",\"3\",\"\",\"\"\n"_s);
     // The report the preview draws is the same, with its titles.
     EXPECT_TRUE(view->GetReportText().startsWith(u"#T#Kestro Test Ltd\n#T#Employee Search Results\n\n"_s));
 }

@@ -2,8 +2,10 @@
 // data forms, and where it lives.
 
 #include "app/OrvaneApp.h"
+#include "app/ProfileSet.h"
 #include "app/UserSet.h"
 #include "employee/EmpMergeFile.h"
+#include "framework/BaseSet.h"
 #include "reportengine/ReportHost.h"
 #include "testsupport/TestDatabase.h"
 
@@ -69,9 +71,11 @@ protected:
         m_previousHost = CReportHost::Install(&m_host);
         app.SetUserInitials(kAdminUser);
         app.SetUserName(u"Pat O'Hara"_s);
+        ASSERT_TRUE(app.GetProfileSet().LoadForUser(kAdminUser));
     }
     void TearDown() override
     {
+        app.GetProfileSet().Close();
         CReportHost::Install(m_previousHost);
         DatabaseTest::TearDown();
     }
@@ -190,6 +194,44 @@ TEST_P(EmployeeMergeFileTest, AFailureStopsTheCallerAndLeavesNoOldFileBehind)
     EXPECT_FALSE(CEmpMergeFile::WriteMergeFile(7, false));
     EXPECT_EQ(m_messages.Texts().size(), 2);
     EXPECT_FALSE(QFile::exists(CEmpMergeFile::Path()));
+}
+
+// The file holds every detail of the employee: a user who may not see the employee in full
+// gets no file, and no earlier one is left to merge from.
+TEST_P(EmployeeMergeFileTest, AnEmployeeTheUserMayNotSeeIsRefused)
+{
+    AddEmployee(); // department and location empty, level 3
+    ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(7, false));
+    CProfileSet profile;
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
+    profile.AddNew();
+    profile.m_Profile = u"CLERK"_s;
+    profile.m_ProfileDesc = u"Clerks"_s;
+    ASSERT_TRUE(profile.SafeUpdate());
+    const struct {
+        const char* initials;
+        int level;
+        const char* dept;
+        bool allowed;
+    } users[] = {
+        {"SALES", 0, "SALES", false}, // another department
+        {"SENIOR", 5, "<<ALL>>", false}, // a level above the employee's
+        {"ALL", 3, "<<ALL>>", true},
+    };
+    for (const auto& u : users) {
+        const QString initials = QString::fromLatin1(u.initials);
+        Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, 'CLERK', ?)"_s,
+             {initials, initials, u.level});
+        Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, '<<ALL>>')"_s,
+             {initials, QString::fromLatin1(u.dept)});
+        app.SetUserInitials(initials);
+        ASSERT_TRUE(app.GetProfileSet().LoadForUser(initials)) << u.initials;
+        const int shown = int(m_messages.Texts().size());
+        EXPECT_EQ(CEmpMergeFile::WriteMergeFile(7, false), u.allowed) << u.initials;
+        EXPECT_EQ(QFile::exists(CEmpMergeFile::Path()), u.allowed) << u.initials;
+        const QStringList expected = u.allowed ? QStringList() : QStringList{kNoAccessMessage};
+        EXPECT_EQ(m_messages.Texts().mid(shown), expected) << u.initials;
+    }
 }
 
 KESTRO_ALL_BACKENDS(EmployeeMergeFileTest);

@@ -22,7 +22,13 @@ TEST(DisplayDateToDb, ConvertsOrRefusesTypedDates)
         {"1/1/39", true, "1939-01-01 00:00:00"},
         {"1/1/00", true, "2000-01-01 00:00:00"},
         {"31/12/99", true, "1999-12-31 00:00:00"},
-        {"1/1/205", true, "205-01-01 00:00:00"},
+        {"1/1/205", false, "1/1/205"}, // a year below 1000 is refused, never stored with fewer digits
+        {"01/01/0999", false, "01/01/0999"},
+        {"01/01/0000", false, "01/01/0000"},
+        {"01/01/0099", false, "01/01/0099"}, // four digits are taken as typed: not 1999
+        {"01/01/0038", false, "01/01/0038"},
+        {"01/01/1000", true, "1000-01-01 00:00:00"},
+        {"1/1/099", false, "1/1/099"},
         {"007/3/05", true, "2005-03-07 00:00:00"}, // leading zeros never widen a field
         {"29/02/2000", true, "2000-02-29 00:00:00"},
         {"29/02/2004", true, "2004-02-29 00:00:00"},

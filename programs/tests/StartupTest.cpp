@@ -5,7 +5,18 @@
 #include "programs/OrvaneStartup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QUuid>
+
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -159,6 +170,66 @@ TEST_P(StartupTest, ASecondCopyOnlyBringsTheFirstForward)
     for (int i = 0; i < 50 && first.MainFrame()->isMinimized(); ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(first.MainFrame()->isMinimized());
+}
+
+// The name lives where only this user can reach it: the runtime folder when it is private,
+// else a private folder of the user's own; never a folder others may enter.
+TEST(StartupInstanceFolder, IsPrivateToTheUser)
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(COrvaneStartup::PrivateRuntimeFolder(), QString::fromLocal8Bit(runtime));
+    QTemporaryDir open;
+    ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open.path()));
+    const QString chosen = COrvaneStartup::PrivateRuntimeFolder();
+    qputenv("XDG_RUNTIME_DIR", runtime);
+    EXPECT_NE(chosen, open.path()) << "a runtime folder others may enter is not used";
+    EXPECT_TRUE(chosen.isEmpty() || COrvaneStartup::IsPrivateFolder(chosen)) << chosen.toStdString();
+    EXPECT_FALSE(COrvaneStartup::IsPrivateFolder(open.path()));
+}
+
+// Another user listening on the name neither stops this copy nor hears from it: the copy
+// starts normally.
+TEST_P(StartupTest, ANameHeldByAnotherUserIsNotTrusted)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs the rights to change user";
+    QTemporaryDir shared;
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 0777), 0);
+    const QByteArray path = QFile::encodeName(shared.filePath(QStringLiteral("held")));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        // The other user: listens on the name and never answers.
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(1);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.constData(), sizeof address.sun_path - 1);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0)
+            ::_exit(1);
+        [[maybe_unused]] const auto sent = ::write(ready[1], "x", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char byte = 0;
+    const bool listening = ::read(ready[0], &byte, 1) == 1;
+    ::close(ready[0]);
+    const auto stopOther = qScopeGuard([other] {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+    });
+    ASSERT_TRUE(listening) << "the other user's listener did not start";
+
+    COrvaneStartup startup(app, QFile::decodeName(path));
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    EXPECT_TRUE(startup.InitInstance(Arguments()));
+    ASSERT_NE(startup.MainFrame(), nullptr);
+    EXPECT_TRUE(startup.MainFrame()->isVisible());
 }
 
 KESTRO_ALL_BACKENDS(StartupTest);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbException.h"
+#include "RowReader.h"
 #include "SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -64,7 +65,16 @@ public:
 
     const SqlDialect& Dialect() const { return m_dialect; }
     QString Translate(const QString& sql) const { return m_dialect.Translate(sql); }
+    // The connection for a statement of its own: a streaming reader that still holds it
+    // reads its rows ahead first.
     QSqlDatabase Handle() const;
+    // The reader whose pending rows hold the connection, until it finishes or is released.
+    void SetStreamingReader(CRowReader* reader) { m_streamingReader = reader; }
+    void ReleaseStreamingReader(const CRowReader* reader)
+    {
+        if (m_streamingReader == reader)
+            m_streamingReader = nullptr;
+    }
 
     // Turns a driver error into the exception type, recognising duplicate keys.
     [[noreturn]] static void Throw(const QSqlError& error, const QString& context = {});
@@ -78,4 +88,5 @@ private:
     SqlDialect m_dialect;
     int m_transDepth = 0;
     bool m_rollbackOnly = false;
+    mutable CRowReader* m_streamingReader = nullptr;
 };

@@ -1,16 +1,23 @@
-// Times reading whole tables through a forward-only, read-only record set against the
-// bare SQLite library reading the same columns of the same rows into the same kinds of
-// values, so that the cost the record-set layer adds is visible on realistic data.
+// Times reading whole tables through a forward-only, read-only record set against each
+// backend's bare client API (SQLite's library, the ODBC API, libpq) reading the same
+// columns of the same rows into the same kinds of values with the same conversions, so
+// that the cost the record-set layer adds is visible on realistic data.
 
+#include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/PgReader.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/OdbcReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
 
+#include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -18,6 +25,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <span>
 #include <vector>
@@ -194,8 +202,7 @@ public:
     bool& Bool(int column) { return m_bools[m_slot[column]]; }
 
     // Folds every member into one number: it keeps the reads from being optimised away, and
-    // two readers that fold equal numbers read equal rows. A date counts by its first ten
-    // characters, the date itself, since the record set adds the time of day to it.
+    // two readers that fold equal numbers read equal rows.
     std::uint64_t Fold() const
     {
         std::uint64_t h = 1469598103934665603ull;
@@ -207,12 +214,6 @@ public:
             case FieldKind::Int: mix(static_cast<std::uint64_t>(m_ints[slot])); break;
             case FieldKind::Double: mix(std::bit_cast<std::uint64_t>(m_doubles[slot])); break;
             case FieldKind::Bool: mix(m_bools[slot] ? 1 : 2); break;
-            case FieldKind::Date: {
-                const QString& s = m_texts[slot];
-                const qsizetype n = std::min<qsizetype>(s.size(), 10);
-                mix(static_cast<std::uint64_t>(n) << 32 | (n ? s[0].unicode() << 16 | s[n - 1].unicode() : 0));
-                break;
-            }
             default: {
                 const QString& s = m_texts[slot];
                 const qsizetype n = s.size();
@@ -292,8 +293,19 @@ Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const Boun
     return pass;
 }
 
-// The same statement through the bare library. Text becomes QString through
-// QString::fromUtf8, as the record set's members are QString; dates stay as stored.
+// Text and dates reach their QString members through the same conversions as the record
+// set's, reusing each member's buffer, so that both sides do the same work.
+void ConvertText(FieldKind kind, const char* p, qsizetype n, QString& out)
+{
+    if (!p)
+        out.clear();
+    else if (kind == FieldKind::Date)
+        RowText::Date(p, n, out);
+    else
+        RowText::Decode(p, n, out);
+}
+
+// The same statement through the bare SQLite library.
 Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
     RowValues row(columns);
@@ -315,8 +327,7 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
             case FieldKind::Binary: break;
             default: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                QString value = text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)) : QString();
-                row.Text(i) = std::move(value);
+                ConvertText(kind, text, text ? sqlite3_column_bytes(stmt, i) : 0, row.Text(i));
                 break;
             }
             }
@@ -331,7 +342,127 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
     return pass;
 }
 
+// The same statement through the bare ODBC API: SQLFetch, then SQLGetData for each cell.
+Pass ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, std::span<const BoundColumn> columns)
+{
+    RowValues row(columns);
+    Pass pass;
+    const int n = static_cast<int>(columns.size());
+    QByteArray buffer(4096, Qt::Uninitialized);
+    QByteArray whole;
+    const auto start = Clock::now();
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), static_cast<SQLINTEGER>(sql.size())))) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        throw CDBException(QStringLiteral("The bare ODBC statement failed."));
+    }
+    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        for (int i = 0; i < n; ++i) {
+            const SQLUSMALLINT col = static_cast<SQLUSMALLINT>(i + 1);
+            const FieldKind kind = columns[i].kind;
+            SQLLEN ind = 0;
+            switch (kind) {
+            case FieldKind::Long:
+            case FieldKind::Int:
+            case FieldKind::Bool: {
+                qint64 v = 0;
+                SQLGetData(stmt, col, SQL_C_SBIGINT, &v, sizeof v, &ind);
+                if (ind == SQL_NULL_DATA)
+                    v = 0;
+                if (kind == FieldKind::Long)
+                    row.Long(i) = static_cast<long>(v);
+                else if (kind == FieldKind::Int)
+                    row.Int(i) = static_cast<int>(v);
+                else
+                    row.Bool(i) = v != 0;
+                break;
+            }
+            case FieldKind::Double: {
+                double v = 0;
+                SQLGetData(stmt, col, SQL_C_DOUBLE, &v, sizeof v, &ind);
+                row.Double(i) = ind == SQL_NULL_DATA ? 0 : v;
+                break;
+            }
+            case FieldKind::Binary:
+                break;
+            default: {
+                SQLRETURN rc = SQLGetData(stmt, col, SQL_C_CHAR, buffer.data(), buffer.size(), &ind);
+                if (ind == SQL_NULL_DATA) {
+                    row.Text(i).clear();
+                    break;
+                }
+                if (rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= buffer.size())) {
+                    // A long value, in pieces.
+                    whole = QByteArray(buffer.constData(), buffer.size() - 1);
+                    while ((rc = SQLGetData(stmt, col, SQL_C_CHAR, buffer.data(), buffer.size(), &ind)) != SQL_NO_DATA && SQL_SUCCEEDED(rc)) {
+                        const bool more = ind == SQL_NO_TOTAL || ind >= buffer.size();
+                        whole.append(buffer.constData(), more ? buffer.size() - 1 : ind);
+                        if (!more)
+                            break;
+                    }
+                    ConvertText(kind, whole.constData(), whole.size(), row.Text(i));
+                } else {
+                    ConvertText(kind, buffer.constData(), ind, row.Text(i));
+                }
+                break;
+            }
+            }
+        }
+        pass.fold = Combine(pass.fold, row.Fold());
+        ++pass.rows;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    pass.ms = Millis(start);
+    return pass;
+}
+
+// The same statement through bare libpq: one result of every row, read cell by cell.
+Pass ReadBarePg(PGconn* conn, const QByteArray& sql, std::span<const BoundColumn> columns)
+{
+    RowValues row(columns);
+    Pass pass;
+    const int n = static_cast<int>(columns.size());
+    const auto start = Clock::now();
+    PGresult* r = PQexec(conn, sql.constData());
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        const QString error = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        throw CDBException(error);
+    }
+    const int rows = PQntuples(r);
+    for (int k = 0; k < rows; ++k) {
+        for (int i = 0; i < n; ++i) {
+            const char* p = PQgetisnull(r, k, i) ? nullptr : PQgetvalue(r, k, i);
+            const int len = p ? PQgetlength(r, k, i) : 0;
+            switch (columns[i].kind) {
+            case FieldKind::Long: row.Long(i) = static_cast<long>(RowText::ToInt64(p, len)); break;
+            case FieldKind::Int: row.Int(i) = static_cast<int>(RowText::ToInt64(p, len)); break;
+            case FieldKind::Bool: row.Bool(i) = RowText::ToInt64(p, len) != 0; break;
+            case FieldKind::Double: row.Double(i) = RowText::ToDouble(p, len); break;
+            case FieldKind::Binary: break;
+            default: ConvertText(columns[i].kind, p, len, row.Text(i)); break;
+            }
+        }
+        pass.fold = Combine(pass.fold, row.Fold());
+        ++pass.rows;
+    }
+    PQclear(r);
+    pass.ms = Millis(start);
+    return pass;
+}
+
+// One backend: the program's connection, and the bare client API on the same database.
+struct Backend {
+    QString name;
+    QString bareName;
+    std::unique_ptr<CDatabase> db;
+    std::function<Pass(const QByteArray&, std::span<const BoundColumn>)> bare;
+};
+
 struct Outcome {
+    QString backend;
+    QString bareName;
     QString table;
     int columns = 0;
     // The best of the runs of each reader.
@@ -340,18 +471,20 @@ struct Outcome {
     bool agree = true;
 };
 
-Outcome Measure(CDatabase& db, sqlite3* bare, const QString& table, std::span<const BoundColumn> columns, int runs)
+Outcome Measure(Backend& backend, const QString& table, std::span<const BoundColumn> columns, int runs)
 {
     Outcome out;
+    out.backend = backend.name;
+    out.bareName = backend.bareName;
     out.table = table;
     out.columns = static_cast<int>(columns.size());
     QString sql;
-    ReadWithRecordset(db, table, columns, &sql); // learns the statement, and warms the file cache
+    ReadWithRecordset(*backend.db, table, columns, &sql); // learns the statement, and warms the caches
     const QByteArray utf8 = sql.toUtf8();
     // Interleaved, so that a slow moment of the machine does not favour one reader.
     for (int run = 0; run < runs; ++run) {
-        const Pass a = ReadWithRecordset(db, table, columns);
-        const Pass b = ReadBare(bare, utf8, columns);
+        const Pass a = ReadWithRecordset(*backend.db, table, columns);
+        const Pass b = backend.bare(utf8, columns);
         if (run == 0 || a.ms < out.recordset.ms)
             out.recordset = a;
         if (run == 0 || b.ms < out.bare.ms)
@@ -365,7 +498,7 @@ Outcome Measure(CDatabase& db, sqlite3* bare, const QString& table, std::span<co
 int Main()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Times whole-table reads through record sets against bare SQLite."));
+    parser.setApplicationDescription(QStringLiteral("Times whole-table reads through record sets against each backend's bare client API."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("employees"), QStringLiteral("Employees to generate (default 100000)."));
     parser.addPositionalArgument(QStringLiteral("absences"), QStringLiteral("Absence rows to generate (default 1000000)."));
@@ -375,7 +508,10 @@ int Main()
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each reader (default 3); the best counts."),
                                   QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption rebuild(QStringLiteral("rebuild"), QStringLiteral("Generate the database again even when it exists."));
-    parser.addOptions({quick, dir, runs, rebuild});
+    const QCommandLineOption postgres(QStringLiteral("postgres"),
+                                      QStringLiteral("PostgreSQL server to copy the rows to (default: $KESTRO_TEST_PG; none: skipped)."),
+                                      QStringLiteral("connection"));
+    parser.addOptions({quick, dir, runs, rebuild, postgres});
     parser.process(*QCoreApplication::instance());
 
     BenchSizes sizes;
@@ -410,36 +546,79 @@ int Main()
                     sizes.employees, static_cast<long long>(data.jobs), static_cast<long long>(data.payRows),
                     static_cast<long long>(data.notes), static_cast<long long>(sizes.absences));
 
-    CDatabase db;
-    db.OpenSqliteFile(path);
-    sqlite3* bare = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "kestro_bench: %s\n", sqlite3_errmsg(bare));
-        sqlite3_close(bare);
+    std::vector<Backend> backends;
+    sqlite3* bareLite = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &bareLite, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "kestro_bench: %s\n", sqlite3_errmsg(bareLite));
+        sqlite3_close(bareLite);
         return 1;
+    }
+    {
+        Backend b{QStringLiteral("SQLite"), QStringLiteral("sqlite3_step"), std::make_unique<CDatabase>(), {}};
+        b.db->OpenSqliteFile(path);
+        b.bare = [bareLite](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBare(bareLite, sql, columns); };
+        backends.push_back(std::move(b));
+    }
+    const QString dsn = PrepareOdbcSource(folder, path);
+    if (dsn.isEmpty()) {
+        std::printf("  ODBC skipped: the SQLite ODBC driver is not installed\n");
+    } else {
+        Backend b{QStringLiteral("ODBC"), QStringLiteral("SQLFetch/GetData"), std::make_unique<CDatabase>(), {}};
+        b.db->OpenOdbc(dsn);
+        // The bare side uses the connection's own handle: the same driver, the same database.
+        SQLHDBC dbc = OdbcHandleOf(b.db->Handle());
+        b.bare = [dbc](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBareOdbc(dbc, sql, columns); };
+        backends.push_back(std::move(b));
+    }
+    const QString server = parser.isSet(postgres) ? parser.value(postgres) : qEnvironmentVariable("KESTRO_TEST_PG");
+    if (server.isEmpty()) {
+        std::printf("  PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
+    } else {
+        const auto copyStart = Clock::now();
+        const QString connection = PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-absence]")});
+        std::printf("  PostgreSQL copy ready in %.1f s\n", Millis(copyStart) / 1000);
+        Backend b{QStringLiteral("PostgreSQL"), QStringLiteral("libpq PQexec"), std::make_unique<CDatabase>(), {}};
+        b.db->OpenPostgres(connection);
+        CDatabase* db = b.db.get();
+        b.bare = [db](const QByteArray& sql, std::span<const BoundColumn> columns) {
+            return ReadBarePg(PgHandleOf(db->Handle()), sql, columns);
+        };
+        backends.push_back(std::move(b));
     }
 
     std::vector<Outcome> outcomes;
-    outcomes.push_back(Measure(db, bare, QStringLiteral("[Employee]"), kEmployeeColumns, runCount));
-    outcomes.push_back(Measure(db, bare, QStringLiteral("[e-absence]"), kAbsenceColumns, runCount));
-    sqlite3_close(bare);
-    db.Close();
+    for (Backend& b : backends) {
+        outcomes.push_back(Measure(b, QStringLiteral("[Employee]"), kEmployeeColumns, runCount));
+        outcomes.push_back(Measure(b, QStringLiteral("[e-absence]"), kAbsenceColumns, runCount));
+    }
+    // Each backend's record set against bare SQLite too: what the backend itself costs.
+    const double bareSqliteEmployee = outcomes[0].bare.ms;
 
-    std::printf("\nForward-only, read-only read of every row, best of %d runs (SQLite %s).\n", runCount, sqlite3_libversion());
-    std::printf("Bare reader: sqlite3_prepare_v2/step/column_*, text converted with QString::fromUtf8,\n"
-                "dates kept as stored; the record set also reshapes each date to \"yyyy-mm-dd hh:mm:ss\".\n\n");
-    std::printf("%-12s %4s %10s %15s %10s %7s\n", "table", "cols", "rows", "record set ms", "bare ms", "ratio");
+    std::printf("\nForward-only, read-only read of every row, best of %d interleaved runs (SQLite %s).\n", runCount, sqlite3_libversion());
+    std::printf("Both sides bind the same members and convert alike: text and dates through the same\n"
+                "decoder into reused strings, numbers from the client library's own form.\n\n");
+    std::printf("%-11s %-12s %4s %9s %12s %-17s %9s %7s %11s\n", "backend", "table", "cols", "rows", "record set", "bare API", "bare ms",
+                "ratio", "vs SQLite");
     bool agree = true;
     for (const Outcome& o : outcomes) {
-        std::printf("%-12s %4d %10lld %15.1f %10.1f %7.2f%s\n", qPrintable(o.table), o.columns, static_cast<long long>(o.recordset.rows),
-                    o.recordset.ms, o.bare.ms, o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0,
-                    o.agree ? "" : "  READERS DISAGREE");
+        const bool employee = o.table == QLatin1StringView("[Employee]");
+        std::printf("%-11s %-12s %4d %9lld %10.1fms %-17s %9.1f %7.2f", qPrintable(o.backend), qPrintable(o.table), o.columns,
+                    static_cast<long long>(o.recordset.rows), o.recordset.ms, qPrintable(o.bareName), o.bare.ms,
+                    o.bare.ms > 0 ? o.recordset.ms / o.bare.ms : 0.0);
+        if (employee && bareSqliteEmployee > 0)
+            std::printf(" %11.2f", o.recordset.ms / bareSqliteEmployee);
+        std::printf("%s\n", o.agree ? "" : "  READERS DISAGREE");
         agree = agree && o.agree;
     }
-    const std::int64_t expectedAbsences = sizes.absences;
-    if (outcomes[0].recordset.rows != sizes.employees || outcomes[1].recordset.rows != expectedAbsences) {
-        std::fprintf(stderr, "kestro_bench: the tables do not hold the generated rows.\n");
-        return 1;
+    backends.clear();
+    sqlite3_close(bareLite);
+
+    for (const Outcome& o : outcomes) {
+        const std::int64_t expected = o.table == QLatin1StringView("[Employee]") ? sizes.employees : sizes.absences;
+        if (o.recordset.rows != expected) {
+            std::fprintf(stderr, "kestro_bench: %s %s does not hold the generated rows.\n", qPrintable(o.backend), qPrintable(o.table));
+            return 1;
+        }
     }
     if (!agree) {
         std::fprintf(stderr, "kestro_bench: the record set and the bare reader read different values.\n");

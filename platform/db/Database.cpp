@@ -312,6 +312,11 @@ QString CDatabase::GetDatabaseFile() const
 
 QSqlDatabase CDatabase::Handle() const
 {
+    if (m_streamingReader) {
+        CRowReader* reader = m_streamingReader;
+        m_streamingReader = nullptr;
+        reader->Detach();
+    }
     return QSqlDatabase::database(m_connectionName, false);
 }
 

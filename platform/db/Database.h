@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DbException.h"
+#include "RowReader.h"
 #include "SqlDialect.h"
 
 #include <QSqlDatabase>
@@ -70,7 +71,16 @@ public:
 
     const SqlDialect& Dialect() const { return m_dialect; }
     QString Translate(const QString& sql) const { return m_dialect.Translate(sql); }
+    // The connection for a statement of its own: a streaming reader that still holds it
+    // reads its rows ahead first.
     QSqlDatabase Handle() const;
+    // The reader whose pending rows hold the connection, until it finishes or is released.
+    void SetStreamingReader(CRowReader* reader) { m_streamingReader = reader; }
+    void ReleaseStreamingReader(const CRowReader* reader)
+    {
+        if (m_streamingReader == reader)
+            m_streamingReader = nullptr;
+    }
 
     // The text a driver error is shown with: the database's own message (empty when there is none).
     static QString ErrorText(const QSqlError& error);
@@ -86,4 +96,5 @@ private:
     SqlDialect m_dialect;
     int m_transDepth = 0;
     bool m_rollbackOnly = false;
+    mutable CRowReader* m_streamingReader = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "Recordset.h"
 
+#include "OdbcReader.h"
+#include "PgReader.h"
 #include "SqliteReader.h"
 
 #include <QRegularExpression>
@@ -152,7 +154,10 @@ void RFX_LongBinary(CFieldExchange* pFX, QAnyStringView column, QByteArray& valu
 
 CRecordset::CRecordset(CDatabase* database) : m_pDatabase(database) {}
 
-CRecordset::~CRecordset() = default;
+CRecordset::~CRecordset()
+{
+    ReleaseNative();
+}
 
 bool CRecordset::Open(unsigned openType, const QString& sql, unsigned options)
 {
@@ -234,15 +239,25 @@ void CRecordset::Execute()
     m_rows.clear();
     m_columns.clear();
     m_stream.reset();
-    m_native.reset();
+    ReleaseNative();
     m_streaming = false;
     m_pos = -1;
     m_streamCount = 0;
     m_editMode = EditMode::None;
 
     if (m_openType == forwardOnly) {
-        if (sqlite3* handle = SqliteHandleOf(m_pDatabase->Handle())) {
-            m_native = std::make_unique<CSqliteReader>(handle, m_pDatabase->Translate(m_sql), m_params);
+        // Forward-only reads go through the backend's own client library where there is one.
+        const QSqlDatabase handle = m_pDatabase->Handle();
+        const QString sql = m_pDatabase->Translate(m_sql);
+        if (sqlite3* lite = SqliteHandleOf(handle)) {
+            m_native = std::make_unique<CSqliteReader>(lite, sql, m_params);
+        } else if (pg_conn* pg = PgHandleOf(handle)) {
+            m_native = std::make_unique<CPgReader>(pg, sql, m_params);
+            m_pDatabase->SetStreamingReader(m_native.get());
+        } else if (SQLHDBC odbc = OdbcHandleOf(handle)) {
+            m_native = std::make_unique<COdbcReader>(odbc, sql, m_params);
+        }
+        if (m_native) {
             for (int i = m_offset; i < m_native->ColumnCount(); ++i)
                 m_columns.push_back(CColumnInfo{m_native->ColumnName(i), m_native->ColumnType(i), -1, -1, true});
             m_streaming = true;
@@ -321,6 +336,7 @@ void CRecordset::FetchNextNative()
         return;
     if (!m_native->Next()) {
         m_streamEOF = true;
+        m_pDatabase->ReleaseStreamingReader(m_native.get());
         ResetMembers();
         return;
     }
@@ -423,10 +439,17 @@ void CRecordset::LoadCurrent()
         LoadFrom(m_rows[m_pos].values);
 }
 
+void CRecordset::ReleaseNative()
+{
+    if (m_native && m_pDatabase)
+        m_pDatabase->ReleaseStreamingReader(m_native.get());
+    m_native.reset();
+}
+
 void CRecordset::Close()
 {
     m_stream.reset();
-    m_native.reset();
+    ReleaseNative();
     m_streaming = false;
     m_rows.clear();
     m_columns.clear();

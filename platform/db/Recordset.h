@@ -26,7 +26,7 @@ enum class FieldKind {
 };
 
 class CRecordset;
-class CSqliteReader;
+class CRowReader;
 
 // Collects the bound columns of a record set, in the order the set binds them.
 class CFieldExchange {
@@ -35,7 +35,6 @@ public:
 
 private:
     friend class CRecordset;
-class CSqliteReader;
     explicit CFieldExchange(CRecordset* set) : m_set(set) {}
     CRecordset* m_set;
 };
@@ -147,6 +146,7 @@ private:
     void Execute();
     void FetchNextStreamed();
     void FetchNextNative();
+    void ReleaseNative();
     void LoadCurrent();
     void LoadFrom(const std::vector<QVariant>& values);
     static void AssignMember(Field& f, const QVariant& v);
@@ -161,7 +161,7 @@ private:
     std::vector<Row> m_rows;
     bool m_streaming = false;             // forward-only: rows are read as the set moves
     std::optional<QSqlQuery> m_stream;    // ... through the driver
-    std::unique_ptr<CSqliteReader> m_native; // ... or straight from SQLite
+    std::unique_ptr<CRowReader> m_native;   // ... or through the backend's own client library
     QString m_baseText;
     QString m_sql;
     QString m_table;     // the one table of an updatable set

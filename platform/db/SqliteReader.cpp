@@ -14,21 +14,6 @@ namespace {
     throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
-// Pure ASCII is by far the common case: copy it without the UTF-8 decoder.
-void DecodeInto(const char* p, int n, QString& out)
-{
-    for (int i = 0; i < n; ++i) {
-        if (static_cast<unsigned char>(p[i]) >= 0x80) {
-            out = QString::fromUtf8(p, n);
-            return;
-        }
-    }
-    out.resize(n);
-    QChar* d = out.data();
-    for (int i = 0; i < n; ++i)
-        d[i] = QLatin1Char(p[i]);
-}
-
 } // namespace
 
 sqlite3* SqliteHandleOf(const QSqlDatabase& db)
@@ -54,33 +39,26 @@ CSqliteReader::CSqliteReader(sqlite3* db, const QString& sql, const QVariantList
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         int rc = SQLITE_OK;
-        if (v.isNull()) {
+        switch (KindOfParam(v)) {
+        case ParamKind::Null:
             rc = sqlite3_bind_null(m_stmt, i + 1);
-        } else {
-            switch (v.metaType().id()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::UInt:
-            case QMetaType::Long:
-            case QMetaType::LongLong:
-            case QMetaType::ULongLong:
-                rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
-                break;
-            case QMetaType::Double:
-            case QMetaType::Float:
-                rc = sqlite3_bind_double(m_stmt, i + 1, v.toDouble());
-                break;
-            case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
-                rc = sqlite3_bind_blob(m_stmt, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            default: {
-                const QByteArray s = v.toString().toUtf8();
-                rc = sqlite3_bind_text(m_stmt, i + 1, s.constData(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            }
+            break;
+        case ParamKind::Whole:
+            rc = sqlite3_bind_int64(m_stmt, i + 1, v.toLongLong());
+            break;
+        case ParamKind::Fraction:
+            rc = sqlite3_bind_double(m_stmt, i + 1, v.toDouble());
+            break;
+        case ParamKind::Bytes: {
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(m_stmt, i + 1, b.constData(), static_cast<int>(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case ParamKind::Text: {
+            const QByteArray s = v.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, i + 1, s.constData(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
         }
         if (rc != SQLITE_OK) {
             sqlite3_finalize(m_stmt);
@@ -157,32 +135,13 @@ void CSqliteReader::Text(int column, QString& out) const
         out.clear();
         return;
     }
-    DecodeInto(p, sqlite3_column_bytes(m_stmt, column), out);
+    RowText::Decode(p, sqlite3_column_bytes(m_stmt, column), out);
 }
 
 void CSqliteReader::Date(int column, QString& out) const
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    const int n = p ? sqlite3_column_bytes(m_stmt, column) : 0;
-    if (n == 10 && p[4] == '-' && p[7] == '-') {
-        // A plain stored date: held with its midnight time, and the zero date as empty.
-        if (qstrncmp(p, "1899-12-30", 10) == 0) {
-            out.clear();
-            return;
-        }
-        static const char kMidnight[] = " 00:00:00";
-        out.resize(19);
-        QChar* d = out.data();
-        for (int i = 0; i < 10; ++i)
-            d[i] = QLatin1Char(p[i]);
-        for (int i = 0; i < 9; ++i)
-            d[10 + i] = QLatin1Char(kMidnight[i]);
-        return;
-    }
-    QString text;
-    if (p)
-        DecodeInto(p, n, text);
-    out = DbDate::ToMember(text);
+    RowText::Date(p, p ? sqlite3_column_bytes(m_stmt, column) : 0, out);
 }
 
 QVariant CSqliteReader::Value(int column) const

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DbException.h"
+#include "RowReader.h"
 
 #include <QMetaType>
 #include <QString>
@@ -9,32 +9,25 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-// A forward-only read straight from SQLite, for the reports and exports that read every
-// row of large tables: values go from the statement into the bound members without the
-// per-cell copies of the generic driver path.
-class CSqliteReader {
+// The reader over SQLite's own statement.
+class CSqliteReader final : public CRowReader {
 public:
     CSqliteReader(sqlite3* db, const QString& sql, const QVariantList& params); // throws CDBException
-    ~CSqliteReader();
+    ~CSqliteReader() override;
     CSqliteReader(const CSqliteReader&) = delete;
     CSqliteReader& operator=(const CSqliteReader&) = delete;
 
-    // Steps to the next row: false at the end; throws CDBException on failure.
-    bool Next();
-
-    int ColumnCount() const;
-    QString ColumnName(int column) const;
-    QMetaType ColumnType(int column) const;
-
-    bool IsNull(int column) const;
-    qint64 Int64(int column) const;
-    double Double(int column) const;
-    QByteArray Bytes(int column) const;
-    // Text decoded into `out`, reusing its buffer.
-    void Text(int column, QString& out) const;
-    // A stored date in the held form ("yyyy-mm-dd hh:mm:ss"; the zero date as empty).
-    void Date(int column, QString& out) const;
-    QVariant Value(int column) const;
+    bool Next() override;
+    int ColumnCount() const override;
+    QString ColumnName(int column) const override;
+    QMetaType ColumnType(int column) const override;
+    bool IsNull(int column) const override;
+    qint64 Int64(int column) const override;
+    double Double(int column) const override;
+    QByteArray Bytes(int column) const override;
+    void Text(int column, QString& out) const override;
+    void Date(int column, QString& out) const override;
+    QVariant Value(int column) const override;
 
 private:
     sqlite3* m_db;

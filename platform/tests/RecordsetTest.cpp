@@ -281,6 +281,66 @@ TEST_P(RecordsetTest, ForwardOnlyStreamsEveryRow)
     EXPECT_THROW(set.MovePrev(), CDBException);
 }
 
+// A forward-only read goes straight through each backend's client library: values longer
+// than its buffers, text beyond ASCII, NULLs and dates read as the generic path reads them,
+// bound values select the rows, and other statements can run while rows are still pending.
+TEST_P(RecordsetTest, ForwardOnlyReadsWholeValuesAndLetsOtherStatementsRunMidway)
+{
+    const QString longGrade = QString(3000, u'x') + QStringLiteral("\u00e9\u20ac end");
+    struct Case {
+        long emp;
+        QVariant passed;
+        QVariant grade;
+        QString wantPassed;
+        QString wantGrade;
+    };
+    const std::vector<Case> cases = {
+        {1, QStringLiteral("2001-02-03"), longGrade, QStringLiteral("2001-02-03 00:00:00"), longGrade},
+        {2, QVariant(), QStringLiteral("Distinction \u00fc"), QString(), QStringLiteral("Distinction \u00fc")},
+        {3, QStringLiteral("1899-12-30"), QVariant(), QString(), QString()},
+        {4, QStringLiteral("2010-05-06 07:08:09"), QString(300, u'\u00e5'), QStringLiteral("2010-05-06 07:08:09"), QString(300, u'\u00e5')},
+    };
+    Db().BeginTrans();
+    for (int k = 0; k < 600; ++k) {
+        for (const Case& c : cases)
+            AddQual(c.emp + 10 * k, QStringLiteral("Q%1").arg(k), c.passed, c.grade);
+    }
+    AddQual(99999, QStringLiteral("OTHER"), QVariant(), QVariant());
+    Db().CommitTrans();
+
+    QualRows set(&Db());
+    set.m_strFilter = QStringLiteral("[QualCode] LIKE ?");
+    set.m_params = {QStringLiteral("q%")};
+    set.m_strSort = QStringLiteral("[EmpID]");
+    set.Open(CRecordset::forwardOnly, QString(), CRecordset::readOnly);
+    long rows = 0;
+    for (; !set.IsEOF(); set.MoveNext()) {
+        const Case& c = cases[(set.empId % 10) - 1];
+        ASSERT_EQ(set.empId / 10, rows / 4);
+        EXPECT_EQ(set.passed, c.wantPassed) << set.empId;
+        EXPECT_EQ(set.grade, c.wantGrade) << set.empId;
+        EXPECT_EQ(set.IsFieldNull(&set.grade), c.grade.isNull()) << set.empId;
+        if (rows == 5) {
+            // Mid-read: a statement and a written transaction on the same connection.
+            EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-qualifications]")).toInt(), 2401);
+            ASSERT_TRUE(Db().BeginTrans());
+            AddLoc(QStringLiteral("MID"), QStringLiteral("Midway"), true);
+            ASSERT_TRUE(Db().CommitTrans());
+            LocRows other(&Db());
+            other.Open(CRecordset::forwardOnly, QString(), CRecordset::readOnly);
+            EXPECT_EQ(other.code, QStringLiteral("MID"));
+        }
+        ++rows;
+    }
+    EXPECT_EQ(rows, 2400);
+
+    QualRows bad(&Db());
+    EXPECT_THROW(bad.Open(CRecordset::forwardOnly, QStringLiteral("SELECT [nosuchcolumn] FROM [e-qualifications]"), CRecordset::readOnly),
+                 CDBException);
+    // The connection is still usable after the refused statement.
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [v-loc]")).toInt(), 1);
+}
+
 TEST_P(RecordsetTest, NestedRollbackUndoesTheWholeTransaction)
 {
     ASSERT_TRUE(Db().BeginTrans());

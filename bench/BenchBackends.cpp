@@ -1,0 +1,167 @@
+#include "BenchBackends.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/PgReader.h"
+#include "schema/Schema.h"
+
+#include <QFile>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace {
+
+const char kOdbcDsn[] = "KestroBench";
+
+QString SqliteOdbcDriver()
+{
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so", "/usr/lib/aarch64-linux-gnu/odbc/libsqlite3odbc.so",
+                             "/usr/lib/odbc/libsqlite3odbc.so", "/usr/local/lib/libsqlite3odbc.so"}) {
+        if (QFile::exists(QString::fromLatin1(path)))
+            return QString::fromLatin1(path);
+    }
+    return QString();
+}
+
+// COPY's text form of one SQLite value.
+void AppendCopyValue(sqlite3_stmt* stmt, int column, QByteArray& out)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        out += "\\N";
+        return;
+    case SQLITE_INTEGER:
+        out += QByteArray::number(sqlite3_column_int64(stmt, column));
+        return;
+    case SQLITE_FLOAT:
+        out += QByteArray::number(sqlite3_column_double(stmt, column), 'g', 17);
+        return;
+    case SQLITE_BLOB: {
+        const QByteArray bytes(static_cast<const char*>(sqlite3_column_blob(stmt, column)), sqlite3_column_bytes(stmt, column));
+        out += "\\\\x" + bytes.toHex();
+        return;
+    }
+    default: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        const int n = sqlite3_column_bytes(stmt, column);
+        for (int i = 0; i < n; ++i) {
+            switch (p[i]) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += p[i]; break;
+            }
+        }
+    }
+    }
+}
+
+[[noreturn]] void FailPg(PGconn* conn)
+{
+    throw CDBException(QString::fromUtf8(PQerrorMessage(conn)).trimmed());
+}
+
+void CopyTable(sqlite3* lite, PGconn* pg, const QString& table)
+{
+    const QString bare = table.mid(1, table.size() - 2);
+    const QByteArray select = QStringLiteral("SELECT * FROM %1").arg(table).toUtf8();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(lite, select.constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
+    const int columns = sqlite3_column_count(stmt);
+    QByteArray names;
+    for (int i = 0; i < columns; ++i)
+        names += (i ? ", \"" : "\"") + QByteArray(sqlite3_column_name(stmt, i)).toLower() + '"';
+    const QByteArray copy = "COPY \"" + bare.toLower().toUtf8() + "\" (" + names + ") FROM STDIN";
+    PGresult* r = PQexec(pg, copy.constData());
+    if (PQresultStatus(r) != PGRES_COPY_IN) {
+        PQclear(r);
+        sqlite3_finalize(stmt);
+        FailPg(pg);
+    }
+    PQclear(r);
+    QByteArray chunk;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < columns; ++i) {
+            if (i)
+                chunk += '\t';
+            AppendCopyValue(stmt, i, chunk);
+        }
+        chunk += '\n';
+        if (chunk.size() > (1 << 20)) {
+            if (PQputCopyData(pg, chunk.constData(), static_cast<int>(chunk.size())) != 1)
+                FailPg(pg);
+            chunk.clear();
+        }
+    }
+    sqlite3_finalize(stmt);
+    if (PQputCopyData(pg, chunk.constData(), static_cast<int>(chunk.size())) != 1 || PQputCopyEnd(pg, nullptr) != 1)
+        FailPg(pg);
+    r = PQgetResult(pg);
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    PQclear(r);
+    while ((r = PQgetResult(pg)))
+        PQclear(r);
+    if (!ok)
+        FailPg(pg);
+}
+
+} // namespace
+
+QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath)
+{
+    const QString driver = SqliteOdbcDriver();
+    if (driver.isEmpty())
+        return QString();
+    const QString ini = folder + QStringLiteral("/odbc.ini");
+    QFile file(ini);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QString();
+    file.write(QStringLiteral("[%1]\nDriver=%2\nDatabase=%3\nTimeout=10000\n").arg(QLatin1StringView(kOdbcDsn), driver, sqlitePath).toUtf8());
+    file.close();
+    qputenv("ODBCINI", ini.toLocal8Bit());
+    qputenv("ODBCSYSINI", folder.toLocal8Bit());
+    return QLatin1StringView(kOdbcDsn);
+}
+
+QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables)
+{
+    const QString schema = QStringLiteral("kestro_bench_%1_%2").arg(sizes.employees).arg(sizes.absences);
+    const QString connection = server + QStringLiteral(" options=-csearch_path=%1,public").arg(schema);
+    {
+        CDatabase admin;
+        admin.OpenPostgres(server);
+        const QVariant done = admin.ScalarQuery(QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = ? AND tablename = 'bench_complete'"),
+                                                {schema});
+        if (!done.isNull())
+            return connection;
+        admin.ExecuteSQL(QStringLiteral("SET client_min_messages TO warning"));
+        admin.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+        admin.ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+    }
+    CDatabase db;
+    db.OpenPostgres(connection);
+    EnsureKestroSchema(db);
+    if (!db.TableExists(QStringLiteral("[e-absence]")))
+        CSchemaRunner::Apply(db, {{QStringLiteral("bench"), AbsenceTableSql()}});
+    sqlite3* lite = nullptr;
+    if (sqlite3_open_v2(sqlitePath.toUtf8().constData(), &lite, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(lite);
+        throw CDBException(QStringLiteral("Cannot open %1.").arg(sqlitePath));
+    }
+    PGconn* pg = PgHandleOf(db.Handle());
+    try {
+        for (const QString& table : tables) {
+            db.ExecuteSQL(QStringLiteral("DELETE FROM %1").arg(table));
+            CopyTable(lite, pg, table);
+            db.ExecuteSQL(QStringLiteral("ANALYZE %1").arg(table));
+        }
+    } catch (...) {
+        sqlite3_close(lite);
+        throw;
+    }
+    sqlite3_close(lite);
+    db.ExecuteSQL(QStringLiteral("CREATE TABLE bench_complete (done INTEGER)"));
+    return connection;
+}

@@ -1,0 +1,386 @@
+#include "OdbcReader.h"
+
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <sqlext.h>
+
+#include <cstring>
+
+namespace {
+
+// Buffers for one block stay near a megabyte, whatever the width of the rows.
+constexpr SQLLEN kBlockBytes = 1 << 20;
+constexpr SQLULEN kMaxBlock = 512;
+// Text whose declared size is unknown or large gets this many bytes per row; a longer
+// value is read whole on its own.
+constexpr SQLLEN kTextBytes = 256;
+
+bool IsWhole(SQLSMALLINT t)
+{
+    return t == SQL_INTEGER || t == SQL_SMALLINT || t == SQL_TINYINT || t == SQL_BIGINT || t == SQL_BIT;
+}
+
+bool IsFraction(SQLSMALLINT t)
+{
+    return t == SQL_REAL || t == SQL_FLOAT || t == SQL_DOUBLE || t == SQL_NUMERIC || t == SQL_DECIMAL;
+}
+
+bool IsBinary(SQLSMALLINT t)
+{
+    return t == SQL_BINARY || t == SQL_VARBINARY || t == SQL_LONGVARBINARY;
+}
+
+QString Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
+{
+    QString text;
+    SQLCHAR state[6];
+    SQLCHAR message[1024];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length)); ++i) {
+        if (!text.isEmpty())
+            text += u' ';
+        text += QString::fromUtf8(reinterpret_cast<const char*>(message), qMin<SQLSMALLINT>(length, sizeof message - 1));
+    }
+    return text;
+}
+
+// "?" placeholders take the values as the generic driver path would send them.
+struct Param {
+    SQLSMALLINT cType = SQL_C_CHAR;
+    SQLSMALLINT sqlType = SQL_VARCHAR;
+    QByteArray bytes;
+    qint64 whole = 0;
+    double fraction = 0;
+    SQLLEN ind = 0;
+};
+
+} // namespace
+
+SQLHDBC OdbcHandleOf(const QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1StringView("QODBC") || !db.driver())
+        return SQL_NULL_HDBC;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || handle.metaType().sizeOf() != sizeof(SQLHDBC))
+        return SQL_NULL_HDBC;
+    return *static_cast<const SQLHDBC*>(handle.constData());
+}
+
+COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params)
+{
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_stmt)))
+        Fail(SQL_HANDLE_DBC, connection, "allocate a statement");
+    const QByteArray text = sql.toUtf8();
+    if (!SQL_SUCCEEDED(SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), static_cast<SQLINTEGER>(text.size()))))
+        Fail(SQL_HANDLE_STMT, m_stmt, "prepare");
+
+    SQLSMALLINT marks = 0;
+    if (SQL_SUCCEEDED(SQLNumParams(m_stmt, &marks)) && marks != params.size())
+        throw CDBException(QStringLiteral("Parameter count mismatch"));
+    std::vector<Param> values(params.size());
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        Param& p = values[i];
+        SQLPOINTER data = nullptr;
+        SQLLEN size = 0;
+        switch (KindOfParam(v)) {
+        case ParamKind::Null:
+            p.ind = SQL_NULL_DATA;
+            p.cType = v.metaType().id() == QMetaType::QByteArray ? SQL_C_BINARY : SQL_C_CHAR;
+            p.sqlType = v.metaType().id() == QMetaType::QByteArray ? SQL_LONGVARBINARY : SQL_VARCHAR;
+            size = 1;
+            break;
+        case ParamKind::Whole:
+            p.whole = v.toLongLong();
+            p.cType = SQL_C_SBIGINT;
+            p.sqlType = SQL_BIGINT;
+            data = &p.whole;
+            break;
+        case ParamKind::Fraction:
+            p.fraction = v.toDouble();
+            p.cType = SQL_C_DOUBLE;
+            p.sqlType = SQL_DOUBLE;
+            data = &p.fraction;
+            break;
+        case ParamKind::Bytes:
+            p.bytes = v.toByteArray();
+            p.cType = SQL_C_BINARY;
+            p.sqlType = SQL_LONGVARBINARY;
+            break;
+        case ParamKind::Text:
+            p.bytes = v.toString().toUtf8();
+            break;
+        }
+        if (!data && p.ind != SQL_NULL_DATA) {
+            data = p.bytes.data();
+            p.ind = p.bytes.size();
+            size = qMax<SQLLEN>(1, p.bytes.size());
+        }
+        if (!SQL_SUCCEEDED(SQLBindParameter(m_stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, p.cType, p.sqlType,
+                                            static_cast<SQLULEN>(size), 0, data, size, &p.ind)))
+            Fail(SQL_HANDLE_STMT, m_stmt, "bind a value");
+    }
+    const SQLRETURN rc = SQLExecute(m_stmt);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
+        Fail(SQL_HANDLE_STMT, m_stmt, "execute");
+
+    SQLSMALLINT count = 0;
+    if (!SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &count)))
+        Fail(SQL_HANDLE_STMT, m_stmt, "describe");
+    m_columns.resize(count);
+    SQLLEN rowBytes = 0;
+    for (SQLSMALLINT i = 0; i < count; ++i) {
+        Column& c = m_columns[i];
+        SQLCHAR name[256];
+        SQLSMALLINT nameLength = 0, decimals = 0, nullable = 0;
+        SQLULEN size = 0;
+        if (!SQL_SUCCEEDED(SQLDescribeCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLength, &c.sqlType, &size, &decimals, &nullable)))
+            Fail(SQL_HANDLE_STMT, m_stmt, "describe");
+        c.name = QString::fromUtf8(reinterpret_cast<const char*>(name), qMin<SQLSMALLINT>(nameLength, sizeof name - 1));
+        if (IsWhole(c.sqlType)) {
+            c.cType = SQL_C_SBIGINT;
+            c.width = sizeof(qint64);
+        } else if (IsFraction(c.sqlType) && c.sqlType != SQL_NUMERIC && c.sqlType != SQL_DECIMAL) {
+            c.cType = SQL_C_DOUBLE;
+            c.width = sizeof(double);
+        } else {
+            // Text, dates and exact decimals as text: the one conversion every backend shares.
+            c.cType = IsBinary(c.sqlType) ? SQL_C_BINARY : SQL_C_CHAR;
+            // Room for UTF-8 of a short declared size, and the terminating zero.
+            c.width = (size > 0 && size <= 64 ? static_cast<SQLLEN>(size) * 4 : kTextBytes) + 1;
+        }
+        rowBytes += c.width + static_cast<SQLLEN>(sizeof(SQLLEN));
+    }
+
+    // Rows come a block at a time when the driver can hand out a long value from inside a
+    // block; otherwise one row per fetch, still straight into the bound buffers.
+    SQLUINTEGER extensions = 0;
+    SQLGetInfo(connection, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+    const bool canGetBound = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER);
+    m_getDataInBlock = canGetBound && (extensions & SQL_GD_BLOCK);
+    m_block = 1;
+    if (m_getDataInBlock && rowBytes > 0) {
+        m_block = qBound<SQLULEN>(1, static_cast<SQLULEN>(kBlockBytes / rowBytes), kMaxBlock);
+        if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_block), 0)))
+            m_block = 1;
+    }
+    SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+    for (SQLSMALLINT i = 0; i < count; ++i) {
+        Column& c = m_columns[i];
+        c.data.resize(static_cast<std::size_t>(c.width) * m_block);
+        c.ind.resize(m_block);
+        if (!SQL_SUCCEEDED(SQLBindCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, c.data.data(), c.width, c.ind.data())))
+            Fail(SQL_HANDLE_STMT, m_stmt, "bind a column");
+    }
+    // A long value of a driver without bound SQLGetData cannot be read whole: it is refused, not cut.
+    if (!canGetBound)
+        m_getDataInBlock = false;
+}
+
+COdbcReader::~COdbcReader()
+{
+    if (m_stmt != SQL_NULL_HSTMT) {
+        SQLCloseCursor(m_stmt);
+        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+    }
+}
+
+void COdbcReader::Fail(SQLSMALLINT handleType, SQLHANDLE handle, const char* what)
+{
+    QString text = Diagnostics(handleType, handle);
+    if (text.isEmpty())
+        text = QStringLiteral("The ODBC driver could not %1.").arg(QLatin1StringView(what));
+    throw CDBException(text);
+}
+
+bool COdbcReader::Next()
+{
+    if (m_done)
+        return false;
+    if (m_started && m_row + 1 < m_fetched) {
+        ++m_row;
+    } else {
+        m_fetched = 0;
+        const SQLRETURN rc = SQLFetch(m_stmt);
+        if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && m_fetched == 0)) {
+            m_done = true;
+            return false;
+        }
+        if (!SQL_SUCCEEDED(rc))
+            Fail(SQL_HANDLE_STMT, m_stmt, "fetch");
+        m_started = true;
+        m_row = 0;
+    }
+    ReadOverflow();
+    return true;
+}
+
+void COdbcReader::ReadOverflow()
+{
+    bool positioned = m_block == 1;
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        Column& c = m_columns[i];
+        const SQLLEN ind = c.ind[m_row];
+        c.overflow = (c.cType == SQL_C_CHAR || c.cType == SQL_C_BINARY) && ind != SQL_NULL_DATA
+            && (ind == SQL_NO_TOTAL || ind > c.width - (c.cType == SQL_C_CHAR ? 1 : 0));
+        if (!c.overflow)
+            continue;
+        if (!positioned) {
+            if (!m_getDataInBlock || !SQL_SUCCEEDED(SQLSetPos(m_stmt, static_cast<SQLSETPOSIROW>(m_row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+                Fail(SQL_HANDLE_STMT, m_stmt, "read a long value");
+            positioned = true;
+        }
+        // The whole value, piece by piece; a text piece ends in a zero that is not part of it.
+        c.whole.clear();
+        char piece[4096];
+        for (;;) {
+            SQLLEN got = 0;
+            const SQLRETURN rc = SQLGetData(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, piece, sizeof piece, &got);
+            if (rc == SQL_NO_DATA)
+                break;
+            if (!SQL_SUCCEEDED(rc))
+                Fail(SQL_HANDLE_STMT, m_stmt, "read a long value");
+            const SQLLEN room = static_cast<SQLLEN>(sizeof piece) - (c.cType == SQL_C_CHAR ? 1 : 0);
+            const bool more = got == SQL_NO_TOTAL || got > room;
+            c.whole.append(piece, more ? room : got);
+            if (!more)
+                break;
+        }
+    }
+}
+
+const char* COdbcReader::Cell(int column, SQLLEN& length) const
+{
+    const Column& c = m_columns[column];
+    if (c.overflow) {
+        length = c.whole.size();
+        return c.whole.constData();
+    }
+    length = c.ind[m_row];
+    if (length == SQL_NULL_DATA) {
+        length = 0;
+        return nullptr;
+    }
+    return c.data.data() + static_cast<std::size_t>(c.width) * m_row;
+}
+
+QString COdbcReader::ColumnName(int column) const
+{
+    return m_columns[column].name;
+}
+
+QMetaType COdbcReader::ColumnType(int column) const
+{
+    const SQLSMALLINT t = m_columns[column].sqlType;
+    if (IsWhole(t))
+        return QMetaType(QMetaType::LongLong);
+    if (IsFraction(t))
+        return QMetaType(QMetaType::Double);
+    if (IsBinary(t))
+        return QMetaType(QMetaType::QByteArray);
+    return QMetaType(QMetaType::QString);
+}
+
+bool COdbcReader::IsNull(int column) const
+{
+    return m_columns[column].ind[m_row] == SQL_NULL_DATA;
+}
+
+qint64 COdbcReader::Int64(int column) const
+{
+    const Column& c = m_columns[column];
+    if (c.ind[m_row] == SQL_NULL_DATA)
+        return 0;
+    const char* p = c.data.data() + static_cast<std::size_t>(c.width) * m_row;
+    if (c.cType == SQL_C_SBIGINT)
+        return *reinterpret_cast<const qint64*>(p);
+    if (c.cType == SQL_C_DOUBLE)
+        return static_cast<qint64>(*reinterpret_cast<const double*>(p));
+    SQLLEN n = 0;
+    p = Cell(column, n);
+    return RowText::ToInt64(p, n);
+}
+
+double COdbcReader::Double(int column) const
+{
+    const Column& c = m_columns[column];
+    if (c.ind[m_row] == SQL_NULL_DATA)
+        return 0;
+    const char* p = c.data.data() + static_cast<std::size_t>(c.width) * m_row;
+    if (c.cType == SQL_C_DOUBLE)
+        return *reinterpret_cast<const double*>(p);
+    if (c.cType == SQL_C_SBIGINT)
+        return static_cast<double>(*reinterpret_cast<const qint64*>(p));
+    SQLLEN n = 0;
+    p = Cell(column, n);
+    return RowText::ToDouble(p, n);
+}
+
+QByteArray COdbcReader::Bytes(int column) const
+{
+    const Column& c = m_columns[column];
+    if (c.cType == SQL_C_SBIGINT || c.cType == SQL_C_DOUBLE)
+        return Value(column).toByteArray();
+    SQLLEN n = 0;
+    const char* p = Cell(column, n);
+    return p ? QByteArray(p, n) : QByteArray();
+}
+
+void COdbcReader::Text(int column, QString& out) const
+{
+    const Column& c = m_columns[column];
+    if (c.cType == SQL_C_SBIGINT || c.cType == SQL_C_DOUBLE) {
+        out = IsNull(column) ? QString() : Value(column).toString();
+        return;
+    }
+    SQLLEN n = 0;
+    const char* p = Cell(column, n);
+    if (!p) {
+        out.clear();
+        return;
+    }
+    RowText::Decode(p, n, out);
+}
+
+void COdbcReader::Date(int column, QString& out) const
+{
+    if (IsNull(column)) {
+        out.clear();
+        return;
+    }
+    if (m_columns[column].cType != SQL_C_CHAR) {
+        QString text;
+        Text(column, text);
+        out = DbDate::ToMember(text);
+        return;
+    }
+    SQLLEN n = 0;
+    const char* p = Cell(column, n);
+    RowText::Date(p, n, out);
+}
+
+QVariant COdbcReader::Value(int column) const
+{
+    const Column& c = m_columns[column];
+    if (c.ind[m_row] == SQL_NULL_DATA)
+        return QVariant();
+    const char* p = c.data.data() + static_cast<std::size_t>(c.width) * m_row;
+    switch (c.cType) {
+    case SQL_C_SBIGINT:
+        return QVariant(*reinterpret_cast<const qint64*>(p));
+    case SQL_C_DOUBLE:
+        return QVariant(*reinterpret_cast<const double*>(p));
+    case SQL_C_BINARY:
+        return QVariant(Bytes(column));
+    default:
+        if (IsFraction(c.sqlType))
+            return QVariant(Double(column));
+        QString s;
+        Text(column, s);
+        return QVariant(s);
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "RowReader.h"
+
+#include <sql.h>
+
+#include <vector>
+
+// The reader over the ODBC API itself: result columns are bound once to column-wise
+// buffers and rows arrive a block at a time (SQL_ATTR_ROW_ARRAY_SIZE) where the driver
+// can hand out a long value from inside a block; otherwise one bound row per fetch.
+// A value longer than its buffer is read whole with SQLGetData, never cut short.
+class COdbcReader final : public CRowReader {
+public:
+    COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params); // throws CDBException
+    ~COdbcReader() override;
+    COdbcReader(const COdbcReader&) = delete;
+    COdbcReader& operator=(const COdbcReader&) = delete;
+
+    bool Next() override;
+    int ColumnCount() const override { return static_cast<int>(m_columns.size()); }
+    QString ColumnName(int column) const override;
+    QMetaType ColumnType(int column) const override;
+    bool IsNull(int column) const override;
+    qint64 Int64(int column) const override;
+    double Double(int column) const override;
+    QByteArray Bytes(int column) const override;
+    void Text(int column, QString& out) const override;
+    void Date(int column, QString& out) const override;
+    QVariant Value(int column) const override;
+
+    // Rows per fetch that the reader uses with this statement (for the benchmarks).
+    SQLULEN BlockSize() const { return m_block; }
+
+private:
+    struct Column {
+        QString name;
+        SQLSMALLINT sqlType = 0;
+        SQLSMALLINT cType = 0;      // SQL_C_SBIGINT, SQL_C_DOUBLE, SQL_C_CHAR or SQL_C_BINARY
+        SQLLEN width = 0;           // bytes per row in the buffer
+        std::vector<char> data;     // width * block bytes
+        std::vector<SQLLEN> ind;    // length or SQL_NULL_DATA, one per row
+        QByteArray whole;           // the current row's value when it did not fit its buffer
+        bool overflow = false;
+    };
+
+    [[noreturn]] void Fail(SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
+    void ReadOverflow();
+    // The current cell's bytes (a whole long value when it overflowed its buffer).
+    const char* Cell(int column, SQLLEN& length) const;
+    bool IsNumber(int column, SQLSMALLINT cType) const { return m_columns[column].cType == cType; }
+
+    SQLHSTMT m_stmt = SQL_NULL_HSTMT;
+    std::vector<Column> m_columns;
+    SQLULEN m_block = 1;
+    SQLULEN m_fetched = 0;
+    SQLULEN m_row = 0;
+    bool m_started = false;
+    bool m_done = false;
+    bool m_getDataInBlock = false;
+};
+
+// The connection's own ODBC handle when the connection is Qt's ODBC driver.
+SQLHDBC OdbcHandleOf(const class QSqlDatabase& db);

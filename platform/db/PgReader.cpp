@@ -1,0 +1,282 @@
+#include "PgReader.h"
+
+#include "SqlDialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+
+#include <libpq-fe.h>
+
+#include <vector>
+
+namespace {
+
+// Type oids of the built-in types the schema uses (pg_type.h).
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
+
+QMetaType TypeOf(Oid type)
+{
+    switch (type) {
+    case kBool:
+        return QMetaType(QMetaType::Bool);
+    case kInt8:
+    case kInt2:
+    case kInt4:
+    case kOid:
+        return QMetaType(QMetaType::LongLong);
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return QMetaType(QMetaType::Double);
+    case kBytea:
+        return QMetaType(QMetaType::QByteArray);
+    default:
+        return QMetaType(QMetaType::QString);
+    }
+}
+
+} // namespace
+
+pg_conn* PgHandleOf(const QSqlDatabase& db)
+{
+    if (db.driverName() != QLatin1StringView("QPSQL") || !db.driver())
+        return nullptr;
+    const QVariant handle = db.driver()->handle();
+    if (!handle.isValid() || (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn* const*>(handle.constData());
+}
+
+QByteArray CPgReader::NumberPlaceholders(const QString& sql)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    int number = 0;
+    char quote = 0;
+    for (const char c : in) {
+        if (quote) {
+            // A doubled quote closes and reopens: the text stays quoted either way.
+            if (c == quote)
+                quote = 0;
+            out += c;
+            continue;
+        }
+        if (c == '\'' || c == '"') {
+            quote = c;
+            out += c;
+        } else if (c == '?') {
+            out += '$';
+            out += QByteArray::number(++number);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList& params) : m_conn(connection)
+{
+    const QByteArray text = NumberPlaceholders(sql);
+    std::vector<QByteArray> held(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    std::vector<int> lengths(params.size(), 0);
+    std::vector<int> formats(params.size(), 0);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        switch (KindOfParam(v)) {
+        case ParamKind::Null:
+            continue;
+        case ParamKind::Whole:
+            held[i] = v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "true" : "false") : QByteArray::number(v.toLongLong());
+            break;
+        case ParamKind::Fraction:
+            held[i] = QByteArray::number(v.toDouble(), 'g', 17);
+            break;
+        case ParamKind::Bytes:
+            held[i] = v.toByteArray();
+            formats[i] = 1;
+            break;
+        case ParamKind::Text:
+            held[i] = v.toString().toUtf8();
+            break;
+        }
+        values[i] = held[i].constData();
+        lengths[i] = static_cast<int>(held[i].size());
+    }
+    // A statement of the generic driver path still in progress is given up, as that driver
+    // itself gives it up before its next statement.
+    if (PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
+        while (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+    }
+    if (!PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
+                           formats.data(), 0)) {
+        m_conn = nullptr;
+        throw CDBException(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+    }
+    // Without single-row mode the whole result arrives at once, which reads the same.
+    PQsetSingleRowMode(m_conn);
+    m_current = Take();
+    const ExecStatusType status = m_current ? PQresultStatus(m_current) : PGRES_FATAL_ERROR;
+    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
+        FailWith(m_current);
+    const int columns = PQnfields(m_current);
+    for (int i = 0; i < columns; ++i) {
+        m_names << QString::fromUtf8(PQfname(m_current, i));
+        m_types.push_back(TypeOf(PQftype(m_current, i)));
+    }
+}
+
+CPgReader::~CPgReader()
+{
+    PQclear(m_current);
+    // The rest of the rows must be read off the connection before it can run anything else.
+    Drain();
+    for (PGresult* r : m_pending)
+        PQclear(r);
+}
+
+PGresult* CPgReader::Take()
+{
+    if (!m_pending.empty()) {
+        PGresult* r = m_pending.front();
+        m_pending.pop_front();
+        return r;
+    }
+    if (!m_conn)
+        return nullptr;
+    PGresult* r = PQgetResult(m_conn);
+    if (!r)
+        m_conn = nullptr; // the statement is complete: the connection is free
+    return r;
+}
+
+void CPgReader::Drain()
+{
+    while (m_conn) {
+        if (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+        else
+            m_conn = nullptr;
+    }
+}
+
+void CPgReader::Detach()
+{
+    while (m_conn) {
+        if (PGresult* r = PQgetResult(m_conn))
+            m_pending.push_back(r);
+        else
+            m_conn = nullptr;
+    }
+}
+
+void CPgReader::FailWith(PGresult* result)
+{
+    QString text = result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed() : QString();
+    if (text.isEmpty() && m_conn)
+        text = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("The database reported an error.");
+    PQclear(result);
+    if (result == m_current)
+        m_current = nullptr;
+    Drain();
+    m_done = true;
+    throw CDBException(text);
+}
+
+bool CPgReader::Next()
+{
+    if (m_done)
+        return false;
+    for (;;) {
+        if (m_current && m_row + 1 < PQntuples(m_current)) {
+            ++m_row;
+            return true;
+        }
+        PQclear(m_current);
+        m_row = -1;
+        m_current = Take();
+        if (!m_current) {
+            m_done = true;
+            return false;
+        }
+        const ExecStatusType status = PQresultStatus(m_current);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
+            FailWith(m_current);
+    }
+}
+
+bool CPgReader::IsNull(int column) const
+{
+    return PQgetisnull(m_current, m_row, column);
+}
+
+qint64 CPgReader::Int64(int column) const
+{
+    return RowText::ToInt64(PQgetvalue(m_current, m_row, column), PQgetlength(m_current, m_row, column));
+}
+
+double CPgReader::Double(int column) const
+{
+    return RowText::ToDouble(PQgetvalue(m_current, m_row, column), PQgetlength(m_current, m_row, column));
+}
+
+QByteArray CPgReader::Bytes(int column) const
+{
+    if (IsNull(column))
+        return QByteArray();
+    const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(m_current, m_row, column));
+    if (m_types[column].id() != QMetaType::QByteArray)
+        return QByteArray(reinterpret_cast<const char*>(p), PQgetlength(m_current, m_row, column));
+    size_t length = 0;
+    unsigned char* raw = PQunescapeBytea(p, &length);
+    QByteArray out(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(length));
+    PQfreemem(raw);
+    return out;
+}
+
+void CPgReader::Text(int column, QString& out) const
+{
+    if (IsNull(column)) {
+        out.clear();
+        return;
+    }
+    if (m_types[column].id() == QMetaType::Bool) {
+        out = Value(column).toString();
+        return;
+    }
+    RowText::Decode(PQgetvalue(m_current, m_row, column), PQgetlength(m_current, m_row, column), out);
+}
+
+void CPgReader::Date(int column, QString& out) const
+{
+    if (IsNull(column)) {
+        out.clear();
+        return;
+    }
+    RowText::Date(PQgetvalue(m_current, m_row, column), PQgetlength(m_current, m_row, column), out);
+}
+
+QVariant CPgReader::Value(int column) const
+{
+    if (IsNull(column))
+        return QVariant();
+    switch (m_types[column].id()) {
+    case QMetaType::Bool:
+        return QVariant(Int64(column) != 0);
+    case QMetaType::LongLong:
+        return QVariant(Int64(column));
+    case QMetaType::Double:
+        return QVariant(Double(column));
+    case QMetaType::QByteArray:
+        return QVariant(Bytes(column));
+    default: {
+        QString s;
+        Text(column, s);
+        return QVariant(s);
+    }
+    }
+}

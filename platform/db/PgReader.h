@@ -1,0 +1,59 @@
+#pragma once
+
+#include "RowReader.h"
+
+#include <deque>
+
+struct pg_conn;
+struct pg_result;
+
+// The reader over libpq itself: the statement is sent with its values and rows arrive
+// one at a time (single-row mode), so memory stays flat on any table; each value is
+// converted once, from libpq's text straight into the member.
+//
+// While rows are pending the connection can run nothing else; Detach reads the rest into
+// memory so that the connection is free again (the connection calls it before any other
+// statement of its own).
+class CPgReader final : public CRowReader {
+public:
+    CPgReader(pg_conn* connection, const QString& sql, const QVariantList& params); // throws CDBException
+    ~CPgReader() override;
+    CPgReader(const CPgReader&) = delete;
+    CPgReader& operator=(const CPgReader&) = delete;
+
+    bool Next() override;
+    int ColumnCount() const override { return static_cast<int>(m_names.size()); }
+    QString ColumnName(int column) const override { return m_names[column]; }
+    QMetaType ColumnType(int column) const override { return m_types[column]; }
+    bool IsNull(int column) const override;
+    qint64 Int64(int column) const override;
+    double Double(int column) const override;
+    QByteArray Bytes(int column) const override;
+    void Text(int column, QString& out) const override;
+    void Date(int column, QString& out) const override;
+    QVariant Value(int column) const override;
+
+    // Reads every row still pending on the connection into memory.
+    void Detach() override;
+    bool Attached() const { return m_conn != nullptr; }
+
+    // "?" placeholders outside quotes as libpq's "$1", "$2", ...
+    static QByteArray NumberPlaceholders(const QString& sql);
+
+private:
+    // The next result from the connection or the detached rows (null at the end).
+    pg_result* Take();
+    [[noreturn]] void FailWith(pg_result* result);
+    void Drain();
+
+    pg_conn* m_conn;
+    pg_result* m_current = nullptr;
+    int m_row = -1;                   // row of m_current that is current
+    std::deque<pg_result*> m_pending; // rows read ahead by Detach
+    QStringList m_names;
+    std::vector<QMetaType> m_types;
+    bool m_done = false;
+};
+
+// The connection's own libpq handle when the connection is Qt's PostgreSQL driver.
+pg_conn* PgHandleOf(const class QSqlDatabase& db);

@@ -1,0 +1,93 @@
+#include "RowReader.h"
+
+#include "SqlDialect.h"
+
+#include <charconv>
+
+ParamKind KindOfParam(const QVariant& value)
+{
+    if (value.isNull())
+        return ParamKind::Null;
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return ParamKind::Whole;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return ParamKind::Fraction;
+    case QMetaType::QByteArray:
+        return ParamKind::Bytes;
+    default:
+        return ParamKind::Text;
+    }
+}
+
+namespace RowText {
+
+void Decode(const char* p, qsizetype n, QString& out)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80) {
+            out = QString::fromUtf8(p, n);
+            return;
+        }
+    }
+    out.resize(n);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < n; ++i)
+        d[i] = QLatin1Char(p[i]);
+}
+
+void Date(const char* p, qsizetype n, QString& out)
+{
+    if (n == 10 && p[4] == '-' && p[7] == '-') {
+        // A plain stored date: held with its midnight time, and the zero date as empty.
+        if (qstrncmp(p, "1899-12-30", 10) == 0) {
+            out.clear();
+            return;
+        }
+        static const char kMidnight[] = " 00:00:00";
+        out.resize(19);
+        QChar* d = out.data();
+        for (int i = 0; i < 10; ++i)
+            d[i] = QLatin1Char(p[i]);
+        for (int i = 0; i < 9; ++i)
+            d[10 + i] = QLatin1Char(kMidnight[i]);
+        return;
+    }
+    QString text;
+    if (p)
+        Decode(p, n, text);
+    out = DbDate::ToMember(text);
+}
+
+qint64 ToInt64(const char* p, qsizetype n)
+{
+    if (!p || n == 0)
+        return 0;
+    if (n == 1 && (p[0] == 't' || p[0] == 'f'))
+        return p[0] == 't' ? 1 : 0;
+    qint64 v = 0;
+    const auto r = std::from_chars(p, p + n, v);
+    if (r.ec == std::errc() && r.ptr == p + n)
+        return v;
+    // A number with a fraction where a whole one is bound: its whole part, as the generic path gives.
+    return static_cast<qint64>(ToDouble(p, n));
+}
+
+double ToDouble(const char* p, qsizetype n)
+{
+    if (!p || n == 0)
+        return 0;
+    if (n == 1 && (p[0] == 't' || p[0] == 'f'))
+        return p[0] == 't' ? 1 : 0;
+    double v = 0;
+    std::from_chars(p, p + n, v);
+    return v;
+}
+
+} // namespace RowText

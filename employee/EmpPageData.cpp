@@ -3,12 +3,13 @@
 #include "employee/EmpPageRules.h"
 #include "employee/EmployeeListSets.h"
 #include "employee/WorkingDays.h"
-#include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
 #include "framework/JobSet.h"
 #include "framework/LookupCombo.h"
 #include "framework/LocSet.h"
 #include "framework/TotalSets.h"
+#include "pay/PayCodeSets.h"
+#include "pay/SalarySet.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ QString DayText(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-// A table this database does not have (the payroll export's, the salary bands and shifts
-// of a database made before them) holds no rows: nothing to find, nothing to show.
-bool HasTable(const QString& table)
-{
-    return CAppDatabase::Get(false)->TableExists(table);
-}
-
 bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
 {
     set->m_params = std::move(params);
@@ -40,31 +34,6 @@ bool OpenForUpdate(CRecordset* set, const QString& sql, QVariantList params)
     set->m_params = std::move(params);
     return CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none);
 }
-
-// The employee's pay history, [e-payhist].
-class CPayHistorySet : public CBaseSet {
-public:
-    QString GetDefaultSQL() override { return QStringLiteral("[e-payhist]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Long(pFX, "[empid]", m_empid);
-        RFX_TextNullDate(pFX, "[datefrom]", m_datefrom);
-        RFX_TextNullDate(pFX, "[dateto]", m_dateto);
-        RFX_LongText(pFX, "[notes]", m_notes);
-        RFX_LongText(pFX, "[changereason]", m_changereason);
-        RFX_Double(pFX, "[pay]", m_pay);
-        RFX_Text(pFX, "[GradeCode]", m_GradeCode);
-        RFX_Text(pFX, "[period]", m_period);
-    }
-    long m_empid = 0;
-    QString m_datefrom;
-    QString m_dateto;
-    QString m_notes;
-    QString m_changereason;
-    double m_pay = 0;
-    QString m_GradeCode;
-    QString m_period;
-};
 
 // The columns of [e-absence] that ending an open-ended absence touches.
 class CAbsenceRowSet : public CBaseSet {
@@ -85,34 +54,6 @@ public:
     bool m_OpenEnded = false;
 };
 
-class CSalaryGradeRowSet : public CBaseSet {
-public:
-    QString GetDefaultSQL() override { return QStringLiteral("[v-salarygrade]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Text(pFX, "[GradeCode]", m_GradeCode);
-        RFX_Double(pFX, "[SalaryAmount]", m_SalaryAmount);
-        RFX_Text(pFX, "[PayPeriod]", m_PayPeriod);
-    }
-    QString m_GradeCode;
-    double m_SalaryAmount = 0;
-    QString m_PayPeriod;
-};
-
-class CSalaryBandRowSet : public CBaseSet {
-public:
-    QString GetDefaultSQL() override { return QStringLiteral("[v-salaryband]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Text(pFX, "[salaryband]", m_salaryband);
-        RFX_Double(pFX, "[lowersalarylimit]", m_lowersalarylimit);
-        RFX_Double(pFX, "[uppersalarylimit]", m_uppersalarylimit);
-    }
-    QString m_salaryband;
-    double m_lowersalarylimit = 0;
-    double m_uppersalarylimit = 0;
-};
-
 // The codes of a lookup table, [keyfield].
 class CCodeSet : public CBaseSet {
 public:
@@ -126,13 +67,6 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[v-dept]"); }
     void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "[DeptCode]", m_DeptCode); }
     QString m_DeptCode;
-};
-
-class CShiftRowSet : public CBaseSet {
-public:
-    QString GetDefaultSQL() override { return QStringLiteral("[v-shift]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "[ShiftCode]", m_ShiftCode); }
-    QString m_ShiftCode;
 };
 
 const QString kOpenJobs = QStringLiteral("[e-jobs] WHERE [e-jobs].[empid] = ? AND ([e-jobs].[dateto] = #1899-12-30# OR "
@@ -173,8 +107,6 @@ int FillLocationCombo(QComboBox* combo)
 
 bool PayrollExportHasEmployee(long empId)
 {
-    if (!HasTable(QStringLiteral("[PIEmployee]")))
-        return false;
     return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[empid] = ?"), {Id(empId)}, 0)
         > 0;
 }
@@ -190,8 +122,7 @@ PayrollNumberUse FindPayrollNumberUse(const QString& payrollId, long empId)
                        values, 0)
         > 0)
         return PayrollNumberUse::OtherEmployee;
-    if (HasTable(QStringLiteral("[PIEmployee]"))
-        && QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[PayrollID] = ? "
+    if (QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[PayrollID] = ? "
                                          "AND [PIEmployee].[empid] <> ?"),
                           values, 0)
                > 0)
@@ -205,7 +136,7 @@ OpenHistory FindOpenJobAndPay(long empId)
     CJobSet jobs;
     if (OpenRead(&jobs, kOpenJobs, {Id(empId)}))
         open.job = !jobs.IsEOF();
-    CPayHistorySet pay;
+    CSalarySet pay;
     if (OpenRead(&pay, kOpenPay, {Id(empId)}))
         open.pay = !pay.IsEOF();
     return open;
@@ -219,7 +150,7 @@ void CloseOpenJobAndPay(long empId, const QString& dateLeft)
         jobs.m_dateto = ClosingDateForOpenRow(jobs.m_datefrom, dateLeft);
         jobs.Update();
     }
-    CPayHistorySet pay;
+    CSalarySet pay;
     if (OpenForUpdate(&pay, kOpenPay, {Id(empId)}) && !pay.IsEOF()) {
         pay.Edit();
         pay.m_dateto = ClosingDateForOpenRow(pay.m_datefrom, dateLeft);
@@ -283,7 +214,7 @@ std::optional<CurrentJob> FindCurrentJob(long empId, const QDate& day)
 CurrentPay FindCurrentPay(long empId, const QDate& day)
 {
     CurrentPay current;
-    CPayHistorySet pay;
+    CSalarySet pay;
     if (OpenRead(&pay,
                  QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom <= ? order by "
                                 "[e-payhist].datefrom DESC"),
@@ -317,7 +248,7 @@ QString LatestJobStart(long empId)
 
 QString LatestPayStart(long empId)
 {
-    CPayHistorySet pay;
+    CSalarySet pay;
     if (!OpenRead(&pay, kLatestPay, {Id(empId)}) || pay.IsEOF())
         return QString();
     return pay.m_datefrom;
@@ -334,7 +265,7 @@ void EndLatestJobAndPay(long empId, const QString& endDate, const QString& oldEn
         jobs.m_dateto = endDate;
         jobs.Update();
     }
-    CPayHistorySet pay;
+    CSalarySet pay;
     if (OpenForUpdate(&pay, kLatestPay, {Id(empId)}) && !pay.IsEOF() && endsWithTerm(pay.m_dateto)) {
         pay.Edit();
         pay.m_dateto = endDate;
@@ -344,7 +275,7 @@ void EndLatestJobAndPay(long empId, const QString& endDate, const QString& oldEn
 
 std::optional<SalaryGrade> FindSalaryGrade(const QString& grade)
 {
-    CSalaryGradeRowSet grades;
+    CSalaryGradeSet grades;
     if (!OpenRead(&grades, QStringLiteral("[v-salarygrade] where [v-salarygrade].GradeCode = ?"), {grade}) || grades.IsEOF())
         return std::nullopt;
     return SalaryGrade{grades.m_SalaryAmount, grades.m_PayPeriod};
@@ -352,9 +283,7 @@ std::optional<SalaryGrade> FindSalaryGrade(const QString& grade)
 
 std::optional<SalaryBand> FindSalaryBand(const QString& band)
 {
-    if (!HasTable(QStringLiteral("[v-salaryband]")))
-        return std::nullopt;
-    CSalaryBandRowSet bands;
+    CSalaryBandSet bands;
     if (!OpenRead(&bands, QStringLiteral("[v-salaryband] WHERE [v-salaryband].SalaryBand = ?"), {band}) || bands.IsEOF())
         return std::nullopt;
     return SalaryBand{bands.m_lowersalarylimit, bands.m_uppersalarylimit};
@@ -362,23 +291,19 @@ std::optional<SalaryBand> FindSalaryBand(const QString& band)
 
 int FillSalaryGradeCombo(QComboBox* combo)
 {
-    CSalaryGradeRowSet grades;
+    CSalaryGradeSet grades;
     return Fill(combo, &grades, &grades.m_GradeCode, QStringLiteral("[v-salarygrade] WHERE [v-salarygrade].InUse = TRUE"));
 }
 
 int FillSalaryBandCombo(QComboBox* combo)
 {
-    if (!HasTable(QStringLiteral("[v-salaryband]")))
-        return 0;
-    CSalaryBandRowSet bands;
+    CSalaryBandSet bands;
     return Fill(combo, &bands, &bands.m_salaryband, QStringLiteral("[v-salaryband] WHERE [v-salaryband].InUse = TRUE"));
 }
 
 int FillShiftCombo(QComboBox* combo)
 {
-    if (!HasTable(QStringLiteral("[v-shift]")))
-        return 0;
-    CShiftRowSet shifts;
+    CShiftSet shifts;
     return Fill(combo, &shifts, &shifts.m_ShiftCode, QStringLiteral("[v-shift] WHERE [v-shift].InUse = TRUE"));
 }
 
@@ -390,7 +315,7 @@ bool EmployeeExists(long empId)
 void WriteInitialJobAndPay(const InitialJobRows& rows)
 {
     CJobSet job;
-    CPayHistorySet pay;
+    CSalarySet pay;
     if (!OpenForUpdate(&job, QStringLiteral("[e-jobs] WHERE 1 = 0"), {}) || !OpenForUpdate(&pay, QStringLiteral("[e-payhist] WHERE 1 = 0"), {}))
         throw CDBException(QStringLiteral("The job and pay history cannot be written."));
     job.AddNew();

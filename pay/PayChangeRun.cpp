@@ -4,12 +4,15 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/SqliteReader.h"
+#include "pay/SalarySet.h"
 
 #include <QDate>
 #include <QHash>
 #include <QSqlQuery>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -21,20 +24,23 @@ const QString kAlreadyClosed = QStringLiteral("Invalid - Last Salary History Rec
 const QString kNotAsGrade = QStringLiteral("Invalid - Pay is not as specified by the grade");
 
 struct JobRow {
+    long empId = 0;
     QString position;
     QString band;
 };
 
 struct PayRow {
+    long empId = 0;
     QVariant rowId;
-    QString dateFrom; // record form: yyyy-mm-dd hh:mm:ss, empty for none
-    QString dateTo;
+    QString dateFrom; // as stored: yyyy-mm-dd, with a time when it is not midnight
+    QString dateTo;   // empty for NULL and for the empty date
     double pay = 0.0;
     QString grade;
     QString period;
 };
 
 struct EmployeeRow {
+    long empId = 0;
     QString surname;
     QString firstname;
     bool left = false;
@@ -43,6 +49,37 @@ struct EmployeeRow {
 struct BandLimits {
     double lower = 0.0;
     double upper = 0.0;
+};
+
+// A forward-only read of every row of a statement: straight from SQLite when the
+// connection is SQLite, else through the driver.
+class CRowReader {
+public:
+    CRowReader(CDatabase& db, const QString& sql, const QVariantList& params)
+    {
+        if (sqlite3* handle = SqliteHandleOf(db.Handle())) {
+            m_native = std::make_unique<CSqliteReader>(handle, db.Translate(sql), params);
+        } else {
+            m_query = db.Prepare(sql);
+            db.Exec(m_query, params);
+        }
+    }
+    bool Next() { return m_native ? m_native->Next() : m_query.next(); }
+    long Id(int c) const { return static_cast<long>(m_native ? m_native->Int64(c) : m_query.value(c).toLongLong()); }
+    double Double(int c) const { return m_native ? m_native->Double(c) : m_query.value(c).toDouble(); }
+    bool Bool(int c) const { return m_native ? m_native->Int64(c) != 0 : m_query.value(c).toBool(); }
+    void Text(int c, QString& out) const
+    {
+        if (m_native)
+            m_native->Text(c, out);
+        else
+            out = m_query.value(c).toString();
+    }
+    QVariant Value(int c) const { return m_native ? m_native->Value(c) : m_query.value(c); }
+
+private:
+    std::unique_ptr<CSqliteReader> m_native;
+    QSqlQuery m_query;
 };
 
 // "[empid] IN (SELECT [empid] FROM [Employee] WHERE ...)" for the chosen department,
@@ -68,16 +105,9 @@ QString InEmployees(const QString& column, const QString& condition)
     return QStringLiteral(" WHERE %1 IN (SELECT [Employee].[empid] FROM [Employee] WHERE %2)").arg(column, condition);
 }
 
-QSqlQuery Run(CDatabase& db, const QString& sql, const QVariantList& params)
+bool IsEmptyDate(const QString& stored)
 {
-    QSqlQuery q = db.Prepare(sql);
-    db.Exec(q, params);
-    return q;
-}
-
-QString DateText(const QVariant& value)
-{
-    return value.isNull() ? QString() : DbDate::ToMember(value.toString());
+    return stored.isEmpty() || stored.startsWith(QLatin1StringView("1899-12-30"));
 }
 
 QString BandKey(const QString& band)
@@ -86,54 +116,74 @@ QString BandKey(const QString& band)
     return band.toCaseFolded();
 }
 
-QHash<long, EmployeeRow> ReadEmployees(CDatabase& db, const QString& condition, const QVariantList& params)
+// The rows below are read in employee order, so that one pass over each list joins them.
+template <typename Row>
+const Row* FindRow(const std::vector<Row>& rows, std::size_t& at, long empId)
 {
-    QHash<long, EmployeeRow> employees;
+    while (at < rows.size() && rows[at].empId < empId)
+        ++at;
+    return at < rows.size() && rows[at].empId == empId ? &rows[at] : nullptr;
+}
+
+std::vector<EmployeeRow> ReadEmployees(CDatabase& db, const QString& condition, const QVariantList& params)
+{
+    std::vector<EmployeeRow> employees;
     QString sql = QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] FROM [Employee]");
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
-    QSqlQuery q = Run(db, sql, params);
-    while (q.next())
-        employees.insert(static_cast<long>(q.value(0).toLongLong()),
-                         EmployeeRow{q.value(1).toString(), q.value(2).toString(), q.value(3).toBool()});
+    CRowReader q(db, sql + QStringLiteral(" ORDER BY [Employee].[empid]"), params);
+    while (q.Next()) {
+        EmployeeRow& row = employees.emplace_back();
+        row.empId = q.Id(0);
+        q.Text(1, row.surname);
+        q.Text(2, row.firstname);
+        row.left = q.Bool(3);
+    }
     return employees;
 }
 
 // Each employee's latest job: the last of their rows by start date.
-QHash<long, JobRow> ReadLatestJobs(CDatabase& db, const QString& where, const QVariantList& params, std::vector<long>* order)
+std::vector<JobRow> ReadLatestJobs(CDatabase& db, const QString& where, const QVariantList& params)
 {
-    QHash<long, JobRow> jobs;
-    QSqlQuery q = Run(db,
-                      QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs]") + where
-                          + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
-                      params);
-    while (q.next()) {
-        const long empId = static_cast<long>(q.value(0).toLongLong());
-        if (order && !jobs.contains(empId))
-            order->push_back(empId);
-        jobs.insert(empId, JobRow{q.value(1).toString(), q.value(2).toString()});
+    std::vector<JobRow> jobs;
+    CRowReader q(db,
+                 QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs]") + where
+                     + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
+                 params);
+    while (q.Next()) {
+        const long empId = q.Id(0);
+        if (jobs.empty() || jobs.back().empId != empId)
+            jobs.emplace_back().empId = empId;
+        q.Text(1, jobs.back().position);
+        q.Text(2, jobs.back().band);
     }
     return jobs;
 }
 
-// Each employee's latest pay row of those the statement selects.
-QHash<long, PayRow> ReadLatestPay(CDatabase& db, const QString& whereAndOrder, const QVariantList& params,
-                                  std::vector<long>* order = nullptr)
+// Each employee's latest pay row of those the condition selects.
+std::vector<PayRow> ReadLatestPay(CDatabase& db, const QString& where, const QVariantList& params)
 {
-    QHash<long, PayRow> pay;
+    std::vector<PayRow> pay;
     const QString rowId = QStringLiteral("[e-payhist].") + db.Dialect().RowIdColumn();
-    QSqlQuery q = Run(db,
-                      QStringLiteral("SELECT %1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [e-payhist].[pay], "
-                                     "[e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist]")
-                              .arg(rowId)
-                          + whereAndOrder,
-                      params);
-    while (q.next()) {
-        const long empId = static_cast<long>(q.value(1).toLongLong());
-        if (order && !pay.contains(empId))
-            order->push_back(empId);
-        pay.insert(empId, PayRow{q.value(0), DateText(q.value(2)), DateText(q.value(3)), q.value(4).toDouble(), q.value(5).toString(),
-                                 q.value(6).toString()});
+    CRowReader q(db,
+                 QStringLiteral("SELECT %1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [e-payhist].[pay], "
+                                "[e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist]")
+                         .arg(rowId)
+                     + where + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"),
+                 params);
+    while (q.Next()) {
+        const long empId = q.Id(1);
+        if (pay.empty() || pay.back().empId != empId)
+            pay.emplace_back().empId = empId;
+        PayRow& row = pay.back();
+        row.rowId = q.Value(0);
+        q.Text(2, row.dateFrom);
+        q.Text(3, row.dateTo);
+        if (IsEmptyDate(row.dateTo))
+            row.dateTo.clear();
+        row.pay = q.Double(4);
+        q.Text(5, row.grade);
+        q.Text(6, row.period);
     }
     return pay;
 }
@@ -141,12 +191,15 @@ QHash<long, PayRow> ReadLatestPay(CDatabase& db, const QString& whereAndOrder, c
 QHash<QString, BandLimits> ReadBands(CDatabase& db)
 {
     QHash<QString, BandLimits> bands;
-    QSqlQuery q = Run(db,
-                      QStringLiteral("SELECT [v-salaryband].[salaryband], [v-salaryband].[lowersalarylimit], "
-                                     "[v-salaryband].[uppersalarylimit] FROM [v-salaryband]"),
-                      {});
-    while (q.next())
-        bands.insert(BandKey(q.value(0).toString()), BandLimits{q.value(1).toDouble(), q.value(2).toDouble()});
+    CRowReader q(db,
+                 QStringLiteral("SELECT [v-salaryband].[salaryband], [v-salaryband].[lowersalarylimit], "
+                                "[v-salaryband].[uppersalarylimit] FROM [v-salaryband]"),
+                 {});
+    QString code;
+    while (q.Next()) {
+        q.Text(0, code);
+        bands.insert(BandKey(code), BandLimits{q.Double(1), q.Double(2)});
+    }
     return bands;
 }
 
@@ -160,7 +213,7 @@ bool OutsideBand(const QHash<QString, BandLimits>& bands, const QString& band, d
     return pay < limits.lower || pay > limits.upper;
 }
 
-// A pay row that starts on or after the effective date: dates compare as their texts.
+// A pay row that starts on or after the effective date: dates compare as their stored texts.
 bool LaterRecordExists(const PayRow& row, const QString& effectiveDate)
 {
     return !(row.dateFrom < effectiveDate);
@@ -228,55 +281,47 @@ CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteri
 {
     QVariantList params;
     const QString condition = EmployeeCondition(criteria.dept, criteria.loc, access, &params);
-    std::vector<long> order;
-    const QHash<long, JobRow> jobs = ReadLatestJobs(db, InEmployees(QStringLiteral("[e-jobs].[empid]"), condition), params, &order);
-    const QHash<long, PayRow> pays =
-        ReadLatestPay(db, InEmployees(QStringLiteral("[e-payhist].[empid]"), condition) + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"),
-                      params);
-    const QHash<long, EmployeeRow> employees = ReadEmployees(db, condition, params);
+    const QString effectiveDate = DbDate::ToStored(criteria.effectiveDate);
+    const std::vector<JobRow> jobs = ReadLatestJobs(db, InEmployees(QStringLiteral("[e-jobs].[empid]"), condition), params);
+    const std::vector<PayRow> pays = ReadLatestPay(db, InEmployees(QStringLiteral("[e-payhist].[empid]"), condition), params);
+    const std::vector<EmployeeRow> employees = ReadEmployees(db, condition, params);
     const QHash<QString, BandLimits> bands = ReadBands(db);
 
     CPayChangePlan plan;
-    for (long empId : order) {
-        const JobRow& job = jobs[empId];
+    std::size_t payAt = 0;
+    std::size_t empAt = 0;
+    for (const JobRow& job : jobs) {
         if (criteria.post != kAllChoice && job.position != criteria.post)
             continue;
-        const auto payIt = pays.constFind(empId);
-        const bool hasSalary = payIt != pays.constEnd();
-        const bool gradeBased = hasSalary && !payIt->grade.isEmpty() && payIt->grade != QLatin1StringView(" ");
-        const double oldPay = hasSalary && !gradeBased ? payIt->pay : 0.0;
+        const PayRow* pay = FindRow(pays, payAt, job.empId);
+        const bool gradeBased = pay && CSalarySet::IsGradeCode(pay->grade);
+        const double oldPay = pay && !gradeBased ? pay->pay : 0.0;
         if (criteria.oldPay != -1.0 && (oldPay < criteria.oldPay - 0.001 || oldPay > criteria.oldPay + 0.001))
             continue;
-        bool later = false;
-        bool closed = false;
-        if (hasSalary && !gradeBased) {
-            later = LaterRecordExists(*payIt, criteria.effectiveDate);
-            closed = !payIt->dateTo.isEmpty() && payIt->dateTo < criteria.effectiveDate;
-        }
-        const auto empIt = employees.constFind(empId);
-        if (empIt == employees.constEnd() || empIt->left)
+        const EmployeeRow* employee = FindRow(employees, empAt, job.empId);
+        if (!employee || employee->left)
             continue;
 
         CPayChangeLine line;
-        line.empId = empId;
-        line.surname = empIt->surname;
-        line.firstname = empIt->firstname;
+        line.empId = job.empId;
+        line.surname = employee->surname;
+        line.firstname = employee->firstname;
         line.post = job.position;
         line.oldPay = oldPay;
         line.newPay = SalaryChangeNewPay(criteria, oldPay, &line.nowZero);
-        if (!hasSalary)
+        if (!pay)
             line.invalid = kNoSalaryRecord;
         else if (gradeBased)
             line.invalid = kGradeBased;
         else if (OutsideBand(bands, job.band, line.newPay))
             line.invalid = kOutsideBand;
-        else if (later)
+        else if (LaterRecordExists(*pay, effectiveDate))
             line.invalid = kLaterRecord;
-        else if (closed)
+        else if (!pay->dateTo.isEmpty() && pay->dateTo < effectiveDate)
             line.invalid = kAlreadyClosed;
-        if (hasSalary) {
-            line.payRowId = payIt->rowId;
-            line.period = payIt->period;
+        if (pay) {
+            line.payRowId = pay->rowId;
+            line.period = pay->period;
         }
         plan.lines.push_back(std::move(line));
     }
@@ -287,6 +332,7 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
 {
     QVariantList accessParams;
     const QString condition = EmployeeCondition(kAllChoice, kAllChoice, access, &accessParams);
+    const QString effectiveDate = DbDate::ToStored(criteria.effectiveDate);
 
     // The grade's rows current today; an open row's end may be NULL or the empty date.
     QString where = QStringLiteral(" WHERE [e-payhist].[GradeCode] = ? AND [e-payhist].[datefrom] <= ? AND ([e-payhist].[dateto] IS NULL "
@@ -296,33 +342,28 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
         where += QStringLiteral(" AND [e-payhist].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE %1)").arg(condition);
         params += accessParams;
     }
-    std::vector<long> order;
-    const QHash<long, PayRow> pays =
-        ReadLatestPay(db, where + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"), params, &order);
-
+    const std::vector<PayRow> pays = ReadLatestPay(db, where, params);
     // The jobs and employee rows of the employees on the grade.
     const QString onGrade = QStringLiteral("SELECT [e-payhist].[empid] FROM [e-payhist]") + where;
-    const QHash<long, JobRow> jobs =
-        ReadLatestJobs(db, QStringLiteral(" WHERE [e-jobs].[empid] IN (%1)").arg(onGrade), params, nullptr);
-    const QHash<long, EmployeeRow> employees =
-        ReadEmployees(db, QStringLiteral("[Employee].[empid] IN (%1)").arg(onGrade), params);
+    const std::vector<JobRow> jobs = ReadLatestJobs(db, QStringLiteral(" WHERE [e-jobs].[empid] IN (%1)").arg(onGrade), params);
+    const std::vector<EmployeeRow> employees = ReadEmployees(db, QStringLiteral("[Employee].[empid] IN (%1)").arg(onGrade), params);
     const QHash<QString, BandLimits> bands = ReadBands(db);
 
     CPayChangePlan plan;
     bool nowZero = false;
     plan.newGradePay = GradeChangeNewPay(criteria, &nowZero);
-    for (long empId : order) {
-        const PayRow& pay = pays[empId];
-        const auto jobIt = jobs.constFind(empId);
-        const bool hasJob = jobIt != jobs.constEnd();
-        const auto empIt = employees.constFind(empId);
-        if (empIt == employees.constEnd() || empIt->left)
+    std::size_t jobAt = 0;
+    std::size_t empAt = 0;
+    for (const PayRow& pay : pays) {
+        const JobRow* job = FindRow(jobs, jobAt, pay.empId);
+        const EmployeeRow* employee = FindRow(employees, empAt, pay.empId);
+        if (!employee || employee->left)
             continue;
         CPayChangeLine line;
-        line.empId = empId;
-        line.surname = empIt->surname;
-        line.firstname = empIt->firstname;
-        line.post = hasJob ? jobIt->position : QStringLiteral("No Job Record");
+        line.empId = pay.empId;
+        line.surname = employee->surname;
+        line.firstname = employee->firstname;
+        line.post = job ? job->position : QStringLiteral("No Job Record");
         line.oldPay = pay.pay;
         line.newPay = plan.newGradePay;
         line.nowZero = nowZero;
@@ -330,9 +371,9 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
         line.period = pay.period;
         if (criteria.changeGradePay && pay.pay != criteria.gradePay)
             line.invalid = kNotAsGrade;
-        else if (hasJob && OutsideBand(bands, jobIt->band, line.newPay))
+        else if (job && OutsideBand(bands, job->band, line.newPay))
             line.invalid = kOutsideBand;
-        else if (LaterRecordExists(pay, criteria.effectiveDate))
+        else if (LaterRecordExists(pay, effectiveDate))
             line.invalid = kLaterRecord;
         plan.lines.push_back(std::move(line));
     }

@@ -3,12 +3,13 @@
 #include "employee/EmpPageRules.h"
 #include "employee/EmployeeListSets.h"
 #include "employee/WorkingDays.h"
-#include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
 #include "framework/JobSet.h"
 #include "framework/LookupCombo.h"
 #include "framework/LocSet.h"
 #include "framework/TotalSets.h"
+#include "pay/PayCodeSets.h"
+#include "pay/SalarySet.h"
 
 namespace {
 
@@ -20,13 +21,6 @@ qlonglong Id(long id)
 QString DayText(const QDate& day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-// A table this database does not have (the payroll export's, the salary bands and shifts
-// of a database made before them) holds no rows: nothing to find, nothing to show.
-bool HasTable(const QString& table)
-{
-    return CAppDatabase::Get(false)->TableExists(table);
 }
 
 bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
@@ -51,31 +45,6 @@ long CountInSave(const QString& sql, const QVariantList& params)
     return static_cast<long>(CAppDatabase::Get(false)->ScalarQuery(sql, params).toLongLong());
 }
 
-// The employee's pay history, [e-payhist].
-class CPayHistorySet : public CBaseSet {
-public:
-    QString GetDefaultSQL() override { return QStringLiteral("[e-payhist]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Long(pFX, "[empid]", m_empid);
-        RFX_TextNullDate(pFX, "[datefrom]", m_datefrom);
-        RFX_TextNullDate(pFX, "[dateto]", m_dateto);
-        RFX_LongText(pFX, "[notes]", m_notes);
-        RFX_LongText(pFX, "[changereason]", m_changereason);
-        RFX_Double(pFX, "[pay]", m_pay);
-        RFX_Text(pFX, "[GradeCode]", m_GradeCode);
-        RFX_Text(pFX, "[period]", m_period);
-    }
-    long m_empid = 0;
-    QString m_datefrom;
-    QString m_dateto;
-    QString m_notes;
-    QString m_changereason;
-    double m_pay = 0;
-    QString m_GradeCode;
-    QString m_period;
-};
-
 // The columns of [e-absence] that ending an open-ended absence touches.
 class CAbsenceRowSet : public CBaseSet {
 public:
@@ -95,34 +64,6 @@ public:
     bool m_OpenEnded = false;
 };
 
-class CSalaryGradeRowSet : public CBaseSet {
-public:
-    QString GetDefaultSQL() override { return QStringLiteral("[v-salarygrade]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Text(pFX, "[GradeCode]", m_GradeCode);
-        RFX_Double(pFX, "[SalaryAmount]", m_SalaryAmount);
-        RFX_Text(pFX, "[PayPeriod]", m_PayPeriod);
-    }
-    QString m_GradeCode;
-    double m_SalaryAmount = 0;
-    QString m_PayPeriod;
-};
-
-class CSalaryBandRowSet : public CBaseSet {
-public:
-    QString GetDefaultSQL() override { return QStringLiteral("[v-salaryband]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Text(pFX, "[salaryband]", m_salaryband);
-        RFX_Double(pFX, "[lowersalarylimit]", m_lowersalarylimit);
-        RFX_Double(pFX, "[uppersalarylimit]", m_uppersalarylimit);
-    }
-    QString m_salaryband;
-    double m_lowersalarylimit = 0;
-    double m_uppersalarylimit = 0;
-};
-
 // The codes of a lookup table, [keyfield].
 class CCodeSet : public CBaseSet {
 public:
@@ -136,13 +77,6 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[v-dept]"); }
     void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "[DeptCode]", m_DeptCode); }
     QString m_DeptCode;
-};
-
-class CShiftRowSet : public CBaseSet {
-public:
-    QString GetDefaultSQL() override { return QStringLiteral("[v-shift]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "[ShiftCode]", m_ShiftCode); }
-    QString m_ShiftCode;
 };
 
 const QString kOpenJobs = QStringLiteral("[e-jobs] WHERE [e-jobs].[empid] = ? AND ([e-jobs].[dateto] = #1899-12-30# OR "
@@ -183,8 +117,6 @@ int FillLocationCombo(QComboBox* combo)
 
 bool PayrollExportHasEmployee(long empId)
 {
-    if (!HasTable(QStringLiteral("[PIEmployee]")))
-        return false;
     return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[empid] = ?"), {Id(empId)}, 0)
         > 0;
 }
@@ -200,8 +132,7 @@ PayrollNumberUse FindPayrollNumberUse(const QString& payrollId, long empId)
                        values, 0)
         > 0)
         return PayrollNumberUse::OtherEmployee;
-    if (HasTable(QStringLiteral("[PIEmployee]"))
-        && QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[PayrollID] = ? "
+    if (QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[PayrollID] = ? "
                                          "AND [PIEmployee].[empid] <> ?"),
                           values, 0)
                > 0)
@@ -215,7 +146,7 @@ OpenHistory FindOpenJobAndPay(long empId)
     CJobSet jobs;
     OpenInSave(&jobs, kOpenJobs, {Id(empId)}, false);
     open.job = !jobs.IsEOF();
-    CPayHistorySet pay;
+    CSalarySet pay;
     OpenInSave(&pay, kOpenPay, {Id(empId)}, false);
     open.pay = !pay.IsEOF();
     return open;
@@ -230,7 +161,7 @@ void CloseOpenJobAndPay(long empId, const QString& dateLeft)
         jobs.m_dateto = ClosingDateForOpenRow(jobs.m_datefrom, dateLeft);
         jobs.Update();
     }
-    CPayHistorySet pay;
+    CSalarySet pay;
     OpenInSave(&pay, kOpenPay, {Id(empId)}, true);
     if (!pay.IsEOF()) {
         pay.Edit();
@@ -298,7 +229,7 @@ std::optional<CurrentJob> FindCurrentJob(long empId, const QDate& day)
 CurrentPay FindCurrentPay(long empId, const QDate& day)
 {
     CurrentPay current;
-    CPayHistorySet pay;
+    CSalarySet pay;
     if (OpenRead(&pay,
                  QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom <= ? order by "
                                 "[e-payhist].datefrom DESC"),
@@ -332,7 +263,7 @@ QString LatestJobStart(long empId)
 
 QString LatestPayStart(long empId)
 {
-    CPayHistorySet pay;
+    CSalarySet pay;
     if (!OpenRead(&pay, kLatestPay, {Id(empId)}) || pay.IsEOF())
         return QString();
     return pay.m_datefrom;
@@ -350,7 +281,7 @@ void EndLatestJobAndPay(long empId, const QString& endDate, const QString& oldEn
         jobs.m_dateto = endDate;
         jobs.Update();
     }
-    CPayHistorySet pay;
+    CSalarySet pay;
     OpenInSave(&pay, kLatestPay, {Id(empId)}, true);
     if (!pay.IsEOF() && endsWithTerm(pay.m_dateto)) {
         pay.Edit();
@@ -361,7 +292,7 @@ void EndLatestJobAndPay(long empId, const QString& endDate, const QString& oldEn
 
 std::optional<SalaryGrade> FindSalaryGrade(const QString& grade)
 {
-    CSalaryGradeRowSet grades;
+    CSalaryGradeSet grades;
     if (!OpenRead(&grades, QStringLiteral("[v-salarygrade] where [v-salarygrade].GradeCode = ?"), {grade}) || grades.IsEOF())
         return std::nullopt;
     return SalaryGrade{grades.m_SalaryAmount, grades.m_PayPeriod};
@@ -369,9 +300,7 @@ std::optional<SalaryGrade> FindSalaryGrade(const QString& grade)
 
 std::optional<SalaryBand> FindSalaryBand(const QString& band)
 {
-    if (!HasTable(QStringLiteral("[v-salaryband]")))
-        return std::nullopt;
-    CSalaryBandRowSet bands;
+    CSalaryBandSet bands;
     if (!OpenRead(&bands, QStringLiteral("[v-salaryband] WHERE [v-salaryband].SalaryBand = ?"), {band}) || bands.IsEOF())
         return std::nullopt;
     return SalaryBand{bands.m_lowersalarylimit, bands.m_uppersalarylimit};
@@ -379,23 +308,19 @@ std::optional<SalaryBand> FindSalaryBand(const QString& band)
 
 int FillSalaryGradeCombo(QComboBox* combo)
 {
-    CSalaryGradeRowSet grades;
+    CSalaryGradeSet grades;
     return Fill(combo, &grades, &grades.m_GradeCode, QStringLiteral("[v-salarygrade] WHERE [v-salarygrade].InUse = TRUE"));
 }
 
 int FillSalaryBandCombo(QComboBox* combo)
 {
-    if (!HasTable(QStringLiteral("[v-salaryband]")))
-        return 0;
-    CSalaryBandRowSet bands;
+    CSalaryBandSet bands;
     return Fill(combo, &bands, &bands.m_salaryband, QStringLiteral("[v-salaryband] WHERE [v-salaryband].InUse = TRUE"));
 }
 
 int FillShiftCombo(QComboBox* combo)
 {
-    if (!HasTable(QStringLiteral("[v-shift]")))
-        return 0;
-    CShiftRowSet shifts;
+    CShiftSet shifts;
     return Fill(combo, &shifts, &shifts.m_ShiftCode, QStringLiteral("[v-shift] WHERE [v-shift].InUse = TRUE"));
 }
 
@@ -407,7 +332,7 @@ bool EmployeeExists(long empId)
 void WriteInitialJobAndPay(const InitialJobRows& rows)
 {
     CJobSet job;
-    CPayHistorySet pay;
+    CSalarySet pay;
     OpenInSave(&job, QStringLiteral("[e-jobs] WHERE 1 = 0"), {}, true);
     OpenInSave(&pay, QStringLiteral("[e-payhist] WHERE 1 = 0"), {}, true);
     job.AddNew();

@@ -21,6 +21,7 @@
 #include "lookups/LookupWindows.h"
 #include "lookups/SystemParameters.h"
 #include "lookups/SystemParametersSheet.h"
+#include "pay/PayWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
@@ -168,6 +169,8 @@ void COrvaneStartup::RegisterWindows()
         }
     }
     m_registry->SetViewFactory("CProfileList", [](CDocument*, QWidget* frame) { return new CProfileList(frame); });
+    // Salary bands, grades and shifts, and the two global pay changes.
+    RegisterPayWindows(*m_registry);
     // The employee window, and the employee lookup of Employee Maintenance and Holiday Card.
     RegisterEmployeeWindows(*m_registry, *m_frame);
     m_registry->SetViewFactory(kEmpSelectViewClass, [this](CDocument* document, QWidget* frame) -> QWidget* {

@@ -93,6 +93,20 @@ TEST_P(StartupTest, TablesMenuOpensTheLookupWindows)
     }
 }
 
+TEST_P(StartupTest, PayCommandsOpenThePayWindows)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    CMainFrame* frame = startup.MainFrame();
+    // Salary bands, salary grades, shifts, and the global pay change by salary and by grade.
+    for (int id : {32898, 32899, 32895, 32841, 32908}) {
+        EXPECT_TRUE(frame->IsCommandEnabled(id)) << id;
+        EXPECT_TRUE(frame->ExecuteCommand(id)) << id;
+        EXPECT_FALSE(frame->IsCommandEnabled(id)) << "its window is open: " << id;
+    }
+}
+
 TEST_P(StartupTest, FileMenuOpensTheEmployeeWindows)
 {
     Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (1, 'Smith', FALSE)"));

@@ -1,0 +1,420 @@
+#include "PayChangeRun.h"
+
+#include "app/DeptLoc.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/SqliteReader.h"
+#include "pay/SalarySet.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSqlQuery>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QString kNoSalaryRecord = QStringLiteral("Invalid - There is no salary record for this employee");
+const QString kGradeBased = QStringLiteral("Invalid - Employee salary is based on a specific grade");
+const QString kOutsideBand = QStringLiteral("Invalid - New pay is invalid for the current salary band");
+const QString kLaterRecord = QStringLiteral("Invalid - Later Salary History Record Already Exists");
+const QString kAlreadyClosed = QStringLiteral("Invalid - Last Salary History Record Already Closed");
+const QString kNotAsGrade = QStringLiteral("Invalid - Pay is not as specified by the grade");
+
+struct JobRow {
+    long empId = 0;
+    QString position;
+    QString band;
+};
+
+struct PayRow {
+    long empId = 0;
+    QVariant rowId;
+    QString dateFrom; // as stored: yyyy-mm-dd, with a time when it is not midnight
+    QString dateTo;   // empty for NULL and for the empty date
+    double pay = 0.0;
+    QString grade;
+    QString period;
+};
+
+struct EmployeeRow {
+    long empId = 0;
+    QString surname;
+    QString firstname;
+    bool left = false;
+};
+
+struct BandLimits {
+    double lower = 0.0;
+    double upper = 0.0;
+};
+
+// A forward-only read of every row of a statement: straight from SQLite when the
+// connection is SQLite, else through the driver.
+class CRowReader {
+public:
+    CRowReader(CDatabase& db, const QString& sql, const QVariantList& params)
+    {
+        if (sqlite3* handle = SqliteHandleOf(db.Handle())) {
+            m_native = std::make_unique<CSqliteReader>(handle, db.Translate(sql), params);
+        } else {
+            m_query = db.Prepare(sql);
+            db.Exec(m_query, params);
+        }
+    }
+    bool Next() { return m_native ? m_native->Next() : m_query.next(); }
+    long Id(int c) const { return static_cast<long>(m_native ? m_native->Int64(c) : m_query.value(c).toLongLong()); }
+    double Double(int c) const { return m_native ? m_native->Double(c) : m_query.value(c).toDouble(); }
+    bool Bool(int c) const { return m_native ? m_native->Int64(c) != 0 : m_query.value(c).toBool(); }
+    void Text(int c, QString& out) const
+    {
+        if (m_native)
+            m_native->Text(c, out);
+        else
+            out = m_query.value(c).toString();
+    }
+    QVariant Value(int c) const { return m_native ? m_native->Value(c) : m_query.value(c); }
+
+private:
+    std::unique_ptr<CSqliteReader> m_native;
+    QSqlQuery m_query;
+};
+
+// "[empid] IN (SELECT [empid] FROM [Employee] WHERE ...)" for the chosen department,
+// location and the user's access; empty when every employee is taken.
+QString EmployeeCondition(const QString& dept, const QString& loc, const CEmployeeAccess& access, QVariantList* params)
+{
+    QStringList parts;
+    QString deptLoc;
+    BuildDeptLocFilter(&dept, &loc, &deptLoc, params);
+    if (!deptLoc.trimmed().isEmpty())
+        parts << u'(' + deptLoc.trimmed() + u')';
+    if (!access.filter.isEmpty()) {
+        parts << u'(' + access.filter + u')';
+        *params += access.params;
+    }
+    return parts.join(QStringLiteral(" AND "));
+}
+
+QString InEmployees(const QString& column, const QString& condition)
+{
+    if (condition.isEmpty())
+        return QString();
+    return QStringLiteral(" WHERE %1 IN (SELECT [Employee].[empid] FROM [Employee] WHERE %2)").arg(column, condition);
+}
+
+bool IsEmptyDate(const QString& stored)
+{
+    return stored.isEmpty() || stored.startsWith(QLatin1StringView("1899-12-30"));
+}
+
+QString BandKey(const QString& band)
+{
+    // Codes compare without regard to case, as the database compares them.
+    return band.toCaseFolded();
+}
+
+// The rows below are read in employee order, so that one pass over each list joins them.
+template <typename Row>
+const Row* FindRow(const std::vector<Row>& rows, std::size_t& at, long empId)
+{
+    while (at < rows.size() && rows[at].empId < empId)
+        ++at;
+    return at < rows.size() && rows[at].empId == empId ? &rows[at] : nullptr;
+}
+
+std::vector<EmployeeRow> ReadEmployees(CDatabase& db, const QString& condition, const QVariantList& params)
+{
+    std::vector<EmployeeRow> employees;
+    QString sql = QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] FROM [Employee]");
+    if (!condition.isEmpty())
+        sql += QStringLiteral(" WHERE ") + condition;
+    CRowReader q(db, sql + QStringLiteral(" ORDER BY [Employee].[empid]"), params);
+    while (q.Next()) {
+        EmployeeRow& row = employees.emplace_back();
+        row.empId = q.Id(0);
+        q.Text(1, row.surname);
+        q.Text(2, row.firstname);
+        row.left = q.Bool(3);
+    }
+    return employees;
+}
+
+// Each employee's latest job: the last of their rows by start date.
+std::vector<JobRow> ReadLatestJobs(CDatabase& db, const QString& where, const QVariantList& params)
+{
+    std::vector<JobRow> jobs;
+    CRowReader q(db,
+                 QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs]") + where
+                     + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
+                 params);
+    while (q.Next()) {
+        const long empId = q.Id(0);
+        if (jobs.empty() || jobs.back().empId != empId)
+            jobs.emplace_back().empId = empId;
+        q.Text(1, jobs.back().position);
+        q.Text(2, jobs.back().band);
+    }
+    return jobs;
+}
+
+// Each employee's latest pay row of those the condition selects.
+std::vector<PayRow> ReadLatestPay(CDatabase& db, const QString& where, const QVariantList& params)
+{
+    std::vector<PayRow> pay;
+    const QString rowId = QStringLiteral("[e-payhist].") + db.Dialect().RowIdColumn();
+    CRowReader q(db,
+                 QStringLiteral("SELECT %1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [e-payhist].[pay], "
+                                "[e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist]")
+                         .arg(rowId)
+                     + where + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"),
+                 params);
+    while (q.Next()) {
+        const long empId = q.Id(1);
+        if (pay.empty() || pay.back().empId != empId)
+            pay.emplace_back().empId = empId;
+        PayRow& row = pay.back();
+        row.rowId = q.Value(0);
+        q.Text(2, row.dateFrom);
+        q.Text(3, row.dateTo);
+        if (IsEmptyDate(row.dateTo))
+            row.dateTo.clear();
+        row.pay = q.Double(4);
+        q.Text(5, row.grade);
+        q.Text(6, row.period);
+    }
+    return pay;
+}
+
+QHash<QString, BandLimits> ReadBands(CDatabase& db)
+{
+    QHash<QString, BandLimits> bands;
+    CRowReader q(db,
+                 QStringLiteral("SELECT [v-salaryband].[salaryband], [v-salaryband].[lowersalarylimit], "
+                                "[v-salaryband].[uppersalarylimit] FROM [v-salaryband]"),
+                 {});
+    QString code;
+    while (q.Next()) {
+        q.Text(0, code);
+        bands.insert(BandKey(code), BandLimits{q.Double(1), q.Double(2)});
+    }
+    return bands;
+}
+
+// A band the job names refuses a pay outside its limits; a code without a row has both
+// limits at 0. An empty or single-blank code names no band.
+bool OutsideBand(const QHash<QString, BandLimits>& bands, const QString& band, double pay)
+{
+    if (band.isEmpty() || band == QLatin1StringView(" "))
+        return false;
+    const BandLimits limits = bands.value(BandKey(band));
+    return pay < limits.lower || pay > limits.upper;
+}
+
+// A pay row that starts on or after the effective date: dates compare as their stored texts.
+bool LaterRecordExists(const PayRow& row, const QString& effectiveDate)
+{
+    return !(row.dateFrom < effectiveDate);
+}
+
+} // namespace
+
+CEmployeeAccess SignedOnEmployeeAccess()
+{
+    CEmployeeAccess access;
+    CDeptLoc::BuildAccessFilter(&access.filter, &access.params);
+    return access;
+}
+
+double SalaryChangeNewPay(const CPayChangeCriteria& criteria, double oldPay, bool* nowZero)
+{
+    *nowZero = false;
+    switch (criteria.kind) {
+    case EPayChangeKind::Absolute:
+        return criteria.absolutePay;
+    case EPayChangeKind::Amount: {
+        const double pay = oldPay + criteria.amount;
+        if (pay < 0.0) {
+            *nowZero = true;
+            return 0.0;
+        }
+        return pay;
+    }
+    case EPayChangeKind::Percentage:
+        return oldPay * (criteria.percentage * 0.01 + 1.0);
+    case EPayChangeKind::None:
+        break;
+    }
+    return oldPay;
+}
+
+double GradeChangeNewPay(const CGradeChangeCriteria& criteria, bool* nowZero)
+{
+    double pay = criteria.gradePay;
+    if (criteria.changeGradePay) {
+        switch (criteria.kind) {
+        case EPayChangeKind::Absolute:
+            pay = criteria.absolutePay;
+            break;
+        case EPayChangeKind::Amount:
+            pay = criteria.gradePay + criteria.amount;
+            break;
+        case EPayChangeKind::Percentage:
+            pay = criteria.gradePay * (criteria.percentage * 0.01 + 1.0);
+            break;
+        case EPayChangeKind::None:
+            break;
+        }
+    }
+    *nowZero = pay < 0.0001;
+    return *nowZero ? 0.0 : pay;
+}
+
+QString DayBefore(const QString& date)
+{
+    return QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteria, const CEmployeeAccess& access)
+{
+    QVariantList params;
+    const QString condition = EmployeeCondition(criteria.dept, criteria.loc, access, &params);
+    const QString effectiveDate = DbDate::ToStored(criteria.effectiveDate);
+    const std::vector<JobRow> jobs = ReadLatestJobs(db, InEmployees(QStringLiteral("[e-jobs].[empid]"), condition), params);
+    const std::vector<PayRow> pays = ReadLatestPay(db, InEmployees(QStringLiteral("[e-payhist].[empid]"), condition), params);
+    const std::vector<EmployeeRow> employees = ReadEmployees(db, condition, params);
+    const QHash<QString, BandLimits> bands = ReadBands(db);
+
+    CPayChangePlan plan;
+    std::size_t payAt = 0;
+    std::size_t empAt = 0;
+    for (const JobRow& job : jobs) {
+        if (criteria.post != kAllChoice && job.position != criteria.post)
+            continue;
+        const PayRow* pay = FindRow(pays, payAt, job.empId);
+        const bool gradeBased = pay && CSalarySet::IsGradeCode(pay->grade);
+        const double oldPay = pay && !gradeBased ? pay->pay : 0.0;
+        if (criteria.oldPay != -1.0 && (oldPay < criteria.oldPay - 0.001 || oldPay > criteria.oldPay + 0.001))
+            continue;
+        const EmployeeRow* employee = FindRow(employees, empAt, job.empId);
+        if (!employee || employee->left)
+            continue;
+
+        CPayChangeLine line;
+        line.empId = job.empId;
+        line.surname = employee->surname;
+        line.firstname = employee->firstname;
+        line.post = job.position;
+        line.oldPay = oldPay;
+        line.newPay = SalaryChangeNewPay(criteria, oldPay, &line.nowZero);
+        if (!pay)
+            line.invalid = kNoSalaryRecord;
+        else if (gradeBased)
+            line.invalid = kGradeBased;
+        else if (OutsideBand(bands, job.band, line.newPay))
+            line.invalid = kOutsideBand;
+        else if (LaterRecordExists(*pay, effectiveDate))
+            line.invalid = kLaterRecord;
+        else if (!pay->dateTo.isEmpty() && pay->dateTo < effectiveDate)
+            line.invalid = kAlreadyClosed;
+        if (pay) {
+            line.payRowId = pay->rowId;
+            line.period = pay->period;
+        }
+        plan.lines.push_back(std::move(line));
+    }
+    return plan;
+}
+
+CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criteria, const CEmployeeAccess& access)
+{
+    QVariantList accessParams;
+    const QString condition = EmployeeCondition(kAllChoice, kAllChoice, access, &accessParams);
+    const QString effectiveDate = DbDate::ToStored(criteria.effectiveDate);
+
+    // The grade's rows current today; an open row's end may be NULL or the empty date.
+    QString where = QStringLiteral(" WHERE [e-payhist].[GradeCode] = ? AND [e-payhist].[datefrom] <= ? AND ([e-payhist].[dateto] IS NULL "
+                                   "OR [e-payhist].[dateto] = #1899-12-30# OR [e-payhist].[dateto] >= ?)");
+    QVariantList params{criteria.grade, criteria.today, criteria.today};
+    if (!condition.isEmpty()) {
+        where += QStringLiteral(" AND [e-payhist].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE %1)").arg(condition);
+        params += accessParams;
+    }
+    const std::vector<PayRow> pays = ReadLatestPay(db, where, params);
+    // The jobs and employee rows of the employees on the grade.
+    const QString onGrade = QStringLiteral("SELECT [e-payhist].[empid] FROM [e-payhist]") + where;
+    const std::vector<JobRow> jobs = ReadLatestJobs(db, QStringLiteral(" WHERE [e-jobs].[empid] IN (%1)").arg(onGrade), params);
+    const std::vector<EmployeeRow> employees = ReadEmployees(db, QStringLiteral("[Employee].[empid] IN (%1)").arg(onGrade), params);
+    const QHash<QString, BandLimits> bands = ReadBands(db);
+
+    CPayChangePlan plan;
+    bool nowZero = false;
+    plan.newGradePay = GradeChangeNewPay(criteria, &nowZero);
+    std::size_t jobAt = 0;
+    std::size_t empAt = 0;
+    for (const PayRow& pay : pays) {
+        const JobRow* job = FindRow(jobs, jobAt, pay.empId);
+        const EmployeeRow* employee = FindRow(employees, empAt, pay.empId);
+        if (!employee || employee->left)
+            continue;
+        CPayChangeLine line;
+        line.empId = pay.empId;
+        line.surname = employee->surname;
+        line.firstname = employee->firstname;
+        line.post = job ? job->position : QStringLiteral("No Job Record");
+        line.oldPay = pay.pay;
+        line.newPay = plan.newGradePay;
+        line.nowZero = nowZero;
+        line.payRowId = pay.rowId;
+        line.period = pay.period;
+        if (criteria.changeGradePay && pay.pay != criteria.gradePay)
+            line.invalid = kNotAsGrade;
+        else if (job && OutsideBand(bands, job->band, line.newPay))
+            line.invalid = kOutsideBand;
+        else if (LaterRecordExists(pay, effectiveDate))
+            line.invalid = kLaterRecord;
+        plan.lines.push_back(std::move(line));
+    }
+    return plan;
+}
+
+bool ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChangeWrite& write, QString* error)
+{
+    // The form holds its date as the record sets do; the rows store the canonical text.
+    const QString effectiveDate = DbDate::ToStored(write.effectiveDate);
+    const QString closeDate = DayBefore(effectiveDate);
+    const QVariant gradeCode = write.gradeCode.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(write.gradeCode);
+    if (!db.BeginTrans()) {
+        *error = QStringLiteral("The pay change could not begin its transaction.");
+        return false;
+    }
+    try {
+        if (write.updateGradeAmount)
+            db.ExecuteSQL(QStringLiteral("UPDATE [v-salarygrade] SET [SalaryAmount] = ? WHERE [v-salarygrade].[GradeCode] = ?"),
+                          {write.newGradePay, write.gradeCode});
+        QSqlQuery close = db.Prepare(QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + db.Dialect().RowIdCondition());
+        QSqlQuery add = db.Prepare(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period], [GradeCode], "
+                                                  "[changereason], [notes]) VALUES (?, ?, NULL, ?, ?, ?, ?, NULL)"));
+        const QVariant noText(QMetaType(QMetaType::QString));
+        for (const CPayChangeLine& line : plan.lines) {
+            if (!line.IsValid())
+                continue;
+            if (write.beforeEmployee)
+                write.beforeEmployee(line.empId);
+            db.Exec(close, {closeDate, line.payRowId});
+            if (close.numRowsAffected() != 1)
+                throw CDBException(QStringLiteral("The pay history of employee %1 has changed since it was read.").arg(line.empId));
+            db.Exec(add, {static_cast<qlonglong>(line.empId), effectiveDate, line.newPay,
+                          line.period.isEmpty() ? noText : QVariant(line.period), gradeCode, kGlobalPayChangeReason});
+        }
+        if (!db.CommitTrans())
+            throw CDBException(QStringLiteral("The pay change could not be committed."));
+    } catch (const CDBException& e) {
+        db.Rollback();
+        *error = e.m_strError;
+        return false;
+    }
+    return true;
+}

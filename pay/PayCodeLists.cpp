@@ -1,0 +1,406 @@
+#include "PayCodeLists.h"
+
+#include "pay/PayCodeSets.h"
+#include "pay/SalarySet.h"
+
+#include "framework/CurrencyEdit.h"
+#include "framework/JobSet.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/LookupCombo.h"
+#include "framework/RecordExchange.h"
+#include "lookups/CodeLists.h"
+#include "lookups/TabSets.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace {
+
+CControlSpec::Factory CurrencyEdit()
+{
+    return [](QWidget* parent) { return new CCurrencyEdit(parent); };
+}
+
+std::vector<CControlSpec> SaveCancelButtons()
+{
+    return {{IDOK, ControlKind::DefButton, QStringLiteral("&Save")}, {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")}};
+}
+
+template <typename Dialog>
+bool RunRecordDialog(CRecordset* set, const QString& mode, QWidget* parent)
+{
+    Dialog dialog(parent);
+    dialog.m_strMode = mode;
+    dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
+    // A new row starts in use.
+    if (mode == QLatin1StringView("ADD"))
+        dialog.m_bInUse = true;
+    return dialog.DoModal() == IDOK;
+}
+
+// A code: at most 50 characters, required, and never a quote or a bar (codes are put
+// into saved filters and export lines).
+void CodeRules(CDataExchange* pDX, int id, QString& code, const QString& required)
+{
+    DDX_Text(pDX, id, code);
+    DDV_MaxChars(pDX, code, 50);
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    DDV_Required(pDX, id, required);
+    DDV_NoCharacters(pDX, id, code, IDS_INVALID_CHARACTERS_SET);
+}
+
+void LockCode(CControlHost* dialog, int codeId, int focusId)
+{
+    dialog->Item<QLineEdit>(codeId)->setReadOnly(true);
+    dialog->GetDlgItem(focusId)->setFocus();
+}
+
+RecordListSpec ListSpec(unsigned command, const char* title, const char* header, unsigned helpId, const char* positionSQL,
+                        const char* sortColumn, std::vector<CodeUseCheck> checks, const char* confirmation)
+{
+    RecordListSpec s;
+    s.command = command;
+    s.title = QString::fromLatin1(title);
+    s.header = QString::fromLatin1(header);
+    s.helpId = helpId;
+    s.positionSQL = QString::fromLatin1(positionSQL);
+    s.sortColumn = QString::fromLatin1(sortColumn);
+    s.useChecks = std::move(checks);
+    s.confirmation = QString::fromLatin1(confirmation);
+    return s;
+}
+
+// An updated row is written again in place: its list row is replaced whole.
+void ReplaceRow(CListCtrlEX* list, int row, const QString& mode)
+{
+    if (mode == QLatin1StringView("UPDATE"))
+        list->DeleteItem(row);
+}
+
+} // namespace
+
+const RecordListSpec& SalaryBandListSpec()
+{
+    static const QString inUse = QStringLiteral("This salary band is in use. Cannot delete.");
+    static const RecordListSpec spec =
+        ListSpec(32898, "Salary Band Maintenance", "Band         ,Description             ,", CSalaryBandMaintPage::IDD,
+                 "[v-salaryband] where [v-salaryband].SalaryBand = ?", "[salaryband]",
+                 {{QStringLiteral("SELECT [SalaryBand] FROM [e-jobs] WHERE [e-jobs].SalaryBand = ?"), inUse},
+                  {QStringLiteral("SELECT [SalaryBand] FROM [Vacancy] WHERE [SalaryBand] = ?"), inUse}},
+                 "Do you want to permanently delete this salary band ?");
+    return spec;
+}
+
+const RecordListSpec& SalaryGradeListSpec()
+{
+    // Any pay row, current or past, keeps its grade.
+    static const RecordListSpec spec =
+        ListSpec(32899, "Salary Grade Maintenance", "Salary Grade   ,Description           ,", CSalaryGradeMaintPage::IDD,
+                 "[v-salarygrade] where [v-salarygrade].GradeCode = ?", "[GradeCode]",
+                 {{QStringLiteral("SELECT [GradeCode] FROM [e-payhist] WHERE [e-payhist].GradeCode = ?"),
+                   QStringLiteral("This salary grade is in use. Cannot delete.")}},
+                 "Do you want to permanently delete this salary grade ?");
+    return spec;
+}
+
+const RecordListSpec& ShiftListSpec()
+{
+    static const RecordListSpec spec =
+        ListSpec(32895, "Shift Maintenance", "Shift                          ,In Use,", CShiftMaintPage::IDD,
+                 "[v-shift] where [v-shift].ShiftCode = ?", "[ShiftCode]",
+                 {{QStringLiteral("SELECT [Shift] FROM [e-jobs] WHERE [e-jobs].Shift = ?"),
+                   QStringLiteral("This shift is in use. Cannot delete.")}},
+                 "Do you want to permanently delete this shift ?");
+    return spec;
+}
+
+bool BandLimitsInvalidateEmployee(const QString& band, double lower, double upper)
+{
+    CJobSet jobs;
+    jobs.m_params = {band};
+    if (!CBaseSet::OpenSet(QStringLiteral("[e-jobs] WHERE [e-jobs].SalaryBand = ? ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
+                           &jobs, CRecordset::snapshot, CRecordset::readOnly))
+        return false;
+    for (; !jobs.IsEOF(); jobs.MoveNext()) {
+        CSalarySet pay;
+        const double amount = CSalarySet::OpenPayForPeriod(&pay, &jobs) ? pay.m_pay : 0.0;
+        if (amount < lower || amount > upper)
+            return true;
+    }
+    return false;
+}
+
+// ---- bands ------------------------------------------------------------------------
+
+CSalaryBandMaintPage::CSalaryBandMaintPage(QWidget* parent) : CBaseDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Salary Band Maintenance"));
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("Salary &Band:")},
+        {IDC_BAND, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {-1, ControlKind::Static, QStringLiteral("&Description:")},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {-1, ControlKind::Static, QStringLiteral("&Lower Limit:")},
+        {IDC_LOWER, ControlKind::Custom, QString(), QString(), CurrencyEdit()},
+        {-1, ControlKind::Static, QStringLiteral("&Upper Limit:")},
+        {IDC_UPPER, ControlKind::Custom, QString(), QString(), CurrencyEdit()},
+        {IDC_IN_USE_BOX, ControlKind::Check, QStringLiteral("&In Use")},
+    });
+    AddControls(SaveCancelButtons());
+}
+
+void CSalaryBandMaintPage::DoDataExchange(CDataExchange* pDX)
+{
+    CodeRules(pDX, IDC_BAND, m_strBand, QStringLiteral("Salary Band must be entered."));
+    DDX_Text(pDX, IDC_DESCRIPTION, m_strDesc);
+    DDV_MaxChars(pDX, m_strDesc, 50);
+    DDX_CurrencyEdit(pDX, IDC_LOWER, m_dLower);
+    DDX_CurrencyEdit(pDX, IDC_UPPER, m_dUpper);
+    DDX_CheckBox(pDX, IDC_IN_USE_BOX, 0, m_bInUse);
+}
+
+bool CSalaryBandMaintPage::TransferRecord(bool bSave)
+{
+    auto* set = dynamic_cast<CSalaryBandSet*>(m_pSet);
+    if (!set)
+        return false;
+    if (!bSave) {
+        m_strBand = set->m_salaryband;
+        m_strDesc = set->m_description;
+        m_dLower = set->m_lowersalarylimit;
+        m_dUpper = set->m_uppersalarylimit;
+        m_bInUse = set->m_inuse;
+        UpdateData(false);
+        return true;
+    }
+    if (!UpdateData(true))
+        return false;
+    set->m_salaryband = m_strBand;
+    set->m_description = m_strDesc;
+    set->m_lowersalarylimit = m_dLower;
+    set->m_uppersalarylimit = m_dUpper;
+    set->m_inuse = m_bInUse;
+    if (m_dLower > m_dUpper) {
+        AfxMessageBox(kBandLimitsMessage, MB_OK);
+        return false;
+    }
+    if (BandLimitsInvalidateEmployee(m_strBand, m_dLower, m_dUpper)) {
+        AfxMessageBox(kBandInvalidatesMessage, MB_OK);
+        return false;
+    }
+    return true;
+}
+
+void CSalaryBandMaintPage::LockKeyFields()
+{
+    LockCode(this, IDC_BAND, IDC_DESCRIPTION);
+}
+
+bool CSalaryBandMaintPage::AddBand(CRecordset* set, QWidget* parent)
+{
+    return RunRecordDialog<CSalaryBandMaintPage>(set, QStringLiteral("ADD"), parent);
+}
+
+bool CSalaryBandMaintPage::EditBand(CRecordset* set, QWidget* parent)
+{
+    return RunRecordDialog<CSalaryBandMaintPage>(set, QStringLiteral("UPDATE"), parent);
+}
+
+// ---- grades -----------------------------------------------------------------------
+
+CSalaryGradeMaintPage::CSalaryGradeMaintPage(QWidget* parent) : CBaseDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Salary Grade Maintenance"));
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("&Grade Code:")},
+        {IDC_GRADE, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {-1, ControlKind::Static, QStringLiteral("&Description:")},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {-1, ControlKind::Static, QStringLiteral("&Salary:")},
+        {IDC_SALARY, ControlKind::Custom, QString(), QString(), CurrencyEdit()},
+        {-1, ControlKind::Static, QStringLiteral("&Pay Period:")},
+        {IDC_PAY_PERIOD, ControlKind::Custom, QString(), QString(),
+         [this](QWidget* p) {
+             m_pPeriod = new CLookupCombo(p);
+             return m_pPeriod;
+         }},
+        {IDC_IN_USE_BOX, ControlKind::Check, QStringLiteral("&In Use")},
+    });
+    AddControls(SaveCancelButtons());
+}
+
+void CSalaryGradeMaintPage::LoadData()
+{
+    CTabSet periods;
+    periods.m_strTable = QStringLiteral("[v-period]");
+    periods.m_strSort = QStringLiteral("[keyfield]");
+    m_pPeriod->clear();
+    m_pPeriod->FillFromColumn(&periods, &periods.m_keyfield, 0, QStringLiteral("[v-period]"), false, true);
+}
+
+void CSalaryGradeMaintPage::DoDataExchange(CDataExchange* pDX)
+{
+    CodeRules(pDX, IDC_GRADE, m_strGrade, QStringLiteral("Salary Grade must be entered."));
+    DDX_Text(pDX, IDC_DESCRIPTION, m_strDesc);
+    DDV_MaxChars(pDX, m_strDesc, 50);
+    DDX_CurrencyEdit(pDX, IDC_SALARY, m_dSalary);
+    DDX_CBString(pDX, IDC_PAY_PERIOD, m_strPayPeriod);
+    DDX_CheckBox(pDX, IDC_IN_USE_BOX, 0, m_bInUse);
+}
+
+bool CSalaryGradeMaintPage::TransferRecord(bool bSave)
+{
+    auto* set = dynamic_cast<CSalaryGradeSet*>(m_pSet);
+    if (!set)
+        return false;
+    if (!bSave) {
+        m_strGrade = set->m_GradeCode;
+        m_bInUse = set->m_InUse;
+        m_strDesc = set->m_Description;
+        m_dSalary = set->m_SalaryAmount;
+        m_dLoadedSalary = m_dSalary;
+        m_strPayPeriod = set->m_PayPeriod;
+        UpdateData(false);
+        return true;
+    }
+    if (!UpdateData(true))
+        return false;
+    set->m_GradeCode = m_strGrade;
+    set->m_InUse = m_bInUse;
+    set->m_Description = m_strDesc;
+    set->m_SalaryAmount = m_dSalary;
+    set->m_PayPeriod = m_strPayPeriod;
+    // The employees on the grade keep their pay until the pay change by grade runs.
+    if (m_strMode == QLatin1StringView("UPDATE") && std::fabs(m_dSalary - m_dLoadedSalary) > 0.001)
+        AfxMessageBox(kGradeSalaryChangedMessage, MB_OK);
+    return true;
+}
+
+void CSalaryGradeMaintPage::LockKeyFields()
+{
+    LockCode(this, IDC_GRADE, IDC_DESCRIPTION);
+}
+
+bool CSalaryGradeMaintPage::AddGrade(CRecordset* set, QWidget* parent)
+{
+    return RunRecordDialog<CSalaryGradeMaintPage>(set, QStringLiteral("ADD"), parent);
+}
+
+bool CSalaryGradeMaintPage::EditGrade(CRecordset* set, QWidget* parent)
+{
+    return RunRecordDialog<CSalaryGradeMaintPage>(set, QStringLiteral("UPDATE"), parent);
+}
+
+// ---- shifts -----------------------------------------------------------------------
+
+CShiftMaintPage::CShiftMaintPage(QWidget* parent) : CBaseDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Shift Maintenance"));
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("&Description:")},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_IN_USE_BOX, ControlKind::Check, QStringLiteral("&In Use")},
+    });
+    AddControls(SaveCancelButtons());
+}
+
+void CShiftMaintPage::DoDataExchange(CDataExchange* pDX)
+{
+    CodeRules(pDX, IDC_DESCRIPTION, m_strShift, QStringLiteral("Shift description must be entered."));
+    DDX_CheckBox(pDX, IDC_IN_USE_BOX, 0, m_bInUse);
+}
+
+bool CShiftMaintPage::TransferRecord(bool bSave)
+{
+    auto* set = dynamic_cast<CShiftSet*>(m_pSet);
+    if (!set)
+        return false;
+    if (!bSave) {
+        m_strShift = set->m_ShiftCode;
+        m_bInUse = set->m_InUse;
+        UpdateData(false);
+        return true;
+    }
+    if (!UpdateData(true))
+        return false;
+    set->m_ShiftCode = m_strShift;
+    set->m_InUse = m_bInUse;
+    return true;
+}
+
+void CShiftMaintPage::LockKeyFields()
+{
+    // The shift's text is its key, which the jobs name: renaming it would leave them
+    // naming a shift that no longer exists.
+    LockCode(this, IDC_DESCRIPTION, IDC_IN_USE_BOX);
+}
+
+bool CShiftMaintPage::AddShift(CRecordset* set, QWidget* parent)
+{
+    return RunRecordDialog<CShiftMaintPage>(set, QStringLiteral("ADD"), parent);
+}
+
+bool CShiftMaintPage::EditShift(CRecordset* set, QWidget* parent)
+{
+    return RunRecordDialog<CShiftMaintPage>(set, QStringLiteral("UPDATE"), parent);
+}
+
+// ---- the three lists ----------------------------------------------------------------
+
+void CSalaryBandList::AddListRow(int row, CRecordset* set, const QString& mode)
+{
+    auto* bands = static_cast<CSalaryBandSet*>(set);
+    ReplaceRow(m_pList, row, mode);
+    m_pList->SetItemString(row, 0, bands->m_salaryband, "STRING");
+    m_pList->SetItemString(row, 1, bands->m_description, "STRING");
+}
+
+std::unique_ptr<CBaseSet> CSalaryBandList::NewSet() const
+{
+    return std::make_unique<CSalaryBandSet>();
+}
+
+bool CSalaryBandList::RunDialog(CRecordset* set, const QString& mode)
+{
+    return RunRecordDialog<CSalaryBandMaintPage>(set, mode, this);
+}
+
+void CSalaryGradeList::AddListRow(int row, CRecordset* set, const QString& mode)
+{
+    auto* grades = static_cast<CSalaryGradeSet*>(set);
+    ReplaceRow(m_pList, row, mode);
+    m_pList->SetItemString(row, 0, grades->m_GradeCode, "STRING");
+    m_pList->SetItemString(row, 1, grades->m_Description, "STRING");
+}
+
+std::unique_ptr<CBaseSet> CSalaryGradeList::NewSet() const
+{
+    return std::make_unique<CSalaryGradeSet>();
+}
+
+bool CSalaryGradeList::RunDialog(CRecordset* set, const QString& mode)
+{
+    return RunRecordDialog<CSalaryGradeMaintPage>(set, mode, this);
+}
+
+void CShiftList::AddListRow(int row, CRecordset* set, const QString& mode)
+{
+    auto* shifts = static_cast<CShiftSet*>(set);
+    ReplaceRow(m_pList, row, mode);
+    m_pList->SetItemString(row, 0, shifts->m_ShiftCode, "STRING");
+    m_pList->SetItemNumber(row, 1, shifts->m_InUse ? 1 : 0, "BOOL", "Yes", "No");
+}
+
+std::unique_ptr<CBaseSet> CShiftList::NewSet() const
+{
+    return std::make_unique<CShiftSet>();
+}
+
+bool CShiftList::RunDialog(CRecordset* set, const QString& mode)
+{
+    return RunRecordDialog<CShiftMaintPage>(set, mode, this);
+}

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "lookups/CompanyLists.h"
+
+class CLookupCombo;
+class CSalaryBandSet;
+
+// The lists of salary bands, salary grades and shifts, with their record dialogs. The
+// three are one family on the shared code list: the same form, buttons and flow.
+//
+//   command  title                       view class         record dialog
+//   32898    "Salary Band Maintenance"   CSalaryBandList    CSalaryBandMaintPage (336)
+//   32899    "Salary Grade Maintenance"  CSalaryGradeList   CSalaryGradeMaintPage (337)
+//   32895    "Shift Maintenance"         CShiftList         CShiftMaintPage (325)
+
+const RecordListSpec& SalaryBandListSpec();
+const RecordListSpec& SalaryGradeListSpec();
+const RecordListSpec& ShiftListSpec();
+
+inline const QString kBandLimitsMessage = QStringLiteral("The lower salary band must not be greater than the upper salary band");
+inline const QString kBandInvalidatesMessage = QStringLiteral("The new salary band will invalidate an existing employee record");
+inline const QString kGradeSalaryChangedMessage = QStringLiteral(
+    "The salary associated with this grade has changed.  You must run the Global Pay Change to update any employee using this grade.");
+
+// Whether new limits of a band would leave a job that names it with a pay outside them:
+// for each job of the band, the pay in force for the job's period (0 when there is
+// none) must lie within lower..upper.
+bool BandLimitsInvalidateEmployee(const QString& band, double lower, double upper);
+
+// The band and grade dialogs share the "&Save" / "&Cancel" buttons and the code rules.
+class CSalaryBandMaintPage : public CBaseDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 336, IDC_BAND = 1481, IDC_DESCRIPTION = 1200, IDC_LOWER = 1483, IDC_UPPER = 1484, IDC_IN_USE_BOX = 1202 };
+    explicit CSalaryBandMaintPage(QWidget* parent = nullptr);
+
+    bool TransferRecord(bool bSave) override;
+    void LockKeyFields() override;
+
+    QString m_strBand;
+    QString m_strDesc;
+    double m_dLower = 0;
+    double m_dUpper = 0;
+    bool m_bInUse = false;
+
+    // The add and update callbacks of the list: true when the dialog ended with Save.
+    static bool AddBand(CRecordset* set, QWidget* parent = nullptr);
+    static bool EditBand(CRecordset* set, QWidget* parent = nullptr);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class CSalaryGradeMaintPage : public CBaseDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 337, IDC_GRADE = 1490, IDC_DESCRIPTION = 1200, IDC_SALARY = 1491, IDC_PAY_PERIOD = 1105, IDC_IN_USE_BOX = 1202 };
+    explicit CSalaryGradeMaintPage(QWidget* parent = nullptr);
+
+    bool TransferRecord(bool bSave) override;
+    void LockKeyFields() override;
+    void InitControls() override { LoadData(); }
+    // The pay periods of [v-period], the first one chosen.
+    void LoadData();
+
+    QString m_strGrade;
+    QString m_strDesc;
+    double m_dSalary = 0;
+    QString m_strPayPeriod;
+    bool m_bInUse = false;
+
+    static bool AddGrade(CRecordset* set, QWidget* parent = nullptr);
+    static bool EditGrade(CRecordset* set, QWidget* parent = nullptr);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CLookupCombo* m_pPeriod = nullptr;
+    double m_dLoadedSalary = 0;
+};
+
+class CShiftMaintPage : public CBaseDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 325, IDC_DESCRIPTION = 1200, IDC_IN_USE_BOX = 1202 };
+    explicit CShiftMaintPage(QWidget* parent = nullptr);
+
+    bool TransferRecord(bool bSave) override;
+    void LockKeyFields() override;
+
+    QString m_strShift;
+    bool m_bInUse = false;
+
+    static bool AddShift(CRecordset* set, QWidget* parent = nullptr);
+    static bool EditShift(CRecordset* set, QWidget* parent = nullptr);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+class CSalaryBandList : public CRecordCodeList {
+    Q_OBJECT
+public:
+    explicit CSalaryBandList(QWidget* parent = nullptr) : CRecordCodeList(SalaryBandListSpec(), parent) {}
+    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+
+protected:
+    std::unique_ptr<CBaseSet> NewSet() const override;
+    bool RunDialog(CRecordset* set, const QString& mode) override;
+};
+
+class CSalaryGradeList : public CRecordCodeList {
+    Q_OBJECT
+public:
+    explicit CSalaryGradeList(QWidget* parent = nullptr) : CRecordCodeList(SalaryGradeListSpec(), parent) {}
+    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+
+protected:
+    std::unique_ptr<CBaseSet> NewSet() const override;
+    bool RunDialog(CRecordset* set, const QString& mode) override;
+};
+
+class CShiftList : public CRecordCodeList {
+    Q_OBJECT
+public:
+    explicit CShiftList(QWidget* parent = nullptr) : CRecordCodeList(ShiftListSpec(), parent) {}
+    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+
+protected:
+    std::unique_ptr<CBaseSet> NewSet() const override;
+    bool RunDialog(CRecordset* set, const QString& mode) override;
+};

@@ -1,0 +1,342 @@
+#include "pay/PayChangeRun.h"
+#include "pay/PayChangeViews.h"
+
+#include "app/ProfileSet.h"
+#include "framework/AppDatabase.h"
+#include "framework/CurrencyEdit.h"
+#include "pay/tests/PayTestFixture.h"
+#include "platform/db/DbException.h"
+#include "reportengine/ReportHost.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Print preview as a PDF file in a private directory of the test's own.
+class PdfHost : public CReportHost {
+public:
+    QString PrivateDirectory() const override { return dir.filePath(u"private"_s); }
+    QString CompanyName() const override { return u"Kestro Test Ltd"_s; }
+    void RunPrintPreview(CBaseView& view) override
+    {
+        ++previews;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(u"preview.pdf"_s));
+        view.PrintJob(printer, CBaseView::PrintMode::Preview);
+    }
+    QTemporaryDir dir;
+    int previews = 0;
+};
+
+class PayChangeTest : public PayTest {
+protected:
+    void SetUp() override
+    {
+        PayTest::SetUp();
+        m_previous = CReportHost::Install(&m_host);
+    }
+    void TearDown() override
+    {
+        CReportHost::Install(m_previous);
+        PayTest::TearDown();
+    }
+
+    QStringList PayRows(long id)
+    {
+        return Stored(u"SELECT [datefrom], [dateto], [pay], [GradeCode], [period], [changereason] FROM [e-payhist] WHERE [empid] = ? "
+                      "ORDER BY [datefrom]"_s,
+                      {qlonglong(id)});
+    }
+
+    // The lines of a plan: "id:post:refusal" or "id:post:old>new".
+    static QStringList Lines(const CPayChangePlan& plan)
+    {
+        QStringList out;
+        for (const CPayChangeLine& l : plan.lines)
+            out << QString::number(l.empId) + u':' + l.post + u':'
+                    + (l.IsValid() ? QString::number(l.oldPay, 'f', 2) + u'>' + QString::number(l.newPay, 'f', 2) + (l.nowZero ? u"!"_s : QString())
+                                   : l.invalid);
+        return out;
+    }
+
+    CEmployeeAccess All() const { return CEmployeeAccess(); }
+
+    PdfHost m_host;
+    CReportHost* m_previous = nullptr;
+};
+
+TEST_P(PayChangeTest, APercentageRiseClosesTheOldRowAndAudits)
+{
+    ScriptedMessages messages;
+    AddEmployee(1, u"Ash"_s);
+    AddJob(1, u"2001-01-01"_s, u"Clerk"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 20000.0, QString(), u"Yearly"_s);
+    CPayChange view;
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.GetDocumentTitle(), u"Global Pay Update - Salary"_s);
+    view.Click(CPayChange::IDC_PERCENTAGE_RADIO);
+    view.SetDlgItemText(CPayChange::IDC_PERCENTAGE, u"2.5"_s);
+    view.SetDlgItemText(CPayChange::IDC_EFFECTIVE_DATE, u"01/03/2008"_s);
+
+    // Report Only changes nothing and says so in its title.
+    view.Click(CPayChange::IDC_REPORT_ONLY);
+    ASSERT_TRUE(view.HasReport());
+    const QString trial = view.GetReportText();
+    EXPECT_TRUE(trial.startsWith(u"#T#Kestro Test Ltd\n#T#Global Pay Change Report (No Changes Made)\n\n#E#Department: <<ALL>>\n"_s)) << trial.toStdString();
+    EXPECT_TRUE(trial.contains(u"#E#Percentage Change of: 2.50%\n#E#Effective Date: 01/03/2008\n"_s)) << trial.toStdString();
+    EXPECT_TRUE(trial.contains(u"#L#1|Ash, Ann|Clerk|~20,000.00|~20,500.00|~500.00|\n"_s)) << trial.toStdString();
+    EXPECT_EQ(PayRows(1), QStringList{u"2001-01-01||20000||Yearly|"_s});
+
+    // No to the question does nothing; Yes changes the pay.
+    messages.Answer(IDNO);
+    view.Click(CPayChange::IDC_UPDATE_PAY);
+    EXPECT_EQ(m_host.previews, 1);
+    messages.Answer(IDYES);
+    view.Click(CPayChange::IDC_UPDATE_PAY);
+    EXPECT_EQ(messages.Texts(), (QStringList{kPayChangeQuestion, kPayChangeQuestion}));
+    const QString audit = view.GetReportText();
+    EXPECT_TRUE(audit.contains(u"\n#T#Global Pay Change Audit\n\n"_s)) << audit.toStdString();
+    EXPECT_TRUE(audit.contains(u"#L#1|Ash, Ann|Clerk|~20,000.00|~20,500.00|~500.00|\n"_s)) << audit.toStdString();
+    EXPECT_TRUE(audit.contains(u"\n#O#|Totals||<"_s)) << audit.toStdString();
+    EXPECT_EQ(PayRows(1), (QStringList{u"2001-01-01|2008-02-29|20000||Yearly|"_s, u"2008-03-01||20500||Yearly|Global Pay Change"_s}));
+
+    // A second trial run sees the changed data: the new row starts on the effective date.
+    view.Click(CPayChange::IDC_REPORT_ONLY);
+    EXPECT_TRUE(view.GetReportText().contains(u"(No Changes Made)"_s));
+    EXPECT_TRUE(view.GetReportText().contains(u"#L#1|Ash, Ann|Clerk|^Invalid - Later Salary History Record Already Exists|\n"_s));
+    EXPECT_EQ(PayRows(1).size(), 2);
+}
+
+TEST_P(PayChangeTest, TheFormRefusesWhatCannotRun)
+{
+    ScriptedMessages messages;
+    CPayChange view;
+    view.OnInitialUpdate();
+    view.Item<CCurrencyEdit>(CPayChange::IDC_ABSOLUTE)->SetValue(25000);
+    view.Click(CPayChange::IDC_REPORT_ONLY);
+    view.Click(CPayChange::IDC_AMOUNT_RADIO);
+    view.Click(CPayChange::IDC_REPORT_ONLY);
+    view.Click(CPayChange::IDC_PERCENTAGE_RADIO);
+    view.SetDlgItemText(CPayChange::IDC_PERCENTAGE, u"1.234"_s);
+    view.Click(CPayChange::IDC_REPORT_ONLY);
+    view.SetDlgItemText(CPayChange::IDC_EFFECTIVE_DATE, u"31/02/2008"_s);
+    view.Click(CPayChange::IDC_REPORT_ONLY);
+    EXPECT_EQ(messages.Texts(), (QStringList{u"Absolute change can only be applied to specific pay level."_s, u"No change from old pay."_s,
+                                             u"Invalid percentage change."_s, u"Invalid date."_s}));
+    EXPECT_EQ(m_host.previews, 0);
+}
+
+TEST_P(PayChangeTest, EachEmployeeIsTakenOrRefusedForItsOwnReason)
+{
+    // Dates compare with the effective date 2008-03-01.
+    const struct {
+        long id;
+        const char* post;
+        const char* band;
+        double pay;      // <0: no pay row
+        const char* grade;
+        const char* to;  // the latest row's end
+        const char* from;
+        bool left;
+    } employees[] = {
+        {1, "Clerk", "", 20000, "", "", "2001-01-01", false},
+        {2, "Clerk", "", -1, "", "", "", false},
+        {3, "Clerk", "", 20000, "G1", "", "2001-01-01", false},
+        {4, "Clerk", "B1", 20000, "", "", "2001-01-01", false},           // 20500 is above the band
+        {5, "Clerk", "", 20000, "", "", "2008-03-01", false},            // starts on the effective date
+        {6, "Clerk", "", 20000, "", "2008-02-29", "2001-01-01", false},  // ended the day before
+        {7, "Clerk", "", 20000, "", "2009-12-31", "2001-01-01", false},  // ends later: valid
+        {8, "Clerk", "", 20000, "", "", "2001-01-01", true},             // a leaver: no line
+        {9, "Clerk", "GONE", 20000, "", "", "2001-01-01", false},        // a band without a row: limits 0
+        {10, "Clerk", " ", 20000, " ", "", "2001-01-01", false},         // single blanks name nothing
+    };
+    Exec(u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit]) VALUES ('B1', 10000, 20000)"_s);
+    for (const auto& e : employees) {
+        AddEmployee(e.id, u"E"_s + QString::number(e.id), QString(), e.left);
+        AddJob(e.id, u"2001-01-01"_s, QString::fromLatin1(e.post), QString::fromLatin1(e.band));
+        if (e.pay >= 0)
+            AddPay(e.id, QString::fromLatin1(e.from), *e.to ? QVariant(QString::fromLatin1(e.to)) : QVariant(), e.pay,
+                   QString::fromLatin1(e.grade));
+    }
+    AddJob(11, u"2001-01-01"_s, u"Clerk"_s); // a job of nobody
+    CPayChangeCriteria c;
+    c.kind = EPayChangeKind::Percentage;
+    c.percentage = 2.5;
+    c.effectiveDate = u"2008-03-01"_s;
+    const CPayChangePlan plan = PlanSalaryChange(Db(), c, All());
+    EXPECT_EQ(Lines(plan), (QStringList{
+                               u"1:Clerk:20000.00>20500.00"_s,
+                               u"2:Clerk:Invalid - There is no salary record for this employee"_s,
+                               u"3:Clerk:Invalid - Employee salary is based on a specific grade"_s,
+                               u"4:Clerk:Invalid - New pay is invalid for the current salary band"_s,
+                               u"5:Clerk:Invalid - Later Salary History Record Already Exists"_s,
+                               u"6:Clerk:Invalid - Last Salary History Record Already Closed"_s,
+                               u"7:Clerk:20000.00>20500.00"_s,
+                               u"9:Clerk:Invalid - New pay is invalid for the current salary band"_s,
+                               u"10:Clerk:20000.00>20500.00"_s,
+                           }));
+    ASSERT_TRUE(ApplyPayChange(Db(), plan, CPayChangeWrite{u"2008-03-01"_s, QString(), false, 0.0, {}}, nullptr));
+    EXPECT_EQ(PayRows(7), (QStringList{u"2001-01-01|2008-02-29|20000||Monthly|"_s, u"2008-03-01||20500||Monthly|Global Pay Change"_s}));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"12"_s});
+}
+
+TEST_P(PayChangeTest, TheCriteriaChooseOnLatestJobAndPresentPay)
+{
+    AddEmployee(1, u"A"_s, u"D1"_s);
+    AddJob(1, u"2001-01-01"_s, u"Clerk"_s);
+    AddJob(1, u"2005-01-01"_s, u"Manager"_s); // the latest job decides the post
+    AddPay(1, u"2001-01-01"_s, {}, 25000.0005);
+    AddEmployee(2, u"B"_s);
+    AddJob(2, u"2001-01-01"_s, u"Clerk"_s);
+    AddPay(2, u"2001-01-01"_s, {}, 25000.002);
+    AddEmployee(3, u"C"_s, u"D2"_s);
+    AddJob(3, u"2001-01-01"_s, u"Clerk"_s);
+    AddPay(3, u"2001-01-01"_s, {}, 300.0);
+    const struct {
+        const char* dept;
+        const char* post;
+        double oldPay;
+        EPayChangeKind kind;
+        double value;
+        QStringList expected;
+    } cases[] = {
+        {"<<ALL>>", "Clerk", -1, EPayChangeKind::Amount, 100, {u"2:Clerk:25000.00>25100.00"_s, u"3:Clerk:300.00>400.00"_s}},
+        {"<<ALL>>", "<<ALL>>", 25000, EPayChangeKind::Absolute, 26000, {u"1:Manager:25000.00>26000.00"_s}},
+        {"<<BLANK>>", "<<ALL>>", -1, EPayChangeKind::Percentage, -99, {u"2:Clerk:25000.00>250.00"_s}},
+        {"D2", "<<ALL>>", -1, EPayChangeKind::Amount, -500, {u"3:Clerk:300.00>0.00!"_s}},
+        {"D2", "<<ALL>>", -1, EPayChangeKind::Amount, -300, {u"3:Clerk:300.00>0.00"_s}},
+    };
+    for (const auto& t : cases) {
+        CPayChangeCriteria c;
+        c.dept = QString::fromLatin1(t.dept);
+        c.post = QString::fromLatin1(t.post);
+        c.oldPay = t.oldPay;
+        c.kind = t.kind;
+        c.absolutePay = c.amount = c.percentage = t.value;
+        c.effectiveDate = u"2008-03-01"_s;
+        EXPECT_EQ(Lines(PlanSalaryChange(Db(), c, All())), t.expected) << t.dept << ' ' << t.post << ' ' << t.value;
+    }
+}
+
+TEST_P(PayChangeTest, AFailureMidwayLeavesEveryRowAsItWas)
+{
+    for (long id : {1, 2, 3}) {
+        AddEmployee(id, u"E"_s);
+        AddJob(id, u"2001-01-01"_s, u"Clerk"_s);
+        AddPay(id, u"2001-01-01"_s, {}, 1000.0 * id);
+    }
+    Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [SalaryAmount]) VALUES ('G1', 10)"_s);
+    const QStringList before = Stored(u"SELECT [empid], [datefrom], [dateto], [pay] FROM [e-payhist] ORDER BY [empid], [datefrom]"_s);
+    CPayChangeCriteria c;
+    c.kind = EPayChangeKind::Amount;
+    c.amount = 100;
+    c.effectiveDate = u"2008-03-01"_s;
+    const CPayChangePlan plan = PlanSalaryChange(Db(), c, All());
+    ASSERT_EQ(plan.lines.size(), 3u);
+    CPayChangeWrite write{u"2008-03-01"_s, u"G1"_s, true, 20.0, [](long id) {
+                              if (id == 3)
+                                  throw CDBException(u"The disk is full."_s);
+                          }};
+    QString error;
+    EXPECT_FALSE(ApplyPayChange(Db(), plan, write, &error));
+    EXPECT_EQ(error, u"The disk is full."_s);
+    EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [dateto], [pay] FROM [e-payhist] ORDER BY [empid], [datefrom]"_s), before);
+    EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade]"_s), QStringList{u"10"_s});
+    EXPECT_FALSE(Db().InTransaction());
+}
+
+TEST_P(PayChangeTest, TheGradeChangeTakesTheGradesCurrentRows)
+{
+    ScriptedMessages messages;
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    const QString yesterday = QDate::currentDate().addDays(-1).toString(u"yyyy-MM-dd"_s);
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(u"yyyy-MM-dd"_s);
+    Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1000, 'Monthly'), "
+         "('G2', TRUE, 5, 'Weekly')"_s);
+    for (long id : {1, 2, 3, 4, 5, 6})
+        AddEmployee(id, u"E"_s + QString::number(id));
+    AddJob(1, u"2001-01-01"_s, u"Clerk"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 1000.0, u"G1"_s);
+    AddPay(2, u"2001-01-01"_s, u"1899-12-30"_s, 1000.0, u"G1"_s); // open, with the empty date
+    AddPay(3, u"2001-01-01"_s, {}, 1000.01, u"G1"_s);             // not the grade's pay
+    AddPay(4, u"2001-01-01"_s, yesterday, 1000.0, u"G1"_s);      // ended yesterday
+    AddPay(5, tomorrow, {}, 1000.0, u"G1"_s);                     // starts tomorrow
+    AddPay(6, u"2001-01-01"_s, {}, 1000.0, u"G1"_s);
+    AddPay(6, u"2002-01-01"_s, {}, 1000.0, u"G1"_s);              // two current rows: the latest counts
+    Exec(u"UPDATE [Employee] SET [left] = TRUE WHERE [empid] = 6"_s);
+    AddEmployee(7, u"E7"_s);
+    AddPay(7, u"2002-01-01"_s, {}, 1000.0, u"G1"_s);
+
+    CPayChangeGrade view;
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.GetDocumentTitle(), u"Global Pay Update - Grades"_s);
+    EXPECT_EQ(view.Item<QComboBox>(CPayChangeGrade::IDC_GRADE)->currentText(), u"G1"_s);
+    EXPECT_EQ(view.GetDlgItemText(CPayChangeGrade::IDC_GRADE_PERIOD), u"Monthly"_s);
+    view.Click(CPayChangeGrade::IDC_AMOUNT_RADIO);
+    view.Item<CCurrencyEdit>(CPayChangeGrade::IDC_AMOUNT)->SetValue(-1000);
+    view.SetDlgItemText(CPayChangeGrade::IDC_EFFECTIVE_DATE, QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s));
+    messages.Answer(IDYES);
+    view.Click(CPayChangeGrade::IDC_UPDATE_PAY);
+    EXPECT_EQ(Lines(view.LastPlan()), (QStringList{u"1:Clerk:1000.00>0.00!"_s, u"2:No Job Record:1000.00>0.00!"_s,
+                                                   u"3:No Job Record:Invalid - Pay is not as specified by the grade"_s,
+                                                   u"7:No Job Record:1000.00>0.00!"_s}));
+    const QString report = view.GetReportText();
+    EXPECT_TRUE(report.contains(u"#E#Grade: G1\n#E#Amount Change by: "_s)) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"Decrease"_s)) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"|\n#L#|||^Warning - Pay is now zero|\n#L#~2|"_s)) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"#L#~1|E1, Ann|Clerk|~1,000.00|~0.00|~"_s)) << report.toStdString();
+    EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade] WHERE [GradeCode] = 'G1'"_s), QStringList{u"0"_s});
+    EXPECT_EQ(PayRows(2), (QStringList{u"2001-01-01|"_s + today + u"|1000|G1|Monthly|"_s,
+                                       tomorrow + u"||0|G1|Monthly|Global Pay Change"_s}));
+    EXPECT_EQ(PayRows(3).size(), 1);
+    EXPECT_EQ(PayRows(4).size(), 1);
+    // The window shows the grade's new pay, so a second run compares with it.
+    EXPECT_EQ(view.Item<CCurrencyEdit>(CPayChangeGrade::IDC_GRADE_PAY)->GetValue(), 0.0);
+
+    // Apply mode gives every employee on the grade its present pay and leaves the grade.
+    view.Item<QComboBox>(CPayChangeGrade::IDC_GRADE)->setCurrentIndex(1);
+    view.Click(CPayChangeGrade::IDC_APPLY);
+    view.Click(CPayChangeGrade::IDC_REPORT_ONLY);
+    EXPECT_TRUE(view.GetReportText().contains(u"#E#Update Grade to: "_s));
+    EXPECT_TRUE(view.GetReportText().contains(u"Increase"_s));
+    EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade] WHERE [GradeCode] = 'G2'"_s), QStringList{u"5"_s});
+}
+
+TEST_P(PayChangeTest, OnlyEmployeesTheUserMaySeeAreChanged)
+{
+    ScriptedMessages messages;
+    AddEmployee(1, u"Seen"_s, u"D1"_s);
+    AddEmployee(2, u"Hidden"_s, u"D2"_s);
+    for (long id : {1, 2}) {
+        AddJob(id, u"2001-01-01"_s, u"Clerk"_s);
+        AddPay(id, u"2001-01-01"_s, {}, 100.0);
+    }
+    AddUser(u"JS"_s, 0, {{u"D1"_s, u"<<ALL>>"_s}});
+    AddUser(u"NO"_s, 0, {{u"<<ALL>>"_s, u"<<ALL>>"_s}}, true);
+    ASSERT_TRUE(SignOnAs(u"JS"_s));
+    CPayChange view;
+    view.OnInitialUpdate();
+    view.Click(CPayChange::IDC_AMOUNT_RADIO);
+    view.Item<CCurrencyEdit>(CPayChange::IDC_AMOUNT)->SetValue(10);
+    view.SetDlgItemText(CPayChange::IDC_EFFECTIVE_DATE, u"01/03/2008"_s);
+    messages.Answer(IDYES);
+    view.Click(CPayChange::IDC_UPDATE_PAY);
+    EXPECT_EQ(Lines(view.LastPlan()), QStringList{u"1:Clerk:100.00>110.00"_s});
+    EXPECT_EQ(PayRows(2).size(), 1);
+
+    // A user without the right is refused where the change runs, whatever the menu showed.
+    ASSERT_TRUE(SignOnAs(u"NO"_s));
+    view.Click(CPayChange::IDC_REPORT_ONLY);
+    EXPECT_EQ(messages.Texts().last(), kNoAccessMessage);
+    EXPECT_EQ(m_host.previews, 1);
+}
+
+} // namespace
+
+KESTRO_ALL_BACKENDS(PayChangeTest);

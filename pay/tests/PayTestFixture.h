@@ -1,0 +1,111 @@
+#pragma once
+
+#include "app/DeptLoc.h"
+#include "app/OrvaneApp.h"
+#include "app/ProfileSet.h"
+#include "framework/ListCtrlEX.h"
+#include "platform/ui/Dialog.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A database with the whole schema and ADMIN signed on without a profile (no restriction).
+class PayTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SignOnAs(QStringLiteral("ADMIN"));
+    }
+    void TearDown() override
+    {
+        CModalDriver::Clear();
+        app.GetProfileSet().Close();
+        DatabaseTest::TearDown();
+    }
+
+    bool SignOnAs(const QString& initials)
+    {
+        app.SetUserInitials(initials);
+        app.SetUserName(initials + QStringLiteral(" Name"));
+        return app.GetProfileSet().LoadForUser(initials);
+    }
+
+    // A user whose profile has the global pay change right set as given, restricted to
+    // `rows` at security level `level`.
+    void AddUser(const QString& initials, int level, const std::vector<CAccessRow>& rows, bool payChangeRefused = false)
+    {
+        CProfileSet profile;
+        ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-profile] where 1 = 0"), &profile, CRecordset::dynaset, CRecordset::none));
+        profile.AddNew();
+        profile.m_Profile = QStringLiteral("P") + initials;
+        profile.m_ProfileDesc = QStringLiteral("Test");
+        profile.m_GlobalPayChange = payChangeRefused;
+        ASSERT_TRUE(profile.SafeUpdate());
+        Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"),
+             {initials, initials, QStringLiteral("P") + initials, level});
+        for (const CAccessRow& row : rows)
+            Exec(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"),
+                 {initials, row.dept, row.loc});
+    }
+
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+
+    // Every row of a query, its cells joined by "|".
+    QStringList Stored(const QString& sql, const QVariantList& values = {})
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(sql);
+        Db().Exec(q, values);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    void AddEmployee(long id, const QString& surname, const QString& dept = QString(), bool left = false, int secLevel = 0)
+    {
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (?, ?, ?, ?, ?, ?)"),
+             {qlonglong(id), surname, QStringLiteral("Ann"), dept.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(dept), left,
+              secLevel});
+    }
+    void AddJob(long id, const QString& from, const QString& post, const QString& band = QString())
+    {
+        Exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [position], [SalaryBand]) VALUES (?, ?, ?, ?)"),
+             {qlonglong(id), from, post, band});
+    }
+    void AddPay(long id, const QString& from, const QVariant& to, double pay, const QString& grade = QString(),
+                const QString& period = QStringLiteral("Monthly"))
+    {
+        Exec(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [GradeCode], [period]) VALUES (?, ?, ?, ?, ?, ?)"),
+             {qlonglong(id), from, to.isValid() ? to : QVariant(QMetaType(QMetaType::QString)), pay, grade, period});
+    }
+
+    static QStringList ListRows(CListCtrlEX* list)
+    {
+        QStringList out;
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < list->GetColumnCount(); ++c)
+                cells << list->GetItemText(r, c);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    COrvaneApp app;
+};

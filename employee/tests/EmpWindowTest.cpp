@@ -438,6 +438,10 @@ TEST_P(EmpWindowTest, NewEmployeeIsCreatedThroughTheWizardAndReopened)
     EXPECT_EQ(Scalar(u"SELECT [Surname] FROM [Employee] WHERE [empid] = 8"_s).toString(), u"Brown"_s) << "the highest id plus one";
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = 8"_s), 1);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = 8"_s), 1);
+    // Even without the Work page the employee gets a level: one without is seen by ADMIN alone.
+    const QVariant level = Scalar(u"SELECT [SecLevel] FROM [Employee] WHERE [empid] = 8"_s);
+    EXPECT_FALSE(level.isNull());
+    EXPECT_EQ(level.toInt(), 0);
     // The wizard has closed; the employee is open again in its own window, and the wizard's
     // closing did not take that window's entry with it.
     EXPECT_EQ(WindowCount(), 1);

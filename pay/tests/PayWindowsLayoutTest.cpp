@@ -59,6 +59,11 @@ protected:
 
 TEST_P(PayWindowsLayoutTest, EveryPayWindowIsLabelledAndWhole)
 {
+    // The check itself sees a field without a caption.
+    CDialog bare;
+    bare.AddControls({{1, ControlKind::Edit}, {-1, ControlKind::Static, u"&Named:"_s}, {2, ControlKind::Edit}});
+    EXPECT_EQ(UnlabelledFields(&bare).size(), 1);
+
     Exec(u"INSERT INTO [v-salaryband] ([salaryband], [description], [inuse]) VALUES ('B1', 'Clerks', TRUE)"_s);
     Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1500, 'Monthly')"_s);
     Exec(u"INSERT INTO [v-shift] ([ShiftCode], [InUse]) VALUES ('Days', TRUE)"_s);

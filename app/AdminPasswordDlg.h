@@ -25,8 +25,8 @@ protected:
 
 inline const QString kAdminPasswordTitle = QStringLiteral("Set ADMIN Password");
 inline const QString kAdminPasswordPrompt = QStringLiteral(
-    "This database has no ADMIN password yet. Enter the password that the ADMIN user will sign on with, twice, and the "
-    "name of your company, which heads every report.");
+    "This database has no ADMIN password yet. Enter the password that the ADMIN user will sign on with, twice,\n"
+    "and the name of your company, which heads every report.");
 inline const QString kAdminPasswordRequiredMessage = QStringLiteral(
     "The ADMIN password must be set before anyone can sign on. Start Kestro Personnel again to set it.");
 inline const QString kAdminPasswordNotSetMessage = QStringLiteral("The ADMIN password could not be set.");

@@ -516,8 +516,7 @@ QString CMainFrame::NotSetUpPrompt(int nID)
     const QString example = QString::fromLatin1(outside->key) == QLatin1StringView("HelpSite")
                                 ? QStringLiteral("HelpSite=https://...")
                                 : QStringLiteral("%1=/path/to/program").arg(QString::fromLatin1(outside->key));
-    return QStringLiteral("No %1 is set up: add the line %2 to %3")
-        .arg(QString::fromLatin1(outside->what), example, COutsidePrograms::SettingsPath());
+    return QStringLiteral("No %1 set up: add %2 to %3").arg(QString::fromLatin1(outside->what), example, COutsidePrograms::SettingsPath());
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)

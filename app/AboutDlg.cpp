@@ -5,6 +5,7 @@
 #include "framework/AppDatabase.h"
 
 #include <QFileInfo>
+#include <QSysInfo>
 
 CAboutDlg::CAboutDlg(QWidget* parent)
     : CDialog(QStringLiteral("About Kestro Personnel"),
@@ -27,6 +28,12 @@ CAboutDlg::CAboutDlg(QWidget* parent)
 QString CAboutDlg::VersionText(const QString& programVersion, const QString& databaseVersion, const QString& build)
 {
     return QStringLiteral("Kestro Personnel Version %1 Database Version %2, Build %3").arg(programVersion, databaseVersion, build);
+}
+
+QString CAboutDlg::PlatformText()
+{
+    // The system the program runs on, as the original named its own.
+    return QStringLiteral("For %1").arg(QSysInfo::prettyProductName());
 }
 
 QString CAboutDlg::LocationText(const QString& databaseName)
@@ -57,7 +64,7 @@ bool CAboutDlg::OnInitDialog()
         }
     }
     SetDlgItemText(IDC_VERSION_TEXT, VersionText(programVersion, databaseVersion, kBuildText));
-    SetDlgItemText(IDC_PLATFORM_TEXT, QStringLiteral("For Microsoft Windows"));
+    SetDlgItemText(IDC_PLATFORM_TEXT, PlatformText());
     SetDlgItemText(IDC_LOCATION_TEXT, LocationText(databaseName));
     return true;
 }

@@ -15,6 +15,8 @@ public:
     // The version line (string 126) and the location line.
     static QString VersionText(const QString& programVersion, const QString& databaseVersion, const QString& build);
     static QString LocationText(const QString& databaseName);
+    // The platform line: "For " and the name of the system the program runs on.
+    static QString PlatformText();
 
 protected:
     bool OnInitDialog() override;

@@ -3,6 +3,7 @@
 #include "app/AppControls.h"
 #include "app/ChangePasswordDlg.h"
 #include "app/UserSet.h"
+#include "framework/AppHooks.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -17,6 +18,8 @@ CAdminPasswordDlg::CAdminPasswordDlg(QWidget* parent)
                   {IDC_NEW_PASSWORD, ControlKind::Edit, QString(), QStringLiteral("maxlen=50,password")},
                   {-1, ControlKind::Static, QStringLiteral("&Confirm New Password:")},
                   {IDC_CONFIRM_PASSWORD, ControlKind::Edit, QString(), QStringLiteral("maxlen=50,password")},
+                  {-1, ControlKind::Static, QStringLiteral("Company &Name:")},
+                  {IDC_SETUP_COMPANY_NAME, ControlKind::Edit, QString(), QStringLiteral("maxlen=255")},
                   {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
                   {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
               },
@@ -32,6 +35,8 @@ void CAdminPasswordDlg::DoDataExchange(CDataExchange* pDX)
     DDV_MaxChars(pDX, m_strNewPassword, 50);
     DDX_Text(pDX, IDC_CONFIRM_PASSWORD, m_strConfirmPassword);
     DDV_MaxChars(pDX, m_strConfirmPassword, 50);
+    DDX_Text(pDX, IDC_SETUP_COMPANY_NAME, m_strCompanyName);
+    DDV_MaxChars(pDX, m_strCompanyName, 255);
     if (pDX->m_bSaveAndValidate) {
         DDV_RequiredTrimmed(pDX, IDC_NEW_PASSWORD, kPasswordRequiredMessage);
         DDV_RequiredTrimmed(pDX, IDC_CONFIRM_PASSWORD, kPasswordRequiredMessage);
@@ -49,9 +54,15 @@ void CAdminPasswordDlg::OnOK()
         return;
     }
     switch (CUserSet::SetFirstAdminPassword(m_strNewPassword)) {
-    case CUserSet::FirstPassword::Set:
+    case CUserSet::FirstPassword::Set: {
+        // The company details keep the name; a failure there has shown its own message and
+        // leaves the name unset, the password stands.
+        const QString company = m_strCompanyName.trimmed();
+        if (!company.isEmpty() && AppHooks().setCompanyName)
+            AppHooks().setCompanyName(company);
         EndDialog(IDOK);
         return;
+    }
     case CUserSet::FirstPassword::SetByAnother:
         AfxMessageBox(kAdminPasswordSetByAnotherMessage, MB_ICONEXCLAMATION);
         break;
@@ -60,4 +71,10 @@ void CAdminPasswordDlg::OnOK()
         break;
     }
     EndDialog(IDCANCEL);
+}
+
+void CAdminPasswordDlg::OnCancel()
+{
+    AfxMessageBox(kAdminPasswordRequiredMessage, MB_ICONINFORMATION);
+    CDialog::OnCancel();
 }

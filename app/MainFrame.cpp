@@ -26,6 +26,9 @@
 #include <QThread>
 #include <QTimerEvent>
 #include <QToolBar>
+#include <QToolButton>
+#include <QMouseEvent>
+#include <QImage>
 #include <QWhatsThis>
 
 namespace {
@@ -40,6 +43,29 @@ constexpr quint32 kLineBottom = 0xA56F4A;
 
 // The Standard toolbar's buttons are 24 by 22 pixels.
 const QSize kToolBarIconSize(24, 22);
+
+// The picture of a disabled button: faded grey, whatever the desktop theme draws, so a
+// command that cannot run never looks like one that can.
+QIcon WithDisabledLook(const QIcon& icon)
+{
+    if (icon.isNull())
+        return icon;
+    QIcon result;
+    for (const QSize& size : {kToolBarIconSize, QSize(16, 16)}) {
+        const QPixmap normal = icon.pixmap(size);
+        result.addPixmap(normal, QIcon::Normal);
+        QImage faded = normal.toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < faded.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(faded.scanLine(y));
+            for (int x = 0; x < faded.width(); ++x) {
+                const int grey = 128 + qGray(line[x]) / 2;
+                line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 5);
+            }
+        }
+        result.addPixmap(QPixmap::fromImage(faded), QIcon::Disabled);
+    }
+    return result;
+}
 
 // The pictures of the toolbar's buttons: the desktop theme's, else Qt's own.
 QIcon ButtonIcon(int nID, QStyle* style)
@@ -67,9 +93,42 @@ QIcon ButtonIcon(int nID, QStyle* style)
     };
     for (const Picture& p : pictures) {
         if (p.id == nID)
-            return QIcon::fromTheme(QString::fromLatin1(p.themeName), style->standardIcon(p.fallback));
+            return WithDisabledLook(QIcon::fromTheme(QString::fromLatin1(p.themeName), style->standardIcon(p.fallback)));
     }
     return QIcon();
+}
+
+// The commands that need an outside program or the help site from the settings: disabled
+// while it is not set up, their prompt then saying what to set.
+struct OutsideSetting {
+    int id;
+    const char* key;
+    const char* what;
+};
+const OutsideSetting kOutsideSettings[] = {
+    {ID_REPORT_DESIGNER, "ReportDesigner", "report designer program"},
+    {ID_CHECK_FOR_UPDATES, "Updater", "update program"},
+    {ID_HELP_FINDER, "HelpSite", "help site"},
+    {ID_HELP, "HelpSite", "help site"},
+    {ID_DEFAULT_HELP, "HelpSite", "help site"},
+    {ID_HELP_FAQ, "HelpSite", "help site"},
+    {ID_HELPDESK, "HelpSite", "help site"},
+};
+
+const OutsideSetting* OutsideSettingOf(int nID)
+{
+    for (const OutsideSetting& setting : kOutsideSettings) {
+        if (setting.id == nID)
+            return &setting;
+    }
+    return nullptr;
+}
+
+bool IsSetUp(const OutsideSetting& setting)
+{
+    const QString key = QString::fromLatin1(setting.key);
+    return key == QLatin1StringView("HelpSite") ? COutsidePrograms::HelpSiteConfigured()
+                                                : !COutsidePrograms::ConfiguredProgram(key).isEmpty();
 }
 
 QString Caption(const CCommandSpec& spec)
@@ -182,6 +241,8 @@ QMenu* CMainFrame::MenuFor(const QString& path)
     }
     // The update handlers run before a menu shows, as the framework runs them.
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommands);
+    connect(menu, &QMenu::aboutToHide, m_pStatusBar, &QStatusBar::clearMessage);
+    menu->installEventFilter(this);
     m_menus.insert(path, menu);
     return menu;
 }
@@ -248,6 +309,8 @@ void CMainFrame::CreateToolBars()
     }
     m_pStandardBar->SetTheme(&m_theme);
     addToolBar(Qt::TopToolBarArea, m_pStandardBar);
+    for (QToolButton* button : m_pStandardBar->findChildren<QToolButton*>())
+        button->installEventFilter(this);
 
     // The stand-in Screen Designer bar, hidden until the Screen Designer shows it.
     auto* tools = new QToolBar(QStringLiteral("Tools"), this);
@@ -401,6 +464,15 @@ void CMainFrame::OnUpdateCommand(int nID, CCmdUI* ui)
     state.windowOpen = [this](const QString& title, bool cutPage) { return FindChildByTitleText(title, cutPage); };
     state.absenceUpdateRunning = m_context.AbsenceUpdateRunning();
     state.available = IsAvailable(nID);
+    if (const OutsideSetting* outside = OutsideSettingOf(nID)) {
+        const bool setUp = IsSetUp(*outside);
+        if (QAction* action = m_actions.value(nID))
+            action->setStatusTip(setUp ? QString::fromUtf8(spec->pszPrompt ? spec->pszPrompt : "") : NotSetUpPrompt(nID));
+        if (!setUp) {
+            ui->Enable(false);
+            return;
+        }
+    }
     const bool designerBarShown = m_pDesignerBar && m_pDesignerBar->isVisible();
     switch (nID) {
     case ID_SHOW_GRID_COMMAND:
@@ -415,6 +487,15 @@ void CMainFrame::OnUpdateCommand(int nID, CCmdUI* ui)
             ui->SetCheck(designerBarShown ? 1 : 0);
         return;
     }
+    case ID_WINDOW_CASCADE:
+    case ID_WINDOW_TILE_HORZ:
+    case ID_WINDOW_ARRANGE:
+        // They arrange the open windows: with none open there is nothing to do.
+        if (!ActiveChild()) {
+            ui->Enable(false);
+            return;
+        }
+        break;
     case ID_VIEW_TOOLBAR:
         ui->SetCheck(m_pStandardBar->isVisible() ? 1 : 0);
         break;
@@ -425,6 +506,38 @@ void CMainFrame::OnUpdateCommand(int nID, CCmdUI* ui)
         break;
     }
     ui->Enable(::IsCommandEnabled(*spec, state));
+}
+
+QString CMainFrame::NotSetUpPrompt(int nID)
+{
+    const OutsideSetting* outside = OutsideSettingOf(nID);
+    if (!outside)
+        return QString();
+    const QString example = QString::fromLatin1(outside->key) == QLatin1StringView("HelpSite")
+                                ? QStringLiteral("HelpSite=https://...")
+                                : QStringLiteral("%1=/path/to/program").arg(QString::fromLatin1(outside->key));
+    return QStringLiteral("No %1 set up: add %2 to %3").arg(QString::fromLatin1(outside->what), example, COutsidePrograms::SettingsPath());
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // A command's prompt shows while the pointer is on its menu item or button, also while
+    // it is disabled: the prompt of a disabled command may say what it is waiting for.
+    if (auto* menu = qobject_cast<QMenu*>(watched); menu && event->type() == QEvent::MouseMove) {
+        // The menu handles the move first: on a disabled item it clears the status bar.
+        static_cast<QObject*>(menu)->event(event);
+        const QAction* action = menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+        if (action && !action->isSeparator() && !action->menu())
+            m_pStatusBar->showMessage(action->statusTip());
+        return true;
+    }
+    if (auto* button = qobject_cast<QToolButton*>(watched)) {
+        if (event->type() == QEvent::Enter && button->defaultAction())
+            m_pStatusBar->showMessage(button->defaultAction()->statusTip());
+        else if (event->type() == QEvent::Leave)
+            m_pStatusBar->clearMessage();
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::OnCommand(int nID)
@@ -607,8 +720,9 @@ void CMainFrame::changeEvent(QEvent* event)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    // The exit guard: the application decides whether the program may end.
-    if (!m_context.SaveAllModified()) {
+    // The exit guard: the application decides whether the program may end, and then every
+    // open document may save its changes before its window goes.
+    if (!m_context.SaveAllModified() || !m_registry.SaveAllModified()) {
         event->ignore();
         return;
     }
@@ -634,7 +748,7 @@ void CMainFrame::OnUserDefinedReport()
 void CMainFrame::OnReportDesigner()
 {
     const QString designer = COutsidePrograms::ConfiguredProgram(QStringLiteral("ReportDesigner"));
-    // No report designer set up: nothing at all happens.
+    // Not reached while none is set up: the command is disabled then.
     if (designer.isEmpty())
         return;
     if (!COutsidePrograms::Start(designer, {}))

@@ -111,6 +111,11 @@ public:
 
     // The theme of the bars.
     const CCustomTheme& Theme() const { return m_theme; }
+    // The prompt of a command whose outside program or help site is not set up: what to
+    // set where (empty for a command that needs none).
+    static QString NotSetUpPrompt(int nID);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 protected:
     void customEvent(QEvent* event) override;

@@ -25,6 +25,9 @@ public:
     virtual bool OnOpenDocument(const QString& pathName) { Q_UNUSED(pathName); return true; }
     // Asked before one of its windows closes; false keeps it open.
     virtual bool CanCloseFrame(CMDIChildWnd* frame) { Q_UNUSED(frame); return true; }
+    // Asked by the exit guard before the program ends: a document with changes not yet
+    // stored offers to save them; false keeps the program running.
+    virtual bool SaveModified() { return true; }
 
     QString GetTitle() const { return m_strTitle; }
     void SetTitle(const QString& title) { m_strTitle = title; }

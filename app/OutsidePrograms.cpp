@@ -124,12 +124,26 @@ QString COutsidePrograms::QuilloProgram()
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("quillo"));
 }
 
+namespace {
+
+// Only a web address: the help opens in the browser, never as a local program.
+bool IsWebAddress(const QString& site)
+{
+    const QUrl url(site);
+    return !site.isEmpty() && url.isValid() && (url.scheme() == QLatin1StringView("https") || url.scheme() == QLatin1StringView("http"));
+}
+
+} // namespace
+
+bool COutsidePrograms::HelpSiteConfigured()
+{
+    return IsWebAddress(Setting(QStringLiteral("HelpSite")));
+}
+
 QString COutsidePrograms::HelpSite()
 {
     QString site = Setting(QStringLiteral("HelpSite"));
-    const QUrl url(site);
-    // Only a web address: the help opens in the browser, never as a local program.
-    if (site.isEmpty() || !url.isValid() || (url.scheme() != QLatin1StringView("https") && url.scheme() != QLatin1StringView("http")))
+    if (!IsWebAddress(site))
         site = kDefaultHelpSite;
     while (site.endsWith(u'/'))
         site.chop(1);

@@ -11,10 +11,11 @@
 // absolute path, and started with an argument list, never through a shell:
 //   ReportViewer=/path   opens a report file chosen by User Defined Report (without one the
 //                        desktop's handler for the file opens it)
-//   ReportDesigner=/path Report Designer (without one the command does nothing)
-//   Updater=/path        Check for Updates (none by default)
+//   ReportDesigner=/path Report Designer (without one the command is disabled)
+//   Updater=/path        Check for Updates (without one the command is disabled)
 //   Quillo=/path         Kestro Answers (default: "quillo" beside this program)
-//   HelpSite=https://... the help site of Help Topics, Frequently Asked Questions and Helpdesk
+//   HelpSite=https://... the help site of Help Topics, Help, Frequently Asked Questions and
+//                        Helpdesk (without one those commands are disabled)
 // The settings file is read only when it is no link, and it and each folder up to the
 // configuration folder belong to the user and no one else may change them; otherwise it is
 // ignored and the user is told why.
@@ -40,6 +41,9 @@ public:
     static QString QuilloProgram();
     // The help site's address, without a trailing slash.
     static QString HelpSite();
+    // Whether the settings name a help site (a web address); without one the help
+    // commands are disabled.
+    static bool HelpSiteConfigured();
 
     // Starts a program by its absolute path with its arguments; false when it did not start.
     static bool Start(const QString& program, const QStringList& arguments);

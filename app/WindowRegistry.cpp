@@ -342,6 +342,20 @@ bool CWindowRegistry::FindDocument(CDocTemplate* pTemplate, const QString& key)
     return pTemplate->OpenDocumentFile(key) != nullptr;
 }
 
+bool CWindowRegistry::SaveAllModified()
+{
+    for (const auto& t : m_templates) {
+        for (CDocument* document : t->GetDocuments()) {
+            const QList<CMDIChildWnd*>& frames = document->GetFrames();
+            if (m_pMdiArea && !frames.isEmpty())
+                m_pMdiArea->setActiveSubWindow(frames.first());
+            if (!document->SaveModified())
+                return false;
+        }
+    }
+    return true;
+}
+
 void CWindowRegistry::CloseAllDocuments()
 {
     for (const auto& t : m_templates) {

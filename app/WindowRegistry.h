@@ -106,6 +106,10 @@ public:
     // Brings the window of an open document of the template whose path name ends in key
     // to the front, or opens a new one under that key. False when no window results.
     bool FindDocument(CDocTemplate* pTemplate, const QString& key);
+    // The exit guard's last step: every open document, template by template, may save its
+    // changes (its window is brought forward first so the user sees which). False as soon
+    // as one keeps the program running.
+    bool SaveAllModified();
     // Closes every window of every template (the documents go with them).
     void CloseAllDocuments();
 

@@ -39,6 +39,12 @@ CEmpView* CEmpDoc::GetView() const
 
 bool CEmpDoc::CanCloseFrame(CMDIChildWnd*)
 {
+    return SaveModified();
+}
+
+bool CEmpDoc::SaveModified()
+{
+    // Ending the program asks as closing the window does: changes never go unasked.
     if (IsNew() && m_bChanged) {
         if (AfxMessageBox(kCancelNewEmployeeQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;
@@ -52,11 +58,6 @@ bool CEmpDoc::CanCloseFrame(CMDIChildWnd*)
                 return false;
         }
     }
-    return SaveModified();
-}
-
-bool CEmpDoc::SaveModified()
-{
     CloseItemStorage();
     return true;
 }

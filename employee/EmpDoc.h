@@ -42,12 +42,13 @@ public:
 
     // ---- The window's life ----
     bool OnNewDocument() override { return true; }
-    // Asked before the window closes: a new employee with changes asks "Do you wish to
-    // cancel?", an existing one "Do you wish to save the changes?" (Yes saves, Cancel and a
-    // failed save keep the window). The item storage is closed on the way out.
+    // Asked before the window closes: SaveModified.
     bool CanCloseFrame(CMDIChildWnd* frame) override;
-    // Closes the item storage; asks nothing.
-    bool SaveModified();
+    // Asked before the window closes and when the program ends: a new employee with changes
+    // asks "Do you wish to cancel?", an existing one "Do you wish to save the changes?" (Yes
+    // saves, Cancel and a failed save keep the window). The item storage is closed on the
+    // way out.
+    bool SaveModified() override;
     // An employee is never saved as a file.
     bool DoSave() { return true; }
 

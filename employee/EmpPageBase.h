@@ -80,7 +80,7 @@ public:
 
     // The wizard's Back: the page is left backwards, so the checks that only matter going
     // on are skipped. False keeps the user on the page.
-    virtual bool OnWizardBack();
+    bool OnWizardBack() override;
 
 protected:
     // Marks the controls as being filled by the page itself for the length of one data

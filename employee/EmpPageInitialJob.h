@@ -44,7 +44,7 @@ public:
     void SetEmpDoc(CEmpDoc* document) { m_pEmpDoc = document; }
 
     bool OnSetActive() override;
-    bool OnWizardBack();
+    bool OnWizardBack() override;
     void SaveToRecord() override;
     void CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy) override;
 

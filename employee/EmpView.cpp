@@ -1042,8 +1042,8 @@ void CEmpView::WizardBack()
 {
     if (!m_pSheet || m_pSheet->GetActiveIndex() <= 0)
         return;
-    // An employee page left backwards skips the checks that only matter going on.
-    if (auto* page = dynamic_cast<CEmpPageBase*>(GetActivePage()); page && !page->OnWizardBack())
+    // A page left backwards skips the checks that only matter going on.
+    if (CBasePage* page = GetActivePage(); page && !page->OnWizardBack())
         return;
     m_pSheet->SetActivePage(m_pSheet->GetActiveIndex() - 1);
     UpdateWizardButtons();

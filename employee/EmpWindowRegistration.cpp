@@ -9,6 +9,7 @@
 #include "employee/EmpView.h"
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
+#include "framework/CurrencyEdit.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QMetaObject>
@@ -36,6 +37,12 @@ void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame)
             return;
         }
         NewEmployee();
+    });
+
+    // An amount typed into a page's currency edit is a change of the employee like any other.
+    CCurrencyEditEx::SetDocumentChangedHandler([] {
+        if (CEmpDoc* document = GetActiveEmpDoc())
+            document->SetModifiedFlag();
     });
 
     AppHooks().activeEmployeeId = [] {

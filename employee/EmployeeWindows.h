@@ -36,6 +36,10 @@ struct CEmployeeLookupHooks {
 };
 CEmployeeLookupHooks& EmployeeLookupHooks();
 
+// The employee lookup sheet run modally with the caption "Employee Lookup" (its lookup
+// mode): true and the chosen employee's id after Select, false when it was cancelled.
+bool RunEmployeeLookup(QWidget* parent, long* empId);
+
 // ---- the employee window -----------------------------------------------------------------------
 
 class CMainFrame;
@@ -44,7 +48,8 @@ class CWindowRegistry;
 // The employee window at start-up: installs the view and document factories of the employee
 // template ("CEmpView"/"CEmpDoc"), the New Employee command (32788), and the hooks through
 // which the shared pages reach the active employee window (AppHooks: activeEmployeeId,
-// requestEmployeeClose, saveEmployee). The window's own commands (Save, Cancel, Delete
+// requestEmployeeClose, saveEmployee) and the currency edits' "the employee has changed".
+// The window's own commands (Save, Cancel, Delete
 // Employee, Previous/Next, Holiday Card, Attendance, the employee reports, Diary) are
 // answered by the employee view itself while it is the active window.
 void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame);

@@ -27,6 +27,9 @@ struct CAppHooks {
     // The diary actions linked to a record: how many there are, and deleting them.
     std::function<int(const CDiaryActionRequest&)> countDiaryActions;
     std::function<bool(long empId, const QString& displayDate, unsigned recordTypeId, long noteId)> deleteDiaryActions;
+    // The installation set-up names the company that heads every report; the company
+    // details keep it. False when it could not be stored (the reason has been shown).
+    std::function<bool(const QString& name)> setCompanyName;
 };
 
 CAppHooks& AppHooks();

@@ -228,6 +228,11 @@ void CCurrencyEditEx::SetDocumentChangedHandler(std::function<void()> handler)
     DocumentChangedHandler() = std::move(handler);
 }
 
+bool CCurrencyEditEx::HasDocumentChangedHandler()
+{
+    return static_cast<bool>(DocumentChangedHandler());
+}
+
 void CCurrencyEditEx::NotifyDocument()
 {
     if (m_bChanged && DocumentChangedHandler())

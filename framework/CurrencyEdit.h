@@ -63,6 +63,7 @@ public:
     // What "the active employee document has changed" means; the employee area installs
     // it once (the framework cannot reach the documents above it). Empty: nothing.
     static void SetDocumentChangedHandler(std::function<void()> handler);
+    static bool HasDocumentChangedHandler();
 
 protected:
     void Backspace() override;

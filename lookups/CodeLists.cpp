@@ -156,6 +156,11 @@ void SetEmployeeLookup(EmployeeLookup lookup)
     InstalledEmployeeLookup() = std::move(lookup);
 }
 
+bool HasEmployeeLookup()
+{
+    return static_cast<bool>(InstalledEmployeeLookup());
+}
+
 
 // ---- the page ------------------------------------------------------------------
 

@@ -53,6 +53,7 @@ const CodeListSpec& PersonnelActionSpec();
 // application installs it; without one the "..." button does nothing.
 using EmployeeLookup = std::function<bool(QWidget* parent, long* empId)>;
 void SetEmployeeLookup(EmployeeLookup lookup);
+bool HasEmployeeLookup();
 
 
 // "Main": the code and its In Use flag, moved between the page and a CTabSet3.

@@ -15,7 +15,9 @@
 #include "employee/EmpView.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppHooks.h"
+#include "framework/CurrencyEdit.h"
 #include "framework/TotalSets.h"
+#include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
 #include "lookups/LookupWindows.h"
@@ -60,6 +62,9 @@ COrvaneStartup::~COrvaneStartup()
     CReportHost::Install(nullptr);
     CDesignerState::Install(nullptr);
     AppHooks() = CAppHooks{};
+    EmployeeLookupHooks() = CEmployeeLookupHooks{};
+    SetEmployeeLookup({});
+    CCurrencyEditEx::SetDocumentChangedHandler({});
     if (m_designerKeys)
         qApp->removeEventFilter(m_designerKeys.get());
 }
@@ -183,11 +188,17 @@ void COrvaneStartup::RegisterWindows()
         m_app.SetViewParam(kLookupModeOpen);
         m_frame->OpenCommandWindow(ID_EMPLOYEE_LOOKUP_OPEN);
     });
-    m_frame->SetCommandHandler(ID_EMPLOYEE_LOOKUP_HOLIDAY, [this] {
-        m_app.SetViewParam(kLookupModeHoliday);
-        m_frame->OpenCommandWindow(ID_EMPLOYEE_LOOKUP_HOLIDAY);
-    });
     EmployeeLookupHooks().openEmployee = [](long empId) { OpenEmployee(empId, -1); };
+    // Holiday Card's lookup is only of use once Select has a holiday card to open; until
+    // then the command stays disabled, like the employee window's own Holiday Card.
+    if (EmployeeLookupHooks().openHolidayCard) {
+        m_frame->SetCommandHandler(ID_EMPLOYEE_LOOKUP_HOLIDAY, [this] {
+            m_app.SetViewParam(kLookupModeHoliday);
+            m_frame->OpenCommandWindow(ID_EMPLOYEE_LOOKUP_HOLIDAY);
+        });
+    }
+    // A budget holder is chosen from the employees.
+    SetEmployeeLookup(RunEmployeeLookup);
 
     m_frame->SetCommandHandler(ID_SYSTEM_PARAMETERS, [this] {
         RunSystemParametersMaintenance(m_app.GetProfileSet().FlagValue(QStringLiteral("Diary_Personnel")) != 0, m_frame.get());
@@ -226,6 +237,9 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     m_frame->setObjectName(QStringLiteral("NIMBRELQX"));
     m_frame->hide();
 
+    // A new database is set up during the sign-on: its first ADMIN password and the
+    // company's name.
+    AppHooks().setCompanyName = [](const QString& name) { return CCompanyDetails::SetCompanyName(name); };
     if (m_app.SignOn(clock) == 2) {
         m_exitCode = 2;
         return false;

@@ -1,18 +1,34 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build, the programs and the
-# tests need and is not yet present. Safe to run again: present packages are skipped.
+# Installs, from Debian's packages, what is needed and not yet present. Safe to run again:
+# present packages are skipped.
+#   scripts/install-deps.sh         what the build, the programs and the tests need
+#   scripts/install-deps.sh --run   only what building and running the programs needs
+#                                   (no test kits, no PostgreSQL server)
 set -euo pipefail
 
-packages=(
+# Building and running Orvane and Quillo.
+run_packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
-  unixodbc unixodbc-dev libsqliteodbc odbcinst
+  unixodbc unixodbc-dev
   libsqlite3-dev libsodium-dev libpq-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
+)
+# The tests and benchmarks: their kits, SQLite through unixODBC, and a private PostgreSQL
+# server for the third backend.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsqliteodbc odbcinst
   postgresql postgresql-contrib
 )
+
+packages=("${run_packages[@]}")
+case "${1:-}" in
+  --run) ;;
+  "") packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 [--run]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

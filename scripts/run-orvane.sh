@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Orvane (Kestro Personnel). Without an
-# argument it opens the embedded default database "Personnel", created on first start.
+# Installs what running needs, builds the two programs alone (no tests, no benchmarks) into
+# build-run/, and starts Orvane (Kestro Personnel). Without an argument it opens the embedded
+# default database "Personnel", created on first start; other arguments go to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh
-exec build/programs/orvane "$@"
+scripts/install-deps.sh --run
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=OFF >/dev/null
+ninja -C build-run orvane quillo
+if [ $# -eq 0 ]; then
+  echo "Database: ${XDG_DATA_HOME:-$HOME/.local/share}/Kestro/Personnel.sqlite (embedded; made on first start)"
+fi
+exec build-run/programs/orvane "$@"

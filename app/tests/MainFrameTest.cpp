@@ -1,10 +1,12 @@
 #include "ShellTestSupport.h"
 
 #include "app/ProfileSet.h"
+#include "app/ProgressStatusBar.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QToolBar>
 #include <map>
 #include <set>
@@ -118,6 +120,12 @@ const std::set<int> kActiveWindowCommands = {32805, 32976, 32977, ID_SAVE,    ID
 bool ExpectedEnabled(int id, const std::set<int>& disabledByProfile)
 {
     if (kActiveWindowCommands.count(id) || disabledByProfile.count(id))
+        return false;
+    // No outside program or help site is set up in the tests: their commands wait for one.
+    if (!CMainFrame::NotSetUpPrompt(id).isEmpty())
+        return false;
+    // Arranging windows needs a window.
+    if (id == ID_WINDOW_CASCADE || id == ID_WINDOW_TILE_HORZ || id == ID_WINDOW_ARRANGE)
         return false;
     // Show Grid needs the Screen Designer's tool bar.
     return id != ID_SHOW_GRID_COMMAND;
@@ -270,7 +278,7 @@ TEST_F(MainFrameCommands, WindowsNotYetBuiltStayDisabled)
     EXPECT_FALSE(m_frame->IsCommandEnabled(ID_NEW_EMPLOYEE));
     EXPECT_FALSE(m_frame->IsCommandEnabled(32872));
     EXPECT_FALSE(m_frame->ExecuteCommand(ID_TITLE_MAINTENANCE));
-    for (int id : {ID_APP_ABOUT, ID_HELP_FAQ, ID_CHECK_FOR_UPDATES, ID_RUN_QUERY_TOOL, ID_WINDOW_CASCADE, ID_APP_EXIT})
+    for (int id : {ID_APP_ABOUT, ID_RUN_QUERY_TOOL, ID_APP_EXIT})
         EXPECT_TRUE(m_frame->IsCommandEnabled(id)) << id;
     // One kind's contents arrive: its command comes alive.
     m_registry.SetViewFactory(u"CTabView", [](CDocument*, QWidget* frame) { return new StubView(frame); });
@@ -398,6 +406,18 @@ TEST_F(MainFrameCommands, MenusToolbarAndAcceleratorsComeFromTheTable)
     EXPECT_EQ(m_frame->GetAction(ID_HELP)->shortcut(), QKeySequence(QStringLiteral("F1")));
     EXPECT_EQ(GetCommandTitle(ID_TITLE_MAINTENANCE), QStringLiteral("Title Maintenance"));
     EXPECT_EQ(m_frame->GetAction(ID_TITLE_MAINTENANCE)->statusTip(), QStringLiteral("Maintain title details"));
+    // Prompts and tips as the commands' own strings give them.
+    const std::pair<int, const char*> prompts[] = {
+        {ID_SCREEN_DESIGNER_COMMAND, "Toggle between screen design and run mode"},
+        {32926, "Maintain analysis code 1 details"},
+        {ID_SAVE, "Save changes to this employee"},
+        {32800, "Maintain holiday years"},
+        {32993, "Allocate holidays for multiple employees"},
+        {32923, "View the recruitment mail merge queue"},
+    };
+    for (const auto& [id, prompt] : prompts)
+        EXPECT_EQ(m_frame->GetAction(id)->statusTip(), QString::fromUtf8(prompt)) << id;
+    EXPECT_EQ(m_frame->GetAction(ID_SCREEN_DESIGNER_COMMAND)->toolTip(), QStringLiteral("Toggle Screen Designer"));
     EXPECT_TRUE(m_frame->GetDesignerToolBar()->isHidden());
     EXPECT_EQ(m_frame->GetDesignerToolBar()->windowTitle(), QStringLiteral("Tools"));
 
@@ -408,6 +428,67 @@ TEST_F(MainFrameCommands, MenusToolbarAndAcceleratorsComeFromTheTable)
             EXPECT_EQ(++seen[spec.nID], 1) << spec.nID;
         }
     }
+}
+
+TEST_F(MainFrameCommands, PromptsShowInTheStatusBarAlsoForDisabledCommands)
+{
+    InstallEverything();
+    m_context.m_flags.insert(QStringLiteral("NewEmployee"), 1);
+    m_frame->UpdateCommands();
+    QAction* newEmployee = m_frame->GetAction(ID_NEW_EMPLOYEE);
+    QAction* open = m_frame->GetAction(ID_EMPLOYEE_MAINTENANCE);
+    ASSERT_FALSE(newEmployee->isEnabled());
+    ASSERT_TRUE(open->isEnabled());
+    CProgressStatusBar* bar = m_frame->GetStatusBar();
+
+    // The pointer on a menu item, enabled or not.
+    QMenu* file = m_frame->menuBar()->actions().first()->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    for (QAction* action : {open, newEmployee}) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(file->actionGeometry(action).center()), QPointF(), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(file, &move);
+        EXPECT_EQ(bar->currentMessage(), action->statusTip()) << action->text().toStdString();
+    }
+    file->hide();
+    EXPECT_TRUE(bar->currentMessage().isEmpty()) << "the prompt goes with the menu";
+
+    // The pointer on a toolbar button, enabled or not.
+    for (QAction* action : {open, newEmployee}) {
+        QWidget* button = m_frame->GetStandardToolBar()->widgetForAction(action);
+        ASSERT_NE(button, nullptr);
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QCoreApplication::sendEvent(button, &enter);
+        EXPECT_EQ(bar->currentMessage(), action->statusTip());
+        EXPECT_FALSE(bar->currentMessage().isEmpty());
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        EXPECT_TRUE(bar->currentMessage().isEmpty());
+    }
+}
+
+TEST_F(MainFrameCommands, ADisabledButtonLooksDisabled)
+{
+    InstallEverything();
+    QWidget* button = m_frame->GetStandardToolBar()->widgetForAction(m_frame->GetAction(ID_NEW_EMPLOYEE));
+    ASSERT_NE(button, nullptr);
+    m_frame->UpdateCommands();
+    ASSERT_TRUE(button->isEnabled());
+    const QImage enabled = button->grab().toImage();
+    m_context.m_flags.insert(QStringLiteral("NewEmployee"), 1);
+    m_frame->UpdateCommands();
+    ASSERT_FALSE(button->isEnabled());
+    const QImage disabled = button->grab().toImage();
+    EXPECT_NE(enabled, disabled);
+    // The picture itself is faded: no pixel of the disabled one is more saturated than grey.
+    const QImage picture = m_frame->GetAction(ID_NEW_EMPLOYEE)->icon().pixmap(QSize(24, 22), QIcon::Disabled).toImage();
+    ASSERT_FALSE(picture.isNull());
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            ASSERT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
+        }
 }
 
 TEST_F(MainFrameCommands, ExitAsksTheExitGuard)

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QSettings>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -187,8 +188,11 @@ TEST_F(ShellWorkTest, UserDefinedReportOpensTheChosenFile)
 TEST_F(ShellWorkTest, ReportDesignerIsAConfiguredProgram)
 {
     ScriptedMessages messages;
-    ASSERT_TRUE(m_frame->ExecuteCommand(ID_REPORT_DESIGNER));
-    EXPECT_TRUE(m_started.isEmpty()) << "none set up: nothing happens";
+    EXPECT_FALSE(m_frame->ExecuteCommand(ID_REPORT_DESIGNER)) << "none set up: the command is disabled";
+    m_frame->UpdateCommands();
+    EXPECT_EQ(m_frame->GetAction(ID_REPORT_DESIGNER)->statusTip(), CMainFrame::NotSetUpPrompt(ID_REPORT_DESIGNER));
+    EXPECT_TRUE(CMainFrame::NotSetUpPrompt(ID_REPORT_DESIGNER).contains(QStringLiteral("ReportDesigner=")));
+    EXPECT_TRUE(m_started.isEmpty());
     EXPECT_TRUE(messages.Texts().isEmpty());
 
     WriteProgramSettings({{QStringLiteral("ReportDesigner"), QStringLiteral("/bin/true")}});
@@ -288,21 +292,25 @@ TEST_F(ShellWorkTest, ProgramSettingsOthersCouldChangeAreIgnoredWithTheReason)
     EXPECT_EQ(messages.Texts(), expected);
 }
 
-TEST_F(ShellWorkTest, CheckForUpdatesSaysWhenNoneIsSetUp)
+TEST_F(ShellWorkTest, CheckForUpdatesWaitsForAnUpdaterToBeSetUp)
 {
-    {
-        ScriptedMessages messages;
-        ASSERT_TRUE(m_frame->ExecuteCommand(ID_CHECK_FOR_UPDATES));
-        EXPECT_EQ(messages.Texts(), QStringList{kNoUpdaterMessage});
-        EXPECT_TRUE(m_started.isEmpty());
-    }
+    EXPECT_FALSE(m_frame->ExecuteCommand(ID_CHECK_FOR_UPDATES));
+    m_frame->UpdateCommands();
+    EXPECT_TRUE(m_frame->GetAction(ID_CHECK_FOR_UPDATES)->statusTip().contains(QStringLiteral("Updater=")));
+    EXPECT_TRUE(m_started.isEmpty());
     WriteProgramSettings({{QStringLiteral("Updater"), QStringLiteral("/bin/true")}});
+    m_frame->UpdateCommands();
+    EXPECT_EQ(m_frame->GetAction(ID_CHECK_FOR_UPDATES)->statusTip(), QStringLiteral("Look for a newer version of the program"))
+        << "set up, the command's own prompt";
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_CHECK_FOR_UPDATES));
     EXPECT_EQ(m_started, QList<QStringList>{QStringList{QStringLiteral("/bin/true")}});
 }
 
 TEST_F(ShellWorkTest, HelpPagesOpenInTheBrowser)
 {
+    for (int id : {ID_HELP_FAQ, ID_HELPDESK, ID_HELP, ID_HELP_FINDER, ID_DEFAULT_HELP})
+        EXPECT_FALSE(m_frame->IsCommandEnabled(id)) << "no help site set up: " << id;
+    EXPECT_TRUE(m_opened.isEmpty());
     WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org/")}});
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP_FAQ));
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELPDESK));
@@ -317,6 +325,7 @@ TEST_F(ShellWorkTest, HelpPagesOpenInTheBrowser)
 
 TEST_F(ShellWorkTest, HelpAsksTheActiveViewForItsTopic)
 {
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
     InstallEverything();
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_TITLE_MAINTENANCE));
     static_cast<StubView*>(m_frame->MdiArea()->currentSubWindow()->widget())->m_nHelpTopic = 0x20200;
@@ -405,7 +414,8 @@ TEST_P(QueryToolLaunchTest, AboutShowsTheVersionsAndTheDatabase)
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_APP_ABOUT));
     ASSERT_EQ(lines.size(), 3);
     EXPECT_EQ(lines[0], QStringLiteral("Kestro Personnel Version 7.0 Database Version 7.0, Build 1009-210300-1454"));
-    EXPECT_EQ(lines[1], QStringLiteral("For Microsoft Windows"));
+    EXPECT_EQ(lines[1], QStringLiteral("For ") + QSysInfo::prettyProductName()) << "the platform it runs on";
+    EXPECT_FALSE(lines[1].contains(QStringLiteral("Windows")));
     EXPECT_TRUE(lines[2].startsWith(QStringLiteral("Database Location: ")));
     EXPECT_GT(lines[2].size(), QStringLiteral("Database Location: ").size());
 }

@@ -380,10 +380,11 @@ TEST_P(FirstPasswordTest, TheCreatorGivesAdminItsFirstPassword)
 TEST_P(FirstPasswordTest, CancellingLeavesNobodyToSignOnAndAsksNextTime)
 {
     CModalDriver::Push([](CDialog& d) { d.Click(IDCANCEL); });
-    CUserLoginDlg* dialog = Start();
     ScriptedMessages messages;
+    CUserLoginDlg* dialog = Start();
+    EXPECT_EQ(messages.Texts(), QStringList{kAdminPasswordRequiredMessage}) << "Cancel says why nobody can sign on";
     Login(dialog, "ADMIN", "");
-    EXPECT_EQ(messages.Texts(), QStringList{kInvalidLoginMessage});
+    EXPECT_EQ(messages.Texts(), (QStringList{kAdminPasswordRequiredMessage, kInvalidLoginMessage}));
     EXPECT_TRUE(CUserSet::IsAdminPasswordUnset());
     // A database whose ADMIN row went missing gets it back with full access.
     Exec(QStringLiteral("DELETE FROM [Users]"));

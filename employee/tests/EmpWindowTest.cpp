@@ -10,6 +10,7 @@
 #include "employee/EmpBlankPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPage1.h"
+#include "employee/EmpPageInitialJob.h"
 #include "employee/EmpPages.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeMessages.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/UserMessage.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -480,6 +482,39 @@ TEST_P(EmpWindowTest, NewEmployeeWithATakenIdWritesNothing)
     Flush();
     EXPECT_EQ(Scalar(u"SELECT [Surname] FROM [Employee] WHERE [empid] = 3"_s).toString(), u"Second"_s);
     EXPECT_EQ(WindowCount(), 0) << "No to the question still closes the wizard";
+}
+
+TEST_P(EmpWindowTest, BackFromTheInitialJobSkipsTheChecksThatOnlyMatterGoingOn)
+{
+    SetEmpPageFactory(P::InitialJob, [](CEmpView&) { return CreateEmpPageInitialJob(); });
+    AddEmployee(8, u"Holder"_s);
+    Exec(u"INSERT INTO [v-position] ([keyfield], [number], [shares], [inuse]) VALUES ('FULL', 1, 1, TRUE)"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (8, '2020-01-01', 'FULL')"_s);
+    ScriptedMessages messages;
+    NewEmployee();
+    CEmpView* wizard = GetActiveEmpView();
+    ASSERT_NE(wizard, nullptr);
+    wizard->WizardNext();
+    auto* job = dynamic_cast<CEmpPageInitialJob*>(wizard->GetActivePage());
+    ASSERT_NE(job, nullptr);
+    auto* post = job->Item<QComboBox>(CEmpPageInitialJob::IDC_POST);
+    ASSERT_NE(post, nullptr);
+    const int full = post->findText(u"FULL"_s);
+    ASSERT_GE(full, 0);
+    post->setCurrentIndex(full);
+
+    wizard->WizardBack();
+    EXPECT_EQ(wizard->m_pSheet->GetActiveIndex(), 0) << "Back leaves a full post behind";
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+
+    // Going on is still checked.
+    wizard->WizardNext();
+    ASSERT_EQ(wizard->GetActivePage(), job);
+    wizard->WizardFinish();
+    Flush();
+    EXPECT_TRUE(messages.Texts().contains(u"No more employees are permitted for this post."_s))
+        << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 1) << "nothing saved";
 }
 
 TEST_P(EmpWindowTest, DeleteAsksItsQuestionsInOrderAndRemovesEveryRow)

@@ -37,6 +37,8 @@ public:
     virtual void OnCancel() {}
     virtual bool OnQueryCancel() { return true; }
     virtual bool OnWizardFinish() { return true; }
+    // The wizard's Back: false keeps the user on the page.
+    virtual bool OnWizardBack() { return true; }
 
 protected:
     virtual bool OnInitDialog();

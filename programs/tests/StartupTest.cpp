@@ -1,14 +1,40 @@
+#include "app/AdminPasswordDlg.h"
+#include "app/AppShellContext.h"
+#include "app/ChangePasswordDlg.h"
+#include "app/ChildFrame.h"
+#include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
+#include "app/OutsidePrograms.h"
 #include "app/UserLoginDlg.h"
+#include "app/WindowRegistry.h"
 #include "app/tests/AccessFixture.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpPage21.h"
+#include "employee/EmpPages.h"
+#include "employee/EmpSelectSheet.h"
+#include "employee/EmpView.h"
+#include "employee/EmployeeWindows.h"
+#include "framework/AppHooks.h"
+#include "framework/CurrencyEdit.h"
+#include "lookups/CodeLists.h"
+#include "lookups/CompanyDetails.h"
 #include "programs/OrvaneStartup.h"
+#include "reportengine/ReportHost.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QScopeGuard>
+#include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QToolBar>
 #include <QUuid>
+#include <QWhatsThis>
+
+#include <functional>
 
 #include <csignal>
 #include <cstring>
@@ -247,5 +273,311 @@ TEST_P(StartupTest, ANameHeldByAnotherUserIsNotTrusted)
 }
 
 KESTRO_ALL_BACKENDS(StartupTest);
+
+// What a person would see happen: the program's state before and after a command.
+struct Observed {
+    int windows = 0;
+    bool toolBar = false;
+    bool statusBar = false;
+    bool designerBar = false;
+    bool whatsThis = false;
+    bool operator==(const Observed&) const = default;
+};
+
+class StartupChecks : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_previousLauncher = COutsidePrograms::SetLauncher([this](const QString& program, const QStringList&) {
+            m_started << program;
+            return true;
+        });
+        m_previousOpener = COutsidePrograms::SetUrlOpener([this](const QUrl& url) {
+            m_started << url.toString();
+            return true;
+        });
+    }
+    void TearDown() override
+    {
+        CModalDriver::Clear();
+        // As the test program has it: a dialog nobody expected fails the test.
+        CModalDriver::SetUnexpected([](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
+        COutsidePrograms::SetLauncher(m_previousLauncher);
+        COutsidePrograms::SetUrlOpener(m_previousOpener);
+        StartupTest::TearDown();
+    }
+
+    // Employee 1, Jo Smith.
+    void AddJoSmith()
+    {
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (1, 'Smith', 'Jo', FALSE)"));
+        Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
+    }
+    // The real start-up as ADMIN, its first windows opened and closed again.
+    CMainFrame* Start(COrvaneStartup& startup)
+    {
+        SignOnWhenAsked("ADMIN", "ADMINPW");
+        if (!startup.InitInstance(Arguments()))
+            return nullptr;
+        Flush();
+        CloseAll(startup.MainFrame());
+        return startup.MainFrame();
+    }
+    static void Flush()
+    {
+        for (int step = 0; step < 4; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    static void CloseAll(CMainFrame* frame)
+    {
+        for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
+            if (auto* child = qobject_cast<CMDIChildWnd*>(window))
+                child->DestroyWindow();
+        Flush();
+    }
+    static Observed Observe(CMainFrame* frame)
+    {
+        Observed o;
+        o.windows = static_cast<int>(frame->MdiArea()->subWindowList().size());
+        o.toolBar = frame->GetStandardToolBar()->isVisible();
+        o.statusBar = frame->statusBar()->isVisible();
+        o.designerBar = frame->GetDesignerToolBar() && frame->GetDesignerToolBar()->isVisible();
+        o.whatsThis = QWhatsThis::inWhatsThisMode();
+        return o;
+    }
+    // The page of the employee window made active, built on the way.
+    template <class T> static T* ShowPage(CEmpView* view)
+    {
+        for (int i = 0; view->m_pSheet && i < view->m_pSheet->GetPageCount(); ++i) {
+            if (auto* page = dynamic_cast<T*>(view->m_pSheet->GetPage(i)))
+                return view->m_pSheet->SetActivePage(i) ? page : nullptr;
+        }
+        return nullptr;
+    }
+
+    QStringList m_started;
+    COutsidePrograms::Launcher m_previousLauncher;
+    COutsidePrograms::UrlOpener m_previousOpener;
+};
+
+// Every hook and handler registry of the program: after the real start-up each member is
+// installed, or every command that would reach it is disabled, or the reason it needs
+// neither is written here. A member added to a registry changes its size and fails the
+// count below until it is listed.
+TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    using Hook = std::function<void()>;
+    static_assert(sizeof(CAppHooks) == 8 * sizeof(Hook), "a new application hook: list it below");
+    static_assert(sizeof(CEmployeeWindowHooks) == 8 * sizeof(Hook), "a new employee window hook: list it below");
+    static_assert(sizeof(CEmployeeLookupHooks) == 2 * sizeof(Hook), "a new employee lookup hook: list it below");
+
+    const CAppHooks& hooks = AppHooks();
+    EXPECT_TRUE(hooks.isDesignerActive);
+    EXPECT_TRUE(hooks.activeEmployeeId);
+    EXPECT_TRUE(hooks.requestEmployeeClose);
+    EXPECT_TRUE(hooks.saveEmployee);
+    EXPECT_TRUE(hooks.setCompanyName);
+    // Reached only by a record dialog's Diary button, which no dialog has yet. Once the
+    // diary installs it, this line goes.
+    EXPECT_FALSE(hooks.addDiaryAction);
+    // Without the diary there are no actions to count or delete: the empty answer is right.
+    Q_UNUSED(hooks.countDiaryActions);
+    Q_UNUSED(hooks.deleteDiaryActions);
+
+    // The application context's own two: the open-ended absence update and the windows an
+    // employee's holiday card and attendance record keep. Neither area is built yet: the
+    // update starts nothing, and there are no such windows to forget.
+    auto& context = dynamic_cast<CAppShellContext&>(frame->Context());
+    if (!context.startAbsenceUpdate) {
+        EXPECT_FALSE(frame->IsCommandEnabled(ID_OPEN_ABSENCE_CONFLICTS)) << "no update, no conflicts";
+    }
+    if (!context.forgetEmployeeWindows) {
+        EXPECT_FALSE(EmployeeWindowHooks().openHolidayCard || EmployeeWindowHooks().openAttendanceRecord
+                     || EmployeeLookupHooks().openHolidayCard)
+            << "a holiday card or attendance record window must be forgotten when its employee's window closes";
+    }
+    // The overlap finders of the booking kinds (SetOverlapFinder) are reached only by the
+    // booking dialogs of the absence, holiday and training areas, none built yet.
+
+    const CEmployeeLookupHooks& lookup = EmployeeLookupHooks();
+    EXPECT_TRUE(lookup.openEmployee);
+    if (!lookup.openHolidayCard) {
+        EXPECT_FALSE(frame->IsCommandEnabled(ID_HOLIDAY_CARD)) << "Holiday Card's lookup waits for the holiday card";
+    }
+
+    EXPECT_TRUE(HasEmployeeLookup()) << "the budget holder's \"...\"";
+    EXPECT_TRUE(CCurrencyEditEx::HasDocumentChangedHandler());
+    CReportHost* host = CReportHost::Install(nullptr);
+    EXPECT_NE(host, nullptr) << "the reports' view of the application";
+    CReportHost::Install(host);
+
+    // The employee window's own commands that wait for other areas.
+    const CEmployeeWindowHooks& window = EmployeeWindowHooks();
+    OpenEmployee(1);
+    ASSERT_NE(GetActiveEmpView(), nullptr);
+    frame->UpdateCommands();
+    const std::pair<bool, int> waiting[] = {
+        {static_cast<bool>(window.openHolidayCard), ID_HOLIDAY_CARD_EMPLOYEE},
+        {static_cast<bool>(window.openAttendanceRecord), ID_EMPLOYEE_ATTENDANCE_RECORD},
+        {static_cast<bool>(window.openPersonnelDiary), ID_PERSONNEL_ACTION_DIARY},
+    };
+    for (const auto& [installed, command] : waiting) {
+        if (!installed) {
+            EXPECT_FALSE(frame->IsCommandEnabled(command)) << command;
+        }
+    }
+    // isDelegatePlaceOpen and addDocOptions have the window's own answer until their area
+    // installs a better one: any open delegate place window of the employee, and the
+    // window's own "Drag/Drop Options" dialog.
+    // Reached only from pages and windows not built yet.
+    if (!window.readApplicant) {
+        EXPECT_FALSE(startup.Registry().FindTemplate(u"CVXApplicantView")->CanOpen()) << "converting an applicant needs its window";
+    }
+    if (!window.reloadTrainingBookings) {
+        EXPECT_FALSE(GetEmpPageFactory(EEmpPage::Training)) << "the Training page reloads its bookings";
+    }
+    if (!window.closeOpenDocument) {
+        EXPECT_FALSE(GetEmpPageFactory(EEmpPage::Documents)) << "the Documents page closes its document";
+    }
+    CloseAll(frame);
+}
+
+// No command may be enabled and do nothing: each enabled command of the main frame runs
+// once as ADMIN on a small database, and something a person sees happens (a window, a
+// dialog, a message, a bar, an outside program), which is then closed.
+TEST_P(StartupChecks, EveryEnabledCommandDoesSomething)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    int dialogs = 0;
+    CModalDriver::SetUnexpected([&dialogs](CDialog& dialog) {
+        ++dialogs;
+        dialog.EndDialog(IDCANCEL);
+    });
+    // The Screen Designer's tool bar buttons are dragged onto a window, never clicked.
+    const QList<int> dragged = {ID_DESIGNER_EDIT, ID_DESIGNER_LABEL, ID_DESIGNER_COMBO, ID_DESIGNER_GROUP};
+    int ran = 0;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || dragged.contains(spec.nID) || !frame->IsCommandEnabled(spec.nID))
+            continue;
+        SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << (spec.pszMenu ? spec.pszMenu : ""));
+        ScriptedMessages messages;
+        if (spec.nID == ID_APP_EXIT)
+            messages.Answer(IDNO);
+        const Observed before = Observe(frame);
+        dialogs = 0;
+        m_started.clear();
+        EXPECT_TRUE(frame->ExecuteCommand(spec.nID));
+        Flush();
+        const Observed after = Observe(frame);
+        EXPECT_TRUE(after != before || dialogs > 0 || !messages.Texts().isEmpty() || !m_started.isEmpty())
+            << "enabled, and nothing happened";
+        ++ran;
+        // Put back what the command changed.
+        if (after.whatsThis)
+            QWhatsThis::leaveWhatsThisMode();
+        if (after.toolBar != before.toolBar || after.statusBar != before.statusBar || after.designerBar != before.designerBar)
+            frame->ExecuteCommand(spec.nID);
+        CloseAll(frame);
+        ASSERT_TRUE(frame->isVisible()) << "the program is still running";
+    }
+    EXPECT_GT(ran, 20);
+}
+
+TEST_P(StartupChecks, ExitOffersAChangedEmployeeASaveAndATypedAmountIsAChange)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    OpenEmployee(1);
+    CEmpView* view = GetActiveEmpView();
+    ASSERT_NE(view, nullptr);
+    auto* work2 = ShowPage<CEmpPage21>(view);
+    ASSERT_NE(work2, nullptr);
+    auto* cost = work2->Item<CCurrencyEdit>(CEmpPage21::IDC_RECRUITMENT_COST);
+    ASSERT_NE(cost, nullptr);
+    cost->setFocus();
+    cost->setCursorPosition(0);
+    QTest::keyClicks(cost, QStringLiteral("25"));
+    const double typed = cost->GetValue();
+    ASSERT_GT(typed, 0.0);
+    EXPECT_TRUE(view->GetDocument()->IsModified()) << "an amount typed is a change of the employee";
+
+    // Yes to the exit question, then Cancel to the employee's own: the program stays.
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    messages.Answer(IDCANCEL);
+    EXPECT_FALSE(frame->close());
+    EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("Do you wish to exit Kestro Personnel?"), kSaveChangesQuestion}));
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), 1);
+    // Yes and Yes: the employee is saved, then the program ends.
+    messages.Answer(IDYES);
+    messages.Answer(IDYES);
+    EXPECT_TRUE(frame->close());
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [recruit cost] FROM [Employee] WHERE [empid] = 1")).toDouble(), typed);
+}
+
+TEST_P(StartupChecks, ABudgetHolderIsChosenFromTheEmployees)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->ExecuteCommand(32951)); // Tables > Training > Budgeting > Budget Holder
+    auto* list = dynamic_cast<CBaseList*>(frame->MdiArea()->currentSubWindow()->widget());
+    ASSERT_NE(list, nullptr);
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& sheet) {
+        CPropertyPage* page = static_cast<CMaintSheet&>(sheet).GetPage(0);
+        page->Click(IDC_CODE_LOOKUP);
+        EXPECT_EQ(page->GetDlgItemText(IDC_CODE_EDIT), QStringLiteral("Jo Smith"));
+        sheet.Click(IDOK);
+    });
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& lookup = static_cast<CEmpSelectSheet&>(dialog);
+        EXPECT_EQ(lookup.windowTitle(), QStringLiteral("Employee Lookup"));
+        lookup.ChooseEmployee(1, CEmpSelectSheet::LookupSource::Search);
+    });
+    list->Click(IDC_ADD);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [ValidBudgetHolder] WHERE [BudgetHolder] = 'Jo Smith'")).toInt(), 1);
+    CloseAll(frame);
+}
+
+TEST_P(StartupChecks, TheCompanyNamedAtSetUpHeadsTheReports)
+{
+    Exec(QStringLiteral("UPDATE [Users] SET [Password] = NULL"));
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& d) {
+        d.SetDlgItemText(IDC_NEW_PASSWORD, QStringLiteral("FIRST"));
+        d.SetDlgItemText(IDC_CONFIRM_PASSWORD, QStringLiteral("FIRST"));
+        d.SetDlgItemText(CAdminPasswordDlg::IDC_SETUP_COMPANY_NAME, QStringLiteral("  O'Brien & Sons Ltd "));
+        d.Click(IDOK);
+        // The sign-on window waits behind the set-up; the user signs on once it is done.
+        SignOnWhenAsked("ADMIN", "FIRST");
+    });
+    COrvaneStartup startup(app, instance);
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    Flush();
+    EXPECT_EQ(CCompanyDetails::GetCompanyName(), QStringLiteral("O'Brien & Sons Ltd"));
+    EXPECT_EQ(CReportHost::Get().CompanyName(), QStringLiteral("O'Brien & Sons Ltd")) << "the first title line of every report";
+    ASSERT_TRUE(CCompanyDetails::LoadCompanyName());
+    EXPECT_EQ(CCompanyDetails::GetCompanyName(), QStringLiteral("O'Brien & Sons Ltd")) << "stored for the installation";
+    CloseAll(startup.MainFrame());
+}
+
+KESTRO_ALL_BACKENDS(StartupChecks);
 
 } // namespace

@@ -102,7 +102,15 @@ int COrvaneApp::SignOn(CWaitClock* clock)
     if (m_pConnectThread)
         m_pConnectThread->wait();
     m_pConnectThread = std::make_unique<CDatabaseConnectThread>(
-        GetDataSourceName(), [](CDatabase& db) { EnsureKestroSchema(db); }, &m_databaseConnected);
+        GetDataSourceName(),
+        [](CDatabase& db) {
+            EnsureKestroSchema(db);
+            // The tables the sign-on reads: a damaged file fails here, where its name is known,
+            // and not as a wrong password.
+            db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [version]"));
+            db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]"));
+        },
+        &m_databaseConnected);
     m_pConnectThread->start();
     CUserLoginThread login(m_databaseConnected, m_signOnFinished);
     login.SetClock(clock);

@@ -231,6 +231,11 @@ bool CUserLoginThread::OnIdle(long)
     m_bVersionsShown = true;
     if (EndOnConnectFailure())
         return false;
+    // The sign-on's own connection: when it cannot be opened its failure has been shown, once.
+    if (!CAppDatabase::Get(false)->IsOpen()) {
+        m_pLoginDlg->Finish(2);
+        return false;
+    }
     QString databaseVersion;
     QString programVersion;
     GetVersions(databaseVersion, programVersion);

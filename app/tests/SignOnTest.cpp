@@ -7,9 +7,13 @@
 #include "app/UserSet.h"
 
 #include "framework/AppDatabase.h"
+#include "schema/Schema.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -448,12 +452,50 @@ TEST_P(FirstPasswordTest, ADatabaseOfAnotherVersionIsNotWrittenTo)
 
 KESTRO_ALL_BACKENDS(FirstPasswordTest);
 
+void ExpectOneMessageAndTheEnd(const QString& path, const QString& reason);
+
 // A database that cannot be opened or read: one message naming it and the reason, and the
 // sign-on ends (the program with it); never "Invalid login details.".
 TEST(SignOnDatabaseFailure, AFileThatIsNoDatabaseIsOneMessageAndTheEnd)
 {
     QTemporaryDir dir;
     const QString path = WriteTextInsteadOfDatabase(dir.path(), QStringLiteral("staff.sqlite"));
+    ExpectOneMessageAndTheEnd(path, QStringLiteral("not a database"));
+}
+
+TEST(SignOnDatabaseFailure, ADamagedFileIsOneMessageAndTheEnd)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/staff.sqlite");
+    {
+        CDatabase db;
+        db.Open(path);
+        EnsureKestroSchema(db);
+        db.ExecuteSQL(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    }
+    QFile file(path);
+    ASSERT_GT(file.size(), 3 * 4096);
+    ASSERT_TRUE(file.resize(3 * 4096)); // cut short, as a copy that stopped part way
+    ExpectOneMessageAndTheEnd(path, QString());
+}
+
+TEST(SignOnDatabaseFailure, AReadOnlyFileIsOneMessageAndTheEnd)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "every file is writable for root";
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/staff.sqlite");
+    {
+        CDatabase db;
+        db.Open(path);
+        EnsureKestroSchema(db);
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    ExpectOneMessageAndTheEnd(path, QStringLiteral("read-only"));
+}
+
+void ExpectOneMessageAndTheEnd(const QString& path, const QString& reason)
+{
     CAppDatabase::CloseAll();
     CAppDatabase::SetDataSourceName(path);
     COrvaneApp app;
@@ -472,7 +514,7 @@ TEST(SignOnDatabaseFailure, AFileThatIsNoDatabaseIsOneMessageAndTheEnd)
     EXPECT_EQ(app.SignOn(), 2);
     ASSERT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
     EXPECT_TRUE(messages.Texts()[0].contains(path)) << messages.Texts()[0].toStdString();
-    EXPECT_TRUE(messages.Texts()[0].contains(QStringLiteral("not a database"))) << messages.Texts()[0].toStdString();
+    EXPECT_TRUE(messages.Texts()[0].contains(reason)) << messages.Texts()[0].toStdString();
     EXPECT_TRUE(app.GetUserInitials().isEmpty());
     CAppDatabase::CloseAll();
     CAppDatabase::SetDataSourceName(QString());

@@ -201,6 +201,10 @@ void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDat
 
 void CDatabase::OpenSqliteFile(const QString& path)
 {
+    // SQLite would open a file it may not write read-only and fail only at the first save.
+    const QFileInfo file(path);
+    if (file.exists() && !file.isWritable())
+        throw CDBException(QStringLiteral("The file is read-only."));
     OpenWith(QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) {
         db.setDatabaseName(path);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));

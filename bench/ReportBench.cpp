@@ -1,6 +1,8 @@
-// Times the report engine on a long report: the writer laying out every page, the first
-// page of the preview drawn to PDF, and the export, as a 5,000-row report of the
-// employee-list kind (repeated employee cells, amounts, sub-totals, a grand total).
+// Times the report engine on a long report: the data read into rows, the writer laying out
+// every page, the first page of the preview drawn to PDF, one page drawn near the start and
+// near the end (the cost of a page must not grow with its number), every page printed to
+// PDF against a bare QPainter drawing the same rows to a PDF, and the export, as a report
+// of the employee-list kind (repeated employee cells, amounts, sub-totals, a grand total).
 
 #include "reportengine/BaseView.h"
 #include "reportengine/ReportHost.h"
@@ -8,7 +10,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFile>
+#include <QDate>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -28,10 +32,34 @@ public:
     QString dir;
 };
 
-// A report of `rows` employee rows, two rows for each employee, a sub-total every 50 rows.
+// One row of the report as a data pass delivers it.
+struct BenchRow {
+    int employee;
+    bool repeat; // the second row of an employee repeats its cells
+    QString department;
+    QString started;
+    double amount;
+    QString note;
+};
+
+// The data phase: the rows, formatted as the report's query would deliver them.
+std::vector<BenchRow> MakeRows(int rows)
+{
+    std::vector<BenchRow> out;
+    out.reserve(rows);
+    for (int i = 0; i < rows; ++i) {
+        const int employee = 1000 + i / 2;
+        out.push_back(BenchRow{employee, i % 2 == 1, QStringLiteral("D%1").arg(employee % 17),
+                               QStringLiteral("%1/03/2024").arg(1 + i % 28, 2, 10, QChar(u'0')), 1000 + (i * 37 % 5000) + 0.25,
+                               QStringLiteral("Note for row %1").arg(i)});
+    }
+    return out;
+}
+
+// A report of the rows, two rows for each employee, a sub-total every 50 rows.
 class CBenchReport : public CBaseView {
 public:
-    explicit CBenchReport(int rows) : CBaseView(999), m_rows(rows)
+    explicit CBenchReport(const std::vector<BenchRow>& rows) : CBaseView(999), m_rows(rows)
     {
         SetDocumentTitle(QStringLiteral("Pay Details Report"));
     }
@@ -54,20 +82,16 @@ public:
             const QString mark(QChar(0x00AC));
             double subTotal = 0;
             double total = 0;
-            for (int i = 0; i < m_rows; ++i) {
-                const int employee = 1000 + i / 2;
-                const QString repeat = i % 2 ? mark : QString();
-                const double amount = 1000 + (i * 37 % 5000) + 0.25;
-                subTotal += amount;
-                total += amount;
+            for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+                const BenchRow& row = m_rows[i];
+                const QString repeat = row.repeat ? mark : QString();
+                subTotal += row.amount;
+                total += row.amount;
                 file->BreakPageIfFull(m_nLineHeight, reserve);
-                WriteText(file, QStringLiteral("#L#%1~%2|%1Surname%2,Firstname|D%3|%4|~%5|^Note for row %6|\n")
+                WriteText(file, QStringLiteral("#L#%1~%2|%1Surname%2,Firstname|%3|%4|~%5|^%6|\n")
                                     .arg(repeat)
-                                    .arg(employee)
-                                    .arg(employee % 17)
-                                    .arg(QStringLiteral("%1/03/2024").arg(1 + i % 28, 2, 10, QChar(u'0')))
-                                    .arg(FormatMoney(amount))
-                                    .arg(i));
+                                    .arg(row.employee)
+                                    .arg(row.department, row.started, FormatMoney(row.amount), row.note));
                 file->AddHeight(m_nLineHeight);
                 if (i % 50 == 49) {
                     file->BreakPageIfFull(m_nTotalLineHeight, reserve);
@@ -85,8 +109,76 @@ public:
     }
 
 private:
-    int m_rows;
+    const std::vector<BenchRow>& m_rows;
 };
+
+// The bare side: the same rows drawn straight with QPainter into a PDF of the same pages,
+// a heading on each page, the same cells, sub-total rules and page footers.
+void BarePdf(const std::vector<BenchRow>& rows, int pages, const QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    QPainter painter(&printer);
+    const QFont normal(QStringLiteral("Liberation Sans"), 10);
+    QFont bold = normal;
+    bold.setBold(true);
+    const QLocale locale;
+    const int dpi = printer.resolution();
+    const int line = dpi / 6;
+    const int perPage = std::max<int>(1, static_cast<int>((rows.size() + rows.size() / 50) / std::max(1, pages)) + 1);
+    const int xs[6] = {0, dpi * 3 / 4, dpi * 3, dpi * 4, dpi * 5, dpi * 6};
+    int y = 0;
+    int onPage = 0;
+    int page = 1;
+    auto heading = [&] {
+        painter.setFont(bold);
+        painter.drawText(0, line, QStringLiteral("Pay Details Report"));
+        const char* captions[6] = {"Emp No", "Name", "Dept", "Start Date", "Amount", "Notes"};
+        for (int k = 0; k < 6; ++k)
+            painter.drawText(xs[k], 3 * line, QLatin1StringView(captions[k]));
+        painter.setFont(normal);
+        y = 4 * line;
+    };
+    auto footer = [&] {
+        painter.drawText(0, 60 * line, QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+        painter.drawText(0, 61 * line, QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    };
+    heading();
+    double subTotal = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (onPage >= perPage) {
+            footer();
+            printer.newPage();
+            ++page;
+            onPage = 0;
+            heading();
+        }
+        const BenchRow& row = rows[i];
+        y += line;
+        ++onPage;
+        if (!row.repeat) {
+            painter.drawText(xs[0], y, QString::number(row.employee));
+            painter.drawText(xs[1], y, QStringLiteral("Surname%1,Firstname").arg(row.employee));
+        }
+        painter.drawText(xs[2], y, row.department);
+        painter.drawText(xs[3], y, row.started);
+        painter.drawText(xs[4], y, locale.toString(row.amount, 'f', 2));
+        painter.drawText(xs[5], y, row.note);
+        subTotal += row.amount;
+        if (i % 50 == 49) {
+            y += line;
+            ++onPage;
+            painter.setFont(bold);
+            painter.drawText(xs[4], y, locale.toString(subTotal, 'f', 2));
+            painter.drawLine(xs[4], y - line + 4, xs[5], y - line + 4);
+            painter.drawLine(xs[4], y + 4, xs[5], y + 4);
+            painter.setFont(normal);
+            subTotal = 0;
+        }
+    }
+    footer();
+}
 
 double TimeMs(const std::function<void()>& run, int repeats)
 {
@@ -122,7 +214,9 @@ int main(int argc, char** argv)
     BenchHost host;
     host.dir = dir.filePath(QStringLiteral("private"));
     CReportHost::Install(&host);
-    CBenchReport view(rows);
+    std::vector<BenchRow> data;
+    const double dataPhase = TimeMs([&] { data = MakeRows(rows); }, repeats);
+    CBenchReport view(data);
 
     // The writer alone: every line and page break, measured on the printer's page.
     const double write = TimeMs(
@@ -151,19 +245,42 @@ int main(int argc, char** argv)
         },
         repeats);
 
-    // Drawing one page from the report already written, as paging through the preview does.
-    const double onePage = TimeMs(
-        [&] {
-            QImage image(850, 1100, QImage::Format_RGB32);
-            QPainter painter(&image);
-            CPainterDC dc(&painter, 100, 100, true);
-            CPrintInfo info;
-            info.m_nCurPage = pages / 2;
-            info.SetMaxPage(pages);
-            info.m_rectDraw = CReportRect{0, 0, 8000, -10500};
-            view.PrintPage(&dc, &info);
-        },
-        repeats);
+    // Drawing one page from the report already written, as paging through the preview does:
+    // near the start and at the end, which must cost the same.
+    auto drawPage = [&](int page) {
+        QImage image(850, 1100, QImage::Format_RGB32);
+        QPainter painter(&image);
+        CPainterDC dc(&painter, 100, 100, true);
+        CPrintInfo info;
+        info.m_nCurPage = page;
+        info.SetMaxPage(pages);
+        info.m_rectDraw = CReportRect{0, 0, 8000, -10500};
+        view.PrintPage(&dc, &info);
+    };
+    const int early = std::min(2, pages);
+    const double earlyPage = TimeMs([&] { for (int k = 0; k < 20; ++k) drawPage(early); }, repeats) / 20;
+    const double lastPage = TimeMs([&] { for (int k = 0; k < 20; ++k) drawPage(pages); }, repeats) / 20;
+
+    // Every page printed to PDF, against the bare QPainter PDF of the same rows; interleaved.
+    const QString allPdf = dir.filePath(QStringLiteral("all.pdf"));
+    const QString barePdf = dir.filePath(QStringLiteral("bare.pdf"));
+    std::vector<double> programTimes;
+    std::vector<double> bareTimes;
+    for (int run = 0; run < repeats; ++run) {
+        programTimes.push_back(TimeMs(
+            [&] {
+                QPrinter printer(QPrinter::HighResolution);
+                printer.setOutputFormat(QPrinter::PdfFormat);
+                printer.setOutputFileName(allPdf);
+                view.PrintJob(printer, CBaseView::PrintMode::Preview);
+            },
+            1));
+        bareTimes.push_back(TimeMs([&] { BarePdf(data, pages, barePdf); }, 1));
+    }
+    std::sort(programTimes.begin(), programTimes.end());
+    std::sort(bareTimes.begin(), bareTimes.end());
+    const double allPages = programTimes[programTimes.size() / 2];
+    const double bareAll = bareTimes[bareTimes.size() / 2];
 
     const QString exported = dir.filePath(QStringLiteral("export.csv"));
     CExportOptions options;
@@ -185,9 +302,14 @@ int main(int argc, char** argv)
     }
 
     std::printf("report of %d rows: %d pages, %lld characters\n", rows, pages, static_cast<long long>(bytes));
+    std::printf("data phase: the rows delivered:      %8.1f ms\n", dataPhase);
     std::printf("write and lay out every page:        %8.1f ms\n", write);
     std::printf("preview: write, draw page 1 to PDF:  %8.1f ms\n", firstPage);
-    std::printf("draw one more page:                  %8.1f ms\n", onePage);
+    std::printf("draw page %-5d                      %8.2f ms\n", early, earlyPage);
+    std::printf("draw page %-5d (the last)           %8.2f ms   ratio to page %d: %.2f\n", pages, lastPage, early,
+                earlyPage > 0 ? lastPage / earlyPage : 0.0);
+    std::printf("print every page to PDF:             %8.1f ms\n", allPages);
+    std::printf("  bare QPainter PDF of the same rows:%8.1f ms   ratio: %.2f\n", bareAll, bareAll > 0 ? allPages / bareAll : 0.0);
     std::printf("export: write and convert to a file: %8.1f ms\n", exportTime);
     std::printf("  of which the conversion:           %8.1f ms\n", convert);
     if (wholePreview > 0)

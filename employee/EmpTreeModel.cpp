@@ -3,6 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// The letter group's place among the groups of a list: A to Z, then "!".
+int SlotOfGroup(const QString& letter, int groups)
+{
+    return letter == kTreeOtherGroup ? groups - 1 : letter.at(0).unicode() - u'A';
+}
+
+} // namespace
+
 CEmpTreeModel::CEmpTreeModel(QObject* parent) : QAbstractItemModel(parent)
 {
     Reset();
@@ -75,7 +85,10 @@ QString CEmpTreeModel::TextOf(const Node* node) const
 
 QString CEmpTreeModel::KeyOf(const Node* node) const
 {
-    return TreeSortKey(TextOf(node));
+    // A node's text never changes, so its key is made once and kept.
+    if (node->key.isNull())
+        node->key = TreeSortKey(TextOf(node));
+    return node->key;
 }
 
 void CEmpTreeModel::SortIfNeeded(Node* node) const
@@ -106,10 +119,45 @@ void CEmpTreeModel::InsertSorted(Node* parent, Node* child)
     endInsertRows();
 }
 
+void CEmpTreeModel::InsertBatch(Node* parent, std::vector<Node*>& batch)
+{
+    if (batch.empty())
+        return;
+    SortIfNeeded(parent);
+    // Equal texts keep their arrival order: within the batch, and after the rows already shown.
+    std::stable_sort(batch.begin(), batch.end(), [this](const Node* a, const Node* b) { return KeyOf(a) < KeyOf(b); });
+    std::vector<Node*>& children = parent->children;
+    const qsizetype first = qsizetype(children.size());
+    const bool atEnd = children.empty() || !(KeyOf(batch.front()) < KeyOf(children.back()));
+    const QModelIndex parentIndex = IndexOf(parent);
+    beginInsertRows(parentIndex, int(first), int(first + qsizetype(batch.size())) - 1);
+    children.insert(children.end(), batch.begin(), batch.end());
+    endInsertRows();
+    if (atEnd)
+        return;
+    // The batch goes among the rows shown: one reordering of the list, indexes kept on their rows.
+    emit layoutAboutToBeChanged({QPersistentModelIndex(parentIndex)}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::inplace_merge(children.begin(), children.begin() + first, children.end(),
+                       [this](const Node* a, const Node* b) { return KeyOf(a) < KeyOf(b); });
+    QModelIndexList from;
+    QModelIndexList to;
+    for (const QModelIndex& index : before) {
+        Node* node = NodeOf(index);
+        if (!index.isValid() || node->parent != parent)
+            continue;
+        const auto it = std::find(children.begin(), children.end(), node);
+        from << index;
+        to << createIndex(int(it - children.begin()), index.column(), node);
+    }
+    changePersistentIndexList(from, to);
+    emit layoutChanged({QPersistentModelIndex(parentIndex)}, QAbstractItemModel::VerticalSortHint);
+}
+
 CEmpTreeModel::Node* CEmpTreeModel::GroupFor(Root root, const QString& name)
 {
     const QString letter = TreeGroupOf(name);
-    const int slot = letter == kTreeOtherGroup ? kGroups - 1 : letter.at(0).unicode() - u'A';
+    const int slot = SlotOfGroup(letter, kGroups);
     Node*& group = m_groups[root][slot];
     if (!group) {
         group = NewNode(m_roots[root]);
@@ -139,6 +187,8 @@ void CEmpTreeModel::AddEmployees(const QList<CEmpTreeRow>& rows)
     if (idRoot->fetched)
         endInsertRows();
 
+    // Rows for the lists a view shows go in per list, in one insertion each.
+    std::vector<Node*> batches[2][kGroups];
     for (size_t i = firstNew; i < m_employees.size(); ++i) {
         const CEmpTreeRow* e = &m_employees[i];
         for (Root list : {SurnameRoot, ForenameRoot}) {
@@ -147,13 +197,17 @@ void CEmpTreeModel::AddEmployees(const QList<CEmpTreeRow>& rows)
             item->emp = e;
             item->list = list;
             if (group->fetched) {
-                InsertSorted(group, item);
+                batches[list][SlotOfGroup(group->text, kGroups)].push_back(item);
             } else {
                 // Nobody shows this list yet: keep the row and put the list in order later.
                 group->children.push_back(item);
                 group->sorted = group->children.size() <= 1;
             }
         }
+    }
+    for (Root list : {SurnameRoot, ForenameRoot}) {
+        for (int slot = 0; slot < kGroups; ++slot)
+            InsertBatch(m_groups[list][slot], batches[list][slot]);
     }
 }
 

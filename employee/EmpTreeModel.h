@@ -70,6 +70,7 @@ private:
         bool fetched = false;   // a view has opened it: rows go in with notifications
         bool sorted = true;     // children in sibling order (an unopened list may lag)
         bool keepOrder = false; // the id list keeps the order the rows came in
+        mutable QString key;    // the sort key, made once (see KeyOf)
     };
     // The letter groups of a name list: A to Z, then "!".
     static constexpr int kGroups = 27;
@@ -82,6 +83,8 @@ private:
     QString TextOf(const Node* node) const;
     QString KeyOf(const Node* node) const;
     void InsertSorted(Node* parent, Node* child);
+    // A batch of new children of a shown list, put in order in one insertion.
+    void InsertBatch(Node* parent, std::vector<Node*>& batch);
     void SortIfNeeded(Node* node) const;
     QStringList TextsOf(const Node* node) const;
 

@@ -127,6 +127,8 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
         s.sql += QStringLiteral(" ORDER BY [Employee].[empid]") + direction;
     else
         s.sql += QStringLiteral(" ORDER BY ") + order + direction + QStringLiteral(", [Employee].[empid]") + direction;
+    // The database stops at one row more than the list shows, instead of sending every match.
+    s.sql += QStringLiteral(" LIMIT %1").arg(kSearchRowLimit + 1);
     return s;
 }
 

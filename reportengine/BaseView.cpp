@@ -369,7 +369,7 @@ void CBaseView::PrintPage(CDC* pDC, CPrintInfo* pInfo)
     request.area = pInfo->m_rectDraw;
     request.today = QDate::currentDate();
     CReportRenderer renderer(*pDC, Fonts(), LineHeights());
-    renderer.DrawPage(m_reportText, m_pageOffsets[page], request);
+    renderer.DrawPage(m_reportText, m_pageOffsets[page], request, m_writer.HeadingAtPageStart(page));
 }
 
 // ---- services for writers ----------------------------------------------------------

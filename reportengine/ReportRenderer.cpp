@@ -219,17 +219,40 @@ CReportColumns CReportRenderer::HeadingInForce(QStringView report, qint64 offset
         at = 0;
     else
         return {};
+    return HeadingAt(before, at);
+}
+
+CReportColumns CReportRenderer::HeadingAt(QStringView report, qint64 at)
+{
+    if (at < 0 || at >= report.size())
+        return {};
     QStringView line;
-    CReportLineReader reader(before, at);
+    CReportLineReader reader(report, at);
     reader.Next(&line);
-    return ClassifyReportLine(line) == ReportLine::Captions ? MeasureCaptions(ReportLineText(line))
-                                                             : MeasureMultiCaptions(ReportLineText(line));
+    switch (ClassifyReportLine(line)) {
+    case ReportLine::Captions:
+        return MeasureCaptions(ReportLineText(line));
+    case ReportLine::MultiCaptions:
+        return MeasureMultiCaptions(ReportLineText(line));
+    default:
+        return {};
+    }
 }
 
 void CReportRenderer::DrawPage(QStringView report, qint64 offset, const CPageRequest& request)
 {
+    DrawPageUnder(report, offset, request, HeadingInForce(report, offset));
+}
+
+void CReportRenderer::DrawPage(QStringView report, qint64 offset, const CPageRequest& request, qint64 headingAt)
+{
+    DrawPageUnder(report, offset, request, HeadingAt(report, headingAt));
+}
+
+void CReportRenderer::DrawPageUnder(QStringView report, qint64 offset, const CPageRequest& request, const CReportColumns& heading)
+{
     m_request = request;
-    m_columns = HeadingInForce(report, offset);
+    m_columns = heading;
     int y = 0;
     int firstDataY = -1;
     bool secondBlockStarted = false;

@@ -53,7 +53,10 @@ class CReportRenderer {
 public:
     CReportRenderer(CDC& dc, const CReportFonts& fonts, const CReportLineHeights& heights);
 
+    // `headingAt` is where the heading line in force at `offset` starts (-1: none), as the
+    // writer recorded it; without it the text before the page is searched for it.
     void DrawPage(QStringView report, qint64 offset, const CPageRequest& request);
+    void DrawPage(QStringView report, qint64 offset, const CPageRequest& request, qint64 headingAt);
 
     // The columns a "#C#" heading (its text after the tag) sets, measured on the device.
     CReportColumns MeasureCaptions(QStringView text);
@@ -61,12 +64,15 @@ public:
     // The columns of the last heading before `offset`: the heading a page starts under
     // when it repeats none of its own.
     CReportColumns HeadingInForce(QStringView report, qint64 offset);
+    // The columns of the heading line that starts at `at` (none when `at` is -1).
+    CReportColumns HeadingAt(QStringView report, qint64 at);
 
     // The text shortened, a character at a time from its end, until drawn at x it ends
     // within bound (in the selected font).
     QString FitToWidth(QStringView text, int x, int bound) const;
 
 private:
+    void DrawPageUnder(QStringView report, qint64 offset, const CPageRequest& request, const CReportColumns& heading);
     void DrawTitle(QStringView text, int top);
     int DrawCaptions(QStringView text, int y, bool draw, CReportColumns* columns);
     int DrawMultiCaptions(QStringView text, int y, bool draw, CReportColumns* columns);

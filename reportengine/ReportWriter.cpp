@@ -2,6 +2,8 @@
 
 #include "ReportFormat.h"
 
+#include <algorithm>
+
 CReportWriter::CReportWriter(QString* text, int* pageCount, QList<qint64>* pageStarts)
     : m_text(text), m_pageCount(pageCount), m_pageStarts(pageStarts)
 {
@@ -18,6 +20,7 @@ void CReportWriter::Reset()
     if (m_pageStarts->size() < 2)
         m_pageStarts->resize(2, 0);
     (*m_pageStarts)[1] = 0;
+    m_headings = {-1, -1};
 }
 
 int CReportWriter::Write(QStringView text)
@@ -46,8 +49,27 @@ bool CReportWriter::IsPageFull(int height, int reserve) const
     return qint64(m_y) + height + reserve > m_pageHeight;
 }
 
+qint64 CReportWriter::LastHeading(qint64 from, qint64 to, qint64 inForce) const
+{
+    // A heading line starts the text or follows a line feed.
+    const qint64 searchFrom = from > 0 ? from - 1 : 0;
+    const QStringView region = QStringView(*m_text).sliced(searchFrom, to - searchFrom);
+    const qsizetype at = std::max(region.lastIndexOf(u"\n#C#"), region.lastIndexOf(u"\n#M#"));
+    if (at >= 0)
+        return searchFrom + at + 1;
+    if (from == 0 && (region.startsWith(u"#C#") || region.startsWith(u"#M#")))
+        return 0;
+    return inForce;
+}
+
 void CReportWriter::NewPage()
 {
+    // Only the text of the page just ended is searched: the work per page stays the same
+    // however long the report grows.
+    const int ended = *m_pageCount;
+    if (m_headings.size() < ended + 2)
+        m_headings.resize(ended + 2, -1);
+    m_headings[ended + 1] = LastHeading((*m_pageStarts)[ended], GetPosition(), m_headings[ended]);
     m_text->append(ReportFormat::kPageBreakLine);
     ++*m_pageCount;
     // Entries of an earlier, longer report beyond the page count are left alone; they are

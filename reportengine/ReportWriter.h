@@ -53,8 +53,14 @@ public:
     bool BreakPageIfFull(int height, int reserve);
 
     int PageCount() const { return *m_pageCount; }
+    // Where the heading line in force at the start of `page` begins (-1: none), recorded as
+    // the pages are written so that drawing a page never searches the text before it.
+    qint64 HeadingAtPageStart(int page) const { return page >= 0 && page < m_headings.size() ? m_headings[page] : -1; }
 
 private:
+    // The start of the last heading line in the text from `from` to `to`, or `inForce`.
+    qint64 LastHeading(qint64 from, qint64 to, qint64 inForce) const;
+
     QString* m_text;
     int* m_pageCount;
     QList<qint64>* m_pageStarts;
@@ -63,4 +69,5 @@ private:
     int m_y = 0;
     QString m_header;
     int m_headerHeight = 0;
+    QList<qint64> m_headings{-1, -1};
 };

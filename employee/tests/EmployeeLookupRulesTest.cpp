@@ -208,7 +208,7 @@ TEST(EmployeeSearchRules, TheStatementOfEachCriterion)
     };
     for (const auto& c : cases) {
         const CSqlStatement s = BuildEmployeeSearchStatement(c.criteria, 0, true, today, QString(), {}, SqlDialect());
-        EXPECT_EQ(s.sql, kSelect + c.where + u" ORDER BY [Employee].[empid] ASC"_s) << c.what;
+        EXPECT_EQ(s.sql, kSelect + c.where + u" ORDER BY [Employee].[empid] ASC LIMIT 1001"_s) << c.what;
         EXPECT_EQ(s.params, c.params) << c.what;
         // Nothing typed is ever part of the statement's text.
         EXPECT_FALSE(s.sql.contains(u"Brien"_s)) << c.what;
@@ -236,7 +236,7 @@ TEST(EmployeeSearchRules, AccessFilterAndOrder)
         const CSqlStatement s = BuildEmployeeSearchStatement(c, o.column, o.ascending, QDate(2024, 1, 1),
                                                              u"SecLevel >= ? AND (DeptCode = ?)"_s, {3, u"HR"_s}, SqlDialect());
         EXPECT_EQ(s.sql, kSelect + u" WHERE [Employee].[Surname] GLOB ? AND [Employee].[left] = FALSE AND "
-                                   "(SecLevel >= ? AND (DeptCode = ?))"_s + QString::fromUtf16(o.order))
+                                   "(SecLevel >= ? AND (DeptCode = ?))"_s + QString::fromUtf16(o.order) + u" LIMIT 1001"_s)
             << o.column;
         EXPECT_EQ(s.params, (QVariantList{u"[Ss]*"_s, 3, u"HR"_s}));
     }

@@ -13,6 +13,9 @@
 #include "framework/AppDatabase.h"
 #include "framework/ListCtrlEX.h"
 #include "reportengine/ReportHost.h"
+#include "platform/db/OdbcReader.h"
+#include "platform/db/PgReader.h"
+#include "platform/db/SqliteReader.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -23,6 +26,10 @@
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTreeView>
+
+#include <libpq-fe.h>
+#include <sqlext.h>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <limits>
@@ -700,8 +707,8 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTest);
 
 // ---- timing -----------------------------------------------------------------------------------
 
-// The tree and the search on 50,000 employees, against the bare query that reads the same
-// rows. Prints the ratios; fails only when the window's work is far out of line. It runs on
+// The tree and the search on 50,000 employees, against the bare client API reading the
+// same rows. Prints the ratios; fails only when the window's work is far out of line. It runs on
 // SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other backends too (their 50,000 inserts
 // take seconds).
 class EmployeeLookupTiming : public EmployeeLookupTest {};
@@ -735,19 +742,73 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
     ASSERT_TRUE(CDeptLoc::BuildAccessFilter(&filter, &params));
     const CSqlStatement statement = BuildTreeFillStatement(filter, params);
 
-    // The bare query: the same statement read to its end on a connection of its own.
+    // The bare query: the same statement through the backend's own client API (SQLite's
+    // library, the ODBC API, libpq), read to its end on a connection of its own, five
+    // columns of each row taken as text.
     auto bareRead = [&](const CSqlStatement& s, int limit, int expected) {
         CDatabase db;
         db.Open(CAppDatabase::GetDataSourceName());
+        const QString sql = db.Translate(s.sql);
+        QList<QByteArray> texts;
+        for (const QVariant& v : s.params)
+            texts << (v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
+        QByteArray cell;
         QElapsedTimer t;
         t.start();
-        QSqlQuery q = db.Prepare(s.sql);
-        db.Exec(q, s.params);
         int rows = 0;
-        while (rows < limit && q.next()) {
-            for (int c = 0; c < 5; ++c)
-                q.value(c);
-            ++rows;
+        if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
+            sqlite3_stmt* stmt = nullptr;
+            const QByteArray text = sql.toUtf8();
+            sqlite3_prepare_v2(lite, text.constData(), int(text.size()), &stmt, nullptr);
+            for (int i = 0; i < s.params.size(); ++i) {
+                if (KindOfParam(s.params[i]) == ParamKind::Whole)
+                    sqlite3_bind_int64(stmt, i + 1, s.params[i].toLongLong());
+                else
+                    sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+            }
+            while (rows < limit && sqlite3_step(stmt) == SQLITE_ROW) {
+                for (int c = 0; c < 5; ++c)
+                    cell = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+                ++rows;
+            }
+            sqlite3_finalize(stmt);
+        } else if (pg_conn* pg = PgHandleOf(db.Handle())) {
+            std::vector<const char*> values;
+            for (int i = 0; i < s.params.size(); ++i) {
+                if (s.params[i].metaType().id() == QMetaType::Bool)
+                    texts[i] = s.params[i].toBool() ? "true" : "false";
+                values.push_back(texts[i].constData());
+            }
+            PGresult* r = PQexecParams(pg, CPgReader::NumberPlaceholders(sql).constData(), int(values.size()), nullptr,
+                                       values.data(), nullptr, nullptr, 0);
+            EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+            for (; rows < limit && rows < PQntuples(r); ++rows) {
+                for (int c = 0; c < 5; ++c)
+                    cell = QByteArray(PQgetvalue(r, rows, c), PQgetlength(r, rows, c));
+            }
+            PQclear(r);
+        } else if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
+            SQLHSTMT stmt = SQL_NULL_HSTMT;
+            SQLAllocHandle(SQL_HANDLE_STMT, odbc, &stmt);
+            const QByteArray text = sql.toUtf8();
+            SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
+            std::vector<SQLLEN> lengths(s.params.size());
+            for (int i = 0; i < s.params.size(); ++i) {
+                lengths[i] = texts[i].size();
+                SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, texts[i].size()), 0,
+                                 texts[i].data(), texts[i].size(), &lengths[i]);
+            }
+            EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(stmt)));
+            char buffer[256];
+            while (rows < limit && SQL_SUCCEEDED(SQLFetch(stmt))) {
+                for (int c = 0; c < 5; ++c) {
+                    SQLLEN ind = 0;
+                    SQLGetData(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, buffer, sizeof buffer, &ind);
+                    cell = QByteArray(buffer, ind > 0 ? qMin<SQLLEN>(ind, sizeof buffer - 1) : 0);
+                }
+                ++rows;
+            }
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         }
         const qint64 ns = t.nsecsElapsed();
         if (expected >= 0) {

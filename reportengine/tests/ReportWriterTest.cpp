@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -89,3 +91,38 @@ TEST(ReportWriter, TextIsWrittenLiterally)
 }
 
 } // namespace
+
+// The heading in force at each page start is recorded as the pages are written, and is
+// the one a search of the whole text before the page finds.
+TEST(ReportWriter, RecordsTheHeadingInForceAtEachPageStart)
+{
+    WriterFixture f;
+    f.writer.Reset();
+    auto lastHeadingBefore = [&f](qint64 offset) -> qint64 {
+        const QStringView before = QStringView(f.text).first(offset);
+        const qsizetype at = std::max(before.lastIndexOf(u"\n#C#"), before.lastIndexOf(u"\n#M#"));
+        if (at >= 0)
+            return at + 1;
+        return before.startsWith(u"#C#") || before.startsWith(u"#M#") ? 0 : -1;
+    };
+    f.writer.Write(u"#T#Title\n#C#A,B,\n#L#1|2|\n"_s);
+    f.writer.NewPage(); // page 2: no repeated header, the first heading stays in force
+    f.writer.Write(u"#L#3|4|\n#M#X|Y,Z,\n#L#5|6|\n"_s);
+    f.writer.NewPage(); // page 3: the multi-line heading of page 2
+    f.writer.SetRepeatHeader(u"#T#Title\n#C#P,Q,\n"_s, 400);
+    f.writer.NewPage(); // page 4: starts with its own repeated heading; the one of page 3 is in force at its start
+    f.writer.Write(u"#L#7|8|\n"_s);
+    f.writer.NewPage(); // page 5: the repeated heading of page 4
+    ASSERT_EQ(f.writer.PageCount(), 5);
+    EXPECT_EQ(f.writer.HeadingAtPageStart(1), -1);
+    for (int page = 2; page <= 5; ++page)
+        EXPECT_EQ(f.writer.HeadingAtPageStart(page), lastHeadingBefore(f.starts[page])) << "page " << page;
+    EXPECT_EQ(f.writer.HeadingAtPageStart(2), f.text.indexOf(u"#C#A"_s));
+    EXPECT_EQ(f.writer.HeadingAtPageStart(5), f.text.indexOf(u"#C#P"_s)) << "the repeated heading of page 4";
+
+    WriterFixture starting;
+    starting.writer.Reset();
+    starting.writer.Write(u"#C#A,\n#L#1|\n"_s);
+    starting.writer.NewPage();
+    EXPECT_EQ(starting.writer.HeadingAtPageStart(2), 0) << "a heading that opens the report";
+}

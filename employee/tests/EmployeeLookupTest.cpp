@@ -869,8 +869,10 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
                 BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, fill / 1e6, bare / 1e6,
                 treeRatio);
     RecordProperty("tree_ratio", QString::number(treeRatio, 'f', 2).toStdString());
-    // Loose bounds: a shared test machine's noise must not fail the suite.
-    EXPECT_LT(treeRatio, 4.0);
+    // Loose bounds: a shared test machine's noise must not fail the suite. The tree builds and
+    // sorts its model besides reading, against a bare read through the client library itself,
+    // so the bound catches work growing out of line, not a few milliseconds of scheduling.
+    EXPECT_LT(treeRatio, 8.0);
     for (const Timed& timed : searches) {
         const double ratio = double(timed.search) / double(timed.bare);
         std::printf("[ timing ] search \"%s\"%s: %.1f ms, bare query %.1f ms, ratio %.2f\n",

@@ -4,7 +4,10 @@
 #include "app/OrvaneDoc.h"
 #include "platform/ui/UserMessage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QStyleOption>
 #include <QMetaObject>
 #include <QStyle>
 
@@ -17,6 +20,24 @@ unsigned ResolveHelpContext(unsigned context, unsigned trackingId, bool hasView,
     if (hasView && viewTopic != 0)
         return viewTopic;
     return kDefaultHelpContext;
+}
+
+int MinimumTitleWidth(const QMdiSubWindow* frame)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.text = frame->windowTitle();
+    option.titleBarFlags = frame->windowFlags();
+    option.subControls = QStyle::SC_All;
+    option.titleBarState = frame->windowState();
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+    constexpr int kProbe = 1000;
+    option.rect = QRect(0, 0, kProbe, height);
+    const QRect label = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, frame);
+    // The title is drawn in the window's font, bold in some styles: measured bold to be safe.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return kProbe - label.width() + QFontMetrics(font).horizontalAdvance(frame->windowTitle()) + 8;
 }
 
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
@@ -32,6 +53,13 @@ void CMDIChildWnd::DestroyWindow()
     close();
 }
 
+void CMDIChildWnd::FitToContent()
+{
+    const QSize least = minimumSizeHint().expandedTo(minimumSize()).expandedTo(QSize(MinimumTitleWidth(this), 0));
+    setMinimumSize(least);
+    resize(sizeHint().expandedTo(least).expandedTo(size()));
+}
+
 void CMDIChildWnd::closeEvent(QCloseEvent* event)
 {
     if (!m_bDestroying && m_pDocument && !m_pDocument->CanCloseFrame(this)) {
@@ -44,6 +72,11 @@ void CMDIChildWnd::closeEvent(QCloseEvent* event)
 void CMDIChildWnd::changeEvent(QEvent* event)
 {
     QMdiSubWindow::changeEvent(event);
+    // A title set later (the employee's name, a wizard's page) stays whole too.
+    if (event->type() == QEvent::WindowTitleChange && !isMinimized() && width() < MinimumTitleWidth(this)) {
+        setMinimumWidth(MinimumTitleWidth(this));
+        resize(MinimumTitleWidth(this), height());
+    }
     // The MDI area maximises a new window while another is maximised; these windows have
     // no maximised state, so they go back to their own size.
     if (m_bAlwaysRestored && event->type() == QEvent::WindowStateChange && isMaximized())
@@ -58,9 +91,8 @@ void CMDIChildWnd::SendSysCommand(unsigned command)
 
 void CMDIChildWnd::MakeFixedSize()
 {
-    // The MDI area does not let the user size a window with the fixed-size hint.
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   | Qt::WindowCloseButtonHint);
 }
 
 CChildFrame::CChildFrame(QWidget* parent) : CMDIChildWnd(parent)

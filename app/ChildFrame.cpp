@@ -43,6 +43,9 @@ int MinimumTitleWidth(const QMdiSubWindow* frame)
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Tab goes round the window's own controls; the frame itself is no stop on the way
+    // (it would keep the focus and Tab would never come back into the window).
+    setFocusPolicy(Qt::ClickFocus);
     // The document's picture on the system menu button, not the toolkit's logo.
     setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
 }
@@ -58,6 +61,28 @@ void CMDIChildWnd::FitToContent()
     const QSize least = minimumSizeHint().expandedTo(minimumSize()).expandedTo(QSize(MinimumTitleWidth(this), 0));
     setMinimumSize(least);
     resize(sizeHint().expandedTo(least).expandedTo(size()));
+}
+
+bool CMDIChildWnd::focusNextPrevChild(bool next)
+{
+    // The controls that take Tab, in the order of the focus chain.
+    QList<QWidget*> stops;
+    int steps = 0;
+    for (QWidget* w = nextInFocusChain(); w && w != this && steps < 100000; w = w->nextInFocusChain(), ++steps) {
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            stops.push_back(w);
+    }
+    if (stops.isEmpty())
+        return QMdiSubWindow::focusNextPrevChild(next);
+    QWidget* focus = QApplication::focusWidget();
+    int at = -1;
+    for (int i = 0; i < stops.size(); ++i)
+        if (focus && (stops[i] == focus || stops[i]->isAncestorOf(focus)))
+            at = i;
+    const int count = int(stops.size());
+    const int target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void CMDIChildWnd::closeEvent(QCloseEvent* event)

@@ -57,6 +57,8 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab go round the window's own controls, from the last back to the first.
+    bool focusNextPrevChild(bool next) override;
     // Gives each immediate child (the view) a system command.
     void SendSysCommand(unsigned command);
     // No maximise box. The window keeps a sizing border: a window fixed at the size its

@@ -312,3 +312,37 @@ QStringList ClickFaults(QWidget* window, const QString& name)
     }
     return faults;
 }
+
+QStringList TabFaults(QWidget* page, const QString& name)
+{
+    QList<QWidget*> expected;
+    for (QWidget* w : VisibleInputControls(page))
+        if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QRadioButton*>(w))
+            expected.push_back(w);
+    if (expected.isEmpty())
+        return {};
+    page->window()->activateWindow();
+    expected.first()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QList<QWidget*> reached;
+    QStringList path;
+    for (int i = 0; i < 4 * expected.size() + 20; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            break;
+        if (i < 30)
+            path << Describe(focus);
+        for (QWidget* w : expected)
+            if ((w == focus || w->isAncestorOf(focus)) && !reached.contains(w))
+                reached.push_back(w);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QStringList faults;
+    for (QWidget* w : expected)
+        if (!reached.contains(w))
+            faults << QStringLiteral("%1: Tab never reaches %2").arg(name, Describe(w));
+    if (!faults.isEmpty())
+        faults << QStringLiteral("%1: Tab goes %2").arg(name, path.join(QStringLiteral(" > ")));
+    return faults;
+}

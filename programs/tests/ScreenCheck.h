@@ -18,3 +18,7 @@ QStringList LayoutFaults(QWidget* window, const QString& name);
 
 // The enabled visible controls of `window` a mouse click does not give the focus to.
 QStringList ClickFaults(QWidget* window, const QString& name);
+
+// The enabled visible controls of `page` that Tab, pressed from its first control, never
+// reaches before coming back round.
+QStringList TabFaults(QWidget* page, const QString& name);

@@ -135,6 +135,7 @@ protected:
         auto* view = qobject_cast<CEmpView*>(window->widget());
         if (!view || !view->m_pSheet) {
             visit(name, window);
+            VisitAddDialog(name, window->widget(), visit);
             return;
         }
         auto* tabs = view->m_pSheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
@@ -150,6 +151,25 @@ protected:
             QApplication::processEvents();
             visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
         }
+    }
+
+    // The dialog a list window's Add opens (a code, a department, a user...), as it shows.
+    void VisitAddDialog(const QString& name, QWidget* view, const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        auto* form = qobject_cast<CFormView*>(view);
+        QWidget* add = form ? form->GetDlgItem(IDC_ADD) : nullptr;
+        if (!add || !add->isVisible() || !add->isEnabled())
+            return;
+        CModalDriver::Push([&](CDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            visit(name + QStringLiteral(" - Add"), &dialog);
+            dialog.EndDialog(IDCANCEL);
+        });
+        form->Click(IDC_ADD);
+        QApplication::processEvents();
+        // Add opened no dialog here (it asked something instead): nothing waits for one.
+        CModalDriver::Clear();
     }
 
     std::unique_ptr<COrvaneStartup> m_startup;
@@ -178,6 +198,16 @@ TEST_P(ScreenTest, AClickOnEveryControlGivesItTheFocus)
     ForEachScreen([&](const QString& name, QWidget* window) {
         if (!KnownExemptions().contains(name))
             faults << ClickFaults(window, name);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_P(ScreenTest, TabReachesEveryControl)
+{
+    QStringList faults;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        if (!KnownExemptions().contains(name))
+            faults << TabFaults(window, name);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }

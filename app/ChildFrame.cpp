@@ -4,7 +4,10 @@
 #include "app/OrvaneDoc.h"
 #include "platform/ui/UserMessage.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QStyleOption>
 #include <QMetaObject>
 #include <QStyle>
 
@@ -19,9 +22,30 @@ unsigned ResolveHelpContext(unsigned context, unsigned trackingId, bool hasView,
     return kDefaultHelpContext;
 }
 
+int MinimumTitleWidth(const QMdiSubWindow* frame)
+{
+    QStyleOptionTitleBar option;
+    option.initFrom(frame);
+    option.text = frame->windowTitle();
+    option.titleBarFlags = frame->windowFlags();
+    option.subControls = QStyle::SC_All;
+    option.titleBarState = frame->windowState();
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, frame);
+    constexpr int kProbe = 1000;
+    option.rect = QRect(0, 0, kProbe, height);
+    const QRect label = frame->style()->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarLabel, frame);
+    // The title is drawn in the window's font, bold in some styles: measured bold to be safe.
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    return kProbe - label.width() + QFontMetrics(font).horizontalAdvance(frame->windowTitle()) + 8;
+}
+
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // Tab goes round the window's own controls; the frame itself is no stop on the way
+    // (it would keep the focus and Tab would never come back into the window).
+    setFocusPolicy(Qt::ClickFocus);
     // The document's picture on the system menu button, not the toolkit's logo.
     setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
 }
@@ -30,6 +54,35 @@ void CMDIChildWnd::DestroyWindow()
 {
     m_bDestroying = true;
     close();
+}
+
+void CMDIChildWnd::FitToContent()
+{
+    const QSize least = minimumSizeHint().expandedTo(minimumSize()).expandedTo(QSize(MinimumTitleWidth(this), 0));
+    setMinimumSize(least);
+    resize(sizeHint().expandedTo(least).expandedTo(size()));
+}
+
+bool CMDIChildWnd::focusNextPrevChild(bool next)
+{
+    // The controls that take Tab, in the order of the focus chain.
+    QList<QWidget*> stops;
+    int steps = 0;
+    for (QWidget* w = nextInFocusChain(); w && w != this && steps < 100000; w = w->nextInFocusChain(), ++steps) {
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            stops.push_back(w);
+    }
+    if (stops.isEmpty())
+        return QMdiSubWindow::focusNextPrevChild(next);
+    QWidget* focus = QApplication::focusWidget();
+    int at = -1;
+    for (int i = 0; i < stops.size(); ++i)
+        if (focus && (stops[i] == focus || stops[i]->isAncestorOf(focus)))
+            at = i;
+    const int count = int(stops.size());
+    const int target = at < 0 ? (next ? 0 : count - 1) : (at + (next ? 1 : count - 1)) % count;
+    stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
 }
 
 void CMDIChildWnd::closeEvent(QCloseEvent* event)
@@ -44,6 +97,11 @@ void CMDIChildWnd::closeEvent(QCloseEvent* event)
 void CMDIChildWnd::changeEvent(QEvent* event)
 {
     QMdiSubWindow::changeEvent(event);
+    // A title set later (the employee's name, a wizard's page) stays whole too.
+    if (event->type() == QEvent::WindowTitleChange && !isMinimized() && width() < MinimumTitleWidth(this)) {
+        setMinimumWidth(MinimumTitleWidth(this));
+        resize(MinimumTitleWidth(this), height());
+    }
     // The MDI area maximises a new window while another is maximised; these windows have
     // no maximised state, so they go back to their own size.
     if (m_bAlwaysRestored && event->type() == QEvent::WindowStateChange && isMaximized())
@@ -58,9 +116,8 @@ void CMDIChildWnd::SendSysCommand(unsigned command)
 
 void CMDIChildWnd::MakeFixedSize()
 {
-    // The MDI area does not let the user size a window with the fixed-size hint.
     setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                   | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                   | Qt::WindowCloseButtonHint);
 }
 
 CChildFrame::CChildFrame(QWidget* parent) : CMDIChildWnd(parent)

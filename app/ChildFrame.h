@@ -18,6 +18,9 @@ inline constexpr unsigned kDefaultHelpContext = 0x20080;
 // the window's default topic when there is no view or it has none.
 unsigned ResolveHelpContext(unsigned context, unsigned trackingId, bool hasView, unsigned viewTopic);
 
+// The width a child window needs to show its whole title beside its title-bar buttons.
+int MinimumTitleWidth(const QMdiSubWindow* frame);
+
 // What a view may answer to the frame's commands: the main frame routes every command to
 // the active window's view first, as the framework routes commands through the view.
 class CViewCommands {
@@ -47,13 +50,19 @@ public:
     virtual bool OpensAtTopLeft() const { return false; }
     // Closes the window whatever its close handling says: the contents' own way out.
     void DestroyWindow();
+    // Sizes the window to what its contents ask for, and never lets it be made smaller
+    // than they need.
+    void FitToContent();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    // Tab and Shift+Tab go round the window's own controls, from the last back to the first.
+    bool focusNextPrevChild(bool next) override;
     // Gives each immediate child (the view) a system command.
     void SendSysCommand(unsigned command);
-    // No sizing frame and no maximise box.
+    // No maximise box. The window keeps a sizing border: a window fixed at the size its
+    // contents had in another font would clip them, so the user can always enlarge it.
     void MakeFixedSize();
 
     bool m_bDestroying = false;

@@ -248,6 +248,8 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVis
     result->AddFrame(frame);
     if (auto* form = qobject_cast<CFormView*>(view))
         form->OnInitialUpdate();
+    // The view has its contents only now.
+    frame->FitToContent();
     if (bMakeVisible) {
         frame->showNormal();
         area->setActiveSubWindow(frame);

@@ -11,9 +11,15 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QPainter>
+
+#include <cmath>
 
 #include <algorithm>
 #include <numeric>
@@ -26,6 +32,55 @@ constexpr int kSecondSetOrdinal = 124;
 bool StrictlyInside(QPoint p, const QRect& r)
 {
     return p.x() > r.left() && p.x() < r.left() + r.width() && p.y() > r.top() && p.y() < r.top() + r.height();
+}
+
+// The units a window's own layout shows at: its font's, widened when a caption of the
+// layout would not fit its place in that font (a font wider for its size than the one the
+// layout was drawn for), and heightened when a field would be lower than the style draws
+// it whole. Enlarging every place alike keeps the controls apart.
+CDialogUnits UnitsThatFitControls(const CDlgTemplate& dlgTemplate, const QFont& font)
+{
+    const CDialogUnits units = CDialogUnits::FromFont(font);
+    const QFontMetrics metrics(font);
+    // The heights the style needs for a one-line field and for a check box.
+    QLineEdit edit;
+    edit.setFont(font);
+    QCheckBox check(QStringLiteral("X"));
+    check.setFont(font);
+    const int editHeight = edit.minimumSizeHint().height();
+    const int checkHeight = check.minimumSizeHint().height();
+    // A check box's or radio button's box and the gap before its text.
+    const int indicator = check.minimumSizeHint().width() - metrics.horizontalAdvance(QStringLiteral("X"));
+    double wider = 1.0;
+    double higher = 1.0;
+    for (const CDlgTemplateItem& item : dlgTemplate.items) {
+        if (item.cx <= 0 || item.cy <= 0)
+            continue;
+        const QString text = QString(item.caption).remove(u'&');
+        const bool plainCaption = !text.isEmpty() && !text.contains(u'%') && !text.contains(u'\n');
+        switch (item.kind) {
+        case ControlKind::Static:
+            if (plainCaption)
+                wider = std::max(wider, double(metrics.horizontalAdvance(text) + 2) / units.ToPixelsX(item.cx));
+            break;
+        case ControlKind::Check:
+        case ControlKind::Radio:
+            if (plainCaption)
+                wider = std::max(wider, double(metrics.horizontalAdvance(text) + indicator) / units.ToPixelsX(item.cx));
+            higher = std::max(higher, double(checkHeight) / units.ToPixelsY(item.cy));
+            break;
+        case ControlKind::Edit:
+        case ControlKind::Custom:
+            // One-line fields (a taller custom control, a list or a picture, is no measure).
+            if (item.cy <= 14)
+                higher = std::max(higher, double(editHeight) / units.ToPixelsY(item.cy));
+            break;
+        default:
+            break;
+        }
+    }
+    const auto grown = [](int base, double factor) { return int(std::ceil(base * std::min(factor, 1.6))); };
+    return CDialogUnits(grown(units.BaseX(), wider), grown(units.BaseY(), higher));
 }
 
 } // namespace
@@ -105,7 +160,8 @@ void CDesignerHost::InitDesigner()
     m_font = QApplication::font();
     m_pExternalSet1 = nullptr;
     m_pExternalSet2 = nullptr;
-    m_templateControls.Create(m_template, m_units);
+    m_placeUnits = UnitsThatFitControls(m_template, m_pWindow->font());
+    m_templateControls.Create(m_template, m_placeUnits);
 }
 
 void CDesignerHost::LoadUserControls(unsigned templateId)
@@ -148,6 +204,30 @@ bool CDesignerHost::SaveUserControls()
         if (c->m_data.Stored())
             stored.push_back(c->m_data);
     return WriteLayout(m_nDialogId, stored);
+}
+
+QRect CDesignerHost::StoredFromPlaced(const QRect& placed) const
+{
+    return m_units.ToPixels(QRect(m_placeUnits.ToUnitsX(placed.x()), m_placeUnits.ToUnitsY(placed.y()),
+                                  m_placeUnits.ToUnitsX(placed.width()), m_placeUnits.ToUnitsY(placed.height())));
+}
+
+QSize CDesignerHost::ContentSize() const
+{
+    QRect used(0, 0, m_placeUnits.ToPixelsX(m_template.cx), m_placeUnits.ToPixelsY(m_template.cy));
+    constexpr int kMargin = 6;
+    for (QObject* child : m_pWindow->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && !w->isWindow() && !w->isHidden())
+            used |= w->geometry().adjusted(0, 0, kMargin, kMargin);
+    }
+    return used.size();
+}
+
+QRect CDesignerHost::PlacedFromStored(const QRect& stored) const
+{
+    return m_placeUnits.ToPixels(QRect(m_units.ToUnitsX(stored.x()), m_units.ToUnitsY(stored.y()), m_units.ToUnitsX(stored.width()),
+                                       m_units.ToUnitsY(stored.height())));
 }
 
 QWidget* CDesignerHost::WindowOf(const CDynCtrlBase& control) const
@@ -203,6 +283,11 @@ void CDesignerHost::ApplyTabOrder()
     for (auto it = sequence.rbegin(); it != sequence.rend(); ++it)
         if (QWidget* w = windows[*it])
             w->raise();
+    // A group box only frames the controls inside it: it stands behind them, whatever its
+    // place in the order, so that they show and take their clicks.
+    for (QWidget* w : windows)
+        if (qobject_cast<QGroupBox*>(w))
+            w->lower();
     QWidget* previous = nullptr;
     for (int index : sequence) {
         QWidget* w = windows[index];
@@ -251,7 +336,8 @@ void CDesignerHost::ShowForRunMode()
         QWidget* w = WindowOf(*c);
         if (!w)
             continue;
-        w->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+        // A group box lets clicks through to what lies under it, as a frame does.
+        w->setAttribute(Qt::WA_TransparentForMouseEvents, qobject_cast<QGroupBox*>(w) != nullptr);
         if (c->m_data.Visible()) {
             w->show();
             w->setEnabled(true);
@@ -346,9 +432,10 @@ void CDesignerHost::OnDeleteControl()
     d.SetStored(false);
     const QRect frameBefore = m_tracker.CoveredRect();
     if (w) {
-        w->setGeometry(d.FactoryLeft(), d.FactoryTop(), d.FactoryWidth(), qobject_cast<QComboBox*>(w) ? w->height() : d.FactoryHeight());
+        const QRect factory = PlacedFromStored(QRect(d.FactoryLeft(), d.FactoryTop(), d.FactoryWidth(), d.FactoryHeight()));
+        w->setGeometry(factory.x(), factory.y(), factory.width(), qobject_cast<QComboBox*>(w) ? w->height() : factory.height());
         m_pWindow->update(before);
-        m_tracker.m_rect = QRect(d.FactoryLeft(), d.FactoryTop(), d.FactoryWidth(), d.FactoryHeight());
+        m_tracker.m_rect = factory;
         m_rectSelection = m_tracker.m_rect;
     }
     RepaintFrame(frameBefore);
@@ -436,14 +523,17 @@ void CDesignerHost::FinishTrack()
     const bool combo = qobject_cast<QComboBox*>(w) != nullptr;
     w->setGeometry(frame.left(), frame.top(), frame.width(), combo ? w->height() : frame.height());
     m_pWindow->update(before);
-    const QRect now = w->geometry();
+    // A template control is stored in the fixed units its layout entry is read back with.
+    const bool placed = m_pSelectedCtrl->IsTemplateControl();
+    const QRect now = placed ? StoredFromPlaced(w->geometry()) : w->geometry();
+    const int frameHeight = placed ? StoredFromPlaced(frame).height() : frame.height();
     CDynCtrlData& d = m_pSelectedCtrl->m_data;
     d.SetLeft(now.left());
     d.SetTop(now.top());
     d.SetRight(now.left() + now.width());
     d.SetBottom(now.top() + now.height());
     d.SetWidth(now.width());
-    d.SetHeight(frame.height());
+    d.SetHeight(frameHeight);
     d.SetStored(true);
     m_rectSelection = frame;
     m_pWindow->update();

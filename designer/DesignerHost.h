@@ -109,6 +109,14 @@ public:
     QWidget* FindUserItem(int id) const;
 
     const CDialogUnits& Units() const { return m_units; }
+    // Stored layouts keep pixels at the fixed base units; the controls show at the units of
+    // the window's own font, so that captions and fields are whole in whatever font it has.
+    const CDialogUnits& PlaceUnits() const { return m_placeUnits; }
+    QRect StoredFromPlaced(const QRect& placed) const;
+    // What the window needs to show its controls whole: its layout's own size, enlarged to
+    // take in every control it shows (the window has no layout to ask).
+    QSize ContentSize() const;
+    QRect PlacedFromStored(const QRect& stored) const;
 
 protected:
     // The base window's own start (the dialog's or page's OnInitDialog).
@@ -139,4 +147,5 @@ private:
     QWidget* m_pWindow;
     CControlHost* m_pControls;
     CDialogUnits m_units = CDialogUnits::Fixed();
+    CDialogUnits m_placeUnits = CDialogUnits::Fixed();
 };

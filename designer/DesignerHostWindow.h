@@ -34,6 +34,9 @@ public:
         return Base::GetDlgItem(id);
     }
 
+    QSize sizeHint() const override { return ContentSize().expandedTo(Base::sizeHint()); }
+    QSize minimumSizeHint() const override { return ContentSize().expandedTo(Base::minimumSizeHint()); }
+
 protected:
     bool OnInitDialog() override { return RunStartSequence(); }
     void BaseInitDialog() override { Base::OnInitDialog(); }

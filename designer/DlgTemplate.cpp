@@ -2,6 +2,7 @@
 
 #include "DialogUnits.h"
 
+#include <QComboBox>
 #include <QWidget>
 
 TemplateClass ClassOf(ControlKind kind)
@@ -112,6 +113,19 @@ CTemplateControls::~CTemplateControls()
         delete w.data();
 }
 
+namespace {
+// Where a template control shows, in pixels of the units given.
+QRect PlaceOf(const CDlgTemplateItem& item, QWidget* w, const CDialogUnits& units)
+{
+    QRect r = units.ToPixels(QRect(item.x, item.y, item.cx, item.cy));
+    // The height a template gives a combo box is that of its dropped list; the box itself
+    // is as high as the style draws it, like a one-line edit.
+    if (qobject_cast<QComboBox*>(w))
+        r.setHeight(w->sizeHint().height());
+    return r;
+}
+} // namespace
+
 void CTemplateControls::Create(const CDlgTemplate& dlgTemplate, const CDialogUnits& units)
 {
     m_keeper = new QWidget(m_host);
@@ -122,13 +136,18 @@ void CTemplateControls::Create(const CDlgTemplate& dlgTemplate, const CDialogUni
         if (onCommand)
             onCommand(id, code);
     };
+    // Built through the table first (so that options, ids and a caption's tie to its field
+    // behave as in every other window), then every control is taken out of the table's own
+    // arrangement at once: the table moves a caption again when its field arrives.
     for (const CDlgTemplateItem& item : dlgTemplate.items) {
         CControlSpec spec(item.HasId() ? item.id : -1, item.kind, item.caption, item.options, item.factory);
-        QWidget* w = m_table->Add(spec);
-        m_widgets.emplace_back(w);
-        // Taking the control out of the table's own arrangement: the host places it.
+        m_widgets.emplace_back(m_table->Add(spec));
+    }
+    for (std::size_t i = 0; i < m_widgets.size(); ++i) {
+        QWidget* w = m_widgets[i];
+        const CDlgTemplateItem& item = dlgTemplate.items[i];
         w->setParent(m_host);
-        w->setGeometry(units.ToPixels(QRect(item.x, item.y, item.cx, item.cy)));
+        w->setGeometry(PlaceOf(item, w, units));
         w->setVisible(IsVisibleStyle(TemplateStyle(item)));
     }
     if (dlgTemplate.cx > 0 && dlgTemplate.cy > 0)

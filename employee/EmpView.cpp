@@ -27,6 +27,8 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
+#include <QHBoxLayout>
 #include <QStyleOptionFocusRect>
 #include <QTabBar>
 #include <QTabWidget>
@@ -390,10 +392,7 @@ CBasePage* CEmpView::GetActivePage() const
 
 QSize CEmpView::sizeHint() const
 {
-    QSize size = m_pSheet ? m_pSheet->sizeHint() + QSize(15, 15) : QSize(320, 200);
-    if (m_bWizard && m_pNext)
-        size.rheight() += m_pNext->sizeHint().height() + 12;
-    return size;
+    return layout() ? layout()->sizeHint() : QSize(320, 200);
 }
 
 void CEmpView::OnInitialUpdate()
@@ -540,9 +539,6 @@ void CEmpView::CreateSheet(int activeIndex)
     if (m_bWizard && tabs)
         tabs->tabBar()->hide();
     sheet->EmbedIn(this);
-    sheet->move(1, 1);
-    sheet->adjustSize();
-    sheet->show();
 
     if (m_bWizard && !m_pNext) {
         m_pBack = new QPushButton(QStringLiteral("< &Back"), this);
@@ -554,28 +550,29 @@ void CEmpView::CreateSheet(int activeIndex)
         connect(m_pFinish, &QPushButton::clicked, this, &CEmpView::WizardFinish);
         connect(m_pCancel, &QPushButton::clicked, this, &CEmpView::WizardCancel);
     }
+    // The sheet fills the view; a wizard's buttons stand along the bottom, right-aligned.
+    auto* column = qobject_cast<QVBoxLayout*>(layout());
+    if (!column) {
+        column = new QVBoxLayout(this);
+        column->setContentsMargins(1, 1, 1, 1);
+        auto* buttons = new QHBoxLayout;
+        buttons->addStretch();
+        for (QPushButton* b : {m_pBack.data(), m_pNext.data(), m_pFinish.data(), m_pCancel.data()})
+            if (b)
+                buttons->addWidget(b);
+        column->addLayout(buttons);
+    }
+    column->insertWidget(0, sheet, 1);
+    sheet->show();
     for (QPushButton* b : {m_pBack.data(), m_pNext.data(), m_pFinish.data(), m_pCancel.data()}) {
         if (b)
             b->setVisible(m_bWizard);
     }
-    if (m_bWizard && m_pNext) {
-        // Along the bottom, right-aligned, as a wizard's buttons stand.
-        int x = sheet->geometry().right();
-        const int y = sheet->geometry().bottom() + 6;
-        for (QPushButton* b : {m_pCancel.data(), m_pFinish.data(), m_pNext.data(), m_pBack.data()}) {
-            b->adjustSize();
-            x -= b->width();
-            b->move(x, y);
-            x -= 6;
-        }
-    }
     UpdateWizardButtons();
-    const QSize size = sizeHint();
-    setMinimumSize(size);
-    resize(size);
-    updateGeometry();
+    setMinimumSize(column->minimumSize());
+    resize(sizeHint());
     if (CMDIChildWnd* frame = Frame())
-        frame->adjustSize();
+        frame->FitToContent();
 }
 
 void CEmpView::DeletePages()

@@ -125,15 +125,20 @@ void CTabView::OnAdd()
 {
     CTabValueDlg dialog(this);
     dialog.setWindowTitle(m_strTitle);
-    if (dialog.DoModal() != IDOK)
-        return;
-    const QString value = dialog.m_strValue;
+    // A value the table refuses keeps the dialog open with what was typed, so that the user
+    // can correct it instead of typing it again.
+    dialog.m_accept = [this](const QString& value) { return AddValue(value); };
+    dialog.DoModal();
+}
+
+bool CTabView::AddValue(const QString& value)
+{
     if (m_strTable.compare(QLatin1StringView("[vHolYearProfiles]"), Qt::CaseInsensitive) == 0 && IsDefaultHolidayProfile(value)) {
         AfxMessageBox(QStringLiteral("This Profile is a default profile and cannot be added."), MB_OK);
-        return;
+        return false;
     }
     if (!m_pSet || !m_pSet->IsOpen())
-        return;
+        return true;
     m_pSet->BeginTrans();
     try {
         m_pSet->AddNew();
@@ -145,11 +150,11 @@ void CTabView::OnAdd()
         m_pSet->Rollback();
         // Only a code in use is "already there"; any other refusal is the database's own text.
         AfxMessageBox(e.IsDuplicateKey() ? QStringLiteral("Record already exists.") : e.m_strError, MB_ICONEXCLAMATION);
-        return;
+        return false;
     }
     if (!m_pSet->CommitTrans()) {
         AfxMessageBox(CDatabase::ErrorText(m_pSet->m_pDatabase->Handle().lastError()), MB_ICONEXCLAMATION);
-        return;
+        return false;
     }
     m_pList->addItem(value);
     try {
@@ -161,6 +166,7 @@ void CTabView::OnAdd()
     if (!added.isEmpty())
         m_pList->setCurrentItem(added.first());
     EnableDelete();
+    return true;
 }
 
 void CTabView::AbandonDelete(const QString& error)
@@ -252,10 +258,23 @@ CTabValueDlg::CTabValueDlg(QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(QStringLiteral("Enter Details"));
     AddControls({
+        {-1, ControlKind::Static, QStringLiteral("&Code:")},
         {IDC_VALUE, ControlKind::Edit},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
     });
+}
+
+void CTabValueDlg::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    if (m_accept && !m_accept(m_strValue)) {
+        if (QWidget* edit = GetDlgItem(IDC_VALUE))
+            edit->setFocus();
+        return;
+    }
+    EndDialog(IDOK);
 }
 
 void CTabValueDlg::DoDataExchange(CDataExchange* pDX)
@@ -275,6 +294,7 @@ CHolYearDescDlg::CHolYearDescDlg(QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(QStringLiteral("Holiday Year Description"));
     AddControls({
+        {-1, ControlKind::Static, QStringLiteral("&Description:")},
         {IDC_VALUE, ControlKind::Edit},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
@@ -298,7 +318,7 @@ CTabTitleDlg::CTabTitleDlg(QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(QStringLiteral("Change Tab Title"));
     AddControls({
-        {-1, ControlKind::Group, QStringLiteral("Tab Title:")},
+        {-1, ControlKind::Static, QStringLiteral("Tab Title:")},
         {IDC_TAB_TITLE, ControlKind::Edit},
         {-1, ControlKind::Static,
          QStringLiteral("Enter the title to appear on the tab.\nYour changes to the title will only take effect once you exit the "

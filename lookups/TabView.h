@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QListWidget;
@@ -38,6 +39,8 @@ public:
     CTabSet* OnGetRecordset() { return m_pSet; }
 
     void OnAdd();
+    // Stores a value of the Add dialog; false when it was refused (the message shown).
+    bool AddValue(const QString& value);
     void OnDelete();
 
     QListWidget* GetList() const { return m_pList; }
@@ -68,9 +71,12 @@ public:
     enum : int { IDD = 130, IDC_VALUE = 1004 };
     explicit CTabValueDlg(QWidget* parent = nullptr);
     QString m_strValue;
+    // Takes the value on Save; false (having said why) keeps the dialog open.
+    std::function<bool(const QString& value)> m_accept;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
 };
 
 // Dialog 130 as "Holiday Year Description": the name of a holiday year.

@@ -87,7 +87,11 @@ TEST_F(WindowsTest, FramesOpenAsTheirStyleSays)
     CMDIChildWnd* lookup = Open("CTabView", QStringLiteral("Title Maintenance"));
     ASSERT_TRUE(qobject_cast<CChildFrame*>(lookup));
     EXPECT_EQ(lookup->windowTitle(), QStringLiteral("Title Maintenance"));
-    EXPECT_TRUE(lookup->windowFlags() & Qt::MSWindowsFixedSizeDialogHint) << "cannot be sized";
+    EXPECT_FALSE(lookup->windowFlags() & Qt::MSWindowsFixedSizeDialogHint) << "can be enlarged";
+    lookup->resize(10, 10);
+    EXPECT_GE(lookup->width(), lookup->minimumSizeHint().width()) << "never smaller than its contents";
+    EXPECT_GE(lookup->height(), lookup->minimumSizeHint().height());
+    EXPECT_GE(lookup->width(), MinimumTitleWidth(lookup)) << "nor than its title";
     EXPECT_FALSE(lookup->windowFlags() & Qt::WindowMaximizeButtonHint);
 
     CMDIChildWnd* select = Open("CEmpSelectView", QStringLiteral(" Open "));

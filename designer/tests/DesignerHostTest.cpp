@@ -169,7 +169,8 @@ TEST_P(DesignerHostTest, HostWithoutLayoutShowsItsTemplate)
     EXPECT_EQ(label.TabOrder(), 0);
     EXPECT_EQ(Entry(dlg, kFlag)->m_data.Kind(), 4);
     EXPECT_EQ(Entry(dlg, kFlag)->m_data.TabOrder(), 4); // its index in the template
-    EXPECT_EQ(dlg.GetDlgItem(kNameEdit)->geometry(), QRect(83, 13, 150, 20));
+    // Shown at the units of the window's font; the entries above keep the fixed units.
+    EXPECT_EQ(dlg.GetDlgItem(kNameEdit)->geometry(), dlg.PlaceUnits().ToPixels(QRect(55, 8, 100, 12)));
     EXPECT_EQ(dlg.shownForRunMode, 1);
     // Saving without changes writes no row.
     EXPECT_TRUE(dlg.SaveUserControls());
@@ -300,10 +301,12 @@ TEST_P(DesignerHostTest, MovedTemplateLabelIsResetByDelete)
     SetMode(dlg, dlg, true);
     QWidget* label = dlg.GetDlgItem(kNameLabel);
     EXPECT_TRUE(label->isEnabled()); // template labels stay enabled in the mode
-    Drag(dlg, QPoint(20, 20), QPoint(105, 44));
+    const QPoint start = label->pos();
+    Drag(dlg, start + QPoint(5, 4), start + QPoint(90, 28));
     CDynCtrlData& d = Entry(dlg, kNameLabel)->m_data;
-    EXPECT_EQ(label->pos(), QPoint(100, 40));
-    EXPECT_EQ(QRect(d.Left(), d.Top(), d.Width(), d.Height()), QRect(100, 40, 60, 13));
+    EXPECT_EQ(label->pos(), start + QPoint(85, 24));
+    // Stored in the fixed units the layout is read back with.
+    EXPECT_EQ(QRect(d.Left(), d.Top(), d.Width(), d.Height()), dlg.StoredFromPlaced(label->geometry()));
     EXPECT_TRUE(d.Stored());
     // Properties give it a caption.
     CModalDriver::Push([](CDialog& dialog) {
@@ -312,12 +315,12 @@ TEST_P(DesignerHostTest, MovedTemplateLabelIsResetByDelete)
         sheet.SetDlgItemText(IDC_DYN_CAPTION, QStringLiteral("Surname:"));
         sheet.Click(IDOK);
     });
-    dlg.OnRButtonDown(QPoint(110, 45));
+    dlg.OnRButtonDown(label->pos() + QPoint(10, 5));
     EXPECT_EQ(qobject_cast<QLabel*>(label)->text(), QStringLiteral("Surname:"));
 
     CDeleteControlEvent del;
     QCoreApplication::sendEvent(&dlg, &del);
-    EXPECT_EQ(label->pos(), QPoint(15, 16));
+    EXPECT_EQ(label->pos(), dlg.PlaceUnits().ToPixels(QRect(10, 10, 40, 8)).topLeft());
     EXPECT_EQ(qobject_cast<QLabel*>(label)->text(), QStringLiteral("Name:"));
     EXPECT_EQ(d.Caption(), QStringLiteral("Name:"));
     EXPECT_FALSE(d.Stored());
@@ -329,11 +332,12 @@ TEST_P(DesignerHostTest, ClicksSelectInnerControlsAndSnapToTheGrid)
     dlg.Initialise();
     SetMode(dlg, dlg, true);
     // The check box lies inside the group box: clicking it selects it; beside it, the group.
-    Click(dlg, QPoint(20, 88));
+    const CDialogUnits& units = dlg.PlaceUnits();
+    Click(dlg, units.ToPixels(QRect(10, 52, 60, 10)).center());
     EXPECT_EQ(dlg.m_nSelectedItemId, static_cast<unsigned>(kFlag));
-    Click(dlg, QPoint(250, 120));
+    Click(dlg, units.ToPixels(QRect(150, 70, 1, 1)).topLeft());
     EXPECT_EQ(dlg.m_nSelectedItemId, static_cast<unsigned>(kGroup));
-    Click(dlg, QPoint(445, 200));
+    Click(dlg, units.ToPixels(QRect(290, 125, 1, 1)).topLeft());
     EXPECT_EQ(dlg.m_nSelectedItemId, static_cast<unsigned>(kGroup)); // nothing hit: unchanged
 
     m_state.m_bShowGrid = true;

@@ -104,10 +104,18 @@ TEST_P(TabViewTest, APlainCodeTableIsMaintainedAsAUserWould)
     EXPECT_EQ(Stored(u"[v-status]"_s), (QStringList{u"Divorced"_s, u"Married"_s, u"Single"_s}));
     EXPECT_EQ(Selected(view), u"Single"_s);
 
-    // A duplicate, in any case, is refused and the list keeps one entry.
-    PushValues({u"SINGLE"_s}, u"Status Maintenance"_s);
+    // A duplicate, in any case, is refused and the list keeps one entry; the dialog stays
+    // open with what was typed.
+    CModalDriver::Push([&](CDialog& d) {
+        d.SetDlgItemText(CTabValueDlg::IDC_VALUE, u"SINGLE"_s);
+        d.Click(IDOK);
+        EXPECT_EQ(messages.Texts().last(), u"Record already exists."_s);
+        EXPECT_FALSE(d.HasEnded());
+        EXPECT_EQ(d.GetDlgItemText(CTabValueDlg::IDC_VALUE), u"SINGLE"_s);
+        EXPECT_EQ(Entries(view), (QStringList{u"Divorced"_s, u"Married"_s, u"Single"_s}));
+        d.Click(IDCANCEL);
+    });
     view.Click(CTabView::IDC_TAB_ADD);
-    EXPECT_EQ(messages.Texts().last(), u"Record already exists."_s);
     EXPECT_EQ(Entries(view), (QStringList{u"Divorced"_s, u"Married"_s, u"Single"_s}));
 
     // Delete: asked first; a status an employee holds stays.

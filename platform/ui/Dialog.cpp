@@ -2,6 +2,7 @@
 
 #include "DataExchange.h"
 #include "MessageBox.h"
+#include "WindowTitle.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -232,6 +233,16 @@ void CControlTable::Place(const CControlSpec& spec, QWidget* w)
         m_buttons->addWidget(w);
         return;
     }
+    if (spec.kind == ControlKind::Group) {
+        // A group's caption stands over the controls that follow it, up to the next group:
+        // they are laid out inside its frame.
+        auto* outer = qobject_cast<QVBoxLayout*>(m_owner->layout());
+        outer->insertWidget(outer->count() - 2, w);
+        m_grid = new QGridLayout(w);
+        m_row = 0;
+        m_pendingLabel = nullptr;
+        return;
+    }
     if (spec.kind == ControlKind::Static) {
         // A caption takes a row of its own until a field arrives to stand beside it.
         if (m_pendingLabel)
@@ -414,6 +425,7 @@ int CDialog::DoModal()
             EndDialog(IDCANCEL);
         return m_result;
     }
+    KeepTitleWhole(this);
     m_inExec = true;
     const int result = exec();
     m_inExec = false;

@@ -3,6 +3,11 @@
 #include "MessageBox.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -53,6 +58,61 @@ void CPropertyPage::Click(int id)
 
 // ---- CPropertySheet ------------------------------------------------------------
 
+namespace {
+
+bool HasVisibleDefaultButton(const QWidget* sheet)
+{
+    const QList<QPushButton*> buttons = sheet->findChildren<QPushButton*>();
+    return std::any_of(buttons.begin(), buttons.end(), [](const QPushButton* b) { return b->isDefault() && b->isVisible(); });
+}
+
+// A click on another tab asks the page being left first, before the tab moves, so that a
+// refusal's message stands over the page it is about.
+class CTabClickFilter : public QObject {
+public:
+    CTabClickFilter(CPropertySheet* sheet, QTabBar* bar) : QObject(bar), m_sheet(sheet), m_bar(bar) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_bar && event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            const int index = m_bar->tabAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && index >= 0 && index != m_sheet->GetActiveIndex()) {
+                m_sheet->SetActivePage(index);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    CPropertySheet* m_sheet;
+    QTabBar* m_bar;
+};
+
+// Enter in an embedded sheet belongs to the window around it when the sheet shows no
+// default button of its own (a dialog would swallow it): it goes on to the parent.
+class CEmbeddedEnterFilter : public QObject {
+public:
+    explicit CEmbeddedEnterFilter(QWidget* sheet) : QObject(sheet), m_sheet(sheet) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_sheet && event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !HasVisibleDefaultButton(m_sheet)) {
+                key->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_sheet;
+};
+
+} // namespace
+
+
 CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firstPage)
     : CDialog(parent), m_tabs(new QTabWidget(this)), m_firstPage(firstPage)
 {
@@ -61,6 +121,7 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firs
     AddControl({IDOK, ControlKind::DefButton, QStringLiteral("OK")});
     AddControl({IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")});
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::PageChanging);
+    m_tabs->tabBar()->installEventFilter(new CTabClickFilter(this, m_tabs->tabBar()));
 }
 
 void CPropertySheet::AddPage(CPropertyPage* page)
@@ -86,11 +147,9 @@ bool CPropertySheet::SetActivePage(int index)
 {
     if (index < 0 || index >= GetPageCount())
         return false;
-    const bool tabMoves = m_tabs->currentIndex() != index;
-    m_tabs->setCurrentIndex(index); // runs PageChanging through the tab's signal
-    // The tab already showing this page sends no signal (the sheet's first activation).
-    if (!tabMoves && m_current != index)
-        PageChanging(index);
+    // The page being left is checked while it still shows; the next page shows only once
+    // it has passed, so a refusal's message stands over the page it is about.
+    PageChanging(index);
     return m_current == index;
 }
 
@@ -116,6 +175,9 @@ void CPropertySheet::PageChanging(int index)
 
 bool CPropertySheet::OnInitDialog()
 {
+    // Every tab in sight: the sheet is at least as wide as its row of tabs.
+    if (!m_tabs->tabBar()->isHidden())
+        m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 2 * m_tabs->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap));
     m_current = -1;
     if (!m_pages.empty())
         PageChanging(qBound(0, m_firstPage, GetPageCount() - 1));
@@ -148,6 +210,7 @@ void CPropertySheet::EmbedIn(QWidget* parent)
     setParent(parent, Qt::Widget);
     ShowItem(IDOK, false);
     ShowItem(IDCANCEL, false);
+    installEventFilter(new CEmbeddedEnterFilter(this));
     Initialise();
 }
 

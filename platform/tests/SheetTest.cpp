@@ -1,0 +1,116 @@
+// Tabbed sheets and control tables as a person uses them: a page is checked before the
+// next one shows, Enter reaches the default button of the window around an embedded
+// sheet, and a group's caption frames the fields that follow it.
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/PropertySheet.h"
+
+#include <gtest/gtest.h>
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+// A page that refuses to be left while `refuse` is set, noting which page showed then.
+class CCheckedPage : public CPropertyPage {
+public:
+    CCheckedPage(const QString& title, QTabWidget** tabs) : CPropertyPage(title), m_tabs(tabs) {}
+    bool OnKillActive() override
+    {
+        shownWhenChecked = (*m_tabs)->currentWidget();
+        ++checks;
+        return !refuse;
+    }
+    bool refuse = false;
+    int checks = 0;
+    QWidget* shownWhenChecked = nullptr;
+
+private:
+    QTabWidget** m_tabs;
+};
+
+TEST(PropertySheet, APageIsCheckedWhileItStillShowsAndARefusalKeepsIt)
+{
+    // The sheet does not own its pages: they go first.
+    QTabWidget* tabs = nullptr;
+    CPropertySheet sheet(QStringLiteral("Sheet"));
+    CCheckedPage first(QStringLiteral("First"), &tabs);
+    CCheckedPage second(QStringLiteral("Second"), &tabs);
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    tabs = sheet.findChild<QTabWidget*>();
+    sheet.Initialise();
+    sheet.show();
+    ASSERT_EQ(sheet.GetActiveIndex(), 0);
+
+    // From the program (a wizard's Next) and from a click on the tab alike.
+    first.refuse = true;
+    EXPECT_FALSE(sheet.SetActivePage(1));
+    EXPECT_EQ(first.shownWhenChecked, &first) << "the refusal's message stands over its own page";
+    EXPECT_EQ(tabs->currentWidget(), &first);
+    first.shownWhenChecked = nullptr;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(1).center());
+    EXPECT_EQ(first.shownWhenChecked, &first);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(tabs->currentWidget(), &first);
+
+    first.refuse = false;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(1).center());
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(tabs->currentWidget(), &second);
+    EXPECT_EQ(first.checks, 3);
+}
+
+TEST(PropertySheet, EnterInAnEmbeddedSheetPressesTheDefaultButtonOfTheWindowAroundIt)
+{
+    // A window with a default button around a sheet of criteria, as the lookup window is.
+    // (Declared outermost first, so that each goes before what holds it.)
+    QWidget window;
+    CPropertySheet outer(QStringLiteral("Outer"));
+    CPropertyPage results(QStringLiteral("Results"));
+    CPropertySheet inner(QStringLiteral("Inner"));
+    CPropertyPage criteria(QStringLiteral("Criteria"));
+    auto* name = qobject_cast<QLineEdit*>(criteria.AddControl({10, ControlKind::Edit}));
+    inner.AddPage(&criteria);
+    inner.EmbedIn(&results);
+    results.AddControl({-1, ControlKind::Custom, QString(), QString(), [&inner](QWidget*) { return &inner; }});
+    auto* search = qobject_cast<QPushButton*>(results.AddControl({20, ControlKind::DefButton, QStringLiteral("&Search")}));
+    outer.AddPage(&results);
+    outer.EmbedIn(&window);
+    (new QVBoxLayout(&window))->addWidget(&outer);
+    window.show();
+    int searches = 0;
+    QObject::connect(search, &QPushButton::clicked, [&] { ++searches; });
+
+    name->setFocus();
+    QTest::keyClick(name, Qt::Key_Return);
+    EXPECT_EQ(searches, 1);
+}
+
+TEST(ControlTable, AGroupFramesTheFieldsAfterItAndACaptionLabelsItsField)
+{
+    CDialog dialog(QStringLiteral("Groups"),
+                   {{-1, ControlKind::Group, QStringLiteral("&Notes:")},
+                    {101, ControlKind::MultiEdit},
+                    {-1, ControlKind::Group, QStringLiteral("Details:")},
+                    {102, ControlKind::Static, QStringLiteral("&Name:")},
+                    {103, ControlKind::Edit},
+                    {IDOK, ControlKind::DefButton, QStringLiteral("OK")}});
+    auto* notesGroup = qobject_cast<QGroupBox*>(dialog.GetDlgItem(101)->parentWidget());
+    ASSERT_NE(notesGroup, nullptr);
+    EXPECT_EQ(notesGroup->title(), QStringLiteral("&Notes:"));
+    auto* details = qobject_cast<QGroupBox*>(dialog.GetDlgItem(103)->parentWidget());
+    ASSERT_NE(details, nullptr);
+    EXPECT_EQ(details->title(), QStringLiteral("Details:"));
+    EXPECT_EQ(qobject_cast<QLabel*>(dialog.GetDlgItem(102))->buddy(), dialog.GetDlgItem(103));
+    EXPECT_EQ(dialog.GetDlgItem(IDOK)->parentWidget(), &dialog) << "buttons stay in the dialog's own row";
+}
+
+} // namespace

@@ -1,0 +1,348 @@
+#include "ScreenCheck.h"
+
+#include "app/ChildFrame.h"
+#include "app/OrvaneDoc.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+bool IsInputControl(const QWidget* w)
+{
+    if (qobject_cast<const QToolButton*>(w))
+        return false; // toolbar and tab-bar arrows: parts of the frame, not fields
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QAbstractButton*>(w)
+        || qobject_cast<const QAbstractItemView*>(w);
+}
+
+// A field a person cannot tell apart from its neighbours without a caption. Buttons, check
+// boxes and radios carry their own text; a list shows its own column headings or entries.
+bool NeedsLabel(const QWidget* w)
+{
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w);
+}
+
+// Inside another control (a combo box's edit, a list's scroll bars, a tab bar's arrows).
+bool IsPartOfAnotherControl(const QWidget* w, const QWidget* root)
+{
+    for (const QWidget* p = w->parentWidget(); p && p != root; p = p->parentWidget()) {
+        if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractSpinBox*>(p) || qobject_cast<const QAbstractItemView*>(p)
+            || qobject_cast<const QTabBar*>(p) || qobject_cast<const QScrollBar*>(p) || qobject_cast<const QCalendarWidget*>(p)
+            || qobject_cast<const QToolBar*>(p))
+            return true;
+    }
+    return false;
+}
+
+QString Describe(const QWidget* w)
+{
+    QString text;
+    if (auto* b = qobject_cast<const QAbstractButton*>(w))
+        text = b->text();
+    else if (auto* l = qobject_cast<const QLabel*>(w))
+        text = l->text();
+    QString what = QString::fromLatin1(w->metaObject()->className());
+    if (!w->objectName().isEmpty())
+        what += u' ' + w->objectName();
+    if (!text.isEmpty())
+        what += QStringLiteral(" \"%1\"").arg(text);
+    return what;
+}
+
+QRect RectIn(const QWidget* w, const QWidget* ancestor)
+{
+    return QRect(w->mapTo(ancestor, QPoint(0, 0)), w->size());
+}
+
+// The page of a tabbed sheet a control is on, else the window.
+const QWidget* PageOf(const QWidget* w, const QWidget* root)
+{
+    for (const QWidget* p = w; p && p != root; p = p->parentWidget())
+        if (p->parentWidget() && qobject_cast<const QStackedWidget*>(p->parentWidget())
+            && qobject_cast<const QTabWidget*>(p->parentWidget()->parentWidget()))
+            return p;
+    return root;
+}
+
+bool IsAncestor(const QWidget* a, const QWidget* b)
+{
+    return a->isAncestorOf(b);
+}
+
+QString PlainText(QString text)
+{
+    return text.remove(u'&');
+}
+
+} // namespace
+
+QList<QWidget*> VisibleInputControls(QWidget* root)
+{
+    QList<QWidget*> controls;
+    for (QWidget* w : root->findChildren<QWidget*>()) {
+        if (w->isVisible() && IsInputControl(w) && !IsPartOfAnotherControl(w, root))
+            controls.push_back(w);
+    }
+    return controls;
+}
+
+QStringList LayoutFaults(QWidget* window, const QString& name)
+{
+    QStringList faults;
+    auto fault = [&](const QWidget* w, const QString& what) { faults << QStringLiteral("%1: %2: %3").arg(name, Describe(w), what); };
+
+    const QList<QWidget*> inputs = VisibleInputControls(window);
+    QList<QLabel*> labels;
+    for (QLabel* l : window->findChildren<QLabel*>())
+        if (l->isVisible() && !IsPartOfAnotherControl(l, window) && !l->text().isEmpty())
+            labels.push_back(l);
+
+    auto labelled = [&labels](const QWidget* w) {
+        return std::any_of(labels.begin(), labels.end(),
+                           [w](const QLabel* l) { return l->buddy() == w || (l->buddy() && l->buddy()->focusProxy() == w); });
+    };
+    // A further line of the field above it (an address's second and third lines): same
+    // place across, same width, straight below. The caption of the first line names them all.
+    std::function<bool(const QWidget*)> continuesLabelledField = [&](const QWidget* w) {
+        for (const QWidget* above : inputs) {
+            if (above == w || above->parentWidget() != w->parentWidget() || above->metaObject() != w->metaObject())
+                continue;
+            const QRect a = above->geometry();
+            const QRect b = w->geometry();
+            if (a.x() == b.x() && a.width() == b.width() && b.y() > a.y() && b.y() - a.bottom() <= a.height())
+                return labelled(above) || continuesLabelledField(above);
+        }
+        return false;
+    };
+
+    // The second half of a field whose caption names both halves ("Pay/Period:"): a
+    // read-only edit straight after a labelled field on the same row.
+    auto completesLabelledField = [&](const QWidget* w) {
+        auto* edit = qobject_cast<const QLineEdit*>(w);
+        if (!edit || !edit->isReadOnly())
+            return false;
+        return std::any_of(inputs.begin(), inputs.end(), [&](const QWidget* before) {
+            const QRect a = before->geometry();
+            const QRect b = w->geometry();
+            return before != w && before->parentWidget() == w->parentWidget() && a.y() == b.y() && b.x() > a.right()
+                && b.x() - a.right() <= 12 && labelled(before);
+        });
+    };
+    // The only field inside a group box whose caption names it ("Notes:" over a notes box).
+    auto framedByCaptionedGroup = [&](const QWidget* w) {
+        if (auto* group = qobject_cast<const QGroupBox*>(w->parentWidget()); group && !group->title().isEmpty()) {
+            const auto inside = std::count_if(inputs.begin(), inputs.end(), [&](const QWidget* other) { return group->isAncestorOf(other); });
+            if (inside == 1)
+                return true;
+        }
+        for (const QGroupBox* group : window->findChildren<QGroupBox*>()) {
+            if (!group->isVisible() || group->title().isEmpty() || group->parentWidget() != w->parentWidget()
+                || !group->geometry().contains(w->geometry()))
+                continue;
+            const auto inside = std::count_if(inputs.begin(), inputs.end(), [&](const QWidget* other) {
+                return other->parentWidget() == group->parentWidget() && group->geometry().contains(other->geometry());
+            });
+            if (inside == 1)
+                return true;
+        }
+        return false;
+    };
+
+    for (QWidget* w : inputs) {
+        if (NeedsLabel(w) && !labelled(w) && !continuesLabelledField(w) && !completesLabelledField(w) && !framedByCaptionedGroup(w))
+            fault(w, QStringLiteral("has no visible label"));
+        // Whole: not cut by the page, the sheet, the view or the window it stands in.
+        for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {
+            if (qobject_cast<const QAbstractScrollArea*>(a->parentWidget()))
+                break; // the contents of a scrolled area may lie beyond what it shows
+            if (!a->rect().contains(RectIn(w, a))) {
+                fault(w, QStringLiteral("is cut by %1 (%2 in %3x%4)")
+                             .arg(Describe(a))
+                             .arg(QStringLiteral("%1,%2 %3x%4")
+                                      .arg(RectIn(w, a).x())
+                                      .arg(RectIn(w, a).y())
+                                      .arg(w->width())
+                                      .arg(w->height()))
+                             .arg(a->width())
+                             .arg(a->height()));
+                break;
+            }
+            if (a == window)
+                break;
+        }
+        // At least its minimum size.
+        const QSize least = w->minimumSizeHint();
+        if (auto* b = qobject_cast<QPushButton*>(w)) {
+            const QFontMetrics fm(b->font());
+            const int textWidth = fm.horizontalAdvance(PlainText(b->text())) + 6;
+            if (b->width() < textWidth || b->height() < fm.height() + 4)
+                fault(w, QStringLiteral("is smaller (%1x%2) than its text").arg(b->width()).arg(b->height()));
+        } else if (qobject_cast<QComboBox*>(w)) {
+            // A combo box's own minimum follows its longest entry; what counts is that it is
+            // drawn whole in height.
+            if (w->height() < least.height())
+                fault(w, QStringLiteral("is %1 high, less than its %2").arg(w->height()).arg(least.height()));
+        } else if (least.isValid() && (w->width() < least.width() || w->height() < least.height())) {
+            fault(w, QStringLiteral("is %1x%2, less than its minimum %3x%4")
+                         .arg(w->width())
+                         .arg(w->height())
+                         .arg(least.width())
+                         .arg(least.height()));
+        }
+    }
+    for (QLabel* l : labels) {
+        if (l->pixmap().isNull() && !l->wordWrap() && l->textFormat() != Qt::RichText) {
+            const QSize hint = l->sizeHint();
+            if (l->width() < hint.width() || l->height() < l->fontMetrics().height())
+                fault(l, QStringLiteral("shows its text cut (%1x%2 of %3x%4)")
+                             .arg(l->width())
+                             .arg(l->height())
+                             .arg(hint.width())
+                             .arg(hint.height()));
+        }
+    }
+
+    // Nothing lies over another visible control of the same page.
+    QList<QWidget*> shown(inputs.begin(), inputs.end());
+    for (QLabel* l : labels)
+        shown.push_back(l);
+    for (int i = 0; i < shown.size(); ++i) {
+        for (int j = i + 1; j < shown.size(); ++j) {
+            QWidget* a = shown[i];
+            QWidget* b = shown[j];
+            if (IsAncestor(a, b) || IsAncestor(b, a) || PageOf(a, window) != PageOf(b, window))
+                continue;
+            if (RectIn(a, window).intersects(RectIn(b, window)))
+                faults << QStringLiteral("%1: %2 overlaps %3").arg(name, Describe(a), Describe(b));
+        }
+    }
+
+    // The window is at least the size its contents ask for, and shows its whole title.
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(window)) {
+        if (QWidget* view = frame->widget()) {
+            const QSize hint = view->sizeHint().expandedTo(view->minimumSizeHint());
+            if (view->width() < hint.width() || view->height() < hint.height())
+                faults << QStringLiteral("%1: the window's contents are %2x%3, less than their %4x%5")
+                              .arg(name)
+                              .arg(view->width())
+                              .arg(view->height())
+                              .arg(hint.width())
+                              .arg(hint.height());
+        }
+        if (frame->width() < MinimumTitleWidth(frame))
+            faults << QStringLiteral("%1: the title \"%2\" is cut (%3 wide, needs %4)")
+                          .arg(name, frame->windowTitle())
+                          .arg(frame->width())
+                          .arg(MinimumTitleWidth(frame));
+    } else if (window->isWindow()) {
+        const QSize hint = window->minimumSizeHint();
+        if (window->width() < hint.width() || window->height() < hint.height())
+            faults << QStringLiteral("%1: the window is %2x%3, less than its contents' %4x%5")
+                          .arg(name)
+                          .arg(window->width())
+                          .arg(window->height())
+                          .arg(hint.width())
+                          .arg(hint.height());
+    }
+    return faults;
+}
+
+QStringList ClickFaults(QWidget* window, const QString& name)
+{
+    QStringList faults;
+    QWidget* top = window->window();
+    top->activateWindow();
+    QApplication::processEvents();
+    QWindow* handle = top->windowHandle();
+    if (!handle)
+        return {name + QStringLiteral(": the window has no native window to click in")};
+    for (QWidget* w : VisibleInputControls(window)) {
+        if (!w->isEnabled() || !(w->focusPolicy() & Qt::ClickFocus))
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(w); edit && edit->isReadOnly() && edit->focusPolicy() == Qt::NoFocus)
+            continue;
+        // Through the window as a real click arrives, so that anything lying over the
+        // control takes the click instead, as it would from a person.
+        const QPoint at = w->mapTo(top, w->rect().center());
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+        QWidget* focus = QApplication::focusWidget();
+        auto* combo = qobject_cast<QComboBox*>(w);
+        // A drop-down list opens on the click and holds the focus while open.
+        const bool reached = focus
+            && (focus == w || w->isAncestorOf(focus) || w->focusProxy() == focus || (combo && combo->view()->isAncestorOf(focus))
+                || (combo && combo->view() == focus));
+        // Released away from the control, so that no button is pressed and no box changes.
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        if (combo)
+            combo->hidePopup();
+        QApplication::processEvents();
+        if (!reached) {
+            const QWidget* under = top->childAt(at);
+            faults << QStringLiteral("%1: a click on %2 gives the focus to %3 (under the pointer: %4)")
+                          .arg(name, Describe(w), focus ? Describe(focus) : QStringLiteral("nothing"),
+                               under ? Describe(under) : QStringLiteral("nothing"));
+        }
+    }
+    return faults;
+}
+
+QStringList TabFaults(QWidget* page, const QString& name)
+{
+    QList<QWidget*> expected;
+    for (QWidget* w : VisibleInputControls(page))
+        if (w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QRadioButton*>(w))
+            expected.push_back(w);
+    if (expected.isEmpty())
+        return {};
+    page->window()->activateWindow();
+    expected.first()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QList<QWidget*> reached;
+    QStringList path;
+    for (int i = 0; i < 4 * expected.size() + 20; ++i) {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus)
+            break;
+        if (i < 30)
+            path << Describe(focus);
+        for (QWidget* w : expected)
+            if ((w == focus || w->isAncestorOf(focus)) && !reached.contains(w))
+                reached.push_back(w);
+        QTest::keyClick(focus, Qt::Key_Tab);
+        QApplication::processEvents();
+    }
+    QStringList faults;
+    for (QWidget* w : expected)
+        if (!reached.contains(w))
+            faults << QStringLiteral("%1: Tab never reaches %2").arg(name, Describe(w));
+    if (!faults.isEmpty())
+        faults << QStringLiteral("%1: Tab goes %2").arg(name, path.join(QStringLiteral(" > ")));
+    return faults;
+}

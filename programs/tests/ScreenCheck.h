@@ -1,0 +1,24 @@
+#pragma once
+
+// What a person sees and can click in one window, checked on real widgets: every field has
+// its label, lies whole inside its page and window and over no other control, is at least
+// its minimum size; the window is at least its content's size and its title is whole; a
+// click on a control gives it the focus.
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The input controls of `root` a person can see (not the parts inside another control).
+QList<QWidget*> VisibleInputControls(QWidget* root);
+
+// The faults of the layout of the visible part of `window` (a child frame or a dialog),
+// each as "<where>: <what>", prefixed with `name`.
+QStringList LayoutFaults(QWidget* window, const QString& name);
+
+// The enabled visible controls of `window` a mouse click does not give the focus to.
+QStringList ClickFaults(QWidget* window, const QString& name);
+
+// The enabled visible controls of `page` that Tab, pressed from its first control, never
+// reaches before coming back round.
+QStringList TabFaults(QWidget* page, const QString& name);

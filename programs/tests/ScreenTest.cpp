@@ -1,0 +1,232 @@
+// Every window the main frame can open, and every page of the employee window and of the
+// new-employee wizard, as a person sees them: the layout check, the click check and the
+// gallery of pictures (written when KESTRO_SCREENS_DIR names a folder).
+#include "ScreenCheck.h"
+
+#include "app/ChildFrame.h"
+#include "app/OrvaneDoc.h"
+#include "employee/EmpDoc.h"
+#include "app/CommandTable.h"
+#include "app/MainFrame.h"
+#include "app/OrvaneApp.h"
+#include "app/UserLoginDlg.h"
+#include "app/WindowRegistry.h"
+#include "app/tests/AccessFixture.h"
+#include "employee/EmpView.h"
+#include "framework/BaseWindows.h"
+#include "programs/OrvaneStartup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QUuid>
+
+#include <functional>
+
+namespace {
+
+// Windows that the checks open but whose faults are known and written down here, each
+// with its reason. Empty: every window passes.
+const QStringList& KnownExemptions()
+{
+    static const QStringList none;
+    return none;
+}
+
+void SignOnWhenAsked()
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<CUserLoginDlg*>(w); dialog && dialog->isVisible()) {
+                    dialog->SetDlgItemText(IDC_LOGIN_USERID, QStringLiteral("ADMIN"));
+                    dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, QStringLiteral("ADMINPW"));
+                    dialog->Click(IDOK);
+                }
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+QString FileName(QString name)
+{
+    for (QChar& c : name)
+        if (!c.isLetterOrNumber())
+            c = u'-';
+    while (name.contains(QStringLiteral("--")))
+        name.replace(QStringLiteral("--"), QStringLiteral("-"));
+    return name;
+}
+
+class ScreenTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetAdminPassword(QStringLiteral("ADMINPW"));
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (1, 'SMITH', 'JOHN', FALSE)"));
+        Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
+        m_startup = std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroScreens-") + QUuid::createUuid().toString(QUuid::Id128));
+        SignOnWhenAsked();
+        ASSERT_TRUE(m_startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));
+        CMainFrame* frame = m_startup->MainFrame();
+        frame->showNormal();
+        frame->setGeometry(0, 0, 1280, 800);
+        frame->activateWindow();
+        QApplication::processEvents();
+        // A dialog that opens on its own while a window is looked at is noted and cancelled.
+        CModalDriver::SetUnexpected([this](CDialog& dialog) { m_unexpected << dialog.windowTitle(); });
+    }
+    void TearDown() override
+    {
+        CModalDriver::SetUnexpected([](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
+        if (m_startup && m_startup->MainFrame())
+            CloseAll();
+        m_startup.reset();
+        AccessTest::TearDown();
+    }
+
+    CMainFrame* Frame() const { return m_startup->MainFrame(); }
+
+    void CloseAll()
+    {
+        for (QMdiSubWindow* w : Frame()->MdiArea()->subWindowList())
+            if (auto* child = qobject_cast<CMDIChildWnd*>(w))
+                child->DestroyWindow();
+        QApplication::processEvents();
+    }
+
+    // Calls `visit` for every window the main frame's commands open and for every page of
+    // the employee window and of the wizard, each shown as a person would see it.
+    void ForEachScreen(const std::function<void(const QString& name, QWidget* window)>& visit)
+    {
+        ScriptedMessages messages;
+        for (const CCommandSpec& spec : MainFrameCommands()) {
+            if (!spec.nID || !spec.pszView)
+                continue;
+            CloseAll();
+            if (!Frame()->IsCommandEnabled(spec.nID))
+                continue;
+            Frame()->ExecuteCommand(spec.nID);
+            QApplication::processEvents();
+            QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+            if (!window)
+                continue;
+            const QString title = QString::fromLatin1(spec.pszMenu ? spec.pszMenu : spec.pszTitle).section(u'|', -1).remove(u'&');
+            VisitWindow(title, window, visit);
+        }
+        CloseAll();
+        OpenEmployee(1);
+        QApplication::processEvents();
+        if (QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow())
+            VisitWindow(QStringLiteral("Employee"), window, visit);
+        CloseAll();
+        EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
+    }
+
+    void VisitWindow(const QString& name, QMdiSubWindow* window, const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        auto* view = qobject_cast<CEmpView*>(window->widget());
+        if (!view || !view->m_pSheet) {
+            visit(name, window);
+            VisitAddDialog(name, window->widget(), visit);
+            return;
+        }
+        auto* tabs = view->m_pSheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i) {
+            CPropertyPage* page = view->m_pSheet->GetPage(i);
+            {
+                // Straight to the page: the layout of a page does not depend on the
+                // entries of the pages before it.
+                const QSignalBlocker blocker(tabs);
+                tabs->setCurrentIndex(i);
+            }
+            page->EnsureCreated();
+            QApplication::processEvents();
+            visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
+        }
+    }
+
+    // The dialog a list window's Add opens (a code, a department, a user...), as it shows.
+    void VisitAddDialog(const QString& name, QWidget* view, const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        auto* form = qobject_cast<CFormView*>(view);
+        QWidget* add = form ? form->GetDlgItem(IDC_ADD) : nullptr;
+        if (!add || !add->isVisible() || !add->isEnabled())
+            return;
+        CModalDriver::Push([&](CDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            visit(name + QStringLiteral(" - Add"), &dialog);
+            dialog.EndDialog(IDCANCEL);
+        });
+        form->Click(IDC_ADD);
+        QApplication::processEvents();
+        // Add opened no dialog here (it asked something instead): nothing waits for one.
+        CModalDriver::Clear();
+    }
+
+    std::unique_ptr<COrvaneStartup> m_startup;
+    QStringList m_unexpected;
+};
+
+TEST_P(ScreenTest, EveryFieldIsLabelledWholeAndApartAndEveryWindowHoldsItsContents)
+{
+    QStringList faults;
+    QStringList seen;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        seen << name;
+        for (const QString& f : LayoutFaults(window, name))
+            if (!KnownExemptions().contains(name))
+                faults << f;
+    });
+    EXPECT_TRUE(seen.contains(QStringLiteral("Employee - Main"))) << seen.join(u'\n').toStdString();
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](const QString& s) { return s.startsWith(u"New Employee - "); }))
+        << seen.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_P(ScreenTest, AClickOnEveryControlGivesItTheFocus)
+{
+    QStringList faults;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        if (!KnownExemptions().contains(name))
+            faults << ClickFaults(window, name);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+TEST_P(ScreenTest, TabReachesEveryControl)
+{
+    QStringList faults;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        if (!KnownExemptions().contains(name))
+            faults << TabFaults(window, name);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The gallery: a picture of each window and page, for a person to look at.
+TEST_P(ScreenTest, Gallery)
+{
+    const QString folder = qEnvironmentVariable("KESTRO_SCREENS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set KESTRO_SCREENS_DIR to the folder the pictures go to";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int number = 0;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder).arg(++number, 3, 10, QLatin1Char('0')).arg(FileName(name));
+        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+    });
+    EXPECT_TRUE(Frame()->grab().save(folder + QStringLiteral("/000-main-window.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, ScreenTest, testing::Values(TestBackend::Sqlite), BackendName);
+
+} // namespace

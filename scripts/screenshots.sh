@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Renders every window and page of the program to PNG files under build/screens/
+# (offscreen, the program's own theme, en_GB), for a person to look at.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+ninja -C build screen_tests
+rm -rf build/screens
+ctest --test-dir build -R '^screen_gallery$' --output-on-failure
+ls build/screens

@@ -174,8 +174,28 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
         return false;
     };
 
+    // A field named by the option button straight before it on its row ("Amount Change By:"):
+    // choosing the option is choosing the field.
+    auto namedByOption = [&](const QWidget* w) {
+        for (const QRadioButton* option : window->findChildren<QRadioButton*>()) {
+            if (!option->isVisible() || option->parentWidget() != w->parentWidget() || !option->text().trimmed().endsWith(u':'))
+                continue;
+            const QRect a = option->geometry();
+            const QRect b = w->geometry();
+            if (b.x() > a.x() && a.center().y() >= b.top() && a.center().y() <= b.bottom()
+                && !std::any_of(inputs.begin(), inputs.end(), [&](const QWidget* between) {
+                       const QRect c = between->geometry();
+                       return between != w && between->parentWidget() == w->parentWidget() && c.x() > a.x() && c.x() < b.x()
+                           && a.center().y() >= c.top() && a.center().y() <= c.bottom();
+                   }))
+                return true;
+        }
+        return false;
+    };
+
     for (QWidget* w : inputs) {
-        if (NeedsLabel(w) && !labelled(w) && !continuesLabelledField(w) && !completesLabelledField(w) && !framedByCaptionedGroup(w))
+        if (NeedsLabel(w) && !labelled(w) && !continuesLabelledField(w) && !completesLabelledField(w) && !framedByCaptionedGroup(w)
+            && !namedByOption(w))
             fault(w, QStringLiteral("has no visible label"));
         // Whole: not cut by the page, the sheet, the view or the window it stands in.
         for (const QWidget* a = w->parentWidget(); a; a = a->parentWidget()) {

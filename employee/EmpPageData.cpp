@@ -3,6 +3,7 @@
 #include "employee/EmpPageRules.h"
 #include "employee/EmployeeListSets.h"
 #include "employee/WorkingDays.h"
+#include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
 #include "framework/JobSet.h"
 #include "framework/LookupCombo.h"

@@ -16,6 +16,7 @@
 #include "employee/EmployeeWindows.h"
 #include "framework/AppHooks.h"
 #include "framework/TotalSets.h"
+#include "holidays/HolidayRegistration.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
 #include "lookups/LookupWindows.h"
@@ -171,6 +172,8 @@ void COrvaneStartup::RegisterWindows()
     m_registry->SetViewFactory("CProfileList", [](CDocument*, QWidget* frame) { return new CProfileList(frame); });
     // Salary bands, grades and shifts, and the two global pay changes.
     RegisterPayWindows(*m_registry);
+    // Holiday years and holidays: their deletes, overlap finder and employee pages.
+    RegisterHolidays();
     // The employee window, and the employee lookup of Employee Maintenance and Holiday Card.
     RegisterEmployeeWindows(*m_registry, *m_frame);
     m_registry->SetViewFactory(kEmpSelectViewClass, [this](CDocument* document, QWidget* frame) -> QWidget* {

@@ -1,0 +1,6 @@
+#pragma once
+
+// Joins the holiday area to the rest of the program: its deletes in the employee delete,
+// its overlap finder in the record dialogs' no-overlap check, its employee pages and its
+// texts. Called once by the start-up.
+void RegisterHolidays();

@@ -19,7 +19,7 @@ class HolidayTest : public DatabaseTest {
 protected:
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
 
-    // Every row of a query, its cells joined by "|".
+    // Every row of a query, its cells joined by "|"; a yes/no cell as 1 or 0 on every backend.
     QStringList Stored(const QString& sql, const QVariantList& values = {})
     {
         QStringList out;
@@ -27,8 +27,10 @@ protected:
         Db().Exec(q, values);
         while (q.next()) {
             QStringList cells;
-            for (int c = 0; c < q.record().count(); ++c)
-                cells << q.value(c).toString();
+            for (int c = 0; c < q.record().count(); ++c) {
+                const QVariant v = q.value(c);
+                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
+            }
             out << cells.join(u'|');
         }
         return out;

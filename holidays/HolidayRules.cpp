@@ -4,7 +4,10 @@
 #include "HolProfileYearSet.h"
 #include "HolSet.h"
 
+#include "framework/AppDatabase.h"
+#include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/ui/MessageBox.h"
 
 double CountHolidayDays(const QDate& start, const QDate& end, const std::array<double, 7>& weights)
 {
@@ -83,4 +86,87 @@ double CarryForwardDays(double broughtForward, double entitlement, double taken,
 QDate SameDayNextYear(const QDate& date)
 {
     return date.addYears(1);
+}
+
+double GetCarryForwardDays(const HolidayYearClose& close)
+{
+    return CarryForwardDays(close.broughtForward, close.entitlement, ReadHolidayTotals(close.empId, close.profile, close.yearNo).taken,
+                            close.useMaximum, close.maximum);
+}
+
+void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
+{
+    const double carried = GetCarryForwardDays(close);
+    const QString after = DbDate::ToStored(close.end);
+    const auto update = [&](const QString& nextYear) {
+        if (AfxMessageBox(kUpdateNextYearQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            CEmpHolYearSet::UpdateHolidayYear(close.empId, close.profile, nextYear, carried);
+    };
+    if (IsSpecialHolidayProfile(close.profile)) {
+        CEmpHolYearSet next;
+        next.m_params = {qlonglong(close.empId), close.profile, after};
+        if (CBaseSet::OpenSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and "
+                                             "[e-holyear].StartDate > ? order by [e-holyear].StartDate asc"),
+                              &next, CRecordset::snapshot, CRecordset::readOnly)
+            && !next.IsEOF()) {
+            const QString nextYear = next.m_YearNo;
+            next.Close();
+            update(nextYear);
+            return;
+        }
+        if (AfxMessageBox(kCreateNextYearQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        QString name;
+        if (!askYearName || !askYearName(name)) {
+            AfxMessageBox(kNoNextYearMessage, MB_OK);
+            return;
+        }
+        const QString fmt = QStringLiteral("yyyy-MM-dd");
+        CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, name, SameDayNextYear(HolidayDate(close.start)).toString(fmt),
+                                       SameDayNextYear(HolidayDate(close.end)).toString(fmt), carried, close.yearlyDays);
+        return;
+    }
+    CHolProfileYearSet profileYear;
+    profileYear.m_params = {close.profile, after};
+    if (!CBaseSet::OpenSet(QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].StartDate > ? "
+                                          "order by [v-holyear].StartDate asc"),
+                           &profileYear, CRecordset::snapshot, CRecordset::readOnly)
+        || profileYear.IsEOF()) {
+        AfxMessageBox(kNoNextYearMessage, MB_OK);
+        return;
+    }
+    const QString nextYear = profileYear.m_YearNo;
+    const QString nextStart = profileYear.m_StartDate;
+    const QString nextEnd = profileYear.m_EndDate;
+    profileYear.Close();
+    CEmpHolYearSet own;
+    own.m_params = {qlonglong(close.empId), close.profile, nextYear};
+    const bool held = CBaseSet::OpenSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and "
+                                                       "[e-holyear].YearNo = ?"),
+                                        &own, CRecordset::snapshot, CRecordset::readOnly)
+        && !own.IsEOF();
+    own.Close();
+    if (held) {
+        update(nextYear);
+        return;
+    }
+    if (AfxMessageBox(kCreateNextYearQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, nextYear, nextStart, nextEnd, carried, close.yearlyDays);
+}
+
+bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    db->BeginTrans();
+    try {
+        db->ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"),
+                       {false, qlonglong(close.empId), close.profile, close.yearNo});
+        CarryOverClosedYear(close, askYearName);
+        db->CommitTrans();
+        return true;
+    } catch (const CDBException& e) {
+        db->Rollback();
+        AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 
 // The rules of booking holidays and closing holiday years, apart from the windows that
 // apply them.
@@ -40,3 +41,38 @@ double CarryForwardDays(double broughtForward, double entitlement, double taken,
 
 // The same day and month one calendar year on; 29 February becomes 28 February.
 QDate SameDayNextYear(const QDate& date);
+
+// ---- Closing one employee's holiday year ----------------------------------------------
+
+struct HolidayYearClose {
+    long empId = 0;
+    QString profile;
+    QString yearNo;
+    QString start; // the year's dates, yyyy-mm-dd
+    QString end;
+    double broughtForward = 0.0; // as the dialog holds them
+    double entitlement = 0.0;
+    bool useMaximum = false;
+    double maximum = 0.0;
+    double yearlyDays = 0.0; // the entitlement of a next year created here
+};
+
+inline const QString kUpdateNextYearQuestion = QStringLiteral("Do you wish to update the next holiday year record?");
+inline const QString kCreateNextYearQuestion =
+    QStringLiteral("Do you wish to create a new holiday year for this employee based on this profile?");
+inline const QString kNoNextYearMessage = QStringLiteral(
+    "No new holiday year has been defined for this profile. The new holiday year for this employee will not be set up.");
+
+// The days left in the year being closed, carried into the next.
+double GetCarryForwardDays(const HolidayYearClose& close);
+
+// Carries the days left into the employee's next year of the profile, asking first: the
+// next year's brought forward is replaced, or a new open year is added with the yearly
+// days. For a special profile `askYearName` gives the new year's name (false: cancelled).
+// Writes on the first shared connection, inside the caller's transaction; a database error
+// is thrown.
+void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName);
+
+// Closes the employee's year and carries its days over, as one transaction: a failure
+// rolls both back and shows the driver's text (false).
+bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName);

@@ -87,6 +87,71 @@ TEST_P(HolidayYearRuleTest, TotalsAddTheBroughtForwardAndTheDaysTaken)
     EXPECT_EQ(totals.taken, 0.0);
 }
 
+TEST_P(HolidayYearRuleTest, ClosingAYearCarriesTheDaysLeftIntoTheNext)
+{
+    AddProfileYear(u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s);
+    AddProfileYear(u"CAL"_s, u"2022"_s, u"2022-01-01"_s, u"2022-12-31"_s);
+    struct {
+        double taken;
+        bool useMax;
+        const char* next; // the next year's brought forward afterwards
+    } cases[] = {{20, false, "8"}, {20, true, "5"}, {30, false, "-2"}, {30, true, "-2"}};
+    for (const auto& c : cases) {
+        Exec(u"DELETE FROM [e-holyear]"_s);
+        Exec(u"DELETE FROM [e-hols]"_s);
+        AddEmpYear(1, u"CAL"_s, u"2021"_s, true, 25, 3);
+        AddEmpYear(1, u"CAL"_s, u"2022"_s, true, 24, 0);
+        AddHoliday(1, u"CAL"_s, u"2021"_s, u"2021-03-01"_s, u"2021-03-20"_s, c.taken);
+        ScriptedMessages messages;
+        HolidayYearClose close{1, u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s, 3, 25, c.useMax, 5, 25};
+        ASSERT_TRUE(CloseHolidayYear(close, {}));
+        EXPECT_EQ(messages.Texts(), QStringList({kUpdateNextYearQuestion}));
+        EXPECT_EQ(Stored(u"SELECT [YearNo], [Open], [Entitlement], [PrevYear] FROM [e-holyear] ORDER BY [YearNo]"_s),
+                  QStringList({u"2021|0|25|3"_s, u"2022|1|24|"_s + QString::fromLatin1(c.next)}))
+            << c.taken << " " << c.useMax;
+    }
+}
+
+TEST_P(HolidayYearRuleTest, ClosingCreatesTheNextYearWithTheYearlyDays)
+{
+    AddProfileYear(u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s);
+    AddProfileYear(u"CAL"_s, u"2022"_s, u"2022-01-01"_s, u"2022-12-31"_s);
+    AddEmpYear(1, u"CAL"_s, u"2021"_s, true, 25, 0);
+    {
+        ScriptedMessages messages;
+        ASSERT_TRUE(CloseHolidayYear({1, u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s, 0, 25, false, 0, 26}, {}));
+        EXPECT_EQ(messages.Texts(), QStringList({kCreateNextYearQuestion}));
+    }
+    EXPECT_EQ(Stored(u"SELECT [YearNo], [Open], [Entitlement], [PrevYear], [StartDate] FROM [e-holyear] WHERE [YearNo] = '2022'"_s),
+              QStringList({u"2022|1|26|25|"_s}));
+    // No profile year after the last: nothing is carried, the year is closed all the same.
+    ScriptedMessages messages;
+    ASSERT_TRUE(CloseHolidayYear({1, u"CAL"_s, u"2022"_s, u"2022-01-01"_s, u"2022-12-31"_s, 25, 26, false, 0, 26}, {}));
+    EXPECT_EQ(messages.Texts(), QStringList({kNoNextYearMessage}));
+    EXPECT_EQ(Stored(u"SELECT [Open] FROM [e-holyear] WHERE [YearNo] = '2022'"_s), QStringList({u"0"_s}));
+}
+
+TEST_P(HolidayYearRuleTest, ASpecialYearFromALeapDayMovesOnToARealDate)
+{
+    AddEmpYear(1, u"Any Date"_s, u"2024"_s, true, 20, 0, u"2024-02-29"_s, u"2025-02-28"_s);
+    ScriptedMessages messages;
+    ASSERT_TRUE(CloseHolidayYear({1, u"Any Date"_s, u"2024"_s, u"2024-02-29"_s, u"2025-02-28"_s, 0, 20, false, 0, 20},
+                                 [](QString& name) {
+                                     name = u"2025/26"_s;
+                                     return true;
+                                 }));
+    EXPECT_EQ(Stored(u"SELECT [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] ORDER BY [YearNo]"_s),
+              QStringList({u"2024|0|0|2024-02-29|2025-02-28"_s, u"2025/26|1|20|2025-02-28|2026-02-28"_s}));
+    // A cancelled name adds nothing and says so.
+    Exec(u"UPDATE [e-holyear] SET [Open] = ? WHERE [YearNo] = '2025/26'"_s, {true});
+    Exec(u"DELETE FROM [e-holyear] WHERE [YearNo] = '2025/26'"_s);
+    ScriptedMessages again;
+    ASSERT_TRUE(CloseHolidayYear({1, u"Any Date"_s, u"2024"_s, u"2024-02-29"_s, u"2025-02-28"_s, 0, 20, false, 0, 20},
+                                 [](QString&) { return false; }));
+    EXPECT_EQ(again.Texts(), QStringList({kCreateNextYearQuestion, kNoNextYearMessage}));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-holyear]"_s), QStringList({u"1"_s}));
+}
+
 KESTRO_ALL_BACKENDS(HolidayYearRuleTest);
 
 } // namespace

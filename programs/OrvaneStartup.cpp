@@ -173,7 +173,7 @@ void COrvaneStartup::RegisterWindows()
     // Salary bands, grades and shifts, and the two global pay changes.
     RegisterPayWindows(*m_registry);
     // Holiday years and holidays: their deletes, overlap finder and employee pages.
-    RegisterHolidays();
+    RegisterHolidays(*m_registry);
     // The employee window, and the employee lookup of Employee Maintenance and Holiday Card.
     RegisterEmployeeWindows(*m_registry, *m_frame);
     m_registry->SetViewFactory(kEmpSelectViewClass, [this](CDocument* document, QWidget* frame) -> QWidget* {

@@ -4,7 +4,6 @@
 
 #include "employee/EmployeeStore.h"
 #include "framework/RecordExchange.h"
-#include "holidays/HolidayRegistration.h"
 
 #include <QComboBox>
 #include <gtest/gtest.h>
@@ -139,7 +138,6 @@ TEST_P(HolidayYearsTest, OverlapsCountEveryProfileWithBothBoundsInclusive)
 
 TEST_P(HolidayYearsTest, TheEmployeeDeleteAndTheOverlapCheckUseTheHolidayArea)
 {
-    RegisterHolidays();
     AddHoliday(1, u"CAL"_s, u"2021"_s, u"2021-06-01"_s, u"2021-06-05"_s, 5);
     AddHoliday(2, u"CAL"_s, u"2021"_s, u"2021-06-01"_s, u"2021-06-05"_s, 5);
     AddEmpYear(1, u"CAL"_s, u"2021"_s, true);

@@ -40,8 +40,8 @@ CControlSpec::Factory DateEdit()
     };
 }
 
-// Moves a date's "..." button from the button row to the right of its date edit, so
-// that each button plainly belongs to one date.
+} // namespace
+
 void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId)
 {
     QWidget* button = dialog->GetDlgItem(buttonId);
@@ -58,8 +58,6 @@ void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId)
     grid->getItemPosition(index, &r, &c, &rs, &cs);
     grid->addWidget(button, r, 2);
 }
-
-} // namespace
 
 bool ProfileYearNameExists(const QString& profile, const QString& yearNo)
 {

@@ -8,6 +8,10 @@
 class CListCtrlEX;
 class CLookupCombo;
 
+// Moves a date's "..." button from the button row to the right of its date edit, so that
+// each button plainly belongs to one date.
+void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId);
+
 // ---- Rules of the holiday years of the ordinary profiles ---------------------------------
 
 // Whether the profile has a year of that name.

@@ -1,6 +1,7 @@
 #include "HolidayDlg.h"
 
 #include "EmpHolYearSet.h"
+#include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolSet.h"
 #include "HolidayRules.h"
@@ -66,6 +67,8 @@ CHolidayDlg::CHolidayDlg(QWidget* parent) : CBaseDialog(parent)
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
     });
+    PlacePickerBesideEdit(this, IDC_START_PICK, IDC_START);
+    PlacePickerBesideEdit(this, IDC_END_PICK, IDC_END);
     connect(Item<QLineEdit>(IDC_END), &QLineEdit::editingFinished, this, [this] { RecalcDays(); });
 }
 

@@ -104,6 +104,25 @@ TEST_P(HolidayDlgTest, TheTotalsWarnOnceTheEntitlementIsPassed)
     EXPECT_EQ(kHolidayEntitlementExceededMessage, u"Holiday entitlement has been exceeded."_s);
 }
 
+TEST_P(HolidayDlgTest, TheDialogShowsEveryFieldWhole)
+{
+    CModalDriver::Push([](CDialog& d) {
+        d.adjustSize();
+        const QImage shot = d.grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("KESTRO_SHOTS"))
+            shot.save(qEnvironmentVariable("KESTRO_SHOTS") + u"/holiday-dialog.png"_s);
+        for (int id : {int(Dlg::IDC_START), int(Dlg::IDC_END), int(Dlg::IDC_DAYS), int(Dlg::IDC_NARRATIVE)}) {
+            QWidget* w = d.GetDlgItem(id);
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(w->isVisibleTo(&d));
+            EXPECT_GE(w->width(), 60) << id;
+        }
+        d.Click(IDCANCEL);
+    });
+    CHolSet set;
+    EXPECT_FALSE(CHolidayDlg::AddEntry(&set));
+}
+
 KESTRO_ALL_BACKENDS(HolidayDlgTest);
 
 } // namespace

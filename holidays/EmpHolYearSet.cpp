@@ -5,6 +5,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
 #include "framework/AppDatabase.h"
+#include "framework/JobSet.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
@@ -165,15 +166,7 @@ void CEmpHolYearSet::UpdateHolidayYear(long empId, const QString& profile, const
 
 bool DeleteEmployeeHolidayYearsChecked(long empId, QString* error)
 {
-    try {
-        CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("DELETE FROM [e-holyear] WHERE [e-holyear].[empid] = ?"),
-                                             {qlonglong(empId)});
-        return true;
-    } catch (const CDBException& e) {
-        if (error)
-            *error = e.m_strError;
-        return false;
-    }
+    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [e-holyear] WHERE [e-holyear].[empid] = ?"), empId, error);
 }
 
 void DeleteEmployeeHolidayYears(long empId)

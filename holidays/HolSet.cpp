@@ -1,6 +1,7 @@
 #include "HolSet.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/JobSet.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 
@@ -19,14 +20,7 @@ void CHolSet::DoFieldExchange(CFieldExchange* pFX)
 
 bool DeleteEmployeeHolidaysChecked(long empId, QString* error)
 {
-    try {
-        CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("DELETE FROM [e-hols] WHERE [e-hols].[empid] = ?"), {qlonglong(empId)});
-        return true;
-    } catch (const CDBException& e) {
-        if (error)
-            *error = e.m_strError;
-        return false;
-    }
+    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [e-hols] WHERE [e-hols].[empid] = ?"), empId, error);
 }
 
 void DeleteEmployeeHolidays(long empId)

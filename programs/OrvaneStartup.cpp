@@ -18,6 +18,7 @@
 #include "framework/CurrencyEdit.h"
 #include "framework/TotalSets.h"
 #include "lookups/CodeLists.h"
+#include "holidays/HolidayRegistration.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
 #include "lookups/LookupWindows.h"
@@ -176,6 +177,8 @@ void COrvaneStartup::RegisterWindows()
     m_registry->SetViewFactory("CProfileList", [](CDocument*, QWidget* frame) { return new CProfileList(frame); });
     // Salary bands, grades and shifts, and the two global pay changes.
     RegisterPayWindows(*m_registry);
+    // Holiday years and holidays: their deletes, overlap finder and employee pages.
+    RegisterHolidays(*m_registry);
     // The employee window, and the employee lookup of Employee Maintenance and Holiday Card.
     RegisterEmployeeWindows(*m_registry, *m_frame);
     m_registry->SetViewFactory(kEmpSelectViewClass, [this](CDocument* document, QWidget* frame) -> QWidget* {

@@ -21,6 +21,9 @@
 #include "lookups/CompanyDetails.h"
 #include "programs/OrvaneStartup.h"
 #include "reportengine/ReportHost.h"
+#include "framework/AppDatabase.h"
+#include "framework/RecordExchange.h"
+#include "platform/ui/DataExchange.h"
 
 #include <QApplication>
 #include <QFile>
@@ -131,6 +134,29 @@ TEST_P(StartupTest, PayCommandsOpenThePayWindows)
         EXPECT_TRUE(frame->ExecuteCommand(id)) << id;
         EXPECT_FALSE(frame->IsCommandEnabled(id)) << "its window is open: " << id;
     }
+}
+
+TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    CMainFrame* frame = startup.MainFrame();
+    // Holiday Years Maintenance.
+    EXPECT_TRUE(frame->IsCommandEnabled(32800));
+    EXPECT_TRUE(frame->ExecuteCommand(32800));
+    EXPECT_FALSE(frame->IsCommandEnabled(32800)) << "its window is open";
+    // The record dialogs' overlap check finds holidays.
+    CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                                         "VALUES (7, 'CAL', '2021', '2021-03-01', '2021-03-02', 2)"));
+    ScriptedMessages messages;
+    CDialog host;
+    CDataExchange dx(&host, true);
+    try {
+        DDV_NoDateOverlap(&dx, -1, QStringLiteral("2021-03-02"), QStringLiteral("2021-03-04"), 7, static_cast<int>(BookingKind::Holiday), QString());
+    } catch (...) {
+    }
+    EXPECT_EQ(messages.Texts().size(), 1);
 }
 
 TEST_P(StartupTest, FileMenuOpensTheEmployeeWindows)

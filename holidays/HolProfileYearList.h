@@ -1,0 +1,83 @@
+#pragma once
+
+#include "framework/BaseWindows.h"
+#include "holidays/HolProfileYearSet.h"
+
+#include <memory>
+
+class CListCtrlEX;
+class CLookupCombo;
+
+// Moves a date's "..." button from the button row to the right of its date edit, so that
+// each button plainly belongs to one date.
+void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId);
+
+// ---- Rules of the holiday years of the ordinary profiles ---------------------------------
+
+// Whether the profile has a year of that name.
+bool ProfileYearNameExists(const QString& profile, const QString& yearNo);
+// Whether a year of the profile starts inside start..end or contains start.
+bool ProfileYearRangeTaken(const QString& profile, const QString& start, const QString& end);
+// The dates proposed for a new year of the profile: its latest year moved on a year, or
+// from `today` to the day before the same date a year later.
+std::pair<QDate, QDate> ProposedProfileYearDates(const QString& profile, const QDate& today);
+// Whether any holiday is booked against the year.
+bool IsProfileYearInUse(const QString& profile, const QString& yearNo);
+// The list position of a new row among rows sorted by profile, then by YearNo descending.
+int ProfileYearInsertRow(const QStringList& profiles, const QStringList& years, const QString& profile, const QString& yearNo);
+
+inline const QString kHolidayYearsTitle = QStringLiteral("Holiday Years Maintenance");
+inline const QString kNoHolidayProfileMessage =
+    QStringLiteral("A holiday year profile must be defined using the Holiday Year Profiles maintenance.");
+inline const QString kHolidayYearRequiredMessage = QStringLiteral("Holiday year must be entered.");
+inline const QString kHolidayYearNameTakenMessage = QStringLiteral("A holiday year with this name already exists for this profile.");
+inline const QString kHolidayYearRangeTakenMessage = QStringLiteral("Holiday year within this date range already exists for this profile.");
+inline const QString kHolidayYearInUseMessage = QStringLiteral("Records exist which use this holiday year. Unable to delete.");
+inline const QString kDeleteHolidayYearQuestion = QStringLiteral("Do you want to permanently delete this holiday year?");
+
+// "Enter Details" of a new holiday year: it writes the row itself and ends with IDOK only
+// when the row was written.
+class CHolYearDetailsDlg : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDC_PROFILE = 1205, IDC_YEAR = 1146, IDC_START = 1087, IDC_START_PICK = 1213, IDC_END = 1088, IDC_END_PICK = 1214 };
+    explicit CHolYearDetailsDlg(QWidget* parent = nullptr);
+
+    QString m_strProfile;
+    QString m_strYear;
+    QString m_strStartDate; // as the date exchange holds them
+    QString m_strEndDate;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+    bool OnCommand(int id, int code) override;
+
+private:
+    void ProposeDates();
+    CLookupCombo* m_pProfile = nullptr;
+};
+
+// The list of every holiday year of every ordinary profile: add and delete, no update.
+class CHolProfileYearList : public CBaseList {
+    Q_OBJECT
+public:
+    enum : int { IDC_YEAR_LIST = 1170 };
+    explicit CHolProfileYearList(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    int FillList() override;
+    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+    bool GetSelectedRecord(CRecordset* set, int* pRow) override;
+    CHolProfileYearSet* OnGetRecordset();
+
+    void OnAdd() override;
+    void OnDelete() override;
+
+    CListCtrlEX* GetList() const { return m_pList; }
+
+private:
+    CListCtrlEX* m_pList = nullptr;
+    std::unique_ptr<CHolProfileYearSet> m_pSet;
+};

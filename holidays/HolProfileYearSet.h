@@ -1,0 +1,60 @@
+#pragma once
+
+#include "framework/BaseSet.h"
+
+#include <QDate>
+
+class QComboBox;
+
+// The holiday years of the ordinary holiday profiles, [v-holyear]. The same four columns
+// stand in [e-holyear], so the set also reads an employee's own years when handed SQL that
+// names that table.
+class CHolProfileYearSet : public CBaseSet {
+public:
+    explicit CHolProfileYearSet(CDatabase* connection = nullptr);
+    QString GetDefaultSQL() override { return QStringLiteral("[v-holyear]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    // Opens the set read-only on the profile's year that contains today; true when there is
+    // one with valid dates, which are then parsed into m_start and m_end. The set stays open
+    // either way.
+    bool FindProfileYearAtDate(const QString& profile);
+
+    QString m_Profile;
+    QString m_YearNo;
+    QString m_StartDate;
+    QString m_EndDate;
+
+    // The parsed dates of the year FindProfileYearAtDate found (invalid when none).
+    QDate m_start;
+    QDate m_end;
+};
+
+// The names of the profiles whose years are each employee's own.
+enum : unsigned { IDS_HOLPROFILE_BIRTHDAY = 183, IDS_HOLPROFILE_ANY_DATE = 184, IDS_HOLPROFILE_START_DATE = 185 };
+void RegisterHolidayProfileStrings();
+
+// True for "Any Date", "Start Date" and "Birthday", exactly as written.
+bool IsSpecialHolidayProfile(const QString& profile);
+
+// Fills `list` with the profile's years, highest YearNo first, and selects the current one
+// (the last entry when no year is current).
+void FillProfileYearCombo(QComboBox* list, const QString& profile);
+
+// The pro-rata holiday of a first holiday year running from `start` to `end` for someone
+// joining on `join` with `annualDays` a year: whole months from the join month to the end
+// month, rounded up to half days, never more than the annual days.
+double FirstYearEntitlementRule(const QDate& join, double annualDays, const QDate& start, const QDate& end);
+
+// The first-year rule over the profile's year that contains today; false (and `entitlement`
+// untouched) when the profile has none.
+bool GetFirstYearEntitlement(const QDate& join, double& entitlement, double annualDays, const QString& profile);
+// The first-year rule over the given year; false after a message when a year date is invalid.
+bool GetFirstYearEntitlementInYear(const QDate& join, double& entitlement, double annualDays, const QString& profile,
+                                   const QDate& start, const QDate& end);
+
+inline const QString kInvalidStartDateMessage = QStringLiteral("Invalid Start date.");
+inline const QString kInvalidEndDateMessage = QStringLiteral("Invalid End date.");
+
+// A date text of a record set ("yyyy-mm-dd" with or without a time) as a date.
+QDate HolidayDate(const QString& text);

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "framework/BaseWindows.h"
+
+// "Enter Details" of one holiday of the active employee, booked against the profile and
+// year the Holidays page shows.
+class CHolidayDlg : public CBaseDialog {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 220,
+        IDC_START = 1087,
+        IDC_START_PICK = 1213,
+        IDC_END = 1088,
+        IDC_END_PICK = 1214,
+        IDC_DAYS = 1127,
+        IDC_NARRATIVE = 1148,
+        IDC_NARRATIVE_GROUP = 1224
+    };
+    explicit CHolidayDlg(QWidget* parent = nullptr);
+
+    // The page's current profile and year, set before each Add or Update.
+    static QString s_strProfile;
+    static QString s_strYear;
+
+    static bool AddEntry(CRecordset* set);
+    static bool UpdateEntry(CRecordset* set);
+
+    bool TransferRecord(bool bSave) override;
+    void LockKeyFields() override;
+    void InitControls() override;
+    // Fills the days from the employee's weekday weights when the days edit is empty or "0".
+    void RecalcDays();
+
+    long m_lEmpId = 0;
+    QString m_strStartDate;
+    QString m_strEndDate;
+    QString m_strNarrative;
+    double m_dDays = 0.0;
+    QString m_strJoinDate;
+    QString m_strLeftDate;
+    QString m_strProfile;
+    QString m_strYear;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
+};
+
+inline const QString kHolidayBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
+inline const QString kHolidayAfterLeaverMessage = QStringLiteral("Date must be before employee leaver date.");
+inline const QString kHolidayOverlapMessage = QStringLiteral("Holiday overlaps with an existing holiday record.");

@@ -1,0 +1,172 @@
+#include "HolidayRules.h"
+
+#include "EmpHolYearSet.h"
+#include "HolProfileYearSet.h"
+#include "HolSet.h"
+
+#include "framework/AppDatabase.h"
+#include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/MessageBox.h"
+
+double CountHolidayDays(const QDate& start, const QDate& end, const std::array<double, 7>& weights)
+{
+    double days = 0.0;
+    if (!start.isValid() || !end.isValid())
+        return days;
+    for (QDate d = start; d <= end; d = d.addDays(1))
+        days += weights[d.dayOfWeek() % 7]; // Qt counts Monday 1 .. Sunday 7
+    return days;
+}
+
+QString HolidayYearRefusal(long empId, const QString& profile, const QString& yearNo, const QDate& start, const QDate& end)
+{
+    const QString hs = start.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString he = end.toString(QStringLiteral("yyyy-MM-dd"));
+    QDate ys, ye;
+    bool found = false;
+    if (IsSpecialHolidayProfile(profile)) {
+        CEmpHolYearSet own;
+        own.m_params = {qlonglong(empId), profile, hs, he};
+        if (CBaseSet::OpenSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and "
+                                             "[e-holyear].startdate <= ? and [e-holyear].enddate >= ?"),
+                              &own, CRecordset::snapshot, CRecordset::readOnly)
+            && !own.IsEOF()) {
+            found = true;
+            ys = HolidayDate(own.m_StartDate);
+            ye = HolidayDate(own.m_EndDate);
+        }
+    } else {
+        CHolProfileYearSet year;
+        year.m_params = {profile, yearNo};
+        if (CBaseSet::OpenSet(QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].YearNo = ?"), &year,
+                              CRecordset::snapshot, CRecordset::readOnly)
+            && !year.IsEOF()) {
+            found = true;
+            ys = HolidayDate(year.m_StartDate);
+            ye = HolidayDate(year.m_EndDate);
+        }
+    }
+    if (!found)
+        return kNoCurrentHolidayYearMessage;
+    if (end < ys || start > ye)
+        return kDatesNotInHolidayYearMessage;
+    if (start < ys || end > ye)
+        return kHolidaySpansYearsMessage;
+    return {};
+}
+
+HolidayTotals ReadHolidayTotals(long empId, const QString& profile, const QString& yearNo)
+{
+    HolidayTotals totals;
+    const QVariantList key = {qlonglong(empId), profile, yearNo};
+    CEmpHolYearSet year;
+    year.m_params = key;
+    if (CBaseSet::OpenSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
+                          &year, CRecordset::snapshot, CRecordset::readOnly)
+        && !year.IsEOF())
+        totals.entitlement = year.m_Entitlement + year.m_PrevYear;
+    CHolSet hols;
+    hols.m_params = key;
+    if (CBaseSet::OpenSet(QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? "
+                                         "order by [e-hols].StartDate DESC"),
+                          &hols, CRecordset::snapshot, CRecordset::readOnly)) {
+        for (; !hols.IsEOF(); hols.MoveNext())
+            totals.taken += hols.m_Taken;
+    }
+    return totals;
+}
+
+double CarryForwardDays(double broughtForward, double entitlement, double taken, bool useMaximum, double maximum)
+{
+    const double left = broughtForward + entitlement - taken;
+    return useMaximum && left > maximum ? maximum : left;
+}
+
+QDate SameDayNextYear(const QDate& date)
+{
+    return date.addYears(1);
+}
+
+double GetCarryForwardDays(const HolidayYearClose& close)
+{
+    return CarryForwardDays(close.broughtForward, close.entitlement, ReadHolidayTotals(close.empId, close.profile, close.yearNo).taken,
+                            close.useMaximum, close.maximum);
+}
+
+void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
+{
+    const double carried = GetCarryForwardDays(close);
+    const QString after = DbDate::ToStored(close.end);
+    const auto update = [&](const QString& nextYear) {
+        if (AfxMessageBox(kUpdateNextYearQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
+            CEmpHolYearSet::UpdateHolidayYear(close.empId, close.profile, nextYear, carried);
+    };
+    if (IsSpecialHolidayProfile(close.profile)) {
+        CEmpHolYearSet next;
+        next.m_params = {qlonglong(close.empId), close.profile, after};
+        if (CBaseSet::OpenSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and "
+                                             "[e-holyear].StartDate > ? order by [e-holyear].StartDate asc"),
+                              &next, CRecordset::snapshot, CRecordset::readOnly)
+            && !next.IsEOF()) {
+            const QString nextYear = next.m_YearNo;
+            next.Close();
+            update(nextYear);
+            return;
+        }
+        if (AfxMessageBox(kCreateNextYearQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return;
+        QString name;
+        if (!askYearName || !askYearName(name)) {
+            AfxMessageBox(kNoNextYearMessage, MB_OK);
+            return;
+        }
+        const QString fmt = QStringLiteral("yyyy-MM-dd");
+        CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, name, SameDayNextYear(HolidayDate(close.start)).toString(fmt),
+                                       SameDayNextYear(HolidayDate(close.end)).toString(fmt), carried, close.yearlyDays);
+        return;
+    }
+    CHolProfileYearSet profileYear;
+    profileYear.m_params = {close.profile, after};
+    if (!CBaseSet::OpenSet(QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].StartDate > ? "
+                                          "order by [v-holyear].StartDate asc"),
+                           &profileYear, CRecordset::snapshot, CRecordset::readOnly)
+        || profileYear.IsEOF()) {
+        AfxMessageBox(kNoNextYearMessage, MB_OK);
+        return;
+    }
+    const QString nextYear = profileYear.m_YearNo;
+    const QString nextStart = profileYear.m_StartDate;
+    const QString nextEnd = profileYear.m_EndDate;
+    profileYear.Close();
+    CEmpHolYearSet own;
+    own.m_params = {qlonglong(close.empId), close.profile, nextYear};
+    const bool held = CBaseSet::OpenSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and "
+                                                       "[e-holyear].YearNo = ?"),
+                                        &own, CRecordset::snapshot, CRecordset::readOnly)
+        && !own.IsEOF();
+    own.Close();
+    if (held) {
+        update(nextYear);
+        return;
+    }
+    if (AfxMessageBox(kCreateNextYearQuestion, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, nextYear, nextStart, nextEnd, carried, close.yearlyDays);
+}
+
+bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    db->BeginTrans();
+    try {
+        db->ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"),
+                       {false, qlonglong(close.empId), close.profile, close.yearNo});
+        CarryOverClosedYear(close, askYearName);
+        db->CommitTrans();
+        return true;
+    } catch (const CDBException& e) {
+        db->Rollback();
+        AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <functional>
+
+// The rules of booking holidays and closing holiday years, apart from the windows that
+// apply them.
+
+// Days a holiday from `start` to `end` (both included) takes: each day adds the weight of
+// its weekday (Sunday first). A start after the end takes 0.
+double CountHolidayDays(const QDate& start, const QDate& end, const std::array<double, 7>& weights);
+
+inline const QString kNoCurrentHolidayYearMessage = QStringLiteral("No current holiday year defined.");
+inline const QString kDatesNotInHolidayYearMessage = QStringLiteral("These dates are not valid for this holiday year.");
+inline const QString kHolidaySpansYearsMessage = QStringLiteral(
+    "The holiday dates entered span over multiple years. Please re-enter the holiday as two seperate holiday records.");
+inline const QString kHolidayEntitlementExceededMessage = QStringLiteral("Holiday entitlement has been exceeded.");
+inline const QString kInvalidDaysTakenMessage = QStringLiteral("Invalid number of days taken.");
+
+// Whether a holiday from `start` to `end` may be booked against the holiday year `yearNo`
+// of `profile`: empty when it may, else the refusal. For a special profile the year is the
+// employee's own year that holds the whole holiday; for an ordinary one the profile's year.
+QString HolidayYearRefusal(long empId, const QString& profile, const QString& yearNo, const QDate& start, const QDate& end);
+
+// The employee's total entitlement of a year (entitlement plus days brought forward, 0
+// without a row) and the days taken in it.
+struct HolidayTotals {
+    double entitlement = 0.0;
+    double taken = 0.0;
+    // Taken beyond the entitlement, or below zero.
+    bool Exceeded() const { return taken > entitlement || taken < 0.0; }
+};
+HolidayTotals ReadHolidayTotals(long empId, const QString& profile, const QString& yearNo);
+
+// The days carried out of a closing year: brought forward plus entitlement less taken, at
+// most `maximum` when `useMaximum`; a negative balance is carried as it is.
+double CarryForwardDays(double broughtForward, double entitlement, double taken, bool useMaximum, double maximum);
+
+// The same day and month one calendar year on; 29 February becomes 28 February.
+QDate SameDayNextYear(const QDate& date);
+
+// ---- Closing one employee's holiday year ----------------------------------------------
+
+struct HolidayYearClose {
+    long empId = 0;
+    QString profile;
+    QString yearNo;
+    QString start; // the year's dates, yyyy-mm-dd
+    QString end;
+    double broughtForward = 0.0; // as the dialog holds them
+    double entitlement = 0.0;
+    bool useMaximum = false;
+    double maximum = 0.0;
+    double yearlyDays = 0.0; // the entitlement of a next year created here
+};
+
+inline const QString kUpdateNextYearQuestion = QStringLiteral("Do you wish to update the next holiday year record?");
+inline const QString kCreateNextYearQuestion =
+    QStringLiteral("Do you wish to create a new holiday year for this employee based on this profile?");
+inline const QString kNoNextYearMessage = QStringLiteral(
+    "No new holiday year has been defined for this profile. The new holiday year for this employee will not be set up.");
+
+// The days left in the year being closed, carried into the next.
+double GetCarryForwardDays(const HolidayYearClose& close);
+
+// Carries the days left into the employee's next year of the profile, asking first: the
+// next year's brought forward is replaced, or a new open year is added with the yearly
+// days. For a special profile `askYearName` gives the new year's name (false: cancelled).
+// Writes on the first shared connection, inside the caller's transaction; a database error
+// is thrown.
+void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName);
+
+// Closes the employee's year and carries its days over, as one transaction: a failure
+// rolls both back and shows the driver's text (false).
+bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName);

@@ -1,0 +1,128 @@
+#include "holidays/HolidayDlg.h"
+#include "holidays/HolSet.h"
+#include "holidays/HolidayRules.h"
+#include "holidays/tests/HolidayTestFixture.h"
+
+#include "framework/RecordExchange.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Dlg = CHolidayDlg;
+
+class HolidayDlgTest : public HolidayTest {
+protected:
+    void SetUp() override
+    {
+        HolidayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RegisterValidationStrings();
+        SetOverlapFinder(BookingKind::Holiday, FindOverlappingHoliday);
+        AddEmployee(1, u"CAL"_s);
+        AddProfileYear(u"CAL"_s, u"2021"_s, u"2021-01-01"_s, u"2021-12-31"_s);
+        AddProfileYear(u"CAL"_s, u"2022"_s, u"2022-01-01"_s, u"2022-12-31"_s);
+        AddEmpYear(1, u"CAL"_s, u"2021"_s, true, 2, 0);
+        CHolidayDlg::s_strProfile = u"CAL"_s;
+        CHolidayDlg::s_strYear = u"2021"_s;
+    }
+    void TearDown() override
+    {
+        CModalDriver::Clear();
+        SetOverlapFinder(BookingKind::Holiday, {});
+        HolidayTest::TearDown();
+    }
+    // Runs Add with the employee and join date set, typing each attempt and pressing Save.
+    bool Add(const std::vector<std::array<QString, 3>>& attempts, QStringList* shownDays = nullptr)
+    {
+        CModalDriver::Push([&](CDialog& d) {
+            auto& dlg = static_cast<CHolidayDlg&>(d);
+            dlg.m_lEmpId = 1;
+            dlg.m_strJoinDate = u"2021-02-01"_s;
+            for (const auto& a : attempts) {
+                d.SetDlgItemText(Dlg::IDC_START, a[0]);
+                d.SetDlgItemText(Dlg::IDC_END, a[1]);
+                d.SetDlgItemText(Dlg::IDC_DAYS, a[2]);
+                dlg.RecalcDays();
+                if (shownDays)
+                    *shownDays << d.GetDlgItemText(Dlg::IDC_DAYS);
+                d.Click(IDOK);
+            }
+        });
+        CHolSet set;
+        EXPECT_TRUE(CBaseSet::OpenSet(u"[e-hols] where 1 = 0"_s, &set, CRecordset::dynaset, CRecordset::none));
+        return CHolidayDlg::AddEntry(&set);
+    }
+};
+
+TEST_P(HolidayDlgTest, AWeekendCountsNothingAndATypedValueStays)
+{
+    ScriptedMessages messages;
+    QStringList shown;
+    // 2021-06-05 is a Saturday; the employee works Monday to Friday.
+    ASSERT_TRUE(Add({{u"05/06/2021"_s, u"06/06/2021"_s, QString()}}, &shown));
+    EXPECT_EQ(shown, QStringList({u"0.00"_s}));
+    EXPECT_EQ(Stored(u"SELECT [empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken] FROM [e-hols]"_s),
+              QStringList({u"1|CAL|2021|2021-06-05|2021-06-06|0"_s}));
+    shown.clear();
+    ASSERT_TRUE(Add({{u"07/06/2021"_s, u"08/06/2021"_s, u"1.5"_s}}, &shown));
+    EXPECT_EQ(shown, QStringList({u"1.5"_s}));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u';').toStdString();
+}
+
+TEST_P(HolidayDlgTest, EachRefusalShowsItsOwnText)
+{
+    AddHoliday(1, u"CAL"_s, u"2021"_s, u"2021-03-01"_s, u"2021-03-05"_s, 5);
+    ScriptedMessages messages;
+    EXPECT_TRUE(Add({
+        {u"10/05/2021"_s, u"10/05/2021"_s, u"2.125"_s},
+        {u"31/01/2021"_s, u"31/01/2021"_s, u"1"_s},
+        {u"31/12/2021"_s, u"03/01/2022"_s, u"1"_s},
+        {u"03/01/2022"_s, u"04/01/2022"_s, u"1"_s},
+        {u"05/03/2021"_s, u"06/03/2021"_s, u"1"_s},
+        {u"28/02/2021"_s, u"01/03/2021"_s, u"1"_s},
+        {u"10/05/2021"_s, u"10/05/2021"_s, u"-0.5"_s},
+    }));
+    EXPECT_EQ(messages.Texts(), QStringList({kInvalidDaysTakenMessage, kHolidayBeforeJoinMessage, kHolidaySpansYearsMessage,
+                                             kDatesNotInHolidayYearMessage, kHolidayOverlapMessage, kHolidayOverlapMessage}));
+    EXPECT_EQ(Stored(u"SELECT [StartDate], [Taken] FROM [e-hols] ORDER BY [StartDate]"_s),
+              QStringList({u"2021-03-01|5"_s, u"2021-05-10|-0.5"_s}));
+}
+
+TEST_P(HolidayDlgTest, TheTotalsWarnOnceTheEntitlementIsPassed)
+{
+    ScriptedMessages messages;
+    ASSERT_TRUE(Add({{u"07/06/2021"_s, u"08/06/2021"_s, QString()}}));
+    EXPECT_FALSE(ReadHolidayTotals(1, u"CAL"_s, u"2021"_s).Exceeded()); // 2 of 2
+    ASSERT_TRUE(Add({{u"09/06/2021"_s, u"09/06/2021"_s, QString()}}));
+    EXPECT_TRUE(ReadHolidayTotals(1, u"CAL"_s, u"2021"_s).Exceeded());
+    EXPECT_EQ(kHolidayEntitlementExceededMessage, u"Holiday entitlement has been exceeded."_s);
+}
+
+TEST_P(HolidayDlgTest, TheDialogShowsEveryFieldWhole)
+{
+    CModalDriver::Push([](CDialog& d) {
+        d.adjustSize();
+        const QImage shot = d.grab().toImage();
+        if (!qEnvironmentVariableIsEmpty("KESTRO_SHOTS"))
+            shot.save(qEnvironmentVariable("KESTRO_SHOTS") + u"/holiday-dialog.png"_s);
+        for (int id : {int(Dlg::IDC_START), int(Dlg::IDC_END), int(Dlg::IDC_DAYS), int(Dlg::IDC_NARRATIVE)}) {
+            QWidget* w = d.GetDlgItem(id);
+            ASSERT_TRUE(w);
+            EXPECT_TRUE(w->isVisibleTo(&d));
+            EXPECT_GE(w->width(), 60) << id;
+        }
+        d.Click(IDCANCEL);
+    });
+    CHolSet set;
+    EXPECT_FALSE(CHolidayDlg::AddEntry(&set));
+}
+
+KESTRO_ALL_BACKENDS(HolidayDlgTest);
+
+} // namespace

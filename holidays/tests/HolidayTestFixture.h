@@ -1,0 +1,66 @@
+#pragma once
+
+#include "testsupport/TestDatabase.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A database with the whole schema, and helpers that write the holiday tables directly.
+class HolidayTest : public DatabaseTest {
+protected:
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+
+    // Every row of a query, its cells joined by "|"; a yes/no cell as 1 or 0 on every backend.
+    QStringList Stored(const QString& sql, const QVariantList& values = {})
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(sql);
+        Db().Exec(q, values);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c) {
+                const QVariant v = q.value(c);
+                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    // A day counted from today, as stored.
+    static QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
+
+    void AddEmployee(long id, const QString& profile, double holdays = 25.0)
+    {
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [HolProfile], [holdays]) VALUES (?, ?, ?, ?, ?)"),
+             {qlonglong(id), QStringLiteral("Surname%1").arg(id), QStringLiteral("Ann"),
+              profile.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(profile), holdays});
+    }
+    void AddProfileYear(const QString& profile, const QString& year, const QString& start, const QString& end)
+    {
+        Exec(QStringLiteral("INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES (?, ?, ?, ?)"),
+             {profile, year, start, end});
+    }
+    void AddEmpYear(long id, const QString& profile, const QString& year, bool open, double entitlement = 25.0,
+                    double prev = 0.0, const QVariant& start = {}, const QVariant& end = {})
+    {
+        const QVariant null(QMetaType(QMetaType::QString));
+        Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open], [StartDate], "
+                            "[EndDate]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+             {qlonglong(id), year, entitlement, prev, profile, open, start.isValid() ? start : null, end.isValid() ? end : null});
+    }
+    void AddHoliday(long id, const QString& profile, const QString& year, const QString& start, const QString& end, double taken)
+    {
+        Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (?, ?, ?, ?, ?, ?)"),
+             {qlonglong(id), profile, year, start, end, taken});
+    }
+};

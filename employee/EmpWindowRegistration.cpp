@@ -1,6 +1,7 @@
 #include "employee/EmployeeWindows.h"
 
 #include "app/CommandTable.h"
+#include "employee/AbsenceSet.h"
 #include "app/MainFrame.h"
 #include "app/ProfileSet.h"
 #include "app/WindowRegistry.h"
@@ -21,6 +22,7 @@ void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame)
         auto create = entry.create;
         SetEmpPageFactory(QLatin1StringView(entry.pageClass), [create](CEmpView&) { return create(); });
     }
+    RegisterAbsenceRules();
 
     registry.SetDocumentFactory(u"CEmpView", [] { return std::make_unique<CEmpDoc>(); });
     registry.SetViewFactory(u"CEmpView", [](CDocument* document, QWidget* parent) -> QWidget* {

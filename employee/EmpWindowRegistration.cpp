@@ -1,6 +1,7 @@
 #include "employee/EmployeeWindows.h"
 
 #include "app/CommandTable.h"
+#include "employee/AbsencePage.h"
 #include "employee/AbsenceSet.h"
 #include "app/MainFrame.h"
 #include "app/ProfileSet.h"
@@ -22,6 +23,7 @@ void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame)
         auto create = entry.create;
         SetEmpPageFactory(QLatin1StringView(entry.pageClass), [create](CEmpView&) { return create(); });
     }
+    SetEmpPageFactory(EEmpPage::Absence, [](CEmpView&) -> CBasePage* { return new CEmpPage8; });
     RegisterAbsenceRules();
 
     registry.SetDocumentFactory(u"CEmpView", [] { return std::make_unique<CEmpDoc>(); });

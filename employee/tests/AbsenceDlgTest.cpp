@@ -134,6 +134,52 @@ TEST_P(AbsenceDlgTest, OpenEndedAbsenceRules)
     EXPECT_EQ(Absences(), 2);
 }
 
+} // namespace
+
+#include "employee/AbsencePage.h"
+#include "framework/ListCtrlEX.h"
+
+namespace {
+
+TEST_P(AbsenceDlgTest, AbsencePageListsAddsUpdatesAndDeletes)
+{
+    ASSERT_TRUE(Add(u"01/03/2024"_s, u"05/03/2024"_s, u"5"_s));
+    ASSERT_TRUE(Add(u"10/03/2024"_s, QString(), u"3"_s));
+    CEmpPage8 page;
+    ASSERT_TRUE(page.OnSetActive());
+    CListCtrlEX* list = page.List();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 1), u"10/03/2024"_s) << "latest first";
+    EXPECT_EQ(list->GetItemText(0, 2), QString()) << "an open-ended absence shows no end";
+    EXPECT_EQ(list->GetItemText(1, 3), u"5.00"_s);
+
+    // Update the selected (second) row: its comments change.
+    list->SelectItem(1);
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CAbsenceDlg::IDC_FROM), u"01/03/2024"_s);
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_COMMENTS, u"flu"_s);
+        dlg.Click(IDOK);
+    });
+    page.OnUpdate();
+    EXPECT_EQ(list->GetItemText(1, 4), u"flu"_s);
+    EXPECT_EQ(Scalar(u"SELECT [comments] FROM [e-absence] WHERE [datefrom] = '2024-03-01'"_s).toString(), u"flu"_s);
+
+    // A row deleted by someone else meanwhile is reported and the list refilled.
+    ScriptedMessages messages;
+    Exec(u"DELETE FROM [e-absence] WHERE [datefrom] = '2024-03-01'"_s);
+    list->SelectItem(1);
+    page.OnUpdate();
+    EXPECT_EQ(messages.Texts(), QStringList{kAbsenceRowGone});
+    EXPECT_EQ(list->GetItemCount(), 1);
+
+    messages.Answer(IDYES);
+    list->SelectItem(0);
+    page.OnDelete();
+    EXPECT_EQ(messages.Texts().last(), kDeleteAbsenceQuestion);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(Absences(), 0);
+}
+
 KESTRO_ALL_BACKENDS(AbsenceDlgTest);
 
 } // namespace

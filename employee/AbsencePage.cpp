@@ -7,6 +7,10 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QHeaderView>
+
+#include <algorithm>
+
 CEmpPage8::CEmpPage8(QWidget* parent) : CBasePage(QStringLiteral("Absence"), parent)
 {
     AddControls({
@@ -21,6 +25,10 @@ CEmpPage8::CEmpPage8(QWidget* parent) : CBasePage(QStringLiteral("Absence"), par
         {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer")},
     });
     m_pList->SetColumns(QStringLiteral("Reason      ,Start   ,End     ,#R#Days  ,Comments              ,"));
+    // The captions are narrower than a date: the date columns are widened to show one whole.
+    const int dateWidth = m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
+    for (int column : {1, 2})
+        m_pList->header()->resizeSection(column, std::max(m_pList->header()->sectionSize(column), dateWidth));
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
 }
 

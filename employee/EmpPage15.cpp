@@ -1,5 +1,7 @@
 #include "EmpPage15.h"
 
+#include "employee/AbsenceSet.h"
+
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
@@ -157,7 +159,7 @@ void CEmpPage15::CloseOpenEndedAbsence(const QString& dateLeft)
         if (AfxMessageBox(kDeleteLateAbsenceQuestion, MB_YESNO) == IDYES)
             DeleteOpenEndedAbsence(empId, *start);
     } else if (AfxMessageBox(kEndAbsenceQuestion, MB_YESNO) == IDYES) {
-        ::CloseOpenEndedAbsence(empId, dateLeft);
+        CAbsenceSet::CloseOpenEnded(empId, dateLeft);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "EmpPageData.h"
 
+#include "employee/AbsenceSet.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmployeeListSets.h"
 #include "employee/WorkingDays.h"
@@ -45,25 +46,6 @@ long CountInSave(const QString& sql, const QVariantList& params)
 {
     return static_cast<long>(CAppDatabase::Get(false)->ScalarQuery(sql, params).toLongLong());
 }
-
-// The columns of [e-absence] that ending an open-ended absence touches.
-class CAbsenceRowSet : public CBaseSet {
-public:
-    QString GetDefaultSQL() override { return QStringLiteral("[e-absence]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Long(pFX, "[empid]", m_empid);
-        RFX_TextNullDate(pFX, "[datefrom]", m_datefrom);
-        RFX_TextNullDate(pFX, "[dateto]", m_dateto);
-        RFX_Double(pFX, "[noofdays]", m_noofdays);
-        RFX_Bool(pFX, "[OpenEnded]", m_OpenEnded);
-    }
-    long m_empid = 0;
-    QString m_datefrom;
-    QString m_dateto;
-    double m_noofdays = 0;
-    bool m_OpenEnded = false;
-};
 
 // The codes of a lookup table, [keyfield].
 class CCodeSet : public CBaseSet {
@@ -173,7 +155,7 @@ void CloseOpenJobAndPay(long empId, const QString& dateLeft)
 
 std::optional<QString> FindOpenEndedAbsence(long empId)
 {
-    CAbsenceRowSet absences;
+    CAbsenceSet absences;
     OpenInSave(&absences, kOpenEndedAbsences, {Id(empId)}, false);
     if (absences.IsEOF())
         return std::nullopt;
@@ -182,7 +164,7 @@ std::optional<QString> FindOpenEndedAbsence(long empId)
 
 bool DeleteOpenEndedAbsence(long empId, const QString& dateFrom)
 {
-    CAbsenceRowSet absences;
+    CAbsenceSet absences;
     OpenInSave(&absences,
                QStringLiteral("[e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = TRUE AND "
                               "[e-absence].[datefrom] = ?"),
@@ -191,22 +173,6 @@ bool DeleteOpenEndedAbsence(long empId, const QString& dateFrom)
         return false;
     absences.Delete();
     return true;
-}
-
-void CloseOpenEndedAbsence(long empId, const QString& endDate)
-{
-    CAbsenceRowSet absences;
-    OpenInSave(&absences, kOpenEndedAbsences, {Id(empId)}, true);
-    if (absences.IsEOF())
-        return;
-    double weights[7];
-    GetEmployeeWorkingDays(empId, weights);
-    const auto day = [](const QString& text) { return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd")); };
-    absences.Edit();
-    absences.m_noofdays = AbsenceDays(day(absences.m_datefrom), day(endDate), weights);
-    absences.m_dateto = endDate;
-    absences.m_OpenEnded = false;
-    absences.Update();
 }
 
 bool HasOpenDiaryActions(long empId)

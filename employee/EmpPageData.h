@@ -54,9 +54,6 @@ void CloseOpenJobAndPay(long empId, const QString& dateLeft);
 std::optional<QString> FindOpenEndedAbsence(long empId);
 // Deletes that absence; false when it is no longer there.
 bool DeleteOpenEndedAbsence(long empId, const QString& dateFrom);
-// Ends the employee's first open-ended absence on a date and recounts its days with the
-// employee's working days.
-void CloseOpenEndedAbsence(long empId, const QString& endDate);
 
 // True when the employee has open actions in the personnel action diary.
 bool HasOpenDiaryActions(long empId);

@@ -1,6 +1,8 @@
 #include "employee/EmployeeWindows.h"
 
 #include "app/CommandTable.h"
+#include "employee/AbsencePage.h"
+#include "employee/AbsenceSet.h"
 #include "app/MainFrame.h"
 #include "app/ProfileSet.h"
 #include "app/WindowRegistry.h"
@@ -22,6 +24,8 @@ void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame)
         auto create = entry.create;
         SetEmpPageFactory(QLatin1StringView(entry.pageClass), [create](CEmpView&) { return create(); });
     }
+    SetEmpPageFactory(EEmpPage::Absence, [](CEmpView&) -> CBasePage* { return new CEmpPage8; });
+    RegisterAbsenceRules();
 
     registry.SetDocumentFactory(u"CEmpView", [] { return std::make_unique<CEmpDoc>(); });
     registry.SetViewFactory(u"CEmpView", [](CDocument* document, QWidget* parent) -> QWidget* {

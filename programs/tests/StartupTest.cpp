@@ -9,6 +9,7 @@
 #include "app/UserLoginDlg.h"
 #include "app/WindowRegistry.h"
 #include "app/tests/AccessFixture.h"
+#include "app/OrvaneDoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPage21.h"
 #include "employee/EmpPages.h"
@@ -17,8 +18,10 @@
 #include "employee/EmployeeWindows.h"
 #include "framework/AppHooks.h"
 #include "framework/CurrencyEdit.h"
+#include "framework/RecordExchange.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
+#include "platform/ui/DataExchange.h"
 #include "programs/OrvaneStartup.h"
 #include "reportengine/ReportHost.h"
 #include "framework/AppDatabase.h"
@@ -171,6 +174,23 @@ TEST_P(StartupTest, FileMenuOpensTheEmployeeWindows)
         EXPECT_TRUE(frame->ExecuteCommand(id)) << id;
         EXPECT_FALSE(frame->IsCommandEnabled(id)) << "its window is open: " << id;
     }
+}
+
+TEST_P(StartupTest, StartUpJoinsTheAbsenceTabAndRules)
+{
+    Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES "
+                        "(1, '2024-04-08', '2024-04-12', 5, FALSE)"));
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    EXPECT_TRUE(GetEmpPageFactory(EEmpPage::Absence));
+    CDialog dialog;
+    CDataExchange dx(&dialog, true);
+    ScriptedMessages messages;
+    EXPECT_THROW(DDV_NoDateOverlap(&dx, 0, QStringLiteral("2024-04-12"), QStringLiteral("2024-04-15"), 1,
+                                   int(BookingKind::Absence), QString()),
+                 CUserException)
+        << "the absence finder is installed";
 }
 
 TEST_P(StartupTest, EmployeesOpenTheEmployeeLookupFirst)

@@ -1,0 +1,316 @@
+#include "AbsenceDlg.h"
+
+#include "employee/AbsenceSet.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpPageBase.h"
+#include "employee/EmpView.h"
+#include "framework/AppDatabase.h"
+#include "framework/AppHooks.h"
+#include "framework/CalendarDlg.h"
+#include "framework/DateText.h"
+#include "framework/LookupCombo.h"
+#include "framework/MaskEdit.h"
+#include "framework/RecordExchange.h"
+#include "lookups/SystemParameters.h"
+#include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+qlonglong Id(long id)
+{
+    return static_cast<qlonglong>(id);
+}
+
+QString Today()
+{
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// The reason codes of [v-absreas], in the table's order.
+class CAbsReasonSet : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return QStringLiteral("[v-absreas]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, "[keyfield]", m_keyfield); }
+    QString m_keyfield;
+};
+
+CControlSpec::Factory ReasonCombo()
+{
+    return [](QWidget* parent) { return new CLookupCombo(parent); };
+}
+
+// A counting query of a save-time rule, inside the dialog's transaction; a query that
+// cannot run counts nothing, as the failure has been shown.
+long Count(const QString& sql, const QVariantList& params)
+{
+    try {
+        return static_cast<long>(CAppDatabase::Get(false)->ScalarQuery(sql, params).toLongLong());
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return 0;
+    }
+}
+
+// Puts a picker button beside its edit instead of in the row of buttons.
+void PlaceBeside(QWidget* edit, QWidget* button)
+{
+    QWidget* owner = edit ? edit->parentWidget() : nullptr;
+    const auto grids = owner ? owner->findChildren<QGridLayout*>() : QList<QGridLayout*>();
+    for (QGridLayout* grid : grids) {
+        const int index = grid->indexOf(edit);
+        if (index < 0)
+            continue;
+        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+        grid->addWidget(button, row, column + columnSpan);
+        return;
+    }
+}
+
+} // namespace
+
+QString HolidayNoticeMessage(int days)
+{
+    return QStringLiteral("The employee is scheduled for a holiday in the next %1 days.").arg(days);
+}
+
+QString CourseNoticeMessage(int days)
+{
+    return QStringLiteral("The employee is scheduled for a training course in the next %1 days.").arg(days);
+}
+
+CAbsenceDlg::CAbsenceDlg(QWidget* parent) : CBaseDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Enter Details"));
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("&Reason For Absence:")},
+        {IDC_REASON, ControlKind::Custom, QString(), QString(), ReasonCombo()},
+        {-1, ControlKind::Static, QStringLiteral("&From:")},
+        {IDC_FROM, ControlKind::Custom, QString(), QString(), MaskEditFactory(IDS_DATE_MASK)},
+        {IDC_FROM_BUTTON, ControlKind::Button, QStringLiteral("...")},
+        {-1, ControlKind::Static, QStringLiteral("&To:")},
+        {IDC_TO, ControlKind::Custom, QString(), QString(), MaskEditFactory(IDS_DATE_MASK)},
+        {IDC_TO_BUTTON, ControlKind::Button, QStringLiteral("...")},
+        {-1, ControlKind::Static, QStringLiteral("&Number Of Days:")},
+        {IDC_DAYS, ControlKind::Edit, QString(), QStringLiteral("maxlen=20")},
+        {-1, ControlKind::Static, QStringLiteral("C&omments:")},
+        {IDC_COMMENTS, ControlKind::MultiEdit},
+        {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
+    });
+    PlaceBeside(GetDlgItem(IDC_FROM), GetDlgItem(IDC_FROM_BUTTON));
+    PlaceBeside(GetDlgItem(IDC_TO), GetDlgItem(IDC_TO_BUTTON));
+    m_empId = ActiveEmployeeId();
+}
+
+bool CAbsenceDlg::AddEntry(CAbsenceSet* pSet)
+{
+    CAbsenceDlg dlg;
+    dlg.m_strMode = QStringLiteral("ADD");
+    dlg.m_pSet = pSet;
+    return dlg.DoModal() == IDOK;
+}
+
+bool CAbsenceDlg::UpdateEntry(CAbsenceSet* pSet)
+{
+    CAbsenceDlg dlg;
+    dlg.m_strMode = QStringLiteral("UPDATE");
+    dlg.m_pSet = pSet;
+    return dlg.DoModal() == IDOK;
+}
+
+CAbsenceSet* CAbsenceDlg::AbsenceSet() const
+{
+    return static_cast<CAbsenceSet*>(m_pSet);
+}
+
+bool CAbsenceDlg::OnInitDialog()
+{
+    for (int id : {IDC_FROM, IDC_TO}) {
+        if (QWidget* w = GetDlgItem(id))
+            w->installEventFilter(this);
+    }
+    const bool result = CBaseDialog::OnInitDialog();
+    CAbsReasonSet reasons;
+    if (auto* combo = Item<CLookupCombo>(IDC_REASON)) {
+        combo->FillFromQuery(&reasons, &reasons.m_keyfield, 0, QStringLiteral("[v-absreas]"), false, true);
+        if (combo->count())
+            combo->setCurrentIndex(0);
+    }
+    UpdateData(false);
+    if (EmployeeProfileFlag(QStringLiteral("Absence")) == 2)
+        SetReadOnly();
+    return result;
+}
+
+bool CAbsenceDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut && (watched == GetDlgItem(IDC_FROM) || watched == GetDlgItem(IDC_TO)))
+        RecalcDays();
+    return CBaseDialog::eventFilter(watched, event);
+}
+
+bool CAbsenceDlg::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && id == IDC_FROM_BUTTON) {
+        RunPicker(IDC_FROM);
+        return true;
+    }
+    if (code == BN_CLICKED && id == IDC_TO_BUTTON) {
+        RunPicker(IDC_TO);
+        RecalcDays();
+        return true;
+    }
+    return CBaseDialog::OnCommand(id, code);
+}
+
+void CAbsenceDlg::RunPicker(int editId)
+{
+    CCalendarDlg calendar;
+    calendar.AttachEdit(Item<CMaskEdit>(editId), true);
+    calendar.DoModal();
+}
+
+bool CAbsenceDlg::TransferRecord(bool bSave)
+{
+    CAbsenceSet* set = AbsenceSet();
+    if (!set)
+        return false;
+    if (!bSave) {
+        m_strReason = set->m_absreason;
+        m_strFrom = set->m_datefrom;
+        m_strTo = set->m_OpenEnded ? QString() : set->m_dateto;
+        m_strComments = set->m_comments;
+        m_dDays = set->m_noofdays;
+        UpdateData(false);
+        return true;
+    }
+    if (!UpdateData(true))
+        return false;
+    set->m_empid = m_empId;
+    set->m_absreason = m_strReason;
+    set->m_datefrom = m_strFrom;
+    set->m_dateto = m_strTo;
+    set->m_comments = m_strComments;
+    set->m_noofdays = m_dDays;
+    set->m_OpenEnded = m_strTo.isEmpty();
+    if (set->m_OpenEnded) {
+        // Counted up to today, or to its own start while that lies ahead.
+        const QString today = Today();
+        set->m_dateto = DbDate::ToMember(m_strFrom.left(10) <= today ? today : m_strFrom.left(10));
+    }
+    return true;
+}
+
+void CAbsenceDlg::LockKeyFields()
+{
+    EnableItem(IDC_REASON, false);
+    if (auto* from = Item<QLineEdit>(IDC_FROM))
+        from->setReadOnly(true);
+    EnableItem(IDC_FROM_BUTTON, false);
+    if (QWidget* to = GetDlgItem(IDC_TO))
+        to->setFocus();
+}
+
+void CAbsenceDlg::RecalcDays()
+{
+    QString from = GetDlgItemText(IDC_FROM);
+    QString to = GetDlgItemText(IDC_TO);
+    if (!DisplayDateToDb(from) || from.isEmpty())
+        return;
+    if (!DisplayDateToDb(to))
+        return;
+    const QString end = to.isEmpty() ? Today() : to;
+    const double days = CountAbsenceDays(m_empId, from, end);
+    SetDlgItemText(IDC_DAYS, QString::asprintf("%0.2f", days));
+    if (auto* edit = Item<QLineEdit>(IDC_DAYS))
+        edit->selectAll();
+}
+
+void CAbsenceDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_COMMENTS, m_strComments);
+    DDX_Text(pDX, IDC_DAYS, m_dDays);
+    DDV_MinMaxDouble(pDX, m_dDays, 0.01, 10000);
+    DDX_CodeCombo(pDX, IDC_REASON, 0, m_strReason);
+    if (!pDX->m_bSaveAndValidate && m_strMode == QLatin1StringView("ADD"))
+        m_strFrom = Today();
+    DDX_Date(pDX, IDC_FROM, m_strFrom, kAbsenceInvalidDate, true, true);
+    DDX_Date(pDX, IDC_TO, m_strTo, kAbsenceInvalidDate, false, true);
+    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kAbsenceInvalidRange);
+    DDV_TwoDecimals(pDX, IDC_DAYS, kAbsenceInvalidDays);
+    if (!pDX->m_bSaveAndValidate) {
+        if (const CEmpDoc* doc = GetActiveEmpDoc()) {
+            m_strJoinDate = doc->GetDateCommenced();
+            m_strLeaveDate = doc->GetDateLeft();
+        }
+        return;
+    }
+    const QString from = m_strFrom.left(10);
+    if (!m_strJoinDate.isEmpty() && from < m_strJoinDate.left(10)) {
+        pDX->PrepareCtrl(IDC_FROM);
+        AfxMessageBox(kBeforeJoinMessage, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    if (!m_strLeaveDate.isEmpty() && from > m_strLeaveDate.left(10)) {
+        pDX->PrepareCtrl(IDC_FROM);
+        AfxMessageBox(kAfterLeaverMessage, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    if (m_strTo.isEmpty())
+        CheckOpenEnded(pDX);
+    else
+        CheckEnded(pDX);
+}
+
+void CAbsenceDlg::CheckOpenEnded(CDataExchange* pDX)
+{
+    const QString from = DbDate::ToStored(m_strFrom);
+    if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = "
+                             "TRUE AND [e-absence].[datefrom] <> ?"),
+              {Id(m_empId), from})
+        > 0) {
+        pDX->PrepareCtrl(IDC_TO);
+        AfxMessageBox(kSecondOpenEndedMessage, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[datefrom] > ?"),
+              {Id(m_empId), from})
+        > 0) {
+        pDX->PrepareCtrl(IDC_FROM);
+        AfxMessageBox(kLaterThanOpenEndedMessage, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    const bool update = m_strMode == QLatin1StringView("UPDATE");
+    DDV_NoDateOverlap(pDX, IDC_FROM, from, from, m_empId, int(BookingKind::Absence), update ? from : QString());
+    // Notices only: the save goes on.
+    const CSystemParameters& parameters = GetSystemParameters();
+    if (!FindHolidaysInRange(m_empId).isEmpty())
+        AfxMessageBox(HolidayNoticeMessage(parameters.m_AbsenceHolidayWarning), MB_OK);
+    if (!FindTrainingInRange(m_empId).isEmpty())
+        AfxMessageBox(CourseNoticeMessage(parameters.m_AbsenceCourseWarning), MB_OK);
+}
+
+void CAbsenceDlg::CheckEnded(CDataExchange* pDX)
+{
+    const QString from = DbDate::ToStored(m_strFrom);
+    const QString to = DbDate::ToStored(m_strTo);
+    if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = "
+                             "TRUE AND [e-absence].[datefrom] <= ? AND [e-absence].[datefrom] <> ?"),
+              {Id(m_empId), to, from})
+        > 0) {
+        pDX->PrepareCtrl(IDC_TO);
+        AfxMessageBox(kAfterOpenEndedStartMessage, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    const bool update = m_strMode == QLatin1StringView("UPDATE");
+    DDV_NoDateOverlap(pDX, update ? IDC_TO : IDC_FROM, from, to, m_empId, int(BookingKind::Absence), update ? from : QString());
+}

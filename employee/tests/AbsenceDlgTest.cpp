@@ -1,0 +1,185 @@
+#include "EmpPageTestFixture.h"
+
+#include "employee/AbsenceDlg.h"
+#include "employee/AbsenceSet.h"
+#include "framework/AppHooks.h"
+
+namespace {
+
+class AbsenceDlgTest : public EmpPageTest {
+protected:
+    void SetUp() override
+    {
+        EmpPageTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname]) VALUES (7, 'Smith', 'Jo')"_s);
+        Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('SICK')"_s);
+        AppHooks().activeEmployeeId = [] { return 7L; };
+        RegisterAbsenceRules();
+    }
+    void TearDown() override
+    {
+        AppHooks().activeEmployeeId = {};
+        EmpPageTest::TearDown();
+    }
+    // Adds an absence as a user does; `more` may press Save again after a refusal.
+    bool Add(const QString& from, const QString& to, const QString& days, const std::function<void(CDialog&)>& more = {})
+    {
+        CModalDriver::Push([=](CDialog& dlg) {
+            dlg.SetDlgItemText(CAbsenceDlg::IDC_FROM, from);
+            dlg.SetDlgItemText(CAbsenceDlg::IDC_TO, to);
+            dlg.SetDlgItemText(CAbsenceDlg::IDC_DAYS, days);
+            dlg.Click(IDOK);
+            if (more)
+                more(dlg);
+            if (!dlg.HasEnded())
+                dlg.Click(IDCANCEL);
+        });
+        CAbsenceSet set;
+        EXPECT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+        return CAbsenceDlg::AddEntry(&set);
+    }
+    int Absences() { return Count(u"SELECT COUNT(*) FROM [e-absence] WHERE [empid] = 7"_s); }
+};
+
+TEST_P(AbsenceDlgTest, DaysAreCountedOnTheWeekdaysAndNeedTwoDecimals)
+{
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& dlg = static_cast<CAbsenceDlg&>(dialog);
+        EXPECT_EQ(dlg.windowTitle(), u"Enter Details"_s);
+        EXPECT_EQ(dlg.GetDlgItemText(CAbsenceDlg::IDC_FROM), QDate::currentDate().toString(u"dd/MM/yyyy"_s));
+        EXPECT_EQ(dlg.GetDlgItemText(CAbsenceDlg::IDC_REASON), u"SICK"_s);
+        struct Case {
+            QString from, to, days;
+        };
+        const Case cases[] = {
+            {u"01/04/2024"_s, u"05/04/2024"_s, u"5.00"_s}, // Monday to Friday
+            {u"05/04/2024"_s, u"08/04/2024"_s, u"2.00"_s}, // Friday to Monday
+            {u"06/04/2024"_s, u"06/04/2024"_s, u"0.00"_s}, // a Saturday alone
+            {u"08/04/2024"_s, u"05/04/2024"_s, u"0.00"_s}, // an end before the start
+            {u"31/02/2024"_s, u"05/04/2024"_s, u"0.00"_s}, // no date: the count stays
+        };
+        for (const Case& c : cases) {
+            dlg.SetDlgItemText(CAbsenceDlg::IDC_FROM, c.from);
+            dlg.SetDlgItemText(CAbsenceDlg::IDC_TO, c.to);
+            dlg.RecalcDays();
+            EXPECT_EQ(dlg.GetDlgItemText(CAbsenceDlg::IDC_DAYS), c.days) << c.from.toStdString();
+        }
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_FROM, u"01/04/2024"_s);
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_TO, u"05/04/2024"_s);
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_DAYS, u"1.234"_s);
+        dlg.Click(IDOK);
+        EXPECT_FALSE(dlg.HasEnded());
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_DAYS, u"0.00"_s);
+        dlg.Click(IDOK);
+        EXPECT_FALSE(dlg.HasEnded()) << "0 days is out of range";
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_DAYS, u"1.5"_s);
+        dlg.Click(IDOK);
+        EXPECT_TRUE(dlg.HasEnded());
+    });
+    CAbsenceSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(CAbsenceDlg::AddEntry(&set));
+    ASSERT_GE(messages.Texts().size(), 2);
+    EXPECT_EQ(messages.Texts().first(), kAbsenceInvalidDays);
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [empid] = 7"_s).toDouble(), 1.5);
+    EXPECT_EQ(Scalar(u"SELECT [absreason] FROM [e-absence] WHERE [empid] = 7"_s).toString(), u"SICK"_s);
+    EXPECT_FALSE(Scalar(u"SELECT [OpenEnded] FROM [e-absence] WHERE [empid] = 7"_s).toBool());
+}
+
+TEST_P(AbsenceDlgTest, OpenEndedAbsenceRules)
+{
+    ScriptedMessages messages;
+    // An absence earlier than the open-ended one, then the open-ended one from 10 March.
+    ASSERT_TRUE(Add(u"01/03/2024"_s, u"05/03/2024"_s, u"5"_s));
+    ASSERT_TRUE(Add(u"10/03/2024"_s, QString(), u"3"_s));
+    EXPECT_TRUE(Scalar(u"SELECT [OpenEnded] FROM [e-absence] WHERE [datefrom] = '2024-03-10'"_s).toBool());
+    EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-absence] WHERE [datefrom] = '2024-03-10'"_s),
+              QDate::currentDate().toString(u"yyyy-MM-dd"_s))
+        << "an open-ended absence that has begun is counted up to today";
+
+    EXPECT_FALSE(Add(u"12/03/2024"_s, QString(), u"1"_s));
+    EXPECT_EQ(messages.Texts().last(), kSecondOpenEndedMessage);
+    EXPECT_FALSE(Add(u"08/03/2024"_s, u"12/03/2024"_s, u"3"_s));
+    EXPECT_EQ(messages.Texts().last(), kAfterOpenEndedStartMessage);
+    EXPECT_FALSE(Add(u"08/03/2024"_s, u"10/03/2024"_s, u"3"_s)) << "reaching the start day itself";
+    EXPECT_EQ(Absences(), 2);
+
+    // Ending the open-ended absence: update it with a To date.
+    messages = {};
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& dlg = static_cast<CAbsenceDlg&>(dialog);
+        EXPECT_TRUE(dlg.Item<QLineEdit>(CAbsenceDlg::IDC_FROM)->isReadOnly());
+        EXPECT_FALSE(dlg.GetDlgItem(CAbsenceDlg::IDC_REASON)->isEnabled());
+        EXPECT_TRUE(dlg.GetDlgItemText(CAbsenceDlg::IDC_TO).remove(u'/').trimmed().isEmpty());
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_TO, u"15/03/2024"_s);
+        dlg.RecalcDays(); // as when the To edit loses the focus
+        EXPECT_EQ(dlg.GetDlgItemText(CAbsenceDlg::IDC_DAYS), u"5.00"_s); // Sunday 10th to Friday 15th
+        dlg.Click(IDOK);
+    });
+    CAbsenceSet open;
+    open.m_params = {7, u"2024-03-10"_s};
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-absence] WHERE [empid] = ? AND [datefrom] = ?"_s, &open, CRecordset::dynaset, CRecordset::none));
+    ASSERT_TRUE(CAbsenceDlg::UpdateEntry(&open));
+    EXPECT_FALSE(Scalar(u"SELECT [OpenEnded] FROM [e-absence] WHERE [datefrom] = '2024-03-10'"_s).toBool());
+    EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-absence] WHERE [datefrom] = '2024-03-10'"_s), u"2024-03-15"_s);
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [datefrom] = '2024-03-10'"_s).toDouble(), 5.0);
+
+    // Now closed, an open-ended absence may not start before the later absences.
+    EXPECT_FALSE(Add(u"07/03/2024"_s, QString(), u"1"_s));
+    EXPECT_EQ(messages.Texts().last(), kLaterThanOpenEndedMessage);
+    EXPECT_FALSE(Add(u"04/03/2024"_s, u"06/03/2024"_s, u"1"_s)) << "overlaps the first absence";
+    EXPECT_EQ(Absences(), 2);
+}
+
+} // namespace
+
+#include "employee/AbsencePage.h"
+#include "framework/ListCtrlEX.h"
+
+namespace {
+
+TEST_P(AbsenceDlgTest, AbsencePageListsAddsUpdatesAndDeletes)
+{
+    ASSERT_TRUE(Add(u"01/03/2024"_s, u"05/03/2024"_s, u"5"_s));
+    ASSERT_TRUE(Add(u"10/03/2024"_s, QString(), u"3"_s));
+    CEmpPage8 page;
+    ASSERT_TRUE(page.OnSetActive());
+    CListCtrlEX* list = page.List();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(list->GetItemText(0, 1), u"10/03/2024"_s) << "latest first";
+    EXPECT_EQ(list->GetItemText(0, 2), QString()) << "an open-ended absence shows no end";
+    EXPECT_EQ(list->GetItemText(1, 3), u"5.00"_s);
+
+    // Update the selected (second) row: its comments change.
+    list->SelectItem(1);
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CAbsenceDlg::IDC_FROM), u"01/03/2024"_s);
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_COMMENTS, u"flu"_s);
+        dlg.Click(IDOK);
+    });
+    page.OnUpdate();
+    EXPECT_EQ(list->GetItemText(1, 4), u"flu"_s);
+    EXPECT_EQ(Scalar(u"SELECT [comments] FROM [e-absence] WHERE [datefrom] = '2024-03-01'"_s).toString(), u"flu"_s);
+
+    // A row deleted by someone else meanwhile is reported and the list refilled.
+    ScriptedMessages messages;
+    Exec(u"DELETE FROM [e-absence] WHERE [datefrom] = '2024-03-01'"_s);
+    list->SelectItem(1);
+    page.OnUpdate();
+    EXPECT_EQ(messages.Texts(), QStringList{kAbsenceRowGone});
+    EXPECT_EQ(list->GetItemCount(), 1);
+
+    messages.Answer(IDYES);
+    list->SelectItem(0);
+    page.OnDelete();
+    EXPECT_EQ(messages.Texts().last(), kDeleteAbsenceQuestion);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_EQ(Absences(), 0);
+}
+
+KESTRO_ALL_BACKENDS(AbsenceDlgTest);
+
+} // namespace

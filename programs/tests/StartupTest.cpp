@@ -25,8 +25,6 @@
 #include "programs/OrvaneStartup.h"
 #include "reportengine/ReportHost.h"
 #include "framework/AppDatabase.h"
-#include "framework/RecordExchange.h"
-#include "platform/ui/DataExchange.h"
 
 #include <QApplication>
 #include <QFile>

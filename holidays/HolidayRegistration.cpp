@@ -5,6 +5,7 @@
 #include "HolProfileYearList.h"
 #include "HolSet.h"
 #include "HolidaysPage.h"
+#include "HolidayProfilesPage.h"
 
 #include "app/WindowRegistry.h"
 
@@ -20,6 +21,7 @@ void RegisterHolidays(CWindowRegistry& registry)
     SetEmployeeRowsDeleter(QStringLiteral("[e-holyear]"), DeleteEmployeeHolidayYearsChecked);
     SetOverlapFinder(BookingKind::Holiday, FindOverlappingHoliday);
     SetEmpPageFactory(EEmpPage::Holidays, [](CEmpView&) -> CBasePage* { return new CEmpPage17; });
+    SetEmpPageFactory(EEmpPage::HolidayProfiles, [](CEmpView&) -> CBasePage* { return new CEmpPage24; });
     registry.SetViewFactory("CHolProfileYearList", [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CHolProfileYearList(frame);
         view->OnInitialUpdate();

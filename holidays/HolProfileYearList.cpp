@@ -44,18 +44,22 @@ CControlSpec::Factory DateEdit()
 
 void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId)
 {
-    QWidget* button = dialog->GetDlgItem(buttonId);
-    QWidget* edit = dialog->GetDlgItem(editId);
-    auto* grid = dialog->findChild<QGridLayout*>();
+    PlaceBesideEdit(dialog, dialog->GetDlgItem(buttonId), dialog->GetDlgItem(editId));
+}
+
+void PlaceBesideEdit(QWidget* form, QWidget* button, QWidget* edit)
+{
+    auto* grid = form->findChild<QGridLayout*>();
     if (!button || !edit || !grid)
         return;
     const int index = grid->indexOf(edit);
     if (index < 0)
         return;
-    for (auto* row : dialog->findChildren<QHBoxLayout*>())
+    for (auto* row : form->findChildren<QHBoxLayout*>())
         row->removeWidget(button);
+    grid->removeWidget(button);
     int r = 0, c = 0, rs = 0, cs = 0;
-    grid->getItemPosition(index, &r, &c, &rs, &cs);
+    grid->getItemPosition(grid->indexOf(edit), &r, &c, &rs, &cs);
     grid->addWidget(button, r, 2);
 }
 

@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 
@@ -28,15 +29,6 @@
 namespace {
 
 const QString kFmt = QStringLiteral("yyyy-MM-dd");
-
-CControlSpec::Factory DateEdit()
-{
-    return [](QWidget* parent) {
-        auto* edit = new CMaskEdit(parent);
-        edit->SetMask(QStringLiteral("##/##/####"));
-        return edit;
-    };
-}
 
 bool Is(const QString& profile, unsigned id)
 {
@@ -56,10 +48,10 @@ CEmpPageInitialHoliday::CEmpPageInitialHoliday(QWidget* parent) : CBasePage(QStr
         {-1, ControlKind::Static, QStringLiteral("Holiday &Year:")},
         {IDC_YEAR, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
         {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_START, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_END, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("D&ays Holiday This Year:")},
         {IDC_DAYS, ControlKind::Edit},
@@ -236,12 +228,7 @@ void CEmpPageInitialHoliday::CalcFirstYearEntitlement()
 
 void CEmpPageInitialHoliday::DoDataExchange(CDataExchange* pDX)
 {
-    const bool wasFilling = std::exchange(m_bFilling, true);
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_bFilling, wasFilling};
+    const QScopedValueRollback filling(m_bFilling, true);
     DDX_Text(pDX, IDC_YEAR, m_strYear);
     DDV_MaxChars(pDX, m_strYear, 50);
     DDX_Text(pDX, IDC_DAYS, m_dDays);

@@ -31,7 +31,9 @@ QString DayMonthYear(const QString& text)
     return text.size() < 10 ? text : text.mid(8, 2) + u'/' + text.mid(5, 2) + u'/' + text.left(4);
 }
 
-CControlSpec::Factory DateEdit()
+} // namespace
+
+CControlSpec::Factory HolidayDateEditFactory()
 {
     return [](QWidget* parent) {
         auto* edit = new CMaskEdit(parent);
@@ -39,8 +41,6 @@ CControlSpec::Factory DateEdit()
         return edit;
     };
 }
-
-} // namespace
 
 void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId)
 {
@@ -128,10 +128,10 @@ CHolYearDetailsDlg::CHolYearDetailsDlg(QWidget* parent) : CDialog(parent)
         {-1, ControlKind::Static, QStringLiteral("&Year:")},
         {IDC_YEAR, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
         {-1, ControlKind::Static, QStringLiteral("S&tart Date:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_START, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_END, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},

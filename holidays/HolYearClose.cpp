@@ -1,5 +1,6 @@
 #include "HolYearClose.h"
 
+#include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
 
@@ -22,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QPushButton>
 #include <QSignalBlocker>
 
@@ -30,15 +32,6 @@
 namespace {
 
 const QString kFmt = QStringLiteral("yyyy-MM-dd");
-
-CControlSpec::Factory DateEdit()
-{
-    return [](QWidget* parent) {
-        auto* edit = new CMaskEdit(parent);
-        edit->SetMask(QStringLiteral("##/##/####"));
-        return edit;
-    };
-}
 
 CControlSpec::Factory SmallButton(const QString& caption)
 {
@@ -89,10 +82,10 @@ CHolYearClose::CHolYearClose(QWidget* parent) : CBaseView(IDD, parent)
         {-1, ControlKind::Static, QStringLiteral("Holiday &Year:")},
         {IDC_YEAR, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_START, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Custom, QString(), QString(), SmallButton(QStringLiteral("..."))},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_END, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Custom, QString(), QString(), SmallButton(QStringLiteral("..."))},
         {-1, ControlKind::Group, QStringLiteral("Carry Forward:")},
         {IDC_ALL_DAYS, ControlKind::Radio, QStringLiteral("&All Days"), QStringLiteral("group")},
@@ -217,12 +210,7 @@ void CHolYearClose::ShowCarryMode()
 
 void CHolYearClose::DoDataExchange(CDataExchange* pDX)
 {
-    const bool wasFilling = std::exchange(m_bFilling, true);
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_bFilling, wasFilling};
+    const QScopedValueRollback filling(m_bFilling, true);
     DDX_Radio(pDX, IDC_ALL_DAYS, m_nCarryMode);
     DDX_Text(pDX, IDC_MAXIMUM, m_dMaximum);
     DDV_MinMaxDouble(pDX, m_dMaximum, 0, 366);

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QSqlQuery>
 
@@ -53,15 +54,6 @@ const QString kJoinedYears = QStringLiteral(
 int Count(const QString& sql, const QVariantList& values)
 {
     return CAppDatabase::Get(false)->ScalarQuery(sql, values).toInt();
-}
-
-CControlSpec::Factory DateEdit()
-{
-    return [](QWidget* parent) {
-        auto* edit = new CMaskEdit(parent);
-        edit->SetMask(QStringLiteral("##/##/####"));
-        return edit;
-    };
 }
 
 // A date typed day first, or an invalid date.
@@ -140,10 +132,10 @@ CHolYearDlg::CHolYearDlg(QWidget* parent) : CBaseDialog(parent)
         {-1, ControlKind::Static, QStringLiteral("Holiday &Year:")},
         {IDC_YEAR_LIST, ControlKind::ComboList, QString(), QStringLiteral("sort")},
         {-1, ControlKind::Static, QStringLiteral("S&tart Date:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_START, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_END, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("No. &Days Holiday Ent. This Year:")},
         {IDC_ENTITLEMENT, ControlKind::Edit},
@@ -483,12 +475,7 @@ bool CHolYearDlg::TransferRecord(bool bSave)
 
 void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
 {
-    const bool wasFilling = std::exchange(m_bFilling, true);
-    struct Restore {
-        bool& flag;
-        bool value;
-        ~Restore() { flag = value; }
-    } restore{m_bFilling, wasFilling};
+    const QScopedValueRollback filling(m_bFilling, true);
 
     const bool save = pDX->m_bSaveAndValidate;
     DDX_Check(pDX, IDC_CLOSED, m_bClosed);

@@ -16,7 +16,9 @@
 #include "framework/BaseWindows.h"
 #include "programs/OrvaneStartup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -34,6 +36,13 @@ const QStringList& KnownExemptions()
 {
     static const QStringList none;
     return none;
+}
+
+// The employee pages whose Add dialog is looked at as well.
+const QStringList& RecordDialogPages()
+{
+    static const QStringList pages{QStringLiteral("Holidays"), QStringLiteral("Holiday Profiles")};
+    return pages;
 }
 
 void SignOnWhenAsked()
@@ -72,6 +81,14 @@ protected:
         SetAdminPassword(QStringLiteral("ADMINPW"));
         Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (1, 'SMITH', 'JOHN', FALSE)"));
         Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
+        // A holiday year running today, so that the holiday pages open their dialogs too.
+        const QDate today = QDate::currentDate();
+        Exec(QStringLiteral("UPDATE [Employee] SET [HolProfile] = 'CAL' WHERE [empid] = 1"));
+        Exec(QStringLiteral("INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"));
+        Exec(QStringLiteral("INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"),
+             {QString::number(today.year()), QDate(today.year(), 1, 1).toString(Qt::ISODate), QDate(today.year(), 12, 31).toString(Qt::ISODate)});
+        Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (1, ?, 25, 0, 'CAL', ?)"),
+             {QString::number(today.year()), true});
         m_startup = std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroScreens-") + QUuid::createUuid().toString(QUuid::Id128));
         SignOnWhenAsked();
         ASSERT_TRUE(m_startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));
@@ -149,14 +166,17 @@ protected:
             }
             page->EnsureCreated();
             QApplication::processEvents();
-            visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
+            const QString pageName = QStringLiteral("%1 - %2").arg(name, page->GetTitle());
+            visit(pageName, window);
+            if (RecordDialogPages().contains(page->GetTitle()))
+                VisitAddDialog(pageName, page, visit);
         }
     }
 
     // The dialog a list window's Add opens (a code, a department, a user...), as it shows.
     void VisitAddDialog(const QString& name, QWidget* view, const std::function<void(const QString&, QWidget*)>& visit)
     {
-        auto* form = qobject_cast<CFormView*>(view);
+        auto* form = dynamic_cast<CControlHost*>(view);
         QWidget* add = form ? form->GetDlgItem(IDC_ADD) : nullptr;
         if (!add || !add->isVisible() || !add->isEnabled())
             return;
@@ -166,7 +186,8 @@ protected:
             visit(name + QStringLiteral(" - Add"), &dialog);
             dialog.EndDialog(IDCANCEL);
         });
-        form->Click(IDC_ADD);
+        if (auto* button = qobject_cast<QAbstractButton*>(add))
+            button->click();
         QApplication::processEvents();
         // Add opened no dialog here (it asked something instead): nothing waits for one.
         CModalDriver::Clear();

@@ -156,6 +156,16 @@ void CEmpPage18::OnClear()
 void CEmpPage18::paintEvent(QPaintEvent* event)
 {
     if (CDesignerState::Current().m_bDesignerActive) {
+        // Every user-defined control shows, none takes input, while the page is designed.
+        for (const auto& control : m_controls) {
+            if (!control->IsTemplateControl()) {
+                ShowWindowDisabled(control->Window(), CDesignerState::Current().m_bDesignerActive);
+            } else if (QWidget* item = GetDlgItem(static_cast<int>(control->m_data.ItemId()))) {
+                item->show();
+                if (!qobject_cast<QLabel*>(item))
+                    item->setEnabled(false);
+            }
+        }
         CEmpPageBase::paintEvent(event);
         return;
     }

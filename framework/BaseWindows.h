@@ -21,11 +21,11 @@ enum : unsigned { IDS_RECORD_DISCIPLINARY = 347, IDS_RECORD_NOTES = 349, IDS_REC
 // Runs a record's dialog on the set (in add mode for Add); true when the user confirmed.
 using RecordEditor = std::function<bool(CRecordset* set)>;
 
-// The two ends of saving one row in its own transaction: the transaction and the add or
-// edit; then the write and the commit (in "ADD" mode the set then stands on the new row).
-// Each shows its failure and gives false, having undone the transaction and the edit.
-bool BeginRecordWrite(CBaseSet* set, const QString& mode);
-bool FinishRecordWrite(CBaseSet* set, const QString& mode);
+// Saves one row in its own transaction: starts the add or edit, lets `fill` copy the values
+// into the set (false stops the save, having shown why), writes the row and commits (in
+// "ADD" mode the set then stands on the new row). A failure is shown; the transaction and
+// the edit are undone and the result is false.
+bool WriteRecord(CBaseSet* set, const QString& mode, const std::function<bool()>& fill);
 
 // Asks the frame holding a view to close, after the current command has finished.
 void CloseParentFrame(QWidget* view);

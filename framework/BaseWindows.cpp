@@ -270,7 +270,8 @@ void CBaseDialog::OnDiary()
     CDiaryActionRequest request;
     request.recordTypeId = m_nDiaryTypeID;
     request.empId = ActiveEmployeeId();
-    request.actionType = GetDiaryActionType();
+    request.actionType = LoadString(m_nDiaryTypeID);
+    request.actionDate = GetDiaryActionDate();
     request.lookupDate = GetDiaryLookupDate();
     request.noteId = GetDiaryNoteID();
     // Once an action refers to the record, its key must not change.

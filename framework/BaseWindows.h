@@ -3,6 +3,8 @@
 #include "framework/BaseSet.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class CListCtrlEX;
@@ -94,7 +96,8 @@ public:
     virtual bool TransferRecord(bool bSave);
     virtual void LockKeyFields() {}
     virtual void InitControls() {}
-    virtual QString GetDiaryActionType() { return QString(); }
+    // The date proposed for a diary action raised from the dialog, as shown.
+    virtual QString GetDiaryActionDate() { return QString(); }
     virtual QString GetDiaryLookupDate() { return QString(); }
     virtual long GetDiaryNoteID() { return 0; }
     virtual bool CheckDiaryDate(int* pCtrlId);
@@ -115,7 +118,8 @@ public:
     explicit CBasePage(const QString& caption = QString(), QWidget* parent = nullptr);
     explicit CBasePage(QWidget* parent) : CBasePage(QString(), parent) {}
 
-    QWidget* m_pDesignDlg = nullptr;
+    // The record dialog the Screen Designer lays out from this page; cleared when it closes.
+    QPointer<QWidget> m_pDesignDlg;
     bool m_bDesignerAware = true;
     bool m_bControlsLocked = false;
     QString m_strCaption;

@@ -12,6 +12,7 @@ struct CDiaryActionRequest {
     QString actionType;
     QString lookupDate;        // database form
     long noteId = 0;
+    QString proposedDate;      // the due date proposed for the action, day/month/year (empty: a week on)
 };
 
 struct CAppHooks {

@@ -217,18 +217,19 @@ void CHolYearDetailsDlg::OnOK()
     CHolProfileYearSet set;
     if (!CBaseSet::OpenSet(QStringLiteral("[v-holyear] where 1 = 0"), &set, CRecordset::dynaset, CRecordset::none))
         return;
-    set.BeginTrans();
+    CTransaction transaction(*set.m_pDatabase);
     try {
+        transaction.Started().ThrowIfFailed();
         set.AddNew();
         set.m_Profile = m_strProfile;
         set.m_YearNo = m_strYear;
         set.m_StartDate = m_strStartDate;
         set.m_EndDate = m_strEndDate;
         set.Update();
-        set.CommitTrans();
+        transaction.Commit().ThrowIfFailed();
     } catch (const CDBException&) {
         set.CancelUpdate();
-        set.Rollback();
+        transaction.Rollback();
         AfxMessageBox(QStringLiteral("Record already exists."), MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -19,6 +19,7 @@
 #include "framework/BaseWindows.h"
 #include "programs/OrvaneStartup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
@@ -155,15 +156,19 @@ protected:
             }
             page->EnsureCreated();
             QApplication::processEvents();
-            visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
+            const QString pageName = QStringLiteral("%1 - %2").arg(name, page->GetTitle());
+            visit(pageName, window);
+            // A history tab's record dialog, as its Add opens it.
+            VisitAddDialog(pageName, page, visit);
         }
     }
 
-    // The dialog a list window's Add opens (a code, a department, a user...), as it shows.
+    // The dialog a list window's or a history tab's Add opens (a code, a department, an
+    // absence...), as it shows.
     void VisitAddDialog(const QString& name, QWidget* view, const std::function<void(const QString&, QWidget*)>& visit)
     {
-        auto* form = qobject_cast<CFormView*>(view);
-        QWidget* add = form ? form->GetDlgItem(IDC_ADD) : nullptr;
+        auto* host = dynamic_cast<CControlHost*>(view);
+        auto* add = host ? qobject_cast<QAbstractButton*>(host->GetDlgItem(IDC_ADD)) : nullptr;
         if (!add || !add->isVisible() || !add->isEnabled())
             return;
         CModalDriver::Push([&](CDialog& dialog) {
@@ -172,7 +177,7 @@ protected:
             visit(name + QStringLiteral(" - Add"), &dialog);
             dialog.EndDialog(IDCANCEL);
         });
-        form->Click(IDC_ADD);
+        add->click();
         QApplication::processEvents();
         // Add opened no dialog here (it asked something instead): nothing waits for one.
         CModalDriver::Clear();

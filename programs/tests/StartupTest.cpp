@@ -179,14 +179,15 @@ TEST_P(StartupTest, FileMenuOpensTheEmployeeWindows)
     }
 }
 
-TEST_P(StartupTest, StartUpJoinsTheAbsenceTabAndRules)
+TEST_P(StartupTest, StartUpJoinsTheHistoryTabsAndAbsenceRules)
 {
     Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES "
                         "(1, '2024-04-08', '2024-04-12', 5, FALSE)"));
     COrvaneStartup startup(app, instance);
     SignOnWhenAsked("ADMIN", "ADMINPW");
     ASSERT_TRUE(startup.InitInstance(Arguments()));
-    EXPECT_TRUE(GetEmpPageFactory(EEmpPage::Absence));
+    for (EEmpPage page : {EEmpPage::Absence, EEmpPage::Notes, EEmpPage::JobHistory, EEmpPage::SalaryHistory})
+        EXPECT_TRUE(GetEmpPageFactory(page)) << int(page);
     CDialog dialog;
     CDataExchange dx(&dialog, true);
     ScriptedMessages messages;

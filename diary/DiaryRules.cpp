@@ -12,6 +12,7 @@
 #include "lookups/SystemParameters.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
@@ -103,21 +104,22 @@ void SetError(QString* error, const QString& text)
 // returns, rolled back when it throws, the driver's text then in `error`.
 bool RunInTransaction(const std::function<void(CDatabase&)>& work, QString* error)
 {
-    CDatabase* db = CAppDatabase::Get(false);
-    if (!db->BeginTrans()) {
-        SetError(error, QStringLiteral("A transaction could not be started."));
+    CTransaction transaction(*CAppDatabase::Get(false));
+    if (!transaction.IsActive()) {
+        SetError(error, transaction.Started().Text());
         return false;
     }
     try {
-        work(*db);
-        if (!db->CommitTrans())
-            throw CDBException(QStringLiteral("The changes could not be saved."));
-        return true;
+        work(transaction.Db());
     } catch (const CDBException& e) {
-        db->Rollback();
+        transaction.Rollback();
         SetError(error, e.m_strError);
         return false;
     }
+    const CResult committed = transaction.Commit();
+    if (!committed)
+        SetError(error, committed.Text());
+    return committed.IsOk();
 }
 
 // The conditions of the filter (with their leading " WHERE " or " AND ") and the order.

@@ -146,7 +146,7 @@ bool CAbsenceDlg::OnInitDialog()
             combo->setCurrentIndex(0);
     }
     UpdateData(false);
-    if (EmployeeProfileFlag(QStringLiteral("Absence")) == 2)
+    if (Session().ProfileFlag(QStringLiteral("Absence")) == 2)
         SetReadOnly();
     return result;
 }

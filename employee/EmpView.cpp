@@ -1,7 +1,7 @@
 #include "EmpView.h"
 
 #include "app/CommandTable.h"
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
 #include "app/WindowRegistry.h"
@@ -223,14 +223,6 @@ bool& PersonnelDiaryOpenedBefore()
 {
     static bool opened = false;
     return opened;
-}
-
-int EmployeeProfileFlag(const QString& column)
-{
-    const COrvaneApp* app = COrvaneApp::Get();
-    if (!app || app->GetUserInitials().isEmpty())
-        return 1;
-    return app->GetProfileSet().FlagValue(column);
 }
 
 COpenEmployeeMap& OpenEmployeeWindows()
@@ -483,7 +475,7 @@ void CEmpView::BuildPages(bool existing)
     const std::unique_ptr<CPropertySheetEX> oldSheet = DetachSheet(&active);
     const bool blankHasControls = !existing && UserTabHasControls();
     m_bRestricted = existing && DecideRestriction();
-    const std::vector<EmpPageDecision> decisions = DecideEmpPages(existing, m_bRestricted, blankHasControls, EmployeeProfileFlag);
+    const std::vector<EmpPageDecision> decisions = DecideEmpPages(existing, m_bRestricted, blankHasControls, [](const QString& column) { return Session().ProfileFlag(column); });
     for (const EmpPageDecision& d : decisions) {
         QPointer<CBasePage>& slot = m_pages[static_cast<size_t>(d.page)];
         if (!d.show) {
@@ -859,7 +851,7 @@ EmpCommandFacts CEmpView::CommandFacts() const
     f.holidayCardAvailable = static_cast<bool>(EmployeeWindowHooks().openHolidayCard);
     f.attendanceAvailable = static_cast<bool>(EmployeeWindowHooks().openAttendanceRecord);
     f.diaryAvailable = static_cast<bool>(EmployeeWindowHooks().openPersonnelDiary);
-    f.profileFlag = EmployeeProfileFlag;
+    f.profileFlag = [](const QString& column) { return Session().ProfileFlag(column); };
     return f;
 }
 
@@ -1194,7 +1186,7 @@ bool CEmpView::DropDocument(const QString& path)
         return false;
 
     CBasePage* documents = GetPage(EEmpPage::Documents);
-    if (!documents || GetActivePage() != documents || EmployeeProfileFlag(QStringLiteral("Document")) == 2)
+    if (!documents || GetActivePage() != documents || Session().ProfileFlag(QStringLiteral("Document")) == 2)
         return false;
 
     CWorkingViewScope scope(this);

@@ -4,7 +4,7 @@
 #include "employee/AbsencePage.h"
 #include "employee/AbsenceSet.h"
 #include "app/MainFrame.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "app/WindowRegistry.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPages.h"
@@ -13,6 +13,7 @@
 #include "framework/BaseWindows.h"
 #include "framework/CurrencyEdit.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 #include <QMetaObject>
 #include <QPointer>
@@ -36,7 +37,7 @@ void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame)
     // New Employee: the frame runs it only while its profile flag allows; checked here too,
     // as the command may come from elsewhere than the menu.
     frame.SetCommandHandler(ID_NEW_EMPLOYEE, [] {
-        if (EmployeeProfileFlag(QStringLiteral("NewEmployee")) != 0) {
+        if (Session().ProfileFlag(QStringLiteral("NewEmployee")) != 0) {
             AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
             return;
         }

@@ -1,6 +1,6 @@
 #include "SearchEmployee.h"
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "app/OrvaneApp.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpSet.h"
@@ -83,8 +83,7 @@ bool ReadEmployee(long empId, CEmpSet* emp)
 // Whether the signed-on user may not update the employee (fails closed).
 bool UpdateRestricted(const CEmpSet& emp)
 {
-    COrvaneApp* app = COrvaneApp::Get();
-    return !app || emp.m_SecLevel < app->GetSecurityLevel() || CDeptLoc::IsRestricted(emp.m_DeptCode, emp.m_LocCode);
+    return emp.m_SecLevel < Session().SecurityLevel() || !Session().MaySeeDeptLoc(emp.m_DeptCode, emp.m_LocCode);
 }
 
 } // namespace
@@ -395,11 +394,9 @@ bool CSearchSheetEmployee::BuildSQL(CSqlStatement* statement)
     if (CPropertyPage* active = GetActivePage(); active && !active->UpdateData(true))
         return false;
     // Only the employees the signed-on user may see; access that cannot be read lets nobody through.
-    QString filter;
-    QVariantList params;
-    CDeptLoc::BuildAccessFilter(&filter, &params);
+    const CAccessFilter access = Session().AccessFilter();
     *statement = BuildEmployeeSearchStatement(Criteria(), m_nSortColumn, m_bAscending,
-                                              m_today.isValid() ? m_today : QDate::currentDate(), filter, params,
+                                              m_today.isValid() ? m_today : QDate::currentDate(), access.sql, access.params,
                                               CAppDatabase::Get(false)->Dialect());
     return true;
 }

@@ -3,7 +3,7 @@
 #include "pay/PayCodeSets.h"
 
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CurrencyEdit.h"
@@ -253,10 +253,7 @@ bool CPayChangeBase::OnUpdateCmdUI(int nID, CCmdUI* ui)
 // can reach a window that opened before the profile changed.
 bool CPayChangeBase::MayRun() const
 {
-    const COrvaneApp* app = COrvaneApp::Get();
-    if (!app)
-        return true;
-    if (app->GetUserInitials().isEmpty() || app->GetProfileSet().FlagValue(QStringLiteral("GlobalPayChange")) != 0) {
+    if (!Session().May(&CProfileSet::m_GlobalPayChange)) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

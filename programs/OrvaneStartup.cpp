@@ -204,7 +204,7 @@ void COrvaneStartup::RegisterWindows()
     SetEmployeeLookup(RunEmployeeLookup);
 
     m_frame->SetCommandHandler(ID_SYSTEM_PARAMETERS, [this] {
-        RunSystemParametersMaintenance(m_app.GetProfileSet().FlagValue(QStringLiteral("Diary_Personnel")) != 0, m_frame.get());
+        RunSystemParametersMaintenance(Session().ProfileFlag(QStringLiteral("Diary_Personnel")) != 0, m_frame.get());
     });
     m_frame->SetCommandHandler(ID_COMPANY_DETAILS, [this] { RunCompanyDetailsMaintenance(m_frame.get()); });
     m_frame->SetCommandHandler(ID_SCREEN_DESIGNER_COMMAND, [this] {

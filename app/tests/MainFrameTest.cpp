@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "app/ProgressStatusBar.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "UserSet.h"
 
-#include "app/DeptLoc.h"
-#include "app/PasswordHash.h"
+#include "session/DeptLoc.h"
+#include "session/PasswordHash.h"
 #include "framework/AppDatabase.h"
 
 CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection) {}

@@ -382,13 +382,16 @@ void CMainFrame::InstallFrameHandlers()
         h.insert(id, [] {});
 }
 
-void CMainFrame::SetCommandHandler(int nID, std::function<void()> handler)
+bool CMainFrame::SetCommandHandler(int nID, std::function<void()> handler)
 {
+    if (!FindCommand(nID))
+        return false;
     if (handler)
         m_installedHandlers.insert(nID, std::move(handler));
     else
         m_installedHandlers.remove(nID);
     ScheduleUpdate();
+    return true;
 }
 
 QAction* CMainFrame::GetAction(int nID) const

@@ -3,6 +3,7 @@
 #include "app/ChildFrame.h"
 #include "app/OrvaneDoc.h"
 #include "app/ShellContext.h"
+#include "framework/WindowKindNames.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QMdiArea>
@@ -17,33 +18,33 @@ constexpr EFrameStyle PL = EFrameStyle::Plain;
 constexpr const char* DOC = "COrvaneDoc";
 
 const CWindowKind kKinds[] = {
-    {1, "CTabView", DOC, C1},
-    {2, "CEmpView", "CEmpDoc", C2},
+    {1, WindowKind::TabView, DOC, C1},
+    {2, WindowKind::EmpView, WindowKind::EmpDoc, C2},
     {3, "CRepPhone", DOC, C1},
     {4, "CRepEmr", DOC, C1},
     {5, "CRepBen", DOC, C1},
     {6, "CRepHol", DOC, C1},
     {7, "CRepPay", DOC, C1},
-    {8, "CHolProfileYearList", DOC, C1},
+    {8, WindowKind::HolProfileYearList, DOC, C1},
     {9, "CRepLOS", DOC, C1},
     {10, "CRepCar", DOC, C1},
     {11, "CRepLeaver", DOC, C1},
     {12, "CRepTrain", DOC, C1},
     {13, "CRepNotes", DOC, C1},
     {14, "CRepAbs", DOC, C1},
-    {15, "CUserList", DOC, C1},
-    {16, "CProfileList", DOC, C1},
+    {15, WindowKind::UserList, DOC, C1},
+    {16, WindowKind::ProfileList, DOC, C1},
     {17, "CDeptList", DOC, C1},
     {18, "CLocList", DOC, C1},
     {19, "CTrainList", DOC, C1},
     {20, "CTimelineView", DOC, C1},
-    {21, "CEmpSelectView", DOC, C2},
+    {21, WindowKind::EmpSelectView, DOC, C2},
     {22, "CRepEmployment", DOC, C1},
     {23, "CDiaryActionPersonnelView", DOC, C3},
     {24, "CRepManagement", DOC, C1},
     {25, "CRepAttendance", DOC, C1},
     {26, "CRepEmployee", DOC, C1},
-    {27, "CPayChange", DOC, C1},
+    {27, WindowKind::PayChange, DOC, C1},
     {28, "CRepOrgPlus", DOC, C1},
     {29, "CRepGenderMix", DOC, C1},
     {30, "CRepEthnic", DOC, C1},
@@ -71,11 +72,11 @@ const CWindowKind kKinds[] = {
     {52, "CChartAgeView", DOC, PL},
     {53, "CStandardDocsView", DOC, C1},
     {54, "CDocList", DOC, C1},
-    {55, "CShiftList", DOC, C1},
+    {55, WindowKind::ShiftList, DOC, C1},
     {56, "CRepJobs", DOC, C1},
-    {57, "CSalaryGradeList", DOC, C1},
-    {58, "CSalaryBandList", DOC, C1},
-    {59, "CPayChangeGrade", DOC, C1},
+    {57, WindowKind::SalaryGradeList, DOC, C1},
+    {58, WindowKind::SalaryBandList, DOC, C1},
+    {59, WindowKind::PayChangeGrade, DOC, C1},
     {60, "CPostList", DOC, C1},
     {61, "CRepPost", DOC, C1},
     {62, "CRepPostSummary", DOC, C1},
@@ -91,7 +92,7 @@ const CWindowKind kKinds[] = {
     {72, "CRepCourseDiary", DOC, C1},
     {73, "CCourseDiaryView", DOC, C1},
     {74, "CCourseView", "CCourseDoc", C2},
-    {75, "CPlaceView", "CPlaceDoc", C2},
+    {75, WindowKind::PlaceView, WindowKind::PlaceDoc, C2},
     {76, "CCourseSelectView", DOC, C2},
     {77, "CStandardCourseList", DOC, C1},
     {78, "CTrainingProviderList", DOC, C1},

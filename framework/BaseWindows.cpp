@@ -2,6 +2,7 @@
 
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
+#include "framework/FrameworkLogging.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -54,6 +55,7 @@ bool BeginRecordWrite(CBaseSet* set, const QString& mode)
         set->AddNewOrEdit(mode);
     } catch (const CDBException& e) {
         set->Rollback();
+        qCWarning(lcFramework).noquote() << "Starting a record write failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "session/CodeColumnSet.h"
 #include "session/ProfileSet.h"
 #include "framework/DateText.h"
+#include "session/SessionLogging.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ bool CDeptLoc::AddRow(const QString& initials, const QString& dept, const QStrin
         return false;
     try {
         set.AddNew();
-    } catch (const CDBException&) {
+    } catch (const CDBException& e) {
+        qCWarning(lcSession).noquote() << "An access row could not be added:" << e.m_strError;
         return false;
     }
     set.m_Initials = initials;

@@ -3,6 +3,7 @@
 #include "session/DeptLoc.h"
 #include "session/PasswordHash.h"
 #include "framework/AppDatabase.h"
+#include "session/SessionLogging.h"
 
 CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection) {}
 
@@ -74,8 +75,9 @@ bool CUserSet::ChangePassword(QString initials, QString oldPassword, QString new
         return false;
     try {
         set.Edit();
-    } catch (const CDBException&) {
+    } catch (const CDBException& e) {
         set.Rollback();
+        qCWarning(lcSession).noquote() << "A password could not be changed:" << e.m_strError;
         return false;
     }
     set.m_Password = hash;
@@ -96,7 +98,8 @@ bool CUserSet::IsAdminPasswordUnset()
             > 0)
             return true;
         return db->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]")).toInt() == 0;
-    } catch (const CDBException&) {
+    } catch (const CDBException& e) {
+        qCWarning(lcSession).noquote() << "The users could not be read:" << e.m_strError;
         return false;
     }
 }
@@ -132,6 +135,8 @@ CUserSet::FirstPassword CUserSet::SetFirstAdminPassword(const QString& password)
         }
     } catch (const CDBException& e) {
         db->Rollback();
+        if (!e.IsDuplicateKey())
+            qCWarning(lcSession).noquote() << "ADMIN's first password could not be set:" << e.m_strError;
         return e.IsDuplicateKey() ? FirstPassword::SetByAnother : FirstPassword::Failed;
     }
     return db->CommitTrans() ? FirstPassword::Set : FirstPassword::Failed;

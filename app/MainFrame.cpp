@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "app/AboutDlg.h"
+#include "app/AppLogging.h"
 #include "app/ChangePasswordDlg.h"
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
@@ -770,6 +771,7 @@ void CMainFrame::OnRunQueryTool()
     try {
         token = CQuilloLaunch::Issue(*db, initials);
     } catch (const CDBException& e) {
+        qCWarning(lcApp).noquote() << "The query tool could not be launched:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK);
         return;
     }

@@ -1,6 +1,7 @@
 #include "EmpMergeFile.h"
 
 #include "app/OrvaneApp.h"
+#include "employee/EmployeeLogging.h"
 #include "session/ProfileSet.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmpSet.h"
@@ -268,6 +269,7 @@ bool CEmpMergeFile::WriteMergeFile(long empId, bool templateForm)
         }
     } catch (const CDBException& e) {
         RemoveStaleFile();
+        qCWarning(lcEmployee).noquote() << "The merge data could not be read:" << e.m_strError;
         AfxMessageBox(e.m_strError);
         return false;
     }

@@ -1,5 +1,6 @@
 #include "SearchEmployee.h"
 
+#include "employee/EmployeeLogging.h"
 #include "session/DeptLoc.h"
 #include "app/OrvaneApp.h"
 #include "employee/EmpSelectSheet.h"
@@ -56,6 +57,7 @@ void FillCodes(QComboBox* combo, const QString& table, const QString& column)
             codes << q.value(0).toString();
         combo->addItems(codes);
     } catch (const CDBException& e) {
+        qCWarning(lcEmployee).noquote() << "The search choices could not be read:" << e.m_strError;
         AfxMessageBox(e.m_strError);
     }
     combo->setCurrentIndex(-1);

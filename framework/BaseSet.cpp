@@ -32,8 +32,6 @@ bool CBaseSet::SafeUpdate()
     } catch (const CDBException& e) {
         qCWarning(lcFramework).noquote() << "Writing a row failed:" << e.m_strError;
         AfxMessageBox(e.IsDuplicateKey() ? kRecordExistsMessage : e.m_strError, MB_ICONEXCLAMATION);
-        if (m_pDatabase && m_pDatabase->InTransaction())
-            m_pDatabase->Rollback();
         return false;
     }
     return true;

@@ -9,14 +9,18 @@ inline constexpr char TabView[] = "CTabView";
 inline constexpr char EmpView[] = "CEmpView";
 inline constexpr char EmpDoc[] = "CEmpDoc";
 inline constexpr char EmpSelectView[] = "CEmpSelectView";
-// Holiday years (holidays).
+// Holiday years and the year-end close (holidays).
 inline constexpr char HolProfileYearList[] = "CHolProfileYearList";
+inline constexpr char HolYearClose[] = "CHolYearClose";
 // Pay lists and the global pay changes (pay).
 inline constexpr char SalaryBandList[] = "CSalaryBandList";
 inline constexpr char SalaryGradeList[] = "CSalaryGradeList";
 inline constexpr char ShiftList[] = "CShiftList";
 inline constexpr char PayChange[] = "CPayChange";
 inline constexpr char PayChangeGrade[] = "CPayChangeGrade";
+// The personnel action diary and diary access (diary).
+inline constexpr char DiaryActionPersonnelView[] = "CDiaryActionPersonnelView";
+inline constexpr char DiaryAccessView[] = "CDiaryAccessView";
 // Users and access profiles (the application).
 inline constexpr char UserList[] = "CUserList";
 inline constexpr char ProfileList[] = "CProfileList";

@@ -4,7 +4,10 @@
 #include "HolProfileYearSet.h"
 #include "HolProfileYearList.h"
 #include "HolSet.h"
+#include "EmpPageInitialHoliday.h"
 #include "HolidaysPage.h"
+#include "HolYearClose.h"
+#include "HolidayProfilesPage.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
@@ -20,6 +23,16 @@ void RegisterHolidaysArea(CAreaContext& context)
     SetEmployeeRowsDeleter(QStringLiteral("[e-holyear]"), DeleteEmployeeHolidayYearsChecked);
     SetOverlapFinder(BookingKind::Holiday, FindOverlappingHoliday);
     SetEmpPageFactory(EEmpPage::Holidays, [](CEmpView&) -> CBasePage* { return new CEmpPage17; });
+    SetEmpPageFactory(EEmpPage::InitialHoliday, [](CEmpView&) -> CBasePage* { return new CEmpPageInitialHoliday; });
+    SetEmpPageFactory(EEmpPage::HolidayProfiles, [](CEmpView&) -> CBasePage* { return new CEmpPage24; });
+    context.AddWindowKind(WindowKind::HolYearClose, [&context](CDocument*, QWidget* frame) -> QWidget* {
+        auto* view = new CHolYearClose(frame);
+        // The window's title is the text of the command that opened it.
+        if (const QString title = context.GetViewTitle(); !title.isEmpty())
+            view->SetDocumentTitle(title);
+        view->OnInitialUpdate();
+        return view;
+    });
     context.AddWindowKind(WindowKind::HolProfileYearList, [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CHolProfileYearList(frame);
         view->OnInitialUpdate();

@@ -3,6 +3,7 @@
 #include "pay/PayCodeSets.h"
 
 #include "app/OrvaneApp.h"
+#include "pay/PayLogging.h"
 #include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
@@ -378,13 +379,13 @@ bool CPayChangeBase::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     try {
         m_plan = Plan(db);
     } catch (const CDBException& e) {
+        qCWarning(lcPay).noquote() << "The global pay change failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (m_bUpdate) {
-        QString error;
-        if (!ApplyPayChange(db, m_plan, Write(m_plan), &error)) {
-            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        if (const CResult written = ApplyPayChange(db, m_plan, Write(m_plan)); !written) {
+            AfxMessageBox(written.Text(), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }

@@ -8,6 +8,7 @@
 #include "app/OrvaneApp.h"
 #include "app/WindowRegistry.h"
 #include "designer/DesignerState.h"
+#include "diary/DiaryRegistration.h"
 #include "designer/DynToolBar.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectView.h"
@@ -166,6 +167,7 @@ bool COrvaneStartup::RegisterAreas()
     RegisterPayArea(*m_areaContext);
     RegisterHolidaysArea(*m_areaContext);
     RegisterEmployeeArea(*m_areaContext);
+    RegisterDiaryArea(*m_areaContext);
     // The Screen Designer is the program's own: it needs the main frame's tool bar.
     m_areaContext->AddCommand(ID_SCREEN_DESIGNER_COMMAND, [this] {
         if (m_designerBar)

@@ -79,6 +79,17 @@ CAccessFilter CSession::AccessFilter() const
     return filter;
 }
 
+bool CSession::MayReadNotesCategory(const QString& category) const
+{
+    if (!IsSignedOn())
+        return false;
+    if (m_profile.IsUnrestrictedAdmin())
+        return true;
+    if (!m_profile.IsLoaded())
+        return false;
+    return !CNotesProfile::IsCategoryRestricted(m_profile.m_Profile, category);
+}
+
 bool CSession::MaySeeDeptLoc(const QString& empDeptCode, const QString& empLocCode) const
 {
     if (!IsSignedOn())

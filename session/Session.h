@@ -59,6 +59,8 @@ public:
     // Whether the user's department/location access covers an employee with these codes
     // (false whenever it cannot be read). The security level is the caller's to compare.
     bool MaySeeDeptLoc(const QString& empDeptCode, const QString& empLocCode) const;
+    // Whether the user may read notes of a category (false whenever that cannot be read).
+    bool MayReadNotesCategory(const QString& category) const;
 
 private:
     QString m_strUserInitials;

@@ -2,8 +2,9 @@
 
 #include "DiarySets.h"
 
-#include "app/DeptLoc.h"
-#include "app/UserSet.h"
+#include "session/DeptLoc.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
@@ -330,9 +331,9 @@ CDiaryList ReadDiaryList(const CDiaryFilter& filter, const QDate& today, const C
     CDiaryList list;
     QueryParts q = DiaryQueryParts(filter, today);
     // Only actions of no employee, or of an employee the user may see.
-    QString access;
-    QVariantList accessParams;
-    CDeptLoc::BuildAccessFilter(&access, &accessParams);
+    const CAccessFilter filter = Session().AccessFilter();
+    const QString& access = filter.sql;
+    const QVariantList& accessParams = filter.params;
     if (!access.isEmpty()) {
         q.where += (q.where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("(") + Column("EmpID")
             + QStringLiteral(" = 0 OR ") + Column("EmpID") + QStringLiteral(" IS NULL OR (") + access + QStringLiteral("))");

@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "session/Session.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -80,7 +81,7 @@ CEmpPage18::CEmpPage18(QWidget* parent) : CEmpPageBase(PictureTemplate(), parent
 bool CEmpPage18::OnInitDialog()
 {
     CEmpPageBase::OnInitDialog();
-    ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Picture));
+    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Picture));
     return true;
 }
 

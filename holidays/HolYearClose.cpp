@@ -6,8 +6,7 @@
 #include "HolYearDlg.h"
 
 #include "app/AppControls.h"
-#include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -249,8 +249,7 @@ void CHolYearClose::OnReportOnly()
 void CHolYearClose::OnCloseYear()
 {
     // Checked where it runs, not only where the menu offers it.
-    if (const COrvaneApp* app = COrvaneApp::Get();
-        app && (app->GetUserInitials().isEmpty() || app->GetProfileSet().FlagValue(QStringLiteral("Holiday")) != 0)) {
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) != 0) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

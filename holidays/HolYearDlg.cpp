@@ -20,6 +20,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "session/Session.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -210,7 +211,7 @@ bool CHolYearDlg::OnInitDialog()
         m_bFilling = wasFilling;
         profiles->setFocus();
     }
-    if (EmployeeProfileFlag(QStringLiteral("Holiday")) == 2)
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2)
         SetReadOnly();
     return result;
 }

@@ -13,6 +13,7 @@
 #include "framework/RecordExchange.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -186,7 +187,7 @@ void CEmpPage17::SetButtons()
         EnableItem(IDC_UPDATE, m_pList->GetItemCount() > 0);
         EnableItem(IDC_ADD, true);
     }
-    if (EmployeeProfileFlag(QStringLiteral("Holiday")) == 2) {
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2) {
         EnableItem(IDC_UPDATE, true);
         EnableItem(IDC_ADD, false);
         EnableItem(IDC_DELETE, false);

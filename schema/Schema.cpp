@@ -133,6 +133,19 @@ void AddMissingTablesAndColumns(CTransaction& transaction)
     }
 }
 
+// Level 2: diary access between users, and the diary's index on due dates.
+void AddDiaryAccess(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    const QString area = QStringLiteral("diary");
+    if (!db.TableExists(QStringLiteral("[Action_Diary_Access]")))
+        Run(db, area,
+            CSchemaRunner::WithRowId(db.Dialect(), QStringLiteral("CREATE TABLE [Action_Diary_Access] ([UserID] TEXT(255), [Diary] TEXT(255))")));
+    Run(db, area, QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_Action_Diary_Access_UserID] ON [Action_Diary_Access] ([UserID])"));
+    Run(db, area,
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_Action_Diary_Personnel_ActionDate] ON [Action_Diary_Personnel] ([ActionDate])"));
+}
+
 } // namespace
 
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
@@ -140,6 +153,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
     // New steps go at the end with the next level; a step never changes once released.
     static const std::vector<SchemaUpgradeStep> steps = {
         {1, QStringLiteral("the tables and columns added before schema levels were recorded"), AddMissingTablesAndColumns},
+        {2, QStringLiteral("diary access between users"), AddDiaryAccess},
     };
     return steps;
 }

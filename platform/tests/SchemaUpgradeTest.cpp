@@ -38,6 +38,18 @@ TEST_P(SchemaUpgradeTest, ADatabaseFromBeforeLevelsGetsTheTablesAndColumnsItLack
     EXPECT_FALSE(Db().InTransaction());
 }
 
+TEST_P(SchemaUpgradeTest, ALevelOneDatabaseGetsDiaryAccess)
+{
+    Db().ExecuteSQL(QStringLiteral("DROP TABLE [Action_Diary_Access]"));
+    SetLevel(1);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 1);
+    EXPECT_TRUE(Db().TableExists(QStringLiteral("[Action_Diary_Access]")));
+    Db().ExecuteSQL(QStringLiteral("INSERT INTO [Action_Diary_Access] ([UserID], [Diary]) VALUES ('AB', 'CD')"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Action_Diary_Access] WHERE [UserID] = 'ab'")), 1);
+    SetLevel(1);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 1) << "the step may run again over what it made";
+}
+
 TEST_P(SchemaUpgradeTest, StepsAboveTheStoredLevelRunInOrder)
 {
     QStringList ran;

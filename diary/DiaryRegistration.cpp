@@ -43,7 +43,7 @@ bool AddSystemAction(const CDiaryActionRequest& request)
     sheet.SetSystemActionID(request.recordTypeId);
     sheet.SetMode(QStringLiteral("ADD_SYSTEM_ACTION"));
     sheet.SetEmpID(request.empId);
-    sheet.SetProposedDate(request.proposedDate);
+    sheet.SetProposedDate(request.actionDate);
     sheet.SetStoredLookupDate(request.lookupDate);
     sheet.SetNoteID(request.noteId);
     return sheet.DoModal() == IDOK && sheet.SaveAction();

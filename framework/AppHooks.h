@@ -13,7 +13,6 @@ struct CDiaryActionRequest {
     QString actionDate;        // proposed, as shown (empty: the sheet proposes its own)
     QString lookupDate;        // database form
     long noteId = 0;
-    QString proposedDate;      // the due date proposed for the action, day/month/year (empty: a week on)
 };
 
 struct CAppHooks {

@@ -239,9 +239,9 @@ TEST_P(DiaryRulesTest, RecordActionsAreCountedAndDeletedByTheirOwnKeys)
     AddAction(5, u"JB"_s, 0, u"Notes"_s, 5, false, QString(), QString(), 13);
     AddAction(6, u"JB"_s, 0, u"Call back"_s, 5);
 
-    CDiaryActionRequest benefit{IDS_DIARY_BENEFIT, 5, u"Benefit"_s, u"2005-04-01 00:00:00"_s, 0, QString()};
+    CDiaryActionRequest benefit{IDS_DIARY_BENEFIT, 5, u"Benefit"_s, QString(), u"2005-04-01 00:00:00"_s, 0};
     EXPECT_EQ(CountDiaryActions(benefit), 1);
-    CDiaryActionRequest note{IDS_DIARY_NOTES, 5, u"Notes"_s, QString(), 12, QString()};
+    CDiaryActionRequest note{IDS_DIARY_NOTES, 5, u"Notes"_s, QString(), QString(), 12};
     EXPECT_EQ(CountDiaryActions(note), 1);
 
     EXPECT_TRUE(DeleteDiaryActions(5, u"01/04/2005"_s, IDS_DIARY_BENEFIT, 0));

@@ -675,7 +675,6 @@ TEST_P(StartupChecks, RecordDialogDiaryActionIsListedAndOpensItsEmployee)
     public:
         CNoteDlg() { m_nDiaryTypeID = IDS_RECORD_NOTES; }
         bool CheckDiaryDate(int*) override { return true; }
-        QString GetDiaryActionType() override { return QStringLiteral("Notes"); }
         long GetDiaryNoteID() override { return 5; }
     };
     AddJoSmith();
@@ -698,7 +697,7 @@ TEST_P(StartupChecks, RecordDialogDiaryActionIsListedAndOpensItsEmployee)
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Action_Diary_Personnel] WHERE [ActionType] = 'Notes' AND [EmpID] = 1 AND "
                                    "[NoteID] = 5 AND [UserID] = 'ADMIN'")),
               1);
-    CDiaryActionRequest request{IDS_RECORD_NOTES, 1, QStringLiteral("Notes"), QString(), 5, QString()};
+    CDiaryActionRequest request{IDS_RECORD_NOTES, 1, QStringLiteral("Notes"), QString(), QString(), 5};
     EXPECT_EQ(AppHooks().countDiaryActions(request), 1);
 
     CloseAll(frame);
@@ -717,9 +716,11 @@ TEST_P(StartupChecks, RecordDialogDiaryActionIsListedAndOpensItsEmployee)
     ASSERT_NE(employee, nullptr);
     EXPECT_TRUE(IsEmployeeOpen(1));
     // The Notes page, where the window has one.
-    for (CBasePage* page : employee->SheetPages())
-        if (page->GetTitle() == QStringLiteral("Notes"))
+    for (CBasePage* page : employee->SheetPages()) {
+        if (page->GetTitle() == QStringLiteral("Notes")) {
             EXPECT_EQ(employee->m_pSheet->GetActivePage(), page);
+        }
+    }
     CloseAll(frame);
 }
 

@@ -7,6 +7,7 @@
 #include "employee/NotesPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPages.h"
+#include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"

@@ -10,6 +10,7 @@
 #include "app/WindowRegistry.h"
 #include "designer/DesignerState.h"
 #include "designer/DynToolBar.h"
+#include "documents/DocumentsRegistration.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
@@ -179,6 +180,8 @@ void COrvaneStartup::RegisterWindows()
     RegisterPayWindows(*m_registry);
     // Holiday years and holidays: their deletes, overlap finder and employee pages.
     RegisterHolidays(*m_registry);
+    // Standard documents, document groups and the employee window's Documents page.
+    RegisterDocuments(*m_registry);
     // The employee window, and the employee lookup of Employee Maintenance and Holiday Card.
     RegisterEmployeeWindows(*m_registry, *m_frame);
     m_registry->SetViewFactory(kEmpSelectViewClass, [this](CDocument* document, QWidget* frame) -> QWidget* {

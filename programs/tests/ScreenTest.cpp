@@ -12,6 +12,10 @@
 #include "app/UserLoginDlg.h"
 #include "app/WindowRegistry.h"
 #include "app/tests/AccessFixture.h"
+#include "documents/DocOptionsDlg.h"
+#include "documents/InsertObjectDlg.h"
+#include "documents/SelectDocumentDlg.h"
+#include "documents/StandardDocsView.h"
 #include "employee/EmpView.h"
 #include "framework/BaseWindows.h"
 #include "programs/OrvaneStartup.h"
@@ -127,6 +131,7 @@ protected:
         if (QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow())
             VisitWindow(QStringLiteral("Employee"), window, visit);
         CloseAll();
+        VisitStandaloneDialogs(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
 
@@ -150,6 +155,30 @@ protected:
             page->EnsureCreated();
             QApplication::processEvents();
             visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
+        }
+    }
+
+    // The dialogs that open only after a choice in another dialog or a selected row.
+    void VisitStandaloneDialogs(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [v-doccat] ([DocCat], [InUse]) VALUES ('Letters', TRUE)"));
+        const std::vector<std::pair<QString, std::function<std::unique_ptr<CDialog>()>>> dialogs = {
+            {QStringLiteral("Insert Object"), [] { return std::make_unique<CInsertObjectDlg>(true); }},
+            {QStringLiteral("Please Select A Document"), [] { return std::make_unique<CSelectDocumentDlg>(1); }},
+            {QStringLiteral("Drag-Drop Options"),
+             [] {
+                 auto dialog = std::make_unique<CDocOptionsDlg>();
+                 dialog->SetMode(QStringLiteral("ADD"));
+                 return dialog;
+             }},
+            {QStringLiteral("Standard Document"), [] { return std::make_unique<CStdDocNameDlg>(); }},
+        };
+        for (const auto& [name, make] : dialogs) {
+            std::unique_ptr<CDialog> dialog = make();
+            dialog->Initialise();
+            dialog->show();
+            QApplication::processEvents();
+            visit(name, dialog.get());
         }
     }
 

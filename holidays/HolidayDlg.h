@@ -43,6 +43,7 @@ public:
     QString m_strYear;
 
 protected:
+    bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
 };
@@ -50,3 +51,5 @@ protected:
 inline const QString kHolidayBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
 inline const QString kHolidayAfterLeaverMessage = QStringLiteral("Date must be before employee leaver date.");
 inline const QString kHolidayOverlapMessage = QStringLiteral("Holiday overlaps with an existing holiday record.");
+// The notice of a holiday booked near an open-ended absence.
+QString OpenEndedClashMessage(int days);

@@ -27,6 +27,11 @@ void RegisterDocuments(CWindowRegistry& registry)
         view->OnInitialUpdate();
         return view;
     });
+    registry.SetViewFactory("CVXStandardDocsView", [](CDocument*, QWidget* frame) -> QWidget* {
+        auto* view = new CVXStandardDocsView(frame);
+        view->OnInitialUpdate();
+        return view;
+    });
     registry.SetViewFactory("CDocList", [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CDocList(frame);
         view->OnInitialUpdate();

@@ -2,7 +2,7 @@
 
 // Joins the documents area to the rest of the program: the employee window's Documents page,
 // its document options and the closing of its open document before the employee's documents
-// are deleted, the delete of those documents, and the Standard Documents and Document Groups
-// windows. Called once by the start-up.
+// are deleted, the delete of those documents, and the Standard Documents (personnel and
+// recruitment) and Document Groups windows. Called once by the start-up.
 class CWindowRegistry;
 void RegisterDocuments(CWindowRegistry& registry);

@@ -6,46 +6,114 @@
 #include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
 #include "lookups/LookupRules.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
 #include <QComboBox>
+#include <QSqlQuery>
 #include <QLineEdit>
 
 namespace {
 
-const QString kRowSql = QStringLiteral("[StdDocs] where [StdDocs].Description = ?");
+// One row of either table of standard documents.
+class CStdDocRowSet : public CBaseSet {
+public:
+    explicit CStdDocRowSet(const StdDocsKind& kind) : m_kind(kind) {}
+    QString GetDefaultSQL() override { return m_kind.table; }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_LongBinary(pFX, "[Document]", m_Document);
+        RFX_Text(pFX, "[Description]", m_Description);
+        if (m_kind.groups)
+            RFX_Text(pFX, "[Group]", m_Group);
+        RFX_Bool(pFX, "[InUse]", m_InUse);
+    }
 
-bool StdDocExists(const QString& name)
+    const StdDocsKind& m_kind;
+    QByteArray m_Document;
+    QString m_Description;
+    QString m_Group;
+    bool m_InUse = false;
+};
+
+QString RowSql(const StdDocsKind& kind)
 {
-    CStdDocListSet set;
-    set.m_params = {name};
-    return CBaseSet::OpenSet(kRowSql, &set, CRecordset::forwardOnly, CRecordset::readOnly) && !set.IsEOF();
+    return kind.table + QStringLiteral(" where [Description] = ?");
+}
+
+bool StdDocExists(const StdDocsKind& kind, const QString& name)
+{
+    const QVariant found = CAppDatabase::Get(false)->ScalarQuery(
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE [Description] = ?").arg(kind.table), {name});
+    return found.toLongLong() > 0;
 }
 
 } // namespace
 
+const StdDocsKind& PersonnelStdDocs()
+{
+    static const StdDocsKind kind = [] {
+        StdDocsKind k;
+        k.table = QStringLiteral("[StdDocs]");
+        k.title = kStandardDocumentsTitle;
+        k.columns = QStringLiteral("Document                 ,Group,");
+        k.nameDialogTitle = QStringLiteral("Standard Document");
+        k.nameRequired = kDocumentNameRequired;
+        k.nameExists = kDocumentNameExists;
+        k.serverMissing = kServerNotFoundMessage;
+        return k;
+    }();
+    return kind;
+}
+
+const StdDocsKind& RecruitmentStdDocs()
+{
+    static const StdDocsKind kind = [] {
+        StdDocsKind k;
+        k.table = QStringLiteral("[VXStdDoc]");
+        k.groups = false;
+        k.title = QStringLiteral("Recruitment Standard Documents");
+        k.columns = QStringLiteral("Document,");
+        k.multiSelect = false;
+        k.askWhenInUse = true;
+        k.selectNew = true;
+        k.nameDialogTitle = QStringLiteral("Standard Recruitment Document");
+        k.nameRequired = kDocumentNameRequired + u'.';
+        k.nameExists = kDocumentNameExists + u'.';
+        k.serverMissing = QStringLiteral("Failed to create item. Server application not found.");
+        return k;
+    }();
+    return kind;
+}
+
 // ---- CStdDocNameDlg ----
 
-CStdDocNameDlg::CStdDocNameDlg(QWidget* parent)
-    : CDialog(QStringLiteral("Standard Document"),
-              {
-                  {-1, ControlKind::Static, QStringLiteral("&Name:")},
-                  {IDC_NAME, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
-                  {-1, ControlKind::Static, QStringLiteral("Document &Type:")},
-                  {IDC_GROUP, ControlKind::ComboList, QString(), QStringLiteral("sort")},
-                  {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
-                  {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
-              },
-              parent)
+CStdDocNameDlg::CStdDocNameDlg(const StdDocsKind& kind, QWidget* parent) : CDialog(parent), m_kind(kind)
 {
+    setWindowTitle(kind.nameDialogTitle);
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("&Name:")},
+        {IDC_NAME, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+    });
+    if (kind.groups)
+        AddControls({
+            {-1, ControlKind::Static, QStringLiteral("Document &Type:")},
+            {IDC_GROUP, ControlKind::ComboList, QString(), QStringLiteral("sort")},
+        });
+    AddControls({
+        {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
+    });
 }
 
 bool CStdDocNameDlg::Run()
 {
     m_groups.clear();
+    if (!m_kind.groups)
+        return DoModal() == IDOK;
     CDocGroupSet groups;
     if (!CBaseSet::OpenSet(QStringLiteral("[v-doccat] WHERE [v-doccat].InUse = TRUE ORDER BY [v-doccat].DocCat"), &groups,
                            CRecordset::forwardOnly, CRecordset::readOnly))
@@ -75,7 +143,8 @@ bool CStdDocNameDlg::OnInitDialog()
 void CStdDocNameDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, IDC_NAME, m_strName);
-    DDX_CBString(pDX, IDC_GROUP, m_strGroup);
+    if (m_kind.groups)
+        DDX_CBString(pDX, IDC_GROUP, m_strGroup);
 }
 
 void CStdDocNameDlg::OnOK()
@@ -84,11 +153,11 @@ void CStdDocNameDlg::OnOK()
         return;
     QString failure;
     if (m_strName.isEmpty())
-        failure = kDocumentNameRequired;
+        failure = m_kind.nameRequired;
     else if (HasInvalidCodeCharacter(m_strName))
         failure = kInvalidCharacterMessage;
-    else if (StdDocExists(m_strName))
-        failure = kDocumentNameExists;
+    else if (StdDocExists(m_kind, m_strName))
+        failure = m_kind.nameExists;
     if (!failure.isEmpty()) {
         AfxMessageBox(failure, MB_OK);
         if (QWidget* edit = GetDlgItem(IDC_NAME))
@@ -100,8 +169,8 @@ void CStdDocNameDlg::OnOK()
 
 // ---- CStandardDocsView ----
 
-CStandardDocsView::CStandardDocsView(QWidget* parent)
-    : CFormView(parent), m_lock(QStringLiteral("[StdDocs]"), {QStringLiteral("[Description]")})
+CStandardDocsView::CStandardDocsView(const StdDocsKind& kind, QWidget* parent)
+    : CFormView(parent), m_kind(kind), m_lock(kind.table, {QStringLiteral("[Description]")})
 {
     AddControls({
         {IDC_LIST, ControlKind::Custom, QString(), QString(),
@@ -115,9 +184,9 @@ CStandardDocsView::CStandardDocsView(QWidget* parent)
         {IDC_DELETE, ControlKind::Button, QStringLiteral("&Delete")},
         {IDC_CLOSE, ControlKind::Button, QStringLiteral("C&lose")},
     });
-    m_pList->SetMultiSelect(true);
-    m_pList->SetColumns(QStringLiteral("Document                 ,Group,"));
-    setWindowTitle(kStandardDocumentsTitle);
+    m_pList->SetMultiSelect(kind.multiSelect);
+    m_pList->SetColumns(kind.columns);
+    setWindowTitle(kind.title);
 }
 
 CStandardDocsView::~CStandardDocsView()
@@ -129,8 +198,9 @@ void CStandardDocsView::OnInitialUpdate()
 {
     CWaitCursor wait;
     // The field names, so that merge fields can be chosen while a template is edited.
-    CEmpMergeFile::WriteMergeFile(1, true);
-    setWindowTitle(kStandardDocumentsTitle);
+    if (m_kind.groups)
+        CEmpMergeFile::WriteMergeFile(1, true);
+    setWindowTitle(m_kind.title);
     CFormView::OnInitialUpdate();
     FillList();
     m_pList->SelectItem(0);
@@ -140,13 +210,18 @@ void CStandardDocsView::OnInitialUpdate()
 void CStandardDocsView::FillList()
 {
     m_pList->DeleteAllItems();
-    CStdDocListSet set;
-    if (!CBaseSet::OpenSet(QStringLiteral("[StdDocs] ORDER BY [StdDocs].Description"), &set, CRecordset::forwardOnly,
-                           CRecordset::readOnly))
-        return;
-    for (int row = 0; !set.IsEOF(); set.MoveNext(), ++row) {
-        m_pList->SetItemString(row, 0, set.m_Description, u"STRING");
-        m_pList->SetItemString(row, 1, set.m_Group, u"STRING");
+    const QString columns = m_kind.groups ? QStringLiteral("[Description], [Group]") : QStringLiteral("[Description]");
+    try {
+        CDatabase* db = CAppDatabase::Get(false);
+        QSqlQuery rows = db->Prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY [Description]").arg(columns, m_kind.table));
+        db->Exec(rows);
+        for (int row = 0; rows.next(); ++row) {
+            m_pList->SetItemString(row, 0, rows.value(0).toString(), u"STRING");
+            if (m_kind.groups)
+                m_pList->SetItemString(row, 1, rows.value(1).toString(), u"STRING");
+        }
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_OK);
     }
 }
 
@@ -154,9 +229,10 @@ void CStandardDocsView::AppendRow(const QString& name, const QString& group, int
 {
     const int row = m_pList->GetItemCount();
     m_pList->SetItemString(row, 0, name, u"STRING");
-    m_pList->SetItemString(row, 1, group, u"STRING");
-    // The selection stays on the row selected before.
-    m_pList->SelectItem(selected < 0 ? 0 : selected);
+    if (m_kind.groups)
+        m_pList->SetItemString(row, 1, group, u"STRING");
+    // Personnel: the selection stays on the row selected before; recruitment: the new row.
+    m_pList->SelectItem(m_kind.selectNew ? row : selected < 0 ? 0 : selected);
     UpdateButtons();
 }
 
@@ -176,14 +252,28 @@ QString CStandardDocsView::SelectedName()
     return m_pList->GetItemText(m_pList->GetFirstSelected(), 0);
 }
 
-bool CStandardDocsView::OpenRow(const QString& name)
+bool CStandardDocsView::IsInUse(const QString& name) const
 {
-    m_pSet = std::make_unique<CRSStdDocs>();
-    m_pSet->m_params = {name};
-    if (!CBaseSet::OpenSet(kRowSql, m_pSet.get(), CRecordset::dynaset, CRecordset::none) || m_pSet->IsEOF()) {
-        m_pSet.reset();
+    return CInUseLock::IsInUse(m_kind.table, {QStringLiteral("[Description]")}, {name});
+}
+
+bool CStandardDocsView::GoOnWhenInUse(const QString& refusal, const char* verb) const
+{
+    if (!m_kind.askWhenInUse) {
+        AfxMessageBox(refusal, MB_OK);
         return false;
     }
+    return AfxMessageBox(kInUseQuestion.arg(QLatin1StringView(verb)), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+bool CStandardDocsView::OpenRow(const QString& name)
+{
+    auto set = std::make_unique<CStdDocRowSet>(m_kind);
+    set->m_params = {name};
+    if (!CBaseSet::OpenSet(RowSql(m_kind), set.get(), CRecordset::dynaset, CRecordset::none) || set->IsEOF())
+        return false;
+    m_pDocument = &set->m_Document;
+    m_pSet = std::move(set);
     return true;
 }
 
@@ -197,20 +287,21 @@ void CStandardDocsView::CloseDocument()
         m_pSet->Close();
         m_pSet.reset();
     }
+    m_pDocument = nullptr;
     m_lock.Release();
 }
 
 void CStandardDocsView::OnAdd()
 {
     CloseDocument();
-    CStdDocNameDlg names(this);
+    CStdDocNameDlg names(m_kind, this);
     if (!names.Run())
         return;
     CWaitCursor wait;
     const int selected = m_pList->GetFirstSelected();
     // The new row is added locked: nobody else opens it before its first close.
-    CRSStdDocs add;
-    if (!CBaseSet::OpenSet(QStringLiteral("[StdDocs] WHERE 1 = 0"), &add, CRecordset::dynaset, CRecordset::none))
+    CStdDocRowSet add(m_kind);
+    if (!CBaseSet::OpenSet(m_kind.table + QStringLiteral(" WHERE 1 = 0"), &add, CRecordset::dynaset, CRecordset::none))
         return;
     add.AddNew();
     add.SetFieldNull(&add.m_Document);
@@ -225,10 +316,10 @@ void CStandardDocsView::OnAdd()
         m_lock.Release();
         return;
     }
-    const auto result = CStorageDoc::CreateNewItem(m_pDoc, m_pSet.get(), &m_pSet->m_Document, names.m_strName, this);
+    const auto result = CStorageDoc::CreateNewItem(m_pDoc, m_pSet.get(), m_pDocument, names.m_strName, this);
     if (result != CStorageDoc::CreateResult::Created) {
         if (result == CStorageDoc::CreateResult::Failed)
-            AfxMessageBox(kServerNotFoundMessage, MB_OK);
+            AfxMessageBox(m_kind.serverMissing, MB_OK);
         // Nothing was made: the table is left as it was before Add.
         if (m_pDoc)
             m_pDoc->Discard();
@@ -236,6 +327,7 @@ void CStandardDocsView::OnAdd()
         m_pSet->SafeDelete();
         m_pSet->Close();
         m_pSet.reset();
+        m_pDocument = nullptr;
         m_lock.Adopt({});
         return;
     }
@@ -249,18 +341,17 @@ void CStandardDocsView::OnEdit()
     if (name.isEmpty())
         return;
     const int selected = m_pList->GetFirstSelected();
-    if (!m_lock.Take({name})) {
-        if (CRSStdDocs::IsInUse(name))
-            AfxMessageBox(kDocumentInUseOpen, MB_OK);
+    // Taken in one step: of two users opening it at once, only one gets it.
+    if (!m_lock.Take({name}) && (!IsInUse(name) || !GoOnWhenInUse(kDocumentInUseOpen, "edit")))
         return;
-    }
     CWaitCursor wait;
     if (!OpenRow(name)) {
         m_lock.Release();
         return;
     }
-    CStorageDoc::OpenItem(m_pDoc, m_pSet.get(), &m_pSet->m_Document, name);
-    m_pList->SelectItem(selected);
+    CStorageDoc::OpenItem(m_pDoc, m_pSet.get(), m_pDocument, name);
+    if (!m_kind.askWhenInUse)
+        m_pList->SelectItem(selected);
 }
 
 void CStandardDocsView::OnDelete()
@@ -270,17 +361,17 @@ void CStandardDocsView::OnDelete()
         return;
     const int row = m_pList->GetFirstSelected();
     CloseDocument();
-    if (CRSStdDocs::IsInUse(name)) {
-        AfxMessageBox(kDocumentInUseDelete, MB_OK);
+    const bool inUse = IsInUse(name);
+    if (inUse && !GoOnWhenInUse(kDocumentInUseDelete, "delete"))
         return;
-    }
     if (AfxMessageBox(kDeleteRecordQuestion, MB_YESNO) != IDYES)
         return;
     try {
-        // A document somebody opened meanwhile is not deleted under them.
-        const int deleted = CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral(
-            "DELETE FROM [StdDocs] WHERE [StdDocs].[Description] = ? AND ([StdDocs].[InUse] = FALSE OR [StdDocs].[InUse] IS NULL)"),
-            {name});
+        // A document somebody opened meanwhile is not deleted under them, unless the user
+        // was asked and chose to.
+        const QString free = inUse ? QString() : QStringLiteral(" AND ([InUse] = FALSE OR [InUse] IS NULL)");
+        const int deleted = CAppDatabase::Get(false)->ExecuteSQL(
+            QStringLiteral("DELETE FROM %1 WHERE [Description] = ?%2").arg(m_kind.table, free), {name});
         if (deleted != 1) {
             AfxMessageBox(kDocumentInUseDelete, MB_OK);
             return;
@@ -300,21 +391,19 @@ void CStandardDocsView::OnCopy()
     CloseDocument();
     if (name.isEmpty())
         return;
-    if (CRSStdDocs::IsInUse(name)) {
-        AfxMessageBox(kDocumentInUseCopy, MB_OK);
+    if (IsInUse(name) && !GoOnWhenInUse(kDocumentInUseCopy, "copy"))
         return;
-    }
-    CStdDocNameDlg names(this);
+    CStdDocNameDlg names(m_kind, this);
     if (!names.Run())
         return;
     CWaitCursor wait;
     const int selected = m_pList->GetFirstSelected();
-    CRSStdDocs source;
+    CStdDocRowSet source(m_kind);
     source.m_params = {name};
-    if (!CBaseSet::OpenSet(kRowSql, &source, CRecordset::forwardOnly, CRecordset::readOnly) || source.IsEOF())
+    if (!CBaseSet::OpenSet(RowSql(m_kind), &source, CRecordset::forwardOnly, CRecordset::readOnly) || source.IsEOF())
         return;
-    CRSStdDocs copy;
-    if (!CBaseSet::OpenSet(QStringLiteral("[StdDocs] WHERE 1 = 0"), &copy, CRecordset::dynaset, CRecordset::none))
+    CStdDocRowSet copy(m_kind);
+    if (!CBaseSet::OpenSet(m_kind.table + QStringLiteral(" WHERE 1 = 0"), &copy, CRecordset::dynaset, CRecordset::none))
         return;
     copy.AddNew();
     // A byte-for-byte copy; a source without a document gives a row without one.

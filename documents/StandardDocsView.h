@@ -9,12 +9,29 @@
 
 class CListCtrlEX;
 
+// What the personnel and the recruitment standard documents windows differ in.
+struct StdDocsKind {
+    QString table;          // "[StdDocs]" or "[VXStdDoc]"
+    bool groups = true;     // documents belong to document groups
+    QString title;
+    QString columns;
+    bool multiSelect = true;
+    bool askWhenInUse = false; // asked (Yes goes on) rather than refused
+    bool selectNew = false;    // the new row is selected after Add and Copy
+    QString nameDialogTitle;
+    QString nameRequired;
+    QString nameExists;
+    QString serverMissing;
+};
+const StdDocsKind& PersonnelStdDocs();
+const StdDocsKind& RecruitmentStdDocs();
+
 // "Standard Document": the name and the document group of a new personnel standard document.
 class CStdDocNameDlg : public CDialog {
     Q_OBJECT
 public:
     enum : int { IDC_NAME = 1162, IDC_GROUP = 1399 };
-    explicit CStdDocNameDlg(QWidget* parent = nullptr);
+    explicit CStdDocNameDlg(const StdDocsKind& kind = PersonnelStdDocs(), QWidget* parent = nullptr);
 
     // Runs the dialog; false when it was cancelled, or (after saying so) when no document
     // group is in use.
@@ -29,6 +46,7 @@ protected:
     void OnOK() override;
 
 private:
+    const StdDocsKind& m_kind;
     QStringList m_groups;
 };
 
@@ -41,7 +59,8 @@ class CStandardDocsView : public CFormView {
 public:
     enum : int { IDC_LIST = 1170, IDC_ADD = 1001, IDC_EDIT = 1064, IDC_COPY = 1043, IDC_DELETE = 1002, IDC_CLOSE = 1044 };
 
-    explicit CStandardDocsView(QWidget* parent = nullptr);
+    explicit CStandardDocsView(QWidget* parent = nullptr) : CStandardDocsView(PersonnelStdDocs(), parent) {}
+    CStandardDocsView(const StdDocsKind& kind, QWidget* parent);
     ~CStandardDocsView() override;
 
     void OnInitialUpdate() override;
@@ -66,11 +85,23 @@ private:
     // The selected row's name; empty, after "Please select a line.", when none is selected.
     QString SelectedName();
     bool OpenRow(const QString& name);
+    bool IsInUse(const QString& name) const;
+    // A document in use: refused with `refusal`, or (recruitment) asked about; true to go on.
+    bool GoOnWhenInUse(const QString& refusal, const char* verb) const;
 
+    const StdDocsKind& m_kind;
     CListCtrlEX* m_pList = nullptr;
     std::unique_ptr<CStorageDoc> m_pDoc;
-    std::unique_ptr<CRSStdDocs> m_pSet;
+    std::unique_ptr<CBaseSet> m_pSet;
+    QByteArray* m_pDocument = nullptr;
     CInUseLock m_lock;
+};
+
+// The Recruitment Standard Documents window: the same commands on [VXStdDoc], without groups.
+class CVXStandardDocsView : public CStandardDocsView {
+    Q_OBJECT
+public:
+    explicit CVXStandardDocsView(QWidget* parent = nullptr) : CStandardDocsView(RecruitmentStdDocs(), parent) {}
 };
 
 inline const QString kStandardDocumentsTitle = QStringLiteral("Standard Documents");
@@ -83,3 +114,6 @@ inline const QString kNoDocumentGroupMessage =
 inline const QString kDocumentNameRequired = QStringLiteral("You must specify a name for this document");
 inline const QString kDocumentNameExists = QStringLiteral("A document already exists with the specified name");
 inline const QString kServerNotFoundMessage = QStringLiteral("Failed to create item.  Server application not found.");
+inline const QString kInUseQuestion = QStringLiteral(
+    "It appears that this document is currently being edited by another user. \nWe recommend that you do not try to %1 it until "
+    "they have finished.\n\nAttempt to %1 the document anyway?");

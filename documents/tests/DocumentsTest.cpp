@@ -170,6 +170,41 @@ TEST_P(DocumentsTest, TwoOpenersOfOneTemplateTheSecondIsToldItIsInUse)
     EXPECT_EQ(m_messages.Texts().size(), 3);
 }
 
+TEST_P(DocumentsTest, RecruitmentDocumentsInUseAreAskedAboutAndYesGoesOn)
+{
+    Exec(u"INSERT INTO [VXStdDoc] ([Description], [Document], [InUse]) VALUES ('Invite', ?, FALSE)"_s, {MakeDocxTemplate()});
+    CVXStandardDocsView first;
+    first.OnInitialUpdate();
+    CVXStandardDocsView second;
+    second.OnInitialUpdate();
+    EXPECT_EQ(first.windowTitle(), u"Recruitment Standard Documents"_s);
+    first.OnEdit();
+    ASSERT_NE(first.OpenDocument(), nullptr);
+    m_messages.Answer(IDNO);
+    second.OnEdit();
+    EXPECT_EQ(second.OpenDocument(), nullptr);
+    m_messages.Answer(IDYES);
+    second.OnEdit();
+    EXPECT_NE(second.OpenDocument(), nullptr);
+    EXPECT_EQ(m_messages.Texts(), QStringList(2, kInUseQuestion.arg(u"edit"_s)));
+    // Only the holder clears the flag: the second user's close leaves it set.
+    second.CloseDocument();
+    EXPECT_TRUE(Scalar(u"SELECT [InUse] FROM [VXStdDoc] WHERE [Description] = 'Invite'"_s).toBool());
+    first.CloseDocument();
+    EXPECT_FALSE(Scalar(u"SELECT [InUse] FROM [VXStdDoc] WHERE [Description] = 'Invite'"_s).toBool());
+
+    // The name dialog asks for a name alone.
+    CModalDriver::Push([](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItem(CStdDocNameDlg::IDC_GROUP), nullptr);
+        d.Click(IDOK);
+        d.SetDlgItemText(CStdDocNameDlg::IDC_NAME, u"Invite 2"_s);
+        d.Click(IDOK);
+    });
+    first.OnCopy();
+    EXPECT_EQ(m_messages.Texts().last(), u"You must specify a name for this document."_s);
+    EXPECT_EQ(first.List()->GetSelectedText(0), u"Invite 2"_s);
+}
+
 TEST_P(DocumentsTest, TheInUseFlagIsTakenOnceAndReleasedOnlyByItsHolder)
 {
     AddTemplate(u"Offer"_s, MakeOdtTemplate());

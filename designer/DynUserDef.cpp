@@ -39,8 +39,9 @@ bool WriteLayout(unsigned dialogId, const std::vector<CDynCtrlData>& descriptors
         return false;
     // The old row goes and the new one comes in one transaction, so that a failed write
     // never leaves the host without its layout.
-    set.BeginTrans();
+    CTransaction transaction(*set.m_pDatabase);
     try {
+        transaction.Started().ThrowIfFailed();
         while (!set.IsEOF()) {
             set.Delete();
             set.MoveNext();
@@ -54,9 +55,9 @@ bool WriteLayout(unsigned dialogId, const std::vector<CDynCtrlData>& descriptors
             set.SetFieldNull(&set.m_Title, true);
             set.Update();
         }
-        set.CommitTrans();
+        transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
-        set.Rollback();
+        transaction.Rollback();
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

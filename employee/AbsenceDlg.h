@@ -1,12 +1,12 @@
 #pragma once
 
-#include "framework/BaseWindows.h"
+#include "employee/HistoryRecordDlg.h"
 
 class CAbsenceSet;
 
 // "Enter Details" for one absence of the employee of the active employee window. An
 // absence whose To date is left empty is open-ended: running, counted up to today.
-class CAbsenceDlg : public CBaseDialog {
+class CAbsenceDlg : public CHistoryRecordDlg {
     Q_OBJECT
 public:
     enum : int {
@@ -30,20 +30,19 @@ public:
     // Counts the days from From to To (today when To is empty) into the days edit.
     void RecalcDays();
 
-    long m_empId = 0;
     QString m_strReason;
     QString m_strFrom;
     QString m_strTo;
     double m_dDays = 0;
     QString m_strComments;
-    QString m_strJoinDate;
-    QString m_strLeaveDate;
 
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void FillLists() override;
+    QString UserFieldRow(QVariantList* params) const override;
 
 private:
     void CheckOpenEnded(CDataExchange* pDX);
@@ -56,8 +55,6 @@ private:
 inline const QString kAbsenceInvalidDate = QStringLiteral("Invalid date.");
 inline const QString kAbsenceInvalidRange = QStringLiteral("Invalid date range.");
 inline const QString kAbsenceInvalidDays = QStringLiteral("Invalid number of days.");
-inline const QString kBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
-inline const QString kAfterLeaverMessage = QStringLiteral("Date must be before employee leaver date.");
 inline const QString kSecondOpenEndedMessage = QStringLiteral("This employee already has an open ended absence.");
 inline const QString kLaterThanOpenEndedMessage =
     QStringLiteral("The employee has an absence later than the open ended absence start date.");

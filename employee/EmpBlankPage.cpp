@@ -66,8 +66,9 @@ bool WriteUserTabTitle(const QString& title)
     if (!CBaseSet::OpenSet(CDynUserDef::RowText(CEmpPageBlank::IDD, u'T', set), &set, CRecordset::dynaset, CRecordset::none))
         return false;
     // The old row goes and the new one comes together, so a failure keeps the old title.
-    set.BeginTrans();
+    CTransaction transaction(*set.m_pDatabase);
     try {
+        transaction.Started().ThrowIfFailed();
         while (!set.IsEOF()) {
             set.Delete();
             set.MoveNext();
@@ -79,9 +80,9 @@ bool WriteUserTabTitle(const QString& title)
         // [Field] is not written in a "T" row.
         set.SetFieldNull(&set.m_Field, true);
         set.Update();
-        set.CommitTrans();
+        transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
-        set.Rollback();
+        transaction.Rollback();
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

@@ -21,10 +21,10 @@ void CEmpOleSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Bool(pFX, "[InUse]", m_InUse);
 }
 
-bool CEmpOleSet::DeleteForEmployee(long empId, QString* error)
+CResult CEmpOleSet::DeleteForEmployee(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[empid] = ?"), empId,
-                              error);
+    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[empid] = ?"),
+                              empId);
 }
 
 bool CEmpOleSet::IsDocumentInUse(const QString& description, long empId)

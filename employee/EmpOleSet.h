@@ -14,9 +14,9 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[EmployeeDocuments]"); }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
-    // Deletes every document of the employee on the first shared connection. False, with
-    // the driver's text, on failure, so that the employee delete can roll back.
-    static bool DeleteForEmployee(long empId, QString* error = nullptr);
+    // Deletes every document of the employee inside the caller's transaction; a failure
+    // carries the driver's text, so that the employee delete rolls back.
+    static CResult DeleteForEmployee(CTransaction& transaction, long empId);
     // The [InUse] flag of the employee's document of that description (false when there is
     // none): a document open in an employee window is not opened a second time.
     // Throws CDBException when the documents cannot be read.

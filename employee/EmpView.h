@@ -182,7 +182,8 @@ private:
     void CreateSheet(int activeIndex);
     void DeletePages();
     void ApplyDragEffect(QDropEvent* event, QPoint point);
-    bool WriteUserFields(long empId, QString* error);
+    // Inside the save's second transaction: the designer pages' user-defined fields.
+    CResult WriteUserFields(CTransaction& transaction, long empId);
     bool IsDelegatePlaceOpen(long empId) const;
     void AfterNewEmployeeSaved();
 

@@ -74,14 +74,15 @@ protected:
     {
         if (!UpdateData(true))
             return;
-        if (!BeginRecordWrite(&m_set, QStringLiteral("ADD")))
-            return;
-        m_set.m_empid = m_empId;
-        m_set.m_Description = m_strDescription;
-        m_set.m_Notes = m_strNotes;
-        m_set.m_Type = m_nChoice == 0;
-        m_set.m_InUse = false;
-        if (!FinishRecordWrite(&m_set, QStringLiteral("ADD")))
+        const bool saved = WriteRecord(&m_set, QStringLiteral("ADD"), [this] {
+            m_set.m_empid = m_empId;
+            m_set.m_Description = m_strDescription;
+            m_set.m_Notes = m_strNotes;
+            m_set.m_Type = m_nChoice == 0;
+            m_set.m_InUse = false;
+            return true;
+        });
+        if (!saved)
             return;
         EndDialog(IDOK);
     }

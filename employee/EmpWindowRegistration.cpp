@@ -3,6 +3,8 @@
 #include "app/CommandTable.h"
 #include "employee/AbsencePage.h"
 #include "employee/AbsenceSet.h"
+#include "employee/CareerPages.h"
+#include "employee/NotesPage.h"
 #include "app/MainFrame.h"
 #include "app/ProfileSet.h"
 #include "app/WindowRegistry.h"
@@ -25,6 +27,9 @@ void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame)
         SetEmpPageFactory(QLatin1StringView(entry.pageClass), [create](CEmpView&) { return create(); });
     }
     SetEmpPageFactory(EEmpPage::Absence, [](CEmpView&) -> CBasePage* { return new CEmpPage8; });
+    SetEmpPageFactory(EEmpPage::Notes, [](CEmpView&) -> CBasePage* { return new CEmpPage13; });
+    SetEmpPageFactory(EEmpPage::JobHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage12; });
+    SetEmpPageFactory(EEmpPage::SalaryHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage22; });
     RegisterAbsenceRules();
 
     registry.SetDocumentFactory(u"CEmpView", [] { return std::make_unique<CEmpDoc>(); });

@@ -29,8 +29,6 @@ bool CBaseSet::SafeUpdate()
         Update();
     } catch (const CDBException& e) {
         AfxMessageBox(e.IsDuplicateKey() ? kRecordExistsMessage : e.m_strError, MB_ICONEXCLAMATION);
-        if (m_pDatabase && m_pDatabase->InTransaction())
-            m_pDatabase->Rollback();
         return false;
     }
     return true;

@@ -1,8 +1,10 @@
 #include "BaseWindows.h"
 
+#include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -47,26 +49,26 @@ void MakeControlsReadOnly(QWidget* container)
     }
 }
 
-bool BeginRecordWrite(CBaseSet* set, const QString& mode)
+bool WriteRecord(CBaseSet* set, const QString& mode, const std::function<bool()>& fill)
 {
-    set->BeginTrans();
+    if (!set->m_pDatabase)
+        set->m_pDatabase = CAppDatabase::Get(false);
+    CTransaction transaction(*set->m_pDatabase);
+    if (!transaction.IsActive()) {
+        AfxMessageBox(transaction.Started().Text(), MB_ICONEXCLAMATION);
+        return false;
+    }
     try {
         set->AddNewOrEdit(mode);
     } catch (const CDBException& e) {
-        set->Rollback();
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
-    return true;
-}
-
-bool FinishRecordWrite(CBaseSet* set, const QString& mode)
-{
-    if (!set->SafeUpdate()) {
+    if (!fill() || !set->SafeUpdate()) {
         set->CancelUpdate();
         return false;
     }
-    if (!set->CommitTrans()) {
+    if (!transaction.Commit()) {
         // A commit the database refused is no save: say so and keep the window open.
         AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
         return false;
@@ -244,14 +246,7 @@ bool CBaseDialog::OnInitDialog()
 
 void CBaseDialog::OnOK()
 {
-    if (!m_pSet || !BeginRecordWrite(m_pSet, m_strMode))
-        return;
-    if (!TransferRecord(true)) {
-        m_pSet->CancelUpdate();
-        m_pSet->Rollback();
-        return;
-    }
-    if (!FinishRecordWrite(m_pSet, m_strMode))
+    if (!m_pSet || !WriteRecord(m_pSet, m_strMode, [this] { return TransferRecord(true); }))
         return;
     AfterSave();
     EndDialog(IDOK);
@@ -275,7 +270,8 @@ void CBaseDialog::OnDiary()
     CDiaryActionRequest request;
     request.recordTypeId = m_nDiaryTypeID;
     request.empId = ActiveEmployeeId();
-    request.actionType = GetDiaryActionType();
+    request.actionType = LoadString(m_nDiaryTypeID);
+    request.actionDate = GetDiaryActionDate();
     request.lookupDate = GetDiaryLookupDate();
     request.noteId = GetDiaryNoteID();
     // Once an action refers to the record, its key must not change.
@@ -447,20 +443,16 @@ void CMaintSheet::OnOK()
     // The page in front is checked first, as leaving it would.
     if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive())
         return;
-    if (!BeginRecordWrite(m_pSet, m_strMode))
-        return;
-    for (int i = 0; i < GetPageCount(); ++i) {
-        auto* page = qobject_cast<CMaintPage*>(GetPage(i));
-        // A page the user never opened has nothing to give.
-        if (!page || !page->IsCreated())
-            continue;
-        if (!page->TransferRecord(true, m_pSet)) {
-            m_pSet->CancelUpdate();
-            m_pSet->Rollback();
-            return;
+    const bool saved = WriteRecord(m_pSet, m_strMode, [this] {
+        for (int i = 0; i < GetPageCount(); ++i) {
+            auto* page = qobject_cast<CMaintPage*>(GetPage(i));
+            // A page the user never opened has nothing to give.
+            if (page && page->IsCreated() && !page->TransferRecord(true, m_pSet))
+                return false;
         }
-    }
-    if (!FinishRecordWrite(m_pSet, m_strMode))
+        return true;
+    });
+    if (!saved)
         return;
     for (int i = 0; i < GetPageCount(); ++i)
         if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))

@@ -3,6 +3,8 @@
 #include "framework/BaseSet.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class CListCtrlEX;
@@ -21,11 +23,11 @@ enum : unsigned { IDS_RECORD_DISCIPLINARY = 347, IDS_RECORD_NOTES = 349, IDS_REC
 // Runs a record's dialog on the set (in add mode for Add); true when the user confirmed.
 using RecordEditor = std::function<bool(CRecordset* set)>;
 
-// The two ends of saving one row in its own transaction: the transaction and the add or
-// edit; then the write and the commit (in "ADD" mode the set then stands on the new row).
-// Each shows its failure and gives false, having undone the transaction and the edit.
-bool BeginRecordWrite(CBaseSet* set, const QString& mode);
-bool FinishRecordWrite(CBaseSet* set, const QString& mode);
+// Saves one row in its own transaction: starts the add or edit, lets `fill` copy the values
+// into the set (false stops the save, having shown why), writes the row and commits (in
+// "ADD" mode the set then stands on the new row). A failure is shown; the transaction and
+// the edit are undone and the result is false.
+bool WriteRecord(CBaseSet* set, const QString& mode, const std::function<bool()>& fill);
 
 // Asks the frame holding a view to close, after the current command has finished.
 void CloseParentFrame(QWidget* view);
@@ -94,7 +96,8 @@ public:
     virtual bool TransferRecord(bool bSave);
     virtual void LockKeyFields() {}
     virtual void InitControls() {}
-    virtual QString GetDiaryActionType() { return QString(); }
+    // The date proposed for a diary action raised from the dialog, as shown.
+    virtual QString GetDiaryActionDate() { return QString(); }
     virtual QString GetDiaryLookupDate() { return QString(); }
     virtual long GetDiaryNoteID() { return 0; }
     virtual bool CheckDiaryDate(int* pCtrlId);
@@ -115,7 +118,8 @@ public:
     explicit CBasePage(const QString& caption = QString(), QWidget* parent = nullptr);
     explicit CBasePage(QWidget* parent) : CBasePage(QString(), parent) {}
 
-    QWidget* m_pDesignDlg = nullptr;
+    // The record dialog the Screen Designer lays out from this page; cleared when it closes.
+    QPointer<QWidget> m_pDesignDlg;
     bool m_bDesignerAware = true;
     bool m_bControlsLocked = false;
     QString m_strCaption;

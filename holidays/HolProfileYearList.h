@@ -11,6 +11,10 @@ class CLookupCombo;
 // Moves a date's "..." button from the button row to the right of its date edit, so that
 // each button plainly belongs to one date.
 void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId);
+// A date edit typed day first, "##/##/####", as every holiday window has.
+CControlSpec::Factory HolidayDateEditFactory();
+// The same for any form laid out on a grid.
+void PlaceBesideEdit(QWidget* form, QWidget* button, QWidget* edit);
 
 // ---- Rules of the holiday years of the ordinary profiles ---------------------------------
 

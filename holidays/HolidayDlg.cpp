@@ -43,15 +43,6 @@ bool SameProfileHolidayAt(long empId, const QString& profile, const QString& day
         && !set.IsEOF();
 }
 
-CControlSpec::Factory DateEdit()
-{
-    return [](QWidget* parent) {
-        auto* edit = new CMaskEdit(parent);
-        edit->SetMask(QStringLiteral("##/##/####"));
-        return edit;
-    };
-}
-
 } // namespace
 
 CHolidayDlg::CHolidayDlg(QWidget* parent) : CBaseDialog(parent)
@@ -59,10 +50,10 @@ CHolidayDlg::CHolidayDlg(QWidget* parent) : CBaseDialog(parent)
     setWindowTitle(QStringLiteral("Enter Details"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_START, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_END, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&Days Taken:")},
         {IDC_DAYS, ControlKind::Edit},

@@ -5,6 +5,7 @@
 #include "HolSet.h"
 
 #include "framework/AppDatabase.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
@@ -157,15 +158,16 @@ void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool
 bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
 {
     CDatabase* db = CAppDatabase::Get(false);
-    db->BeginTrans();
+    CTransaction transaction(*db);
     try {
+        transaction.Started().ThrowIfFailed();
         db->ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"),
                        {false, qlonglong(close.empId), close.profile, close.yearNo});
         CarryOverClosedYear(close, askYearName);
-        db->CommitTrans();
+        transaction.Commit().ThrowIfFailed();
         return true;
     } catch (const CDBException& e) {
-        db->Rollback();
+        transaction.Rollback();
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

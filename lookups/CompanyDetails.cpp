@@ -1,6 +1,7 @@
 #include "CompanyDetails.h"
 
 #include "framework/AppDatabase.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -61,7 +62,8 @@ bool CCompanyDetails::LoadCompanyName(CDatabase* db)
 bool CCompanyDetails::SetCompanyName(const QString& name)
 {
     CDatabase* db = CAppDatabase::Get(false);
-    if (!db->BeginTrans()) {
+    CTransaction transaction(*db);
+    if (!transaction.IsActive()) {
         AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
         return false;
     }
@@ -71,11 +73,11 @@ bool CCompanyDetails::SetCompanyName(const QString& name)
         if (update.numRowsAffected() == 0)
             db->ExecuteSQL(QStringLiteral("INSERT INTO [Installation] ([CompanyName]) VALUES (?)"), {name});
     } catch (const CDBException& e) {
-        db->Rollback();
+        transaction.Rollback();
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
-    if (!db->CommitTrans()) {
+    if (!transaction.Commit()) {
         AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
         return false;
     }

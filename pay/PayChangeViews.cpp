@@ -385,9 +385,8 @@ bool CPayChangeBase::WriteReport(CDC* pDC, CPrintInfo* pInfo)
         return false;
     }
     if (m_bUpdate) {
-        QString error;
-        if (!ApplyPayChange(db, m_plan, Write(m_plan), &error)) {
-            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        if (const CResult written = ApplyPayChange(db, m_plan, Write(m_plan)); !written) {
+            AfxMessageBox(written.Text(), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include "app/UserList.h"
 #include "app/WindowRegistry.h"
 #include "designer/DesignerState.h"
+#include "diary/DiaryRegistration.h"
 #include "designer/DynToolBar.h"
 #include "documents/DocumentsRegistration.h"
 #include "employee/EmpDoc.h"
@@ -184,6 +185,9 @@ void COrvaneStartup::RegisterWindows()
     RegisterDocuments(*m_registry);
     // The employee window, and the employee lookup of Employee Maintenance and Holiday Card.
     RegisterEmployeeWindows(*m_registry, *m_frame);
+    // The personnel action diary and diary access: windows, commands, and the record
+    // dialogs' Diary button.
+    RegisterDiary(*m_registry, *m_frame);
     m_registry->SetViewFactory(kEmpSelectViewClass, [this](CDocument* document, QWidget* frame) -> QWidget* {
         const QString mode = m_app.GetViewParam();
         if (auto* doc = dynamic_cast<COrvaneDoc*>(document))

@@ -1,0 +1,78 @@
+#include "NotesPage.h"
+
+#include "app/DeptLoc.h"
+#include "app/OrvaneApp.h"
+#include "app/ProfileSet.h"
+#include "employee/NotesDlg.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+const HistoryPageSpec<CNotesSet>& NotesPageSpec()
+{
+    static const HistoryPageSpec<CNotesSet> spec{
+        .caption = QStringLiteral("Notes"),
+        .header = QStringLiteral("Date    ,Category      ,Details                            ,"),
+        .dateColumns = {0},
+        .fillSQL = QStringLiteral("[e-Notes] where [e-Notes].empid = ? order by [e-Notes].nDate DESC, [e-Notes].[NoteID]"),
+        .writeRow = {},
+        .keySQL = QStringLiteral("[e-Notes] where [e-Notes].[NoteID] = ?"),
+        .keyValues = {},
+        .addEntry = &CNotesDlg::AddEntry,
+        .updateEntry = &CNotesDlg::UpdateEntry,
+        .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CNotesDlg>,
+        .deleteQuestion = kDeleteNoteQuestion,
+        .diaryTypeId = IDS_RECORD_NOTES,
+    };
+    return spec;
+}
+
+} // namespace
+
+bool IsNoteCategoryRestricted(const QString& category)
+{
+    const COrvaneApp* app = COrvaneApp::Get();
+    if (!app)
+        return false;
+    const CProfileSet& profile = app->GetProfileSet();
+    if (profile.IsUnrestrictedAdmin())
+        return false;
+    if (!profile.IsLoaded())
+        return true;
+    return CNotesProfile::IsCategoryRestricted(profile.m_Profile, category);
+}
+
+CEmpPage13::CEmpPage13(QWidget* parent) : THistoryPage<CNotesSet>(NotesPageSpec(), parent) {}
+
+void CEmpPage13::AddListRow(int row, CRecordset* set, const QString& mode)
+{
+    auto& notes = *static_cast<CNotesSet*>(set);
+    if (mode == QLatin1StringView("ADD"))
+        m_pList->SetItemString(row, 0, notes.m_ndate, u"DATE");
+    const bool restricted = IsNoteCategoryRestricted(notes.m_NCat);
+    m_pList->SetItemString(row, 1, restricted ? kRestrictedMarker : notes.m_NCat, u"STRING");
+    m_pList->SetItemString(row, 2, restricted ? kRestrictedMarker : notes.m_Details, u"STRING");
+    // The note's own id tells apart notes of one date.
+    m_pList->SetItemData(row, static_cast<std::uint32_t>(notes.m_NoteID));
+}
+
+bool CEmpPage13::GetSelectedRecord(CRecordset* set, int* pRow)
+{
+    if (!SelectedRow(pRow))
+        return false;
+    if (m_pList->GetItemText(*pRow, 1) == kRestrictedMarker) {
+        AfxMessageBox(kRestrictedNoteMessage, MB_OK);
+        return false;
+    }
+    set->m_params = {static_cast<qlonglong>(m_pList->GetItemData(*pRow))};
+    if (!CBaseSet::OpenSet(m_spec.keySQL, set, CRecordset::dynaset, CRecordset::none))
+        return false;
+    if (set->IsEOF()) {
+        set->Close();
+        AfxMessageBox(kHistoryRowGoneMessage, MB_OK);
+        if (Refill())
+            m_pList->SelectItem(0);
+        return false;
+    }
+    return true;
+}

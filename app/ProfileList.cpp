@@ -1,10 +1,10 @@
 #include "ProfileList.h"
 
-#include "app/CodeColumnSet.h"
-#include "app/OrvaneApp.h"
+#include "session/CodeColumnSet.h"
+#include "session/Session.h"
 #include "app/ProfileDlg.h"
 #include "app/UserList.h"
-#include "app/UserSet.h"
+#include "session/UserSet.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -17,7 +17,7 @@ CProfileList::CProfileList(QWidget* parent) : CBaseList(parent)
 
 bool CProfileList::Allowed()
 {
-    if (SignedOnUserMay(&CProfileSet::m_ProfileMaint))
+    if (Session().May(&CProfileSet::m_ProfileMaint))
         return true;
     AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
     return false;
@@ -85,8 +85,7 @@ void CProfileList::OnUpdate()
         if (dialog.DoModal() != IDOK)
             return false;
         // The menu follows the signed-on user's profile at once, whichever was edited.
-        if (COrvaneApp* app = COrvaneApp::Get())
-            app->GetProfileSet().Reload();
+        Session().ReloadProfile();
         return true;
     });
 }

@@ -1,8 +1,8 @@
 #include "UserList.h"
 
-#include "app/CodeColumnSet.h"
-#include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/CodeColumnSet.h"
+#include "session/Session.h"
+#include "session/ProfileSet.h"
 #include "app/UserDlg.h"
 #include "framework/AppDatabase.h"
 #include "framework/ListCtrlEX.h"
@@ -43,7 +43,7 @@ CUserList::CUserList(QWidget* parent) : CBaseList(parent)
 
 bool CUserList::Allowed()
 {
-    if (SignedOnUserMay(&CProfileSet::m_User))
+    if (Session().May(&CProfileSet::m_User))
         return true;
     AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
     return false;
@@ -119,12 +119,11 @@ void CUserList::OnDelete()
     if (!GetSelectedRecord(&m_set, &row))
         return;
     const QString initials = m_set.m_Initials;
-    COrvaneApp* app = COrvaneApp::Get();
     if (IsAdminUser(initials)) {
         AfxMessageBox(kCannotDeleteAdminMessage, MB_ICONEXCLAMATION);
         return;
     }
-    if (!app || initials == app->GetUserInitials()) {
+    if (!Session().IsSignedOn() || initials == Session().UserInitials()) {
         AfxMessageBox(kCannotDeleteSignedOnMessage, MB_ICONEXCLAMATION);
         return;
     }

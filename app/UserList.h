@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/UserSet.h"
+#include "session/UserSet.h"
 #include "framework/BaseWindows.h"
 
 class CListCtrlEX;

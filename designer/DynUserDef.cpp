@@ -1,5 +1,6 @@
 #include "DynUserDef.h"
 
+#include "designer/DesignerLogging.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
 
@@ -58,6 +59,7 @@ bool WriteLayout(unsigned dialogId, const std::vector<CDynCtrlData>& descriptors
         transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
         transaction.Rollback();
+        qCWarning(lcDesigner).noquote() << "The user-defined fields could not be saved:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include "diary/DiaryRules.h"
 
-#include "app/UserSet.h"
+#include "session/UserSet.h"
 #include "framework/BaseWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"

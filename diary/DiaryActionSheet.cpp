@@ -2,7 +2,6 @@
 
 #include "diary/DiaryControls.h"
 
-#include "app/OrvaneApp.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
@@ -10,6 +9,7 @@
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -17,12 +17,6 @@
 #include <QLineEdit>
 
 namespace {
-
-QString SignedOnInitials()
-{
-    const COrvaneApp* app = COrvaneApp::Get();
-    return app ? app->GetUserInitials() : QString();
-}
 
 QString StoredDayText(const QDate& day)
 {
@@ -76,11 +70,11 @@ bool CDiaryActionMainPage::OnInitDialog()
     const QString mode = m_pSheet->GetMode();
     const QString weekOn = StoredDayText(QDate::currentDate().addDays(7));
     if (mode == QLatin1StringView("ADD")) {
-        m_strUser = SignedOnInitials();
+        m_strUser = Session().UserInitials();
         m_strActionDate = weekOn;
         ShowItem(IDC_EMPLOYEE_LOOKUP, true);
     } else if (mode == QLatin1StringView("ADD_SYSTEM_ACTION")) {
-        m_strUser = SignedOnInitials();
+        m_strUser = Session().UserInitials();
         QString proposed = m_pSheet->GetActionType().trimmed();
         m_strActionDate = !proposed.isEmpty() && DisplayDateToDb(proposed) && !proposed.isEmpty() ? proposed : weekOn;
         ShowItem(IDC_EMPLOYEE_LOOKUP, false);

@@ -2,8 +2,8 @@
 
 #include "diary/DiaryControls.h"
 
-#include "app/OrvaneApp.h"
-#include "app/UserSet.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 #include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
 #include "framework/MaskEdit.h"
@@ -54,8 +54,7 @@ CDiaryActionPersonnelFilterMainPage::CDiaryActionPersonnelFilterMainPage() : CPr
 bool CDiaryActionPersonnelFilterMainPage::OnInitDialog()
 {
     // Super-user choice follows who signed on, never what a field holds.
-    const COrvaneApp* app = COrvaneApp::Get();
-    const QString initials = app ? app->GetUserInitials() : QString();
+    const QString initials = Session().UserInitials();
     const bool admin = IsAdminUser(initials);
     auto* users = Item<QComboBox>(IDC_USER);
     users->clear();

@@ -8,14 +8,17 @@
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "app/WindowRegistry.h"
 #include "app/OrvaneDoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "framework/AppHooks.h"
+#include "framework/AreaContext.h"
+#include "framework/WindowKindNames.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -24,8 +27,7 @@ enum : int { ID_DIARY_ACCESS = 32985 };
 // The profile right of a command, checked where the command runs (fails closed).
 bool MayUse(const char* flag)
 {
-    const COrvaneApp* app = COrvaneApp::Get();
-    if (!app || app->GetUserInitials().isEmpty() || app->GetProfileSet().FlagValue(QString::fromLatin1(flag)) != 0) {
+    if (Session().ProfileFlag(QString::fromLatin1(flag)) != 0) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -65,40 +67,40 @@ void OpenPersonnelActionDiary(bool alwaysOpen, long empId)
     CMainFrame* frame = CMainFrame::Get();
     if (!app || !frame)
         return;
-    if (!alwaysOpen && !HasOpenDiaryActionsFor(app->GetUserInitials()))
+    if (!alwaysOpen && !HasOpenDiaryActionsFor(Session().UserInitials()))
         return;
     if (!MayUse("Diary_Personnel"))
         return;
     CDiaryActionPersonnelView::NextEmployeeFilter() = empId;
     app->SetViewTitle(ID_PERSONNEL_ACTION_DIARY);
-    if (CDocTemplate* t = frame->Registry().FindTemplate(u"CDiaryActionPersonnelView"))
+    if (CDocTemplate* t = frame->Registry().FindTemplate(WindowKind::DiaryActionPersonnelView))
         t->OpenDocumentFile();
 }
 
-void RegisterDiary(CWindowRegistry& registry, CMainFrame& frame)
+void RegisterDiaryArea(CAreaContext& context)
 {
     RegisterDiaryStrings();
-    registry.SetViewFactory("CDiaryActionPersonnelView", [](CDocument*, QWidget* parent) -> QWidget* {
+    context.AddWindowKind(WindowKind::DiaryActionPersonnelView, [&context](CDocument*, QWidget* parent) -> QWidget* {
         auto* view = new CDiaryActionPersonnelView(parent);
-        if (const COrvaneApp* app = COrvaneApp::Get(); app && !app->GetViewTitle().isEmpty())
-            view->SetDocumentTitle(app->GetViewTitle());
+        if (const QString title = context.GetViewTitle(); !title.isEmpty())
+            view->SetDocumentTitle(title);
         view->OnInitialUpdate();
         return view;
     });
-    registry.SetViewFactory("CDiaryAccessView", [](CDocument*, QWidget* parent) -> QWidget* {
+    context.AddWindowKind(WindowKind::DiaryAccessView, [](CDocument*, QWidget* parent) -> QWidget* {
         auto* view = new CDiaryAccessView(parent);
         view->OnInitialUpdate();
         return view;
     });
     // The first diary request of a run opens the window only when the user has open
     // actions; every later one opens it.
-    frame.SetCommandHandler(ID_PERSONNEL_ACTION_DIARY, [] {
+    context.AddCommand(ID_PERSONNEL_ACTION_DIARY, [] {
         OpenPersonnelActionDiary(PersonnelDiaryOpenedBefore(), 0);
         PersonnelDiaryOpenedBefore() = true;
     });
-    frame.SetCommandHandler(ID_DIARY_ACCESS, [&frame] {
+    context.AddCommand(ID_DIARY_ACCESS, [&context] {
         if (MayUse("Diary_Access"))
-            frame.OpenCommandWindow(ID_DIARY_ACCESS);
+            context.OpenCommandWindow(ID_DIARY_ACCESS);
     });
     EmployeeWindowHooks().openPersonnelDiary = OpenPersonnelActionDiary;
     CAppHooks& hooks = AppHooks();

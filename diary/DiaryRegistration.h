@@ -1,7 +1,6 @@
 #pragma once
 
-class CMainFrame;
-class CWindowRegistry;
+class CAreaContext;
 
 // Opens a diary window for the signed-on user, listing the actions of `empId` (0: every
 // employee). Unless alwaysOpen, it opens only when the user has an open action.
@@ -10,4 +9,4 @@ void OpenPersonnelActionDiary(bool alwaysOpen, long empId);
 // Joins the diary to the rest of the program: its two windows, the main frame's diary
 // command, the employee window's Diary command, and the record dialogs' Diary button and
 // their removal of a record's actions. Called once by the start-up.
-void RegisterDiary(CWindowRegistry& registry, CMainFrame& frame);
+void RegisterDiaryArea(CAreaContext& context);

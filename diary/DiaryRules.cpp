@@ -2,8 +2,9 @@
 
 #include "DiarySets.h"
 
-#include "app/DeptLoc.h"
-#include "app/UserSet.h"
+#include "session/DeptLoc.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
@@ -12,6 +13,7 @@
 #include "lookups/SystemParameters.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
@@ -103,21 +105,22 @@ void SetError(QString* error, const QString& text)
 // returns, rolled back when it throws, the driver's text then in `error`.
 bool RunInTransaction(const std::function<void(CDatabase&)>& work, QString* error)
 {
-    CDatabase* db = CAppDatabase::Get(false);
-    if (!db->BeginTrans()) {
-        SetError(error, QStringLiteral("A transaction could not be started."));
+    CTransaction transaction(*CAppDatabase::Get(false));
+    if (!transaction.IsActive()) {
+        SetError(error, transaction.Started().Text());
         return false;
     }
     try {
-        work(*db);
-        if (!db->CommitTrans())
-            throw CDBException(QStringLiteral("The changes could not be saved."));
-        return true;
+        work(transaction.Db());
     } catch (const CDBException& e) {
-        db->Rollback();
+        transaction.Rollback();
         SetError(error, e.m_strError);
         return false;
     }
+    const CResult committed = transaction.Commit();
+    if (!committed)
+        SetError(error, committed.Text());
+    return committed.IsOk();
 }
 
 // The conditions of the filter (with their leading " WHERE " or " AND ") and the order.
@@ -328,9 +331,9 @@ CDiaryList ReadDiaryList(const CDiaryFilter& filter, const QDate& today, const C
     CDiaryList list;
     QueryParts q = DiaryQueryParts(filter, today);
     // Only actions of no employee, or of an employee the user may see.
-    QString access;
-    QVariantList accessParams;
-    CDeptLoc::BuildAccessFilter(&access, &accessParams);
+    const CAccessFilter filter = Session().AccessFilter();
+    const QString& access = filter.sql;
+    const QVariantList& accessParams = filter.params;
     if (!access.isEmpty()) {
         q.where += (q.where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("(") + Column("EmpID")
             + QStringLiteral(" = 0 OR ") + Column("EmpID") + QStringLiteral(" IS NULL OR (") + access + QStringLiteral("))");

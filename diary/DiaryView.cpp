@@ -3,7 +3,6 @@
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryFilterSheet.h"
 
-#include "app/OrvaneApp.h"
 #include "app/OrvaneDoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -24,12 +24,6 @@ namespace {
 
 const QString kColumns = QStringLiteral("#75#Action Date,#75#Action Time,#100#Action,#75#Actioned By,#130#Employee,#50#Open,Notes,");
 const char* const kSortCaptions[] = {"Action Date", "Action Time", "Action", "Actioned By", "Employee", "Open"};
-
-QString SignedOnInitials()
-{
-    const COrvaneApp* app = COrvaneApp::Get();
-    return app ? app->GetUserInitials() : QString();
-}
 
 // "dd/mm/yyyy" of a text that begins yyyy-mm-dd.
 QString DayMonthYear(const QString& text)
@@ -127,7 +121,7 @@ void CDiaryActionPersonnelView::OnInitialUpdate()
 {
     CWaitCursor wait;
     m_pList->SetColumns(kColumns);
-    m_filter = DefaultDiaryFilter(SignedOnInitials(), NextEmployeeFilter(), m_today);
+    m_filter = DefaultDiaryFilter(Session().UserInitials(), NextEmployeeFilter(), m_today);
     FillList();
     CBaseView::OnInitialUpdate();
 }

@@ -5,13 +5,14 @@
 #include "EmpPage19.h"
 #include "StandardDocsView.h"
 
-#include "app/WindowRegistry.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpOleSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
+#include "framework/AreaContext.h"
+#include "framework/WindowKindNames.h"
 
-void RegisterDocuments(CWindowRegistry& registry)
+void RegisterDocumentsArea(CAreaContext& context)
 {
     SetEmpPageFactory(EEmpPage::Documents, [](CEmpView&) -> CBasePage* { return new CEmpPage19; });
     SetEmployeeRowsDeleter(QStringLiteral("[EmployeeDocuments]"), &CEmpOleSet::DeleteForEmployee);
@@ -22,17 +23,17 @@ void RegisterDocuments(CWindowRegistry& registry)
         if (auto* documents = dynamic_cast<CEmpPage19*>(&page))
             documents->CloseOpenDocument();
     };
-    registry.SetViewFactory("CStandardDocsView", [](CDocument*, QWidget* frame) -> QWidget* {
+    context.AddWindowKind(WindowKind::StandardDocsView, [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CStandardDocsView(frame);
         view->OnInitialUpdate();
         return view;
     });
-    registry.SetViewFactory("CVXStandardDocsView", [](CDocument*, QWidget* frame) -> QWidget* {
+    context.AddWindowKind(WindowKind::VXStandardDocsView, [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CVXStandardDocsView(frame);
         view->OnInitialUpdate();
         return view;
     });
-    registry.SetViewFactory("CDocList", [](CDocument*, QWidget* frame) -> QWidget* {
+    context.AddWindowKind(WindowKind::DocList, [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CDocList(frame);
         view->OnInitialUpdate();
         return view;

@@ -4,5 +4,5 @@
 // its document options and the closing of its open document before the employee's documents
 // are deleted, the delete of those documents, and the Standard Documents (personnel and
 // recruitment) and Document Groups windows. Called once by the start-up.
-class CWindowRegistry;
-void RegisterDocuments(CWindowRegistry& registry);
+class CAreaContext;
+void RegisterDocumentsArea(CAreaContext& context);

@@ -1,13 +1,14 @@
 #include "CareerPages.h"
 
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "employee/EmpPageBase.h"
+#include "session/Session.h"
 
 namespace {
 
 bool SalaryHidden()
 {
-    return EmpProfileFlag(&CProfileSet::m_Salary);
+    return !Session().May(&CProfileSet::m_Salary);
 }
 
 QString PayText(double pay)

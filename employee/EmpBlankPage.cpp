@@ -8,6 +8,7 @@
 #include "framework/BaseWindows.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 CEmpPageBlank::CEmpPageBlank(QWidget* parent) : CDesignerPage(Template(), parent)
 {
@@ -30,7 +31,7 @@ bool CEmpPageBlank::OnInitDialog()
     // A user who may only look at this tab sees an opened employee's fields read-only; a new
     // employee's are filled in as usual.
     const CEmpDoc* document = GetActiveEmpDoc();
-    if (EmployeeProfileFlag(QStringLiteral("BlankPage1")) == 2 && document && document->m_strMode == QLatin1StringView("OPEN"))
+    if (Session().ProfileFlag(QStringLiteral("BlankPage1")) == 2 && document && document->m_strMode == QLatin1StringView("OPEN"))
         MakeControlsReadOnly(this);
     return result;
 }

@@ -84,10 +84,6 @@ CEmployeeWindowHooks& EmployeeWindowHooks();
 // Whether the diary has been opened before in this run (shared with the main frame's diary).
 bool& PersonnelDiaryOpenedBefore();
 
-// The signed-on user's profile value for a column (0 full, 1 none, 2 read-only; 1 for a
-// command flag that is set). Fails closed: nobody signed on gives 1.
-int EmployeeProfileFlag(const QString& column);
-
 // ---- The window -------------------------------------------------------------------------
 
 // The employee window's view: the embedded sheet of pages, built for the employee and the

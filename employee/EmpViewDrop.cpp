@@ -208,7 +208,7 @@ bool CEmpView::DropDocument(const QString& path)
         return false;
 
     CBasePage* documents = GetPage(EEmpPage::Documents);
-    if (!documents || GetActivePage() != documents || EmployeeProfileFlag(QStringLiteral("Document")) == 2)
+    if (!documents || GetActivePage() != documents || Session().ProfileFlag(QStringLiteral("Document")) == 2)
         return false;
 
     CWorkingViewScope scope(this);

@@ -7,6 +7,7 @@
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 #include <QCloseEvent>
 
@@ -26,7 +27,7 @@ bool CHistoryRecordDlg::OnInitDialog()
     const bool result = CDynDialog::OnInitDialog();
     FillLists();
     UpdateData(false);
-    if (!m_strProfileColumn.isEmpty() && EmployeeProfileFlag(m_strProfileColumn) == 2)
+    if (!m_strProfileColumn.isEmpty() && Session().ProfileFlag(m_strProfileColumn) == 2)
         SetReadOnly();
     return result;
 }

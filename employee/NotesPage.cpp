@@ -1,10 +1,10 @@
 #include "NotesPage.h"
 
-#include "app/DeptLoc.h"
-#include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/DeptLoc.h"
+#include "session/ProfileSet.h"
 #include "employee/NotesDlg.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -31,15 +31,7 @@ const HistoryPageSpec<CNotesSet>& NotesPageSpec()
 
 bool IsNoteCategoryRestricted(const QString& category)
 {
-    const COrvaneApp* app = COrvaneApp::Get();
-    if (!app)
-        return false;
-    const CProfileSet& profile = app->GetProfileSet();
-    if (profile.IsUnrestrictedAdmin())
-        return false;
-    if (!profile.IsLoaded())
-        return true;
-    return CNotesProfile::IsCategoryRestricted(profile.m_Profile, category);
+    return !Session().MayReadNotesCategory(category);
 }
 
 CEmpPage13::CEmpPage13(QWidget* parent) : THistoryPage<CNotesSet>(NotesPageSpec(), parent) {}

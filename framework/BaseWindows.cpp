@@ -3,6 +3,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
+#include "framework/FrameworkLogging.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
@@ -61,6 +62,7 @@ bool WriteRecord(CBaseSet* set, const QString& mode, const std::function<bool()>
     try {
         set->AddNewOrEdit(mode);
     } catch (const CDBException& e) {
+        qCWarning(lcFramework).noquote() << "Starting a record write failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

@@ -47,9 +47,32 @@ void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId)
     PlaceBesideEdit(dialog, dialog->GetDlgItem(buttonId), dialog->GetDlgItem(editId));
 }
 
+QGridLayout* GridHolding(QWidget* form, QWidget* widget)
+{
+    for (auto* grid : form->findChildren<QGridLayout*>())
+        if (widget && grid->indexOf(widget) >= 0)
+            return grid;
+    return nullptr;
+}
+
+void PlaceOptionField(QWidget* form, QWidget* option, QWidget* edit, QWidget* arrows)
+{
+    auto* grid = GridHolding(form, option);
+    if (!grid || !edit || !arrows)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(option), &row, &column, &rows, &columns);
+    for (QWidget* w : {option, edit, arrows})
+        if (QGridLayout* holder = GridHolding(form, w))
+            holder->removeWidget(w);
+    grid->addWidget(option, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(arrows, row, 2);
+}
+
 void PlaceBesideEdit(QWidget* form, QWidget* button, QWidget* edit)
 {
-    auto* grid = form->findChild<QGridLayout*>();
+    auto* grid = GridHolding(form, edit);
     if (!button || !edit || !grid)
         return;
     const int index = grid->indexOf(edit);

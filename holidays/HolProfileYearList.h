@@ -5,6 +5,8 @@
 
 #include <memory>
 
+class QGridLayout;
+
 class CListCtrlEX;
 class CLookupCombo;
 
@@ -13,6 +15,11 @@ class CLookupCombo;
 void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId);
 // A date edit typed day first, "##/##/####", as every holiday window has.
 CControlSpec::Factory HolidayDateEditFactory();
+// The grid of a form (a form has one for each group) that lays out `widget`.
+QGridLayout* GridHolding(QWidget* form, QWidget* widget);
+// An option button with the field it names and the field's arrows on the option's row
+// ("Maximum of [  5 ]").
+void PlaceOptionField(QWidget* form, QWidget* option, QWidget* edit, QWidget* arrows);
 // The same for any form laid out on a grid.
 void PlaceBesideEdit(QWidget* form, QWidget* button, QWidget* edit);
 

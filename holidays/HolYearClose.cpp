@@ -1,12 +1,12 @@
 #include "HolYearClose.h"
 
 #include "HolProfileYearList.h"
+#include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
 
 #include "app/AppControls.h"
-#include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"
@@ -18,6 +18,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -45,8 +46,8 @@ CControlSpec::Factory SmallButton(const QString& caption)
 // Puts a control right of its edit, in the edit's cell.
 void Attach(QWidget* form, QWidget* edit, QWidget* control)
 {
-    auto* grid = form->findChild<QGridLayout*>();
-    if (!grid || !edit || !control || grid->indexOf(edit) < 0)
+    auto* grid = GridHolding(form, edit);
+    if (!grid || !control)
         return;
     int row = 0, column = 0, rows = 0, columns = 0;
     grid->getItemPosition(grid->indexOf(edit), &row, &column, &rows, &columns);
@@ -98,24 +99,8 @@ CHolYearClose::CHolYearClose(QWidget* parent) : CBaseView(IDD, parent)
     });
     Attach(this, GetDlgItem(IDC_START), GetDlgItem(IDC_START_PICK));
     Attach(this, GetDlgItem(IDC_END), GetDlgItem(IDC_END_PICK));
-    // The maximum stands beside its radio button, its arrows beside it.
-    if (auto* grid = findChild<QGridLayout*>()) {
-        QWidget* radio = GetDlgItem(IDC_MAXIMUM_OF);
-        QWidget* edit = GetDlgItem(IDC_MAXIMUM);
-        QWidget* spin = GetDlgItem(IDC_MAXIMUM_SPIN);
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(radio), &row, &column, &rows, &columns);
-        grid->removeWidget(radio);
-        grid->removeWidget(edit);
-        grid->removeWidget(spin);
-        grid->addWidget(radio, row, 0);
-        auto* cell = new QWidget(this);
-        auto* box = new QHBoxLayout(cell);
-        box->setContentsMargins(0, 0, 0, 0);
-        box->addWidget(edit, 1);
-        box->addWidget(spin);
-        grid->addWidget(cell, row, 1);
-    }
+    // The maximum stands beside its option button, its arrows beside it.
+    PlaceOptionField(this, GetDlgItem(IDC_MAXIMUM_OF), GetDlgItem(IDC_MAXIMUM), GetDlgItem(IDC_MAXIMUM_SPIN));
     auto* spin = static_cast<CUpDownCtrl*>(GetDlgItem(IDC_MAXIMUM_SPIN));
     spin->SetBuddy(Item<QLineEdit>(IDC_MAXIMUM));
 }
@@ -264,8 +249,7 @@ void CHolYearClose::OnReportOnly()
 void CHolYearClose::OnCloseYear()
 {
     // Checked where it runs, not only where the menu offers it.
-    if (const COrvaneApp* app = COrvaneApp::Get();
-        app && (app->GetUserInitials().isEmpty() || app->GetProfileSet().FlagValue(QStringLiteral("Holiday")) != 0)) {
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) != 0) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

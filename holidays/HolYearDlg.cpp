@@ -20,10 +20,12 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
+#include "session/Session.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
@@ -67,19 +69,6 @@ bool SameDayAndMonth(const QDate& a, const QDate& b)
     return a.isValid() && b.isValid() && a.month() == b.month() && a.day() == b.day();
 }
 
-// Moves an up-down control beside its edit, in the column the date pickers use.
-void PlaceBeside(CDialog* dialog, int controlId, int editId)
-{
-    QWidget* control = dialog->GetDlgItem(controlId);
-    QWidget* edit = dialog->GetDlgItem(editId);
-    auto* grid = dialog->findChild<QGridLayout*>();
-    if (!control || !edit || !grid || grid->indexOf(edit) < 0)
-        return;
-    grid->removeWidget(control);
-    int r = 0, c = 0, rs = 0, cs = 0;
-    grid->getItemPosition(grid->indexOf(edit), &r, &c, &rs, &cs);
-    grid->addWidget(control, r, 2);
-}
 
 } // namespace
 
@@ -156,13 +145,13 @@ CHolYearDlg::CHolYearDlg(QWidget* parent) : CBaseDialog(parent)
     });
     PlacePickerBesideEdit(this, IDC_START_PICK, IDC_START);
     PlacePickerBesideEdit(this, IDC_END_PICK, IDC_END);
-    PlaceBeside(this, IDC_ENTITLEMENT_SPIN, IDC_ENTITLEMENT);
-    PlaceBeside(this, IDC_PREV_SPIN, IDC_PREV);
-    PlaceBeside(this, IDC_MAXIMUM_SPIN, IDC_MAXIMUM);
+    PlaceBesideEdit(this, GetDlgItem(IDC_ENTITLEMENT_SPIN), GetDlgItem(IDC_ENTITLEMENT));
+    PlaceBesideEdit(this, GetDlgItem(IDC_PREV_SPIN), GetDlgItem(IDC_PREV));
+    PlaceOptionField(this, GetDlgItem(IDC_MAXIMUM_OF), GetDlgItem(IDC_MAXIMUM), GetDlgItem(IDC_MAXIMUM_SPIN));
     m_pEntitlementSpin->SetBuddy(Item<QLineEdit>(IDC_ENTITLEMENT));
     m_pPrevSpin->SetBuddy(Item<QLineEdit>(IDC_PREV));
     m_pMaximumSpin->SetBuddy(Item<QLineEdit>(IDC_MAXIMUM));
-    ShowItem(IDC_YEAR_LIST, false);
+    ShowYearEdit(true);
 }
 
 bool CHolYearDlg::AddEntry(CRecordset* set)
@@ -222,7 +211,7 @@ bool CHolYearDlg::OnInitDialog()
         m_bFilling = wasFilling;
         profiles->setFocus();
     }
-    if (EmployeeProfileFlag(QStringLiteral("Holiday")) == 2)
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2)
         SetReadOnly();
     return result;
 }
@@ -262,6 +251,13 @@ void CHolYearDlg::ShowYearEdit(bool show)
 {
     ShowItem(IDC_YEAR_EDIT, show);
     ShowItem(IDC_YEAR_LIST, !show);
+    // Each has a caption of its own: only the shown one's stays.
+    for (auto* label : findChildren<QLabel*>()) {
+        if (label->buddy() == GetDlgItem(IDC_YEAR_EDIT))
+            label->setVisible(show);
+        else if (label->buddy() == GetDlgItem(IDC_YEAR_LIST))
+            label->setVisible(!show);
+    }
 }
 
 void CHolYearDlg::OnAllDays()

@@ -18,6 +18,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 #include <QLineEdit>
 
@@ -96,7 +97,7 @@ bool CHolidayDlg::OnInitDialog()
 {
     const bool result = CBaseDialog::OnInitDialog();
     // A user whose holiday pages are look-only sees the holiday but cannot change it.
-    if (EmployeeProfileFlag(QStringLiteral("Holiday")) == 2)
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2)
         SetReadOnly();
     return result;
 }

@@ -38,7 +38,7 @@ CEmpPage24::CEmpPage24(QWidget* parent) : CBasePage(QStringLiteral("Holiday Prof
         {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
         {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer")},
+        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), QStringLiteral("hidden")},
     });
     m_pList->SetColumns(QStringLiteral("Profile Name,Year  ,#R#Entitlement,#R#Brought Forward,Open ,Notes,"));
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });

@@ -9,15 +9,14 @@
 #include "HolYearClose.h"
 #include "HolidayProfilesPage.h"
 
-#include "app/OrvaneApp.h"
-#include "app/WindowRegistry.h"
-
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
+#include "framework/AreaContext.h"
 #include "framework/RecordExchange.h"
+#include "framework/WindowKindNames.h"
 
-void RegisterHolidays(CWindowRegistry& registry)
+void RegisterHolidaysArea(CAreaContext& context)
 {
     RegisterHolidayProfileStrings();
     SetEmployeeRowsDeleter(QStringLiteral("[e-hols]"), DeleteEmployeeHolidaysChecked);
@@ -26,14 +25,15 @@ void RegisterHolidays(CWindowRegistry& registry)
     SetEmpPageFactory(EEmpPage::Holidays, [](CEmpView&) -> CBasePage* { return new CEmpPage17; });
     SetEmpPageFactory(EEmpPage::InitialHoliday, [](CEmpView&) -> CBasePage* { return new CEmpPageInitialHoliday; });
     SetEmpPageFactory(EEmpPage::HolidayProfiles, [](CEmpView&) -> CBasePage* { return new CEmpPage24; });
-    registry.SetViewFactory("CHolYearClose", [](CDocument*, QWidget* frame) -> QWidget* {
+    context.AddWindowKind(WindowKind::HolYearClose, [&context](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CHolYearClose(frame);
-        if (const COrvaneApp* app = COrvaneApp::Get(); app && !app->GetViewTitle().isEmpty())
-            view->SetDocumentTitle(app->GetViewTitle());
+        // The window's title is the text of the command that opened it.
+        if (const QString title = context.GetViewTitle(); !title.isEmpty())
+            view->SetDocumentTitle(title);
         view->OnInitialUpdate();
         return view;
     });
-    registry.SetViewFactory("CHolProfileYearList", [](CDocument*, QWidget* frame) -> QWidget* {
+    context.AddWindowKind(WindowKind::HolProfileYearList, [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CHolProfileYearList(frame);
         view->OnInitialUpdate();
         return view;

@@ -5,6 +5,7 @@
 #include "HolSet.h"
 
 #include "framework/AppDatabase.h"
+#include "holidays/HolidaysLogging.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
@@ -168,6 +169,7 @@ bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QS
         return true;
     } catch (const CDBException& e) {
         transaction.Rollback();
+        qCWarning(lcHolidays).noquote() << "Holidays could not be written:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

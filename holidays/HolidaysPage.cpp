@@ -13,6 +13,7 @@
 #include "framework/RecordExchange.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -63,7 +64,7 @@ CEmpPage17::CEmpPage17(QWidget* parent) : CBasePage(QStringLiteral("Holidays"), 
         {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
         {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer")},
+        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), QStringLiteral("hidden")},
     });
     m_pList->SetColumns(QStringLiteral("Year Number,Start Date,End Date,#R#Taken  ,Narrative           ,"));
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
@@ -186,7 +187,7 @@ void CEmpPage17::SetButtons()
         EnableItem(IDC_UPDATE, m_pList->GetItemCount() > 0);
         EnableItem(IDC_ADD, true);
     }
-    if (EmployeeProfileFlag(QStringLiteral("Holiday")) == 2) {
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2) {
         EnableItem(IDC_UPDATE, true);
         EnableItem(IDC_ADD, false);
         EnableItem(IDC_DELETE, false);

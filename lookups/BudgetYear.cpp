@@ -1,6 +1,7 @@
 #include "BudgetYear.h"
 
 #include "framework/AppDatabase.h"
+#include "lookups/LookupsLogging.h"
 #include "platform/db/Transaction.h"
 #include "framework/DateText.h"
 #include "lookups/LookupRules.h"
@@ -110,6 +111,7 @@ bool DeleteBudgetYear(const QString& name)
         transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
         transaction.Rollback();
+        qCWarning(lcLookups).noquote() << "A budget year could not be deleted:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
@@ -130,6 +132,7 @@ bool WriteBudgetYearPeriods(const QString& name, const QStringList& endDates)
         transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
         transaction.Rollback();
+        qCWarning(lcLookups).noquote() << "The periods of a budget year could not be saved:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

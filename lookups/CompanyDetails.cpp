@@ -1,6 +1,7 @@
 #include "CompanyDetails.h"
 
 #include "framework/AppDatabase.h"
+#include "lookups/LookupsLogging.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 
@@ -74,6 +75,7 @@ bool CCompanyDetails::SetCompanyName(const QString& name)
             db->ExecuteSQL(QStringLiteral("INSERT INTO [Installation] ([CompanyName]) VALUES (?)"), {name});
     } catch (const CDBException& e) {
         transaction.Rollback();
+        qCWarning(lcLookups).noquote() << "The company details could not be saved:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

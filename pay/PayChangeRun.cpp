@@ -1,12 +1,13 @@
 #include "PayChangeRun.h"
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "platform/db/SqliteReader.h"
 #include "pay/SalarySet.h"
+#include "session/Session.h"
 
 #include <QDate>
 #include <QHash>
@@ -224,9 +225,8 @@ bool LaterRecordExists(const PayRow& row, const QString& effectiveDate)
 
 CEmployeeAccess SignedOnEmployeeAccess()
 {
-    CEmployeeAccess access;
-    CDeptLoc::BuildAccessFilter(&access.filter, &access.params);
-    return access;
+    const CAccessFilter filter = Session().AccessFilter();
+    return {filter.sql, filter.params};
 }
 
 double SalaryChangeNewPay(const CPayChangeCriteria& criteria, double oldPay, bool* nowZero)

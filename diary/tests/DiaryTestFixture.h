@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "diary/DiaryRules.h"
 #include "lookups/SystemParameters.h"
 #include "platform/ui/Dialog.h"

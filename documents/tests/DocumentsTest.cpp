@@ -13,8 +13,8 @@
 
 #include "app/OrvaneApp.h"
 #include "app/OutsidePrograms.h"
-#include "app/ProfileSet.h"
-#include "app/UserSet.h"
+#include "session/ProfileSet.h"
+#include "session/UserSet.h"
 #include "employee/EmpWindowRules.h"
 #include "framework/DateText.h"
 #include "framework/AppHooks.h"

@@ -3,7 +3,7 @@
 // What the employee page tests share: a database with the employee tables, a signed-on
 // user with an access profile, and an employee document holding an employee's rows.
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmployeeStore.h"
 #include "framework/BaseSet.h"

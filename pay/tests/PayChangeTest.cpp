@@ -1,7 +1,7 @@
 #include "pay/PayChangeRun.h"
 #include "pay/PayChangeViews.h"
 
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CurrencyEdit.h"
 #include "pay/tests/PayTestFixture.h"

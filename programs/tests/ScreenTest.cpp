@@ -81,6 +81,14 @@ protected:
         SetAdminPassword(QStringLiteral("ADMINPW"));
         Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (1, 'SMITH', 'JOHN', FALSE)"));
         Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
+        // A holiday year running today, so that the holiday pages open their dialogs too.
+        const QDate today = QDate::currentDate();
+        Exec(QStringLiteral("UPDATE [Employee] SET [HolProfile] = 'CAL' WHERE [empid] = 1"));
+        Exec(QStringLiteral("INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"));
+        Exec(QStringLiteral("INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"),
+             {QString::number(today.year()), QDate(today.year(), 1, 1).toString(Qt::ISODate), QDate(today.year(), 12, 31).toString(Qt::ISODate)});
+        Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (1, ?, 25, 0, 'CAL', ?)"),
+             {QString::number(today.year()), true});
         m_startup = std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroScreens-") + QUuid::createUuid().toString(QUuid::Id128));
         SignOnWhenAsked();
         ASSERT_TRUE(m_startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));

@@ -152,6 +152,13 @@ TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
     EXPECT_TRUE(frame->IsCommandEnabled(32800));
     EXPECT_TRUE(frame->ExecuteCommand(32800));
     EXPECT_FALSE(frame->IsCommandEnabled(32800)) << "its window is open";
+    // Close Holiday Year opens its window.
+    EXPECT_TRUE(frame->IsCommandEnabled(32896));
+    EXPECT_TRUE(frame->ExecuteCommand(32896));
+    EXPECT_FALSE(frame->IsCommandEnabled(32896)) << "its window is open";
+    // The employee window's holiday pages and the wizard's holiday page.
+    for (EEmpPage page : {EEmpPage::Holidays, EEmpPage::HolidayProfiles, EEmpPage::InitialHoliday})
+        EXPECT_TRUE(GetEmpPageFactory(page)) << static_cast<int>(page);
     // The record dialogs' overlap check finds holidays.
     CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
                                          "VALUES (7, 'CAL', '2021', '2021-03-01', '2021-03-02', 2)"));

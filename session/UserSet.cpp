@@ -1,9 +1,10 @@
 #include "UserSet.h"
 
-#include "app/DeptLoc.h"
-#include "app/PasswordHash.h"
+#include "session/DeptLoc.h"
+#include "session/PasswordHash.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
+#include "session/SessionLogging.h"
 
 CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection) {}
 
@@ -78,7 +79,8 @@ bool CUserSet::ChangePassword(QString initials, QString oldPassword, QString new
         return false;
     try {
         set.Edit();
-    } catch (const CDBException&) {
+    } catch (const CDBException& e) {
+        qCWarning(lcSession).noquote() << "A password could not be changed:" << e.m_strError;
         return false;
     }
     set.m_Password = hash;
@@ -99,7 +101,8 @@ bool CUserSet::IsAdminPasswordUnset()
             > 0)
             return true;
         return db->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]")).toInt() == 0;
-    } catch (const CDBException&) {
+    } catch (const CDBException& e) {
+        qCWarning(lcSession).noquote() << "The users could not be read:" << e.m_strError;
         return false;
     }
 }
@@ -131,6 +134,8 @@ CUserSet::FirstPassword CUserSet::SetFirstAdminPassword(const QString& password)
                 return FirstPassword::Failed;
         }
     } catch (const CDBException& e) {
+        if (!e.IsDuplicateKey())
+            qCWarning(lcSession).noquote() << "ADMIN's first password could not be set:" << e.m_strError;
         return e.IsDuplicateKey() ? FirstPassword::SetByAnother : FirstPassword::Failed;
     }
     return transaction.Commit() ? FirstPassword::Set : FirstPassword::Failed;

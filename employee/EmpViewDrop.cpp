@@ -228,25 +228,8 @@ bool CEmpView::DropDocument(const QString& path)
     std::optional<QByteArray> bytes;
     if (!link)
         bytes = ReadDocumentFile(path);
-    bool stored = link || bytes.has_value();
-    if (stored) {
-        try {
-            fresh.Edit();
-            fresh.m_ClassType = shortcut ? QStringLiteral("Shortcut") : StoredDocumentTypeOf(fileName).typeName;
-            fresh.m_Location = fileName;
-            if (!link)
-                fresh.m_Documents = *bytes;
-            fresh.Update();
-        } catch (const CDBException&) {
-            fresh.CancelUpdate();
-            stored = false;
-        }
-    }
-    if (!stored) {
-        AfxMessageBox(kUnableToLinkEmbedMessage, MB_OK);
-        fresh.SafeDelete();
+    if (!fresh.CompleteNewDocument(shortcut ? QStringLiteral("Shortcut") : StoredDocumentTypeOf(fileName).typeName, fileName, bytes))
         return false;
-    }
     documents->AddListRow(0, &fresh, QStringLiteral("ADD"));
     return true;
 }

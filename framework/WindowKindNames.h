@@ -21,6 +21,10 @@ inline constexpr char PayChangeGrade[] = "CPayChangeGrade";
 // The personnel action diary and diary access (diary).
 inline constexpr char DiaryActionPersonnelView[] = "CDiaryActionPersonnelView";
 inline constexpr char DiaryAccessView[] = "CDiaryAccessView";
+// Standard documents and document groups (documents).
+inline constexpr char StandardDocsView[] = "CStandardDocsView";
+inline constexpr char VXStandardDocsView[] = "CVXStandardDocsView";
+inline constexpr char DocList[] = "CDocList";
 // Users and access profiles (the application).
 inline constexpr char UserList[] = "CUserList";
 inline constexpr char ProfileList[] = "CProfileList";

@@ -10,6 +10,7 @@
 #include "designer/DesignerState.h"
 #include "diary/DiaryRegistration.h"
 #include "designer/DynToolBar.h"
+#include "documents/DocumentsRegistration.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
@@ -166,6 +167,7 @@ bool COrvaneStartup::RegisterAreas()
     RegisterLookupsArea(*m_areaContext);
     RegisterPayArea(*m_areaContext);
     RegisterHolidaysArea(*m_areaContext);
+    RegisterDocumentsArea(*m_areaContext);
     RegisterEmployeeArea(*m_areaContext);
     RegisterDiaryArea(*m_areaContext);
     // The Screen Designer is the program's own: it needs the main frame's tool bar.

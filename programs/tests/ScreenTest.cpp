@@ -15,6 +15,10 @@
 #include "diary/DiaryAccess.h"
 #include "diary/DiaryView.h"
 #include "framework/ListCtrlEX.h"
+#include "documents/DocOptionsDlg.h"
+#include "documents/InsertObjectDlg.h"
+#include "documents/SelectDocumentDlg.h"
+#include "documents/StandardDocsView.h"
 #include "employee/EmpView.h"
 #include "framework/BaseWindows.h"
 #include "programs/OrvaneStartup.h"
@@ -142,6 +146,7 @@ protected:
         CloseAll();
         VisitDiaryDialogs(visit);
         CloseAll();
+        VisitStandaloneDialogs(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
 
@@ -168,6 +173,30 @@ protected:
             visit(pageName, window);
             // A history tab's record dialog, as its Add opens it.
             VisitAddDialog(pageName, page, visit);
+        }
+    }
+
+    // The dialogs that open only after a choice in another dialog or a selected row.
+    void VisitStandaloneDialogs(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [v-doccat] ([DocCat], [InUse]) VALUES ('Letters', TRUE)"));
+        const std::vector<std::pair<QString, std::function<std::unique_ptr<CDialog>()>>> dialogs = {
+            {QStringLiteral("Insert Object"), [] { return std::make_unique<CInsertObjectDlg>(true); }},
+            {QStringLiteral("Please Select A Document"), [] { return std::make_unique<CSelectDocumentDlg>(1); }},
+            {QStringLiteral("Drag-Drop Options"),
+             [] {
+                 auto dialog = std::make_unique<CDocOptionsDlg>();
+                 dialog->SetMode(QStringLiteral("ADD"));
+                 return dialog;
+             }},
+            {QStringLiteral("Standard Document"), [] { return std::make_unique<CStdDocNameDlg>(); }},
+        };
+        for (const auto& [name, make] : dialogs) {
+            std::unique_ptr<CDialog> dialog = make();
+            dialog->Initialise();
+            dialog->show();
+            QApplication::processEvents();
+            visit(name, dialog.get());
         }
     }
 

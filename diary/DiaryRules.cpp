@@ -331,9 +331,9 @@ CDiaryList ReadDiaryList(const CDiaryFilter& filter, const QDate& today, const C
     CDiaryList list;
     QueryParts q = DiaryQueryParts(filter, today);
     // Only actions of no employee, or of an employee the user may see.
-    const CAccessFilter filter = Session().AccessFilter();
-    const QString& access = filter.sql;
-    const QVariantList& accessParams = filter.params;
+    const CAccessFilter accessFilter = Session().AccessFilter();
+    const QString& access = accessFilter.sql;
+    const QVariantList& accessParams = accessFilter.params;
     if (!access.isEmpty()) {
         q.where += (q.where.isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + QStringLiteral("(") + Column("EmpID")
             + QStringLiteral(" = 0 OR ") + Column("EmpID") + QStringLiteral(" IS NULL OR (") + access + QStringLiteral("))");

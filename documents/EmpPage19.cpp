@@ -17,6 +17,7 @@
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "session/Session.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -73,7 +74,7 @@ CEmpPage19::~CEmpPage19()
 
 bool CEmpPage19::ReadOnly() const
 {
-    return EmployeeProfileFlag(QStringLiteral("Document")) == 2;
+    return Session().ProfileFlag(QStringLiteral("Document")) == 2;
 }
 
 bool CEmpPage19::OnInitDialog()

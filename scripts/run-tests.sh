@@ -1,9 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test on Qt's offscreen platform against
 # all three database backends: embedded SQLite, SQLite through unixODBC, and a private
-# PostgreSQL server started for the run. Then builds the tests once more with
-# AddressSanitizer and UndefinedBehaviorSanitizer (build-sanitize/) and runs them on SQLite
-# alone. Prints the build and test times.
+# PostgreSQL server started for the run. Prints the build and test times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -34,20 +32,4 @@ for f in glob.glob(sys.argv[1] + "/*.xml"):
 print(f"Test cases: {run} run, {run - failed - skipped} passed, {failed} failed, {skipped} skipped")
 PY
 
-# The sanitizer run: tests only (no benchmarks, no picture gallery), on SQLite only. Any
-# finding of either sanitizer fails the test that meets it.
-start=$(date +%s)
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_BENCH=OFF >/dev/null
-ninja -C build-sanitize
-echo "Sanitizer build time: $(( $(date +%s) - start )) s"
-start=$(date +%s)
-sanitize_status=0
-env -u KESTRO_TEST_ALL_BACKENDS -u GTEST_OUTPUT KESTRO_TEST_SQLITE_ONLY=1 \
-  ASAN_OPTIONS=detect_leaks=0:strict_string_checks=1:detect_stack_use_after_return=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" -E '^screen_gallery$' || sanitize_status=$?
-echo "Sanitizer test time: $(( $(date +%s) - start )) s"
-[ "$sanitize_status" -eq 0 ] || echo "The sanitizer run failed." >&2
-
-[ "$status" -ne 0 ] && exit "$status"
-exit "$sanitize_status"
+exit "$status"

@@ -6,6 +6,7 @@
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QPrinter>
@@ -41,6 +42,10 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         RegisterValidationStrings();
+        // The close is refused to anyone without the holiday right; ADMIN without a profile has it.
+        Session().SetUserInitials(u"ADMIN"_s);
+        Session().SetUserName(u"Admin"_s);
+        ASSERT_TRUE(Session().ReloadProfile());
         m_previous = CReportHost::Install(&m_host);
         Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
         AddProfileYear(u"CAL"_s, u"2023"_s, u"2023-01-01"_s, u"2023-12-31"_s);
@@ -65,6 +70,7 @@ protected:
     }
     void TearDown() override
     {
+        Session().SignOff();
         CReportHost::Install(m_previous);
         CModalDriver::Clear();
         HolidayTest::TearDown();

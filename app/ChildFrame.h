@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/ViewCommands.h"
+
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -20,20 +22,6 @@ unsigned ResolveHelpContext(unsigned context, unsigned trackingId, bool hasView,
 
 // The width a child window needs to show its whole title beside its title-bar buttons.
 int MinimumTitleWidth(const QMdiSubWindow* frame);
-
-// What a view may answer to the frame's commands: the main frame routes every command to
-// the active window's view first, as the framework routes commands through the view.
-class CViewCommands {
-public:
-    virtual ~CViewCommands() = default;
-    // Carries out command nID; false when the view does not handle it.
-    virtual bool OnCmdMsg(int nID) { Q_UNUSED(nID); return false; }
-    // Enables, checks or disables command nID's item (through ui); false when the view
-    // does not handle it.
-    virtual bool OnUpdateCmdUI(int nID, class CCmdUI* ui) { Q_UNUSED(nID); Q_UNUSED(ui); return false; }
-    // The view's own help topic (0: none).
-    virtual unsigned OnCommandHelp() { return 0; }
-};
 
 // An MDI child window: a frame around one view, belonging to one document. Closing it
 // asks the document first.

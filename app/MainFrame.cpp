@@ -13,6 +13,7 @@
 #include "app/ShellContext.h"
 #include "app/WindowRegistry.h"
 #include "framework/AppDatabase.h"
+#include "framework/WindowKindNames.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
@@ -659,7 +660,7 @@ void CMainFrame::OnAbsenceUpdateDone()
         return;
     QMdiSubWindow* previous = ActiveChild();
     m_context.SetViewTitle(ID_OPEN_ABSENCE_CONFLICTS);
-    if (CDocTemplate* t = m_registry.FindTemplate(u"COpenEndedAbsenceListView"))
+    if (CDocTemplate* t = m_registry.FindTemplate(WindowKind::OpenEndedAbsenceListView))
         t->OpenDocumentFile();
     QMdiSubWindow* current = ActiveChild();
     if (!previous || previous == current)

@@ -25,6 +25,9 @@ inline constexpr char DiaryAccessView[] = "CDiaryAccessView";
 inline constexpr char StandardDocsView[] = "CStandardDocsView";
 inline constexpr char VXStandardDocsView[] = "CVXStandardDocsView";
 inline constexpr char DocList[] = "CDocList";
+// The open-ended absence conflicts and the Employee Attendance Record (attendance).
+inline constexpr char OpenEndedAbsenceListView[] = "COpenEndedAbsenceListView";
+inline constexpr char EARForm[] = "CEARForm";
 // Users and access profiles (the application).
 inline constexpr char UserList[] = "CUserList";
 inline constexpr char ProfileList[] = "CProfileList";

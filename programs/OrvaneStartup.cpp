@@ -7,6 +7,8 @@
 #include "app/OrvaneDoc.h"
 #include "app/OrvaneApp.h"
 #include "app/WindowRegistry.h"
+#include "attendance/AttendanceRegistration.h"
+#include "attendance/EARForm.h"
 #include "designer/DesignerState.h"
 #include "diary/DiaryRegistration.h"
 #include "designer/DynToolBar.h"
@@ -60,6 +62,9 @@ COrvaneStartup::COrvaneStartup(COrvaneApp& app, QString instanceName) : m_app(ap
 
 COrvaneStartup::~COrvaneStartup()
 {
+    // A run of the open-ended absence update always finishes; its messages need the frame.
+    WaitForOpenEndedAbsenceUpdate(60000);
+    AbsenceUpdateLinks() = CAbsenceUpdateLinks{};
     CReportHost::Install(nullptr);
     CDesignerState::Install(nullptr);
     AppHooks() = CAppHooks{};
@@ -170,6 +175,20 @@ bool COrvaneStartup::RegisterAreas()
     RegisterDocumentsArea(*m_areaContext);
     RegisterEmployeeArea(*m_areaContext);
     RegisterDiaryArea(*m_areaContext);
+    // The open-ended absence update shares the application's conflict list and idle event,
+    // and runs on message 0x46B.
+    CAbsenceUpdateLinks links;
+    links.mainWindow = m_frame.get();
+    links.conflicts = &m_app.m_openEndedAbsenceConflicts;
+    links.setIdle = [&app = m_app](bool idle) {
+        if (idle)
+            app.m_absenceUpdateIdle.SetEvent();
+        else
+            app.m_absenceUpdateIdle.ResetEvent();
+    };
+    RegisterAttendanceArea(*m_areaContext, links);
+    m_context->startAbsenceUpdate = StartOpenEndedAbsenceUpdate;
+    m_context->forgetEmployeeWindows = ForgetOpenAttendanceRecord;
     // The Screen Designer is the program's own: it needs the main frame's tool bar.
     m_areaContext->AddCommand(ID_SCREEN_DESIGNER_COMMAND, [this] {
         if (m_designerBar)

@@ -146,6 +146,21 @@ void AddDiaryAccess(CTransaction& transaction)
         QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_Action_Diary_Personnel_ActionDate] ON [Action_Diary_Personnel] ([ActionDate])"));
 }
 
+// Level 3: each user's attendance-record properties.
+void AddAttendanceProperties(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    if (db.TableExists(QStringLiteral("[EARProperties]")))
+        return;
+    Run(db, QStringLiteral("attendance"),
+        CSchemaRunner::WithRowId(db.Dialect(),
+                                 QStringLiteral("CREATE TABLE [EARProperties] ([UserID] TEXT(255) NOT NULL, [StartOfWeek] INT, [StartMonth] INT, "
+                                                "[Orientation] INT, [DividerStyle] INT, [Font3D] INT, [CaptionAlignment] INT, "
+                                                "[StartYearAlignment] INT, [EndYearAlignment] INT, [DateStarted] BOOL, [DateLeft] BOOL, "
+                                                "[Century] BOOL, [SelectedDate] BOOL, [TodaysDate] BOOL, [ColourHolidays] LONG, "
+                                                "[ColourAbsences] LONG, [ColourCourses] LONG, [ColourStartLeft] LONG, PRIMARY KEY ([UserID]))")));
+}
+
 } // namespace
 
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
@@ -154,6 +169,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
     static const std::vector<SchemaUpgradeStep> steps = {
         {1, QStringLiteral("the tables and columns added before schema levels were recorded"), AddMissingTablesAndColumns},
         {2, QStringLiteral("diary access between users"), AddDiaryAccess},
+        {3, QStringLiteral("attendance-record properties"), AddAttendanceProperties},
     };
     return steps;
 }

@@ -359,10 +359,9 @@ TEST_P(UserTest, DeleteRefusalsComeBeforeAnyQuestion)
 
 TEST_P(UserTest, DeletingAUserRemovesEverythingThatWasTheirs)
 {
-    AddMissingTable(QStringLiteral("[EARProperties]"), QStringLiteral("CREATE TABLE [EARProperties] ([UserID] TEXT(255), [Name] TEXT(255))"));
     AddMissingTable(QStringLiteral("[Action_Diary_Access]"),
                     QStringLiteral("CREATE TABLE [Action_Diary_Access] ([UserID] TEXT(255), [Diary] TEXT(255))"));
-    Exec(QStringLiteral("INSERT INTO [EARProperties] ([UserID], [Name]) VALUES ('JS', 'a'), ('MG', 'b')"));
+    Exec(QStringLiteral("INSERT INTO [EARProperties] ([UserID], [StartMonth]) VALUES ('JS', 1), ('MG', 2)"));
     Exec(QStringLiteral("INSERT INTO [Action_Diary_Access] ([UserID], [Diary]) VALUES ('JS', 'MG'), ('MG', 'JS'), ('MG', 'NU')"));
     ASSERT_TRUE(SignOnAs(QStringLiteral("ADMIN")));
     auto list = OpenList();

@@ -9,9 +9,14 @@
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
+#include "app/ShellContext.h"
 #include "app/UserLoginDlg.h"
 #include "app/WindowRegistry.h"
 #include "app/tests/AccessFixture.h"
+#include "attendance/EARForm.h"
+#include "attendance/OpenEndedAbsenceDlg.h"
+#include "attendance/OpenEndedAbsenceListView.h"
+#include "attendance/OpenEndedAbsenceThread.h"
 #include "diary/DiaryAccess.h"
 #include "diary/DiaryView.h"
 #include "framework/ListCtrlEX.h"
@@ -97,6 +102,7 @@ protected:
         frame->setGeometry(0, 0, 1280, 800);
         frame->activateWindow();
         QApplication::processEvents();
+        WaitForOpenEndedAbsenceUpdate(30000);
         // A dialog that opens on its own while a window is looked at is noted and cancelled.
         CModalDriver::SetUnexpected([this](CDialog& dialog) { m_unexpected << dialog.windowTitle(); });
     }
@@ -125,7 +131,9 @@ protected:
     {
         ScriptedMessages messages;
         for (const CCommandSpec& spec : MainFrameCommands()) {
-            if (!spec.nID || !spec.pszView)
+            // The conflicts command asks for criteria first; its window and dialog are
+            // looked at with the attendance windows.
+            if (!spec.nID || !spec.pszView || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
                 continue;
             CloseAll();
             if (!Frame()->IsCommandEnabled(spec.nID))
@@ -145,6 +153,8 @@ protected:
             VisitWindow(QStringLiteral("Employee"), window, visit);
         CloseAll();
         VisitDiaryDialogs(visit);
+        CloseAll();
+        VisitAttendanceWindows(visit);
         CloseAll();
         VisitStandaloneDialogs(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
@@ -190,6 +200,7 @@ protected:
                  return dialog;
              }},
             {QStringLiteral("Standard Document"), [] { return std::make_unique<CStdDocNameDlg>(); }},
+            {QStringLiteral("Open Ended Absence Conflicts - Criteria"), [] { return std::make_unique<COpenEndedAbsenceDlg>(); }},
         };
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();
@@ -237,6 +248,35 @@ protected:
             }
             dialog.EndDialog(IDCANCEL);
         });
+    }
+
+    // The conflicts window with a row, and the attendance record with its month view and
+    // its properties sheet.
+    void VisitAttendanceWindows(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [absreason], [OpenEnded]) "
+                            "VALUES (1, ?, ?, 2, 'FLU', FALSE)"),
+             {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), QDate::currentDate().addDays(1).toString(QStringLiteral("yyyy-MM-dd"))});
+        app.m_openEndedAbsenceConflicts = {QStringLiteral("H1,") + QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
+        Frame()->Context().SetViewTitle(ID_OPEN_ABSENCE_CONFLICTS);
+        m_startup->Registry().FindTemplate(u"COpenEndedAbsenceListView")->OpenDocumentFile();
+        QApplication::processEvents();
+        if (QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow())
+            visit(QStringLiteral("Open Ended Absence Conflicts"), window);
+        CloseAll();
+        OpenAttendanceRecord(1);
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* form = window ? qobject_cast<CEARForm*>(window->widget()) : nullptr;
+        EXPECT_NE(form, nullptr);
+        if (!form)
+            return;
+        visit(QStringLiteral("Employee Attendance Record"), window);
+        PushSheetVisit(QStringLiteral("Employee Attendance Record - Month View"), visit);
+        form->Click(CEARForm::IDC_MONTH_VIEW);
+        PushSheetVisit(QStringLiteral("Employee Attendance Record - Properties"), visit);
+        form->Click(CEARForm::IDC_PROPERTIES);
+        CModalDriver::Clear();
     }
 
     // The diary's sheets and dialogs, and the diary access dialog.

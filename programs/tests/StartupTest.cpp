@@ -8,6 +8,9 @@
 #include "app/OutsidePrograms.h"
 #include "app/UserLoginDlg.h"
 #include "app/WindowRegistry.h"
+#include "attendance/OpenEndedAbsenceListView.h"
+#include "attendance/OpenEndedAbsenceThread.h"
+#include "lookups/SystemParameters.h"
 #include "app/tests/AccessFixture.h"
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryView.h"
@@ -380,6 +383,8 @@ protected:
         if (!startup.InitInstance(Arguments()))
             return nullptr;
         Flush();
+        // The start-up's open-ended absence update has ended before the test goes on.
+        WaitForOpenEndedAbsenceUpdate(30000);
         CloseAll(startup.MainFrame());
         return startup.MainFrame();
     }
@@ -722,6 +727,63 @@ TEST_P(StartupChecks, RecordDialogDiaryActionIsListedAndOpensItsEmployee)
         }
     }
     CloseAll(frame);
+}
+
+// The open-ended absence update of start-up: with [AbsencesUpdated] yesterday it brings the
+// absence up to today and opens the conflicts window with the holiday three days ahead; a
+// second start the same day changes nothing and opens nothing.
+TEST_P(StartupChecks, StartUpBringsOpenEndedAbsencesUpToDateOnceADay)
+{
+    AddJoSmith();
+    const QDate today = QDate::currentDate();
+    const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    const QDate from = today.addDays(-9);
+    Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [absreason], [OpenEnded]) "
+                        "VALUES (1, '%1', '%1', 1, 'SICK', TRUE)").arg(day(from)));
+    Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                        "VALUES (1, 'CAL', 'Y', '%1', '%1', 1)").arg(day(today.addDays(3))));
+    ASSERT_TRUE(GetSystemParameters().Load());
+    Exec(QStringLiteral("UPDATE [SystemParameters] SET [AbsenceHolidayWarning] = 5, [AbsencesUpdated] = '%1'").arg(day(today.addDays(-1))));
+    // Jo works Monday to Friday, full days.
+    double expected = 0;
+    for (QDate d = from; d <= today; d = d.addDays(1))
+        expected += d.dayOfWeek() <= 5 ? 1 : 0;
+
+    const auto run = [&](const std::function<void(CMainFrame*)>& check) {
+        COrvaneStartup startup(app, instance);
+        SignOnWhenAsked("ADMIN", "ADMINPW");
+        ASSERT_TRUE(startup.InitInstance(Arguments()));
+        Flush(); // the first windows, then message 0x46B
+        ASSERT_TRUE(WaitForOpenEndedAbsenceUpdate(30000));
+        Flush();
+        EXPECT_TRUE(app.m_absenceUpdateIdle.IsSet());
+        check(startup.MainFrame());
+        CloseAll(startup.MainFrame());
+    };
+    run([&](CMainFrame* frame) {
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT [dateto] FROM [e-absence] WHERE [empid] = 1")).toString().left(10), day(today));
+        EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("SELECT [noofdays] FROM [e-absence] WHERE [empid] = 1")).toDouble(), expected);
+        EXPECT_EQ(Scalar(QStringLiteral("SELECT [AbsencesUpdated] FROM [SystemParameters]")).toString().left(10), day(today));
+        COpenEndedAbsenceListView* view = nullptr;
+        for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
+            if (auto* v = qobject_cast<COpenEndedAbsenceListView*>(w->widget()))
+                view = v;
+        ASSERT_NE(view, nullptr) << "the conflicts window opens by itself";
+        EXPECT_EQ(view->parentWidget()->windowTitle(), QStringLiteral("Open Ended Absence Conflicts"));
+        ASSERT_EQ(view->List()->GetItemCount(), 1);
+        EXPECT_EQ(view->List()->GetItemText(0, 0), QStringLiteral("1"));
+        EXPECT_EQ(view->List()->GetItemText(0, 1), QStringLiteral("Smith,Jo"));
+        EXPECT_EQ(view->List()->GetItemText(0, 2), QStringLiteral("Holiday"));
+        EXPECT_EQ(view->List()->GetItemText(0, 3), today.addDays(3).toString(QStringLiteral("dd/MM/yyyy")));
+    });
+    // A hand-made count shows whether anything ran again.
+    Exec(QStringLiteral("UPDATE [e-absence] SET [noofdays] = 99"));
+    run([&](CMainFrame* frame) {
+        EXPECT_DOUBLE_EQ(Scalar(QStringLiteral("SELECT [noofdays] FROM [e-absence] WHERE [empid] = 1")).toDouble(), 99.0);
+        for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
+            EXPECT_EQ(qobject_cast<COpenEndedAbsenceListView*>(w->widget()), nullptr) << "no conflicts window the second time";
+        EXPECT_TRUE(app.m_openEndedAbsenceConflicts.isEmpty());
+    });
 }
 
 KESTRO_ALL_BACKENDS(StartupChecks);

@@ -1,0 +1,3 @@
+#include "AttendanceLogging.h"
+
+Q_LOGGING_CATEGORY(lcAttendance, "kestro.attendance")

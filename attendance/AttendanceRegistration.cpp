@@ -1,0 +1,41 @@
+#include "AttendanceRegistration.h"
+
+#include "attendance/EARForm.h"
+#include "attendance/OpenEndedAbsenceDlg.h"
+#include "attendance/OpenEndedAbsenceListView.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "framework/AreaContext.h"
+#include "framework/WindowKindNames.h"
+
+namespace {
+enum : int { ID_OPEN_ABSENCE_CONFLICTS_COMMAND = 32983 };
+}
+
+void RegisterAttendanceArea(CAreaContext& context, const CAbsenceUpdateLinks& links)
+{
+    CAbsenceUpdateLinks joined = links;
+    if (!joined.mainWindow)
+        joined.mainWindow = context.MainWindow();
+    AbsenceUpdateLinks() = joined;
+    AbsenceConflictCriteria() = CAbsenceConflictCriteria{};
+
+    context.AddWindowKind(WindowKind::OpenEndedAbsenceListView, [&context](CDocument*, QWidget* frame) -> QWidget* {
+        auto* view = new COpenEndedAbsenceListView(frame);
+        if (const QString title = context.GetViewTitle(); !title.isEmpty())
+            view->SetDocumentTitle(title);
+        view->OnInitialUpdate();
+        return view;
+    });
+    context.AddCommand(ID_OPEN_ABSENCE_CONFLICTS_COMMAND, [&context] { OnOpenAbsenceConflicts(context.MainWindow()); });
+
+    SetAttendanceContext(&context);
+    context.AddWindowKind(WindowKind::EARForm, [](CDocument*, QWidget* frame) -> QWidget* {
+        const long empId = NextAttendanceEmployee();
+        auto* form = new CEARForm(empId, frame);
+        RegisterOpenAttendanceRecord(empId, form);
+        form->OnInitialUpdate();
+        return form;
+    });
+    EmployeeWindowHooks().openAttendanceRecord = OpenAttendanceRecord;
+}

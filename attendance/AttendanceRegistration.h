@@ -1,0 +1,12 @@
+#pragma once
+
+#include "attendance/OpenEndedAbsenceThread.h"
+
+class CAreaContext;
+
+// The attendance area's one entry: the conflicts window and its command, the Employee
+// Attendance Record and the employee window's Attendance command. `links` joins the
+// open-ended absence update to the application (its main window defaults to the
+// context's); start-up also makes StartOpenEndedAbsenceUpdate the handler of message
+// 0x46B and ForgetOpenAttendanceRecord part of closing an employee's windows.
+void RegisterAttendanceArea(CAreaContext& context, const CAbsenceUpdateLinks& links);

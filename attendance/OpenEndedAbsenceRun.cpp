@@ -1,0 +1,142 @@
+#include "OpenEndedAbsenceRun.h"
+
+#include "employee/EmpPageRules.h"
+#include "employee/WorkingDays.h"
+#include "lookups/SystemParameters.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+const QString kDayFormat = QStringLiteral("yyyy-MM-dd");
+
+QDate Day(const QString& text)
+{
+    return QDate::fromString(text.left(10), kDayFormat);
+}
+
+// The first start date a prepared range search gives for an employee; empty for none.
+QString FirstStart(CDatabase& db, QSqlQuery& query, long empId, const QDate& today, int warningDays)
+{
+    const QString from = today.toString(kDayFormat);
+    const QString to = today.addDays(warningDays).toString(kDayFormat);
+    db.Exec(query, {qlonglong(empId), from, to, from, from});
+    const QString start = query.next() ? query.value(0).toString().left(10) : QString();
+    query.finish();
+    return start;
+}
+
+} // namespace
+
+bool AbsenceUpdateMayRun(bool updateAbsences, const QString& absencesUpdated, const QDate& today)
+{
+    if (!updateAbsences)
+        return true;
+    const QString stored = absencesUpdated.trimmed();
+    if (stored.isEmpty())
+        return true;
+    const QDate last = Day(stored);
+    return last.isValid() && last < today;
+}
+
+CAbsenceUpdateResult RunOpenEndedAbsenceUpdate(CDatabase& db, const CAbsenceUpdateInput& input,
+                                               const AbsenceUpdateProgress& progress)
+{
+    CAbsenceUpdateResult result;
+    auto report = [&progress](qintptr wParam, qintptr lParam) {
+        if (progress)
+            progress(wParam, lParam);
+    };
+    const QString todayText = input.today.toString(kDayFormat);
+    try {
+        result.count =
+            db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[OpenEnded] = TRUE")).toInt();
+        if (result.count > 0) {
+            CTransaction transaction(db);
+            transaction.Started().ThrowIfFailed();
+            // Prepared once, used for every row.
+            QSqlQuery holidays = db.Prepare(QStringLiteral(
+                "SELECT [e-hols].[StartDate] FROM [e-hols] WHERE [e-hols].[empid] = ? AND (([e-hols].[StartDate] >= ? "
+                "AND [e-hols].[StartDate] <= ?) OR ([e-hols].[StartDate] <= ? AND [e-hols].[EndDate] >= ?)) "
+                "ORDER BY [e-hols].[StartDate] ASC"));
+            // Until the course tables exist there are no bookings to clash.
+            const bool courses =
+                db.TableExists(QStringLiteral("[DiariedCourse]")) && db.TableExists(QStringLiteral("[DelegatePlace]"));
+            QSqlQuery training;
+            if (courses)
+                training = db.Prepare(QStringLiteral("SELECT [DiariedCourse].[StartDate] FROM [DelegatePlace], [DiariedCourse] "
+                                                     "WHERE [DelegatePlace].[DiariedCourseID] = "
+                                                     "[DiariedCourse].[DiariedCourseID] AND [DelegatePlace].[EmployeeID] = ? AND "
+                                                     "(([DiariedCourse].[StartDate] >= ? "
+                                                     "AND [DiariedCourse].[StartDate] <= ?) OR ([DiariedCourse].[StartDate] <= ? "
+                                                     "AND [DiariedCourse].[EndDate] >= ?)) "
+                                                     "ORDER BY [DiariedCourse].[StartDate] ASC"));
+            QSqlQuery week = db.Prepare(QStringLiteral("SELECT [WDSunday], [WDMonday], [WDTuesday], [WDWednesday], [WDThursday], "
+                                                       "[WDFriday], [WDSaturday] FROM [Employee] "
+                                                       "WHERE [Employee].[empid] = ?"));
+            QSqlQuery extend =
+                db.Prepare(QStringLiteral("UPDATE [e-absence] SET [dateto] = ?, [noofdays] = ? WHERE [e-absence].[empid] = ? "
+                                          "AND [e-absence].[datefrom] = ? AND [e-absence].[OpenEnded] = TRUE"));
+
+            // The rows are read whole first: the writes below change the table being walked.
+            struct Row {
+                long empId;
+                QString dateFrom;
+            };
+            QList<Row> rows;
+            QSqlQuery absences =
+                db.Prepare(QStringLiteral("SELECT [e-absence].[empid], [e-absence].[datefrom] FROM [e-absence] WHERE "
+                                          "[e-absence].[OpenEnded] = TRUE ORDER BY [e-absence].[empid], [e-absence].[datefrom]"));
+            db.Exec(absences);
+            while (absences.next())
+                rows.append(Row{static_cast<long>(absences.value(0).toLongLong()), absences.value(1).toString().left(10)});
+            absences.finish();
+
+            report(-1, result.count);
+            for (const Row& row : rows) {
+                const QString holiday = FirstStart(db, holidays, row.empId, input.today, input.holidayWarningDays);
+                if (!holiday.isEmpty())
+                    result.conflicts.append(QStringLiteral("H%1,%2").arg(row.empId).arg(holiday));
+                if (courses) {
+                    const QString course = FirstStart(db, training, row.empId, input.today, input.courseWarningDays);
+                    if (!course.isEmpty())
+                        result.conflicts.append(QStringLiteral("C%1,%2").arg(row.empId).arg(course));
+                }
+                const QDate from = Day(row.dateFrom);
+                if (input.updateAbsences && from.isValid() && input.today >= from) {
+                    double weights[7] = {0, 1, 1, 1, 1, 1, 0};
+                    QString texts[7];
+                    db.Exec(week, {qlonglong(row.empId)});
+                    if (week.next()) {
+                        for (int i = 0; i < 7; ++i)
+                            texts[i] = week.value(i).toString();
+                    }
+                    week.finish();
+                    for (int i = 0; i < 7; ++i)
+                        weights[i] = WorkingDayWeight(texts[i], i, weights[i]);
+                    db.Exec(extend, {todayText, AbsenceDays(from, input.today, weights), qlonglong(row.empId), row.dateFrom});
+                    ++result.extended;
+                }
+                ++result.rowsDone;
+                report(result.rowsDone, 0);
+            }
+            transaction.Commit().ThrowIfFailed();
+            report(-2, 0);
+        }
+    } catch (const CDBException& e) {
+        result.error = e.m_strError;
+        if (result.count > 0)
+            report(-2, 0); // the progress bar goes whichever way the run ends
+        return result;
+    }
+    if (input.updateAbsences) {
+        QString error;
+        if (CSystemParameters::WriteAbsencesUpdated(db, todayText, &error))
+            result.datesRecorded = true;
+        else
+            result.error = error;
+    }
+    return result;
+}

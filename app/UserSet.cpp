@@ -125,7 +125,7 @@ CUserSet::FirstPassword CUserSet::SetFirstAdminPassword(const QString& password)
             db->ExecuteSQL(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) "
                                           "VALUES (?, ?, ?, NULL, 0)"),
                            {kAdminUser, kAdminUser, hash});
-            if (!CDeptLoc::AddRow(kAdminUser, kAccessAll, kAccessAll)) {
+            if (!CDeptLoc::AddRow(kAdminUser, kAllCode, kAllCode)) {
                 db->Rollback();
                 return FirstPassword::Failed;
             }

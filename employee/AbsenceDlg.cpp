@@ -92,15 +92,15 @@ CAbsenceDlg::CAbsenceDlg(QWidget* parent) : CBaseDialog(parent)
     setWindowTitle(QStringLiteral("Enter Details"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Reason For Absence:")},
-        {IDC_REASON, ControlKind::Custom, QString(), QString(), ReasonCombo()},
+        {IDC_REASON, ControlKind::Custom, QString(), {}, ReasonCombo()},
         {-1, ControlKind::Static, QStringLiteral("&From:")},
-        {IDC_FROM, ControlKind::Custom, QString(), QString(), MaskEditFactory(IDS_DATE_MASK)},
+        {IDC_FROM, ControlKind::Custom, QString(), {}, MaskEditFactory(IDS_DATE_MASK)},
         {IDC_FROM_BUTTON, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&To:")},
-        {IDC_TO, ControlKind::Custom, QString(), QString(), MaskEditFactory(IDS_DATE_MASK)},
+        {IDC_TO, ControlKind::Custom, QString(), {}, MaskEditFactory(IDS_DATE_MASK)},
         {IDC_TO_BUTTON, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&Number Of Days:")},
-        {IDC_DAYS, ControlKind::Edit, QString(), QStringLiteral("maxlen=20")},
+        {IDC_DAYS, ControlKind::Edit, QString(), ControlOptions{.maxLength = 20}},
         {-1, ControlKind::Static, QStringLiteral("C&omments:")},
         {IDC_COMMENTS, ControlKind::MultiEdit},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
@@ -114,7 +114,7 @@ CAbsenceDlg::CAbsenceDlg(QWidget* parent) : CBaseDialog(parent)
 bool CAbsenceDlg::AddEntry(CAbsenceSet* pSet)
 {
     CAbsenceDlg dlg;
-    dlg.m_strMode = QStringLiteral("ADD");
+    dlg.m_mode = ERecordMode::Add;
     dlg.m_pSet = pSet;
     return dlg.DoModal() == IDOK;
 }
@@ -122,7 +122,7 @@ bool CAbsenceDlg::AddEntry(CAbsenceSet* pSet)
 bool CAbsenceDlg::UpdateEntry(CAbsenceSet* pSet)
 {
     CAbsenceDlg dlg;
-    dlg.m_strMode = QStringLiteral("UPDATE");
+    dlg.m_mode = ERecordMode::Update;
     dlg.m_pSet = pSet;
     return dlg.DoModal() == IDOK;
 }
@@ -241,11 +241,11 @@ void CAbsenceDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_DAYS, m_dDays);
     DDV_MinMaxDouble(pDX, m_dDays, 0.01, 10000);
     DDX_CodeCombo(pDX, IDC_REASON, 0, m_strReason);
-    if (!pDX->m_bSaveAndValidate && m_strMode == QLatin1StringView("ADD"))
+    if (!pDX->m_bSaveAndValidate && m_mode == ERecordMode::Add)
         m_strFrom = Today();
-    DDX_Date(pDX, IDC_FROM, m_strFrom, kAbsenceInvalidDate, true, true);
-    DDX_Date(pDX, IDC_TO, m_strTo, kAbsenceInvalidDate, false, true);
-    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kAbsenceInvalidRange);
+    DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_DAYS, kAbsenceInvalidDays);
     if (!pDX->m_bSaveAndValidate) {
         if (const CEmpDoc* doc = GetActiveEmpDoc()) {
@@ -257,12 +257,12 @@ void CAbsenceDlg::DoDataExchange(CDataExchange* pDX)
     const QString from = m_strFrom.left(10);
     if (!m_strJoinDate.isEmpty() && from < m_strJoinDate.left(10)) {
         pDX->PrepareCtrl(IDC_FROM);
-        AfxMessageBox(kBeforeJoinMessage, MB_ICONEXCLAMATION);
+        AfxMessageBox(kBeforeJoinDateMessage, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
     if (!m_strLeaveDate.isEmpty() && from > m_strLeaveDate.left(10)) {
         pDX->PrepareCtrl(IDC_FROM);
-        AfxMessageBox(kAfterLeaverMessage, MB_ICONEXCLAMATION);
+        AfxMessageBox(kAfterLeaverDateMessage, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
     if (m_strTo.isEmpty())
@@ -289,7 +289,7 @@ void CAbsenceDlg::CheckOpenEnded(CDataExchange* pDX)
         AfxMessageBox(kLaterThanOpenEndedMessage, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
-    const bool update = m_strMode == QLatin1StringView("UPDATE");
+    const bool update = m_mode == ERecordMode::Update;
     DDV_NoDateOverlap(pDX, IDC_FROM, from, from, m_empId, int(BookingKind::Absence), update ? from : QString());
     // Notices only: the save goes on.
     const CSystemParameters& parameters = GetSystemParameters();
@@ -311,6 +311,6 @@ void CAbsenceDlg::CheckEnded(CDataExchange* pDX)
         AfxMessageBox(kAfterOpenEndedStartMessage, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
-    const bool update = m_strMode == QLatin1StringView("UPDATE");
+    const bool update = m_mode == ERecordMode::Update;
     DDV_NoDateOverlap(pDX, update ? IDC_TO : IDC_FROM, from, to, m_empId, int(BookingKind::Absence), update ? from : QString());
 }

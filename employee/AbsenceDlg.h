@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/BaseWindows.h"
+#include "framework/CommonTexts.h"
 
 class CAbsenceSet;
 
@@ -53,11 +54,7 @@ private:
 };
 
 // The messages the absence dialog refuses with.
-inline const QString kAbsenceInvalidDate = QStringLiteral("Invalid date.");
-inline const QString kAbsenceInvalidRange = QStringLiteral("Invalid date range.");
 inline const QString kAbsenceInvalidDays = QStringLiteral("Invalid number of days.");
-inline const QString kBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
-inline const QString kAfterLeaverMessage = QStringLiteral("Date must be before employee leaver date.");
 inline const QString kSecondOpenEndedMessage = QStringLiteral("This employee already has an open ended absence.");
 inline const QString kLaterThanOpenEndedMessage =
     QStringLiteral("The employee has an absence later than the open ended absence start date.");

@@ -14,7 +14,7 @@
 CEmpPage8::CEmpPage8(QWidget* parent) : CBasePage(QStringLiteral("Absence"), parent)
 {
     AddControls({
-        {IDC_RECORD_LIST, ControlKind::Custom, QString(), QString(),
+        {IDC_RECORD_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -29,7 +29,7 @@ CEmpPage8::CEmpPage8(QWidget* parent) : CBasePage(QStringLiteral("Absence"), par
     const int dateWidth = m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
     for (int column : {1, 2})
         m_pList->header()->resizeSection(column, std::max(m_pList->header()->sectionSize(column), dateWidth));
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+    SetRecordList(m_pList);
 }
 
 bool CEmpPage8::Refill()
@@ -47,22 +47,22 @@ bool CEmpPage8::OnSetActive()
     return CBasePage::OnSetActive();
 }
 
-void CEmpPage8::AddListRow(int row, CRecordset* set, const QString& mode)
+void CEmpPage8::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* absences = static_cast<CAbsenceSet*>(set);
-    if (mode == QLatin1StringView("ADD"))
-        m_pList->SetItemString(row, 0, absences->m_absreason, u"STRING");
-    m_pList->SetItemString(row, 1, absences->m_datefrom, u"DATE");
-    m_pList->SetItemString(row, 2, absences->m_OpenEnded ? QString() : absences->m_dateto, u"DATE");
-    m_pList->SetItemNumber(row, 3, absences->m_noofdays, u"CURRENCY");
-    m_pList->SetItemString(row, 4, absences->m_comments, u"STRING");
+    if (mode == ERecordMode::Add)
+        m_pList->SetItemString(row, 0, absences->m_absreason, ListCellType::String);
+    m_pList->SetItemString(row, 1, absences->m_datefrom, ListCellType::Date);
+    m_pList->SetItemString(row, 2, absences->m_OpenEnded ? QString() : absences->m_dateto, ListCellType::Date);
+    m_pList->SetItemNumber(row, 3, absences->m_noofdays, ListCellType::Currency);
+    m_pList->SetItemString(row, 4, absences->m_comments, ListCellType::String);
 }
 
 bool CEmpPage8::GetSelectedRecord(CRecordset* set, int* pRow)
 {
     *pRow = m_pList->GetSelectedIndex();
     if (*pRow < 0) {
-        AfxMessageBox(kAbsenceSelectLine, MB_OK);
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
         return false;
     }
     // The start date cell is shown day first; it reaches SQL as the stored date, bound.
@@ -98,24 +98,4 @@ void CEmpPage8::OnUpdate()
 void CEmpPage8::OnDelete()
 {
     DeleteRecord(&m_set, m_pList, kDeleteAbsenceQuestion);
-}
-
-bool CEmpPage8::OnCommand(int id, int code)
-{
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_ADD:
-            OnAdd();
-            return true;
-        case IDC_UPDATE:
-            OnUpdate();
-            return true;
-        case IDC_DELETE:
-            OnDelete();
-            return true;
-        default:
-            break;
-        }
-    }
-    return CBasePage::OnCommand(id, code);
 }

@@ -15,16 +15,13 @@ public:
     explicit CEmpPage8(QWidget* parent = nullptr);
 
     bool OnSetActive() override;
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override;
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
 
-    void OnAdd();
-    void OnUpdate();
-    void OnDelete();
+    void OnAdd() override;
+    void OnUpdate() override;
+    void OnDelete() override;
     CListCtrlEX* List() const { return m_pList; }
-
-protected:
-    bool OnCommand(int id, int code) override;
 
 private:
     bool Refill();
@@ -33,6 +30,5 @@ private:
 };
 
 inline const QString kDeleteAbsenceQuestion = QStringLiteral("Do you want to permanently delete this absence record ?");
-inline const QString kAbsenceSelectLine = QStringLiteral("Please select a line.");
 // Shown when the selected row was deleted or changed by someone else meanwhile.
 inline const QString kAbsenceRowGone = QStringLiteral("This record no longer exists; the list has been refreshed.");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/ProfileSet.h"
+#include "framework/CommonTexts.h"
 #include "designer/DesignerPage.h"
 
 #include <QPointer>
@@ -28,7 +29,6 @@ enum : unsigned {
 void RegisterEmpPageStrings();
 
 // The refusal of a date that is no day/month/year (or a required one left empty).
-inline const QString kInvalidDateMessage = QStringLiteral("Invalid date.");
 
 // The signed-on user's access-profile values as the employee pages read them: an int
 // column 0 (full), 1 (not shown) or 2 (read-only), a BOOL column TRUE when it restricts.
@@ -44,11 +44,11 @@ QString SignedOnInitials();
 class CEmpPageTemplate {
 public:
     CEmpPageTemplate(unsigned id, const QString& caption, int cx, int cy);
-    CEmpPageTemplate& Add(int id, ControlKind kind, QRect du, const QString& caption = QString(), const QString& options = QString(),
+    CEmpPageTemplate& Add(int id, ControlKind kind, QRect du, const QString& caption = QString(), ControlOptions options = {},
                           CControlSpec::Factory factory = {});
     // A caption at (x, y) and its field `gap` units to the right, on one row.
     CEmpPageTemplate& Field(int labelId, const QString& label, int x, int y, int gap, int id, ControlKind kind, int width,
-                            const QString& options = QString(), CControlSpec::Factory factory = {}, int height = 12);
+                            ControlOptions options = {}, CControlSpec::Factory factory = {}, int height = 12);
     operator const CDlgTemplate&() const { return m_template; }
 
 private:

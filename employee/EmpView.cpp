@@ -117,9 +117,9 @@ public:
     CDocOptionsDialog(CEmpOleSet& set, long empId, bool linkAllowed, bool embedAllowed)
         : CDialog(QStringLiteral("Drag/Drop Options"),
                   {
-                      {IDC_DOC_DESCRIPTION, ControlKind::Edit, QStringLiteral("Description:"), QStringLiteral("maxlen=50")},
+                      {IDC_DOC_DESCRIPTION, ControlKind::Edit, QStringLiteral("Description:"), ControlOptions{.maxLength = 50}},
                       {IDC_DOC_NOTES, ControlKind::MultiEdit, QStringLiteral("Notes:")},
-                      {IDC_DOC_LINKED, ControlKind::Radio, QStringLiteral("Linked"), QStringLiteral("group")},
+                      {IDC_DOC_LINKED, ControlKind::Radio, QStringLiteral("Linked"), ControlOptions{.group = true}},
                       {IDC_DOC_EMBEDDED, ControlKind::Radio, QStringLiteral("Embedded")},
                       {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
                       {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
@@ -162,14 +162,14 @@ protected:
     {
         if (!UpdateData(true))
             return;
-        if (!BeginRecordWrite(&m_set, QStringLiteral("ADD")))
+        if (!BeginRecordWrite(&m_set, ERecordMode::Add))
             return;
         m_set.m_empid = m_empId;
         m_set.m_Description = m_strDescription;
         m_set.m_Notes = m_strNotes;
         m_set.m_Type = m_nChoice == 0;
         m_set.m_InUse = false;
-        if (!FinishRecordWrite(&m_set, QStringLiteral("ADD")))
+        if (!FinishRecordWrite(&m_set, ERecordMode::Add))
             return;
         EndDialog(IDOK);
     }
@@ -1233,6 +1233,6 @@ bool CEmpView::DropDocument(const QString& path)
         fresh.SafeDelete();
         return false;
     }
-    documents->AddListRow(0, &fresh, QStringLiteral("ADD"));
+    documents->AddListRow(0, &fresh, ERecordMode::Add);
     return true;
 }

@@ -1,7 +1,9 @@
 #include "BaseWindows.h"
+#include "framework/CommonTexts.h"
 
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
+#include "framework/DesignerEvents.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -47,7 +49,7 @@ void MakeControlsReadOnly(QWidget* container)
     }
 }
 
-bool BeginRecordWrite(CBaseSet* set, const QString& mode)
+bool BeginRecordWrite(CBaseSet* set, ERecordMode mode)
 {
     set->BeginTrans();
     try {
@@ -60,7 +62,7 @@ bool BeginRecordWrite(CBaseSet* set, const QString& mode)
     return true;
 }
 
-bool FinishRecordWrite(CBaseSet* set, const QString& mode)
+bool FinishRecordWrite(CBaseSet* set, ERecordMode mode)
 {
     if (!set->SafeUpdate()) {
         set->CancelUpdate();
@@ -68,17 +70,36 @@ bool FinishRecordWrite(CBaseSet* set, const QString& mode)
     }
     if (!set->CommitTrans()) {
         // A commit the database refused is no save: say so and keep the window open.
-        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
+        AfxMessageBox(kChangesNotSavedMessage, MB_ICONEXCLAMATION);
         return false;
     }
-    if (mode == QLatin1StringView("ADD"))
+    if (mode == ERecordMode::Add)
         set->MoveLast();
     return true;
 }
 
 // ---- CRecordListOps ------------------------------------------------------------
 
-void CRecordListOps::AddListRow(int, CRecordset*, const QString&) {}
+bool CRecordListOps::DispatchListCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return false;
+    switch (id) {
+    case IDC_ADD:
+        OnAdd();
+        return true;
+    case IDC_UPDATE:
+        OnUpdate();
+        return true;
+    case IDC_DELETE:
+        OnDelete();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRecordListOps::AddListRow(int, CRecordset*, ERecordMode) {}
 
 bool CRecordListOps::GetSelectedRecord(CRecordset*, int*)
 {
@@ -92,7 +113,7 @@ bool CRecordListOps::FillListFromSet(const QString& sql, CRecordset* set, CListC
     if (!CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none))
         return false;
     for (int row = 0; !set->IsEOF(); ++row, set->MoveNext())
-        AddListRow(row, set, QStringLiteral("ADD"));
+        AddListRow(row, set, ERecordMode::Add);
     set->Close();
     SetButtonStates(list);
     return true;
@@ -104,7 +125,7 @@ void CRecordListOps::AddRecordSQL(CRecordset* set, CListCtrlEX* list, const Reco
     CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none);
     if (set->IsOpen() && edit(set)) {
         const int row = list->GetItemCount();
-        AddListRow(row, set, QStringLiteral("ADD"));
+        AddListRow(row, set, ERecordMode::Add);
         list->SelectItem(row);
         SetButtonStates(list);
     }
@@ -124,7 +145,7 @@ void CRecordListOps::EditRecord(CRecordset* set, CListCtrlEX* list, const Record
     if (!GetSelectedRecord(set, &row))
         return;
     edit(set);
-    AddListRow(row, set, QStringLiteral("UPDATE"));
+    AddListRow(row, set, ERecordMode::Update);
     set->Close();
     list->SelectItem(row);
     SetButtonStates(list);
@@ -159,7 +180,7 @@ CListCtrlEX* CBaseList::AddListControls(int listId)
 {
     CListCtrlEX* list = nullptr;
     AddControls({
-        {listId, ControlKind::Custom, QString(), QString(),
+        {listId, ControlKind::Custom, QString(), {},
          [&list](QWidget* parent) {
              list = new CListCtrlEX(parent);
              return list;
@@ -175,24 +196,13 @@ CListCtrlEX* CBaseList::AddListControls(int listId)
 
 bool CBaseList::OnCommand(int id, int code)
 {
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case IDC_ADD:
-        OnAdd();
+    if (DispatchListCommand(id, code))
         return true;
-    case IDC_UPDATE:
-        OnUpdate();
-        return true;
-    case IDC_DELETE:
-        OnDelete();
-        return true;
-    case IDCANCEL:
+    if (id == IDCANCEL && code == BN_CLICKED) {
         CloseParentFrame(this);
         return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 void CloseParentFrame(QWidget* view)
@@ -234,7 +244,7 @@ bool CBaseDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     InitControls();
-    if (m_strMode == QLatin1StringView("UPDATE")) {
+    if (m_mode == ERecordMode::Update) {
         TransferRecord(false);
         LockKeyFields();
         return false;
@@ -244,14 +254,14 @@ bool CBaseDialog::OnInitDialog()
 
 void CBaseDialog::OnOK()
 {
-    if (!m_pSet || !BeginRecordWrite(m_pSet, m_strMode))
+    if (!m_pSet || !BeginRecordWrite(m_pSet, m_mode))
         return;
     if (!TransferRecord(true)) {
         m_pSet->CancelUpdate();
         m_pSet->Rollback();
         return;
     }
-    if (!FinishRecordWrite(m_pSet, m_strMode))
+    if (!FinishRecordWrite(m_pSet, m_mode))
         return;
     AfterSave();
     EndDialog(IDOK);
@@ -286,6 +296,20 @@ void CBaseDialog::OnDiary()
 // ---- CBasePage -----------------------------------------------------------------
 
 CBasePage::CBasePage(const QString& caption, QWidget* parent) : CPropertyPage(caption, parent), m_strCaption(caption) {}
+
+void CBasePage::SetRecordList(CListCtrlEX* list)
+{
+    m_pRecordList = list;
+    connect(list, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+}
+
+bool CBasePage::OnCommand(int id, int code)
+{
+    // Only a list page has the three buttons; a data page's controls may reuse their ids.
+    if (m_pRecordList && DispatchListCommand(id, code))
+        return true;
+    return CPropertyPage::OnCommand(id, code);
+}
 
 void CBasePage::ShowDesignerButton(bool bDesigner)
 {
@@ -404,19 +428,25 @@ void CBasePage::OnDesignerMode(bool)
 
 void CBasePage::OnShowGrid()
 {
-    if (m_pDesignDlg)
-        SendUserMessage(m_pDesignDlg, WM_USER + 376);
+    if (m_pDesignDlg) {
+        CShowGridEvent event(m_bShowGrid);
+        QCoreApplication::sendEvent(m_pDesignDlg, &event);
+    }
 }
 
 void CBasePage::customEvent(QEvent* event)
 {
-    if (event->type() != CUserMessage::EventType())
-        return CPropertyPage::customEvent(event);
-    const auto* message = static_cast<CUserMessage*>(event);
-    if (message->Message() == WM_USER + 100)
-        OnDesignerMode(message->WParam() != 0);
-    else if (message->Message() == WM_USER + 376)
+    switch (static_cast<int>(event->type())) {
+    case kDesignerModeEventType:
+        OnDesignerMode(static_cast<CDesignerModeEvent*>(event)->m_bActive);
+        break;
+    case kShowGridEventType:
+        m_bShowGrid = static_cast<CShowGridEvent*>(event)->m_bShow;
         OnShowGrid();
+        break;
+    default:
+        CPropertyPage::customEvent(event);
+    }
 }
 
 // ---- Maintenance sheets --------------------------------------------------------
@@ -429,7 +459,7 @@ bool CMaintSheet::OnInitDialog()
     for (int i = 0; i < GetPageCount(); ++i)
         if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))
             page->InitPage();
-    if (m_strMode != QLatin1StringView("UPDATE"))
+    if (m_mode != ERecordMode::Update)
         return true;
     for (int i = 0; i < GetPageCount(); ++i)
         if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))
@@ -447,7 +477,7 @@ void CMaintSheet::OnOK()
     // The page in front is checked first, as leaving it would.
     if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive())
         return;
-    if (!BeginRecordWrite(m_pSet, m_strMode))
+    if (!BeginRecordWrite(m_pSet, m_mode))
         return;
     for (int i = 0; i < GetPageCount(); ++i) {
         auto* page = qobject_cast<CMaintPage*>(GetPage(i));
@@ -460,7 +490,7 @@ void CMaintSheet::OnOK()
             return;
         }
     }
-    if (!FinishRecordWrite(m_pSet, m_strMode))
+    if (!FinishRecordWrite(m_pSet, m_mode))
         return;
     for (int i = 0; i < GetPageCount(); ++i)
         if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))

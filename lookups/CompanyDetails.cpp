@@ -1,4 +1,5 @@
 #include "CompanyDetails.h"
+#include "framework/CommonTexts.h"
 
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
@@ -62,7 +63,7 @@ bool CCompanyDetails::SetCompanyName(const QString& name)
 {
     CDatabase* db = CAppDatabase::Get(false);
     if (!db->BeginTrans()) {
-        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
+        AfxMessageBox(kChangesNotSavedMessage, MB_ICONEXCLAMATION);
         return false;
     }
     try {
@@ -76,7 +77,7 @@ bool CCompanyDetails::SetCompanyName(const QString& name)
         return false;
     }
     if (!db->CommitTrans()) {
-        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
+        AfxMessageBox(kChangesNotSavedMessage, MB_ICONEXCLAMATION);
         return false;
     }
     QMutexLocker lock(&Cache().mutex);

@@ -1,6 +1,7 @@
 #include "EmpHolYearSet.h"
 
 #include "HolProfileYearSet.h"
+#include "HolidayEmpDoc.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
@@ -28,8 +29,7 @@ bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
 
 long ActiveEmployee()
 {
-    const CEmpDoc* doc = GetActiveEmpDoc();
-    return doc ? doc->m_nEmpID : 0;
+    return HolidayEmpId();
 }
 
 // Selects the entry equal to `text` (ignoring case), or puts it at the top and selects that.

@@ -5,13 +5,17 @@
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolSet.h"
+#include "HolidayEmpDoc.h"
 #include "HolidayRules.h"
 
+#include "employee/AbsenceSet.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
 #include "employee/WorkingDays.h"
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
+#include "lookups/SystemParameters.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -90,11 +94,20 @@ bool CHolidayDlg::UpdateEntry(CRecordset* set)
 
 void CHolidayDlg::InitControls()
 {
-    if (const CEmpDoc* doc = GetActiveEmpDoc()) {
+    if (const CEmpDoc* doc = HolidayEmpDoc()) {
         m_lEmpId = doc->m_nEmpID;
         m_strJoinDate = doc->GetDateCommenced();
         m_strLeftDate = doc->GetDateLeft();
     }
+}
+
+bool CHolidayDlg::OnInitDialog()
+{
+    const bool result = CBaseDialog::OnInitDialog();
+    // A user whose holiday pages are look-only sees the holiday but cannot change it.
+    if (EmployeeProfileFlag(QStringLiteral("Holiday")) == 2)
+        SetReadOnly();
+    return result;
 }
 
 void CHolidayDlg::LockKeyFields()
@@ -189,6 +202,15 @@ void CHolidayDlg::DoDataExchange(CDataExchange* pDX)
     }
     DDV_NoDateOverlap(pDX, adding ? IDC_START : IDC_END, m_strStartDate, m_strEndDate, m_lEmpId, static_cast<int>(BookingKind::Holiday),
                       adding ? QString() : static_cast<CHolSet*>(m_pSet)->m_StartDate);
+    // A notice only: the save goes on.
+    const int warningDays = GetSystemParameters().m_AbsenceHolidayWarning;
+    if (CAbsenceSet::CheckOpenEndedClash(m_lEmpId, start, warningDays))
+        AfxMessageBox(OpenEndedClashMessage(warningDays), MB_OK);
+}
+
+QString OpenEndedClashMessage(int days)
+{
+    return QStringLiteral("This holiday could conflict with an open ended absence during the last %1 days.").arg(days);
 }
 
 bool CHolidayDlg::OnCommand(int id, int code)

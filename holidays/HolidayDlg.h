@@ -44,8 +44,11 @@ public:
     QString m_strYear;
 
 protected:
+    bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
 };
 
 inline const QString kHolidayOverlapMessage = QStringLiteral("Holiday overlaps with an existing holiday record.");
+// The notice of a holiday booked near an open-ended absence.
+QString OpenEndedClashMessage(int days);

@@ -4,9 +4,12 @@
 #include "HolProfileYearSet.h"
 #include "HolProfileYearList.h"
 #include "HolSet.h"
+#include "HolidaysPage.h"
 
 #include "app/WindowRegistry.h"
 
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
 #include "framework/RecordExchange.h"
 
@@ -16,6 +19,7 @@ void RegisterHolidays(CWindowRegistry& registry)
     SetEmployeeRowsDeleter(QStringLiteral("[e-hols]"), DeleteEmployeeHolidaysChecked);
     SetEmployeeRowsDeleter(QStringLiteral("[e-holyear]"), DeleteEmployeeHolidayYearsChecked);
     SetOverlapFinder(BookingKind::Holiday, FindOverlappingHoliday);
+    SetEmpPageFactory(EEmpPage::Holidays, [](CEmpView&) -> CBasePage* { return new CEmpPage17; });
     registry.SetViewFactory("CHolProfileYearList", [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CHolProfileYearList(frame);
         view->OnInitialUpdate();

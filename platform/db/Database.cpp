@@ -326,8 +326,11 @@ QSqlDatabase CDatabase::Handle() const
 
 bool CDatabase::BeginTrans()
 {
-    if (!IsOpen())
+    m_transactionError.clear();
+    if (!IsOpen()) {
+        m_transactionError = QStringLiteral("The database is not open.");
         return false;
+    }
     if (m_transDepth > 0) {
         ++m_transDepth;
         return true;
@@ -336,9 +339,12 @@ bool CDatabase::BeginTrans()
     if (!begin.isEmpty() && Handle().driverName() == QLatin1StringView("QSQLITE")) {
         // The driver's commit and rollback are plain COMMIT and ROLLBACK, so they end this too.
         QSqlQuery q(Handle());
-        if (!q.exec(begin))
+        if (!q.exec(begin)) {
+            m_transactionError = ErrorText(q.lastError());
             return false;
+        }
     } else if (!Handle().transaction()) {
+        m_transactionError = ErrorText(Handle().lastError());
         return false;
     }
     m_transDepth = 1;
@@ -348,16 +354,24 @@ bool CDatabase::BeginTrans()
 
 bool CDatabase::CommitTrans()
 {
-    if (m_transDepth == 0)
+    m_transactionError.clear();
+    if (m_transDepth == 0) {
+        m_transactionError = QStringLiteral("No transaction is open.");
         return false;
-    if (--m_transDepth > 0)
+    }
+    if (--m_transDepth > 0) {
+        if (m_rollbackOnly)
+            m_transactionError = kTransactionUndoneText;
         return !m_rollbackOnly;
+    }
     if (m_rollbackOnly) {
         Handle().rollback();
         m_rollbackOnly = false;
+        m_transactionError = kTransactionUndoneText;
         return false;
     }
     if (!Handle().commit()) {
+        m_transactionError = ErrorText(Handle().lastError());
         Handle().rollback();
         return false;
     }
@@ -376,6 +390,11 @@ bool CDatabase::Rollback()
     const bool ok = Handle().rollback();
     m_rollbackOnly = false;
     return ok;
+}
+
+QString CDatabase::TransactionErrorText(const QString& fallback) const
+{
+    return m_transactionError.isEmpty() ? fallback : m_transactionError;
 }
 
 QString CDatabase::ErrorText(const QSqlError& error)

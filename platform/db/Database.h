@@ -11,6 +11,10 @@
 
 #include <functional>
 
+// Why an outer commit fails after a part of its transaction was undone.
+inline const QString kTransactionUndoneText =
+    QStringLiteral("The changes were undone because a part of them could not be written.");
+
 // One connection to the database, the stand-in for an ODBC connection object.
 // A data source name selects the backend (see Open). A connection belongs to the
 // thread that opened it. Every SQL text passes through the dialect step first.
@@ -50,12 +54,14 @@ public:
     // The file of an embedded or ODBC SQLite database (empty for a server database).
     QString GetDatabaseFile() const;
 
-    // Transactions. They nest: only the outermost commit writes, and a rollback at any
-    // depth undoes the whole transaction; an outer commit after it fails.
+    // Transactions (through CTransaction). They nest: only the outermost commit writes, and a
+    // rollback at any depth undoes the whole transaction; an outer commit after it fails.
     bool BeginTrans();
     bool CommitTrans();
     bool Rollback();
     bool InTransaction() const { return m_transDepth > 0; }
+    // Why the last BeginTrans or CommitTrans failed: the driver's text, else `fallback`.
+    QString TransactionErrorText(const QString& fallback) const;
 
     // Runs a statement (the program's SQL dialect) with bound values; throws on failure.
     // Returns the number of rows it changed (-1 when the driver cannot tell).
@@ -96,5 +102,6 @@ private:
     SqlDialect m_dialect;
     int m_transDepth = 0;
     bool m_rollbackOnly = false;
+    QString m_transactionError;
     mutable CRowReader* m_streamingReader = nullptr;
 };

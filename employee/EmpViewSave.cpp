@@ -1,0 +1,169 @@
+#include "EmpView.h"
+#include "employee/EmpViewDetail.h"
+
+#include "designer/DesignerPage.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpPageBase.h"
+#include "employee/EmployeeMessages.h"
+#include "employee/EmployeeStore.h"
+#include "framework/AppDatabase.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+
+using namespace EmpViewDetail;
+
+// ---- Saving -------------------------------------------------------------------------------
+
+bool CEmpView::SaveEmployee(bool save)
+{
+    CWaitCursor wait;
+    CWorkingViewScope scope(this);
+    CEmpDoc* doc = m_pDocument;
+    if (!doc || !m_pSheet)
+        return false;
+    CBasePage* page = GetActivePage();
+    if (!save) {
+        if (!page)
+            return true;
+        const bool shown = page->UpdateData(false);
+        return page->OnSetActive() && shown;
+    }
+    if (page && !page->UpdateData(true))
+        return false;
+    // Nothing of an employee the user may not see is written, whichever way the save came.
+    if (m_bRestricted && !doc->IsNew())
+        return true;
+    const bool creating = doc->IsNew() || m_bCreatedPending;
+    if (WriteRecord())
+        return false;
+    if (creating)
+        AfterNewEmployeeSaved();
+    return true;
+}
+
+bool CEmpView::WriteRecord()
+{
+    CEmpDoc* doc = m_pDocument;
+    auto* idField = dynamic_cast<CEmpIdField*>(GetPage(EEmpPage::Main));
+    const bool isNew = doc->IsNew();
+    const long typedId = isNew && idField ? idField->GetEmployeeIdField() : 0;
+
+    EmployeeSaveRequest request;
+    request.newEmployee = isNew;
+    request.typedId = typedId;
+    request.applicantId = m_bFromApplicant ? m_nApplicantID : 0;
+    request.writePages = [this, doc, isNew, idField](long empId, QString*) {
+        if (isNew) {
+            doc->m_nEmpID = empId;
+            // The Main page writes [empid] of a new employee from its field.
+            if (idField)
+                idField->SetEmployeeIdField(empId);
+        }
+        for (const QPointer<CBasePage>& page : m_pages)
+            if (page)
+                page->SaveToRecord();
+        // The id is the one the save gave (or the employee already has), whatever a page wrote.
+        doc->m_set.m_empid = empId;
+        doc->m_set2.m_empid = empId;
+        return true;
+    };
+    m_bUserFieldRefused = false;
+    request.writeUserFields = [this](long empId, QString* error) { return WriteUserFields(empId, error); };
+
+    const EmployeeSaveResult result = WriteEmployee(doc->m_set, doc->m_set2, request);
+    if (result.status == EmployeeSaveResult::Status::Saved)
+        return false;
+
+    if (result.status == EmployeeSaveResult::Status::NotSaved) {
+        if (isNew) {
+            // Nothing was written: the next try starts from what the user typed, not from
+            // an id the system took, which another user may have by then.
+            doc->m_nEmpID = 0;
+            if (idField)
+                idField->SetEmployeeIdField(typedId);
+        }
+        AfxMessageBox(result.Message().isEmpty() ? QStringLiteral("The employee could not be saved.") : result.Message(),
+                      MB_ICONEXCLAMATION);
+        return true;
+    }
+
+    // The employee's rows are saved but not the user-defined fields: the window keeps what
+    // the user entered, now as the existing employee, so that the next save writes them.
+    if (isNew) {
+        doc->m_nEmpID = result.empId;
+        doc->m_strMode = QStringLiteral("OPEN");
+        m_bCreatedPending = true;
+        QString error;
+        LoadEmployee(result.empId, doc->m_set, doc->m_set2, nullptr, &error);
+        OpenEmployeeWindows().Add(result.empId, doc);
+    }
+    if (!m_bUserFieldRefused)
+        AfxMessageBox(result.error.isEmpty() ? QStringLiteral("The user-defined fields could not be saved.") : result.error,
+                      MB_ICONEXCLAMATION);
+    return true;
+}
+
+bool CEmpView::WriteUserFields(long empId, QString* error)
+{
+    CEmpDoc* doc = m_pDocument;
+    // Each set holds the employee's row as the first transaction left it; a set that cannot
+    // be read is opened once more, and then the step gives up.
+    const auto ready = [empId, error](CDynODBC& set, const QString& select) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                if (set.IsOpen() && attempt == 0) {
+                    set.Requery();
+                } else {
+                    if (set.IsOpen())
+                        set.Close();
+                    set.m_pDatabase = CAppDatabase::Get(false);
+                    set.m_params = {Id(empId)};
+                    set.Open(CRecordset::dynaset, select + QStringLiteral(" WHERE empid = ?"), CRecordset::none);
+                }
+                if (!set.IsEOF())
+                    return true;
+                *error = QStringLiteral("The employee's row could not be read.");
+            } catch (const CDBException& e) {
+                *error = e.m_strError;
+            }
+            if (set.IsOpen())
+                set.Close();
+        }
+        return false;
+    };
+    if (!ready(doc->m_userFields1, EmployeeUserFieldSelect()) || !ready(doc->m_userFields2, Employee2UserFieldSelect()))
+        return false;
+    doc->m_userFields1.Edit();
+    doc->m_userFields2.Edit();
+    CWorkingViewScope scope(this);
+    for (EEmpPage p : EmpDesignerPages()) {
+        auto* page = dynamic_cast<CDesignerPage*>(GetPage(p));
+        if (!page || !page->IsCreated())
+            continue;
+        if (!DDX_UserFields(page, true, true)) {
+            // The page has shown why the value was refused.
+            m_bUserFieldRefused = true;
+            doc->m_userFields1.CancelUpdate();
+            doc->m_userFields2.CancelUpdate();
+            return false;
+        }
+    }
+    doc->m_userFields2.Update();
+    doc->m_userFields1.Update();
+    return true;
+}
+
+void CEmpView::AfterNewEmployeeSaved()
+{
+    CEmpDoc* doc = m_pDocument;
+    doc->m_bChanged = false;
+    m_bCreatedPending = false;
+    const long id = doc->m_nEmpID;
+    const bool more = AfxMessageBox(kEmployeeCreatedQuestion, MB_YESNO | MB_ICONINFORMATION) == IDYES;
+    // This window closes either way; it keeps no claim on the employee.
+    OpenEmployeeWindows().ForgetDocument(doc);
+    CloseParentFrame();
+    if (more)
+        OpenEmployee(id, -1);
+}

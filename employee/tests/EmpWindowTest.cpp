@@ -119,7 +119,7 @@ public:
     void AddListRow(int, CRecordset* set, ERecordMode mode) override
     {
         auto* documents = dynamic_cast<CEmpOleSet*>(set);
-        m_added << (documents ? documents->m_Description : mode);
+        m_added << (documents ? documents->m_Description : mode == ERecordMode::Add ? u"ADD"_s : u"UPDATE"_s);
     }
     int m_nLoads = 0;
     int m_nSaves = 0;

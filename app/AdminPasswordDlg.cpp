@@ -2,7 +2,7 @@
 
 #include "app/AppControls.h"
 #include "app/ChangePasswordDlg.h"
-#include "app/UserSet.h"
+#include "session/UserSet.h"
 #include "framework/AppHooks.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"

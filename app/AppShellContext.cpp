@@ -4,11 +4,7 @@
 
 int CAppShellContext::ProfileFlag(const QString& column) const
 {
-    const CProfileSet& profile = m_app.GetProfileSet();
-    // Nobody signed on: every right is refused.
-    if (m_app.GetUserInitials().isEmpty())
-        return 1;
-    return profile.FlagValue(column);
+    return Session().ProfileFlag(column);
 }
 
 QString CAppShellContext::GetUserInitials() const

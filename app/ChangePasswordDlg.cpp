@@ -1,9 +1,9 @@
 #include "ChangePasswordDlg.h"
 
 #include "app/AppControls.h"
-#include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
-#include "app/UserSet.h"
+#include "session/Session.h"
+#include "session/ProfileSet.h"
+#include "session/UserSet.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -49,7 +49,7 @@ void CChangePasswordDlg::OnOK()
 {
     CWaitCursor wait;
     // The profile's flag is checked here, where the change runs, not only on the menu.
-    if (!SignedOnUserMay(&CProfileSet::m_Password)) {
+    if (!Session().May(&CProfileSet::m_Password)) {
         AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
         EndDialog(IDCANCEL);
         return;
@@ -60,7 +60,7 @@ void CChangePasswordDlg::OnOK()
         AfxMessageBox(kPasswordsDoNotMatchMessage, MB_OK);
         return;
     }
-    if (!CUserSet::ChangePassword(COrvaneApp::Get()->GetUserInitials(), m_strOldPassword, m_strNewPassword)) {
+    if (!CUserSet::ChangePassword(Session().UserInitials(), m_strOldPassword, m_strNewPassword)) {
         AfxMessageBox(kPasswordNotChangedMessage, MB_OK);
         return;
     }

@@ -1,7 +1,7 @@
 #include "DeptLocDlg.h"
 
-#include "app/CodeColumnSet.h"
-#include "app/DeptLoc.h"
+#include "session/CodeColumnSet.h"
+#include "session/DeptLoc.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LocSet.h"
 #include "framework/LookupCombo.h"

@@ -1,6 +1,7 @@
 #include "MainFrame.h"
 
 #include "app/AboutDlg.h"
+#include "app/AppLogging.h"
 #include "app/ChangePasswordDlg.h"
 #include "app/ChildFrame.h"
 #include "app/CommandTable.h"
@@ -382,13 +383,16 @@ void CMainFrame::InstallFrameHandlers()
         h.insert(id, [] {});
 }
 
-void CMainFrame::SetCommandHandler(int nID, std::function<void()> handler)
+bool CMainFrame::SetCommandHandler(int nID, std::function<void()> handler)
 {
+    if (!FindCommand(nID))
+        return false;
     if (handler)
         m_installedHandlers.insert(nID, std::move(handler));
     else
         m_installedHandlers.remove(nID);
     ScheduleUpdate();
+    return true;
 }
 
 QAction* CMainFrame::GetAction(int nID) const
@@ -767,6 +771,7 @@ void CMainFrame::OnRunQueryTool()
     try {
         token = CQuilloLaunch::Issue(*db, initials);
     } catch (const CDBException& e) {
+        qCWarning(lcApp).noquote() << "The query tool could not be launched:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK);
         return;
     }

@@ -63,7 +63,8 @@ public:
 
     // Installs the handler of a command that belongs to another area (the employee window,
     // the charts, the Screen Designer...). Until one is installed the command is disabled.
-    void SetCommandHandler(int nID, std::function<void()> handler);
+    // False for an id the command table does not have.
+    [[nodiscard]] bool SetCommandHandler(int nID, std::function<void()> handler);
     // The command's menu item or button (null for an unknown id).
     QAction* GetAction(int nID) const;
     // Runs the command's update handler: whether it is enabled now.

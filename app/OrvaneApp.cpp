@@ -12,8 +12,10 @@ namespace {
 COrvaneApp* g_app = nullptr;
 }
 
-COrvaneApp::COrvaneApp() : m_pProfileSet(std::make_unique<CProfileSet>())
+COrvaneApp::COrvaneApp()
 {
+    // Nobody is signed on until this program's sign-on says so.
+    Session().SignOff();
     g_app = this;
     m_absenceUpdateIdle.SetEvent();
     m_documentMergeIdle.SetEvent();
@@ -26,7 +28,7 @@ COrvaneApp::~COrvaneApp()
     // A connect thread still trying when the sign-on gave up ends with its own attempt.
     if (m_pConnectThread)
         m_pConnectThread->wait();
-    m_pProfileSet.reset();
+    Session().SignOff();
     CAppDatabase::CloseAll();
     if (g_app == this)
         g_app = nullptr;

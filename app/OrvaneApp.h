@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProfileSet.h"
+#include "session/Session.h"
 #include "app/SyncEvent.h"
 #include "platform/db/Database.h"
 
@@ -42,16 +42,15 @@ public:
     CSyncEvent& GetDatabaseConnectedEvent() { return m_databaseConnected; }
     CSyncEvent& GetSignOnFinishedEvent() { return m_signOnFinished; }
 
-    // The signed-on user: initials as typed (upper case) and name from [Users].
-    void SetUserInitials(const QString& initials) { m_strUserInitials = initials; }
-    QString GetUserInitials() const { return m_strUserInitials; }
-    void SetUserName(const QString& name) { m_strUserName = name; }
-    QString GetUserName() const { return m_strUserName; }
-
-    // The signed-on user's access profile and security level, for the whole run.
-    CProfileSet& GetProfileSet() { return *m_pProfileSet; }
-    const CProfileSet& GetProfileSet() const { return *m_pProfileSet; }
-    int GetSecurityLevel() const { return m_pProfileSet->m_nSecLevel; }
+    // The signed-on user of the session: initials as typed (upper case) and name from
+    // [Users], the access profile and security level, for the whole run.
+    void SetUserInitials(const QString& initials) { Session().SetUserInitials(initials); }
+    QString GetUserInitials() const { return Session().UserInitials(); }
+    void SetUserName(const QString& name) { Session().SetUserName(name); }
+    QString GetUserName() const { return Session().UserName(); }
+    CProfileSet& GetProfileSet() { return Session().Profile(); }
+    const CProfileSet& GetProfileSet() const { return Session().Profile(); }
+    int GetSecurityLevel() const { return Session().SecurityLevel(); }
 
     // The parameter block a command hands to the window it opens. A value stays until the
     // next setter overwrites it.
@@ -85,9 +84,6 @@ private:
     CSyncEvent m_databaseConnected;
     CSyncEvent m_signOnFinished;
     std::unique_ptr<CDatabaseConnectThread> m_pConnectThread;
-    QString m_strUserInitials;
-    QString m_strUserName;
-    std::unique_ptr<CProfileSet> m_pProfileSet;
     QString m_strViewTitle;
     QString m_strViewParam;
     QString m_strLookupTable;

@@ -1,13 +1,14 @@
 #include "ProfileDlg.h"
 
 #include "app/AppControls.h"
-#include "app/CodeColumnSet.h"
-#include "app/DeptLoc.h"
-#include "app/ProfileSet.h"
+#include "session/CodeColumnSet.h"
+#include "session/DeptLoc.h"
+#include "session/ProfileSet.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "session/Session.h"
 
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -150,7 +151,7 @@ bool CProfileDlg::TransferRecord(bool bSave)
     if (!UpdateData(true))
         return false;
     // Checked where the save runs, not only where the window is opened.
-    if (!SignedOnUserMay(&CProfileSet::m_ProfileMaint)) {
+    if (!Session().May(&CProfileSet::m_ProfileMaint)) {
         AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
         return false;
     }

@@ -1,10 +1,10 @@
 #include "ProfileList.h"
 
-#include "app/CodeColumnSet.h"
-#include "app/OrvaneApp.h"
+#include "session/CodeColumnSet.h"
+#include "session/Session.h"
 #include "app/ProfileDlg.h"
 #include "app/UserList.h"
-#include "app/UserSet.h"
+#include "session/UserSet.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
@@ -23,8 +23,7 @@ const RecordListSpec<CProfileSet>& ProfileListSpec()
                 return false;
             // The menu follows the signed-on user's profile at once, whichever was edited.
             if (mode == ERecordMode::Update)
-                if (COrvaneApp* app = COrvaneApp::Get())
-                    app->GetProfileSet().Reload();
+                Session().ReloadProfile();
             return true;
         },
         .inUseChecks = {{QStringLiteral("SELECT [Profile] FROM [Users] WHERE [Users].[profile] = ?"), kProfileInUseMessage}},

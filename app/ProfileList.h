@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "framework/BaseWindows.h"
 #include "framework/RecordList.h"
 

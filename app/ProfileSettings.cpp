@@ -1,6 +1,6 @@
 #include "ProfileSettings.h"
 
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 
 #include <cstring>
 

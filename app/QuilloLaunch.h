@@ -4,6 +4,7 @@
 // the database layer.
 
 #include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -46,22 +47,19 @@ public:
     static QString Issue(CDatabase& db, const QString& initials, const QDateTime& now = QDateTime::currentDateTimeUtc())
     {
         const QString expires = Stamp(now.addSecs(kLifetimeSeconds));
-        db.BeginTrans();
-        try {
-            db.ExecuteSQL(QStringLiteral("DELETE FROM [QuilloLaunch] WHERE [Expires] < ?"), {Stamp(now)});
-            QString token;
-            // A token still waiting is never handed out twice.
-            do {
-                token = NewToken();
-            } while (!db.ScalarQuery(QStringLiteral("SELECT [Token] FROM [QuilloLaunch] WHERE [Token] = ?"), {token}).isNull());
-            db.ExecuteSQL(QStringLiteral("INSERT INTO [QuilloLaunch] ([Token], [Initials], [Expires]) VALUES (?, ?, ?)"),
-                          {token, initials, expires});
-            db.CommitTrans();
-            return token;
-        } catch (...) {
-            db.Rollback();
-            throw;
-        }
+        CTransaction transaction(db);
+        transaction.Started().ThrowIfFailed();
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [QuilloLaunch] WHERE [Expires] < ?"), {Stamp(now)});
+        QString token;
+        // A token still waiting is never handed out twice.
+        do {
+            token = NewToken();
+        } while (!db.ScalarQuery(QStringLiteral("SELECT [Token] FROM [QuilloLaunch] WHERE [Token] = ?"), {token}).isNull());
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [QuilloLaunch] ([Token], [Initials], [Expires]) VALUES (?, ?, ?)"),
+                      {token, initials, expires});
+        // A token that was not recorded would be refused: the failure is the caller's to show.
+        transaction.Commit().ThrowIfFailed();
+        return token;
     }
 
     // Takes a token: the initials of the user it was issued for, or empty when it is not
@@ -70,29 +68,26 @@ public:
     {
         if (!IsTokenText(token))
             return QString();
-        db.BeginTrans();
-        try {
-            QSqlQuery read = db.Prepare(QStringLiteral("SELECT [Initials], [Expires] FROM [QuilloLaunch] WHERE [Token] = ?"));
-            db.Exec(read, {token});
-            QString initials;
-            QString expires;
-            if (read.next()) {
-                initials = read.value(0).toString();
-                expires = read.value(1).toString();
-            }
-            read.finish();
-            QSqlQuery take = db.Prepare(QStringLiteral("DELETE FROM [QuilloLaunch] WHERE [Token] = ?"));
-            db.Exec(take, {token});
-            // Of two programs taking the same token at once, only the one that removed the row has it.
-            const bool taken = take.numRowsAffected() == 1;
-            db.CommitTrans();
-            if (!taken || initials.isEmpty() || expires < Stamp(now))
-                return QString();
-            return initials;
-        } catch (...) {
-            db.Rollback();
-            throw;
+        CTransaction transaction(db);
+        transaction.Started().ThrowIfFailed();
+        QSqlQuery read = db.Prepare(QStringLiteral("SELECT [Initials], [Expires] FROM [QuilloLaunch] WHERE [Token] = ?"));
+        db.Exec(read, {token});
+        QString initials;
+        QString expires;
+        if (read.next()) {
+            initials = read.value(0).toString();
+            expires = read.value(1).toString();
         }
+        read.finish();
+        QSqlQuery take = db.Prepare(QStringLiteral("DELETE FROM [QuilloLaunch] WHERE [Token] = ?"));
+        db.Exec(take, {token});
+        // Of two programs taking the same token at once, only the one that removed the row has it.
+        const bool taken = take.numRowsAffected() == 1;
+        // Unless its removal is committed the token is not used up, so it signs nobody on.
+        transaction.Commit().ThrowIfFailed();
+        if (!taken || initials.isEmpty() || expires < Stamp(now))
+            return QString();
+        return initials;
     }
 
     // Removes a token that was issued but never handed over.

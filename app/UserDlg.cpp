@@ -2,13 +2,13 @@
 
 #include "app/AppControls.h"
 #include "app/ChangePasswordDlg.h"
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "app/DeptLocDlg.h"
-#include "app/OrvaneApp.h"
-#include "app/PasswordHash.h"
-#include "app/ProfileSet.h"
+#include "session/Session.h"
+#include "session/PasswordHash.h"
+#include "session/ProfileSet.h"
 #include "app/UserList.h"
-#include "app/UserSet.h"
+#include "session/UserSet.h"
 #include "framework/FilterEdits.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
@@ -153,14 +153,13 @@ bool CUserDlg::TransferRecord(bool bSave)
     if (!UpdateData(true))
         return false;
     // Checked where the save runs, not only where the window is opened.
-    if (!SignedOnUserMay(&CProfileSet::m_User)) {
+    if (!Session().May(&CProfileSet::m_User)) {
         AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
         return false;
     }
-    COrvaneApp* app = COrvaneApp::Get();
     CUserMaintenanceCase change;
-    change.maintainer = app->GetUserInitials();
-    change.maintainerLevel = app->GetSecurityLevel();
+    change.maintainer = Session().UserInitials();
+    change.maintainerLevel = Session().SecurityLevel();
     change.adding = IsAdding();
     change.originalUserId = IsAdding() ? QString() : set->m_Initials;
     change.userId = m_strUserID;

@@ -1,8 +1,8 @@
 #include "UserList.h"
 
-#include "app/CodeColumnSet.h"
-#include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/CodeColumnSet.h"
+#include "session/Session.h"
+#include "session/ProfileSet.h"
 #include "app/UserDlg.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
@@ -37,7 +37,7 @@ bool HasDiaryActions(const QString& initials, bool* readable)
 std::function<bool()> ProfileFlagRight(bool CProfileSet::*flag)
 {
     return [flag] {
-        if (SignedOnUserMay(flag))
+        if (Session().May(flag))
             return true;
         AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
         return false;
@@ -65,12 +65,11 @@ const RecordListSpec<CUserSet>& UserListSpec()
 
 bool CUserList::MayDelete(CUserSet&, const QString& initials)
 {
-    COrvaneApp* app = COrvaneApp::Get();
     if (IsAdminUser(initials)) {
         AfxMessageBox(kCannotDeleteAdminMessage, MB_ICONEXCLAMATION);
         return false;
     }
-    if (!app || initials == app->GetUserInitials()) {
+    if (!Session().IsSignedOn() || initials == Session().UserInitials()) {
         AfxMessageBox(kCannotDeleteSignedOnMessage, MB_ICONEXCLAMATION);
         return false;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ProfileSet.h"
-#include "app/UserSet.h"
+#include "session/ProfileSet.h"
+#include "session/UserSet.h"
 #include "framework/BaseWindows.h"
 #include "framework/RecordList.h"
 

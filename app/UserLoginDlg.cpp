@@ -2,8 +2,8 @@
 
 #include "app/AdminPasswordDlg.h"
 #include "app/AppControls.h"
-#include "app/OrvaneApp.h"
-#include "app/UserSet.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 #include "app/VerSet.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/DataExchange.h"
@@ -166,8 +166,7 @@ void CUserLoginDlg::OnOK()
         } else {
             // Everything later reads the signed-on user's profile: a user whose profile
             // cannot be read does not get in.
-            COrvaneApp* app = COrvaneApp::Get();
-            if (!app || !app->GetProfileSet().LoadForUser(m_strUserID))
+            if (!Session().Profile().LoadForUser(m_strUserID))
                 refusal = kProfileRefusedMessage;
         }
         if (!refusal.isEmpty())
@@ -180,9 +179,8 @@ void CUserLoginDlg::OnOK()
             m_pThread->OnIdle(0);
         return;
     }
-    COrvaneApp* app = COrvaneApp::Get();
-    app->SetUserInitials(m_strUserID);
-    app->SetUserName(name);
+    Session().SetUserInitials(m_strUserID);
+    Session().SetUserName(name);
     Finish(0);
 }
 

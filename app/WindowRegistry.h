@@ -100,8 +100,8 @@ public:
     CDocTemplate* FindTemplate(QAnyStringView viewClass) const;
 
     // Installs the factories of a kind by its view class; false for an unknown class.
-    bool SetViewFactory(QAnyStringView viewClass, CDocTemplate::ViewFactory factory);
-    bool SetDocumentFactory(QAnyStringView viewClass, CDocTemplate::DocumentFactory factory);
+    [[nodiscard]] bool SetViewFactory(QAnyStringView viewClass, CDocTemplate::ViewFactory factory);
+    [[nodiscard]] bool SetDocumentFactory(QAnyStringView viewClass, CDocTemplate::DocumentFactory factory);
 
     // Brings the window of an open document of the template whose path name ends in key
     // to the front, or opens a new one under that key. False when no window results.

@@ -7,6 +7,7 @@
 
 #include "GenerateDatabase.h"
 
+#include "app/AppAreaContext.h"
 #include "app/AppShellContext.h"
 #include "app/ChildFrame.h"
 #include "app/MainFrame.h"
@@ -277,7 +278,8 @@ int Main()
         CWindowRegistry registry;
         CMainFrame frame(context, registry);
         frame.show();
-        RegisterEmployeeWindows(registry, frame);
+        CAppAreaContext areaContext(app, registry, frame);
+        RegisterEmployeeWindows(areaContext);
         for (long id : SpreadIds(sizes.employees, 100)) {
             StatementCounter counter(handle);
             const auto start = Clock::now();

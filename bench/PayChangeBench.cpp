@@ -124,12 +124,11 @@ int main(int argc, char** argv)
     const CPayChangePlan plan = PlanSalaryChange(db, criteria, CEmployeeAccess());
     const double planSeconds = Seconds(start);
     const int readStatements = g_statements;
-    QString error;
     CPayChangeWrite write;
     write.effectiveDate = criteria.effectiveDate;
     start = Clock::now();
-    if (!ApplyPayChange(db, plan, write, &error)) {
-        std::fprintf(stderr, "kestro_pay_bench: %s\n", qPrintable(error));
+    if (const CResult written = ApplyPayChange(db, plan, write); !written) {
+        std::fprintf(stderr, "kestro_pay_bench: %s\n", qPrintable(written.Text()));
         return 1;
     }
     const double writeSeconds = Seconds(start);

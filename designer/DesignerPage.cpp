@@ -21,3 +21,11 @@ bool DDX_UserFields(CDesignerPage* page, bool save, bool useExternalSets)
 {
     return page && page->RunUserFieldExchange(save, useExternalSets);
 }
+
+void ShowWindowDisabled(QWidget* window, bool flag)
+{
+    if (!window || !flag)
+        return;
+    window->show();
+    window->setEnabled(false);
+}

@@ -34,3 +34,7 @@ protected:
 // The user-field exchange of a page with a data exchange of its own: false when a value
 // was refused.
 bool DDX_UserFields(CDesignerPage* page, bool save, bool useExternalSets);
+
+// Shows a run-time control's window and disables it when `flag` is set; leaves it as it is
+// otherwise. The picture page's painting uses it while the Screen Designer is on.
+void ShowWindowDisabled(QWidget* window, bool flag);

@@ -2,6 +2,7 @@
 
 #include "ColumnTypes.h"
 #include "DynODBC.h"
+#include "designer/DesignerLogging.h"
 #include "framework/AppDatabase.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/DataExchange.h"
@@ -184,6 +185,7 @@ void CDynPropPage2::OnSetActive()
     try {
         rows = ListBindableColumns(m_pSheet->m_strSQL1, m_pSheet->m_strSQL2);
     } catch (const CDBException& e) {
+        qCWarning(lcDesigner).noquote() << "The user-defined fields could not be read:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK);
     }
     int selected = -1;

@@ -1,5 +1,6 @@
 #include "DynUserDef.h"
 
+#include "designer/DesignerLogging.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
 
@@ -39,8 +40,9 @@ bool WriteLayout(unsigned dialogId, const std::vector<CDynCtrlData>& descriptors
         return false;
     // The old row goes and the new one comes in one transaction, so that a failed write
     // never leaves the host without its layout.
-    set.BeginTrans();
+    CTransaction transaction(*set.m_pDatabase);
     try {
+        transaction.Started().ThrowIfFailed();
         while (!set.IsEOF()) {
             set.Delete();
             set.MoveNext();
@@ -54,9 +56,10 @@ bool WriteLayout(unsigned dialogId, const std::vector<CDynCtrlData>& descriptors
             set.SetFieldNull(&set.m_Title, true);
             set.Update();
         }
-        set.CommitTrans();
+        transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
-        set.Rollback();
+        transaction.Rollback();
+        qCWarning(lcDesigner).noquote() << "The user-defined fields could not be saved:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

@@ -24,6 +24,8 @@
 
 namespace {
 
+constexpr int kNoId = CDlgTemplateItem::kNoId;
+
 qlonglong Id(long id)
 {
     return static_cast<qlonglong>(id);
@@ -59,20 +61,20 @@ long Count(const QString& sql, const QVariantList& params)
     }
 }
 
-// Puts a picker button beside its edit instead of in the row of buttons.
-void PlaceBeside(QWidget* edit, QWidget* button)
+CDlgTemplate AbsenceTemplate()
 {
-    QWidget* owner = edit ? edit->parentWidget() : nullptr;
-    const auto grids = owner ? owner->findChildren<QGridLayout*>() : QList<QGridLayout*>();
-    for (QGridLayout* grid : grids) {
-        const int index = grid->indexOf(edit);
-        if (index < 0)
-            continue;
-        int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
-        grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
-        grid->addWidget(button, row, column + columnSpan);
-        return;
-    }
+    const auto custom = ControlKind::Custom;
+    CEmpPageTemplate t(CAbsenceDlg::IDD, QStringLiteral("Enter Details"), 250, 164);
+    t.Field(kNoId, QStringLiteral("&Reason For Absence:"), 7, 8, 76, CAbsenceDlg::IDC_REASON, custom, 160, {}, ReasonCombo(), 80)
+        .Field(kNoId, QStringLiteral("&From:"), 7, 26, 76, CAbsenceDlg::IDC_FROM, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
+        .Add(CAbsenceDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(135, 26, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&To:"), 7, 42, 76, CAbsenceDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
+        .Add(CAbsenceDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(135, 42, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&Number Of Days:"), 7, 58, 76, CAbsenceDlg::IDC_DAYS, ControlKind::Edit, 40, ControlOptions{.maxLength = 20})
+        .Field(kNoId, QStringLiteral("C&omments:"), 7, 74, 76, CAbsenceDlg::IDC_COMMENTS, ControlKind::MultiEdit, 160, {}, {}, 60)
+        .Add(IDOK, ControlKind::DefButton, QRect(136, 144, 50, 14), QStringLiteral("&Save"))
+        .Add(IDCANCEL, ControlKind::Button, QRect(193, 144, 50, 14), QStringLiteral("&Cancel"));
+    return t;
 }
 
 } // namespace
@@ -87,44 +89,19 @@ QString CourseNoticeMessage(int days)
     return QStringLiteral("The employee is scheduled for a training course in the next %1 days.").arg(days);
 }
 
-CAbsenceDlg::CAbsenceDlg(QWidget* parent) : CBaseDialog(parent)
+CAbsenceDlg::CAbsenceDlg(QWidget* parent)
+    : CHistoryRecordDlg(AbsenceTemplate(), QStringLiteral("Absence"), QStringLiteral("[e-Absence]"), parent)
 {
-    setWindowTitle(QStringLiteral("Enter Details"));
-    AddControls({
-        {-1, ControlKind::Static, QStringLiteral("&Reason For Absence:")},
-        {IDC_REASON, ControlKind::Custom, QString(), {}, ReasonCombo()},
-        {-1, ControlKind::Static, QStringLiteral("&From:")},
-        {IDC_FROM, ControlKind::Custom, QString(), {}, MaskEditFactory(IDS_DATE_MASK)},
-        {IDC_FROM_BUTTON, ControlKind::Button, QStringLiteral("...")},
-        {-1, ControlKind::Static, QStringLiteral("&To:")},
-        {IDC_TO, ControlKind::Custom, QString(), {}, MaskEditFactory(IDS_DATE_MASK)},
-        {IDC_TO_BUTTON, ControlKind::Button, QStringLiteral("...")},
-        {-1, ControlKind::Static, QStringLiteral("&Number Of Days:")},
-        {IDC_DAYS, ControlKind::Edit, QString(), ControlOptions{.maxLength = 20}},
-        {-1, ControlKind::Static, QStringLiteral("C&omments:")},
-        {IDC_COMMENTS, ControlKind::MultiEdit},
-        {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
-        {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
-    });
-    PlaceBeside(GetDlgItem(IDC_FROM), GetDlgItem(IDC_FROM_BUTTON));
-    PlaceBeside(GetDlgItem(IDC_TO), GetDlgItem(IDC_TO_BUTTON));
-    m_empId = ActiveEmployeeId();
 }
 
 bool CAbsenceDlg::AddEntry(CAbsenceSet* pSet)
 {
-    CAbsenceDlg dlg;
-    dlg.m_mode = ERecordMode::Add;
-    dlg.m_pSet = pSet;
-    return dlg.DoModal() == IDOK;
+    return RunEntry<CAbsenceDlg>(pSet, ERecordMode::Add);
 }
 
 bool CAbsenceDlg::UpdateEntry(CAbsenceSet* pSet)
 {
-    CAbsenceDlg dlg;
-    dlg.m_mode = ERecordMode::Update;
-    dlg.m_pSet = pSet;
-    return dlg.DoModal() == IDOK;
+    return RunEntry<CAbsenceDlg>(pSet, ERecordMode::Update);
 }
 
 CAbsenceSet* CAbsenceDlg::AbsenceSet() const
@@ -138,24 +115,32 @@ bool CAbsenceDlg::OnInitDialog()
         if (QWidget* w = GetDlgItem(id))
             w->installEventFilter(this);
     }
-    const bool result = CBaseDialog::OnInitDialog();
+    return CHistoryRecordDlg::OnInitDialog();
+}
+
+void CAbsenceDlg::FillLists()
+{
     CAbsReasonSet reasons;
     if (auto* combo = Item<CLookupCombo>(IDC_REASON)) {
         combo->FillFromQuery(&reasons, &reasons.m_keyfield, 0, QStringLiteral("[v-absreas]"), false, true);
         if (combo->count())
             combo->setCurrentIndex(0);
     }
-    UpdateData(false);
-    if (EmployeeProfileFlag(QStringLiteral("Absence")) == 2)
-        SetReadOnly();
-    return result;
+}
+
+QString CAbsenceDlg::UserFieldRow(QVariantList* params) const
+{
+    if (m_strFrom.isEmpty())
+        return QString();
+    *params = {Id(m_empId), DbDate::ToStored(m_strFrom)};
+    return QStringLiteral("[e-Absence].empid = ? and [e-Absence].datefrom = ?");
 }
 
 bool CAbsenceDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && (watched == GetDlgItem(IDC_FROM) || watched == GetDlgItem(IDC_TO)))
         RecalcDays();
-    return CBaseDialog::eventFilter(watched, event);
+    return CHistoryRecordDlg::eventFilter(watched, event);
 }
 
 bool CAbsenceDlg::OnCommand(int id, int code)
@@ -169,7 +154,7 @@ bool CAbsenceDlg::OnCommand(int id, int code)
         RecalcDays();
         return true;
     }
-    return CBaseDialog::OnCommand(id, code);
+    return CHistoryRecordDlg::OnCommand(id, code);
 }
 
 void CAbsenceDlg::RunPicker(int editId)
@@ -190,6 +175,7 @@ bool CAbsenceDlg::TransferRecord(bool bSave)
         m_strTo = set->m_OpenEnded ? QString() : set->m_dateto;
         m_strComments = set->m_comments;
         m_dDays = set->m_noofdays;
+        OpenUserFieldSet();
         UpdateData(false);
         return true;
     }
@@ -248,27 +234,16 @@ void CAbsenceDlg::DoDataExchange(CDataExchange* pDX)
     DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_DAYS, kAbsenceInvalidDays);
     if (!pDX->m_bSaveAndValidate) {
-        if (const CEmpDoc* doc = GetActiveEmpDoc()) {
-            m_strJoinDate = doc->GetDateCommenced();
-            m_strLeaveDate = doc->GetDateLeft();
-        }
+        RefreshEmployeeDates();
+        ExchangeRowUserFields(pDX);
         return;
     }
-    const QString from = m_strFrom.left(10);
-    if (!m_strJoinDate.isEmpty() && from < m_strJoinDate.left(10)) {
-        pDX->PrepareCtrl(IDC_FROM);
-        AfxMessageBox(kBeforeJoinDateMessage, MB_ICONEXCLAMATION);
-        pDX->Fail();
-    }
-    if (!m_strLeaveDate.isEmpty() && from > m_strLeaveDate.left(10)) {
-        pDX->PrepareCtrl(IDC_FROM);
-        AfxMessageBox(kAfterLeaverDateMessage, MB_ICONEXCLAMATION);
-        pDX->Fail();
-    }
+    CheckJoinLeaver(pDX, IDC_FROM, m_strFrom, true, true);
     if (m_strTo.isEmpty())
         CheckOpenEnded(pDX);
     else
         CheckEnded(pDX);
+    ExchangeRowUserFields(pDX);
 }
 
 void CAbsenceDlg::CheckOpenEnded(CDataExchange* pDX)

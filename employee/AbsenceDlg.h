@@ -1,13 +1,13 @@
 #pragma once
 
-#include "framework/BaseWindows.h"
+#include "employee/HistoryRecordDlg.h"
 #include "framework/CommonTexts.h"
 
 class CAbsenceSet;
 
 // "Enter Details" for one absence of the employee of the active employee window. An
 // absence whose To date is left empty is open-ended: running, counted up to today.
-class CAbsenceDlg : public CBaseDialog {
+class CAbsenceDlg : public CHistoryRecordDlg {
     Q_OBJECT
 public:
     enum : int {
@@ -31,20 +31,19 @@ public:
     // Counts the days from From to To (today when To is empty) into the days edit.
     void RecalcDays();
 
-    long m_empId = 0;
     QString m_strReason;
     QString m_strFrom;
     QString m_strTo;
     double m_dDays = 0;
     QString m_strComments;
-    QString m_strJoinDate;
-    QString m_strLeaveDate;
 
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void FillLists() override;
+    QString UserFieldRow(QVariantList* params) const override;
 
 private:
     void CheckOpenEnded(CDataExchange* pDX);

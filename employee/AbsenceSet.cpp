@@ -71,14 +71,16 @@ void CAbsenceSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Bool(pFX, "[OpenEnded]", m_OpenEnded);
 }
 
-bool CAbsenceSet::DeleteRowsForEmployee(long empId, QString* error)
+CResult CAbsenceSet::DeleteRowsForEmployee(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [e-absence] WHERE [e-absence].[empid] = ?"), empId, error);
+    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM [e-absence] WHERE [e-absence].[empid] = ?"), empId);
 }
 
 void CAbsenceSet::DeleteForEmployee(long empId)
 {
-    DeleteRowsForEmployee(empId, nullptr);
+    CTransaction transaction(*CAppDatabase::Get(false));
+    if (DeleteRowsForEmployee(transaction, empId))
+        (void)transaction.Commit();
 }
 
 bool CAbsenceSet::FindOverlap(long empId, const QString& dateFrom, const QString& dateTo, const QString& excludeFrom)

@@ -16,8 +16,9 @@ public:
 
     // Deletes every absence of the employee; a database failure is ignored.
     static void DeleteForEmployee(long empId);
-    // The same delete, reporting a failure: the employee delete runs it in its transaction.
-    static bool DeleteRowsForEmployee(long empId, QString* error);
+    // The same delete inside the caller's transaction, reporting a failure: the employee
+    // delete runs it in its transaction.
+    static CResult DeleteRowsForEmployee(CTransaction& transaction, long empId);
     // Whether an absence of the employee lies on any day from dateFrom to dateTo (both ends
     // count); the absence starting on excludeFrom, when given, is left out of the test.
     static bool FindOverlap(long empId, const QString& dateFrom, const QString& dateTo, const QString& excludeFrom);

@@ -8,6 +8,7 @@
 #include "framework/BaseWindows.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 CEmpPageBlank::CEmpPageBlank(QWidget* parent) : CDesignerPage(Template(), parent)
 {
@@ -30,7 +31,7 @@ bool CEmpPageBlank::OnInitDialog()
     // A user who may only look at this tab sees an opened employee's fields read-only; a new
     // employee's are filled in as usual.
     const CEmpDoc* document = GetActiveEmpDoc();
-    if (EmployeeProfileFlag(QStringLiteral("BlankPage1")) == 2 && document && document->m_strMode == QLatin1StringView("OPEN"))
+    if (Session().ProfileFlag(QStringLiteral("BlankPage1")) == 2 && document && document->m_strMode == QLatin1StringView("OPEN"))
         MakeControlsReadOnly(this);
     return result;
 }
@@ -66,8 +67,9 @@ bool WriteUserTabTitle(const QString& title)
     if (!CBaseSet::OpenSet(CDynUserDef::RowText(CEmpPageBlank::IDD, u'T', set), &set, CRecordset::dynaset, CRecordset::none))
         return false;
     // The old row goes and the new one comes together, so a failure keeps the old title.
-    set.BeginTrans();
+    CTransaction transaction(*set.m_pDatabase);
     try {
+        transaction.Started().ThrowIfFailed();
         while (!set.IsEOF()) {
             set.Delete();
             set.MoveNext();
@@ -79,9 +81,9 @@ bool WriteUserTabTitle(const QString& title)
         // [Field] is not written in a "T" row.
         set.SetFieldNull(&set.m_Field, true);
         set.Update();
-        set.CommitTrans();
+        transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
-        set.Rollback();
+        transaction.Rollback();
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

@@ -3,6 +3,7 @@
 #include "app/OutsidePrograms.h"
 #include "employee/EmpItemStorage.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeLogging.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
 #include "framework/BaseWindows.h"
@@ -239,6 +240,7 @@ bool CEmpDoc::OnSaveDocument()
         m_docSet.Update();
     } catch (const CDBException& e) {
         m_docSet.CancelUpdate();
+        qCWarning(lcEmployee).noquote() << "An employee document could not be saved:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

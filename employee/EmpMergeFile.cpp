@@ -1,7 +1,8 @@
 #include "EmpMergeFile.h"
 
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "employee/EmployeeLogging.h"
+#include "session/ProfileSet.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmpSet.h"
 #include "employee/MergeText.h"
@@ -261,14 +262,14 @@ bool CEmpMergeFile::WriteMergeFile(long empId, bool templateForm)
             for (const QString& c : std::as_const(employeeColumns))
                 values << ValueOf(c, false, employee);
             values << QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-            COrvaneApp* app = COrvaneApp::Get();
-            values << MergeValue(MergeForm::Text, app ? app->GetUserName() : QString());
+            values << MergeValue(MergeForm::Text, Session().UserName());
             for (const QString& c : std::as_const(employee2Columns))
                 values << ValueOf(c, true, employee2);
             text += MergeDataLine(values);
         }
     } catch (const CDBException& e) {
         RemoveStaleFile();
+        qCWarning(lcEmployee).noquote() << "The merge data could not be read:" << e.m_strError;
         AfxMessageBox(e.m_strError);
         return false;
     }

@@ -2,6 +2,9 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/JobSet.h"
+#include "employee/EmpWindowRules.h"
+#include "platform/db/DbException.h"
+#include "platform/ui/MessageBox.h"
 
 CEmpOleSet::CEmpOleSet(CDatabase* connection) : CBaseSet(connection) {}
 
@@ -18,10 +21,10 @@ void CEmpOleSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Bool(pFX, "[InUse]", m_InUse);
 }
 
-bool CEmpOleSet::DeleteForEmployee(long empId, QString* error)
+CResult CEmpOleSet::DeleteForEmployee(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[empid] = ?"), empId,
-                              error);
+    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM [EmployeeDocuments] WHERE [EmployeeDocuments].[empid] = ?"),
+                              empId);
 }
 
 bool CEmpOleSet::IsDocumentInUse(const QString& description, long empId)
@@ -32,4 +35,27 @@ bool CEmpOleSet::IsDocumentInUse(const QString& description, long empId)
                        "[EmployeeDocuments].[Description] = ?"),
         {static_cast<qlonglong>(empId), description});
     return inUse.isValid() && inUse.toBool();
+}
+
+bool CEmpOleSet::CompleteNewDocument(const QString& classType, const QString& location, const std::optional<QByteArray>& bytes)
+{
+    bool stored = m_Type || bytes.has_value();
+    if (stored) {
+        try {
+            Edit();
+            m_ClassType = classType;
+            m_Location = location;
+            if (!m_Type)
+                m_Documents = *bytes;
+            Update();
+        } catch (const CDBException&) {
+            CancelUpdate();
+            stored = false;
+        }
+    }
+    if (!stored) {
+        AfxMessageBox(kUnableToLinkEmbedMessage, MB_OK);
+        SafeDelete();
+    }
+    return stored;
 }

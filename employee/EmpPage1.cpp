@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/Validators.h"
+#include "session/Session.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -97,7 +98,7 @@ bool CEmpPage1::OnInitDialog()
     // The codes held are shown once the lists are there.
     UpdateData(false);
     const CEmpDoc* doc = GetEmpDoc();
-    const int mainProfile = EmpProfileValue(&CProfileSet::m_Main);
+    const int mainProfile = Session().PageAccess(&CProfileSet::m_Main);
     SetEditReadOnly(IDC_REGNO, !(doc && doc->m_set.m_disabled && mainProfile != 2));
     if (!IsNewEmployee()) {
         SetEditReadOnly(IDC_EMPID, true);
@@ -264,7 +265,7 @@ bool CEmpPage1::IsRestricted() const
 {
     if (IsNewEmployee())
         return false;
-    return EmpProfileValue(&CProfileSet::m_Main) == 1 || EmpProfileValue(&CProfileSet::m_Total) == 1 || IsViewRestricted();
+    return Session().PageAccess(&CProfileSet::m_Main) == 1 || Session().PageAccess(&CProfileSet::m_Total) == 1 || IsViewRestricted();
 }
 
 void CEmpPage1::ShowPageControls()

@@ -11,6 +11,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/Validators.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -72,7 +73,7 @@ bool CEmpPage15::OnInitDialog()
         FillCodeCombo(Item<QComboBox>(IDC_REASON), QStringLiteral("[v-leavereas]"));
         UpdateData(false);
     }
-    ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Leaver));
+    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Leaver));
     m_bControlsLocked = true;
     return true;
 }
@@ -225,7 +226,7 @@ bool CEmpPage16::OnInitDialog()
         m_strAccountName = AccountNameFor(doc->GetTitle(), doc->GetFirstname(), doc->GetSurname());
         SetDlgItemText(IDC_ACCOUNT_NAME, m_strAccountName);
     }
-    if (ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Bank)))
+    if (ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Bank)))
         EnableItem(IDC_SORT_CODE, false);
     m_bControlsLocked = true;
     return true;

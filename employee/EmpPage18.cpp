@@ -7,6 +7,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "session/Session.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -80,7 +81,7 @@ CEmpPage18::CEmpPage18(QWidget* parent) : CEmpPageBase(PictureTemplate(), parent
 bool CEmpPage18::OnInitDialog()
 {
     CEmpPageBase::OnInitDialog();
-    ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Picture));
+    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Picture));
     return true;
 }
 
@@ -156,6 +157,16 @@ void CEmpPage18::OnClear()
 void CEmpPage18::paintEvent(QPaintEvent* event)
 {
     if (CDesignerState::Current().m_bDesignerActive) {
+        // Every user-defined control shows, none takes input, while the page is designed.
+        for (const auto& control : m_controls) {
+            if (!control->IsTemplateControl()) {
+                ShowWindowDisabled(control->Window(), CDesignerState::Current().m_bDesignerActive);
+            } else if (QWidget* item = GetDlgItem(static_cast<int>(control->m_data.ItemId()))) {
+                item->show();
+                if (!qobject_cast<QLabel*>(item))
+                    item->setEnabled(false);
+            }
+        }
         CEmpPageBase::paintEvent(event);
         return;
     }

@@ -6,6 +6,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/Validators.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -55,7 +56,7 @@ bool CEmpPage2::OnInitDialog()
     CEmpPageBase::OnInitDialog();
     FillCodeCombo(Item<QComboBox>(IDC_HOME_STATUS), QStringLiteral("[v-hometype]"));
     UpdateData(false);
-    ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Address));
+    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Address));
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/Validators.h"
+#include "session/Session.h"
 
 #include <QLineEdit>
 
@@ -40,7 +41,7 @@ CEmpPage20::CEmpPage20(QWidget* parent) : CEmpPageBase(MedicalTemplate(), parent
 bool CEmpPage20::OnInitDialog()
 {
     const bool result = CEmpPageBase::OnInitDialog();
-    ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Medical));
+    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Medical));
     return result;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 
@@ -70,7 +71,7 @@ bool CEmpPage21::OnInitDialog()
                 m_strWorkingDay[day] = DefaultWorkingDay(day);
         UpdateData(false);
     }
-    ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Work));
+    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Work));
     return true;
 }
 
@@ -99,7 +100,7 @@ void CEmpPage21::DoDataExchange(CDataExchange* pDX)
     DDV_TwoDecimals(pDX, IDC_RECRUITMENT_COST, kInvalidValueMessage);
     for (int day = 0; day < 7; ++day)
         DDX_CodeCombo(pDX, kDayIds[day], 0, m_strWorkingDay[day]);
-    SetEditReadOnly(IDC_PAYROLL_NUMBER, !(m_bIncludeInPayroll && EmpProfileValue(&CProfileSet::m_Work) != 2));
+    SetEditReadOnly(IDC_PAYROLL_NUMBER, !(m_bIncludeInPayroll && Session().PageAccess(&CProfileSet::m_Work) != 2));
     if (pDX->m_bSaveAndValidate && !m_bGoingBack) {
         auto refuse = [pDX](const QString& message) {
             pDX->PrepareCtrl(IDC_PAYROLL_NUMBER);
@@ -126,7 +127,7 @@ void CEmpPage21::OnIncludeInPayroll()
 {
     MarkEmployeeChanged();
     const bool included = IsDlgButtonChecked(IDC_INCLUDE_IN_PAYROLL) != 0;
-    SetEditReadOnly(IDC_PAYROLL_NUMBER, !(included && EmpProfileValue(&CProfileSet::m_Work) != 2));
+    SetEditReadOnly(IDC_PAYROLL_NUMBER, !(included && Session().PageAccess(&CProfileSet::m_Work) != 2));
 }
 
 void CEmpPage21::SaveToRecord()

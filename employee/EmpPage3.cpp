@@ -7,6 +7,7 @@
 #include "framework/RecordExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -81,7 +82,7 @@ bool CEmpPage3::OnInitDialog()
     FillCodeCombo(Item<QComboBox>(IDC_NOK1_REL), QStringLiteral("[v-relation]"));
     FillCodeCombo(Item<QComboBox>(IDC_NOK2_REL), QStringLiteral("[v-relation]"));
     UpdateData(false);
-    ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_NOK));
+    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_NOK));
     return true;
 }
 

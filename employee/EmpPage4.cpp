@@ -1,7 +1,7 @@
 #include "EmpPage4.h"
 
 #include "app/AppControls.h"
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
@@ -15,6 +15,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -89,7 +90,7 @@ bool CEmpPage4::OnInitDialog()
         FillCodeCombo(Item<QComboBox>(IDC_EMPLOY_TYPE), QStringLiteral("[v-employtype]"));
         SetReportsToTip(QString());
         UpdateData(false);
-        ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Work));
+        ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Work));
     }
     m_bControlsLocked = true;
     return true;
@@ -238,11 +239,11 @@ void CEmpPage4::SaveChecks(CDataExchange* pDX)
         DDV_CommencementDate(pDX, m_strDateCommenced, IDC_DATE_COMMENCED, empId);
         m_strLoadedDateCommenced = m_strDateCommenced;
     }
-    const int ownLevel = SignedOnSecurityLevel();
+    const int ownLevel = Session().SecurityLevel();
     if (IsSecurityLevelBelowOwn(m_nSecLevel, ownLevel))
         refuse(IDC_SECURITY_LEVEL, kSecurityLevelMessage.arg(ownLevel));
     std::vector<CAccessRow> rows;
-    CDeptLoc::ReadRows(SignedOnInitials(), &rows);
+    CDeptLoc::ReadRows(Session().UserInitials(), &rows);
     if (!AccessRowsCover(rows, m_strDeptCode, m_strLocCode))
         refuse(IDC_DEPARTMENT, kDeptLocAccessMessage);
     if (m_nReportsTo != 0) {
@@ -356,12 +357,12 @@ void CEmpPage4::SetReportsToTip(const QString& name)
 
 void CEmpPage4::ShowPageControls()
 {
-    const bool salaryHidden = EmpProfileFlag(&CProfileSet::m_Salary);
+    const bool salaryHidden = !Session().May(&CProfileSet::m_Salary);
     std::vector<int> hidden;
     if (IsNewEmployee()) {
         hidden = {IDC_LABEL_POST, IDC_POST,  IDC_LABEL_PAY, IDC_PAY,        IDC_PAY_PERIOD, IDC_LABEL_SHIFT,
                   IDC_SHIFT,      IDC_LABEL_HOURS, IDC_WORKING_HOURS, IDC_LABEL_BAND, IDC_SALARY_BAND};
-    } else if (EmpProfileValue(&CProfileSet::m_Job) == 1) {
+    } else if (Session().PageAccess(&CProfileSet::m_Job) == 1) {
         hidden = {IDC_LABEL_POST, IDC_POST, IDC_LABEL_PAY, IDC_PAY, IDC_PAY_PERIOD};
     } else if (salaryHidden) {
         hidden = {IDC_LABEL_PAY, IDC_PAY, IDC_PAY_PERIOD};

@@ -5,6 +5,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/Validators.h"
+#include "session/Session.h"
 
 #include <QLineEdit>
 
@@ -52,7 +53,7 @@ bool CEmpPage5::OnInitDialog()
         CWaitCursor wait;
         CEmpPageBase::OnInitDialog();
     }
-    ApplyProfileReadOnly(EmpProfileValue(&CProfileSet::m_Benefit));
+    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Benefit));
     m_bControlsLocked = true;
     return true;
 }

@@ -41,42 +41,6 @@ void RegisterEmpPageStrings()
     Q_UNUSED(registered);
 }
 
-// ---- The signed-on user ---------------------------------------------------------------
-
-int EmpProfileValue(int CProfileSet::*column)
-{
-    const COrvaneApp* app = COrvaneApp::Get();
-    if (!app)
-        return 0;
-    const CProfileSet& profile = app->GetProfileSet();
-    if (profile.IsUnrestrictedAdmin())
-        return 0;
-    return profile.IsLoaded() ? profile.*column : 1;
-}
-
-bool EmpProfileFlag(bool CProfileSet::*column)
-{
-    const COrvaneApp* app = COrvaneApp::Get();
-    if (!app)
-        return false;
-    const CProfileSet& profile = app->GetProfileSet();
-    if (profile.IsUnrestrictedAdmin())
-        return false;
-    return !profile.IsLoaded() || profile.*column;
-}
-
-int SignedOnSecurityLevel()
-{
-    const COrvaneApp* app = COrvaneApp::Get();
-    return app ? app->GetSecurityLevel() : 0;
-}
-
-QString SignedOnInitials()
-{
-    const COrvaneApp* app = COrvaneApp::Get();
-    return app ? app->GetUserInitials() : QString();
-}
-
 // ---- Layouts ----------------------------------------------------------------------------
 
 CEmpPageTemplate::CEmpPageTemplate(unsigned id, const QString& caption, int cx, int cy)

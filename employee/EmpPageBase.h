@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ProfileSet.h"
 #include "framework/CommonTexts.h"
+#include "session/Session.h"
 #include "designer/DesignerPage.h"
 
 #include <QPointer>
@@ -29,15 +29,6 @@ enum : unsigned {
 void RegisterEmpPageStrings();
 
 // The refusal of a date that is no day/month/year (or a required one left empty).
-
-// The signed-on user's access-profile values as the employee pages read them: an int
-// column 0 (full), 1 (not shown) or 2 (read-only), a BOOL column TRUE when it restricts.
-// Without an application object nothing is restricted; a profile that could not be read
-// restricts (1, TRUE), as every access check fails closed.
-int EmpProfileValue(int CProfileSet::*column);
-bool EmpProfileFlag(bool CProfileSet::*column);
-int SignedOnSecurityLevel();
-QString SignedOnInitials();
 
 // Builds the layout of a page's own controls in dialog units, as a resource template
 // lists them: each control with its id, kind, place, caption and options.

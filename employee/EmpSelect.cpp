@@ -1,11 +1,12 @@
 #include "EmpSelect.h"
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpTreeModel.h"
 #include "employee/TreeFillEvents.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -73,10 +74,8 @@ bool CEmpSelect::StartFill()
     EnableItem(IDC_STOP, true);
 
     // Only the employees the signed-on user may see; access that cannot be read lets nobody through.
-    QString filter;
-    QVariantList params;
-    CDeptLoc::BuildAccessFilter(&filter, &params);
-    CSqlStatement statement = BuildTreeFillStatement(filter, params);
+    const CAccessFilter access = Session().AccessFilter();
+    CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params);
 
     if (m_thread) {
         // The last fill has ended (its running event is reset); let its thread finish.

@@ -1,6 +1,6 @@
 #include "EmpSelectSheet.h"
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "app/OrvaneApp.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeWindows.h"
@@ -279,11 +279,9 @@ void CEmpSelectSheet::ChooseEmployee(long empId, LookupSource source)
         return;
     }
     if (m_strMode == kLookupModeHoliday) {
-        COrvaneApp* app = COrvaneApp::Get();
-        const bool restricted =
-            !app
-            || HolidayCardRestricted(emp.m_SecLevel, app->GetSecurityLevel(), app->GetProfileSet().m_Holiday,
-                                     CDeptLoc::IsRestricted(emp.m_DeptCode, emp.m_LocCode));
+        const bool restricted = HolidayCardRestricted(emp.m_SecLevel, Session().SecurityLevel(),
+                                                      Session().PageAccess(&CProfileSet::m_Holiday),
+                                                      !Session().MaySeeDeptLoc(emp.m_DeptCode, emp.m_LocCode));
         if (restricted) {
             AfxMessageBox(tree ? kTreeHolidayRestrictedMessage : kSearchHolidayRestrictedMessage.arg(empId));
             return;

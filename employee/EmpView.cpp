@@ -10,6 +10,7 @@
 #include "employee/EmpPageBase.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
+#include "framework/WindowKindNames.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -102,14 +103,6 @@ bool& PersonnelDiaryOpenedBefore()
     return opened;
 }
 
-int EmployeeProfileFlag(const QString& column)
-{
-    const COrvaneApp* app = COrvaneApp::Get();
-    if (!app || app->GetUserInitials().isEmpty())
-        return 1;
-    return app->GetProfileSet().FlagValue(column);
-}
-
 COpenEmployeeMap& OpenEmployeeWindows()
 {
     static COpenEmployeeMap map;
@@ -153,7 +146,7 @@ namespace {
 CDocTemplate* EmployeeTemplate()
 {
     CMainFrame* frame = CMainFrame::Get();
-    return frame ? frame->Registry().FindTemplate(u"CEmpView") : nullptr;
+    return frame ? frame->Registry().FindTemplate(WindowKind::EmpView) : nullptr;
 }
 
 } // namespace

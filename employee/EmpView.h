@@ -84,10 +84,6 @@ CEmployeeWindowHooks& EmployeeWindowHooks();
 // Whether the diary has been opened before in this run (shared with the main frame's diary).
 bool& PersonnelDiaryOpenedBefore();
 
-// The signed-on user's profile value for a column (0 full, 1 none, 2 read-only; 1 for a
-// command flag that is set). Fails closed: nobody signed on gives 1.
-int EmployeeProfileFlag(const QString& column);
-
 // ---- The window -------------------------------------------------------------------------
 
 // The employee window's view: the embedded sheet of pages, built for the employee and the
@@ -182,7 +178,8 @@ private:
     void CreateSheet(int activeIndex);
     void DeletePages();
     void ApplyDragEffect(QDropEvent* event, QPoint point);
-    bool WriteUserFields(long empId, QString* error);
+    // Inside the save's second transaction: the designer pages' user-defined fields.
+    CResult WriteUserFields(CTransaction& transaction, long empId);
     bool IsDelegatePlaceOpen(long empId) const;
     void AfterNewEmployeeSaved();
 

@@ -7,6 +7,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
 #include "framework/BaseWindows.h"
+#include "framework/WindowKindNames.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
 #include "platform/ui/MessageBox.h"
@@ -29,7 +30,7 @@ EmpCommandFacts CEmpView::CommandFacts() const
     f.holidayCardAvailable = static_cast<bool>(EmployeeWindowHooks().openHolidayCard);
     f.attendanceAvailable = static_cast<bool>(EmployeeWindowHooks().openAttendanceRecord);
     f.diaryAvailable = static_cast<bool>(EmployeeWindowHooks().openPersonnelDiary);
-    f.profileFlag = EmployeeProfileFlag;
+    f.profileFlag = [](const QString& column) { return Session().ProfileFlag(column); };
     return f;
 }
 
@@ -117,7 +118,7 @@ bool CEmpView::IsDelegatePlaceOpen(long empId) const
     if (EmployeeWindowHooks().isDelegatePlaceOpen)
         return EmployeeWindowHooks().isDelegatePlaceOpen(empId);
     CMainFrame* frame = CMainFrame::Get();
-    CDocTemplate* places = frame ? frame->Registry().FindTemplate(u"CPlaceView") : nullptr;
+    CDocTemplate* places = frame ? frame->Registry().FindTemplate(WindowKind::PlaceView) : nullptr;
     if (!places)
         return false;
     for (const CDocument* document : places->GetDocuments()) {

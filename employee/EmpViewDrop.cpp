@@ -74,14 +74,15 @@ protected:
     {
         if (!UpdateData(true))
             return;
-        if (!BeginRecordWrite(&m_set, ERecordMode::Add))
-            return;
-        m_set.m_empid = m_empId;
-        m_set.m_Description = m_strDescription;
-        m_set.m_Notes = m_strNotes;
-        m_set.m_Type = m_nChoice == 0;
-        m_set.m_InUse = false;
-        if (!FinishRecordWrite(&m_set, ERecordMode::Add))
+        const bool saved = WriteRecord(&m_set, ERecordMode::Add, [this] {
+            m_set.m_empid = m_empId;
+            m_set.m_Description = m_strDescription;
+            m_set.m_Notes = m_strNotes;
+            m_set.m_Type = m_nChoice == 0;
+            m_set.m_InUse = false;
+            return true;
+        });
+        if (!saved)
             return;
         EndDialog(IDOK);
     }
@@ -207,7 +208,7 @@ bool CEmpView::DropDocument(const QString& path)
         return false;
 
     CBasePage* documents = GetPage(EEmpPage::Documents);
-    if (!documents || GetActivePage() != documents || EmployeeProfileFlag(QStringLiteral("Document")) == 2)
+    if (!documents || GetActivePage() != documents || Session().ProfileFlag(QStringLiteral("Document")) == 2)
         return false;
 
     CWorkingViewScope scope(this);
@@ -227,25 +228,8 @@ bool CEmpView::DropDocument(const QString& path)
     std::optional<QByteArray> bytes;
     if (!link)
         bytes = ReadDocumentFile(path);
-    bool stored = link || bytes.has_value();
-    if (stored) {
-        try {
-            fresh.Edit();
-            fresh.m_ClassType = shortcut ? QStringLiteral("Shortcut") : StoredDocumentTypeOf(fileName).typeName;
-            fresh.m_Location = fileName;
-            if (!link)
-                fresh.m_Documents = *bytes;
-            fresh.Update();
-        } catch (const CDBException&) {
-            fresh.CancelUpdate();
-            stored = false;
-        }
-    }
-    if (!stored) {
-        AfxMessageBox(kUnableToLinkEmbedMessage, MB_OK);
-        fresh.SafeDelete();
+    if (!fresh.CompleteNewDocument(shortcut ? QStringLiteral("Shortcut") : StoredDocumentTypeOf(fileName).typeName, fileName, bytes))
         return false;
-    }
     documents->AddListRow(0, &fresh, ERecordMode::Add);
     return true;
 }

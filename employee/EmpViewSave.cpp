@@ -53,7 +53,7 @@ bool CEmpView::WriteRecord()
     request.newEmployee = isNew;
     request.typedId = typedId;
     request.applicantId = m_bFromApplicant ? m_nApplicantID : 0;
-    request.writePages = [this, doc, isNew, idField](long empId, QString*) {
+    request.writePages = [this, doc, isNew, idField](CTransaction&, long empId) -> CResult {
         if (isNew) {
             doc->m_nEmpID = empId;
             // The Main page writes [empid] of a new employee from its field.
@@ -66,10 +66,10 @@ bool CEmpView::WriteRecord()
         // The id is the one the save gave (or the employee already has), whatever a page wrote.
         doc->m_set.m_empid = empId;
         doc->m_set2.m_empid = empId;
-        return true;
+        return {};
     };
     m_bUserFieldRefused = false;
-    request.writeUserFields = [this](long empId, QString* error) { return WriteUserFields(empId, error); };
+    request.writeUserFields = [this](CTransaction& transaction, long empId) { return WriteUserFields(transaction, empId); };
 
     const EmployeeSaveResult result = WriteEmployee(doc->m_set, doc->m_set2, request);
     if (result.status == EmployeeSaveResult::Status::Saved)
@@ -104,12 +104,13 @@ bool CEmpView::WriteRecord()
     return true;
 }
 
-bool CEmpView::WriteUserFields(long empId, QString* error)
+CResult CEmpView::WriteUserFields(CTransaction& transaction, long empId)
 {
     CEmpDoc* doc = m_pDocument;
     // Each set holds the employee's row as the first transaction left it; a set that cannot
     // be read is opened once more, and then the step gives up.
-    const auto ready = [empId, error](CDynODBC& set, const QString& select) {
+    QString error;
+    const auto ready = [empId, &error, &transaction](CDynODBC& set, const QString& select) {
         for (int attempt = 0; attempt < 2; ++attempt) {
             try {
                 if (set.IsOpen() && attempt == 0) {
@@ -117,15 +118,15 @@ bool CEmpView::WriteUserFields(long empId, QString* error)
                 } else {
                     if (set.IsOpen())
                         set.Close();
-                    set.m_pDatabase = CAppDatabase::Get(false);
+                    set.m_pDatabase = &transaction.Db();
                     set.m_params = {Id(empId)};
                     set.Open(CRecordset::dynaset, select + QStringLiteral(" WHERE empid = ?"), CRecordset::none);
                 }
                 if (!set.IsEOF())
                     return true;
-                *error = QStringLiteral("The employee's row could not be read.");
+                error = QStringLiteral("The employee's row could not be read.");
             } catch (const CDBException& e) {
-                *error = e.m_strError;
+                error = e.m_strError;
             }
             if (set.IsOpen())
                 set.Close();
@@ -133,7 +134,7 @@ bool CEmpView::WriteUserFields(long empId, QString* error)
         return false;
     };
     if (!ready(doc->m_userFields1, EmployeeUserFieldSelect()) || !ready(doc->m_userFields2, Employee2UserFieldSelect()))
-        return false;
+        return CResult::Failure(error);
     doc->m_userFields1.Edit();
     doc->m_userFields2.Edit();
     CWorkingViewScope scope(this);
@@ -146,12 +147,12 @@ bool CEmpView::WriteUserFields(long empId, QString* error)
             m_bUserFieldRefused = true;
             doc->m_userFields1.CancelUpdate();
             doc->m_userFields2.CancelUpdate();
-            return false;
+            return CResult::Failure(QString());
         }
     }
     doc->m_userFields2.Update();
     doc->m_userFields1.Update();
-    return true;
+    return {};
 }
 
 void CEmpView::AfterNewEmployeeSaved()

@@ -79,7 +79,7 @@ void CEmpView::BuildPages(bool existing)
     const std::unique_ptr<CPropertySheetEX> oldSheet = DetachSheet(&active);
     const bool blankHasControls = !existing && UserTabHasControls();
     m_bRestricted = existing && DecideRestriction();
-    const std::vector<EmpPageDecision> decisions = DecideEmpPages(existing, m_bRestricted, blankHasControls, EmployeeProfileFlag);
+    const std::vector<EmpPageDecision> decisions = DecideEmpPages(existing, m_bRestricted, blankHasControls, [](const QString& column) { return Session().ProfileFlag(column); });
     for (const EmpPageDecision& d : decisions) {
         QPointer<CBasePage>& slot = m_pages[static_cast<size_t>(d.page)];
         if (!d.show) {

@@ -3,21 +3,54 @@
 #include "app/CommandTable.h"
 #include "employee/AbsencePage.h"
 #include "employee/AbsenceSet.h"
-#include "app/MainFrame.h"
-#include "app/ProfileSet.h"
-#include "app/WindowRegistry.h"
+#include "employee/CareerPages.h"
+#include "employee/NotesPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPages.h"
+#include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
 #include "framework/AppHooks.h"
+#include "framework/AreaContext.h"
 #include "framework/BaseWindows.h"
 #include "framework/CurrencyEdit.h"
+#include "framework/WindowKindNames.h"
+#include "lookups/CodeLists.h"
 #include "platform/ui/MessageBox.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
 
 #include <QMetaObject>
 #include <QPointer>
 
-void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame)
+void RegisterEmployeeArea(CAreaContext& context)
+{
+    RegisterEmployeeWindows(context);
+
+    // The employee lookup: Employee Maintenance opens employees, Holiday Card their cards.
+    context.AddWindowKind(WindowKind::EmpSelectView, [&context](CDocument* document, QWidget* frame) -> QWidget* {
+        const QString mode = context.GetViewParam();
+        if (auto* doc = dynamic_cast<COrvaneDoc*>(document))
+            doc->m_strMode = mode;
+        return CreateEmpSelectView(mode, context.GetViewTitle(), frame);
+    });
+    context.AddCommand(ID_EMPLOYEE_LOOKUP_OPEN, [&context] {
+        context.SetViewParam(kLookupModeOpen);
+        context.OpenCommandWindow(ID_EMPLOYEE_LOOKUP_OPEN);
+    });
+    EmployeeLookupHooks().openEmployee = [](long empId) { OpenEmployee(empId, -1); };
+    // Holiday Card's lookup is only of use once Select has a holiday card to open; until
+    // then the command stays disabled, like the employee window's own Holiday Card.
+    if (EmployeeLookupHooks().openHolidayCard) {
+        context.AddCommand(ID_EMPLOYEE_LOOKUP_HOLIDAY, [&context] {
+            context.SetViewParam(kLookupModeHoliday);
+            context.OpenCommandWindow(ID_EMPLOYEE_LOOKUP_HOLIDAY);
+        });
+    }
+    // A budget holder is chosen from the employees.
+    SetEmployeeLookup(RunEmployeeLookup);
+}
+
+void RegisterEmployeeWindows(CAreaContext& context)
 {
     // The pages built so far join the page table; the others stay out until their areas are built.
     for (const EmpPageFactoryEntry& entry : EmpPageFactories()) {
@@ -25,18 +58,23 @@ void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame)
         SetEmpPageFactory(QLatin1StringView(entry.pageClass), [create](CEmpView&) { return create(); });
     }
     SetEmpPageFactory(EEmpPage::Absence, [](CEmpView&) -> CBasePage* { return new CEmpPage8; });
+    SetEmpPageFactory(EEmpPage::Notes, [](CEmpView&) -> CBasePage* { return new CEmpPage13; });
+    SetEmpPageFactory(EEmpPage::JobHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage12; });
+    SetEmpPageFactory(EEmpPage::SalaryHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage22; });
     RegisterAbsenceRules();
 
-    registry.SetDocumentFactory(u"CEmpView", [] { return std::make_unique<CEmpDoc>(); });
-    registry.SetViewFactory(u"CEmpView", [](CDocument* document, QWidget* parent) -> QWidget* {
-        auto* doc = qobject_cast<CEmpDoc*>(document);
-        return doc ? new CEmpView(doc, parent) : nullptr;
-    });
+    context.AddWindowKind(
+        WindowKind::EmpView,
+        [](CDocument* document, QWidget* parent) -> QWidget* {
+            auto* doc = qobject_cast<CEmpDoc*>(document);
+            return doc ? new CEmpView(doc, parent) : nullptr;
+        },
+        [] { return std::make_unique<CEmpDoc>(); });
 
     // New Employee: the frame runs it only while its profile flag allows; checked here too,
     // as the command may come from elsewhere than the menu.
-    frame.SetCommandHandler(ID_NEW_EMPLOYEE, [] {
-        if (EmployeeProfileFlag(QStringLiteral("NewEmployee")) != 0) {
+    context.AddCommand(ID_NEW_EMPLOYEE, [] {
+        if (Session().ProfileFlag(QStringLiteral("NewEmployee")) != 0) {
             AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
             return;
         }

@@ -2,7 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 
 #include <QFileInfo>
 
@@ -147,14 +147,14 @@ EmpAccessFacts SignedOnUserAccessFacts(const QString& empDept, const QString& em
     facts.empLoc = empLoc;
     facts.empSecLevel = empSecLevel;
     facts.empSecLevelNull = empSecLevelNull;
-    const COrvaneApp* app = COrvaneApp::Get();
-    if (app && !app->GetUserInitials().isEmpty()) {
-        const CProfileSet& profile = app->GetProfileSet();
-        facts.unrestrictedAdmin = profile.IsUnrestrictedAdmin();
+    const CSession& session = Session();
+    if (session.IsSignedOn()) {
+        const CProfileSet& profile = session.Profile();
+        facts.unrestrictedAdmin = session.IsUnrestricted();
         if (!facts.unrestrictedAdmin && profile.IsLoaded())
-            facts.accessReadable = CDeptLoc::ReadRows(app->GetUserInitials(), &facts.rows);
-        facts.totalFlag = profile.FlagValue(QStringLiteral("Total"));
-        facts.userSecLevel = app->GetSecurityLevel();
+            facts.accessReadable = CDeptLoc::ReadRows(session.UserInitials(), &facts.rows);
+        facts.totalFlag = session.ProfileFlag(QStringLiteral("Total"));
+        facts.userSecLevel = session.SecurityLevel();
     }
     return facts;
 }

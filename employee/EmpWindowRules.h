@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 
 #include <QAnyStringView>
 #include <QHash>

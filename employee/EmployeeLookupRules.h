@@ -44,7 +44,7 @@ struct CSqlStatement {
 };
 
 // What the tree is filled from: every employee the access filter lets through (the
-// condition and values of CDeptLoc::BuildAccessFilter), id, names and leaver flag, in
+// condition and values of CSession::AccessFilter), id, names and leaver flag, in
 // id order, which is the order of the "Employee ID" list. One statement for the whole tree.
 CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariantList& accessParams);
 

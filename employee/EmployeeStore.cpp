@@ -69,9 +69,9 @@ public:
 };
 
 // Records the new employee in the applicant's row; throws when there is no such applicant.
-void LinkApplicant(CDatabase& db, long applicantId, long empId)
+void LinkApplicant(CTransaction& transaction, long applicantId, long empId)
 {
-    CApplicantLinkSet set(&db);
+    CApplicantLinkSet set(&transaction.Db());
     set.m_params = {Id(applicantId)};
     set.Open(CRecordset::dynaset, QStringLiteral("[Applicant] WHERE [ApplicantID] = ?"), CRecordset::none);
     set.Edit();
@@ -80,9 +80,9 @@ void LinkApplicant(CDatabase& db, long applicantId, long empId)
 }
 
 // Clears the link of the first applicant that became this employee.
-void UnlinkApplicant(CDatabase& db, long empId)
+void UnlinkApplicant(CTransaction& transaction, long empId)
 {
-    CApplicantLinkSet set(&db);
+    CApplicantLinkSet set(&transaction.Db());
     set.m_params = {Id(empId)};
     set.Open(CRecordset::dynaset, QStringLiteral("[Applicant] WHERE [EmpID] = ? ORDER BY [ApplicantID]"), CRecordset::none);
     if (set.IsEOF())
@@ -96,19 +96,15 @@ void UnlinkApplicant(CDatabase& db, long empId)
 // highest id read next stays the highest until the new row is committed. On SQLite the
 // write lock is taken by the first write of the transaction, even one that changes no
 // row; it must come before any read, or the read's snapshot could already be stale.
-void LockForNewEmployee(CDatabase& db)
+void LockForNewEmployee(CTransaction& transaction)
 {
+    CDatabase& db = transaction.Db();
     if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
         db.ExecuteSQL(QStringLiteral("LOCK TABLE [Employee] IN SHARE ROW EXCLUSIVE MODE"));
     else
         db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [empid] = [empid] WHERE 1 = 0"));
 }
 
-QString TransactionError(CDatabase& db, const QString& fallback)
-{
-    const QString text = CDatabase::ErrorText(db.Handle().lastError());
-    return text.isEmpty() ? fallback : text;
-}
 
 // Brings a set back to what is stored after a rolled-back write, so that its remembered
 // row matches the database again; a set that cannot be read again is closed.
@@ -180,7 +176,7 @@ EmployeeRowsDeleter DeleterFor(const CascadeEntry& entry)
         return entry.standard;
     // The table's own area has no delete yet: the plain one, with the names from the list above.
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %1.%2 = ?").arg(entry.table.table, entry.table.employeeColumn);
-    return [sql](long empId, QString* error) { return DeleteEmployeeRows(sql, empId, error); };
+    return [sql](CTransaction& transaction, long empId) { return DeleteEmployeeRows(transaction, sql, empId); };
 }
 
 // A failure inside the cascade: which table, and the driver's text.
@@ -303,8 +299,9 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
         result.error = QStringLiteral("The employee's two record sets must share one connection.");
         return result;
     }
-    if (!db->BeginTrans()) {
-        result.error = TransactionError(*db, QStringLiteral("A transaction could not be started."));
+    CTransaction transaction(*db);
+    if (!transaction.IsActive()) {
+        result.error = transaction.Started().Text();
         return result;
     }
     bool writing = false; // the rows are being written: a key in use is a duplicate employee
@@ -313,7 +310,7 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
         if (request.newEmployee) {
             id = request.typedId;
             if (id == 0) {
-                LockForNewEmployee(*db);
+                LockForNewEmployee(transaction);
                 const QVariant highest = db->ScalarQuery(QStringLiteral("SELECT MAX([empid]) AS [Total] FROM [Employee]"));
                 id = highest.isNull() ? 1 : static_cast<long>(highest.toLongLong()) + 1;
             }
@@ -334,17 +331,19 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
             emp2.Edit();
         }
         writing = true;
-        QString error;
-        if (request.writePages && !request.writePages(id, &error))
-            throw CDBException(error.isEmpty() ? QStringLiteral("The employee could not be saved.") : error);
+        if (request.writePages) {
+            const CResult pages = request.writePages(transaction, id);
+            if (!pages)
+                throw CDBException(pages.Text().isEmpty() ? QStringLiteral("The employee could not be saved.") : pages.Text(),
+                                   pages.GetKind());
+        }
         emp.Update();
         emp2.Update();
         if (request.applicantId != 0)
-            LinkApplicant(*db, request.applicantId, id);
-        if (!db->CommitTrans())
-            throw CDBException(TransactionError(*db, QStringLiteral("The employee could not be saved.")));
+            LinkApplicant(transaction, request.applicantId, id);
+        transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
-        db->Rollback();
+        transaction.Rollback();
         Reread(emp);
         Reread(emp2);
         result.error = e.m_strError;
@@ -354,18 +353,18 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
 
     result.status = EmployeeSaveResult::Status::UserFieldsNotSaved;
     if (request.writeUserFields) {
-        if (!db->BeginTrans()) {
-            result.error = TransactionError(*db, QStringLiteral("A transaction could not be started."));
+        CTransaction userFields(*db);
+        if (!userFields.IsActive()) {
+            result.error = userFields.Started().Text();
             return result;
         }
         try {
-            QString error;
-            if (!request.writeUserFields(result.empId, &error))
-                throw CDBException(error.isEmpty() ? QStringLiteral("The user-defined fields could not be saved.") : error);
-            if (!db->CommitTrans())
-                throw CDBException(TransactionError(*db, QStringLiteral("The user-defined fields could not be saved.")));
+            const CResult written = request.writeUserFields(userFields, result.empId);
+            if (!written)
+                throw CDBException(written.Text().isEmpty() ? QStringLiteral("The user-defined fields could not be saved.")
+                                                            : written.Text());
+            userFields.Commit().ThrowIfFailed();
         } catch (const CDBException& e) {
-            db->Rollback();
             result.error = e.m_strError;
             return result;
         }
@@ -398,8 +397,9 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
     EmployeeDeleteResult result;
     // Every delete below runs on the first shared connection, so this one transaction holds them all.
     CDatabase* db = CAppDatabase::Get(false);
-    if (!db->BeginTrans()) {
-        result.error = TransactionError(*db, QStringLiteral("A transaction could not be started."));
+    CTransaction transaction(*db);
+    if (!transaction.IsActive()) {
+        result.error = transaction.Started().Text();
         return result;
     }
     try {
@@ -409,22 +409,22 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
             {Id(empId)});
         if (actions.toLongLong() > 0) {
             if (!request.deleteDiaryActions) {
-                db->Rollback();
                 result.status = EmployeeDeleteResult::Status::DiaryActionsPending;
                 return result;
             }
-            QString error;
-            if (!DeleteEmployeeRows(QStringLiteral("DELETE FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[EmpID] = ?"),
-                                    empId, &error))
-                throw CascadeFailure{diary, error};
+            const CResult deleted = DeleteEmployeeRows(
+                transaction, QStringLiteral("DELETE FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[EmpID] = ?"), empId);
+            if (!deleted)
+                throw CascadeFailure{diary, deleted.Text()};
         }
 
         for (const CascadeEntry& entry : CascadeEntries()) {
             if (entry.table.table == QLatin1StringView("[EmployeeDocuments]") && request.closeOpenDocument)
                 request.closeOpenDocument();
-            QString error;
-            if (!DeleterFor(entry)(empId, &error))
-                throw CascadeFailure{entry.table.table, error.isEmpty() ? QStringLiteral("The rows could not be deleted.") : error};
+            const CResult deleted = DeleterFor(entry)(transaction, empId);
+            if (!deleted)
+                throw CascadeFailure{entry.table.table,
+                                     deleted.Text().isEmpty() ? QStringLiteral("The rows could not be deleted.") : deleted.Text()};
         }
 
         // The employee's own rows, second row first, each exactly the row read for the id.
@@ -446,19 +446,17 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
             throw CascadeFailure{QStringLiteral("[Employee]"), e.m_strError};
         }
         try {
-            UnlinkApplicant(*db, empId);
+            UnlinkApplicant(transaction, empId);
         } catch (const CDBException& e) {
             throw CascadeFailure{QStringLiteral("[Applicant]"), e.m_strError};
         }
-        if (!db->CommitTrans())
-            throw CascadeFailure{QString(), TransactionError(*db, QStringLiteral("The employee could not be deleted."))};
+        if (const CResult committed = transaction.Commit(); !committed)
+            throw CascadeFailure{QString(), committed.Text()};
     } catch (const CascadeFailure& failure) {
-        db->Rollback();
         result.failedTable = failure.table;
         result.error = failure.error;
         return result;
     } catch (const CDBException& e) {
-        db->Rollback();
         result.error = e.m_strError;
         return result;
     }

@@ -58,14 +58,14 @@ struct EmployeeSaveRequest {
     long applicantId = 0;
     // Inside the first transaction, once the two rows are started (new) or their edit has
     // begun (existing): every built page copies its values into the two sets, and the pages
-    // of a new employee add its first job, pay and holiday-year rows. Return false with the
-    // driver's text, or throw CDBException, to undo the whole save.
-    std::function<bool(long empId, QString* error)> writePages;
+    // of a new employee add its first job, pay and holiday-year rows. Return a failure with
+    // the driver's text, or throw CDBException, to undo the whole save.
+    std::function<CResult(CTransaction& transaction, long empId)> writePages;
     // Inside a second transaction, after the employee rows are committed: the designer pages
     // write the user-defined fields through the window's two user-field sets, which must use
-    // the same connection as the employee sets. Return false with the driver's text, or throw
-    // CDBException, to undo the user fields only; the employee rows stay saved.
-    std::function<bool(long empId, QString* error)> writeUserFields;
+    // the same connection as the employee sets. Return a failure with the driver's text, or
+    // throw CDBException, to undo the user fields only; the employee rows stay saved.
+    std::function<CResult(CTransaction& transaction, long empId)> writeUserFields;
 };
 
 struct EmployeeSaveResult {
@@ -97,9 +97,9 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
 
 // ---- Deleting ---------------------------------------------------------------------------
 
-// Deletes every row of one table that belongs to the employee, on the first shared
-// connection. False, with the driver's text, on failure.
-using EmployeeRowsDeleter = std::function<bool(long empId, QString* error)>;
+// Deletes every row of one table that belongs to the employee, inside the delete's
+// transaction on the first shared connection. A failure carries the driver's text.
+using EmployeeRowsDeleter = std::function<CResult(CTransaction& transaction, long empId)>;
 
 // One table the delete empties, and the column that holds the employee id.
 struct EmployeeCascadeTable {

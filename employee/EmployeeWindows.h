@@ -18,10 +18,8 @@ class QWidget;
 enum : unsigned { ID_EMPLOYEE_LOOKUP_OPEN = 32789, ID_EMPLOYEE_LOOKUP_HOLIDAY = 32804 };
 inline const QString kEmployeeMaintenanceTitle = QStringLiteral(" Open ");
 inline const QString kHolidayCardSelectTitle = QStringLiteral("Holiday Card - Select Employee");
-// The view class of its window kind.
-inline constexpr const char* kEmpSelectViewClass = "CEmpSelectView";
 
-// The view of a new lookup window (window kind "CEmpSelectView"), in `frame`. `mode` is
+// The view of a new lookup window (window kind WindowKind::EmpSelectView), in `frame`. `mode` is
 // kLookupModeOpen (Employee Maintenance) or kLookupModeHoliday (Holiday Card); `title` the
 // window title of the command. The view sets itself up in OnInitialUpdate.
 CEmpSelectView* CreateEmpSelectView(const QString& mode, const QString& title, QWidget* frame);
@@ -42,14 +40,18 @@ bool RunEmployeeLookup(QWidget* parent, long* empId);
 
 // ---- the employee window -----------------------------------------------------------------------
 
-class CMainFrame;
-class CWindowRegistry;
+class CAreaContext;
 
-// The employee window at start-up: installs the view and document factories of the employee
-// template ("CEmpView"/"CEmpDoc"), the New Employee command (32788), and the hooks through
-// which the shared pages reach the active employee window (AppHooks: activeEmployeeId,
-// requestEmployeeClose, saveEmployee) and the currency edits' "the employee has changed".
-// The window's own commands (Save, Cancel, Delete
-// Employee, Previous/Next, Holiday Card, Attendance, the employee reports, Diary) are
-// answered by the employee view itself while it is the active window.
-void RegisterEmployeeWindows(CWindowRegistry& registry, CMainFrame& frame);
+// The employee area at start-up: the employee window (RegisterEmployeeWindows), the employee
+// lookup's window kind and its two commands (Employee Maintenance, Holiday Card), what the
+// lookup opens, and the employee lookup that other areas' dialogs choose an employee with.
+void RegisterEmployeeArea(CAreaContext& context);
+
+// The employee window alone: installs the view and document factories of the employee
+// template (WindowKind::EmpView/EmpDoc), the pages built so far, the New Employee command
+// (32788), and the hooks through which the shared pages reach the active employee window
+// (AppHooks: activeEmployeeId, requestEmployeeClose, saveEmployee) and the currency edits'
+// "the employee has changed". The window's own commands (Save, Cancel, Delete Employee,
+// Previous/Next, Holiday Card, Attendance, the employee reports, Diary) are answered by the
+// employee view itself while it is the active window.
+void RegisterEmployeeWindows(CAreaContext& context);

@@ -1,7 +1,8 @@
 #include "SearchEmployee.h"
 #include "framework/CommonTexts.h"
 
-#include "app/DeptLoc.h"
+#include "employee/EmployeeLogging.h"
+#include "session/DeptLoc.h"
 #include "app/OrvaneApp.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpSet.h"
@@ -57,6 +58,7 @@ void FillCodes(QComboBox* combo, const QString& table, const QString& column)
             codes << q.value(0).toString();
         combo->addItems(codes);
     } catch (const CDBException& e) {
+        qCWarning(lcEmployee).noquote() << "The search choices could not be read:" << e.m_strError;
         AfxMessageBox(e.m_strError);
     }
     combo->setCurrentIndex(-1);
@@ -84,8 +86,7 @@ bool ReadEmployee(long empId, CEmpSet* emp)
 // Whether the signed-on user may not update the employee (fails closed).
 bool UpdateRestricted(const CEmpSet& emp)
 {
-    COrvaneApp* app = COrvaneApp::Get();
-    return !app || emp.m_SecLevel < app->GetSecurityLevel() || CDeptLoc::IsRestricted(emp.m_DeptCode, emp.m_LocCode);
+    return emp.m_SecLevel < Session().SecurityLevel() || !Session().MaySeeDeptLoc(emp.m_DeptCode, emp.m_LocCode);
 }
 
 } // namespace
@@ -396,11 +397,9 @@ bool CSearchSheetEmployee::BuildSQL(CSqlStatement* statement)
     if (CPropertyPage* active = GetActivePage(); active && !active->UpdateData(true))
         return false;
     // Only the employees the signed-on user may see; access that cannot be read lets nobody through.
-    QString filter;
-    QVariantList params;
-    CDeptLoc::BuildAccessFilter(&filter, &params);
+    const CAccessFilter access = Session().AccessFilter();
     *statement = BuildEmployeeSearchStatement(Criteria(), m_nSortColumn, m_bAscending,
-                                              m_today.isValid() ? m_today : QDate::currentDate(), filter, params,
+                                              m_today.isValid() ? m_today : QDate::currentDate(), access.sql, access.params,
                                               CAppDatabase::Get(false)->Dialect());
     return true;
 }

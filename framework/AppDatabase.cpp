@@ -1,5 +1,6 @@
 #include "AppDatabase.h"
 
+#include "framework/FrameworkLogging.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {
@@ -45,6 +46,8 @@ CDatabase* CAppDatabase::Get(bool second)
                 State().initialiser(db);
         } catch (const CDBException& e) {
             db.Close();
+            // The data source name can be a connection string: it is shown, never logged.
+            qCCritical(lcFramework).noquote() << "The database could not be opened:" << e.m_strError;
             AfxMessageBox(CDatabase::OpenFailureText(State().dataSourceName, e.m_strError), MB_OK);
         }
     }

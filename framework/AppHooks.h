@@ -10,6 +10,7 @@ struct CDiaryActionRequest {
     unsigned recordTypeId = 0; // string id naming the record type, e.g. 349 "Notes"
     long empId = 0;
     QString actionType;
+    QString actionDate;        // proposed, as shown (empty: the sheet proposes its own)
     QString lookupDate;        // database form
     long noteId = 0;
 };

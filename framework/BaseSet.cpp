@@ -1,6 +1,7 @@
 #include "BaseSet.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/FrameworkLogging.h"
 #include "platform/ui/MessageBox.h"
 
 CBaseSet::CBaseSet(CDatabase* connection) : CRecordset(connection)
@@ -17,6 +18,7 @@ bool CBaseSet::OpenSet(const QString& sql, CRecordset* set, unsigned openType, u
     } catch (const CDBException& e) {
         if (e.m_strError.isEmpty())
             return true;
+        qCWarning(lcFramework).noquote() << "Opening a record set failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK);
         return false;
     }
@@ -28,9 +30,8 @@ bool CBaseSet::SafeUpdate()
     try {
         Update();
     } catch (const CDBException& e) {
+        qCWarning(lcFramework).noquote() << "Writing a row failed:" << e.m_strError;
         AfxMessageBox(e.IsDuplicateKey() ? kRecordExistsMessage : e.m_strError, MB_ICONEXCLAMATION);
-        if (m_pDatabase && m_pDatabase->InTransaction())
-            m_pDatabase->Rollback();
         return false;
     }
     return true;
@@ -41,6 +42,7 @@ bool CBaseSet::SafeDelete()
     try {
         Delete();
     } catch (const CDBException& e) {
+        qCWarning(lcFramework).noquote() << "Deleting a row failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

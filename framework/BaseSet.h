@@ -2,6 +2,7 @@
 
 #include "framework/RecordFieldExchange.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/Transaction.h"
 
 // The record set every table is reached through: one shared open that supplies the
 // connection and shows failures, an update that reports a duplicate key, a delete that
@@ -18,7 +19,7 @@ public:
     static bool OpenSet(const QString& sql, CRecordset* set, unsigned openType, unsigned options);
 
     // Writes the pending add or edit. A duplicate key shows "Record already exists", any
-    // other failure the driver's text; an open transaction is rolled back.
+    // other failure the driver's text; the caller's transaction then rolls back as it ends.
     bool SafeUpdate();
     // Deletes the current row; a failure shows the driver's text. The caller's transaction
     // is left to the caller.

@@ -1,10 +1,13 @@
 #include "BaseWindows.h"
 #include "framework/CommonTexts.h"
 
+#include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
 #include "framework/DesignerEvents.h"
+#include "framework/FrameworkLogging.h"
 #include "framework/ListCtrlEX.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -49,26 +52,27 @@ void MakeControlsReadOnly(QWidget* container)
     }
 }
 
-bool BeginRecordWrite(CBaseSet* set, ERecordMode mode)
+bool WriteRecord(CBaseSet* set, ERecordMode mode, const std::function<bool()>& fill)
 {
-    set->BeginTrans();
+    if (!set->m_pDatabase)
+        set->m_pDatabase = CAppDatabase::Get(false);
+    CTransaction transaction(*set->m_pDatabase);
+    if (!transaction.IsActive()) {
+        AfxMessageBox(transaction.Started().Text(), MB_ICONEXCLAMATION);
+        return false;
+    }
     try {
         set->AddNewOrEdit(mode);
     } catch (const CDBException& e) {
-        set->Rollback();
+        qCWarning(lcFramework).noquote() << "Starting a record write failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
-    return true;
-}
-
-bool FinishRecordWrite(CBaseSet* set, ERecordMode mode)
-{
-    if (!set->SafeUpdate()) {
+    if (!fill() || !set->SafeUpdate()) {
         set->CancelUpdate();
         return false;
     }
-    if (!set->CommitTrans()) {
+    if (!transaction.Commit()) {
         // A commit the database refused is no save: say so and keep the window open.
         AfxMessageBox(kChangesNotSavedMessage, MB_ICONEXCLAMATION);
         return false;
@@ -93,6 +97,9 @@ bool CRecordListOps::DispatchListCommand(int id, int code)
         return true;
     case IDC_DELETE:
         OnDelete();
+        return true;
+    case IDC_DESIGNER:
+        OnDesigner();
         return true;
     default:
         return false;
@@ -254,14 +261,7 @@ bool CBaseDialog::OnInitDialog()
 
 void CBaseDialog::OnOK()
 {
-    if (!m_pSet || !BeginRecordWrite(m_pSet, m_mode))
-        return;
-    if (!TransferRecord(true)) {
-        m_pSet->CancelUpdate();
-        m_pSet->Rollback();
-        return;
-    }
-    if (!FinishRecordWrite(m_pSet, m_mode))
+    if (!m_pSet || !WriteRecord(m_pSet, m_mode, [this] { return TransferRecord(true); }))
         return;
     AfterSave();
     EndDialog(IDOK);
@@ -285,7 +285,8 @@ void CBaseDialog::OnDiary()
     CDiaryActionRequest request;
     request.recordTypeId = m_nDiaryTypeID;
     request.empId = ActiveEmployeeId();
-    request.actionType = GetDiaryActionType();
+    request.actionType = LoadString(m_nDiaryTypeID);
+    request.actionDate = GetDiaryActionDate();
     request.lookupDate = GetDiaryLookupDate();
     request.noteId = GetDiaryNoteID();
     // Once an action refers to the record, its key must not change.
@@ -477,20 +478,16 @@ void CMaintSheet::OnOK()
     // The page in front is checked first, as leaving it would.
     if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive())
         return;
-    if (!BeginRecordWrite(m_pSet, m_mode))
-        return;
-    for (int i = 0; i < GetPageCount(); ++i) {
-        auto* page = qobject_cast<CMaintPage*>(GetPage(i));
-        // A page the user never opened has nothing to give.
-        if (!page || !page->IsCreated())
-            continue;
-        if (!page->TransferRecord(true, m_pSet)) {
-            m_pSet->CancelUpdate();
-            m_pSet->Rollback();
-            return;
+    const bool saved = WriteRecord(m_pSet, m_mode, [this] {
+        for (int i = 0; i < GetPageCount(); ++i) {
+            auto* page = qobject_cast<CMaintPage*>(GetPage(i));
+            // A page the user never opened has nothing to give.
+            if (page && page->IsCreated() && !page->TransferRecord(true, m_pSet))
+                return false;
         }
-    }
-    if (!FinishRecordWrite(m_pSet, m_mode))
+        return true;
+    });
+    if (!saved)
         return;
     for (int i = 0; i < GetPageCount(); ++i)
         if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))

@@ -4,6 +4,8 @@
 #include "framework/CommonTexts.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class CListCtrlEX;
@@ -22,11 +24,11 @@ enum : unsigned { IDS_RECORD_DISCIPLINARY = 347, IDS_RECORD_NOTES = 349, IDS_REC
 // Runs a record's dialog on the set (in add mode for Add); true when the user confirmed.
 using RecordEditor = std::function<bool(CRecordset* set)>;
 
-// The two ends of saving one row in its own transaction: the transaction and the add or
-// edit; then the write and the commit (in Add mode the set then stands on the new row).
-// Each shows its failure and gives false, having undone the transaction and the edit.
-bool BeginRecordWrite(CBaseSet* set, ERecordMode mode);
-bool FinishRecordWrite(CBaseSet* set, ERecordMode mode);
+// Saves one row in its own transaction: starts the add or edit, lets `fill` copy the values
+// into the set (false stops the save, having shown why), writes the row and commits (in
+// Add mode the set then stands on the new row). A failure is shown; the transaction and
+// the edit are undone and the result is false.
+bool WriteRecord(CBaseSet* set, ERecordMode mode, const std::function<bool()>& fill);
 
 // Asks the frame holding a view to close, after the current command has finished.
 void CloseParentFrame(QWidget* view);
@@ -43,6 +45,8 @@ public:
     virtual void OnAdd() {}
     virtual void OnUpdate() {}
     virtual void OnDelete() {}
+    // What a list page's Designer button does while the Screen Designer is on.
+    virtual void OnDesigner() {}
 
     virtual void AddListRow(int row, CRecordset* set, ERecordMode mode);
     virtual bool GetSelectedRecord(CRecordset* set, int* pRow);
@@ -55,7 +59,7 @@ public:
     void DeleteRecordRes(CRecordset* set, CListCtrlEX* list, unsigned promptId);
 
 protected:
-    // Runs OnAdd, OnUpdate or OnDelete for a click on their button; false for any other.
+    // Runs OnAdd, OnUpdate, OnDelete or OnDesigner for a click on their button; false for any other.
     bool DispatchListCommand(int id, int code);
     virtual void SetButtonStates(CListCtrlEX* list) = 0;
     // Pages do nothing on Update while the Screen Designer is on.
@@ -99,7 +103,8 @@ public:
     virtual bool TransferRecord(bool bSave);
     virtual void LockKeyFields() {}
     virtual void InitControls() {}
-    virtual QString GetDiaryActionType() { return QString(); }
+    // The date proposed for a diary action raised from the dialog, as shown.
+    virtual QString GetDiaryActionDate() { return QString(); }
     virtual QString GetDiaryLookupDate() { return QString(); }
     virtual long GetDiaryNoteID() { return 0; }
     virtual bool CheckDiaryDate(int* pCtrlId);
@@ -116,15 +121,16 @@ protected:
 // delete like list windows; data pages copy their fields to and from the record.
 //
 // A list page calls SetRecordList(list) once its controls exist and overrides OnAdd,
-// OnUpdate and OnDelete: the page then routes the Add (1001), Update (1064) and Delete
-// (1002) buttons and a double-click on the list to them.
+// OnUpdate and OnDelete (and OnDesigner): the page then routes the Add (1001), Update (1064),
+// Delete (1002) and Designer (1280) buttons and a double-click on the list to them.
 class CBasePage : public CPropertyPage, public CRecordListOps {
     Q_OBJECT
 public:
     explicit CBasePage(const QString& caption = QString(), QWidget* parent = nullptr);
     explicit CBasePage(QWidget* parent) : CBasePage(QString(), parent) {}
 
-    QWidget* m_pDesignDlg = nullptr;
+    // The record dialog the Screen Designer lays out from this page; cleared when it closes.
+    QPointer<QWidget> m_pDesignDlg;
     bool m_bDesignerAware = true;
     bool m_bControlsLocked = false;
     QString m_strCaption;

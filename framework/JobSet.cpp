@@ -20,22 +20,19 @@ void CJobSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[SalaryBand]", m_SalaryBand);
 }
 
-bool DeleteEmployeeRows(const QString& sql, long empId, QString* error)
+CResult DeleteEmployeeRows(CTransaction& transaction, const QString& sql, long empId)
 {
-    CDatabase* db = CAppDatabase::Get(false);
     try {
-        db->ExecuteSQL(sql, {static_cast<qlonglong>(empId)});
+        transaction.Db().ExecuteSQL(sql, {static_cast<qlonglong>(empId)});
     } catch (const CDBException& e) {
-        if (error)
-            *error = e.m_strError;
-        return false;
+        return CResult::From(e);
     }
-    return true;
+    return {};
 }
 
-bool CJobSet::DeleteForEmployee(long empId, QString* error)
+CResult CJobSet::DeleteForEmployee(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [e-jobs] WHERE [e-jobs].[empid] = ?"), empId, error);
+    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM [e-jobs] WHERE [e-jobs].[empid] = ?"), empId);
 }
 
 bool CJobSet::HasJobs(long empId)

@@ -9,9 +9,9 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[e-jobs]"); }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
-    // Deletes every job of the employee; false (with the driver's text) on failure, so that
-    // the caller can roll back the transaction it runs this in.
-    static bool DeleteForEmployee(long empId, QString* error = nullptr);
+    // Deletes every job of the employee inside the caller's transaction; a failure carries
+    // the driver's text, and the caller's transaction then undoes the whole.
+    static CResult DeleteForEmployee(CTransaction& transaction, long empId);
     static bool HasJobs(long empId);
     // Opens `jobs` on the employee's jobs that fall in the period of `period`, a row whose
     // first three bound members are an employee id, a date from and a date to. True when
@@ -31,5 +31,5 @@ public:
     QString m_SalaryBand;
 };
 
-// Runs one DELETE of an employee's rows on the first shared connection.
-bool DeleteEmployeeRows(const QString& sql, long empId, QString* error);
+// Runs one DELETE of an employee's rows (the id bound to its one parameter) inside a transaction.
+CResult DeleteEmployeeRows(CTransaction& transaction, const QString& sql, long empId);

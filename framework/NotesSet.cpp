@@ -13,7 +13,7 @@ void CNotesSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_LongText(pFX, "[Details]", m_Details);
 }
 
-bool CNotesSet::DeleteForEmployee(long empId, QString* error)
+CResult CNotesSet::DeleteForEmployee(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [e-notes] WHERE [e-notes].[empid] = ?"), empId, error);
+    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM [e-notes] WHERE [e-notes].[empid] = ?"), empId);
 }

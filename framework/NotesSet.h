@@ -9,7 +9,8 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[e-Notes]"); }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
-    static bool DeleteForEmployee(long empId, QString* error = nullptr);
+    // Inside the caller's transaction, as CJobSet::DeleteForEmployee.
+    static CResult DeleteForEmployee(CTransaction& transaction, long empId);
 
     long m_NoteID = 0;
     long m_empid = 0;

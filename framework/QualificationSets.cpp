@@ -31,8 +31,8 @@ void CQualificationSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_LongText(pFX, "[Notes]", m_Notes);
 }
 
-bool CQualificationSet::DeleteForEmployee(long empId, QString* error)
+CResult CQualificationSet::DeleteForEmployee(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [e-qualifications] WHERE [e-qualifications].[empid] = ?"), empId,
-                              error);
+    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM [e-qualifications] WHERE [e-qualifications].[empid] = ?"),
+                              empId);
 }

@@ -31,7 +31,8 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[e-qualifications]"); }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
-    static bool DeleteForEmployee(long empId, QString* error = nullptr);
+    // Inside the caller's transaction, as CJobSet::DeleteForEmployee.
+    static CResult DeleteForEmployee(CTransaction& transaction, long empId);
 
     long m_EmpID = 0;
     QString m_QualCode;

@@ -164,14 +164,16 @@ void CEmpHolYearSet::UpdateHolidayYear(long empId, const QString& profile, const
     set.Update(); // a database error is thrown to the caller
 }
 
-bool DeleteEmployeeHolidayYearsChecked(long empId, QString* error)
+CResult DeleteEmployeeHolidayYearsChecked(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [e-holyear] WHERE [e-holyear].[empid] = ?"), empId, error);
+    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM [e-holyear] WHERE [e-holyear].[empid] = ?"), empId);
 }
 
 void DeleteEmployeeHolidayYears(long empId)
 {
-    DeleteEmployeeHolidayYearsChecked(empId, nullptr);
+    CTransaction transaction(*CAppDatabase::Get(false));
+    if (DeleteEmployeeHolidayYearsChecked(transaction, empId))
+        (void)transaction.Commit();
 }
 
 QString GetEmployeeHolidayProfile(long empId)

@@ -39,8 +39,8 @@ inline const QString kHolidayYearMissingMessage = QStringLiteral("Holiday Year r
 
 // Deletes every holiday year of the employee; a database error is ignored.
 void DeleteEmployeeHolidayYears(long empId);
-// The same, for the employee delete cascade: false with the driver's text on failure.
-bool DeleteEmployeeHolidayYearsChecked(long empId, QString* error);
+// The same inside the employee delete cascade's transaction, reporting a failure.
+CResult DeleteEmployeeHolidayYearsChecked(CTransaction& transaction, long empId);
 
 // [Employee].[HolProfile] of the stored employee, or "NO PROFILE".
 QString GetEmployeeHolidayProfile(long empId);

@@ -29,7 +29,9 @@ QString DayMonthYear(const QString& text)
     return text.size() < 10 ? text : text.mid(8, 2) + u'/' + text.mid(5, 2) + u'/' + text.left(4);
 }
 
-CControlSpec::Factory DateEdit()
+} // namespace
+
+CControlSpec::Factory HolidayDateEditFactory()
 {
     return [](QWidget* parent) {
         auto* edit = new CMaskEdit(parent);
@@ -38,22 +40,47 @@ CControlSpec::Factory DateEdit()
     };
 }
 
-} // namespace
-
 void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId)
 {
-    QWidget* button = dialog->GetDlgItem(buttonId);
-    QWidget* edit = dialog->GetDlgItem(editId);
-    auto* grid = dialog->findChild<QGridLayout*>();
+    PlaceBesideEdit(dialog, dialog->GetDlgItem(buttonId), dialog->GetDlgItem(editId));
+}
+
+QGridLayout* GridHolding(QWidget* form, QWidget* widget)
+{
+    for (auto* grid : form->findChildren<QGridLayout*>())
+        if (widget && grid->indexOf(widget) >= 0)
+            return grid;
+    return nullptr;
+}
+
+void PlaceOptionField(QWidget* form, QWidget* option, QWidget* edit, QWidget* arrows)
+{
+    auto* grid = GridHolding(form, option);
+    if (!grid || !edit || !arrows)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(option), &row, &column, &rows, &columns);
+    for (QWidget* w : {option, edit, arrows})
+        if (QGridLayout* holder = GridHolding(form, w))
+            holder->removeWidget(w);
+    grid->addWidget(option, row, 0);
+    grid->addWidget(edit, row, 1);
+    grid->addWidget(arrows, row, 2);
+}
+
+void PlaceBesideEdit(QWidget* form, QWidget* button, QWidget* edit)
+{
+    auto* grid = GridHolding(form, edit);
     if (!button || !edit || !grid)
         return;
     const int index = grid->indexOf(edit);
     if (index < 0)
         return;
-    for (auto* row : dialog->findChildren<QHBoxLayout*>())
+    for (auto* row : form->findChildren<QHBoxLayout*>())
         row->removeWidget(button);
+    grid->removeWidget(button);
     int r = 0, c = 0, rs = 0, cs = 0;
-    grid->getItemPosition(index, &r, &c, &rs, &cs);
+    grid->getItemPosition(grid->indexOf(edit), &r, &c, &rs, &cs);
     grid->addWidget(button, r, 2);
 }
 
@@ -122,10 +149,10 @@ CHolYearDetailsDlg::CHolYearDetailsDlg(QWidget* parent) : CDialog(parent)
         {-1, ControlKind::Static, QStringLiteral("&Year:")},
         {IDC_YEAR, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("S&tart Date:")},
-        {IDC_START, ControlKind::Custom, QString(), {}, DateEdit()},
+        {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), {}, DateEdit()},
+        {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
@@ -188,19 +215,20 @@ void CHolYearDetailsDlg::OnOK()
     CHolProfileYearSet set;
     if (!CBaseSet::OpenSet(QStringLiteral("[v-holyear] where 1 = 0"), &set, CRecordset::dynaset, CRecordset::none))
         return;
-    set.BeginTrans();
+    CTransaction transaction(*set.m_pDatabase);
     try {
+        transaction.Started().ThrowIfFailed();
         set.AddNew();
         set.m_Profile = m_strProfile;
         set.m_YearNo = m_strYear;
         set.m_StartDate = m_strStartDate;
         set.m_EndDate = m_strEndDate;
         set.Update();
-        set.CommitTrans();
+        transaction.Commit().ThrowIfFailed();
     } catch (const CDBException&) {
         set.CancelUpdate();
-        set.Rollback();
-        AfxMessageBox(kRecordAlreadyExistsMessage, MB_OK | MB_ICONEXCLAMATION);
+        transaction.Rollback();
+        AfxMessageBox(QStringLiteral("Record already exists."), MB_OK | MB_ICONEXCLAMATION);
         return;
     }
     EndDialog(IDOK);

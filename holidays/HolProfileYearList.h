@@ -5,12 +5,23 @@
 
 #include <memory>
 
+class QGridLayout;
+
 class CListCtrlEX;
 class CLookupCombo;
 
 // Moves a date's "..." button from the button row to the right of its date edit, so that
 // each button plainly belongs to one date.
 void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId);
+// A date edit typed day first, "##/##/####", as every holiday window has.
+CControlSpec::Factory HolidayDateEditFactory();
+// The grid of a form (a form has one for each group) that lays out `widget`.
+QGridLayout* GridHolding(QWidget* form, QWidget* widget);
+// An option button with the field it names and the field's arrows on the option's row
+// ("Maximum of [  5 ]").
+void PlaceOptionField(QWidget* form, QWidget* option, QWidget* edit, QWidget* arrows);
+// The same for any form laid out on a grid.
+void PlaceBesideEdit(QWidget* form, QWidget* button, QWidget* edit);
 
 // ---- Rules of the holiday years of the ordinary profiles ---------------------------------
 

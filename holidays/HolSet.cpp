@@ -18,14 +18,16 @@ void CHolSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_LongText(pFX, "[Nar]", m_Nar);
 }
 
-bool DeleteEmployeeHolidaysChecked(long empId, QString* error)
+CResult DeleteEmployeeHolidaysChecked(CTransaction& transaction, long empId)
 {
-    return DeleteEmployeeRows(QStringLiteral("DELETE FROM [e-hols] WHERE [e-hols].[empid] = ?"), empId, error);
+    return DeleteEmployeeRows(transaction, QStringLiteral("DELETE FROM [e-hols] WHERE [e-hols].[empid] = ?"), empId);
 }
 
 void DeleteEmployeeHolidays(long empId)
 {
-    DeleteEmployeeHolidaysChecked(empId, nullptr);
+    CTransaction transaction(*CAppDatabase::Get(false));
+    if (DeleteEmployeeHolidaysChecked(transaction, empId))
+        (void)transaction.Commit();
 }
 
 bool FindOverlappingHoliday(long empId, const QString& from, const QString& to, const QString& leaveOutStart)

@@ -21,8 +21,8 @@ public:
 
 // Deletes every holiday of the employee; a database error is ignored.
 void DeleteEmployeeHolidays(long empId);
-// The same, for the employee delete cascade: false with the driver's text on failure.
-bool DeleteEmployeeHolidaysChecked(long empId, QString* error);
+// The same inside the employee delete cascade's transaction, reporting a failure.
+CResult DeleteEmployeeHolidaysChecked(CTransaction& transaction, long empId);
 
 // True when the employee has a holiday, of any profile, overlapping `from`..`to` (both
 // bounds inclusive), leaving out the one starting on `leaveOutStart` when that is given.

@@ -19,6 +19,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 #include <QLineEdit>
 
@@ -43,15 +44,6 @@ bool SameProfileHolidayAt(long empId, const QString& profile, const QString& day
         && !set.IsEOF();
 }
 
-CControlSpec::Factory DateEdit()
-{
-    return [](QWidget* parent) {
-        auto* edit = new CMaskEdit(parent);
-        edit->SetMask(kDateMask);
-        return edit;
-    };
-}
-
 } // namespace
 
 CHolidayDlg::CHolidayDlg(QWidget* parent) : CBaseDialog(parent)
@@ -59,10 +51,10 @@ CHolidayDlg::CHolidayDlg(QWidget* parent) : CBaseDialog(parent)
     setWindowTitle(QStringLiteral("Enter Details"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_START, ControlKind::Custom, QString(), {}, DateEdit()},
+        {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), {}, DateEdit()},
+        {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&Days Taken:")},
         {IDC_DAYS, ControlKind::Edit},
@@ -105,7 +97,7 @@ bool CHolidayDlg::OnInitDialog()
 {
     const bool result = CBaseDialog::OnInitDialog();
     // A user whose holiday pages are look-only sees the holiday but cannot change it.
-    if (EmployeeProfileFlag(QStringLiteral("Holiday")) == 2)
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2)
         SetReadOnly();
     return result;
 }

@@ -4,23 +4,36 @@
 #include "HolProfileYearSet.h"
 #include "HolProfileYearList.h"
 #include "HolSet.h"
+#include "EmpPageInitialHoliday.h"
 #include "HolidaysPage.h"
-
-#include "app/WindowRegistry.h"
+#include "HolYearClose.h"
+#include "HolidayProfilesPage.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
+#include "framework/AreaContext.h"
 #include "framework/RecordExchange.h"
+#include "framework/WindowKindNames.h"
 
-void RegisterHolidays(CWindowRegistry& registry)
+void RegisterHolidaysArea(CAreaContext& context)
 {
     RegisterHolidayProfileStrings();
     SetEmployeeRowsDeleter(QStringLiteral("[e-hols]"), DeleteEmployeeHolidaysChecked);
     SetEmployeeRowsDeleter(QStringLiteral("[e-holyear]"), DeleteEmployeeHolidayYearsChecked);
     SetOverlapFinder(BookingKind::Holiday, FindOverlappingHoliday);
     SetEmpPageFactory(EEmpPage::Holidays, [](CEmpView&) -> CBasePage* { return new CEmpPage17; });
-    registry.SetViewFactory("CHolProfileYearList", [](CDocument*, QWidget* frame) -> QWidget* {
+    SetEmpPageFactory(EEmpPage::InitialHoliday, [](CEmpView&) -> CBasePage* { return new CEmpPageInitialHoliday; });
+    SetEmpPageFactory(EEmpPage::HolidayProfiles, [](CEmpView&) -> CBasePage* { return new CEmpPage24; });
+    context.AddWindowKind(WindowKind::HolYearClose, [&context](CDocument*, QWidget* frame) -> QWidget* {
+        auto* view = new CHolYearClose(frame);
+        // The window's title is the text of the command that opened it.
+        if (const QString title = context.GetViewTitle(); !title.isEmpty())
+            view->SetDocumentTitle(title);
+        view->OnInitialUpdate();
+        return view;
+    });
+    context.AddWindowKind(WindowKind::HolProfileYearList, [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CHolProfileYearList(frame);
         view->OnInitialUpdate();
         return view;

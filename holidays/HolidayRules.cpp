@@ -5,6 +5,8 @@
 #include "HolSet.h"
 
 #include "framework/AppDatabase.h"
+#include "holidays/HolidaysLogging.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
@@ -157,15 +159,17 @@ void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool
 bool CloseHolidayYear(const HolidayYearClose& close, const std::function<bool(QString& name)>& askYearName)
 {
     CDatabase* db = CAppDatabase::Get(false);
-    db->BeginTrans();
+    CTransaction transaction(*db);
     try {
+        transaction.Started().ThrowIfFailed();
         db->ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"),
                        {false, qlonglong(close.empId), close.profile, close.yearNo});
         CarryOverClosedYear(close, askYearName);
-        db->CommitTrans();
+        transaction.Commit().ThrowIfFailed();
         return true;
     } catch (const CDBException& e) {
-        db->Rollback();
+        transaction.Rollback();
+        qCWarning(lcHolidays).noquote() << "Holidays could not be written:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -13,6 +13,7 @@
 #include "framework/RecordExchange.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -62,7 +63,7 @@ CEmpPage17::CEmpPage17(QWidget* parent) : CBasePage(QStringLiteral("Holidays"), 
         {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
         {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer")},
+        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
     });
     m_pList->SetColumns(QStringLiteral("Year Number,Start Date,End Date,#R#Taken  ,Narrative           ,"));
     SetRecordList(m_pList);
@@ -185,7 +186,7 @@ void CEmpPage17::SetButtons()
         EnableItem(IDC_UPDATE, m_pList->GetItemCount() > 0);
         EnableItem(IDC_ADD, true);
     }
-    if (EmployeeProfileFlag(QStringLiteral("Holiday")) == 2) {
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2) {
         EnableItem(IDC_UPDATE, true);
         EnableItem(IDC_ADD, false);
         EnableItem(IDC_DELETE, false);
@@ -274,10 +275,6 @@ bool CEmpPage17::OnCommand(int id, int code)
             OnSelchangeYear();
             return true;
         }
-    }
-    if (code == BN_CLICKED && id == IDC_DESIGNER) {
-        OnDesigner();
-        return true;
     }
     return CBasePage::OnCommand(id, code);
 }

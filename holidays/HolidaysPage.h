@@ -28,7 +28,7 @@ public:
     void OnAdd() override;
     void OnUpdate() override;
     void OnDelete() override;
-    void OnDesigner();
+    void OnDesigner() override;
 
     CListCtrlEX* List() const { return m_pList; }
 

@@ -1,6 +1,8 @@
 #include "BudgetYear.h"
 
 #include "framework/AppDatabase.h"
+#include "lookups/LookupsLogging.h"
+#include "platform/db/Transaction.h"
 #include "framework/DateText.h"
 #include "lookups/LookupRules.h"
 #include "platform/ui/MessageBox.h"
@@ -100,21 +102,17 @@ QString NextDay(const QString& date)
 bool DeleteBudgetYear(const QString& name)
 {
     CDatabase* db = CAppDatabase::Get(false);
-    if (!db->BeginTrans()) {
-        AfxMessageBox(CDatabase::ErrorText(db->Handle().lastError()), MB_ICONEXCLAMATION);
-        return false;
-    }
+    CTransaction transaction(*db);
     try {
+        transaction.Started().ThrowIfFailed();
         // The name is a bound value: whatever it holds, it names one year only.
         db->ExecuteSQL(QStringLiteral("DELETE FROM ValidBudgetYearPeriod WHERE BudgetYear = ?"), {name});
         db->ExecuteSQL(QStringLiteral("DELETE FROM ValidBudgetYear WHERE BudgetYear = ?"), {name});
+        transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
-        db->Rollback();
+        transaction.Rollback();
+        qCWarning(lcLookups).noquote() << "A budget year could not be deleted:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (!db->CommitTrans()) {
-        AfxMessageBox(CDatabase::ErrorText(db->Handle().lastError()), MB_ICONEXCLAMATION);
         return false;
     }
     return true;
@@ -123,12 +121,18 @@ bool DeleteBudgetYear(const QString& name)
 bool WriteBudgetYearPeriods(const QString& name, const QStringList& endDates)
 {
     CDatabase* db = CAppDatabase::Get(false);
+    // The old periods go and the new ones come together: a failed insert keeps the old ones.
+    CTransaction transaction(*db);
     try {
+        transaction.Started().ThrowIfFailed();
         db->ExecuteSQL(QStringLiteral("DELETE FROM ValidBudgetYearPeriod WHERE BudgetYear = ?"), {name});
         QSqlQuery insert = db->Prepare(QStringLiteral("INSERT INTO ValidBudgetYearPeriod (BudgetYear, Period, EndDate) VALUES (?, ?, ?)"));
         for (qsizetype i = 0; i < endDates.size(); ++i)
             db->Exec(insert, {name, static_cast<int>(i + 1), DbDate::ToStored(endDates[i])});
+        transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
+        transaction.Rollback();
+        qCWarning(lcLookups).noquote() << "The periods of a budget year could not be saved:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }

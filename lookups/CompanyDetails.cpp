@@ -2,6 +2,8 @@
 #include "framework/CommonTexts.h"
 
 #include "framework/AppDatabase.h"
+#include "lookups/LookupsLogging.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -62,8 +64,9 @@ bool CCompanyDetails::LoadCompanyName(CDatabase* db)
 bool CCompanyDetails::SetCompanyName(const QString& name)
 {
     CDatabase* db = CAppDatabase::Get(false);
-    if (!db->BeginTrans()) {
-        AfxMessageBox(kChangesNotSavedMessage, MB_ICONEXCLAMATION);
+    CTransaction transaction(*db);
+    if (!transaction.IsActive()) {
+        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
         return false;
     }
     try {
@@ -72,12 +75,13 @@ bool CCompanyDetails::SetCompanyName(const QString& name)
         if (update.numRowsAffected() == 0)
             db->ExecuteSQL(QStringLiteral("INSERT INTO [Installation] ([CompanyName]) VALUES (?)"), {name});
     } catch (const CDBException& e) {
-        db->Rollback();
+        transaction.Rollback();
+        qCWarning(lcLookups).noquote() << "The company details could not be saved:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
-    if (!db->CommitTrans()) {
-        AfxMessageBox(kChangesNotSavedMessage, MB_ICONEXCLAMATION);
+    if (!transaction.Commit()) {
+        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
         return false;
     }
     QMutexLocker lock(&Cache().mutex);

@@ -6,6 +6,7 @@
 #include "lookups/PersonnelActions.h"
 #include "lookups/QualificationLists.h"
 #include "lookups/TabView.h"
+#include "framework/WindowKindNames.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ const std::vector<LookupWindow>& LookupWindows()
         list(PersonnelActionSpec(), "CPersonnelActionList", &CreatePersonnelActionList);
         for (const RecordListSpec<CTabSet>& info : LookupTables()) {
             const QString table = info.fillSQL;
-            all.push_back({info.command, info.title, QStringLiteral("CTabView"), table,
+            all.push_back({info.command, info.title, QString::fromLatin1(WindowKind::TabView), table,
                            [table](QWidget* parent) { return CreateTabView(table, parent); }});
         }
         return all;

@@ -1,5 +1,6 @@
 #include "SystemParameters.h"
 
+#include "lookups/LookupsLogging.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
@@ -80,6 +81,7 @@ bool CSystemParameters::Load()
                                                        "WHERE NOT EXISTS (SELECT * FROM [SystemParameters])"));
             set.Requery();
         } catch (const CDBException& e) {
+            qCWarning(lcLookups).noquote() << "The system parameters could not be read:" << e.m_strError;
             AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
             return false;
         }

@@ -147,21 +147,22 @@ bool CTabView::AddValue(const QString& value)
     }
     if (!m_pSet || !m_pSet->IsOpen())
         return true;
-    m_pSet->BeginTrans();
+    CTransaction transaction(*m_pSet->m_pDatabase);
     try {
+        transaction.Started().ThrowIfFailed();
         m_pSet->AddNew();
         m_pSet->m_keyfield = value;
         m_pSet->Update();
     } catch (const CDBException& e) {
         if (m_pSet->IsEditing())
             m_pSet->CancelUpdate();
-        m_pSet->Rollback();
+        transaction.Rollback();
         // Only a code in use is "already there"; any other refusal is the database's own text.
         AfxMessageBox(e.IsDuplicateKey() ? kRecordAlreadyExistsMessage : e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
-    if (!m_pSet->CommitTrans()) {
-        AfxMessageBox(CDatabase::ErrorText(m_pSet->m_pDatabase->Handle().lastError()), MB_ICONEXCLAMATION);
+    if (const CResult committed = transaction.Commit(); !committed) {
+        AfxMessageBox(committed.Text(), MB_ICONEXCLAMATION);
         return false;
     }
     m_pList->addItem(value);
@@ -214,18 +215,19 @@ void CTabView::OnDelete()
         AbandonDelete(e.m_strError);
         return;
     }
-    m_pSet->BeginTrans();
+    CTransaction transaction(*m_pSet->m_pDatabase);
     try {
+        transaction.Started().ThrowIfFailed();
         // Another user may have deleted it already; then there is nothing left to delete.
         if (!m_pSet->IsEOF())
             m_pSet->Delete();
     } catch (const CDBException& e) {
-        m_pSet->Rollback();
+        transaction.Rollback();
         AbandonDelete(e.m_strError);
         return;
     }
-    if (!m_pSet->CommitTrans()) {
-        AbandonDelete(CDatabase::ErrorText(m_pSet->m_pDatabase->Handle().lastError()));
+    if (const CResult committed = transaction.Commit(); !committed) {
+        AbandonDelete(committed.Text());
         return;
     }
     delete m_pList->takeItem(row);

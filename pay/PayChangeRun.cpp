@@ -1,11 +1,13 @@
 #include "PayChangeRun.h"
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
 #include "platform/db/SqliteReader.h"
 #include "pay/SalarySet.h"
+#include "session/Session.h"
 
 #include <QDate>
 #include <QHash>
@@ -223,9 +225,8 @@ bool LaterRecordExists(const PayRow& row, const QString& effectiveDate)
 
 CEmployeeAccess SignedOnEmployeeAccess()
 {
-    CEmployeeAccess access;
-    CDeptLoc::BuildAccessFilter(&access.filter, &access.params);
-    return access;
+    const CAccessFilter filter = Session().AccessFilter();
+    return {filter.sql, filter.params};
 }
 
 double SalaryChangeNewPay(const CPayChangeCriteria& criteria, double oldPay, bool* nowZero)
@@ -380,16 +381,15 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
     return plan;
 }
 
-bool ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChangeWrite& write, QString* error)
+CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChangeWrite& write)
 {
     // The form holds its date as the record sets do; the rows store the canonical text.
     const QString effectiveDate = DbDate::ToStored(write.effectiveDate);
     const QString closeDate = DayBefore(effectiveDate);
     const QVariant gradeCode = write.gradeCode.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(write.gradeCode);
-    if (!db.BeginTrans()) {
-        *error = QStringLiteral("The pay change could not begin its transaction.");
-        return false;
-    }
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
     try {
         if (write.updateGradeAmount)
             db.ExecuteSQL(QStringLiteral("UPDATE [v-salarygrade] SET [SalaryAmount] = ? WHERE [v-salarygrade].[GradeCode] = ?"),
@@ -409,12 +409,8 @@ bool ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChangeW
             db.Exec(add, {static_cast<qlonglong>(line.empId), effectiveDate, line.newPay,
                           line.period.isEmpty() ? noText : QVariant(line.period), gradeCode, kGlobalPayChangeReason});
         }
-        if (!db.CommitTrans())
-            throw CDBException(QStringLiteral("The pay change could not be committed."));
     } catch (const CDBException& e) {
-        db.Rollback();
-        *error = e.m_strError;
-        return false;
+        return CResult::From(e);
     }
-    return true;
+    return transaction.Commit();
 }

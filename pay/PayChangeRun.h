@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/db/Result.h"
+
 #include <QString>
 #include "framework/CommonTexts.h"
 #include <QVariant>
@@ -95,7 +97,7 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
 // Writes a plan in one transaction: in grade change mode the grade's new amount first,
 // then for every valid line its pay row closed the day before the effective date and the
 // new row added (with `gradeCode`, empty for the change by salary). On any failure
-// everything is rolled back and the driver's text is returned in *error; false.
+// everything is rolled back and the failure carries the driver's text.
 // `beforeEmployee` (tests) runs before each employee's writes.
 struct CPayChangeWrite {
     QString effectiveDate;
@@ -104,4 +106,4 @@ struct CPayChangeWrite {
     double newGradePay = 0.0;
     std::function<void(long empId)> beforeEmployee;
 };
-bool ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChangeWrite& write, QString* error);
+CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChangeWrite& write);

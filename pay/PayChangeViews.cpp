@@ -4,7 +4,8 @@
 #include "pay/PayCodeSets.h"
 
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "pay/PayLogging.h"
+#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CurrencyEdit.h"
@@ -253,10 +254,7 @@ bool CPayChangeBase::OnUpdateCmdUI(int nID, CCmdUI* ui)
 // can reach a window that opened before the profile changed.
 bool CPayChangeBase::MayRun() const
 {
-    const COrvaneApp* app = COrvaneApp::Get();
-    if (!app)
-        return true;
-    if (app->GetUserInitials().isEmpty() || app->GetProfileSet().FlagValue(QStringLiteral("GlobalPayChange")) != 0) {
+    if (!Session().May(&CProfileSet::m_GlobalPayChange)) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -381,13 +379,13 @@ bool CPayChangeBase::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     try {
         m_plan = Plan(db);
     } catch (const CDBException& e) {
+        qCWarning(lcPay).noquote() << "The global pay change failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     if (m_bUpdate) {
-        QString error;
-        if (!ApplyPayChange(db, m_plan, Write(m_plan), &error)) {
-            AfxMessageBox(error, MB_OK | MB_ICONEXCLAMATION);
+        if (const CResult written = ApplyPayChange(db, m_plan, Write(m_plan)); !written) {
+            AfxMessageBox(written.Text(), MB_OK | MB_ICONEXCLAMATION);
             return false;
         }
     }

@@ -1,15 +1,14 @@
 #include "PayWindows.h"
 
+#include "framework/AreaContext.h"
+#include "framework/WindowKindNames.h"
 #include "pay/PayChangeViews.h"
 #include "pay/PayCodeLists.h"
-
-#include "app/OrvaneApp.h"
-#include "app/WindowRegistry.h"
 
 namespace {
 
 template <typename View>
-CDocTemplate::ViewFactory Factory()
+CAreaContext::ViewFactory Factory()
 {
     return [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new View(frame);
@@ -19,13 +18,13 @@ CDocTemplate::ViewFactory Factory()
 }
 
 template <typename View>
-CDocTemplate::ViewFactory ReportFactory()
+CAreaContext::ViewFactory ReportFactory(const CAreaContext& context)
 {
-    return [](CDocument*, QWidget* frame) -> QWidget* {
+    return [&context](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new View(frame);
         // The window's title is the text of the command that opened it.
-        if (const COrvaneApp* app = COrvaneApp::Get(); app && !app->GetViewTitle().isEmpty())
-            view->SetDocumentTitle(app->GetViewTitle());
+        if (const QString title = context.GetViewTitle(); !title.isEmpty())
+            view->SetDocumentTitle(title);
         view->OnInitialUpdate();
         return view;
     };
@@ -33,11 +32,11 @@ CDocTemplate::ViewFactory ReportFactory()
 
 } // namespace
 
-void RegisterPayWindows(CWindowRegistry& registry)
+void RegisterPayArea(CAreaContext& context)
 {
-    registry.SetViewFactory("CSalaryBandList", Factory<CSalaryBandList>());
-    registry.SetViewFactory("CSalaryGradeList", Factory<CSalaryGradeList>());
-    registry.SetViewFactory("CShiftList", Factory<CShiftList>());
-    registry.SetViewFactory("CPayChange", ReportFactory<CPayChange>());
-    registry.SetViewFactory("CPayChangeGrade", ReportFactory<CPayChangeGrade>());
+    context.AddWindowKind(WindowKind::SalaryBandList, Factory<CSalaryBandList>());
+    context.AddWindowKind(WindowKind::SalaryGradeList, Factory<CSalaryGradeList>());
+    context.AddWindowKind(WindowKind::ShiftList, Factory<CShiftList>());
+    context.AddWindowKind(WindowKind::PayChange, ReportFactory<CPayChange>(context));
+    context.AddWindowKind(WindowKind::PayChangeGrade, ReportFactory<CPayChangeGrade>(context));
 }

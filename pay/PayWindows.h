@@ -1,8 +1,7 @@
 #pragma once
 
-class CWindowRegistry;
+class CAreaContext;
 
-// Installs the factories of the pay windows in the main frame's registry: the salary
-// band, salary grade and shift lists and the two global pay changes. Each view comes back
-// filled and titled.
-void RegisterPayWindows(CWindowRegistry& registry);
+// The pay area at start-up: the salary band, salary grade and shift lists and the two
+// global pay changes. Each view comes back filled and titled.
+void RegisterPayArea(CAreaContext& context);

@@ -1,15 +1,16 @@
 #include "OrvaneStartup.h"
 
+#include "app/AppAreaContext.h"
 #include "app/AppShellContext.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneDoc.h"
 #include "app/OrvaneApp.h"
-#include "app/ProfileList.h"
-#include "app/UserList.h"
 #include "app/WindowRegistry.h"
 #include "designer/DesignerState.h"
+#include "diary/DiaryRegistration.h"
 #include "designer/DynToolBar.h"
+#include "documents/DocumentsRegistration.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
@@ -20,10 +21,8 @@
 #include "lookups/CodeLists.h"
 #include "holidays/HolidayRegistration.h"
 #include "lookups/CompanyDetails.h"
-#include "lookups/CompanyDetailsSheet.h"
-#include "lookups/LookupWindows.h"
+#include "lookups/LookupsArea.h"
 #include "lookups/SystemParameters.h"
-#include "lookups/SystemParametersSheet.h"
 #include "pay/PayWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -33,11 +32,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+Q_LOGGING_CATEGORY(lcStartup, "kestro.startup")
 
 namespace {
 
@@ -51,8 +53,6 @@ public:
 private:
     COrvaneApp& m_app;
 };
-
-enum : int { ID_SYSTEM_PARAMETERS = 32894, ID_COMPANY_DETAILS = 32959 };
 
 } // namespace
 
@@ -159,58 +159,30 @@ void COrvaneStartup::BringToFront()
     }
 }
 
-void COrvaneStartup::RegisterWindows()
+bool COrvaneStartup::RegisterAreas()
 {
-    m_registry->SetViewFactory("CUserList", [](CDocument*, QWidget* frame) { return new CUserList(frame); });
-    // The lookup tables' windows; the plain code tables share one view, told its table by
-    // the command that opens it.
-    for (const LookupWindow& window : LookupWindows()) {
-        if (window.viewClass == QLatin1StringView("CTabView")) {
-            m_registry->SetViewFactory("CTabView", [this](CDocument*, QWidget* frame) {
-                return CreateTabView(m_app.GetLookupTable(), frame);
-            });
-        } else {
-            auto create = window.create;
-            m_registry->SetViewFactory(window.viewClass, [create](CDocument*, QWidget* frame) { return create(frame); });
-        }
-    }
-    m_registry->SetViewFactory("CProfileList", [](CDocument*, QWidget* frame) { return new CProfileList(frame); });
-    // Salary bands, grades and shifts, and the two global pay changes.
-    RegisterPayWindows(*m_registry);
-    // Holiday years and holidays: their deletes, overlap finder and employee pages.
-    RegisterHolidays(*m_registry);
-    // The employee window, and the employee lookup of Employee Maintenance and Holiday Card.
-    RegisterEmployeeWindows(*m_registry, *m_frame);
-    m_registry->SetViewFactory(kEmpSelectViewClass, [this](CDocument* document, QWidget* frame) -> QWidget* {
-        const QString mode = m_app.GetViewParam();
-        if (auto* doc = dynamic_cast<COrvaneDoc*>(document))
-            doc->m_strMode = mode;
-        return CreateEmpSelectView(mode, m_app.GetViewTitle(), frame);
-    });
-    m_frame->SetCommandHandler(ID_EMPLOYEE_LOOKUP_OPEN, [this] {
-        m_app.SetViewParam(kLookupModeOpen);
-        m_frame->OpenCommandWindow(ID_EMPLOYEE_LOOKUP_OPEN);
-    });
-    EmployeeLookupHooks().openEmployee = [](long empId) { OpenEmployee(empId, -1); };
-    // Holiday Card's lookup is only of use once Select has a holiday card to open; until
-    // then the command stays disabled, like the employee window's own Holiday Card.
-    if (EmployeeLookupHooks().openHolidayCard) {
-        m_frame->SetCommandHandler(ID_EMPLOYEE_LOOKUP_HOLIDAY, [this] {
-            m_app.SetViewParam(kLookupModeHoliday);
-            m_frame->OpenCommandWindow(ID_EMPLOYEE_LOOKUP_HOLIDAY);
-        });
-    }
-    // A budget holder is chosen from the employees.
-    SetEmployeeLookup(RunEmployeeLookup);
-
-    m_frame->SetCommandHandler(ID_SYSTEM_PARAMETERS, [this] {
-        RunSystemParametersMaintenance(m_app.GetProfileSet().FlagValue(QStringLiteral("Diary_Personnel")) != 0, m_frame.get());
-    });
-    m_frame->SetCommandHandler(ID_COMPANY_DETAILS, [this] { RunCompanyDetailsMaintenance(m_frame.get()); });
-    m_frame->SetCommandHandler(ID_SCREEN_DESIGNER_COMMAND, [this] {
+    // One entry per area, lower areas first: holidays join their page to the employee
+    // window's page table before the employee area installs the window.
+    RegisterApplicationArea(*m_areaContext);
+    RegisterLookupsArea(*m_areaContext);
+    RegisterPayArea(*m_areaContext);
+    RegisterHolidaysArea(*m_areaContext);
+    RegisterDocumentsArea(*m_areaContext);
+    RegisterEmployeeArea(*m_areaContext);
+    RegisterDiaryArea(*m_areaContext);
+    // The Screen Designer is the program's own: it needs the main frame's tool bar.
+    m_areaContext->AddCommand(ID_SCREEN_DESIGNER_COMMAND, [this] {
         if (m_designerBar)
             ToggleScreenDesigner(*m_designerBar, m_frame.get());
     });
+    // A name or a command the program does not have is a fault of this build: it must not
+    // start with a window or command silently missing.
+    const QStringList& failures = m_areaContext->Failures();
+    if (failures.isEmpty())
+        return true;
+    qCCritical(lcStartup).noquote() << "Unknown window kinds or commands registered:" << failures.join(QStringLiteral(", "));
+    AfxMessageBox(kStartupRegistrationFailedMessage.arg(failures.join(QStringLiteral(", "))), MB_ICONSTOP);
+    return false;
 }
 
 void COrvaneStartup::InstallHooks()
@@ -240,9 +212,13 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     m_frame->setObjectName(QStringLiteral("NIMBRELQX"));
     m_frame->hide();
 
-    // A new database is set up during the sign-on: its first ADMIN password and the
-    // company's name.
-    AppHooks().setCompanyName = [](const QString& name) { return CCompanyDetails::SetCompanyName(name); };
+    // The areas join before the sign-on: a new database is set up during it, and the
+    // lookups area keeps the company's name it is given.
+    m_areaContext = std::make_unique<CAppAreaContext>(m_app, *m_registry, *m_frame);
+    if (!RegisterAreas()) {
+        m_exitCode = 1;
+        return false;
+    }
     if (m_app.SignOn(clock) == 2) {
         m_exitCode = 2;
         return false;
@@ -250,7 +226,6 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     InstallHooks();
     m_designerBar = new CDynToolBar(m_frame.get());
     m_frame->SetDesignerToolBar(m_designerBar);
-    RegisterWindows();
 
     if (!GetSystemParameters().Load() || !m_app.CheckDatabaseVersion()) {
         m_exitCode = 1;

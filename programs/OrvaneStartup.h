@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+class CAppAreaContext;
 class CAppShellContext;
 class CDesignerKeyFilter;
 class CDesignerState;
@@ -18,6 +19,11 @@ class COrvaneApp;
 class CReportHost;
 class CWaitClock;
 class CWindowRegistry;
+
+// Shown, and the program ends, when an area registered a window kind or a command the
+// program does not have: a fault of the build, never of the data.
+inline const QString kStartupRegistrationFailedMessage =
+    QStringLiteral("Kestro Personnel cannot start: these windows or commands are unknown: %1");
 
 // The start-up of Orvane after the application object exists: one copy per user, the
 // sign-on while the database is reached, the checks that must pass, the main window with
@@ -51,13 +57,16 @@ public:
 private:
     bool IsFirstInstance();
     void BringToFront();
-    void RegisterWindows();
+    // Each area's one registration entry; false (after saying what) when one named a window
+    // kind or a command the program does not have.
+    bool RegisterAreas();
     void InstallHooks();
 
     COrvaneApp& m_app;
     QString m_instanceName;
     QLocalServer m_server;
     std::unique_ptr<CAppShellContext> m_context;
+    std::unique_ptr<CAppAreaContext> m_areaContext;
     std::unique_ptr<CWindowRegistry> m_registry;
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CDesignerState> m_designer;

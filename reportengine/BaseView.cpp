@@ -5,6 +5,7 @@
 #include "ReportHost.h"
 
 #include "platform/ui/MessageBox.h"
+#include "reportengine/ReportsLogging.h"
 
 #include <QKeyEvent>
 #include <QLocale>
@@ -183,11 +184,13 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
     }
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly)) {
+        qCWarning(lcReports).noquote() << "An export file could not be opened:" << out.errorString();
         AfxMessageBox(kCannotOpenExportFile);
         return false;
     }
     out.write(CReportExporter::Export(m_reportText, options));
     if (!out.commit()) {
+        qCWarning(lcReports).noquote() << "An export file could not be written:" << out.errorString();
         AfxMessageBox(kCannotOpenExportFile);
         return false;
     }

@@ -1,6 +1,15 @@
 #include "schema/Schema.h"
 
+#include <QRegularExpression>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlRecord>
+
 namespace {
+
+// The one row of [SchemaLevel] holds the level of the database's layout. It is apart from
+// [version], whose text the sign-on compares with the program's own.
+const QString kLevelTable = QStringLiteral("[SchemaLevel]");
 
 // The tables of the schema new tables go to (SQLite: the file; PostgreSQL: the first schema
 // of the search path).
@@ -22,36 +31,220 @@ QString DatabaseName(CDatabase& db)
     return db.GetDataSourceName();
 }
 
+void Run(CDatabase& db, const QString& area, const QString& statement)
+{
+    QSqlQuery q(db.Handle());
+    if (!q.exec(CSchemaRunner::Translate(db.Dialect(), statement)))
+        throw CDBException(QStringLiteral("%1: %2").arg(area, CDatabase::ErrorText(q.lastError())));
+}
+
+void WriteLevel(CDatabase& db, int level)
+{
+    if (!db.TableExists(kLevelTable)) {
+        Run(db, QStringLiteral("schema"), CSchemaRunner::WithRowId(db.Dialect(), QStringLiteral("CREATE TABLE [SchemaLevel] ([Level] LONG NOT NULL)")));
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [SchemaLevel] ([Level]) VALUES (?)"), {level});
+        return;
+    }
+    db.ExecuteSQL(QStringLiteral("UPDATE [SchemaLevel] SET [Level] = ?"), {level});
+}
+
+// What a statement of a schema file makes: a table, an index on a table, or rows of a table.
+struct StatementTarget {
+    enum class Kind { Other, Table, Index, Rows } kind = Kind::Other;
+    QString table;
+};
+
+StatementTarget TargetOf(const QString& statement)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*(CREATE\\s+TABLE|CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+\\[[^\\]]+\\]\\s+ON|INSERT\\s+INTO)\\s+(\\[[^\\]]+\\])"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(statement);
+    if (!m.hasMatch())
+        return {};
+    const QString verb = m.captured(1).toUpper();
+    const auto kind = verb.startsWith(QLatin1StringView("INSERT")) ? StatementTarget::Kind::Rows
+        : verb.contains(QLatin1StringView("INDEX"))                 ? StatementTarget::Kind::Index
+                                                                    : StatementTarget::Kind::Table;
+    return {kind, m.captured(2)};
+}
+
+// The columns a CREATE TABLE declares that the stored table lacks, added without NOT NULL
+// (the rows already there have no value for them).
+void AddMissingColumns(CDatabase& db, const QString& area, const QString& table, const QString& create)
+{
+    QSqlQuery probe = db.Prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table), false);
+    db.Exec(probe);
+    const QSqlRecord stored = probe.record();
+    QSet<QString> have;
+    for (int i = 0; i < stored.count(); ++i)
+        have.insert(stored.fieldName(i).toLower());
+    probe.finish();
+    static const QRegularExpression column(QStringLiteral("^\\s*\\[([^\\]]+)\\]\\s+([^,\\n]+?)\\s*,?\\s*$"),
+                                           QRegularExpression::MultilineOption);
+    static const QRegularExpression notNull(QStringLiteral("\\s+NOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+    auto it = column.globalMatch(create.mid(create.indexOf(u'(') + 1));
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        if (have.contains(m.captured(1).toLower()))
+            continue;
+        QString type = m.captured(2);
+        type.remove(notNull);
+        Run(db, area, QStringLiteral("ALTER TABLE %1 ADD COLUMN [%2] %3").arg(table, m.captured(1), type.trimmed()));
+    }
+}
+
+// Level 1: a database made before levels were recorded gets what the builds since then
+// added: the tables it lacks (with their indexes and first rows), the columns its tables
+// lack, and the indexes of the schema files. Rows of the tables it had are left alone.
+void AddMissingTablesAndColumns(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    QSet<QString> created;
+    for (const SchemaFile& file : KestroSchemaFiles()) {
+        for (const QString& statement : CSchemaRunner::Statements(file.sql)) {
+            const StatementTarget target = TargetOf(statement);
+            const QString key = target.table.toLower();
+            switch (target.kind) {
+            case StatementTarget::Kind::Table:
+                if (db.TableExists(target.table)) {
+                    AddMissingColumns(db, file.area, target.table, statement);
+                } else {
+                    Run(db, file.area, CSchemaRunner::WithRowId(db.Dialect(), statement));
+                    created.insert(key);
+                }
+                break;
+            case StatementTarget::Kind::Index: {
+                QString indexed = statement;
+                indexed.replace(QRegularExpression(QStringLiteral("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX)"),
+                                                   QRegularExpression::CaseInsensitiveOption),
+                                QStringLiteral("\\1 IF NOT EXISTS"));
+                Run(db, file.area, indexed);
+                break;
+            }
+            case StatementTarget::Kind::Rows:
+                if (created.contains(key))
+                    Run(db, file.area, statement);
+                break;
+            case StatementTarget::Kind::Other:
+                break;
+            }
+        }
+    }
+}
+
+// Level 2: diary access between users, and the diary's index on due dates.
+void AddDiaryAccess(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    const QString area = QStringLiteral("diary");
+    if (!db.TableExists(QStringLiteral("[Action_Diary_Access]")))
+        Run(db, area,
+            CSchemaRunner::WithRowId(db.Dialect(), QStringLiteral("CREATE TABLE [Action_Diary_Access] ([UserID] TEXT(255), [Diary] TEXT(255))")));
+    Run(db, area, QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_Action_Diary_Access_UserID] ON [Action_Diary_Access] ([UserID])"));
+    Run(db, area,
+        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_Action_Diary_Personnel_ActionDate] ON [Action_Diary_Personnel] ([ActionDate])"));
+}
+
+} // namespace
+
+const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
+{
+    // New steps go at the end with the next level; a step never changes once released.
+    static const std::vector<SchemaUpgradeStep> steps = {
+        {1, QStringLiteral("the tables and columns added before schema levels were recorded"), AddMissingTablesAndColumns},
+        {2, QStringLiteral("diary access between users"), AddDiaryAccess},
+    };
+    return steps;
+}
+
+int KestroSchemaLevel()
+{
+    return KestroSchemaUpgradeSteps().back().level;
+}
+
+int StoredSchemaLevel(CDatabase& db)
+{
+    if (!db.TableExists(kLevelTable))
+        return 0;
+    return db.ScalarQuery(QStringLiteral("SELECT MAX([Level]) FROM [SchemaLevel]")).toInt();
+}
+
+int UpgradeKestroSchema(CDatabase& db, const std::vector<SchemaUpgradeStep>& steps)
+{
+    const int known = steps.empty() ? 0 : steps.back().level;
+    CTransaction transaction(db);
+    transaction.Started().ThrowIfFailed();
+    const int stored = StoredSchemaLevel(db);
+    if (stored > known) {
+        throw CDBException(QStringLiteral("The database %1 was made by a newer version of Kestro Personnel (schema level %2; "
+                                          "this program knows levels up to %3). Nothing has been written to it.")
+                               .arg(DatabaseName(db))
+                               .arg(stored)
+                               .arg(known));
+    }
+    int run = 0;
+    for (const SchemaUpgradeStep& step : steps) {
+        if (step.level <= stored)
+            continue;
+        try {
+            step.apply(transaction);
+            WriteLevel(db, step.level);
+        } catch (const CDBException& e) {
+            throw CDBException(QStringLiteral("The database could not be brought up to schema level %1 (%2): %3")
+                                   .arg(step.level)
+                                   .arg(step.what, e.m_strError),
+                               e.GetKind());
+        }
+        ++run;
+    }
+    transaction.Commit().ThrowIfFailed();
+    return run;
+}
+
+namespace {
+
+// Two programs starting at once on one older database: the first brings it forward while the
+// second waits for the lock, then finds it at the current level.
+void UpgradeWithLock(CDatabase& db)
+{
+    CTransaction transaction(db);
+    transaction.Started().ThrowIfFailed();
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+        db.ScalarQuery(QStringLiteral("SELECT pg_advisory_xact_lock(20815, hashtext(current_schema()))"));
+    UpgradeKestroSchema(db);
+    transaction.Commit().ThrowIfFailed();
+}
+
 } // namespace
 
 bool EnsureKestroSchema(CDatabase& db)
 {
-    if (db.TableExists(QStringLiteral("[version]")))
+    if (db.TableExists(QStringLiteral("[version]"))) {
+        if (StoredSchemaLevel(db) != KestroSchemaLevel())
+            UpgradeWithLock(db);
         return false;
+    }
     // Two programs starting at once on one new database: the first builds the schema while
     // the second waits for the lock, then finds the schema there.
-    if (!db.BeginTrans())
-        throw CDBException(QStringLiteral("A transaction could not be started."));
-    try {
-        if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
-            db.ScalarQuery(QStringLiteral("SELECT pg_advisory_xact_lock(20815, hashtext(current_schema()))"));
-        if (db.TableExists(QStringLiteral("[version]"))) {
-            db.CommitTrans();
-            return false;
-        }
-        // Only an empty database is ours to fill; tables of some other application are left as they are.
-        if (TableCount(db) > 0) {
-            throw CDBException(QStringLiteral("The database %1 is not a Kestro Personnel database: it holds tables but no "
-                                              "version table. Nothing has been written to it.")
-                                   .arg(DatabaseName(db)));
-        }
-        CSchemaRunner::Apply(db, KestroSchemaFiles());
-    } catch (...) {
-        if (db.InTransaction())
-            db.Rollback();
-        throw;
+    CTransaction transaction(db);
+    transaction.Started().ThrowIfFailed();
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+        db.ScalarQuery(QStringLiteral("SELECT pg_advisory_xact_lock(20815, hashtext(current_schema()))"));
+    if (db.TableExists(QStringLiteral("[version]"))) {
+        UpgradeKestroSchema(db);
+        (void)transaction.Commit();
+        return false;
     }
-    if (!db.CommitTrans())
+    // Only an empty database is ours to fill; tables of some other application are left as they are.
+    if (TableCount(db) > 0) {
+        throw CDBException(QStringLiteral("The database %1 is not a Kestro Personnel database: it holds tables but no "
+                                          "version table. Nothing has been written to it.")
+                               .arg(DatabaseName(db)));
+    }
+    CSchemaRunner::Apply(db, KestroSchemaFiles());
+    WriteLevel(db, KestroSchemaLevel());
+    if (!transaction.Commit())
         throw CDBException(QStringLiteral("The new database could not be written."));
     return true;
 }

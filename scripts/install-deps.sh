@@ -13,6 +13,7 @@ run_packages=(
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   unixodbc unixodbc-dev
   libsqlite3-dev libsodium-dev libpq-dev
+  libquazip1-qt6-dev
   fonts-liberation2
 )
 # The tests and benchmarks: their kits, SQLite through unixODBC, and a private PostgreSQL

@@ -31,4 +31,5 @@ for f in glob.glob(sys.argv[1] + "/*.xml"):
             skipped += 1
 print(f"Test cases: {run} run, {run - failed - skipped} passed, {failed} failed, {skipped} skipped")
 PY
-exit $status
+
+exit "$status"

@@ -77,6 +77,11 @@ void TestDatabase::PrepareOdbc(const QString& folder)
 
 bool TestDatabase::Available(TestBackend backend, std::string* why)
 {
+    // The sanitizer run covers the program's own code once, on the embedded database.
+    if (backend != TestBackend::Sqlite && !qEnvironmentVariableIsEmpty("KESTRO_TEST_SQLITE_ONLY")) {
+        *why = "KESTRO_TEST_SQLITE_ONLY limits this run to SQLite";
+        return false;
+    }
     switch (backend) {
     case TestBackend::Sqlite:
         return true;

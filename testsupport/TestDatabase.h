@@ -26,7 +26,8 @@ public:
     // The first shared connection.
     CDatabase& Db();
     TestBackend Backend() const { return m_backend; }
-    // Skips the test when the backend is not configured here (fails when KESTRO_TEST_ALL_BACKENDS is set).
+    // Skips the test when the backend is not configured here (fails when KESTRO_TEST_ALL_BACKENDS is set)
+    // or when KESTRO_TEST_SQLITE_ONLY limits the run to SQLite.
     static bool Available(TestBackend backend, std::string* why);
 
     // Writes the ODBC data source that the ODBC tests use (once per test program).

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "app/OrvaneApp.h"
-#include "app/PasswordHash.h"
-#include "app/ProfileSet.h"
+#include "session/PasswordHash.h"
+#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "platform/db/SchemaRunner.h"
 #include "testsupport/TestDatabase.h"

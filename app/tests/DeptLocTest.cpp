@@ -1,6 +1,7 @@
 #include "app/tests/AccessFixture.h"
 
-#include "app/UserSet.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 
 #include <QSqlQuery>
 
@@ -146,9 +147,9 @@ protected:
 
     std::set<int> Filtered()
     {
-        QString filter;
-        QVariantList params;
-        CDeptLoc::BuildAccessFilter(&filter, &params);
+        const CAccessFilter access = Session().AccessFilter();
+        const QString filter = access.sql;
+        QVariantList params = access.params;
         // As the callers do: the filter joins the condition only when there is one.
         QString sql = QStringLiteral("SELECT [empid] FROM [Employee] WHERE [Surname] = ?");
         if (!filter.isEmpty())
@@ -187,7 +188,7 @@ TEST_P(AccessFilterTest, TheFilterLetsThroughExactlyTheEmployeesOfTheRowsAndLeve
         for (const Employee& e : m_employees) {
             const QString dept = Q(e.dept ? e.dept : ""), loc = Q(e.loc ? e.loc : "");
             const bool covered = AccessRowsCover(u.rows, dept, loc);
-            EXPECT_EQ(CDeptLoc::IsRestricted(dept, loc), !covered) << u.initials << " employee " << e.id;
+            EXPECT_EQ(Session().MaySeeDeptLoc(dept, loc), covered) << u.initials << " employee " << e.id;
             if (covered && e.level >= u.level)
                 expected.insert(e.id);
         }
@@ -196,8 +197,8 @@ TEST_P(AccessFilterTest, TheFilterLetsThroughExactlyTheEmployeesOfTheRowsAndLeve
     // The example of a user whose only row is <<BLANK>> / LEEDS.
     AddUser(QStringLiteral("BY"), QStringLiteral("BY"), QStringLiteral("PW"), QStringLiteral("CLERK"), 0, {{kBlankCode, Q("LEEDS")}});
     ASSERT_TRUE(SignOnAs(QStringLiteral("BY")));
-    EXPECT_FALSE(CDeptLoc::IsRestricted(QString(), QStringLiteral("LEEDS")));
-    EXPECT_TRUE(CDeptLoc::IsRestricted(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
+    EXPECT_TRUE(Session().MaySeeDeptLoc(QString(), QStringLiteral("LEEDS")));
+    EXPECT_FALSE(Session().MaySeeDeptLoc(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
     EXPECT_EQ(Filtered(), (std::set<int>{3, 4}));
 }
 
@@ -206,32 +207,32 @@ TEST_P(AccessFilterTest, AdminWithoutAProfileIsUnrestricted)
     ASSERT_TRUE(SignOnAs(kAdminUser));
     Exec(QStringLiteral("DELETE FROM [v-deptlocover]"));
     EXPECT_EQ(Filtered(), (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11})) << "no level condition at all: a NULL level too";
-    EXPECT_FALSE(CDeptLoc::IsRestricted(QStringLiteral("ANY"), QStringLiteral("WHERE")));
+    EXPECT_TRUE(Session().MaySeeDeptLoc(QStringLiteral("ANY"), QStringLiteral("WHERE")));
 }
 
 TEST_P(AccessFilterTest, AccessThatCannotBeReadLetsNobodyThrough)
 {
-    QString filter;
-    QVariantList params;
-    EXPECT_FALSE(CDeptLoc::BuildAccessFilter(&filter, &params)) << "nobody signed on";
-    EXPECT_EQ(filter, kNoEmployeesFilter);
-    EXPECT_TRUE(CDeptLoc::IsRestricted(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
+    CAccessFilter access = Session().AccessFilter();
+    EXPECT_FALSE(access.readable) << "nobody signed on";
+    EXPECT_EQ(access.sql, kNoEmployeesFilter);
+    EXPECT_FALSE(Session().MaySeeDeptLoc(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
 
     AddUser(QStringLiteral("NP"), QStringLiteral("NP"), QStringLiteral("PW"), QString(), 0);
     EXPECT_FALSE(SignOnAs(QStringLiteral("NP")));
-    EXPECT_FALSE(CDeptLoc::BuildAccessFilter(&filter, &params)) << "a profile that was not loaded";
+    EXPECT_FALSE(Session().AccessFilter().readable) << "a profile that was not loaded";
     EXPECT_TRUE(Filtered().empty());
-    EXPECT_TRUE(CDeptLoc::IsRestricted(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
+    EXPECT_FALSE(Session().MaySeeDeptLoc(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
 
     AddUser(QStringLiteral("JS"), QStringLiteral("JS"), QStringLiteral("PW"), QStringLiteral("CLERK"), 0);
     ASSERT_TRUE(SignOnAs(QStringLiteral("JS")));
     EXPECT_FALSE(Filtered().empty());
     Exec(QStringLiteral("DROP TABLE [v-deptlocover]"));
     ScriptedMessages messages;
-    EXPECT_FALSE(CDeptLoc::BuildAccessFilter(&filter, &params));
-    EXPECT_EQ(filter, kNoEmployeesFilter);
-    EXPECT_TRUE(params.isEmpty());
-    EXPECT_TRUE(CDeptLoc::IsRestricted(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
+    access = Session().AccessFilter();
+    EXPECT_FALSE(access.readable);
+    EXPECT_EQ(access.sql, kNoEmployeesFilter);
+    EXPECT_TRUE(access.params.isEmpty());
+    EXPECT_FALSE(Session().MaySeeDeptLoc(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
     EXPECT_EQ(messages.Texts().size(), 2) << "the driver's text, each time";
 }
 

@@ -1,6 +1,6 @@
 #include "ShellTestSupport.h"
 
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "app/ProgressStatusBar.h"
 
 #include <QAction>
@@ -281,10 +281,10 @@ TEST_F(MainFrameCommands, WindowsNotYetBuiltStayDisabled)
     for (int id : {ID_APP_ABOUT, ID_RUN_QUERY_TOOL, ID_APP_EXIT})
         EXPECT_TRUE(m_frame->IsCommandEnabled(id)) << id;
     // One kind's contents arrive: its command comes alive.
-    m_registry.SetViewFactory(u"CTabView", [](CDocument*, QWidget* frame) { return new StubView(frame); });
+    ASSERT_TRUE(m_registry.SetViewFactory(u"CTabView", [](CDocument*, QWidget* frame) { return new StubView(frame); }));
     EXPECT_TRUE(m_frame->IsCommandEnabled(ID_TITLE_MAINTENANCE));
     // A kind with a document of its own needs that document too.
-    m_registry.SetViewFactory(u"CVXVacancyView", [](CDocument*, QWidget* frame) { return new StubView(frame); });
+    ASSERT_TRUE(m_registry.SetViewFactory(u"CVXVacancyView", [](CDocument*, QWidget* frame) { return new StubView(frame); }));
     EXPECT_FALSE(m_frame->IsCommandEnabled(32931));
 }
 

@@ -6,6 +6,7 @@
 #include "app/ProfileSettings.h"
 #include "app/UserList.h"
 #include "framework/ListCtrlEX.h"
+#include "session/Session.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -176,7 +177,7 @@ TEST_P(ProfileTest, LoadForUserFailsClosed)
 
 TEST_P(ProfileTest, RightsFollowTheSignedOnUsersProfile)
 {
-    EXPECT_FALSE(SignedOnUserMay(&CProfileSet::m_User)) << "nobody signed on";
+    EXPECT_FALSE(Session().May(&CProfileSet::m_User)) << "nobody signed on";
     struct {
         const char* initials;
         bool salary;
@@ -184,8 +185,8 @@ TEST_P(ProfileTest, RightsFollowTheSignedOnUsersProfile)
     } cases[] = {{"ADMIN", true, true}, {"JS", false, true}, {"NP", false, false}};
     for (const auto& c : cases) {
         SignOnAs(QString::fromLatin1(c.initials));
-        EXPECT_EQ(SignedOnUserMay(&CProfileSet::m_Salary), c.salary) << c.initials;
-        EXPECT_EQ(SignedOnUserMay(&CProfileSet::m_User), c.user) << c.initials;
+        EXPECT_EQ(Session().May(&CProfileSet::m_Salary), c.salary) << c.initials;
+        EXPECT_EQ(Session().May(&CProfileSet::m_User), c.user) << c.initials;
     }
 }
 
@@ -272,8 +273,8 @@ TEST_P(ProfileTest, GreyedAllScreensRestrictsEveryPageAndGreyedFlagsSaveAsFalse)
 TEST_P(ProfileTest, SavingTheSignedOnUsersProfileChangesTheirRightsAtOnce)
 {
     ASSERT_TRUE(SignOnAs(QStringLiteral("JS")));
-    EXPECT_TRUE(SignedOnUserMay(&CProfileSet::m_ProfileMaint));
-    EXPECT_TRUE(SignedOnUserMay(&CProfileSet::m_User));
+    EXPECT_TRUE(Session().May(&CProfileSet::m_ProfileMaint));
+    EXPECT_TRUE(Session().May(&CProfileSet::m_User));
     CProfileList list;
     list.OnInitialUpdate();
     list.GetList()->SelectItem(0);
@@ -288,7 +289,7 @@ TEST_P(ProfileTest, SavingTheSignedOnUsersProfileChangesTheirRightsAtOnce)
     });
     list.Click(IDC_UPDATE);
     EXPECT_EQ(list.GetList()->GetItemText(0, 1), QStringLiteral("CLERKS NOW"));
-    EXPECT_FALSE(SignedOnUserMay(&CProfileSet::m_User));
+    EXPECT_FALSE(Session().May(&CProfileSet::m_User));
     EXPECT_TRUE(app.GetProfileSet().m_User);
 }
 

@@ -27,12 +27,12 @@ TEST(ShellScreenshot, MainFrameWithAMenuOpen)
     CWindowRegistry registry;
     // Two kinds of window have stand-in contents; every other command stays disabled.
     for (const char* view : {"CTabView", "CDeptList"}) {
-        registry.SetViewFactory(QLatin1StringView(view), [](CDocument*, QWidget* frame) {
+        ASSERT_TRUE(registry.SetViewFactory(QLatin1StringView(view), [](CDocument*, QWidget* frame) {
             auto* list = new QListWidget(frame);
             list->addItems({QStringLiteral("MR"), QStringLiteral("MRS"), QStringLiteral("MS"), QStringLiteral("DR")});
             list->setMinimumSize(300, 180);
             return list;
-        });
+        }));
     }
     CMainFrame frame(context, registry);
     frame.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());

@@ -90,13 +90,13 @@ protected:
     void InstallEverything()
     {
         for (const CWindowKind& kind : WindowKinds()) {
-            m_registry.SetViewFactory(QLatin1StringView(kind.pszView), [](CDocument*, QWidget* frame) { return new StubView(frame); });
+            EXPECT_TRUE(m_registry.SetViewFactory(QLatin1StringView(kind.pszView), [](CDocument*, QWidget* frame) { return new StubView(frame); }));
             if (QLatin1StringView(kind.pszDocument) != QLatin1StringView("COrvaneDoc"))
-                m_registry.SetDocumentFactory(QLatin1StringView(kind.pszView), [] { return std::make_unique<COrvaneDoc>(); });
+                EXPECT_TRUE(m_registry.SetDocumentFactory(QLatin1StringView(kind.pszView), [] { return std::make_unique<COrvaneDoc>(); }));
         }
         for (const CCommandSpec& spec : MainFrameCommands()) {
             if (spec.nRules & CR_SUBSYSTEM)
-                m_frame->SetCommandHandler(spec.nID, [this, id = spec.nID] { m_handled.append(id); });
+                EXPECT_TRUE(m_frame->SetCommandHandler(spec.nID, [this, id = spec.nID] { m_handled.append(id); }));
         }
     }
 

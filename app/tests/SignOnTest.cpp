@@ -4,7 +4,7 @@
 #include "app/ChangePasswordDlg.h"
 #include "app/SyncEvent.h"
 #include "app/UserLoginDlg.h"
-#include "app/UserSet.h"
+#include "session/UserSet.h"
 
 #include "framework/AppDatabase.h"
 #include "schema/Schema.h"

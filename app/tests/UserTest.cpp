@@ -4,7 +4,7 @@
 #include "app/DeptLocDlg.h"
 #include "app/UserDlg.h"
 #include "app/UserList.h"
-#include "app/UserSet.h"
+#include "session/UserSet.h"
 #include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
 

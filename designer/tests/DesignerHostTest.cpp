@@ -503,3 +503,17 @@ TEST_P(DesignerHostTest, DesignerPageExchangesWithTheExternalSets)
 }
 
 KESTRO_ALL_BACKENDS(DesignerHostTest);
+
+TEST(ShowWindowDisabled, ShowsAndDisablesOnlyWhenAsked)
+{
+    QWidget parent;
+    parent.show();
+    QLineEdit control(&parent);
+    control.hide();
+    ShowWindowDisabled(&control, false);
+    EXPECT_FALSE(control.isVisible());
+    EXPECT_TRUE(control.isEnabled());
+    ShowWindowDisabled(&control, true);
+    EXPECT_TRUE(control.isVisible());
+    EXPECT_FALSE(control.isEnabled());
+}

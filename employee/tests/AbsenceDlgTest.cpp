@@ -2,6 +2,7 @@
 
 #include "employee/AbsenceDlg.h"
 #include "employee/AbsenceSet.h"
+#include "designer/DynUserDef.h"
 #include "framework/AppHooks.h"
 
 namespace {
@@ -24,12 +25,15 @@ protected:
         EmpPageTest::TearDown();
     }
     // Adds an absence as a user does; `more` may press Save again after a refusal.
-    bool Add(const QString& from, const QString& to, const QString& days, const std::function<void(CDialog&)>& more = {})
+    bool Add(const QString& from, const QString& to, const QString& days, const std::function<void(CDialog&)>& more = {},
+             const QString& userField = QString())
     {
         CModalDriver::Push([=](CDialog& dlg) {
             dlg.SetDlgItemText(CAbsenceDlg::IDC_FROM, from);
             dlg.SetDlgItemText(CAbsenceDlg::IDC_TO, to);
             dlg.SetDlgItemText(CAbsenceDlg::IDC_DAYS, days);
+            if (!userField.isEmpty())
+                dlg.SetDlgItemText(50, userField); // the first control the Screen Designer added
             dlg.Click(IDOK);
             if (more)
                 more(dlg);
@@ -87,6 +91,61 @@ TEST_P(AbsenceDlgTest, DaysAreCountedOnTheWeekdaysAndNeedTwoDecimals)
     EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [empid] = 7"_s).toDouble(), 1.5);
     EXPECT_EQ(Scalar(u"SELECT [absreason] FROM [e-absence] WHERE [empid] = 7"_s).toString(), u"SICK"_s);
     EXPECT_FALSE(Scalar(u"SELECT [OpenEnded] FROM [e-absence] WHERE [empid] = 7"_s).toBool());
+}
+
+// A user field the Screen Designer put on the absence dialog, bound to a column of the row.
+class CUnfindableAbsenceDlg : public CAbsenceDlg {
+public:
+    explicit CUnfindableAbsenceDlg(QWidget* parent = nullptr) : CAbsenceDlg(parent) {}
+
+protected:
+    // As if the saved row could not be found again (another user deleted it at once).
+    QString UserFieldRow(QVariantList* params) const override
+    {
+        params->clear();
+        return u"1 = 0"_s;
+    }
+};
+
+TEST_P(AbsenceDlgTest, UserFieldsAreWrittenIntoTheSavedRowAndAFailureIsToldOnce)
+{
+    Exec(u"ALTER TABLE [e-absence] ADD [UserText] VARCHAR(50)"_s);
+    CDynCtrlData field;
+    field.SetKind(1);
+    field.SetLeft(20);
+    field.SetTop(330);
+    field.SetRight(200);
+    field.SetBottom(351);
+    field.SetOrdinal(7); // [UserText], after the table's own seven columns
+    field.SetStored(true);
+    ASSERT_TRUE(WriteLayout(CAbsenceDlg::IDD, {field}));
+
+    ScriptedMessages messages;
+    ASSERT_TRUE(Add(u"01/03/2024"_s, u"05/03/2024"_s, u"5"_s, {}, u"extra"_s));
+    EXPECT_EQ(Scalar(u"SELECT [UserText] FROM [e-absence] WHERE [empid] = 7"_s).toString(), u"extra"_s);
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(50), u"extra"_s) << "an update shows the row's user field";
+        dlg.Click(IDCANCEL);
+    });
+    CAbsenceSet set;
+    set.m_params = {7};
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-absence] where [empid] = ?"_s, &set, CRecordset::dynaset, CRecordset::none));
+    CAbsenceDlg::UpdateEntry(&set);
+    set.Close();
+    set.m_params.clear();
+
+    // A row that cannot be found again is tried a bounded number of times; the absence stays.
+    CModalDriver::Push([](CDialog& dlg) {
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_FROM, u"11/03/2024"_s);
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_TO, u"12/03/2024"_s);
+        dlg.SetDlgItemText(CAbsenceDlg::IDC_DAYS, u"2"_s);
+        dlg.SetDlgItemText(50, u"lost"_s);
+        dlg.Click(IDOK);
+    });
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(CHistoryRecordDlg::RunEntry<CUnfindableAbsenceDlg>(&set, ERecordMode::Add));
+    EXPECT_EQ(messages.Texts(), QStringList{kUserFieldsNotSavedMessage});
+    EXPECT_EQ(Absences(), 2);
 }
 
 TEST_P(AbsenceDlgTest, OpenEndedAbsenceRules)

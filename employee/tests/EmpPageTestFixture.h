@@ -3,7 +3,7 @@
 // What the employee page tests share: a database with the employee tables, a signed-on
 // user with an access profile, and an employee document holding an employee's rows.
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmployeeStore.h"
 #include "framework/BaseSet.h"
@@ -141,13 +141,13 @@ protected:
         EmployeeSaveRequest request;
         request.newEmployee = doc.IsNew();
         request.typedId = doc.IsNew() ? doc.m_nEmpID : 0;
-        request.writePages = [&doc, pages](long empId, QString*) {
+        request.writePages = [&doc, pages](CTransaction&, long empId) -> CResult {
             doc.m_nEmpID = empId;
             for (CBasePage* page : pages)
                 page->SaveToRecord();
             doc.m_set.m_empid = empId;
             doc.m_set2.m_empid = empId;
-            return true;
+            return {};
         };
         return WriteEmployee(doc.m_set, doc.m_set2, request);
     }

@@ -1,3 +1,4 @@
+#include "app/AppAreaContext.h"
 #include "app/AppShellContext.h"
 #include "app/CommandTable.h"
 #include "app/MainFrame.h"
@@ -195,7 +196,9 @@ protected:
         m_frame = std::make_unique<CMainFrame>(*m_context, m_registry);
         m_frame->resize(1400, 1000);
         m_frame->show();
-        RegisterEmployeeWindows(m_registry, *m_frame);
+        m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        RegisterEmployeeWindows(*m_areaContext);
+        ASSERT_TRUE(m_areaContext->Failures().isEmpty()) << m_areaContext->Failures().join(u", "_s).toStdString();
         m_previousOpener = COutsidePrograms::SetUrlOpener([this](const QUrl& url) {
             m_opened << url;
             return true;
@@ -305,6 +308,7 @@ protected:
     std::unique_ptr<CAppShellContext> m_context;
     CWindowRegistry m_registry;
     std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CAppAreaContext> m_areaContext;
     QList<QUrl> m_opened;
     COutsidePrograms::UrlOpener m_previousOpener;
 };
@@ -314,7 +318,7 @@ protected:
 TEST_P(EmpWindowTest, RegistrationInstallsTheWindowItsCommandAndThePagesBuiltSoFar)
 {
     ResetEmpPageFactories();
-    RegisterEmployeeWindows(m_registry, *m_frame);
+    RegisterEmployeeWindows(*m_areaContext);
     EXPECT_TRUE(m_registry.FindTemplate(u"CEmpView")->CanOpen());
     EXPECT_TRUE(m_frame->IsCommandEnabled(ID_NEW_EMPLOYEE));
     for (const EmpPageFactoryEntry& entry : EmpPageFactories()) {
@@ -543,8 +547,8 @@ TEST_P(EmpWindowTest, DeleteIsRefusedWhileADelegatePlaceWindowIsOpenAndStopsOnNo
 {
     AddEmployeeWithEverything(5);
     const int rows = RowsOf(5);
-    m_registry.SetDocumentFactory(u"CPlaceView", [] { return std::make_unique<COrvaneDoc>(); });
-    m_registry.SetViewFactory(u"CPlaceView", [](CDocument*, QWidget* frame) { return new QWidget(frame); });
+    ASSERT_TRUE(m_registry.SetDocumentFactory(u"CPlaceView", [] { return std::make_unique<COrvaneDoc>(); }));
+    ASSERT_TRUE(m_registry.SetViewFactory(u"CPlaceView", [](CDocument*, QWidget* frame) { return new QWidget(frame); }));
     CDocument* place = m_registry.FindTemplate(u"CPlaceView")->OpenDocumentFile();
     ASSERT_NE(place, nullptr);
     place->setProperty("EmployeeID", 5);

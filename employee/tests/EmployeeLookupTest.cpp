@@ -1,10 +1,10 @@
 // The employee lookup window on every backend: the tree filled on its thread, the search,
 // Select, and the printed search results.
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
-#include "app/UserSet.h"
+#include "session/ProfileSet.h"
+#include "session/UserSet.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpTreeModel.h"
@@ -737,10 +737,9 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
         ASSERT_TRUE(Db().CommitTrans());
     }
 
-    QString filter;
-    QVariantList params;
-    ASSERT_TRUE(CDeptLoc::BuildAccessFilter(&filter, &params));
-    const CSqlStatement statement = BuildTreeFillStatement(filter, params);
+    const CAccessFilter access = Session().AccessFilter();
+    ASSERT_TRUE(access.readable);
+    const CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params);
 
     // The bare query: the same statement through the backend's own client API (SQLite's
     // library, the ODBC API, libpq), read to its end on a connection of its own, five
@@ -850,7 +849,7 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
         criteria.surname = timed.surname;
         criteria.includeLeavers = timed.leavers;
         const CSqlStatement search =
-            BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), filter, params, Db().Dialect());
+            BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), access.sql, access.params, Db().Dialect());
         int listed = 0;
         for (int round = 0; round < 3; ++round) {
             timed.bare = qMin(timed.bare, bareRead(search, kSearchRowLimit, -1));

@@ -2,8 +2,8 @@
 // data forms, and where it lives.
 
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
-#include "app/UserSet.h"
+#include "session/ProfileSet.h"
+#include "session/UserSet.h"
 #include "employee/EmpMergeFile.h"
 #include "framework/BaseSet.h"
 #include "reportengine/ReportHost.h"

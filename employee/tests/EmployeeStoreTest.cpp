@@ -243,12 +243,12 @@ TEST_P(EmployeeStoreTest, NewEmployeeIdIsTheHighestPlusOneOrTheTypedOne)
         EmployeeSaveRequest request;
         request.newEmployee = true;
         request.typedId = c.typed;
-        request.writePages = [&](long id, QString*) {
+        request.writePages = [&](CTransaction&, long id) -> CResult {
             emp.m_Surname = u"Newman"_s;
             // The first job goes in with the employee, in the same transaction.
             Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-01', 'CLERK')"_s,
                             {qlonglong(id)});
-            return true;
+            return {};
         };
         const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
         EXPECT_EQ(result.Saved(), c.saved) << result.error.toStdString();
@@ -286,19 +286,19 @@ TEST_P(EmployeeStoreTest, NewEmployeeStartsAsNotLeftAndLinksItsApplicant)
     EmployeeSaveRequest request;
     request.newEmployee = true;
     request.applicantId = 55;
-    request.writePages = [&](long, QString*) {
+    request.writePages = [&](CTransaction&, long) -> CResult {
         emp.m_Surname = u"Newman"_s;
         emp2.m_SurgeryPostcode = u"YO1"_s;
-        return true;
+        return {};
     };
-    request.writeUserFields = [&](long id, QString*) {
+    request.writeUserFields = [&](CTransaction&, long id) -> CResult {
         userFieldsFor = id;
         // The employee rows are committed before the user fields are written.
         CDatabase other;
         other.Open(CAppDatabase::GetDataSourceName());
         userFieldsAfterCommit = other.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)}).toInt() == 1;
         Db().ExecuteSQL(u"UPDATE [Employee] SET [UserDefChar1] = 'uf' WHERE [empid] = ?"_s, {qlonglong(id)});
-        return true;
+        return {};
     };
     const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
     ASSERT_TRUE(result.Saved()) << result.error.toStdString();
@@ -324,10 +324,10 @@ TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
 
     // A page whose rows cannot be written undoes the whole save.
     EmployeeSaveRequest failing;
-    failing.writePages = [&](long id, QString*) {
+    failing.writePages = [&](CTransaction&, long id) -> CResult {
         emp.m_Surname = u"During"_s;
         Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-01', 'AGAIN')"_s, {qlonglong(id)});
-        return true;
+        return {};
     };
     EmployeeSaveResult result = WriteEmployee(emp, emp2, failing);
     EXPECT_EQ(result.status, EmployeeSaveResult::Status::NotSaved);
@@ -337,15 +337,14 @@ TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
 
     // The same values saved again are written: nothing of the failed try is taken as stored.
     EmployeeSaveRequest request;
-    request.writePages = [&](long, QString*) {
+    request.writePages = [&](CTransaction&, long) -> CResult {
         emp.m_Surname = u"During"_s;
         emp2.m_MedicalNotes = u"Asthma"_s;
-        return true;
+        return {};
     };
-    request.writeUserFields = [&](long id, QString* error) {
+    request.writeUserFields = [&](CTransaction&, long id) {
         Db().ExecuteSQL(u"UPDATE [Employee] SET [UserDefChar2] = 'lost' WHERE [empid] = ?"_s, {qlonglong(id)});
-        *error = u"user field failure"_s;
-        return false;
+        return CResult::Failure(u"user field failure"_s);
     };
     result = WriteEmployee(emp, emp2, request);
     EXPECT_EQ(result.status, EmployeeSaveResult::Status::UserFieldsNotSaved);
@@ -360,9 +359,9 @@ TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)
     Exec(u"DELETE FROM [Employee2]"_s);
     ASSERT_TRUE(LoadEmployee(1, emp, emp2, nullptr));
     request.writeUserFields = {};
-    request.writePages = [&](long, QString*) {
+    request.writePages = [&](CTransaction&, long) -> CResult {
         emp.m_Surname = u"After"_s;
-        return true;
+        return {};
     };
     result = WriteEmployee(emp, emp2, request);
     EXPECT_EQ(result.status, EmployeeSaveResult::Status::NotSaved);
@@ -492,9 +491,9 @@ TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)
     QStringList order;
     for (const EmployeeCascadeTable& t : EmployeeCascadeTables()) {
         const QString table = t.table;
-        SetEmployeeRowsDeleter(table, [&order, table](long, QString*) {
+        SetEmployeeRowsDeleter(table, [&order, table](CTransaction&, long) {
             order << table;
-            return true;
+            return CResult();
         });
     }
     EmployeeDeleteRequest request;
@@ -520,10 +519,8 @@ TEST_P(EmployeeStoreTest, AFailureMidwayUndoesTheWholeDelete)
     const Case cases[] = {
         {"an area's own delete fails",
          [] {
-             SetEmployeeRowsDeleter(u"[e-training]"_s, [](long, QString* error) {
-                 *error = u"training rows locked"_s;
-                 return false;
-             });
+             SetEmployeeRowsDeleter(u"[e-training]"_s,
+                                    [](CTransaction&, long) { return CResult::Failure(u"training rows locked"_s); });
          },
          u"[e-training]"_s},
         {"a late table cannot be written",

@@ -19,13 +19,15 @@ bool g_mayMaintain = true;
 // Saves what the case typed, as a record dialog's OK does.
 bool TypeLocation(CLocSet& set, ERecordMode mode, QWidget*)
 {
-    if (!g_typed.save || !BeginRecordWrite(&set, mode))
+    if (!g_typed.save)
         return false;
-    if (mode == ERecordMode::Add)
-        set.m_LocCode = g_typed.code;
-    set.m_LocDesc = g_typed.desc;
-    set.m_InUse = g_typed.inUse;
-    return FinishRecordWrite(&set, mode);
+    return WriteRecord(&set, mode, [&set, mode] {
+        if (mode == ERecordMode::Add)
+            set.m_LocCode = g_typed.code;
+        set.m_LocDesc = g_typed.desc;
+        set.m_InUse = g_typed.inUse;
+        return true;
+    });
 }
 
 const RecordListSpec<CLocSet>& Spec()

@@ -75,13 +75,14 @@ TEST_P(SharedSetsTest, SafeUpdateReportsDuplicateKeysAndEndsTheTransaction)
     Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London')"));
     CLocSet set;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
-    ASSERT_TRUE(set.BeginTrans());
-    set.AddNewOrEdit(ERecordMode::Add);
-    set.m_LocCode = QStringLiteral("LDS");
-    ASSERT_TRUE(set.SafeUpdate());
-    set.AddNewOrEdit(ERecordMode::Add);
-    set.m_LocCode = QStringLiteral("LON");
     {
+        CTransaction transaction(Db());
+        ASSERT_TRUE(transaction.IsActive());
+        set.AddNewOrEdit(ERecordMode::Add);
+        set.m_LocCode = QStringLiteral("LDS");
+        ASSERT_TRUE(set.SafeUpdate());
+        set.AddNewOrEdit(ERecordMode::Add);
+        set.m_LocCode = QStringLiteral("LON");
         ScriptedMessages messages;
         EXPECT_FALSE(set.SafeUpdate());
         EXPECT_EQ(messages.Texts(), QStringList{kRecordExistsMessage});
@@ -181,18 +182,23 @@ TEST_P(SharedSetsTest, EmployeeRowsAreDeletedOrTheFailureReported)
     Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, 5), (2, 6)"));
     Exec(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (5, 'X'), (6, 'Y')"));
     EXPECT_TRUE(CJobSet::HasJobs(5));
-    EXPECT_TRUE(CJobSet::DeleteForEmployee(5));
-    EXPECT_TRUE(CNotesSet::DeleteForEmployee(5));
-    EXPECT_TRUE(CQualificationSet::DeleteForEmployee(5));
+    {
+        CTransaction transaction(Db());
+        EXPECT_TRUE(CJobSet::DeleteForEmployee(transaction, 5).IsOk());
+        EXPECT_TRUE(CNotesSet::DeleteForEmployee(transaction, 5).IsOk());
+        EXPECT_TRUE(CQualificationSet::DeleteForEmployee(transaction, 5).IsOk());
+        EXPECT_TRUE(transaction.Commit().IsOk());
+    }
     EXPECT_FALSE(CJobSet::HasJobs(5));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [e-jobs]")) + Count(QStringLiteral("SELECT COUNT(*) FROM [e-Notes]"))
                   + Count(QStringLiteral("SELECT COUNT(*) FROM [e-qualifications]")),
               3);
 
     Exec(QStringLiteral("DROP TABLE [e-Notes]"));
-    QString error;
-    EXPECT_FALSE(CNotesSet::DeleteForEmployee(6, &error));
-    EXPECT_FALSE(error.isEmpty());
+    CTransaction transaction(Db());
+    const CResult failed = CNotesSet::DeleteForEmployee(transaction, 6);
+    EXPECT_FALSE(failed.IsOk());
+    EXPECT_FALSE(failed.Text().isEmpty());
 }
 
 TEST_P(SharedSetsTest, PaySetReadsTheDistinctCurrentPay)

@@ -142,9 +142,14 @@ TEST_P(HolidayYearsTest, TheEmployeeDeleteAndTheOverlapCheckUseTheHolidayArea)
     AddHoliday(2, u"CAL"_s, u"2021"_s, u"2021-06-01"_s, u"2021-06-05"_s, 5);
     AddEmpYear(1, u"CAL"_s, u"2021"_s, true);
     AddEmpYear(2, u"CAL"_s, u"2021"_s, true);
-    QString error;
-    ASSERT_TRUE(DeleteEmployeeHolidaysChecked(1, &error)) << error.toStdString();
-    ASSERT_TRUE(DeleteEmployeeHolidayYearsChecked(1, &error)) << error.toStdString();
+    {
+        CTransaction transaction(Db());
+        const CResult holidays = DeleteEmployeeHolidaysChecked(transaction, 1);
+        ASSERT_TRUE(holidays.IsOk()) << holidays.Text().toStdString();
+        const CResult years = DeleteEmployeeHolidayYearsChecked(transaction, 1);
+        ASSERT_TRUE(years.IsOk()) << years.Text().toStdString();
+        ASSERT_TRUE(transaction.Commit().IsOk());
+    }
     EXPECT_EQ(Stored(u"SELECT [empid] FROM [e-hols]"_s), QStringList({u"2"_s}));
     EXPECT_EQ(Stored(u"SELECT [empid] FROM [e-holyear]"_s), QStringList({u"2"_s}));
     SetOverlapFinder(BookingKind::Holiday, {});

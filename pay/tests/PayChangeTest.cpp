@@ -1,7 +1,7 @@
 #include "pay/PayChangeRun.h"
 #include "pay/PayChangeViews.h"
 
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CurrencyEdit.h"
 #include "pay/tests/PayTestFixture.h"
@@ -181,7 +181,7 @@ TEST_P(PayChangeTest, EachEmployeeIsTakenOrRefusedForItsOwnReason)
                                u"9:Clerk:Invalid - New pay is invalid for the current salary band"_s,
                                u"10:Clerk:20000.00>20500.00"_s,
                            }));
-    ASSERT_TRUE(ApplyPayChange(Db(), plan, CPayChangeWrite{u"2008-03-01"_s, QString(), false, 0.0, {}}, nullptr));
+    ASSERT_TRUE(ApplyPayChange(Db(), plan, CPayChangeWrite{u"2008-03-01"_s, QString(), false, 0.0, {}}).IsOk());
     EXPECT_EQ(PayRows(7), (QStringList{u"2001-01-01|2008-02-29|20000||Monthly|"_s, u"2008-03-01||20500||Monthly|Global Pay Change"_s}));
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"12"_s});
 }
@@ -243,9 +243,9 @@ TEST_P(PayChangeTest, AFailureMidwayLeavesEveryRowAsItWas)
                               if (id == 3)
                                   throw CDBException(u"The disk is full."_s);
                           }};
-    QString error;
-    EXPECT_FALSE(ApplyPayChange(Db(), plan, write, &error));
-    EXPECT_EQ(error, u"The disk is full."_s);
+    const CResult result = ApplyPayChange(Db(), plan, write);
+    EXPECT_FALSE(result.IsOk());
+    EXPECT_EQ(result.Text(), u"The disk is full."_s);
     EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [dateto], [pay] FROM [e-payhist] ORDER BY [empid], [datefrom]"_s), before);
     EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade]"_s), QStringList{u"10"_s});
     EXPECT_FALSE(Db().InTransaction());

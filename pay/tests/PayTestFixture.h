@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/DeptLoc.h"
+#include "session/DeptLoc.h"
 #include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/ProfileSet.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/Dialog.h"
 #include "testsupport/TestDatabase.h"

@@ -740,6 +740,13 @@ void CRecordset::SetFieldNull(void* member, bool isNull)
     }
 }
 
+QVariant CRecordset::GetRowIdentity() const
+{
+    if (m_offset != 1 || m_streaming || m_pos < 0 || m_pos >= static_cast<qsizetype>(m_rows.size()))
+        return QVariant();
+    return m_rows[m_pos].values.front();
+}
+
 QVariant CRecordset::GetBoundValue(int index) const
 {
     if (index < 0 || index >= static_cast<int>(m_fields.size()))

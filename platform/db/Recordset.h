@@ -119,6 +119,9 @@ public:
 
     // The current value of bound member i (dates in the held text form).
     QVariant GetBoundValue(int index) const;
+    // The stored identity of the current row of an updatable set (null otherwise): what
+    // tells apart rows whose key columns repeat.
+    QVariant GetRowIdentity() const;
 
 protected:
     // Lets a set bind columns that are known only once the result is described.

@@ -1,5 +1,7 @@
 #include "SchemaRunner.h"
 
+#include "Transaction.h"
+
 #include <QRegularExpression>
 
 QStringList CSchemaRunner::Statements(const QString& sql)
@@ -77,20 +79,15 @@ void CSchemaRunner::Apply(CDatabase& db, const QList<SchemaFile>& files)
         // Text compares without regard to case, as on the other backends.
         db.ExecuteSQL(QStringLiteral("CREATE EXTENSION citext"));
     }
-    if (!db.BeginTrans())
-        throw CDBException(QStringLiteral("A transaction could not be started."));
-    try {
-        for (const SchemaFile& file : files) {
-            for (const QString& statement : Statements(file.sql)) {
-                QSqlQuery q(db.Handle());
-                if (!q.exec(Translate(db.Dialect(), WithRowId(db.Dialect(), statement))))
-                    throw CDBException(QStringLiteral("%1: %2").arg(file.area, CDatabase::ErrorText(q.lastError())));
-            }
+    CTransaction transaction(db);
+    transaction.Started().ThrowIfFailed();
+    for (const SchemaFile& file : files) {
+        for (const QString& statement : Statements(file.sql)) {
+            QSqlQuery q(db.Handle());
+            if (!q.exec(Translate(db.Dialect(), WithRowId(db.Dialect(), statement))))
+                throw CDBException(QStringLiteral("%1: %2").arg(file.area, CDatabase::ErrorText(q.lastError())));
         }
-    } catch (...) {
-        db.Rollback();
-        throw;
     }
-    if (!db.CommitTrans())
+    if (!transaction.Commit())
         throw CDBException(QStringLiteral("The new database could not be written."));
 }

@@ -72,8 +72,9 @@ TEST_P(TransactionTest, EachFailurePointLeavesNothingWritten)
         const CResult result = WriteThree(Db(), {10, 11, 12}, c.parent);
         EXPECT_FALSE(result.IsOk());
         EXPECT_FALSE(result.Text().isEmpty());
-        if (c.kind == CResult::Kind::DuplicateKey)
+        if (c.kind == CResult::Kind::DuplicateKey) {
             EXPECT_TRUE(result.IsDuplicateKey()) << result.Text().toStdString();
+        }
         EXPECT_FALSE(Db().InTransaction());
         EXPECT_EQ(Rows(), before);
     }

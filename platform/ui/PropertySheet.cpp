@@ -7,9 +7,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStyle>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // ---- CPropertyPage -------------------------------------------------------------
 
@@ -175,9 +178,15 @@ void CPropertySheet::PageChanging(int index)
 
 bool CPropertySheet::OnInitDialog()
 {
-    // Every tab in sight: the sheet is at least as wide as its row of tabs.
-    if (!m_tabs->tabBar()->isHidden())
-        m_tabs->setMinimumWidth(m_tabs->tabBar()->sizeHint().width() + 2 * m_tabs->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap));
+    // Every tab in sight: the sheet is at least as wide as its row of tabs, unless that row is
+    // wider than most of the screen; then the row scrolls rather than pushing the window off it.
+    if (!m_tabs->tabBar()->isHidden()) {
+        int width = m_tabs->tabBar()->sizeHint().width() + 2 * m_tabs->style()->pixelMetric(QStyle::PM_TabBarBaseOverlap);
+        if (const QScreen* screen = m_tabs->screen())
+            width = std::min(width, screen->availableGeometry().width() * 3 / 4);
+        m_tabs->setUsesScrollButtons(true);
+        m_tabs->setMinimumWidth(width);
+    }
     m_current = -1;
     if (!m_pages.empty())
         PageChanging(qBound(0, m_firstPage, GetPageCount() - 1));

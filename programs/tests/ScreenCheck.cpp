@@ -174,11 +174,16 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
         return false;
     };
 
-    // A field named by the option button straight before it on its row ("Amount Change By:"):
-    // choosing the option is choosing the field.
+    // A field named by the option button straight before it on its row ("Amount Change By:",
+    // "Maximum of"): choosing the option is choosing the field.
+    auto namesField = [](const QString& text) {
+        const QString t = text.trimmed();
+        return t.endsWith(u':') || t.endsWith(QLatin1StringView(" of")) || t.endsWith(QLatin1StringView(" to"))
+            || t.endsWith(QLatin1StringView(" by"));
+    };
     auto namedByOption = [&](const QWidget* w) {
         for (const QRadioButton* option : window->findChildren<QRadioButton*>()) {
-            if (!option->isVisible() || option->parentWidget() != w->parentWidget() || !option->text().trimmed().endsWith(u':'))
+            if (!option->isVisible() || option->parentWidget() != w->parentWidget() || !namesField(option->text()))
                 continue;
             const QRect a = option->geometry();
             const QRect b = w->geometry();

@@ -12,11 +12,20 @@
 #include "app/UserLoginDlg.h"
 #include "app/WindowRegistry.h"
 #include "app/tests/AccessFixture.h"
+#include "diary/DiaryAccess.h"
+#include "diary/DiaryView.h"
+#include "framework/ListCtrlEX.h"
+#include "documents/DocOptionsDlg.h"
+#include "documents/InsertObjectDlg.h"
+#include "documents/SelectDocumentDlg.h"
+#include "documents/StandardDocsView.h"
 #include "employee/EmpView.h"
 #include "framework/BaseWindows.h"
 #include "programs/OrvaneStartup.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDate>
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -72,6 +81,14 @@ protected:
         SetAdminPassword(QStringLiteral("ADMINPW"));
         Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (1, 'SMITH', 'JOHN', FALSE)"));
         Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
+        // A holiday year running today, so that the holiday pages open their dialogs too.
+        const QDate today = QDate::currentDate();
+        Exec(QStringLiteral("UPDATE [Employee] SET [HolProfile] = 'CAL' WHERE [empid] = 1"));
+        Exec(QStringLiteral("INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"));
+        Exec(QStringLiteral("INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', ?, ?, ?)"),
+             {QString::number(today.year()), QDate(today.year(), 1, 1).toString(Qt::ISODate), QDate(today.year(), 12, 31).toString(Qt::ISODate)});
+        Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (1, ?, 25, 0, 'CAL', ?)"),
+             {QString::number(today.year()), true});
         m_startup = std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroScreens-") + QUuid::createUuid().toString(QUuid::Id128));
         SignOnWhenAsked();
         ASSERT_TRUE(m_startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));
@@ -127,6 +144,9 @@ protected:
         if (QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow())
             VisitWindow(QStringLiteral("Employee"), window, visit);
         CloseAll();
+        VisitDiaryDialogs(visit);
+        CloseAll();
+        VisitStandaloneDialogs(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
 
@@ -149,15 +169,43 @@ protected:
             }
             page->EnsureCreated();
             QApplication::processEvents();
-            visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
+            const QString pageName = QStringLiteral("%1 - %2").arg(name, page->GetTitle());
+            visit(pageName, window);
+            // A history tab's record dialog, as its Add opens it.
+            VisitAddDialog(pageName, page, visit);
         }
     }
 
-    // The dialog a list window's Add opens (a code, a department, a user...), as it shows.
+    // The dialogs that open only after a choice in another dialog or a selected row.
+    void VisitStandaloneDialogs(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [v-doccat] ([DocCat], [InUse]) VALUES ('Letters', TRUE)"));
+        const std::vector<std::pair<QString, std::function<std::unique_ptr<CDialog>()>>> dialogs = {
+            {QStringLiteral("Insert Object"), [] { return std::make_unique<CInsertObjectDlg>(true); }},
+            {QStringLiteral("Please Select A Document"), [] { return std::make_unique<CSelectDocumentDlg>(1); }},
+            {QStringLiteral("Drag-Drop Options"),
+             [] {
+                 auto dialog = std::make_unique<CDocOptionsDlg>();
+                 dialog->SetMode(ERecordMode::Add);
+                 return dialog;
+             }},
+            {QStringLiteral("Standard Document"), [] { return std::make_unique<CStdDocNameDlg>(); }},
+        };
+        for (const auto& [name, make] : dialogs) {
+            std::unique_ptr<CDialog> dialog = make();
+            dialog->Initialise();
+            dialog->show();
+            QApplication::processEvents();
+            visit(name, dialog.get());
+        }
+    }
+
+    // The dialog a list window's or a history tab's Add opens (a code, a department, an
+    // absence...), as it shows.
     void VisitAddDialog(const QString& name, QWidget* view, const std::function<void(const QString&, QWidget*)>& visit)
     {
-        auto* form = qobject_cast<CFormView*>(view);
-        QWidget* add = form ? form->GetDlgItem(IDC_ADD) : nullptr;
+        auto* host = dynamic_cast<CControlHost*>(view);
+        auto* add = host ? qobject_cast<QAbstractButton*>(host->GetDlgItem(IDC_ADD)) : nullptr;
         if (!add || !add->isVisible() || !add->isEnabled())
             return;
         CModalDriver::Push([&](CDialog& dialog) {
@@ -166,9 +214,68 @@ protected:
             visit(name + QStringLiteral(" - Add"), &dialog);
             dialog.EndDialog(IDCANCEL);
         });
-        form->Click(IDC_ADD);
+        add->click();
         QApplication::processEvents();
         // Add opened no dialog here (it asked something instead): nothing waits for one.
+        CModalDriver::Clear();
+    }
+
+    // Every page of a sheet the next modal run shows, then Cancel.
+    static void PushSheetVisit(const QString& name, const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        CModalDriver::Push([name, visit](CDialog& dialog) {
+            dialog.show();
+            if (auto* sheet = qobject_cast<CPropertySheet*>(&dialog)) {
+                for (int i = 0; i < sheet->GetPageCount(); ++i) {
+                    EXPECT_TRUE(sheet->SetActivePage(i)) << name.toStdString() << " page " << i;
+                    QApplication::processEvents();
+                    visit(QStringLiteral("%1 - %2").arg(name, sheet->GetPage(i)->GetTitle()), &dialog);
+                }
+            } else {
+                QApplication::processEvents();
+                visit(name, &dialog);
+            }
+            dialog.EndDialog(IDCANCEL);
+        });
+    }
+
+    // The diary's sheets and dialogs, and the diary access dialog.
+    void VisitDiaryDialogs(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [validPersonnelAction] ([Action], [InUse]) VALUES ('Call back', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [ActionDate], [EmpID], [ActionType], [NoteID], "
+                            "[Status]) VALUES (1, 'ADMIN', ?, 1, 'Call back', 0, FALSE)"),
+             {QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))});
+        AddUser(QStringLiteral("JB"), QStringLiteral("Jo Brown"), QString(), QString(), 0);
+        CloseAll();
+        Frame()->ExecuteCommand(ID_PERSONNEL_ACTION_DIARY);
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* diary = window ? qobject_cast<CDiaryActionPersonnelView*>(window->widget()) : nullptr;
+        EXPECT_NE(diary, nullptr);
+        if (!diary)
+            return;
+        PushSheetVisit(QStringLiteral("Diary - Filter"), visit);
+        diary->Click(CDiaryActionPersonnelView::IDC_FILTER);
+        PushSheetVisit(QStringLiteral("Diary - Add Action"), visit);
+        diary->Click(CDiaryActionPersonnelView::IDC_ADD_ACTION);
+        diary->GetList()->SelectItem(0);
+        PushSheetVisit(QStringLiteral("Diary - Edit Action"), visit);
+        diary->Click(CDiaryActionPersonnelView::IDC_EDIT_ACTION);
+        diary->GetList()->SelectItem(0);
+        PushSheetVisit(QStringLiteral("Diary - Reassign Action"), visit);
+        diary->Click(CDiaryActionPersonnelView::IDC_REASSIGN);
+        CModalDriver::Clear();
+        CloseAll();
+        Frame()->ExecuteCommand(32985);
+        QApplication::processEvents();
+        window = Frame()->MdiArea()->activeSubWindow();
+        auto* access = window ? qobject_cast<CDiaryAccessView*>(window->widget()) : nullptr;
+        EXPECT_NE(access, nullptr);
+        if (!access)
+            return;
+        PushSheetVisit(QStringLiteral("Diary Access Maintenance - Update"), visit);
+        access->Click(CDiaryAccessView::IDC_UPDATE_USER);
         CModalDriver::Clear();
     }
 

@@ -9,6 +9,11 @@
 #include "app/UserLoginDlg.h"
 #include "app/WindowRegistry.h"
 #include "app/tests/AccessFixture.h"
+#include "diary/DiaryActionSheet.h"
+#include "diary/DiaryView.h"
+#include "framework/BaseWindows.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/MaskEdit.h"
 #include "app/OrvaneDoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPage21.h"
@@ -147,6 +152,13 @@ TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
     EXPECT_TRUE(frame->IsCommandEnabled(32800));
     EXPECT_TRUE(frame->ExecuteCommand(32800));
     EXPECT_FALSE(frame->IsCommandEnabled(32800)) << "its window is open";
+    // Close Holiday Year opens its window.
+    EXPECT_TRUE(frame->IsCommandEnabled(32896));
+    EXPECT_TRUE(frame->ExecuteCommand(32896));
+    EXPECT_FALSE(frame->IsCommandEnabled(32896)) << "its window is open";
+    // The employee window's holiday pages and the wizard's holiday page.
+    for (EEmpPage page : {EEmpPage::Holidays, EEmpPage::HolidayProfiles, EEmpPage::InitialHoliday})
+        EXPECT_TRUE(GetEmpPageFactory(page)) << static_cast<int>(page);
     // The record dialogs' overlap check finds holidays.
     CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
                                          "VALUES (7, 'CAL', '2021', '2021-03-01', '2021-03-02', 2)"));
@@ -174,14 +186,15 @@ TEST_P(StartupTest, FileMenuOpensTheEmployeeWindows)
     }
 }
 
-TEST_P(StartupTest, StartUpJoinsTheAbsenceTabAndRules)
+TEST_P(StartupTest, StartUpJoinsTheHistoryTabsAndAbsenceRules)
 {
     Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES "
                         "(1, '2024-04-08', '2024-04-12', 5, FALSE)"));
     COrvaneStartup startup(app, instance);
     SignOnWhenAsked("ADMIN", "ADMINPW");
     ASSERT_TRUE(startup.InitInstance(Arguments()));
-    EXPECT_TRUE(GetEmpPageFactory(EEmpPage::Absence));
+    for (EEmpPage page : {EEmpPage::Absence, EEmpPage::Notes, EEmpPage::JobHistory, EEmpPage::SalaryHistory})
+        EXPECT_TRUE(GetEmpPageFactory(page)) << int(page);
     CDialog dialog;
     CDataExchange dx(&dialog, true);
     ScriptedMessages messages;
@@ -430,12 +443,9 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
     EXPECT_TRUE(hooks.requestEmployeeClose);
     EXPECT_TRUE(hooks.saveEmployee);
     EXPECT_TRUE(hooks.setCompanyName);
-    // Reached only by a record dialog's Diary button, which no dialog has yet. Once the
-    // diary installs it, this line goes.
-    EXPECT_FALSE(hooks.addDiaryAction);
-    // Without the diary there are no actions to count or delete: the empty answer is right.
-    Q_UNUSED(hooks.countDiaryActions);
-    Q_UNUSED(hooks.deleteDiaryActions);
+    EXPECT_TRUE(hooks.addDiaryAction);
+    EXPECT_TRUE(hooks.countDiaryActions);
+    EXPECT_TRUE(hooks.deleteDiaryActions);
 
     // The application context's own two: the open-ended absence update and the windows an
     // employee's holiday card and attendance record keep. Neither area is built yet: the
@@ -620,6 +630,98 @@ TEST_P(StartupChecks, TheCompanyNamedAtSetUpHeadsTheReports)
     ASSERT_TRUE(CCompanyDetails::LoadCompanyName());
     EXPECT_EQ(CCompanyDetails::GetCompanyName(), QStringLiteral("O'Brien & Sons Ltd")) << "stored for the installation";
     CloseAll(startup.MainFrame());
+}
+
+// The diary posted at the end of start-up opens only for a user with open actions; any
+// later request opens it.
+TEST_P(StartupChecks, FirstDiaryOfARunOpensOnlyWithOpenActions)
+{
+    const auto diaries = [](CMainFrame* frame) {
+        int count = 0;
+        for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
+            count += qobject_cast<CDiaryActionPersonnelView*>(window->widget()) ? 1 : 0;
+        return count;
+    };
+    {
+        PersonnelDiaryOpenedBefore() = false;
+        COrvaneStartup startup(app, instance);
+        SignOnWhenAsked("ADMIN", "ADMINPW");
+        ASSERT_TRUE(startup.InitInstance(Arguments()));
+        Flush();
+        CMainFrame* frame = startup.MainFrame();
+        EXPECT_EQ(diaries(frame), 0);
+        EXPECT_TRUE(frame->ExecuteCommand(ID_PERSONNEL_ACTION_DIARY));
+        EXPECT_EQ(diaries(frame), 1);
+        CloseAll(frame);
+    }
+    Exec(QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [ActionDate], [EmpID], [NoteID], [Status]) "
+                        "VALUES (1, 'ADMIN', '2005-03-07', 0, 0, FALSE)"));
+    {
+        PersonnelDiaryOpenedBefore() = false;
+        COrvaneStartup startup(app, instance + QStringLiteral("-2"));
+        SignOnWhenAsked("ADMIN", "ADMINPW");
+        ASSERT_TRUE(startup.InitInstance(Arguments()));
+        Flush();
+        EXPECT_EQ(diaries(startup.MainFrame()), 1);
+        CloseAll(startup.MainFrame());
+    }
+}
+
+// A record dialog's Diary button writes a system action through the real start-up's hook;
+// the diary lists it, and Select opens its employee's window.
+TEST_P(StartupChecks, RecordDialogDiaryActionIsListedAndOpensItsEmployee)
+{
+    class CNoteDlg : public CBaseDialog {
+    public:
+        CNoteDlg() { m_nDiaryTypeID = IDS_RECORD_NOTES; }
+        bool CheckDiaryDate(int*) override { return true; }
+        long GetDiaryNoteID() override { return 5; }
+    };
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    OpenEmployee(1);
+    Flush();
+    ASSERT_NE(GetActiveEmpView(), nullptr);
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+    CModalDriver::Push([&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CDiaryActionSheet&>(dialog);
+        EXPECT_EQ(sheet.m_mainPage.GetDlgItemText(CDiaryActionMainPage::IDC_EMPLOYEE), QStringLiteral("1 - Jo Smith"));
+        EXPECT_FALSE(sheet.m_mainPage.GetDlgItem(CDiaryActionMainPage::IDC_EMPLOYEE_LOOKUP)->isVisibleTo(&sheet.m_mainPage));
+        sheet.m_mainPage.Item<CMaskEdit>(CDiaryActionMainPage::IDC_ACTION_DATE)->SetData(today);
+        sheet.Click(IDOK);
+    });
+    CNoteDlg note;
+    note.OnDiary();
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Action_Diary_Personnel] WHERE [ActionType] = 'Notes' AND [EmpID] = 1 AND "
+                                   "[NoteID] = 5 AND [UserID] = 'ADMIN'")),
+              1);
+    CDiaryActionRequest request{IDS_RECORD_NOTES, 1, QStringLiteral("Notes"), QString(), QString(), 5};
+    EXPECT_EQ(AppHooks().countDiaryActions(request), 1);
+
+    CloseAll(frame);
+    EXPECT_TRUE(frame->ExecuteCommand(ID_PERSONNEL_ACTION_DIARY));
+    QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    auto* diary = qobject_cast<CDiaryActionPersonnelView*>(window->widget());
+    ASSERT_NE(diary, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Diary"));
+    ASSERT_EQ(diary->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(diary->GetList()->GetItemText(0, 4), QStringLiteral("1 - Jo Smith"));
+    diary->GetList()->SelectItem(0);
+    diary->Click(CDiaryActionPersonnelView::IDC_SELECT);
+    Flush();
+    CEmpView* employee = GetActiveEmpView();
+    ASSERT_NE(employee, nullptr);
+    EXPECT_TRUE(IsEmployeeOpen(1));
+    // The Notes page, where the window has one.
+    for (CBasePage* page : employee->SheetPages()) {
+        if (page->GetTitle() == QStringLiteral("Notes")) {
+            EXPECT_EQ(employee->m_pSheet->GetActivePage(), page);
+        }
+    }
+    CloseAll(frame);
 }
 
 KESTRO_ALL_BACKENDS(StartupChecks);

@@ -35,16 +35,8 @@ public:
     // Deletes every row of the user.
     static bool DeleteForUser(QString initials);
 
-    // The signed-on user's employee filter: a condition on the unqualified columns
-    // SecLevel, DeptCode and LocCode with "?" placeholders, and the values they take, in
-    // order. Callers add " AND " and the filter to their WHERE clause when it is not empty
-    // (ADMIN without a profile gets none), and append the values to their own. Access that
-    // cannot be read, or nobody signed on, gives kNoEmployeesFilter and false.
-    static bool BuildAccessFilter(QString* pFilter, QVariantList* pParams);
-    // True when the signed-on user may not see an employee of that department and location
-    // (and whenever their access cannot be read).
-    static bool IsRestricted(const QString& empDeptCode, const QString& empLocCode);
-    // The walk of IsRestricted over an open set of one user's rows, from its current row.
+    // Whether none of an open set of one user's rows, from its current row on, covers an
+    // employee with these codes (true for a set that is not open).
     static bool MatchRows(CDeptLoc* rows, const QString& empDeptCode, const QString& empLocCode);
 
     QString m_Initials;
@@ -58,7 +50,7 @@ public:
 // <<ALL>> / <<ALL>>. Report and chart views use it for their own criteria too.
 void BuildDeptLocFilter(const QString* pDept, const QString* pLoc, QString* pFilter, QVariantList* pParams);
 
-// The employee filter of a user of `secLevel` with these rows (see BuildAccessFilter).
+// The employee filter of a user of `secLevel` with these rows (see CSession::AccessFilter).
 void BuildAccessFilterFromRows(int secLevel, const std::vector<CAccessRow>& rows, QString* pFilter, QVariantList* pParams);
 
 // Whether one row lets the user see an employee with these codes (an employee without a

@@ -1,9 +1,9 @@
 #include "DeptLoc.h"
 
-#include "app/CodeColumnSet.h"
-#include "app/OrvaneApp.h"
-#include "app/ProfileSet.h"
+#include "session/CodeColumnSet.h"
+#include "session/ProfileSet.h"
 #include "framework/DateText.h"
+#include "session/SessionLogging.h"
 
 namespace {
 
@@ -51,7 +51,8 @@ bool CDeptLoc::AddRow(const QString& initials, const QString& dept, const QStrin
         return false;
     try {
         set.AddNew();
-    } catch (const CDBException&) {
+    } catch (const CDBException& e) {
+        qCWarning(lcSession).noquote() << "An access row could not be added:" << e.m_strError;
         return false;
     }
     set.m_Initials = initials;
@@ -70,48 +71,6 @@ bool CDeptLoc::DeleteForUser(QString initials)
             return false;
     }
     return true;
-}
-
-bool CDeptLoc::BuildAccessFilter(QString* pFilter, QVariantList* pParams)
-{
-    pFilter->clear();
-    pParams->clear();
-    auto closed = [&] {
-        *pFilter = kNoEmployeesFilter;
-        pParams->clear();
-        return false;
-    };
-    COrvaneApp* app = COrvaneApp::Get();
-    if (!app || app->GetUserInitials().isEmpty())
-        return closed();
-    const CProfileSet& profile = app->GetProfileSet();
-    // ADMIN without a profile has no condition at all: a level condition would drop the
-    // employees whose level is NULL.
-    if (profile.IsUnrestrictedAdmin())
-        return true;
-    if (!profile.IsLoaded())
-        return closed();
-    std::vector<CAccessRow> rows;
-    if (!ReadRows(app->GetUserInitials(), &rows))
-        return closed();
-    BuildAccessFilterFromRows(profile.m_nSecLevel, rows, pFilter, pParams);
-    return true;
-}
-
-bool CDeptLoc::IsRestricted(const QString& empDeptCode, const QString& empLocCode)
-{
-    COrvaneApp* app = COrvaneApp::Get();
-    if (!app || app->GetUserInitials().isEmpty())
-        return true;
-    const CProfileSet& profile = app->GetProfileSet();
-    if (profile.IsUnrestrictedAdmin())
-        return false;
-    if (!profile.IsLoaded())
-        return true;
-    CDeptLoc set;
-    if (!OpenForUser(&set, app->GetUserInitials(), CRecordset::dynaset, CRecordset::readOnly))
-        return true;
-    return MatchRows(&set, empDeptCode, empLocCode);
 }
 
 bool CDeptLoc::MatchRows(CDeptLoc* rows, const QString& empDeptCode, const QString& empLocCode)

@@ -1,8 +1,10 @@
 #include "UserSet.h"
 
-#include "app/DeptLoc.h"
-#include "app/PasswordHash.h"
+#include "session/DeptLoc.h"
+#include "session/PasswordHash.h"
 #include "framework/AppDatabase.h"
+#include "platform/ui/MessageBox.h"
+#include "session/SessionLogging.h"
 
 CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection) {}
 
@@ -19,16 +21,18 @@ bool CUserSet::SafeDelete()
 {
     const QString initials = m_Initials;
     // The user and their access rows go together or not at all.
-    BeginTrans();
-    if (!CBaseSet::SafeDelete()) {
-        Rollback();
+    CTransaction transaction(*m_pDatabase);
+    if (!transaction.IsActive()) {
+        AfxMessageBox(transaction.Started().Text(), MB_ICONEXCLAMATION);
         return false;
     }
-    if (!CDeptLoc::DeleteForUser(initials)) {
-        Rollback();
+    if (!CBaseSet::SafeDelete() || !CDeptLoc::DeleteForUser(initials))
+        return false;
+    if (const CResult committed = transaction.Commit(); !committed) {
+        AfxMessageBox(committed.Text(), MB_ICONEXCLAMATION);
         return false;
     }
-    return CommitTrans();
+    return true;
 }
 
 bool CUserSet::CheckLogin(QString userId, QString password, QString& userName)
@@ -70,18 +74,19 @@ bool CUserSet::ChangePassword(QString initials, QString oldPassword, QString new
     const QString hash = HashPassword(newPassword);
     if (hash.isEmpty())
         return false;
-    if (!set.BeginTrans())
+    CTransaction transaction(*set.m_pDatabase);
+    if (!transaction.IsActive())
         return false;
     try {
         set.Edit();
-    } catch (const CDBException&) {
-        set.Rollback();
+    } catch (const CDBException& e) {
+        qCWarning(lcSession).noquote() << "A password could not be changed:" << e.m_strError;
         return false;
     }
     set.m_Password = hash;
     if (!set.SafeUpdate())
         return false;
-    return set.CommitTrans();
+    return transaction.Commit().IsOk();
 }
 
 bool CUserSet::IsAdminPasswordUnset()
@@ -96,7 +101,8 @@ bool CUserSet::IsAdminPasswordUnset()
             > 0)
             return true;
         return db->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]")).toInt() == 0;
-    } catch (const CDBException&) {
+    } catch (const CDBException& e) {
+        qCWarning(lcSession).noquote() << "The users could not be read:" << e.m_strError;
         return false;
     }
 }
@@ -107,7 +113,8 @@ CUserSet::FirstPassword CUserSet::SetFirstAdminPassword(const QString& password)
     if (hash.isEmpty())
         return FirstPassword::Failed;
     CDatabase* db = CAppDatabase::Get(false);
-    if (!db->IsOpen() || !db->BeginTrans())
+    CTransaction transaction(*db);
+    if (!transaction.IsActive())
         return FirstPassword::Failed;
     try {
         // Written only where no password is set yet: the row count says whether this program
@@ -118,23 +125,20 @@ CUserSet::FirstPassword CUserSet::SetFirstAdminPassword(const QString& password)
         if (changed != 1) {
             // A database whose [Users] is empty gets its ADMIN back, with full access; a second
             // program adding it at once meets the key.
-            if (changed != 0 || db->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]")).toInt() != 0) {
-                db->Rollback();
+            if (changed != 0 || db->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]")).toInt() != 0)
                 return changed == 0 ? FirstPassword::SetByAnother : FirstPassword::Failed;
-            }
             db->ExecuteSQL(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) "
                                           "VALUES (?, ?, ?, NULL, 0)"),
                            {kAdminUser, kAdminUser, hash});
-            if (!CDeptLoc::AddRow(kAdminUser, kAllCode, kAllCode)) {
-                db->Rollback();
+            if (!CDeptLoc::AddRow(kAdminUser, kAllCode, kAllCode))
                 return FirstPassword::Failed;
-            }
         }
     } catch (const CDBException& e) {
-        db->Rollback();
+        if (!e.IsDuplicateKey())
+            qCWarning(lcSession).noquote() << "ADMIN's first password could not be set:" << e.m_strError;
         return e.IsDuplicateKey() ? FirstPassword::SetByAnother : FirstPassword::Failed;
     }
-    return db->CommitTrans() ? FirstPassword::Set : FirstPassword::Failed;
+    return transaction.Commit() ? FirstPassword::Set : FirstPassword::Failed;
 }
 
 CUserMaintenanceVerdict CheckUserMaintenance(const CUserMaintenanceCase& c)

@@ -38,8 +38,6 @@ public:
     // False when the user, or (for anyone but ADMIN) their profile row, cannot be read;
     // ADMIN without a profile is unrestricted and leaves the set closed.
     bool LoadForUser(QString initials);
-    // LoadForUser for the signed-on user (after their profile may have changed).
-    bool Reload();
 
     // A profile row has been loaded by the last LoadForUser.
     bool IsLoaded() const { return m_bLoaded; }
@@ -77,10 +75,6 @@ private:
     bool m_bLoaded = false;
     bool m_bUnrestrictedAdmin = false;
 };
-
-// Whether the signed-on user may run a command that a profile flag switches off. It fails
-// closed: nobody signed on, or a profile that was not loaded, may run nothing.
-bool SignedOnUserMay(bool CProfileSet::*flag);
 
 // Shown when a command runs that the signed-on user's profile switches off.
 inline const QString kNoAccessMessage = QStringLiteral("You do not have access to this option.");

@@ -1,7 +1,6 @@
 #include "ProfileSet.h"
 
-#include "app/OrvaneApp.h"
-#include "app/UserSet.h"
+#include "session/UserSet.h"
 
 #include <cstring>
 
@@ -69,23 +68,6 @@ bool CProfileSet::LoadForUser(QString initials)
     m_nSecLevel = user.m_SecLevel;
     m_bLoaded = true;
     return true;
-}
-
-bool CProfileSet::Reload()
-{
-    COrvaneApp* app = COrvaneApp::Get();
-    return app && LoadForUser(app->GetUserInitials());
-}
-
-bool SignedOnUserMay(bool CProfileSet::*flag)
-{
-    COrvaneApp* app = COrvaneApp::Get();
-    if (!app || app->GetUserInitials().isEmpty())
-        return false;
-    const CProfileSet& profile = app->GetProfileSet();
-    if (profile.IsUnrestrictedAdmin())
-        return true;
-    return profile.IsLoaded() && !(profile.*flag);
 }
 
 int CProfileSet::FlagValue(const QString& column) const

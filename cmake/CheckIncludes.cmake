@@ -1,0 +1,131 @@
+# The include-direction check, run by ctest: cmake -DSOURCE_DIR=<top> -P CheckIncludes.cmake
+#
+# Every folder of sources has a layer. A source may include headers of its own folder and
+# of folders on a lower layer, never of a folder on its own layer or above it. Tests
+# (AREA/tests) may include what their area may, testsupport/ and what it may include, and
+# the test headers of folders they may include; bench/ may include any library but no test. A folder that is not in the table fails the check,
+# so a new area is placed here when it is added.
+#
+#   layer  folders
+#   0      platform
+#   1      schema framework
+#   2      session
+#   3      reportengine designer
+#   4      lookups
+#   5      pay
+#   6      employee
+#   7      holidays diary documents
+#   8      app
+#   9      programs
+cmake_minimum_required(VERSION 3.25)
+
+set(kestro_layers
+  platform=0
+  schema=1 framework=1
+  session=2
+  reportengine=3 designer=3
+  lookups=4
+  pay=5
+  employee=6
+  holidays=7 diary=7 documents=7
+  app=8
+  programs=9)
+# Includes that still point upwards, as "folder>target": the employee, pay, holiday, diary
+# and documents areas use the application's window classes (child frame, document, registry,
+# command table, main frame, application object, outside programs) until those move below the areas. Nothing may
+# join this list; each entry goes when its last include does.
+set(kestro_known_upward employee>app pay>app holidays>app diary>app documents>app)
+# The test fixtures build on the framework and the schema alone.
+set(testsupport_rank 2)
+# Folders that hold no library of their own and may include any library.
+set(kestro_any_library bench)
+
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR is not set")
+endif()
+
+foreach(entry IN LISTS kestro_layers)
+  string(REPLACE "=" ";" pair "${entry}")
+  list(GET pair 0 folder)
+  list(GET pair 1 rank)
+  set(rank_${folder} ${rank})
+endforeach()
+
+file(GLOB_RECURSE sources RELATIVE "${SOURCE_DIR}"
+  "${SOURCE_DIR}/*.h" "${SOURCE_DIR}/*.cpp" "${SOURCE_DIR}/*.h.in" "${SOURCE_DIR}/*.cpp.in")
+set(failures "")
+foreach(source IN LISTS sources)
+  # Build trees and anything outside the project's own folders are not ours to check.
+  if(source MATCHES "^(build[^/]*|\\.[^/]*|cmake)/")
+    continue()
+  endif()
+  string(REGEX MATCH "^[^/]+" folder "${source}")
+  if(source STREQUAL folder)
+    continue() # a file at the top
+  endif()
+  set(is_test FALSE)
+  if(source MATCHES "^[^/]+/tests/")
+    set(is_test TRUE)
+  endif()
+  if(folder STREQUAL "testsupport")
+    set(own_rank ${testsupport_rank})
+    set(is_test TRUE)
+  elseif(folder IN_LIST kestro_any_library)
+    set(own_rank 100)
+  elseif(DEFINED rank_${folder})
+    set(own_rank ${rank_${folder}})
+  else()
+    list(APPEND failures "${source}: the folder '${folder}' has no layer in cmake/CheckIncludes.cmake")
+    continue()
+  endif()
+  # A test builds on testsupport/, so it may include what the fixtures may.
+  if(is_test AND own_rank LESS testsupport_rank)
+    set(own_rank ${testsupport_rank})
+  endif()
+
+  file(STRINGS "${SOURCE_DIR}/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*$" "\\1" header "${line}")
+    string(REGEX MATCH "^[^/]+" target "${header}")
+    if(target STREQUAL folder)
+      if(header MATCHES "^[^/]+/tests/" AND NOT is_test)
+        list(APPEND failures "${source}: includes the test header ${header}")
+      endif()
+      continue()
+    endif()
+    if(target STREQUAL "testsupport")
+      if(NOT is_test)
+        list(APPEND failures "${source}: only tests include ${header}")
+      endif()
+      continue()
+    endif()
+    if(NOT DEFINED rank_${target})
+      continue() # not one of our folders: a system or library header
+    endif()
+    if(header MATCHES "^[^/]+/tests/" AND NOT is_test)
+      list(APPEND failures "${source}: includes the test header ${header}")
+      continue()
+    endif()
+    if("${folder}>${target}" IN_LIST kestro_known_upward)
+      set(kestro_used_${folder}_${target} TRUE)
+      continue()
+    endif()
+    if(NOT rank_${target} LESS own_rank)
+      list(APPEND failures "${source}: ${folder} may not include ${header} (${target} is not below ${folder})")
+    endif()
+  endforeach()
+endforeach()
+
+foreach(entry IN LISTS kestro_known_upward)
+  string(REPLACE ">" "_" key "${entry}")
+  if(NOT kestro_used_${key})
+    list(APPEND failures "cmake/CheckIncludes.cmake: '${entry}' is no longer used: take it off the list of known upward includes")
+  endif()
+endforeach()
+
+if(failures)
+  list(LENGTH failures count)
+  list(JOIN failures "\n  " text)
+  message(FATAL_ERROR "${count} include(s) point upwards or sideways:\n  ${text}")
+endif()
+message(STATUS "Every include points downwards.")

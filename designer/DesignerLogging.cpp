@@ -1,0 +1,3 @@
+#include "DesignerLogging.h"
+
+Q_LOGGING_CATEGORY(lcDesigner, "kestro.designer")

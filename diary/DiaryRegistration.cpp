@@ -1,0 +1,110 @@
+#include "DiaryRegistration.h"
+
+#include "diary/DiaryAccess.h"
+#include "diary/DiaryActionSheet.h"
+#include "diary/DiaryRules.h"
+#include "diary/DiaryView.h"
+
+#include "app/CommandTable.h"
+#include "app/MainFrame.h"
+#include "app/OrvaneApp.h"
+#include "session/ProfileSet.h"
+#include "app/WindowRegistry.h"
+#include "app/OrvaneDoc.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "framework/AppHooks.h"
+#include "framework/AreaContext.h"
+#include "framework/WindowKindNames.h"
+#include "platform/db/DbException.h"
+#include "platform/ui/MessageBox.h"
+#include "session/Session.h"
+
+namespace {
+
+enum : int { ID_DIARY_ACCESS = 32985 };
+
+// The profile right of a command, checked where the command runs (fails closed).
+bool MayUse(const char* flag)
+{
+    if (Session().ProfileFlag(QString::fromLatin1(flag)) != 0) {
+        AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+// The Diary button of a record dialog: a system action for its record.
+bool AddSystemAction(const CDiaryActionRequest& request)
+{
+    if (!MayUse("Diary_Personnel"))
+        return false;
+    CDiaryActionSheet sheet(kAddActionTitle, nullptr, 0);
+    sheet.SetSystemActionID(request.recordTypeId);
+    sheet.SetMode(QStringLiteral("ADD_SYSTEM_ACTION"));
+    sheet.SetEmpID(request.empId);
+    sheet.SetProposedDate(request.actionDate);
+    sheet.SetStoredLookupDate(request.lookupDate);
+    sheet.SetNoteID(request.noteId);
+    return sheet.DoModal() == IDOK && sheet.SaveAction();
+}
+
+bool DeleteRecordActions(long empId, const QString& displayDate, unsigned recordTypeId, long noteId)
+{
+    try {
+        return DeleteDiaryActions(empId, displayDate, recordTypeId, noteId);
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+}
+
+} // namespace
+
+void OpenPersonnelActionDiary(bool alwaysOpen, long empId)
+{
+    COrvaneApp* app = COrvaneApp::Get();
+    CMainFrame* frame = CMainFrame::Get();
+    if (!app || !frame)
+        return;
+    if (!alwaysOpen && !HasOpenDiaryActionsFor(Session().UserInitials()))
+        return;
+    if (!MayUse("Diary_Personnel"))
+        return;
+    CDiaryActionPersonnelView::NextEmployeeFilter() = empId;
+    app->SetViewTitle(ID_PERSONNEL_ACTION_DIARY);
+    if (CDocTemplate* t = frame->Registry().FindTemplate(WindowKind::DiaryActionPersonnelView))
+        t->OpenDocumentFile();
+}
+
+void RegisterDiaryArea(CAreaContext& context)
+{
+    RegisterDiaryStrings();
+    context.AddWindowKind(WindowKind::DiaryActionPersonnelView, [&context](CDocument*, QWidget* parent) -> QWidget* {
+        auto* view = new CDiaryActionPersonnelView(parent);
+        if (const QString title = context.GetViewTitle(); !title.isEmpty())
+            view->SetDocumentTitle(title);
+        view->OnInitialUpdate();
+        return view;
+    });
+    context.AddWindowKind(WindowKind::DiaryAccessView, [](CDocument*, QWidget* parent) -> QWidget* {
+        auto* view = new CDiaryAccessView(parent);
+        view->OnInitialUpdate();
+        return view;
+    });
+    // The first diary request of a run opens the window only when the user has open
+    // actions; every later one opens it.
+    context.AddCommand(ID_PERSONNEL_ACTION_DIARY, [] {
+        OpenPersonnelActionDiary(PersonnelDiaryOpenedBefore(), 0);
+        PersonnelDiaryOpenedBefore() = true;
+    });
+    context.AddCommand(ID_DIARY_ACCESS, [&context] {
+        if (MayUse("Diary_Access"))
+            context.OpenCommandWindow(ID_DIARY_ACCESS);
+    });
+    EmployeeWindowHooks().openPersonnelDiary = OpenPersonnelActionDiary;
+    CAppHooks& hooks = AppHooks();
+    hooks.addDiaryAction = AddSystemAction;
+    hooks.countDiaryActions = CountDiaryActions;
+    hooks.deleteDiaryActions = DeleteRecordActions;
+}

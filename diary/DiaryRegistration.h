@@ -1,0 +1,12 @@
+#pragma once
+
+class CAreaContext;
+
+// Opens a diary window for the signed-on user, listing the actions of `empId` (0: every
+// employee). Unless alwaysOpen, it opens only when the user has an open action.
+void OpenPersonnelActionDiary(bool alwaysOpen, long empId);
+
+// Joins the diary to the rest of the program: its two windows, the main frame's diary
+// command, the employee window's Diary command, and the record dialogs' Diary button and
+// their removal of a record's actions. Called once by the start-up.
+void RegisterDiaryArea(CAreaContext& context);

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "session/DeptLoc.h"
+#include "app/OrvaneApp.h"
+#include "session/ProfileSet.h"
+#include "diary/DiaryRules.h"
+#include "lookups/SystemParameters.h"
+#include "platform/ui/Dialog.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QDate>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <ostream>
+#include <vector>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+// A database with the whole schema, the system parameters loaded, and ADMIN signed on
+// without a profile; helpers write users, employees and actions straight into the tables.
+class DiaryTest : public DatabaseTest {
+protected:
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RegisterDiaryStrings();
+        ASSERT_TRUE(GetSystemParameters().Load());
+        SignOnAs(QStringLiteral("ADMIN"));
+    }
+    void TearDown() override
+    {
+        CModalDriver::Clear();
+        app.GetProfileSet().Close();
+        DatabaseTest::TearDown();
+    }
+
+    bool SignOnAs(const QString& initials)
+    {
+        app.SetUserInitials(initials);
+        app.SetUserName(initials + QStringLiteral(" Name"));
+        return app.GetProfileSet().LoadForUser(initials);
+    }
+
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+
+    // Every row of a query, its cells joined by "|"; a yes/no cell as 1 or 0 on every backend.
+    QStringList Stored(const QString& sql, const QVariantList& values = {})
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(sql);
+        Db().Exec(q, values);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c) {
+                const QVariant v = q.value(c);
+                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    // A user with a profile of his own (every right), restricted to `rows` at `level`.
+    void AddUser(const QString& initials, int level = 0, const std::vector<CAccessRow>& rows = {{kAllCode, kAllCode}})
+    {
+        CProfileSet profile;
+        ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-profile] where 1 = 0"), &profile, CRecordset::dynaset, CRecordset::none));
+        profile.AddNew();
+        profile.m_Profile = QStringLiteral("P") + initials;
+        profile.m_ProfileDesc = QStringLiteral("Test");
+        ASSERT_TRUE(profile.SafeUpdate());
+        Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"),
+             {initials, initials + QStringLiteral(" Name"), QStringLiteral("P") + initials, level});
+        for (const CAccessRow& row : rows)
+            Exec(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"), {initials, row.dept, row.loc});
+    }
+
+    void AddEmployee(long id, const QString& firstname, const QString& surname, const QString& dept = QString())
+    {
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [SecLevel], [Left]) VALUES (?, ?, ?, ?, 0, FALSE)"),
+             {qlonglong(id), surname, firstname, dept});
+        Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (?)"), {qlonglong(id)});
+    }
+
+    // An action due `offset` days from today.
+    void AddAction(long id, const QString& user, int offset, const QString& type = QStringLiteral("Call back"), long empId = 0,
+                   bool closed = false, const QString& notes = QString(), const QString& lookup = QString(), long noteId = 0)
+    {
+        const QVariant null(QMetaType(QMetaType::QString));
+        Exec(QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [ActionDate], [ActionTime], [EmpID], "
+                            "[LookupDate], [ActionType], [NoteID], [Status], [Narrative]) VALUES (?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
+             {qlonglong(id), user, Day(offset), qlonglong(empId), lookup.isEmpty() ? null : QVariant(lookup), type, qlonglong(noteId),
+              closed, notes.isEmpty() ? null : QVariant(notes)});
+    }
+
+    QStringList ActionIds(const QString& where = QString())
+    {
+        return Stored(QStringLiteral("SELECT [ActionID] FROM [Action_Diary_Personnel] ") + where + QStringLiteral(" ORDER BY [ActionID]"));
+    }
+
+    static QDate Today() { return QDate::currentDate(); }
+    static QString Day(int offset) { return Today().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
+
+    COrvaneApp app;
+};

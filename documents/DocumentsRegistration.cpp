@@ -1,0 +1,41 @@
+#include "DocumentsRegistration.h"
+
+#include "DocList.h"
+#include "DocOptionsDlg.h"
+#include "EmpPage19.h"
+#include "StandardDocsView.h"
+
+#include "employee/EmpDoc.h"
+#include "employee/EmpOleSet.h"
+#include "employee/EmpView.h"
+#include "employee/EmployeeStore.h"
+#include "framework/AreaContext.h"
+#include "framework/WindowKindNames.h"
+
+void RegisterDocumentsArea(CAreaContext& context)
+{
+    SetEmpPageFactory(EEmpPage::Documents, [](CEmpView&) -> CBasePage* { return new CEmpPage19; });
+    SetEmployeeRowsDeleter(QStringLiteral("[EmployeeDocuments]"), &CEmpOleSet::DeleteForEmployee);
+    EmployeeWindowHooks().addDocOptions = [](CEmpOleSet& set, bool linkAllowed, bool embedAllowed) {
+        return AddDocOptions(set, linkAllowed, embedAllowed);
+    };
+    EmployeeWindowHooks().closeOpenDocument = [](CBasePage& page) {
+        if (auto* documents = dynamic_cast<CEmpPage19*>(&page))
+            documents->CloseOpenDocument();
+    };
+    context.AddWindowKind(WindowKind::StandardDocsView, [](CDocument*, QWidget* frame) -> QWidget* {
+        auto* view = new CStandardDocsView(frame);
+        view->OnInitialUpdate();
+        return view;
+    });
+    context.AddWindowKind(WindowKind::VXStandardDocsView, [](CDocument*, QWidget* frame) -> QWidget* {
+        auto* view = new CVXStandardDocsView(frame);
+        view->OnInitialUpdate();
+        return view;
+    });
+    context.AddWindowKind(WindowKind::DocList, [](CDocument*, QWidget* frame) -> QWidget* {
+        auto* view = new CDocList(frame);
+        view->OnInitialUpdate();
+        return view;
+    });
+}

@@ -1,0 +1,392 @@
+#include "EmpPage19.h"
+
+#include "documents/DocOptionsDlg.h"
+#include "documents/DocumentSets.h"
+#include "documents/InsertObjectDlg.h"
+#include "documents/SelectDocumentDlg.h"
+#include "documents/StandardDocsView.h"
+
+#include "app/OutsidePrograms.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpItemStorage.h"
+#include "employee/EmpMergeFile.h"
+#include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
+#include "framework/AppHooks.h"
+#include "framework/ListCtrlEX.h"
+#include "platform/db/DbException.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+#include "session/Session.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+const QString kRowSql = QStringLiteral("[EmployeeDocuments] where [EmployeeDocuments].empid = ? and [EmployeeDocuments].description = ?");
+const QString kProductName = QStringLiteral("Kestro Personnel");
+
+// The names and kinds of the employee's documents, without their bytes.
+class CEmpDocListSet : public CBaseSet {
+public:
+    QString GetDefaultSQL() override { return QStringLiteral("[EmployeeDocuments]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Text(pFX, "[Description]", m_Description);
+        RFX_Text(pFX, "[ClassType]", m_ClassType);
+        RFX_Text(pFX, "[Location]", m_Location);
+    }
+    QString m_Description;
+    QString m_ClassType;
+    QString m_Location;
+};
+
+} // namespace
+
+CEmpPage19::CEmpPage19(QWidget* parent)
+    : CBasePage(QStringLiteral("Documents"), parent),
+      m_lock(QStringLiteral("[EmployeeDocuments]"), {QStringLiteral("[empid]"), QStringLiteral("[Description]")})
+{
+    AddControls({
+        {IDC_DOC_LIST, ControlKind::Custom, QString(), {},
+         [this](QWidget* p) {
+             m_pList = new CListCtrlEX(p);
+             return m_pList;
+         }},
+        {IDC_STD_DOC, ControlKind::Button, QStringLiteral("&Std Doc")},
+        {IDC_INSERT, ControlKind::Button, QStringLiteral("&Insert")},
+        {IDC_RUN_EXPLORER, ControlKind::Button, QStringLiteral("Run E&xplorer")},
+        {IDC_PROPERTIES, ControlKind::Button, QStringLiteral("&Properties")},
+        {IDC_ACTIVATE, ControlKind::Button, QStringLiteral("&Activate")},
+        {IDC_DOC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
+        {IDC_DOC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
+    });
+    m_pList->SetColumns(QStringLiteral("Description       ,Type                ,Link Location,"));
+    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+}
+
+CEmpPage19::~CEmpPage19()
+{
+    CloseOpenDocument();
+}
+
+bool CEmpPage19::ReadOnly() const
+{
+    return Session().ProfileFlag(QStringLiteral("Document")) == 2;
+}
+
+bool CEmpPage19::OnInitDialog()
+{
+    CBasePage::OnInitDialog();
+    EnableItem(IDC_RUN_EXPLORER, true);
+    EnableItem(IDC_INSERT, true);
+    if (ReadOnly())
+        for (int id : {IDC_STD_DOC, IDC_INSERT, IDC_RUN_EXPLORER, IDC_PROPERTIES, IDC_ACTIVATE, IDC_DOC_DELETE})
+            EnableItem(id, false);
+    return true;
+}
+
+bool CEmpPage19::Refill()
+{
+    m_pList->DeleteAllItems();
+    CEmpDocListSet set;
+    set.m_params = {static_cast<qlonglong>(ActiveEmployeeId())};
+    if (!CBaseSet::OpenSet(QStringLiteral("[EmployeeDocuments] where [EmployeeDocuments].empid = ? order by "
+                                          "[EmployeeDocuments].Description"),
+                           &set, CRecordset::forwardOnly, CRecordset::readOnly))
+        return false;
+    for (int row = 0; !set.IsEOF(); set.MoveNext(), ++row) {
+        m_pList->SetItemString(row, 0, set.m_Description, ListCellType::String);
+        m_pList->SetItemString(row, 1, set.m_ClassType, ListCellType::String);
+        m_pList->SetItemString(row, 2, set.m_Location, ListCellType::String);
+    }
+    UpdateListButtons(m_pList);
+    return true;
+}
+
+bool CEmpPage19::OnSetActive()
+{
+    if (!Refill())
+        return false;
+    m_pList->SelectItem(0);
+    CloseOpenDocument();
+    return CBasePage::OnSetActive();
+}
+
+void CEmpPage19::AddListRow(int row, CRecordset* set, ERecordMode mode)
+{
+    auto* documents = static_cast<CEmpOleSet*>(set);
+    if (mode == ERecordMode::Update) {
+        m_pList->DeleteItem(row);
+    }
+    m_pList->SetItemString(row, 0, documents->m_Description, ListCellType::String);
+    m_pList->SetItemString(row, 1, documents->m_ClassType, ListCellType::String);
+    m_pList->SetItemString(row, 2, documents->m_Location, ListCellType::String);
+    UpdateListButtons(m_pList);
+}
+
+bool CEmpPage19::GetSelectedRecord(CRecordset* set, int* pRow)
+{
+    *pRow = m_pList->GetSelectedIndex();
+    if (*pRow < 0) {
+        AfxMessageBox(kDocumentsSelectLine, MB_OK);
+        return false;
+    }
+    if (set->IsOpen())
+        set->Close();
+    set->m_params = {static_cast<qlonglong>(ActiveEmployeeId()), m_pList->GetSelectedText(0)};
+    return CBaseSet::OpenSet(kRowSql, set, CRecordset::dynaset, CRecordset::none) && !set->IsEOF();
+}
+
+void CEmpPage19::UpdateListButtons(CListCtrlEX* list)
+{
+    const int buttons[] = {IDC_DOC_DELETE, IDC_ACTIVATE, IDC_PROPERTIES, IDC_RUN_EXPLORER, IDC_INSERT, IDC_STD_DOC};
+    if (IsDesignerActive()) {
+        for (int id : buttons) {
+            ShowItem(id, false);
+            EnableItem(id, false);
+        }
+        ShowItem(IDC_DOC_DESIGNER, false);
+        EnableItem(IDC_DOC_DESIGNER, false);
+        return;
+    }
+    for (int id : buttons) {
+        ShowItem(id, true);
+        EnableItem(id, true);
+    }
+    ShowItem(IDC_DOC_DESIGNER, false);
+    EnableItem(IDC_DOC_DESIGNER, false);
+    if (ReadOnly()) {
+        for (int id : buttons)
+            EnableItem(id, false);
+        return;
+    }
+    const bool rows = list && list->GetItemCount() > 0;
+    for (int id : {IDC_DOC_DELETE, IDC_ACTIVATE, IDC_PROPERTIES})
+        EnableItem(id, rows);
+}
+
+void CEmpPage19::OnDesignerMode(bool)
+{
+    UpdateListButtons(m_pList);
+}
+
+void CEmpPage19::CloseOpenDocument()
+{
+    if (m_pDoc) {
+        m_pDoc->CloseAndKeep();
+        m_pDoc.reset();
+    }
+    if (m_pSet) {
+        m_pSet->Close();
+        m_pSet.reset();
+    }
+    m_lock.Release();
+}
+
+bool CEmpPage19::PositionDocSet()
+{
+    CEmpDoc* doc = GetActiveEmpDoc();
+    if (!doc)
+        return false;
+    int row = -1;
+    return GetSelectedRecord(&doc->m_docSet, &row);
+}
+
+void CEmpPage19::OnActivate()
+{
+    CWaitCursor wait;
+    CloseOpenDocument();
+    if (ReadOnly())
+        return;
+    CEmpDoc* doc = GetActiveEmpDoc();
+    if (doc)
+        doc->CloseItemStorage();
+    CEmpOleSet row;
+    int index = -1;
+    if (!GetSelectedRecord(&row, &index))
+        return;
+    const QString description = row.m_Description;
+    const bool standard = row.m_ClassType == kStandardDocumentClass;
+    const bool inUse = row.m_InUse;
+    row.Close();
+    if (inUse) {
+        AfxMessageBox(kDocumentInUseOpen, MB_OK);
+        return;
+    }
+    if (!standard) {
+        // A stored or linked document: opened from the window's own working copy, read back
+        // at the next close of the item storage.
+        if (doc && PositionDocSet())
+            doc->OpenStoredDocument();
+        return;
+    }
+    // Taken in one step: of two users opening it at once, only one gets it.
+    if (!m_lock.Take({static_cast<qlonglong>(ActiveEmployeeId()), description})) {
+        AfxMessageBox(kDocumentInUseOpen, MB_OK);
+        return;
+    }
+    m_pSet = std::make_unique<CEmpOleSet>();
+    m_pSet->m_params = m_lock.Key();
+    if (!CBaseSet::OpenSet(kRowSql, m_pSet.get(), CRecordset::dynaset, CRecordset::none) || m_pSet->IsEOF()) {
+        CloseOpenDocument();
+        return;
+    }
+    CStorageDoc::OpenItem(m_pDoc, m_pSet.get(), &m_pSet->m_Documents, description);
+    m_pList->SelectItem(index);
+}
+
+void CEmpPage19::OnProperties()
+{
+    if (CEmpDoc* doc = GetActiveEmpDoc())
+        doc->CloseItemStorage();
+    CloseOpenDocument();
+    CEmpOleSet set;
+    int row = -1;
+    if (!GetSelectedRecord(&set, &row))
+        return;
+    if (set.m_InUse) {
+        AfxMessageBox(kDocumentInUseOpen, MB_OK);
+        return;
+    }
+    if (EditDocOptions(set, this)) {
+        AddListRow(row, &set, ERecordMode::Update);
+        m_pList->SelectItem(row);
+    }
+}
+
+void CEmpPage19::OnDelete()
+{
+    CloseOpenDocument();
+    if (CEmpDoc* doc = GetActiveEmpDoc())
+        doc->CloseItemStorage();
+    CEmpOleSet set;
+    int row = -1;
+    if (!GetSelectedRecord(&set, &row))
+        return;
+    if (set.m_InUse) {
+        AfxMessageBox(kDocumentInUseOpen, MB_OK);
+        return;
+    }
+    QString prompt = set.m_Type ? kDeleteLinkQuestion : kDeleteEmbeddedQuestion;
+    prompt.replace(QLatin1StringView("%s"), kProductName);
+    set.Close();
+    DeleteRecord(&set, m_pList, prompt);
+    UpdateListButtons(m_pList);
+}
+
+void CEmpPage19::OnRunExplorer()
+{
+    COutsidePrograms::OpenUrl(QUrl::fromLocalFile(QDir::homePath()));
+}
+
+void CEmpPage19::OnInsert()
+{
+    CInsertObjectDlg insert(true, this);
+    if (insert.DoModal() != IDOK)
+        return;
+    InsertFromChoice(insert.Choice());
+}
+
+void CEmpPage19::InsertFromChoice(const CStorageDoc::InsertChoice& choice)
+{
+    CEmpDoc* doc = GetActiveEmpDoc();
+    if (!doc)
+        return;
+    doc->CloseItemStorage();
+    CEmpOleSet fresh;
+    if (!CBaseSet::OpenSet(QStringLiteral("[EmployeeDocuments] WHERE 1 = 0"), &fresh, CRecordset::dynaset, CRecordset::none))
+        return;
+    // Linking only for a link to a file; embedding otherwise.
+    if (!AddDocOptions(fresh, choice.link, !choice.link, this) || fresh.IsEOF())
+        return;
+    CWaitCursor wait;
+    std::optional<QByteArray> bytes;
+    QString location;
+    if (choice.createNew) {
+        bytes = NewBlankDocument(choice.kind);
+        // The document's file name: what its working copy is called.
+        location = fresh.m_Description + DocumentKindExtension(choice.kind);
+    } else {
+        location = choice.file;
+        if (!choice.link)
+            bytes = ReadDocumentFile(choice.file);
+    }
+    if (!fresh.CompleteNewDocument(StoredDocumentTypeOf(location).typeName, location, bytes))
+        return;
+    AddListRow(0, &fresh, ERecordMode::Add);
+    m_pList->SelectItem(0);
+    // A new document opens for the user to write it; it is read back at the next close.
+    if (choice.createNew && PositionDocSet())
+        doc->OpenStoredDocument();
+}
+
+void CEmpPage19::OnStdDoc()
+{
+    CloseOpenDocument();
+    const long empId = ActiveEmployeeId();
+    CSelectDocumentDlg select(empId, this);
+    if (select.DoModal() != IDOK)
+        return;
+    CWaitCursor wait;
+    try {
+        CRSStdDocs source;
+        source.m_params = {select.m_strTemplate};
+        if (!CBaseSet::OpenSet(QStringLiteral("[StdDocs] where [StdDocs].Description = ?"), &source, CRecordset::forwardOnly,
+                               CRecordset::readOnly)
+            || source.IsEOF())
+            return;
+        CEmpOleSet add;
+        if (!CBaseSet::OpenSet(QStringLiteral("[EmployeeDocuments] WHERE 1 = 0"), &add, CRecordset::dynaset, CRecordset::none))
+            return;
+        add.AddNew();
+        // A byte-for-byte copy of the template, open (in use) from the moment it exists.
+        add.m_Documents = source.m_Document;
+        add.SetFieldNull(&add.m_Documents, source.m_Document.isEmpty());
+        add.m_empid = empId;
+        add.m_ClassType = kStandardDocumentClass;
+        add.m_Location.clear();
+        add.m_Type = false;
+        add.m_Description = select.m_strNewName;
+        add.m_DocCat = source.m_Group;
+        add.m_InUse = true;
+        add.Update();
+        m_lock.Adopt({static_cast<qlonglong>(empId), select.m_strNewName});
+        const int selected = m_pList->GetSelectedIndex();
+        const int row = m_pList->GetItemCount();
+        m_pList->SetItemString(row, 0, select.m_strNewName, ListCellType::String);
+        m_pList->SetItemString(row, 1, kStandardDocumentClass, ListCellType::String);
+        m_pList->SetItemString(row, 2, QString(), ListCellType::String);
+        m_pList->SelectItem(selected < 0 ? 0 : selected);
+        UpdateListButtons(m_pList);
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_OK);
+        return;
+    }
+    m_pSet = std::make_unique<CEmpOleSet>();
+    m_pSet->m_params = m_lock.Key();
+    if (!CBaseSet::OpenSet(kRowSql, m_pSet.get(), CRecordset::dynaset, CRecordset::none) || m_pSet->IsEOF()) {
+        CloseOpenDocument();
+        return;
+    }
+    CEmpMergeFile::WriteMergeFile(empId, false);
+    CStorageDoc::MailMerge(m_pDoc, m_pSet.get(), &m_pSet->m_Documents, select.m_strNewName);
+}
+
+bool CEmpPage19::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_ACTIVATE: OnActivate(); return true;
+        case IDC_PROPERTIES: OnProperties(); return true;
+        case IDC_DOC_DELETE: OnDelete(); return true;
+        case IDC_RUN_EXPLORER: OnRunExplorer(); return true;
+        case IDC_INSERT: OnInsert(); return true;
+        case IDC_STD_DOC: OnStdDoc(); return true;
+        default: break;
+        }
+    }
+    return CBasePage::OnCommand(id, code);
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "documents/StorageDoc.h"
+#include "platform/ui/Dialog.h"
+
+// "Insert Object": a new document of a chosen kind, or one made from a file (linked to it
+// when linking is allowed and chosen).
+class CInsertObjectDlg : public CDialog {
+    Q_OBJECT
+public:
+    enum : int {
+        IDC_CREATE_NEW = 2201,
+        IDC_CREATE_FROM_FILE = 2202,
+        IDC_OBJECT_TYPE = 2203,
+        IDC_FILE = 2204,
+        IDC_BROWSE = 2205,
+        IDC_LINK = 2206,
+    };
+
+    explicit CInsertObjectDlg(bool linkAllowed, QWidget* parent = nullptr);
+
+    CStorageDoc::InsertChoice Choice() const { return m_choice; }
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
+    void OnOK() override;
+
+private:
+    void UpdateControls();
+
+    bool m_bLinkAllowed;
+    int m_nSource = 0; // 0 create new, 1 from a file
+    int m_nType = 0;   // 0 OpenDocument text, 1 Word document
+    QString m_strFile;
+    int m_bLink = 0;
+    CStorageDoc::InsertChoice m_choice;
+};

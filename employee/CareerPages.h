@@ -1,0 +1,35 @@
+#pragma once
+
+#include "employee/HistoryListPage.h"
+#include "framework/JobSet.h"
+#include "pay/SalarySet.h"
+
+// The Job History tab: the employee's jobs, latest first, each with the pay in force for it.
+class CEmpPage12 : public THistoryPage<CJobSet> {
+    Q_OBJECT
+public:
+    explicit CEmpPage12(QWidget* parent = nullptr);
+};
+
+// The Salary History tab: the employee's pay rows, latest first, each with the post held
+// while it was in force.
+class CEmpPage22 : public THistoryPage<CSalarySet> {
+    Q_OBJECT
+public:
+    explicit CEmpPage22(QWidget* parent = nullptr);
+};
+
+// What a user whose profile hides salary amounts sees in place of every amount.
+inline const QString kHiddenAmount = QStringLiteral("********");
+inline const QString kNoPayRecord = QStringLiteral("No Pay record");
+inline const QString kNoJobRecord = QStringLiteral("No Job Record");
+inline const QString kDeleteJobQuestion = QStringLiteral("Do you want to permanently delete this job record ?");
+inline const QString kDeleteSalaryQuestion = QStringLiteral("Do you want to permanently delete this salary record ?");
+
+// The record dialogs of the two tabs, installed by the area that builds them; until then
+// the tabs list only.
+struct CCareerDialogs {
+    std::function<bool(CJobSet*)> addJob, updateJob;
+    std::function<bool(CSalarySet*)> addPay, updatePay;
+};
+CCareerDialogs& CareerDialogs();

@@ -1,0 +1,3 @@
+#include "EmployeeLogging.h"
+
+Q_LOGGING_CATEGORY(lcEmployee, "kestro.employee")

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "framework/AppHooks.h"
+#include "framework/BaseWindows.h"
+#include "framework/ListCtrlEX.h"
+
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+// A history tab of the employee window: the employee's rows of one table, newest first,
+// with Add, Update and Delete through the table's record dialog, which writes its row at
+// once. The list is read again every time the tab becomes active. Each row remembers the
+// stored identity of the row it shows, so Update and Delete act on exactly the selected row
+// even where the key columns of two rows repeat.
+class CHistoryListPage : public CBasePage {
+    Q_OBJECT
+public:
+    enum : int { IDC_RECORD_LIST = 1170 };
+
+    CListCtrlEX* List() const { return m_pList; }
+
+    bool OnSetActive() override;
+    virtual void OnAdd() = 0;
+    virtual void OnUpdate() = 0;
+    virtual void OnDelete() = 0;
+    // Opens the record dialog's layout copy while the Screen Designer is on (one at a time).
+    void OnDesigner() override;
+
+    // A date cell (dd/mm/yyyy) as the stored date SQL compares with.
+    static QVariant DateCell(const CListCtrlEX& list, int row, int column);
+
+protected:
+    // `dateColumns`: the columns that show dates, widened to show a whole one.
+    CHistoryListPage(const QString& caption, const QString& header, std::vector<int> dateColumns, QWidget* parent);
+
+    // Reads the list again from the database; false when the query failed (shown).
+    virtual bool Refill() = 0;
+    virtual QWidget* OpenDesignerCopy() = 0;
+
+    // Remembers the identity of the row the set stands on for list row `row`.
+    void RememberRow(int row, const CRecordset& set);
+    // Leaves the set, opened on the rows of the selected key, on the selected row itself.
+    // A row gone since the list was filled is reported and the list refilled: false.
+    bool FindRememberedRow(CRecordset* set, int row);
+    void ForgetRows() { m_identities.clear(); }
+    bool SelectedRow(int* pRow);
+
+    CListCtrlEX* m_pList = nullptr;
+
+private:
+    std::vector<QVariant> m_identities;
+};
+
+// What one history tab shows and how its rows are found again; a tab is declared with it.
+template <typename Set>
+struct HistoryPageSpec {
+    QString caption;
+    QString header;
+    std::vector<int> dateColumns;
+    // The employee's rows, the employee's id bound to the "?".
+    QString fillSQL;
+    // Writes the cells of a row from the set's current record; `add`: a new list row (its
+    // first cell inserts it), else the row is rewritten but for its first cell.
+    std::function<void(CListCtrlEX& list, int row, Set& set, bool add)> writeRow;
+    // The rows of the selected row's key: the employee's id and then `keyValues` bound.
+    QString keySQL;
+    std::function<QVariantList(const CListCtrlEX& list, int row)> keyValues;
+    std::function<bool(Set*)> addEntry;
+    std::function<bool(Set*)> updateEntry;
+    std::function<QWidget*(QWidget* page)> designerCopy;
+    QString deleteQuestion;
+    // The diary action type of the table's dialog (0: its rows have no diary actions).
+    unsigned diaryTypeId = 0;
+    // Adding may change other rows (closing an open one): the list is read again.
+    bool refillAfterAdd = false;
+};
+
+template <typename Set>
+class THistoryPage : public CHistoryListPage {
+public:
+    explicit THistoryPage(const HistoryPageSpec<Set>& spec, QWidget* parent = nullptr)
+        : CHistoryListPage(spec.caption, spec.header, spec.dateColumns, parent), m_spec(spec)
+    {
+    }
+
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override
+    {
+        const bool add = mode == ERecordMode::Add;
+        m_spec.writeRow(*m_pList, row, *static_cast<Set*>(set), add);
+        if (add)
+            RememberRow(row, *set);
+    }
+
+    bool GetSelectedRecord(CRecordset* set, int* pRow) override
+    {
+        if (!SelectedRow(pRow))
+            return false;
+        set->m_params = QVariantList{static_cast<qlonglong>(ActiveEmployeeId())} + m_spec.keyValues(*m_pList, *pRow);
+        if (!CBaseSet::OpenSet(m_spec.keySQL, set, CRecordset::dynaset, CRecordset::none))
+            return false;
+        return FindRememberedRow(set, *pRow);
+    }
+
+    void OnAdd() override
+    {
+        m_set.m_params.clear();
+        AddRecord(&m_set, m_pList, [this](CRecordset* set) { return m_spec.addEntry(static_cast<Set*>(set)); });
+        if (m_spec.refillAfterAdd)
+            OnSetActive();
+    }
+    void OnUpdate() override
+    {
+        EditRecord(&m_set, m_pList, [this](CRecordset* set) { return m_spec.updateEntry(static_cast<Set*>(set)); });
+    }
+    void OnDelete() override
+    {
+        if (m_spec.diaryTypeId != 0)
+            DeleteRecordWithActions(&m_set, m_pList, m_spec.deleteQuestion, m_spec.diaryTypeId);
+        else
+            DeleteRecord(&m_set, m_pList, m_spec.deleteQuestion);
+    }
+
+protected:
+    bool Refill() override
+    {
+        ForgetRows();
+        m_set.m_params = {static_cast<qlonglong>(ActiveEmployeeId())};
+        return FillListFromSet(m_spec.fillSQL, &m_set, m_pList);
+    }
+    QWidget* OpenDesignerCopy() override { return m_spec.designerCopy ? m_spec.designerCopy(this) : nullptr; }
+
+    const HistoryPageSpec<Set>& m_spec;
+    Set m_set;
+};
+
+// Shown when the selected row was deleted or changed by someone else meanwhile.
+inline const QString kHistoryRowGoneMessage = QStringLiteral("This record no longer exists; the list has been refreshed.");

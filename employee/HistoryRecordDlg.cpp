@@ -1,0 +1,135 @@
+#include "HistoryRecordDlg.h"
+
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "framework/AppDatabase.h"
+#include "framework/AppHooks.h"
+#include "platform/db/DbException.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "session/Session.h"
+
+#include <QCloseEvent>
+
+CHistoryRecordDlg::CHistoryRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, QString table, QWidget* parent)
+    : CDynDialog(dlgTemplate, parent), m_strProfileColumn(std::move(profileColumn)), m_strTable(std::move(table))
+{
+    setWindowTitle(QStringLiteral("Enter Details"));
+    m_strSQL1 = QStringLiteral("select * from ") + m_strTable;
+    m_set1.SetSQL(m_strSQL1);
+    m_empId = ActiveEmployeeId();
+}
+
+bool CHistoryRecordDlg::OnInitDialog()
+{
+    // Run-time controls, the base start (in Update mode the row loaded and its key locked)
+    // and the Screen Designer's layout.
+    const bool result = CDynDialog::OnInitDialog();
+    FillLists();
+    UpdateData(false);
+    if (!m_strProfileColumn.isEmpty() && Session().ProfileFlag(m_strProfileColumn) == 2)
+        SetReadOnly();
+    return result;
+}
+
+bool CHistoryRecordDlg::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && id == IDC_DIARY) {
+        OnDiary();
+        return true;
+    }
+    return CDynDialog::OnCommand(id, code);
+}
+
+void CHistoryRecordDlg::RefreshEmployeeDates()
+{
+    if (const CEmpDoc* doc = GetActiveEmpDoc()) {
+        m_strJoinDate = doc->GetDateCommenced();
+        m_strLeaveDate = doc->GetDateLeft();
+    }
+}
+
+void CHistoryRecordDlg::CheckJoinLeaver(CDataExchange* pDX, int ctrlId, const QString& date, bool join, bool leaver)
+{
+    const QString day = date.left(10);
+    if (join && !m_strJoinDate.isEmpty() && day < m_strJoinDate.left(10)) {
+        pDX->PrepareCtrl(ctrlId);
+        AfxMessageBox(kBeforeJoinMessage, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+    if (leaver && !m_strLeaveDate.isEmpty() && day > m_strLeaveDate.left(10)) {
+        pDX->PrepareCtrl(ctrlId);
+        AfxMessageBox(kAfterLeaverMessage, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}
+
+void CHistoryRecordDlg::OpenUserFieldSet()
+{
+    if (m_set1.IsOpen())
+        m_set1.Close();
+    QVariantList params;
+    const QString row = UserFieldRow(&params);
+    if (row.isEmpty())
+        return;
+    try {
+        m_set1.m_pDatabase = CAppDatabase::Get(true);
+        m_set1.m_params = params;
+        m_set1.Open(CRecordset::snapshot, m_strSQL1 + QStringLiteral(" where ") + row, CRecordset::none);
+    } catch (const CDBException& e) {
+        // Shown, and the fields stay empty: the row itself can still be edited.
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        if (m_set1.IsOpen())
+            m_set1.Close();
+    }
+}
+
+bool CHistoryRecordDlg::SaveUserFields()
+{
+    // A layout without any field of its own has nothing to write.
+    bool any = false;
+    for (const auto& c : m_controls)
+        any = any || c->m_data.Ordinal() != 0;
+    if (!any)
+        return true;
+    // The row is found again by its key; a row that cannot be opened or edited is tried a
+    // few times (another user may hold it a moment), then the user is told.
+    for (int attempt = 0; attempt < kUserFieldAttempts; ++attempt) {
+        OpenUserFieldSet();
+        if (!m_set1.IsOpen() || m_set1.IsEOF())
+            continue;
+        try {
+            m_set1.Edit();
+            if (!RunUserFieldExchange(true, false)) {
+                m_set1.CancelUpdate();
+                m_set1.Close();
+                return false;
+            }
+            m_set1.Update();
+            m_set1.Close();
+            return true;
+        } catch (const CDBException&) {
+            m_set1.CancelUpdate();
+            m_set1.Close();
+        }
+    }
+    if (m_set1.IsOpen())
+        m_set1.Close();
+    AfxMessageBox(kUserFieldsNotSavedMessage, MB_ICONEXCLAMATION);
+    return false;
+}
+
+void CHistoryRecordDlg::OnCancel()
+{
+    // Diary actions raised for a row that is not being saved go with it.
+    if (IsAddMode() && m_nDiaryTypeID != 0 && DiaryKeyDateId() != 0 && AppHooks().deleteDiaryActions)
+        AppHooks().deleteDiaryActions(m_empId, GetDlgItemText(DiaryKeyDateId()), m_nDiaryTypeID, 0);
+    CDynDialog::OnCancel();
+}
+
+void CHistoryRecordDlg::closeEvent(QCloseEvent* event)
+{
+    if (m_bDesignerCopy && IsDesignerActive())
+        SaveUserControls();
+    CDynDialog::closeEvent(event);
+}

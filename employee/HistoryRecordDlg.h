@@ -1,0 +1,95 @@
+#pragma once
+
+#include "designer/DynDialog.h"
+
+#include <QVariantList>
+
+class CDataExchange;
+
+// The "Enter Details" frame every history record dialog of the employee window shares:
+// the mode and the caller's set, the save in one transaction (CBaseDialog), the join and
+// leaver date checks, the user-defined fields of the Screen Designer on the row, read-only
+// mode by the profile right, the Diary button and its undo on Cancel, and the copy the
+// Screen Designer lays out.
+class CHistoryRecordDlg : public CDynDialog {
+    Q_OBJECT
+public:
+    // `profileColumn`: the [v-profile] right of the dialog's page (2 makes it read-only);
+    // `table`: the dialog's table, whose columns are the fields the Screen Designer offers.
+    CHistoryRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, QString table, QWidget* parent = nullptr);
+
+    // Runs a member modally on the caller's set; true when it ended through Save.
+    template <class Dlg, class Set>
+    static bool RunEntry(Set* set, ERecordMode mode)
+    {
+        Dlg dlg;
+        dlg.m_mode = mode;
+        dlg.m_pSet = set;
+        return dlg.DoModal() == IDOK;
+    }
+
+    // The copy the list page's Designer button opens: modeless, owned by the page, freed
+    // when closed; closing it while the Screen Designer is on keeps its layout.
+    template <class Dlg>
+    static QWidget* OpenDesignerCopy(QWidget* page)
+    {
+        auto* dlg = new Dlg(page);
+        static_cast<CHistoryRecordDlg*>(dlg)->m_bDesignerCopy = true;
+        dlg->setAttribute(Qt::WA_DeleteOnClose);
+        dlg->setWindowFlag(Qt::Window);
+        dlg->Initialise();
+        dlg->show();
+        return dlg;
+    }
+
+    bool IsAddMode() const { return m_mode == ERecordMode::Add; }
+    bool IsDesignerCopy() const { return m_bDesignerCopy; }
+
+    // The employee of the active employee window and his join and leaver dates, as the last
+    // load pass read them.
+    long m_empId = 0;
+    QString m_strJoinDate;
+    QString m_strLeaveDate;
+
+    // How often the user-defined field row is tried before the dialog gives up.
+    static constexpr int kUserFieldAttempts = 3;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void OnCancel() override;
+    void AfterSave() override { SaveUserFields(); }
+    void closeEvent(QCloseEvent* event) override;
+
+    // The member's lists (reasons, categories), filled after the layout is applied.
+    virtual void FillLists() {}
+    // The condition naming the dialog's row among its table's rows (after WHERE, with `?`
+    // for each value); empty while the row has no key.
+    virtual QString UserFieldRow(QVariantList* params) const = 0;
+    // The key date edit whose diary actions a cancelled new row takes with it (0: none).
+    virtual int DiaryKeyDateId() const { return 0; }
+
+    // Writes the user-defined fields into the saved row on the second connection, outside
+    // the row's transaction: a failure never undoes the row. False when they could not be
+    // written (the user has been told).
+    virtual bool SaveUserFields();
+    // Opens the user-defined field set on the row (a load pass then shows its values).
+    void OpenUserFieldSet();
+    // Refreshes the join and leaver dates from the active employee window (load passes).
+    void RefreshEmployeeDates();
+    // The join and leaver checks on a key date (yyyy-mm-dd) in a save pass.
+    void CheckJoinLeaver(CDataExchange* pDX, int ctrlId, const QString& date, bool join, bool leaver);
+    // The user-defined fields, last in every data exchange.
+    void ExchangeRowUserFields(CDataExchange* pDX) { ExchangeUserFields(pDX, false); }
+
+private:
+    QString m_strProfileColumn;
+    QString m_strTable;
+    bool m_bDesignerCopy = false;
+};
+
+inline const QString kBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
+inline const QString kAfterLeaverMessage = QStringLiteral("Date must be before employee leaver date.");
+// Said when the user-defined fields of a saved row could not be written.
+inline const QString kUserFieldsNotSavedMessage =
+    QStringLiteral("The record was saved, but its user defined fields could not be saved.");

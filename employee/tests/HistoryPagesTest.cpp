@@ -1,0 +1,214 @@
+#include "EmpPageTestFixture.h"
+
+#include "employee/CareerPages.h"
+#include "employee/NotesDlg.h"
+#include "employee/NotesPage.h"
+#include "framework/AppHooks.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/NotesSet.h"
+
+namespace {
+
+class HistoryPagesTest : public EmpPageTest {
+protected:
+    void SetUp() override
+    {
+        EmpPageTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddEmployee(7, u"Smith"_s, u"Jo"_s);
+        AddCodes(u"[v-NotesCat]"_s, {u"GENERAL"_s, u"HEALTH"_s});
+        AppHooks().activeEmployeeId = [] { return 7L; };
+    }
+    void TearDown() override
+    {
+        AppHooks().activeEmployeeId = {};
+        AppHooks().addDiaryAction = {};
+        AppHooks().deleteDiaryActions = {};
+        EmpPageTest::TearDown();
+    }
+    void AddNote(long id, const QString& date, const QString& category, const QString& details)
+    {
+        Exec(u"INSERT INTO [e-Notes] ([NoteID], [empid], [ndate], [NCat], [Details]) VALUES (?, 7, ?, ?, ?)"_s,
+             {qlonglong(id), date, category, details});
+    }
+    void AddPay(const QString& from, const QVariant& to, double pay)
+    {
+        Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay]) VALUES (7, ?, ?, ?)"_s, {from, to, pay});
+    }
+    void AddJob(const QString& from, const QVariant& to, const QString& post)
+    {
+        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (7, ?, ?, ?)"_s, {from, to, post});
+    }
+};
+
+TEST_P(HistoryPagesTest, NotesInRestrictedCategoriesAreListedWithoutContentAndCannotBeOpened)
+{
+    SignOnAs(u"JS"_s);
+    Exec(u"INSERT INTO [v-notesprofile] ([Profile], [NotesCat]) VALUES ('P_JS', 'HEALTH')"_s);
+    AddNote(1, u"2024-05-01"_s, u"HEALTH"_s, u"private"_s);
+    AddNote(2, u"2024-05-01"_s, u"GENERAL"_s, u"first line\nsecond"_s);
+    AddNote(3, u"2024-06-01"_s, u"GENERAL"_s, u"latest"_s);
+
+    CEmpPage13 page;
+    ASSERT_TRUE(page.OnSetActive());
+    CListCtrlEX* list = page.List();
+    ASSERT_EQ(list->GetItemCount(), 3);
+    // Newest first; notes of one date by their id.
+    EXPECT_EQ(list->GetItemData(0), 3u);
+    EXPECT_EQ(list->GetItemData(1), 1u);
+    EXPECT_EQ(list->GetItemData(2), 2u);
+    EXPECT_EQ(list->GetItemText(1, 1), kRestrictedMarker);
+    EXPECT_EQ(list->GetItemText(1, 2), kRestrictedMarker);
+    EXPECT_EQ(list->GetItemText(2, 2), u"first line"_s);
+
+    ScriptedMessages messages;
+    list->SelectItem(1);
+    page.OnUpdate(); // no dialog may open: none is scripted
+    page.OnDelete();
+    EXPECT_EQ(messages.Texts(), (QStringList{kRestrictedNoteMessage, kRestrictedNoteMessage}));
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-Notes]"_s), 3);
+
+    // The other note of that date is the one updated, found by its id.
+    list->SelectItem(2);
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CNotesDlg::IDC_DETAILS), u"first line\nsecond"_s);
+        dlg.SetDlgItemText(CNotesDlg::IDC_DETAILS, u"changed"_s);
+        dlg.Click(IDOK);
+    });
+    page.OnUpdate();
+    EXPECT_EQ(Scalar(u"SELECT [Details] FROM [e-Notes] WHERE [NoteID] = 2"_s).toString(), u"changed"_s);
+    EXPECT_EQ(Scalar(u"SELECT [Details] FROM [e-Notes] WHERE [NoteID] = 1"_s).toString(), u"private"_s);
+
+    // A note added in a restricted category is listed as restricted at once.
+    CModalDriver::Push([](CDialog& dlg) {
+        dlg.SetDlgItemText(CNotesDlg::IDC_CATEGORY, u"HEALTH"_s);
+        dlg.SetDlgItemText(CNotesDlg::IDC_DETAILS, u"new"_s);
+        dlg.Click(IDOK);
+    });
+    page.OnAdd();
+    ASSERT_EQ(list->GetItemCount(), 4);
+    EXPECT_EQ(list->GetItemText(3, 1), kRestrictedMarker);
+    EXPECT_EQ(list->GetItemData(3), 4u) << "the highest id plus one";
+}
+
+TEST_P(HistoryPagesTest, NotesDialogGivesTheNextIdAndItsDiaryPreSaveIsUndoneByCancel)
+{
+    AddNote(5, u"2024-01-01"_s, u"GENERAL"_s, u"older"_s);
+    ScriptedMessages messages;
+    const auto addNote = [](const std::function<void(CDialog&)>& script) {
+        CModalDriver::Push(script);
+        CNotesSet set;
+        EXPECT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+        return CNotesDlg::AddEntry(&set);
+    };
+    // Details of blanks only are refused.
+    EXPECT_FALSE(addNote([](CDialog& dlg) {
+        dlg.SetDlgItemText(CNotesDlg::IDC_DETAILS, u"   "_s);
+        dlg.Click(IDOK);
+        EXPECT_FALSE(dlg.HasEnded());
+        dlg.Click(IDCANCEL);
+    }));
+    EXPECT_EQ(messages.Texts(), QStringList{kDetailsRequiredMessage});
+
+    // Diary on a new note saves it first; Cancel then removes that note and its actions only.
+    std::vector<long> raised, removed;
+    AppHooks().addDiaryAction = [&raised](const CDiaryActionRequest& request) {
+        raised.push_back(request.noteId);
+        return true;
+    };
+    AppHooks().deleteDiaryActions = [&removed](long, const QString&, unsigned type, long noteId) {
+        EXPECT_EQ(type, unsigned(IDS_RECORD_NOTES));
+        removed.push_back(noteId);
+        return true;
+    };
+    EXPECT_FALSE(addNote([this](CDialog& dlg) {
+        dlg.SetDlgItemText(CNotesDlg::IDC_DETAILS, u"with action"_s);
+        dlg.Click(IDC_DIARY);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-Notes] WHERE [NoteID] = 6"_s), 1);
+        EXPECT_TRUE(dlg.Item<QLineEdit>(CNotesDlg::IDC_DATE)->isReadOnly()) << "the action refers to the note's date";
+        dlg.Click(IDCANCEL);
+    }));
+    EXPECT_EQ(raised, std::vector<long>{6});
+    EXPECT_EQ(removed, std::vector<long>{6});
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-Notes]"_s), 1);
+
+    // Diary then Save: the note is written once, whole.
+    EXPECT_TRUE(addNote([](CDialog& dlg) {
+        dlg.SetDlgItemText(CNotesDlg::IDC_DETAILS, u"kept"_s);
+        dlg.Click(IDC_DIARY);
+        dlg.Click(IDOK);
+    }));
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-Notes]"_s), 2);
+    EXPECT_EQ(Scalar(u"SELECT [Details] FROM [e-Notes] WHERE [NoteID] = 6"_s).toString(), u"kept"_s);
+    EXPECT_EQ(Scalar(u"SELECT [NCat] FROM [e-Notes] WHERE [NoteID] = 6"_s).toString(), u"GENERAL"_s);
+}
+
+TEST_P(HistoryPagesTest, CareerPagesShowTheValueInForceFromTheOtherTable)
+{
+    AddJob(u"2020-01-01"_s, u"2022-12-31"_s, u"Clerk"_s);
+    AddJob(u"2023-01-01"_s, QVariant(), u"Manager"_s);
+    AddPay(u"2019-06-01"_s, u"2019-12-31"_s, 9000);
+    AddPay(u"2021-01-01"_s, QVariant(), 21000);
+
+    CEmpPage12 jobs;
+    ASSERT_TRUE(jobs.OnSetActive());
+    ASSERT_EQ(jobs.List()->GetItemCount(), 2);
+    EXPECT_EQ(jobs.List()->GetItemText(0, 2), u"Manager"_s);
+    EXPECT_EQ(jobs.List()->GetItemText(0, 3), CBasePage::FormatCurrency(21000)) << "the open pay row";
+    EXPECT_EQ(jobs.List()->GetItemText(1, 3), CBasePage::FormatCurrency(21000)) << "begun by the job's end";
+
+    CEmpPage22 pay;
+    ASSERT_TRUE(pay.OnSetActive());
+    ASSERT_EQ(pay.List()->GetItemCount(), 2);
+    EXPECT_EQ(pay.List()->GetItemText(0, 3), u"Manager"_s);
+    EXPECT_EQ(pay.List()->GetItemText(1, 3), kNoJobRecord) << "no job had begun by its end";
+
+    Exec(u"DELETE FROM [e-payhist]"_s);
+    ASSERT_TRUE(jobs.OnSetActive());
+    EXPECT_EQ(jobs.List()->GetItemText(0, 3), kNoPayRecord);
+}
+
+TEST_P(HistoryPagesTest, HiddenSalaryShowsAsteriskedAmountsOnBothPages)
+{
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
+    AddJob(u"2023-01-01"_s, QVariant(), u"Manager"_s);
+    AddPay(u"2023-01-01"_s, QVariant(), 30000);
+    CEmpPage12 jobs;
+    ASSERT_TRUE(jobs.OnSetActive());
+    EXPECT_EQ(jobs.List()->GetItemText(0, 3), kHiddenAmount);
+    CEmpPage22 pay;
+    ASSERT_TRUE(pay.OnSetActive());
+    EXPECT_EQ(pay.List()->GetItemText(0, 2), kHiddenAmount);
+}
+
+TEST_P(HistoryPagesTest, RowsWithARepeatedKeyAreDeletedAsSelected)
+{
+    // Two pay rows of one start date: the key cannot tell them apart, the page can.
+    AddPay(u"2023-01-01"_s, QVariant(), 100);
+    AddPay(u"2023-01-01"_s, QVariant(), 200);
+    CEmpPage22 page;
+    ASSERT_TRUE(page.OnSetActive());
+    CListCtrlEX* list = page.List();
+    ASSERT_EQ(list->GetItemCount(), 2);
+    for (int chosen : {1, 0}) {
+        const QString amount = list->GetItemText(chosen, 2);
+        const QString other = list->GetItemText(1 - chosen, 2);
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        list->SelectItem(chosen);
+        page.OnDelete();
+        EXPECT_EQ(messages.Texts(), QStringList{kDeleteSalaryQuestion});
+        ASSERT_EQ(Count(u"SELECT COUNT(*) FROM [e-payhist]"_s), 1);
+        EXPECT_EQ(CBasePage::FormatCurrency(Scalar(u"SELECT [pay] FROM [e-payhist]"_s).toDouble()), other)
+            << "deleted " << amount.toStdString();
+        // Put the deleted row back for the other choice.
+        Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [pay]) VALUES (7, '2023-01-01', ?)"_s,
+             {amount == CBasePage::FormatCurrency(100) ? 100.0 : 200.0});
+        ASSERT_TRUE(page.OnSetActive());
+    }
+}
+
+KESTRO_ALL_BACKENDS(HistoryPagesTest);
+
+} // namespace

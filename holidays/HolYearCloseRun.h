@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class CDatabase;
+
+// The bulk close of a holiday year, apart from its window: what the run would do for each
+// employee (the plan, read in a fixed handful of queries however many employees there are),
+// the writes of a real run in one transaction, and the audit report's lines.
+
+struct HolYearCloseCriteria {
+    QString profile;
+    QString year;  // the profile year; empty for a special profile
+    QString start; // yyyy-mm-dd: the year's dates, or for a special profile the range its years end in
+    QString end;
+    bool useMaximum = false;
+    double maximum = 0.0;
+};
+
+struct HolYearCloseLine {
+    long empId = 0;
+    QString yearNo; // the year being closed
+    QString surname;
+    QString firstname;
+    double available = 0.0; // entitlement plus brought forward
+    double taken = 0.0;
+    double carried = 0.0;
+    double lost = 0.0;
+    bool createNext = false; // a next-year row is (or would be) created
+    bool updateNext = false; // the existing next-year row takes the carried days
+    double yearlyDays = 0.0; // the entitlement of a created next year
+};
+
+struct HolYearClosePlan {
+    QString nextYear; // empty when the profile has no later year (always for a special profile)
+    std::vector<HolYearCloseLine> lines;
+    double totalAvailable = 0.0;
+    double totalTaken = 0.0;
+    double totalCarried = 0.0;
+    double totalLost = 0.0;
+};
+
+// What is left and what is carried: rest = available - taken; at most `maximum` carried
+// when asked; the rest lost, except that a negative carry is also the loss.
+void CarryAndLoss(double available, double taken, bool useMaximum, double maximum, double* carried, double* lost);
+
+// Reads what the run would do. A database error is thrown.
+HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& criteria);
+// Writes the plan: next-year rows created or given the carried days, and each year closed,
+// all in one transaction. False with the driver's text when it failed and nothing changed.
+bool ApplyHolidayYearClose(CDatabase& db, const HolYearCloseCriteria& criteria, const HolYearClosePlan& plan, QString* error);
+
+// The report's criteria lines ("#E#..." each ending in "\n") and the data, totals lines.
+QStringList HolYearCloseCriteriaLines(const HolYearCloseCriteria& criteria, bool special);
+QString HolYearCloseLineText(const HolYearCloseLine& line);
+QString HolYearCloseTotalsText(const HolYearClosePlan& plan);
+
+inline const QString kHolYearCloseAuditTitle = QStringLiteral("#T#Close Holiday Year Audit\n\n");
+inline const QString kHolYearCloseTrialTitle = QStringLiteral("#T#Close Holiday Year Report (No Changes Made)\n\n");
+inline const QString kHolYearCloseCaptions = QStringLiteral(
+    "\n\n#C#Employee ID,Employee Name                          ,Entitlement     ,Days Taken      ,Carried Forward ,Days Lost       "
+    ",New Record Created,\n");

@@ -1,0 +1,678 @@
+#include "HolYearDlg.h"
+
+#include "EmpHolYearSet.h"
+#include "HolProfileYearList.h"
+#include "HolProfileYearSet.h"
+#include "HolidayEmpDoc.h"
+#include "HolidayRules.h"
+
+#include "app/AppControls.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "framework/AppDatabase.h"
+#include "framework/AppHooks.h"
+#include "framework/CalendarDlg.h"
+#include "platform/db/DbException.h"
+#include "framework/MaskEdit.h"
+#include "framework/RecordExchange.h"
+#include "lookups/TabView.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/StringTable.h"
+#include "session/Session.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+#include <utility>
+
+namespace {
+
+const QString kNoProfileDefinedMessage = QStringLiteral("A Holiday Year Profile must be defined using the Table Maintenance.");
+const QString kNoYearDefinedMessage = QStringLiteral("A Holiday Year for this Profile must be defined using the Table Maintenance.");
+const QString kAnyDateNeedsDatesMessage = QStringLiteral("Start and End dates must be entered before a holiday year can be closed.");
+const QString kNoCurrentYearForProfileMessage = QStringLiteral("No current Holiday Year defined for this profile");
+const QString kNotBirthdayMessage = QStringLiteral("The Start Date does not correspond with the employee's Birthday.");
+const QString kBeforeCommencementMessage = QStringLiteral("The Holiday Year Start Date cannot be before the employee's Commencement Date.");
+const QString kNotCommencementMessage = QStringLiteral("The Start Date does not correspond with the employee's Commencement Date.");
+const QString kEndBeforeCommencementMessage = QStringLiteral("The End Date is before the employee's Commencement Date.");
+const QString kStartAfterLeftMessage = QStringLiteral("The Start Date is after the employee left.");
+
+const QString kFmt = QStringLiteral("yyyy-MM-dd");
+
+// The employee's years of ordinary profiles, joined to their profile's dates.
+const QString kJoinedYears = QStringLiteral(
+    "SELECT COUNT(*) FROM [e-holyear] INNER JOIN [v-holyear] ON ([e-holyear].YearNo = [v-holyear].YearNo) AND "
+    "([e-holyear].Profile = [v-holyear].Profile) WHERE ");
+
+int Count(const QString& sql, const QVariantList& values)
+{
+    return CAppDatabase::Get(false)->ScalarQuery(sql, values).toInt();
+}
+
+// A date typed day first, or an invalid date.
+QDate Typed(const QString& text)
+{
+    return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
+}
+
+bool SameDayAndMonth(const QDate& a, const QDate& b)
+{
+    return a.isValid() && b.isValid() && a.month() == b.month() && a.day() == b.day();
+}
+
+
+} // namespace
+
+void AddHolidayProfileCodes(QComboBox* list)
+{
+    try {
+        CDatabase* db = CAppDatabase::Get(false);
+        QSqlQuery query = db->Prepare(QStringLiteral("SELECT [keyfield] FROM [vHolYearProfiles] ORDER BY [keyfield]"));
+        db->Exec(query);
+        while (query.next())
+            list->addItem(query.value(0).toString());
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+QDate DayInYear(const QDate& date, int year)
+{
+    if (!date.isValid())
+        return {};
+    const QDate same(year, date.month(), date.day());
+    return same.isValid() ? same : QDate(year, date.month(), date.day() - 1);
+}
+
+QString SpecialYearName(const QDate& start, const QDate& end)
+{
+    if (!start.isValid() || !end.isValid())
+        return QString();
+    if (start.year() == end.year())
+        return QString::number(start.year());
+    return QStringLiteral("%1/%2").arg(start.year()).arg(end.year() % 100, 2, 10, QLatin1Char('0'));
+}
+
+CHolYearDlg::CHolYearDlg(QWidget* parent) : CBaseDialog(parent)
+{
+    RegisterHolidayProfileStrings();
+    RegisterValidationStrings();
+    setWindowTitle(QStringLiteral("Enter Details"));
+    const auto spin = [](CUpDownCtrl*& member) {
+        return [&member](QWidget* p) {
+            member = new CUpDownCtrl(p);
+            return member;
+        };
+    };
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("&Holiday Profile:")},
+        {IDC_PROFILE, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
+        {-1, ControlKind::Static, QStringLiteral("Holiday &Year:")},
+        {IDC_YEAR_EDIT, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
+        {-1, ControlKind::Static, QStringLiteral("Holiday &Year:")},
+        {IDC_YEAR_LIST, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
+        {-1, ControlKind::Static, QStringLiteral("S&tart Date:")},
+        {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
+        {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
+        {-1, ControlKind::Static, QStringLiteral("&End Date:")},
+        {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
+        {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
+        {-1, ControlKind::Static, QStringLiteral("No. &Days Holiday Ent. This Year:")},
+        {IDC_ENTITLEMENT, ControlKind::Edit},
+        {IDC_ENTITLEMENT_SPIN, ControlKind::Custom, QString(), {}, spin(m_pEntitlementSpin)},
+        {-1, ControlKind::Static, QStringLiteral("Days Carried &F'wd From Prev. Year:")},
+        {IDC_PREV, ControlKind::Edit},
+        {IDC_PREV_SPIN, ControlKind::Custom, QString(), {}, spin(m_pPrevSpin)},
+        {IDC_CLOSED, ControlKind::Check, QStringLiteral("C&losed")},
+        {IDC_CARRY_GROUP, ControlKind::Group, QStringLiteral("Carry Forward:")},
+        {IDC_ALL_DAYS, ControlKind::Radio, QStringLiteral("&All Days"), ControlOptions{.group = true}},
+        {IDC_MAXIMUM_OF, ControlKind::Radio, QStringLiteral("&Maximum of")},
+        {IDC_MAXIMUM, ControlKind::Edit},
+        {IDC_MAXIMUM_SPIN, ControlKind::Custom, QString(), {}, spin(m_pMaximumSpin)},
+        {-1, ControlKind::Static, QStringLiteral("&Notes:")},
+        {IDC_NOTES, ControlKind::MultiEdit},
+        {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
+    });
+    PlacePickerBesideEdit(this, IDC_START_PICK, IDC_START);
+    PlacePickerBesideEdit(this, IDC_END_PICK, IDC_END);
+    PlaceBesideEdit(this, GetDlgItem(IDC_ENTITLEMENT_SPIN), GetDlgItem(IDC_ENTITLEMENT));
+    PlaceBesideEdit(this, GetDlgItem(IDC_PREV_SPIN), GetDlgItem(IDC_PREV));
+    PlaceOptionField(this, GetDlgItem(IDC_MAXIMUM_OF), GetDlgItem(IDC_MAXIMUM), GetDlgItem(IDC_MAXIMUM_SPIN));
+    m_pEntitlementSpin->SetBuddy(Item<QLineEdit>(IDC_ENTITLEMENT));
+    m_pPrevSpin->SetBuddy(Item<QLineEdit>(IDC_PREV));
+    m_pMaximumSpin->SetBuddy(Item<QLineEdit>(IDC_MAXIMUM));
+    ShowYearEdit(true);
+}
+
+bool CHolYearDlg::AddEntry(CRecordset* set)
+{
+    CHolYearDlg dialog;
+    dialog.m_mode = ERecordMode::Add;
+    dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
+    return dialog.DoModal() == IDOK;
+}
+
+bool CHolYearDlg::UpdateEntry(CRecordset* set)
+{
+    CHolYearDlg dialog;
+    dialog.m_mode = ERecordMode::Update;
+    dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
+    return dialog.DoModal() == IDOK;
+}
+
+void CHolYearDlg::InitControls()
+{
+    m_lEmpId = HolidayEmpId();
+    // The profiles are there before a stored row is shown in them.
+    auto* profiles = Item<QComboBox>(IDC_PROFILE);
+    const QSignalBlocker block(profiles);
+    AddHolidayProfileCodes(profiles);
+    for (unsigned id : {IDS_HOLPROFILE_START_DATE, IDS_HOLPROFILE_BIRTHDAY, IDS_HOLPROFILE_ANY_DATE})
+        profiles->addItem(LoadString(id));
+    profiles->model()->sort(0);
+}
+
+bool CHolYearDlg::OnInitDialog()
+{
+    const bool result = CBaseDialog::OnInitDialog();
+    setWindowTitle(QStringLiteral("Enter Details"));
+    if (IsDesignerActive())
+        return result;
+    CheckDlgButton(IDC_ALL_DAYS, 1);
+    m_nCarryMode = 0;
+    m_pEntitlementSpin->SetRange(0, 366);
+    m_pPrevSpin->SetRange(-366, 366);
+    m_pMaximumSpin->SetRange(-366, 366);
+    auto* profiles = Item<QComboBox>(IDC_PROFILE);
+    if (IsAdd()) {
+        m_strProfile = GetEmployeeHolidayProfile(m_lEmpId);
+        if (const CEmpDoc* doc = HolidayEmpDoc())
+            m_dEntitlement = doc->GetHolidayDays();
+    }
+    {
+        const QSignalBlocker block(profiles);
+        const int at = m_strProfile == kNoProfile ? -1 : profiles->findText(m_strProfile, Qt::MatchFixedString);
+        profiles->setCurrentIndex(at >= 0 ? at : (profiles->count() > 0 ? 0 : -1));
+    }
+    OnSelchangeProfile();
+    if (IsAdd()) {
+        const bool wasFilling = std::exchange(m_bFilling, true);
+        SetDlgItemText(IDC_ENTITLEMENT, QString::number(m_dEntitlement));
+        m_bFilling = wasFilling;
+        profiles->setFocus();
+    }
+    if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2)
+        SetReadOnly();
+    return result;
+}
+
+QString CHolYearDlg::SelectedProfile() const
+{
+    auto* profiles = Item<QComboBox>(IDC_PROFILE);
+    return profiles ? profiles->currentText() : QString();
+}
+
+void CHolYearDlg::EnableEntitlement(bool enable)
+{
+    for (int id : {IDC_ENTITLEMENT, IDC_PREV})
+        Item<QLineEdit>(id)->setReadOnly(!enable);
+    EnableItem(IDC_ENTITLEMENT_SPIN, enable);
+    EnableItem(IDC_PREV_SPIN, enable);
+}
+
+void CHolYearDlg::EnableCarryForward(bool enable)
+{
+    EnableItem(IDC_ALL_DAYS, enable);
+    EnableItem(IDC_MAXIMUM_OF, enable);
+    const bool maximum = enable && IsDlgButtonChecked(IDC_MAXIMUM_OF);
+    Item<QLineEdit>(IDC_MAXIMUM)->setReadOnly(!maximum);
+    EnableItem(IDC_MAXIMUM_SPIN, maximum);
+}
+
+void CHolYearDlg::EnableDateEntry(bool enable)
+{
+    for (int id : {IDC_START, IDC_END})
+        Item<QLineEdit>(id)->setReadOnly(!enable);
+    EnableItem(IDC_START_PICK, enable);
+    EnableItem(IDC_END_PICK, enable);
+}
+
+void CHolYearDlg::ShowYearEdit(bool show)
+{
+    ShowItem(IDC_YEAR_EDIT, show);
+    ShowItem(IDC_YEAR_LIST, !show);
+    // Each has a caption of its own: only the shown one's stays.
+    for (auto* label : findChildren<QLabel*>()) {
+        if (label->buddy() == GetDlgItem(IDC_YEAR_EDIT))
+            label->setVisible(show);
+        else if (label->buddy() == GetDlgItem(IDC_YEAR_LIST))
+            label->setVisible(!show);
+    }
+}
+
+void CHolYearDlg::OnAllDays()
+{
+    Item<QLineEdit>(IDC_MAXIMUM)->setReadOnly(true);
+    EnableItem(IDC_MAXIMUM_SPIN, false);
+}
+
+void CHolYearDlg::OnMaximumOf()
+{
+    Item<QLineEdit>(IDC_MAXIMUM)->setReadOnly(false);
+    EnableItem(IDC_MAXIMUM_SPIN, true);
+}
+
+void CHolYearDlg::SetSpecialYear(const QDate& start, const QString& profile)
+{
+    // One year on less a day: 29 February runs to 27 February, a valid date in every year.
+    const QDate end = start.addYears(1).addDays(-1);
+    m_strStartDate = start.toString(kFmt);
+    m_strEndDate = end.toString(kFmt);
+    m_strYear = SpecialYearName(start, end);
+    m_strProfile = profile;
+    EnableDateEntry(true);
+    ShowYearEdit(true);
+}
+
+void CHolYearDlg::OnSelchangeProfile()
+{
+    const QString profile = SelectedProfile();
+    const bool special = IsSpecialHolidayProfile(profile);
+    if (!IsAdd()) {
+        if (!special) {
+            FillProfileYearCombo(Item<QComboBox>(IDC_YEAR_LIST), profile);
+            UpdateData(false);
+        }
+        return;
+    }
+    const QDate today = QDate::currentDate();
+    const auto storedDate = [this](const char* column) {
+        return HolidayDate(CAppDatabase::Get(false)
+                               ->ScalarQuery(QStringLiteral("SELECT [%1] FROM [Employee] WHERE [Employee].empid = ?").arg(QLatin1StringView(column)),
+                                             {qlonglong(m_lEmpId)})
+                               .toString());
+    };
+    if (profile == LoadString(IDS_HOLPROFILE_START_DATE)) {
+        const QDate commenced = storedDate("dateemploy");
+        if (commenced.isValid())
+            SetSpecialYear(DayInYear(commenced, today.year()), profile);
+        else {
+            m_strProfile = profile;
+            EnableDateEntry(true);
+            ShowYearEdit(true);
+        }
+    } else if (profile == LoadString(IDS_HOLPROFILE_BIRTHDAY)) {
+        const QDate born = storedDate("dob");
+        if (!born.isValid())
+            AfxMessageBox(kBirthdayBlankMessage, MB_OK);
+        else
+            SetSpecialYear(DayInYear(born, today.year()), profile);
+    } else if (profile == LoadString(IDS_HOLPROFILE_ANY_DATE)) {
+        SetSpecialYear(today, profile);
+    } else {
+        auto* years = Item<QComboBox>(IDC_YEAR_LIST);
+        {
+            const QSignalBlocker block(years);
+            FillProfileYearCombo(years, profile);
+        }
+        CHolProfileYearSet current;
+        m_strProfile = profile;
+        if (current.FindProfileYearAtDate(profile)) {
+            m_strStartDate = current.m_start.toString(kFmt);
+            m_strEndDate = current.m_end.toString(kFmt);
+        } else if (years->currentIndex() >= 0) {
+            // No year holds today, and the list shows another: its dates go with it, or the
+            // year would be saved and checked against dates it does not have.
+            TakeProfileYearDates(years->currentText());
+        }
+        m_strYear = years->currentText();
+        EnableDateEntry(false);
+        ShowYearEdit(false);
+    }
+    UpdateData(false);
+}
+
+void CHolYearDlg::OnSelchangeYear()
+{
+    TakeProfileYearDates(Item<QComboBox>(IDC_YEAR_LIST)->currentText());
+    UpdateData(false);
+}
+
+void CHolYearDlg::TakeProfileYearDates(const QString& year)
+{
+    CHolProfileYearSet set;
+    set.m_params = {m_strProfile, year};
+    if (CBaseSet::OpenSet(QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].YearNo = ?"), &set,
+                          CRecordset::snapshot, CRecordset::readOnly)
+        && !set.IsEOF()) {
+        m_strStartDate = set.m_StartDate;
+        m_strEndDate = set.m_EndDate;
+        m_strYear = year;
+    }
+}
+
+void CHolYearDlg::OnClosed()
+{
+    const bool wasClosed = m_bClosed != 0;
+    CheckDlgButton(IDC_CLOSED, wasClosed);
+    const QDate start = Typed(GetDlgItemText(IDC_START));
+    if (!start.isValid() || !Typed(GetDlgItemText(IDC_END)).isValid()) {
+        const QString profile = SelectedProfile();
+        AfxMessageBox(profile == LoadString(IDS_HOLPROFILE_ANY_DATE)   ? kAnyDateNeedsDatesMessage
+                      : profile == LoadString(IDS_HOLPROFILE_BIRTHDAY) ? kBirthdayBlankMessage
+                                                                        : kNoCurrentYearForProfileMessage,
+                      MB_OK);
+        return;
+    }
+    const QString startText = start.toString(kFmt);
+    if (!wasClosed) {
+        if (!IsPreviousEmpHolidayYearClosed(m_strProfile, startText, m_lEmpId)) {
+            AfxMessageBox(kEarlierYearOpenMessage, MB_OK);
+            return;
+        }
+        if (AfxMessageBox(kCloseYearQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return;
+        m_bClosed = 1;
+        m_bOpenStateChanged = true;
+        CheckDlgButton(IDC_CLOSED, true);
+        EnableCarryForward(true);
+        EnableEntitlement(false);
+        EnableItem(IDC_PROFILE, false);
+        Item<QLineEdit>(IDC_YEAR_EDIT)->setReadOnly(true);
+        if (m_strProfile == LoadString(IDS_HOLPROFILE_ANY_DATE))
+            EnableDateEntry(false);
+        return;
+    }
+    if (!IsNextEmpHolidayYearOpen(m_strProfile, startText, m_lEmpId)) {
+        AfxMessageBox(kLaterYearStillClosedMessage, MB_OK);
+        return;
+    }
+    if (AfxMessageBox(kReopenYearQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    m_bClosed = 0;
+    m_bOpenStateChanged = true;
+    CheckDlgButton(IDC_CLOSED, false);
+    EnableCarryForward(false);
+    EnableEntitlement(true);
+}
+
+void CHolYearDlg::LockKeyFields()
+{
+    EnableDateEntry(false);
+    if (!IsAdd()) {
+        EnableItem(IDC_PROFILE, false);
+        if (IsSpecialHolidayProfile(m_strProfile)) {
+            Item<QLineEdit>(IDC_YEAR_EDIT)->setReadOnly(true);
+        } else {
+            ShowYearEdit(false);
+            EnableItem(IDC_YEAR_LIST, false);
+        }
+    }
+    EnableCarryForward(false);
+    if (m_bClosed)
+        EnableEntitlement(false);
+    if (QWidget* focus = GetDlgItem(IsAdd() ? IDC_PROFILE : m_bClosed ? IDC_NOTES : IDC_ENTITLEMENT))
+        focus->setFocus();
+}
+
+bool CHolYearDlg::TransferRecord(bool bSave)
+{
+    auto* set = dynamic_cast<CEmpHolYearSet*>(m_pSet);
+    if (!set)
+        return false;
+    if (!bSave) {
+        m_strProfile = set->m_Profile;
+        m_strYear = set->m_YearNo;
+        m_dEntitlement = set->m_Entitlement;
+        m_dPrevYear = set->m_PrevYear;
+        m_strNotes = set->m_Notes;
+        m_bClosed = set->m_Open ? 0 : 1;
+        if (IsSpecialHolidayProfile(m_strProfile)) {
+            m_strStartDate = set->m_StartDate;
+            m_strEndDate = set->m_EndDate;
+        } else {
+            CHolProfileYearSet year;
+            year.m_params = {m_strProfile, m_strYear};
+            if (CBaseSet::OpenSet(QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].YearNo = ?"), &year,
+                                  CRecordset::snapshot, CRecordset::readOnly)
+                && !year.IsEOF()) {
+                m_strStartDate = year.m_StartDate;
+                m_strEndDate = year.m_EndDate;
+            }
+            FillProfileYearCombo(Item<QComboBox>(IDC_YEAR_LIST), m_strProfile);
+        }
+        UpdateData(false);
+        return true;
+    }
+    if (!UpdateData(true))
+        return false;
+    const bool special = IsSpecialHolidayProfile(m_strProfile);
+    set->m_empid = m_lEmpId;
+    set->m_Profile = m_strProfile;
+    set->m_YearNo = m_strYear;
+    set->m_Entitlement = m_dEntitlement;
+    set->m_PrevYear = m_dPrevYear;
+    set->m_Open = !m_bClosed;
+    set->m_Notes = m_strNotes;
+    set->m_StartDate = special ? m_strStartDate : QString();
+    set->m_EndDate = special ? m_strEndDate : QString();
+    return true;
+}
+
+void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
+{
+    const QScopedValueRollback filling(m_bFilling, true);
+
+    const bool save = pDX->m_bSaveAndValidate;
+    DDX_Check(pDX, IDC_CLOSED, m_bClosed);
+    DDX_Text(pDX, IDC_ENTITLEMENT, m_dEntitlement);
+    DDV_MinMaxDouble(pDX, m_dEntitlement, 0, 366);
+    DDX_Text(pDX, IDC_PREV, m_dPrevYear);
+    DDV_MinMaxDouble(pDX, m_dPrevYear, -366, 366);
+    DDX_Text(pDX, IDC_NOTES, m_strNotes);
+    DDX_Text(pDX, IDC_MAXIMUM, m_dMaximum);
+    DDV_MinMaxDouble(pDX, m_dMaximum, -366, 366);
+    DDX_Date(pDX, IDC_END, m_strEndDate, kInvalidDateMessage, false, true);
+    DDX_Date(pDX, IDC_START, m_strStartDate, kInvalidDateMessage, false, true);
+    DDX_Radio(pDX, IDC_ALL_DAYS, m_nCarryMode);
+    if (save)
+        DDV_DateRange(pDX, IDC_START, IDC_END, QStringLiteral("Invalid date range."));
+    DDX_CodeCombo(pDX, IDC_PROFILE, 0, m_strProfile);
+    if (save)
+        DDV_Required(pDX, IDC_PROFILE, kNoProfileDefinedMessage);
+    if (IsDesignerActive())
+        return;
+    const bool special = IsSpecialHolidayProfile(m_strProfile);
+    if (special) {
+        DDX_Text(pDX, IDC_YEAR_EDIT, m_strYear);
+        DDV_MaxChars(pDX, m_strYear, 50);
+        if (save) {
+            DDV_Required(pDX, IDC_YEAR_EDIT, kNoYearDefinedMessage);
+            // A quote or bar would end the name inside the texts it is later written into.
+            DDV_NoCharacters(pDX, IDC_YEAR_EDIT, m_strYear, IDS_INVALID_CHARACTERS_SET);
+        }
+    } else {
+        DDX_CodeCombo(pDX, IDC_YEAR_LIST, 0, m_strYear);
+        if (save)
+            DDV_Required(pDX, IDC_YEAR_LIST, kNoYearDefinedMessage);
+    }
+    if (!save)
+        return;
+
+    const CEmpDoc* doc = HolidayEmpDoc();
+    const QDate start = HolidayDate(m_strStartDate);
+    const QDate end = HolidayDate(m_strEndDate);
+    const QDate commenced = doc ? HolidayDate(doc->GetDateCommenced()) : QDate();
+    const auto refuse = [&](int id, const QString& message, unsigned type = MB_OK) {
+        pDX->PrepareEditCtrl(id);
+        if (!message.isEmpty())
+            AfxMessageBox(message, type);
+        pDX->Fail();
+    };
+    if (m_strProfile == LoadString(IDS_HOLPROFILE_BIRTHDAY)
+        && !SameDayAndMonth(start, doc ? HolidayDate(doc->GetDateOfBirth()) : QDate()))
+        refuse(IDC_START, kNotBirthdayMessage);
+    if (m_strProfile == LoadString(IDS_HOLPROFILE_START_DATE)) {
+        if (commenced.isValid() && start.isValid() && start < commenced)
+            refuse(IDC_START, kBeforeCommencementMessage);
+        if (!SameDayAndMonth(start, commenced))
+            refuse(IDC_START, kNotCommencementMessage);
+    }
+    if (commenced.isValid() && end.isValid() && end < commenced)
+        refuse(IDC_END, kEndBeforeCommencementMessage);
+    const QDate left = doc ? HolidayDate(doc->GetDateLeft()) : QDate();
+    if (doc && doc->GetLeftFlag() && left.isValid() && start.isValid() && start > left)
+        refuse(IDC_START, kStartAfterLeftMessage);
+
+    const QString startText = start.toString(kFmt);
+    const QString endText = end.toString(kFmt);
+    try {
+        if (m_bOpenStateChanged) {
+            const QVariantList values = {qlonglong(m_lEmpId), false, startText};
+            if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].Open = ? AND "
+                                     "[e-holyear].StartDate > ?"),
+                      values)
+                    > 0
+                || Count(kJoinedYears + QStringLiteral("[e-holyear].empid = ? AND [e-holyear].Open = ? AND [v-holyear].StartDate > ?"),
+                         values)
+                       > 0)
+                refuse(IDC_END, kLaterYearClosedMessage, MB_OK | MB_ICONEXCLAMATION);
+        }
+        bool profileChanged = false;
+        if (IsAdd()) {
+            const QString own = GetEmployeeHolidayProfile(m_lEmpId);
+            if (m_strProfile != own) {
+                if (AfxMessageBox(kChangeProfileQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+                    refuse(IDC_PROFILE, QString());
+                ChangeEmployeeProfile(own, pDX);
+                profileChanged = true;
+            } else {
+                CheckNoOverlap(pDX);
+            }
+        }
+        if (m_bClosed && m_bOpenStateChanged && !profileChanged)
+            CarryOver();
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}
+
+void CHolYearDlg::ChangeEmployeeProfile(const QString& oldProfile, CDataExchange* pDX)
+{
+    const QString startText = HolidayDate(m_strStartDate).toString(kFmt);
+    const QVariantList values = {qlonglong(m_lEmpId), startText};
+    if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].StartDate >= ?"), values) > 0
+        || Count(kJoinedYears + QStringLiteral("[e-holyear].empid = ? AND [v-holyear].StartDate >= ?"), values) > 0) {
+        pDX->PrepareCtrl(IDC_PROFILE);
+        AfxMessageBox(kProfileLaterYearsMessage, MB_OK);
+        pDX->Fail();
+    }
+    CDatabase* db = CAppDatabase::Get(false);
+    const QString current = GetCurrentEmpHolidayYear(m_lEmpId);
+    // The old profile's current year ends here; nothing is carried from it.
+    db->ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ? AND [Open] = ?"),
+                   {false, qlonglong(m_lEmpId), oldProfile, current, true});
+    db->ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [HolProfile] = ? WHERE [empid] = ?"), {m_strProfile, qlonglong(m_lEmpId)});
+    // The open employee window holds the row too: its own save must not put the old profile back.
+    if (CEmpDoc* doc = HolidayEmpDoc())
+        doc->m_set.m_HolProfile = m_strProfile;
+}
+
+void CHolYearDlg::CheckNoOverlap(CDataExchange* pDX)
+{
+    const QString start = HolidayDate(m_strStartDate).toString(kFmt);
+    const QString end = HolidayDate(m_strEndDate).toString(kFmt);
+    const QVariantList values = {qlonglong(m_lEmpId), start, end, start, start};
+    const int ordinary = Count(kJoinedYears + QStringLiteral("[e-holyear].empid = ? AND (([v-holyear].startdate >= ? AND "
+                                                             "[v-holyear].startdate <= ?) OR ([v-holyear].startdate <= ? AND "
+                                                             "[v-holyear].enddate >= ?))"),
+                               values);
+    const int own = Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].Profile Not In "
+                                         "(SELECT [v-holyear].Profile FROM [v-holyear]) AND (([e-holyear].StartDate >= ? And "
+                                         "[e-holyear].StartDate <= ?) OR ([e-holyear].StartDate <= ? AND [e-holyear].EndDate >= ?))"),
+                          values);
+    if (ordinary > 0 || own > 0) {
+        pDX->PrepareCtrl(IsSpecialHolidayProfile(m_strProfile) ? IDC_START : IDC_YEAR_LIST);
+        AfxMessageBox(kYearRangeExistsMessage, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}
+
+double CHolYearDlg::GetCarryForwardDays() const
+{
+    const double taken = ReadHolidayTotals(m_lEmpId, m_strProfile, m_strYear).taken;
+    return CarryForwardDays(m_dPrevYear, m_dEntitlement, taken, m_nCarryMode == 1, m_dMaximum);
+}
+
+void CHolYearDlg::CarryOver()
+{
+    HolidayYearClose close;
+    close.empId = m_lEmpId;
+    close.profile = m_strProfile;
+    close.yearNo = m_strYear;
+    close.start = m_strStartDate;
+    close.end = m_strEndDate;
+    close.broughtForward = m_dPrevYear;
+    close.entitlement = m_dEntitlement;
+    close.useMaximum = m_nCarryMode == 1;
+    close.maximum = m_dMaximum;
+    if (const CEmpDoc* doc = HolidayEmpDoc())
+        close.yearlyDays = doc->GetHolidayDays();
+    CarryOverClosedYear(close, [this](QString& name) {
+        CHolYearDescDlg describe(this);
+        if (describe.DoModal() != IDOK)
+            return false;
+        name = describe.m_strValue;
+        return true;
+    });
+}
+
+bool CHolYearDlg::OnCommand(int id, int code)
+{
+    if (code == CBN_SELCHANGE) {
+        if (m_bFilling)
+            return true;
+        if (id == IDC_PROFILE) {
+            OnSelchangeProfile();
+            return true;
+        }
+        if (id == IDC_YEAR_LIST) {
+            OnSelchangeYear();
+            return true;
+        }
+    }
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_CLOSED:
+            OnClosed();
+            return true;
+        case IDC_ALL_DAYS:
+            OnAllDays();
+            return true;
+        case IDC_MAXIMUM_OF:
+            OnMaximumOf();
+            return true;
+        case IDC_START_PICK:
+        case IDC_END_PICK:
+            if (auto* edit = Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END)) {
+                CCalendarDlg picker(this);
+                picker.AttachEdit(edit, true);
+                picker.DoModal();
+            }
+            return true;
+        default:
+            break;
+        }
+    }
+    return CBaseDialog::OnCommand(id, code);
+}

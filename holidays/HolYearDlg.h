@@ -1,0 +1,110 @@
+#pragma once
+
+#include "framework/BaseWindows.h"
+
+#include <QDate>
+
+class CUpDownCtrl;
+class QComboBox;
+
+// "Enter Details" of one holiday year of the active employee ([e-holyear]): its profile,
+// name, dates for a special profile, entitlement, days brought forward and notes. Here too
+// one year is closed, its days left carried into the next year of the profile, or reopened,
+// and adding a year of another profile changes the employee's profile.
+class CHolYearDlg : public CBaseDialog {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 347,
+        IDC_PROFILE = 1513,
+        IDC_YEAR_EDIT = 1146,
+        IDC_YEAR_LIST = 1520,
+        IDC_START = 1087,
+        IDC_START_PICK = 1213,
+        IDC_END = 1088,
+        IDC_END_PICK = 1214,
+        IDC_ENTITLEMENT = 1058,
+        IDC_ENTITLEMENT_SPIN = 1066,
+        IDC_PREV = 1059,
+        IDC_PREV_SPIN = 1068,
+        IDC_CLOSED = 1519,
+        IDC_CARRY_GROUP = 1526,
+        IDC_ALL_DAYS = 1524,
+        IDC_MAXIMUM_OF = 1525,
+        IDC_MAXIMUM = 1062,
+        IDC_MAXIMUM_SPIN = 1069,
+        IDC_NOTES = 1148,
+    };
+    explicit CHolYearDlg(QWidget* parent = nullptr);
+
+    static bool AddEntry(CRecordset* set);
+    static bool UpdateEntry(CRecordset* set);
+
+    bool TransferRecord(bool bSave) override;
+    void LockKeyFields() override;
+    void InitControls() override;
+
+    void OnSelchangeProfile();
+    void OnSelchangeYear();
+    void OnClosed();
+    void OnAllDays();
+    void OnMaximumOf();
+    double GetCarryForwardDays() const;
+
+    void EnableEntitlement(bool enable);
+    void EnableCarryForward(bool enable);
+    void EnableDateEntry(bool enable);
+    void ShowYearEdit(bool show);
+
+    long m_lEmpId = 0;
+    QString m_strProfile;
+    QString m_strYear;
+    QString m_strStartDate;
+    QString m_strEndDate;
+    double m_dEntitlement = 0.0;
+    double m_dPrevYear = 0.0;
+    int m_bClosed = 0;
+    QString m_strNotes;
+    int m_nCarryMode = 0; // 0 All Days, 1 Maximum of
+    double m_dMaximum = 0.0;
+    bool m_bOpenStateChanged = false;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
+
+private:
+    bool IsAdd() const { return m_mode == ERecordMode::Add; }
+    QString SelectedProfile() const;
+    // Sets the year's start and, for a special profile, its end and name from it.
+    void TakeProfileYearDates(const QString& year);
+    void SetSpecialYear(const QDate& start, const QString& profile);
+    void ChangeEmployeeProfile(const QString& oldProfile, CDataExchange* pDX);
+    void CheckNoOverlap(CDataExchange* pDX);
+    void CarryOver();
+
+    CUpDownCtrl* m_pEntitlementSpin = nullptr;
+    CUpDownCtrl* m_pPrevSpin = nullptr;
+    CUpDownCtrl* m_pMaximumSpin = nullptr;
+    bool m_bFilling = false;
+};
+
+// Adds the codes of the ordinary holiday profiles to a list.
+void AddHolidayProfileCodes(QComboBox* list);
+// The same day and month in `year`; 29 February is 28 February in a year without it.
+QDate DayInYear(const QDate& date, int year);
+// A special profile's year name: "2024" for a year from 1 January, else "2024/25".
+QString SpecialYearName(const QDate& start, const QDate& end);
+
+inline const QString kBirthdayBlankMessage =
+    QStringLiteral("This Profile cannot be used by this employee as their date of birth is blank.");
+inline const QString kChangeProfileQuestion = QStringLiteral("Do you wish to change the current holiday profile?");
+inline const QString kProfileLaterYearsMessage =
+    QStringLiteral("The profile cannot be changed as later holiday years have been defined for this employee.");
+inline const QString kYearRangeExistsMessage = QStringLiteral("Holiday year within this date range already exists for this employee.");
+inline const QString kLaterYearClosedMessage = QStringLiteral("A Holiday Year cannot be added or updated if a later one is closed.");
+inline const QString kCloseYearQuestion = QStringLiteral("Do you wish to close this Holiday Year?");
+inline const QString kReopenYearQuestion = QStringLiteral("Do you wish to reopen this Holiday Year?");
+inline const QString kEarlierYearOpenMessage = QStringLiteral("This Holiday Year cannot be closed as an ealier one is still open.");
+inline const QString kLaterYearStillClosedMessage = QStringLiteral("This Holiday Year cannot be reopened as a later one is still closed.");

@@ -1,0 +1,191 @@
+#include "HolidayProfilesPage.h"
+
+#include "HolSet.h"
+#include "HolYearDlg.h"
+#include "HolidayEmpDoc.h"
+
+#include "framework/AppHooks.h"
+#include "framework/ListCtrlEX.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include <utility>
+
+namespace {
+
+const QString kSelectLine = QStringLiteral("Please select a line.");
+
+QString FirstLine(const QString& text)
+{
+    const qsizetype end = text.indexOf(u'\n');
+    return end < 0 ? text : text.left(end);
+}
+
+} // namespace
+
+CEmpPage24::CEmpPage24(QWidget* parent) : CBasePage(QStringLiteral("Holiday Profiles"), parent)
+{
+    AddControls({
+        {-1, ControlKind::Static, QStringLiteral("Holiday &Year Profile:")},
+        {IDC_PROFILE, ControlKind::ComboList},
+        {IDC_LIST, ControlKind::Custom, QString(), {},
+         [this](QWidget* p) {
+             m_pList = new CListCtrlEX(p);
+             return m_pList;
+         }},
+        {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
+        {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
+        {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
+        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
+    });
+    m_pList->SetColumns(QStringLiteral("Profile Name,Year  ,#R#Entitlement,#R#Brought Forward,Open ,Notes,"));
+    SetRecordList(m_pList);
+}
+
+bool CEmpPage24::OnInitDialog()
+{
+    return CBasePage::OnInitDialog();
+}
+
+void CEmpPage24::FillProfiles()
+{
+    auto* profiles = Item<QComboBox>(IDC_PROFILE);
+    const QSignalBlocker block(profiles);
+    FillHolidayProfileCombo(profiles);
+}
+
+bool CEmpPage24::FillList(const QString& profile)
+{
+    m_set.m_params = {qlonglong(HolidayEmpId()), profile};
+    if (!FillListFromSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? order by "
+                                        "[e-holyear].YearNo desc"),
+                         &m_set, m_pList))
+        return false;
+    m_pList->SelectItem(0);
+    return true;
+}
+
+bool CEmpPage24::OnSetActive()
+{
+    FillProfiles();
+    auto* profiles = Item<QComboBox>(IDC_PROFILE);
+    if (m_strProfile.isEmpty()) {
+        m_strProfile = GetEmployeeHolidayProfile(HolidayEmpId());
+    } else {
+        const QSignalBlocker block(profiles);
+        const int at = profiles->findText(m_strProfile, Qt::MatchFixedString);
+        profiles->setCurrentIndex(at >= 0 ? at : 0);
+    }
+    OnSelchangeProfile();
+    if (m_strProfile != kNoProfile && !FillList(m_strProfile))
+        return false;
+    if (m_strProfile == kNoProfile)
+        UpdateListButtons(m_pList);
+    return CBasePage::OnSetActive();
+}
+
+void CEmpPage24::OnSelchangeProfile()
+{
+    const QString selected = Item<QComboBox>(IDC_PROFILE)->currentText();
+    if (selected == m_strProfile)
+        return;
+    m_pList->DeleteAllItems();
+    FillList(selected);
+    m_strProfile = selected;
+}
+
+void CEmpPage24::AddListRow(int row, CRecordset* set, ERecordMode mode)
+{
+    auto* years = static_cast<CEmpHolYearSet*>(set);
+    if (mode == ERecordMode::Add) {
+        m_pList->SetItemString(row, 0, years->m_Profile, ListCellType::String);
+        m_pList->SetItemString(row, 1, years->m_YearNo, ListCellType::String);
+    }
+    m_pList->SetItemNumber(row, 2, years->m_Entitlement, ListCellType::Currency);
+    m_pList->SetItemNumber(row, 3, years->m_PrevYear, ListCellType::Currency);
+    m_pList->SetItemString(row, 4, years->m_Open ? QStringLiteral("Yes") : QStringLiteral("No"), ListCellType::String);
+    m_pList->SetItemString(row, 5, FirstLine(years->m_Notes), ListCellType::String);
+}
+
+bool CEmpPage24::GetSelectedRecord(CRecordset* set, int* pRow)
+{
+    *pRow = m_pList->GetSelectedIndex();
+    if (*pRow < 0) {
+        AfxMessageBox(kSelectLine, MB_OK);
+        return false;
+    }
+    set->m_params = {qlonglong(HolidayEmpId()), m_pList->GetSelectedText(0), m_pList->GetSelectedText(1)};
+    return CBaseSet::OpenSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and "
+                                            "[e-holyear].YearNo = ?"),
+                             set, CRecordset::dynaset, CRecordset::none);
+}
+
+void CEmpPage24::Refresh()
+{
+    m_strProfile.clear();
+    FillProfiles();
+    OnSelchangeProfile();
+}
+
+void CEmpPage24::OnAdd()
+{
+    m_set.m_params.clear();
+    AddRecord(&m_set, m_pList, [](CRecordset* set) { return CHolYearDlg::AddEntry(set); });
+    Refresh();
+}
+
+void CEmpPage24::OnUpdate()
+{
+    EditRecord(&m_set, m_pList, [](CRecordset* set) { return CHolYearDlg::UpdateEntry(set); });
+    Refresh();
+}
+
+void CEmpPage24::OnDelete()
+{
+    int row = -1;
+    if (!GetSelectedRecord(&m_set, &row))
+        return;
+    const bool open = !m_set.IsEOF() && m_set.m_Open;
+    const QString profile = m_set.m_Profile;
+    const QString year = m_set.m_YearNo;
+    m_set.Close();
+    if (open) {
+        AfxMessageBox(kOpenYearDeleteMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CHolSet holidays;
+    holidays.m_params = {qlonglong(HolidayEmpId()), year, profile};
+    if (CBaseSet::OpenSet(QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].YearNo = ? and [e-hols].Profile = ?"),
+                          &holidays, CRecordset::snapshot, CRecordset::readOnly)
+        && !holidays.IsEOF()) {
+        AfxMessageBox(kYearInUseMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    holidays.Close();
+    DeleteRecord(&m_set, m_pList, kDeleteEmpHolidayYearQuestion);
+    m_set.Close();
+    Refresh();
+}
+
+void CEmpPage24::OnDesigner()
+{
+    if (!IsDesignerActive() || m_pDesignInstance)
+        return;
+    auto* dialog = new CHolYearDlg(this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowFlag(Qt::Dialog);
+    m_pDesignInstance = dialog;
+    dialog->show();
+}
+
+bool CEmpPage24::OnCommand(int id, int code)
+{
+    if (code == CBN_SELCHANGE && id == IDC_PROFILE) {
+        if (!m_bFilling)
+            OnSelchangeProfile();
+        return true;
+    }
+    return CBasePage::OnCommand(id, code);
+}

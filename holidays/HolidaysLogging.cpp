@@ -1,0 +1,3 @@
+#include "HolidaysLogging.h"
+
+Q_LOGGING_CATEGORY(lcHolidays, "kestro.holidays")

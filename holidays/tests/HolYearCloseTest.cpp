@@ -1,0 +1,199 @@
+#include "holidays/HolYearClose.h"
+#include "holidays/HolYearCloseRun.h"
+#include "holidays/tests/HolidayTestFixture.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/RecordExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "reportengine/ReportHost.h"
+#include "session/Session.h"
+
+#include <QComboBox>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Print preview as a PDF file in a private directory of the test's own.
+class PdfHost : public CReportHost {
+public:
+    QString PrivateDirectory() const override { return dir.filePath(u"private"_s); }
+    QString CompanyName() const override { return u"Kestro Test Ltd"_s; }
+    void RunPrintPreview(CBaseView& view) override
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath(u"preview.pdf"_s));
+        view.PrintJob(printer, CBaseView::PrintMode::Preview);
+    }
+    QTemporaryDir dir;
+};
+
+// The bulk close of a profile's year: the report's lines, the trial run that writes nothing,
+// the real run and the one transaction it writes in.
+class HolYearCloseTest : public HolidayTest {
+protected:
+    void SetUp() override
+    {
+        HolidayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RegisterValidationStrings();
+        // The close is refused to anyone without the holiday right; ADMIN without a profile has it.
+        Session().SetUserInitials(u"ADMIN"_s);
+        Session().SetUserName(u"Admin"_s);
+        ASSERT_TRUE(Session().ReloadProfile());
+        m_previous = CReportHost::Install(&m_host);
+        Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
+        AddProfileYear(u"CAL"_s, u"2023"_s, u"2023-01-01"_s, u"2023-12-31"_s);
+        AddProfileYear(u"CAL"_s, u"2024"_s, u"2024-01-01"_s, u"2024-12-31"_s);
+        // 1 holds next year's row already; 2 takes more than is left and gets a new row.
+        AddEmployee(1, u"CAL"_s);
+        AddEmpYear(1, u"CAL"_s, u"2023"_s, true, 20, 5);
+        AddEmpYear(1, u"CAL"_s, u"2024"_s, true, 22, 0);
+        AddHoliday(1, u"CAL"_s, u"2023"_s, u"2023-05-01"_s, u"2023-05-18"_s, 18);
+        AddEmployee(2, u"CAL"_s);
+        AddEmpYear(2, u"CAL"_s, u"2023"_s, true, 20, 0);
+        AddHoliday(2, u"CAL"_s, u"2023"_s, u"2023-06-01"_s, u"2023-06-10"_s, 20);
+        AddHoliday(2, u"CAL"_s, u"2023"_s, u"2023-07-01"_s, u"2023-07-03"_s, 3);
+        // 3 left before the next year starts: nothing for the next year.
+        AddEmployee(3, u"CAL"_s);
+        Exec(u"UPDATE [Employee] SET [left] = ?, [dateleft] = '2023-11-30' WHERE [empid] = 3"_s, {true});
+        AddEmpYear(3, u"CAL"_s, u"2023"_s, true, 20, 0);
+        // 4 still holds an earlier open year: passed over.
+        AddEmployee(4, u"CAL"_s);
+        AddEmpYear(4, u"CAL"_s, u"2022"_s, true, 20, 0, u"2022-01-01"_s, u"2022-12-31"_s);
+        AddEmpYear(4, u"CAL"_s, u"2023"_s, true, 20, 0);
+    }
+    void TearDown() override
+    {
+        Session().SignOff();
+        CReportHost::Install(m_previous);
+        CModalDriver::Clear();
+        HolidayTest::TearDown();
+    }
+    static QStringList Lines(const QString& report)
+    {
+        QStringList out;
+        for (const QString& line : report.split(u'\n'))
+            if (line.startsWith(u"#L#") || line.startsWith(u"#O#"))
+                out << line;
+        return out;
+    }
+    QStringList Years() { return Stored(u"SELECT [empid], [YearNo], [Entitlement], [PrevYear], [Open] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s); }
+    void Choose(CHolYearClose& view, int id, const QString& text)
+    {
+        auto* combo = view.Item<QComboBox>(id);
+        const int at = combo->findText(text);
+        ASSERT_GE(at, 0) << text.toStdString();
+        combo->setCurrentIndex(at);
+    }
+
+    PdfHost m_host;
+    CReportHost* m_previous = nullptr;
+};
+
+TEST_P(HolYearCloseTest, TheTrialAndTheRealRunWriteTheSameLines)
+{
+    const QStringList before = Years();
+    CHolYearClose view;
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.Item<QComboBox>(CHolYearClose::IDC_PROFILE)->itemText(0), u"Any Date"_s);
+    Choose(view, CHolYearClose::IDC_PROFILE, u"CAL"_s);
+    Choose(view, CHolYearClose::IDC_YEAR, u"2023"_s);
+    EXPECT_EQ(view.GetDlgItemText(CHolYearClose::IDC_START), u"01/01/2023"_s);
+
+    const QStringList expected = {
+        u"#L#~1|Surname1,Ann|~25.00|~18.00|~7.00|~0.00|No|"_s,
+        u"#L#~2|Surname2,Ann|~20.00|~23.00|~-3.00|~-3.00|Yes|"_s,
+        u"#L#~3|Surname3,Ann|~20.00|~0.00|~20.00|~0.00|No|"_s,
+        u"#O#|Grand Totals:|>65.00|>41.00|>24.00|>-3.00||"_s,
+    };
+    view.Click(CHolYearClose::IDC_REPORT_ONLY);
+    ASSERT_TRUE(view.HasReport());
+    const QString trial = view.GetReportText();
+    EXPECT_TRUE(trial.startsWith(u"#T#Kestro Test Ltd\n#T#Close Holiday Year Report (No Changes Made)\n\n#E#Profile: CAL\n#E#Year: 2023\n"
+                                 "#E#Start Date: 01/01/2023\n#E#End Date: 31/12/2023\n\n\n#C#Employee ID,"_s))
+        << trial.toStdString();
+    EXPECT_EQ(Lines(trial), expected);
+    EXPECT_EQ(Years(), before) << "a trial run changes nothing";
+
+    ScriptedMessages messages;
+    messages.Answer(IDNO);
+    view.Click(CHolYearClose::IDC_CLOSE_YEAR);
+    EXPECT_EQ(Years(), before);
+    messages.Answer(IDYES);
+    view.Click(CHolYearClose::IDC_CLOSE_YEAR);
+    EXPECT_EQ(messages.Texts(), QStringList({kHolYearCloseQuestion, kHolYearCloseQuestion}));
+    const QString audit = view.GetReportText();
+    EXPECT_TRUE(audit.contains(u"\n#T#Close Holiday Year Audit\n\n"_s)) << audit.toStdString();
+    EXPECT_EQ(Lines(audit), expected);
+    EXPECT_EQ(Years(), QStringList({u"1|2023|20|5|0"_s, u"1|2024|22|7|1"_s, u"2|2023|20|0|0"_s, u"2|2024|25|-3|1"_s, u"3|2023|20|0|0"_s,
+                                    u"4|2022|20|0|1"_s, u"4|2023|20|0|1"_s}));
+
+    // Run again, nothing is left open in 2023 but the passed-over year.
+    view.Click(CHolYearClose::IDC_REPORT_ONLY);
+    EXPECT_EQ(Lines(view.GetReportText()), QStringList{u"#O#|Grand Totals:|>0.00|>0.00|>0.00|>0.00||"_s});
+}
+
+TEST_P(HolYearCloseTest, ACarryIsCappedAndANegativeRestIsLostAsItIs)
+{
+    struct Case {
+        double available, taken;
+        bool useMaximum;
+        double maximum, carried, lost;
+    };
+    for (const Case& c : {Case{25, 18, false, 0, 7, 0}, Case{25, 18, true, 5, 5, 2}, Case{20, 23, false, 0, -3, -3},
+                          Case{20, 23, true, 5, -3, -3}, Case{25, 20, true, 5, 5, 0}, Case{25, 0, true, 30, 25, 0}}) {
+        double carried = 0, lost = 0;
+        CarryAndLoss(c.available, c.taken, c.useMaximum, c.maximum, &carried, &lost);
+        EXPECT_EQ(carried, c.carried) << c.available << '-' << c.taken << " max " << c.maximum;
+        EXPECT_EQ(lost, c.lost) << c.available << '-' << c.taken << " max " << c.maximum;
+    }
+}
+
+TEST_P(HolYearCloseTest, AFailedWriteLeavesEveryYearAsItWas)
+{
+    HolYearCloseCriteria criteria{u"CAL"_s, u"2023"_s, u"2023-01-01"_s, u"2023-12-31"_s, false, 0};
+    CDatabase& db = *CAppDatabase::Get(false);
+    HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
+    ASSERT_EQ(plan.lines.size(), 3u);
+    // Employee 1 already holds 2024: creating it again fails after the others were written.
+    std::swap(plan.lines[0], plan.lines[2]);
+    plan.lines[2].createNext = true;
+    plan.lines[2].updateNext = false;
+    const QStringList before = Years();
+    QString error;
+    EXPECT_FALSE(ApplyHolidayYearClose(db, criteria, plan, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(Years(), before);
+}
+
+TEST_P(HolYearCloseTest, ASpecialProfileClosesTheYearsEndingInTheRange)
+{
+    AddEmployee(5, u"Any Date"_s);
+    AddEmpYear(5, u"Any Date"_s, u"2023/24"_s, true, 10, 1, u"2023-03-15"_s, u"2024-03-14"_s);
+    AddHoliday(5, u"Any Date"_s, u"2023/24"_s, u"2023-04-01"_s, u"2023-04-02"_s, 2);
+    CHolYearClose view;
+    view.OnInitialUpdate();
+    EXPECT_TRUE(view.GetDlgItem(CHolYearClose::IDC_START)->isEnabled());
+    EXPECT_FALSE(view.GetDlgItem(CHolYearClose::IDC_YEAR)->isEnabled());
+    view.SetDlgItemText(CHolYearClose::IDC_START, u"01/03/2023"_s);
+    view.SetDlgItemText(CHolYearClose::IDC_END, u"31/03/2024"_s);
+    view.Click(CHolYearClose::IDC_REPORT_ONLY);
+    const QString report = view.GetReportText();
+    EXPECT_TRUE(report.contains(u"#E#Profile: Any Date\n#E#Holiday Years Ending Between: 01/03/2023 and 31/03/2024\n"_s))
+        << report.toStdString();
+    EXPECT_EQ(Lines(report), QStringList({u"#L#~5|Surname5,Ann|~11.00|~2.00|~9.00|~0.00|No|"_s,
+                                          u"#O#|Grand Totals:|>11.00|>2.00|>9.00|>0.00||"_s}));
+    EXPECT_EQ(HolYearCloseDefaultStart(QDate(2024, 2, 29)), QDate(2023, 3, 1));
+    EXPECT_EQ(HolYearCloseDefaultStart(QDate(2024, 12, 31)), QDate(2024, 1, 1));
+    EXPECT_EQ(HolYearCloseDefaultStart(QDate(2024, 6, 10)), QDate(2023, 6, 11));
+}
+
+KESTRO_ALL_BACKENDS(HolYearCloseTest);
+
+} // namespace

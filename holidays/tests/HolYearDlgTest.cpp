@@ -1,0 +1,275 @@
+#include "employee/tests/EmpPageTestFixture.h"
+
+#include "holidays/EmpHolYearSet.h"
+#include "holidays/HolYearDlg.h"
+#include "holidays/HolidayEmpDoc.h"
+#include "holidays/HolidayProfilesPage.h"
+#include "holidays/HolidayRules.h"
+
+#include "framework/ListCtrlEX.h"
+#include "platform/ui/MessageBox.h"
+
+namespace {
+
+// The employee's holiday years as a user keeps them: closing with the carry-over, the
+// change of profile a year of another profile brings, the overlap rule and the page's deletes.
+class HolYearDlgTest : public EmpPageTest {
+protected:
+    void SetUp() override
+    {
+        EmpPageTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddEmployee(7, u"Smith"_s, u"Jo"_s,
+                    {{u"HolProfile"_s, u"CAL"_s}, {u"dateemploy"_s, u"2019-01-01"_s}, {u"holdays"_s, 25.0}, {u"dob"_s, u"1990-02-28"_s}});
+        AddCodes(u"[vHolYearProfiles]"_s, {u"CAL"_s, u"FIN"_s});
+        for (const auto& [profile, year, start, end] :
+             std::vector<std::array<QString, 4>>{{u"CAL"_s, u"2023"_s, u"2023-01-01"_s, u"2023-12-31"_s},
+                                                 {u"CAL"_s, u"2024"_s, u"2024-01-01"_s, u"2024-12-31"_s},
+                                                 {u"FIN"_s, u"2024/25"_s, u"2024-04-01"_s, u"2025-03-31"_s},
+                                                 {u"FIN"_s, u"2025/26"_s, u"2025-04-01"_s, u"2026-03-31"_s}})
+            Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES (?, ?, ?, ?)"_s, {profile, year, start, end});
+        m_doc = OpenDocument(7);
+        m_scope = std::make_unique<CHolidayEmpDocScope>(m_doc.get());
+    }
+    void TearDown() override
+    {
+        m_scope.reset();
+        m_doc.reset();
+        EmpPageTest::TearDown();
+    }
+    void AddYear(const QString& profile, const QString& year, bool open, double entitlement, double prev)
+    {
+        Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (7, ?, ?, ?, ?, ?)"_s,
+             {year, entitlement, prev, profile, open});
+    }
+    void AddHoliday(const QString& profile, const QString& year, double taken)
+    {
+        Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (7, ?, ?, ?, ?, ?)"_s,
+             {profile, year, year.left(4) + u"-06-01"_s, year.left(4) + u"-06-01"_s, taken});
+    }
+    // Opens the year in the dialog, lets `act` work it, and presses Save.
+    bool Update(const QString& profile, const QString& year, const std::function<void(CHolYearDlg&)>& act)
+    {
+        CModalDriver::Push([=](CDialog& d) {
+            auto& dlg = static_cast<CHolYearDlg&>(d);
+            act(dlg);
+            dlg.Click(IDOK);
+            if (!dlg.HasEnded())
+                dlg.Click(IDCANCEL);
+        });
+        CEmpHolYearSet set;
+        set.m_params = {7, profile, year};
+        EXPECT_TRUE(CBaseSet::OpenSet(u"[e-holyear] where [empid] = ? and [Profile] = ? and [YearNo] = ?"_s, &set, CRecordset::dynaset,
+                                      CRecordset::none));
+        return CHolYearDlg::UpdateEntry(&set);
+    }
+    bool Add(const std::function<void(CHolYearDlg&)>& act)
+    {
+        CModalDriver::Push([=](CDialog& d) {
+            auto& dlg = static_cast<CHolYearDlg&>(d);
+            act(dlg);
+            dlg.Click(IDOK);
+            if (!dlg.HasEnded())
+                dlg.Click(IDCANCEL);
+        });
+        CEmpHolYearSet set;
+        EXPECT_TRUE(CBaseSet::OpenSet(u"[e-holyear] where 1 = 0"_s, &set, CRecordset::dynaset, CRecordset::none));
+        return CHolYearDlg::AddEntry(&set);
+    }
+    QString Year(const QString& profile, const QString& year)
+    {
+        const QVariantList key = {profile, year};
+        return u"%1|%2|%3"_s.arg(Scalar(u"SELECT [Entitlement] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key).toDouble())
+            .arg(Scalar(u"SELECT [PrevYear] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key).toDouble())
+            .arg(Scalar(u"SELECT [Open] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key).toBool() ? 1 : 0);
+    }
+
+    std::unique_ptr<CEmpDoc> m_doc;
+    std::unique_ptr<CHolidayEmpDocScope> m_scope;
+};
+
+TEST_P(HolYearDlgTest, ClosingAYearCarriesWhatIsLeftIntoTheNext)
+{
+    struct Case {
+        double taken;
+        bool useMaximum;
+        double maximum;
+        double carried;
+    };
+    // 25 days entitlement and 3 brought forward.
+    for (const Case& c : {Case{20, false, 0, 8}, Case{20, true, 5, 5}, Case{30, false, 0, -2}, Case{30, true, 5, -2}}) {
+        Exec(u"DELETE FROM [e-holyear]"_s);
+        Exec(u"DELETE FROM [e-hols]"_s);
+        AddYear(u"CAL"_s, u"2023"_s, true, 25, 3);
+        AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
+        AddHoliday(u"CAL"_s, u"2023"_s, c.taken);
+        ScriptedMessages messages;
+        messages.Answer(IDYES); // close the year
+        messages.Answer(IDYES); // update the next one
+        ASSERT_TRUE(Update(u"CAL"_s, u"2023"_s, [&](CHolYearDlg& dlg) {
+            dlg.Click(CHolYearDlg::IDC_CLOSED);
+            EXPECT_TRUE(dlg.GetDlgItem(CHolYearDlg::IDC_ALL_DAYS)->isEnabled());
+            if (c.useMaximum) {
+                dlg.Click(CHolYearDlg::IDC_MAXIMUM_OF);
+                dlg.SetDlgItemText(CHolYearDlg::IDC_MAXIMUM, QString::number(c.maximum));
+            }
+        }));
+        EXPECT_EQ(messages.Texts(), QStringList({kCloseYearQuestion, kUpdateNextYearQuestion}));
+        EXPECT_EQ(Year(u"CAL"_s, u"2023"_s), u"25|3|0"_s);
+        EXPECT_EQ(Year(u"CAL"_s, u"2024"_s), u"25|%1|1"_s.arg(c.carried)) << c.taken << " taken, maximum " << c.useMaximum;
+    }
+
+    // Saving the closed year again (its notes) carries nothing again.
+    ScriptedMessages messages;
+    ASSERT_TRUE(Update(u"CAL"_s, u"2023"_s, [](CHolYearDlg& dlg) {
+        EXPECT_TRUE(dlg.Item<QLineEdit>(CHolYearDlg::IDC_ENTITLEMENT)->isReadOnly()) << "a closed year's days are fixed";
+        dlg.SetDlgItemText(CHolYearDlg::IDC_NOTES, u"checked"_s);
+    }));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(Year(u"CAL"_s, u"2024"_s), u"25|-2|1"_s);
+
+    // Reopened in reverse order only: not while the later year is closed.
+    Exec(u"UPDATE [e-holyear] SET [Open] = ? WHERE [YearNo] = '2024'"_s, {false});
+    ASSERT_TRUE(Update(u"CAL"_s, u"2023"_s, [](CHolYearDlg& dlg) { dlg.Click(CHolYearDlg::IDC_CLOSED); }));
+    EXPECT_EQ(messages.Texts(), QStringList{kLaterYearStillClosedMessage});
+    EXPECT_EQ(Year(u"CAL"_s, u"2023"_s), u"25|3|0"_s);
+}
+
+TEST_P(HolYearDlgTest, ClosingWithoutANextYearAsksToCreateIt)
+{
+    AddYear(u"FIN"_s, u"2024/25"_s, true, 20, 0);
+    Exec(u"UPDATE [Employee] SET [HolProfile] = 'FIN' WHERE [empid] = 7"_s);
+    AddHoliday(u"FIN"_s, u"2024/25"_s, 15);
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    messages.Answer(IDYES);
+    ASSERT_TRUE(Update(u"FIN"_s, u"2024/25"_s, [](CHolYearDlg& dlg) { dlg.Click(CHolYearDlg::IDC_CLOSED); }));
+    EXPECT_EQ(messages.Texts(), QStringList({kCloseYearQuestion, kCreateNextYearQuestion}));
+    EXPECT_EQ(Year(u"FIN"_s, u"2025/26"_s), u"25|5|1"_s) << "the yearly days, and the 5 days left";
+}
+
+TEST_P(HolYearDlgTest, AYearOfAnotherProfileChangesTheEmployeesProfile)
+{
+    AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
+    // A later year of any profile stops the change.
+    AddYear(u"CAL"_s, u"2025"_s, true, 25, 0);
+    Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', '2025', '2025-01-01', '2025-12-31')"_s);
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    EXPECT_FALSE(Add([](CHolYearDlg& dlg) {
+        Choose(dlg, CHolYearDlg::IDC_PROFILE, u"FIN"_s);
+        Choose(dlg, CHolYearDlg::IDC_YEAR_LIST, u"2024/25"_s);
+    }));
+    EXPECT_EQ(messages.Texts(), QStringList({kChangeProfileQuestion, kProfileLaterYearsMessage}));
+    Exec(u"DELETE FROM [e-holyear] WHERE [YearNo] = '2025'"_s);
+
+    // Now it changes: the old profile's year is closed, nothing carried, FIN becomes the profile.
+    // The current year of CAL is the one holding today; make 2024 that year for this test.
+    Exec(u"UPDATE [v-holyear] SET [EndDate] = ? WHERE [Profile] = 'CAL' AND [YearNo] = '2024'"_s,
+         {QDate::currentDate().addDays(10).toString(u"yyyy-MM-dd"_s)});
+    messages = {};
+    messages.Answer(IDYES);
+    ASSERT_TRUE(Add([](CHolYearDlg& dlg) {
+        Choose(dlg, CHolYearDlg::IDC_PROFILE, u"FIN"_s);
+        Choose(dlg, CHolYearDlg::IDC_YEAR_LIST, u"2025/26"_s);
+    }));
+    EXPECT_EQ(messages.Texts(), QStringList{kChangeProfileQuestion});
+    EXPECT_EQ(Scalar(u"SELECT [HolProfile] FROM [Employee] WHERE [empid] = 7"_s).toString(), u"FIN"_s);
+    EXPECT_EQ(m_doc->m_set.m_HolProfile, u"FIN"_s) << "the window's own copy follows";
+    EXPECT_EQ(Year(u"CAL"_s, u"2024"_s), u"25|0|0"_s);
+    EXPECT_EQ(Year(u"FIN"_s, u"2025/26"_s), u"25|0|1"_s);
+}
+
+TEST_P(HolYearDlgTest, AYearOfTheOwnProfileMayNotShareADayWithAnother)
+{
+    Exec(u"UPDATE [Employee] SET [HolProfile] = 'Any Date' WHERE [empid] = 7"_s);
+    Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open], [StartDate], [EndDate]) "
+         "VALUES (7, '2024/25', 25, 0, 'Any Date', TRUE, '2024-03-15', '2025-03-14')"_s);
+    struct Case {
+        QString start, end;
+        bool accepted;
+    };
+    ScriptedMessages messages;
+    for (const Case& c : {Case{u"14/03/2025"_s, u"13/03/2026"_s, false}, Case{u"01/01/2024"_s, u"15/03/2024"_s, false},
+                          Case{u"15/03/2025"_s, u"14/03/2026"_s, true}, Case{u"01/01/2023"_s, u"14/03/2024"_s, true}}) {
+        messages = {};
+        const bool saved = Add([&](CHolYearDlg& dlg) {
+            dlg.SetDlgItemText(CHolYearDlg::IDC_START, c.start);
+            dlg.SetDlgItemText(CHolYearDlg::IDC_END, c.end);
+            dlg.SetDlgItemText(CHolYearDlg::IDC_YEAR_EDIT, u"Y"_s + c.start.right(4));
+        });
+        EXPECT_EQ(saved, c.accepted) << c.start.toStdString();
+        EXPECT_EQ(messages.Texts(), c.accepted ? QStringList() : QStringList{kYearRangeExistsMessage}) << c.start.toStdString();
+    }
+    // A year name with a quote or a bar is refused where it is typed.
+    messages = {};
+    EXPECT_FALSE(Add([](CHolYearDlg& dlg) {
+        dlg.SetDlgItemText(CHolYearDlg::IDC_START, u"15/03/2027"_s);
+        dlg.SetDlgItemText(CHolYearDlg::IDC_END, u"14/03/2028"_s);
+        dlg.SetDlgItemText(CHolYearDlg::IDC_YEAR_EDIT, u"27'28"_s);
+    }));
+    EXPECT_EQ(messages.Texts(), QStringList{u"Invalid character entered."_s});
+}
+
+TEST_P(HolYearDlgTest, SpecialYearsRunAYearLessADayWhateverTheLeapDay)
+{
+    EXPECT_EQ(DayInYear(QDate(2020, 2, 29), 2023), QDate(2023, 2, 28));
+    EXPECT_EQ(DayInYear(QDate(2020, 2, 29), 2024), QDate(2024, 2, 29));
+    EXPECT_EQ(SpecialYearName(QDate(2024, 3, 15), QDate(2025, 3, 14)), u"2024/25"_s);
+    EXPECT_EQ(SpecialYearName(QDate(2024, 1, 1), QDate(2024, 12, 31)), u"2024"_s);
+    EXPECT_EQ(SpecialYearName(QDate(2099, 6, 1), QDate(2100, 5, 31)), u"2099/00"_s);
+
+    // Choosing "Birthday" in the dialog: this year's birthday, one year less a day, named.
+    const int year = QDate::currentDate().year();
+    CModalDriver::Push([&](CDialog& d) {
+        Choose(d, CHolYearDlg::IDC_PROFILE, u"Birthday"_s);
+        const QDate start(year, 2, 28);
+        EXPECT_EQ(d.GetDlgItemText(CHolYearDlg::IDC_START), start.toString(u"dd/MM/yyyy"_s));
+        EXPECT_EQ(d.GetDlgItemText(CHolYearDlg::IDC_END), start.addYears(1).addDays(-1).toString(u"dd/MM/yyyy"_s));
+        EXPECT_EQ(d.GetDlgItemText(CHolYearDlg::IDC_YEAR_EDIT), SpecialYearName(start, start.addYears(1).addDays(-1)));
+        d.Click(IDCANCEL);
+    });
+    CEmpHolYearSet set;
+    EXPECT_FALSE(CHolYearDlg::AddEntry(&set));
+}
+
+TEST_P(HolYearDlgTest, TheProfilesPageDeletesOnlyAClosedYearWithoutHolidays)
+{
+    AddYear(u"CAL"_s, u"2023"_s, false, 25, 0);
+    AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
+    AddYear(u"FIN"_s, u"2024/25"_s, false, 20, 0);
+    AddHoliday(u"CAL"_s, u"2023"_s, 1);
+    CEmpPage24 page;
+    ASSERT_TRUE(page.OnSetActive());
+    auto* profiles = page.Item<QComboBox>(CEmpPage24::IDC_PROFILE);
+    EXPECT_EQ(profiles->currentText(), u"CAL"_s);
+    EXPECT_EQ(profiles->count(), 2);
+    ASSERT_EQ(page.List()->GetItemCount(), 2);
+    EXPECT_EQ(page.List()->GetItemText(0, 1), u"2024"_s) << "highest year first";
+    EXPECT_EQ(page.List()->GetItemText(0, 4), u"Yes"_s);
+
+    ScriptedMessages messages;
+    page.List()->SelectItem(0);
+    page.OnDelete();
+    page.List()->SelectItem(1);
+    page.OnDelete();
+    EXPECT_EQ(messages.Texts(), QStringList({kOpenYearDeleteMessage, kYearInUseMessage}));
+    EXPECT_EQ(page.List()->GetItemCount(), 2);
+
+    // The other profile's only year goes, and with it the profile from the list.
+    Choose(page, CEmpPage24::IDC_PROFILE, u"FIN"_s);
+    ASSERT_EQ(page.List()->GetItemCount(), 1);
+    messages = {};
+    messages.Answer(IDYES);
+    page.List()->SelectItem(0);
+    page.OnDelete();
+    EXPECT_EQ(messages.Texts(), QStringList{kDeleteEmpHolidayYearQuestion});
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-holyear] WHERE [Profile] = 'FIN'"_s), 0);
+    EXPECT_EQ(profiles->count(), 1);
+    EXPECT_EQ(page.m_strProfile, u"CAL"_s);
+}
+
+KESTRO_ALL_BACKENDS(HolYearDlgTest);
+
+} // namespace

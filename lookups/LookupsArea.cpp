@@ -1,0 +1,36 @@
+#include "LookupsArea.h"
+
+#include "framework/AppHooks.h"
+#include "framework/AreaContext.h"
+#include "framework/WindowKindNames.h"
+#include "lookups/CompanyDetails.h"
+#include "lookups/CompanyDetailsSheet.h"
+#include "lookups/LookupWindows.h"
+#include "lookups/SystemParametersSheet.h"
+#include "session/Session.h"
+
+void RegisterLookupsArea(CAreaContext& context)
+{
+    bool tabViewAdded = false;
+    for (const LookupWindow& window : LookupWindows()) {
+        if (window.viewClass == QLatin1StringView(WindowKind::TabView)) {
+            if (!tabViewAdded) {
+                context.AddWindowKind(WindowKind::TabView, [&context](CDocument*, QWidget* frame) {
+                    return CreateTabView(context.GetLookupTable(), frame);
+                });
+                tabViewAdded = true;
+            }
+        } else {
+            auto create = window.create;
+            context.AddWindowKind(window.viewClass, [create](CDocument*, QWidget* frame) { return create(frame); });
+        }
+    }
+
+    context.AddCommand(ID_SYSTEM_PARAMETERS, [&context] {
+        RunSystemParametersMaintenance(Session().ProfileFlag(QStringLiteral("Diary_Personnel")) != 0, context.MainWindow());
+    });
+    context.AddCommand(ID_COMPANY_DETAILS, [&context] { RunCompanyDetailsMaintenance(context.MainWindow()); });
+
+    // A new database is set up during the sign-on: the company's name it is given.
+    AppHooks().setCompanyName = [](const QString& name) { return CCompanyDetails::SetCompanyName(name); };
+}

@@ -1,0 +1,3 @@
+#include "LookupsLogging.h"
+
+Q_LOGGING_CATEGORY(lcLookups, "kestro.lookups")

@@ -1,0 +1,3 @@
+#include "PayLogging.h"
+
+Q_LOGGING_CATEGORY(lcPay, "kestro.pay")

@@ -85,10 +85,10 @@ void COpenEndedAbsenceListView::FillConflicts()
     }
     int row = 0;
     for (const CConflictRow& conflict : rows) {
-        m_pList->SetItemString(row, 0, conflict.empIdText, "STRING");
-        m_pList->SetItemString(row, 1, conflict.name, "STRING");
-        m_pList->SetItemString(row, 2, conflict.kind, "STRING");
-        m_pList->SetItemString(row, 3, conflict.date, "STRING");
+        m_pList->SetItemString(row, 0, conflict.empIdText, ListCellType::String);
+        m_pList->SetItemString(row, 1, conflict.name, ListCellType::String);
+        m_pList->SetItemString(row, 2, conflict.kind, ListCellType::String);
+        m_pList->SetItemString(row, 3, conflict.date, ListCellType::String);
         ++row;
     }
 }

@@ -453,9 +453,11 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
     EXPECT_TRUE(hooks.deleteDiaryActions);
 
     // The application context's own two: the open-ended absence update and the windows an
-    // employee's holiday card and attendance record keep. Neither area is built yet: the
-    // update starts nothing, and there are no such windows to forget.
+    // employee's holiday card and attendance record keep; the attendance area installs both.
     auto& context = dynamic_cast<CAppShellContext&>(frame->Context());
+    EXPECT_TRUE(context.startAbsenceUpdate);
+    EXPECT_TRUE(context.forgetEmployeeWindows);
+    EXPECT_TRUE(EmployeeWindowHooks().openAttendanceRecord);
     if (!context.startAbsenceUpdate) {
         EXPECT_FALSE(frame->IsCommandEnabled(ID_OPEN_ABSENCE_CONFLICTS)) << "no update, no conflicts";
     }

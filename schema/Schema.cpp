@@ -146,6 +146,16 @@ void AddDiaryAccess(CTransaction& transaction)
         QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_Action_Diary_Personnel_ActionDate] ON [Action_Diary_Personnel] ([ActionDate])"));
 }
 
+// Level 3: the training-needs profiles an employee's profile is picked from.
+void AddTrainingNeedsProfiles(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    if (!db.TableExists(QStringLiteral("[ValidTNAProfile]")))
+        Run(db, QStringLiteral("training"),
+            CSchemaRunner::WithRowId(db.Dialect(), QStringLiteral("CREATE TABLE [ValidTNAProfile] ([TNAProfile] TEXT(255) NOT NULL, "
+                                                                  "[InUse] BOOL, PRIMARY KEY ([TNAProfile]))")));
+}
+
 } // namespace
 
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
@@ -154,6 +164,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
     static const std::vector<SchemaUpgradeStep> steps = {
         {1, QStringLiteral("the tables and columns added before schema levels were recorded"), AddMissingTablesAndColumns},
         {2, QStringLiteral("diary access between users"), AddDiaryAccess},
+        {3, QStringLiteral("training-needs profiles"), AddTrainingNeedsProfiles},
     };
     return steps;
 }

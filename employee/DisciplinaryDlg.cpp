@@ -23,7 +23,7 @@ CDlgTemplate DisciplinaryTemplate()
     const auto custom = ControlKind::Custom;
     const auto multi = ControlKind::MultiEdit;
     const int gap = 58;
-    CEmpPageTemplate t(CDisciplinaryDlg::IDD, QStringLiteral("Enter Details"), 262, 244);
+    CEmpPageTemplate t(CDisciplinaryDlg::IDD, QStringLiteral("Enter Details"), 262, 254);
     t.Field(kNoId, QStringLiteral("&Action Date:"), 7, 8, gap, CDisciplinaryDlg::IDC_ACT_DATE, custom, 50, QString(),
             MaskEditFactory(IDS_DATE_MASK))
         .Add(CDisciplinaryDlg::IDC_ACT_DATE_BUTTON, ControlKind::Button, QRect(118, 8, 14, 12), QStringLiteral("..."))
@@ -31,18 +31,18 @@ CDlgTemplate DisciplinaryTemplate()
                36)
         .Field(kNoId, QStringLiteral("Ac&tion Type:"), 7, 64, gap, CDisciplinaryDlg::IDC_ACT_TYPE, custom, 120, QString(),
                LookupComboFactory(), 80)
-        .Field(kNoId, QStringLiteral("Act&ion:"), 7, 80, gap, CDisciplinaryDlg::IDC_ACTION, multi, 190, QString(), {}, 30)
-        .Field(kNoId, QStringLiteral("A&ppeal Date:"), 7, 114, gap, CDisciplinaryDlg::IDC_APPEAL_DATE, custom, 50, QString(),
+        .Field(kNoId, QStringLiteral("Act&ion:"), 7, 80, gap, CDisciplinaryDlg::IDC_ACTION, multi, 190, QString(), {}, 36)
+        .Field(kNoId, QStringLiteral("A&ppeal Date:"), 7, 120, gap, CDisciplinaryDlg::IDC_APPEAL_DATE, custom, 50, QString(),
                MaskEditFactory(IDS_DATE_MASK))
-        .Add(CDisciplinaryDlg::IDC_APPEAL_DATE_BUTTON, ControlKind::Button, QRect(118, 114, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("App&eal Notes:"), 7, 130, gap, CDisciplinaryDlg::IDC_APPEAL_NOTES, multi, 190, QString(),
-               {}, 30)
-        .Field(kNoId, QStringLiteral("&Followup Notes:"), 7, 164, gap, CDisciplinaryDlg::IDC_FOLLOWUP, multi, 190, QString(), {},
-               30)
-        .Add(CDisciplinaryDlg::IDC_CLOSED, ControlKind::Check, QRect(7 + gap, 200, 60, 10), QStringLiteral("C&losed"))
-        .Add(IDC_DIARY, ControlKind::Button, QRect(7, 224, 50, 14), QStringLiteral("Diar&y..."))
-        .Add(IDOK, ControlKind::DefButton, QRect(148, 224, 50, 14), QStringLiteral("&Save"))
-        .Add(IDCANCEL, ControlKind::Button, QRect(205, 224, 50, 14), QStringLiteral("&Cancel"));
+        .Add(CDisciplinaryDlg::IDC_APPEAL_DATE_BUTTON, ControlKind::Button, QRect(118, 120, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("App&eal Notes:"), 7, 136, gap, CDisciplinaryDlg::IDC_APPEAL_NOTES, multi, 190, QString(),
+               {}, 36)
+        .Field(kNoId, QStringLiteral("&Followup Notes:"), 7, 176, gap, CDisciplinaryDlg::IDC_FOLLOWUP, multi, 190, QString(), {},
+               36)
+        .Add(CDisciplinaryDlg::IDC_CLOSED, ControlKind::Check, QRect(7 + gap, 216, 60, 10), QStringLiteral("C&losed"))
+        .Add(IDC_DIARY, ControlKind::Button, QRect(7, 234, 50, 14), QStringLiteral("Diar&y..."))
+        .Add(IDOK, ControlKind::DefButton, QRect(148, 234, 50, 14), QStringLiteral("&Save"))
+        .Add(IDCANCEL, ControlKind::Button, QRect(205, 234, 50, 14), QStringLiteral("&Cancel"));
     return t;
 }
 

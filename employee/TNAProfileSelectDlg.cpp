@@ -6,16 +6,26 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QLabel>
+
 CTNAProfileSelectDlg::CTNAProfileSelectDlg(QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(QStringLiteral("New Training Profile"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&TNA Profile:")},
         {IDC_PROFILE, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CLookupCombo(p); }},
-        {-1, ControlKind::Static,
-         QStringLiteral(
-             "Select a new TNA Profile for this Employee.  All of the training requirements associated with that Profile "
-             "will then be automatically associated with the Employee.")},
+        // The explanation wraps, so the dialog keeps the width of its list.
+        {-1, ControlKind::Custom, QString(), QString(),
+         [](QWidget* p) {
+             auto* text =
+                 new QLabel(QStringLiteral("Select a new TNA Profile for this Employee.  All of the training requirements "
+                                           "associated with that Profile will then be automatically associated with the "
+                                           "Employee."),
+                            p);
+             text->setWordWrap(true);
+             text->setMinimumWidth(text->fontMetrics().averageCharWidth() * 50);
+             return text;
+         }},
         {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
     });

@@ -19,17 +19,16 @@ CDlgTemplate AppraisalTemplate()
     const auto multi = ControlKind::MultiEdit;
     const int gap = 54;
     CEmpPageTemplate t(CAppraisalReviewDlg::IDD, QStringLiteral("Enter Details"), 256, 178);
-    t.Field(kNoId, QStringLiteral("&Review Date:"), 7, 8, gap, CAppraisalReviewDlg::IDC_REVIEW_DATE, custom, 50, QString(),
+    t.Field(kNoId, QStringLiteral("&Review Date:"), 7, 8, gap, CAppraisalReviewDlg::IDC_REVIEW_DATE, custom, 50, {},
             MaskEditFactory(IDS_DATE_MASK))
         .Add(CAppraisalReviewDlg::IDC_REVIEW_DATE_BUTTON, ControlKind::Button, QRect(114, 8, 14, 12), QStringLiteral("..."))
         .Field(kNoId, QStringLiteral("R&eviewed By:"), 7, 24, gap, CAppraisalReviewDlg::IDC_REVIEWER, ControlKind::Edit, 120,
-               QStringLiteral("maxlen=50"))
-        .Field(kNoId, QStringLiteral("&Next Review:"), 7, 40, gap, CAppraisalReviewDlg::IDC_NEXT_REVIEW, custom, 50, QString(),
+               ControlOptions{.maxLength = 50})
+        .Field(kNoId, QStringLiteral("&Next Review:"), 7, 40, gap, CAppraisalReviewDlg::IDC_NEXT_REVIEW, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CAppraisalReviewDlg::IDC_NEXT_REVIEW_BUTTON, ControlKind::Button, QRect(114, 40, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("No&tes:"), 7, 56, gap, CAppraisalReviewDlg::IDC_NOTES, multi, 190, QString(), {}, 40)
-        .Field(kNoId, QStringLiteral("&Action Plan:"), 7, 100, gap, CAppraisalReviewDlg::IDC_ACTION_PLAN, multi, 190, QString(),
-               {}, 40)
+        .Field(kNoId, QStringLiteral("No&tes:"), 7, 56, gap, CAppraisalReviewDlg::IDC_NOTES, multi, 190, {}, {}, 40)
+        .Field(kNoId, QStringLiteral("&Action Plan:"), 7, 100, gap, CAppraisalReviewDlg::IDC_ACTION_PLAN, multi, 190, {}, {}, 40)
         .Add(CAppraisalReviewDlg::IDC_CLOSED, ControlKind::Check, QRect(7 + gap, 144, 60, 10), QStringLiteral("C&losed"))
         .Add(IDC_DIARY, ControlKind::Button, QRect(7, 158, 50, 14), QStringLiteral("D&iary..."))
         .Add(IDOK, ControlKind::DefButton, QRect(142, 158, 50, 14), QStringLiteral("&Save"))
@@ -54,12 +53,12 @@ CAppraisalReviewDlg::CAppraisalReviewDlg(QWidget* parent)
 
 bool CAppraisalReviewDlg::AddEntry(CAppraisalSet* pSet)
 {
-    return RunEntry<CAppraisalReviewDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CAppraisalReviewDlg>(pSet, ERecordMode::Add);
 }
 
 bool CAppraisalReviewDlg::UpdateEntry(CAppraisalSet* pSet)
 {
-    return RunEntry<CAppraisalReviewDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CAppraisalReviewDlg>(pSet, ERecordMode::Update);
 }
 
 QString CAppraisalReviewDlg::UserFieldRow(QVariantList* params) const
@@ -81,10 +80,10 @@ void CAppraisalReviewDlg::DoDataExchange(CDataExchange* pDX)
         m_bClosed = false;
         RefreshEmployeeDates();
     }
-    DDX_Date(pDX, IDC_REVIEW_DATE, m_strReviewDate, kCaseInvalidDate, true, true);
-    DDX_Date(pDX, IDC_NEXT_REVIEW, m_strNextReview, kCaseInvalidDate, false, true);
+    DDX_Date(pDX, IDC_REVIEW_DATE, m_strReviewDate, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, IDC_NEXT_REVIEW, m_strNextReview, kInvalidDateMessage, false, true);
     DDV_RequiredTrimmed(pDX, IDC_REVIEWER, kReviewerRequiredMessage);
-    DDV_DateRange(pDX, IDC_REVIEW_DATE, IDC_NEXT_REVIEW, kCaseInvalidRange);
+    DDV_DateRange(pDX, IDC_REVIEW_DATE, IDC_NEXT_REVIEW, kInvalidDateRangeMessage);
     DDX_CheckBox(pDX, IDC_CLOSED, 0, m_bClosed);
     if (save)
         CheckJoinLeaver(pDX, IDC_REVIEW_DATE, DbDate::ToStored(m_strReviewDate), true, true);

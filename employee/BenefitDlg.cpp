@@ -23,21 +23,18 @@ CDlgTemplate BenefitTemplate()
     const auto custom = ControlKind::Custom;
     const int gap = 56;
     CEmpPageTemplate t(CBenefitDlg::IDD, QStringLiteral("Enter Details"), 250, 168);
-    t.Field(kNoId, QStringLiteral("&Benefit:"), 7, 8, gap, CBenefitDlg::IDC_BENEFIT, custom, 150, QString(), LookupComboFactory(),
-            80)
-        .Field(kNoId, QStringLiteral("Start &Date:"), 7, 24, gap, CBenefitDlg::IDC_START, custom, 50, QString(),
+    t.Field(kNoId, QStringLiteral("&Benefit:"), 7, 8, gap, CBenefitDlg::IDC_BENEFIT, custom, 150, {}, LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("Start &Date:"), 7, 24, gap, CBenefitDlg::IDC_START, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CBenefitDlg::IDC_START_BUTTON, ControlKind::Button, QRect(116, 24, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&End Date:"), 7, 40, gap, CBenefitDlg::IDC_END, custom, 50, QString(),
+        .Field(kNoId, QStringLiteral("&End Date:"), 7, 40, gap, CBenefitDlg::IDC_END, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CBenefitDlg::IDC_END_BUTTON, ControlKind::Button, QRect(116, 40, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Number:"), 7, 56, gap, CBenefitDlg::IDC_NUMBER, custom, 36, QString(),
-               NumericEditFactory())
-        .Add(CBenefitDlg::IDC_SPIN, custom, QRect(102, 56, 10, 12), QString(), QString(), UpDownFactory())
-        .Field(kNoId, QStringLiteral("&Annual Value:"), 7, 72, gap, CBenefitDlg::IDC_VALUE, custom, 60, QString(),
+        .Field(kNoId, QStringLiteral("&Number:"), 7, 56, gap, CBenefitDlg::IDC_NUMBER, custom, 36, {}, NumericEditFactory())
+        .Add(CBenefitDlg::IDC_SPIN, custom, QRect(102, 56, 10, 12), {}, {}, UpDownFactory())
+        .Field(kNoId, QStringLiteral("&Annual Value:"), 7, 72, gap, CBenefitDlg::IDC_VALUE, custom, 60, {},
                CurrencyEditFactory(false))
-        .Field(kNoId, QStringLiteral("N&otes:"), 7, 88, gap, CBenefitDlg::IDC_NOTES, ControlKind::MultiEdit, 180, QString(), {},
-               52)
+        .Field(kNoId, QStringLiteral("N&otes:"), 7, 88, gap, CBenefitDlg::IDC_NOTES, ControlKind::MultiEdit, 180, {}, {}, 52)
         .Add(IDC_DIARY, ControlKind::Button, QRect(7, 148, 50, 14), QStringLiteral("D&iary..."))
         .Add(IDOK, ControlKind::DefButton, QRect(136, 148, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(193, 148, 50, 14), QStringLiteral("&Cancel"));
@@ -61,12 +58,12 @@ CBenefitDlg::CBenefitDlg(QWidget* parent)
 
 bool CBenefitDlg::AddEntry(CBenefitSet* pSet)
 {
-    return RunEntry<CBenefitDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CBenefitDlg>(pSet, ERecordMode::Add);
 }
 
 bool CBenefitDlg::UpdateEntry(CBenefitSet* pSet)
 {
-    return RunEntry<CBenefitDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CBenefitDlg>(pSet, ERecordMode::Update);
 }
 
 CBenefitSet* CBenefitDlg::BenefitSet() const
@@ -109,10 +106,10 @@ void CBenefitDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_NUMBER, m_nNumber);
     DDV_MinMaxInt(pDX, m_nNumber, 1, 10000);
     DDX_CodeCombo(pDX, IDC_BENEFIT, 0, m_strBenefit);
-    DDX_Date(pDX, IDC_START, m_strStart, kCaseInvalidDate, true, true);
-    DDX_Date(pDX, IDC_END, m_strEnd, kCaseInvalidDate, false, true);
+    DDX_Date(pDX, IDC_START, m_strStart, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, IDC_END, m_strEnd, kInvalidDateMessage, false, true);
     DDV_TwoDecimals(pDX, IDC_VALUE, kInvalidAnnualValueMessage);
-    DDV_DateRange(pDX, IDC_START, IDC_END, kCaseInvalidRange);
+    DDV_DateRange(pDX, IDC_START, IDC_END, kInvalidDateRangeMessage);
     if (!save)
         RefreshEmployeeDates();
     else

@@ -19,19 +19,20 @@ CDlgTemplate CarTemplate()
     const auto edit = ControlKind::Edit;
     const int gap = 44;
     CEmpPageTemplate t(CCarHistoryDlg::IDD, QStringLiteral("Enter Details"), 250, 204);
-    t.Field(kNoId, QStringLiteral("&Issued:"), 7, 8, gap, CCarHistoryDlg::IDC_ISSUED, custom, 50, QString(),
+    t.Field(kNoId, QStringLiteral("&Issued:"), 7, 8, gap, CCarHistoryDlg::IDC_ISSUED, custom, 50, {},
             MaskEditFactory(IDS_DATE_MASK))
         .Add(CCarHistoryDlg::IDC_ISSUED_BUTTON, ControlKind::Button, QRect(104, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Make:"), 7, 24, gap, CCarHistoryDlg::IDC_MAKE, edit, 110, QStringLiteral("maxlen=25"))
-        .Field(kNoId, QStringLiteral("M&odel:"), 7, 40, gap, CCarHistoryDlg::IDC_MODEL, edit, 110, QStringLiteral("maxlen=25"))
-        .Field(kNoId, QStringLiteral("R&eg:"), 7, 56, gap, CCarHistoryDlg::IDC_REG, edit, 60, QStringLiteral("maxlen=10"))
-        .Field(kNoId, QStringLiteral("&Returned:"), 7, 72, gap, CCarHistoryDlg::IDC_RETURNED, custom, 50, QString(),
+        .Field(kNoId, QStringLiteral("&Make:"), 7, 24, gap, CCarHistoryDlg::IDC_MAKE, edit, 110, ControlOptions{.maxLength = 25})
+        .Field(kNoId, QStringLiteral("M&odel:"), 7, 40, gap, CCarHistoryDlg::IDC_MODEL, edit, 110,
+               ControlOptions{.maxLength = 25})
+        .Field(kNoId, QStringLiteral("R&eg:"), 7, 56, gap, CCarHistoryDlg::IDC_REG, edit, 60, ControlOptions{.maxLength = 10})
+        .Field(kNoId, QStringLiteral("&Returned:"), 7, 72, gap, CCarHistoryDlg::IDC_RETURNED, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CCarHistoryDlg::IDC_RETURNED_BUTTON, ControlKind::Button, QRect(104, 72, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Details:"), 7, 88, gap, CCarHistoryDlg::IDC_DETAILS, ControlKind::MultiEdit, 190,
-               QString(), {}, 40)
-        .Field(kNoId, QStringLiteral("&Notes:"), 7, 132, gap, CCarHistoryDlg::IDC_RETURN_NOTES, ControlKind::MultiEdit, 190,
-               QString(), {}, 40)
+        .Field(kNoId, QStringLiteral("&Details:"), 7, 88, gap, CCarHistoryDlg::IDC_DETAILS, ControlKind::MultiEdit, 190, {}, {},
+               40)
+        .Field(kNoId, QStringLiteral("&Notes:"), 7, 132, gap, CCarHistoryDlg::IDC_RETURN_NOTES, ControlKind::MultiEdit, 190, {},
+               {}, 40)
         .Add(CCarHistoryDlg::IDC_CLOSED, ControlKind::Check, QRect(7 + gap, 176, 60, 10), QStringLiteral("C&losed"))
         .Add(IDC_DIARY, ControlKind::Button, QRect(7, 186, 50, 14), QStringLiteral("Diar&y..."))
         .Add(IDOK, ControlKind::DefButton, QRect(136, 186, 50, 14), QStringLiteral("&Save"))
@@ -56,12 +57,12 @@ CCarHistoryDlg::CCarHistoryDlg(QWidget* parent)
 
 bool CCarHistoryDlg::AddEntry(CCarHisSet* pSet)
 {
-    return RunEntry<CCarHistoryDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CCarHistoryDlg>(pSet, ERecordMode::Add);
 }
 
 bool CCarHistoryDlg::UpdateEntry(CCarHisSet* pSet)
 {
-    return RunEntry<CCarHistoryDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CCarHistoryDlg>(pSet, ERecordMode::Update);
 }
 
 QString CCarHistoryDlg::UserFieldRow(QVariantList* params) const
@@ -81,11 +82,11 @@ void CCarHistoryDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_MODEL, m_strModel);
     DDX_Text(pDX, IDC_REG, m_strReg);
     DDX_Text(pDX, IDC_RETURN_NOTES, m_strReturnNotes);
-    DDX_Date(pDX, IDC_ISSUED, m_strIssued, kCaseInvalidDate, true, true);
-    DDX_Date(pDX, IDC_RETURNED, m_strReturned, kCaseInvalidDate, false, true);
+    DDX_Date(pDX, IDC_ISSUED, m_strIssued, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, IDC_RETURNED, m_strReturned, kInvalidDateMessage, false, true);
     DDX_CheckBox(pDX, IDC_CLOSED, 0, m_bClosed);
     DDV_RequiredTrimmed(pDX, IDC_MAKE, kMakeRequiredMessage);
-    DDV_DateRange(pDX, IDC_ISSUED, IDC_RETURNED, kCaseInvalidRange);
+    DDV_DateRange(pDX, IDC_ISSUED, IDC_RETURNED, kInvalidDateRangeMessage);
     if (!save)
         RefreshEmployeeDates();
     else

@@ -25,12 +25,12 @@ const HistoryPageSpec<CBenefitSet>& BenefitPageSpec()
         .writeRow =
             [](CListCtrlEX& list, int row, CBenefitSet& set, bool add) {
                 if (add)
-                    list.SetItemString(row, 0, set.m_BenCode, u"STRING");
-                list.SetItemString(row, 1, set.m_StartDate, u"DATE");
-                list.SetItemString(row, 2, set.m_EndDate, u"DATE");
-                list.SetItemNumber(row, 3, set.m_Number, u"NUMBER");
-                list.SetItemString(row, 4, CBasePage::FormatCurrency(set.m_AnnualValue), u"STRING");
-                list.SetItemString(row, 5, set.m_notes, u"STRING");
+                    list.SetItemString(row, 0, set.m_BenCode, ListCellType::String);
+                list.SetItemString(row, 1, set.m_StartDate, ListCellType::Date);
+                list.SetItemString(row, 2, set.m_EndDate, ListCellType::Date);
+                list.SetItemNumber(row, 3, set.m_Number, ListCellType::Number);
+                list.SetItemString(row, 4, CBasePage::FormatCurrency(set.m_AnnualValue), ListCellType::String);
+                list.SetItemString(row, 5, set.m_notes, ListCellType::String);
             },
         .keySQL =
             QStringLiteral("[e-benefit] where [e-benefit].empid = ? and [e-benefit].BenCode = ? and [e-benefit].StartDate = ?"),
@@ -57,11 +57,11 @@ const HistoryPageSpec<CAppraisalSet>& AppraisalPageSpec()
         .writeRow =
             [](CListCtrlEX& list, int row, CAppraisalSet& set, bool add) {
                 if (add)
-                    list.SetItemString(row, 0, set.m_rdate, u"DATE");
-                list.SetItemString(row, 1, set.m_doneby, u"STRING");
-                list.SetItemString(row, 2, set.m_notes, u"STRING");
-                list.SetItemString(row, 3, set.m_nextrdate, u"DATE");
-                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, u"BOOL");
+                    list.SetItemString(row, 0, set.m_rdate, ListCellType::Date);
+                list.SetItemString(row, 1, set.m_doneby, ListCellType::String);
+                list.SetItemString(row, 2, set.m_notes, ListCellType::String);
+                list.SetItemString(row, 3, set.m_nextrdate, ListCellType::Date);
+                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool);
             },
         .keySQL = QStringLiteral("[e-appraisal] where [e-appraisal].empid = ? and [e-appraisal].rdate = ?"),
         .keyValues = FirstColumnDate,
@@ -84,12 +84,12 @@ const HistoryPageSpec<CCarHisSet>& CarPageSpec()
         .writeRow =
             [](CListCtrlEX& list, int row, CCarHisSet& set, bool add) {
                 if (add)
-                    list.SetItemString(row, 0, set.m_DateIssued, u"DATE");
-                list.SetItemString(row, 1, set.m_Make, u"STRING");
-                list.SetItemString(row, 2, set.m_Model, u"STRING");
-                list.SetItemString(row, 3, set.m_RegNo, u"STRING");
-                list.SetItemString(row, 4, set.m_DateReturned, u"DATE");
-                list.SetItemNumber(row, 5, set.m_Closed ? 1 : 0, u"BOOL");
+                    list.SetItemString(row, 0, set.m_DateIssued, ListCellType::Date);
+                list.SetItemString(row, 1, set.m_Make, ListCellType::String);
+                list.SetItemString(row, 2, set.m_Model, ListCellType::String);
+                list.SetItemString(row, 3, set.m_RegNo, ListCellType::String);
+                list.SetItemString(row, 4, set.m_DateReturned, ListCellType::Date);
+                list.SetItemNumber(row, 5, set.m_Closed ? 1 : 0, ListCellType::Bool);
             },
         .keySQL = QStringLiteral("[e-carhistory] where [e-carhistory].empid = ? and [e-carhistory].DateIssued = ?"),
         .keyValues = FirstColumnDate,
@@ -112,11 +112,11 @@ const HistoryPageSpec<CDiscipSet>& DisciplinaryPageSpec()
         .writeRow =
             [](CListCtrlEX& list, int row, CDiscipSet& set, bool add) {
                 if (add)
-                    list.SetItemString(row, 0, set.m_ActDate, u"DATE");
-                list.SetItemString(row, 1, set.m_ProblemDesc, u"STRING");
-                list.SetItemString(row, 2, set.m_ActType, u"STRING");
-                list.SetItemString(row, 3, set.m_AppealDate, u"DATE");
-                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, u"BOOL");
+                    list.SetItemString(row, 0, set.m_ActDate, ListCellType::Date);
+                list.SetItemString(row, 1, set.m_ProblemDesc, ListCellType::String);
+                list.SetItemString(row, 2, set.m_ActType, ListCellType::String);
+                list.SetItemString(row, 3, set.m_AppealDate, ListCellType::Date);
+                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool);
             },
         .keySQL = QStringLiteral("[e-discipline] where [e-discipline].empid = ? and [e-discipline].ActDate = ?"),
         .keyValues = FirstColumnDate,
@@ -139,11 +139,11 @@ const HistoryPageSpec<CGrievanceSet>& GrievancePageSpec()
         .writeRow =
             [](CListCtrlEX& list, int row, CGrievanceSet& set, bool add) {
                 if (add)
-                    list.SetItemString(row, 0, set.m_grdate, u"DATE");
-                list.SetItemString(row, 1, set.m_details, u"STRING");
-                list.SetItemString(row, 2, set.m_ToBeActionedBy, u"STRING");
-                list.SetItemString(row, 3, set.m_ActionByDate, u"DATE");
-                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, u"BOOL");
+                    list.SetItemString(row, 0, set.m_grdate, ListCellType::Date);
+                list.SetItemString(row, 1, set.m_details, ListCellType::String);
+                list.SetItemString(row, 2, set.m_ToBeActionedBy, ListCellType::String);
+                list.SetItemString(row, 3, set.m_ActionByDate, ListCellType::Date);
+                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool);
             },
         .keySQL = QStringLiteral("[e-griev] where [e-griev].empid = ? and [e-griev].grdate = ?"),
         .keyValues = FirstColumnDate,
@@ -167,11 +167,11 @@ const HistoryPageSpec<CQualificationSet>& QualificationPageSpec()
         .writeRow =
             [](CListCtrlEX& list, int row, CQualificationSet& set, bool add) {
                 if (add)
-                    list.SetItemString(row, 0, set.m_QualCode, u"STRING");
-                list.SetItemString(row, 1, set.m_SubjectCode, u"STRING");
-                list.SetItemString(row, 2, set.m_DatePassed, u"DATE");
-                list.SetItemString(row, 3, set.m_Grade, u"STRING");
-                list.SetItemString(row, 4, set.m_Notes, u"STRING");
+                    list.SetItemString(row, 0, set.m_QualCode, ListCellType::String);
+                list.SetItemString(row, 1, set.m_SubjectCode, ListCellType::String);
+                list.SetItemString(row, 2, set.m_DatePassed, ListCellType::Date);
+                list.SetItemString(row, 3, set.m_Grade, ListCellType::String);
+                list.SetItemString(row, 4, set.m_Notes, ListCellType::String);
             },
         .keySQL = QStringLiteral("[e-qualifications] where [e-qualifications].empid = ? and [e-qualifications].QualCode = ? and "
                                  "[e-qualifications].SubjectCode = ?"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employee/HistoryRecordDlg.h"
+#include "framework/CommonTexts.h"
 
 #include <vector>
 
@@ -47,6 +48,3 @@ private:
 
     CaseSpec m_spec;
 };
-
-inline const QString kCaseInvalidDate = QStringLiteral("Invalid date.");
-inline const QString kCaseInvalidRange = QStringLiteral("Invalid date range.");

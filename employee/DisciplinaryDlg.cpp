@@ -24,21 +24,18 @@ CDlgTemplate DisciplinaryTemplate()
     const auto multi = ControlKind::MultiEdit;
     const int gap = 58;
     CEmpPageTemplate t(CDisciplinaryDlg::IDD, QStringLiteral("Enter Details"), 262, 254);
-    t.Field(kNoId, QStringLiteral("&Action Date:"), 7, 8, gap, CDisciplinaryDlg::IDC_ACT_DATE, custom, 50, QString(),
+    t.Field(kNoId, QStringLiteral("&Action Date:"), 7, 8, gap, CDisciplinaryDlg::IDC_ACT_DATE, custom, 50, {},
             MaskEditFactory(IDS_DATE_MASK))
         .Add(CDisciplinaryDlg::IDC_ACT_DATE_BUTTON, ControlKind::Button, QRect(118, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Description:"), 7, 24, gap, CDisciplinaryDlg::IDC_DESCRIPTION, multi, 190, QString(), {},
-               36)
-        .Field(kNoId, QStringLiteral("Ac&tion Type:"), 7, 64, gap, CDisciplinaryDlg::IDC_ACT_TYPE, custom, 120, QString(),
+        .Field(kNoId, QStringLiteral("&Description:"), 7, 24, gap, CDisciplinaryDlg::IDC_DESCRIPTION, multi, 190, {}, {}, 36)
+        .Field(kNoId, QStringLiteral("Ac&tion Type:"), 7, 64, gap, CDisciplinaryDlg::IDC_ACT_TYPE, custom, 120, {},
                LookupComboFactory(), 80)
-        .Field(kNoId, QStringLiteral("Act&ion:"), 7, 80, gap, CDisciplinaryDlg::IDC_ACTION, multi, 190, QString(), {}, 36)
-        .Field(kNoId, QStringLiteral("A&ppeal Date:"), 7, 120, gap, CDisciplinaryDlg::IDC_APPEAL_DATE, custom, 50, QString(),
+        .Field(kNoId, QStringLiteral("Act&ion:"), 7, 80, gap, CDisciplinaryDlg::IDC_ACTION, multi, 190, {}, {}, 36)
+        .Field(kNoId, QStringLiteral("A&ppeal Date:"), 7, 120, gap, CDisciplinaryDlg::IDC_APPEAL_DATE, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CDisciplinaryDlg::IDC_APPEAL_DATE_BUTTON, ControlKind::Button, QRect(118, 120, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("App&eal Notes:"), 7, 136, gap, CDisciplinaryDlg::IDC_APPEAL_NOTES, multi, 190, QString(),
-               {}, 36)
-        .Field(kNoId, QStringLiteral("&Followup Notes:"), 7, 176, gap, CDisciplinaryDlg::IDC_FOLLOWUP, multi, 190, QString(), {},
-               36)
+        .Field(kNoId, QStringLiteral("App&eal Notes:"), 7, 136, gap, CDisciplinaryDlg::IDC_APPEAL_NOTES, multi, 190, {}, {}, 36)
+        .Field(kNoId, QStringLiteral("&Followup Notes:"), 7, 176, gap, CDisciplinaryDlg::IDC_FOLLOWUP, multi, 190, {}, {}, 36)
         .Add(CDisciplinaryDlg::IDC_CLOSED, ControlKind::Check, QRect(7 + gap, 216, 60, 10), QStringLiteral("C&losed"))
         .Add(IDC_DIARY, ControlKind::Button, QRect(7, 234, 50, 14), QStringLiteral("Diar&y..."))
         .Add(IDOK, ControlKind::DefButton, QRect(148, 234, 50, 14), QStringLiteral("&Save"))
@@ -63,12 +60,12 @@ CDisciplinaryDlg::CDisciplinaryDlg(QWidget* parent)
 
 bool CDisciplinaryDlg::AddEntry(CDiscipSet* pSet)
 {
-    return RunEntry<CDisciplinaryDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CDisciplinaryDlg>(pSet, ERecordMode::Add);
 }
 
 bool CDisciplinaryDlg::UpdateEntry(CDiscipSet* pSet)
 {
-    return RunEntry<CDisciplinaryDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CDisciplinaryDlg>(pSet, ERecordMode::Update);
 }
 
 bool CDisciplinaryDlg::OnInitDialog()
@@ -120,11 +117,11 @@ void CDisciplinaryDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_FOLLOWUP, m_strFollowUp);
     DDX_Text(pDX, IDC_DESCRIPTION, m_strDescription);
     DDX_CodeCombo(pDX, IDC_ACT_TYPE, 0, m_strActType);
-    DDX_Date(pDX, IDC_ACT_DATE, m_strActDate, kCaseInvalidDate, true, true);
-    DDX_Date(pDX, IDC_APPEAL_DATE, m_strAppealDate, kCaseInvalidDate, false, true);
+    DDX_Date(pDX, IDC_ACT_DATE, m_strActDate, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, IDC_APPEAL_DATE, m_strAppealDate, kInvalidDateMessage, false, true);
     DDX_CheckBox(pDX, IDC_CLOSED, 0, m_bClosed);
     DDV_RequiredTrimmed(pDX, IDC_DESCRIPTION, kProblemRequiredMessage);
-    DDV_DateRange(pDX, IDC_ACT_DATE, IDC_APPEAL_DATE, kCaseInvalidRange);
+    DDV_DateRange(pDX, IDC_ACT_DATE, IDC_APPEAL_DATE, kInvalidDateRangeMessage);
     if (!save)
         RefreshEmployeeDates();
     else

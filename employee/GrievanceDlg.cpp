@@ -19,21 +19,20 @@ CDlgTemplate GrievanceTemplate()
     const auto multi = ControlKind::MultiEdit;
     const int gap = 76;
     CEmpPageTemplate t(CGrievanceDlg::IDD, QStringLiteral("Enter Details"), 278, 210);
-    t.Field(kNoId, QStringLiteral("&Grievance Date:"), 7, 8, gap, CGrievanceDlg::IDC_GRIEVANCE_DATE, custom, 50, QString(),
+    t.Field(kNoId, QStringLiteral("&Grievance Date:"), 7, 8, gap, CGrievanceDlg::IDC_GRIEVANCE_DATE, custom, 50, {},
             MaskEditFactory(IDS_DATE_MASK))
         .Add(CGrievanceDlg::IDC_GRIEVANCE_DATE_BUTTON, ControlKind::Button, QRect(136, 8, 14, 12), QStringLiteral("..."))
         .Add(CGrievanceDlg::IDC_CLOSED, ControlKind::Check, QRect(170, 9, 60, 10), QStringLiteral("C&losed"))
-        .Field(kNoId, QStringLiteral("&Details:"), 7, 24, gap, CGrievanceDlg::IDC_DETAILS, multi, 190, QString(), {}, 36)
+        .Field(kNoId, QStringLiteral("&Details:"), 7, 24, gap, CGrievanceDlg::IDC_DETAILS, multi, 190, {}, {}, 36)
         .Field(kNoId, QStringLiteral("&To Be Actioned By:"), 7, 64, gap, CGrievanceDlg::IDC_ACTIONED_BY, ControlKind::Edit, 110,
-               QStringLiteral("maxlen=50"))
+               ControlOptions{.maxLength = 50})
         .Add(CGrievanceDlg::IDC_ACTIONED_BY_BUTTON, ControlKind::Button, QRect(196, 64, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Action Date:"), 7, 80, gap, CGrievanceDlg::IDC_ACTION_DATE, custom, 50, QString(),
+        .Field(kNoId, QStringLiteral("&Action Date:"), 7, 80, gap, CGrievanceDlg::IDC_ACTION_DATE, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CGrievanceDlg::IDC_ACTION_DATE_BUTTON, ControlKind::Button, QRect(136, 80, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("Act&ion Description:"), 7, 96, gap, CGrievanceDlg::IDC_ACTION_DESCRIPTION, multi, 190,
-               QString(), {}, 36)
-        .Field(kNoId, QStringLiteral("&Follow Up Notes:"), 7, 136, gap, CGrievanceDlg::IDC_FOLLOWUP, multi, 190, QString(), {},
-               36)
+        .Field(kNoId, QStringLiteral("Act&ion Description:"), 7, 96, gap, CGrievanceDlg::IDC_ACTION_DESCRIPTION, multi, 190, {},
+               {}, 36)
+        .Field(kNoId, QStringLiteral("&Follow Up Notes:"), 7, 136, gap, CGrievanceDlg::IDC_FOLLOWUP, multi, 190, {}, {}, 36)
         .Add(IDC_DIARY, ControlKind::Button, QRect(7, 190, 50, 14), QStringLiteral("Diar&y..."))
         .Add(IDOK, ControlKind::DefButton, QRect(164, 190, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(221, 190, 50, 14), QStringLiteral("&Cancel"));
@@ -59,12 +58,12 @@ CGrievanceDlg::CGrievanceDlg(QWidget* parent)
 
 bool CGrievanceDlg::AddEntry(CGrievanceSet* pSet)
 {
-    return RunEntry<CGrievanceDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CGrievanceDlg>(pSet, ERecordMode::Add);
 }
 
 bool CGrievanceDlg::UpdateEntry(CGrievanceSet* pSet)
 {
-    return RunEntry<CGrievanceDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CGrievanceDlg>(pSet, ERecordMode::Update);
 }
 
 QString CGrievanceDlg::UserFieldRow(QVariantList* params) const
@@ -84,11 +83,11 @@ void CGrievanceDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_FOLLOWUP, m_strFollowUp);
     DDX_Text(pDX, IDC_ACTIONED_BY, m_strActionedBy);
     DDV_MaxChars(pDX, m_strActionedBy, 50);
-    DDX_Date(pDX, IDC_GRIEVANCE_DATE, m_strDate, kCaseInvalidDate, true, true);
-    DDX_Date(pDX, IDC_ACTION_DATE, m_strActionDate, kCaseInvalidDate, false, true);
+    DDX_Date(pDX, IDC_GRIEVANCE_DATE, m_strDate, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, IDC_ACTION_DATE, m_strActionDate, kInvalidDateMessage, false, true);
     DDX_CheckBox(pDX, IDC_CLOSED, 0, m_bClosed);
     DDV_RequiredTrimmed(pDX, IDC_DETAILS, kGrievanceDetailsRequiredMessage);
-    DDV_DateRange(pDX, IDC_GRIEVANCE_DATE, IDC_ACTION_DATE, kCaseInvalidRange);
+    DDV_DateRange(pDX, IDC_GRIEVANCE_DATE, IDC_ACTION_DATE, kInvalidDateRangeMessage);
     if (!save)
         RefreshEmployeeDates();
     else

@@ -2,6 +2,7 @@
 
 #include "employee/EmpPageBase.h"
 #include "framework/AppDatabase.h"
+#include "framework/CommonTexts.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/JobSet.h"
 #include "framework/LookupCombo.h"
@@ -21,29 +22,26 @@
 namespace {
 
 constexpr int kNoId = CDlgTemplateItem::kNoId;
-const QString kDateRangeMessage = QStringLiteral("Invalid date range.");
 
 CDlgTemplate JobTemplate()
 {
     const auto custom = ControlKind::Custom;
     const int gap = 70;
     CEmpPageTemplate t(CJobDlg::IDD, QStringLiteral("Enter Details"), 262, 228);
-    t.Field(kNoId, QStringLiteral("&From:"), 7, 8, gap, CJobDlg::IDC_FROM, custom, 50, QString(), MaskEditFactory(IDS_DATE_MASK))
+    t.Field(kNoId, QStringLiteral("&From:"), 7, 8, gap, CJobDlg::IDC_FROM, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CJobDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(130, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&To:"), 7, 24, gap, CJobDlg::IDC_TO, custom, 50, QString(), MaskEditFactory(IDS_DATE_MASK))
+        .Field(kNoId, QStringLiteral("&To:"), 7, 24, gap, CJobDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CJobDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(130, 24, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Post:"), 7, 40, gap, CJobDlg::IDC_POST, custom, 120, QString(), LookupComboFactory(), 80)
-        .Field(kNoId, QStringLiteral("S&hift:"), 7, 56, gap, CJobDlg::IDC_SHIFT, custom, 120, QString(), LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("&Post:"), 7, 40, gap, CJobDlg::IDC_POST, custom, 120, {}, LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("S&hift:"), 7, 56, gap, CJobDlg::IDC_SHIFT, custom, 120, {}, LookupComboFactory(), 80)
         .Field(kNoId, QStringLiteral("Hours per &Week:"), 7, 72, gap, CJobDlg::IDC_HOURS, ControlKind::Edit, 40,
-               QStringLiteral("maxlen=20"))
-        .Field(kNoId, QStringLiteral("Sa&lary Band:"), 7, 88, gap, CJobDlg::IDC_BAND, custom, 120, QString(),
-               LookupComboFactory(), 80)
-        .Field(kNoId, QStringLiteral("P&ay:"), 7, 104, gap, CJobDlg::IDC_PAY, custom, 70, QString(),
-               CurrencyEditFactory(false, true))
+               ControlOptions{.maxLength = 20})
+        .Field(kNoId, QStringLiteral("Sa&lary Band:"), 7, 88, gap, CJobDlg::IDC_BAND, custom, 120, {}, LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("P&ay:"), 7, 104, gap, CJobDlg::IDC_PAY, custom, 70, {}, CurrencyEditFactory(false, true))
         .Field(kNoId, QStringLiteral("P&eriod:"), 7, 120, gap, CJobDlg::IDC_PERIOD, ControlKind::Edit, 70,
-               QStringLiteral("readonly"))
+               ControlOptions{.readOnly = true})
         .Field(kNoId, QStringLiteral("Change &Reason:"), 7, 136, gap, CJobDlg::IDC_REASON, ControlKind::Edit, 178)
-        .Field(kNoId, QStringLiteral("&Notes:"), 7, 152, gap, CJobDlg::IDC_NOTES, ControlKind::MultiEdit, 178, QString(), {}, 48)
+        .Field(kNoId, QStringLiteral("&Notes:"), 7, 152, gap, CJobDlg::IDC_NOTES, ControlKind::MultiEdit, 178, {}, {}, 48)
         .Add(IDOK, ControlKind::DefButton, QRect(148, 208, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(205, 208, 50, 14), QStringLiteral("&Cancel"));
     return t;
@@ -62,12 +60,12 @@ CJobDlg::CJobDlg(QWidget* parent)
 
 bool CJobDlg::AddEntry(CJobSet* pSet)
 {
-    return RunEntry<CJobDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CJobDlg>(pSet, ERecordMode::Add);
 }
 
 bool CJobDlg::UpdateEntry(CJobSet* pSet)
 {
-    return RunEntry<CJobDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CJobDlg>(pSet, ERecordMode::Update);
 }
 
 CJobSet* CJobDlg::JobSet() const
@@ -171,7 +169,7 @@ void CJobDlg::DoDataExchange(CDataExchange* pDX)
         CheckPost(pDX);
     DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
     DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
-    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kDateRangeMessage);
+    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
     if (save)
         CheckPeriodRules(pDX);

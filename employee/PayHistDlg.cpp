@@ -3,6 +3,7 @@
 #include "employee/CareerPages.h"
 #include "employee/EmpPageBase.h"
 #include "framework/AppDatabase.h"
+#include "framework/CommonTexts.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/JobSet.h"
 #include "framework/LookupCombo.h"
@@ -25,30 +26,24 @@
 namespace {
 
 constexpr int kNoId = CDlgTemplateItem::kNoId;
-const QString kDateRangeMessage = QStringLiteral("Invalid date range.");
 
 CDlgTemplate PayHistTemplate()
 {
     const auto custom = ControlKind::Custom;
     const int gap = 62;
     CEmpPageTemplate t(CPayHistDlg::IDD, QStringLiteral("Enter Details"), 254, 196);
-    t.Field(kNoId, QStringLiteral("&From:"), 7, 8, gap, CPayHistDlg::IDC_FROM, custom, 50, QString(),
-            MaskEditFactory(IDS_DATE_MASK))
+    t.Field(kNoId, QStringLiteral("&From:"), 7, 8, gap, CPayHistDlg::IDC_FROM, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CPayHistDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(122, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&To:"), 7, 24, gap, CPayHistDlg::IDC_TO, custom, 50, QString(),
-               MaskEditFactory(IDS_DATE_MASK))
+        .Field(kNoId, QStringLiteral("&To:"), 7, 24, gap, CPayHistDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CPayHistDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(122, 24, 14, 12), QStringLiteral("..."))
         .Field(kNoId, QStringLiteral("&Post:"), 7, 40, gap, CPayHistDlg::IDC_POST, ControlKind::Edit, 120,
-               QStringLiteral("readonly"))
-        .Field(kNoId, QStringLiteral("Salary &Grade:"), 7, 56, gap, CPayHistDlg::IDC_GRADE, custom, 120, QString(),
-               LookupComboFactory(), 80)
-        .Field(kNoId, QStringLiteral("P&ay:"), 7, 72, gap, CPayHistDlg::IDC_PAY, custom, 70, QString(),
-               CurrencyEditFactory(false))
-        .Field(kNoId, QStringLiteral("P&eriod:"), 7, 88, gap, CPayHistDlg::IDC_PERIOD, custom, 90, QString(),
-               LookupComboFactory(), 80)
+               ControlOptions{.readOnly = true})
+        .Field(kNoId, QStringLiteral("Salary &Grade:"), 7, 56, gap, CPayHistDlg::IDC_GRADE, custom, 120, {}, LookupComboFactory(),
+               80)
+        .Field(kNoId, QStringLiteral("P&ay:"), 7, 72, gap, CPayHistDlg::IDC_PAY, custom, 70, {}, CurrencyEditFactory(false))
+        .Field(kNoId, QStringLiteral("P&eriod:"), 7, 88, gap, CPayHistDlg::IDC_PERIOD, custom, 90, {}, LookupComboFactory(), 80)
         .Field(kNoId, QStringLiteral("Change &Reason:"), 7, 104, gap, CPayHistDlg::IDC_REASON, ControlKind::Edit, 178)
-        .Field(kNoId, QStringLiteral("&Notes:"), 7, 120, gap, CPayHistDlg::IDC_NOTES, ControlKind::MultiEdit, 178, QString(), {},
-               48)
+        .Field(kNoId, QStringLiteral("&Notes:"), 7, 120, gap, CPayHistDlg::IDC_NOTES, ControlKind::MultiEdit, 178, {}, {}, 48)
         .Add(IDOK, ControlKind::DefButton, QRect(140, 176, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(197, 176, 50, 14), QStringLiteral("&Cancel"));
     return t;
@@ -67,12 +62,12 @@ CPayHistDlg::CPayHistDlg(QWidget* parent)
 
 bool CPayHistDlg::AddEntry(CSalarySet* pSet)
 {
-    return RunEntry<CPayHistDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CPayHistDlg>(pSet, ERecordMode::Add);
 }
 
 bool CPayHistDlg::UpdateEntry(CSalarySet* pSet)
 {
-    return RunEntry<CPayHistDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CPayHistDlg>(pSet, ERecordMode::Update);
 }
 
 CSalarySet* CPayHistDlg::SalarySet() const
@@ -182,7 +177,7 @@ void CPayHistDlg::DoDataExchange(CDataExchange* pDX)
         DDX_CodeCombo(pDX, IDC_GRADE, 0, m_strGrade);
     DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
     DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
-    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kDateRangeMessage);
+    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
     if (!AmountHidden())
         DDV_MinMaxDouble(pDX, m_dPay, 0, 9999999);

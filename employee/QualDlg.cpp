@@ -24,16 +24,15 @@ CDlgTemplate QualTemplate()
     const auto custom = ControlKind::Custom;
     const int gap = 62;
     CEmpPageTemplate t(CQualDlg::IDD, QStringLiteral("Enter Details"), 256, 170);
-    t.Field(kNoId, QStringLiteral("&Qualification:"), 7, 8, gap, CQualDlg::IDC_QUALIFICATION, custom, 120, QString(),
+    t.Field(kNoId, QStringLiteral("&Qualification:"), 7, 8, gap, CQualDlg::IDC_QUALIFICATION, custom, 120, {},
             LookupComboFactory(), 80)
-        .Field(kNoId, QStringLiteral("S&ubject:"), 7, 24, gap, CQualDlg::IDC_SUBJECT, custom, 120, QString(),
-               LookupComboFactory(), 80)
-        .Field(kNoId, QStringLiteral("&Date Passed:"), 7, 40, gap, CQualDlg::IDC_DATE_PASSED, custom, 50, QString(),
+        .Field(kNoId, QStringLiteral("S&ubject:"), 7, 24, gap, CQualDlg::IDC_SUBJECT, custom, 120, {}, LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("&Date Passed:"), 7, 40, gap, CQualDlg::IDC_DATE_PASSED, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CQualDlg::IDC_DATE_BUTTON, ControlKind::Button, QRect(122, 40, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Grade:"), 7, 56, gap, CQualDlg::IDC_GRADE, custom, 90, QString(), LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("&Grade:"), 7, 56, gap, CQualDlg::IDC_GRADE, custom, 90, {}, LookupComboFactory(), 80)
         .Field(kNoId, QStringLiteral("&Establishment:"), 7, 72, gap, CQualDlg::IDC_ESTABLISHMENT, ControlKind::Edit, 180)
-        .Field(kNoId, QStringLiteral("&Notes:"), 7, 88, gap, CQualDlg::IDC_NOTES, ControlKind::MultiEdit, 180, QString(), {}, 52)
+        .Field(kNoId, QStringLiteral("&Notes:"), 7, 88, gap, CQualDlg::IDC_NOTES, ControlKind::MultiEdit, 180, {}, {}, 52)
         .Add(IDOK, ControlKind::DefButton, QRect(142, 150, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(199, 150, 50, 14), QStringLiteral("&Cancel"));
     return t;
@@ -48,12 +47,12 @@ CQualDlg::CQualDlg(QWidget* parent)
 
 bool CQualDlg::AddEntry(CQualificationSet* pSet)
 {
-    return RunEntry<CQualDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CQualDlg>(pSet, ERecordMode::Add);
 }
 
 bool CQualDlg::UpdateEntry(CQualificationSet* pSet)
 {
-    return RunEntry<CQualDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CQualDlg>(pSet, ERecordMode::Update);
 }
 
 void CQualDlg::FillLists()

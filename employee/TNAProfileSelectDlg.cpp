@@ -13,9 +13,12 @@ CTNAProfileSelectDlg::CTNAProfileSelectDlg(QWidget* parent) : CDialog(parent)
     setWindowTitle(QStringLiteral("New Training Profile"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&TNA Profile:")},
-        {IDC_PROFILE, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CLookupCombo(p); }},
+        {IDC_PROFILE, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CLookupCombo(p); }},
         // The explanation wraps, so the dialog keeps the width of its list.
-        {-1, ControlKind::Custom, QString(), QString(),
+        {-1,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* p) {
              auto* text =
                  new QLabel(QStringLiteral("Select a new TNA Profile for this Employee.  All of the training requirements "

@@ -1,7 +1,9 @@
 #include "CareerPages.h"
 
-#include "session/ProfileSet.h"
 #include "employee/EmpPageBase.h"
+#include "employee/JobDlg.h"
+#include "employee/PayHistDlg.h"
+#include "session/ProfileSet.h"
 #include "session/Session.h"
 
 namespace {
@@ -37,9 +39,9 @@ const HistoryPageSpec<CJobSet>& JobPageSpec()
             },
         .keySQL = QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom = ?"),
         .keyValues = [](const CListCtrlEX& list, int row) { return QVariantList{CHistoryListPage::DateCell(list, row, 0)}; },
-        .addEntry = [](CJobSet* set) { return CareerDialogs().addJob && CareerDialogs().addJob(set); },
-        .updateEntry = [](CJobSet* set) { return CareerDialogs().updateJob && CareerDialogs().updateJob(set); },
-        .designerCopy = {},
+        .addEntry = &CJobDlg::AddEntry,
+        .updateEntry = &CJobDlg::UpdateEntry,
+        .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CJobDlg>,
         .deleteQuestion = kDeleteJobQuestion,
         .diaryTypeId = 0,
         .refillAfterAdd = true,
@@ -68,9 +70,9 @@ const HistoryPageSpec<CSalarySet>& SalaryPageSpec()
             },
         .keySQL = QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom = ?"),
         .keyValues = [](const CListCtrlEX& list, int row) { return QVariantList{CHistoryListPage::DateCell(list, row, 0)}; },
-        .addEntry = [](CSalarySet* set) { return CareerDialogs().addPay && CareerDialogs().addPay(set); },
-        .updateEntry = [](CSalarySet* set) { return CareerDialogs().updatePay && CareerDialogs().updatePay(set); },
-        .designerCopy = {},
+        .addEntry = &CPayHistDlg::AddEntry,
+        .updateEntry = &CPayHistDlg::UpdateEntry,
+        .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CPayHistDlg>,
         .deleteQuestion = kDeleteSalaryQuestion,
         .diaryTypeId = 0,
         .refillAfterAdd = true,
@@ -80,12 +82,10 @@ const HistoryPageSpec<CSalarySet>& SalaryPageSpec()
 
 } // namespace
 
-CCareerDialogs& CareerDialogs()
+CEmpPage12::CEmpPage12(QWidget* parent) : THistoryPage<CJobSet>(JobPageSpec(), parent)
 {
-    static CCareerDialogs dialogs;
-    return dialogs;
 }
 
-CEmpPage12::CEmpPage12(QWidget* parent) : THistoryPage<CJobSet>(JobPageSpec(), parent) {}
-
-CEmpPage22::CEmpPage22(QWidget* parent) : THistoryPage<CSalarySet>(SalaryPageSpec(), parent) {}
+CEmpPage22::CEmpPage22(QWidget* parent) : THistoryPage<CSalarySet>(SalaryPageSpec(), parent)
+{
+}

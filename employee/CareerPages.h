@@ -25,11 +25,3 @@ inline const QString kNoPayRecord = QStringLiteral("No Pay record");
 inline const QString kNoJobRecord = QStringLiteral("No Job Record");
 inline const QString kDeleteJobQuestion = QStringLiteral("Do you want to permanently delete this job record ?");
 inline const QString kDeleteSalaryQuestion = QStringLiteral("Do you want to permanently delete this salary record ?");
-
-// The record dialogs of the two tabs, installed by the area that builds them; until then
-// the tabs list only.
-struct CCareerDialogs {
-    std::function<bool(CJobSet*)> addJob, updateJob;
-    std::function<bool(CSalarySet*)> addPay, updatePay;
-};
-CCareerDialogs& CareerDialogs();

@@ -4,6 +4,7 @@
 #include "employee/AbsencePage.h"
 #include "employee/AbsenceSet.h"
 #include "employee/CareerPages.h"
+#include "employee/CasePages.h"
 #include "employee/NotesPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPages.h"
@@ -61,7 +62,14 @@ void RegisterEmployeeWindows(CAreaContext& context)
     SetEmpPageFactory(EEmpPage::Notes, [](CEmpView&) -> CBasePage* { return new CEmpPage13; });
     SetEmpPageFactory(EEmpPage::JobHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage12; });
     SetEmpPageFactory(EEmpPage::SalaryHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage22; });
+    SetEmpPageFactory(EEmpPage::Benefit2, [](CEmpView&) -> CBasePage* { return new CEmpPage6; });
+    SetEmpPageFactory(EEmpPage::Appraisal, [](CEmpView&) -> CBasePage* { return new CEmpPage7; });
+    SetEmpPageFactory(EEmpPage::CarHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage9; });
+    SetEmpPageFactory(EEmpPage::Disciplinary, [](CEmpView&) -> CBasePage* { return new CEmpPage10; });
+    SetEmpPageFactory(EEmpPage::Grievances, [](CEmpView&) -> CBasePage* { return new CEmpPage11; });
+    SetEmpPageFactory(EEmpPage::Qualifications, [](CEmpView&) -> CBasePage* { return new CEmpPage23; });
     RegisterAbsenceRules();
+    RegisterCaseworkDeletes();
 
     context.AddWindowKind(
         WindowKind::EmpView,

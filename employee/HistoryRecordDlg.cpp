@@ -4,6 +4,7 @@
 #include "employee/EmpView.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
+#include "framework/LookupCombo.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -62,6 +63,19 @@ void CHistoryRecordDlg::CheckJoinLeaver(CDataExchange* pDX, int ctrlId, const QS
         AfxMessageBox(kAfterLeaverMessage, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
+}
+
+void CHistoryRecordDlg::FillCodeList(int id, CRecordset* set, QString* column, const QString& sql, bool blank)
+{
+    auto* combo = Item<CLookupCombo>(id);
+    if (!combo)
+        return;
+    combo->clear();
+    combo->SetSorted(true);
+    if (blank)
+        combo->AddString(QStringLiteral(" "));
+    combo->FillFromQuery(set, column, -1, sql, false, true);
+    combo->setCurrentIndex(combo->count() ? 0 : -1);
 }
 
 void CHistoryRecordDlg::OpenUserFieldSet()

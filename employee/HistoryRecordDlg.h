@@ -81,6 +81,10 @@ protected:
     void CheckJoinLeaver(CDataExchange* pDX, int ctrlId, const QString& date, bool join, bool leaver);
     // The user-defined fields, last in every data exchange.
     void ExchangeRowUserFields(CDataExchange* pDX) { ExchangeUserFields(pDX, false); }
+    // Fills the sorted code list `id` with the text column `column` of the rows `sql`
+    // (the set's own table when empty) reads; with `blank` a blank entry comes first, also
+    // when there is no row. The first entry is selected.
+    void FillCodeList(int id, CRecordset* set, QString* column, const QString& sql, bool blank);
 
 private:
     QString m_strProfileColumn;

@@ -273,11 +273,6 @@ double GradeChangeNewPay(const CGradeChangeCriteria& criteria, bool* nowZero)
     return *nowZero ? 0.0 : pay;
 }
 
-QString DayBefore(const QString& date)
-{
-    return QDate::fromString(date.left(10), QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteria, const CEmployeeAccess& access)
 {
     QVariantList params;

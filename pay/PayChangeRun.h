@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/DatedPeriods.h" // DayBefore
 #include "platform/db/Result.h"
 
 #include <QString>
@@ -85,8 +86,6 @@ struct CPayChangePlan {
 double SalaryChangeNewPay(const CPayChangeCriteria& criteria, double oldPay, bool* nowZero);
 // The grade's new pay; any result below 0.0001 becomes 0 and marks the pay now zero.
 double GradeChangeNewPay(const CGradeChangeCriteria& criteria, bool* nowZero);
-// The day before a yyyy-mm-dd date, in the same form.
-QString DayBefore(const QString& date);
 
 // The lines of a change by salary, in employee order. Throws CDBException when the
 // database cannot be read.

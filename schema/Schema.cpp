@@ -161,6 +161,16 @@ void AddAttendanceProperties(CTransaction& transaction)
                                                 "[ColourAbsences] LONG, [ColourCourses] LONG, [ColourStartLeft] LONG, PRIMARY KEY ([UserID]))")));
 }
 
+// Level 4: the training-needs profiles an employee's profile is picked from.
+void AddTrainingNeedsProfiles(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    if (!db.TableExists(QStringLiteral("[ValidTNAProfile]")))
+        Run(db, QStringLiteral("training"),
+            CSchemaRunner::WithRowId(db.Dialect(), QStringLiteral("CREATE TABLE [ValidTNAProfile] ([TNAProfile] TEXT(255) NOT NULL, "
+                                                                  "[InUse] BOOL, PRIMARY KEY ([TNAProfile]))")));
+}
+
 } // namespace
 
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
@@ -170,6 +180,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {1, QStringLiteral("the tables and columns added before schema levels were recorded"), AddMissingTablesAndColumns},
         {2, QStringLiteral("diary access between users"), AddDiaryAccess},
         {3, QStringLiteral("attendance-record properties"), AddAttendanceProperties},
+        {4, QStringLiteral("training-needs profiles"), AddTrainingNeedsProfiles},
     };
     return steps;
 }

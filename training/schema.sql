@@ -78,6 +78,14 @@ CREATE INDEX [ix_DelegatePlace_Cost_Place] ON [DelegatePlace_Cost] ([DiariedCour
 CREATE INDEX [ix_DelegatePlace_Cost_EmployeeID] ON [DelegatePlace_Cost] ([EmployeeID]);
 CREATE INDEX [ix_DelegatePlace_Cost_Budget] ON [DelegatePlace_Cost] ([BudgetHolder], [BudgetType]);
 
+-- Training-needs profiles: a named set of standard training needs, offered to
+-- employees while in use.
+CREATE TABLE [ValidTNAProfile] (
+    [TNAProfile] TEXT(255) NOT NULL,
+    [InUse] BOOL,
+    PRIMARY KEY ([TNAProfile])
+);
+
 -- The training-needs profiles given to each employee.
 CREATE TABLE [Employee_TNAProfile] (
     [EmployeeID] LONG NOT NULL,

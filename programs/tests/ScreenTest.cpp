@@ -25,6 +25,7 @@
 #include "documents/SelectDocumentDlg.h"
 #include "documents/StandardDocsView.h"
 #include "employee/EmpView.h"
+#include "employee/TNAProfileSelectDlg.h"
 #include "framework/BaseWindows.h"
 #include "programs/OrvaneStartup.h"
 
@@ -190,6 +191,7 @@ protected:
     void VisitStandaloneDialogs(const std::function<void(const QString&, QWidget*)>& visit)
     {
         Exec(QStringLiteral("INSERT INTO [v-doccat] ([DocCat], [InUse]) VALUES ('Letters', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [ValidTNAProfile] ([TNAProfile], [InUse]) VALUES ('Sales', TRUE)"));
         const std::vector<std::pair<QString, std::function<std::unique_ptr<CDialog>()>>> dialogs = {
             {QStringLiteral("Insert Object"), [] { return std::make_unique<CInsertObjectDlg>(true); }},
             {QStringLiteral("Please Select A Document"), [] { return std::make_unique<CSelectDocumentDlg>(1); }},
@@ -201,6 +203,7 @@ protected:
              }},
             {QStringLiteral("Standard Document"), [] { return std::make_unique<CStdDocNameDlg>(); }},
             {QStringLiteral("Open Ended Absence Conflicts - Criteria"), [] { return std::make_unique<COpenEndedAbsenceDlg>(); }},
+            {QStringLiteral("New Training Profile"), [] { return std::make_unique<CTNAProfileSelectDlg>(); }},
         };
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();

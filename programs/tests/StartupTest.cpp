@@ -196,7 +196,9 @@ TEST_P(StartupTest, StartUpJoinsTheHistoryTabsAndAbsenceRules)
     COrvaneStartup startup(app, instance);
     SignOnWhenAsked("ADMIN", "ADMINPW");
     ASSERT_TRUE(startup.InitInstance(Arguments()));
-    for (EEmpPage page : {EEmpPage::Absence, EEmpPage::Notes, EEmpPage::JobHistory, EEmpPage::SalaryHistory})
+    for (EEmpPage page : {EEmpPage::Absence, EEmpPage::Notes, EEmpPage::JobHistory, EEmpPage::SalaryHistory, EEmpPage::Benefit2,
+                          EEmpPage::CarHistory, EEmpPage::Disciplinary, EEmpPage::Grievances, EEmpPage::Appraisal,
+                          EEmpPage::Qualifications})
         EXPECT_TRUE(GetEmpPageFactory(page)) << int(page);
     CDialog dialog;
     CDataExchange dx(&dialog, true);

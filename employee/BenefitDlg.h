@@ -1,0 +1,49 @@
+#pragma once
+
+#include "employee/CaseRecordDlg.h"
+
+class CBenefitSet;
+
+// "Enter Details" for one benefit period of the employee of the active employee window:
+// which benefit, from when to when, how many and of what annual value.
+class CBenefitDlg : public CCaseRecordDlg {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 167,
+        IDC_NUMBER = 1006,
+        IDC_VALUE = 1007,
+        IDC_SPIN = 1066,
+        IDC_NOTES = 1084,
+        IDC_BENEFIT = 1086,
+        IDC_START = 1087,
+        IDC_END = 1088,
+        IDC_START_BUTTON = 1213,
+        IDC_END_BUTTON = 1214,
+    };
+
+    explicit CBenefitDlg(QWidget* parent = nullptr);
+
+    static bool AddEntry(CBenefitSet* pSet);
+    static bool UpdateEntry(CBenefitSet* pSet);
+
+    bool TransferRecord(bool bSave) override;
+
+    QString m_strBenefit;
+    QString m_strStart;
+    QString m_strEnd;
+    QString m_strNotes;
+    int m_nNumber = 0;
+    double m_dValue = 0;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void FillLists() override;
+    QString UserFieldRow(QVariantList* params) const override;
+
+private:
+    CBenefitSet* BenefitSet() const;
+};
+
+inline const QString kInvalidAnnualValueMessage = QStringLiteral("Please enter a valid annual value.");

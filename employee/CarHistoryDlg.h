@@ -1,0 +1,47 @@
+#pragma once
+
+#include "employee/CaseRecordDlg.h"
+
+class CCarHisSet;
+
+// "Enter Details" for one company car issued to the employee of the active employee
+// window: the car, the day it was issued and the day it came back.
+class CCarHistoryDlg : public CCaseRecordDlg {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 171,
+        IDC_DETAILS = 1089,
+        IDC_CLOSED = 1092,
+        IDC_MODEL = 1096,
+        IDC_REG = 1097,
+        IDC_ISSUED = 1107,
+        IDC_MAKE = 1108,
+        IDC_RETURNED = 1109,
+        IDC_RETURN_NOTES = 1110,
+        IDC_ISSUED_BUTTON = 1213,
+        IDC_RETURNED_BUTTON = 1214,
+    };
+
+    explicit CCarHistoryDlg(QWidget* parent = nullptr);
+
+    static bool AddEntry(CCarHisSet* pSet);
+    static bool UpdateEntry(CCarHisSet* pSet);
+
+    bool TransferRecord(bool bSave) override;
+
+    QString m_strIssued;
+    QString m_strMake;
+    QString m_strModel;
+    QString m_strReg;
+    QString m_strDetails;
+    QString m_strReturned;
+    QString m_strReturnNotes;
+    bool m_bClosed = false;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    QString UserFieldRow(QVariantList* params) const override;
+};
+
+inline const QString kMakeRequiredMessage = QStringLiteral("Make must be entered.");

@@ -1,0 +1,210 @@
+#include "CasePages.h"
+
+#include "employee/AppraisalReviewDlg.h"
+#include "employee/BenefitDlg.h"
+#include "employee/CarHistoryDlg.h"
+#include "employee/DisciplinaryDlg.h"
+#include "employee/GrievanceDlg.h"
+#include "employee/QualDlg.h"
+
+namespace {
+
+// The one date of a key, from the first column.
+QVariantList FirstColumnDate(const CListCtrlEX& list, int row)
+{
+    return {CHistoryListPage::DateCell(list, row, 0)};
+}
+
+const HistoryPageSpec<CBenefitSet>& BenefitPageSpec()
+{
+    static const HistoryPageSpec<CBenefitSet> spec{
+        .caption = QStringLiteral("Benefit 2"),
+        .header = QStringLiteral("Benefit     ,Start   ,End     ,Number,#R#Value  ,Notes           ,"),
+        .dateColumns = {1, 2},
+        .fillSQL = QStringLiteral("[e-benefit] where [e-benefit].empid = ? order by [e-benefit].StartDate DESC"),
+        .writeRow =
+            [](CListCtrlEX& list, int row, CBenefitSet& set, bool add) {
+                if (add)
+                    list.SetItemString(row, 0, set.m_BenCode, ListCellType::String);
+                list.SetItemString(row, 1, set.m_StartDate, ListCellType::Date);
+                list.SetItemString(row, 2, set.m_EndDate, ListCellType::Date);
+                list.SetItemNumber(row, 3, set.m_Number, ListCellType::Number);
+                list.SetItemString(row, 4, CBasePage::FormatCurrency(set.m_AnnualValue), ListCellType::String);
+                list.SetItemString(row, 5, set.m_notes, ListCellType::String);
+            },
+        .keySQL =
+            QStringLiteral("[e-benefit] where [e-benefit].empid = ? and [e-benefit].BenCode = ? and [e-benefit].StartDate = ?"),
+        .keyValues =
+            [](const CListCtrlEX& list, int row) {
+                return QVariantList{list.GetItemText(row, 0), CHistoryListPage::DateCell(list, row, 1)};
+            },
+        .addEntry = &CBenefitDlg::AddEntry,
+        .updateEntry = &CBenefitDlg::UpdateEntry,
+        .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CBenefitDlg>,
+        .deleteQuestion = kDeleteBenefitQuestion,
+        .diaryTypeId = 350,
+    };
+    return spec;
+}
+
+const HistoryPageSpec<CAppraisalSet>& AppraisalPageSpec()
+{
+    static const HistoryPageSpec<CAppraisalSet> spec{
+        .caption = QStringLiteral("Appraisal"),
+        .header = QStringLiteral("Review Date,Reviewer    ,Notes        ,Next Review,Closed,"),
+        .dateColumns = {0, 3},
+        .fillSQL = QStringLiteral("[e-appraisal] where [e-appraisal].empid = ? order by [e-appraisal].rdate DESC"),
+        .writeRow =
+            [](CListCtrlEX& list, int row, CAppraisalSet& set, bool add) {
+                if (add)
+                    list.SetItemString(row, 0, set.m_rdate, ListCellType::Date);
+                list.SetItemString(row, 1, set.m_doneby, ListCellType::String);
+                list.SetItemString(row, 2, set.m_notes, ListCellType::String);
+                list.SetItemString(row, 3, set.m_nextrdate, ListCellType::Date);
+                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool);
+            },
+        .keySQL = QStringLiteral("[e-appraisal] where [e-appraisal].empid = ? and [e-appraisal].rdate = ?"),
+        .keyValues = FirstColumnDate,
+        .addEntry = &CAppraisalReviewDlg::AddEntry,
+        .updateEntry = &CAppraisalReviewDlg::UpdateEntry,
+        .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CAppraisalReviewDlg>,
+        .deleteQuestion = kDeleteAppraisalQuestion,
+        .diaryTypeId = 345,
+    };
+    return spec;
+}
+
+const HistoryPageSpec<CCarHisSet>& CarPageSpec()
+{
+    static const HistoryPageSpec<CCarHisSet> spec{
+        .caption = QStringLiteral("Car History"),
+        .header = QStringLiteral("Date Issued,Make     ,Model    ,Reg.      ,Returned,Closed,"),
+        .dateColumns = {0, 4},
+        .fillSQL = QStringLiteral("[e-carhistory] where [e-carhistory].empid = ? order by [e-carhistory].DateIssued DESC"),
+        .writeRow =
+            [](CListCtrlEX& list, int row, CCarHisSet& set, bool add) {
+                if (add)
+                    list.SetItemString(row, 0, set.m_DateIssued, ListCellType::Date);
+                list.SetItemString(row, 1, set.m_Make, ListCellType::String);
+                list.SetItemString(row, 2, set.m_Model, ListCellType::String);
+                list.SetItemString(row, 3, set.m_RegNo, ListCellType::String);
+                list.SetItemString(row, 4, set.m_DateReturned, ListCellType::Date);
+                list.SetItemNumber(row, 5, set.m_Closed ? 1 : 0, ListCellType::Bool);
+            },
+        .keySQL = QStringLiteral("[e-carhistory] where [e-carhistory].empid = ? and [e-carhistory].DateIssued = ?"),
+        .keyValues = FirstColumnDate,
+        .addEntry = &CCarHistoryDlg::AddEntry,
+        .updateEntry = &CCarHistoryDlg::UpdateEntry,
+        .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CCarHistoryDlg>,
+        .deleteQuestion = kDeleteCarQuestion,
+        .diaryTypeId = 351,
+    };
+    return spec;
+}
+
+const HistoryPageSpec<CDiscipSet>& DisciplinaryPageSpec()
+{
+    static const HistoryPageSpec<CDiscipSet> spec{
+        .caption = QStringLiteral("Disciplinary"),
+        .header = QStringLiteral("Action Date,Problem      ,Action Type  ,Appeal Date,Closed,"),
+        .dateColumns = {0, 3},
+        .fillSQL = QStringLiteral("[e-discipline] where [e-discipline].empid = ? order by [e-discipline].ActDate DESC"),
+        .writeRow =
+            [](CListCtrlEX& list, int row, CDiscipSet& set, bool add) {
+                if (add)
+                    list.SetItemString(row, 0, set.m_ActDate, ListCellType::Date);
+                list.SetItemString(row, 1, set.m_ProblemDesc, ListCellType::String);
+                list.SetItemString(row, 2, set.m_ActType, ListCellType::String);
+                list.SetItemString(row, 3, set.m_AppealDate, ListCellType::Date);
+                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool);
+            },
+        .keySQL = QStringLiteral("[e-discipline] where [e-discipline].empid = ? and [e-discipline].ActDate = ?"),
+        .keyValues = FirstColumnDate,
+        .addEntry = &CDisciplinaryDlg::AddEntry,
+        .updateEntry = &CDisciplinaryDlg::UpdateEntry,
+        .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CDisciplinaryDlg>,
+        .deleteQuestion = kDeleteDisciplinaryQuestion,
+        .diaryTypeId = 347,
+    };
+    return spec;
+}
+
+const HistoryPageSpec<CGrievanceSet>& GrievancePageSpec()
+{
+    static const HistoryPageSpec<CGrievanceSet> spec{
+        .caption = QStringLiteral("Grievances"),
+        .header = QStringLiteral("Date    ,Details     ,To Be Actioned By,Action Date,Closed,"),
+        .dateColumns = {0, 3},
+        .fillSQL = QStringLiteral("[e-griev] where [e-griev].empid = ? order by [e-griev].grdate DESC"),
+        .writeRow =
+            [](CListCtrlEX& list, int row, CGrievanceSet& set, bool add) {
+                if (add)
+                    list.SetItemString(row, 0, set.m_grdate, ListCellType::Date);
+                list.SetItemString(row, 1, set.m_details, ListCellType::String);
+                list.SetItemString(row, 2, set.m_ToBeActionedBy, ListCellType::String);
+                list.SetItemString(row, 3, set.m_ActionByDate, ListCellType::Date);
+                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool);
+            },
+        .keySQL = QStringLiteral("[e-griev] where [e-griev].empid = ? and [e-griev].grdate = ?"),
+        .keyValues = FirstColumnDate,
+        .addEntry = &CGrievanceDlg::AddEntry,
+        .updateEntry = &CGrievanceDlg::UpdateEntry,
+        .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CGrievanceDlg>,
+        .deleteQuestion = kDeleteGrievanceQuestion,
+        .diaryTypeId = 346,
+    };
+    return spec;
+}
+
+const HistoryPageSpec<CQualificationSet>& QualificationPageSpec()
+{
+    static const HistoryPageSpec<CQualificationSet> spec{
+        .caption = QStringLiteral("Qualifications"),
+        .header = QStringLiteral("Qualification,Subject  ,Date Passed,Grade   ,Notes        ,"),
+        .dateColumns = {2},
+        .fillSQL =
+            QStringLiteral("[e-qualifications] where [e-qualifications].empid = ? order by [e-qualifications].DatePassed DESC"),
+        .writeRow =
+            [](CListCtrlEX& list, int row, CQualificationSet& set, bool add) {
+                if (add)
+                    list.SetItemString(row, 0, set.m_QualCode, ListCellType::String);
+                list.SetItemString(row, 1, set.m_SubjectCode, ListCellType::String);
+                list.SetItemString(row, 2, set.m_DatePassed, ListCellType::Date);
+                list.SetItemString(row, 3, set.m_Grade, ListCellType::String);
+                list.SetItemString(row, 4, set.m_Notes, ListCellType::String);
+            },
+        .keySQL = QStringLiteral("[e-qualifications] where [e-qualifications].empid = ? and [e-qualifications].QualCode = ? and "
+                                 "[e-qualifications].SubjectCode = ?"),
+        .keyValues =
+            [](const CListCtrlEX& list, int row) {
+                return QVariantList{list.GetItemText(row, 0), list.GetItemText(row, 1)};
+            },
+        .addEntry = &CQualDlg::AddEntry,
+        .updateEntry = &CQualDlg::UpdateEntry,
+        .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CQualDlg>,
+        .deleteQuestion = kDeleteQualificationQuestion,
+        .diaryTypeId = 0,
+    };
+    return spec;
+}
+
+} // namespace
+
+CEmpPage6::CEmpPage6(QWidget* parent) : THistoryPage<CBenefitSet>(BenefitPageSpec(), parent)
+{
+}
+CEmpPage7::CEmpPage7(QWidget* parent) : THistoryPage<CAppraisalSet>(AppraisalPageSpec(), parent)
+{
+}
+CEmpPage9::CEmpPage9(QWidget* parent) : THistoryPage<CCarHisSet>(CarPageSpec(), parent)
+{
+}
+CEmpPage10::CEmpPage10(QWidget* parent) : THistoryPage<CDiscipSet>(DisciplinaryPageSpec(), parent)
+{
+}
+CEmpPage11::CEmpPage11(QWidget* parent) : THistoryPage<CGrievanceSet>(GrievancePageSpec(), parent)
+{
+}
+CEmpPage23::CEmpPage23(QWidget* parent) : THistoryPage<CQualificationSet>(QualificationPageSpec(), parent)
+{
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "employee/CaseRecordDlg.h"
+
+class CDiscipSet;
+
+// "Enter Details" for one disciplinary case of the employee of the active employee
+// window: the action date, the problem, the type of action, an appeal and follow-up.
+class CDisciplinaryDlg : public CCaseRecordDlg {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 172,
+        IDC_DESCRIPTION = 1090,
+        IDC_ACTION = 1091,
+        IDC_CLOSED = 1092,
+        IDC_APPEAL_DATE = 1108,
+        IDC_ACT_DATE = 1112,
+        IDC_ACT_TYPE = 1113,
+        IDC_APPEAL_NOTES = 1114,
+        IDC_FOLLOWUP = 1115,
+        IDC_ACT_DATE_BUTTON = 1213,
+        IDC_APPEAL_DATE_BUTTON = 1214,
+    };
+
+    explicit CDisciplinaryDlg(QWidget* parent = nullptr);
+
+    static bool AddEntry(CDiscipSet* pSet);
+    static bool UpdateEntry(CDiscipSet* pSet);
+
+    bool TransferRecord(bool bSave) override;
+
+    QString m_strActDate;
+    QString m_strDescription;
+    QString m_strActType;
+    QString m_strAction;
+    QString m_strAppealDate;
+    QString m_strAppealNotes;
+    QString m_strFollowUp;
+    bool m_bClosed = false;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void FillLists() override;
+    QString UserFieldRow(QVariantList* params) const override;
+};
+
+inline const QString kProblemRequiredMessage = QStringLiteral("Problem description must be entered.");

@@ -1,0 +1,217 @@
+#include "JobDlg.h"
+
+#include "employee/EmpPageBase.h"
+#include "framework/AppDatabase.h"
+#include "framework/CommonTexts.h"
+#include "framework/CurrencyEdit.h"
+#include "framework/JobSet.h"
+#include "framework/LookupCombo.h"
+#include "framework/PostSet.h"
+#include "framework/RecordExchange.h"
+#include "lookups/TabSets.h"
+#include "pay/PayCodeSets.h"
+#include "pay/SalarySet.h"
+#include "platform/db/DbException.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+constexpr int kNoId = CDlgTemplateItem::kNoId;
+
+CDlgTemplate JobTemplate()
+{
+    const auto custom = ControlKind::Custom;
+    const int gap = 70;
+    CEmpPageTemplate t(CJobDlg::IDD, QStringLiteral("Enter Details"), 262, 228);
+    t.Field(kNoId, QStringLiteral("&From:"), 7, 8, gap, CJobDlg::IDC_FROM, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
+        .Add(CJobDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(130, 8, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&To:"), 7, 24, gap, CJobDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
+        .Add(CJobDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(130, 24, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&Post:"), 7, 40, gap, CJobDlg::IDC_POST, custom, 120, {}, LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("S&hift:"), 7, 56, gap, CJobDlg::IDC_SHIFT, custom, 120, {}, LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("Hours per &Week:"), 7, 72, gap, CJobDlg::IDC_HOURS, ControlKind::Edit, 40,
+               ControlOptions{.maxLength = 20})
+        .Field(kNoId, QStringLiteral("Sa&lary Band:"), 7, 88, gap, CJobDlg::IDC_BAND, custom, 120, {}, LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("P&ay:"), 7, 104, gap, CJobDlg::IDC_PAY, custom, 70, {}, CurrencyEditFactory(false, true))
+        .Field(kNoId, QStringLiteral("P&eriod:"), 7, 120, gap, CJobDlg::IDC_PERIOD, ControlKind::Edit, 70,
+               ControlOptions{.readOnly = true})
+        .Field(kNoId, QStringLiteral("Change &Reason:"), 7, 136, gap, CJobDlg::IDC_REASON, ControlKind::Edit, 178)
+        .Field(kNoId, QStringLiteral("&Notes:"), 7, 152, gap, CJobDlg::IDC_NOTES, ControlKind::MultiEdit, 178, {}, {}, 48)
+        .Add(IDOK, ControlKind::DefButton, QRect(148, 208, 50, 14), QStringLiteral("&Save"))
+        .Add(IDCANCEL, ControlKind::Button, QRect(205, 208, 50, 14), QStringLiteral("&Cancel"));
+    return t;
+}
+
+} // namespace
+
+CJobDlg::CJobDlg(QWidget* parent)
+    : CPeriodRecordDlg(
+        JobTemplate(), QStringLiteral("Job"), QStringLiteral("[e-jobs]"),
+        {QStringLiteral("[e-jobs]"), QStringLiteral("[empid]"), QStringLiteral("[datefrom]"), QStringLiteral("[dateto]")},
+        {kJobOverlapMessage, kLaterOpenJobMessage}, parent)
+{
+    m_bSalaryHidden = !Session().May(&CProfileSet::m_Salary);
+}
+
+bool CJobDlg::AddEntry(CJobSet* pSet)
+{
+    return RunEntry<CJobDlg>(pSet, ERecordMode::Add);
+}
+
+bool CJobDlg::UpdateEntry(CJobSet* pSet)
+{
+    return RunEntry<CJobDlg>(pSet, ERecordMode::Update);
+}
+
+CJobSet* CJobDlg::JobSet() const
+{
+    return static_cast<CJobSet*>(m_pSet);
+}
+
+bool CJobDlg::OnInitDialog()
+{
+    const bool result = CPeriodRecordDlg::OnInitDialog();
+    if (SalaryHidden())
+        HideAmount(IDC_PAY);
+    if (IsAddMode() && !IsDesignerCopy()) {
+        QString period;
+        CSalarySet::GetCurrentPay(m_dPay, period, nullptr, m_empId);
+        m_strPeriod = period;
+    }
+    ApplyFixedTerm();
+    UpdateData(false);
+    return result;
+}
+
+void CJobDlg::FillLists()
+{
+    CShiftSet shifts;
+    FillCodeList(IDC_SHIFT, &shifts, &shifts.m_ShiftCode, QStringLiteral("[v-shift] WHERE [v-shift].InUse = TRUE"), true);
+    if (BandLocked()) {
+        EnableItem(IDC_BAND, false);
+    } else {
+        CSalaryBandSet bands;
+        FillCodeList(IDC_BAND, &bands, &bands.m_salaryband, QStringLiteral("[v-salaryband] WHERE [v-salaryband].InUse = TRUE"),
+                     true);
+    }
+    CTabSet posts;
+    FillCodeList(IDC_POST, &posts, &posts.m_keyfield, QStringLiteral("[v-position] WHERE [v-position].InUse = TRUE"), true);
+}
+
+bool CJobDlg::TransferRecord(bool bSave)
+{
+    CJobSet* set = JobSet();
+    if (!set)
+        return false;
+    if (!bSave) {
+        m_strFrom = set->m_datefrom;
+        m_strTo = set->m_dateto;
+        m_strPost = set->m_position;
+        m_strStoredPost = set->m_position;
+        m_strNotes = set->m_notes;
+        m_strChangeReason = set->m_changereason;
+        m_strShift = set->m_Shift;
+        m_dHours = set->m_HoursPerWeek;
+        m_strBand = set->m_SalaryBand;
+        // The pay in force for this job, shown only.
+        m_dPay = 0;
+        m_strPeriod.clear();
+        CSalarySet pay;
+        if (CSalarySet::OpenPayForPeriod(&pay, set)) {
+            m_dPay = pay.m_pay;
+            m_strPeriod = pay.m_period;
+        }
+        OpenUserFieldSet();
+        UpdateData(false);
+        return true;
+    }
+    if (!UpdateData(true))
+        return false;
+    set->m_datefrom = m_strFrom;
+    set->m_dateto = m_strTo;
+    set->m_position = m_strPost;
+    set->m_notes = m_strNotes;
+    set->m_changereason = m_strChangeReason;
+    set->m_empid = m_empId;
+    set->m_Shift = m_strShift;
+    set->m_HoursPerWeek = m_dHours;
+    if (BandLocked())
+        return true;
+    set->m_SalaryBand = m_strBand;
+    return m_strBand.isEmpty() || CheckBand();
+}
+
+void CJobDlg::DoDataExchange(CDataExchange* pDX)
+{
+    const bool save = pDX->m_bSaveAndValidate;
+    if (!save) {
+        if (IsAddMode() && !IsDesignerCopy())
+            m_strFrom = DefaultFrom(!CJobSet::HasJobs(m_empId));
+        RefreshEmployeeDates();
+    }
+    DDX_Text(pDX, IDC_PERIOD, m_strPeriod);
+    DDX_Text(pDX, IDC_REASON, m_strChangeReason);
+    DDX_Text(pDX, IDC_NOTES, m_strNotes);
+    DDX_Text(pDX, IDC_HOURS, m_dHours);
+    DDV_MinMaxDouble(pDX, m_dHours, 0, 168);
+    if (!BandLocked())
+        DDX_CodeCombo(pDX, IDC_BAND, 0, m_strBand);
+    DDX_CodeCombo(pDX, IDC_SHIFT, 0, m_strShift);
+    if (!SalaryHidden())
+        DDX_CurrencyEdit(pDX, IDC_PAY, m_dPay);
+    DDX_CodeCombo(pDX, IDC_POST, 0, m_strPost);
+    if (save)
+        CheckPost(pDX);
+    DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
+    DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
+    if (save)
+        CheckPeriodRules(pDX);
+    ExchangeRowUserFields(pDX);
+}
+
+void CJobDlg::CheckPost(CDataExchange* pDX)
+{
+    // An existing job keeps its post even when the post has since filled up.
+    if (m_strPost.isEmpty() || (!IsAddMode() && m_strPost == m_strStoredPost))
+        return;
+    if (CPostSet::IsPostFull(m_strPost, m_empId)) {
+        pDX->PrepareCtrl(IDC_POST);
+        AfxMessageBox(kPostFullMessage, MB_OK);
+        pDX->Fail();
+    }
+}
+
+bool CJobDlg::CheckBand()
+{
+    // The employee's latest pay, whatever its end date, must lie within the band chosen.
+    try {
+        CDatabase* db = CAppDatabase::Get(false);
+        QSqlQuery pay = db->Prepare(QStringLiteral("SELECT [e-payhist].[pay] FROM [e-payhist] WHERE [e-payhist].empid = ? "
+                                                   "ORDER BY [e-payhist].datefrom DESC"));
+        db->Exec(pay, {static_cast<qlonglong>(m_empId)});
+        if (!pay.next())
+            return true;
+        const double latest = pay.value(0).toDouble();
+        pay.finish();
+        QSqlQuery band = db->Prepare(QStringLiteral("SELECT [lowersalarylimit], [uppersalarylimit] FROM [v-salaryband] WHERE "
+                                                    "[v-salaryband].SalaryBand = ?"));
+        db->Exec(band, {m_strBand});
+        if (!band.next())
+            return true;
+        if (latest < band.value(0).toDouble() || latest > band.value(1).toDouble()) {
+            AfxMessageBox(kOutsideBandsMessage, MB_OK);
+            return false;
+        }
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "employee/EmpPageInitialJob.h"
+#include "employee/PeriodRecordDlg.h"
+
+class CJobSet;
+
+// "Enter Details" for one job of the employee of the active employee window: the period,
+// the post (within its head count), the shift, the weekly hours and the salary band, which
+// must hold the employee's latest pay. The pay in force is shown, never edited.
+class CJobDlg : public CPeriodRecordDlg {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 173,
+        IDC_POST = 1117,
+        IDC_SHIFT = 1425,
+        IDC_HOURS = 1480,
+        IDC_BAND = 1481,
+    };
+
+    explicit CJobDlg(QWidget* parent = nullptr);
+
+    static bool AddEntry(CJobSet* pSet);
+    static bool UpdateEntry(CJobSet* pSet);
+
+    bool TransferRecord(bool bSave) override;
+
+    QString m_strPost;
+    QString m_strShift;
+    double m_dHours = 0;
+    QString m_strBand;
+    double m_dPay = 0;
+    QString m_strPeriod;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void FillLists() override;
+
+private:
+    CJobSet* JobSet() const;
+    // The profile hides salary amounts.
+    bool SalaryHidden() const { return m_bSalaryHidden; }
+    // The band is neither offered nor saved nor checked: amounts hidden, an existing job.
+    bool BandLocked() const { return m_bSalaryHidden && !IsAddMode(); }
+    void CheckPost(CDataExchange* pDX);
+    bool CheckBand();
+
+    bool m_bSalaryHidden = false;
+    QString m_strStoredPost;
+};
+
+inline const QString kJobOverlapMessage = QStringLiteral("Job record overlaps with an existing job record.");
+inline const QString kLaterOpenJobMessage = QStringLiteral("A later job record with no end date already exists.");
+inline const QString kOutsideBandsMessage = QStringLiteral("Current salary falls outside of specified bands");

@@ -1,0 +1,246 @@
+#include "PayHistDlg.h"
+
+#include "employee/CareerPages.h"
+#include "employee/EmpPageBase.h"
+#include "framework/AppDatabase.h"
+#include "framework/CommonTexts.h"
+#include "framework/CurrencyEdit.h"
+#include "framework/JobSet.h"
+#include "framework/LookupCombo.h"
+#include "framework/RecordExchange.h"
+#include "lookups/TabSets.h"
+#include "pay/PayCodeSets.h"
+#include "pay/SalarySet.h"
+#include "platform/db/DbException.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+
+#include <QDate>
+#include <QSignalBlocker>
+#include <QSqlQuery>
+
+#include <optional>
+
+namespace {
+
+constexpr int kNoId = CDlgTemplateItem::kNoId;
+
+CDlgTemplate PayHistTemplate()
+{
+    const auto custom = ControlKind::Custom;
+    const int gap = 62;
+    CEmpPageTemplate t(CPayHistDlg::IDD, QStringLiteral("Enter Details"), 254, 196);
+    t.Field(kNoId, QStringLiteral("&From:"), 7, 8, gap, CPayHistDlg::IDC_FROM, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
+        .Add(CPayHistDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(122, 8, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&To:"), 7, 24, gap, CPayHistDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
+        .Add(CPayHistDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(122, 24, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&Post:"), 7, 40, gap, CPayHistDlg::IDC_POST, ControlKind::Edit, 120,
+               ControlOptions{.readOnly = true})
+        .Field(kNoId, QStringLiteral("Salary &Grade:"), 7, 56, gap, CPayHistDlg::IDC_GRADE, custom, 120, {}, LookupComboFactory(),
+               80)
+        .Field(kNoId, QStringLiteral("P&ay:"), 7, 72, gap, CPayHistDlg::IDC_PAY, custom, 70, {}, CurrencyEditFactory(false))
+        .Field(kNoId, QStringLiteral("P&eriod:"), 7, 88, gap, CPayHistDlg::IDC_PERIOD, custom, 90, {}, LookupComboFactory(), 80)
+        .Field(kNoId, QStringLiteral("Change &Reason:"), 7, 104, gap, CPayHistDlg::IDC_REASON, ControlKind::Edit, 178)
+        .Field(kNoId, QStringLiteral("&Notes:"), 7, 120, gap, CPayHistDlg::IDC_NOTES, ControlKind::MultiEdit, 178, {}, {}, 48)
+        .Add(IDOK, ControlKind::DefButton, QRect(140, 176, 50, 14), QStringLiteral("&Save"))
+        .Add(IDCANCEL, ControlKind::Button, QRect(197, 176, 50, 14), QStringLiteral("&Cancel"));
+    return t;
+}
+
+} // namespace
+
+CPayHistDlg::CPayHistDlg(QWidget* parent)
+    : CPeriodRecordDlg(
+        PayHistTemplate(), QStringLiteral("SalaryHistory"), QStringLiteral("[e-payhist]"),
+        {QStringLiteral("[e-payhist]"), QStringLiteral("[empid]"), QStringLiteral("[datefrom]"), QStringLiteral("[dateto]")},
+        {kSalaryOverlapMessage, kLaterOpenSalaryMessage}, parent)
+{
+    m_bSalaryHidden = !Session().May(&CProfileSet::m_Salary);
+}
+
+bool CPayHistDlg::AddEntry(CSalarySet* pSet)
+{
+    return RunEntry<CPayHistDlg>(pSet, ERecordMode::Add);
+}
+
+bool CPayHistDlg::UpdateEntry(CSalarySet* pSet)
+{
+    return RunEntry<CPayHistDlg>(pSet, ERecordMode::Update);
+}
+
+CSalarySet* CPayHistDlg::SalarySet() const
+{
+    return static_cast<CSalarySet*>(m_pSet);
+}
+
+bool CPayHistDlg::OnInitDialog()
+{
+    const bool result = CPeriodRecordDlg::OnInitDialog();
+    if (AmountHidden())
+        HideAmount(IDC_PAY);
+    ApplyFixedTerm();
+    if (IsAddMode() && !IsDesignerCopy()) {
+        // The post of the latest job begun by today.
+        CJobSet job;
+        job.m_params = {static_cast<qlonglong>(m_empId), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
+        if (CBaseSet::OpenSet(
+                QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom <= ? order by [e-jobs].datefrom DESC"),
+                &job, CRecordset::snapshot, CRecordset::readOnly)
+            && !job.IsEOF())
+            m_strPost = job.m_position;
+        m_dPay = 0;
+    }
+    UpdateData(false);
+    if (auto* grade = Item<QComboBox>(IDC_GRADE))
+        connect(grade, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeGrade(); });
+    return result;
+}
+
+void CPayHistDlg::FillLists()
+{
+    CTabSet periods;
+    FillCodeList(IDC_PERIOD, &periods, &periods.m_keyfield, QStringLiteral("[v-period]"), true);
+    if (AmountHidden()) {
+        EnableItem(IDC_GRADE, false);
+        return;
+    }
+    CSalaryGradeSet grades;
+    FillCodeList(IDC_GRADE, &grades, &grades.m_GradeCode, QStringLiteral("[v-salarygrade] WHERE [v-salarygrade].InUse = TRUE"),
+                 true);
+    if (IsAddMode() || IsDesignerCopy() || !CSalarySet::IsGradeCode(m_strGrade))
+        return;
+    auto* combo = Item<CLookupCombo>(IDC_GRADE);
+    if (combo && combo->findText(m_strGrade, Qt::MatchFixedString) < 0) {
+        // Kept and still selectable, so the row can be saved as it is.
+        combo->AddString(m_strGrade);
+        AfxMessageBox(kGradeNotInUseMessage, MB_OK);
+    }
+}
+
+bool CPayHistDlg::TransferRecord(bool bSave)
+{
+    CSalarySet* set = SalarySet();
+    if (!set)
+        return false;
+    if (!bSave) {
+        m_strFrom = set->m_datefrom;
+        m_strTo = set->m_dateto;
+        // The post held while this pay was in force, shown only.
+        CJobSet job;
+        m_strPost = CJobSet::OpenCurrentAt(&job, set) ? job.m_position : kNoJobRecord;
+        m_dPay = set->m_pay;
+        m_strPeriod = set->m_period;
+        m_strNotes = set->m_notes;
+        m_strChangeReason = set->m_changereason;
+        m_strGrade = set->m_GradeCode;
+        OpenUserFieldSet();
+        UpdateData(false);
+        return true;
+    }
+    if (!UpdateData(true))
+        return false;
+    set->m_datefrom = m_strFrom;
+    set->m_dateto = m_strTo;
+    if (!AmountHidden())
+        set->m_pay = m_dPay;
+    set->m_period = m_strPeriod;
+    set->m_notes = m_strNotes;
+    set->m_changereason = m_strChangeReason;
+    set->m_empid = m_empId;
+    if (AmountHidden())
+        return true;
+    set->m_GradeCode = m_strGrade;
+    return CheckBand();
+}
+
+void CPayHistDlg::DoDataExchange(CDataExchange* pDX)
+{
+    const bool save = pDX->m_bSaveAndValidate;
+    // What the program puts into the grade list is no choice of the user's.
+    std::optional<QSignalBlocker> loading;
+    if (!save) {
+        if (QWidget* grade = GetDlgItem(IDC_GRADE))
+            loading.emplace(grade);
+        if (IsAddMode() && !IsDesignerCopy())
+            m_strFrom = DefaultFrom(CSalarySet::HasNoPayHistory(m_empId));
+        RefreshEmployeeDates();
+    }
+    DDX_Text(pDX, IDC_REASON, m_strChangeReason);
+    DDX_Text(pDX, IDC_NOTES, m_strNotes);
+    DDX_Text(pDX, IDC_POST, m_strPost);
+    if (!AmountHidden())
+        DDX_CurrencyEdit(pDX, IDC_PAY, m_dPay);
+    DDX_CodeCombo(pDX, IDC_PERIOD, 0, m_strPeriod);
+    if (!AmountHidden())
+        DDX_CodeCombo(pDX, IDC_GRADE, 0, m_strGrade);
+    DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
+    DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
+    if (!AmountHidden())
+        DDV_MinMaxDouble(pDX, m_dPay, 0, 9999999);
+    if (save)
+        CheckPeriodRules(pDX);
+    ExchangeRowUserFields(pDX);
+}
+
+void CPayHistDlg::LockKeyFields()
+{
+    LockToGrade(CSalarySet::IsGradeCode(m_strGrade));
+    CPeriodRecordDlg::LockKeyFields();
+}
+
+void CPayHistDlg::LockToGrade(bool locked)
+{
+    if (auto* pay = Item<QLineEdit>(IDC_PAY); pay && !AmountHidden())
+        pay->setReadOnly(locked);
+    EnableItem(IDC_PERIOD, !locked);
+}
+
+void CPayHistDlg::OnSelchangeGrade()
+{
+    auto* combo = Item<QComboBox>(IDC_GRADE);
+    if (!combo)
+        return;
+    QString code = combo->currentText();
+    if (!CSalarySet::IsGradeCode(code.trimmed())) {
+        LockToGrade(false);
+        return;
+    }
+    CSalaryGradeSet grade;
+    grade.m_params = {code};
+    if (!CBaseSet::OpenSet(QStringLiteral("[v-salarygrade] where [v-salarygrade].GradeCode = ?"), &grade, CRecordset::snapshot,
+                           CRecordset::readOnly)
+        || grade.IsEOF())
+        return;
+    SetDlgItemText(IDC_PAY, QString::asprintf("%0.2f", grade.m_SalaryAmount));
+    if (auto* period = Item<QComboBox>(IDC_PERIOD))
+        period->setCurrentIndex(period->findText(grade.m_PayPeriod, Qt::MatchFixedString));
+    LockToGrade(true);
+}
+
+bool CPayHistDlg::CheckBand()
+{
+    // The band of the job in force for the pay's own period, not of today's job.
+    CJobSet job;
+    if (!CJobSet::OpenCurrentAt(&job, SalarySet()) || job.m_SalaryBand.trimmed().isEmpty())
+        return true;
+    try {
+        CDatabase* db = CAppDatabase::Get(false);
+        QSqlQuery band = db->Prepare(QStringLiteral("SELECT [lowersalarylimit], [uppersalarylimit] FROM [v-salaryband] WHERE "
+                                                    "[v-salaryband].SalaryBand = ?"));
+        db->Exec(band, {job.m_SalaryBand});
+        if (!band.next())
+            return true;
+        if (m_dPay < band.value(0).toDouble() || m_dPay > band.value(1).toDouble()) {
+            AfxMessageBox(kOutsideJobBandMessage, MB_OK);
+            return false;
+        }
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "employee/PeriodRecordDlg.h"
+
+class CSalarySet;
+
+// "Enter Details" for one pay row of the employee of the active employee window: the
+// period, the amount and its pay period (dictated by a salary grade when one is chosen),
+// within the salary band of the job in force for that period. A user whose profile hides
+// salaries adds pay rows in full but never sees or changes a stored amount or grade.
+class CPayHistDlg : public CPeriodRecordDlg {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 334,
+        IDC_POST = 1117,
+        IDC_GRADE = 1493,
+    };
+
+    explicit CPayHistDlg(QWidget* parent = nullptr);
+
+    static bool AddEntry(CSalarySet* pSet);
+    static bool UpdateEntry(CSalarySet* pSet);
+
+    bool TransferRecord(bool bSave) override;
+    void LockKeyFields() override;
+    // A grade chosen sets the amount and the pay period and locks both; the blank entry
+    // frees them again.
+    void OnSelchangeGrade();
+
+    QString m_strPost;
+    QString m_strGrade;
+    double m_dPay = 0;
+    QString m_strPeriod;
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void FillLists() override;
+
+private:
+    CSalarySet* SalarySet() const;
+    // The stored amount and grade are hidden: the profile hides salaries and the row exists.
+    bool AmountHidden() const { return m_bSalaryHidden && !IsAddMode(); }
+    void LockToGrade(bool locked);
+    bool CheckBand();
+
+    bool m_bSalaryHidden = false;
+};
+
+inline const QString kSalaryOverlapMessage = QStringLiteral("Salary record overlaps with an existing salary record.");
+inline const QString kLaterOpenSalaryMessage = QStringLiteral("A later salary record with no end date already exists.");
+inline const QString kOutsideJobBandMessage =
+    QStringLiteral("This employees salary is outside of the band specified for the current job");
+inline const QString kGradeNotInUseMessage = QStringLiteral("The salary grade for this employee is no longer in use.");

@@ -1,0 +1,123 @@
+#include "PeriodRecordDlg.h"
+
+#include "employee/CareerPages.h"
+#include "employee/EmpDoc.h"
+#include "framework/AppDatabase.h"
+#include "framework/CalendarDlg.h"
+#include "framework/MaskEdit.h"
+#include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, QString table,
+                                   DatedPeriodTable periods, PeriodMessages messages, QWidget* parent)
+    : CHistoryRecordDlg(dlgTemplate, std::move(profileColumn), std::move(table), parent),
+      m_periods(std::move(periods)),
+      m_messages(std::move(messages))
+{
+}
+
+bool CPeriodRecordDlg::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && (id == IDC_FROM_BUTTON || id == IDC_TO_BUTTON)) {
+        RunPicker(id == IDC_FROM_BUTTON ? IDC_FROM : IDC_TO);
+        return true;
+    }
+    return CHistoryRecordDlg::OnCommand(id, code);
+}
+
+void CPeriodRecordDlg::RunPicker(int editId)
+{
+    CCalendarDlg calendar;
+    calendar.AttachEdit(Item<CMaskEdit>(editId), true);
+    calendar.DoModal();
+}
+
+QString CPeriodRecordDlg::UserFieldRow(QVariantList* params) const
+{
+    if (m_strFrom.isEmpty())
+        return QString();
+    *params = {static_cast<qlonglong>(m_empId), DbDate::ToStored(m_strFrom)};
+    return m_periods.table + u'.' + m_periods.employee + QStringLiteral(" = ? and ") + m_periods.table + u'.' + m_periods.from
+        + QStringLiteral(" = ?");
+}
+
+void CPeriodRecordDlg::LockKeyFields()
+{
+    // The start date is the row's key.
+    if (auto* from = Item<QLineEdit>(IDC_FROM))
+        from->setReadOnly(true);
+    EnableItem(IDC_FROM_BUTTON, false);
+    if (QWidget* to = GetDlgItem(IDC_TO))
+        to->setFocus();
+}
+
+void CPeriodRecordDlg::ApplyFixedTerm()
+{
+    const CEmpDoc* doc = GetActiveEmpDoc();
+    if (!doc || !doc->IsFixedTerm())
+        return;
+    if (IsAddMode())
+        m_strTo = doc->GetFixedTermEndDate();
+    if (auto* to = Item<QLineEdit>(IDC_TO))
+        to->setReadOnly(true);
+    EnableItem(IDC_TO_BUTTON, false);
+}
+
+QString CPeriodRecordDlg::DefaultFrom(bool firstRow) const
+{
+    if (firstRow) {
+        const CEmpDoc* doc = GetActiveEmpDoc();
+        return doc ? doc->GetDateCommenced() : QString();
+    }
+    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void CPeriodRecordDlg::HideAmount(int id)
+{
+    if (auto* edit = Item<QLineEdit>(id)) {
+        edit->setValidator(nullptr);
+        edit->setText(kHiddenAmount);
+        edit->setReadOnly(true);
+    }
+}
+
+void CPeriodRecordDlg::CheckPeriodRules(CDataExchange* pDX)
+{
+    CheckJoinLeaver(pDX, IDC_FROM, DbDate::ToStored(m_strFrom), false, true);
+
+    auto refuse = [pDX](const QString& message) {
+        pDX->PrepareCtrl(IDC_FROM);
+        AfxMessageBox(message, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    };
+    // Every query runs on the first shared connection, inside the save's transaction, so a
+    // later refusal of this save undoes the closing of the previous row as well.
+    CDatedPeriods periods(*CAppDatabase::Get(false), m_periods, m_empId);
+    const QString from = DbDate::ToStored(m_strFrom);
+    const QString to = DbDate::ToStored(m_strTo);
+    const bool add = IsAddMode();
+    try {
+        if (add && periods.NewRowOverlaps(from, to))
+            refuse(m_messages.overlap);
+        if (!add && !to.isEmpty() && to != from && periods.LaterRowStartsWithin(from, to))
+            refuse(m_messages.overlap);
+        if (to.isEmpty() && periods.HasLaterRow(from))
+            refuse(m_messages.laterOpen);
+    } catch (const CDBException& e) {
+        // A check that cannot run finds nothing; its failure has been shown.
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+    }
+    if (!add)
+        return;
+    if (const CResult closed = periods.ClosePreviousOpenRow(from); !closed) {
+        // The previous row could not be ended: nothing of this save may stay.
+        pDX->PrepareCtrl(IDC_FROM);
+        AfxMessageBox(closed.Text(), MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "employee/HistoryRecordDlg.h"
+#include "framework/DatedPeriods.h"
+
+// What the job and pay history dialogs share: a From and a To date (an empty To is a row
+// still in force) with their pickers, the fixed-term end that presets and locks To, the
+// leaver check, and the dated-period rules run inside the save's transaction (no overlap,
+// no later row behind an open one, the previous open row closed on the day before).
+class CPeriodRecordDlg : public CHistoryRecordDlg {
+    Q_OBJECT
+public:
+    enum : int {
+        IDC_FROM = 1102,
+        IDC_TO = 1103,
+        IDC_PAY = 1106,
+        IDC_PERIOD = 1105,
+        IDC_REASON = 1108,
+        IDC_NOTES = 1084,
+        IDC_FROM_BUTTON = 1213,
+        IDC_TO_BUTTON = 1214,
+    };
+
+    // The refusals of the period rules, which name the member's own kind of row.
+    struct PeriodMessages {
+        QString overlap;
+        QString laterOpen;
+    };
+
+    CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, QString table, DatedPeriodTable periods,
+                     PeriodMessages messages, QWidget* parent = nullptr);
+
+    void LockKeyFields() override;
+
+    QString m_strFrom;
+    QString m_strTo;
+    QString m_strChangeReason;
+    QString m_strNotes;
+
+protected:
+    bool OnCommand(int id, int code) override;
+    QString UserFieldRow(QVariantList* params) const override;
+
+    // Presets To with a fixed-term employee's contract end (new rows) and locks it.
+    void ApplyFixedTerm();
+    // The default From of a new row: the date commenced for the employee's first row,
+    // otherwise today.
+    QString DefaultFrom(bool firstRow) const;
+    // The leaver check and the period rules, in that order, on the dates just exchanged.
+    void CheckPeriodRules(CDataExchange* pDX);
+    // Shows "********" in place of the amount in `id`, read-only.
+    void HideAmount(int id);
+
+private:
+    void RunPicker(int editId);
+
+    DatedPeriodTable m_periods;
+    PeriodMessages m_messages;
+};
+
+inline const QString kInvalidSalaryAmountMessage = QStringLiteral("Invalid salary amount.");

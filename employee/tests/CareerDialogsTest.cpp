@@ -1,0 +1,305 @@
+#include "EmpPageTestFixture.h"
+
+#include "employee/CareerPages.h"
+#include "employee/EmpView.h"
+#include "employee/EmpViewDetail.h"
+#include "employee/JobDlg.h"
+#include "employee/PayHistDlg.h"
+#include "framework/AppHooks.h"
+#include "framework/JobSet.h"
+#include "pay/SalarySet.h"
+
+namespace {
+
+class CareerDialogsTest : public EmpPageTest {
+protected:
+    void SetUp() override
+    {
+        EmpPageTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddEmployee(7, u"Smith"_s, u"Jo"_s, {{u"dateemploy"_s, u"2019-01-01"_s}});
+        AddEmployee(8, u"Brown"_s, u"Al"_s);
+        AppHooks().activeEmployeeId = [] { return 7L; };
+        Exec(u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit], [inuse]) VALUES "
+             "('LOW', 1000, 5000, TRUE), ('MID', 10000, 20000, TRUE)"_s);
+    }
+    void TearDown() override
+    {
+        m_scope.reset();
+        m_view.reset();
+        m_doc.reset();
+        AppHooks().activeEmployeeId = {};
+        EmpPageTest::TearDown();
+    }
+    // Employee 7's window is the active one, as when a user works on its tabs.
+    void OpenWindow()
+    {
+        m_doc = OpenDocument(7);
+        m_view = std::make_unique<CEmpView>(m_doc.get());
+        m_scope = std::make_unique<EmpViewDetail::CWorkingViewScope>(m_view.get());
+    }
+    void AddJobRow(long emp, const QString& from, const QVariant& to, const QString& post = QString(),
+                   const QString& band = QString())
+    {
+        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position], [SalaryBand]) VALUES (?, ?, ?, ?, ?)"_s,
+             {qlonglong(emp), from, to, post, band});
+    }
+    void AddPayRow(const QString& from, const QVariant& to, double pay, const QString& grade = QString())
+    {
+        Exec(u"INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [GradeCode]) VALUES (7, ?, ?, ?, ?)"_s,
+             {from, to, pay, grade});
+    }
+    static void Pick(CDialog& dlg, int id, const QString& code)
+    {
+        auto* combo = dlg.Item<QComboBox>(id);
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findText(code);
+        ASSERT_GE(index, 0) << code.toStdString();
+        combo->setCurrentIndex(index);
+    }
+    // Adds a job as a user does; true when it was saved.
+    bool AddJob(const QString& from, const QString& to, const QString& post = QString(), const QString& band = QString())
+    {
+        CModalDriver::Push([=](CDialog& dlg) {
+            dlg.SetDlgItemText(CJobDlg::IDC_FROM, from);
+            dlg.SetDlgItemText(CJobDlg::IDC_TO, to);
+            if (!post.isEmpty())
+                Pick(dlg, CJobDlg::IDC_POST, post);
+            if (!band.isEmpty())
+                Pick(dlg, CJobDlg::IDC_BAND, band);
+            dlg.Click(IDOK);
+            if (!dlg.HasEnded())
+                dlg.Click(IDCANCEL);
+        });
+        CJobSet set;
+        EXPECT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+        return CJobDlg::AddEntry(&set);
+    }
+    bool AddPay(const QString& from, const QString& to, const QString& pay)
+    {
+        CModalDriver::Push([=](CDialog& dlg) {
+            dlg.SetDlgItemText(CPayHistDlg::IDC_FROM, from);
+            dlg.SetDlgItemText(CPayHistDlg::IDC_TO, to);
+            dlg.SetDlgItemText(CPayHistDlg::IDC_PAY, pay);
+            dlg.Click(IDOK);
+            if (!dlg.HasEnded())
+                dlg.Click(IDCANCEL);
+        });
+        CSalarySet set;
+        EXPECT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+        return CPayHistDlg::AddEntry(&set);
+    }
+    QString JobEnd(const QString& from)
+    {
+        return StoredDate(u"SELECT [dateto] FROM [e-jobs] WHERE [empid] = 7 AND [datefrom] = ?"_s, {from});
+    }
+    int Jobs() { return Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = 7"_s); }
+    int Pays() { return Count(u"SELECT COUNT(*) FROM [e-payhist] WHERE [empid] = 7"_s); }
+
+    std::unique_ptr<CEmpDoc> m_doc;
+    std::unique_ptr<CEmpView> m_view;
+    std::unique_ptr<EmpViewDetail::CWorkingViewScope> m_scope;
+};
+
+TEST_P(CareerDialogsTest, ANewJobClosesTheOpenOneAndOverlapsAreRefused)
+{
+    ScriptedMessages messages;
+    AddJobRow(7, u"2020-01-01"_s, QVariant());
+    ASSERT_TRUE(AddJob(u"15/06/2023"_s, QString()));
+    EXPECT_EQ(JobEnd(u"2020-01-01"_s), u"2023-06-14"_s) << "closed on the day before the new start";
+    EXPECT_EQ(JobEnd(u"2023-06-15"_s), QString());
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+
+    // Open-ended jobs that do not start after every other start and end.
+    const struct {
+        QString from, to, message;
+    } refused[] = {
+        {u"15/06/2023"_s, QString(), kJobOverlapMessage},       // on another job's start
+        {u"01/06/2023"_s, QString(), kJobOverlapMessage},       // before the open job
+        {u"10/06/2023"_s, u"20/06/2023"_s, kJobOverlapMessage}, // reaches into the open job
+        {u"01/03/2021"_s, u"01/04/2021"_s, kJobOverlapMessage}, // inside the closed job
+    };
+    for (const auto& c : refused) {
+        messages = {};
+        EXPECT_FALSE(AddJob(c.from, c.to)) << c.from.toStdString();
+        EXPECT_EQ(messages.Texts(), QStringList{c.message}) << c.from.toStdString();
+    }
+    EXPECT_EQ(Jobs(), 2);
+    EXPECT_EQ(JobEnd(u"2020-01-01"_s), u"2023-06-14"_s) << "a refused save changes nothing";
+
+    // A dated job before every other job is accepted and leaves the open job open.
+    EXPECT_TRUE(AddJob(u"01/01/2019"_s, u"31/12/2019"_s));
+    EXPECT_EQ(JobEnd(u"2023-06-15"_s), QString());
+
+    // Changing the closed 2020 job to open-ended while later jobs exist.
+    messages = {};
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_TRUE(dlg.Item<QLineEdit>(CJobDlg::IDC_FROM)->isReadOnly()) << "the start is the row's key";
+        dlg.SetDlgItemText(CJobDlg::IDC_TO, QString());
+        dlg.Click(IDOK);
+        EXPECT_FALSE(dlg.HasEnded());
+        dlg.Click(IDCANCEL);
+    });
+    CJobSet job;
+    job.m_params = {7, u"2020-01-01"_s};
+    ASSERT_TRUE(
+        CBaseSet::OpenSet(u"[e-jobs] WHERE [empid] = ? AND [datefrom] = ?"_s, &job, CRecordset::dynaset, CRecordset::none));
+    EXPECT_FALSE(CJobDlg::UpdateEntry(&job));
+    EXPECT_EQ(messages.Texts(), QStringList{kLaterOpenJobMessage});
+}
+
+TEST_P(CareerDialogsTest, AFullPostIsRefusedUnlessTheJobAlreadyHoldsIt)
+{
+    Exec(
+        u"INSERT INTO [v-position] ([keyfield], [number], [shares], [inuse]) VALUES ('CLERK', 1, 1, TRUE), ('CHIEF', 1, 1, TRUE)"_s);
+    AddJobRow(8, u"2020-01-01"_s, QVariant(), u"CLERK"_s); // employee 8 fills the one place today
+    ScriptedMessages messages;
+    EXPECT_FALSE(AddJob(u"01/01/2024"_s, QString(), u"CLERK"_s));
+    EXPECT_EQ(messages.Texts(), QStringList{kPostFullMessage});
+    EXPECT_EQ(messages.Types(), std::vector<unsigned>{MB_OK});
+    EXPECT_EQ(Jobs(), 0);
+
+    // Employee 7 already in the post (over its head count): changing the job keeps it.
+    AddJobRow(7, u"2021-01-01"_s, QVariant(), u"CLERK"_s);
+    messages = {};
+    CModalDriver::Push([](CDialog& dlg) {
+        dlg.SetDlgItemText(CJobDlg::IDC_NOTES, u"unchanged post"_s);
+        dlg.Click(IDOK);
+    });
+    CJobSet job;
+    job.m_params = {7};
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-jobs] WHERE [empid] = ?"_s, &job, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(CJobDlg::UpdateEntry(&job));
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(Scalar(u"SELECT [notes] FROM [e-jobs] WHERE [empid] = 7"_s).toString(), u"unchanged post"_s);
+}
+
+TEST_P(CareerDialogsTest, TheBandMustHoldTheLatestPayAndARefusalUndoesTheWholeSave)
+{
+    AddJobRow(7, u"2020-01-01"_s, QVariant());
+    AddPayRow(u"2020-01-01"_s, QVariant(), 20000.01);
+    ScriptedMessages messages;
+    EXPECT_FALSE(AddJob(u"15/06/2023"_s, QString(), QString(), u"MID"_s));
+    EXPECT_EQ(messages.Texts(), QStringList{kOutsideBandsMessage});
+    EXPECT_EQ(Jobs(), 1);
+    EXPECT_EQ(JobEnd(u"2020-01-01"_s), QString()) << "the closing of the previous job was rolled back";
+
+    Exec(u"UPDATE [e-payhist] SET [pay] = 20000"_s);
+    messages = {};
+    EXPECT_TRUE(AddJob(u"15/06/2023"_s, QString(), QString(), u"MID"_s)) << "the upper limit itself is within";
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    EXPECT_EQ(JobEnd(u"2020-01-01"_s), u"2023-06-14"_s);
+    EXPECT_EQ(Scalar(u"SELECT [SalaryBand] FROM [e-jobs] WHERE [datefrom] = '2023-06-15'"_s).toString(), u"MID"_s);
+}
+
+TEST_P(CareerDialogsTest, APayIsCheckedAgainstTheBandOfTheJobInForceForItsPeriod)
+{
+    AddJobRow(7, u"2018-01-01"_s, u"2019-12-31"_s, u"JUNIOR"_s, u"LOW"_s);
+    AddJobRow(7, u"2020-01-01"_s, QVariant(), u"SENIOR"_s, u"MID"_s);
+    const struct {
+        QString from, to, pay;
+        bool saved;
+    } cases[] = {
+        {u"01/06/2019"_s, u"30/06/2019"_s, u"15000"_s, false}, // backdated: the low band of the job then
+        {u"01/06/2019"_s, u"30/06/2019"_s, u"5000"_s, true},   // its upper limit
+        {u"01/01/2024"_s, QString(), u"25000"_s, false},       // above today's band
+        {u"01/01/2024"_s, QString(), u"10000"_s, true},        // its lower limit
+    };
+    for (const auto& c : cases) {
+        ScriptedMessages messages;
+        EXPECT_EQ(AddPay(c.from, c.to, c.pay), c.saved) << c.from.toStdString() << " " << c.pay.toStdString();
+        EXPECT_EQ(messages.Texts(), c.saved ? QStringList() : QStringList{kOutsideJobBandMessage}) << c.pay.toStdString();
+    }
+    EXPECT_EQ(Pays(), 2);
+
+    // A second open pay row closes the first on the day before.
+    ASSERT_TRUE(AddPay(u"01/07/2024"_s, QString(), u"12000"_s));
+    EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-payhist] WHERE [datefrom] = '2024-01-01'"_s), u"2024-06-30"_s);
+    ScriptedMessages messages;
+    EXPECT_FALSE(AddPay(u"01/05/2024"_s, QString(), u"12000"_s));
+    EXPECT_EQ(messages.Texts(), QStringList{kSalaryOverlapMessage});
+}
+
+TEST_P(CareerDialogsTest, AnEmployeesFirstRowsStartOnTheDateCommencedAndAFixedTermLocksTheEnd)
+{
+    Exec(u"UPDATE [Employee] SET [FixedTermEndDate] = '2025-03-31' WHERE [empid] = 7"_s);
+    OpenWindow();
+    for (bool job : {true, false}) {
+        CModalDriver::Push([](CDialog& dlg) {
+            EXPECT_EQ(dlg.GetDlgItemText(CPeriodRecordDlg::IDC_FROM), u"01/01/2019"_s) << "the date commenced";
+            EXPECT_EQ(dlg.GetDlgItemText(CPeriodRecordDlg::IDC_TO), u"31/03/2025"_s) << "the contract's end";
+            EXPECT_TRUE(dlg.Item<QLineEdit>(CPeriodRecordDlg::IDC_TO)->isReadOnly());
+            EXPECT_FALSE(dlg.GetDlgItem(CPeriodRecordDlg::IDC_TO_BUTTON)->isEnabled());
+            dlg.Click(IDCANCEL);
+        });
+        if (job) {
+            CJobSet set;
+            ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+            EXPECT_FALSE(CJobDlg::AddEntry(&set));
+        } else {
+            CSalarySet set;
+            ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+            EXPECT_FALSE(CPayHistDlg::AddEntry(&set));
+        }
+    }
+}
+
+TEST_P(CareerDialogsTest, AHiddenAmountIsNeitherShownNorChangedButANewRowIsEnteredInFull)
+{
+    Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 12000, 'YEAR')"_s);
+    Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('YEAR'), ('MONTH')"_s);
+    AddPayRow(u"2023-01-01"_s, QVariant(), 30000, u"G1"_s);
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
+
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CPayHistDlg::IDC_PAY), kHiddenAmount);
+        EXPECT_TRUE(dlg.Item<QLineEdit>(CPayHistDlg::IDC_PAY)->isReadOnly());
+        EXPECT_FALSE(dlg.GetDlgItem(CPayHistDlg::IDC_GRADE)->isEnabled());
+        EXPECT_EQ(dlg.Item<QComboBox>(CPayHistDlg::IDC_GRADE)->count(), 0);
+        dlg.SetDlgItemText(CPayHistDlg::IDC_NOTES, u"seen blind"_s);
+        dlg.Click(IDOK);
+    });
+    CSalarySet set;
+    set.m_params = {7};
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-payhist] WHERE [empid] = ?"_s, &set, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(CPayHistDlg::UpdateEntry(&set));
+    set.Close();
+    set.m_params.clear();
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [pay] FROM [e-payhist] WHERE [empid] = 7"_s).toDouble(), 30000);
+    EXPECT_EQ(Scalar(u"SELECT [GradeCode] FROM [e-payhist] WHERE [empid] = 7"_s).toString(), u"G1"_s);
+    EXPECT_EQ(Scalar(u"SELECT [notes] FROM [e-payhist] WHERE [empid] = 7"_s).toString(), u"seen blind"_s);
+
+    // A new row: the amount is typed and seen, and a grade sets amount and period.
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& dlg = static_cast<CPayHistDlg&>(dialog);
+        EXPECT_NE(dlg.GetDlgItemText(CPayHistDlg::IDC_PAY), kHiddenAmount);
+        dlg.SetDlgItemText(CPayHistDlg::IDC_FROM, u"01/01/2024"_s);
+        Pick(dlg, CPayHistDlg::IDC_GRADE, u"G1"_s);
+        EXPECT_EQ(dlg.GetDlgItemText(CPayHistDlg::IDC_PAY), u"12000.00"_s);
+        EXPECT_TRUE(dlg.Item<QLineEdit>(CPayHistDlg::IDC_PAY)->isReadOnly());
+        EXPECT_EQ(dlg.GetDlgItemText(CPayHistDlg::IDC_PERIOD), u"YEAR"_s);
+        EXPECT_FALSE(dlg.GetDlgItem(CPayHistDlg::IDC_PERIOD)->isEnabled());
+        dlg.Click(IDOK);
+    });
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    EXPECT_TRUE(CPayHistDlg::AddEntry(&set));
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [pay] FROM [e-payhist] WHERE [datefrom] = '2024-01-01'"_s).toDouble(), 12000);
+    EXPECT_EQ(Scalar(u"SELECT [period] FROM [e-payhist] WHERE [datefrom] = '2024-01-01'"_s).toString(), u"YEAR"_s);
+
+    // The job dialog shows the pay in force hidden too.
+    AddJobRow(7, u"2023-01-01"_s, QVariant());
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CJobDlg::IDC_PAY), kHiddenAmount);
+        EXPECT_FALSE(dlg.GetDlgItem(CJobDlg::IDC_BAND)->isEnabled());
+        dlg.Click(IDCANCEL);
+    });
+    CJobSet job;
+    job.m_params = {7};
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-jobs] WHERE [empid] = ?"_s, &job, CRecordset::dynaset, CRecordset::none));
+    EXPECT_FALSE(CJobDlg::UpdateEntry(&job));
+}
+
+KESTRO_ALL_BACKENDS(CareerDialogsTest);
+
+} // namespace

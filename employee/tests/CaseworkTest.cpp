@@ -1,0 +1,248 @@
+#include "EmpPageTestFixture.h"
+
+#include "employee/AppraisalReviewDlg.h"
+#include "employee/BenefitDlg.h"
+#include "employee/CarHistoryDlg.h"
+#include "employee/CasePages.h"
+#include "employee/DisciplinaryDlg.h"
+#include "employee/EmpView.h"
+#include "employee/EmpViewDetail.h"
+#include "employee/GrievanceDlg.h"
+#include "employee/QualDlg.h"
+#include "employee/TNAProfileSelectDlg.h"
+#include "framework/AppHooks.h"
+#include "framework/ListCtrlEX.h"
+
+namespace {
+
+class CaseworkTest : public EmpPageTest {
+protected:
+    void SetUp() override
+    {
+        EmpPageTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddEmployee(7, u"Smith"_s, u"Jo"_s, {{u"dateemploy"_s, u"2020-01-01"_s}, {u"dob"_s, u"1990-05-10"_s}});
+        AddCodes(u"[v-benefit]"_s, {u"CAR"_s, u"HEALTH"_s});
+        AddCodes(u"[v-disact]"_s, {u"WARNING"_s});
+        AppHooks().activeEmployeeId = [] { return 7L; };
+        m_doc = OpenDocument(7);
+        m_view = std::make_unique<CEmpView>(m_doc.get());
+        m_scope = std::make_unique<EmpViewDetail::CWorkingViewScope>(m_view.get());
+    }
+    void TearDown() override
+    {
+        m_scope.reset();
+        m_view.reset();
+        m_doc.reset();
+        AppHooks() = CAppHooks();
+        EmpPageTest::TearDown();
+    }
+
+    std::unique_ptr<CEmpDoc> m_doc;
+    std::unique_ptr<CEmpView> m_view;
+    std::unique_ptr<EmpViewDetail::CWorkingViewScope> m_scope;
+};
+
+// One casework record: its tab, its dialog's controls and what each refuses.
+struct CaseworkCase {
+    const char* name;
+    std::function<CHistoryListPage*()> page;
+    QString table, keyColumn;
+    int keyDateId, secondDateId;
+    int badId; // a field that refuses `badText` with `badMessage`
+    QString badText, goodText, badMessage;
+    QString deleteQuestion;
+};
+
+TEST_P(CaseworkTest, EveryCaseworkTabAddsChecksChangesAndDeletesItsRows)
+{
+    const CaseworkCase cases[] = {
+        {"benefit", [] { return new CEmpPage6; }, u"[e-benefit]"_s, u"StartDate"_s, CBenefitDlg::IDC_START, CBenefitDlg::IDC_END,
+         CBenefitDlg::IDC_VALUE, u"1.234"_s, u"1200"_s, kInvalidAnnualValueMessage, kDeleteBenefitQuestion},
+        {"company car", [] { return new CEmpPage9; }, u"[e-carhistory]"_s, u"DateIssued"_s, CCarHistoryDlg::IDC_ISSUED,
+         CCarHistoryDlg::IDC_RETURNED, CCarHistoryDlg::IDC_MAKE, u"   "_s, u"Rover"_s, kMakeRequiredMessage, kDeleteCarQuestion},
+        {"disciplinary", [] { return new CEmpPage10; }, u"[e-discipline]"_s, u"ActDate"_s, CDisciplinaryDlg::IDC_ACT_DATE,
+         CDisciplinaryDlg::IDC_APPEAL_DATE, CDisciplinaryDlg::IDC_DESCRIPTION, u"  "_s, u"Late again"_s, kProblemRequiredMessage,
+         kDeleteDisciplinaryQuestion},
+        {"grievance", [] { return new CEmpPage11; }, u"[e-griev]"_s, u"grdate"_s, CGrievanceDlg::IDC_GRIEVANCE_DATE,
+         CGrievanceDlg::IDC_ACTION_DATE, CGrievanceDlg::IDC_DETAILS, u" "_s, u"Noise"_s, kGrievanceDetailsRequiredMessage,
+         kDeleteGrievanceQuestion},
+        {"appraisal", [] { return new CEmpPage7; }, u"[e-appraisal]"_s, u"rdate"_s, CAppraisalReviewDlg::IDC_REVIEW_DATE,
+         CAppraisalReviewDlg::IDC_NEXT_REVIEW, CAppraisalReviewDlg::IDC_REVIEWER, u"  "_s, u"Ann Lee"_s, kReviewerRequiredMessage,
+         kDeleteAppraisalQuestion},
+    };
+    for (const CaseworkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CHistoryListPage> page(c.page());
+        ASSERT_TRUE(page->OnSetActive());
+        EXPECT_EQ(page->List()->GetItemCount(), 0);
+
+        ScriptedMessages messages;
+        CModalDriver::Push([&c](CDialog& dlg) {
+            EXPECT_EQ(dlg.windowTitle(), u"Enter Details"_s);
+            EXPECT_EQ(dlg.GetDlgItemText(c.keyDateId), Today()) << "a new row proposes today";
+            EXPECT_TRUE(dlg.GetDlgItem(IDC_DIARY)->isVisibleTo(&dlg));
+            dlg.SetDlgItemText(c.badId, c.badText);
+            dlg.Click(IDOK);
+            dlg.SetDlgItemText(c.badId, c.goodText);
+            dlg.SetDlgItemText(c.keyDateId, u"01/02/2024"_s);
+            dlg.SetDlgItemText(c.secondDateId, u"31/01/2024"_s);
+            dlg.Click(IDOK);
+            dlg.SetDlgItemText(c.secondDateId, QString());
+            dlg.SetDlgItemText(c.keyDateId, u"31/12/2019"_s);
+            dlg.Click(IDOK);
+            EXPECT_FALSE(dlg.HasEnded());
+            dlg.SetDlgItemText(c.keyDateId, u"01/01/2020"_s); // the join date itself
+            dlg.SetDlgItemText(c.secondDateId, u"01/01/2020"_s);
+            dlg.Click(IDOK);
+            EXPECT_TRUE(dlg.HasEnded());
+        });
+        page->OnAdd();
+        EXPECT_EQ(messages.Texts(), (QStringList{c.badMessage, u"Invalid date range."_s, kBeforeJoinMessage}));
+        EXPECT_EQ(StoredDate(u"SELECT [%1] FROM %2 WHERE [empid] = 7"_s.arg(c.keyColumn, c.table)), u"2020-01-01"_s);
+        ASSERT_EQ(page->List()->GetItemCount(), 1);
+
+        // Changing the row: its key date stays as it is.
+        CModalDriver::Push([&c](CDialog& dlg) {
+            EXPECT_TRUE(dlg.Item<QLineEdit>(c.keyDateId)->isReadOnly());
+            EXPECT_EQ(dlg.GetDlgItemText(c.keyDateId), u"01/01/2020"_s);
+            dlg.Click(IDCANCEL);
+        });
+        page->List()->SelectItem(0);
+        page->OnUpdate();
+
+        messages = {};
+        messages.Answer(IDYES);
+        page->OnDelete();
+        EXPECT_EQ(messages.Texts(), QStringList{c.deleteQuestion});
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM %1"_s.arg(c.table)), 0);
+        EXPECT_EQ(page->List()->GetItemCount(), 0);
+    }
+}
+
+TEST_P(CaseworkTest, ACancelledNewBenefitTakesItsDiaryActionWithIt)
+{
+    std::vector<CDiaryActionRequest> raised;
+    QStringList removed;
+    AppHooks().addDiaryAction = [&raised](const CDiaryActionRequest& request) {
+        raised.push_back(request);
+        return true;
+    };
+    AppHooks().deleteDiaryActions = [&removed](long, const QString& date, unsigned type, long) {
+        removed << u"%1 %2"_s.arg(date).arg(type);
+        return true;
+    };
+    CModalDriver::Push([](CDialog& dlg) {
+        dlg.SetDlgItemText(CBenefitDlg::IDC_START, u"01/02/2024"_s);
+        dlg.SetDlgItemText(CBenefitDlg::IDC_END, u"31/12/2024"_s);
+        dlg.Click(IDC_DIARY);
+        EXPECT_TRUE(dlg.Item<QLineEdit>(CBenefitDlg::IDC_START)->isReadOnly()) << "the action refers to the start date";
+        EXPECT_FALSE(dlg.GetDlgItem(CBenefitDlg::IDC_BENEFIT)->isEnabled());
+        dlg.Click(IDCANCEL);
+    });
+    CBenefitSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+    EXPECT_FALSE(CBenefitDlg::AddEntry(&set));
+    ASSERT_EQ(raised.size(), 1u);
+    EXPECT_EQ(raised[0].actionDate, u"31/12/2024"_s) << "falls due on the end date";
+    EXPECT_EQ(raised[0].lookupDate, u"01/02/2024"_s);
+    EXPECT_EQ(removed, QStringList{u"01/02/2024 350"_s});
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-benefit]"_s), 0);
+}
+
+TEST_P(CaseworkTest, TheEmployeeDeleteEmptiesEveryCaseworkTable)
+{
+    RegisterCaseworkDeletes();
+    Exec(
+        u"INSERT INTO [e-benefit] ([empid], [BenCode], [StartDate]) VALUES (7, 'CAR', '2024-01-01'), (8, 'CAR', '2024-01-01')"_s);
+    Exec(u"INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make]) VALUES (7, '2024-01-01', 'Rover')"_s);
+    Exec(u"INSERT INTO [e-discipline] ([empid], [ActDate]) VALUES (7, '2024-01-01')"_s);
+    Exec(u"INSERT INTO [e-griev] ([empid], [grdate]) VALUES (7, '2024-01-01')"_s);
+    Exec(u"INSERT INTO [e-appraisal] ([empid], [rdate], [doneby]) VALUES (7, '2024-01-01', 'Ann')"_s);
+    m_scope.reset();
+    m_view.reset();
+    m_doc.reset();
+    ASSERT_TRUE(DeleteEmployeeRecord(7, {}).Deleted());
+    for (const QString& table : {u"[e-carhistory]"_s, u"[e-discipline]"_s, u"[e-griev]"_s, u"[e-appraisal]"_s})
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM %1"_s.arg(table)), 0) << table.toStdString();
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-benefit]"_s), 1) << "another employee's benefit stays";
+    for (const QString& table : {u"[e-benefit]"_s, u"[e-carhistory]"_s, u"[e-discipline]"_s, u"[e-griev]"_s, u"[e-appraisal]"_s})
+        SetEmployeeRowsDeleter(table, {});
+}
+
+TEST_P(CaseworkTest, AQualificationNeedsItsCodesAndAPassAfterTheBirthday)
+{
+    CEmpPage23 page;
+    ASSERT_TRUE(page.OnSetActive());
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& dlg) {
+        dlg.Click(IDOK);
+        EXPECT_FALSE(dlg.HasEnded());
+        dlg.Click(IDCANCEL);
+    });
+    page.OnAdd();
+    EXPECT_EQ(messages.Texts(), QStringList{kQualificationRequiredMessage});
+
+    Exec(u"INSERT INTO [v-qualificationlevel] ([QualCode]) VALUES ('DEGREE'), ('BTEC')"_s);
+    Exec(u"INSERT INTO [v-qualsubjects] ([SubjectCode]) VALUES ('MATHS')"_s);
+    AddCodes(u"[v-Grades]"_s, {u"FIRST"_s});
+    messages = {};
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CQualDlg::IDC_QUALIFICATION), u"BTEC"_s) << "the first in sorted order";
+        EXPECT_EQ(dlg.GetDlgItemText(CQualDlg::IDC_DATE_PASSED), Today());
+        dlg.SetDlgItemText(CQualDlg::IDC_QUALIFICATION, u"DEGREE"_s);
+        dlg.SetDlgItemText(CQualDlg::IDC_DATE_PASSED, u"09/05/1990"_s);
+        dlg.Click(IDOK);
+        EXPECT_FALSE(dlg.HasEnded());
+        dlg.SetDlgItemText(CQualDlg::IDC_DATE_PASSED, u"10/05/1990"_s); // the birthday itself
+        dlg.SetDlgItemText(CQualDlg::IDC_GRADE, u"FIRST"_s);
+        dlg.Click(IDOK);
+    });
+    page.OnAdd();
+    EXPECT_EQ(messages.Texts(), QStringList{kPassBeforeBirthMessage});
+    ASSERT_EQ(page.List()->GetItemCount(), 1);
+    EXPECT_EQ(page.List()->GetItemText(0, 0), u"DEGREE"_s);
+    EXPECT_EQ(page.List()->GetItemText(0, 3), u"FIRST"_s);
+
+    // Qualification and subject are the row's identity: locked once stored.
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_FALSE(dlg.GetDlgItem(CQualDlg::IDC_QUALIFICATION)->isEnabled());
+        EXPECT_FALSE(dlg.GetDlgItem(CQualDlg::IDC_SUBJECT)->isEnabled());
+        dlg.SetDlgItemText(CQualDlg::IDC_DATE_PASSED, QString());
+        dlg.SetDlgItemText(CQualDlg::IDC_ESTABLISHMENT, u"Open University"_s);
+        dlg.Click(IDOK);
+    });
+    page.List()->SelectItem(0);
+    page.OnUpdate();
+    EXPECT_EQ(Scalar(u"SELECT [Establishment] FROM [e-qualifications] WHERE [QualCode] = 'DEGREE'"_s).toString(),
+              u"Open University"_s);
+    EXPECT_TRUE(Scalar(u"SELECT [DatePassed] FROM [e-qualifications] WHERE [QualCode] = 'DEGREE'"_s).isNull());
+}
+
+TEST_P(CaseworkTest, TheTrainingProfilePickerOffersProfilesInUse)
+{
+    {
+        CModalDriver::Push([](CDialog& dlg) {
+            EXPECT_FALSE(dlg.GetDlgItem(IDOK)->isEnabled()) << "nothing to choose";
+            dlg.Click(IDCANCEL);
+        });
+        CTNAProfileSelectDlg dlg;
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    }
+    Exec(u"INSERT INTO [ValidTNAProfile] ([TNAProfile], [InUse]) VALUES ('Sales', TRUE), ('Old', FALSE), ('Admin', TRUE)"_s);
+    CModalDriver::Push([](CDialog& dlg) {
+        auto* list = dlg.Item<QComboBox>(CTNAProfileSelectDlg::IDC_PROFILE);
+        ASSERT_EQ(list->count(), 2);
+        EXPECT_EQ(list->itemText(0), u"Admin"_s);
+        EXPECT_EQ(list->itemText(1), u"Sales"_s);
+        dlg.Click(IDOK);
+    });
+    CTNAProfileSelectDlg dlg;
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_strProfile, u"Admin"_s);
+}
+
+KESTRO_ALL_BACKENDS(CaseworkTest);
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/db/Result.h"
+#include "reportengine/ReportCriteria.h"
 
 #include <QString>
 #include <QVariant>
@@ -20,8 +21,6 @@ class CDatabase;
 // grade change's "apply the grade's pay".
 enum class EPayChangeKind : int { None = -1, Absolute = 0, Amount = 1, Percentage = 2 };
 
-inline const QString kAllChoice = QStringLiteral("<<ALL>>");
-inline const QString kBlankChoice = QStringLiteral("<<BLANK>>");
 inline const QString kGlobalPayChangeReason = QStringLiteral("Global Pay Change");
 
 // The employees the signed-on user may see: a condition on [Employee]'s own columns with

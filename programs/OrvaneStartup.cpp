@@ -27,6 +27,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
+#include "reports/ReportsArea.h"
 
 #include <QApplication>
 #include <QDir>
@@ -170,6 +171,7 @@ bool COrvaneStartup::RegisterAreas()
     RegisterDocumentsArea(*m_areaContext);
     RegisterEmployeeArea(*m_areaContext);
     RegisterDiaryArea(*m_areaContext);
+    RegisterReportsArea(*m_areaContext);
     // The Screen Designer is the program's own: it needs the main frame's tool bar.
     m_areaContext->AddCommand(ID_SCREEN_DESIGNER_COMMAND, [this] {
         if (m_designerBar)

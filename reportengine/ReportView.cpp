@@ -1,0 +1,294 @@
+#include "ReportView.h"
+
+#include "ReportsLogging.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/CalendarDlg.h"
+#include "framework/MaskEdit.h"
+#include "framework/RecordExchange.h"
+#include "platform/db/DbException.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+
+namespace {
+
+const QString kInvalidDate = QStringLiteral("Invalid date.");
+const QString kInvalidDateRange = QStringLiteral("Invalid date range.");
+const QString kDateMask = QStringLiteral("##/##/####");
+
+QDate g_today;
+
+CControlSpec::Factory DateEditFactory()
+{
+    return [](QWidget* parent) {
+        auto* edit = new CMaskEdit(parent);
+        edit->SetMask(kDateMask);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+        return edit;
+    };
+}
+
+CControlSpec::Factory SmallButtonFactory(const QString& caption)
+{
+    return [caption](QWidget* parent) {
+        auto* button = new QPushButton(caption, parent);
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
+        return button;
+    };
+}
+
+// Puts a "..." button right of its edit, in the edit's cell.
+void AttachButton(QWidget* form, QWidget* edit, QWidget* button)
+{
+    if (!edit || !button)
+        return;
+    for (QGridLayout* grid : form->findChildren<QGridLayout*>()) {
+        const int index = grid->indexOf(edit);
+        if (index < 0)
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        grid->removeWidget(edit);
+        if (const int at = grid->indexOf(button); at >= 0)
+            grid->removeWidget(button);
+        auto* cell = new QWidget(edit->parentWidget());
+        auto* box = new QHBoxLayout(cell);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(edit, 1);
+        box->addWidget(button);
+        grid->addWidget(cell, row, column, rows, columns);
+        return;
+    }
+}
+
+QHash<QString, QString> Descriptions(const QString& sql)
+{
+    QHash<QString, QString> out;
+    CReportView::RunQuery(sql, {}, [&out](const QSqlQuery& q) { out.insert(q.value(0).toString(), q.value(1).toString()); });
+    return out;
+}
+
+QString Description(const QString& sql, const QString& code)
+{
+    QString out;
+    CReportView::RunQuery(sql, {code}, [&out](const QSqlQuery& q) { out = q.value(0).toString(); });
+    return out;
+}
+
+} // namespace
+
+CReportView::CReportView(const CReportFormSpec& spec, QWidget* parent) : CBaseView(spec.formId, parent), m_spec(spec)
+{
+    SetDocumentTitle(spec.title);
+    m_nIDHelp = spec.formId;
+}
+
+void CReportView::SetToday(const QDate& today)
+{
+    g_today = today;
+}
+
+QDate CReportView::Today()
+{
+    return g_today.isValid() ? g_today : QDate::currentDate();
+}
+
+std::vector<CControlSpec> CReportView::ChoiceControls(const QString& deptCaption, const QString& locCaption)
+{
+    return {
+        GroupControl(QStringLiteral("Selection Criteria:")),
+        {-1, ControlKind::Static, deptCaption},
+        {IDC_DEPT, ControlKind::ComboList},
+        {-1, ControlKind::Static, locCaption},
+        {IDC_LOC, ControlKind::ComboList},
+    };
+}
+
+std::vector<CControlSpec> CReportView::DateControls(const QString& startCaption, const QString& endCaption)
+{
+    return {
+        {-1, ControlKind::Static, startCaption},
+        {IDC_START, ControlKind::Custom, QString(), QString(), DateEditFactory()},
+        {IDC_START_CALENDAR, ControlKind::Custom, QString(), QString(), SmallButtonFactory(QStringLiteral("..."))},
+        {-1, ControlKind::Static, endCaption},
+        {IDC_END, ControlKind::Custom, QString(), QString(), DateEditFactory()},
+        {IDC_END_CALENDAR, ControlKind::Custom, QString(), QString(), SmallButtonFactory(QStringLiteral("..."))},
+    };
+}
+
+CControlSpec CReportView::GroupControl(const QString& caption)
+{
+    return CControlSpec(-1, ControlKind::Group, caption);
+}
+
+void CReportView::AddForm(const std::vector<std::vector<CControlSpec>>& pieces)
+{
+    for (const auto& piece : pieces)
+        AddControls(piece);
+    AddControls(ReportButtons());
+    AttachButton(this, GetDlgItem(IDC_START), GetDlgItem(IDC_START_CALENDAR));
+    AttachButton(this, GetDlgItem(IDC_END), GetDlgItem(IDC_END_CALENDAR));
+}
+
+void CReportView::FillChoice(int id, const QString& sql)
+{
+    auto* combo = Item<QComboBox>(id);
+    if (!combo)
+        return;
+    combo->clear();
+    combo->addItem(kAllChoice);
+    combo->addItem(kBlankChoice);
+    // Every code is offered: the user's access limits the rows, not the choices.
+    RunQuery(sql, {}, [combo](const QSqlQuery& q) { combo->addItem(q.value(0).toString()); });
+    combo->setCurrentIndex(0);
+}
+
+void CReportView::OnInitialUpdate()
+{
+    CWaitCursor wait;
+    if (m_spec.dates != EReportDates::None) {
+        const QDate today = Today();
+        // Writers read a date text by position, so the separator is the stored form's.
+        m_strEndDate = today.toString(QStringLiteral("yyyy-MM-dd"));
+        m_strStartDate = DefaultReportStart(today).toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    FillChoice(IDC_DEPT, QStringLiteral("SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"));
+    FillChoice(IDC_LOC, QStringLiteral("SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]"));
+    InitialiseForm();
+    CBaseView::OnInitialUpdate();
+}
+
+QString CReportView::Choice(int id) const
+{
+    const auto* combo = Item<QComboBox>(id);
+    if (!combo || combo->currentIndex() < 0)
+        return kAllChoice;
+    QString text = combo->currentText();
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+QString CReportView::DeptDescription(const QString& code) const
+{
+    return Description(QStringLiteral("SELECT [DeptDesc] FROM [v-dept] WHERE [DeptCode] = ?"), code);
+}
+
+QString CReportView::LocDescription(const QString& code) const
+{
+    return Description(QStringLiteral("SELECT [LocDesc] FROM [v-loc] WHERE [LocCode] = ?"), code);
+}
+
+QHash<QString, QString> CReportView::DeptDescriptions() const
+{
+    return Descriptions(QStringLiteral("SELECT [DeptCode], [DeptDesc] FROM [v-dept] ORDER BY [DeptCode]"));
+}
+
+QHash<QString, QString> CReportView::LocDescriptions() const
+{
+    return Descriptions(QStringLiteral("SELECT [LocCode], [LocDesc] FROM [v-loc] ORDER BY [LocCode]"));
+}
+
+void CReportView::EchoChoices(CReportTable& table) const
+{
+    const QString dept = DeptChoice();
+    const QString loc = LocChoice();
+    table.Echo(ChoiceEcho(QStringLiteral("Department: "), dept, IsCodeChoice(dept) ? DeptDescription(dept) : QString()));
+    table.Echo(ChoiceEcho(QStringLiteral("Location: "), loc, IsCodeChoice(loc) ? LocDescription(loc) : QString()));
+}
+
+void CReportView::EchoDates(CReportTable& table) const
+{
+    table.Echo(QStringLiteral("Start Date: ") + ReportDateEcho(m_strStartDate));
+    table.Echo(QStringLiteral("End Date: ") + ReportDateEcho(m_strEndDate));
+}
+
+bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& row)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db)
+        return false;
+    try {
+        QSqlQuery query = db->Prepare(sql, true);
+        db->Exec(query, values);
+        while (query.next())
+            row(query);
+    } catch (const CDBException& e) {
+        qCWarning(lcReports).noquote() << "A report query failed:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void CReportView::DoDataExchange(CDataExchange* pDX)
+{
+    if (m_spec.dates == EReportDates::None || !GetDlgItem(IDC_START))
+        return;
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_Date(pDX, IDC_START, m_strStartDate, kInvalidDate, false, true);
+        DDX_Date(pDX, IDC_END, m_strEndDate, kInvalidDate, false, true);
+        return;
+    }
+    if (!ChecksDates())
+        return;
+    const bool required = m_spec.dates == EReportDates::Required;
+    DDX_Date(pDX, IDC_START, m_strStartDate, kInvalidDate, required, true);
+    DDX_Date(pDX, IDC_END, m_strEndDate, kInvalidDate, required, true);
+    if (required || (!m_strStartDate.isEmpty() && !m_strEndDate.isEmpty()))
+        DDV_DateRange(pDX, IDC_START, IDC_END, kInvalidDateRange);
+}
+
+bool CReportView::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && id == IDC_START_CALENDAR) {
+        OnCalendar(IDC_START);
+        return true;
+    }
+    if (code == BN_CLICKED && id == IDC_END_CALENDAR) {
+        OnCalendar(IDC_END);
+        return true;
+    }
+    return CBaseView::OnCommand(id, code);
+}
+
+void CReportView::OnCalendar(int editId)
+{
+    CCalendarDlg dialog(this);
+    dialog.AttachEdit(Item<CMaskEdit>(editId), true);
+    dialog.DoModal();
+}
+
+bool CReportView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return m_spec.landscape ? OnPreparePrintingLandscape(pInfo) : CBaseView::OnPreparePrinting(pInfo);
+}
+
+void CReportView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_spec.landscape)
+        OnEndPrintingPortrait(pDC, pInfo);
+    else
+        CBaseView::OnEndPrinting(pDC, pInfo);
+}
+
+void CReportView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_bRegenerate) {
+        CReportWriter* file = BeginReport(pDC, pInfo);
+        if (!file)
+            return;
+        // Totals lines keep room for the rules drawn above and below them.
+        m_nTotalLineHeight += kTotalsRuleRoom;
+        CReportTable table(*this, *file);
+        WriteReport(table);
+        if (!EndReport(pInfo))
+            return; // an export pass draws nothing
+    }
+    ContinuePrinting(pDC, pInfo);
+}

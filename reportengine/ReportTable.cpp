@@ -71,8 +71,8 @@ void CReportTable::Begin()
 void CReportTable::UpdateRepeat()
 {
     const int blank = m_repeatBlank >= 0 ? m_repeatBlank : HeadingHeight();
-    QString text = m_view.TitleLines() + QStringLiteral("\n\n");
-    int height = 2 * TitleHeight() + 2 * blank;
+    QString text = m_view.TitleLines() + QString(m_repeatBlankLines, u'\n');
+    int height = 2 * TitleHeight() + (m_repeatBlankTotal >= 0 ? m_repeatBlankTotal : m_repeatBlankLines * blank);
     if (!m_heading.isEmpty()) {
         text += QStringLiteral("#C#") + m_heading + u'\n';
         height += HeadingHeight();

@@ -27,6 +27,13 @@ public:
     // How high each of the repeated header's two blank lines counts (the heading's height
     // unless a report says otherwise).
     void SetRepeatBlankHeight(int height) { m_repeatBlank = height; }
+    // The repeated header's blank lines and the height they count together, for families
+    // whose later pages open with one blank line under the titles.
+    void SetRepeatBlanks(int lines, int countedHeight)
+    {
+        m_repeatBlankLines = lines;
+        m_repeatBlankTotal = countedHeight;
+    }
     // Writes the first page's header and prepares the repeated one.
     void Begin();
     // A new heading from here on: written now (after a page test with its height) and
@@ -76,4 +83,6 @@ private:
     QStringList m_echo;
     QString m_heading;
     int m_repeatBlank = -1;
+    int m_repeatBlankLines = 2;
+    int m_repeatBlankTotal = -1;
 };

@@ -121,6 +121,25 @@ std::vector<CControlSpec> CReportView::DateControls(const QString& startCaption,
     };
 }
 
+std::vector<CControlSpec> CReportView::ReportDateControls(const QString& caption)
+{
+    return {
+        {-1, ControlKind::Static, caption},
+        {IDC_REPORT_DATE, ControlKind::Custom, QString(), QString(), DateEditFactory()},
+        {IDC_REPORT_DATE_CALENDAR, ControlKind::Custom, QString(), QString(), SmallButtonFactory(QStringLiteral("..."))},
+    };
+}
+
+std::vector<CControlSpec> CReportView::LevelControls(int firstId)
+{
+    return {
+        GroupControl(QStringLiteral("Report Level:")),
+        {firstId, ControlKind::Radio, QStringLiteral("Co&mpany"), QStringLiteral("group")},
+        {firstId + 1, ControlKind::Radio, QStringLiteral("Dep&artment")},
+        {firstId + 2, ControlKind::Radio, QStringLiteral("L&ocation")},
+    };
+}
+
 CControlSpec CReportView::GroupControl(const QString& caption)
 {
     return CControlSpec(-1, ControlKind::Group, caption);
@@ -133,6 +152,7 @@ void CReportView::AddForm(const std::vector<std::vector<CControlSpec>>& pieces)
     AddControls(ReportButtons());
     AttachButton(this, GetDlgItem(IDC_START), GetDlgItem(IDC_START_CALENDAR));
     AttachButton(this, GetDlgItem(IDC_END), GetDlgItem(IDC_END_CALENDAR));
+    AttachButton(this, GetDlgItem(IDC_REPORT_DATE), GetDlgItem(IDC_REPORT_DATE_CALENDAR));
 }
 
 void CReportView::FillChoice(int id, const QString& sql)
@@ -155,8 +175,9 @@ void CReportView::OnInitialUpdate()
         const QDate today = Today();
         // Writers read a date text by position, so the separator is the stored form's.
         m_strEndDate = today.toString(QStringLiteral("yyyy-MM-dd"));
-        m_strStartDate = DefaultReportStart(today).toString(QStringLiteral("yyyy-MM-dd"));
+        m_strStartDate = (m_spec.monthRange ? DefaultMonthReportStart(today) : DefaultReportStart(today)).toString(QStringLiteral("yyyy-MM-dd"));
     }
+    m_strReportDate = Today().toString(QStringLiteral("yyyy-MM-dd"));
     FillChoice(IDC_DEPT, QStringLiteral("SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"));
     FillChoice(IDC_LOC, QStringLiteral("SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]"));
     InitialiseForm();
@@ -208,6 +229,17 @@ void CReportView::EchoDates(CReportTable& table) const
     table.Echo(QStringLiteral("End Date: ") + ReportDateEcho(m_strEndDate));
 }
 
+void CReportView::EchoReportDate(CReportTable& table) const
+{
+    table.Echo(QStringLiteral("Report Date: ") + ReportDateEcho(m_strReportDate));
+}
+
+void CReportView::EchoLevel(CReportTable& table) const
+{
+    static const char* const kLevels[] = {"Company Level", "Department Level", "Location Level"};
+    table.Echo(QString::fromLatin1(kLevels[m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0]));
+}
+
 bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& row)
 {
     CDatabase* db = CAppDatabase::Get(false);
@@ -228,6 +260,10 @@ bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const
 
 void CReportView::DoDataExchange(CDataExchange* pDX)
 {
+    if (m_spec.levelId != 0)
+        DDX_Radio(pDX, m_spec.levelId, m_nLevel);
+    if (GetDlgItem(IDC_REPORT_DATE))
+        DDX_Date(pDX, IDC_REPORT_DATE, m_strReportDate, kInvalidDate, true, true);
     if (m_spec.dates == EReportDates::None || !GetDlgItem(IDC_START))
         return;
     if (!pDX->m_bSaveAndValidate) {
@@ -252,6 +288,10 @@ bool CReportView::OnCommand(int id, int code)
     }
     if (code == BN_CLICKED && id == IDC_END_CALENDAR) {
         OnCalendar(IDC_END);
+        return true;
+    }
+    if (code == BN_CLICKED && id == IDC_REPORT_DATE_CALENDAR) {
+        OnCalendar(IDC_REPORT_DATE);
         return true;
     }
     return CBaseView::OnCommand(id, code);
@@ -289,6 +329,63 @@ void CReportView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         WriteReport(table);
         if (!EndReport(pInfo))
             return; // an export pass draws nothing
+    }
+    ContinuePrinting(pDC, pInfo);
+}
+
+// ---- the bulk update's two runs ------------------------------------------------------------
+
+CUpdateRunView::CUpdateRunView(const CReportFormSpec& spec, QWidget* parent) : CReportView(spec, parent) {}
+
+void CUpdateRunView::OnTrialRun()
+{
+    if (!MayRun())
+        return;
+    m_bUpdate = false;
+    m_bRunPending = true;
+    OnFilePrintPreview();
+    m_bRunPending = false;
+}
+
+void CUpdateRunView::OnUpdateRun()
+{
+    if (!MayRun() || !UpdateData(true))
+        return;
+    if (AfxMessageBox(kPermanentChangesQuestion, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return;
+    m_bUpdate = true;
+    m_bRunPending = true;
+    OnFilePrintPreview();
+    m_bRunPending = false;
+    m_bUpdate = false;
+}
+
+void CUpdateRunView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_bRegenerate) {
+        if (!m_bRunPending) {
+            // A page request after the run: draw what it wrote, if anything.
+            if (!HasReport())
+                return;
+            m_bRegenerate = false;
+            pInfo->SetMaxPage(m_nMaxPage);
+            ContinuePrinting(pDC, pInfo);
+            return;
+        }
+        m_bRunPending = false;
+        if (!PlanRun())
+            return;
+        if (m_bUpdate) {
+            if (const CResult applied = ApplyRun(); !applied) {
+                qCWarning(lcReports).noquote() << "A bulk update failed:" << applied.Text();
+                AfxMessageBox(applied.Text(), MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+        }
+        CReportView::OnPrint(pDC, pInfo);
+        if (m_bUpdate)
+            AfterUpdate();
+        return;
     }
     ContinuePrinting(pDC, pInfo);
 }

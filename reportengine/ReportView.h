@@ -4,6 +4,8 @@
 #include "ReportCriteria.h"
 #include "ReportTable.h"
 
+#include "platform/db/Result.h"
+
 #include <QHash>
 #include <QSqlQuery>
 
@@ -24,6 +26,10 @@ struct CReportFormSpec {
     QString title;
     EReportDates dates = EReportDates::None;
     bool landscape = false;
+    // The first of the level radios, when the form has them (0: none).
+    int levelId = 0;
+    // The range starts one month back plus a day (the management report) instead of a year.
+    bool monthRange = false;
 };
 
 // The common form and writer of the report views. A report is a short declaration on it:
@@ -56,6 +62,9 @@ public:
         IDC_END_CALENDAR = 1214,
         IDC_DEPT = 1199,
         IDC_LOC = 1203,
+        IDC_REPORT_DATE = 1095,
+        IDC_REPORT_DATE_CALENDAR = 1366,
+        IDC_LEVEL_COMPANY = 1367,
     };
 
     CReportView(const CReportFormSpec& spec, QWidget* parent = nullptr);
@@ -69,6 +78,10 @@ public:
     // The two date edits with their "..." buttons.
     static std::vector<CControlSpec> DateControls(const QString& startCaption = QStringLiteral("&Start Date:"),
                                                   const QString& endCaption = QStringLiteral("E&nd Date:"));
+    // The one report date with its "..." button (the form opens on today).
+    static std::vector<CControlSpec> ReportDateControls(const QString& caption = QStringLiteral("Report D&ate:"));
+    // The "Report Level:" group: Company, Department, Location, from `firstId` on.
+    static std::vector<CControlSpec> LevelControls(int firstId = IDC_LEVEL_COMPANY);
     // The group box that opens a part of the form.
     static CControlSpec GroupControl(const QString& caption);
     // Builds the form: the pieces in order, then the report buttons.
@@ -93,10 +106,15 @@ public:
     // 00:00:00" once read back, "" when blank).
     QString m_strStartDate;
     QString m_strEndDate;
+    QString m_strReportDate;
+    // The report level of forms with level radios: 0 company, 1 department, 2 location.
+    int m_nLevel = 0;
 
     // ---- the standard echo lines ------------------------------------------------------
     void EchoChoices(CReportTable& table) const;
     void EchoDates(CReportTable& table) const;
+    void EchoReportDate(CReportTable& table) const;
+    void EchoLevel(CReportTable& table) const;
 
     // ---- the query ------------------------------------------------------------------
     // Reads the rows of a query forward-only, each given to `row`. A query the database
@@ -126,6 +144,40 @@ protected:
     void FillChoice(int id, const QString& sql);
 
     CReportFormSpec m_spec;
+};
+
+// The question before a bulk update changes anything.
+inline const QString kPermanentChangesQuestion = QStringLiteral("Are you sure you wish to continue and make permanent changes?");
+
+// A report form whose two buttons run a bulk update: the trial button plans the run and
+// writes the report of what would change; the update button asks kPermanentChangesQuestion,
+// then plans, applies the plan in one transaction and writes the same report as the audit.
+// Only the first page request of a button's preview runs; later pages, and Print from the
+// form's menu, draw what was written and never change data again.
+class CUpdateRunView : public CReportView {
+    Q_OBJECT
+public:
+    CUpdateRunView(const CReportFormSpec& spec, QWidget* parent = nullptr);
+
+    void OnTrialRun();
+    void OnUpdateRun();
+    // Whether the run being written changes data (the audit) or not (the trial).
+    bool IsUpdate() const { return m_bUpdate; }
+
+protected:
+    // The right to run, checked when a button is pressed (the message shown when refused).
+    virtual bool MayRun() const { return true; }
+    // Reads what the run would change; false, after showing why, when it cannot.
+    virtual bool PlanRun() = 0;
+    // Writes the plan in one transaction.
+    virtual CResult ApplyRun() = 0;
+    // After an applied run: the form shows the changed data.
+    virtual void AfterUpdate() {}
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+
+private:
+    bool m_bUpdate = false;
+    bool m_bRunPending = false;
 };
 
 // A view factory's product: the report view in its frame, its title, its form filled.

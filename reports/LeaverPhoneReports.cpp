@@ -63,28 +63,16 @@ void CRepLeaver::WriteReport(CReportTable& table)
 // ---- Leaver Analysis Summary ----------------------------------------------------------
 
 CRepLeaverSummary::CRepLeaverSummary(QWidget* parent)
-    : CReportView({IDD, QStringLiteral("Leaver Analysis Summary Report"), EReportDates::Required}, parent)
+    : CReportView({IDD, QStringLiteral("Leaver Analysis Summary Report"), EReportDates::Required, false, IDC_LEVEL_COMPANY}, parent)
 {
-    AddForm({{GroupControl(QStringLiteral("Selection Criteria:"))},
-             DateControls(),
-             {GroupControl(QStringLiteral("Report Level:")),
-              {IDC_LEVEL_COMPANY, ControlKind::Radio, QStringLiteral("Co&mpany"), QStringLiteral("group")},
-              {IDC_LEVEL_DEPT, ControlKind::Radio, QStringLiteral("Dep&artment")},
-              {IDC_LEVEL_LOC, ControlKind::Radio, QStringLiteral("L&ocation")}}});
-}
-
-void CRepLeaverSummary::DoDataExchange(CDataExchange* pDX)
-{
-    DDX_Radio(pDX, IDC_LEVEL_COMPANY, m_nLevel);
-    CReportView::DoDataExchange(pDX);
+    AddForm({{GroupControl(QStringLiteral("Selection Criteria:"))}, DateControls(), LevelControls(IDC_LEVEL_COMPANY)});
 }
 
 void CRepLeaverSummary::WriteReport(CReportTable& table)
 {
-    static const char* const kLevelLines[] = {"Company Level", "Department Level", "Location Level"};
     const int level = m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0;
     EchoDates(table);
-    table.Echo(QString::fromLatin1(kLevelLines[level]));
+    EchoLevel(table);
     // Later pages: the titles and two blank lines, then the heading of the table under way.
     table.SetRepeatBlankHeight(table.Normal());
     table.Begin();

@@ -92,10 +92,7 @@ public:
     enum : int { IDD = 298, IDC_LEVEL_COMPANY = 1367, IDC_LEVEL_DEPT = 1368, IDC_LEVEL_LOC = 1369 };
     explicit CRepLeaverSummary(QWidget* parent = nullptr);
 
-    int m_nLevel = 0; // 0 company, 1 department, 2 location
-
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     void WriteReport(CReportTable& table) override;
 };
 

@@ -6,6 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -657,6 +660,21 @@ TEST_P(PhoneListTest, PrintPreviewDrawsThePagesToPdfAndKeepsTheReportFilePrivate
     EXPECT_TRUE(pages[0].contains(u"Kestro 100% Test Ltd"_s)) << pages[0].join(u'|').toStdString();
     EXPECT_TRUE(pages[0].contains(u"Ash,Ann"_s)) << pages[0].join(u'|').toStdString();
     EXPECT_TRUE(pages[0].contains(u"Page 1 of 1"_s)) << pages[0].join(u'|').toStdString();
+    // For a person to look at: the first page as the preview draws it.
+    if (const QString screens = qEnvironmentVariable("KESTRO_SCREENS_DIR"); !screens.isEmpty()) {
+        QImage image(850, 1100, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        CPainterDC dc(&painter, 100, 100, true);
+        CPrintInfo info;
+        info.m_rectDraw.right = 8000;
+        info.m_rectDraw.bottom = -10500;
+        info.m_nCurPage = 1;
+        view.PrintPage(&dc, &info);
+        painter.end();
+        QDir().mkpath(screens);
+        image.save(screens + u"/report-preview-internal-phone-list.png"_s);
+    }
     // The report file lives in the user's private directory, readable by the user alone.
     const QFileInfo file(m_host.PrivateDirectory() + u"/qx.rpt"_s);
     ASSERT_TRUE(file.exists());

@@ -7,7 +7,10 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QListWidget>
+#include <QVBoxLayout>
 
 using namespace ReportCell;
 using namespace Qt::StringLiterals;
@@ -215,7 +218,7 @@ CControlSpec::Factory CheckListFactory()
 {
     return [](QWidget* parent) {
         auto* list = new QListWidget(parent);
-        list->setMinimumHeight(list->fontMetrics().height() * 6);
+        list->setFixedHeight(list->fontMetrics().height() * 6);
         return list;
     };
 }
@@ -238,6 +241,36 @@ CRepPhoneDeptLoc::CRepPhoneDeptLoc(QWidget* parent) : CReportView({IDD, QStringL
               {IDC_BREAK_NONE, ControlKind::Radio, QStringLiteral("&None"), QStringLiteral("group")},
               {IDC_BREAK_LINE, ControlKind::Radio, QStringLiteral("Line &Break")},
               {IDC_BREAK_PAGE, ControlKind::Radio, QStringLiteral("P&age Break")}}});
+    ArrangeForm();
+}
+
+void CRepPhoneDeptLoc::ArrangeForm()
+{
+    // The two lists side by side under their buttons, and the sort and break choices side
+    // by side below them, so that the form stays as wide as it is tall.
+    QWidget* byDept = GetDlgItem(IDC_BY_DEPT);
+    auto* grid = qobject_cast<QGridLayout*>(byDept->parentWidget()->layout());
+    if (grid) {
+        for (int id : {IDC_BY_DEPT, IDC_DEPT_LIST, IDC_BY_LOC, IDC_LOC_LIST, IDC_INCLUDE_NO_EXTENSION})
+            grid->removeWidget(GetDlgItem(id));
+        grid->addWidget(byDept, 0, 0);
+        grid->addWidget(GetDlgItem(IDC_BY_LOC), 0, 1);
+        grid->addWidget(GetDlgItem(IDC_DEPT_LIST), 1, 0);
+        grid->addWidget(GetDlgItem(IDC_LOC_LIST), 1, 1);
+        grid->addWidget(GetDlgItem(IDC_INCLUDE_NO_EXTENSION), 2, 0, 1, 2);
+    }
+    auto* outer = qobject_cast<QVBoxLayout*>(layout());
+    QWidget* sorting = GetDlgItem(IDC_SORT_ID)->parentWidget();
+    QWidget* breaks = GetDlgItem(IDC_BREAK_NONE)->parentWidget();
+    if (outer && sorting != this && breaks != this) {
+        const int at = outer->indexOf(sorting);
+        outer->removeWidget(sorting);
+        outer->removeWidget(breaks);
+        auto* row = new QHBoxLayout;
+        row->addWidget(sorting);
+        row->addWidget(breaks);
+        outer->insertLayout(at, row);
+    }
 }
 
 void CRepPhoneDeptLoc::InitialiseForm()

@@ -142,5 +142,6 @@ protected:
     void WriteReport(CReportTable& table) override;
 
 private:
+    void ArrangeForm();
     QStringList Ticked(int listId) const;
 };

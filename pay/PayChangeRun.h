@@ -4,6 +4,7 @@
 #include "reportengine/ReportCriteria.h"
 
 #include <QString>
+#include "framework/CommonTexts.h"
 #include <QVariant>
 #include <QVariantList>
 
@@ -33,9 +34,9 @@ struct CEmployeeAccess {
 CEmployeeAccess SignedOnEmployeeAccess();
 
 struct CPayChangeCriteria {
-    QString dept = kAllChoice;
-    QString loc = kAllChoice;
-    QString post = kAllChoice;
+    QString dept = kAllCode;
+    QString loc = kAllCode;
+    QString post = kAllCode;
     double oldPay = -1.0; // -1.0: <<ALL>>
     EPayChangeKind kind = EPayChangeKind::Absolute;
     double absolutePay = 0.0;

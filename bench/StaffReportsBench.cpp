@@ -152,6 +152,11 @@ int main(int argc, char** argv)
                                      "SELECT [empid], 'CAR', '2000-01-01', 1, 1234.5 FROM [Employee]"));
         db.ExecuteSQL(QStringLiteral("INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make], [Model], [RegNo]) "
                                      "SELECT [empid], '2000-01-01', 'Ford', 'Focus', 'AB12 CDE' FROM [Employee]"));
+        // Every code the employees hold is a department or location of its own table.
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc]) SELECT DISTINCT [DeptCode], 'Department' FROM [Employee] "
+                                     "WHERE [DeptCode] <> '' AND [DeptCode] NOT IN (SELECT [DeptCode] FROM [v-dept])"));
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) SELECT DISTINCT [LocCode], 'Location' FROM [Employee] "
+                                     "WHERE [LocCode] <> '' AND [LocCode] NOT IN (SELECT [LocCode] FROM [v-loc])"));
     }
 
     CAppDatabase::SetDataSourceName(path);

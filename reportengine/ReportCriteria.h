@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/CommonTexts.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -11,8 +13,9 @@
 // date echo, open bounds, the department/location choices and the SQL they become, and
 // the signed-on user's access. Report forms call these; tests check them with tables.
 
-inline const QString kAllChoice = QStringLiteral("<<ALL>>");
-inline const QString kBlankChoice = QStringLiteral("<<BLANK>>");
+// The criteria lists' first entries, the program's shared texts.
+inline const QString& kAllChoice = kAllCode;
+inline const QString& kBlankChoice = kBlankCode;
 
 // The usual first day of a report's range: the day after the same date one year back.
 // When that day does not exist (the last day of a month), the 1st of the following month

@@ -112,7 +112,15 @@ void CReportTable::NewPage()
 
 void CReportTable::Row(const QStringList& cells, int testHeight)
 {
-    RowText(ReportCell::Join(cells), testHeight);
+    BreakIfFull(testHeight);
+    // Written cell by cell: a report of many rows builds no line twice.
+    m_writer.Write(u"#L#");
+    for (const QString& cell : cells) {
+        m_writer.Write(cell);
+        m_writer.Write(u"|");
+    }
+    m_writer.Write(u"\n");
+    m_writer.AddHeight(Normal());
 }
 
 void CReportTable::RowText(const QString& cells, int testHeight)

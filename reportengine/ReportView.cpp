@@ -7,6 +7,9 @@
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
+#include "platform/db/OdbcReader.h"
+#include "platform/db/PgReader.h"
+#include "platform/db/SqliteReader.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
@@ -14,6 +17,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <memory>
 
 namespace {
 
@@ -69,14 +77,14 @@ void AttachButton(QWidget* form, QWidget* edit, QWidget* button)
 QHash<QString, QString> Descriptions(const QString& sql)
 {
     QHash<QString, QString> out;
-    CReportView::RunQuery(sql, {}, [&out](const QSqlQuery& q) { out.insert(q.value(0).toString(), q.value(1).toString()); });
+    CReportView::RunQuery(sql, {}, [&out](const CReportRow& q) { out.insert(q.Text(0), q.Text(1)); });
     return out;
 }
 
 QString Description(const QString& sql, const QString& code)
 {
     QString out;
-    CReportView::RunQuery(sql, {code}, [&out](const QSqlQuery& q) { out = q.value(0).toString(); });
+    CReportView::RunQuery(sql, {code}, [&out](const CReportRow& q) { out = q.Text(0); });
     return out;
 }
 
@@ -113,11 +121,11 @@ std::vector<CControlSpec> CReportView::DateControls(const QString& startCaption,
 {
     return {
         {-1, ControlKind::Static, startCaption},
-        {IDC_START, ControlKind::Custom, QString(), QString(), DateEditFactory()},
-        {IDC_START_CALENDAR, ControlKind::Custom, QString(), QString(), SmallButtonFactory(QStringLiteral("..."))},
+        {IDC_START, ControlKind::Custom, QString(), {}, DateEditFactory()},
+        {IDC_START_CALENDAR, ControlKind::Custom, QString(), {}, SmallButtonFactory(QStringLiteral("..."))},
         {-1, ControlKind::Static, endCaption},
-        {IDC_END, ControlKind::Custom, QString(), QString(), DateEditFactory()},
-        {IDC_END_CALENDAR, ControlKind::Custom, QString(), QString(), SmallButtonFactory(QStringLiteral("..."))},
+        {IDC_END, ControlKind::Custom, QString(), {}, DateEditFactory()},
+        {IDC_END_CALENDAR, ControlKind::Custom, QString(), {}, SmallButtonFactory(QStringLiteral("..."))},
     };
 }
 
@@ -125,8 +133,8 @@ std::vector<CControlSpec> CReportView::ReportDateControls(const QString& caption
 {
     return {
         {-1, ControlKind::Static, caption},
-        {IDC_REPORT_DATE, ControlKind::Custom, QString(), QString(), DateEditFactory()},
-        {IDC_REPORT_DATE_CALENDAR, ControlKind::Custom, QString(), QString(), SmallButtonFactory(QStringLiteral("..."))},
+        {IDC_REPORT_DATE, ControlKind::Custom, QString(), {}, DateEditFactory()},
+        {IDC_REPORT_DATE_CALENDAR, ControlKind::Custom, QString(), {}, SmallButtonFactory(QStringLiteral("..."))},
     };
 }
 
@@ -134,7 +142,7 @@ std::vector<CControlSpec> CReportView::LevelControls(int firstId)
 {
     return {
         GroupControl(QStringLiteral("Report Level:")),
-        {firstId, ControlKind::Radio, QStringLiteral("Co&mpany"), QStringLiteral("group")},
+        {firstId, ControlKind::Radio, QStringLiteral("Co&mpany"), ControlOptions{.group = true}},
         {firstId + 1, ControlKind::Radio, QStringLiteral("Dep&artment")},
         {firstId + 2, ControlKind::Radio, QStringLiteral("L&ocation")},
     };
@@ -164,7 +172,7 @@ void CReportView::FillChoice(int id, const QString& sql)
     combo->addItem(kAllChoice);
     combo->addItem(kBlankChoice);
     // Every code is offered: the user's access limits the rows, not the choices.
-    RunQuery(sql, {}, [combo](const QSqlQuery& q) { combo->addItem(q.value(0).toString()); });
+    RunQuery(sql, {}, [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
     combo->setCurrentIndex(0);
 }
 
@@ -240,16 +248,86 @@ void CReportView::EchoLevel(CReportTable& table) const
     table.Echo(QString::fromLatin1(kLevels[m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0]));
 }
 
-bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& row)
+QString CReportRow::Text(int column) const
+{
+    QString out;
+    if (!m_reader.IsNull(column))
+        m_reader.Text(column, out);
+    return out;
+}
+
+qint64 CReportRow::Int(int column) const
+{
+    return m_reader.IsNull(column) ? 0 : m_reader.Int64(column);
+}
+
+double CReportRow::Double(int column) const
+{
+    return m_reader.IsNull(column) ? 0.0 : m_reader.Double(column);
+}
+
+namespace {
+
+// A reader of the generic driver, for a connection without a client library of its own.
+class CQueryReader final : public CRowReader {
+public:
+    CQueryReader(CDatabase& db, const QString& sql, const QVariantList& values) : m_query(db.Prepare(sql, true)) { db.Exec(m_query, values); }
+    bool Next() override { return m_query.next(); }
+    int ColumnCount() const override { return m_query.record().count(); }
+    QString ColumnName(int column) const override { return m_query.record().fieldName(column); }
+    QMetaType ColumnType(int column) const override { return m_query.record().field(column).metaType(); }
+    bool IsNull(int column) const override { return m_query.isNull(column); }
+    qint64 Int64(int column) const override { return m_query.value(column).toLongLong(); }
+    double Double(int column) const override { return m_query.value(column).toDouble(); }
+    QByteArray Bytes(int column) const override { return m_query.value(column).toByteArray(); }
+    void Text(int column, QString& out) const override { out = m_query.value(column).toString(); }
+    void Date(int column, QString& out) const override { out = m_query.value(column).toString(); }
+    QVariant Value(int column) const override { return m_query.value(column); }
+
+private:
+    QSqlQuery m_query;
+};
+
+std::unique_ptr<CRowReader> OpenReader(CDatabase& db, const QString& sql, const QVariantList& values)
+{
+    const QSqlDatabase handle = db.Handle();
+    const QString translated = db.Translate(sql);
+    if (sqlite3* lite = SqliteHandleOf(handle))
+        return std::make_unique<CSqliteReader>(lite, translated, values);
+    if (pg_conn* pg = PgHandleOf(handle)) {
+        auto reader = std::make_unique<CPgReader>(pg, translated, values);
+        // Statements run while the rows are read (a description, a right) read them ahead.
+        db.SetStreamingReader(reader.get());
+        return reader;
+    }
+    if (SQLHDBC odbc = OdbcHandleOf(handle))
+        return std::make_unique<COdbcReader>(odbc, translated, values);
+    return std::make_unique<CQueryReader>(db, sql, values);
+}
+
+} // namespace
+
+bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row)
 {
     CDatabase* db = CAppDatabase::Get(false);
     if (!db)
         return false;
+    std::unique_ptr<CRowReader> reader;
+    // However the read ends, the connection is free again afterwards.
+    struct Release {
+        CDatabase* db;
+        std::unique_ptr<CRowReader>& reader;
+        ~Release()
+        {
+            if (reader)
+                db->ReleaseStreamingReader(reader.get());
+        }
+    } release{db, reader};
     try {
-        QSqlQuery query = db->Prepare(sql, true);
-        db->Exec(query, values);
-        while (query.next())
-            row(query);
+        reader = OpenReader(*db, sql, values);
+        const CReportRow current(*reader);
+        while (reader->Next())
+            row(current);
     } catch (const CDBException& e) {
         qCWarning(lcReports).noquote() << "A report query failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);

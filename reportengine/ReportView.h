@@ -7,9 +7,25 @@
 #include "platform/db/Result.h"
 
 #include <QHash>
-#include <QSqlQuery>
 
 #include <functional>
+
+class CRowReader;
+
+// One row of a report's query, read forward-only through the backend's own client
+// library: values go from the driver's buffers into the cells without the generic
+// driver's per-cell copies.
+class CReportRow {
+public:
+    explicit CReportRow(const CRowReader& reader) : m_reader(reader) {}
+    QString Text(int column) const;
+    qint64 Int(int column) const;
+    double Double(int column) const;
+    bool Bool(int column) const { return Int(column) != 0; }
+
+private:
+    const CRowReader& m_reader;
+};
 
 // How a report form treats its date range.
 enum class EReportDates {
@@ -45,7 +61,7 @@ struct CReportFormSpec {
 //             EchoChoices(table); EchoDates(table);
 //             table.Heading("Employee ID,...,");
 //             table.Begin();
-//             RunQuery(sql, values, [&](const QSqlQuery& q) { table.Row({...}); });
+//             RunQuery(sql, values, [&](const CReportRow& q) { table.Row({...}); });
 //         }
 //     };
 //
@@ -119,7 +135,7 @@ public:
     // ---- the query ------------------------------------------------------------------
     // Reads the rows of a query forward-only, each given to `row`. A query the database
     // refuses shows the database's text and gives no rows; false then.
-    static bool RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& row);
+    static bool RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row);
 
     // Today, as the report's defaults and "current" tests see it (tests set it).
     static void SetToday(const QDate& today);

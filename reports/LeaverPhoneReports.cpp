@@ -17,9 +17,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Text(const QSqlQuery& q, int column)
+QString Text(const CReportRow& q, int column)
 {
-    return q.value(column).toString();
+    return q.Text(column);
 }
 
 // A code with its description, as the group and department cells show it.
@@ -57,8 +57,8 @@ void CRepLeaver::WriteReport(CReportTable& table)
     sql.Access();
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [dateemploy], [dateleft], [leavereas] FROM [Employee]") + sql.Where()
                  + QStringLiteral(" ORDER BY [dateleft], [empid]"),
-             sql.Values(), [&](const QSqlQuery& q) {
-                 table.Row({Right(q.value(0).toLongLong()), Name(Text(q, 1), Text(q, 2)), ReportDateCell(Text(q, 3)),
+             sql.Values(), [&](const CReportRow& q) {
+                 table.Row({Right(q.Int(0)), Name(Text(q, 1), Text(q, 2)), ReportDateCell(Text(q, 3)),
                             ReportDateCell(Text(q, 4)), Text(q, 5)});
              });
 }
@@ -156,7 +156,7 @@ CRepPhone::CRepPhone(QWidget* parent) : CReportView({IDD, QStringLiteral("Intern
              {{IDC_INCLUDE_NO_EXTENSION, ControlKind::Check, QStringLiteral("&Include Employees without internal extension numbers")},
               GroupControl(QStringLiteral("Sorting:")),
               {-1, ControlKind::Static, QStringLiteral("Sort by:")},
-              {IDC_SORT_ID, ControlKind::Radio, QStringLiteral("E&mployee ID"), QStringLiteral("group")},
+              {IDC_SORT_ID, ControlKind::Radio, QStringLiteral("E&mployee ID"), ControlOptions{.group = true}},
               {IDC_SORT_NAME, ControlKind::Radio, QStringLiteral("Emplo&yee Name")}}});
 }
 
@@ -200,10 +200,10 @@ void CRepPhone::WriteReport(CReportTable& table)
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [intextno], [portno], [DeptCode], [LocCode] FROM [Employee]")
                  + sql.Where()
                  + (byName ? QStringLiteral(" ORDER BY [Surname], [Firstname], [Middle Names], [empid]") : QStringLiteral(" ORDER BY [empid]")),
-             sql.Values(), [&](const QSqlQuery& q) {
+             sql.Values(), [&](const CReportRow& q) {
                  const QString dept = Text(q, 5);
                  const QString loc = Text(q, 6);
-                 const QString id = Right(q.value(0).toLongLong());
+                 const QString id = Right(q.Int(0));
                  const QString name = Name(Text(q, 1), Text(q, 2));
                  table.Row({byName ? name : id, byName ? id : name, Text(q, 3), Text(q, 4), dept.isEmpty() ? QString() : CodeCell(dept, depts),
                             loc.isEmpty() ? QString() : CodeCell(loc, locs)});
@@ -228,17 +228,17 @@ CControlSpec::Factory CheckListFactory()
 CRepPhoneDeptLoc::CRepPhoneDeptLoc(QWidget* parent) : CReportView({IDD, QStringLiteral("Phone List by Dept/Loc")}, parent)
 {
     AddForm({{GroupControl(QStringLiteral("Grouping:")),
-              {IDC_BY_DEPT, ControlKind::Radio, QStringLiteral("Group by Department&s:"), QStringLiteral("group")},
-              {IDC_DEPT_LIST, ControlKind::Custom, QString(), QString(), CheckListFactory()},
+              {IDC_BY_DEPT, ControlKind::Radio, QStringLiteral("Group by Department&s:"), ControlOptions{.group = true}},
+              {IDC_DEPT_LIST, ControlKind::Custom, QString(), {}, CheckListFactory()},
               {IDC_BY_LOC, ControlKind::Radio, QStringLiteral("Group by L&ocations:")},
-              {IDC_LOC_LIST, ControlKind::Custom, QString(), QString(), CheckListFactory()},
+              {IDC_LOC_LIST, ControlKind::Custom, QString(), {}, CheckListFactory()},
               {IDC_INCLUDE_NO_EXTENSION, ControlKind::Check, QStringLiteral("&Include Employees without internal extension numbers")}},
              {GroupControl(QStringLiteral("Sorting:")),
               {-1, ControlKind::Static, QStringLiteral("Sort by:")},
-              {IDC_SORT_ID, ControlKind::Radio, QStringLiteral("E&mployee ID"), QStringLiteral("group")},
+              {IDC_SORT_ID, ControlKind::Radio, QStringLiteral("E&mployee ID"), ControlOptions{.group = true}},
               {IDC_SORT_NAME, ControlKind::Radio, QStringLiteral("Emplo&yee Name")}},
              {GroupControl(QStringLiteral("Breaks between sections:")),
-              {IDC_BREAK_NONE, ControlKind::Radio, QStringLiteral("&None"), QStringLiteral("group")},
+              {IDC_BREAK_NONE, ControlKind::Radio, QStringLiteral("&None"), ControlOptions{.group = true}},
               {IDC_BREAK_LINE, ControlKind::Radio, QStringLiteral("Line &Break")},
               {IDC_BREAK_PAGE, ControlKind::Radio, QStringLiteral("P&age Break")}}});
     ArrangeForm();
@@ -280,7 +280,7 @@ void CRepPhoneDeptLoc::InitialiseForm()
         auto* list = Item<QListWidget>(id);
         list->clear();
         QStringList codes{kBlankChoice};
-        RunQuery(sql, {}, [&codes](const QSqlQuery& q) { codes << q.value(0).toString(); });
+        RunQuery(sql, {}, [&codes](const CReportRow& q) { codes << q.Text(0); });
         for (const QString& code : codes) {
             auto* item = new QListWidgetItem(code, list);
             item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -393,7 +393,7 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [intextno], [portno], ") + column + QStringLiteral(" FROM [Employee]")
                  + sql.Where() + groupOrder
                  + (byName ? QStringLiteral("[Surname], [Firstname], [empid]") : QStringLiteral("[empid]")),
-             sql.Values(), [&](const QSqlQuery& q) {
+             sql.Values(), [&](const CReportRow& q) {
                  const QString code = Text(q, 5);
                  const bool newGroup = firstGroup || code != current;
                  const QString group = code.isEmpty() ? kBlankChoice : CodeCell(code, descriptions);
@@ -407,7 +407,7 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
                  }
                  firstGroup = false;
                  current = code;
-                 const QString id = Right(q.value(0).toLongLong());
+                 const QString id = Right(q.Int(0));
                  const QString name = Name(Text(q, 1), Text(q, 2));
                  table.Row({Repeat(!newGroup, group), byName ? name : id, byName ? id : name, Text(q, 3), Text(q, 4)}, table.Normal());
              });

@@ -17,9 +17,9 @@ namespace {
 // The employee columns every employee query joins in, and where they start.
 const QString kEmployeeJoin = QStringLiteral(" INNER JOIN [Employee] ON [Employee].[empid] = ");
 
-QString Text(const QSqlQuery& q, int column)
+QString Text(const CReportRow& q, int column)
 {
-    return q.value(column).toString();
+    return q.Text(column);
 }
 
 CControlSpec Check(int id, const QString& caption)
@@ -71,14 +71,14 @@ void CRepBen::WriteReport(CReportTable& table)
                             "[Employee].[left] FROM [e-benefit]")
                  + kEmployeeJoin + QStringLiteral("[e-benefit].[empid]") + sql.Where()
                  + QStringLiteral(" ORDER BY [e-benefit].[empid], [e-benefit].[StartDate], [e-benefit].[BenCode]"),
-             sql.Values(), [&](const QSqlQuery& q) {
-                 const qint64 id = q.value(0).toLongLong();
+             sql.Values(), [&](const CReportRow& q) {
+                 const qint64 id = q.Int(0);
                  const bool repeat = employee.Repeats(id);
                  QStringList cells{Repeat(repeat, Right(id)), Repeat(repeat, Name(Text(q, 1), Text(q, 2))), Text(q, 3),
                                    ReportDateCell(Text(q, 4)),  ReportDateCell(Text(q, 5)),
-                                   Right(q.value(6).toLongLong()), Right(FormatMoney(q.value(7).toDouble()))};
+                                   Right(q.Int(6)), Right(FormatMoney(q.Double(7)))};
                  if (leavers)
-                     cells << (q.value(8).toBool() ? QStringLiteral("Yes") : QString());
+                     cells << (q.Bool(8) ? QStringLiteral("Yes") : QString());
                  table.Row(cells);
              });
 }
@@ -156,13 +156,13 @@ void CRepCar::WriteReport(CReportTable& table)
                             "[Employee].[left] FROM [e-carhistory]")
                  + kEmployeeJoin + QStringLiteral("[e-carhistory].[empid]") + sql.Where()
                  + QStringLiteral(" ORDER BY [e-carhistory].[empid], [e-carhistory].[DateIssued]"),
-             sql.Values(), [&](const QSqlQuery& q) {
-                 const qint64 id = q.value(0).toLongLong();
+             sql.Values(), [&](const CReportRow& q) {
+                 const qint64 id = q.Int(0);
                  const bool repeat = employee.Repeats(id);
                  QStringList cells{Repeat(repeat, Right(id)), Repeat(repeat, Name(Text(q, 1), Text(q, 2))), ReportDateCell(Text(q, 3)),
                                    Text(q, 4), Text(q, 5), Text(q, 6), ReportDateCell(Text(q, 7))};
                  if (leavers)
-                     cells << (q.value(8).toBool() ? QStringLiteral("Yes") : QString());
+                     cells << (q.Bool(8) ? QStringLiteral("Yes") : QString());
                  table.Row(cells);
              });
 }
@@ -200,7 +200,7 @@ void CRepEmr::WriteReport(CReportTable& table)
                             "[SurgeryTelephone2], [Employee2].[SurgeryAddress3] FROM [Employee] LEFT JOIN [Employee2] "
                             "ON [Employee2].[empid] = [Employee].[empid]")
                  + sql.Where() + QStringLiteral(" ORDER BY [Employee].[empid]"),
-             sql.Values(), [&](const QSqlQuery& q) {
+             sql.Values(), [&](const CReportRow& q) {
                  const auto t = [&q](int c) { return Text(q, c); };
                  const QList<QStringList> continuation{
                      {t(4), t(11), t(18), t(24)},
@@ -210,7 +210,7 @@ void CRepEmr::WriteReport(CReportTable& table)
                      {t(8), phone(t(15), " (Work)"), phone(t(22), " (Work)"), t(27)},
                  };
                  QStringList lines{QStringLiteral("#L#")
-                                   + Join({Right(q.value(0).toLongLong()), Name(t(1), t(2)), t(3), withRelation(t(9), t(10)),
+                                   + Join({Right(q.Int(0)), Name(t(1), t(2)), t(3), withRelation(t(9), t(10)),
                                            withRelation(t(16), t(17)), t(23)})};
                  for (const QStringList& values : continuation) {
                      if (values.join(QString()).isEmpty())
@@ -251,7 +251,7 @@ void CRepLOS::WriteReport(CReportTable& table)
     const QString order = byService ? QStringLiteral(" ORDER BY CASE WHEN [dateemploy] IS NULL THEN 0 ELSE 1 END, [dateemploy], [empid]")
                                     : QStringLiteral(" ORDER BY [empid]");
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [dateemploy] FROM [Employee]") + sql.Where() + order, sql.Values(),
-             [&](const QSqlQuery& q) {
+             [&](const CReportRow& q) {
                  const QString started = Text(q, 3);
                  QString length;
                  // An employee without a start date has no length of service to show or average.
@@ -261,7 +261,7 @@ void CRepLOS::WriteReport(CReportTable& table)
                      totalMonths += service.TotalMonths();
                      ++counted;
                  }
-                 table.Row({Right(q.value(0).toLongLong()), Name(Text(q, 1), Text(q, 2)), ReportDateCell(started), length});
+                 table.Row({Right(q.Int(0)), Name(Text(q, 1), Text(q, 2)), ReportDateCell(started), length});
              });
     if (counted > 0) {
         table.BreakIfFull(table.Normal() + table.BoldHeight());
@@ -287,7 +287,7 @@ void CRepNotes::InitialiseForm()
     combo->clear();
     combo->addItem(kAllChoice);
     RunQuery(QStringLiteral("SELECT [keyfield] FROM [v-NotesCat] ORDER BY [keyfield]"), {},
-             [combo](const QSqlQuery& q) { combo->addItem(q.value(0).toString()); });
+             [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
     combo->setCurrentIndex(0);
 }
 
@@ -326,15 +326,15 @@ void CRepNotes::WriteReport(CReportTable& table)
                             "[e-Notes].[NCat], [e-Notes].[Details], [Employee].[left] FROM [e-Notes]")
                  + kEmployeeJoin + QStringLiteral("[e-Notes].[empid]") + sql.Where()
                  + QStringLiteral(" ORDER BY [e-Notes].[empid], [e-Notes].[ndate], [e-Notes].[NoteID]"),
-             sql.Values(), [&](const QSqlQuery& q) {
+             sql.Values(), [&](const CReportRow& q) {
                  if (!mayRead(Text(q, 4)))
                      return;
-                 const qint64 id = q.value(0).toLongLong();
+                 const qint64 id = q.Int(0);
                  const bool repeat = employee.Repeats(id);
                  QStringList cells{Repeat(repeat, Right(id)), Repeat(repeat, Name(Text(q, 1), Text(q, 2))), ReportDateCell(Text(q, 3)),
                                    Text(q, 4)};
                  if (leavers)
-                     cells << (q.value(6).toBool() ? QStringLiteral("Yes") : QString());
+                     cells << (q.Bool(6) ? QStringLiteral("Yes") : QString());
                  table.Row(cells);
                  for (const QString& piece : WrapNoteText(Text(q, 5)))
                      table.Row({QString(), ReportFormat::kNoCut + piece});

@@ -415,7 +415,7 @@ TEST_P(NotesReportTest, NotesByRangeCategoryAndLeavers)
 
 TEST_P(NotesReportTest, AProfileThatHidesACategoryHidesItsNotes)
 {
-    AddUser(u"RU"_s, 0, {{kAccessAll, kAccessAll}}, {u"MED"_s});
+    AddUser(u"RU"_s, 0, {{kAllCode, kAllCode}}, {u"MED"_s});
     SignOn(u"RU"_s);
     CRepNotes view;
     view.OnInitialUpdate();
@@ -615,7 +615,7 @@ KESTRO_ALL_BACKENDS(PhoneListTest);
 TEST_P(PhoneListTest, ARestrictedUserSeesOnlyTheirEmployeesInEveryReport)
 {
     // D1 only, and only employees at security level 2 or above.
-    AddUser(u"RU"_s, 2, {{u"D1"_s, kAccessAll}});
+    AddUser(u"RU"_s, 2, {{u"D1"_s, kAllCode}});
     SetEmployee(1, u"[SecLevel] = 3"_s, {});
     SetEmployee(6, u"[SecLevel] = 1"_s, {});
     Exec(u"UPDATE [Employee] SET [left] = ?, [dateleft] = '2024-01-01' WHERE [empid] IN (6, 2)"_s, {true});

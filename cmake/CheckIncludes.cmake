@@ -14,7 +14,7 @@
 #   4      lookups
 #   5      pay
 #   6      employee
-#   7      holidays diary documents attendance
+#   7      holidays diary documents attendance reports
 #   8      app
 #   9      programs
 cmake_minimum_required(VERSION 3.25)
@@ -27,7 +27,7 @@ set(kestro_layers
   lookups=4
   pay=5
   employee=6
-  holidays=7 diary=7 documents=7 attendance=7
+  holidays=7 diary=7 documents=7 attendance=7 reports=7
   app=8
   programs=9)
 # Includes that still point upwards, as "folder>target": the employee, pay, holiday, diary

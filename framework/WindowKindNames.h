@@ -18,6 +18,16 @@ inline constexpr char SalaryGradeList[] = "CSalaryGradeList";
 inline constexpr char ShiftList[] = "CShiftList";
 inline constexpr char PayChange[] = "CPayChange";
 inline constexpr char PayChangeGrade[] = "CPayChangeGrade";
+// The staff reports (reports).
+inline constexpr char RepBen[] = "CRepBen";
+inline constexpr char RepCar[] = "CRepCar";
+inline constexpr char RepEmr[] = "CRepEmr";
+inline constexpr char RepLOS[] = "CRepLOS";
+inline constexpr char RepNotes[] = "CRepNotes";
+inline constexpr char RepLeaver[] = "CRepLeaver";
+inline constexpr char RepLeaverSummary[] = "CRepLeaverSummary";
+inline constexpr char RepPhone[] = "CRepPhone";
+inline constexpr char RepPhoneDeptLoc[] = "CRepPhoneDeptLoc";
 // The personnel action diary and diary access (diary).
 inline constexpr char DiaryActionPersonnelView[] = "CDiaryActionPersonnelView";
 inline constexpr char DiaryAccessView[] = "CDiaryAccessView";

@@ -2,6 +2,7 @@
 
 #include "framework/DatedPeriods.h" // DayBefore
 #include "platform/db/Result.h"
+#include "reportengine/ReportCriteria.h"
 
 #include <QString>
 #include "framework/CommonTexts.h"

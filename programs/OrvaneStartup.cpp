@@ -29,6 +29,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
+#include "reports/ReportsArea.h"
 
 #include <QApplication>
 #include <QDir>
@@ -189,6 +190,7 @@ bool COrvaneStartup::RegisterAreas()
     RegisterAttendanceArea(*m_areaContext, links);
     m_context->startAbsenceUpdate = StartOpenEndedAbsenceUpdate;
     m_context->forgetEmployeeWindows = ForgetOpenAttendanceRecord;
+    RegisterReportsArea(*m_areaContext);
     // The Screen Designer is the program's own: it needs the main frame's tool bar.
     m_areaContext->AddCommand(ID_SCREEN_DESIGNER_COMMAND, [this] {
         if (m_designerBar)

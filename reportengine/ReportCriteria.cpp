@@ -1,0 +1,144 @@
+#include "ReportCriteria.h"
+
+#include "ReportFormat.h"
+
+#include "session/Session.h"
+
+QDate DefaultReportStart(const QDate& today)
+{
+    const int y = today.year() - 1;
+    if (const QDate start(y, today.month(), today.day() + 1); start.isValid())
+        return start;
+    if (const QDate start(y, today.month() + 1, 1); start.isValid())
+        return start;
+    return QDate(today.year(), 1, 1);
+}
+
+QDate DefaultMonthReportStart(const QDate& today)
+{
+    const int y = today.month() == 1 ? today.year() - 1 : today.year();
+    const int m = today.month() == 1 ? 12 : today.month() - 1;
+    for (int d = today.day() + 1; d > 0; --d)
+        if (const QDate start(y, m, d); start.isValid())
+            return start;
+    return QDate(y, m, 1);
+}
+
+QString ReportDateEcho(const QString& dateText)
+{
+    return dateText.mid(8, 2) + u'/' + dateText.mid(5, 2) + u'/' + dateText.left(4);
+}
+
+QString ReportDateCell(const QString& dateText)
+{
+    const QString echo = ReportDateEcho(dateText);
+    return echo == QStringLiteral("//") ? QString() : echo;
+}
+
+namespace {
+
+QString Bound(const QString& dateText, const char* open)
+{
+    QString text = dateText.trimmed();
+    if (text.isEmpty() || text == QStringLiteral("//"))
+        return QString::fromLatin1(open);
+    // The stored forms differ only in their separators and an optional midnight time;
+    // the columns hold "yyyy-mm-dd".
+    text = text.left(10);
+    text.replace(u'/', u'-');
+    return text;
+}
+
+} // namespace
+
+QString ReportStartBound(const QString& dateText)
+{
+    return Bound(dateText, "0050-01-01");
+}
+
+QString ReportEndBound(const QString& dateText)
+{
+    return Bound(dateText, "9999-01-01");
+}
+
+bool IsCodeChoice(const QString& choice)
+{
+    return choice != kAllChoice && choice != kBlankChoice;
+}
+
+QString ChoiceEcho(const QString& label, const QString& choice, const QString& description)
+{
+    QString line = QStringLiteral("#E#") + label + choice;
+    if (IsCodeChoice(choice))
+        line += QStringLiteral(" - ") + description;
+    return line;
+}
+
+void CReportSql::And(const QString& condition, const QVariantList& values)
+{
+    m_conditions << condition;
+    m_values += values;
+}
+
+void CReportSql::Choice(const QString& column, const QString& choice)
+{
+    if (choice == kAllChoice)
+        return;
+    if (choice == kBlankChoice) {
+        And(u'(' + column + QStringLiteral(" = '' OR ") + column + QStringLiteral(" IS NULL)"));
+        return;
+    }
+    And(column + QStringLiteral(" = ?"), {choice});
+}
+
+void CReportSql::Access()
+{
+    const CAccessFilter access = Session().AccessFilter();
+    if (!access.sql.isEmpty())
+        And(u'(' + access.sql + u')', access.params);
+}
+
+QString CReportSql::Where() const
+{
+    return m_conditions.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_conditions.join(QStringLiteral(" AND "));
+}
+
+namespace ReportCell {
+
+QString Right(const QString& text)
+{
+    return ReportFormat::kRightAlign + text;
+}
+
+QString Right(qint64 number)
+{
+    return ReportFormat::kRightAlign + QString::number(number);
+}
+
+QString Repeat(bool repeat, const QString& cell)
+{
+    return repeat ? ReportFormat::kRepeatMarker + cell : cell;
+}
+
+QString Name(const QString& surname, const QString& firstname)
+{
+    return surname + u',' + firstname;
+}
+
+QString Join(const QStringList& cells)
+{
+    QString out;
+    for (const QString& cell : cells)
+        out += cell + ReportFormat::kCellSeparator;
+    return out;
+}
+
+QString Captions(const QList<std::pair<QString, int>>& captions)
+{
+    QString out;
+    for (const auto& [caption, width] : captions)
+        out += caption.leftJustified(width, u' ') + ReportFormat::kCaptionSeparator;
+    return out;
+}
+
+} // namespace ReportCell

@@ -1,0 +1,469 @@
+#include "ReportView.h"
+
+#include "ReportsLogging.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/CalendarDlg.h"
+#include "framework/MaskEdit.h"
+#include "framework/RecordExchange.h"
+#include "platform/db/DbException.h"
+#include "platform/db/OdbcReader.h"
+#include "platform/db/PgReader.h"
+#include "platform/db/SqliteReader.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <memory>
+
+namespace {
+
+const QString kInvalidDate = QStringLiteral("Invalid date.");
+const QString kInvalidDateRange = QStringLiteral("Invalid date range.");
+const QString kDateMask = QStringLiteral("##/##/####");
+
+QDate g_today;
+
+CControlSpec::Factory DateEditFactory()
+{
+    return [](QWidget* parent) {
+        auto* edit = new CMaskEdit(parent);
+        edit->SetMask(kDateMask);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 16);
+        return edit;
+    };
+}
+
+CControlSpec::Factory SmallButtonFactory(const QString& caption)
+{
+    return [caption](QWidget* parent) {
+        auto* button = new QPushButton(caption, parent);
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
+        return button;
+    };
+}
+
+// Puts a "..." button right of its edit, in the edit's cell.
+void AttachButton(QWidget* form, QWidget* edit, QWidget* button)
+{
+    if (!edit || !button)
+        return;
+    for (QGridLayout* grid : form->findChildren<QGridLayout*>()) {
+        const int index = grid->indexOf(edit);
+        if (index < 0)
+            continue;
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(index, &row, &column, &rows, &columns);
+        grid->removeWidget(edit);
+        if (const int at = grid->indexOf(button); at >= 0)
+            grid->removeWidget(button);
+        auto* cell = new QWidget(edit->parentWidget());
+        auto* box = new QHBoxLayout(cell);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(edit, 1);
+        box->addWidget(button);
+        grid->addWidget(cell, row, column, rows, columns);
+        return;
+    }
+}
+
+QHash<QString, QString> Descriptions(const QString& sql)
+{
+    QHash<QString, QString> out;
+    CReportView::RunQuery(sql, {}, [&out](const CReportRow& q) { out.insert(q.Text(0), q.Text(1)); });
+    return out;
+}
+
+QString Description(const QString& sql, const QString& code)
+{
+    QString out;
+    CReportView::RunQuery(sql, {code}, [&out](const CReportRow& q) { out = q.Text(0); });
+    return out;
+}
+
+} // namespace
+
+CReportView::CReportView(const CReportFormSpec& spec, QWidget* parent) : CBaseView(spec.formId, parent), m_spec(spec)
+{
+    SetDocumentTitle(spec.title);
+    m_nIDHelp = spec.formId;
+}
+
+void CReportView::SetToday(const QDate& today)
+{
+    g_today = today;
+}
+
+QDate CReportView::Today()
+{
+    return g_today.isValid() ? g_today : QDate::currentDate();
+}
+
+std::vector<CControlSpec> CReportView::ChoiceControls(const QString& deptCaption, const QString& locCaption)
+{
+    return {
+        GroupControl(QStringLiteral("Selection Criteria:")),
+        {-1, ControlKind::Static, deptCaption},
+        {IDC_DEPT, ControlKind::ComboList},
+        {-1, ControlKind::Static, locCaption},
+        {IDC_LOC, ControlKind::ComboList},
+    };
+}
+
+std::vector<CControlSpec> CReportView::DateControls(const QString& startCaption, const QString& endCaption)
+{
+    return {
+        {-1, ControlKind::Static, startCaption},
+        {IDC_START, ControlKind::Custom, QString(), {}, DateEditFactory()},
+        {IDC_START_CALENDAR, ControlKind::Custom, QString(), {}, SmallButtonFactory(QStringLiteral("..."))},
+        {-1, ControlKind::Static, endCaption},
+        {IDC_END, ControlKind::Custom, QString(), {}, DateEditFactory()},
+        {IDC_END_CALENDAR, ControlKind::Custom, QString(), {}, SmallButtonFactory(QStringLiteral("..."))},
+    };
+}
+
+std::vector<CControlSpec> CReportView::ReportDateControls(const QString& caption)
+{
+    return {
+        {-1, ControlKind::Static, caption},
+        {IDC_REPORT_DATE, ControlKind::Custom, QString(), {}, DateEditFactory()},
+        {IDC_REPORT_DATE_CALENDAR, ControlKind::Custom, QString(), {}, SmallButtonFactory(QStringLiteral("..."))},
+    };
+}
+
+std::vector<CControlSpec> CReportView::LevelControls(int firstId)
+{
+    return {
+        GroupControl(QStringLiteral("Report Level:")),
+        {firstId, ControlKind::Radio, QStringLiteral("Co&mpany"), ControlOptions{.group = true}},
+        {firstId + 1, ControlKind::Radio, QStringLiteral("Dep&artment")},
+        {firstId + 2, ControlKind::Radio, QStringLiteral("L&ocation")},
+    };
+}
+
+CControlSpec CReportView::GroupControl(const QString& caption)
+{
+    return CControlSpec(-1, ControlKind::Group, caption);
+}
+
+void CReportView::AddForm(const std::vector<std::vector<CControlSpec>>& pieces)
+{
+    for (const auto& piece : pieces)
+        AddControls(piece);
+    AddControls(ReportButtons());
+    AttachButton(this, GetDlgItem(IDC_START), GetDlgItem(IDC_START_CALENDAR));
+    AttachButton(this, GetDlgItem(IDC_END), GetDlgItem(IDC_END_CALENDAR));
+    AttachButton(this, GetDlgItem(IDC_REPORT_DATE), GetDlgItem(IDC_REPORT_DATE_CALENDAR));
+}
+
+void CReportView::FillChoice(int id, const QString& sql)
+{
+    auto* combo = Item<QComboBox>(id);
+    if (!combo)
+        return;
+    combo->clear();
+    combo->addItem(kAllChoice);
+    combo->addItem(kBlankChoice);
+    // Every code is offered: the user's access limits the rows, not the choices.
+    RunQuery(sql, {}, [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
+    combo->setCurrentIndex(0);
+}
+
+void CReportView::OnInitialUpdate()
+{
+    CWaitCursor wait;
+    if (m_spec.dates != EReportDates::None) {
+        const QDate today = Today();
+        // Writers read a date text by position, so the separator is the stored form's.
+        m_strEndDate = today.toString(QStringLiteral("yyyy-MM-dd"));
+        m_strStartDate = (m_spec.monthRange ? DefaultMonthReportStart(today) : DefaultReportStart(today)).toString(QStringLiteral("yyyy-MM-dd"));
+    }
+    m_strReportDate = Today().toString(QStringLiteral("yyyy-MM-dd"));
+    FillChoice(IDC_DEPT, QStringLiteral("SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"));
+    FillChoice(IDC_LOC, QStringLiteral("SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]"));
+    InitialiseForm();
+    CBaseView::OnInitialUpdate();
+}
+
+QString CReportView::Choice(int id) const
+{
+    const auto* combo = Item<QComboBox>(id);
+    if (!combo || combo->currentIndex() < 0)
+        return kAllChoice;
+    QString text = combo->currentText();
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
+
+QString CReportView::DeptDescription(const QString& code) const
+{
+    return Description(QStringLiteral("SELECT [DeptDesc] FROM [v-dept] WHERE [DeptCode] = ?"), code);
+}
+
+QString CReportView::LocDescription(const QString& code) const
+{
+    return Description(QStringLiteral("SELECT [LocDesc] FROM [v-loc] WHERE [LocCode] = ?"), code);
+}
+
+QHash<QString, QString> CReportView::DeptDescriptions() const
+{
+    return Descriptions(QStringLiteral("SELECT [DeptCode], [DeptDesc] FROM [v-dept] ORDER BY [DeptCode]"));
+}
+
+QHash<QString, QString> CReportView::LocDescriptions() const
+{
+    return Descriptions(QStringLiteral("SELECT [LocCode], [LocDesc] FROM [v-loc] ORDER BY [LocCode]"));
+}
+
+void CReportView::EchoChoices(CReportTable& table) const
+{
+    const QString dept = DeptChoice();
+    const QString loc = LocChoice();
+    table.Echo(ChoiceEcho(QStringLiteral("Department: "), dept, IsCodeChoice(dept) ? DeptDescription(dept) : QString()));
+    table.Echo(ChoiceEcho(QStringLiteral("Location: "), loc, IsCodeChoice(loc) ? LocDescription(loc) : QString()));
+}
+
+void CReportView::EchoDates(CReportTable& table) const
+{
+    table.Echo(QStringLiteral("Start Date: ") + ReportDateEcho(m_strStartDate));
+    table.Echo(QStringLiteral("End Date: ") + ReportDateEcho(m_strEndDate));
+}
+
+void CReportView::EchoReportDate(CReportTable& table) const
+{
+    table.Echo(QStringLiteral("Report Date: ") + ReportDateEcho(m_strReportDate));
+}
+
+void CReportView::EchoLevel(CReportTable& table) const
+{
+    static const char* const kLevels[] = {"Company Level", "Department Level", "Location Level"};
+    table.Echo(QString::fromLatin1(kLevels[m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0]));
+}
+
+QString CReportRow::Text(int column) const
+{
+    QString out;
+    if (!m_reader.IsNull(column))
+        m_reader.Text(column, out);
+    return out;
+}
+
+qint64 CReportRow::Int(int column) const
+{
+    return m_reader.IsNull(column) ? 0 : m_reader.Int64(column);
+}
+
+double CReportRow::Double(int column) const
+{
+    return m_reader.IsNull(column) ? 0.0 : m_reader.Double(column);
+}
+
+namespace {
+
+// A reader of the generic driver, for a connection without a client library of its own.
+class CQueryReader final : public CRowReader {
+public:
+    CQueryReader(CDatabase& db, const QString& sql, const QVariantList& values) : m_query(db.Prepare(sql, true)) { db.Exec(m_query, values); }
+    bool Next() override { return m_query.next(); }
+    int ColumnCount() const override { return m_query.record().count(); }
+    QString ColumnName(int column) const override { return m_query.record().fieldName(column); }
+    QMetaType ColumnType(int column) const override { return m_query.record().field(column).metaType(); }
+    bool IsNull(int column) const override { return m_query.isNull(column); }
+    qint64 Int64(int column) const override { return m_query.value(column).toLongLong(); }
+    double Double(int column) const override { return m_query.value(column).toDouble(); }
+    QByteArray Bytes(int column) const override { return m_query.value(column).toByteArray(); }
+    void Text(int column, QString& out) const override { out = m_query.value(column).toString(); }
+    void Date(int column, QString& out) const override { out = m_query.value(column).toString(); }
+    QVariant Value(int column) const override { return m_query.value(column); }
+
+private:
+    QSqlQuery m_query;
+};
+
+std::unique_ptr<CRowReader> OpenReader(CDatabase& db, const QString& sql, const QVariantList& values)
+{
+    const QSqlDatabase handle = db.Handle();
+    const QString translated = db.Translate(sql);
+    if (sqlite3* lite = SqliteHandleOf(handle))
+        return std::make_unique<CSqliteReader>(lite, translated, values);
+    if (pg_conn* pg = PgHandleOf(handle)) {
+        auto reader = std::make_unique<CPgReader>(pg, translated, values);
+        // Statements run while the rows are read (a description, a right) read them ahead.
+        db.SetStreamingReader(reader.get());
+        return reader;
+    }
+    if (SQLHDBC odbc = OdbcHandleOf(handle))
+        return std::make_unique<COdbcReader>(odbc, translated, values);
+    return std::make_unique<CQueryReader>(db, sql, values);
+}
+
+} // namespace
+
+bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db)
+        return false;
+    std::unique_ptr<CRowReader> reader;
+    // However the read ends, the connection is free again afterwards.
+    struct Release {
+        CDatabase* db;
+        std::unique_ptr<CRowReader>& reader;
+        ~Release()
+        {
+            if (reader)
+                db->ReleaseStreamingReader(reader.get());
+        }
+    } release{db, reader};
+    try {
+        reader = OpenReader(*db, sql, values);
+        const CReportRow current(*reader);
+        while (reader->Next())
+            row(current);
+    } catch (const CDBException& e) {
+        qCWarning(lcReports).noquote() << "A report query failed:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void CReportView::DoDataExchange(CDataExchange* pDX)
+{
+    if (m_spec.levelId != 0)
+        DDX_Radio(pDX, m_spec.levelId, m_nLevel);
+    if (GetDlgItem(IDC_REPORT_DATE))
+        DDX_Date(pDX, IDC_REPORT_DATE, m_strReportDate, kInvalidDate, true, true);
+    if (m_spec.dates == EReportDates::None || !GetDlgItem(IDC_START))
+        return;
+    if (!pDX->m_bSaveAndValidate) {
+        DDX_Date(pDX, IDC_START, m_strStartDate, kInvalidDate, false, true);
+        DDX_Date(pDX, IDC_END, m_strEndDate, kInvalidDate, false, true);
+        return;
+    }
+    if (!ChecksDates())
+        return;
+    const bool required = m_spec.dates == EReportDates::Required;
+    DDX_Date(pDX, IDC_START, m_strStartDate, kInvalidDate, required, true);
+    DDX_Date(pDX, IDC_END, m_strEndDate, kInvalidDate, required, true);
+    if (required || (!m_strStartDate.isEmpty() && !m_strEndDate.isEmpty()))
+        DDV_DateRange(pDX, IDC_START, IDC_END, kInvalidDateRange);
+}
+
+bool CReportView::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && id == IDC_START_CALENDAR) {
+        OnCalendar(IDC_START);
+        return true;
+    }
+    if (code == BN_CLICKED && id == IDC_END_CALENDAR) {
+        OnCalendar(IDC_END);
+        return true;
+    }
+    if (code == BN_CLICKED && id == IDC_REPORT_DATE_CALENDAR) {
+        OnCalendar(IDC_REPORT_DATE);
+        return true;
+    }
+    return CBaseView::OnCommand(id, code);
+}
+
+void CReportView::OnCalendar(int editId)
+{
+    CCalendarDlg dialog(this);
+    dialog.AttachEdit(Item<CMaskEdit>(editId), true);
+    dialog.DoModal();
+}
+
+bool CReportView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    return m_spec.landscape ? OnPreparePrintingLandscape(pInfo) : CBaseView::OnPreparePrinting(pInfo);
+}
+
+void CReportView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_spec.landscape)
+        OnEndPrintingPortrait(pDC, pInfo);
+    else
+        CBaseView::OnEndPrinting(pDC, pInfo);
+}
+
+void CReportView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_bRegenerate) {
+        CReportWriter* file = BeginReport(pDC, pInfo);
+        if (!file)
+            return;
+        // Totals lines keep room for the rules drawn above and below them.
+        m_nTotalLineHeight += kTotalsRuleRoom;
+        CReportTable table(*this, *file);
+        WriteReport(table);
+        if (!EndReport(pInfo))
+            return; // an export pass draws nothing
+    }
+    ContinuePrinting(pDC, pInfo);
+}
+
+// ---- the bulk update's two runs ------------------------------------------------------------
+
+CUpdateRunView::CUpdateRunView(const CReportFormSpec& spec, QWidget* parent) : CReportView(spec, parent) {}
+
+void CUpdateRunView::OnTrialRun()
+{
+    if (!MayRun())
+        return;
+    m_bUpdate = false;
+    m_bRunPending = true;
+    OnFilePrintPreview();
+    m_bRunPending = false;
+}
+
+void CUpdateRunView::OnUpdateRun()
+{
+    if (!MayRun() || !UpdateData(true))
+        return;
+    if (AfxMessageBox(kPermanentChangesQuestion, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
+        return;
+    m_bUpdate = true;
+    m_bRunPending = true;
+    OnFilePrintPreview();
+    m_bRunPending = false;
+    m_bUpdate = false;
+}
+
+void CUpdateRunView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+{
+    if (m_bRegenerate) {
+        if (!m_bRunPending) {
+            // A page request after the run: draw what it wrote, if anything.
+            if (!HasReport())
+                return;
+            m_bRegenerate = false;
+            pInfo->SetMaxPage(m_nMaxPage);
+            ContinuePrinting(pDC, pInfo);
+            return;
+        }
+        m_bRunPending = false;
+        if (!PlanRun())
+            return;
+        if (m_bUpdate) {
+            if (const CResult applied = ApplyRun(); !applied) {
+                qCWarning(lcReports).noquote() << "A bulk update failed:" << applied.Text();
+                AfxMessageBox(applied.Text(), MB_OK | MB_ICONEXCLAMATION);
+                return;
+            }
+        }
+        CReportView::OnPrint(pDC, pInfo);
+        if (m_bUpdate)
+            AfterUpdate();
+        return;
+    }
+    ContinuePrinting(pDC, pInfo);
+}

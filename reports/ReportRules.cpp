@@ -1,0 +1,107 @@
+#include "ReportRules.h"
+
+#include "reportengine/ReportCriteria.h"
+
+namespace {
+
+int Number(const QString& text, int from, int length)
+{
+    bool ok = false;
+    const int value = text.mid(from, length).toInt(&ok);
+    return ok ? value : 0;
+}
+
+bool IsBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+CServiceLength LengthOfService(const QString& startDate, int currentYear, int currentMonth)
+{
+    const int startYear = Number(startDate, 0, 4);
+    const int startMonth = Number(startDate, 5, 2);
+    CServiceLength length;
+    if (startYear > currentYear)
+        return length;
+    length.years = currentYear - startYear;
+    if (startMonth > currentMonth) {
+        if (length.years != 0) {
+            length.years -= 1;
+            length.months = currentMonth - startMonth + 12;
+        }
+    } else {
+        length.months = currentMonth - startMonth;
+    }
+    return length;
+}
+
+CServiceLength AverageService(qint64 totalMonths, int count)
+{
+    CServiceLength average;
+    if (count <= 0)
+        return average;
+    const auto months = static_cast<qint64>(double(totalMonths) / count + 0.5);
+    average.years = int(months / 12);
+    average.months = int(months % 12);
+    return average;
+}
+
+QStringList WrapNoteText(const QString& text)
+{
+    constexpr int kPiece = 110;
+    QStringList pieces;
+    const qsizetype length = text.size();
+    qsizetype pos = 0;
+    while (pos < length) {
+        const QStringView chunk = QStringView(text).mid(pos, kPiece + 1);
+        qsizetype breakAt = -1;
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            if (IsBreak(chunk[i])) {
+                breakAt = i;
+                break;
+            }
+        }
+        if (breakAt >= 0) {
+            pieces << chunk.left(breakAt).toString();
+            pos += breakAt + 1;
+            // CR LF, LF CR, CR CR and LF LF each make one break.
+            if (pos < length && IsBreak(text[pos]))
+                ++pos;
+        } else if (length - pos >= kPiece) {
+            const qsizetype blank = chunk.lastIndexOf(u' ');
+            if (blank >= 0) {
+                pieces << chunk.left(blank).toString();
+                pos += blank + 1;
+            } else {
+                pieces << chunk.left(kPiece).toString();
+                pos += kPiece;
+            }
+        } else {
+            pieces << chunk.toString();
+            pos = length;
+        }
+    }
+    return pieces;
+}
+
+QList<CReasonCount> MergeBlankReasons(const QList<CReasonCount>& rows)
+{
+    QList<CReasonCount> out;
+    bool merging = false;
+    for (const CReasonCount& row : rows) {
+        if (!row.reason.isEmpty()) {
+            out << row;
+            merging = false;
+            continue;
+        }
+        if (merging && out.last().code == row.code) {
+            out.last().count += row.count;
+            continue;
+        }
+        out << CReasonCount{row.code, kBlankChoice, row.count};
+        merging = true;
+    }
+    return out;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The rules of the staff reports apart from their windows, tested with tables of cases.
+
+// Whole years and months of service from a start date text ("yyyy-mm-dd", read by
+// position) to the current year and month; the day plays no part. A start in a later month
+// of this year, or in a later year, gives 0.0.
+struct CServiceLength {
+    int years = 0;
+    int months = 0;
+    int TotalMonths() const { return years * 12 + months; }
+    // "5.11", "5.2": years and months joined by ".".
+    QString Text() const { return QString::number(years) + u'.' + QString::number(months); }
+};
+CServiceLength LengthOfService(const QString& startDate, int currentYear, int currentMonth);
+// The average of the lengths written, rounded to whole months.
+CServiceLength AverageService(qint64 totalMonths, int count);
+
+// A note's text in printed pieces of at most 110 characters: a line break (CR, LF, or a
+// pair of them) ends a piece; a longer line breaks at its last blank within 111
+// characters, the blank dropped, or after 110 characters when it has none.
+QStringList WrapNoteText(const QString& text);
+
+// One row of a count by leaving reason: an empty reason (NULL or empty text) reads "".
+struct CReasonCount {
+    QString code;
+    QString reason;
+    long count = 0;
+};
+// Rows with an empty reason merge with the empty-reason rows directly after them (of the
+// same code) into one "<<BLANK>>" row holding the sum of their counts.
+QList<CReasonCount> MergeBlankReasons(const QList<CReasonCount>& rows);

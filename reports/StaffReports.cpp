@@ -1,0 +1,343 @@
+#include "StaffReports.h"
+
+#include "reports/ReportRules.h"
+
+#include "reportengine/ReportFormat.h"
+
+#include "session/Session.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+using namespace ReportCell;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The employee columns every employee query joins in, and where they start.
+const QString kEmployeeJoin = QStringLiteral(" INNER JOIN [Employee] ON [Employee].[empid] = ");
+
+QString Text(const CReportRow& q, int column)
+{
+    return q.Text(column);
+}
+
+CControlSpec Check(int id, const QString& caption)
+{
+    return CControlSpec(id, ControlKind::Check, caption);
+}
+
+// The department and location choices and the leavers rule of a report's query.
+void AddChoices(CReportSql& sql, const CReportView& view, bool includeLeavers)
+{
+    if (!includeLeavers)
+        sql.And(kNotLeftCondition);
+    sql.Choice(QStringLiteral("[Employee].[DeptCode]"), view.DeptChoice());
+    sql.Choice(QStringLiteral("[Employee].[LocCode]"), view.LocChoice());
+    sql.Access();
+}
+
+} // namespace
+
+// ---- Benefits List ----------------------------------------------------------------------
+
+CRepBen::CRepBen(QWidget* parent) : CReportView({IDD, QStringLiteral("Benefits List"), EReportDates::Optional}, parent)
+{
+    AddForm({ChoiceControls(), DateControls(), {Check(IDC_INCLUDE_LEAVERS, QStringLiteral("&Include Leavers"))}});
+}
+
+void CRepBen::WriteReport(CReportTable& table)
+{
+    const bool leavers = IsChecked(IDC_INCLUDE_LEAVERS);
+    EchoChoices(table);
+    EchoDates(table);
+    if (leavers)
+        table.Echo(QStringLiteral("Including Leavers"));
+    QList<std::pair<QString, int>> captions{{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Benefit"_s, 27},
+                                            {u"Start Date"_s, 13},  {u"End Date"_s, 13},      {u"Number"_s, 12},
+                                            {u"Value"_s, 15}};
+    if (leavers)
+        captions.append({u"Leaver?"_s, 7});
+    table.Heading(Captions(captions));
+    table.Begin();
+
+    CReportSql sql;
+    sql.And(QStringLiteral("[e-benefit].[StartDate] >= ?"), {ReportStartBound(m_strStartDate)});
+    sql.And(QStringLiteral("[e-benefit].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
+    AddChoices(sql, *this, leavers);
+    CRepeatKey employee;
+    RunQuery(QStringLiteral("SELECT [e-benefit].[empid], [Employee].[Surname], [Employee].[Firstname], [e-benefit].[BenCode], "
+                            "[e-benefit].[StartDate], [e-benefit].[EndDate], [e-benefit].[Number], [e-benefit].[AnnualValue], "
+                            "[Employee].[left] FROM [e-benefit]")
+                 + kEmployeeJoin + QStringLiteral("[e-benefit].[empid]") + sql.Where()
+                 + QStringLiteral(" ORDER BY [e-benefit].[empid], [e-benefit].[StartDate], [e-benefit].[BenCode]"),
+             sql.Values(), [&](const CReportRow& q) {
+                 const qint64 id = q.Int(0);
+                 const bool repeat = employee.Repeats(id);
+                 QStringList cells{Repeat(repeat, Right(id)), Repeat(repeat, Name(Text(q, 1), Text(q, 2))), Text(q, 3),
+                                   ReportDateCell(Text(q, 4)),  ReportDateCell(Text(q, 5)),
+                                   Right(q.Int(6)), Right(FormatMoney(q.Double(7)))};
+                 if (leavers)
+                     cells << (q.Bool(8) ? QStringLiteral("Yes") : QString());
+                 table.Row(cells);
+             });
+}
+
+// ---- Company Car ----------------------------------------------------------------------
+
+CRepCar::CRepCar(QWidget* parent) : CReportView({IDD, QStringLiteral("Company Car Report"), EReportDates::Required}, parent)
+{
+    AddForm({ChoiceControls(),
+             {Check(IDC_SHOW_HISTORY, QStringLiteral("&Show Historical Car Allocation")), GroupControl(QStringLiteral("Show History:"))},
+             DateControls(QStringLiteral("St&art Date:"), QStringLiteral("E&nd Date:")),
+             {Check(IDC_INCLUDE_LEAVERS, QStringLiteral("&Include Leavers"))}});
+}
+
+void CRepCar::InitialiseForm()
+{
+    const QDate today = Today();
+    m_strEndDate = today.toString(QStringLiteral("yyyy-MM-dd"));
+    m_strStartDate = DefaultReportStart(today).toString(QStringLiteral("yyyy-MM-dd"));
+    CheckDlgButton(IDC_SHOW_HISTORY, 0);
+    OnShowHistory();
+}
+
+void CRepCar::OnShowHistory()
+{
+    const bool history = IsChecked(IDC_SHOW_HISTORY);
+    for (int id : {IDC_START, IDC_END})
+        if (auto* edit = Item<QLineEdit>(id))
+            edit->setReadOnly(!history);
+    for (int id : {int(IDC_START_CALENDAR), int(IDC_END_CALENDAR), IDC_INCLUDE_LEAVERS})
+        EnableItem(id, history);
+}
+
+bool CRepCar::OnCommand(int id, int code)
+{
+    if (id == IDC_SHOW_HISTORY && code == BN_CLICKED) {
+        OnShowHistory();
+        return true;
+    }
+    return CReportView::OnCommand(id, code);
+}
+
+void CRepCar::WriteReport(CReportTable& table)
+{
+    // The box counts as it shows, also while it is disabled.
+    const bool leavers = IsChecked(IDC_INCLUDE_LEAVERS);
+    const bool history = IsChecked(IDC_SHOW_HISTORY);
+    EchoChoices(table);
+    if (history) {
+        table.Echo(QStringLiteral("Historically from ") + ReportDateEcho(m_strStartDate) + QStringLiteral(" to ")
+                   + ReportDateEcho(m_strEndDate));
+        if (leavers)
+            table.Echo(QStringLiteral("Include Leavers"));
+    }
+    QList<std::pair<QString, int>> captions{{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Date Issued"_s, 14},
+                                            {u"Make"_s, 17},        {u"Model"_s, 19},         {u"Registration"_s, 14},
+                                            {u"Date Returned"_s, 17}};
+    if (leavers)
+        captions.append({u"Leaver?"_s, 7});
+    table.Heading(Captions(captions));
+    table.Begin();
+
+    CReportSql sql;
+    sql.And(QStringLiteral("[e-carhistory].[DateIssued] >= ?"), {history ? ReportStartBound(m_strStartDate) : ReportStartBound({})});
+    sql.And(QStringLiteral("[e-carhistory].[DateIssued] <= ?"), {history ? ReportEndBound(m_strEndDate) : ReportEndBound({})});
+    // Without history: the cars held now, not returned by today.
+    if (!history)
+        sql.And(QStringLiteral("([e-carhistory].[DateReturned] IS NULL OR [e-carhistory].[DateReturned] = '' "
+                               "OR [e-carhistory].[DateReturned] > ?)"),
+                {Today().toString(QStringLiteral("yyyy-MM-dd"))});
+    AddChoices(sql, *this, leavers);
+    CRepeatKey employee;
+    RunQuery(QStringLiteral("SELECT [e-carhistory].[empid], [Employee].[Surname], [Employee].[Firstname], [e-carhistory].[DateIssued], "
+                            "[e-carhistory].[Make], [e-carhistory].[Model], [e-carhistory].[RegNo], [e-carhistory].[DateReturned], "
+                            "[Employee].[left] FROM [e-carhistory]")
+                 + kEmployeeJoin + QStringLiteral("[e-carhistory].[empid]") + sql.Where()
+                 + QStringLiteral(" ORDER BY [e-carhistory].[empid], [e-carhistory].[DateIssued]"),
+             sql.Values(), [&](const CReportRow& q) {
+                 const qint64 id = q.Int(0);
+                 const bool repeat = employee.Repeats(id);
+                 QStringList cells{Repeat(repeat, Right(id)), Repeat(repeat, Name(Text(q, 1), Text(q, 2))), ReportDateCell(Text(q, 3)),
+                                   Text(q, 4), Text(q, 5), Text(q, 6), ReportDateCell(Text(q, 7))};
+                 if (leavers)
+                     cells << (q.Bool(8) ? QStringLiteral("Yes") : QString());
+                 table.Row(cells);
+             });
+}
+
+// ---- Emergency Contact List -------------------------------------------------------------
+
+CRepEmr::CRepEmr(QWidget* parent) : CReportView({IDD, QStringLiteral("Emergency Contact List"), EReportDates::None, true}, parent)
+{
+    AddForm({ChoiceControls()});
+}
+
+void CRepEmr::WriteReport(CReportTable& table)
+{
+    EchoChoices(table);
+    table.Heading(Captions({{u"Employee ID"_s, 11},
+                            {u"Employee Name"_s, 33},
+                            {u"Contact Details"_s, 48},
+                            {u"NOK1 Contact Details"_s, 52},
+                            {u"NOK2 Contact Details"_s, 50},
+                            {u"Doctor Details"_s, 50}}));
+    table.Begin();
+
+    CReportSql sql;
+    AddChoices(sql, *this, false);
+    const auto withRelation = [](const QString& name, const QString& relation) {
+        return relation.isEmpty() ? name : name + QStringLiteral(" (") + relation + u')';
+    };
+    const auto phone = [](const QString& number, const char* kind) {
+        return number.isEmpty() ? number : number + QString::fromLatin1(kind);
+    };
+    RunQuery(QStringLiteral("SELECT [Employee].[empid], [Surname], [Firstname], [homeadd1], [homeadd2], [homeadd3], [homeadd4], "
+                            "[homeadd5], [homephone], [nok1name], [nok1rel], [nok1address1], [nok1address2], [nok1address3], "
+                            "[nok1homeph], [nok1workph], [nok2name], [nok2rel], [nok2address1], [nok2address2], [nok2address3], "
+                            "[nok2homeph], [nok2workph], [DoctorsName], [SurgeryAddress1], [SurgeryAddress2], [SurgeryTelephone], "
+                            "[SurgeryTelephone2], [Employee2].[SurgeryAddress3] FROM [Employee] LEFT JOIN [Employee2] "
+                            "ON [Employee2].[empid] = [Employee].[empid]")
+                 + sql.Where() + QStringLiteral(" ORDER BY [Employee].[empid]"),
+             sql.Values(), [&](const CReportRow& q) {
+                 const auto t = [&q](int c) { return Text(q, c); };
+                 const QList<QStringList> continuation{
+                     {t(4), t(11), t(18), t(24)},
+                     {t(5), t(12), t(19), t(25)},
+                     {t(6), t(13), t(20), t(28)},
+                     {t(7), phone(t(14), " (Home)"), phone(t(21), " (Home)"), t(26)},
+                     {t(8), phone(t(15), " (Work)"), phone(t(22), " (Work)"), t(27)},
+                 };
+                 QStringList lines{QStringLiteral("#L#")
+                                   + Join({Right(q.Int(0)), Name(t(1), t(2)), t(3), withRelation(t(9), t(10)),
+                                           withRelation(t(16), t(17)), t(23)})};
+                 for (const QStringList& values : continuation) {
+                     if (values.join(QString()).isEmpty())
+                         continue;
+                     lines << QStringLiteral("#L#") + Join(QStringList{QString(), QString()} + values);
+                 }
+                 lines << QString();
+                 // One normal height more than the block writes, as the layout has always kept.
+                 table.Block(lines, (int(lines.size()) + 1) * table.Normal());
+             });
+}
+
+// ---- Length of Service ------------------------------------------------------------------
+
+CRepLOS::CRepLOS(QWidget* parent) : CReportView({IDD, QStringLiteral("Length Of Service Report")}, parent)
+{
+    AddForm({ChoiceControls(), {Check(IDC_SORT_BY_SERVICE, QStringLiteral("&Sort by Length of Service"))}});
+}
+
+void CRepLOS::WriteReport(CReportTable& table)
+{
+    const bool byService = IsChecked(IDC_SORT_BY_SERVICE);
+    EchoChoices(table);
+    if (byService)
+        table.Echo(QStringLiteral("In Order of Length of Service"));
+    table.Heading(Captions({{u"Employee ID"_s, 11},
+                            {u"Employee Name"_s, 33},
+                            {u"Start Date"_s, 12},
+                            {u"Length Of Service (Years.Months)"_s, 32}}));
+    table.Begin();
+
+    CReportSql sql;
+    AddChoices(sql, *this, false);
+    const QDate today = Today();
+    qint64 totalMonths = 0;
+    int counted = 0;
+    // Employees without a start date first, on every database, as the oldest did.
+    const QString order = byService ? QStringLiteral(" ORDER BY CASE WHEN [dateemploy] IS NULL THEN 0 ELSE 1 END, [dateemploy], [empid]")
+                                    : QStringLiteral(" ORDER BY [empid]");
+    RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [dateemploy] FROM [Employee]") + sql.Where() + order, sql.Values(),
+             [&](const CReportRow& q) {
+                 const QString started = Text(q, 3);
+                 QString length;
+                 // An employee without a start date has no length of service to show or average.
+                 if (!started.isEmpty()) {
+                     const CServiceLength service = LengthOfService(started, today.year(), today.month());
+                     length = Right(service.Text());
+                     totalMonths += service.TotalMonths();
+                     ++counted;
+                 }
+                 table.Row({Right(q.Int(0)), Name(Text(q, 1), Text(q, 2)), ReportDateCell(started), length});
+             });
+    if (counted > 0) {
+        table.BreakIfFull(table.Normal() + table.BoldHeight());
+        table.Blank();
+        table.Bold({QString(), QStringLiteral("Average Length of Service"), QString(), Right(AverageService(totalMonths, counted).Text())});
+    }
+}
+
+// ---- Notes ------------------------------------------------------------------------------
+
+CRepNotes::CRepNotes(QWidget* parent) : CReportView({IDD, QStringLiteral("Notes Report"), EReportDates::Required}, parent)
+{
+    AddForm({ChoiceControls(),
+             DateControls(),
+             {{-1, ControlKind::Static, QStringLiteral("C&ategory:")},
+              {IDC_CATEGORY, ControlKind::ComboList},
+              Check(IDC_NOTES_LEAVERS, QStringLiteral("&Include Leavers"))}});
+}
+
+void CRepNotes::InitialiseForm()
+{
+    auto* combo = Item<QComboBox>(IDC_CATEGORY);
+    combo->clear();
+    combo->addItem(kAllChoice);
+    RunQuery(QStringLiteral("SELECT [keyfield] FROM [v-NotesCat] ORDER BY [keyfield]"), {},
+             [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
+    combo->setCurrentIndex(0);
+}
+
+void CRepNotes::WriteReport(CReportTable& table)
+{
+    const bool leavers = IsChecked(IDC_NOTES_LEAVERS);
+    const QString category = Choice(IDC_CATEGORY);
+    EchoChoices(table);
+    EchoDates(table);
+    table.Echo(QStringLiteral("Category: ") + category);
+    if (leavers)
+        table.Echo(QStringLiteral("Including Leavers"));
+    QList<std::pair<QString, int>> captions{
+        {u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Notes Date"_s, 11}, {u"Notes Category"_s, 34}};
+    if (leavers)
+        captions.append({u"Leaver?"_s, 7});
+    table.Heading(Captions(captions));
+    table.Begin();
+
+    CReportSql sql;
+    sql.And(QStringLiteral("[e-Notes].[ndate] >= ?"), {ReportStartBound(m_strStartDate)});
+    sql.And(QStringLiteral("[e-Notes].[ndate] <= ?"), {ReportEndBound(m_strEndDate)});
+    if (category != kAllChoice)
+        sql.And(QStringLiteral("[e-Notes].[NCat] = ?"), {category});
+    AddChoices(sql, *this, leavers);
+    // Which categories the user's profile lets them read: asked once for each category.
+    QHash<QString, bool> readable;
+    const auto mayRead = [&readable](const QString& cat) {
+        auto it = readable.find(cat);
+        if (it == readable.end())
+            it = readable.insert(cat, Session().MayReadNotesCategory(cat));
+        return *it;
+    };
+    CRepeatKey employee;
+    RunQuery(QStringLiteral("SELECT [e-Notes].[empid], [Employee].[Surname], [Employee].[Firstname], [e-Notes].[ndate], "
+                            "[e-Notes].[NCat], [e-Notes].[Details], [Employee].[left] FROM [e-Notes]")
+                 + kEmployeeJoin + QStringLiteral("[e-Notes].[empid]") + sql.Where()
+                 + QStringLiteral(" ORDER BY [e-Notes].[empid], [e-Notes].[ndate], [e-Notes].[NoteID]"),
+             sql.Values(), [&](const CReportRow& q) {
+                 if (!mayRead(Text(q, 4)))
+                     return;
+                 const qint64 id = q.Int(0);
+                 const bool repeat = employee.Repeats(id);
+                 QStringList cells{Repeat(repeat, Right(id)), Repeat(repeat, Name(Text(q, 1), Text(q, 2))), ReportDateCell(Text(q, 3)),
+                                   Text(q, 4)};
+                 if (leavers)
+                     cells << (q.Bool(6) ? QStringLiteral("Yes") : QString());
+                 table.Row(cells);
+                 for (const QString& piece : WrapNoteText(Text(q, 5)))
+                     table.Row({QString(), ReportFormat::kNoCut + piece});
+                 table.Blank();
+             });
+}

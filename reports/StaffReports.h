@@ -1,0 +1,147 @@
+#pragma once
+
+#include "reportengine/ReportView.h"
+
+// The staff reports: each a criteria form on the report kit and a writer of its own query,
+// columns, groups and totals. Every report that names employees reads only the employees
+// the signed-on user may see, in its SQL.
+//
+//   command  view class          form  title
+//   32803    CRepBen             252   "Benefits List"
+//   32813    CRepCar             234   "Company Car Report"
+//   32801    CRepEmr             221   "Emergency Contact List" (landscape)
+//   32815    CRepLOS             233   "Length Of Service Report"
+//   32817    CRepNotes           237   "Notes Report"
+//   32814    CRepLeaver          235   "Leaver Analysis Report"
+//   32858    CRepLeaverSummary   298   "Leaver Analysis Summary Report"
+//   32794    CRepPhone           177   "Internal Phone List"
+//   32852    CRepPhoneDeptLoc    287   "Phone List by Dept/Loc"
+
+// The Include Leavers box of most forms.
+inline constexpr int IDC_INCLUDE_LEAVERS = 1149;
+
+class CRepBen : public CReportView {
+    Q_OBJECT
+public:
+    enum : int { IDD = 252 };
+    explicit CRepBen(QWidget* parent = nullptr);
+
+protected:
+    void WriteReport(CReportTable& table) override;
+};
+
+class CRepCar : public CReportView {
+    Q_OBJECT
+public:
+    enum : int { IDD = 234, IDC_SHOW_HISTORY = 1082 };
+    explicit CRepCar(QWidget* parent = nullptr);
+    // The history box: the dates and Include Leavers are used only with history.
+    void OnShowHistory();
+
+protected:
+    void InitialiseForm() override;
+    bool ChecksDates() const override { return IsChecked(IDC_SHOW_HISTORY); }
+    bool OnCommand(int id, int code) override;
+    void WriteReport(CReportTable& table) override;
+};
+
+class CRepEmr : public CReportView {
+    Q_OBJECT
+public:
+    enum : int { IDD = 221 };
+    explicit CRepEmr(QWidget* parent = nullptr);
+
+protected:
+    void WriteReport(CReportTable& table) override;
+};
+
+class CRepLOS : public CReportView {
+    Q_OBJECT
+public:
+    enum : int { IDD = 233, IDC_SORT_BY_SERVICE = 1149 };
+    explicit CRepLOS(QWidget* parent = nullptr);
+
+protected:
+    void WriteReport(CReportTable& table) override;
+};
+
+class CRepNotes : public CReportView {
+    Q_OBJECT
+public:
+    enum : int { IDD = 237, IDC_CATEGORY = 1246, IDC_NOTES_LEAVERS = 1150 };
+    explicit CRepNotes(QWidget* parent = nullptr);
+
+protected:
+    void InitialiseForm() override;
+    void WriteReport(CReportTable& table) override;
+};
+
+class CRepLeaver : public CReportView {
+    Q_OBJECT
+public:
+    enum : int { IDD = 235 };
+    explicit CRepLeaver(QWidget* parent = nullptr);
+
+protected:
+    void WriteReport(CReportTable& table) override;
+};
+
+class CRepLeaverSummary : public CReportView {
+    Q_OBJECT
+public:
+    enum : int { IDD = 298, IDC_LEVEL_COMPANY = 1367, IDC_LEVEL_DEPT = 1368, IDC_LEVEL_LOC = 1369 };
+    explicit CRepLeaverSummary(QWidget* parent = nullptr);
+
+protected:
+    void WriteReport(CReportTable& table) override;
+};
+
+class CRepPhone : public CReportView {
+    Q_OBJECT
+public:
+    enum : int { IDD = 177, IDC_INCLUDE_NO_EXTENSION = 1149, IDC_SORT_ID = 1270, IDC_SORT_NAME = 1271 };
+    explicit CRepPhone(QWidget* parent = nullptr);
+
+protected:
+    void InitialiseForm() override;
+    void WriteReport(CReportTable& table) override;
+};
+
+class CRepPhoneDeptLoc : public CReportView {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 287,
+        IDC_DEPT_LIST = 1364,
+        IDC_LOC_LIST = 1365,
+        IDC_BY_DEPT = 1368,
+        IDC_BY_LOC = 1369,
+        IDC_INCLUDE_NO_EXTENSION = 1394,
+        IDC_SORT_ID = 1392,
+        IDC_SORT_NAME = 1393,
+        IDC_BREAK_NONE = 1395,
+        IDC_BREAK_LINE = 1396,
+        IDC_BREAK_PAGE = 1397,
+    };
+    explicit CRepPhoneDeptLoc(QWidget* parent = nullptr);
+
+    int m_nGrouping = 0; // 0 departments, 1 locations
+    int m_bInclude = 0;
+    int m_nSort = 0;  // 0 employee number, 1 name
+    int m_nBreak = 0; // 0 none, 1 blank line, 2 new page
+
+    void OnGroupByDept();
+    void OnGroupByLoc();
+    // Ticks or clears an entry of a list by its text.
+    void SetTicked(int listId, const QString& text, bool ticked);
+
+protected:
+    void InitialiseForm() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
+    void WriteReport(CReportTable& table) override;
+
+private:
+    void ArrangeForm();
+    QStringList Ticked(int listId) const;
+};

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "reportengine/ReportExporter.h"
+#include "reportengine/ReportFormat.h"
+#include "reportengine/ReportHost.h"
+#include "reportengine/ReportView.h"
+#include "reportengine/tests/RecordingDC.h"
+
+#include "framework/RecordExchange.h"
+#include "platform/ui/Dialog.h"
+#include "session/DeptLoc.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QStringList& list, std::ostream* os)
+{
+    *os << "\n  \"" << list.join(QStringLiteral("\"\n  \"")).toStdString() << '"';
+}
+QT_END_NAMESPACE
+
+// The application's side of the report engine in a test: a private directory of the
+// test's own, a company name, and print preview written to a PDF file.
+class ReportsTestHost : public CReportHost {
+public:
+    QString PrivateDirectory() const override { return dir.filePath(QStringLiteral("private")); }
+    QString CompanyName() const override { return QStringLiteral("Kestro 100% Test Ltd"); }
+    void RunPrintPreview(CBaseView& view) override
+    {
+        ++previews;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(PdfPath());
+        view.PrintJob(printer, CBaseView::PrintMode::Preview);
+    }
+    QString PdfPath() const { return dir.filePath(QStringLiteral("preview.pdf")); }
+    QTemporaryDir dir;
+    int previews = 0;
+};
+
+// A database with the whole schema, ADMIN signed on without a profile, today pinned to
+// 15 March 2024, and the report engine writing into the test's own directory.
+class ReportsTest : public DatabaseTest {
+protected:
+    // The line heights of the recording device: a font of height h measures h + h/6 + h/30.
+    static constexpr int L = 144; // normal, bold, heading, footer
+    static constexpr int T = 335; // title
+    static constexpr int E = 239; // criteria and section lines
+
+    void SetUp() override
+    {
+        DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        RegisterValidationStrings();
+        SignOn(QStringLiteral("ADMIN"));
+        m_previous = CReportHost::Install(&m_host);
+        CReportView::SetToday(QDate(2024, 3, 15));
+    }
+    void TearDown() override
+    {
+        CReportView::SetToday(QDate());
+        Session().SignOff();
+        CReportHost::Install(m_previous);
+        CModalDriver::Clear();
+        DatabaseTest::TearDown();
+    }
+
+    void SignOn(const QString& initials)
+    {
+        Session().SetUserInitials(initials);
+        Session().SetUserName(initials);
+        ASSERT_TRUE(Session().ReloadProfile());
+    }
+
+    // A user restricted to `rows` at security level `level`, whose profile hides the notes
+    // categories given.
+    void AddUser(const QString& initials, int level, const std::vector<CAccessRow>& rows, const QStringList& hiddenNotes = {})
+    {
+        const QString profile = QStringLiteral("P") + initials;
+        CProfileSet set;
+        ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-profile] where 1 = 0"), &set, CRecordset::dynaset, CRecordset::none));
+        set.AddNew();
+        set.m_Profile = profile;
+        set.m_ProfileDesc = QStringLiteral("Test");
+        ASSERT_TRUE(set.SafeUpdate());
+        Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"),
+             {initials, initials, profile, level});
+        for (const CAccessRow& row : rows)
+            Exec(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"), {initials, row.dept, row.loc});
+        for (const QString& category : hiddenNotes)
+            Exec(QStringLiteral("INSERT INTO [v-notesprofile] ([Profile], [NotesCat]) VALUES (?, ?)"), {profile, category});
+    }
+
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+
+    static QVariant Null() { return QVariant(QMetaType(QMetaType::QString)); }
+    static QVariant OrNull(const QString& text) { return text.isNull() ? Null() : QVariant(text); }
+
+    void AddDept(const QString& code, const QString& description)
+    {
+        Exec(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc]) VALUES (?, ?)"), {code, description});
+    }
+    void AddLoc(const QString& code, const QString& description)
+    {
+        Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES (?, ?)"), {code, description});
+    }
+    // An employee; a null code is stored as NULL, an empty one as "".
+    void AddEmployee(long id, const QString& surname, const QString& dept = QStringLiteral("D1"), const QString& loc = QStringLiteral("L1"),
+                     bool left = false, int secLevel = 0)
+    {
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [LocCode], [left], [SecLevel]) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {qlonglong(id), surname, QStringLiteral("Ann"), OrNull(dept), OrNull(loc), left, secLevel});
+    }
+    void SetEmployee(long id, const QString& assignments, const QVariantList& values)
+    {
+        Exec(QStringLiteral("UPDATE [Employee] SET ") + assignments + QStringLiteral(" WHERE [empid] = ?"), values + QVariantList{qlonglong(id)});
+    }
+
+    // Runs the view's writer as a preview does, on pages `pageHeight` thousandths of an inch
+    // high, and draws every page on a recording device; false when the form refused.
+    bool Preview(CBaseView& view, int pageHeight = 10000)
+    {
+        if (!view.UpdateData(true))
+            return false;
+        CRecordingDC dc;
+        CPrintInfo info;
+        info.m_rectDraw.right = 10000;
+        info.m_rectDraw.bottom = -pageHeight;
+        view.m_bRegenerate = true;
+        view.RunPrintLoop(dc, info, [&dc] { dc.NewPage(); });
+        return view.HasReport();
+    }
+    // The report's lines of one kind ("#L#", "#B#", ...), tags removed.
+    static QStringList Lines(const CBaseView& view, const QString& tag = QStringLiteral("#L#"))
+    {
+        QStringList out;
+        for (const QString& line : view.GetReportText().split(u'\n'))
+            if (line.startsWith(tag))
+                out << line.mid(3);
+        return out;
+    }
+    // The export of the report as the Export button writes it: criteria and captions left
+    // out, cells separated by "|" and text unquoted, so that the tables read as the
+    // report's own lines.
+    QStringList Exported(CBaseView& view)
+    {
+        const QString path = m_host.dir.filePath(QStringLiteral("export.txt"));
+        CExportOptions options;
+        options.criteria = false;
+        options.separator = u'|';
+        if (!view.UpdateData(true) || !view.ExportTo(path, options))
+            return {QStringLiteral("(no export)")};
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {QStringLiteral("(unreadable)")};
+        QStringList lines = QString::fromUtf8(file.readAll()).remove(u'"').split(u'\n');
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        return lines;
+    }
+    static void Choose(CBaseView& view, int id, const QString& text)
+    {
+        auto* combo = view.Item<QComboBox>(id);
+        ASSERT_NE(combo, nullptr);
+        const int index = combo->findText(text);
+        ASSERT_GE(index, 0) << text.toStdString();
+        combo->setCurrentIndex(index);
+    }
+
+    ReportsTestHost m_host;
+    CReportHost* m_previous = nullptr;
+};
+
+inline const QString kRepeat = QString(ReportFormat::kRepeatMarker);

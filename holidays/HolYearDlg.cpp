@@ -665,11 +665,7 @@ bool CHolYearDlg::OnCommand(int id, int code)
             return true;
         case IDC_START_PICK:
         case IDC_END_PICK:
-            if (auto* edit = Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END)) {
-                CCalendarDlg picker(this);
-                picker.AttachEdit(edit, true);
-                picker.DoModal();
-            }
+            PickHolidayDate(this, Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END));
             return true;
         default:
             break;

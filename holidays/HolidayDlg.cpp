@@ -208,12 +208,8 @@ QString OpenEndedClashMessage(int days)
 bool CHolidayDlg::OnCommand(int id, int code)
 {
     if ((id == IDC_START_PICK || id == IDC_END_PICK) && code == BN_CLICKED) {
-        if (auto* edit = Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END)) {
-            CCalendarDlg picker(this);
-            picker.AttachEdit(edit, true);
-            if (picker.DoModal() == IDOK && id == IDC_END_PICK)
-                RecalcDays();
-        }
+        if (PickHolidayDate(this, Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END)) && id == IDC_END_PICK)
+            RecalcDays();
         return true;
     }
     return CBaseDialog::OnCommand(id, code);

@@ -256,11 +256,7 @@ void CEmpPage17::OnDesigner()
 {
     if (m_pDesignInstance)
         return;
-    auto* dialog = new CHolidayDlg(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowFlag(Qt::Dialog);
-    m_pDesignInstance = dialog;
-    dialog->show();
+    m_pDesignInstance = CHistoryRecordDlg::OpenDesignerCopy<CHolidayDlg>(this);
 }
 
 bool CEmpPage17::OnCommand(int id, int code)

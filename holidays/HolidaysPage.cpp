@@ -222,9 +222,10 @@ bool CEmpPage17::GetSelectedRecord(CRecordset* set, int* pRow)
     QString start = m_pList->GetSelectedText(1);
     DisplayDateToDb(start);
     set->m_params = {qlonglong(ActiveEmployee()), Selected(IDC_PROFILE), m_pList->GetSelectedText(0), DbDate::ToStored(start)};
-    return CBaseSet::OpenSet(QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? and "
-                                            "[e-hols].StartDate = ?"),
-                             set, CRecordset::dynaset, CRecordset::none);
+    return CBaseSet::OpenSet(
+        QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? and "
+                       "[e-hols].StartDate = ?"),
+        set, CRecordset::dynaset, CRecordset::none);
 }
 
 void CEmpPage17::OnAdd()

@@ -39,7 +39,8 @@ protected:
         HolidayTest::TearDown();
     }
     // Runs Add with the employee and join date set, typing each attempt and pressing Save.
-    bool Add(const std::vector<std::array<QString, 3>>& attempts, QStringList* shownDays = nullptr, const QString& userField = QString())
+    bool Add(const std::vector<std::array<QString, 3>>& attempts, QStringList* shownDays = nullptr,
+             const QString& userField = QString())
     {
         CModalDriver::Push([&](CDialog& d) {
             auto& dlg = static_cast<CHolidayDlg&>(d);
@@ -91,8 +92,9 @@ TEST_P(HolidayDlgTest, EachRefusalShowsItsOwnText)
         {u"28/02/2021"_s, u"01/03/2021"_s, u"1"_s},
         {u"10/05/2021"_s, u"10/05/2021"_s, u"-0.5"_s},
     }));
-    EXPECT_EQ(messages.Texts(), QStringList({kInvalidDaysTakenMessage, kHolidayBeforeJoinMessage, kHolidaySpansYearsMessage,
-                                             kDatesNotInHolidayYearMessage, kHolidayOverlapMessage, kHolidayOverlapMessage}));
+    EXPECT_EQ(messages.Texts(),
+              QStringList({kInvalidDaysTakenMessage, kHolidayBeforeJoinMessage, kHolidaySpansYearsMessage,
+                           kDatesNotInHolidayYearMessage, kHolidayOverlapMessage, kHolidayOverlapMessage}));
     EXPECT_EQ(Stored(u"SELECT [StartDate], [Taken] FROM [e-hols] ORDER BY [StartDate]"_s),
               QStringList({u"2021-03-01|5"_s, u"2021-05-10|-0.5"_s}));
 }

@@ -6,7 +6,7 @@
 #include "holidays/HolidayProfilesPage.h"
 #include "holidays/HolidayRules.h"
 
-#include "designer/DynUserDef.h"
+#include "holidays/tests/UserFieldLayout.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/MessageBox.h"
 
@@ -225,15 +225,8 @@ TEST_P(HolYearDlgTest, AYearOfTheOwnProfileMayNotShareADayWithAnother)
 TEST_P(HolYearDlgTest, UserFieldsFollowTheRowAndTheHolidayRightMakesItReadOnly)
 {
     Exec(u"ALTER TABLE [e-holyear] ADD [UserText] VARCHAR(50)"_s);
-    CDynCtrlData field;
-    field.SetKind(1);
-    field.SetLeft(20);
-    field.SetTop(400);
-    field.SetRight(200);
-    field.SetBottom(421);
-    field.SetOrdinal(9); // [UserText], after the table's own nine columns
-    field.SetStored(true);
-    ASSERT_TRUE(WriteLayout(CHolYearDlg::IDD, {field}));
+    // [UserText], after the table's own nine columns.
+    ASSERT_TRUE(LayOutOneUserEdit(CHolYearDlg::IDD, 9, 400));
     // 2024 is neither the year holding today nor the lowest, which the year list would choose.
     AddYear(u"CAL"_s, u"2023"_s, false, 25, 0);
     AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);

@@ -3,7 +3,7 @@
 #include "holidays/HolidayRules.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
-#include "designer/DynUserDef.h"
+#include "holidays/tests/UserFieldLayout.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
 
@@ -112,15 +112,8 @@ TEST_P(HolidayDlgTest, TheTotalsWarnOnceTheEntitlementIsPassed)
 TEST_P(HolidayDlgTest, UserFieldsAreWrittenIntoTheSavedRowAndShownOnUpdate)
 {
     Exec(u"ALTER TABLE [e-hols] ADD [UserText] VARCHAR(50)"_s);
-    CDynCtrlData field;
-    field.SetKind(1);
-    field.SetLeft(20);
-    field.SetTop(330);
-    field.SetRight(200);
-    field.SetBottom(351);
-    field.SetOrdinal(7); // [UserText], after the table's own seven columns
-    field.SetStored(true);
-    ASSERT_TRUE(WriteLayout(CHolidayDlg::IDD, {field}));
+    // [UserText], after the table's own seven columns.
+    ASSERT_TRUE(LayOutOneUserEdit(CHolidayDlg::IDD, 7, 330));
 
     ScriptedMessages messages;
     ASSERT_TRUE(Add({{u"07/06/2021"_s, u"08/06/2021"_s, QString()}}, nullptr, u"extra"_s));

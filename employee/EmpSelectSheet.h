@@ -107,4 +107,3 @@ inline const QString kSearchEmployeeGoneMessage =
 inline const QString kSearchHolidayRestrictedMessage =
     QStringLiteral("You are restricted from accessing the holiday card of employee %1.");
 inline const QString kSearchUpdateRestrictedMessage = QStringLiteral("You are restricted from updating employee %1.");
-inline const QString kSelectLineMessage = QStringLiteral("Please select a line.");

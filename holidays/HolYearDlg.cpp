@@ -80,26 +80,27 @@ CDlgTemplate HolYearTemplate()
     const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(D::IDD, QStringLiteral("Enter Details"), 240, 226);
     t.Field(kNoId, QStringLiteral("&Holiday Profile:"), 7, 8, 130, D::IDC_PROFILE, ControlKind::ComboList, 90,
-            QStringLiteral("sort"), {}, 80)
+            ControlOptions{.sort = true}, {}, 80)
         .Field(kNoId, QStringLiteral("Holiday &Year:"), 7, 24, 130, D::IDC_YEAR_EDIT, ControlKind::Edit, 60,
-               QStringLiteral("maxlen=50"))
+               ControlOptions{.maxLength = 50})
         .Field(kNoId, QStringLiteral("Holiday &Year:"), 7, 24, 130, D::IDC_YEAR_LIST, ControlKind::ComboList, 60,
-               QStringLiteral("sort"), {}, 80)
-        .Field(kNoId, QStringLiteral("S&tart Date:"), 7, 40, 130, D::IDC_START, custom, 50, QString(), HolidayDateEditFactory())
+               ControlOptions{.sort = true}, {}, 80)
+        .Field(kNoId, QStringLiteral("S&tart Date:"), 7, 40, 130, D::IDC_START, custom, 50, {}, HolidayDateEditFactory())
         .Add(D::IDC_START_PICK, ControlKind::Button, QRect(190, 40, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&End Date:"), 7, 56, 130, D::IDC_END, custom, 50, QString(), HolidayDateEditFactory())
+        .Field(kNoId, QStringLiteral("&End Date:"), 7, 56, 130, D::IDC_END, custom, 50, {}, HolidayDateEditFactory())
         .Add(D::IDC_END_PICK, ControlKind::Button, QRect(190, 56, 14, 12), QStringLiteral("..."))
         .Field(kNoId, QStringLiteral("No. &Days Holiday Ent. This Year:"), 7, 72, 130, D::IDC_ENTITLEMENT, ControlKind::Edit, 40)
-        .Add(D::IDC_ENTITLEMENT_SPIN, custom, QRect(178, 72, 10, 12), QString(), QString(), UpDownFactory())
+        .Add(D::IDC_ENTITLEMENT_SPIN, custom, QRect(178, 72, 10, 12), QString(), {}, UpDownFactory())
         .Field(kNoId, QStringLiteral("Days Carried &F'wd From Prev. Year:"), 7, 88, 130, D::IDC_PREV, ControlKind::Edit, 40)
-        .Add(D::IDC_PREV_SPIN, custom, QRect(178, 88, 10, 12), QString(), QString(), UpDownFactory())
+        .Add(D::IDC_PREV_SPIN, custom, QRect(178, 88, 10, 12), QString(), {}, UpDownFactory())
         .Add(D::IDC_CLOSED, ControlKind::Check, QRect(7, 104, 60, 10), QStringLiteral("C&losed"))
         .Add(D::IDC_CARRY_GROUP, ControlKind::Group, QRect(7, 118, 226, 28), QStringLiteral("Carry Forward:"))
-        .Add(D::IDC_ALL_DAYS, ControlKind::Radio, QRect(14, 130, 50, 10), QStringLiteral("&All Days"), QStringLiteral("group"))
+        .Add(D::IDC_ALL_DAYS, ControlKind::Radio, QRect(14, 130, 50, 10), QStringLiteral("&All Days"),
+             ControlOptions{.group = true})
         .Add(D::IDC_MAXIMUM_OF, ControlKind::Radio, QRect(80, 130, 56, 10), QStringLiteral("&Maximum of"))
         .Add(D::IDC_MAXIMUM, ControlKind::Edit, QRect(137, 129, 40, 12))
-        .Add(D::IDC_MAXIMUM_SPIN, custom, QRect(178, 129, 10, 12), QString(), QString(), UpDownFactory())
-        .Field(kNoId, QStringLiteral("&Notes:"), 7, 152, 130, D::IDC_NOTES, ControlKind::MultiEdit, 96, QString(), {}, 48)
+        .Add(D::IDC_MAXIMUM_SPIN, custom, QRect(178, 129, 10, 12), QString(), {}, UpDownFactory())
+        .Field(kNoId, QStringLiteral("&Notes:"), 7, 152, 130, D::IDC_NOTES, ControlKind::MultiEdit, 96, {}, {}, 48)
         .Add(IDOK, ControlKind::DefButton, QRect(126, 206, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(183, 206, 50, 14), QStringLiteral("&Cancel"));
     return t;
@@ -153,12 +154,12 @@ CHolYearDlg::CHolYearDlg(QWidget* parent)
 
 bool CHolYearDlg::AddEntry(CRecordset* set)
 {
-    return RunEntry<CHolYearDlg>(dynamic_cast<CBaseSet*>(set), QStringLiteral("ADD"));
+    return RunEntry<CHolYearDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Add);
 }
 
 bool CHolYearDlg::UpdateEntry(CRecordset* set)
 {
-    return RunEntry<CHolYearDlg>(dynamic_cast<CBaseSet*>(set), QStringLiteral("UPDATE"));
+    return RunEntry<CHolYearDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Update);
 }
 
 QString CHolYearDlg::UserFieldRow(QVariantList* params) const

@@ -1,4 +1,5 @@
 #include "HolidayDlg.h"
+#include "framework/CommonTexts.h"
 
 #include "EmpHolYearSet.h"
 #include "HolProfileYearList.h"
@@ -50,11 +51,9 @@ CDlgTemplate HolidayTemplate()
 {
     const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(CHolidayDlg::IDD, QStringLiteral("Enter Details"), 230, 150);
-    t.Field(kNoId, QStringLiteral("&Start Date:"), 7, 8, 60, CHolidayDlg::IDC_START, custom, 50, QString(),
-            HolidayDateEditFactory())
+    t.Field(kNoId, QStringLiteral("&Start Date:"), 7, 8, 60, CHolidayDlg::IDC_START, custom, 50, {}, HolidayDateEditFactory())
         .Add(CHolidayDlg::IDC_START_PICK, ControlKind::Button, QRect(120, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&End Date:"), 7, 24, 60, CHolidayDlg::IDC_END, custom, 50, QString(),
-               HolidayDateEditFactory())
+        .Field(kNoId, QStringLiteral("&End Date:"), 7, 24, 60, CHolidayDlg::IDC_END, custom, 50, {}, HolidayDateEditFactory())
         .Add(CHolidayDlg::IDC_END_PICK, ControlKind::Button, QRect(120, 24, 14, 12), QStringLiteral("..."))
         .Field(kNoId, QStringLiteral("&Days Taken:"), 7, 40, 60, CHolidayDlg::IDC_DAYS, ControlKind::Edit, 40)
         .Add(CHolidayDlg::IDC_NARRATIVE_GROUP, ControlKind::Group, QRect(7, 58, 216, 64), QStringLiteral("&Narrative:"))
@@ -74,12 +73,12 @@ CHolidayDlg::CHolidayDlg(QWidget* parent)
 
 bool CHolidayDlg::AddEntry(CRecordset* set)
 {
-    return RunEntry<CHolidayDlg>(dynamic_cast<CBaseSet*>(set), QStringLiteral("ADD"));
+    return RunEntry<CHolidayDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Add);
 }
 
 bool CHolidayDlg::UpdateEntry(CRecordset* set)
 {
-    return RunEntry<CHolidayDlg>(dynamic_cast<CBaseSet*>(set), QStringLiteral("UPDATE"));
+    return RunEntry<CHolidayDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Update);
 }
 
 QString CHolidayDlg::UserFieldRow(QVariantList* params) const
@@ -150,7 +149,7 @@ bool CHolidayDlg::TransferRecord(bool bSave)
     if (!UpdateData(true))
         return false;
     set->m_empid = m_empId;
-    if (m_strMode == QLatin1StringView("ADD")) {
+    if (m_mode == ERecordMode::Add) {
         set->m_YearNo = m_strYear;
         set->m_Profile = m_strProfile;
     }
@@ -175,7 +174,7 @@ void CHolidayDlg::DoDataExchange(CDataExchange* pDX)
         ExchangeRowUserFields(pDX);
         return;
     }
-    DDV_DateRange(pDX, IDC_START, IDC_END, QStringLiteral("Invalid date range."));
+    DDV_DateRange(pDX, IDC_START, IDC_END, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_DAYS, kInvalidDaysTakenMessage);
     const QString start = DbDate::ToStored(m_strStartDate);
     const QString end = DbDate::ToStored(m_strEndDate);
@@ -185,13 +184,13 @@ void CHolidayDlg::DoDataExchange(CDataExchange* pDX)
         pDX->Fail();
     };
     if (!m_strJoinDate.isEmpty() && start < DbDate::ToStored(m_strJoinDate))
-        refuse(IDC_START, kHolidayBeforeJoinMessage);
+        refuse(IDC_START, kBeforeJoinDateMessage);
     if (!m_strLeaveDate.isEmpty() && DbDate::ToStored(m_strLeaveDate) < start)
-        refuse(IDC_START, kHolidayAfterLeaverMessage);
+        refuse(IDC_START, kAfterLeaverDateMessage);
     const QString yearRefusal = HolidayYearRefusal(m_empId, m_strProfile, m_strYear, HolidayDate(start), HolidayDate(end));
     if (!yearRefusal.isEmpty())
         refuse(IDC_START, yearRefusal);
-    const bool adding = m_strMode == QLatin1StringView("ADD");
+    const bool adding = m_mode == ERecordMode::Add;
     if (adding) {
         if (SameProfileHolidayAt(m_empId, m_strProfile, start))
             refuse(IDC_START, kHolidayOverlapMessage);

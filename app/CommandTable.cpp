@@ -117,7 +117,7 @@ const CCommandSpec kCommands[] = {
     {ID_VIEW_STATUS_BAR, "&View|&Status Bar", "Status Bar", N, N, FRAME, N, "Show or hide the status bar", N},
     {0, "&View|-", N, N, N, 0, N, N, N},
     {ID_HOLIDAY_CARD, "&View|&Attendance|&Holiday Card", "Holiday Card - Select Employee", WindowKind::EmpSelectView, "HolidayCard", SUB, N, "Show an employee's holiday card", N},
-    {32827, "&View|&Attendance|Holiday &Year Planner", "Holiday Year Planner", N, "HolYearPlanner", SUB, N, "Show the holiday year planner", N},
+    {ID_HOLIDAY_YEAR_PLANNER, "&View|&Attendance|Holiday &Year Planner", "Holiday Year Planner", WindowKind::TimelineView, "HolYearPlanner", SUB, N, "View holiday year planner", N},
     {ID_EMPLOYEE_ATTENDANCE_RECORD, "&View|&Attendance|Employee &Attendance Record", "Employee Attendance Record", WindowKind::EARForm, N, VIEW, N, "Show the current employee's attendance record", N},
     {ID_OPEN_ABSENCE_CONFLICTS, "&View|&Attendance|&Open Absence Conflicts", "Open Ended Absence Conflicts", WindowKind::OpenEndedAbsenceListView, "OpenEndedAbsencesConflict", SUB | BUSY, N, "Show the conflicts of open ended absences", N},
     {ID_PERSONNEL_ACTION_DIARY, "&View|D&iaries|&Personnel Action Diary", "Diary", WindowKind::DiaryActionPersonnelView, "Diary_Personnel", SUB, N, "Show the personnel action diary", N},

@@ -37,7 +37,7 @@ const CWindowKind kKinds[] = {
     {17, "CDeptList", DOC, C1},
     {18, "CLocList", DOC, C1},
     {19, "CTrainList", DOC, C1},
-    {20, "CTimelineView", DOC, C1},
+    {20, WindowKind::TimelineView, DOC, C1},
     {21, WindowKind::EmpSelectView, DOC, C2},
     {22, "CRepEmployment", DOC, C1},
     {23, WindowKind::DiaryActionPersonnelView, DOC, C3},

@@ -9,9 +9,10 @@ inline constexpr char TabView[] = "CTabView";
 inline constexpr char EmpView[] = "CEmpView";
 inline constexpr char EmpDoc[] = "CEmpDoc";
 inline constexpr char EmpSelectView[] = "CEmpSelectView";
-// Holiday years and the year-end close (holidays).
+// Holiday years, the year-end close and the holiday year planner (holidays).
 inline constexpr char HolProfileYearList[] = "CHolProfileYearList";
 inline constexpr char HolYearClose[] = "CHolYearClose";
+inline constexpr char TimelineView[] = "CTimelineView";
 // Pay lists and the global pay changes (pay).
 inline constexpr char SalaryBandList[] = "CSalaryBandList";
 inline constexpr char SalaryGradeList[] = "CSalaryGradeList";

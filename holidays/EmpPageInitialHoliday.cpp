@@ -273,11 +273,7 @@ bool CEmpPageInitialHoliday::OnCommand(int id, int code)
         return true;
     }
     if (code == BN_CLICKED && (id == IDC_START_PICK || id == IDC_END_PICK)) {
-        if (auto* edit = Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END)) {
-            CCalendarDlg picker(this);
-            picker.AttachEdit(edit, true);
-            picker.DoModal();
-        }
+        PickHolidayDate(this, Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END));
         return true;
     }
     return CBasePage::OnCommand(id, code);

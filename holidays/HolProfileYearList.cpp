@@ -31,6 +31,15 @@ QString DayMonthYear(const QString& text)
 
 } // namespace
 
+bool PickHolidayDate(QWidget* parent, CMaskEdit* edit)
+{
+    if (!edit)
+        return false;
+    CCalendarDlg picker(parent);
+    picker.AttachEdit(edit, true);
+    return picker.DoModal() == IDOK;
+}
+
 CControlSpec::Factory HolidayDateEditFactory()
 {
     return [](QWidget* parent) {
@@ -241,11 +250,7 @@ bool CHolYearDetailsDlg::OnCommand(int id, int code)
         return true;
     }
     if ((id == IDC_START_PICK || id == IDC_END_PICK) && code == BN_CLICKED) {
-        if (auto* edit = Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END)) {
-            CCalendarDlg picker(this);
-            picker.AttachEdit(edit, true);
-            picker.DoModal();
-        }
+        PickHolidayDate(this, Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END));
         return true;
     }
     return CDialog::OnCommand(id, code);

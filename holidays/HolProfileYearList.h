@@ -9,10 +9,14 @@ class QGridLayout;
 
 class CListCtrlEX;
 class CLookupCombo;
+class CMaskEdit;
 
 // Moves a date's "..." button from the button row to the right of its date edit, so that
 // each button plainly belongs to one date.
 void PlacePickerBesideEdit(CDialog* dialog, int buttonId, int editId);
+// Runs the date picker on a date edit (opening on its date when it holds one); true when a
+// date was picked.
+bool PickHolidayDate(QWidget* parent, CMaskEdit* edit);
 // A date edit typed day first, "##/##/####", as every holiday window has.
 CControlSpec::Factory HolidayDateEditFactory();
 // The grid of a form (a form has one for each group) that lays out `widget`.

@@ -358,12 +358,9 @@ bool CHolYearClose::OnCommand(int id, int code)
             ShowCarryMode();
             return true;
         case IDC_START_PICK:
-        case IDC_END_PICK: {
-            CCalendarDlg picker(this);
-            picker.AttachEdit(Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END), true);
-            picker.DoModal();
+        case IDC_END_PICK:
+            PickHolidayDate(this, Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END));
             return true;
-        }
         default:
             break;
         }

@@ -8,14 +8,15 @@
 
 #include "app/AppControls.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageBase.h"
 #include "employee/EmpView.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/CalendarDlg.h"
-#include "platform/db/DbException.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "lookups/TabView.h"
+#include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -35,22 +36,27 @@
 
 namespace {
 
+constexpr int kNoId = CDlgTemplateItem::kNoId;
 const QString kNoProfileDefinedMessage = QStringLiteral("A Holiday Year Profile must be defined using the Table Maintenance.");
-const QString kNoYearDefinedMessage = QStringLiteral("A Holiday Year for this Profile must be defined using the Table Maintenance.");
-const QString kAnyDateNeedsDatesMessage = QStringLiteral("Start and End dates must be entered before a holiday year can be closed.");
+const QString kNoYearDefinedMessage =
+    QStringLiteral("A Holiday Year for this Profile must be defined using the Table Maintenance.");
+const QString kAnyDateNeedsDatesMessage =
+    QStringLiteral("Start and End dates must be entered before a holiday year can be closed.");
 const QString kNoCurrentYearForProfileMessage = QStringLiteral("No current Holiday Year defined for this profile");
 const QString kNotBirthdayMessage = QStringLiteral("The Start Date does not correspond with the employee's Birthday.");
-const QString kBeforeCommencementMessage = QStringLiteral("The Holiday Year Start Date cannot be before the employee's Commencement Date.");
-const QString kNotCommencementMessage = QStringLiteral("The Start Date does not correspond with the employee's Commencement Date.");
+const QString kBeforeCommencementMessage =
+    QStringLiteral("The Holiday Year Start Date cannot be before the employee's Commencement Date.");
+const QString kNotCommencementMessage =
+    QStringLiteral("The Start Date does not correspond with the employee's Commencement Date.");
 const QString kEndBeforeCommencementMessage = QStringLiteral("The End Date is before the employee's Commencement Date.");
 const QString kStartAfterLeftMessage = QStringLiteral("The Start Date is after the employee left.");
 
 const QString kFmt = QStringLiteral("yyyy-MM-dd");
 
 // The employee's years of ordinary profiles, joined to their profile's dates.
-const QString kJoinedYears = QStringLiteral(
-    "SELECT COUNT(*) FROM [e-holyear] INNER JOIN [v-holyear] ON ([e-holyear].YearNo = [v-holyear].YearNo) AND "
-    "([e-holyear].Profile = [v-holyear].Profile) WHERE ");
+const QString kJoinedYears =
+    QStringLiteral("SELECT COUNT(*) FROM [e-holyear] INNER JOIN [v-holyear] ON ([e-holyear].YearNo = [v-holyear].YearNo) AND "
+                   "([e-holyear].Profile = [v-holyear].Profile) WHERE ");
 
 int Count(const QString& sql, const QVariantList& values)
 {
@@ -68,6 +74,37 @@ bool SameDayAndMonth(const QDate& a, const QDate& b)
     return a.isValid() && b.isValid() && a.month() == b.month() && a.day() == b.day();
 }
 
+CDlgTemplate HolYearTemplate()
+{
+    using D = CHolYearDlg;
+    const auto custom = ControlKind::Custom;
+    CEmpPageTemplate t(D::IDD, QStringLiteral("Enter Details"), 240, 226);
+    t.Field(kNoId, QStringLiteral("&Holiday Profile:"), 7, 8, 130, D::IDC_PROFILE, ControlKind::ComboList, 90,
+            ControlOptions{.sort = true}, {}, 80)
+        .Field(kNoId, QStringLiteral("Holiday &Year:"), 7, 24, 130, D::IDC_YEAR_EDIT, ControlKind::Edit, 60,
+               ControlOptions{.maxLength = 50})
+        .Field(kNoId, QStringLiteral("Holiday &Year:"), 7, 24, 130, D::IDC_YEAR_LIST, ControlKind::ComboList, 60,
+               ControlOptions{.sort = true}, {}, 80)
+        .Field(kNoId, QStringLiteral("S&tart Date:"), 7, 40, 130, D::IDC_START, custom, 50, {}, HolidayDateEditFactory())
+        .Add(D::IDC_START_PICK, ControlKind::Button, QRect(190, 40, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&End Date:"), 7, 56, 130, D::IDC_END, custom, 50, {}, HolidayDateEditFactory())
+        .Add(D::IDC_END_PICK, ControlKind::Button, QRect(190, 56, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("No. &Days Holiday Ent. This Year:"), 7, 72, 130, D::IDC_ENTITLEMENT, ControlKind::Edit, 40)
+        .Add(D::IDC_ENTITLEMENT_SPIN, custom, QRect(178, 72, 10, 12), QString(), {}, UpDownFactory())
+        .Field(kNoId, QStringLiteral("Days Carried &F'wd From Prev. Year:"), 7, 88, 130, D::IDC_PREV, ControlKind::Edit, 40)
+        .Add(D::IDC_PREV_SPIN, custom, QRect(178, 88, 10, 12), QString(), {}, UpDownFactory())
+        .Add(D::IDC_CLOSED, ControlKind::Check, QRect(7, 104, 60, 10), QStringLiteral("C&losed"))
+        .Add(D::IDC_CARRY_GROUP, ControlKind::Group, QRect(7, 118, 226, 28), QStringLiteral("Carry Forward:"))
+        .Add(D::IDC_ALL_DAYS, ControlKind::Radio, QRect(14, 130, 50, 10), QStringLiteral("&All Days"),
+             ControlOptions{.group = true})
+        .Add(D::IDC_MAXIMUM_OF, ControlKind::Radio, QRect(80, 130, 56, 10), QStringLiteral("&Maximum of"))
+        .Add(D::IDC_MAXIMUM, ControlKind::Edit, QRect(137, 129, 40, 12))
+        .Add(D::IDC_MAXIMUM_SPIN, custom, QRect(178, 129, 10, 12), QString(), {}, UpDownFactory())
+        .Field(kNoId, QStringLiteral("&Notes:"), 7, 152, 130, D::IDC_NOTES, ControlKind::MultiEdit, 96, {}, {}, 48)
+        .Add(IDOK, ControlKind::DefButton, QRect(126, 206, 50, 14), QStringLiteral("&Save"))
+        .Add(IDCANCEL, ControlKind::Button, QRect(183, 206, 50, 14), QStringLiteral("&Cancel"));
+    return t;
+}
 
 } // namespace
 
@@ -101,52 +138,14 @@ QString SpecialYearName(const QDate& start, const QDate& end)
     return QStringLiteral("%1/%2").arg(start.year()).arg(end.year() % 100, 2, 10, QLatin1Char('0'));
 }
 
-CHolYearDlg::CHolYearDlg(QWidget* parent) : CBaseDialog(parent)
+CHolYearDlg::CHolYearDlg(QWidget* parent)
+    : CHistoryRecordDlg(HolYearTemplate(), QStringLiteral("Holiday"), QStringLiteral("[e-holyear]"), parent)
 {
     RegisterHolidayProfileStrings();
     RegisterValidationStrings();
-    setWindowTitle(QStringLiteral("Enter Details"));
-    const auto spin = [](CUpDownCtrl*& member) {
-        return [&member](QWidget* p) {
-            member = new CUpDownCtrl(p);
-            return member;
-        };
-    };
-    AddControls({
-        {-1, ControlKind::Static, QStringLiteral("&Holiday Profile:")},
-        {IDC_PROFILE, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
-        {-1, ControlKind::Static, QStringLiteral("Holiday &Year:")},
-        {IDC_YEAR_EDIT, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
-        {-1, ControlKind::Static, QStringLiteral("Holiday &Year:")},
-        {IDC_YEAR_LIST, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
-        {-1, ControlKind::Static, QStringLiteral("S&tart Date:")},
-        {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
-        {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
-        {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
-        {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
-        {-1, ControlKind::Static, QStringLiteral("No. &Days Holiday Ent. This Year:")},
-        {IDC_ENTITLEMENT, ControlKind::Edit},
-        {IDC_ENTITLEMENT_SPIN, ControlKind::Custom, QString(), {}, spin(m_pEntitlementSpin)},
-        {-1, ControlKind::Static, QStringLiteral("Days Carried &F'wd From Prev. Year:")},
-        {IDC_PREV, ControlKind::Edit},
-        {IDC_PREV_SPIN, ControlKind::Custom, QString(), {}, spin(m_pPrevSpin)},
-        {IDC_CLOSED, ControlKind::Check, QStringLiteral("C&losed")},
-        {IDC_CARRY_GROUP, ControlKind::Group, QStringLiteral("Carry Forward:")},
-        {IDC_ALL_DAYS, ControlKind::Radio, QStringLiteral("&All Days"), ControlOptions{.group = true}},
-        {IDC_MAXIMUM_OF, ControlKind::Radio, QStringLiteral("&Maximum of")},
-        {IDC_MAXIMUM, ControlKind::Edit},
-        {IDC_MAXIMUM_SPIN, ControlKind::Custom, QString(), {}, spin(m_pMaximumSpin)},
-        {-1, ControlKind::Static, QStringLiteral("&Notes:")},
-        {IDC_NOTES, ControlKind::MultiEdit},
-        {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
-        {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
-    });
-    PlacePickerBesideEdit(this, IDC_START_PICK, IDC_START);
-    PlacePickerBesideEdit(this, IDC_END_PICK, IDC_END);
-    PlaceBesideEdit(this, GetDlgItem(IDC_ENTITLEMENT_SPIN), GetDlgItem(IDC_ENTITLEMENT));
-    PlaceBesideEdit(this, GetDlgItem(IDC_PREV_SPIN), GetDlgItem(IDC_PREV));
-    PlaceOptionField(this, GetDlgItem(IDC_MAXIMUM_OF), GetDlgItem(IDC_MAXIMUM), GetDlgItem(IDC_MAXIMUM_SPIN));
+    m_pEntitlementSpin = dynamic_cast<CUpDownCtrl*>(GetDlgItem(IDC_ENTITLEMENT_SPIN));
+    m_pPrevSpin = dynamic_cast<CUpDownCtrl*>(GetDlgItem(IDC_PREV_SPIN));
+    m_pMaximumSpin = dynamic_cast<CUpDownCtrl*>(GetDlgItem(IDC_MAXIMUM_SPIN));
     m_pEntitlementSpin->SetBuddy(Item<QLineEdit>(IDC_ENTITLEMENT));
     m_pPrevSpin->SetBuddy(Item<QLineEdit>(IDC_PREV));
     m_pMaximumSpin->SetBuddy(Item<QLineEdit>(IDC_MAXIMUM));
@@ -155,23 +154,27 @@ CHolYearDlg::CHolYearDlg(QWidget* parent) : CBaseDialog(parent)
 
 bool CHolYearDlg::AddEntry(CRecordset* set)
 {
-    CHolYearDlg dialog;
-    dialog.m_mode = ERecordMode::Add;
-    dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
-    return dialog.DoModal() == IDOK;
+    return RunEntry<CHolYearDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Add);
 }
 
 bool CHolYearDlg::UpdateEntry(CRecordset* set)
 {
-    CHolYearDlg dialog;
-    dialog.m_mode = ERecordMode::Update;
-    dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
-    return dialog.DoModal() == IDOK;
+    return RunEntry<CHolYearDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Update);
+}
+
+QString CHolYearDlg::UserFieldRow(QVariantList* params) const
+{
+    if (m_strProfile.isEmpty() || m_strYear.isEmpty())
+        return QString();
+    const auto* set = dynamic_cast<const CEmpHolYearSet*>(m_pSet);
+    const long empId = set && set->m_empid ? set->m_empid : m_empId;
+    *params = {qlonglong(empId), m_strProfile, m_strYear};
+    return QStringLiteral("[e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?");
 }
 
 void CHolYearDlg::InitControls()
 {
-    m_lEmpId = HolidayEmpId();
+    m_empId = HolidayEmpId();
     // The profiles are there before a stored row is shown in them.
     auto* profiles = Item<QComboBox>(IDC_PROFILE);
     const QSignalBlocker block(profiles);
@@ -183,7 +186,7 @@ void CHolYearDlg::InitControls()
 
 bool CHolYearDlg::OnInitDialog()
 {
-    const bool result = CBaseDialog::OnInitDialog();
+    const bool result = CHistoryRecordDlg::OnInitDialog();
     setWindowTitle(QStringLiteral("Enter Details"));
     if (IsDesignerActive())
         return result;
@@ -194,7 +197,7 @@ bool CHolYearDlg::OnInitDialog()
     m_pMaximumSpin->SetRange(-366, 366);
     auto* profiles = Item<QComboBox>(IDC_PROFILE);
     if (IsAdd()) {
-        m_strProfile = GetEmployeeHolidayProfile(m_lEmpId);
+        m_strProfile = GetEmployeeHolidayProfile(m_empId);
         if (const CEmpDoc* doc = HolidayEmpDoc())
             m_dEntitlement = doc->GetHolidayDays();
     }
@@ -210,6 +213,7 @@ bool CHolYearDlg::OnInitDialog()
         m_bFilling = wasFilling;
         profiles->setFocus();
     }
+    // The frame made the dialog read-only before the profile's own set-up enabled its fields.
     if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2)
         SetReadOnly();
     return result;
@@ -289,17 +293,23 @@ void CHolYearDlg::OnSelchangeProfile()
     const bool special = IsSpecialHolidayProfile(profile);
     if (!IsAdd()) {
         if (!special) {
-            FillProfileYearCombo(Item<QComboBox>(IDC_YEAR_LIST), profile);
+            auto* years = Item<QComboBox>(IDC_YEAR_LIST);
+            {
+                const QSignalBlocker block(years);
+                FillProfileYearCombo(years, profile);
+            }
             UpdateData(false);
         }
         return;
     }
     const QDate today = QDate::currentDate();
     const auto storedDate = [this](const char* column) {
-        return HolidayDate(CAppDatabase::Get(false)
-                               ->ScalarQuery(QStringLiteral("SELECT [%1] FROM [Employee] WHERE [Employee].empid = ?").arg(QLatin1StringView(column)),
-                                             {qlonglong(m_lEmpId)})
-                               .toString());
+        return HolidayDate(
+            CAppDatabase::Get(false)
+                ->ScalarQuery(
+                    QStringLiteral("SELECT [%1] FROM [Employee] WHERE [Employee].empid = ?").arg(QLatin1StringView(column)),
+                    {qlonglong(m_empId)})
+                .toString());
     };
     if (profile == LoadString(IDS_HOLPROFILE_START_DATE)) {
         const QDate commenced = storedDate("dateemploy");
@@ -367,15 +377,15 @@ void CHolYearDlg::OnClosed()
     const QDate start = Typed(GetDlgItemText(IDC_START));
     if (!start.isValid() || !Typed(GetDlgItemText(IDC_END)).isValid()) {
         const QString profile = SelectedProfile();
-        AfxMessageBox(profile == LoadString(IDS_HOLPROFILE_ANY_DATE)   ? kAnyDateNeedsDatesMessage
-                      : profile == LoadString(IDS_HOLPROFILE_BIRTHDAY) ? kBirthdayBlankMessage
-                                                                        : kNoCurrentYearForProfileMessage,
+        AfxMessageBox(profile == LoadString(IDS_HOLPROFILE_ANY_DATE)       ? kAnyDateNeedsDatesMessage
+                          : profile == LoadString(IDS_HOLPROFILE_BIRTHDAY) ? kBirthdayBlankMessage
+                                                                           : kNoCurrentYearForProfileMessage,
                       MB_OK);
         return;
     }
     const QString startText = start.toString(kFmt);
     if (!wasClosed) {
-        if (!IsPreviousEmpHolidayYearClosed(m_strProfile, startText, m_lEmpId)) {
+        if (!IsPreviousEmpHolidayYearClosed(m_strProfile, startText, m_empId)) {
             AfxMessageBox(kEarlierYearOpenMessage, MB_OK);
             return;
         }
@@ -392,7 +402,7 @@ void CHolYearDlg::OnClosed()
             EnableDateEntry(false);
         return;
     }
-    if (!IsNextEmpHolidayYearOpen(m_strProfile, startText, m_lEmpId)) {
+    if (!IsNextEmpHolidayYearOpen(m_strProfile, startText, m_empId)) {
         AfxMessageBox(kLaterYearStillClosedMessage, MB_OK);
         return;
     }
@@ -448,15 +458,19 @@ bool CHolYearDlg::TransferRecord(bool bSave)
                 m_strStartDate = year.m_StartDate;
                 m_strEndDate = year.m_EndDate;
             }
-            FillProfileYearCombo(Item<QComboBox>(IDC_YEAR_LIST), m_strProfile);
+            // Filled quietly: the list's own choice of year must not replace the row's.
+            auto* years = Item<QComboBox>(IDC_YEAR_LIST);
+            const QSignalBlocker block(years);
+            FillProfileYearCombo(years, m_strProfile);
         }
+        OpenUserFieldSet();
         UpdateData(false);
         return true;
     }
     if (!UpdateData(true))
         return false;
     const bool special = IsSpecialHolidayProfile(m_strProfile);
-    set->m_empid = m_lEmpId;
+    set->m_empid = m_empId;
     set->m_Profile = m_strProfile;
     set->m_YearNo = m_strYear;
     set->m_Entitlement = m_dEntitlement;
@@ -489,8 +503,10 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
     DDX_CodeCombo(pDX, IDC_PROFILE, 0, m_strProfile);
     if (save)
         DDV_Required(pDX, IDC_PROFILE, kNoProfileDefinedMessage);
-    if (IsDesignerActive())
+    if (IsDesignerActive()) {
+        ExchangeRowUserFields(pDX);
         return;
+    }
     const bool special = IsSpecialHolidayProfile(m_strProfile);
     if (special) {
         DDX_Text(pDX, IDC_YEAR_EDIT, m_strYear);
@@ -505,8 +521,10 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
         if (save)
             DDV_Required(pDX, IDC_YEAR_LIST, kNoYearDefinedMessage);
     }
-    if (!save)
+    if (!save) {
+        ExchangeRowUserFields(pDX);
         return;
+    }
 
     const CEmpDoc* doc = HolidayEmpDoc();
     const QDate start = HolidayDate(m_strStartDate);
@@ -537,19 +555,20 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
     const QString endText = end.toString(kFmt);
     try {
         if (m_bOpenStateChanged) {
-            const QVariantList values = {qlonglong(m_lEmpId), false, startText};
+            const QVariantList values = {qlonglong(m_empId), false, startText};
             if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].Open = ? AND "
                                      "[e-holyear].StartDate > ?"),
                       values)
                     > 0
-                || Count(kJoinedYears + QStringLiteral("[e-holyear].empid = ? AND [e-holyear].Open = ? AND [v-holyear].StartDate > ?"),
+                || Count(kJoinedYears
+                             + QStringLiteral("[e-holyear].empid = ? AND [e-holyear].Open = ? AND [v-holyear].StartDate > ?"),
                          values)
-                       > 0)
+                    > 0)
                 refuse(IDC_END, kLaterYearClosedMessage, MB_OK | MB_ICONEXCLAMATION);
         }
         bool profileChanged = false;
         if (IsAdd()) {
-            const QString own = GetEmployeeHolidayProfile(m_lEmpId);
+            const QString own = GetEmployeeHolidayProfile(m_empId);
             if (m_strProfile != own) {
                 if (AfxMessageBox(kChangeProfileQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
                     refuse(IDC_PROFILE, QString());
@@ -565,24 +584,29 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
         pDX->Fail();
     }
+    ExchangeRowUserFields(pDX);
 }
 
 void CHolYearDlg::ChangeEmployeeProfile(const QString& oldProfile, CDataExchange* pDX)
 {
     const QString startText = HolidayDate(m_strStartDate).toString(kFmt);
-    const QVariantList values = {qlonglong(m_lEmpId), startText};
-    if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].StartDate >= ?"), values) > 0
+    const QVariantList values = {qlonglong(m_empId), startText};
+    if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].StartDate >= ?"),
+              values)
+            > 0
         || Count(kJoinedYears + QStringLiteral("[e-holyear].empid = ? AND [v-holyear].StartDate >= ?"), values) > 0) {
         pDX->PrepareCtrl(IDC_PROFILE);
         AfxMessageBox(kProfileLaterYearsMessage, MB_OK);
         pDX->Fail();
     }
     CDatabase* db = CAppDatabase::Get(false);
-    const QString current = GetCurrentEmpHolidayYear(m_lEmpId);
+    const QString current = GetCurrentEmpHolidayYear(m_empId);
     // The old profile's current year ends here; nothing is carried from it.
-    db->ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ? AND [Open] = ?"),
-                   {false, qlonglong(m_lEmpId), oldProfile, current, true});
-    db->ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [HolProfile] = ? WHERE [empid] = ?"), {m_strProfile, qlonglong(m_lEmpId)});
+    db->ExecuteSQL(
+        QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ? AND [Open] = ?"),
+        {false, qlonglong(m_empId), oldProfile, current, true});
+    db->ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [HolProfile] = ? WHERE [empid] = ?"),
+                   {m_strProfile, qlonglong(m_empId)});
     // The open employee window holds the row too: its own save must not put the old profile back.
     if (CEmpDoc* doc = HolidayEmpDoc())
         doc->m_set.m_HolProfile = m_strProfile;
@@ -592,15 +616,17 @@ void CHolYearDlg::CheckNoOverlap(CDataExchange* pDX)
 {
     const QString start = HolidayDate(m_strStartDate).toString(kFmt);
     const QString end = HolidayDate(m_strEndDate).toString(kFmt);
-    const QVariantList values = {qlonglong(m_lEmpId), start, end, start, start};
-    const int ordinary = Count(kJoinedYears + QStringLiteral("[e-holyear].empid = ? AND (([v-holyear].startdate >= ? AND "
-                                                             "[v-holyear].startdate <= ?) OR ([v-holyear].startdate <= ? AND "
-                                                             "[v-holyear].enddate >= ?))"),
+    const QVariantList values = {qlonglong(m_empId), start, end, start, start};
+    const int ordinary = Count(kJoinedYears
+                                   + QStringLiteral("[e-holyear].empid = ? AND (([v-holyear].startdate >= ? AND "
+                                                    "[v-holyear].startdate <= ?) OR ([v-holyear].startdate <= ? AND "
+                                                    "[v-holyear].enddate >= ?))"),
                                values);
-    const int own = Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].Profile Not In "
-                                         "(SELECT [v-holyear].Profile FROM [v-holyear]) AND (([e-holyear].StartDate >= ? And "
-                                         "[e-holyear].StartDate <= ?) OR ([e-holyear].StartDate <= ? AND [e-holyear].EndDate >= ?))"),
-                          values);
+    const int own =
+        Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].Profile Not In "
+                             "(SELECT [v-holyear].Profile FROM [v-holyear]) AND (([e-holyear].StartDate >= ? And "
+                             "[e-holyear].StartDate <= ?) OR ([e-holyear].StartDate <= ? AND [e-holyear].EndDate >= ?))"),
+              values);
     if (ordinary > 0 || own > 0) {
         pDX->PrepareCtrl(IsSpecialHolidayProfile(m_strProfile) ? IDC_START : IDC_YEAR_LIST);
         AfxMessageBox(kYearRangeExistsMessage, MB_OK | MB_ICONEXCLAMATION);
@@ -610,14 +636,14 @@ void CHolYearDlg::CheckNoOverlap(CDataExchange* pDX)
 
 double CHolYearDlg::GetCarryForwardDays() const
 {
-    const double taken = ReadHolidayTotals(m_lEmpId, m_strProfile, m_strYear).taken;
+    const double taken = ReadHolidayTotals(m_empId, m_strProfile, m_strYear).taken;
     return CarryForwardDays(m_dPrevYear, m_dEntitlement, taken, m_nCarryMode == 1, m_dMaximum);
 }
 
 void CHolYearDlg::CarryOver()
 {
     HolidayYearClose close;
-    close.empId = m_lEmpId;
+    close.empId = m_empId;
     close.profile = m_strProfile;
     close.yearNo = m_strYear;
     close.start = m_strStartDate;
@@ -664,15 +690,11 @@ bool CHolYearDlg::OnCommand(int id, int code)
             return true;
         case IDC_START_PICK:
         case IDC_END_PICK:
-            if (auto* edit = Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END)) {
-                CCalendarDlg picker(this);
-                picker.AttachEdit(edit, true);
-                picker.DoModal();
-            }
+            PickHolidayDate(this, Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END));
             return true;
         default:
             break;
         }
     }
-    return CBaseDialog::OnCommand(id, code);
+    return CHistoryRecordDlg::OnCommand(id, code);
 }

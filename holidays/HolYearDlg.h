@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/BaseWindows.h"
+#include "employee/HistoryRecordDlg.h"
 
 #include <QDate>
 
@@ -10,8 +10,10 @@ class QComboBox;
 // "Enter Details" of one holiday year of the active employee ([e-holyear]): its profile,
 // name, dates for a special profile, entitlement, days brought forward and notes. Here too
 // one year is closed, its days left carried into the next year of the profile, or reopened,
-// and adding a year of another profile changes the employee's profile.
-class CHolYearDlg : public CBaseDialog {
+// and adding a year of another profile changes the employee's profile. The shared frame
+// gives it the user-defined fields of the Screen Designer, the read-only mode of the holiday
+// right and the Designer copy.
+class CHolYearDlg : public CHistoryRecordDlg {
     Q_OBJECT
 public:
     enum : int {
@@ -56,7 +58,6 @@ public:
     void EnableDateEntry(bool enable);
     void ShowYearEdit(bool show);
 
-    long m_lEmpId = 0;
     QString m_strProfile;
     QString m_strYear;
     QString m_strStartDate;
@@ -73,6 +74,7 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
+    QString UserFieldRow(QVariantList* params) const override;
 
 private:
     bool IsAdd() const { return m_mode == ERecordMode::Add; }
@@ -102,9 +104,13 @@ inline const QString kBirthdayBlankMessage =
 inline const QString kChangeProfileQuestion = QStringLiteral("Do you wish to change the current holiday profile?");
 inline const QString kProfileLaterYearsMessage =
     QStringLiteral("The profile cannot be changed as later holiday years have been defined for this employee.");
-inline const QString kYearRangeExistsMessage = QStringLiteral("Holiday year within this date range already exists for this employee.");
-inline const QString kLaterYearClosedMessage = QStringLiteral("A Holiday Year cannot be added or updated if a later one is closed.");
+inline const QString kYearRangeExistsMessage =
+    QStringLiteral("Holiday year within this date range already exists for this employee.");
+inline const QString kLaterYearClosedMessage =
+    QStringLiteral("A Holiday Year cannot be added or updated if a later one is closed.");
 inline const QString kCloseYearQuestion = QStringLiteral("Do you wish to close this Holiday Year?");
 inline const QString kReopenYearQuestion = QStringLiteral("Do you wish to reopen this Holiday Year?");
-inline const QString kEarlierYearOpenMessage = QStringLiteral("This Holiday Year cannot be closed as an ealier one is still open.");
-inline const QString kLaterYearStillClosedMessage = QStringLiteral("This Holiday Year cannot be reopened as a later one is still closed.");
+inline const QString kEarlierYearOpenMessage =
+    QStringLiteral("This Holiday Year cannot be closed as an ealier one is still open.");
+inline const QString kLaterYearStillClosedMessage =
+    QStringLiteral("This Holiday Year cannot be reopened as a later one is still closed.");

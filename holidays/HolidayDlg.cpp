@@ -10,9 +10,10 @@
 
 #include "employee/AbsenceSet.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageBase.h"
 #include "employee/EmpView.h"
 #include "employee/WorkingDays.h"
-#include "framework/CalendarDlg.h"
+#include "framework/DateText.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "lookups/SystemParameters.h"
@@ -28,6 +29,7 @@ QString CHolidayDlg::s_strYear;
 
 namespace {
 
+constexpr int kNoId = CDlgTemplateItem::kNoId;
 
 QDate Typed(const QString& text)
 {
@@ -38,68 +40,68 @@ bool SameProfileHolidayAt(long empId, const QString& profile, const QString& day
 {
     CHolSet set;
     set.m_params = {qlonglong(empId), profile, day, day};
-    return CBaseSet::OpenSet(QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].startdate <= ? "
-                                            "and [e-hols].enddate >= ?"),
-                             &set, CRecordset::snapshot, CRecordset::readOnly)
+    return CBaseSet::OpenSet(
+               QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].startdate <= ? "
+                              "and [e-hols].enddate >= ?"),
+               &set, CRecordset::snapshot, CRecordset::readOnly)
         && !set.IsEOF();
+}
+
+CDlgTemplate HolidayTemplate()
+{
+    const auto custom = ControlKind::Custom;
+    CEmpPageTemplate t(CHolidayDlg::IDD, QStringLiteral("Enter Details"), 230, 150);
+    t.Field(kNoId, QStringLiteral("&Start Date:"), 7, 8, 60, CHolidayDlg::IDC_START, custom, 50, {}, HolidayDateEditFactory())
+        .Add(CHolidayDlg::IDC_START_PICK, ControlKind::Button, QRect(120, 8, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&End Date:"), 7, 24, 60, CHolidayDlg::IDC_END, custom, 50, {}, HolidayDateEditFactory())
+        .Add(CHolidayDlg::IDC_END_PICK, ControlKind::Button, QRect(120, 24, 14, 12), QStringLiteral("..."))
+        .Field(kNoId, QStringLiteral("&Days Taken:"), 7, 40, 60, CHolidayDlg::IDC_DAYS, ControlKind::Edit, 40)
+        .Add(CHolidayDlg::IDC_NARRATIVE_GROUP, ControlKind::Group, QRect(7, 58, 216, 64), QStringLiteral("&Narrative:"))
+        .Add(CHolidayDlg::IDC_NARRATIVE, ControlKind::MultiEdit, QRect(13, 70, 204, 46))
+        .Add(IDOK, ControlKind::DefButton, QRect(116, 128, 50, 14), QStringLiteral("&Save"))
+        .Add(IDCANCEL, ControlKind::Button, QRect(173, 128, 50, 14), QStringLiteral("&Cancel"));
+    return t;
 }
 
 } // namespace
 
-CHolidayDlg::CHolidayDlg(QWidget* parent) : CBaseDialog(parent)
+CHolidayDlg::CHolidayDlg(QWidget* parent)
+    : CHistoryRecordDlg(HolidayTemplate(), QStringLiteral("Holiday"), QStringLiteral("[e-hols]"), parent)
 {
-    setWindowTitle(QStringLiteral("Enter Details"));
-    AddControls({
-        {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
-        {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
-        {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
-        {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
-        {-1, ControlKind::Static, QStringLiteral("&Days Taken:")},
-        {IDC_DAYS, ControlKind::Edit},
-        {IDC_NARRATIVE_GROUP, ControlKind::Group, QStringLiteral("&Narrative:")},
-        {IDC_NARRATIVE, ControlKind::MultiEdit},
-        {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
-        {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
-    });
-    PlacePickerBesideEdit(this, IDC_START_PICK, IDC_START);
-    PlacePickerBesideEdit(this, IDC_END_PICK, IDC_END);
     connect(Item<QLineEdit>(IDC_END), &QLineEdit::editingFinished, this, [this] { RecalcDays(); });
 }
 
 bool CHolidayDlg::AddEntry(CRecordset* set)
 {
-    CHolidayDlg dialog;
-    dialog.m_mode = ERecordMode::Add;
-    dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
-    return dialog.DoModal() == IDOK;
+    return RunEntry<CHolidayDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Add);
 }
 
 bool CHolidayDlg::UpdateEntry(CRecordset* set)
 {
-    CHolidayDlg dialog;
-    dialog.m_mode = ERecordMode::Update;
-    dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
-    return dialog.DoModal() == IDOK;
+    return RunEntry<CHolidayDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Update);
+}
+
+QString CHolidayDlg::UserFieldRow(QVariantList* params) const
+{
+    // The row as stored: its employee, profile and year, which a new row takes from the page.
+    const auto* set = dynamic_cast<const CHolSet*>(m_pSet);
+    const long empId = set && set->m_empid ? set->m_empid : m_empId;
+    const QString profile = set && !set->m_Profile.isEmpty() ? set->m_Profile : m_strProfile;
+    const QString year = set && !set->m_YearNo.isEmpty() ? set->m_YearNo : m_strYear;
+    if (m_strStartDate.isEmpty())
+        return QString();
+    *params = {qlonglong(empId), profile, year, DbDate::ToStored(m_strStartDate)};
+    return QStringLiteral("[e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? and [e-hols].StartDate = ?");
 }
 
 void CHolidayDlg::InitControls()
 {
+    // The employee window the Holidays page works for, which need not be the one in front.
     if (const CEmpDoc* doc = HolidayEmpDoc()) {
-        m_lEmpId = doc->m_nEmpID;
+        m_empId = doc->m_nEmpID;
         m_strJoinDate = doc->GetDateCommenced();
-        m_strLeftDate = doc->GetDateLeft();
+        m_strLeaveDate = doc->GetDateLeft();
     }
-}
-
-bool CHolidayDlg::OnInitDialog()
-{
-    const bool result = CBaseDialog::OnInitDialog();
-    // A user whose holiday pages are look-only sees the holiday but cannot change it.
-    if (Session().ProfileFlag(QStringLiteral("Holiday")) == 2)
-        SetReadOnly();
-    return result;
 }
 
 void CHolidayDlg::LockKeyFields()
@@ -120,7 +122,7 @@ void CHolidayDlg::RecalcDays()
     if (!start.isValid() || !end.isValid())
         return;
     double weights[7] = {};
-    GetEmployeeWorkingDays(m_lEmpId, weights);
+    GetEmployeeWorkingDays(m_empId, weights);
     std::array<double, 7> w{};
     std::copy(std::begin(weights), std::end(weights), w.begin());
     SetDlgItemText(IDC_DAYS, QString::asprintf("%0.2f", CountHolidayDays(start, end, w)));
@@ -140,12 +142,13 @@ bool CHolidayDlg::TransferRecord(bool bSave)
         m_strNarrative = set->m_Nar;
         m_strProfile = set->m_Profile;
         m_strYear = set->m_YearNo;
+        OpenUserFieldSet();
         UpdateData(false);
         return true;
     }
     if (!UpdateData(true))
         return false;
-    set->m_empid = m_lEmpId;
+    set->m_empid = m_empId;
     if (m_mode == ERecordMode::Add) {
         set->m_YearNo = m_strYear;
         set->m_Profile = m_strProfile;
@@ -167,8 +170,10 @@ void CHolidayDlg::DoDataExchange(CDataExchange* pDX)
     DDV_MinMaxDouble(pDX, m_dDays, -365, 365);
     DDX_Date(pDX, IDC_START, m_strStartDate, kInvalidDateMessage, true, true);
     DDX_Date(pDX, IDC_END, m_strEndDate, kInvalidDateMessage, true, true);
-    if (!pDX->m_bSaveAndValidate)
+    if (!pDX->m_bSaveAndValidate) {
+        ExchangeRowUserFields(pDX);
         return;
+    }
     DDV_DateRange(pDX, IDC_START, IDC_END, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_DAYS, kInvalidDaysTakenMessage);
     const QString start = DbDate::ToStored(m_strStartDate);
@@ -180,24 +185,25 @@ void CHolidayDlg::DoDataExchange(CDataExchange* pDX)
     };
     if (!m_strJoinDate.isEmpty() && start < DbDate::ToStored(m_strJoinDate))
         refuse(IDC_START, kBeforeJoinDateMessage);
-    if (!m_strLeftDate.isEmpty() && DbDate::ToStored(m_strLeftDate) < start)
+    if (!m_strLeaveDate.isEmpty() && DbDate::ToStored(m_strLeaveDate) < start)
         refuse(IDC_START, kAfterLeaverDateMessage);
-    const QString yearRefusal = HolidayYearRefusal(m_lEmpId, m_strProfile, m_strYear, HolidayDate(start), HolidayDate(end));
+    const QString yearRefusal = HolidayYearRefusal(m_empId, m_strProfile, m_strYear, HolidayDate(start), HolidayDate(end));
     if (!yearRefusal.isEmpty())
         refuse(IDC_START, yearRefusal);
     const bool adding = m_mode == ERecordMode::Add;
     if (adding) {
-        if (SameProfileHolidayAt(m_lEmpId, m_strProfile, start))
+        if (SameProfileHolidayAt(m_empId, m_strProfile, start))
             refuse(IDC_START, kHolidayOverlapMessage);
-        if (SameProfileHolidayAt(m_lEmpId, m_strProfile, end))
+        if (SameProfileHolidayAt(m_empId, m_strProfile, end))
             refuse(IDC_END, kHolidayOverlapMessage);
     }
-    DDV_NoDateOverlap(pDX, adding ? IDC_START : IDC_END, m_strStartDate, m_strEndDate, m_lEmpId, static_cast<int>(BookingKind::Holiday),
-                      adding ? QString() : static_cast<CHolSet*>(m_pSet)->m_StartDate);
+    DDV_NoDateOverlap(pDX, adding ? IDC_START : IDC_END, m_strStartDate, m_strEndDate, m_empId,
+                      static_cast<int>(BookingKind::Holiday), adding ? QString() : static_cast<CHolSet*>(m_pSet)->m_StartDate);
     // A notice only: the save goes on.
     const int warningDays = GetSystemParameters().m_AbsenceHolidayWarning;
-    if (CAbsenceSet::CheckOpenEndedClash(m_lEmpId, start, warningDays))
+    if (CAbsenceSet::CheckOpenEndedClash(m_empId, start, warningDays))
         AfxMessageBox(OpenEndedClashMessage(warningDays), MB_OK);
+    ExchangeRowUserFields(pDX);
 }
 
 QString OpenEndedClashMessage(int days)
@@ -208,13 +214,9 @@ QString OpenEndedClashMessage(int days)
 bool CHolidayDlg::OnCommand(int id, int code)
 {
     if ((id == IDC_START_PICK || id == IDC_END_PICK) && code == BN_CLICKED) {
-        if (auto* edit = Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END)) {
-            CCalendarDlg picker(this);
-            picker.AttachEdit(edit, true);
-            if (picker.DoModal() == IDOK && id == IDC_END_PICK)
-                RecalcDays();
-        }
+        if (PickHolidayDate(this, Item<CMaskEdit>(id == IDC_START_PICK ? IDC_START : IDC_END)) && id == IDC_END_PICK)
+            RecalcDays();
         return true;
     }
-    return CBaseDialog::OnCommand(id, code);
+    return CHistoryRecordDlg::OnCommand(id, code);
 }

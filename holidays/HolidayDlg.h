@@ -1,11 +1,12 @@
 #pragma once
 
-#include "framework/BaseWindows.h"
+#include "employee/HistoryRecordDlg.h"
 #include "framework/CommonTexts.h"
 
 // "Enter Details" of one holiday of the active employee, booked against the profile and
-// year the Holidays page shows.
-class CHolidayDlg : public CBaseDialog {
+// year the Holidays page shows. The shared frame gives it the user-defined fields of the
+// Screen Designer, the read-only mode of the holiday right and the Designer copy.
+class CHolidayDlg : public CHistoryRecordDlg {
     Q_OBJECT
 public:
     enum : int {
@@ -33,20 +34,17 @@ public:
     // Fills the days from the employee's weekday weights when the days edit is empty or "0".
     void RecalcDays();
 
-    long m_lEmpId = 0;
     QString m_strStartDate;
     QString m_strEndDate;
     QString m_strNarrative;
     double m_dDays = 0.0;
-    QString m_strJoinDate;
-    QString m_strLeftDate;
     QString m_strProfile;
     QString m_strYear;
 
 protected:
-    bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
+    QString UserFieldRow(QVariantList* params) const override;
 };
 
 inline const QString kHolidayOverlapMessage = QStringLiteral("Holiday overlaps with an existing holiday record.");

@@ -173,11 +173,7 @@ void CEmpPage24::OnDesigner()
 {
     if (!IsDesignerActive() || m_pDesignInstance)
         return;
-    auto* dialog = new CHolYearDlg(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowFlag(Qt::Dialog);
-    m_pDesignInstance = dialog;
-    dialog->show();
+    m_pDesignInstance = CHistoryRecordDlg::OpenDesignerCopy<CHolYearDlg>(this);
 }
 
 bool CEmpPage24::OnCommand(int id, int code)

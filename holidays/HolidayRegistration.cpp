@@ -1,14 +1,18 @@
 #include "HolidayRegistration.h"
 
 #include "EmpHolYearSet.h"
-#include "HolProfileYearSet.h"
-#include "HolProfileYearList.h"
-#include "HolSet.h"
 #include "EmpPageInitialHoliday.h"
-#include "HolidaysPage.h"
+#include "HolProfileYearList.h"
+#include "HolProfileYearSet.h"
+#include "HolSet.h"
 #include "HolYearClose.h"
+#include "HolidayPlannerSelectDlg.h"
 #include "HolidayProfilesPage.h"
+#include "HolidaysPage.h"
+#include "TimelineView.h"
 
+#include "app/CommandTable.h"
+#include "app/OrvaneDoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
@@ -32,6 +36,20 @@ void RegisterHolidaysArea(CAreaContext& context)
             view->SetDocumentTitle(title);
         view->OnInitialUpdate();
         return view;
+    });
+    context.AddWindowKind(WindowKind::TimelineView, [&context](CDocument* document, QWidget* frame) -> QWidget* {
+        // The document keeps the command's parameter as its mode; the planner reads the filter.
+        if (auto* doc = qobject_cast<COrvaneDoc*>(document))
+            doc->m_strMode = context.GetViewParam();
+        auto* view = new CTimelineView(frame);
+        view->OnInitialUpdate(context.GetViewTitle());
+        return view;
+    });
+    context.AddCommand(ID_HOLIDAY_YEAR_PLANNER, [&context] {
+        OnViewHolidayPlanner(context.MainWindow(), [&context] {
+            context.SetViewParam(QStringLiteral("VIEWHOLPLANNER"));
+            context.OpenCommandWindow(ID_HOLIDAY_YEAR_PLANNER);
+        });
     });
     context.AddWindowKind(WindowKind::HolProfileYearList, [](CDocument*, QWidget* frame) -> QWidget* {
         auto* view = new CHolProfileYearList(frame);

@@ -221,9 +221,10 @@ bool CEmpPage17::GetSelectedRecord(CRecordset* set, int* pRow)
     QString start = m_pList->GetSelectedText(1);
     DisplayDateToDb(start);
     set->m_params = {qlonglong(ActiveEmployee()), Selected(IDC_PROFILE), m_pList->GetSelectedText(0), DbDate::ToStored(start)};
-    return CBaseSet::OpenSet(QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? and "
-                                            "[e-hols].StartDate = ?"),
-                             set, CRecordset::dynaset, CRecordset::none);
+    return CBaseSet::OpenSet(
+        QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? and "
+                       "[e-hols].StartDate = ?"),
+        set, CRecordset::dynaset, CRecordset::none);
 }
 
 void CEmpPage17::OnAdd()
@@ -255,11 +256,7 @@ void CEmpPage17::OnDesigner()
 {
     if (m_pDesignInstance)
         return;
-    auto* dialog = new CHolidayDlg(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowFlag(Qt::Dialog);
-    m_pDesignInstance = dialog;
-    dialog->show();
+    m_pDesignInstance = CHistoryRecordDlg::OpenDesignerCopy<CHolidayDlg>(this);
 }
 
 bool CEmpPage17::OnCommand(int id, int code)

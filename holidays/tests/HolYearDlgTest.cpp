@@ -6,6 +6,7 @@
 #include "holidays/HolidayProfilesPage.h"
 #include "holidays/HolidayRules.h"
 
+#include "holidays/tests/UserFieldLayout.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/MessageBox.h"
 
@@ -20,15 +21,17 @@ protected:
         EmpPageTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddEmployee(7, u"Smith"_s, u"Jo"_s,
-                    {{u"HolProfile"_s, u"CAL"_s}, {u"dateemploy"_s, u"2019-01-01"_s}, {u"holdays"_s, 25.0}, {u"dob"_s, u"1990-02-28"_s}});
+        AddEmployee(
+            7, u"Smith"_s, u"Jo"_s,
+            {{u"HolProfile"_s, u"CAL"_s}, {u"dateemploy"_s, u"2019-01-01"_s}, {u"holdays"_s, 25.0}, {u"dob"_s, u"1990-02-28"_s}});
         AddCodes(u"[vHolYearProfiles]"_s, {u"CAL"_s, u"FIN"_s});
         for (const auto& [profile, year, start, end] :
              std::vector<std::array<QString, 4>>{{u"CAL"_s, u"2023"_s, u"2023-01-01"_s, u"2023-12-31"_s},
                                                  {u"CAL"_s, u"2024"_s, u"2024-01-01"_s, u"2024-12-31"_s},
                                                  {u"FIN"_s, u"2024/25"_s, u"2024-04-01"_s, u"2025-03-31"_s},
                                                  {u"FIN"_s, u"2025/26"_s, u"2025-04-01"_s, u"2026-03-31"_s}})
-            Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES (?, ?, ?, ?)"_s, {profile, year, start, end});
+            Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES (?, ?, ?, ?)"_s,
+                 {profile, year, start, end});
         m_doc = OpenDocument(7);
         m_scope = std::make_unique<CHolidayEmpDocScope>(m_doc.get());
     }
@@ -40,8 +43,9 @@ protected:
     }
     void AddYear(const QString& profile, const QString& year, bool open, double entitlement, double prev)
     {
-        Exec(u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (7, ?, ?, ?, ?, ?)"_s,
-             {year, entitlement, prev, profile, open});
+        Exec(
+            u"INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (7, ?, ?, ?, ?, ?)"_s,
+            {year, entitlement, prev, profile, open});
     }
     void AddHoliday(const QString& profile, const QString& year, double taken)
     {
@@ -60,8 +64,8 @@ protected:
         });
         CEmpHolYearSet set;
         set.m_params = {7, profile, year};
-        EXPECT_TRUE(CBaseSet::OpenSet(u"[e-holyear] where [empid] = ? and [Profile] = ? and [YearNo] = ?"_s, &set, CRecordset::dynaset,
-                                      CRecordset::none));
+        EXPECT_TRUE(CBaseSet::OpenSet(u"[e-holyear] where [empid] = ? and [Profile] = ? and [YearNo] = ?"_s, &set,
+                                      CRecordset::dynaset, CRecordset::none));
         return CHolYearDlg::UpdateEntry(&set);
     }
     bool Add(const std::function<void(CHolYearDlg&)>& act)
@@ -80,9 +84,14 @@ protected:
     QString Year(const QString& profile, const QString& year)
     {
         const QVariantList key = {profile, year};
-        return u"%1|%2|%3"_s.arg(Scalar(u"SELECT [Entitlement] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key).toDouble())
-            .arg(Scalar(u"SELECT [PrevYear] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key).toDouble())
-            .arg(Scalar(u"SELECT [Open] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key).toBool() ? 1 : 0);
+        return u"%1|%2|%3"_s
+            .arg(Scalar(u"SELECT [Entitlement] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key)
+                     .toDouble())
+            .arg(Scalar(u"SELECT [PrevYear] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key)
+                     .toDouble())
+            .arg(Scalar(u"SELECT [Open] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = ? AND [YearNo] = ?"_s, key).toBool()
+                     ? 1
+                     : 0);
     }
 
     std::unique_ptr<CEmpDoc> m_doc;
@@ -154,7 +163,8 @@ TEST_P(HolYearDlgTest, AYearOfAnotherProfileChangesTheEmployeesProfile)
     AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
     // A later year of any profile stops the change.
     AddYear(u"CAL"_s, u"2025"_s, true, 25, 0);
-    Exec(u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', '2025', '2025-01-01', '2025-12-31')"_s);
+    Exec(
+        u"INSERT INTO [v-holyear] ([Profile], [YearNo], [StartDate], [EndDate]) VALUES ('CAL', '2025', '2025-01-01', '2025-12-31')"_s);
     ScriptedMessages messages;
     messages.Answer(IDYES);
     EXPECT_FALSE(Add([](CHolYearDlg& dlg) {
@@ -210,6 +220,31 @@ TEST_P(HolYearDlgTest, AYearOfTheOwnProfileMayNotShareADayWithAnother)
         dlg.SetDlgItemText(CHolYearDlg::IDC_YEAR_EDIT, u"27'28"_s);
     }));
     EXPECT_EQ(messages.Texts(), QStringList{u"Invalid character entered."_s});
+}
+
+TEST_P(HolYearDlgTest, UserFieldsFollowTheRowAndTheHolidayRightMakesItReadOnly)
+{
+    Exec(u"ALTER TABLE [e-holyear] ADD [UserText] VARCHAR(50)"_s);
+    // [UserText], after the table's own nine columns.
+    ASSERT_TRUE(LayOutOneUserEdit(CHolYearDlg::IDD, 9, 400));
+    // 2024 is neither the year holding today nor the lowest, which the year list would choose.
+    AddYear(u"CAL"_s, u"2023"_s, false, 25, 0);
+    AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
+
+    ScriptedMessages messages;
+    ASSERT_TRUE(Update(u"CAL"_s, u"2024"_s, [](CHolYearDlg& dlg) { dlg.SetDlgItemText(50, u"agreed"_s); }));
+    EXPECT_EQ(Scalar(u"SELECT [UserText] FROM [e-holyear] WHERE [empid] = 7 AND [YearNo] = '2024'"_s).toString(), u"agreed"_s);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [e-holyear] WHERE [empid] = 7 AND [YearNo] = '2023'"_s).toInt(), 1)
+        << "the row keeps its year";
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u", ").toStdString();
+
+    // A user whose holiday pages are look-only sees the row and its field but changes nothing.
+    SignOnAs(u"LOOK"_s, [](CProfileSet& p) { p.m_Holiday = 2; });
+    EXPECT_FALSE(Update(u"CAL"_s, u"2024"_s, [](CHolYearDlg& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(50), u"agreed"_s);
+        EXPECT_TRUE(dlg.Item<QLineEdit>(CHolYearDlg::IDC_ENTITLEMENT)->isReadOnly());
+        EXPECT_FALSE(dlg.GetDlgItem(IDOK)->isEnabled());
+    }));
 }
 
 TEST_P(HolYearDlgTest, SpecialYearsRunAYearLessADayWhateverTheLeapDay)

@@ -3,6 +3,7 @@
 #include "holidays/HolidayRules.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
+#include "holidays/tests/UserFieldLayout.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
 
@@ -38,17 +39,20 @@ protected:
         HolidayTest::TearDown();
     }
     // Runs Add with the employee and join date set, typing each attempt and pressing Save.
-    bool Add(const std::vector<std::array<QString, 3>>& attempts, QStringList* shownDays = nullptr)
+    bool Add(const std::vector<std::array<QString, 3>>& attempts, QStringList* shownDays = nullptr,
+             const QString& userField = QString())
     {
         CModalDriver::Push([&](CDialog& d) {
             auto& dlg = static_cast<CHolidayDlg&>(d);
-            dlg.m_lEmpId = 1;
+            dlg.m_empId = 1;
             dlg.m_strJoinDate = u"2021-02-01"_s;
             for (const auto& a : attempts) {
                 d.SetDlgItemText(Dlg::IDC_START, a[0]);
                 d.SetDlgItemText(Dlg::IDC_END, a[1]);
                 d.SetDlgItemText(Dlg::IDC_DAYS, a[2]);
                 dlg.RecalcDays();
+                if (!userField.isEmpty())
+                    d.SetDlgItemText(50, userField); // the first control the Screen Designer added
                 if (shownDays)
                     *shownDays << d.GetDlgItemText(Dlg::IDC_DAYS);
                 d.Click(IDOK);
@@ -102,6 +106,25 @@ TEST_P(HolidayDlgTest, TheTotalsWarnOnceTheEntitlementIsPassed)
     ASSERT_TRUE(Add({{u"09/06/2021"_s, u"09/06/2021"_s, QString()}}));
     EXPECT_TRUE(ReadHolidayTotals(1, u"CAL"_s, u"2021"_s).Exceeded());
     EXPECT_EQ(kHolidayEntitlementExceededMessage, u"Holiday entitlement has been exceeded."_s);
+}
+
+TEST_P(HolidayDlgTest, UserFieldsAreWrittenIntoTheSavedRowAndShownOnUpdate)
+{
+    Exec(u"ALTER TABLE [e-hols] ADD [UserText] VARCHAR(50)"_s);
+    // [UserText], after the table's own seven columns.
+    ASSERT_TRUE(LayOutOneUserEdit(CHolidayDlg::IDD, 7, 330));
+
+    ScriptedMessages messages;
+    ASSERT_TRUE(Add({{u"07/06/2021"_s, u"08/06/2021"_s, QString()}}, nullptr, u"extra"_s));
+    EXPECT_EQ(Stored(u"SELECT [StartDate], [UserText] FROM [e-hols]"_s), QStringList{u"2021-06-07|extra"_s});
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(50), u"extra"_s) << "an update shows the row's user field";
+        dlg.Click(IDCANCEL);
+    });
+    CHolSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-hols] where [empid] = 1"_s, &set, CRecordset::dynaset, CRecordset::none));
+    CHolidayDlg::UpdateEntry(&set);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u", ").toStdString();
 }
 
 TEST_P(HolidayDlgTest, TheDialogShowsEveryFieldWhole)

@@ -95,6 +95,9 @@ protected:
              {QString::number(today.year()), QDate(today.year(), 1, 1).toString(Qt::ISODate), QDate(today.year(), 12, 31).toString(Qt::ISODate)});
         Exec(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) VALUES (1, ?, 25, 0, 'CAL', ?)"),
              {QString::number(today.year()), true});
+        // A holiday over a month end, for the planner to draw.
+        Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) VALUES (1, 'CAL', ?, ?, ?, 5)"),
+             {QString::number(today.year()), QDate(today.year(), 3, 28).toString(Qt::ISODate), QDate(today.year(), 4, 3).toString(Qt::ISODate)});
         m_startup = std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroScreens-") + QUuid::createUuid().toString(QUuid::Id128));
         SignOnWhenAsked();
         ASSERT_TRUE(m_startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));
@@ -139,6 +142,14 @@ protected:
             CloseAll();
             if (!Frame()->IsCommandEnabled(spec.nID))
                 continue;
+            // The planner's selection comes first: looked at, then View.
+            if (spec.nID == ID_HOLIDAY_YEAR_PLANNER)
+                CModalDriver::Push([&visit](CDialog& dialog) {
+                    dialog.show();
+                    QApplication::processEvents();
+                    visit(QStringLiteral("View Holiday Year Planner"), &dialog);
+                    dialog.Click(IDOK);
+                });
             Frame()->ExecuteCommand(spec.nID);
             QApplication::processEvents();
             QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();

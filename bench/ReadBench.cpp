@@ -1,7 +1,8 @@
 // Times reading whole tables through a forward-only, read-only record set against each
 // backend's bare client API (SQLite's library, the ODBC API, libpq) reading the same
 // columns of the same rows into the same kinds of values with the same conversions, so
-// that the cost the record-set layer adds is visible on realistic data.
+// that the cost the record-set layer adds is visible on realistic data. Then the same rows
+// held in memory, as snapshots and dynasets hold them: their time and the heap they take.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 
 #include <libpq-fe.h>
+#include <malloc.h>
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -293,6 +295,55 @@ Pass ReadWithRecordset(CDatabase& db, const QString& table, std::span<const Boun
     return pass;
 }
 
+// Bytes the allocator has handed out and not taken back.
+std::int64_t HeapInUse()
+{
+    return static_cast<std::int64_t>(mallinfo2().uordblks);
+}
+
+// The rows' own size: what their values take as the database holds them (text in UTF-8,
+// whole numbers and fractions in 8 bytes, an int in 4, a flag in 1).
+std::int64_t OwnSize(CDatabase& db, const QString& table, std::span<const BoundColumn> columns)
+{
+    RowValues row(columns);
+    BoundSet set(&db, table, row);
+    std::int64_t bytes = 0;
+    set.Open(CRecordset::forwardOnly, QString(), CRecordset::readOnly);
+    for (; !set.IsEOF(); set.MoveNext()) {
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            switch (columns[i].kind) {
+            case FieldKind::Long:
+            case FieldKind::Double: bytes += 8; break;
+            case FieldKind::Int: bytes += 4; break;
+            case FieldKind::Bool: bytes += 1; break;
+            case FieldKind::Binary: break;
+            default: bytes += QStringView(row.Text(i)).toUtf8().size(); break;
+            }
+        }
+    }
+    return bytes;
+}
+
+// Opens the set holding its rows (a read-only snapshot, or a dynaset that can update them)
+// and moves through every row; `held` is the heap the open set takes.
+Pass ReadHeld(CDatabase& db, const QString& table, std::span<const BoundColumn> columns, bool dynaset, std::int64_t* held)
+{
+    RowValues row(columns);
+    BoundSet set(&db, table, row);
+    Pass pass;
+    const std::int64_t before = HeapInUse();
+    const auto start = Clock::now();
+    set.Open(dynaset ? CRecordset::dynaset : CRecordset::snapshot, QString(), dynaset ? CRecordset::none : CRecordset::readOnly);
+    *held = HeapInUse() - before;
+    for (; !set.IsEOF(); set.MoveNext()) {
+        pass.fold = Combine(pass.fold, row.Fold());
+        ++pass.rows;
+    }
+    set.Close();
+    pass.ms = Millis(start);
+    return pass;
+}
+
 // Text and dates reach their QString members through the same conversions as the record
 // set's, reusing each member's buffer, so that both sides do the same work.
 void ConvertText(FieldKind kind, const char* p, qsizetype n, QString& out)
@@ -469,6 +520,12 @@ struct Outcome {
     Pass recordset;
     Pass bare;
     bool agree = true;
+    // The same rows held in memory: a snapshot and a dynaset, their heap and the rows' own size.
+    Pass snapshot;
+    Pass dynaset;
+    std::int64_t snapshotBytes = 0;
+    std::int64_t dynasetBytes = 0;
+    std::int64_t ownBytes = 0;
 };
 
 Outcome Measure(Backend& backend, const QString& table, std::span<const BoundColumn> columns, int runs)
@@ -485,13 +542,20 @@ Outcome Measure(Backend& backend, const QString& table, std::span<const BoundCol
     for (int run = 0; run < runs; ++run) {
         const Pass a = ReadWithRecordset(*backend.db, table, columns);
         const Pass b = backend.bare(utf8, columns);
+        const Pass s = ReadHeld(*backend.db, table, columns, false, &out.snapshotBytes);
+        const Pass d = ReadHeld(*backend.db, table, columns, true, &out.dynasetBytes);
         if (run == 0 || a.ms < out.recordset.ms)
             out.recordset = a;
         if (run == 0 || b.ms < out.bare.ms)
             out.bare = b;
-        if (a.rows != b.rows || a.fold != b.fold)
+        if (run == 0 || s.ms < out.snapshot.ms)
+            out.snapshot = s;
+        if (run == 0 || d.ms < out.dynaset.ms)
+            out.dynaset = d;
+        if (a.rows != b.rows || a.fold != b.fold || s.fold != b.fold || d.fold != b.fold)
             out.agree = false;
     }
+    out.ownBytes = OwnSize(*backend.db, table, columns);
     return out;
 }
 
@@ -609,6 +673,20 @@ int Main()
             std::printf(" %11.2f", o.recordset.ms / bareSqliteEmployee);
         std::printf("%s\n", o.agree ? "" : "  READERS DISAGREE");
         agree = agree && o.agree;
+    }
+
+    std::printf("\nThe same rows held in memory (a read-only snapshot, an updatable dynaset): opening and moving\n"
+                "through every row, against the bare API's forward read; the heap the open set takes\n"
+                "against the rows' own size (text in UTF-8, numbers in 8 bytes).\n\n");
+    std::printf("%-11s %-12s %9s %11s %7s %11s %7s %9s %9s %6s %9s %6s\n", "backend", "table", "rows", "snapshot", "ratio", "dynaset",
+                "ratio", "own MB", "snap MB", "x own", "dyna MB", "x own");
+    for (const Outcome& o : outcomes) {
+        const double own = static_cast<double>(o.ownBytes) / (1 << 20);
+        const double snap = static_cast<double>(o.snapshotBytes) / (1 << 20);
+        const double dyna = static_cast<double>(o.dynasetBytes) / (1 << 20);
+        std::printf("%-11s %-12s %9lld %9.1fms %7.2f %9.1fms %7.2f %9.1f %9.1f %6.2f %9.1f %6.2f\n", qPrintable(o.backend), qPrintable(o.table),
+                    static_cast<long long>(o.snapshot.rows), o.snapshot.ms, o.bare.ms > 0 ? o.snapshot.ms / o.bare.ms : 0.0, o.dynaset.ms,
+                    o.bare.ms > 0 ? o.dynaset.ms / o.bare.ms : 0.0, own, snap, own > 0 ? snap / own : 0.0, dyna, own > 0 ? dyna / own : 0.0);
     }
     backends.clear();
     sqlite3_close(bareLite);

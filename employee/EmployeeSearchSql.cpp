@@ -128,7 +128,7 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
     else
         s.sql += QStringLiteral(" ORDER BY ") + order + direction + QStringLiteral(", [Employee].[empid]") + direction;
     // The database stops at one row more than the list shows, instead of sending every match.
-    s.sql += QStringLiteral(" LIMIT %1").arg(kSearchRowLimit + 1);
+    s.sql += dialect.RowLimit(kSearchRowLimit + 1);
     return s;
 }
 

@@ -20,11 +20,13 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeView>
 
 #include <libpq-fe.h>
@@ -835,6 +837,42 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
     // Everything placed, in order, with the groups a view would open.
     EXPECT_EQ(tree.Model()->RootChildTexts(CEmpTreeModel::EmployeeIdRoot).size(), n);
 
+    // The longest the window stops answering while the tree fills again with a letter group
+    // open: a timer due every millisecond records the longest gap between its ticks.
+    qint64 longestStall = 0;
+    {
+        QTreeView* treeView = tree.Tree();
+        bool groupOpen = false;
+        QElapsedTimer clock;
+        qint64 lastTick = 0;
+        QEventLoop loop;
+        QTimer tick;
+        tick.setInterval(1);
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            const qint64 now = clock.nsecsElapsed();
+            longestStall = qMax(longestStall, now - lastTick);
+            lastTick = now;
+            if (!groupOpen) {
+                const QModelIndex group = tree.Model()->GroupIndex(CEmpTreeModel::SurnameRoot, u"S"_s);
+                if (group.isValid()) {
+                    treeView->expand(tree.Model()->RootIndex(CEmpTreeModel::SurnameRoot));
+                    treeView->expand(group);
+                    groupOpen = true;
+                }
+            }
+            if (!tree.IsFilling())
+                loop.quit();
+        });
+        QTimer::singleShot(kBound * 4, &loop, &QEventLoop::quit);
+        tree.Click(CEmpSelect::IDC_REFRESH);
+        clock.start();
+        tick.start();
+        loop.exec();
+        ASSERT_TRUE(tree.WaitForFill(kBound));
+        EXPECT_TRUE(groupOpen);
+        ASSERT_EQ(tree.Model()->EmployeeCount(), n);
+    }
+
     // The search, twice: every employee (the first 1000 by id), and a surname pattern among
     // the current employees, which reads the whole table.
     view->GetSheet()->SetActivePage(0);
@@ -868,6 +906,9 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
                 BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, fill / 1e6, bare / 1e6,
                 treeRatio);
     RecordProperty("tree_ratio", QString::number(treeRatio, 'f', 2).toStdString());
+    std::printf("[ timing ] tree fill with the \"S\" group open: longest stall %.1f ms\n", longestStall / 1e6);
+    // The goal is 50 ms at 200,000 employees; this bound only catches a stall grown out of line.
+    EXPECT_LT(longestStall, qint64(500e6));
     // Loose bounds: a shared test machine's noise must not fail the suite. The tree builds and
     // sorts its model besides reading, against a bare read through the client library itself,
     // so the bound catches work growing out of line, not a few milliseconds of scheduling.

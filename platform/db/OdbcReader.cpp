@@ -384,3 +384,14 @@ QVariant COdbcReader::Value(int column) const
         return QVariant(s);
     }
 }
+
+bool COdbcReader::RawText(int column, const char** text, qsizetype* length) const
+{
+    const Column& c = m_columns[column];
+    if (c.cType != SQL_C_CHAR)
+        return false;
+    SQLLEN n = 0;
+    *text = Cell(column, n);
+    *length = n;
+    return *text != nullptr;
+}

@@ -28,6 +28,7 @@ public:
     void Text(int column, QString& out) const override;
     void Date(int column, QString& out) const override;
     QVariant Value(int column) const override;
+    bool RawText(int column, const char** text, qsizetype* length) const override;
 
     // Rows per fetch that the reader uses with this statement (for the benchmarks).
     SQLULEN BlockSize() const { return m_block; }

@@ -280,3 +280,12 @@ QVariant CPgReader::Value(int column) const
     }
     }
 }
+
+bool CPgReader::RawText(int column, const char** text, qsizetype* length) const
+{
+    if (IsNull(column) || m_types[column].id() == QMetaType::Bool || m_types[column].id() == QMetaType::QByteArray)
+        return false;
+    *text = PQgetvalue(m_current, m_row, column);
+    *length = PQgetlength(m_current, m_row, column);
+    return true;
+}

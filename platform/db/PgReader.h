@@ -32,6 +32,7 @@ public:
     void Text(int column, QString& out) const override;
     void Date(int column, QString& out) const override;
     QVariant Value(int column) const override;
+    bool RawText(int column, const char** text, qsizetype* length) const override;
 
     // Reads every row still pending on the connection into memory.
     void Detach() override;

@@ -9,6 +9,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <cstring>
+
 namespace {
 
 bool IsNameChar(QChar c) { return c.isLetterOrNumber() || c == u'_'; }
@@ -130,6 +132,208 @@ QString BareColumn(const QString& bound)
 
 QVariant NullOf(QMetaType::Type type) { return QVariant(QMetaType(type)); }
 
+// The cells of a held row, one after another: a tag, then for numbers their 8 bytes and for
+// text and bytes a length (7 bits a byte) and the bytes themselves (text as UTF-8).
+enum class CellTag : char { Null, Int, Real, False, True, Text, Bytes };
+
+class CRowPacker {
+public:
+    // Packs into `buffer`, emptied first and kept for the next row.
+    explicit CRowPacker(QByteArray& buffer) : m_buf(buffer) { m_buf.resize(0); }
+    void Null() { m_buf.append(char(CellTag::Null)); }
+    void Int(qint64 v) { Fixed(CellTag::Int, &v); }
+    void Real(double v) { Fixed(CellTag::Real, &v); }
+    void Bool(bool v) { m_buf.append(char(v ? CellTag::True : CellTag::False)); }
+    void Text(const char* p, qsizetype n) { Sized(CellTag::Text, p, n); }
+    void Text(const QString& v)
+    {
+        const QByteArray utf8 = v.toUtf8();
+        Text(utf8.constData(), utf8.size());
+    }
+    void Bytes(const QByteArray& v) { Sized(CellTag::Bytes, v.constData(), v.size()); }
+    void Variant(const QVariant& v)
+    {
+        if (v.isNull())
+            return Null();
+        switch (v.metaType().id()) {
+        case QMetaType::Bool:
+            return Bool(v.toBool());
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            return Int(v.toLongLong());
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return Real(v.toDouble());
+        case QMetaType::QByteArray:
+            return Bytes(v.toByteArray());
+        default:
+            return Text(v.toString());
+        }
+    }
+
+private:
+    template <class T> void Fixed(CellTag tag, const T* v)
+    {
+        m_buf.append(char(tag));
+        m_buf.append(reinterpret_cast<const char*>(v), sizeof(T));
+    }
+    void Sized(CellTag tag, const char* p, qsizetype n)
+    {
+        m_buf.append(char(tag));
+        auto length = static_cast<quint64>(n);
+        do {
+            const char low = char(length & 0x7F);
+            length >>= 7;
+            m_buf.append(length ? char(low | 0x80) : low);
+        } while (length);
+        m_buf.append(p, n);
+    }
+    QByteArray& m_buf;
+};
+
+// Reads the cells of a held row in order.
+class CRowCells {
+public:
+    CRowCells(const char* cells, qsizetype size) : m_p(cells), m_end(cells + size) {}
+
+    // Steps onto the next cell; false past the last.
+    bool Next()
+    {
+        if (m_p >= m_end)
+            return false;
+        m_tag = CellTag(*m_p++);
+        switch (m_tag) {
+        case CellTag::Int:
+        case CellTag::Real:
+            m_data = m_p;
+            m_size = 8;
+            break;
+        case CellTag::Text:
+        case CellTag::Bytes: {
+            quint64 length = 0;
+            int shift = 0;
+            char c = 0;
+            do {
+                c = *m_p++;
+                length |= quint64(c & 0x7F) << shift;
+                shift += 7;
+            } while (c & 0x80);
+            m_data = m_p;
+            m_size = static_cast<qsizetype>(length);
+            break;
+        }
+        default:
+            m_data = m_p;
+            m_size = 0;
+            break;
+        }
+        m_p = m_data + m_size;
+        return true;
+    }
+
+    CellTag Tag() const { return m_tag; }
+    bool IsNull() const { return m_tag == CellTag::Null; }
+    qint64 Int() const
+    {
+        switch (m_tag) {
+        case CellTag::Int: {
+            qint64 v;
+            memcpy(&v, m_data, sizeof v);
+            return v;
+        }
+        case CellTag::Real:
+            return static_cast<qint64>(Real());
+        case CellTag::True:
+            return 1;
+        case CellTag::Text:
+            return RowText::ToInt64(m_data, m_size);
+        default:
+            return 0;
+        }
+    }
+    double Real() const
+    {
+        switch (m_tag) {
+        case CellTag::Real: {
+            double v;
+            memcpy(&v, m_data, sizeof v);
+            return v;
+        }
+        case CellTag::Int:
+        case CellTag::True:
+        case CellTag::False:
+            return static_cast<double>(Int());
+        case CellTag::Text:
+            return RowText::ToDouble(m_data, m_size);
+        default:
+            return 0;
+        }
+    }
+    void Text(QString& out) const
+    {
+        switch (m_tag) {
+        case CellTag::Text:
+        case CellTag::Bytes:
+            RowText::Decode(m_data, m_size, out);
+            break;
+        case CellTag::Null:
+            out.clear();
+            break;
+        default:
+            out = Value().toString();
+            break;
+        }
+    }
+    void Date(QString& out) const
+    {
+        if (m_tag == CellTag::Text)
+            RowText::Date(m_data, m_size, out);
+        else if (m_tag == CellTag::Null)
+            out.clear();
+        else
+            out = DbDate::ToMember(Value().toString());
+    }
+    QByteArray Bytes() const
+    {
+        if (m_tag == CellTag::Text || m_tag == CellTag::Bytes)
+            return QByteArray(m_data, m_size);
+        return m_tag == CellTag::Null ? QByteArray() : Value().toByteArray();
+    }
+    QVariant Value() const
+    {
+        switch (m_tag) {
+        case CellTag::Null:
+            return QVariant();
+        case CellTag::Int:
+            return QVariant(Int());
+        case CellTag::Real:
+            return QVariant(Real());
+        case CellTag::False:
+            return QVariant(false);
+        case CellTag::True:
+            return QVariant(true);
+        case CellTag::Text:
+            return QVariant(QString::fromUtf8(m_data, m_size));
+        case CellTag::Bytes:
+            return QVariant(QByteArray(m_data, m_size));
+        }
+        return QVariant();
+    }
+
+private:
+    const char* m_p;
+    const char* m_end;
+    const char* m_data = nullptr;
+    qsizetype m_size = 0;
+    CellTag m_tag = CellTag::Null;
+};
+
 } // namespace
 
 void CFieldExchange::Bind(QAnyStringView column, FieldKind kind, void* member, int maxLength)
@@ -237,6 +441,7 @@ void CRecordset::BuildStatement(const QString& text)
 void CRecordset::Execute()
 {
     m_rows.clear();
+    m_store.Clear();
     m_columns.clear();
     m_stream.reset();
     ReleaseNative();
@@ -245,26 +450,24 @@ void CRecordset::Execute()
     m_streamCount = 0;
     m_editMode = EditMode::None;
 
-    if (m_openType == forwardOnly) {
-        // Forward-only reads go through the backend's own client library where there is one.
-        const QSqlDatabase handle = m_pDatabase->Handle();
-        const QString sql = m_pDatabase->Translate(m_sql);
-        if (sqlite3* lite = SqliteHandleOf(handle)) {
-            m_native = std::make_unique<CSqliteReader>(lite, sql, m_params);
-        } else if (pg_conn* pg = PgHandleOf(handle)) {
-            m_native = std::make_unique<CPgReader>(pg, sql, m_params);
-            m_pDatabase->SetStreamingReader(m_native.get());
-        } else if (SQLHDBC odbc = OdbcHandleOf(handle)) {
-            m_native = std::make_unique<COdbcReader>(odbc, sql, m_params);
-        }
-        if (m_native) {
-            for (int i = m_offset; i < m_native->ColumnCount(); ++i)
-                m_columns.push_back(CColumnInfo{m_native->ColumnName(i), m_native->ColumnType(i), -1, -1, true});
+    // Rows are read through the backend's own client library where there is one.
+    if (std::unique_ptr<CRowReader> reader = OpenNativeReader()) {
+        for (int i = m_offset; i < reader->ColumnCount(); ++i)
+            m_columns.push_back(CColumnInfo{reader->ColumnName(i), reader->ColumnType(i), -1, -1, true});
+        if (m_openType == forwardOnly) {
+            m_native = std::move(reader);
+            if (PgHandleOf(m_pDatabase->Handle()))
+                m_pDatabase->SetStreamingReader(m_native.get());
             m_streaming = true;
             m_streamEOF = false;
             FetchNextNative();
             return;
         }
+        NameWrittenColumns();
+        ReadAllNative(*reader);
+        m_pos = 0;
+        LoadCurrent();
+        return;
     }
 
     QSqlQuery query = m_pDatabase->Prepare(m_sql, true);
@@ -276,11 +479,7 @@ void CRecordset::Execute()
         m_columns.push_back(CColumnInfo{field.name(), field.metaType(), field.length(), field.precision(),
                                         field.requiredStatus() != QSqlField::Required});
     }
-    // A whole SELECT is bound by position: its own column names are the ones to write.
-    if (m_offset == 1 && Is(Tokens(m_baseText, 1).value(0), "SELECT")) {
-        for (std::size_t i = 0; i < m_fields.size() && i < m_columns.size(); ++i)
-            m_fields[i].writeName = u'[' + m_columns[i].m_strName + u']';
-    }
+    NameWrittenColumns();
 
     if (m_openType == forwardOnly) {
         m_stream.emplace(std::move(query));
@@ -290,15 +489,140 @@ void CRecordset::Execute()
         return;
     }
     const int width = record.count();
+    std::vector<QVariant> values(width);
     while (query.next()) {
-        Row row;
-        row.values.reserve(width);
         for (int i = 0; i < width; ++i)
-            row.values.push_back(query.value(i));
-        m_rows.push_back(std::move(row));
+            values[i] = query.value(i);
+        m_rows.push_back(PackRow(values));
     }
     m_pos = 0;
     LoadCurrent();
+}
+
+std::unique_ptr<CRowReader> CRecordset::OpenNativeReader()
+{
+    const QSqlDatabase handle = m_pDatabase->Handle();
+    const QString sql = m_pDatabase->Translate(m_sql);
+    if (sqlite3* lite = SqliteHandleOf(handle))
+        return std::make_unique<CSqliteReader>(lite, sql, m_params);
+    if (pg_conn* pg = PgHandleOf(handle))
+        return std::make_unique<CPgReader>(pg, sql, m_params);
+    if (SQLHDBC odbc = OdbcHandleOf(handle))
+        return std::make_unique<COdbcReader>(odbc, sql, m_params);
+    return nullptr;
+}
+
+void CRecordset::NameWrittenColumns()
+{
+    // A whole SELECT is bound by position: its own column names are the ones to write.
+    if (m_offset == 1 && Is(Tokens(m_baseText, 1).value(0), "SELECT")) {
+        for (std::size_t i = 0; i < m_fields.size() && i < m_columns.size(); ++i)
+            m_fields[i].writeName = u'[' + m_columns[i].m_strName + u']';
+    }
+}
+
+void CRecordset::ReadAllNative(CRowReader& reader)
+{
+    // Each cell is taken as its member will want it (text as the library holds it, numbers
+    // converted once), so that moving to a row later only decodes what it holds.
+    const int width = reader.ColumnCount();
+    const int bound = qMin(static_cast<int>(m_fields.size()), width - m_offset);
+    QString scratch;
+    QByteArray buffer;
+    while (reader.Next()) {
+        CRowPacker row(buffer);
+        for (int column = 0; column < width; ++column) {
+            if (reader.IsNull(column)) {
+                row.Null();
+                continue;
+            }
+            const int field = column - m_offset;
+            if (field < 0 || field >= bound) {
+                row.Variant(reader.Value(column));
+                continue;
+            }
+            switch (m_fields[field].kind) {
+            case FieldKind::Text:
+            case FieldKind::LongText:
+            case FieldKind::Date: {
+                const char* text = nullptr;
+                qsizetype length = 0;
+                if (reader.RawText(column, &text, &length)) {
+                    row.Text(text, length);
+                } else if (m_fields[field].kind == FieldKind::Date) {
+                    reader.Date(column, scratch);
+                    row.Text(scratch);
+                } else {
+                    reader.Text(column, scratch);
+                    row.Text(scratch);
+                }
+                break;
+            }
+            case FieldKind::Long:
+            case FieldKind::Int:
+                row.Int(reader.Int64(column));
+                break;
+            case FieldKind::Bool:
+                row.Bool(reader.Int64(column) != 0);
+                break;
+            case FieldKind::Double:
+                row.Real(reader.Double(column));
+                break;
+            case FieldKind::Binary:
+                row.Bytes(reader.Bytes(column));
+                break;
+            }
+        }
+        m_rows.push_back(Row{m_store.Keep(buffer), static_cast<quint32>(buffer.size())});
+    }
+}
+
+CRecordset::Row CRecordset::PackRow(const std::vector<QVariant>& values)
+{
+    QByteArray buffer;
+    CRowPacker row(buffer);
+    for (const QVariant& v : values)
+        row.Variant(v);
+    return Row{m_store.Keep(buffer), static_cast<quint32>(buffer.size())};
+}
+
+const char* CRecordset::RowStore::Keep(const QByteArray& cells)
+{
+    constexpr qsizetype kBlock = 1 << 20;
+    if (m_used + cells.size() > m_capacity) {
+        m_capacity = qMax(kBlock, cells.size());
+        m_blocks.push_back(std::make_unique<char[]>(static_cast<std::size_t>(m_capacity)));
+        m_used = 0;
+    }
+    char* at = m_blocks.back().get() + m_used;
+    memcpy(at, cells.constData(), static_cast<std::size_t>(cells.size()));
+    m_used += cells.size();
+    return at;
+}
+
+void CRecordset::RowStore::Clear()
+{
+    m_blocks.clear();
+    m_used = 0;
+    m_capacity = 0;
+}
+
+std::vector<QVariant> CRecordset::UnpackRow(const Row& row)
+{
+    std::vector<QVariant> values;
+    CRowCells cells(row.cells, row.size);
+    while (cells.Next())
+        values.push_back(cells.Value());
+    return values;
+}
+
+QVariant CRecordset::CellValue(const Row& row, int index)
+{
+    CRowCells cells(row.cells, row.size);
+    for (int i = 0; cells.Next(); ++i)
+        if (i == index)
+            return cells.Value();
+    return QVariant();
 }
 
 void CRecordset::AssignMember(Field& f, const QVariant& v)
@@ -395,12 +719,41 @@ void CRecordset::FetchNextStreamed()
         AssignMember(m_fields[i], m_stream->value(i + m_offset));
 }
 
-void CRecordset::LoadFrom(const std::vector<QVariant>& values)
+void CRecordset::LoadFrom(const Row& row)
 {
-    const std::size_t n = m_fields.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::size_t at = i + m_offset;
-        AssignMember(m_fields[i], at < values.size() ? values[at] : QVariant());
+    CRowCells cells(row.cells, row.size);
+    for (int i = 0; i < m_offset; ++i)
+        cells.Next();
+    for (Field& f : m_fields) {
+        if (!cells.Next()) {
+            AssignMember(f, QVariant());
+            continue;
+        }
+        f.isNull = cells.IsNull();
+        switch (f.kind) {
+        case FieldKind::Text:
+        case FieldKind::LongText:
+            cells.Text(*static_cast<QString*>(f.member));
+            break;
+        case FieldKind::Date:
+            cells.Date(*static_cast<QString*>(f.member));
+            break;
+        case FieldKind::Long:
+            *static_cast<long*>(f.member) = static_cast<long>(cells.Int());
+            break;
+        case FieldKind::Int:
+            *static_cast<int*>(f.member) = static_cast<int>(cells.Int());
+            break;
+        case FieldKind::Double:
+            *static_cast<double*>(f.member) = cells.Real();
+            break;
+        case FieldKind::Bool:
+            *static_cast<bool*>(f.member) = cells.Int() != 0;
+            break;
+        case FieldKind::Binary:
+            *static_cast<QByteArray*>(f.member) = cells.Bytes();
+            break;
+        }
     }
 }
 
@@ -436,7 +789,7 @@ void CRecordset::ResetMembers()
 void CRecordset::LoadCurrent()
 {
     if (m_pos >= 0 && m_pos < static_cast<qsizetype>(m_rows.size()))
-        LoadFrom(m_rows[m_pos].values);
+        LoadFrom(m_rows[m_pos]);
 }
 
 void CRecordset::ReleaseNative()
@@ -452,6 +805,7 @@ void CRecordset::Close()
     ReleaseNative();
     m_streaming = false;
     m_rows.clear();
+    m_store.Clear();
     m_columns.clear();
     m_open = false;
     m_pos = -1;
@@ -667,11 +1021,11 @@ bool CRecordset::Update()
             if (!rowId.isValid())
                 rowId = m_pDatabase->ScalarQuery(QStringLiteral("SELECT last_insert_rowid()"));
         }
-        Row row;
-        row.values.push_back(rowId);
-        for (const QVariant& v : values)
-            row.values.push_back(v);
-        m_rows.push_back(std::move(row));
+        std::vector<QVariant> held;
+        held.reserve(values.size() + 1);
+        held.push_back(rowId);
+        held.insert(held.end(), values.cbegin(), values.cend());
+        m_rows.push_back(PackRow(held));
         m_editMode = EditMode::None;
         // As after any add, the record that was current before it is current again.
         if (m_pos >= 0 && m_pos < static_cast<qsizetype>(m_rows.size()) - 1)
@@ -684,7 +1038,7 @@ bool CRecordset::Update()
     if (m_editMode != EditMode::Edit)
         throw CDBException(QStringLiteral("Update was called without AddNew or Edit."));
     const std::vector<QVariant> now = MemberValues();
-    const std::vector<QVariant>& before = m_rows[m_pos].values;
+    std::vector<QVariant> before = UnpackRow(m_rows[m_pos]);
     QString assignments;
     QVariantList values;
     std::vector<std::size_t> changed;
@@ -702,12 +1056,14 @@ bool CRecordset::Update()
     values << before[0];
     QSqlQuery q = m_pDatabase->Prepare(sql);
     m_pDatabase->Exec(q, values);
-    Row& row = m_rows[m_pos];
     if (q.numRowsAffected() == 0) {
         throw CDBException(QStringLiteral("The record has been changed or deleted by another user."), CDBException::Kind::RowChanged);
     }
     for (std::size_t i : changed)
-        row.values[i + m_offset] = now[i];
+        before[i + m_offset] = now[i];
+    const Row packed = PackRow(before);
+    m_rows[m_pos].cells = packed.cells;
+    m_rows[m_pos].size = packed.size;
     return true;
 }
 
@@ -718,7 +1074,7 @@ void CRecordset::Delete()
         throw CDBException(QStringLiteral("There is no current record to delete."));
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, m_pDatabase->Dialect().RowIdCondition());
     QSqlQuery q = m_pDatabase->Prepare(sql);
-    m_pDatabase->Exec(q, {m_rows[m_pos].values[0]});
+    m_pDatabase->Exec(q, {CellValue(m_rows[m_pos], 0)});
     if (q.numRowsAffected() == 0)
         throw CDBException(QStringLiteral("The record has been changed or deleted by another user."), CDBException::Kind::RowChanged);
     m_rows[m_pos].deleted = true;
@@ -744,7 +1100,7 @@ QVariant CRecordset::GetRowIdentity() const
 {
     if (m_offset != 1 || m_streaming || m_pos < 0 || m_pos >= static_cast<qsizetype>(m_rows.size()))
         return QVariant();
-    return m_rows[m_pos].values.front();
+    return CellValue(m_rows[m_pos], 0);
 }
 
 QVariant CRecordset::GetBoundValue(int index) const
@@ -779,6 +1135,5 @@ QVariant CRecordset::GetResultValue(int column) const
         return m_stream->value(column + m_offset);
     if (m_pos < 0 || m_pos >= static_cast<qsizetype>(m_rows.size()))
         return QVariant();
-    const auto& v = m_rows[m_pos].values;
-    return column + m_offset < static_cast<int>(v.size()) ? v[column + m_offset] : QVariant();
+    return CellValue(m_rows[m_pos], column + m_offset);
 }

@@ -139,9 +139,24 @@ private:
         int maxLength;
         bool isNull = false;
     };
+    // A row held in memory: its cells (the row identity first when the set is updatable)
+    // packed one after another in the set's row store, so that a set of many rows costs
+    // about what their values do rather than a variant and an allocation per cell.
     struct Row {
-        std::vector<QVariant> values; // row identity first when the set is updatable
+        const char* cells = nullptr;
+        quint32 size = 0;
         bool deleted = false;
+    };
+    // Large blocks the packed rows are copied into, one after another.
+    class RowStore {
+    public:
+        const char* Keep(const QByteArray& cells);
+        void Clear();
+
+    private:
+        std::vector<std::unique_ptr<char[]>> m_blocks;
+        qsizetype m_used = 0;
+        qsizetype m_capacity = 0;
     };
     enum class EditMode { None, Add, Edit };
 
@@ -151,7 +166,13 @@ private:
     void FetchNextNative();
     void ReleaseNative();
     void LoadCurrent();
-    void LoadFrom(const std::vector<QVariant>& values);
+    void LoadFrom(const Row& row);
+    void ReadAllNative(CRowReader& reader);
+    std::unique_ptr<CRowReader> OpenNativeReader();
+    void NameWrittenColumns();
+    Row PackRow(const std::vector<QVariant>& values);
+    static std::vector<QVariant> UnpackRow(const Row& row);
+    static QVariant CellValue(const Row& row, int index);
     static void AssignMember(Field& f, const QVariant& v);
     void ResetMembers();
     QVariant WriteValue(const Field& f) const;
@@ -162,6 +183,7 @@ private:
     std::vector<Field> m_fields;
     std::vector<CColumnInfo> m_columns;
     std::vector<Row> m_rows;
+    RowStore m_store;
     bool m_streaming = false;             // forward-only: rows are read as the set moves
     std::optional<QSqlQuery> m_stream;    // ... through the driver
     std::unique_ptr<CRowReader> m_native;   // ... or through the backend's own client library

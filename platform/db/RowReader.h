@@ -31,6 +31,15 @@ public:
     virtual void Date(int column, QString& out) const = 0;
     // The value as the generic path would give it (for columns no member is bound to).
     virtual QVariant Value(int column) const = 0;
+    // The cell's text as the client library holds it (UTF-8), valid until the next step; false
+    // for a cell the library does not hold as text (Text() then converts it).
+    virtual bool RawText(int column, const char** text, qsizetype* length) const
+    {
+        Q_UNUSED(column);
+        Q_UNUSED(text);
+        Q_UNUSED(length);
+        return false;
+    }
 
     // Frees the connection for other statements while rows are still to be read
     // (a reader whose rows hold the connection reads them ahead).

@@ -340,3 +340,9 @@ QString SqlDialect::TypedPatternValue(const QString& typed) const
     }
     return pg ? out : out + u'*';
 }
+
+QString SqlDialect::RowLimit(int rows) const
+{
+    // Both backends (and SQLite behind ODBC) take LIMIT; SQLite has no FETCH FIRST.
+    return QStringLiteral(" LIMIT %1").arg(rows);
+}

@@ -45,6 +45,10 @@ public:
     QString TypedMatch(const QString& expression) const;
     QString TypedPatternValue(const QString& typed) const;
 
+    // The clause that ends a SELECT which wants at most `rows` rows, so that the database
+    // stops there instead of sending every match.
+    QString RowLimit(int rows) const;
+
     // The statement that starts a transaction which will write, where the backend needs one of
     // its own (empty: the driver's own begin). SQLite takes the write lock at once, so that a
     // transaction that reads before it writes waits for another writer (the busy timeout)

@@ -162,3 +162,12 @@ QVariant CSqliteReader::Value(int column) const
     }
     }
 }
+
+bool CSqliteReader::RawText(int column, const char** text, qsizetype* length) const
+{
+    if (sqlite3_column_type(m_stmt, column) == SQLITE_BLOB)
+        return false;
+    *text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    *length = *text ? sqlite3_column_bytes(m_stmt, column) : 0;
+    return *text != nullptr;
+}

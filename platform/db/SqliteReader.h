@@ -28,6 +28,7 @@ public:
     void Text(int column, QString& out) const override;
     void Date(int column, QString& out) const override;
     QVariant Value(int column) const override;
+    bool RawText(int column, const char** text, qsizetype* length) const override;
 
 private:
     sqlite3* m_db;

@@ -25,6 +25,10 @@ inline constexpr char DiaryAccessView[] = "CDiaryAccessView";
 inline constexpr char StandardDocsView[] = "CStandardDocsView";
 inline constexpr char VXStandardDocsView[] = "CVXStandardDocsView";
 inline constexpr char DocList[] = "CDocList";
+// The update wizard: holiday allocation, reports-to change, document merge (updates).
+inline constexpr char UpdateWizardHolidayView[] = "CUpdateWizardHolidayView";
+inline constexpr char UpdateWizardReportsToView[] = "CUpdateWizardReportsToView";
+inline constexpr char UpdateWizardDocumentsView[] = "CUpdateWizardDocumentsView";
 // Users and access profiles (the application).
 inline constexpr char UserList[] = "CUserList";
 inline constexpr char ProfileList[] = "CProfileList";

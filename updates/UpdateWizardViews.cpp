@@ -65,6 +65,13 @@ void StartWizard(CUpdateWizardView& view, std::initializer_list<CPropertyPage*> 
     view.CUpdateWizardView::OnInitialUpdate();
     for (CPropertyPage* page : pages)
         sheet->AddPage(page);
+    // The pages' long explanations wrap to the width of the lookup's pages.
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+        for (QLabel* label : sheet->GetPage(i)->findChildren<QLabel*>()) {
+            if (label->text().size() > 60)
+                label->setWordWrap(true);
+        }
+    }
     UpdateSheetPageCaption(sheet);
     view.m_nIDHelp = helpContext;
 }

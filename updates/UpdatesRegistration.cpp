@@ -19,8 +19,7 @@ CAreaContext::ViewFactory WizardFactory(CAreaContext& context)
         // The window's title is the text of the command that opened it.
         if (const QString title = context.GetViewTitle(); !title.isEmpty())
             view->SetDocumentTitle(title);
-        view->OnInitialUpdate();
-        return view;
+        return view; // the window registry runs its initial update once the frame holds it
     };
 }
 

@@ -235,7 +235,14 @@ void CPropertySheet::SetWizardMode()
     if (m_wizard)
         return;
     m_wizard = true;
+    // Pages follow one another without tabs or the frame around them.
     m_tabs->tabBar()->hide();
+    m_tabs->setDocumentMode(true);
+    // The pages' own margins are enough: the wizard's row of buttons sits close under them.
+    if (QLayout* outer = layout()) {
+        outer->setContentsMargins(0, 0, outer->contentsMargins().right(), outer->contentsMargins().bottom() / 2);
+        outer->setSpacing(0);
+    }
     ShowItem(IDOK, false);
     ShowItem(IDCANCEL, true);
     AddControl({ID_WIZBACK, ControlKind::Button, QStringLiteral("< &Back")});

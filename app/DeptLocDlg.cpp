@@ -25,8 +25,8 @@ CControlSpec::Factory SortedCombo(CLookupCombo** created)
 void FillCodes(CLookupCombo* combo, CRecordset* set, QString* column)
 {
     combo->FillFromSetColumn(set, column, -1, QString(), false, true);
-    combo->insertItem(0, kAccessBlank);
-    combo->insertItem(0, kAccessAll);
+    combo->insertItem(0, kBlankCode);
+    combo->insertItem(0, kAllCode);
     combo->setCurrentIndex(0);
 }
 
@@ -37,9 +37,9 @@ CDeptLocDlg::CDeptLocDlg(QWidget* parent) : CBaseDialog(parent)
     setWindowTitle(QStringLiteral("User Maintenance - Department/Location Access"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Department:")},
-        {IDC_ACCESS_DEPT, ControlKind::Custom, QString(), QStringLiteral("sort"), SortedCombo(&m_pDeptCombo)},
+        {IDC_ACCESS_DEPT, ControlKind::Custom, QString(), ControlOptions{.sort = true}, SortedCombo(&m_pDeptCombo)},
         {-1, ControlKind::Static, QStringLiteral("&Location:")},
-        {IDC_ACCESS_LOC, ControlKind::Custom, QString(), QStringLiteral("sort"), SortedCombo(&m_pLocCombo)},
+        {IDC_ACCESS_LOC, ControlKind::Custom, QString(), ControlOptions{.sort = true}, SortedCombo(&m_pLocCombo)},
         {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
     });

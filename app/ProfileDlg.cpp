@@ -13,31 +13,31 @@
 #include <QLineEdit>
 #include <QSignalBlocker>
 
-CProfileDlg::CProfileDlg(CProfileSet* set, const QString& mode, QWidget* parent) : CBaseDialog(parent)
+CProfileDlg::CProfileDlg(CProfileSet* set, ERecordMode mode, QWidget* parent) : CBaseDialog(parent)
 {
     m_pSet = set;
-    m_strMode = mode;
+    m_mode = mode;
     setWindowTitle(QStringLiteral("Access Profile Maintenance"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Profile:")},
-        {IDC_PROFILE_CODE, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_PROFILE_CODE, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("&Description:")},
-        {IDC_PROFILE_DESC, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_PROFILE_DESC, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Group, QStringLiteral("&General Settings:")},
-        {IDC_PROFILE_SETTINGS, ControlKind::Custom, QString(), QString(),
+        {IDC_PROFILE_SETTINGS, ControlKind::Custom, QString(), {},
          [this](QWidget* parent) {
              m_pSettings = new CCheckListBox(parent);
              return m_pSettings;
          }},
         {-1, ControlKind::Group, QStringLiteral("&Restricted Notes:")},
-        {IDC_PROFILE_NOTES, ControlKind::Custom, QString(), QString(),
+        {IDC_PROFILE_NOTES, ControlKind::Custom, QString(), {},
          [this](QWidget* parent) {
              m_pNotes = new CCheckListBox(parent);
              return m_pNotes;
          }},
-        {IDC_PROFILE_SETTING_TEXT, ControlKind::Custom, QString(), QString(),
+        {IDC_PROFILE_SETTING_TEXT, ControlKind::Custom, QString(), {},
          [](QWidget* parent) { return NewNoteText(parent, QString()); }},
-        {-1, ControlKind::Custom, QString(), QString(),
+        {-1, ControlKind::Custom, QString(), {},
          [](QWidget* parent) {
              return NewNoteText(parent, QStringLiteral("The access profile maintenance allows you to define which areas of the "
                                                        "system a user has access to.\n\nUse the general setting to restrict "

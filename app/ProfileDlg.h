@@ -22,7 +22,7 @@ inline const QString kProfileDescRequiredMessage = QStringLiteral("Profile descr
 class CProfileDlg : public CBaseDialog {
     Q_OBJECT
 public:
-    CProfileDlg(CProfileSet* set, const QString& mode, QWidget* parent = nullptr);
+    CProfileDlg(CProfileSet* set, ERecordMode mode, QWidget* parent = nullptr);
 
     void InitDialogData();
     bool TransferRecord(bool bSave) override;

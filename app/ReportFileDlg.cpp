@@ -8,7 +8,7 @@ CReportFileDlg::CReportFileDlg(QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(QStringLiteral("Open"));
     AddControls({
-        CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), QString(),
+        CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), {},
                      [this](QWidget* p) {
                          m_chooser = new QFileDialog(p);
                          m_chooser->setWindowFlags(Qt::Widget);

@@ -18,39 +18,39 @@
 
 #include <QLineEdit>
 
-CUserDlg::CUserDlg(CUserSet* set, const QString& mode, QWidget* parent) : CBaseDialog(parent)
+CUserDlg::CUserDlg(CUserSet* set, ERecordMode mode, QWidget* parent) : CBaseDialog(parent)
 {
     m_pSet = set;
-    m_strMode = mode;
+    m_mode = mode;
     setWindowTitle(QStringLiteral("User Maintenance"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&User ID:")},
-        {IDC_USER_ID, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_USER_ID, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("&Password:")},
-        {IDC_USER_PASSWORD, ControlKind::Edit, QString(), QStringLiteral("maxlen=50,password")},
+        {IDC_USER_PASSWORD, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50, .password = true}},
         {-1, ControlKind::Static, QStringLiteral("User &Name:")},
-        {IDC_USER_NAME, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_USER_NAME, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("P&rofile:")},
-        {IDC_USER_PROFILE, ControlKind::Custom, QString(), QStringLiteral("sort"),
+        {IDC_USER_PROFILE, ControlKind::Custom, QString(), ControlOptions{.sort = true},
          [this](QWidget* parent) {
              m_pProfileCombo = new CLookupCombo(parent);
              m_pProfileCombo->SetSorted(true);
              return m_pProfileCombo;
          }},
         {-1, ControlKind::Static, QStringLiteral("Security &Level:")},
-        {IDC_USER_SECLEVEL, ControlKind::Custom, QString(), QString(), [](QWidget* parent) { return new CNumericEdit(parent); }},
-        {IDC_USER_SPIN, ControlKind::Custom, QString(), QString(),
+        {IDC_USER_SECLEVEL, ControlKind::Custom, QString(), {}, [](QWidget* parent) { return new CNumericEdit(parent); }},
+        {IDC_USER_SPIN, ControlKind::Custom, QString(), {},
          [this](QWidget* parent) {
              m_pSpin = new CUpDownCtrl(parent);
              return m_pSpin;
          }},
         {-1, ControlKind::Group, QStringLiteral("D&epartment/Location Access:")},
-        {IDC_ACCESS_LIST, ControlKind::Custom, QString(), QString(),
+        {IDC_ACCESS_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* parent) {
              m_pAccessList = new CListCtrlEX(parent);
              return m_pAccessList;
          }},
-        {-1, ControlKind::Custom, QString(), QString(),
+        {-1, ControlKind::Custom, QString(), {},
          [](QWidget* parent) {
              return NewNoteText(parent, QStringLiteral("Use the department/location access to allow access to specific "
                                                        "department/location combinations. Use <<ALL>> to allow access to all "
@@ -84,15 +84,15 @@ void CUserDlg::InitDialogData()
     m_pProfileCombo->FillFromSetColumn(&profiles, &profiles.m_Profile, 0, QString(), false, true);
     m_pAccessList->SetColumns(QStringLiteral("Department    ,Location     ,"));
     if (IsAdding()) {
-        m_pAccessList->SetItemString(0, 0, kAccessAll, QStringLiteral("STRING"));
-        m_pAccessList->SetItemString(0, 1, kAccessAll, QStringLiteral("STRING"));
+        m_pAccessList->SetItemString(0, 0, kAllCode, ListCellType::String);
+        m_pAccessList->SetItemString(0, 1, kAllCode, ListCellType::String);
         m_pAccessList->SelectItem(0);
     } else {
         CDeptLoc rows;
         if (CDeptLoc::OpenForUser(&rows, UserSet()->m_Initials, CRecordset::dynaset, CRecordset::readOnly)) {
             for (int row = 0; !rows.IsEOF(); ++row, rows.MoveNext()) {
-                m_pAccessList->SetItemString(row, 0, rows.m_DeptCode, QStringLiteral("STRING"));
-                m_pAccessList->SetItemString(row, 1, rows.m_LocCode, QStringLiteral("STRING"));
+                m_pAccessList->SetItemString(row, 0, rows.m_DeptCode, ListCellType::String);
+                m_pAccessList->SetItemString(row, 1, rows.m_LocCode, ListCellType::String);
             }
             m_pAccessList->SelectItem(0);
         }
@@ -224,8 +224,8 @@ void CUserDlg::OnAddAccess()
     CDeptLocDlg dialog(this);
     dialog.m_pAccessList = m_pAccessList;
     if (dialog.DoModal() == IDOK) {
-        m_pAccessList->SetItemString(0, 0, dialog.m_strDeptCode, QStringLiteral("STRING"));
-        m_pAccessList->SetItemString(0, 1, dialog.m_strLocCode, QStringLiteral("STRING"));
+        m_pAccessList->SetItemString(0, 0, dialog.m_strDeptCode, ListCellType::String);
+        m_pAccessList->SetItemString(0, 1, dialog.m_strLocCode, ListCellType::String);
     }
     m_pAccessList->SelectItem(0);
     UpdateDeleteButton();
@@ -235,7 +235,7 @@ void CUserDlg::OnDeleteAccess()
 {
     const int row = m_pAccessList->GetSelectedItem();
     if (row < 0) {
-        AfxMessageBox(kSelectLineMessage, MB_OK);
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
         return;
     }
     if (AfxMessageBox(kDeleteAccessQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)

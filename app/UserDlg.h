@@ -30,7 +30,7 @@ inline const QString kDeleteAccessQuestion = QStringLiteral("Do you want to dele
 class CUserDlg : public CBaseDialog {
     Q_OBJECT
 public:
-    CUserDlg(CUserSet* set, const QString& mode, QWidget* parent = nullptr);
+    CUserDlg(CUserSet* set, ERecordMode mode, QWidget* parent = nullptr);
 
     void InitDialogData();
     bool TransferRecord(bool bSave) override;
@@ -54,7 +54,7 @@ protected:
 
 private:
     CUserSet* UserSet() const;
-    bool IsAdding() const { return m_strMode == QLatin1StringView("ADD"); }
+    bool IsAdding() const { return m_mode == ERecordMode::Add; }
     bool IsAdminRecord() const;
     void UpdateDeleteButton();
 };

@@ -1,40 +1,31 @@
 #pragma once
 
+#include "session/ProfileSet.h"
 #include "session/UserSet.h"
 #include "framework/BaseWindows.h"
+#include "framework/RecordList.h"
 
-class CListCtrlEX;
+enum : int { IDC_RECORD_LIST = CRecordListWindow::IDC_RECORD_LIST };
 
-enum : int { IDC_RECORD_LIST = 1170 };
-
-inline const QString kSelectLineMessage = QStringLiteral("Please select a line.");
 inline const QString kCannotDeleteAdminMessage = QStringLiteral("ADMIN user cannot be deleted.");
 inline const QString kCannotDeleteSignedOnMessage = QStringLiteral("The user currently logged in cannot be deleted.");
 inline const QString kUserHasActionsMessage =
     QStringLiteral("You cannot delete this user while they have outstanding actions in the Personnel diary.");
 inline const QString kDeleteUserQuestion = QStringLiteral("Do you want to permanently delete this user?");
 
+// A list's maintenance right from a profile flag: refused, it says the user has no access.
+std::function<bool()> ProfileFlagRight(bool CProfileSet::*flag);
+
+const RecordListSpec<CUserSet>& UserListSpec();
+
 // The users list (form 242): add, update and delete users. Every command checks the
-// signed-on user's right to maintain users where it runs.
-class CUserList : public CBaseList {
-    Q_OBJECT
+// signed-on user's right to maintain users where it runs. ADMIN, the signed-on user and
+// a user with diary actions are never deleted; what else belonged to a user goes with it.
+class CUserList : public TRecordList<CUserSet> {
 public:
-    explicit CUserList(QWidget* parent = nullptr);
+    explicit CUserList(QWidget* parent = nullptr) : TRecordList(UserListSpec(), parent) {}
 
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-    bool GetSelectedRecord(CRecordset* set, int* pRow) override;
-    int FillList() override;
-    void OnInitialUpdate() override;
-
-    void OnAdd() override;
-    void OnUpdate() override;
-    void OnDelete() override;
-
-    CListCtrlEX* GetList() const { return m_pList; }
-    CUserSet* GetRecordset() { return &m_set; }
-
-private:
-    bool Allowed();
-    CListCtrlEX* m_pList = nullptr;
-    CUserSet m_set;
+protected:
+    bool MayDelete(CUserSet& set, const QString& initials) override;
+    void AfterDelete(const QString& initials) override;
 };

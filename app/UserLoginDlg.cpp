@@ -53,12 +53,12 @@ CUserLoginDlg::CUserLoginDlg(CUserLoginThread* thread) : CDialog(nullptr), m_pTh
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Please enter your user identification and password to login to the system.")},
-        {IDC_VERSION_LINE, ControlKind::Static, QString(), QStringLiteral("hidden")},
-        {IDC_BUILD_LINE, ControlKind::Static, QString(), QStringLiteral("hidden")},
+        {IDC_VERSION_LINE, ControlKind::Static, QString(), ControlOptions{.hidden = true}},
+        {IDC_BUILD_LINE, ControlKind::Static, QString(), ControlOptions{.hidden = true}},
         {-1, ControlKind::Static, QStringLiteral("&User ID:")},
-        {IDC_LOGIN_USERID, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_LOGIN_USERID, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("&Password:")},
-        {IDC_LOGIN_PASSWORD, ControlKind::Edit, QString(), QStringLiteral("maxlen=50,password")},
+        {IDC_LOGIN_PASSWORD, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50, .password = true}},
         {IDOK, ControlKind::DefButton, QStringLiteral("Login")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
     });

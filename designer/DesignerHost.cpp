@@ -1,7 +1,8 @@
 #include "DesignerHost.h"
+#include "framework/CommonTexts.h"
 
 #include "ColumnTypes.h"
-#include "DesignerEvents.h"
+#include "framework/DesignerEvents.h"
 #include "DesignerState.h"
 #include "DynPropSheet.h"
 #include "DynUserDef.h"
@@ -613,7 +614,7 @@ void CDesignerHost::ValidateUserField(CDataExchange* pDX, CDynCtrlBase& control,
     switch (control.m_data.ValueType()) {
     case 'D': {
         QString unused;
-        DDX_DateChecked(pDX, id, unused, QStringLiteral("Invalid date."), false, false);
+        DDX_DateChecked(pDX, id, unused, kInvalidDateMessage, false, false);
         break;
     }
     case 'E': {

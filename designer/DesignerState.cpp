@@ -1,6 +1,6 @@
 #include "DesignerState.h"
 
-#include "DesignerEvents.h"
+#include "framework/DesignerEvents.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -46,22 +46,12 @@ int DescriptorKindOf(TemplateClass cls)
     return 0;
 }
 
-namespace {
-bool HasOption(const QString& options, QLatin1StringView word)
-{
-    for (const QString& o : options.split(u',', Qt::SkipEmptyParts))
-        if (o.trimmed().compare(word, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-} // namespace
-
 unsigned TemplateStyle(const CDlgTemplateItem& item)
 {
     unsigned style = 0;
-    if (!HasOption(item.options, QLatin1StringView("hidden")))
+    if (!item.options.hidden)
         style |= WS_VISIBLE;
-    if (HasOption(item.options, QLatin1StringView("disabled")))
+    if (item.options.disabled)
         style |= WS_DISABLED;
     switch (item.kind) {
     case ControlKind::Edit:
@@ -94,7 +84,7 @@ unsigned TemplateStyle(const CDlgTemplateItem& item)
     default:
         break;
     }
-    if ((item.kind == ControlKind::Edit || item.kind == ControlKind::MultiEdit) && HasOption(item.options, QLatin1StringView("readonly")))
+    if ((item.kind == ControlKind::Edit || item.kind == ControlKind::MultiEdit) && item.options.readOnly)
         style |= ES_READONLY;
     return style;
 }

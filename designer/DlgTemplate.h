@@ -14,9 +14,9 @@ class CDialogUnits;
 // control table gives them) and its place in dialog units.
 struct CDlgTemplateItem {
     CDlgTemplateItem() = default;
-    CDlgTemplateItem(int id, ControlKind kind, int x, int y, int cx, int cy, QString caption = QString(), QString options = QString(),
+    CDlgTemplateItem(int id, ControlKind kind, int x, int y, int cx, int cy, QString caption = QString(), ControlOptions options = {},
                      CControlSpec::Factory factory = {})
-        : id(id), kind(kind), x(x), y(y), cx(cx), cy(cy), caption(std::move(caption)), options(std::move(options)),
+        : id(id), kind(kind), x(x), y(y), cx(cx), cy(cy), caption(std::move(caption)), options(options),
           factory(std::move(factory))
     {
     }
@@ -28,7 +28,7 @@ struct CDlgTemplateItem {
     int cx = 0;
     int cy = 0;
     QString caption;
-    QString options;
+    ControlOptions options;
     CControlSpec::Factory factory = {};
 
     // A control without an id (a caption that nothing refers to).

@@ -1,6 +1,6 @@
 #include "DynDropTarget.h"
 
-#include "DesignerEvents.h"
+#include "framework/DesignerEvents.h"
 #include "DesignerState.h"
 #include "DynTracker.h"
 

@@ -58,11 +58,11 @@ CDynPropPage1::CDynPropPage1(CDynPropSheet* sheet) : m_pSheet(sheet), m_table(th
     setWindowTitle(QStringLiteral("General"));
     for (const CControlSpec& spec : {
              CControlSpec(IDC_DYN_CAPTION_LABEL, ControlKind::Static, QStringLiteral("&Label Text:")),
-             CControlSpec(IDC_DYN_CAPTION, ControlKind::Edit, QString(), QStringLiteral("maxlen=51")),
+             CControlSpec(IDC_DYN_CAPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 51}),
              CControlSpec(IDC_DYN_MASK_LABEL, ControlKind::Static, QStringLiteral("&Mask:")),
-             CControlSpec(IDC_DYN_MASK, ControlKind::Edit, QString(), QStringLiteral("maxlen=51")),
+             CControlSpec(IDC_DYN_MASK, ControlKind::Edit, QString(), ControlOptions{.maxLength = 51}),
              CControlSpec(IDC_DYN_MULTILINE, ControlKind::Check, QStringLiteral("M&ulti Line")),
-             CControlSpec(IDC_DYN_CHAR, ControlKind::Radio, QStringLiteral("&Char"), QStringLiteral("group")),
+             CControlSpec(IDC_DYN_CHAR, ControlKind::Radio, QStringLiteral("&Char"), ControlOptions{.group = true}),
              CControlSpec(IDC_DYN_DATE, ControlKind::Radio, QStringLiteral("&Date")),
              CControlSpec(IDC_DYN_DECIMAL, ControlKind::Radio, QStringLiteral("D&ecimal")),
              CControlSpec(IDC_DYN_ITEMS_LABEL, ControlKind::Static, QStringLiteral("List &Box Items:")),
@@ -71,10 +71,10 @@ CDynPropPage1::CDynPropPage1(CDynPropSheet* sheet) : m_pSheet(sheet), m_table(th
              CControlSpec(IDC_DYN_VISIBLE, ControlKind::Check, QStringLiteral("&Visible")),
              CControlSpec(IDC_DYN_TABORDER_LABEL, ControlKind::Static, QStringLiteral("&Tab Order:")),
              CControlSpec(IDC_DYN_TABORDER, ControlKind::Edit),
-             CControlSpec(IDC_DYN_MIN_LABEL, ControlKind::Static, QStringLiteral("M&in:"), QStringLiteral("hidden")),
-             CControlSpec(IDC_DYN_MIN, ControlKind::Edit, QString(), QStringLiteral("hidden")),
-             CControlSpec(IDC_DYN_MAX_LABEL, ControlKind::Static, QStringLiteral("M&ax:"), QStringLiteral("hidden")),
-             CControlSpec(IDC_DYN_MAX, ControlKind::Edit, QString(), QStringLiteral("hidden")),
+             CControlSpec(IDC_DYN_MIN_LABEL, ControlKind::Static, QStringLiteral("M&in:"), ControlOptions{.hidden = true}),
+             CControlSpec(IDC_DYN_MIN, ControlKind::Edit, QString(), ControlOptions{.hidden = true}),
+             CControlSpec(IDC_DYN_MAX_LABEL, ControlKind::Static, QStringLiteral("M&ax:"), ControlOptions{.hidden = true}),
+             CControlSpec(IDC_DYN_MAX, ControlKind::Edit, QString(), ControlOptions{.hidden = true}),
          })
         m_table.Add(spec);
     if (auto* items = Item<QPlainTextEdit>(IDC_DYN_ITEMS)) {
@@ -164,7 +164,7 @@ bool CDynPropPage1::OnOK()
 CDynPropPage2::CDynPropPage2(CDynPropSheet* sheet) : m_pSheet(sheet), m_table(this)
 {
     setWindowTitle(QStringLiteral("Database Fields"));
-    m_table.Add(CControlSpec(IDC_DYN_FIELDS, ControlKind::Custom, QString(), QString(),
+    m_table.Add(CControlSpec(IDC_DYN_FIELDS, ControlKind::Custom, QString(), {},
                              [](QWidget* parent) { return new CListCtrlEX(parent); }));
     if (CListCtrlEX* list = List())
         list->SetColumns(QStringLiteral("Ordinal No.   ,Database Field                ,"));
@@ -191,8 +191,8 @@ void CDynPropPage2::OnSetActive()
     int selected = -1;
     for (const CDynFieldRow& row : rows) {
         const int at = list->GetItemCount();
-        list->SetItemNumber(at, 0, row.ordinal, "NUMBER");
-        list->SetItemString(at, 1, row.name, "STRING");
+        list->SetItemNumber(at, 0, row.ordinal, ListCellType::Number);
+        list->SetItemString(at, 1, row.name, ListCellType::String);
         list->SetItemData(at, static_cast<std::uint32_t>(row.ordinal));
         if (row.ordinal == m_pSheet->m_pData->Ordinal())
             selected = at;
@@ -214,7 +214,7 @@ CDynPropSheet::CDynPropSheet(CDynCtrlData* data, const QString& sql1, const QStr
     : CDialog(parent), m_pData(data), m_strSQL1(sql1), m_strSQL2(sql2)
 {
     setWindowTitle(QStringLiteral("Control Properties"));
-    AddControl(CControlSpec(IDC_DYN_TABS, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new QTabWidget(p); }));
+    AddControl(CControlSpec(IDC_DYN_TABS, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new QTabWidget(p); }));
     AddControl(CControlSpec(IDOK, ControlKind::DefButton, QStringLiteral("OK")));
     AddControl(CControlSpec(IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")));
     m_tabs = qobject_cast<QTabWidget*>(CDialog::GetDlgItem(IDC_DYN_TABS));

@@ -17,10 +17,10 @@ CDiaryAccessDlg::CDiaryAccessDlg(QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(QStringLiteral("Action Diary Access Maintenance"));
     AddControls({
-        {IDC_USER, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new QLabel(p); }},
+        {IDC_USER, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new QLabel(p); }},
         {-1, ControlKind::Group, QStringLiteral("&Access Granted To The Diaries Of:")},
-        {IDC_DIARIES, ControlKind::ListBox, QString(), QStringLiteral("sort")},
-        {-1, ControlKind::Custom, QString(), QString(),
+        {IDC_DIARIES, ControlKind::ListBox, QString(), ControlOptions{.sort = true}},
+        {-1, ControlKind::Custom, QString(), {},
          [](QWidget* p) {
              auto* text = new QLabel(QStringLiteral("The user being updated will be granted access to all the diaries in the list that are checked."), p);
              text->setWordWrap(true);
@@ -89,7 +89,7 @@ void CDiaryAccessDlg::OnOK()
 CDiaryAccessView::CDiaryAccessView(QWidget* parent) : CFormView(parent)
 {
     AddControls({
-        {IDC_USERS, ControlKind::ListBox, QString(), QStringLiteral("sort")},
+        {IDC_USERS, ControlKind::ListBox, QString(), ControlOptions{.sort = true}},
         {IDC_UPDATE_USER, ControlKind::DefButton, QStringLiteral("U&pdate")},
         {IDC_CLOSE_WINDOW, ControlKind::Button, QStringLiteral("C&lose")},
     });

@@ -39,18 +39,18 @@ CDiaryActionMainPage::CDiaryActionMainPage(CDiaryActionSheet* sheet) : CProperty
 {
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Employee:")},
-        {IDC_EMPLOYEE, ControlKind::Edit, QString(), QStringLiteral("readonly")},
-        {IDC_EMPLOYEE_LOOKUP, ControlKind::Custom, QString(), QString(), DiarySmallButton()},
+        {IDC_EMPLOYEE, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
+        {IDC_EMPLOYEE_LOOKUP, ControlKind::Custom, QString(), {}, DiarySmallButton()},
         {-1, ControlKind::Static, QStringLiteral("&Action:")},
-        {IDC_SYSTEM_ACTION, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_SYSTEM_ACTION, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {IDC_ACTION, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("Actioned &By:")},
         {IDC_USER, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("Action &Date:")},
-        {IDC_ACTION_DATE, ControlKind::Custom, QString(), QString(), DiaryDateEdit()},
-        {IDC_CALENDAR, ControlKind::Custom, QString(), QString(), DiarySmallButton()},
+        {IDC_ACTION_DATE, ControlKind::Custom, QString(), {}, DiaryDateEdit()},
+        {IDC_CALENDAR, ControlKind::Custom, QString(), {}, DiarySmallButton()},
         {-1, ControlKind::Static, QStringLiteral("Action &Time:")},
-        {IDC_ACTION_TIME, ControlKind::Edit, QString(), QStringLiteral("maxlen=7")},
+        {IDC_ACTION_TIME, ControlKind::Edit, QString(), ControlOptions{.maxLength = 7}},
         {IDC_CLOSED, ControlKind::Check, QStringLiteral("C&losed")},
     });
     PlaceBesideInCell(this, GetDlgItem(IDC_EMPLOYEE), GetDlgItem(IDC_EMPLOYEE_LOOKUP));

@@ -40,7 +40,7 @@ CDiaryActionPersonnelFilterMainPage::CDiaryActionPersonnelFilterMainPage() : CPr
         {-1, ControlKind::Static, QStringLiteral("&User:")},
         {IDC_USER, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("&Employee ID:")},
-        {IDC_EMPLOYEE_ID, ControlKind::Custom, QString(), QString(),
+        {IDC_EMPLOYEE_ID, ControlKind::Custom, QString(), {},
          [](QWidget* parent) {
              auto* edit = new QLineEdit(parent);
              edit->setValidator(new QIntValidator(0, 999999999, edit));
@@ -95,19 +95,19 @@ void CDiaryActionPersonnelFilterMainPage::DoDataExchange(CDataExchange* pDX)
 CDiaryActionPersonnelFilterDatePage::CDiaryActionPersonnelFilterDatePage() : CPropertyPage(QStringLiteral("Dates"))
 {
     AddControls({
-        {IDC_TODAY, ControlKind::Radio, QStringLiteral("&Today"), QStringLiteral("group")},
+        {IDC_TODAY, ControlKind::Radio, QStringLiteral("&Today"), ControlOptions{.group = true}},
         {IDC_THIS_WEEK, ControlKind::Radio, QStringLiteral("This &Week")},
         {IDC_THIS_MONTH, ControlKind::Radio, QStringLiteral("This &Month")},
         {IDC_BETWEEN, ControlKind::Radio, QStringLiteral("&Between")},
         {-1, ControlKind::Static, QStringLiteral("F&rom:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), DiaryDateEdit()},
-        {IDC_START_PICK, ControlKind::Custom, QString(), QString(), DiarySmallButton()},
+        {IDC_START, ControlKind::Custom, QString(), {}, DiaryDateEdit()},
+        {IDC_START_PICK, ControlKind::Custom, QString(), {}, DiarySmallButton()},
         {-1, ControlKind::Static, QStringLiteral("an&d")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), DiaryDateEdit()},
-        {IDC_END_PICK, ControlKind::Custom, QString(), QString(), DiarySmallButton()},
+        {IDC_END, ControlKind::Custom, QString(), {}, DiaryDateEdit()},
+        {IDC_END_PICK, ControlKind::Custom, QString(), {}, DiarySmallButton()},
         {IDC_NEXT, ControlKind::Radio, QStringLiteral("&For the next")},
         {-1, ControlKind::Static, QStringLiteral("days")},
-        {IDC_DAYS, ControlKind::Custom, QString(), QString(),
+        {IDC_DAYS, ControlKind::Custom, QString(), {},
          [this](QWidget* parent) {
              auto* spin = new QSpinBox(parent);
              spin->setRange(1, 366);

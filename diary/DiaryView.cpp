@@ -46,7 +46,7 @@ CReassignActionDlg::CReassignActionDlg(QWidget* parent) : CDialog(parent)
     setWindowTitle(QStringLiteral("Reassign Action"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Current User:")},
-        {IDC_CURRENT_USER, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_CURRENT_USER, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {-1, ControlKind::Static, QStringLiteral("&New User:")},
         {IDC_NEW_USER, ControlKind::ComboList},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
@@ -94,7 +94,7 @@ CDiaryActionPersonnelView::CDiaryActionPersonnelView(QWidget* parent) : CBaseVie
 {
     RegisterDiaryStrings();
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), QString(),
+        {IDC_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -129,16 +129,16 @@ void CDiaryActionPersonnelView::OnInitialUpdate()
 void CDiaryActionPersonnelView::SetRow(int row, const CDiaryAction& a, const QString& employee, bool insert)
 {
     if (insert)
-        m_pList->SetItemString(row, 0, a.actionDate, "DATE");
+        m_pList->SetItemString(row, 0, a.actionDate, ListCellType::Date);
     else
-        m_pList->SetItemString(row, CListCtrlEX::kFirstColumnOfExistingRow, a.actionDate, "DATE");
-    m_pList->SetItemString(row, 1, a.actionTime, "STRING");
-    m_pList->SetItemString(row, 2, a.actionType, "STRING");
-    m_pList->SetItemString(row, 3, a.userId, "STRING");
+        m_pList->SetItemString(row, CListCtrlEX::kFirstColumnOfExistingRow, a.actionDate, ListCellType::Date);
+    m_pList->SetItemString(row, 1, a.actionTime, ListCellType::String);
+    m_pList->SetItemString(row, 2, a.actionType, ListCellType::String);
+    m_pList->SetItemString(row, 3, a.userId, ListCellType::String);
     if (insert)
-        m_pList->SetItemString(row, 4, employee, "STRING");
-    m_pList->SetItemString(row, 5, a.closed ? QStringLiteral("No") : QStringLiteral("Yes"), "STRING");
-    m_pList->SetItemString(row, 6, FirstLine(a.narrative), "STRING");
+        m_pList->SetItemString(row, 4, employee, ListCellType::String);
+    m_pList->SetItemString(row, 5, a.closed ? QStringLiteral("No") : QStringLiteral("Yes"), ListCellType::String);
+    m_pList->SetItemString(row, 6, FirstLine(a.narrative), ListCellType::String);
     m_pList->SetItemData(row, static_cast<std::uint32_t>(a.id));
 }
 

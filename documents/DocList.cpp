@@ -22,7 +22,7 @@ CDocGroupDlg::CDocGroupDlg(QWidget* parent) : CBaseDialog(parent)
     setWindowTitle(QStringLiteral("Document Group Maintenance"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Description:")},
-        {IDC_DESCRIPTION, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {IDC_IN_USE, ControlKind::Check, QStringLiteral("&In Use")},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
@@ -32,7 +32,7 @@ CDocGroupDlg::CDocGroupDlg(QWidget* parent) : CBaseDialog(parent)
 bool CDocGroupDlg::Add(CRecordset* set)
 {
     CDocGroupDlg dialog;
-    dialog.m_strMode = QStringLiteral("ADD");
+    dialog.m_mode = ERecordMode::Add;
     dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
     return dialog.DoModal() == IDOK;
 }
@@ -40,7 +40,7 @@ bool CDocGroupDlg::Add(CRecordset* set)
 bool CDocGroupDlg::Update(CRecordset* set)
 {
     CDocGroupDlg dialog;
-    dialog.m_strMode = QStringLiteral("UPDATE");
+    dialog.m_mode = ERecordMode::Update;
     dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
     return dialog.DoModal() == IDOK;
 }
@@ -117,13 +117,13 @@ void CDocList::OnInitialUpdate()
     UpdateButtons(m_pList);
 }
 
-void CDocList::AddListRow(int row, CRecordset* set, const QString& mode)
+void CDocList::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* groups = static_cast<CDocSet*>(set);
-    if (mode == QLatin1StringView("UPDATE"))
+    if (mode == ERecordMode::Update)
         m_pList->DeleteItem(row);
-    m_pList->SetItemString(row, 0, groups->m_DocCat, u"STRING");
-    m_pList->SetItemNumber(row, 1, groups->m_InUse ? 1 : 0, u"BOOL", u"Yes", u"No");
+    m_pList->SetItemString(row, 0, groups->m_DocCat, ListCellType::String);
+    m_pList->SetItemNumber(row, 1, groups->m_InUse ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
 }
 
 bool CDocList::GetSelectedRecord(CRecordset* set, int* pRow)

@@ -8,7 +8,7 @@
 class CListCtrlEX;
 
 // "Document Group Maintenance": a document group's name and whether it is offered for new
-// standard documents. A group is never renamed: in mode "UPDATE" the name is read-only.
+// standard documents. A group is never renamed: when updating, the name is read-only.
 class CDocGroupDlg : public CBaseDialog {
     Q_OBJECT
 public:
@@ -37,7 +37,7 @@ public:
 
     void OnInitialUpdate() override;
     CDocSet* OnGetRecordset();
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override;
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
 
     void OnAdd() override;

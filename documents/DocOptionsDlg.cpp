@@ -12,15 +12,15 @@ CDocOptionsDlg::CDocOptionsDlg(QWidget* parent) : CBaseDialog(parent)
     setWindowTitle(QStringLiteral("Drag/Drop Options"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Description:")},
-        {IDC_DESCRIPTION, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
-        {IDC_LINKED, ControlKind::Radio, QStringLiteral("&Linked"), QStringLiteral("group")},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
+        {IDC_LINKED, ControlKind::Radio, QStringLiteral("&Linked"), ControlOptions{.group = true}},
         {IDC_EMBEDDED, ControlKind::Radio, QStringLiteral("&Embedded")},
         {-1, ControlKind::Static, QStringLiteral("&Notes:")},
         {IDC_NOTES, ControlKind::MultiEdit},
         {-1, ControlKind::Static, kDocOptionsExplanation},
         {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
-        {IDC_ADVANCED, ControlKind::Button, QStringLiteral("&Advanced..."), QStringLiteral("hidden")},
+        {IDC_ADVANCED, ControlKind::Button, QStringLiteral("&Advanced..."), ControlOptions{.hidden = true}},
     });
     for (QLabel* label : findChildren<QLabel*>())
         if (label->text() == kDocOptionsExplanation)
@@ -35,7 +35,7 @@ void CDocOptionsDlg::SetRecord(CEmpOleSet* set)
 
 void CDocOptionsDlg::InitControls()
 {
-    if (m_strMode == QLatin1StringView("UPDATE"))
+    if (m_mode == ERecordMode::Update)
         return;
     // Only the kinds that what is inserted allows; the other is forced.
     m_nKind = m_bEmbedAllowed ? 1 : 0;
@@ -82,7 +82,7 @@ bool CDocOptionsDlg::TransferRecord(bool bSave)
     }
     if (!UpdateData(true))
         return false;
-    if (m_strMode == QLatin1StringView("ADD")) {
+    if (m_mode == ERecordMode::Add) {
         m_pOleSet->m_empid = m_empId ? m_empId : ActiveEmployeeId();
         m_pOleSet->m_Type = m_nKind == 0;
         m_pOleSet->m_InUse = false;
@@ -96,7 +96,7 @@ bool CDocOptionsDlg::TransferRecord(bool bSave)
 bool AddDocOptions(CEmpOleSet& set, bool linkAllowed, bool embedAllowed, QWidget* parent)
 {
     CDocOptionsDlg dialog(parent);
-    dialog.SetMode(QStringLiteral("ADD"));
+    dialog.SetMode(ERecordMode::Add);
     dialog.SetRecord(&set);
     dialog.m_bLinkAllowed = linkAllowed;
     dialog.m_bEmbedAllowed = embedAllowed;
@@ -106,7 +106,7 @@ bool AddDocOptions(CEmpOleSet& set, bool linkAllowed, bool embedAllowed, QWidget
 bool EditDocOptions(CEmpOleSet& set, QWidget* parent)
 {
     CDocOptionsDlg dialog(parent);
-    dialog.SetMode(QStringLiteral("UPDATE"));
+    dialog.SetMode(ERecordMode::Update);
     dialog.SetRecord(&set);
     return dialog.DoModal() == IDOK;
 }

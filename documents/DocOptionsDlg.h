@@ -5,7 +5,7 @@
 class CEmpOleSet;
 
 // "Drag/Drop Options": an employee document's description, notes and whether it is linked
-// or embedded. In mode "ADD" it adds the row for the active employee; in mode "UPDATE" it
+// or embedded. In Add mode it adds the row for the active employee; in Update mode it
 // rewrites the current row, whose kind it never changes.
 class CDocOptionsDlg : public CBaseDialog {
     Q_OBJECT
@@ -14,7 +14,7 @@ public:
 
     explicit CDocOptionsDlg(QWidget* parent = nullptr);
 
-    void SetMode(const QString& mode) { m_strMode = mode; }
+    void SetMode(ERecordMode mode) { m_mode = mode; }
     void SetRecord(CEmpOleSet* set);
 
     bool m_bLinked = false;
@@ -35,9 +35,9 @@ private:
     int m_nKind = 1; // 0 linked, 1 embedded
 };
 
-// Runs the dialog in mode "ADD" on the set; true when it ended with OK (the row is added).
+// Runs the dialog in Add mode on the set; true when it ended with OK (the row is added).
 bool AddDocOptions(CEmpOleSet& set, bool linkAllowed, bool embedAllowed, QWidget* parent = nullptr);
-// Runs the dialog in mode "UPDATE" on the set's current row; true when it ended with OK.
+// Runs the dialog in Update mode on the set's current row; true when it ended with OK.
 bool EditDocOptions(CEmpOleSet& set, QWidget* parent = nullptr);
 
 inline const QString kDocDescriptionRequired = QStringLiteral("Description must be entered.");

@@ -50,7 +50,7 @@ CEmpPage19::CEmpPage19(QWidget* parent)
       m_lock(QStringLiteral("[EmployeeDocuments]"), {QStringLiteral("[empid]"), QStringLiteral("[Description]")})
 {
     AddControls({
-        {IDC_DOC_LIST, ControlKind::Custom, QString(), QString(),
+        {IDC_DOC_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -61,7 +61,7 @@ CEmpPage19::CEmpPage19(QWidget* parent)
         {IDC_PROPERTIES, ControlKind::Button, QStringLiteral("&Properties")},
         {IDC_ACTIVATE, ControlKind::Button, QStringLiteral("&Activate")},
         {IDC_DOC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDC_DOC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), QStringLiteral("hidden")},
+        {IDC_DOC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
     });
     m_pList->SetColumns(QStringLiteral("Description       ,Type                ,Link Location,"));
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
@@ -98,9 +98,9 @@ bool CEmpPage19::Refill()
                            &set, CRecordset::forwardOnly, CRecordset::readOnly))
         return false;
     for (int row = 0; !set.IsEOF(); set.MoveNext(), ++row) {
-        m_pList->SetItemString(row, 0, set.m_Description, u"STRING");
-        m_pList->SetItemString(row, 1, set.m_ClassType, u"STRING");
-        m_pList->SetItemString(row, 2, set.m_Location, u"STRING");
+        m_pList->SetItemString(row, 0, set.m_Description, ListCellType::String);
+        m_pList->SetItemString(row, 1, set.m_ClassType, ListCellType::String);
+        m_pList->SetItemString(row, 2, set.m_Location, ListCellType::String);
     }
     UpdateListButtons(m_pList);
     return true;
@@ -115,15 +115,15 @@ bool CEmpPage19::OnSetActive()
     return CBasePage::OnSetActive();
 }
 
-void CEmpPage19::AddListRow(int row, CRecordset* set, const QString& mode)
+void CEmpPage19::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* documents = static_cast<CEmpOleSet*>(set);
-    if (mode == QLatin1StringView("UPDATE")) {
+    if (mode == ERecordMode::Update) {
         m_pList->DeleteItem(row);
     }
-    m_pList->SetItemString(row, 0, documents->m_Description, u"STRING");
-    m_pList->SetItemString(row, 1, documents->m_ClassType, u"STRING");
-    m_pList->SetItemString(row, 2, documents->m_Location, u"STRING");
+    m_pList->SetItemString(row, 0, documents->m_Description, ListCellType::String);
+    m_pList->SetItemString(row, 1, documents->m_ClassType, ListCellType::String);
+    m_pList->SetItemString(row, 2, documents->m_Location, ListCellType::String);
     UpdateListButtons(m_pList);
 }
 
@@ -252,7 +252,7 @@ void CEmpPage19::OnProperties()
         return;
     }
     if (EditDocOptions(set, this)) {
-        AddListRow(row, &set, QStringLiteral("UPDATE"));
+        AddListRow(row, &set, ERecordMode::Update);
         m_pList->SelectItem(row);
     }
 }
@@ -316,7 +316,7 @@ void CEmpPage19::InsertFromChoice(const CStorageDoc::InsertChoice& choice)
     }
     if (!fresh.CompleteNewDocument(StoredDocumentTypeOf(location).typeName, location, bytes))
         return;
-    AddListRow(0, &fresh, QStringLiteral("ADD"));
+    AddListRow(0, &fresh, ERecordMode::Add);
     m_pList->SelectItem(0);
     // A new document opens for the user to write it; it is read back at the next close.
     if (choice.createNew && PositionDocSet())
@@ -356,9 +356,9 @@ void CEmpPage19::OnStdDoc()
         m_lock.Adopt({static_cast<qlonglong>(empId), select.m_strNewName});
         const int selected = m_pList->GetSelectedIndex();
         const int row = m_pList->GetItemCount();
-        m_pList->SetItemString(row, 0, select.m_strNewName, u"STRING");
-        m_pList->SetItemString(row, 1, kStandardDocumentClass, u"STRING");
-        m_pList->SetItemString(row, 2, QString(), u"STRING");
+        m_pList->SetItemString(row, 0, select.m_strNewName, ListCellType::String);
+        m_pList->SetItemString(row, 1, kStandardDocumentClass, ListCellType::String);
+        m_pList->SetItemString(row, 2, QString(), ListCellType::String);
         m_pList->SelectItem(selected < 0 ? 0 : selected);
         UpdateListButtons(m_pList);
     } catch (const CDBException& e) {

@@ -31,7 +31,7 @@ public:
     ~CEmpPage19() override;
 
     bool OnSetActive() override;
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override;
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
     void UpdateListButtons(CListCtrlEX* list) override;
     void OnDesignerMode(bool designer) override;

@@ -11,7 +11,7 @@
 CInsertObjectDlg::CInsertObjectDlg(bool linkAllowed, QWidget* parent)
     : CDialog(QStringLiteral("Insert Object"),
               {
-                  {IDC_CREATE_NEW, ControlKind::Radio, QStringLiteral("Create &New"), QStringLiteral("group")},
+                  {IDC_CREATE_NEW, ControlKind::Radio, QStringLiteral("Create &New"), ControlOptions{.group = true}},
                   {IDC_CREATE_FROM_FILE, ControlKind::Radio, QStringLiteral("Create from &File")},
                   {-1, ControlKind::Static, QStringLiteral("Object &Type:")},
                   {IDC_OBJECT_TYPE, ControlKind::ComboList},

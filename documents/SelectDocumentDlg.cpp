@@ -18,7 +18,7 @@ CSelectDocumentDlg::CSelectDocumentDlg(long empId, QWidget* parent)
     setWindowTitle(QStringLiteral("Please Select A Document"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Documents:")},
-        {IDC_TREE, ControlKind::Custom, QString(), QString(),
+        {IDC_TREE, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pTree = new QTreeWidget(p);
              m_pTree->setHeaderHidden(true);
@@ -27,7 +27,7 @@ CSelectDocumentDlg::CSelectDocumentDlg(long empId, QWidget* parent)
          }},
         {IDC_PREVIEW, ControlKind::Check, QStringLiteral("&Preview")},
         {-1, ControlKind::Static, QStringLiteral("Preview:")},
-        {IDC_PREVIEW_AREA, ControlKind::Custom, QString(), QString(),
+        {IDC_PREVIEW_AREA, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pPreview = new QLabel(p);
              m_pPreview->setAutoFillBackground(true);
@@ -38,7 +38,7 @@ CSelectDocumentDlg::CSelectDocumentDlg(long empId, QWidget* parent)
              return m_pPreview;
          }},
         {-1, ControlKind::Static, QStringLiteral("&New Document Name:")},
-        {IDC_NEW_NAME, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_NEW_NAME, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("&Close")},
     });

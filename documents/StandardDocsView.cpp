@@ -96,12 +96,12 @@ CStdDocNameDlg::CStdDocNameDlg(const StdDocsKind& kind, QWidget* parent) : CDial
     setWindowTitle(kind.nameDialogTitle);
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Name:")},
-        {IDC_NAME, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_NAME, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
     });
     if (kind.groups)
         AddControls({
             {-1, ControlKind::Static, QStringLiteral("Document &Type:")},
-            {IDC_GROUP, ControlKind::ComboList, QString(), QStringLiteral("sort")},
+            {IDC_GROUP, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
         });
     AddControls({
         {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
@@ -173,7 +173,7 @@ CStandardDocsView::CStandardDocsView(const StdDocsKind& kind, QWidget* parent)
     : CFormView(parent), m_kind(kind), m_lock(kind.table, {QStringLiteral("[Description]")})
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), QString(),
+        {IDC_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -216,9 +216,9 @@ void CStandardDocsView::FillList()
         QSqlQuery rows = db->Prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY [Description]").arg(columns, m_kind.table));
         db->Exec(rows);
         for (int row = 0; rows.next(); ++row) {
-            m_pList->SetItemString(row, 0, rows.value(0).toString(), u"STRING");
+            m_pList->SetItemString(row, 0, rows.value(0).toString(), ListCellType::String);
             if (m_kind.groups)
-                m_pList->SetItemString(row, 1, rows.value(1).toString(), u"STRING");
+                m_pList->SetItemString(row, 1, rows.value(1).toString(), ListCellType::String);
         }
     } catch (const CDBException& e) {
         AfxMessageBox(e.m_strError, MB_OK);
@@ -228,9 +228,9 @@ void CStandardDocsView::FillList()
 void CStandardDocsView::AppendRow(const QString& name, const QString& group, int selected)
 {
     const int row = m_pList->GetItemCount();
-    m_pList->SetItemString(row, 0, name, u"STRING");
+    m_pList->SetItemString(row, 0, name, ListCellType::String);
     if (m_kind.groups)
-        m_pList->SetItemString(row, 1, group, u"STRING");
+        m_pList->SetItemString(row, 1, group, ListCellType::String);
     // Personnel: the selection stays on the row selected before; recruitment: the new row.
     m_pList->SelectItem(m_kind.selectNew ? row : selected < 0 ? 0 : selected);
     UpdateButtons();

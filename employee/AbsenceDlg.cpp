@@ -65,13 +65,13 @@ CDlgTemplate AbsenceTemplate()
 {
     const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(CAbsenceDlg::IDD, QStringLiteral("Enter Details"), 250, 164);
-    t.Field(kNoId, QStringLiteral("&Reason For Absence:"), 7, 8, 76, CAbsenceDlg::IDC_REASON, custom, 160, QString(), ReasonCombo(), 80)
-        .Field(kNoId, QStringLiteral("&From:"), 7, 26, 76, CAbsenceDlg::IDC_FROM, custom, 50, QString(), MaskEditFactory(IDS_DATE_MASK))
+    t.Field(kNoId, QStringLiteral("&Reason For Absence:"), 7, 8, 76, CAbsenceDlg::IDC_REASON, custom, 160, {}, ReasonCombo(), 80)
+        .Field(kNoId, QStringLiteral("&From:"), 7, 26, 76, CAbsenceDlg::IDC_FROM, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CAbsenceDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(135, 26, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&To:"), 7, 42, 76, CAbsenceDlg::IDC_TO, custom, 50, QString(), MaskEditFactory(IDS_DATE_MASK))
+        .Field(kNoId, QStringLiteral("&To:"), 7, 42, 76, CAbsenceDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CAbsenceDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(135, 42, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Number Of Days:"), 7, 58, 76, CAbsenceDlg::IDC_DAYS, ControlKind::Edit, 40, QStringLiteral("maxlen=20"))
-        .Field(kNoId, QStringLiteral("C&omments:"), 7, 74, 76, CAbsenceDlg::IDC_COMMENTS, ControlKind::MultiEdit, 160, QString(), {}, 60)
+        .Field(kNoId, QStringLiteral("&Number Of Days:"), 7, 58, 76, CAbsenceDlg::IDC_DAYS, ControlKind::Edit, 40, ControlOptions{.maxLength = 20})
+        .Field(kNoId, QStringLiteral("C&omments:"), 7, 74, 76, CAbsenceDlg::IDC_COMMENTS, ControlKind::MultiEdit, 160, {}, {}, 60)
         .Add(IDOK, ControlKind::DefButton, QRect(136, 144, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(193, 144, 50, 14), QStringLiteral("&Cancel"));
     return t;
@@ -96,12 +96,12 @@ CAbsenceDlg::CAbsenceDlg(QWidget* parent)
 
 bool CAbsenceDlg::AddEntry(CAbsenceSet* pSet)
 {
-    return RunEntry<CAbsenceDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CAbsenceDlg>(pSet, ERecordMode::Add);
 }
 
 bool CAbsenceDlg::UpdateEntry(CAbsenceSet* pSet)
 {
-    return RunEntry<CAbsenceDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CAbsenceDlg>(pSet, ERecordMode::Update);
 }
 
 CAbsenceSet* CAbsenceDlg::AbsenceSet() const
@@ -227,11 +227,11 @@ void CAbsenceDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_DAYS, m_dDays);
     DDV_MinMaxDouble(pDX, m_dDays, 0.01, 10000);
     DDX_CodeCombo(pDX, IDC_REASON, 0, m_strReason);
-    if (!pDX->m_bSaveAndValidate && m_strMode == QLatin1StringView("ADD"))
+    if (!pDX->m_bSaveAndValidate && m_mode == ERecordMode::Add)
         m_strFrom = Today();
-    DDX_Date(pDX, IDC_FROM, m_strFrom, kAbsenceInvalidDate, true, true);
-    DDX_Date(pDX, IDC_TO, m_strTo, kAbsenceInvalidDate, false, true);
-    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kAbsenceInvalidRange);
+    DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_DAYS, kAbsenceInvalidDays);
     if (!pDX->m_bSaveAndValidate) {
         RefreshEmployeeDates();
@@ -264,7 +264,7 @@ void CAbsenceDlg::CheckOpenEnded(CDataExchange* pDX)
         AfxMessageBox(kLaterThanOpenEndedMessage, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
-    const bool update = m_strMode == QLatin1StringView("UPDATE");
+    const bool update = m_mode == ERecordMode::Update;
     DDV_NoDateOverlap(pDX, IDC_FROM, from, from, m_empId, int(BookingKind::Absence), update ? from : QString());
     // Notices only: the save goes on.
     const CSystemParameters& parameters = GetSystemParameters();
@@ -286,6 +286,6 @@ void CAbsenceDlg::CheckEnded(CDataExchange* pDX)
         AfxMessageBox(kAfterOpenEndedStartMessage, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
-    const bool update = m_strMode == QLatin1StringView("UPDATE");
+    const bool update = m_mode == ERecordMode::Update;
     DDV_NoDateOverlap(pDX, update ? IDC_TO : IDC_FROM, from, to, m_empId, int(BookingKind::Absence), update ? from : QString());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employee/HistoryRecordDlg.h"
+#include "framework/CommonTexts.h"
 
 class CAbsenceSet;
 
@@ -52,8 +53,6 @@ private:
 };
 
 // The messages the absence dialog refuses with.
-inline const QString kAbsenceInvalidDate = QStringLiteral("Invalid date.");
-inline const QString kAbsenceInvalidRange = QStringLiteral("Invalid date range.");
 inline const QString kAbsenceInvalidDays = QStringLiteral("Invalid number of days.");
 inline const QString kSecondOpenEndedMessage = QStringLiteral("This employee already has an open ended absence.");
 inline const QString kLaterThanOpenEndedMessage =

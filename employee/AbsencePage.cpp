@@ -14,12 +14,12 @@ const HistoryPageSpec<CAbsenceSet>& AbsencePageSpec()
         .writeRow =
             [](CListCtrlEX& list, int row, CAbsenceSet& set, bool add) {
                 if (add)
-                    list.SetItemString(row, 0, set.m_absreason, u"STRING");
-                list.SetItemString(row, 1, set.m_datefrom, u"DATE");
+                    list.SetItemString(row, 0, set.m_absreason, ListCellType::String);
+                list.SetItemString(row, 1, set.m_datefrom, ListCellType::Date);
                 // A running absence has no end yet.
-                list.SetItemString(row, 2, set.m_OpenEnded ? QString() : set.m_dateto, u"DATE");
-                list.SetItemNumber(row, 3, set.m_noofdays, u"CURRENCY");
-                list.SetItemString(row, 4, set.m_comments, u"STRING");
+                list.SetItemString(row, 2, set.m_OpenEnded ? QString() : set.m_dateto, ListCellType::Date);
+                list.SetItemNumber(row, 3, set.m_noofdays, ListCellType::Currency);
+                list.SetItemString(row, 4, set.m_comments, ListCellType::String);
             },
         .keySQL = QStringLiteral("[e-absence] where [e-absence].empid = ? and [e-absence].absreason = ? and "
                                  "[e-absence].datefrom = ?"),

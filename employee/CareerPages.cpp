@@ -26,14 +26,14 @@ const HistoryPageSpec<CJobSet>& JobPageSpec()
         .writeRow =
             [](CListCtrlEX& list, int row, CJobSet& job, bool add) {
                 if (add)
-                    list.SetItemString(row, 0, job.m_datefrom, u"DATE");
-                list.SetItemString(row, 1, job.m_dateto, u"DATE");
-                list.SetItemString(row, 2, job.m_position, u"STRING");
+                    list.SetItemString(row, 0, job.m_datefrom, ListCellType::Date);
+                list.SetItemString(row, 1, job.m_dateto, ListCellType::Date);
+                list.SetItemString(row, 2, job.m_position, ListCellType::String);
                 // The pay in force for the job, read for each row.
                 CSalarySet pay;
                 const bool found = CSalarySet::OpenPayForPeriod(&pay, &job);
-                list.SetItemString(row, 3, found ? PayText(pay.m_pay) : kNoPayRecord, u"STRING");
-                list.SetItemString(row, 4, job.m_notes, u"STRING");
+                list.SetItemString(row, 3, found ? PayText(pay.m_pay) : kNoPayRecord, ListCellType::String);
+                list.SetItemString(row, 4, job.m_notes, ListCellType::String);
             },
         .keySQL = QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom = ?"),
         .keyValues = [](const CListCtrlEX& list, int row) { return QVariantList{CHistoryListPage::DateCell(list, row, 0)}; },
@@ -57,14 +57,14 @@ const HistoryPageSpec<CSalarySet>& SalaryPageSpec()
         .writeRow =
             [](CListCtrlEX& list, int row, CSalarySet& pay, bool add) {
                 if (add)
-                    list.SetItemString(row, 0, pay.m_datefrom, u"DATE");
-                list.SetItemString(row, 1, pay.m_dateto, u"DATE");
-                list.SetItemString(row, 2, PayText(pay.m_pay), u"STRING");
+                    list.SetItemString(row, 0, pay.m_datefrom, ListCellType::Date);
+                list.SetItemString(row, 1, pay.m_dateto, ListCellType::Date);
+                list.SetItemString(row, 2, PayText(pay.m_pay), ListCellType::String);
                 // The post held while the pay was in force, read for each row.
                 CJobSet job;
                 const bool found = CJobSet::OpenCurrentAt(&job, &pay);
-                list.SetItemString(row, 3, found ? job.m_position : kNoJobRecord, u"STRING");
-                list.SetItemString(row, 4, pay.m_notes, u"STRING");
+                list.SetItemString(row, 3, found ? job.m_position : kNoJobRecord, ListCellType::String);
+                list.SetItemString(row, 4, pay.m_notes, ListCellType::String);
             },
         .keySQL = QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom = ?"),
         .keyValues = [](const CListCtrlEX& list, int row) { return QVariantList{CHistoryListPage::DateCell(list, row, 0)}; },

@@ -27,36 +27,36 @@ CDlgTemplate MainTemplate()
     CEmpPageTemplate t(CEmpPage1::IDD, LoadString(IDS_TAB_MAIN), 330, 200);
     t.Add(CEmpPage1::IDC_ID_GROUP, ControlKind::Group, QRect(5, 4, 320, 66), QStringLiteral("Personal Details:"))
         .Field(CEmpPage1::IDC_LABEL_EMPID, QStringLiteral("&Employee ID:"), 12, 16, 58, CEmpPage1::IDC_EMPID, custom, 50,
-               QString(), NumericEditFactory())
-        .Field(CEmpPage1::IDC_LABEL_SURNAME, QStringLiteral("&Surname:"), 12, 32, 58, CEmpPage1::IDC_SURNAME, custom, 100, QString(),
+               {}, NumericEditFactory())
+        .Field(CEmpPage1::IDC_LABEL_SURNAME, QStringLiteral("&Surname:"), 12, 32, 58, CEmpPage1::IDC_SURNAME, custom, 100, {},
                CapitalEditFactory(20))
         .Field(CEmpPage1::IDC_LABEL_FORENAME, QStringLiteral("F&orename:"), 12, 48, 58, CEmpPage1::IDC_FORENAME, custom, 100,
-               QString(), CapitalEditFactory(15))
+               {}, CapitalEditFactory(15))
         .Field(CEmpPage1::IDC_LABEL_KNOWN_AS, QStringLiteral("&Known As:"), 176, 48, 50, CEmpPage1::IDC_KNOWN_AS, edit, 90,
-               QStringLiteral("maxlen=50"))
+               ControlOptions{.maxLength = 50})
         .Add(CEmpPage1::IDC_DETAILS_GROUP, ControlKind::Group, QRect(5, 74, 320, 122), QStringLiteral("Personal Details:"))
-        .Field(1222, QStringLiteral("Other Names:"), 12, 86, 58, CEmpPage1::IDC_OTHER_NAMES, custom, 100, QString(),
+        .Field(1222, QStringLiteral("Other Names:"), 12, 86, 58, CEmpPage1::IDC_OTHER_NAMES, custom, 100, {},
                CapitalEditFactory(20))
-        .Field(1223, QStringLiteral("Tit&le:"), 176, 86, 50, CEmpPage1::IDC_TITLE, custom, 90, QString(), LookupComboFactory(), 80)
-        .Field(1224, QStringLiteral("DOB/Age:"), 12, 102, 58, CEmpPage1::IDC_DOB, custom, 50, QString(), MaskEditFactory(IDS_DATE_MASK))
+        .Field(1223, QStringLiteral("Tit&le:"), 176, 86, 50, CEmpPage1::IDC_TITLE, custom, 90, {}, LookupComboFactory(), 80)
+        .Field(1224, QStringLiteral("DOB/Age:"), 12, 102, 58, CEmpPage1::IDC_DOB, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CEmpPage1::IDC_DOB_BUTTON, ControlKind::Button, QRect(122, 102, 14, 12), QStringLiteral("..."))
         .Add(CEmpPage1::IDC_AGE, ControlKind::Static, QRect(12, 116, 150, 8), QStringLiteral("(%d years %d months)"))
-        .Add(CEmpPage1::IDC_MALE, ControlKind::Radio, QRect(226, 104, 40, 10), QStringLiteral("&Male"), QStringLiteral("group"))
+        .Add(CEmpPage1::IDC_MALE, ControlKind::Radio, QRect(226, 104, 40, 10), QStringLiteral("&Male"), ControlOptions{.group = true})
         .Add(CEmpPage1::IDC_FEMALE, ControlKind::Radio, QRect(270, 104, 45, 10), QStringLiteral("Female"))
-        .Field(1225, QStringLiteral("N&I Number:"), 12, 128, 58, CEmpPage1::IDC_NINO, edit, 100, QStringLiteral("maxlen=20"))
-        .Field(1226, QStringLiteral("M&arital Status:"), 176, 128, 50, CEmpPage1::IDC_STATUS, custom, 90, QString(),
+        .Field(1225, QStringLiteral("N&I Number:"), 12, 128, 58, CEmpPage1::IDC_NINO, edit, 100, ControlOptions{.maxLength = 20})
+        .Field(1226, QStringLiteral("M&arital Status:"), 176, 128, 50, CEmpPage1::IDC_STATUS, custom, 90, {},
                LookupComboFactory(), 80)
-        .Field(1227, QStringLiteral("De&pendants:"), 12, 144, 58, CEmpPage1::IDC_DEPENDANTS, custom, 30, QString(),
+        .Field(1227, QStringLiteral("De&pendants:"), 12, 144, 58, CEmpPage1::IDC_DEPENDANTS, custom, 30, {},
                NumericEditFactory())
-        .Add(CEmpPage1::IDC_DEPENDANTS_SPIN, custom, QRect(100, 144, 10, 12), QString(), QString(), UpDownFactory())
-        .Field(1228, QStringLiteral("Nationalit&y:"), 176, 144, 50, CEmpPage1::IDC_NATIONALITY, custom, 90, QString(),
+        .Add(CEmpPage1::IDC_DEPENDANTS_SPIN, custom, QRect(100, 144, 10, 12), QString(), {}, UpDownFactory())
+        .Field(1228, QStringLiteral("Nationalit&y:"), 176, 144, 50, CEmpPage1::IDC_NATIONALITY, custom, 90, {},
                LookupComboFactory(), 80)
-        .Field(1229, QStringLiteral("Ethnic Ori&gin:"), 12, 160, 58, CEmpPage1::IDC_ETHNIC, custom, 100, QString(), LookupComboFactory(),
+        .Field(1229, QStringLiteral("Ethnic Ori&gin:"), 12, 160, 58, CEmpPage1::IDC_ETHNIC, custom, 100, {}, LookupComboFactory(),
                80)
-        .Field(1230, QStringLiteral("Religion:"), 176, 160, 50, CEmpPage1::IDC_RELIGION, custom, 90, QString(), LookupComboFactory(), 80)
+        .Field(1230, QStringLiteral("Religion:"), 176, 160, 50, CEmpPage1::IDC_RELIGION, custom, 90, {}, LookupComboFactory(), 80)
         .Add(CEmpPage1::IDC_DISABLED, ControlKind::Check, QRect(12, 178, 60, 10), QStringLiteral("Disa&bled"))
         .Field(CEmpPage1::IDC_LAST_DETAIL_LABEL, QStringLiteral("Reg. No:"), 176, 176, 50, CEmpPage1::IDC_REGNO, edit, 90,
-               QStringLiteral("maxlen=15"));
+               ControlOptions{.maxLength = 15});
     return t;
 }
 

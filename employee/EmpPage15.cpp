@@ -26,10 +26,10 @@ CDlgTemplate LeaverTemplate()
     CEmpPageTemplate t(CEmpPage15::IDD, LoadString(IDS_TAB_LEAVER), 330, 200);
     t.Add(CEmpPage15::IDC_LEAVER_GROUP, ControlKind::Group, QRect(5, 4, 320, 190), QStringLiteral("Leaver Details:"))
         .Add(CEmpPage15::IDC_LEFT, ControlKind::Check, QRect(12, 16, 60, 10), QStringLiteral("&Left"))
-        .Field(kNoId, QStringLiteral("D&ate Left:"), 12, 32, 58, CEmpPage15::IDC_DATE_LEFT, ControlKind::Custom, 50, QString(),
+        .Field(kNoId, QStringLiteral("D&ate Left:"), 12, 32, 58, CEmpPage15::IDC_DATE_LEFT, ControlKind::Custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CEmpPage15::IDC_DATE_LEFT_BUTTON, ControlKind::Button, QRect(122, 32, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("Reaso&n:"), 12, 48, 58, CEmpPage15::IDC_REASON, ControlKind::Custom, 120, QString(),
+        .Field(kNoId, QStringLiteral("Reaso&n:"), 12, 48, 58, CEmpPage15::IDC_REASON, ControlKind::Custom, 120, {},
                LookupComboFactory(), 80)
         .Add(CEmpPage15::IDC_REEMPLOY, ControlKind::Check, QRect(12, 64, 60, 10), QStringLiteral("R&eemploy"))
         .Add(kNoId, ControlKind::Static, QRect(12, 80, 54, 8), QStringLiteral("N&otes:"))
@@ -43,15 +43,15 @@ CDlgTemplate BankTemplate()
     const auto edit = ControlKind::Edit;
     CEmpPageTemplate t(CEmpPage16::IDD, LoadString(IDS_TAB_BANK), 330, 200);
     t.Add(CEmpPage16::IDC_BANK_GROUP, ControlKind::Group, QRect(5, 4, 320, 90), QStringLiteral("Bank Details:"))
-        .Field(kNoId, QStringLiteral("Na&me:"), 12, 16, 58, CEmpPage16::IDC_BANK_NAME, edit, 200, QStringLiteral("maxlen=50"))
-        .Field(kNoId, QStringLiteral("Addr&ess:"), 12, 32, 58, CEmpPage16::IDC_BANK_ADDRESS1, edit, 150, QStringLiteral("maxlen=35"))
-        .Add(CEmpPage16::IDC_BANK_ADDRESS2, edit, QRect(70, 46, 150, 12), QString(), QStringLiteral("maxlen=35"))
-        .Add(CEmpPage16::IDC_BANK_ADDRESS3, edit, QRect(70, 60, 150, 12), QString(), QStringLiteral("maxlen=35"))
-        .Field(kNoId, QStringLiteral("&Postcode:"), 12, 76, 58, CEmpPage16::IDC_BANK_POSTCODE, edit, 60, QStringLiteral("maxlen=10"))
+        .Field(kNoId, QStringLiteral("Na&me:"), 12, 16, 58, CEmpPage16::IDC_BANK_NAME, edit, 200, ControlOptions{.maxLength = 50})
+        .Field(kNoId, QStringLiteral("Addr&ess:"), 12, 32, 58, CEmpPage16::IDC_BANK_ADDRESS1, edit, 150, ControlOptions{.maxLength = 35})
+        .Add(CEmpPage16::IDC_BANK_ADDRESS2, edit, QRect(70, 46, 150, 12), QString(), ControlOptions{.maxLength = 35})
+        .Add(CEmpPage16::IDC_BANK_ADDRESS3, edit, QRect(70, 60, 150, 12), QString(), ControlOptions{.maxLength = 35})
+        .Field(kNoId, QStringLiteral("&Postcode:"), 12, 76, 58, CEmpPage16::IDC_BANK_POSTCODE, edit, 60, ControlOptions{.maxLength = 10})
         .Add(CEmpPage16::IDC_ACCOUNT_GROUP, ControlKind::Group, QRect(5, 98, 320, 62), QStringLiteral("Account Details:"))
-        .Field(kNoId, QStringLiteral("&Sort Code:"), 12, 110, 58, CEmpPage16::IDC_SORT_CODE, ControlKind::Custom, 50, QString(),
+        .Field(kNoId, QStringLiteral("&Sort Code:"), 12, 110, 58, CEmpPage16::IDC_SORT_CODE, ControlKind::Custom, 50, {},
                MaskEditFactory(IDS_SORT_CODE_MASK))
-        .Field(kNoId, QStringLiteral("&Account Code:"), 12, 126, 58, CEmpPage16::IDC_ACCOUNT_CODE, edit, 90, QStringLiteral("maxlen=15"))
+        .Field(kNoId, QStringLiteral("&Account Code:"), 12, 126, 58, CEmpPage16::IDC_ACCOUNT_CODE, edit, 90, ControlOptions{.maxLength = 15})
         .Field(kNoId, QStringLiteral("Acc&ount Name:"), 12, 142, 58, CEmpPage16::IDC_ACCOUNT_NAME, edit, 200);
     return t;
 }
@@ -92,7 +92,7 @@ void CEmpPage15::DoDataExchange(CDataExchange* pDX)
         const CEmpDoc* doc = GetEmpDoc();
         if (doc && IsDateLeftBeforeCommenced(m_strDateLeft, doc->GetDateCommenced())) {
             pDX->PrepareCtrl(IDC_DATE_LEFT);
-            AfxMessageBox(kDateLeftBeforeJoinMessage, MB_ICONEXCLAMATION);
+            AfxMessageBox(kBeforeJoinDateMessage, MB_ICONEXCLAMATION);
             pDX->Fail();
         }
     }

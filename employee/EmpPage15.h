@@ -1,6 +1,7 @@
 #pragma once
 
 #include "employee/EmpPageBase.h"
+#include "framework/CommonTexts.h"
 #include "employee/EmpView.h"
 
 // The "Leaver" page of the employee window: whether and when the employee left, why,
@@ -48,7 +49,6 @@ private:
     void EnableLeavingControls(bool left);
 };
 
-inline const QString kDateLeftBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
 inline const QString kDeleteLateAbsenceQuestion =
     QStringLiteral("The employee has an open ended absence starting after they left. Do you wish to delete it?");
 inline const QString kEndAbsenceQuestion =

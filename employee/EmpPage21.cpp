@@ -29,16 +29,16 @@ CDlgTemplate Work2Template()
     const char* const names[7] = {"Monday:", "Tuesday:", "Wednesday:", "Thursday:", "Friday:", "Saturday:", "Sunday:"};
     for (int i = 0; i < 7; ++i)
         t.Field(kNoId, QString::fromLatin1(names[i]), 12, 16 + 14 * i, 48, kDayIds[(i + 1) % 7], ControlKind::ComboList, 80,
-                QStringLiteral("sort"), {}, 80);
+                ControlOptions{.sort = true}, {}, 80);
     t.Add(CEmpPage21::IDC_PAYROLL_GROUP, ControlKind::Group, QRect(160, 4, 165, 54), QStringLiteral("Payroll Information:"))
         .Add(CEmpPage21::IDC_INCLUDE_IN_PAYROLL, ControlKind::Check, QRect(166, 16, 100, 10), QStringLiteral("&Include in Payroll"))
         .Field(kNoId, QStringLiteral("&Payroll Number:"), 166, 32, 60, CEmpPage21::IDC_PAYROLL_NUMBER, ControlKind::Edit, 90,
-               QStringLiteral("maxlen=20"))
+               ControlOptions{.maxLength = 20})
         .Add(CEmpPage21::IDC_RECRUITMENT_GROUP, ControlKind::Group, QRect(160, 62, 165, 60), QStringLiteral("Recruitment Details:"))
         .Field(kNoId, QStringLiteral("How Recru&ited:"), 166, 74, 60, CEmpPage21::IDC_HOW_RECRUITED, ControlKind::Edit, 90,
-               QStringLiteral("maxlen=50"))
+               ControlOptions{.maxLength = 50})
         .Field(kNoId, QStringLiteral("Recruitment C&ost:"), 166, 90, 60, CEmpPage21::IDC_RECRUITMENT_COST, ControlKind::Custom, 60,
-               QString(), CurrencyEditFactory(true));
+               {}, CurrencyEditFactory(true));
     return t;
 }
 

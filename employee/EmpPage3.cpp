@@ -32,13 +32,13 @@ constexpr NokIds kNok2 = {CEmpPage3::IDC_NOK2_GROUP,    CEmpPage3::IDC_NOK2_NAME
 void AddNextOfKin(CEmpPageTemplate& t, const NokIds& ids, int top, const QString& group, const QStringList& captions)
 {
     t.Add(ids.group, ControlKind::Group, QRect(5, top, 320, 98), group)
-        .Field(ids.labels[0], captions[0], 12, top + 12, 58, ids.name, ControlKind::Custom, 150, QString(), CapitalEditFactory(35))
-        .Field(ids.labels[1], captions[1], 12, top + 27, 58, ids.rel, ControlKind::Custom, 100, QString(), LookupComboFactory(), 80)
-        .Field(ids.labels[2], captions[2], 12, top + 42, 58, ids.line1, ControlKind::Custom, 200, QString(), CapitalEditFactory(50))
-        .Add(ids.line2, ControlKind::Custom, QRect(70, top + 56, 200, 12), QString(), QString(), CapitalEditFactory(50))
-        .Add(ids.line3, ControlKind::Custom, QRect(70, top + 70, 200, 12), QString(), QString(), CapitalEditFactory(50))
-        .Field(ids.labels[3], captions[3], 12, top + 84, 58, ids.home, ControlKind::Edit, 80, QStringLiteral("maxlen=15"))
-        .Field(ids.labels[4], captions[4], 160, top + 84, 50, ids.work, ControlKind::Edit, 80, QStringLiteral("maxlen=15"));
+        .Field(ids.labels[0], captions[0], 12, top + 12, 58, ids.name, ControlKind::Custom, 150, {}, CapitalEditFactory(35))
+        .Field(ids.labels[1], captions[1], 12, top + 27, 58, ids.rel, ControlKind::Custom, 100, {}, LookupComboFactory(), 80)
+        .Field(ids.labels[2], captions[2], 12, top + 42, 58, ids.line1, ControlKind::Custom, 200, {}, CapitalEditFactory(50))
+        .Add(ids.line2, ControlKind::Custom, QRect(70, top + 56, 200, 12), QString(), {}, CapitalEditFactory(50))
+        .Add(ids.line3, ControlKind::Custom, QRect(70, top + 70, 200, 12), QString(), {}, CapitalEditFactory(50))
+        .Field(ids.labels[3], captions[3], 12, top + 84, 58, ids.home, ControlKind::Edit, 80, ControlOptions{.maxLength = 15})
+        .Field(ids.labels[4], captions[4], 160, top + 84, 50, ids.work, ControlKind::Edit, 80, ControlOptions{.maxLength = 15});
 }
 
 CDlgTemplate NextOfKinTemplate()
@@ -49,7 +49,7 @@ CDlgTemplate NextOfKinTemplate()
                  {QStringLiteral("N&ame:"), QStringLiteral("Re&lationship:"), QStringLiteral("Addre&ss:"), QStringLiteral("Ho&me Phone:"),
                   QStringLiteral("Wor&k Phone:")});
     // The template's second "Name" caption, which it keeps hidden.
-    t.Add(1294, ControlKind::Static, QRect(12, 18, 54, 8), QStringLiteral("N&ame:"), QStringLiteral("hidden"));
+    t.Add(1294, ControlKind::Static, QRect(12, 18, 54, 8), QStringLiteral("N&ame:"), ControlOptions{.hidden = true});
     AddNextOfKin(t, kNok2, 106, QStringLiteral("Next Of Kin - 2:"),
                  {QStringLiteral("Nam&e:"), QStringLiteral("Relat&ionship:"), QStringLiteral("Address:"), QStringLiteral("Home &Phone:"),
                   QStringLiteral("W&ork Phone:")});

@@ -30,37 +30,37 @@ CDlgTemplate WorkTemplate()
     const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(CEmpPage4::IDD, LoadString(IDS_TAB_WORK), 330, 222);
     t.Add(CEmpPage4::IDC_TERMS_GROUP, ControlKind::Group, QRect(5, 4, 320, 100), QStringLiteral("Work Details:"))
-        .Field(1285, QStringLiteral("D&ate Commenced:"), 12, 16, 72, CEmpPage4::IDC_DATE_COMMENCED, custom, 50, QString(),
+        .Field(1285, QStringLiteral("D&ate Commenced:"), 12, 16, 72, CEmpPage4::IDC_DATE_COMMENCED, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CEmpPage4::IDC_DATE_COMMENCED_BUTTON, ControlKind::Button, QRect(136, 16, 14, 12), QStringLiteral("..."))
         .Add(CEmpPage4::IDC_SERVICE, ControlKind::Static, QRect(156, 18, 120, 8), QStringLiteral("(%d years %d months)"))
         .Add(CEmpPage4::IDC_FIXED_TERM, ControlKind::Check, QRect(12, 32, 70, 10), QStringLiteral("On Fixed Term"))
-        .Field(1462, QStringLiteral("Fi&xed Term End Date:"), 12, 44, 72, CEmpPage4::IDC_FIXED_TERM_END, custom, 50, QString(),
+        .Field(1462, QStringLiteral("Fi&xed Term End Date:"), 12, 44, 72, CEmpPage4::IDC_FIXED_TERM_END, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
         .Add(CEmpPage4::IDC_FIXED_TERM_END_BUTTON, ControlKind::Button, QRect(136, 44, 14, 12), QStringLiteral("..."))
-        .Field(1288, QStringLiteral("&Employment Type:"), 12, 58, 72, CEmpPage4::IDC_EMPLOY_TYPE, custom, 90, QString(),
+        .Field(1288, QStringLiteral("&Employment Type:"), 12, 58, 72, CEmpPage4::IDC_EMPLOY_TYPE, custom, 90, {},
                LookupComboFactory(), 80)
         .Field(CEmpPage4::IDC_LABEL_SHIFT, QStringLiteral("Shift Details:"), 180, 58, 56, CEmpPage4::IDC_SHIFT, edit, 80,
-               QStringLiteral("readonly"))
+               ControlOptions{.readOnly = true})
         .Field(1289, QStringLiteral("No. Of Days Holida&y:"), 12, 72, 72, CEmpPage4::IDC_HOLIDAYS, edit, 40)
         .Field(CEmpPage4::IDC_LABEL_HOURS, QStringLiteral("Wor&king Hours:"), 180, 72, 56, CEmpPage4::IDC_WORKING_HOURS, edit, 40,
-               QStringLiteral("readonly"))
-        .Field(1290, QStringLiteral("&Internal Extension:"), 12, 86, 72, CEmpPage4::IDC_EXTENSION, edit, 60, QStringLiteral("maxlen=15"))
+               ControlOptions{.readOnly = true})
+        .Field(1290, QStringLiteral("&Internal Extension:"), 12, 86, 72, CEmpPage4::IDC_EXTENSION, edit, 60, ControlOptions{.maxLength = 15})
         .Add(CEmpPage4::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 108, 320, 110), QStringLiteral("Work Details:"))
-        .Field(1291, QStringLiteral("C&ompany E-mail:"), 12, 120, 72, CEmpPage4::IDC_COMPANY_EMAIL, edit, 150, QStringLiteral("maxlen=30"))
-        .Field(1356, QStringLiteral("Re&ports To:"), 12, 136, 72, CEmpPage4::IDC_REPORTS_TO, custom, 50, QString(), NumericEditFactory())
+        .Field(1291, QStringLiteral("C&ompany E-mail:"), 12, 120, 72, CEmpPage4::IDC_COMPANY_EMAIL, edit, 150, ControlOptions{.maxLength = 30})
+        .Field(1356, QStringLiteral("Re&ports To:"), 12, 136, 72, CEmpPage4::IDC_REPORTS_TO, custom, 50, {}, NumericEditFactory())
         .Add(CEmpPage4::IDC_REPORTS_TO_BUTTON, ControlKind::Button, QRect(136, 136, 14, 12), QStringLiteral("..."))
-        .Field(1181, QStringLiteral("Depart&ment:"), 12, 152, 72, CEmpPage4::IDC_DEPARTMENT, custom, 90, QString(), LookupComboFactory(), 80)
-        .Field(1182, QStringLiteral("&Location:"), 180, 152, 46, CEmpPage4::IDC_LOCATION, custom, 90, QString(), LookupComboFactory(), 80)
-        .Field(1183, QStringLiteral("&Security Level:"), 12, 168, 72, CEmpPage4::IDC_SECURITY_LEVEL, custom, 30, QString(),
+        .Field(1181, QStringLiteral("Depart&ment:"), 12, 152, 72, CEmpPage4::IDC_DEPARTMENT, custom, 90, {}, LookupComboFactory(), 80)
+        .Field(1182, QStringLiteral("&Location:"), 180, 152, 46, CEmpPage4::IDC_LOCATION, custom, 90, {}, LookupComboFactory(), 80)
+        .Field(1183, QStringLiteral("&Security Level:"), 12, 168, 72, CEmpPage4::IDC_SECURITY_LEVEL, custom, 30, {},
                NumericEditFactory())
-        .Add(CEmpPage4::IDC_SECURITY_SPIN, custom, QRect(114, 168, 10, 12), QString(), QString(), UpDownFactory())
-        .Field(CEmpPage4::IDC_LABEL_POST, QStringLiteral("Post:"), 180, 168, 46, CEmpPage4::IDC_POST, edit, 90, QStringLiteral("readonly"))
-        .Field(CEmpPage4::IDC_LABEL_PAY, QStringLiteral("Pay/Period:"), 12, 184, 72, CEmpPage4::IDC_PAY, custom, 60, QString(),
+        .Add(CEmpPage4::IDC_SECURITY_SPIN, custom, QRect(114, 168, 10, 12), QString(), {}, UpDownFactory())
+        .Field(CEmpPage4::IDC_LABEL_POST, QStringLiteral("Post:"), 180, 168, 46, CEmpPage4::IDC_POST, edit, 90, ControlOptions{.readOnly = true})
+        .Field(CEmpPage4::IDC_LABEL_PAY, QStringLiteral("Pay/Period:"), 12, 184, 72, CEmpPage4::IDC_PAY, custom, 60, {},
                CurrencyEditFactory(false, true))
-        .Add(CEmpPage4::IDC_PAY_PERIOD, edit, QRect(148, 184, 28, 12), QString(), QStringLiteral("readonly"))
+        .Add(CEmpPage4::IDC_PAY_PERIOD, edit, QRect(148, 184, 28, 12), QString(), ControlOptions{.readOnly = true})
         .Field(CEmpPage4::IDC_LABEL_BAND, QStringLiteral("Salary Band:"), 180, 184, 46, CEmpPage4::IDC_SALARY_BAND, edit, 90,
-               QStringLiteral("readonly"));
+               ControlOptions{.readOnly = true});
     return t;
 }
 

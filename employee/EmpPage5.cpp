@@ -20,22 +20,22 @@ CDlgTemplate BenefitsTemplate()
     t.Add(CEmpPage5::IDC_BENEFITS_GROUP, ControlKind::Group, QRect(5, 4, 320, 92), QStringLiteral("Employment Benefits:"))
         .Add(CEmpPage5::IDC_PENSION_SCHEME, check, QRect(12, 16, 80, 10), QStringLiteral("&Pension Scheme"))
         .Field(1307, QStringLiteral("Date Eligible Pe&n."), 12, 28, 70, CEmpPage5::IDC_PENSION_ELIGIBLE, ControlKind::Custom, 50,
-               QString(), MaskEditFactory(IDS_DATE_MASK))
+               {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CEmpPage5::IDC_PENSION_ELIGIBLE_BUTTON, ControlKind::Button, QRect(134, 28, 14, 12), QStringLiteral("..."))
         .Field(1308, QStringLiteral("Date &Joined Pen."), 160, 28, 66, CEmpPage5::IDC_PENSION_JOINED, ControlKind::Custom, 50,
-               QString(), MaskEditFactory(IDS_DATE_MASK))
+               {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CEmpPage5::IDC_PENSION_JOINED_BUTTON, ControlKind::Button, QRect(278, 28, 14, 12), QStringLiteral("..."))
         .Add(CEmpPage5::IDC_HEALTH_INSURANCE, check, QRect(12, 46, 80, 10), QStringLiteral("Hea&lth Insurance"))
-        .Field(1309, QStringLiteral("PH&I Details:"), 12, 58, 70, CEmpPage5::IDC_PHI_DETAILS, edit, 200, QStringLiteral("maxlen=50"))
+        .Field(1309, QStringLiteral("PH&I Details:"), 12, 58, 70, CEmpPage5::IDC_PHI_DETAILS, edit, 200, ControlOptions{.maxLength = 50})
         .Add(CEmpPage5::IDC_BONUS, check, QRect(12, 78, 60, 10), QStringLiteral("P&ay Bonus"))
         .Add(CEmpPage5::IDC_PROFIT_RELATED_PAY, check, QRect(100, 78, 90, 10), QStringLiteral("Profit Related Pa&y"))
         .Add(CEmpPage5::IDC_CAR_GROUP, ControlKind::Group, QRect(5, 100, 320, 96), QStringLiteral("Employment Benefits:"))
         .Add(CEmpPage5::IDC_COMPANY_CAR, check, QRect(12, 112, 70, 10), QStringLiteral("Co&mpany Car"))
-        .Field(1310, QStringLiteral("Re&gistration No."), 12, 124, 70, CEmpPage5::IDC_REGISTRATION, edit, 60, QStringLiteral("maxlen=10"))
-        .Field(1311, QStringLiteral("Ma&ke && Model:"), 160, 124, 56, CEmpPage5::IDC_MAKE_MODEL, edit, 100, QStringLiteral("maxlen=50"))
+        .Field(1310, QStringLiteral("Re&gistration No."), 12, 124, 70, CEmpPage5::IDC_REGISTRATION, edit, 60, ControlOptions{.maxLength = 10})
+        .Field(1311, QStringLiteral("Ma&ke && Model:"), 160, 124, 56, CEmpPage5::IDC_MAKE_MODEL, edit, 100, ControlOptions{.maxLength = 50})
         .Add(CEmpPage5::IDC_PERSONAL_PETROL, check, QRect(12, 140, 80, 10), QStringLiteral("Per&sonal Petrol"))
-        .Field(1312, QStringLiteral("C&ommission:"), 12, 154, 70, CEmpPage5::IDC_COMMISSION, edit, 200, QStringLiteral("maxlen=50"))
-        .Field(1313, QStringLiteral("Oth&er Benefits:"), 12, 170, 70, CEmpPage5::IDC_OTHER_BENEFITS, edit, 200, QStringLiteral("maxlen=50"));
+        .Field(1312, QStringLiteral("C&ommission:"), 12, 154, 70, CEmpPage5::IDC_COMMISSION, edit, 200, ControlOptions{.maxLength = 50})
+        .Field(1313, QStringLiteral("Oth&er Benefits:"), 12, 170, 70, CEmpPage5::IDC_OTHER_BENEFITS, edit, 200, ControlOptions{.maxLength = 50});
     return t;
 }
 

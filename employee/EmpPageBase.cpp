@@ -51,7 +51,7 @@ CEmpPageTemplate::CEmpPageTemplate(unsigned id, const QString& caption, int cx, 
     m_template.cy = cy;
 }
 
-CEmpPageTemplate& CEmpPageTemplate::Add(int id, ControlKind kind, QRect du, const QString& caption, const QString& options,
+CEmpPageTemplate& CEmpPageTemplate::Add(int id, ControlKind kind, QRect du, const QString& caption, ControlOptions options,
                                         CControlSpec::Factory factory)
 {
     m_template.items.emplace_back(id, kind, du.x(), du.y(), du.width(), du.height(), caption, options, std::move(factory));
@@ -59,7 +59,7 @@ CEmpPageTemplate& CEmpPageTemplate::Add(int id, ControlKind kind, QRect du, cons
 }
 
 CEmpPageTemplate& CEmpPageTemplate::Field(int labelId, const QString& label, int x, int y, int gap, int id, ControlKind kind,
-                                          int width, const QString& options, CControlSpec::Factory factory, int height)
+                                          int width, ControlOptions options, CControlSpec::Factory factory, int height)
 {
     Add(labelId, ControlKind::Static, QRect(x, y + 2, gap - 4, 8), label);
     return Add(id, kind, QRect(x + gap, y, width, height), QString(), options, std::move(factory));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/CommonTexts.h"
 #include "session/Session.h"
 #include "designer/DesignerPage.h"
 
@@ -28,18 +29,17 @@ enum : unsigned {
 void RegisterEmpPageStrings();
 
 // The refusal of a date that is no day/month/year (or a required one left empty).
-inline const QString kInvalidDateMessage = QStringLiteral("Invalid date.");
 
 // Builds the layout of a page's own controls in dialog units, as a resource template
 // lists them: each control with its id, kind, place, caption and options.
 class CEmpPageTemplate {
 public:
     CEmpPageTemplate(unsigned id, const QString& caption, int cx, int cy);
-    CEmpPageTemplate& Add(int id, ControlKind kind, QRect du, const QString& caption = QString(), const QString& options = QString(),
+    CEmpPageTemplate& Add(int id, ControlKind kind, QRect du, const QString& caption = QString(), ControlOptions options = {},
                           CControlSpec::Factory factory = {});
     // A caption at (x, y) and its field `gap` units to the right, on one row.
     CEmpPageTemplate& Field(int labelId, const QString& label, int x, int y, int gap, int id, ControlKind kind, int width,
-                            const QString& options = QString(), CControlSpec::Factory factory = {}, int height = 12);
+                            ControlOptions options = {}, CControlSpec::Factory factory = {}, int height = 12);
     operator const CDlgTemplate&() const { return m_template; }
 
 private:

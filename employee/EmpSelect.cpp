@@ -19,7 +19,7 @@ CEmpSelect::CEmpSelect(QWidget* parent)
     : CPropertyPage(QStringLiteral("Employee Tree"), parent), m_model(new CEmpTreeModel(this)), m_tree(nullptr)
 {
     AddControls({
-        CControlSpec(IDC_TREE, ControlKind::Custom, QString(), QString(),
+        CControlSpec(IDC_TREE, ControlKind::Custom, QString(), {},
                      [this](QWidget* p) {
                          auto* tree = new QTreeView(p);
                          tree->setHeaderHidden(true);
@@ -30,9 +30,9 @@ CEmpSelect::CEmpSelect(QWidget* parent)
                      }),
         CControlSpec(IDC_CURRENT, ControlKind::Static, CurrentEmployeesText(0)),
         CControlSpec(IDC_LEFT, ControlKind::Static, EmployeesLeftText(0)),
-        CControlSpec(IDC_ANIMATE, ControlKind::Static, QString(), QStringLiteral("hidden")),
-        CControlSpec(IDC_STOP, ControlKind::Button, QStringLiteral("St&op"), QStringLiteral("disabled")),
-        CControlSpec(IDC_REFRESH, ControlKind::Button, QStringLiteral("Refre&sh"), QStringLiteral("disabled")),
+        CControlSpec(IDC_ANIMATE, ControlKind::Static, QString(), ControlOptions{.hidden = true}),
+        CControlSpec(IDC_STOP, ControlKind::Button, QStringLiteral("St&op"), ControlOptions{.disabled = true}),
+        CControlSpec(IDC_REFRESH, ControlKind::Button, QStringLiteral("Refre&sh"), ControlOptions{.disabled = true}),
         CControlSpec(IDC_SELECT, ControlKind::Button, QStringLiteral("S&elect")),
         CControlSpec(IDC_CLOSE, ControlKind::Button, QStringLiteral("C&lose")),
     });

@@ -91,7 +91,7 @@ CUpdateWizardEmpListPage::CUpdateWizardEmpListPage(QWidget* parent)
     : CPropertyPage(QStringLiteral("Employee List"), parent)
 {
     AddControls({
-        CControlSpec(IDC_LIST, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CListCtrlEX(p); }),
+        CControlSpec(IDC_LIST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CListCtrlEX(p); }),
         CControlSpec(IDC_REMOVE, ControlKind::Button, QStringLiteral("R&emove")),
         CControlSpec(IDC_REMOVE_ALL, ControlKind::Button, QStringLiteral("Remove &All")),
         CControlSpec(IDC_PRINT, ControlKind::Button, QStringLiteral("&Print")),
@@ -120,10 +120,10 @@ bool CUpdateWizardEmpListPage::OnSetActive()
                 sql += QStringLiteral(" AND ") + access.sql;
             if (CBaseSet::OpenSet(sql, &set, CRecordset::dynaset, CRecordset::readOnly)
                 && !set.IsEOF()) {
-                m_list->SetItemString(row, 1, set.m_Surname, u"STRING");
-                m_list->SetItemString(row, 2, set.m_Firstname + u' ' + set.m_Middle_Names, u"STRING");
-                m_list->SetItemString(row, 3, set.m_DeptCode, u"STRING");
-                m_list->SetItemString(row, 4, set.m_LocCode, u"STRING");
+                m_list->SetItemString(row, 1, set.m_Surname, ListCellType::String);
+                m_list->SetItemString(row, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
+                m_list->SetItemString(row, 3, set.m_DeptCode, ListCellType::String);
+                m_list->SetItemString(row, 4, set.m_LocCode, ListCellType::String);
             } else {
                 m_list->DeleteItem(row); // no longer there
             }
@@ -165,7 +165,7 @@ bool CUpdateWizardEmpListPage::OnWizardFinish()
 void CUpdateWizardEmpListPage::OnRemove()
 {
     if (m_list->GetFirstSelected() < 0) {
-        AfxMessageBox(kSelectLineMessage);
+        AfxMessageBox(kPleaseSelectLine);
         return;
     }
     CWaitCursor wait;

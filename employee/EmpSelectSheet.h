@@ -110,6 +110,5 @@ inline const QString kSearchEmployeeGoneMessage =
 inline const QString kSearchHolidayRestrictedMessage =
     QStringLiteral("You are restricted from accessing the holiday card of employee %1.");
 inline const QString kSearchUpdateRestrictedMessage = QStringLiteral("You are restricted from updating employee %1.");
-inline const QString kSelectLineMessage = QStringLiteral("Please select a line.");
 inline const QString kSelectEmployeeToUpdateMessage =
     QStringLiteral("You must select at least one employee to be updated before continuing.");

@@ -29,9 +29,9 @@ public:
     CDocOptionsDialog(CEmpOleSet& set, long empId, bool linkAllowed, bool embedAllowed)
         : CDialog(QStringLiteral("Drag/Drop Options"),
                   {
-                      {IDC_DOC_DESCRIPTION, ControlKind::Edit, QStringLiteral("Description:"), QStringLiteral("maxlen=50")},
+                      {IDC_DOC_DESCRIPTION, ControlKind::Edit, QStringLiteral("Description:"), ControlOptions{.maxLength = 50}},
                       {IDC_DOC_NOTES, ControlKind::MultiEdit, QStringLiteral("Notes:")},
-                      {IDC_DOC_LINKED, ControlKind::Radio, QStringLiteral("Linked"), QStringLiteral("group")},
+                      {IDC_DOC_LINKED, ControlKind::Radio, QStringLiteral("Linked"), ControlOptions{.group = true}},
                       {IDC_DOC_EMBEDDED, ControlKind::Radio, QStringLiteral("Embedded")},
                       {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
                       {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
@@ -74,7 +74,7 @@ protected:
     {
         if (!UpdateData(true))
             return;
-        const bool saved = WriteRecord(&m_set, QStringLiteral("ADD"), [this] {
+        const bool saved = WriteRecord(&m_set, ERecordMode::Add, [this] {
             m_set.m_empid = m_empId;
             m_set.m_Description = m_strDescription;
             m_set.m_Notes = m_strNotes;
@@ -230,6 +230,6 @@ bool CEmpView::DropDocument(const QString& path)
         bytes = ReadDocumentFile(path);
     if (!fresh.CompleteNewDocument(shortcut ? QStringLiteral("Shortcut") : StoredDocumentTypeOf(fileName).typeName, fileName, bytes))
         return false;
-    documents->AddListRow(0, &fresh, QStringLiteral("ADD"));
+    documents->AddListRow(0, &fresh, ERecordMode::Add);
     return true;
 }

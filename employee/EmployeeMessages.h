@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include "framework/CommonTexts.h"
 
 // The texts the employee window shows around saving and deleting an employee, word for
 // word; the window asks the questions, the data layer (EmployeeStore.h) does the work.
@@ -15,7 +16,6 @@ inline const QString kEmployeeCreatedQuestion =
     QStringLiteral("Employee has been created successfully, do you wish to enter additional details for this employee?");
 
 // A save whose employee rows could not be written because the key is taken (exclamation icon).
-inline const QString kEmployeeRecordExistsMessage = QStringLiteral("Record already exists.");
 
 // Delete, in the order the window shows them:
 // 1. refused while a Delegate Place window of the employee is open (string 313);

@@ -189,7 +189,7 @@ struct CascadeFailure {
 
 QString EmployeeSaveResult::Message() const
 {
-    return duplicateKey ? kEmployeeRecordExistsMessage : error;
+    return duplicateKey ? kRecordAlreadyExistsMessage : error;
 }
 
 QString ConfirmDeleteEmployeeQuestion(const QString& firstName, const QString& surname)

@@ -13,7 +13,7 @@ CHistoryListPage::CHistoryListPage(const QString& caption, const QString& header
     : CBasePage(caption, parent)
 {
     AddControls({
-        {IDC_RECORD_LIST, ControlKind::Custom, QString(), QString(),
+        {IDC_RECORD_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -21,15 +21,14 @@ CHistoryListPage::CHistoryListPage(const QString& caption, const QString& header
         {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
         {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), QStringLiteral("hidden")},
+        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
     });
     m_pList->SetColumns(header);
     // Captions narrower than a date would cut it: those columns are widened to show one.
     const int dateWidth = m_pList->fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000")) + 16;
     for (int column : dateColumns)
         m_pList->header()->resizeSection(column, std::max(m_pList->header()->sectionSize(column), dateWidth));
-    // A double-click on a row sends Update, as the button does.
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+    SetRecordList(m_pList);
 }
 
 bool CHistoryListPage::OnSetActive()
@@ -52,29 +51,6 @@ QVariant CHistoryListPage::DateCell(const CListCtrlEX& list, int row, int column
     if (!DisplayDateToDb(date) || date.isEmpty())
         return QVariant();
     return DbDate::ToStored(date);
-}
-
-bool CHistoryListPage::OnCommand(int id, int code)
-{
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_ADD:
-            OnAdd();
-            return true;
-        case IDC_UPDATE:
-            OnUpdate();
-            return true;
-        case IDC_DELETE:
-            OnDelete();
-            return true;
-        case IDC_DESIGNER:
-            OnDesigner();
-            return true;
-        default:
-            break;
-        }
-    }
-    return CBasePage::OnCommand(id, code);
 }
 
 void CHistoryListPage::RememberRow(int row, const CRecordset& set)

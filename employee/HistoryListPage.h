@@ -26,7 +26,7 @@ public:
     virtual void OnUpdate() = 0;
     virtual void OnDelete() = 0;
     // Opens the record dialog's layout copy while the Screen Designer is on (one at a time).
-    void OnDesigner();
+    void OnDesigner() override;
 
     // A date cell (dd/mm/yyyy) as the stored date SQL compares with.
     static QVariant DateCell(const CListCtrlEX& list, int row, int column);
@@ -35,7 +35,6 @@ protected:
     // `dateColumns`: the columns that show dates, widened to show a whole one.
     CHistoryListPage(const QString& caption, const QString& header, std::vector<int> dateColumns, QWidget* parent);
 
-    bool OnCommand(int id, int code) override;
     // Reads the list again from the database; false when the query failed (shown).
     virtual bool Refill() = 0;
     virtual QWidget* OpenDesignerCopy() = 0;
@@ -86,9 +85,9 @@ public:
     {
     }
 
-    void AddListRow(int row, CRecordset* set, const QString& mode) override
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override
     {
-        const bool add = mode == QLatin1StringView("ADD");
+        const bool add = mode == ERecordMode::Add;
         m_spec.writeRow(*m_pList, row, *static_cast<Set*>(set), add);
         if (add)
             RememberRow(row, *set);

@@ -22,7 +22,7 @@ CHistoryRecordDlg::CHistoryRecordDlg(const CDlgTemplate& dlgTemplate, QString pr
 
 bool CHistoryRecordDlg::OnInitDialog()
 {
-    // Run-time controls, the base start (in "UPDATE" the row loaded and its key locked)
+    // Run-time controls, the base start (in Update mode the row loaded and its key locked)
     // and the Screen Designer's layout.
     const bool result = CDynDialog::OnInitDialog();
     FillLists();

@@ -20,10 +20,10 @@ public:
 
     // Runs a member modally on the caller's set; true when it ended through Save.
     template <class Dlg, class Set>
-    static bool RunEntry(Set* set, const QString& mode)
+    static bool RunEntry(Set* set, ERecordMode mode)
     {
         Dlg dlg;
-        dlg.m_strMode = mode;
+        dlg.m_mode = mode;
         dlg.m_pSet = set;
         return dlg.DoModal() == IDOK;
     }
@@ -42,7 +42,7 @@ public:
         return dlg;
     }
 
-    bool IsAddMode() const { return m_strMode == QLatin1StringView("ADD"); }
+    bool IsAddMode() const { return m_mode == ERecordMode::Add; }
     bool IsDesignerCopy() const { return m_bDesignerCopy; }
 
     // The employee of the active employee window and his join and leaver dates, as the last

@@ -26,11 +26,11 @@ CDlgTemplate NotesTemplate()
 {
     const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(CNotesDlg::IDD, QStringLiteral("Enter Details"), 250, 150);
-    t.Field(kNoId, QStringLiteral("&Date:"), 7, 8, 46, CNotesDlg::IDC_DATE, custom, 50, QString(), MaskEditFactory(IDS_DATE_MASK))
+    t.Field(kNoId, QStringLiteral("&Date:"), 7, 8, 46, CNotesDlg::IDC_DATE, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CNotesDlg::IDC_DATE_BUTTON, ControlKind::Button, QRect(105, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("C&ategory:"), 7, 24, 46, CNotesDlg::IDC_CATEGORY, custom, 150, QString(),
+        .Field(kNoId, QStringLiteral("C&ategory:"), 7, 24, 46, CNotesDlg::IDC_CATEGORY, custom, 150, {},
                [](QWidget* parent) { return new CLookupCombo(parent); }, 80)
-        .Field(kNoId, QStringLiteral("D&etails:"), 7, 40, 46, CNotesDlg::IDC_DETAILS, ControlKind::MultiEdit, 190, QString(), {}, 80)
+        .Field(kNoId, QStringLiteral("D&etails:"), 7, 40, 46, CNotesDlg::IDC_DETAILS, ControlKind::MultiEdit, 190, {}, {}, 80)
         .Add(IDC_DIARY, ControlKind::Button, QRect(7, 130, 50, 14), QStringLiteral("D&iary..."))
         .Add(IDOK, ControlKind::DefButton, QRect(136, 130, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(193, 130, 50, 14), QStringLiteral("&Cancel"));
@@ -53,12 +53,12 @@ CNotesDlg::CNotesDlg(QWidget* parent) : CHistoryRecordDlg(NotesTemplate(), QStri
 
 bool CNotesDlg::AddEntry(CNotesSet* pSet)
 {
-    return RunEntry<CNotesDlg>(pSet, QStringLiteral("ADD"));
+    return RunEntry<CNotesDlg>(pSet, ERecordMode::Add);
 }
 
 bool CNotesDlg::UpdateEntry(CNotesSet* pSet)
 {
-    return RunEntry<CNotesDlg>(pSet, QStringLiteral("UPDATE"));
+    return RunEntry<CNotesDlg>(pSet, ERecordMode::Update);
 }
 
 CNotesSet* CNotesDlg::NotesSet() const
@@ -95,7 +95,7 @@ void CNotesDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, IDC_DETAILS, m_strDetails);
     DDX_CodeCombo(pDX, IDC_CATEGORY, 0, m_strCategory);
-    if (!pDX->m_bSaveAndValidate && m_strMode == QLatin1StringView("ADD"))
+    if (!pDX->m_bSaveAndValidate && m_mode == ERecordMode::Add)
         m_strDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     DDX_Date(pDX, IDC_DATE, m_strDate, QStringLiteral("Invalid date."), true, true);
     if (pDX->m_bSaveAndValidate)
@@ -184,7 +184,7 @@ long CNotesDlg::GetDiaryNoteID()
         return 0;
     }
     set->MoveLast();
-    m_strMode = QStringLiteral("UPDATE");
+    m_mode = ERecordMode::Update;
     m_bSavedByDiary = true;
     return m_nNoteID;
 }

@@ -36,14 +36,14 @@ bool IsNoteCategoryRestricted(const QString& category)
 
 CEmpPage13::CEmpPage13(QWidget* parent) : THistoryPage<CNotesSet>(NotesPageSpec(), parent) {}
 
-void CEmpPage13::AddListRow(int row, CRecordset* set, const QString& mode)
+void CEmpPage13::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto& notes = *static_cast<CNotesSet*>(set);
-    if (mode == QLatin1StringView("ADD"))
-        m_pList->SetItemString(row, 0, notes.m_ndate, u"DATE");
+    if (mode == ERecordMode::Add)
+        m_pList->SetItemString(row, 0, notes.m_ndate, ListCellType::Date);
     const bool restricted = IsNoteCategoryRestricted(notes.m_NCat);
-    m_pList->SetItemString(row, 1, restricted ? kRestrictedMarker : notes.m_NCat, u"STRING");
-    m_pList->SetItemString(row, 2, restricted ? kRestrictedMarker : notes.m_Details, u"STRING");
+    m_pList->SetItemString(row, 1, restricted ? kRestrictedMarker : notes.m_NCat, ListCellType::String);
+    m_pList->SetItemString(row, 2, restricted ? kRestrictedMarker : notes.m_Details, ListCellType::String);
     // The note's own id tells apart notes of one date.
     m_pList->SetItemData(row, static_cast<std::uint32_t>(notes.m_NoteID));
 }

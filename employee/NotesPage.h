@@ -11,7 +11,7 @@ class CEmpPage13 : public THistoryPage<CNotesSet> {
 public:
     explicit CEmpPage13(QWidget* parent = nullptr);
 
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override;
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
 };
 

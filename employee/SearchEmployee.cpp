@@ -1,4 +1,5 @@
 #include "SearchEmployee.h"
+#include "framework/CommonTexts.h"
 
 #include "employee/EmployeeLogging.h"
 #include "session/DeptLoc.h"
@@ -121,9 +122,9 @@ CSearchEmployeeMainPage::CSearchEmployeeMainPage(QWidget* parent) : CPropertyPag
 {
     AddControls({
         CControlSpec(-1, ControlKind::Static, QStringLiteral("Emplo&yee ID:")),
-        CControlSpec(IDC_EMPID, ControlKind::Edit, QString(), QStringLiteral("maxlen=7")),
+        CControlSpec(IDC_EMPID, ControlKind::Edit, QString(), ControlOptions{.maxLength = 7}),
         CControlSpec(-1, ControlKind::Static, QStringLiteral("Surna&me:")),
-        CControlSpec(IDC_SURNAME, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")),
+        CControlSpec(IDC_SURNAME, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}),
         CControlSpec(IDC_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")),
     });
     DigitsOnly(Item<QLineEdit>(IDC_EMPID));
@@ -148,22 +149,22 @@ CSearchEmployeeDatePage::CSearchEmployeeDatePage(QWidget* parent) : CPropertyPag
 {
     auto dateEdit = [](QWidget* p) {
         auto* edit = new CMaskEdit(p);
-        edit->SetMask(QStringLiteral("##/##/####"));
+        edit->SetMask(kDateMask);
         return edit;
     };
     AddControls({
-        CControlSpec(IDC_ALL, ControlKind::Radio, QStringLiteral("All E&mployees"), QStringLiteral("group")),
+        CControlSpec(IDC_ALL, ControlKind::Radio, QStringLiteral("All E&mployees"), ControlOptions{.group = true}),
         CControlSpec(IDC_STARTING, ControlKind::Radio, QStringLiteral("Start&ing")),
         CControlSpec(IDC_LEAVING, ControlKind::Radio, QStringLiteral("Leavin&g")),
-        CControlSpec(IDC_BETWEEN, ControlKind::Radio, QStringLiteral("between"), QStringLiteral("group")),
-        CControlSpec(IDC_START, ControlKind::Custom, QString(), QString(), dateEdit),
+        CControlSpec(IDC_BETWEEN, ControlKind::Radio, QStringLiteral("between"), ControlOptions{.group = true}),
+        CControlSpec(IDC_START, ControlKind::Custom, QString(), {}, dateEdit),
         CControlSpec(IDC_START_PICK, ControlKind::Button, QStringLiteral("...")),
         CControlSpec(IDC_AND, ControlKind::Static, QStringLiteral("and")),
-        CControlSpec(IDC_END, ControlKind::Custom, QString(), QString(), dateEdit),
+        CControlSpec(IDC_END, ControlKind::Custom, QString(), {}, dateEdit),
         CControlSpec(IDC_END_PICK, ControlKind::Button, QStringLiteral("...")),
         CControlSpec(IDC_LAST, ControlKind::Radio, QStringLiteral("during the last")),
-        CControlSpec(IDC_DAYS, ControlKind::Edit, QString(), QStringLiteral("maxlen=3")),
-        CControlSpec(IDC_DAYS_SPIN, ControlKind::Custom, QString(), QString(),
+        CControlSpec(IDC_DAYS, ControlKind::Edit, QString(), ControlOptions{.maxLength = 3}),
+        CControlSpec(IDC_DAYS_SPIN, ControlKind::Custom, QString(), {},
                      [](QWidget* p) {
                          auto* spin = new QSpinBox(p);
                          spin->setRange(0, 366);
@@ -265,7 +266,7 @@ void CSearchEmployeeDatePage::DoDataExchange(CDataExchange* pDX)
     if (m_nRangeKind == SEARCH_RANGE_BETWEEN && m_nDateKind != SEARCH_DATE_ALL) {
         DDX_Date(pDX, IDC_START, m_strStart, QStringLiteral("Invalid Start Date."), false, true);
         DDX_Date(pDX, IDC_END, m_strEnd, QStringLiteral("Invalid End Date."), false, true);
-        DDV_DateRange(pDX, IDC_START, IDC_END, QStringLiteral("Invalid date range."));
+        DDV_DateRange(pDX, IDC_START, IDC_END, kInvalidDateRangeMessage);
     }
     DDX_Text(pDX, IDC_DAYS, m_nDays);
     DDV_MinMaxInt(pDX, m_nDays, 0, 366);
@@ -275,9 +276,9 @@ CSearchEmployeeWorkPage::CSearchEmployeeWorkPage(QWidget* parent) : CPropertyPag
 {
     AddControls({
         CControlSpec(-1, ControlKind::Static, QStringLiteral("Rep&orts To:")),
-        CControlSpec(IDC_REPORTS_TO, ControlKind::Edit, QString(), QStringLiteral("maxlen=7")),
+        CControlSpec(IDC_REPORTS_TO, ControlKind::Edit, QString(), ControlOptions{.maxLength = 7}),
         CControlSpec(-1, ControlKind::Static, QStringLiteral("E&mployment Type:")),
-        CControlSpec(IDC_EMPLOYTYPE, ControlKind::ComboEdit, QString(), QStringLiteral("sort")),
+        CControlSpec(IDC_EMPLOYTYPE, ControlKind::ComboEdit, QString(), ControlOptions{.sort = true}),
     });
     DigitsOnly(Item<QLineEdit>(IDC_REPORTS_TO));
     LimitCombo(Item<QComboBox>(IDC_EMPLOYTYPE));
@@ -306,11 +307,11 @@ CSearchEmployeeDeptLocPage::CSearchEmployeeDeptLocPage(QWidget* parent) : CPrope
 {
     AddControls({
         CControlSpec(-1, ControlKind::Static, QStringLiteral("Depart&ment:")),
-        CControlSpec(IDC_DEPT, ControlKind::ComboEdit, QString(), QStringLiteral("sort")),
+        CControlSpec(IDC_DEPT, ControlKind::ComboEdit, QString(), ControlOptions{.sort = true}),
         CControlSpec(-1, ControlKind::Static, QStringLiteral("Locat&ion:")),
-        CControlSpec(IDC_LOC, ControlKind::ComboEdit, QString(), QStringLiteral("sort")),
+        CControlSpec(IDC_LOC, ControlKind::ComboEdit, QString(), ControlOptions{.sort = true}),
         CControlSpec(-1, ControlKind::Static, QStringLiteral("P&ost:")),
-        CControlSpec(IDC_POST, ControlKind::ComboEdit, QString(), QStringLiteral("sort")),
+        CControlSpec(IDC_POST, ControlKind::ComboEdit, QString(), ControlOptions{.sort = true}),
     });
     for (int id : {IDC_DEPT, IDC_LOC, IDC_POST})
         LimitCombo(Item<QComboBox>(id));
@@ -416,11 +417,11 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
         return 0;
     int rows = 0;
     for (; !set.IsEOF() && rows < kSearchRowLimit; set.MoveNext(), ++rows) {
-        list->SetItemNumber(rows, 0, double(set.m_empid), u"NUMBER");
-        list->SetItemString(rows, 1, set.m_Surname, u"STRING");
-        list->SetItemString(rows, 2, set.m_Firstname + u' ' + set.m_Middle_Names, u"STRING");
-        list->SetItemString(rows, 3, set.m_DeptCode, u"STRING");
-        list->SetItemString(rows, 4, set.m_LocCode, u"STRING");
+        list->SetItemNumber(rows, 0, double(set.m_empid), ListCellType::Number);
+        list->SetItemString(rows, 1, set.m_Surname, ListCellType::String);
+        list->SetItemString(rows, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
+        list->SetItemString(rows, 3, set.m_DeptCode, ListCellType::String);
+        list->SetItemString(rows, 4, set.m_LocCode, ListCellType::String);
         list->SetItemData(rows, std::uint32_t(set.m_empid));
     }
     set.Close();
@@ -452,15 +453,15 @@ CSearchEmployee::CSearchEmployee(QWidget* parent)
     m_pCriteria->AddPages();
     m_pCriteria->EmbedIn(this);
     AddControls({
-        CControlSpec(-1, ControlKind::Custom, QString(), QString(), [this](QWidget*) { return m_pCriteria.get(); }),
+        CControlSpec(-1, ControlKind::Custom, QString(), {}, [this](QWidget*) { return m_pCriteria.get(); }),
         CControlSpec(IDC_SEARCH, ControlKind::DefButton, QStringLiteral("&Search")),
         CControlSpec(IDC_SELECT, ControlKind::Button, QStringLiteral("S&elect")),
         CControlSpec(IDC_CLOSE, ControlKind::Button, QStringLiteral("C&lose")),
-        CControlSpec(IDC_ADD, ControlKind::Button, QStringLiteral("Add"), QStringLiteral("hidden,disabled")),
-        CControlSpec(IDC_ADD_ALL, ControlKind::Button, QStringLiteral("Add All"), QStringLiteral("hidden,disabled")),
-        CControlSpec(IDC_ANIMATE, ControlKind::Static, QString(), QStringLiteral("hidden")),
+        CControlSpec(IDC_ADD, ControlKind::Button, QStringLiteral("Add"), ControlOptions{.disabled = true, .hidden = true}),
+        CControlSpec(IDC_ADD_ALL, ControlKind::Button, QStringLiteral("Add All"), ControlOptions{.disabled = true, .hidden = true}),
+        CControlSpec(IDC_ANIMATE, ControlKind::Static, QString(), ControlOptions{.hidden = true}),
         CControlSpec(-1, ControlKind::Group, QStringLiteral("Se&arch Results:")),
-        CControlSpec(IDC_LIST, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CListCtrlEX(p); }),
+        CControlSpec(IDC_LIST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CListCtrlEX(p); }),
         CControlSpec(IDC_PRINT, ControlKind::Button, QStringLiteral("&Print")),
         CControlSpec(IDC_EXPORT, ControlKind::Button, QStringLiteral("E&xport")),
         CControlSpec(IDC_CLEAR_ALL, ControlKind::Button, QStringLiteral("Clear All")),
@@ -540,7 +541,7 @@ void CSearchEmployee::OnSelect()
         return;
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty()) {
-        AfxMessageBox(kSelectLineMessage);
+        AfxMessageBox(kPleaseSelectLine);
         return;
     }
     CWaitCursor wait;
@@ -557,7 +558,7 @@ void CSearchEmployee::OnAdd()
         return;
     const QList<int> rows = SelectedRows();
     if (rows.isEmpty()) {
-        AfxMessageBox(kSelectLineMessage);
+        AfxMessageBox(kPleaseSelectLine);
         return;
     }
     for (int row : rows) {

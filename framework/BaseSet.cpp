@@ -64,9 +64,9 @@ bool CBaseSet::Rollback()
     return m_pDatabase && m_pDatabase->Rollback();
 }
 
-void CBaseSet::AddNewOrEdit(const QString& mode)
+void CBaseSet::AddNewOrEdit(ERecordMode mode)
 {
-    if (mode == QLatin1StringView("ADD"))
+    if (mode == ERecordMode::Add)
         AddNew();
     else
         Edit();

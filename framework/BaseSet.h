@@ -7,6 +7,9 @@
 // The record set every table is reached through: one shared open that supplies the
 // connection and shows failures, an update that reports a duplicate key, a delete that
 // reports the driver's error, and transactions on the set's own connection.
+// Whether a record window writes a new row or changes the current one.
+enum class ERecordMode { Add, Update };
+
 class CBaseSet : public CRecordset {
 public:
     explicit CBaseSet(CDatabase* connection = nullptr);
@@ -26,8 +29,8 @@ public:
     bool CommitTrans();
     bool Rollback();
 
-    // "ADD" starts a new row, any other mode an edit of the current one.
-    void AddNewOrEdit(const QString& mode);
+    // Add starts a new row, Update edits the current one.
+    void AddNewOrEdit(ERecordMode mode);
 };
 
 // The texts that the shared writes show.

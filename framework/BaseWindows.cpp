@@ -1,8 +1,10 @@
 #include "BaseWindows.h"
+#include "framework/CommonTexts.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"
+#include "framework/DesignerEvents.h"
 #include "framework/FrameworkLogging.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/db/Transaction.h"
@@ -50,7 +52,7 @@ void MakeControlsReadOnly(QWidget* container)
     }
 }
 
-bool WriteRecord(CBaseSet* set, const QString& mode, const std::function<bool()>& fill)
+bool WriteRecord(CBaseSet* set, ERecordMode mode, const std::function<bool()>& fill)
 {
     if (!set->m_pDatabase)
         set->m_pDatabase = CAppDatabase::Get(false);
@@ -72,17 +74,39 @@ bool WriteRecord(CBaseSet* set, const QString& mode, const std::function<bool()>
     }
     if (!transaction.Commit()) {
         // A commit the database refused is no save: say so and keep the window open.
-        AfxMessageBox(QStringLiteral("The changes could not be saved."), MB_ICONEXCLAMATION);
+        AfxMessageBox(kChangesNotSavedMessage, MB_ICONEXCLAMATION);
         return false;
     }
-    if (mode == QLatin1StringView("ADD"))
+    if (mode == ERecordMode::Add)
         set->MoveLast();
     return true;
 }
 
 // ---- CRecordListOps ------------------------------------------------------------
 
-void CRecordListOps::AddListRow(int, CRecordset*, const QString&) {}
+bool CRecordListOps::DispatchListCommand(int id, int code)
+{
+    if (code != BN_CLICKED)
+        return false;
+    switch (id) {
+    case IDC_ADD:
+        OnAdd();
+        return true;
+    case IDC_UPDATE:
+        OnUpdate();
+        return true;
+    case IDC_DELETE:
+        OnDelete();
+        return true;
+    case IDC_DESIGNER:
+        OnDesigner();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CRecordListOps::AddListRow(int, CRecordset*, ERecordMode) {}
 
 bool CRecordListOps::GetSelectedRecord(CRecordset*, int*)
 {
@@ -96,7 +120,7 @@ bool CRecordListOps::FillListFromSet(const QString& sql, CRecordset* set, CListC
     if (!CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none))
         return false;
     for (int row = 0; !set->IsEOF(); ++row, set->MoveNext())
-        AddListRow(row, set, QStringLiteral("ADD"));
+        AddListRow(row, set, ERecordMode::Add);
     set->Close();
     SetButtonStates(list);
     return true;
@@ -108,7 +132,7 @@ void CRecordListOps::AddRecordSQL(CRecordset* set, CListCtrlEX* list, const Reco
     CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none);
     if (set->IsOpen() && edit(set)) {
         const int row = list->GetItemCount();
-        AddListRow(row, set, QStringLiteral("ADD"));
+        AddListRow(row, set, ERecordMode::Add);
         list->SelectItem(row);
         SetButtonStates(list);
     }
@@ -128,7 +152,7 @@ void CRecordListOps::EditRecord(CRecordset* set, CListCtrlEX* list, const Record
     if (!GetSelectedRecord(set, &row))
         return;
     edit(set);
-    AddListRow(row, set, QStringLiteral("UPDATE"));
+    AddListRow(row, set, ERecordMode::Update);
     set->Close();
     list->SelectItem(row);
     SetButtonStates(list);
@@ -163,7 +187,7 @@ CListCtrlEX* CBaseList::AddListControls(int listId)
 {
     CListCtrlEX* list = nullptr;
     AddControls({
-        {listId, ControlKind::Custom, QString(), QString(),
+        {listId, ControlKind::Custom, QString(), {},
          [&list](QWidget* parent) {
              list = new CListCtrlEX(parent);
              return list;
@@ -179,24 +203,13 @@ CListCtrlEX* CBaseList::AddListControls(int listId)
 
 bool CBaseList::OnCommand(int id, int code)
 {
-    if (code != BN_CLICKED)
-        return false;
-    switch (id) {
-    case IDC_ADD:
-        OnAdd();
+    if (DispatchListCommand(id, code))
         return true;
-    case IDC_UPDATE:
-        OnUpdate();
-        return true;
-    case IDC_DELETE:
-        OnDelete();
-        return true;
-    case IDCANCEL:
+    if (id == IDCANCEL && code == BN_CLICKED) {
         CloseParentFrame(this);
         return true;
-    default:
-        return false;
     }
+    return false;
 }
 
 void CloseParentFrame(QWidget* view)
@@ -238,7 +251,7 @@ bool CBaseDialog::OnInitDialog()
 {
     CDialog::OnInitDialog();
     InitControls();
-    if (m_strMode == QLatin1StringView("UPDATE")) {
+    if (m_mode == ERecordMode::Update) {
         TransferRecord(false);
         LockKeyFields();
         return false;
@@ -248,7 +261,7 @@ bool CBaseDialog::OnInitDialog()
 
 void CBaseDialog::OnOK()
 {
-    if (!m_pSet || !WriteRecord(m_pSet, m_strMode, [this] { return TransferRecord(true); }))
+    if (!m_pSet || !WriteRecord(m_pSet, m_mode, [this] { return TransferRecord(true); }))
         return;
     AfterSave();
     EndDialog(IDOK);
@@ -284,6 +297,20 @@ void CBaseDialog::OnDiary()
 // ---- CBasePage -----------------------------------------------------------------
 
 CBasePage::CBasePage(const QString& caption, QWidget* parent) : CPropertyPage(caption, parent), m_strCaption(caption) {}
+
+void CBasePage::SetRecordList(CListCtrlEX* list)
+{
+    m_pRecordList = list;
+    connect(list, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+}
+
+bool CBasePage::OnCommand(int id, int code)
+{
+    // Only a list page has the three buttons; a data page's controls may reuse their ids.
+    if (m_pRecordList && DispatchListCommand(id, code))
+        return true;
+    return CPropertyPage::OnCommand(id, code);
+}
 
 void CBasePage::ShowDesignerButton(bool bDesigner)
 {
@@ -402,19 +429,25 @@ void CBasePage::OnDesignerMode(bool)
 
 void CBasePage::OnShowGrid()
 {
-    if (m_pDesignDlg)
-        SendUserMessage(m_pDesignDlg, WM_USER + 376);
+    if (m_pDesignDlg) {
+        CShowGridEvent event(m_bShowGrid);
+        QCoreApplication::sendEvent(m_pDesignDlg, &event);
+    }
 }
 
 void CBasePage::customEvent(QEvent* event)
 {
-    if (event->type() != CUserMessage::EventType())
-        return CPropertyPage::customEvent(event);
-    const auto* message = static_cast<CUserMessage*>(event);
-    if (message->Message() == WM_USER + 100)
-        OnDesignerMode(message->WParam() != 0);
-    else if (message->Message() == WM_USER + 376)
+    switch (static_cast<int>(event->type())) {
+    case kDesignerModeEventType:
+        OnDesignerMode(static_cast<CDesignerModeEvent*>(event)->m_bActive);
+        break;
+    case kShowGridEventType:
+        m_bShowGrid = static_cast<CShowGridEvent*>(event)->m_bShow;
         OnShowGrid();
+        break;
+    default:
+        CPropertyPage::customEvent(event);
+    }
 }
 
 // ---- Maintenance sheets --------------------------------------------------------
@@ -427,7 +460,7 @@ bool CMaintSheet::OnInitDialog()
     for (int i = 0; i < GetPageCount(); ++i)
         if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))
             page->InitPage();
-    if (m_strMode != QLatin1StringView("UPDATE"))
+    if (m_mode != ERecordMode::Update)
         return true;
     for (int i = 0; i < GetPageCount(); ++i)
         if (auto* page = qobject_cast<CMaintPage*>(GetPage(i)))
@@ -445,7 +478,7 @@ void CMaintSheet::OnOK()
     // The page in front is checked first, as leaving it would.
     if (CPropertyPage* page = GetActivePage(); page && !page->OnKillActive())
         return;
-    const bool saved = WriteRecord(m_pSet, m_strMode, [this] {
+    const bool saved = WriteRecord(m_pSet, m_mode, [this] {
         for (int i = 0; i < GetPageCount(); ++i) {
             auto* page = qobject_cast<CMaintPage*>(GetPage(i));
             // A page the user never opened has nothing to give.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/BaseSet.h"
+#include "framework/CommonTexts.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QPointer>
@@ -25,9 +26,9 @@ using RecordEditor = std::function<bool(CRecordset* set)>;
 
 // Saves one row in its own transaction: starts the add or edit, lets `fill` copy the values
 // into the set (false stops the save, having shown why), writes the row and commits (in
-// "ADD" mode the set then stands on the new row). A failure is shown; the transaction and
+// Add mode the set then stands on the new row). A failure is shown; the transaction and
 // the edit are undone and the result is false.
-bool WriteRecord(CBaseSet* set, const QString& mode, const std::function<bool()>& fill);
+bool WriteRecord(CBaseSet* set, ERecordMode mode, const std::function<bool()>& fill);
 
 // Asks the frame holding a view to close, after the current command has finished.
 void CloseParentFrame(QWidget* view);
@@ -40,7 +41,14 @@ void MakeControlsReadOnly(QWidget* container);
 class CRecordListOps {
 public:
     virtual ~CRecordListOps() = default;
-    virtual void AddListRow(int row, CRecordset* set, const QString& mode);
+    // What the Add, Update and Delete buttons do (a double-click on the list is Update).
+    virtual void OnAdd() {}
+    virtual void OnUpdate() {}
+    virtual void OnDelete() {}
+    // What a list page's Designer button does while the Screen Designer is on.
+    virtual void OnDesigner() {}
+
+    virtual void AddListRow(int row, CRecordset* set, ERecordMode mode);
     virtual bool GetSelectedRecord(CRecordset* set, int* pRow);
 
     bool FillListFromSet(const QString& sql, CRecordset* set, CListCtrlEX* list);
@@ -51,6 +59,8 @@ public:
     void DeleteRecordRes(CRecordset* set, CListCtrlEX* list, unsigned promptId);
 
 protected:
+    // Runs OnAdd, OnUpdate, OnDelete or OnDesigner for a click on their button; false for any other.
+    bool DispatchListCommand(int id, int code);
     virtual void SetButtonStates(CListCtrlEX* list) = 0;
     // Pages do nothing on Update while the Screen Designer is on.
     virtual bool EditAllowed() const { return true; }
@@ -72,10 +82,7 @@ protected:
     // The typed list and the Add, Update, Delete and Close buttons of a list window; a
     // double-click on a row sends Update (1064) to the window, as the button does.
     CListCtrlEX* AddListControls(int listId);
-    // The buttons of a list window; Close closes the window's frame.
-    virtual void OnAdd() {}
-    virtual void OnUpdate() {}
-    virtual void OnDelete() {}
+    // Add, Update and Delete as CRecordListOps gives them; Close closes the window's frame.
     bool OnCommand(int id, int code) override;
     void SetButtonStates(CListCtrlEX* list) override { UpdateButtons(list); }
 };
@@ -87,7 +94,7 @@ public:
     explicit CBaseDialog(QWidget* parent = nullptr);
 
     CBaseSet* m_pSet = nullptr;
-    QString m_strMode;
+    ERecordMode m_mode = ERecordMode::Add;
     unsigned m_nDiaryTypeID = 0;
 
     // Look-only: edits read-only, other controls disabled, Cancel still enabled.
@@ -112,6 +119,10 @@ protected:
 
 // A page of the employee window and other tabbed windows: list pages add, edit and
 // delete like list windows; data pages copy their fields to and from the record.
+//
+// A list page calls SetRecordList(list) once its controls exist and overrides OnAdd,
+// OnUpdate and OnDelete (and OnDesigner): the page then routes the Add (1001), Update (1064),
+// Delete (1002) and Designer (1280) buttons and a double-click on the list to them.
 class CBasePage : public CPropertyPage, public CRecordListOps {
     Q_OBJECT
 public:
@@ -137,6 +148,8 @@ public:
         Q_UNUSED(vacancy);
     }
 
+    void SetRecordList(CListCtrlEX* list);
+    CListCtrlEX* RecordList() const { return m_pRecordList; }
     void DeleteRecordWithActions(CRecordset* set, CListCtrlEX* list, const QString& prompt, unsigned recordTypeId);
     static QString FormatCurrency(double value);
 
@@ -147,9 +160,15 @@ public:
     virtual void OnShowGrid();
 
 protected:
+    bool OnCommand(int id, int code) override;
     void SetButtonStates(CListCtrlEX* list) override { UpdateListButtons(list); }
     bool EditAllowed() const override;
+    // The Screen Designer's mode and grid events.
     void customEvent(QEvent* event) override;
+    bool m_bShowGrid = false;
+
+private:
+    CListCtrlEX* m_pRecordList = nullptr;
 };
 
 // A tabbed sheet that edits one row: each page copies its part, OK saves them all in one
@@ -160,8 +179,8 @@ public:
     explicit CMaintSheet(const QString& caption = QString(), QWidget* parent = nullptr, int firstPage = 0);
 
     CBaseSet* m_pSet = nullptr;
-    QString m_strMode;
-    bool IsAddMode() const { return m_strMode == QLatin1StringView("ADD"); }
+    ERecordMode m_mode = ERecordMode::Add;
+    bool IsAddMode() const { return m_mode == ERecordMode::Add; }
 
 protected:
     bool OnInitDialog() override;

@@ -181,8 +181,8 @@ CCalendarDlg::CCalendarDlg(QWidget* parent) : CDialog(parent)
     m_strYear = QString::number(today.year());
 
     AddControls({
-        {-1, ControlKind::Custom, QString(), QString(), [this](QWidget* p) { return BuildSelectors(p); }},
-        {IDC_GRID, ControlKind::Custom, QString(), QString(),
+        {-1, ControlKind::Custom, QString(), {}, [this](QWidget* p) { return BuildSelectors(p); }},
+        {IDC_GRID, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_grid = new CCalendarGrid(p);
              return m_grid;

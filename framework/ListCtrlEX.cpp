@@ -400,20 +400,18 @@ void CListCtrlEX::SetColumns(QAnyStringView header)
     FitLastColumn();
 }
 
-void CListCtrlEX::SetItemNumber(int row, int column, double value, QAnyStringView type, QAnyStringView trueText,
+void CListCtrlEX::SetItemNumber(int row, int column, double value, ListCellType type, QAnyStringView trueText,
                                 QAnyStringView falseText)
 {
-    const std::optional<QString> text =
-        FormatListNumber(value, ListCellTypeFromName(type), trueText.toString(), falseText.toString());
+    const std::optional<QString> text = FormatListNumber(value, type, trueText.toString(), falseText.toString());
     if (text)
-        SetItemString(row, column, *text, u"STRING");
+        SetItemString(row, column, *text, ListCellType::String);
     else
         FitLastColumn();
 }
 
-void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, QAnyStringView type)
+void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, ListCellType cellType)
 {
-    const ListCellType cellType = ListCellTypeFromName(type);
     const QString shown = FormatListString(text.toString(), cellType);
     // A text cut to its first line keeps its whole value for what reads the list (its export).
     const QString whole = cellType == ListCellType::Date ? shown : text.toString();
@@ -517,7 +515,7 @@ int CListCtrlEX::InsertSortedRow(std::uint32_t key, int number, bool refuseDupli
         GetItemCount(), [this](int row) { return m_model->Data(row); }, key, refuseDuplicate);
     if (at < 0)
         return -1;
-    SetItemNumber(at, 0, number, u"NUMBER");
+    SetItemNumber(at, 0, number, ListCellType::Number);
     SetItemData(at, key);
     return at;
 }

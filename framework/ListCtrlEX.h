@@ -43,8 +43,8 @@ int StretchedLastColumnWidth(int clientWidth, const std::vector<int>& widths, in
 // at once: the stretched width, or less by `scrollBarRoom` once a vertical scroll bar shows.
 int FittedLastColumnWidth(int stretchedWidth, int rowCount, int rowsPerPage, int scrollBarRoom);
 
-// The typed cells. Their names as callers give them: "NUMBER", "STRING", "CURRENCY",
-// "MONEY", "BOOL", "DATE"; any other text is Unknown.
+// The typed cells. ListCellTypeFromName reads the names stored reports and the designer
+// keep: "NUMBER", "STRING", "CURRENCY", "MONEY", "BOOL", "DATE"; any other text is Unknown.
 enum class ListCellType { Number, String, Currency, Money, Bool, Date, Unknown };
 ListCellType ListCellTypeFromName(QAnyStringView name);
 
@@ -102,13 +102,13 @@ public:
 
     // Writes a number as text of the given type (see FormatListNumber) through
     // SetItemString; column 0 inserts a new row at `row`.
-    void SetItemNumber(int row, int column, double value, QAnyStringView type,
+    void SetItemNumber(int row, int column, double value, ListCellType type,
                        QAnyStringView trueText = {}, QAnyStringView falseText = {});
 
     // Writes a text of the given type (see FormatListString). Column 0 inserts a new row
     // at `row` (one past the last appends); column 999 rewrites column 0 of an existing
     // row; any other column writes that cell of an existing row.
-    void SetItemString(int row, int column, QAnyStringView text, QAnyStringView type);
+    void SetItemString(int row, int column, QAnyStringView text, ListCellType type);
     static constexpr int kFirstColumnOfExistingRow = 999;
 
     // Selects and focuses `row` (a negative row means row 0), gives the list the keyboard

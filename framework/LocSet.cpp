@@ -1,4 +1,5 @@
 #include "LocSet.h"
+#include "framework/CommonTexts.h"
 
 #include <QListWidget>
 
@@ -22,7 +23,7 @@ QString CLocSet::GetDescription(const QString& code)
 
 void CLocSet::FillListBox(QListWidget* list)
 {
-    list->addItem(QStringLiteral("<<BLANK>>"));
+    list->addItem(kBlankCode);
     CLocSet set;
     set.m_strSort = QStringLiteral("[LocCode]");
     if (!OpenSet(QString(), &set, dynaset, readOnly))

@@ -1,4 +1,5 @@
 #include "HolProfileYearList.h"
+#include "framework/CommonTexts.h"
 
 #include "HolSet.h"
 
@@ -21,9 +22,6 @@
 
 namespace {
 
-const QString kDateMask = QStringLiteral("##/##/####");
-const QString kInvalidDateMessage = QStringLiteral("Invalid date.");
-const QString kInvalidDateRangeMessage = QStringLiteral("Invalid date range.");
 
 // yyyy-mm-dd... shown as dd/mm/yyyy.
 QString DayMonthYear(const QString& text)
@@ -143,18 +141,18 @@ CHolYearDetailsDlg::CHolYearDetailsDlg(QWidget* parent) : CDialog(parent)
     setWindowTitle(QStringLiteral("Enter Details"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Profile:")},
-        {IDC_PROFILE, ControlKind::Custom, QString(), QString(),
+        {IDC_PROFILE, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pProfile = new CLookupCombo(p);
              return m_pProfile;
          }},
         {-1, ControlKind::Static, QStringLiteral("&Year:")},
-        {IDC_YEAR, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_YEAR, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("S&tart Date:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
+        {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
+        {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
@@ -290,14 +288,14 @@ void CHolProfileYearList::OnInitialUpdate()
     m_pList->SelectItem(0);
 }
 
-void CHolProfileYearList::AddListRow(int row, CRecordset* set, const QString& mode)
+void CHolProfileYearList::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     Q_UNUSED(mode);
     auto* years = static_cast<CHolProfileYearSet*>(set);
-    m_pList->SetItemString(row, 0, years->m_Profile, "STRING");
-    m_pList->SetItemString(row, 1, years->m_YearNo, "STRING");
-    m_pList->SetItemString(row, 2, DayMonthYear(years->m_StartDate), "STRING");
-    m_pList->SetItemString(row, 3, DayMonthYear(years->m_EndDate), "STRING");
+    m_pList->SetItemString(row, 0, years->m_Profile, ListCellType::String);
+    m_pList->SetItemString(row, 1, years->m_YearNo, ListCellType::String);
+    m_pList->SetItemString(row, 2, DayMonthYear(years->m_StartDate), ListCellType::String);
+    m_pList->SetItemString(row, 3, DayMonthYear(years->m_EndDate), ListCellType::String);
 }
 
 bool CHolProfileYearList::GetSelectedRecord(CRecordset* set, int* pRow)
@@ -326,10 +324,10 @@ void CHolProfileYearList::OnAdd()
         years << m_pList->GetItemText(r, 1);
     }
     const int row = ProfileYearInsertRow(profiles, years, dialog.m_strProfile, dialog.m_strYear);
-    m_pList->SetItemString(row, 0, dialog.m_strProfile, "STRING");
-    m_pList->SetItemString(row, 1, dialog.m_strYear, "STRING");
-    m_pList->SetItemString(row, 2, DayMonthYear(dialog.m_strStartDate), "STRING");
-    m_pList->SetItemString(row, 3, DayMonthYear(dialog.m_strEndDate), "STRING");
+    m_pList->SetItemString(row, 0, dialog.m_strProfile, ListCellType::String);
+    m_pList->SetItemString(row, 1, dialog.m_strYear, ListCellType::String);
+    m_pList->SetItemString(row, 2, DayMonthYear(dialog.m_strStartDate), ListCellType::String);
+    m_pList->SetItemString(row, 3, DayMonthYear(dialog.m_strEndDate), ListCellType::String);
     UpdateButtons(m_pList);
     m_pList->SelectItem(row);
 }

@@ -79,7 +79,7 @@ public:
 
     void OnInitialUpdate() override;
     int FillList() override;
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override;
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
     CHolProfileYearSet* OnGetRecordset();
 

@@ -35,7 +35,6 @@
 
 namespace {
 
-const QString kInvalidDateMessage = QStringLiteral("Invalid date.");
 const QString kNoProfileDefinedMessage = QStringLiteral("A Holiday Year Profile must be defined using the Table Maintenance.");
 const QString kNoYearDefinedMessage = QStringLiteral("A Holiday Year for this Profile must be defined using the Table Maintenance.");
 const QString kAnyDateNeedsDatesMessage = QStringLiteral("Start and End dates must be entered before a holiday year can be closed.");
@@ -115,29 +114,29 @@ CHolYearDlg::CHolYearDlg(QWidget* parent) : CBaseDialog(parent)
     };
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Holiday Profile:")},
-        {IDC_PROFILE, ControlKind::ComboList, QString(), QStringLiteral("sort")},
+        {IDC_PROFILE, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
         {-1, ControlKind::Static, QStringLiteral("Holiday &Year:")},
-        {IDC_YEAR_EDIT, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_YEAR_EDIT, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("Holiday &Year:")},
-        {IDC_YEAR_LIST, ControlKind::ComboList, QString(), QStringLiteral("sort")},
+        {IDC_YEAR_LIST, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
         {-1, ControlKind::Static, QStringLiteral("S&tart Date:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
+        {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
+        {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("No. &Days Holiday Ent. This Year:")},
         {IDC_ENTITLEMENT, ControlKind::Edit},
-        {IDC_ENTITLEMENT_SPIN, ControlKind::Custom, QString(), QString(), spin(m_pEntitlementSpin)},
+        {IDC_ENTITLEMENT_SPIN, ControlKind::Custom, QString(), {}, spin(m_pEntitlementSpin)},
         {-1, ControlKind::Static, QStringLiteral("Days Carried &F'wd From Prev. Year:")},
         {IDC_PREV, ControlKind::Edit},
-        {IDC_PREV_SPIN, ControlKind::Custom, QString(), QString(), spin(m_pPrevSpin)},
+        {IDC_PREV_SPIN, ControlKind::Custom, QString(), {}, spin(m_pPrevSpin)},
         {IDC_CLOSED, ControlKind::Check, QStringLiteral("C&losed")},
         {IDC_CARRY_GROUP, ControlKind::Group, QStringLiteral("Carry Forward:")},
-        {IDC_ALL_DAYS, ControlKind::Radio, QStringLiteral("&All Days"), QStringLiteral("group")},
+        {IDC_ALL_DAYS, ControlKind::Radio, QStringLiteral("&All Days"), ControlOptions{.group = true}},
         {IDC_MAXIMUM_OF, ControlKind::Radio, QStringLiteral("&Maximum of")},
         {IDC_MAXIMUM, ControlKind::Edit},
-        {IDC_MAXIMUM_SPIN, ControlKind::Custom, QString(), QString(), spin(m_pMaximumSpin)},
+        {IDC_MAXIMUM_SPIN, ControlKind::Custom, QString(), {}, spin(m_pMaximumSpin)},
         {-1, ControlKind::Static, QStringLiteral("&Notes:")},
         {IDC_NOTES, ControlKind::MultiEdit},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
@@ -157,7 +156,7 @@ CHolYearDlg::CHolYearDlg(QWidget* parent) : CBaseDialog(parent)
 bool CHolYearDlg::AddEntry(CRecordset* set)
 {
     CHolYearDlg dialog;
-    dialog.m_strMode = QStringLiteral("ADD");
+    dialog.m_mode = ERecordMode::Add;
     dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
     return dialog.DoModal() == IDOK;
 }
@@ -165,7 +164,7 @@ bool CHolYearDlg::AddEntry(CRecordset* set)
 bool CHolYearDlg::UpdateEntry(CRecordset* set)
 {
     CHolYearDlg dialog;
-    dialog.m_strMode = QStringLiteral("UPDATE");
+    dialog.m_mode = ERecordMode::Update;
     dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
     return dialog.DoModal() == IDOK;
 }

@@ -75,7 +75,7 @@ protected:
     bool OnCommand(int id, int code) override;
 
 private:
-    bool IsAdd() const { return m_strMode == QLatin1StringView("ADD"); }
+    bool IsAdd() const { return m_mode == ERecordMode::Add; }
     QString SelectedProfile() const;
     // Sets the year's start and, for a special profile, its end and name from it.
     void TakeProfileYearDates(const QString& year);

@@ -1,4 +1,5 @@
 #include "HolidayDlg.h"
+#include "framework/CommonTexts.h"
 
 #include "EmpHolYearSet.h"
 #include "HolProfileYearList.h"
@@ -27,7 +28,6 @@ QString CHolidayDlg::s_strYear;
 
 namespace {
 
-const QString kInvalidDateMessage = QStringLiteral("Invalid date.");
 
 QDate Typed(const QString& text)
 {
@@ -51,10 +51,10 @@ CHolidayDlg::CHolidayDlg(QWidget* parent) : CBaseDialog(parent)
     setWindowTitle(QStringLiteral("Enter Details"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
+        {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
+        {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&Days Taken:")},
         {IDC_DAYS, ControlKind::Edit},
@@ -71,7 +71,7 @@ CHolidayDlg::CHolidayDlg(QWidget* parent) : CBaseDialog(parent)
 bool CHolidayDlg::AddEntry(CRecordset* set)
 {
     CHolidayDlg dialog;
-    dialog.m_strMode = QStringLiteral("ADD");
+    dialog.m_mode = ERecordMode::Add;
     dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
     return dialog.DoModal() == IDOK;
 }
@@ -79,7 +79,7 @@ bool CHolidayDlg::AddEntry(CRecordset* set)
 bool CHolidayDlg::UpdateEntry(CRecordset* set)
 {
     CHolidayDlg dialog;
-    dialog.m_strMode = QStringLiteral("UPDATE");
+    dialog.m_mode = ERecordMode::Update;
     dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
     return dialog.DoModal() == IDOK;
 }
@@ -146,7 +146,7 @@ bool CHolidayDlg::TransferRecord(bool bSave)
     if (!UpdateData(true))
         return false;
     set->m_empid = m_lEmpId;
-    if (m_strMode == QLatin1StringView("ADD")) {
+    if (m_mode == ERecordMode::Add) {
         set->m_YearNo = m_strYear;
         set->m_Profile = m_strProfile;
     }
@@ -169,7 +169,7 @@ void CHolidayDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Date(pDX, IDC_END, m_strEndDate, kInvalidDateMessage, true, true);
     if (!pDX->m_bSaveAndValidate)
         return;
-    DDV_DateRange(pDX, IDC_START, IDC_END, QStringLiteral("Invalid date range."));
+    DDV_DateRange(pDX, IDC_START, IDC_END, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_DAYS, kInvalidDaysTakenMessage);
     const QString start = DbDate::ToStored(m_strStartDate);
     const QString end = DbDate::ToStored(m_strEndDate);
@@ -179,13 +179,13 @@ void CHolidayDlg::DoDataExchange(CDataExchange* pDX)
         pDX->Fail();
     };
     if (!m_strJoinDate.isEmpty() && start < DbDate::ToStored(m_strJoinDate))
-        refuse(IDC_START, kHolidayBeforeJoinMessage);
+        refuse(IDC_START, kBeforeJoinDateMessage);
     if (!m_strLeftDate.isEmpty() && DbDate::ToStored(m_strLeftDate) < start)
-        refuse(IDC_START, kHolidayAfterLeaverMessage);
+        refuse(IDC_START, kAfterLeaverDateMessage);
     const QString yearRefusal = HolidayYearRefusal(m_lEmpId, m_strProfile, m_strYear, HolidayDate(start), HolidayDate(end));
     if (!yearRefusal.isEmpty())
         refuse(IDC_START, yearRefusal);
-    const bool adding = m_strMode == QLatin1StringView("ADD");
+    const bool adding = m_mode == ERecordMode::Add;
     if (adding) {
         if (SameProfileHolidayAt(m_lEmpId, m_strProfile, start))
             refuse(IDC_START, kHolidayOverlapMessage);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/BaseWindows.h"
+#include "framework/CommonTexts.h"
 
 // "Enter Details" of one holiday of the active employee, booked against the profile and
 // year the Holidays page shows.
@@ -48,8 +49,6 @@ protected:
     bool OnCommand(int id, int code) override;
 };
 
-inline const QString kHolidayBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
-inline const QString kHolidayAfterLeaverMessage = QStringLiteral("Date must be before employee leaver date.");
 inline const QString kHolidayOverlapMessage = QStringLiteral("Holiday overlaps with an existing holiday record.");
 // The notice of a holiday booked near an open-ended absence.
 QString OpenEndedClashMessage(int days);

@@ -30,7 +30,7 @@ CEmpPage24::CEmpPage24(QWidget* parent) : CBasePage(QStringLiteral("Holiday Prof
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Holiday &Year Profile:")},
         {IDC_PROFILE, ControlKind::ComboList},
-        {IDC_LIST, ControlKind::Custom, QString(), QString(),
+        {IDC_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -38,10 +38,10 @@ CEmpPage24::CEmpPage24(QWidget* parent) : CBasePage(QStringLiteral("Holiday Prof
         {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
         {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), QStringLiteral("hidden")},
+        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
     });
     m_pList->SetColumns(QStringLiteral("Profile Name,Year  ,#R#Entitlement,#R#Brought Forward,Open ,Notes,"));
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+    SetRecordList(m_pList);
 }
 
 bool CEmpPage24::OnInitDialog()
@@ -96,17 +96,17 @@ void CEmpPage24::OnSelchangeProfile()
     m_strProfile = selected;
 }
 
-void CEmpPage24::AddListRow(int row, CRecordset* set, const QString& mode)
+void CEmpPage24::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* years = static_cast<CEmpHolYearSet*>(set);
-    if (mode == QLatin1StringView("ADD")) {
-        m_pList->SetItemString(row, 0, years->m_Profile, u"STRING");
-        m_pList->SetItemString(row, 1, years->m_YearNo, u"STRING");
+    if (mode == ERecordMode::Add) {
+        m_pList->SetItemString(row, 0, years->m_Profile, ListCellType::String);
+        m_pList->SetItemString(row, 1, years->m_YearNo, ListCellType::String);
     }
-    m_pList->SetItemNumber(row, 2, years->m_Entitlement, u"CURRENCY");
-    m_pList->SetItemNumber(row, 3, years->m_PrevYear, u"CURRENCY");
-    m_pList->SetItemString(row, 4, years->m_Open ? QStringLiteral("Yes") : QStringLiteral("No"), u"STRING");
-    m_pList->SetItemString(row, 5, FirstLine(years->m_Notes), u"STRING");
+    m_pList->SetItemNumber(row, 2, years->m_Entitlement, ListCellType::Currency);
+    m_pList->SetItemNumber(row, 3, years->m_PrevYear, ListCellType::Currency);
+    m_pList->SetItemString(row, 4, years->m_Open ? QStringLiteral("Yes") : QStringLiteral("No"), ListCellType::String);
+    m_pList->SetItemString(row, 5, FirstLine(years->m_Notes), ListCellType::String);
 }
 
 bool CEmpPage24::GetSelectedRecord(CRecordset* set, int* pRow)
@@ -186,24 +186,6 @@ bool CEmpPage24::OnCommand(int id, int code)
         if (!m_bFilling)
             OnSelchangeProfile();
         return true;
-    }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_ADD:
-            OnAdd();
-            return true;
-        case IDC_UPDATE:
-            OnUpdate();
-            return true;
-        case IDC_DELETE:
-            OnDelete();
-            return true;
-        case IDC_DESIGNER:
-            OnDesigner();
-            return true;
-        default:
-            break;
-        }
     }
     return CBasePage::OnCommand(id, code);
 }

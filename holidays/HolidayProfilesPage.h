@@ -19,14 +19,14 @@ public:
     explicit CEmpPage24(QWidget* parent = nullptr);
 
     bool OnSetActive() override;
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override;
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
 
     void OnSelchangeProfile();
     void OnAdd();
     void OnUpdate();
     void OnDelete();
-    void OnDesigner();
+    void OnDesigner() override;
 
     CListCtrlEX* List() const { return m_pList; }
     QString m_strProfile; // the profile shown

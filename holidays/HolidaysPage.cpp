@@ -23,7 +23,6 @@
 
 namespace {
 
-const QString kSelectLine = QStringLiteral("Please select a line.");
 const QString kListQuery = QStringLiteral(
     "[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? order by [e-hols].StartDate desc");
 
@@ -52,22 +51,22 @@ CEmpPage17::CEmpPage17(QWidget* parent) : CBasePage(QStringLiteral("Holidays"), 
         {IDC_PROFILE, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("&Year:")},
         {IDC_YEAR, ControlKind::ComboList},
-        {IDC_LIST, ControlKind::Custom, QString(), QString(),
+        {IDC_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
          }},
         {-1, ControlKind::Static, QStringLiteral("Total Annual Entitlement (This Year):")},
-        {IDC_ENTITLEMENT, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_ENTITLEMENT, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {-1, ControlKind::Static, QStringLiteral("Days Taken (This Year):")},
-        {IDC_TAKEN, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_TAKEN, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
         {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), QStringLiteral("hidden")},
+        {IDC_DESIGNER, ControlKind::Button, QStringLiteral("&Designer"), ControlOptions{.hidden = true}},
     });
     m_pList->SetColumns(QStringLiteral("Year Number,Start Date,End Date,#R#Taken  ,Narrative           ,"));
-    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
+    SetRecordList(m_pList);
 }
 
 bool CEmpPage17::OnInitDialog()
@@ -201,22 +200,22 @@ void CEmpPage17::ShowDesignerButton(bool bDesigner)
         SetButtons();
 }
 
-void CEmpPage17::AddListRow(int row, CRecordset* set, const QString& mode)
+void CEmpPage17::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* hols = static_cast<CHolSet*>(set);
-    if (mode == QLatin1StringView("ADD"))
-        m_pList->SetItemString(row, 0, hols->m_YearNo, u"STRING");
-    m_pList->SetItemString(row, 1, hols->m_StartDate, u"DATE");
-    m_pList->SetItemString(row, 2, hols->m_EndDate, u"DATE");
-    m_pList->SetItemNumber(row, 3, hols->m_Taken, u"CURRENCY");
-    m_pList->SetItemString(row, 4, hols->m_Nar, u"STRING");
+    if (mode == ERecordMode::Add)
+        m_pList->SetItemString(row, 0, hols->m_YearNo, ListCellType::String);
+    m_pList->SetItemString(row, 1, hols->m_StartDate, ListCellType::Date);
+    m_pList->SetItemString(row, 2, hols->m_EndDate, ListCellType::Date);
+    m_pList->SetItemNumber(row, 3, hols->m_Taken, ListCellType::Currency);
+    m_pList->SetItemString(row, 4, hols->m_Nar, ListCellType::String);
 }
 
 bool CEmpPage17::GetSelectedRecord(CRecordset* set, int* pRow)
 {
     *pRow = m_pList->GetSelectedIndex();
     if (*pRow < 0) {
-        AfxMessageBox(kSelectLine, MB_OK);
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
         return false;
     }
     QString start = m_pList->GetSelectedText(1);
@@ -275,24 +274,6 @@ bool CEmpPage17::OnCommand(int id, int code)
         if (id == IDC_YEAR) {
             OnSelchangeYear();
             return true;
-        }
-    }
-    if (code == BN_CLICKED) {
-        switch (id) {
-        case IDC_ADD:
-            OnAdd();
-            return true;
-        case IDC_UPDATE:
-            OnUpdate();
-            return true;
-        case IDC_DELETE:
-            OnDelete();
-            return true;
-        case IDC_DESIGNER:
-            OnDesigner();
-            return true;
-        default:
-            break;
         }
     }
     return CBasePage::OnCommand(id, code);

@@ -19,16 +19,16 @@ public:
     explicit CEmpPage17(QWidget* parent = nullptr);
 
     bool OnSetActive() override;
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override;
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
     void ShowDesignerButton(bool bDesigner) override;
 
     void OnSelchangeProfile();
     void OnSelchangeYear();
-    void OnAdd();
-    void OnUpdate();
-    void OnDelete();
-    void OnDesigner();
+    void OnAdd() override;
+    void OnUpdate() override;
+    void OnDelete() override;
+    void OnDesigner() override;
 
     CListCtrlEX* List() const { return m_pList; }
 

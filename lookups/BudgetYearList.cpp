@@ -1,4 +1,5 @@
 #include "BudgetYearList.h"
+#include "framework/CommonTexts.h"
 
 #include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
@@ -17,8 +18,6 @@
 
 namespace {
 
-const QString kDateMask = QStringLiteral("##/##/####");
-const QString kInvalidDateMessage = QStringLiteral("Invalid date.");
 
 CControlSpec::Factory DateEdit()
 {
@@ -55,10 +54,10 @@ CBudgetYearMainMaintPage::CBudgetYearMainMaintPage(QWidget* parent) : CMaintPage
         {-1, ControlKind::Static, QStringLiteral("&Budget Year:")},
         {IDC_BUDGET_YEAR, ControlKind::Edit},
         {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_START_DATE, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_START_DATE, ControlKind::Custom, QString(), {}, DateEdit()},
         {IDC_START_DATE_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&Periods:")},
-        {IDC_PERIODS, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CSpinEdit(1, 52, p); }},
+        {IDC_PERIODS, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CSpinEdit(1, 52, p); }},
     });
 }
 
@@ -139,7 +138,7 @@ bool CBudgetYearMainMaintPage::OnCommand(int id, int code)
 CBudgetYearPeriodsMaintPage::CBudgetYearPeriodsMaintPage(QWidget* parent) : CMaintPage(QStringLiteral("Periods"), parent)
 {
     AddControls({
-        {IDC_PERIOD_LIST, ControlKind::Custom, QString(), QString(),
+        {IDC_PERIOD_LIST, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -170,9 +169,9 @@ void CBudgetYearPeriodsMaintPage::FillPeriodList()
     const QString yearStart = m_pMainPage ? m_pMainPage->m_strStartDate : QString();
     for (const BudgetPeriodRow& row : BudgetPeriodRows(yearStart, m_endDates)) {
         const int index = row.period - 1;
-        m_pList->SetItemNumber(index, 0, row.period, "NUMBER");
-        m_pList->SetItemString(index, 1, row.start, "DATE");
-        m_pList->SetItemString(index, 2, row.end, "DATE");
+        m_pList->SetItemNumber(index, 0, row.period, ListCellType::Number);
+        m_pList->SetItemString(index, 1, row.start, ListCellType::Date);
+        m_pList->SetItemString(index, 2, row.end, ListCellType::Date);
     }
     UpdatePeriodButtons();
 }
@@ -291,7 +290,7 @@ CBudgetYearMaintSheet::CBudgetYearMaintSheet() : CMaintSheet(kBudgetYearTitle, n
 bool CBudgetYearMaintSheet::DoAdd(CRecordset* set)
 {
     CBudgetYearMaintSheet sheet;
-    sheet.m_strMode = QStringLiteral("ADD");
+    sheet.m_mode = ERecordMode::Add;
     sheet.m_pSet = dynamic_cast<CBaseSet*>(set);
     return sheet.DoModal() == IDOK;
 }
@@ -299,7 +298,7 @@ bool CBudgetYearMaintSheet::DoAdd(CRecordset* set)
 bool CBudgetYearMaintSheet::DoUpdate(CRecordset* set)
 {
     CBudgetYearMaintSheet sheet;
-    sheet.m_strMode = QStringLiteral("UPDATE");
+    sheet.m_mode = ERecordMode::Update;
     sheet.m_pSet = dynamic_cast<CBaseSet*>(set);
     return sheet.DoModal() == IDOK;
 }
@@ -311,13 +310,13 @@ CBudgetYearPeriodDlg::CBudgetYearPeriodDlg(QWidget* parent) : CDialog(parent)
     setWindowTitle(QStringLiteral("New Budget Year Period"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Budget Year:")},
-        {IDC_PERIOD_YEAR, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_PERIOD_YEAR, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {-1, ControlKind::Static, QStringLiteral("&Period:")},
-        {IDC_PERIOD_NUMBER, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_PERIOD_NUMBER, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_PERIOD_START, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_PERIOD_START, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_PERIOD_END, ControlKind::Custom, QString(), QString(), DateEdit()},
+        {IDC_PERIOD_END, ControlKind::Custom, QString(), {}, DateEdit()},
         {IDC_PERIOD_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {IDOK, ControlKind::DefButton, QStringLiteral("OK")},
         {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
@@ -358,89 +357,41 @@ bool CBudgetYearPeriodDlg::OnCommand(int id, int code)
 
 // ---- the list ------------------------------------------------------------------
 
-CBudgetYearList::CBudgetYearList(QWidget* parent) : CBaseList(parent)
+const RecordListSpec<CBudgetYearSet>& BudgetYearListSpec()
 {
-    m_pList = AddListControls(IDC_LOOKUP_LIST);
-    setWindowTitle(kBudgetYearTitle);
+    using Set = CBudgetYearSet;
+    static const RecordListSpec<Set> spec{
+        .command = 32953,
+        .title = kBudgetYearTitle,
+        .header = QStringLiteral("Budget Year,Start Date,End Date ,Periods,"),
+        .columns = {TextColumn(&Set::m_BudgetYear), DateColumn(&Set::m_StartDate), DateColumn(&Set::m_EndDate),
+                    NumberColumn(&Set::m_Periods)},
+        .sortOrder = QStringLiteral("[StartDate], [BudgetYear]"),
+        .positionSQL = QStringLiteral("ValidBudgetYear WHERE BudgetYear = ?"),
+        .editor = [](Set& set, ERecordMode mode, QWidget*) {
+            return mode == ERecordMode::Add ? CBudgetYearMaintSheet::DoAdd(&set) : CBudgetYearMaintSheet::DoUpdate(&set);
+        },
+        .deleteQuestion = QStringLiteral("Do you want to permanently delete this budget year and any periods within it?"),
+        .deleteQuestionStyle = MB_YESNO,
+    };
+    return spec;
 }
 
-CBudgetYearSet* CBudgetYearList::OnGetRecordset()
+bool CBudgetYearList::SelectForDelete(CBudgetYearSet&, int* pRow)
 {
-    if (!m_pSet) {
-        m_pSet = std::make_unique<CBudgetYearSet>();
-        CBaseSet::OpenSet(QString(), m_pSet.get(), CRecordset::dynaset, CRecordset::none);
-    }
-    return m_pSet.get();
-}
-
-int CBudgetYearList::FillList()
-{
-    return OnGetRecordset() ? 1 : 0;
-}
-
-void CBudgetYearList::OnInitialUpdate()
-{
-    CWaitCursor wait;
-    setWindowTitle(kBudgetYearTitle);
-    CBaseList::OnInitialUpdate();
-    m_pList->SetColumns(QStringLiteral("Budget Year,Start Date,End Date ,Periods,"));
-    CBudgetYearSet years;
-    // In date order: the list never depends on the order the database keeps its rows in.
-    years.m_strSort = QStringLiteral("[StartDate], [BudgetYear]");
-    FillListFromSet(QString(), &years, m_pList);
-    m_pList->SelectItem(0);
-}
-
-void CBudgetYearList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* years = static_cast<CBudgetYearSet*>(set);
-    if (mode == QLatin1StringView("ADD"))
-        m_pList->SetItemString(row, 0, years->m_BudgetYear, "STRING");
-    m_pList->SetItemString(row, 1, years->m_StartDate, "DATE");
-    m_pList->SetItemString(row, 2, years->m_EndDate, "DATE");
-    m_pList->SetItemNumber(row, 3, years->m_Periods, "NUMBER");
-}
-
-bool CBudgetYearList::GetSelectedRecord(CRecordset* set, int* pRow)
-{
+    // A year is deleted by its name, with its periods, in one transaction of its own.
     *pRow = m_pList->GetSelectedItem();
-    if (*pRow < 0) {
+    if (*pRow < 0)
         AfxMessageBox(kPleaseSelectLine, MB_OK);
-        return false;
-    }
-    set->m_params = {m_pList->GetItemText(*pRow, 0)};
-    return CBaseSet::OpenSet(QStringLiteral("ValidBudgetYear WHERE BudgetYear = ?"), set, CRecordset::dynaset, CRecordset::none)
-        && !set->IsEOF();
+    return *pRow >= 0;
 }
 
-void CBudgetYearList::OnAdd()
+bool CBudgetYearList::MayDelete(CBudgetYearSet&, const QString& name)
 {
-    CBudgetYearSet years;
-    AddRecord(&years, m_pList, &CBudgetYearMaintSheet::DoAdd);
+    return CanChangeBudgetYear(name, true);
 }
 
-void CBudgetYearList::OnUpdate()
+bool CBudgetYearList::DeleteRow(CBudgetYearSet&, const QString& name)
 {
-    CBudgetYearSet years;
-    EditRecord(&years, m_pList, &CBudgetYearMaintSheet::DoUpdate);
+    return DeleteBudgetYear(name);
 }
-
-void CBudgetYearList::OnDelete()
-{
-    const int row = m_pList->GetSelectedItem();
-    if (row < 0) {
-        AfxMessageBox(kPleaseSelectLine, MB_OK);
-        return;
-    }
-    const QString name = m_pList->GetItemText(row, 0);
-    if (!CanChangeBudgetYear(name, true))
-        return;
-    if (AfxMessageBox(QStringLiteral("Do you want to permanently delete this budget year and any periods within it?"), MB_YESNO) != IDYES)
-        return;
-    if (!DeleteBudgetYear(name))
-        return;
-    m_pList->DeleteItem(row);
-    UpdateButtons(m_pList);
-    m_pList->SelectItem(row > 0 ? row - 1 : 0);
-}
-

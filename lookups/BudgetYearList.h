@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/BaseWindows.h"
+#include "framework/RecordList.h"
 #include "lookups/BudgetYear.h"
 
 #include <QStringList>
 
-#include <memory>
 
 class CListCtrlEX;
 class CBudgetYearPeriodsMaintPage;
@@ -98,27 +98,17 @@ protected:
     bool OnCommand(int id, int code) override;
 };
 
-// "Budget Year Maintenance".
-class CBudgetYearList : public CBaseList {
-    Q_OBJECT
-public:
-    explicit CBudgetYearList(QWidget* parent = nullptr);
-
-    void OnInitialUpdate() override;
-    int FillList() override;
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-    bool GetSelectedRecord(CRecordset* set, int* pRow) override;
-    CBudgetYearSet* OnGetRecordset();
-
-    void OnAdd() override;
-    void OnUpdate() override;
-    void OnDelete() override;
-
-    CListCtrlEX* GetList() const { return m_pList; }
-
-private:
-    CListCtrlEX* m_pList = nullptr;
-    std::unique_ptr<CBudgetYearSet> m_pSet;
-};
-
 inline const QString kBudgetYearTitle = QStringLiteral("Budget Year Maintenance");
+
+const RecordListSpec<CBudgetYearSet>& BudgetYearListSpec();
+
+// "Budget Year Maintenance": a year goes with its periods, and only while nothing uses it.
+class CBudgetYearList : public TRecordList<CBudgetYearSet> {
+public:
+    explicit CBudgetYearList(QWidget* parent = nullptr) : TRecordList(BudgetYearListSpec(), parent) {}
+
+protected:
+    bool SelectForDelete(CBudgetYearSet& set, int* pRow) override;
+    bool MayDelete(CBudgetYearSet& set, const QString& name) override;
+    bool DeleteRow(CBudgetYearSet& set, const QString& name) override;
+};

@@ -1,7 +1,7 @@
 #include "CodeLists.h"
 
-#include "framework/ListCtrlEX.h"
 #include "framework/RecordExchange.h"
+#include "lookups/PersonnelActions.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -26,128 +26,209 @@ std::vector<CodeUseCheck> CostChecks(const QString& column, const QString& messa
     };
 }
 
-CodeListSpec MakeSpec(unsigned command, const char* table, const char* column, const char* title, const char* header,
-                      const char* label, int maxLength, const char* required, std::vector<CodeUseCheck> checks,
-                      const char* confirmation)
+// A list of the codes of `table`: every row in code order, and the one row of a code.
+RecordListSpec<CTabSet3> OnCodeTable(RecordListSpec<CTabSet3> spec, const QString& table, const QString& column)
 {
-    CodeListSpec spec;
-    spec.command = command;
-    spec.table = QString::fromLatin1(table);
-    spec.codeColumn = QString::fromLatin1(column);
-    spec.title = QString::fromLatin1(title);
-    spec.header = QString::fromLatin1(header);
-    spec.pageLabel = QString::fromLatin1(label);
-    spec.maxLength = maxLength;
-    spec.requiredMessage = QString::fromLatin1(required);
-    spec.useChecks = std::move(checks);
-    spec.confirmation = QString::fromLatin1(confirmation);
+    spec.columns = {TextColumn(&CTabSet3::m_keyfield), YesNoColumn(&CTabSet3::m_InUse)};
+    spec.fillSQL = QStringLiteral("SELECT * FROM ") + table;
+    spec.sortOrder = column;
+    spec.positionSQL = QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, column);
     return spec;
 }
 
 } // namespace
 
-QString CodeListSpec::FillSQL() const
+const RecordListSpec<CTabSet3>& AnalysisCode1Spec()
 {
-    return QStringLiteral("SELECT * FROM ") + table;
-}
-
-QString CodeListSpec::PositionSQL() const
-{
-    return QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, codeColumn);
-}
-
-const CodeListSpec& AnalysisCode1Spec()
-{
-    static const CodeListSpec spec = MakeSpec(
-        32926, "ValidAnalysisCode1", "AnalysisCode1", "Analysis Code 1 Maintenance", "Analysis Code 1               ,In Use,",
-        "&Code:", 20, "Analysis Code must be entered.",
-        CostChecks(QStringLiteral("AnalysisCode1"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
-        "Do you want to permanently delete this Analysis Code?");
+    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+        {
+            .command = 32926,
+            .title = QStringLiteral("Analysis Code 1 Maintenance"),
+            .header = QStringLiteral("Analysis Code 1               ,In Use,"),
+            .editor = &CAnalysisCode1MaintSheet::Edit,
+            .inUseChecks = CostChecks(QStringLiteral("AnalysisCode1"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this Analysis Code?"),
+        },
+        QStringLiteral("ValidAnalysisCode1"), QStringLiteral("AnalysisCode1"));
     return spec;
 }
 
-const CodeListSpec& AnalysisCode2Spec()
+const CodePageSpec& AnalysisCode1Page()
 {
-    static const CodeListSpec spec = MakeSpec(
-        32927, "ValidAnalysisCode2", "AnalysisCode2", "Analysis Code 2 Maintenance", "Analysis Code 2               ,In Use,",
-        "&Code:", 20, "Analysis Code must be entered.",
-        CostChecks(QStringLiteral("AnalysisCode2"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
-        "Do you want to permanently delete this Analysis Code?");
+    static const CodePageSpec spec{.sheetCaption = QStringLiteral("Analysis Code 1 Maintenance"),
+                                   .label = QStringLiteral("&Code:"),
+                                   .maxLength = 20,
+                                   .requiredMessage = QStringLiteral("Analysis Code must be entered.")};
     return spec;
 }
 
-const CodeListSpec& BudgetHolderSpec()
+const RecordListSpec<CTabSet3>& AnalysisCode2Spec()
 {
-    static const CodeListSpec spec = [] {
-        CodeListSpec s = MakeSpec(32951, "ValidBudgetHolder", "BudgetHolder", "Budget Holder Maintenance",
-                                  "Budget Holder                 ,In Use,", "&Budget Holder:", 50, "Budget Holder must be entered.",
-                                  {{QStringLiteral("SELECT * FROM TrainingBudget WHERE BudgetHolder = ?"),
-                                    QStringLiteral("This Budget Holder is in use. Cannot delete.")}},
-                                  "Do you want to permanently delete this Budget Holder?");
-        s.employeeName = true;
-        return s;
-    }();
+    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+        {
+            .command = 32927,
+            .title = QStringLiteral("Analysis Code 2 Maintenance"),
+            .header = QStringLiteral("Analysis Code 2               ,In Use,"),
+            .editor = &CAnalysisCode2MaintSheet::Edit,
+            .inUseChecks = CostChecks(QStringLiteral("AnalysisCode2"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this Analysis Code?"),
+        },
+        QStringLiteral("ValidAnalysisCode2"), QStringLiteral("AnalysisCode2"));
     return spec;
 }
 
-const CodeListSpec& BudgetTypeSpec()
+const CodePageSpec& AnalysisCode2Page()
 {
-    static const CodeListSpec spec =
-        MakeSpec(32928, "ValidBudgetType", "BudgetType", "Budget Type Maintenance", "Budget Type                 ,In Use,",
-                 "&Budget Type:", 50, "Budget Type must be entered.",
-                 {{QStringLiteral("SELECT * FROM TrainingBudget WHERE BudgetType = ?"),
-                   QStringLiteral("This Budget Type is in use. Cannot delete.")}},
-                 "Do you want to permanently delete this Budget Type?");
+    static const CodePageSpec spec{.sheetCaption = QStringLiteral("Analysis Code 2 Maintenance"),
+                                   .label = QStringLiteral("&Code:"),
+                                   .maxLength = 20,
+                                   .requiredMessage = QStringLiteral("Analysis Code must be entered.")};
     return spec;
 }
 
-const CodeListSpec& CostTypeSpec()
+const RecordListSpec<CTabSet3>& BudgetHolderSpec()
 {
-    static const CodeListSpec spec = MakeSpec(
-        32952, "ValidCostType", "CostType", "Cost Type Maintenance", "Cost Type                    ,In Use,", "&Cost Type:", 20,
-        "Cost Type must be entered.", CostChecks(QStringLiteral("CostType"), QStringLiteral("This Cost Type is in use. Cannot delete.")),
-        "Do you want to permanently delete this Cost Type?");
+    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+        {
+            .command = 32951,
+            .title = QStringLiteral("Budget Holder Maintenance"),
+            .header = QStringLiteral("Budget Holder                 ,In Use,"),
+            .editor = &CBudgetHolderMaintSheet::Edit,
+            .inUseChecks = {{QStringLiteral("SELECT * FROM TrainingBudget WHERE BudgetHolder = ?"),
+                             QStringLiteral("This Budget Holder is in use. Cannot delete.")}},
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this Budget Holder?"),
+        },
+        QStringLiteral("ValidBudgetHolder"), QStringLiteral("BudgetHolder"));
     return spec;
 }
 
-const CodeListSpec& CourseActionSpec()
+const CodePageSpec& BudgetHolderPage()
 {
-    static const CodeListSpec spec =
-        MakeSpec(32956, "ValidCourseAction", "CourseAction", "Course-Level Action Maintenance", "Course Action               ,In Use,",
-                 "&Course Action:", 50, "",
-                 {{QStringLiteral("SELECT * FROM DiariedCourse_CourseAction WHERE CourseAction = ?"),
-                   QStringLiteral("The Course Level Action is in use. Cannot Delete.")}},
-                 "Do you want to permanently delete this Course Level Action?");
+    static const CodePageSpec spec{.sheetCaption = QStringLiteral("Budget Holder Maintenance"),
+                                   .label = QStringLiteral("&Budget Holder:"),
+                                   .requiredMessage = QStringLiteral("Budget Holder must be entered."),
+                                   .employeeName = true};
     return spec;
 }
 
-const CodeListSpec& DelegateActionSpec()
+const RecordListSpec<CTabSet3>& BudgetTypeSpec()
 {
-    static const CodeListSpec spec = MakeSpec(
-        32906, "ValidDelegateAction", "DelegateAction", "Delegate-Level Action Maintenance", "Delegate Action               ,In Use,",
-        "&Delegate Action:", 50, "",
-        {{QStringLiteral("SELECT * FROM DelegatePlace_DelegateAction WHERE DelegateAction = ?"),
-          QStringLiteral("The Delegate Level Action is in use. Cannot Delete.")}},
-        "Do you want to permanently delete this Delegate Level Action?");
+    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+        {
+            .command = 32928,
+            .title = QStringLiteral("Budget Type Maintenance"),
+            .header = QStringLiteral("Budget Type                 ,In Use,"),
+            .editor = &CBudgetTypeMaintSheet::Edit,
+            .inUseChecks = {{QStringLiteral("SELECT * FROM TrainingBudget WHERE BudgetType = ?"),
+                             QStringLiteral("This Budget Type is in use. Cannot delete.")}},
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this Budget Type?"),
+        },
+        QStringLiteral("ValidBudgetType"), QStringLiteral("BudgetType"));
     return spec;
 }
 
-const CodeListSpec& PersonnelActionSpec()
+const CodePageSpec& BudgetTypePage()
 {
-    static const CodeListSpec spec = [] {
-        CodeListSpec s = MakeSpec(32989, "[validPersonnelAction]", "[validPersonnelAction].[Action]",
-                                  "Kestro Personnel Diary Actions", "Action                      ,In Use,", "Diary &Action:", 50, "",
-                                  {{QStringLiteral("SELECT [ActionType] FROM [Action_Diary_Personnel] WHERE "
-                                                   "[Action_Diary_Personnel].[ActionType] = ?"),
-                                    QStringLiteral("This action is being used by entries in the Action Diary and cannot be deleted.")}},
-                                  "");
-        s.sheetCaption = LoadString(IDS_ACTION_MAINTENANCE);
-        s.confirmation = LoadString(IDS_DELETE_RECORD_QUESTION);
-        s.helpId = 530;
-        s.codeId = 155;
-        s.refuseSystemActions = true;
-        return s;
-    }();
+    static const CodePageSpec spec{.sheetCaption = QStringLiteral("Budget Type Maintenance"),
+                                   .label = QStringLiteral("&Budget Type:"),
+                                   .requiredMessage = QStringLiteral("Budget Type must be entered.")};
+    return spec;
+}
+
+const RecordListSpec<CTabSet3>& CostTypeSpec()
+{
+    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+        {
+            .command = 32952,
+            .title = QStringLiteral("Cost Type Maintenance"),
+            .header = QStringLiteral("Cost Type                    ,In Use,"),
+            .editor = &CCostTypeMaintSheet::Edit,
+            .inUseChecks = CostChecks(QStringLiteral("CostType"), QStringLiteral("This Cost Type is in use. Cannot delete.")),
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this Cost Type?"),
+        },
+        QStringLiteral("ValidCostType"), QStringLiteral("CostType"));
+    return spec;
+}
+
+const CodePageSpec& CostTypePage()
+{
+    static const CodePageSpec spec{.sheetCaption = QStringLiteral("Cost Type Maintenance"),
+                                   .label = QStringLiteral("&Cost Type:"),
+                                   .maxLength = 20,
+                                   .requiredMessage = QStringLiteral("Cost Type must be entered.")};
+    return spec;
+}
+
+const RecordListSpec<CTabSet3>& CourseActionSpec()
+{
+    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+        {
+            .command = 32956,
+            .title = QStringLiteral("Course-Level Action Maintenance"),
+            .header = QStringLiteral("Course Action               ,In Use,"),
+            .editor = &CCourseActionMaintSheet::Edit,
+            .inUseChecks = {{QStringLiteral("SELECT * FROM DiariedCourse_CourseAction WHERE CourseAction = ?"),
+                             QStringLiteral("The Course Level Action is in use. Cannot Delete.")}},
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this Course Level Action?"),
+        },
+        QStringLiteral("ValidCourseAction"), QStringLiteral("CourseAction"));
+    return spec;
+}
+
+const CodePageSpec& CourseActionPage()
+{
+    static const CodePageSpec spec{.sheetCaption = QStringLiteral("Course-Level Action Maintenance"),
+                                   .label = QStringLiteral("&Course Action:")};
+    return spec;
+}
+
+const RecordListSpec<CTabSet3>& DelegateActionSpec()
+{
+    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+        {
+            .command = 32906,
+            .title = QStringLiteral("Delegate-Level Action Maintenance"),
+            .header = QStringLiteral("Delegate Action               ,In Use,"),
+            .editor = &CDelegateActionMaintSheet::Edit,
+            .inUseChecks = {{QStringLiteral("SELECT * FROM DelegatePlace_DelegateAction WHERE DelegateAction = ?"),
+                             QStringLiteral("The Delegate Level Action is in use. Cannot Delete.")}},
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this Delegate Level Action?"),
+        },
+        QStringLiteral("ValidDelegateAction"), QStringLiteral("DelegateAction"));
+    return spec;
+}
+
+const CodePageSpec& DelegateActionPage()
+{
+    static const CodePageSpec spec{.sheetCaption = QStringLiteral("Delegate-Level Action Maintenance"),
+                                   .label = QStringLiteral("&Delegate Action:")};
+    return spec;
+}
+
+const RecordListSpec<CTabSet3>& PersonnelActionSpec()
+{
+    static const RecordListSpec<CTabSet3> spec = OnCodeTable(
+        {
+            .command = 32989,
+            .title = QStringLiteral("Kestro Personnel Diary Actions"),
+            .helpId = 530,
+            .header = QStringLiteral("Action                      ,In Use,"),
+            .editor = &CPersonnelActionMaintSheet::Edit,
+            .inUseChecks = {{QStringLiteral("SELECT [ActionType] FROM [Action_Diary_Personnel] WHERE "
+                                            "[Action_Diary_Personnel].[ActionType] = ?"),
+                             QStringLiteral("This action is being used by entries in the Action Diary and cannot be deleted.")}},
+            .deleteQuestion = LoadString(IDS_DELETE_RECORD_QUESTION),
+        },
+        QStringLiteral("[validPersonnelAction]"), QStringLiteral("[validPersonnelAction].[Action]"));
+    return spec;
+}
+
+const CodePageSpec& PersonnelActionPage()
+{
+    static const CodePageSpec spec{.sheetCaption = LoadString(IDS_ACTION_MAINTENANCE),
+                                   .label = QStringLiteral("Diary &Action:"),
+                                   .codeId = 155,
+                                   .refuseSystemActions = true};
     return spec;
 }
 
@@ -164,11 +245,11 @@ bool HasEmployeeLookup()
 
 // ---- the page ------------------------------------------------------------------
 
-CCodeMaintPage::CCodeMaintPage(const CodeListSpec& spec, QWidget* parent) : CMaintPage(QStringLiteral("Main"), parent), m_spec(spec)
+CCodeMaintPage::CCodeMaintPage(const CodePageSpec& spec, QWidget* parent) : CMaintPage(QStringLiteral("Main"), parent), m_spec(spec)
 {
-    AddControl({-1, ControlKind::Static, spec.pageLabel});
+    AddControl({-1, ControlKind::Static, spec.label});
     // A budget holder is an employee: the name comes from the employee lookup, never typed.
-    AddControl({spec.codeId, ControlKind::Edit, QString(), spec.employeeName ? QStringLiteral("readonly") : QString()});
+    AddControl({spec.codeId, ControlKind::Edit, QString(), ControlOptions{.readOnly = spec.employeeName}});
     if (spec.employeeName)
         AddControl({IDC_CODE_LOOKUP, ControlKind::Button, QStringLiteral("...")});
     AddControl({spec.inUseId, ControlKind::Check, QStringLiteral("&In Use")});
@@ -242,123 +323,13 @@ void CCodeMaintPage::OnLookupEmployee()
 
 // ---- the sheet -----------------------------------------------------------------
 
-CCodeMaintSheet::CCodeMaintSheet(const CodeListSpec& spec)
-    : CMaintSheet(spec.sheetCaption.isEmpty() ? spec.title : spec.sheetCaption, nullptr)
+CCodeMaintSheet::CCodeMaintSheet(const CodePageSpec& spec) : CMaintSheet(spec.sheetCaption, nullptr)
 {
 }
 
-bool CCodeMaintSheet::Run(CRecordset* set, const QString& mode)
+bool CCodeMaintSheet::Run(CRecordset* set, ERecordMode mode)
 {
-    m_strMode = mode;
+    m_mode = mode;
     m_pSet = dynamic_cast<CBaseSet*>(set);
     return DoModal() == IDOK;
 }
-
-// ---- the list ------------------------------------------------------------------
-
-CCodeList::CCodeList(const CodeListSpec& spec, RecordEditor add, RecordEditor update, QWidget* parent)
-    : CBaseList(parent), m_spec(spec), m_add(std::move(add)), m_update(std::move(update))
-{
-    m_nIDHelp = spec.helpId;
-    m_pList = AddListControls(IDC_LOOKUP_LIST);
-    setWindowTitle(spec.title);
-}
-
-CTabSet3* CCodeList::OnGetRecordset()
-{
-    if (!m_pSet) {
-        m_pSet = std::make_unique<CTabSet3>();
-        CBaseSet::OpenSet(m_spec.FillSQL(), m_pSet.get(), CRecordset::dynaset, CRecordset::none);
-    }
-    return m_pSet.get();
-}
-
-int CCodeList::FillList()
-{
-    return OnGetRecordset() ? 1 : 0;
-}
-
-CTabSet3* CCodeList::CommandSet(std::unique_ptr<CTabSet3>& local)
-{
-    local = std::make_unique<CTabSet3>();
-    return local.get();
-}
-
-void CCodeList::OnInitialUpdate()
-{
-    CWaitCursor wait;
-    setWindowTitle(m_spec.title);
-    CBaseList::OnInitialUpdate();
-    m_pList->SetColumns(m_spec.header);
-    std::unique_ptr<CTabSet3> local;
-    CTabSet3* set = CommandSet(local);
-    set->m_params.clear();
-    // In code order: the list never depends on the order the database keeps its rows in.
-    FillListFromSet(m_spec.FillSQL() + QStringLiteral(" ORDER BY ") + m_spec.codeColumn, set, m_pList);
-    m_pList->SelectItem(0);
-}
-
-void CCodeList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* codes = static_cast<CTabSet3*>(set);
-    if (mode == QLatin1StringView("ADD"))
-        m_pList->SetItemString(row, 0, codes->m_keyfield, "STRING");
-    m_pList->SetItemNumber(row, 1, codes->m_InUse ? 1 : 0, "BOOL", "Yes", "No");
-}
-
-bool CCodeList::GetSelectedRecord(CRecordset* set, int* pRow)
-{
-    *pRow = m_pList->GetSelectedItem();
-    if (*pRow < 0) {
-        AfxMessageBox(kPleaseSelectLine, MB_OK);
-        return false;
-    }
-    if (set->IsOpen())
-        set->Close();
-    set->m_params = {m_pList->GetItemText(*pRow, 0)};
-    return CBaseSet::OpenSet(m_spec.PositionSQL(), set, CRecordset::dynaset, CRecordset::none) && !set->IsEOF();
-}
-
-void CCodeList::OnAdd()
-{
-    std::unique_ptr<CTabSet3> local;
-    CTabSet3* set = CommandSet(local);
-    set->m_params.clear();
-    AddRecordSQL(set, m_pList, m_add, m_spec.FillSQL());
-}
-
-void CCodeList::OnUpdate()
-{
-    std::unique_ptr<CTabSet3> local;
-    EditRecord(CommandSet(local), m_pList, m_update);
-}
-
-bool CCodeList::MayDelete(CTabSet3*, const QString& code)
-{
-    const CodeUse use = FindCodeUse(m_spec.useChecks, code);
-    if (!use.message.isEmpty())
-        AfxMessageBox(use.message, MB_OK);
-    return !use.Refused();
-}
-
-void CCodeList::DeleteSelected(CTabSet3* set)
-{
-    DeleteRecord(set, m_pList, m_spec.confirmation);
-}
-
-void CCodeList::OnDelete()
-{
-    std::unique_ptr<CTabSet3> local;
-    CTabSet3* set = CommandSet(local);
-    int row = -1;
-    if (!GetSelectedRecord(set, &row))
-        return;
-    const bool allowed = MayDelete(set, m_pList->GetItemText(row, 0));
-    set->Close();
-    if (!allowed)
-        return;
-    DeleteSelected(set);
-    if (set->IsOpen())
-        set->Close();
-}
-

@@ -1,4 +1,5 @@
 #include "CompanyDetails.h"
+#include "framework/CommonTexts.h"
 
 #include "framework/AppDatabase.h"
 #include "lookups/LookupsLogging.h"

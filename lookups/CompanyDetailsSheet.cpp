@@ -17,9 +17,9 @@ CCompanyDetailsSet* DetailsOf(CRecordset* set)
     return dynamic_cast<CCompanyDetailsSet*>(set);
 }
 
-QString MaxLen(int length)
+ControlOptions MaxLen(int length)
 {
-    return QStringLiteral("maxlen=%1").arg(length);
+    return ControlOptions{.maxLength = length};
 }
 
 void DDX_TextMax(CDataExchange* pDX, int id, QString& value, int maxChars)
@@ -37,7 +37,7 @@ CCompanyDetailsMainMaintPage::CCompanyDetailsMainMaintPage(QWidget* parent) : CM
 {
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Company Name:")},
-        {IDC_COMPANY_NAME, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_COMPANY_NAME, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {-1, ControlKind::Static, QStringLiteral("&Telephone:")},
         {IDC_TELEPHONE, ControlKind::Edit, QString(), MaxLen(kCompanyPhoneLength)},
         {-1, ControlKind::Static, QStringLiteral("&Fax Number:")},

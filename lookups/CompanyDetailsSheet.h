@@ -70,6 +70,6 @@ public:
     CCompanyDetailsAddressMaintPage m_AddressPage;
 };
 
-// The Tables menu's Company Details: edits the [CompanyDetails] row in the sheet ("ADD"
-// while the table is empty, "UPDATE" otherwise). True when the sheet saved.
+// The Tables menu's Company Details: edits the [CompanyDetails] row in the sheet (Add
+// while the table is empty, Update otherwise). True when the sheet saved.
 bool RunCompanyDetailsMaintenance(QWidget* parent = nullptr);

@@ -49,153 +49,69 @@ const CodeDialogSpec& LocDialogSpec()
     return spec;
 }
 
-template <typename Dialog>
-bool RunRecordDialog(CRecordset* set, const QString& mode, QWidget* parent)
-{
-    Dialog dialog(parent);
-    dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
-    dialog.m_strMode = mode;
-    return dialog.DoModal() == IDOK;
-}
-
 } // namespace
 
-const RecordListSpec& DeptListSpec()
+const RecordListSpec<CDeptSet>& DeptListSpec()
 {
-    static const RecordListSpec spec = [] {
-        RecordListSpec s;
-        s.command = 32822;
-        s.title = QStringLiteral("Department Maintenance");
-        s.header = QStringLiteral("Department     ,Description      ,In Use,");
-        s.helpId = CDeptDlg::IDD;
-        s.positionSQL = QStringLiteral("[v-dept] where [v-dept].deptcode = ?");
-        s.sortColumn = QStringLiteral("[DeptCode]");
-        s.useChecks = {
-            {QStringLiteral("SELECT [DeptCode] FROM [employee] WHERE [employee].[deptcode] = ?"), kDeptInUse},
-            {QStringLiteral("SELECT [DeptCode] FROM [v-deptlocover] WHERE [v-deptlocover].[deptcode] = ?"), kDeptInUse + QStringLiteral(" (1)")},
-            {QStringLiteral("SELECT [Department] FROM [Vacancy] WHERE [Department] = ?"), kDeptInUse},
-        };
-        s.confirmation = QStringLiteral("Do you want to permanently delete this department ?");
-        return s;
-    }();
+    static const RecordListSpec<CDeptSet> spec{
+        .command = 32822,
+        .title = QStringLiteral("Department Maintenance"),
+        .helpId = CDeptDlg::IDD,
+        .header = QStringLiteral("Department     ,Description      ,In Use,"),
+        .columns = {TextColumn(&CDeptSet::m_DeptCode), TextColumn(&CDeptSet::m_DeptDesc), YesNoColumn(&CDeptSet::m_InUse)},
+        .sortOrder = QStringLiteral("[DeptCode]"),
+        .positionSQL = QStringLiteral("[v-dept] where [v-dept].deptcode = ?"),
+        .editor = RecordDialogEditor<CDeptDlg, CDeptSet>(),
+        .inUseChecks =
+            {
+                {QStringLiteral("SELECT [DeptCode] FROM [employee] WHERE [employee].[deptcode] = ?"), kDeptInUse},
+                {QStringLiteral("SELECT [DeptCode] FROM [v-deptlocover] WHERE [v-deptlocover].[deptcode] = ?"), kDeptInUse + QStringLiteral(" (1)")},
+                {QStringLiteral("SELECT [Department] FROM [Vacancy] WHERE [Department] = ?"), kDeptInUse},
+            },
+        .deleteQuestion = QStringLiteral("Do you want to permanently delete this department ?"),
+    };
     return spec;
 }
 
-const RecordListSpec& LocListSpec()
+const RecordListSpec<CLocSet>& LocListSpec()
 {
-    static const RecordListSpec spec = [] {
-        RecordListSpec s;
-        s.command = 32823;
-        s.title = QStringLiteral("Location Maintenance");
-        s.header = QStringLiteral("Location     ,Description      ,In Use,");
-        s.helpId = CLocDlg::IDD;
-        s.positionSQL = QStringLiteral("[v-loc] where [v-loc].loccode = ?");
-        s.sortColumn = QStringLiteral("[LocCode]");
-        s.useChecks = {
-            {QStringLiteral("SELECT [LocCode] FROM [employee] WHERE [employee].[loccode] = ?"), kLocInUse},
-            {QStringLiteral("SELECT [LocCode] FROM [v-deptlocover] WHERE [v-deptlocover].[loccode] = ?"), kLocInUse + QStringLiteral(" (1)")},
-            {QStringLiteral("SELECT [Location] FROM [Vacancy] WHERE [Location] = ?"), kLocInUse},
-        };
-        s.confirmation = QStringLiteral("Do you want to permanently delete this location ?");
-        return s;
-    }();
+    static const RecordListSpec<CLocSet> spec{
+        .command = 32823,
+        .title = QStringLiteral("Location Maintenance"),
+        .helpId = CLocDlg::IDD,
+        .header = QStringLiteral("Location     ,Description      ,In Use,"),
+        .columns = {TextColumn(&CLocSet::m_LocCode), TextColumn(&CLocSet::m_LocDesc), YesNoColumn(&CLocSet::m_InUse)},
+        .sortOrder = QStringLiteral("[LocCode]"),
+        .positionSQL = QStringLiteral("[v-loc] where [v-loc].loccode = ?"),
+        .editor = RecordDialogEditor<CLocDlg, CLocSet>(),
+        .inUseChecks =
+            {
+                {QStringLiteral("SELECT [LocCode] FROM [employee] WHERE [employee].[loccode] = ?"), kLocInUse},
+                {QStringLiteral("SELECT [LocCode] FROM [v-deptlocover] WHERE [v-deptlocover].[loccode] = ?"), kLocInUse + QStringLiteral(" (1)")},
+                {QStringLiteral("SELECT [Location] FROM [Vacancy] WHERE [Location] = ?"), kLocInUse},
+            },
+        .deleteQuestion = QStringLiteral("Do you want to permanently delete this location ?"),
+    };
     return spec;
 }
 
-const RecordListSpec& PostListSpec()
+const RecordListSpec<CPostSet>& PostListSpec()
 {
-    static const RecordListSpec spec = [] {
-        RecordListSpec s;
-        s.command = 32776;
-        s.title = QStringLiteral("Post Maintenance");
-        s.header = QStringLiteral("Post                        ,Positions,");
-        s.helpId = CPostDlg::IDD;
-        s.positionSQL = QStringLiteral("[v-position] where [v-position].keyfield = ?");
-        s.sortColumn = QStringLiteral("[keyfield]");
+    static const RecordListSpec<CPostSet> spec{
+        .command = 32776,
+        .title = QStringLiteral("Post Maintenance"),
+        .helpId = CPostDlg::IDD,
+        .header = QStringLiteral("Post                        ,Positions,"),
+        .columns = {TextColumn(&CPostSet::m_keyfield), NumberColumn(&CPostSet::m_number)},
+        .sortOrder = QStringLiteral("[keyfield]"),
+        .positionSQL = QStringLiteral("[v-position] where [v-position].keyfield = ?"),
+        .editor = RecordDialogEditor<CPostDlg, CPostSet>(),
         // Any job, past or present, keeps its post.
-        s.useChecks = {{QStringLiteral("SELECT [position] FROM [e-jobs] WHERE [e-jobs].[Position] = ?"),
-                        QStringLiteral("This post is in use. Cannot delete.")}};
-        s.confirmation = QStringLiteral("Do you want to permanently delete this post ?");
-        return s;
-    }();
+        .inUseChecks = {{QStringLiteral("SELECT [position] FROM [e-jobs] WHERE [e-jobs].[Position] = ?"),
+                         QStringLiteral("This post is in use. Cannot delete.")}},
+        .deleteQuestion = QStringLiteral("Do you want to permanently delete this post ?"),
+    };
     return spec;
-}
-
-// ---- the list ------------------------------------------------------------------
-
-CRecordCodeList::CRecordCodeList(const RecordListSpec& spec, QWidget* parent) : CBaseList(parent), m_spec(spec)
-{
-    m_nIDHelp = spec.helpId;
-    m_pList = AddListControls(IDC_LOOKUP_LIST);
-    setWindowTitle(spec.title);
-}
-
-CBaseSet* CRecordCodeList::OnGetRecordset()
-{
-    if (!m_pSet) {
-        m_pSet = NewSet();
-        CBaseSet::OpenSet(QString(), m_pSet.get(), CRecordset::dynaset, CRecordset::none);
-    }
-    return m_pSet.get();
-}
-
-int CRecordCodeList::FillList()
-{
-    return OnGetRecordset() ? 1 : 0;
-}
-
-void CRecordCodeList::OnInitialUpdate()
-{
-    CWaitCursor wait;
-    setWindowTitle(m_spec.title);
-    CBaseList::OnInitialUpdate();
-    m_pList->SetColumns(m_spec.header);
-    std::unique_ptr<CBaseSet> set = NewSet();
-    // In code order: the list never depends on the order the database keeps its rows in.
-    set->m_strSort = m_spec.sortColumn;
-    FillListFromSet(QString(), set.get(), m_pList);
-    m_pList->SelectItem(0);
-}
-
-bool CRecordCodeList::GetSelectedRecord(CRecordset* set, int* pRow)
-{
-    *pRow = m_pList->GetSelectedItem();
-    if (*pRow < 0) {
-        if (m_spec.selectMessageOnEmptyList || m_pList->GetItemCount() > 0)
-            AfxMessageBox(kPleaseSelectLine, MB_OK);
-        return false;
-    }
-    if (set->IsOpen())
-        set->Close();
-    set->m_params = {m_pList->GetItemText(*pRow, 0)};
-    return CBaseSet::OpenSet(m_spec.positionSQL, set, CRecordset::dynaset, CRecordset::none) && !set->IsEOF();
-}
-
-void CRecordCodeList::OnAdd()
-{
-    std::unique_ptr<CBaseSet> set = NewSet();
-    AddRecord(set.get(), m_pList, [this](CRecordset* s) { return RunDialog(s, QStringLiteral("ADD")); });
-}
-
-void CRecordCodeList::OnUpdate()
-{
-    std::unique_ptr<CBaseSet> set = NewSet();
-    EditRecord(set.get(), m_pList, [this](CRecordset* s) { return RunDialog(s, QStringLiteral("UPDATE")); });
-}
-
-void CRecordCodeList::OnDelete()
-{
-    std::unique_ptr<CBaseSet> set = NewSet();
-    int row = -1;
-    if (!GetSelectedRecord(set.get(), &row))
-        return;
-    const CodeUse use = FindCodeUse(m_spec.useChecks, m_pList->GetItemText(row, 0));
-    if (!use.message.isEmpty())
-        AfxMessageBox(use.message, MB_OK);
-    set->Close();
-    if (use.Refused())
-        return;
-    DeleteRecord(set.get(), m_pList, m_spec.confirmation);
 }
 
 // ---- code and description dialogs ----------------------------------------------
@@ -305,7 +221,7 @@ CPostDlg::CPostDlg(QWidget* parent) : CBaseDialog(parent)
         {-1, ControlKind::Static, QStringLiteral("&Post:")},
         {IDC_POST, ControlKind::Edit},
         {-1, ControlKind::Static, QStringLiteral("&Reports to:")},
-        {IDC_REPORTS_TO, ControlKind::Custom, QString(), QString(),
+        {IDC_REPORTS_TO, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pReportsTo = new CLookupCombo(p);
              m_pReportsTo->SetSorted(true);
@@ -384,64 +300,4 @@ void CPostDlg::LockKeyFields()
 {
     Item<QLineEdit>(IDC_POST)->setReadOnly(true);
     m_pReportsTo->setFocus();
-}
-
-// ---- the three lists -----------------------------------------------------------
-
-void CDeptList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* depts = static_cast<CDeptSet*>(set);
-    if (mode == QLatin1StringView("ADD"))
-        m_pList->SetItemString(row, 0, depts->m_DeptCode, "STRING");
-    m_pList->SetItemString(row, 1, depts->m_DeptDesc, "STRING");
-    m_pList->SetItemNumber(row, 2, depts->m_InUse ? 1 : 0, "BOOL", "Yes", "No");
-}
-
-std::unique_ptr<CBaseSet> CDeptList::NewSet() const
-{
-    return std::make_unique<CDeptSet>();
-}
-
-bool CDeptList::RunDialog(CRecordset* set, const QString& mode)
-{
-    return RunRecordDialog<CDeptDlg>(set, mode, this);
-}
-
-void CLocList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* locs = static_cast<CLocSet*>(set);
-    if (mode == QLatin1StringView("ADD"))
-        m_pList->SetItemString(row, 0, locs->m_LocCode, "STRING");
-    m_pList->SetItemString(row, 1, locs->m_LocDesc, "STRING");
-    m_pList->SetItemNumber(row, 2, locs->m_InUse ? 1 : 0, "BOOL", "Yes", "No");
-}
-
-std::unique_ptr<CBaseSet> CLocList::NewSet() const
-{
-    return std::make_unique<CLocSet>();
-}
-
-bool CLocList::RunDialog(CRecordset* set, const QString& mode)
-{
-    return RunRecordDialog<CLocDlg>(set, mode, this);
-}
-
-void CPostList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* posts = static_cast<CPostSet*>(set);
-    // An updated post is written again in place: its row is replaced whole.
-    if (mode == QLatin1StringView("UPDATE"))
-        m_pList->DeleteItem(row);
-    m_pList->SetItemString(row, 0, posts->m_keyfield, "STRING");
-    m_pList->SetItemNumber(row, 1, posts->m_number, "NUMBER");
-}
-
-std::unique_ptr<CBaseSet> CPostList::NewSet() const
-{
-    return std::make_unique<CPostSet>();
-}
-
-bool CPostList::RunDialog(CRecordset* set, const QString& mode)
-{
-    return RunRecordDialog<CPostDlg>(set, mode, this);
 }

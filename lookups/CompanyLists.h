@@ -1,6 +1,10 @@
 #pragma once
 
 #include "framework/BaseWindows.h"
+#include "framework/LocSet.h"
+#include "framework/PostSet.h"
+#include "framework/RecordList.h"
+#include "lookups/DeptSet.h"
 #include "lookups/LookupRules.h"
 
 #include <memory>
@@ -10,53 +14,11 @@ class CLookupCombo;
 
 // The code lists whose rows are edited in a record dialog rather than a maintenance
 // sheet: departments, locations and posts here, the qualification levels and subjects
-// in QualificationLists.h.
+// in QualificationLists.h. Each list is a declaration (its spec) on TRecordList.
 
-struct RecordListSpec {
-    unsigned command = 0;
-    QString title;
-    QString header;
-    unsigned helpId = 0;
-    QString positionSQL;   // the one row of a code, bound to "?"
-    QString sortColumn;    // the order of the list
-    std::vector<CodeUseCheck> useChecks;
-    QString confirmation;
-    // "Please select a line." also when the list is empty.
-    bool selectMessageOnEmptyList = true;
-};
-
-const RecordListSpec& DeptListSpec();
-const RecordListSpec& LocListSpec();
-const RecordListSpec& PostListSpec();
-
-class CRecordCodeList : public CBaseList {
-    Q_OBJECT
-public:
-    CRecordCodeList(const RecordListSpec& spec, QWidget* parent = nullptr);
-
-    void OnInitialUpdate() override;
-    int FillList() override;
-    bool GetSelectedRecord(CRecordset* set, int* pRow) override;
-    // The view's own set, made and opened on the whole table when first asked for.
-    CBaseSet* OnGetRecordset();
-
-    void OnAdd() override;
-    void OnUpdate() override;
-    void OnDelete() override;
-
-    CListCtrlEX* GetList() const { return m_pList; }
-
-protected:
-    // A new set of the list's table, and the record dialog run on it.
-    virtual std::unique_ptr<CBaseSet> NewSet() const = 0;
-    virtual bool RunDialog(CRecordset* set, const QString& mode) = 0;
-
-    const RecordListSpec& m_spec;
-    CListCtrlEX* m_pList = nullptr;
-
-private:
-    std::unique_ptr<CBaseSet> m_pSet;
-};
+const RecordListSpec<CDeptSet>& DeptListSpec();
+const RecordListSpec<CLocSet>& LocListSpec();
+const RecordListSpec<CPostSet>& PostListSpec();
 
 // What a code-and-description dialog is.
 struct CodeDialogSpec {
@@ -143,35 +105,17 @@ private:
     CLookupCombo* m_pReportsTo = nullptr;
 };
 
-class CDeptList : public CRecordCodeList {
-    Q_OBJECT
+class CDeptList : public TRecordList<CDeptSet> {
 public:
-    explicit CDeptList(QWidget* parent = nullptr) : CRecordCodeList(DeptListSpec(), parent) {}
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-
-protected:
-    std::unique_ptr<CBaseSet> NewSet() const override;
-    bool RunDialog(CRecordset* set, const QString& mode) override;
+    explicit CDeptList(QWidget* parent = nullptr) : TRecordList(DeptListSpec(), parent) {}
 };
 
-class CLocList : public CRecordCodeList {
-    Q_OBJECT
+class CLocList : public TRecordList<CLocSet> {
 public:
-    explicit CLocList(QWidget* parent = nullptr) : CRecordCodeList(LocListSpec(), parent) {}
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-
-protected:
-    std::unique_ptr<CBaseSet> NewSet() const override;
-    bool RunDialog(CRecordset* set, const QString& mode) override;
+    explicit CLocList(QWidget* parent = nullptr) : TRecordList(LocListSpec(), parent) {}
 };
 
-class CPostList : public CRecordCodeList {
-    Q_OBJECT
+class CPostList : public TRecordList<CPostSet> {
 public:
-    explicit CPostList(QWidget* parent = nullptr) : CRecordCodeList(PostListSpec(), parent) {}
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-
-protected:
-    std::unique_ptr<CBaseSet> NewSet() const override;
-    bool RunDialog(CRecordset* set, const QString& mode) override;
+    explicit CPostList(QWidget* parent = nullptr) : TRecordList(PostListSpec(), parent) {}
 };

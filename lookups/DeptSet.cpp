@@ -1,4 +1,5 @@
 #include "DeptSet.h"
+#include "framework/CommonTexts.h"
 
 #include <QListWidget>
 
@@ -22,7 +23,7 @@ QString CDeptSet::LookupDept(QString code)
 
 void FillDeptListBox(QListWidget* list)
 {
-    list->addItem(QStringLiteral("<<BLANK>>"));
+    list->addItem(kBlankCode);
     CDeptSet set;
     set.m_strSort = QStringLiteral("[DeptCode]");
     if (!CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::readOnly))

@@ -43,35 +43,6 @@ bool EqualsAnyString(const QString& text, std::initializer_list<unsigned> ids)
 
 } // namespace
 
-RowAnswer AnyRow(const QString& sql, const QVariantList& params)
-{
-    CTabSet set;
-    set.m_params = params;
-    if (!CBaseSet::OpenSet(sql, &set, CRecordset::forwardOnly, CRecordset::readOnly))
-        return RowAnswer::Failed;
-    return set.IsEOF() ? RowAnswer::No : RowAnswer::Yes;
-}
-
-CodeUse FindCodeUse(const std::vector<CodeUseCheck>& checks, const QString& code)
-{
-    CodeUse use;
-    for (const CodeUseCheck& check : checks) {
-        // The code goes to every mark of the statement as a bound value, whatever it holds.
-        const QVariantList params(check.sql.count(u'?'), code);
-        switch (AnyRow(check.sql, params)) {
-        case RowAnswer::Yes:
-            use.message = check.message;
-            return use;
-        case RowAnswer::Failed:
-            use.failed = true;
-            return use;
-        case RowAnswer::No:
-            break;
-        }
-    }
-    return use;
-}
-
 bool HasInvalidCodeCharacter(const QString& text)
 {
     for (const char* c = kInvalidTextChars; *c; ++c)

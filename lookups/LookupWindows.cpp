@@ -46,7 +46,7 @@ const std::vector<LookupWindow>& LookupWindows()
 {
     static const std::vector<LookupWindow> windows = [] {
         std::vector<LookupWindow> all;
-        auto list = [&all](const CodeListSpec& spec, const char* viewClass, QWidget* (*create)(QWidget*)) {
+        auto list = [&all](const auto& spec, const char* viewClass, QWidget* (*create)(QWidget*)) {
             all.push_back({spec.command, spec.title, QString::fromLatin1(viewClass), QString(), create});
         };
         list(AnalysisCode1Spec(), "CAnalysisCode1List", &CreateAnalysisCode1List);
@@ -57,17 +57,14 @@ const std::vector<LookupWindow>& LookupWindows()
         list(CourseActionSpec(), "CCourseActionList", &CreateCourseActionList);
         list(DelegateActionSpec(), "CDelegateActionList", &CreateDelegateActionList);
         all.push_back({32953, kBudgetYearTitle, QStringLiteral("CBudgetYearList"), QString(), &CreateBudgetYearList});
-        auto record = [&all](const RecordListSpec& spec, const char* viewClass, QWidget* (*create)(QWidget*)) {
-            all.push_back({spec.command, spec.title, QString::fromLatin1(viewClass), QString(), create});
-        };
-        record(DeptListSpec(), "CDeptList", &CreateDeptList);
-        record(LocListSpec(), "CLocList", &CreateLocList);
-        record(PostListSpec(), "CPostList", &CreatePostList);
-        record(QualLevelListSpec(), "CQualLevelList", &CreateQualLevelList);
-        record(QualSubjectListSpec(), "CQualSubjectList", &CreateQualSubjectList);
+        list(DeptListSpec(), "CDeptList", &CreateDeptList);
+        list(LocListSpec(), "CLocList", &CreateLocList);
+        list(PostListSpec(), "CPostList", &CreatePostList);
+        list(QualLevelListSpec(), "CQualLevelList", &CreateQualLevelList);
+        list(QualSubjectListSpec(), "CQualSubjectList", &CreateQualSubjectList);
         list(PersonnelActionSpec(), "CPersonnelActionList", &CreatePersonnelActionList);
-        for (const LookupTableInfo& info : LookupTables()) {
-            const QString table = info.table;
+        for (const RecordListSpec<CTabSet>& info : LookupTables()) {
+            const QString table = info.fillSQL;
             all.push_back({info.command, info.title, QString::fromLatin1(WindowKind::TabView), table,
                            [table](QWidget* parent) { return CreateTabView(table, parent); }});
         }

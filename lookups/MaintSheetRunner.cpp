@@ -3,16 +3,16 @@
 #include "framework/BaseWindows.h"
 #include "platform/ui/MessageBox.h"
 
-QString MaintModeFor(const CRecordset& set)
+ERecordMode MaintModeFor(const CRecordset& set)
 {
-    return set.IsEOF() ? QStringLiteral("ADD") : QStringLiteral("UPDATE");
+    return set.IsEOF() ? ERecordMode::Add : ERecordMode::Update;
 }
 
 int RunMaintSheet(CMaintSheet& sheet, CBaseSet& set)
 {
     if (!CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none))
         return 0;
-    sheet.m_strMode = MaintModeFor(set);
+    sheet.m_mode = MaintModeFor(set);
     sheet.m_pSet = &set;
     return sheet.DoModal();
 }

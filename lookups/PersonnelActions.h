@@ -7,7 +7,7 @@
 // while diary entries use it or while it is marked In Use.
 
 // Dialog 530 "Main": "Diary &Action:" (edit 155) and "&In Use" (1202).
-class CPersonnelActionMaintPage : public TCodeMaintPage<&PersonnelActionSpec> {
+class CPersonnelActionMaintPage : public TCodeMaintPage<&PersonnelActionPage> {
 public:
     using TCodeMaintPage::TCodeMaintPage;
 };
@@ -15,13 +15,11 @@ public:
 // String 269 "Action Maintenance", with the one page.
 class CPersonnelActionMaintSheet : public TCodeMaintSheet<CPersonnelActionMaintPage> {};
 
-// "Kestro Personnel Diary Actions": every command works through the view's own set.
-class CPersonnelActionList : public TCodeList<CPersonnelActionMaintSheet> {
+// "Kestro Personnel Diary Actions": an action still offered for new entries stays.
+class CPersonnelActionList : public TCodeList<&PersonnelActionSpec> {
 public:
     using TCodeList::TCodeList;
 
 protected:
-    CTabSet3* CommandSet(std::unique_ptr<CTabSet3>& local) override;
-    bool MayDelete(CTabSet3* set, const QString& code) override;
-    void DeleteSelected(CTabSet3* set) override;
+    bool MayDelete(CTabSet3& set, const QString& code) override;
 };

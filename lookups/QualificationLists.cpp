@@ -1,6 +1,5 @@
 #include "QualificationLists.h"
 
-#include "framework/ListCtrlEX.h"
 #include "framework/QualificationSets.h"
 #include "platform/ui/MessageBox.h"
 
@@ -30,51 +29,54 @@ const CodeDialogSpec& SubjectDialogSpec()
     return spec;
 }
 
-RecordListSpec QualSpec(unsigned command, const char* title, const char* header, unsigned helpId, const char* table,
-                        const char* column, const char* message, const char* confirmation)
+// The in-use check and the list's common settings, from the table and its code column.
+template <typename Set>
+RecordListSpec<Set> QualSpec(RecordListSpec<Set> spec, const char* table, const char* column, const char* inUse)
 {
     const QString t = QString::fromLatin1(table);
     const QString c = QString::fromLatin1(column);
-    RecordListSpec s;
-    s.command = command;
-    s.title = QString::fromLatin1(title);
-    s.header = QString::fromLatin1(header);
-    s.helpId = helpId;
-    s.positionSQL = QStringLiteral("%1 where %1.%2 = ?").arg(t, c);
-    s.sortColumn = QStringLiteral("[%1]").arg(c);
-    s.useChecks = {{QStringLiteral("SELECT [%1] FROM [e-qualifications] WHERE [e-qualifications].[%1] = ?").arg(c),
-                    QString::fromLatin1(message)}};
-    s.confirmation = QString::fromLatin1(confirmation);
+    spec.positionSQL = QStringLiteral("%1 where %1.%2 = ?").arg(t, c);
+    spec.sortOrder = QStringLiteral("[%1]").arg(c);
+    spec.inUseChecks = {{QStringLiteral("SELECT [%1] FROM [e-qualifications] WHERE [e-qualifications].[%1] = ?").arg(c),
+                         QString::fromLatin1(inUse)}};
     // An empty list asks for no selection.
-    s.selectMessageOnEmptyList = false;
-    return s;
-}
-
-template <typename Dialog>
-bool RunQualDialog(CRecordset* set, const QString& mode, QWidget* parent)
-{
-    Dialog dialog(parent);
-    dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
-    dialog.m_strMode = mode;
-    return dialog.DoModal() == IDOK;
+    spec.selectMessageOnEmptyList = false;
+    return spec;
 }
 
 } // namespace
 
-const RecordListSpec& QualLevelListSpec()
+const RecordListSpec<CQualificationLevelSet>& QualLevelListSpec()
 {
-    static const RecordListSpec spec =
-        QualSpec(32901, "Qualification Maintenance", "Qualification      ,Description       ,", CQualLevelDlg::IDD,
-                 "[v-qualificationlevel]", "QualCode", "This qualification is in use. Cannot delete.",
-                 "Do you want to permanently delete this qualification ?");
+    using Set = CQualificationLevelSet;
+    static const RecordListSpec<Set> spec = QualSpec<Set>(
+        {
+            .command = 32901,
+            .title = QStringLiteral("Qualification Maintenance"),
+            .helpId = CQualLevelDlg::IDD,
+            .header = QStringLiteral("Qualification      ,Description       ,"),
+            .columns = {TextColumn(&Set::m_QualCode), TextColumn(&Set::m_Description)},
+            .editor = RecordDialogEditor<CQualLevelDlg, Set>(),
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this qualification ?"),
+        },
+        "[v-qualificationlevel]", "QualCode", "This qualification is in use. Cannot delete.");
     return spec;
 }
 
-const RecordListSpec& QualSubjectListSpec()
+const RecordListSpec<CQualificationSubjectSet>& QualSubjectListSpec()
 {
-    static const RecordListSpec spec =
-        QualSpec(32902, "Subject Maintenance", "Subject            ,Description       ,", CQualSubjectDlg::IDD, "[v-qualsubjects]",
-                 "SubjectCode", "This subject is in use. Cannot delete.", "Do you want to permanently delete this subject ?");
+    using Set = CQualificationSubjectSet;
+    static const RecordListSpec<Set> spec = QualSpec<Set>(
+        {
+            .command = 32902,
+            .title = QStringLiteral("Subject Maintenance"),
+            .helpId = CQualSubjectDlg::IDD,
+            .header = QStringLiteral("Subject            ,Description       ,"),
+            .columns = {TextColumn(&Set::m_SubjectCode), TextColumn(&Set::m_Description)},
+            .editor = RecordDialogEditor<CQualSubjectDlg, Set>(),
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this subject ?"),
+        },
+        "[v-qualsubjects]", "SubjectCode", "This subject is in use. Cannot delete.");
     return spec;
 }
 
@@ -108,40 +110,4 @@ void CQualSubjectDlg::StoreToSet()
     auto* set = static_cast<CQualificationSubjectSet*>(m_pSet);
     set->m_SubjectCode = m_strCode;
     set->m_Description = m_strDesc;
-}
-
-void CQualLevelList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* levels = static_cast<CQualificationLevelSet*>(set);
-    if (mode == QLatin1StringView("ADD"))
-        m_pList->SetItemString(row, 0, levels->m_QualCode, "STRING");
-    m_pList->SetItemString(row, 1, levels->m_Description, "STRING");
-}
-
-std::unique_ptr<CBaseSet> CQualLevelList::NewSet() const
-{
-    return std::make_unique<CQualificationLevelSet>();
-}
-
-bool CQualLevelList::RunDialog(CRecordset* set, const QString& mode)
-{
-    return RunQualDialog<CQualLevelDlg>(set, mode, this);
-}
-
-void CQualSubjectList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* subjects = static_cast<CQualificationSubjectSet*>(set);
-    if (mode == QLatin1StringView("ADD"))
-        m_pList->SetItemString(row, 0, subjects->m_SubjectCode, "STRING");
-    m_pList->SetItemString(row, 1, subjects->m_Description, "STRING");
-}
-
-std::unique_ptr<CBaseSet> CQualSubjectList::NewSet() const
-{
-    return std::make_unique<CQualificationSubjectSet>();
-}
-
-bool CQualSubjectList::RunDialog(CRecordset* set, const QString& mode)
-{
-    return RunQualDialog<CQualSubjectDlg>(set, mode, this);
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "framework/QualificationSets.h"
 #include "lookups/CompanyLists.h"
 
 // The qualification levels and subjects that employees' qualification records name.
 // The tables have no in-use flag, and a description may be empty.
 
-const RecordListSpec& QualLevelListSpec();
-const RecordListSpec& QualSubjectListSpec();
+const RecordListSpec<CQualificationLevelSet>& QualLevelListSpec();
+const RecordListSpec<CQualificationSubjectSet>& QualSubjectListSpec();
 
 // Dialog 341 "Enter Details": a qualification level.
 class CQualLevelDlg : public CCodeDescDlg {
@@ -32,24 +33,12 @@ protected:
     void StoreToSet() override;
 };
 
-class CQualLevelList : public CRecordCodeList {
-    Q_OBJECT
+class CQualLevelList : public TRecordList<CQualificationLevelSet> {
 public:
-    explicit CQualLevelList(QWidget* parent = nullptr) : CRecordCodeList(QualLevelListSpec(), parent) {}
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-
-protected:
-    std::unique_ptr<CBaseSet> NewSet() const override;
-    bool RunDialog(CRecordset* set, const QString& mode) override;
+    explicit CQualLevelList(QWidget* parent = nullptr) : TRecordList(QualLevelListSpec(), parent) {}
 };
 
-class CQualSubjectList : public CRecordCodeList {
-    Q_OBJECT
+class CQualSubjectList : public TRecordList<CQualificationSubjectSet> {
 public:
-    explicit CQualSubjectList(QWidget* parent = nullptr) : CRecordCodeList(QualSubjectListSpec(), parent) {}
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-
-protected:
-    std::unique_ptr<CBaseSet> NewSet() const override;
-    bool RunDialog(CRecordset* set, const QString& mode) override;
+    explicit CQualSubjectList(QWidget* parent = nullptr) : TRecordList(QualSubjectListSpec(), parent) {}
 };

@@ -99,9 +99,9 @@ CSystemParametersAbsencesPage::CSystemParametersAbsencesPage(QWidget* parent) : 
          QStringLiteral("Please enter the amount of advance warning (in days) you\nrequire before any open ended absences "
                         "overlap with holiday\nand training records.")},
         {-1, ControlKind::Static, QStringLiteral("&Holidays:")},
-        {IDC_HOLIDAY_WARNING, ControlKind::Custom, QString(), QString(), WarningEdit()},
+        {IDC_HOLIDAY_WARNING, ControlKind::Custom, QString(), {}, WarningEdit()},
         {-1, ControlKind::Static, QStringLiteral("&Training:")},
-        {IDC_COURSE_WARNING, ControlKind::Custom, QString(), QString(), WarningEdit()},
+        {IDC_COURSE_WARNING, ControlKind::Custom, QString(), {}, WarningEdit()},
     });
 }
 

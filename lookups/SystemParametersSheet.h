@@ -109,7 +109,7 @@ public:
 };
 
 // The Tables menu's System Parameters: edits the [SystemParameters] row in the sheet
-// ("ADD" while the table is empty, "UPDATE" otherwise) and, when the sheet saved,
+// (Add while the table is empty, Update otherwise) and, when the sheet saved,
 // reloads GetSystemParameters. `diaryViewDisabled`: the signed-on user's profile
 // disables the personnel action diary. True when the sheet saved.
 bool RunSystemParametersMaintenance(bool diaryViewDisabled, QWidget* parent = nullptr);

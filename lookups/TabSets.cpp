@@ -1,4 +1,5 @@
 #include "TabSets.h"
+#include "framework/CommonTexts.h"
 
 #include <QListWidget>
 #include <QRegularExpression>
@@ -49,7 +50,7 @@ bool NeedsCodeOrder(const QString& sql)
 void FillListFromTable(const QString& sql, QListWidget* list)
 {
     CTabSet set;
-    list->addItem(QStringLiteral("<<BLANK>>"));
+    list->addItem(kBlankCode);
     // Rows come in code order, not in whatever order the database happens to keep them.
     if (NeedsCodeOrder(sql))
         set.m_strSort = QStringLiteral("[keyfield]");

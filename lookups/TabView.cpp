@@ -1,4 +1,5 @@
 #include "TabView.h"
+#include "framework/CommonTexts.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/DateText.h"
@@ -30,6 +31,18 @@ CodeUseCheck TableCheck(const char* table, const char* column, const QString& me
             message};
 }
 
+const QString kDeleteQuestion = QStringLiteral("Are you sure you wish to delete this record ?");
+
+RecordListSpec<CTabSet> CodeTable(unsigned command, const char* table, const char* title, std::vector<CodeUseCheck> checks)
+{
+    return {.command = command,
+            .title = QString::fromLatin1(title),
+            .helpId = CTabView::kHelpContext,
+            .fillSQL = QString::fromLatin1(table),
+            .inUseChecks = std::move(checks),
+            .deleteQuestion = kDeleteQuestion};
+}
+
 void ShowRefusal(const QString& refusal)
 {
     AfxMessageBox(refusal, refusal == kInvalidCharacterMessage ? MB_ICONEXCLAMATION : MB_OK);
@@ -37,40 +50,35 @@ void ShowRefusal(const QString& refusal)
 
 } // namespace
 
-const std::vector<LookupTableInfo>& LookupTables()
+const std::vector<RecordListSpec<CTabSet>>& LookupTables()
 {
-    static const std::vector<LookupTableInfo> tables = {
-        {32771, QStringLiteral("[v-title]"), QStringLiteral("Title Maintenance"), {EmployeeCheck({"title"})}},
-        {32773, QStringLiteral("[v-religion]"), QStringLiteral("Religion Maintenance"), {EmployeeCheck({"religion"})}},
-        {32774, QStringLiteral("[v-status]"), QStringLiteral("Status Maintenance"), {EmployeeCheck({"status"})}},
-        {32775, QStringLiteral("[v-relation]"), QStringLiteral("Relationship Maintenance"), {EmployeeCheck({"NOK1Rel", "NOK2Rel"})}},
-        {32777,
-         QStringLiteral("[v-period]"),
-         QStringLiteral("Period Maintenance"),
-         {TableCheck("e-jobs", "period", kEmployeeUse),
+    static const std::vector<RecordListSpec<CTabSet>> tables = {
+        CodeTable(32771, "[v-title]", "Title Maintenance", {EmployeeCheck({"title"})}),
+        CodeTable(32773, "[v-religion]", "Religion Maintenance", {EmployeeCheck({"religion"})}),
+        CodeTable(32774, "[v-status]", "Status Maintenance", {EmployeeCheck({"status"})}),
+        CodeTable(32775, "[v-relation]", "Relationship Maintenance", {EmployeeCheck({"NOK1Rel", "NOK2Rel"})}),
+        CodeTable(32777, "[v-period]", "Period Maintenance", {TableCheck("e-jobs", "period", kEmployeeUse),
           TableCheck("v-profileheader", "frequency", QStringLiteral("This record is in use by a Payroll profile, cannot delete.")),
-          TableCheck("v-salarygrade", "PayPeriod", QStringLiteral("This record is in use by a Salary grade, cannot delete."))}},
-        {32778, QStringLiteral("[v-NotesCat]"), QStringLiteral("Notes Maintenance"), {TableCheck("e-notes", "ncat", kEmployeeUse)}},
-        {32779, QStringLiteral("[v-nationality]"), QStringLiteral("Nationality Maintenance"), {EmployeeCheck({"nationality"})}},
-        {32780, QStringLiteral("[v-leavereas]"), QStringLiteral("Leaving Reasons Maintenance"), {EmployeeCheck({"leavereas"})}},
-        {32781, QStringLiteral("[v-hometype]"), QStringLiteral("Home Status Types"), {EmployeeCheck({"hometype"})}},
-        {32782, QStringLiteral("[v-ethnic]"), QStringLiteral("Ethnic Maintenance"), {EmployeeCheck({"ethnic"})}},
-        {32783, QStringLiteral("[v-employtype]"), QStringLiteral("Employment Type Maintenance"), {EmployeeCheck({"employtype"})}},
-        {32784, QStringLiteral("[v-disact]"), QStringLiteral("Disciplinary Maintenance"), {TableCheck("e-discipline", "ActType", kEmployeeUse)}},
-        {32786, QStringLiteral("[v-absreas]"), QStringLiteral("Absence Reasons"), {TableCheck("e-absence", "absreason", kEmployeeUse)}},
-        {32787, QStringLiteral("[v-benefit]"), QStringLiteral("Benefits Maintenance"), {TableCheck("e-benefit", "bencode", kEmployeeUse)}},
-        {32903, QStringLiteral("[v-Grades]"), QStringLiteral("Qualification Grade Maintenance"),
-         {TableCheck("e-qualifications", "Grade", kEmployeeUse)}},
-        {32907, QStringLiteral("[vHolYearProfiles]"), QStringLiteral("Holiday Year Profiles Maintenance"),
-         {TableCheck("v-holyear", "Profile", QStringLiteral("This profile has a holiday year defined for it, cannot delete."))}},
+          TableCheck("v-salarygrade", "PayPeriod", QStringLiteral("This record is in use by a Salary grade, cannot delete."))}),
+        CodeTable(32778, "[v-NotesCat]", "Notes Maintenance", {TableCheck("e-notes", "ncat", kEmployeeUse)}),
+        CodeTable(32779, "[v-nationality]", "Nationality Maintenance", {EmployeeCheck({"nationality"})}),
+        CodeTable(32780, "[v-leavereas]", "Leaving Reasons Maintenance", {EmployeeCheck({"leavereas"})}),
+        CodeTable(32781, "[v-hometype]", "Home Status Types", {EmployeeCheck({"hometype"})}),
+        CodeTable(32782, "[v-ethnic]", "Ethnic Maintenance", {EmployeeCheck({"ethnic"})}),
+        CodeTable(32783, "[v-employtype]", "Employment Type Maintenance", {EmployeeCheck({"employtype"})}),
+        CodeTable(32784, "[v-disact]", "Disciplinary Maintenance", {TableCheck("e-discipline", "ActType", kEmployeeUse)}),
+        CodeTable(32786, "[v-absreas]", "Absence Reasons", {TableCheck("e-absence", "absreason", kEmployeeUse)}),
+        CodeTable(32787, "[v-benefit]", "Benefits Maintenance", {TableCheck("e-benefit", "bencode", kEmployeeUse)}),
+        CodeTable(32903, "[v-Grades]", "Qualification Grade Maintenance", {TableCheck("e-qualifications", "Grade", kEmployeeUse)}),
+        CodeTable(32907, "[vHolYearProfiles]", "Holiday Year Profiles Maintenance", {TableCheck("v-holyear", "Profile", QStringLiteral("This profile has a holiday year defined for it, cannot delete."))}),
     };
     return tables;
 }
 
-const LookupTableInfo* FindLookupTable(const QString& table)
+const RecordListSpec<CTabSet>* FindLookupTable(const QString& table)
 {
-    for (const LookupTableInfo& info : LookupTables())
-        if (info.table.compare(table, Qt::CaseInsensitive) == 0)
+    for (const RecordListSpec<CTabSet>& info : LookupTables())
+        if (info.fillSQL.compare(table, Qt::CaseInsensitive) == 0)
             return &info;
     return nullptr;
 }
@@ -79,10 +87,10 @@ const LookupTableInfo* FindLookupTable(const QString& table)
 
 CTabView::CTabView(const QString& table, QWidget* parent) : CFormView(parent), m_strTable(table)
 {
-    const LookupTableInfo* info = FindLookupTable(table);
-    m_strTitle = info ? info->title : table;
+    m_pSpec = FindLookupTable(table);
+    m_strTitle = m_pSpec ? m_pSpec->title : table;
     AddControls({
-        {IDC_TAB_LIST, ControlKind::ListBox, QString(), QStringLiteral("sort")},
+        {IDC_TAB_LIST, ControlKind::ListBox, QString(), ControlOptions{.sort = true}},
         {IDC_TAB_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_TAB_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
         {IDC_TAB_CLOSE, ControlKind::Button, QStringLiteral("C&lose")},
@@ -150,7 +158,7 @@ bool CTabView::AddValue(const QString& value)
             m_pSet->CancelUpdate();
         transaction.Rollback();
         // Only a code in use is "already there"; any other refusal is the database's own text.
-        AfxMessageBox(e.IsDuplicateKey() ? QStringLiteral("Record already exists.") : e.m_strError, MB_ICONEXCLAMATION);
+        AfxMessageBox(e.IsDuplicateKey() ? kRecordAlreadyExistsMessage : e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
     if (const CResult committed = transaction.Commit(); !committed) {
@@ -188,10 +196,11 @@ void CTabView::OnDelete()
         return;
     const QString value = item->text();
     const int row = m_pList->row(item);
-    if (AfxMessageBox(QStringLiteral("Are you sure you wish to delete this record ?"), MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+    // This list asks before it checks whether the code is still used.
+    if (AfxMessageBox(kDeleteQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
-    if (const LookupTableInfo* info = FindLookupTable(m_strTable)) {
-        const CodeUse use = FindCodeUse(info->useChecks, value);
+    if (m_pSpec) {
+        const CodeUse use = FindCodeUse(m_pSpec->inUseChecks, value);
         if (!use.message.isEmpty())
             AfxMessageBox(use.message, MB_ICONEXCLAMATION);
         if (use.Refused())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/RecordList.h"
 #include "lookups/LookupRules.h"
 #include "lookups/TabSets.h"
 #include "platform/ui/PropertySheet.h"
@@ -12,16 +13,11 @@
 class QListWidget;
 
 // The sixteen plain code tables that hold nothing but codes ([keyfield]), each with the
-// command that opens it, its window's title and the checks that a code is still used.
-struct LookupTableInfo {
-    unsigned command = 0;
-    QString table;  // bracketed, as the command names it
-    QString title;
-    std::vector<CodeUseCheck> useChecks;
-};
-const std::vector<LookupTableInfo>& LookupTables();
+// command that opens it, its window's title and the checks that a code is still used. The
+// table, bracketed as the command names it, is the spec's fillSQL.
+const std::vector<RecordListSpec<CTabSet>>& LookupTables();
 // The entry of a table, its name compared without regard to case; null when none.
-const LookupTableInfo* FindLookupTable(const QString& table);
+const RecordListSpec<CTabSet>* FindLookupTable(const QString& table);
 
 // One view for all sixteen tables: a sorted list of the codes, Add and Delete.
 class CTabView : public CFormView {
@@ -57,6 +53,7 @@ private:
 
     QString m_strTable;
     QString m_strTitle;
+    const RecordListSpec<CTabSet>* m_pSpec = nullptr;
     // In a document window the set is the document's; here the view keeps its own.
     CTabSet m_set;
     CTabSet* m_pSet = nullptr;

@@ -292,7 +292,7 @@ CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteri
     std::size_t payAt = 0;
     std::size_t empAt = 0;
     for (const JobRow& job : jobs) {
-        if (criteria.post != kAllChoice && job.position != criteria.post)
+        if (criteria.post != kAllCode && job.position != criteria.post)
             continue;
         const PayRow* pay = FindRow(pays, payAt, job.empId);
         const bool gradeBased = pay && CSalarySet::IsGradeCode(pay->grade);
@@ -332,7 +332,7 @@ CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteri
 CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criteria, const CEmployeeAccess& access)
 {
     QVariantList accessParams;
-    const QString condition = EmployeeCondition(kAllChoice, kAllChoice, access, &accessParams);
+    const QString condition = EmployeeCondition(kAllCode, kAllCode, access, &accessParams);
     const QString effectiveDate = DbDate::ToStored(criteria.effectiveDate);
 
     // The grade's rows current today; an open row's end may be NULL or the empty date.

@@ -3,6 +3,7 @@
 #include "platform/db/Result.h"
 
 #include <QString>
+#include "framework/CommonTexts.h"
 #include <QVariant>
 #include <QVariantList>
 
@@ -20,8 +21,6 @@ class CDatabase;
 // grade change's "apply the grade's pay".
 enum class EPayChangeKind : int { None = -1, Absolute = 0, Amount = 1, Percentage = 2 };
 
-inline const QString kAllChoice = QStringLiteral("<<ALL>>");
-inline const QString kBlankChoice = QStringLiteral("<<BLANK>>");
 inline const QString kGlobalPayChangeReason = QStringLiteral("Global Pay Change");
 
 // The employees the signed-on user may see: a condition on [Employee]'s own columns with
@@ -34,9 +33,9 @@ struct CEmployeeAccess {
 CEmployeeAccess SignedOnEmployeeAccess();
 
 struct CPayChangeCriteria {
-    QString dept = kAllChoice;
-    QString loc = kAllChoice;
-    QString post = kAllChoice;
+    QString dept = kAllCode;
+    QString loc = kAllCode;
+    QString post = kAllCode;
     double oldPay = -1.0; // -1.0: <<ALL>>
     EPayChangeKind kind = EPayChangeKind::Absolute;
     double absolutePay = 0.0;

@@ -1,4 +1,5 @@
 #include "PayChangeViews.h"
+#include "framework/CommonTexts.h"
 
 #include "pay/PayCodeSets.h"
 
@@ -30,7 +31,6 @@
 
 namespace {
 
-const QString kInvalidDate = QStringLiteral("Invalid date.");
 const QString kNoChange = QStringLiteral("No change from old pay.");
 
 CControlSpec::Factory CurrencyEditFactory(bool readOnly = false)
@@ -46,7 +46,7 @@ CControlSpec::Factory DateEditFactory()
 {
     return [](QWidget* parent) {
         auto* edit = new CMaskEdit(parent);
-        edit->SetMask(QStringLiteral("##/##/####"));
+        edit->SetMask(kDateMask);
         return edit;
     };
 }
@@ -110,9 +110,9 @@ QString ColumnCaptions(bool decrease)
 void FillChoices(QComboBox* combo, bool withBlank, CRecordset* set, QString* column, const QString& sql)
 {
     combo->clear();
-    combo->addItem(kAllChoice);
+    combo->addItem(kAllCode);
     if (withBlank)
-        combo->addItem(kBlankChoice);
+        combo->addItem(kBlankCode);
     set->m_params.clear();
     if (CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly)) {
         for (; !set->IsEOF(); set->MoveNext())
@@ -127,7 +127,7 @@ void FillChoices(QComboBox* combo, bool withBlank, CRecordset* set, QString* col
 
 double ParseOldPayChoice(const QString& text, double current)
 {
-    if (text == kAllChoice)
+    if (text == kAllCode)
         return -1.0;
     if (text.isEmpty())
         return current;
@@ -149,15 +149,15 @@ CPayChangeBase::CPayChangeBase(unsigned templateId, QWidget* parent) : CBaseView
 std::vector<CControlSpec> CPayChangeBase::ChangeControls()
 {
     return {
-        {IDC_ABSOLUTE_RADIO, ControlKind::Radio, QStringLiteral("A&bsolute Change To:"), QStringLiteral("group")},
-        {IDC_ABSOLUTE, ControlKind::Custom, QString(), QString(), CurrencyEditFactory()},
+        {IDC_ABSOLUTE_RADIO, ControlKind::Radio, QStringLiteral("A&bsolute Change To:"), ControlOptions{.group = true}},
+        {IDC_ABSOLUTE, ControlKind::Custom, QString(), {}, CurrencyEditFactory()},
         {IDC_AMOUNT_RADIO, ControlKind::Radio, QStringLiteral("&Amount Change By:")},
-        {IDC_AMOUNT, ControlKind::Custom, QString(), QString(), CurrencyEditFactory()},
+        {IDC_AMOUNT, ControlKind::Custom, QString(), {}, CurrencyEditFactory()},
         {IDC_PERCENTAGE_RADIO, ControlKind::Radio, QStringLiteral("Percentage Chan&ge Of:")},
         {IDC_PERCENTAGE, ControlKind::Edit},
         {-1, ControlKind::Static, QStringLiteral("&Effective Date:")},
-        {IDC_EFFECTIVE_DATE, ControlKind::Custom, QString(), QString(), DateEditFactory()},
-        {IDC_CALENDAR, ControlKind::Custom, QString(), QString(), SmallButtonFactory(QStringLiteral("..."))},
+        {IDC_EFFECTIVE_DATE, ControlKind::Custom, QString(), {}, DateEditFactory()},
+        {IDC_CALENDAR, ControlKind::Custom, QString(), {}, SmallButtonFactory(QStringLiteral("..."))},
         {IDC_REPORT_ONLY, ControlKind::DefButton, QStringLiteral("Report O&nly")},
         {IDC_UPDATE_PAY, ControlKind::Button, QStringLiteral("U&pdate")},
         {IDC_CLOSE, ControlKind::Button, QStringLiteral("C&lose")},
@@ -438,9 +438,9 @@ bool CPayChangeBase::WriteReport(CDC* pDC, CPrintInfo* pInfo)
 
 CPayChange::CPayChange(QWidget* parent) : CPayChangeBase(IDD, parent)
 {
-    m_strDept = kAllChoice;
-    m_strLoc = kAllChoice;
-    m_strPost = kAllChoice;
+    m_strDept = kAllCode;
+    m_strLoc = kAllCode;
+    m_strPost = kAllCode;
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Depart&ment:")},
         {IDC_DEPT, ControlKind::ComboList},
@@ -449,7 +449,7 @@ CPayChange::CPayChange(QWidget* parent) : CPayChangeBase(IDD, parent)
         {-1, ControlKind::Static, QStringLiteral("Po&st:")},
         {IDC_POST, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("Old Pa&y:")},
-        {IDC_OLD_PAY, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CLookupCombo(p); }},
+        {IDC_OLD_PAY, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CLookupCombo(p); }},
     });
     AddControls(ChangeControls());
     ArrangeChangeControls();
@@ -476,7 +476,7 @@ void CPayChange::OnInitialUpdate()
     CPaySet pays;
     oldPay->clear();
     oldPay->FillFromSet(&pays, &pays.m_pay, 0, QString(), false, true);
-    oldPay->insertItem(0, kAllChoice);
+    oldPay->insertItem(0, kAllCode);
     oldPay->setCurrentIndex(0);
     m_nChangeKind = 0;
     OnAbsoluteChange();
@@ -486,7 +486,7 @@ void CPayChange::OnInitialUpdate()
 void CPayChange::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Radio(pDX, IDC_ABSOLUTE_RADIO, m_nChangeKind);
-    DDX_Date(pDX, IDC_EFFECTIVE_DATE, m_strEffectiveDate, kInvalidDate, true, true);
+    DDX_Date(pDX, IDC_EFFECTIVE_DATE, m_strEffectiveDate, kInvalidDateMessage, true, true);
     DDX_CBString(pDX, IDC_DEPT, m_strDept);
     DDX_CBString(pDX, IDC_LOC, m_strLoc);
     DDX_CBString(pDX, IDC_POST, m_strPost);
@@ -517,10 +517,10 @@ QString CPayChange::CriteriaLines(int* criteriaCount) const
 {
     *criteriaCount = 6;
     QString dept = QStringLiteral("#E#Department: ") + m_strDept;
-    if (m_strDept != kAllChoice && m_strDept != kBlankChoice)
+    if (m_strDept != kAllCode && m_strDept != kBlankCode)
         dept += QStringLiteral(" - ") + CDeptSet::LookupDept(m_strDept);
     QString loc = QStringLiteral("#E#Location: ") + m_strLoc;
-    if (m_strLoc != kAllChoice && m_strLoc != kBlankChoice)
+    if (m_strLoc != kAllCode && m_strLoc != kBlankCode)
         loc += QStringLiteral(" - ") + CLocSet::GetDescription(m_strLoc);
     QString post = QStringLiteral("#E#Post: ") + m_strPost;
     post += m_dOldPay == -1.0 ? QStringLiteral("\n#E#Old Pay: <<ALL>>") : QStringLiteral("\n#E#Old Pay: ") + FormatNumber(m_dOldPay, false);
@@ -552,12 +552,12 @@ CPayChangeGrade::CPayChangeGrade(QWidget* parent) : CPayChangeBase(IDD, parent)
 {
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Salary Grade:")},
-        {IDC_GRADE, ControlKind::ComboList, QString(), QStringLiteral("sort")},
+        {IDC_GRADE, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
         {-1, ControlKind::Static, QStringLiteral("Pay:")},
-        {IDC_GRADE_PAY, ControlKind::Custom, QString(), QString(), CurrencyEditFactory(true)},
+        {IDC_GRADE_PAY, ControlKind::Custom, QString(), {}, CurrencyEditFactory(true)},
         {-1, ControlKind::Static, QStringLiteral("Period:")},
-        {IDC_GRADE_PERIOD, ControlKind::Edit, QString(), QStringLiteral("readonly")},
-        {IDC_APPLY, ControlKind::Radio, QStringLiteral("Apply This Pay T&o All Employees On This Grade"), QStringLiteral("group")},
+        {IDC_GRADE_PERIOD, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
+        {IDC_APPLY, ControlKind::Radio, QStringLiteral("Apply This Pay T&o All Employees On This Grade"), ControlOptions{.group = true}},
         {IDC_CHANGE, ControlKind::Radio, QStringLiteral("Change Grade Pa&y")},
     });
     AddControls(ChangeControls());
@@ -649,7 +649,7 @@ void CPayChangeGrade::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Radio(pDX, IDC_APPLY, m_nGradeMode);
     DDX_Radio(pDX, IDC_ABSOLUTE_RADIO, m_nChangeKind);
-    DDX_Date(pDX, IDC_EFFECTIVE_DATE, m_strEffectiveDate, kInvalidDate, true, true);
+    DDX_Date(pDX, IDC_EFFECTIVE_DATE, m_strEffectiveDate, kInvalidDateMessage, true, true);
     DDX_CBString(pDX, IDC_GRADE, m_strGrade);
     if (!pDX->m_bSaveAndValidate) {
         DDX_CurrencyEdit(pDX, IDC_GRADE_PAY, m_dGradePay);

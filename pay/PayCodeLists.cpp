@@ -30,13 +30,13 @@ std::vector<CControlSpec> SaveCancelButtons()
 }
 
 template <typename Dialog>
-bool RunRecordDialog(CRecordset* set, const QString& mode, QWidget* parent)
+bool RunRecordDialog(CRecordset* set, ERecordMode mode, QWidget* parent)
 {
     Dialog dialog(parent);
-    dialog.m_strMode = mode;
+    dialog.m_mode = mode;
     dialog.m_pSet = dynamic_cast<CBaseSet*>(set);
     // A new row starts in use.
-    if (mode == QLatin1StringView("ADD"))
+    if (mode == ERecordMode::Add)
         dialog.m_bInUse = true;
     return dialog.DoModal() == IDOK;
 }
@@ -59,62 +59,64 @@ void LockCode(CControlHost* dialog, int codeId, int focusId)
     dialog->GetDlgItem(focusId)->setFocus();
 }
 
-RecordListSpec ListSpec(unsigned command, const char* title, const char* header, unsigned helpId, const char* positionSQL,
-                        const char* sortColumn, std::vector<CodeUseCheck> checks, const char* confirmation)
-{
-    RecordListSpec s;
-    s.command = command;
-    s.title = QString::fromLatin1(title);
-    s.header = QString::fromLatin1(header);
-    s.helpId = helpId;
-    s.positionSQL = QString::fromLatin1(positionSQL);
-    s.sortColumn = QString::fromLatin1(sortColumn);
-    s.useChecks = std::move(checks);
-    s.confirmation = QString::fromLatin1(confirmation);
-    return s;
-}
-
-// An updated row is written again in place: its list row is replaced whole.
-void ReplaceRow(CListCtrlEX* list, int row, const QString& mode)
-{
-    if (mode == QLatin1StringView("UPDATE"))
-        list->DeleteItem(row);
-}
-
 } // namespace
 
-const RecordListSpec& SalaryBandListSpec()
+const RecordListSpec<CSalaryBandSet>& SalaryBandListSpec()
 {
+    using Set = CSalaryBandSet;
     static const QString inUse = QStringLiteral("This salary band is in use. Cannot delete.");
-    static const RecordListSpec spec =
-        ListSpec(32898, "Salary Band Maintenance", "Band         ,Description             ,", CSalaryBandMaintPage::IDD,
-                 "[v-salaryband] where [v-salaryband].SalaryBand = ?", "[salaryband]",
-                 {{QStringLiteral("SELECT [SalaryBand] FROM [e-jobs] WHERE [e-jobs].SalaryBand = ?"), inUse},
-                  {QStringLiteral("SELECT [SalaryBand] FROM [Vacancy] WHERE [SalaryBand] = ?"), inUse}},
-                 "Do you want to permanently delete this salary band ?");
+    static const RecordListSpec<Set> spec{
+        .command = 32898,
+        .title = QStringLiteral("Salary Band Maintenance"),
+        .helpId = CSalaryBandMaintPage::IDD,
+        .header = QStringLiteral("Band         ,Description             ,"),
+        .columns = {TextColumn(&Set::m_salaryband), TextColumn(&Set::m_description)},
+        .sortOrder = QStringLiteral("[salaryband]"),
+        .positionSQL = QStringLiteral("[v-salaryband] where [v-salaryband].SalaryBand = ?"),
+        .editor = [](Set& set, ERecordMode mode, QWidget* parent) { return RunRecordDialog<CSalaryBandMaintPage>(&set, mode, parent); },
+        .inUseChecks = {{QStringLiteral("SELECT [SalaryBand] FROM [e-jobs] WHERE [e-jobs].SalaryBand = ?"), inUse},
+                        {QStringLiteral("SELECT [SalaryBand] FROM [Vacancy] WHERE [SalaryBand] = ?"), inUse}},
+        .deleteQuestion = QStringLiteral("Do you want to permanently delete this salary band ?"),
+    };
     return spec;
 }
 
-const RecordListSpec& SalaryGradeListSpec()
+const RecordListSpec<CSalaryGradeSet>& SalaryGradeListSpec()
 {
-    // Any pay row, current or past, keeps its grade.
-    static const RecordListSpec spec =
-        ListSpec(32899, "Salary Grade Maintenance", "Salary Grade   ,Description           ,", CSalaryGradeMaintPage::IDD,
-                 "[v-salarygrade] where [v-salarygrade].GradeCode = ?", "[GradeCode]",
-                 {{QStringLiteral("SELECT [GradeCode] FROM [e-payhist] WHERE [e-payhist].GradeCode = ?"),
-                   QStringLiteral("This salary grade is in use. Cannot delete.")}},
-                 "Do you want to permanently delete this salary grade ?");
+    using Set = CSalaryGradeSet;
+    static const RecordListSpec<Set> spec{
+        .command = 32899,
+        .title = QStringLiteral("Salary Grade Maintenance"),
+        .helpId = CSalaryGradeMaintPage::IDD,
+        .header = QStringLiteral("Salary Grade   ,Description           ,"),
+        .columns = {TextColumn(&Set::m_GradeCode), TextColumn(&Set::m_Description)},
+        .sortOrder = QStringLiteral("[GradeCode]"),
+        .positionSQL = QStringLiteral("[v-salarygrade] where [v-salarygrade].GradeCode = ?"),
+        .editor = [](Set& set, ERecordMode mode, QWidget* parent) { return RunRecordDialog<CSalaryGradeMaintPage>(&set, mode, parent); },
+        // Any pay row, current or past, keeps its grade.
+        .inUseChecks = {{QStringLiteral("SELECT [GradeCode] FROM [e-payhist] WHERE [e-payhist].GradeCode = ?"),
+                         QStringLiteral("This salary grade is in use. Cannot delete.")}},
+        .deleteQuestion = QStringLiteral("Do you want to permanently delete this salary grade ?"),
+    };
     return spec;
 }
 
-const RecordListSpec& ShiftListSpec()
+const RecordListSpec<CShiftSet>& ShiftListSpec()
 {
-    static const RecordListSpec spec =
-        ListSpec(32895, "Shift Maintenance", "Shift                          ,In Use,", CShiftMaintPage::IDD,
-                 "[v-shift] where [v-shift].ShiftCode = ?", "[ShiftCode]",
-                 {{QStringLiteral("SELECT [Shift] FROM [e-jobs] WHERE [e-jobs].Shift = ?"),
-                   QStringLiteral("This shift is in use. Cannot delete.")}},
-                 "Do you want to permanently delete this shift ?");
+    using Set = CShiftSet;
+    static const RecordListSpec<Set> spec{
+        .command = 32895,
+        .title = QStringLiteral("Shift Maintenance"),
+        .helpId = CShiftMaintPage::IDD,
+        .header = QStringLiteral("Shift                          ,In Use,"),
+        .columns = {TextColumn(&Set::m_ShiftCode), YesNoColumn(&Set::m_InUse)},
+        .sortOrder = QStringLiteral("[ShiftCode]"),
+        .positionSQL = QStringLiteral("[v-shift] where [v-shift].ShiftCode = ?"),
+        .editor = [](Set& set, ERecordMode mode, QWidget* parent) { return RunRecordDialog<CShiftMaintPage>(&set, mode, parent); },
+        .inUseChecks = {{QStringLiteral("SELECT [Shift] FROM [e-jobs] WHERE [e-jobs].Shift = ?"),
+                         QStringLiteral("This shift is in use. Cannot delete.")}},
+        .deleteQuestion = QStringLiteral("Do you want to permanently delete this shift ?"),
+    };
     return spec;
 }
 
@@ -141,13 +143,13 @@ CSalaryBandMaintPage::CSalaryBandMaintPage(QWidget* parent) : CBaseDialog(parent
     setWindowTitle(QStringLiteral("Salary Band Maintenance"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Salary &Band:")},
-        {IDC_BAND, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_BAND, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("&Description:")},
-        {IDC_DESCRIPTION, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("&Lower Limit:")},
-        {IDC_LOWER, ControlKind::Custom, QString(), QString(), CurrencyEdit()},
+        {IDC_LOWER, ControlKind::Custom, QString(), {}, CurrencyEdit()},
         {-1, ControlKind::Static, QStringLiteral("&Upper Limit:")},
-        {IDC_UPPER, ControlKind::Custom, QString(), QString(), CurrencyEdit()},
+        {IDC_UPPER, ControlKind::Custom, QString(), {}, CurrencyEdit()},
         {IDC_IN_USE_BOX, ControlKind::Check, QStringLiteral("&In Use")},
     });
     AddControls(SaveCancelButtons());
@@ -202,12 +204,12 @@ void CSalaryBandMaintPage::LockKeyFields()
 
 bool CSalaryBandMaintPage::AddBand(CRecordset* set, QWidget* parent)
 {
-    return RunRecordDialog<CSalaryBandMaintPage>(set, QStringLiteral("ADD"), parent);
+    return RunRecordDialog<CSalaryBandMaintPage>(set, ERecordMode::Add, parent);
 }
 
 bool CSalaryBandMaintPage::EditBand(CRecordset* set, QWidget* parent)
 {
-    return RunRecordDialog<CSalaryBandMaintPage>(set, QStringLiteral("UPDATE"), parent);
+    return RunRecordDialog<CSalaryBandMaintPage>(set, ERecordMode::Update, parent);
 }
 
 // ---- grades -----------------------------------------------------------------------
@@ -217,13 +219,13 @@ CSalaryGradeMaintPage::CSalaryGradeMaintPage(QWidget* parent) : CBaseDialog(pare
     setWindowTitle(QStringLiteral("Salary Grade Maintenance"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Grade Code:")},
-        {IDC_GRADE, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_GRADE, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("&Description:")},
-        {IDC_DESCRIPTION, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("&Salary:")},
-        {IDC_SALARY, ControlKind::Custom, QString(), QString(), CurrencyEdit()},
+        {IDC_SALARY, ControlKind::Custom, QString(), {}, CurrencyEdit()},
         {-1, ControlKind::Static, QStringLiteral("&Pay Period:")},
-        {IDC_PAY_PERIOD, ControlKind::Custom, QString(), QString(),
+        {IDC_PAY_PERIOD, ControlKind::Custom, QString(), {},
          [this](QWidget* p) {
              m_pPeriod = new CLookupCombo(p);
              return m_pPeriod;
@@ -275,7 +277,7 @@ bool CSalaryGradeMaintPage::TransferRecord(bool bSave)
     set->m_SalaryAmount = m_dSalary;
     set->m_PayPeriod = m_strPayPeriod;
     // The employees on the grade keep their pay until the pay change by grade runs.
-    if (m_strMode == QLatin1StringView("UPDATE") && std::fabs(m_dSalary - m_dLoadedSalary) > 0.001)
+    if (m_mode == ERecordMode::Update && std::fabs(m_dSalary - m_dLoadedSalary) > 0.001)
         AfxMessageBox(kGradeSalaryChangedMessage, MB_OK);
     return true;
 }
@@ -287,12 +289,12 @@ void CSalaryGradeMaintPage::LockKeyFields()
 
 bool CSalaryGradeMaintPage::AddGrade(CRecordset* set, QWidget* parent)
 {
-    return RunRecordDialog<CSalaryGradeMaintPage>(set, QStringLiteral("ADD"), parent);
+    return RunRecordDialog<CSalaryGradeMaintPage>(set, ERecordMode::Add, parent);
 }
 
 bool CSalaryGradeMaintPage::EditGrade(CRecordset* set, QWidget* parent)
 {
-    return RunRecordDialog<CSalaryGradeMaintPage>(set, QStringLiteral("UPDATE"), parent);
+    return RunRecordDialog<CSalaryGradeMaintPage>(set, ERecordMode::Update, parent);
 }
 
 // ---- shifts -----------------------------------------------------------------------
@@ -302,7 +304,7 @@ CShiftMaintPage::CShiftMaintPage(QWidget* parent) : CBaseDialog(parent)
     setWindowTitle(QStringLiteral("Shift Maintenance"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Description:")},
-        {IDC_DESCRIPTION, ControlKind::Edit, QString(), QStringLiteral("maxlen=50")},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {IDC_IN_USE_BOX, ControlKind::Check, QStringLiteral("&In Use")},
     });
     AddControls(SaveCancelButtons());
@@ -341,66 +343,10 @@ void CShiftMaintPage::LockKeyFields()
 
 bool CShiftMaintPage::AddShift(CRecordset* set, QWidget* parent)
 {
-    return RunRecordDialog<CShiftMaintPage>(set, QStringLiteral("ADD"), parent);
+    return RunRecordDialog<CShiftMaintPage>(set, ERecordMode::Add, parent);
 }
 
 bool CShiftMaintPage::EditShift(CRecordset* set, QWidget* parent)
 {
-    return RunRecordDialog<CShiftMaintPage>(set, QStringLiteral("UPDATE"), parent);
-}
-
-// ---- the three lists ----------------------------------------------------------------
-
-void CSalaryBandList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* bands = static_cast<CSalaryBandSet*>(set);
-    ReplaceRow(m_pList, row, mode);
-    m_pList->SetItemString(row, 0, bands->m_salaryband, "STRING");
-    m_pList->SetItemString(row, 1, bands->m_description, "STRING");
-}
-
-std::unique_ptr<CBaseSet> CSalaryBandList::NewSet() const
-{
-    return std::make_unique<CSalaryBandSet>();
-}
-
-bool CSalaryBandList::RunDialog(CRecordset* set, const QString& mode)
-{
-    return RunRecordDialog<CSalaryBandMaintPage>(set, mode, this);
-}
-
-void CSalaryGradeList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* grades = static_cast<CSalaryGradeSet*>(set);
-    ReplaceRow(m_pList, row, mode);
-    m_pList->SetItemString(row, 0, grades->m_GradeCode, "STRING");
-    m_pList->SetItemString(row, 1, grades->m_Description, "STRING");
-}
-
-std::unique_ptr<CBaseSet> CSalaryGradeList::NewSet() const
-{
-    return std::make_unique<CSalaryGradeSet>();
-}
-
-bool CSalaryGradeList::RunDialog(CRecordset* set, const QString& mode)
-{
-    return RunRecordDialog<CSalaryGradeMaintPage>(set, mode, this);
-}
-
-void CShiftList::AddListRow(int row, CRecordset* set, const QString& mode)
-{
-    auto* shifts = static_cast<CShiftSet*>(set);
-    ReplaceRow(m_pList, row, mode);
-    m_pList->SetItemString(row, 0, shifts->m_ShiftCode, "STRING");
-    m_pList->SetItemNumber(row, 1, shifts->m_InUse ? 1 : 0, "BOOL", "Yes", "No");
-}
-
-std::unique_ptr<CBaseSet> CShiftList::NewSet() const
-{
-    return std::make_unique<CShiftSet>();
-}
-
-bool CShiftList::RunDialog(CRecordset* set, const QString& mode)
-{
-    return RunRecordDialog<CShiftMaintPage>(set, mode, this);
+    return RunRecordDialog<CShiftMaintPage>(set, ERecordMode::Update, parent);
 }

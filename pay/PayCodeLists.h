@@ -1,9 +1,9 @@
 #pragma once
 
 #include "lookups/CompanyLists.h"
+#include "pay/PayCodeSets.h"
 
 class CLookupCombo;
-class CSalaryBandSet;
 
 // The lists of salary bands, salary grades and shifts, with their record dialogs. The
 // three are one family on the shared code list: the same form, buttons and flow.
@@ -13,9 +13,9 @@ class CSalaryBandSet;
 //   32899    "Salary Grade Maintenance"  CSalaryGradeList   CSalaryGradeMaintPage (337)
 //   32895    "Shift Maintenance"         CShiftList         CShiftMaintPage (325)
 
-const RecordListSpec& SalaryBandListSpec();
-const RecordListSpec& SalaryGradeListSpec();
-const RecordListSpec& ShiftListSpec();
+const RecordListSpec<CSalaryBandSet>& SalaryBandListSpec();
+const RecordListSpec<CSalaryGradeSet>& SalaryGradeListSpec();
+const RecordListSpec<CShiftSet>& ShiftListSpec();
 
 inline const QString kBandLimitsMessage = QStringLiteral("The lower salary band must not be greater than the upper salary band");
 inline const QString kBandInvalidatesMessage = QStringLiteral("The new salary band will invalidate an existing employee record");
@@ -99,35 +99,17 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
 };
 
-class CSalaryBandList : public CRecordCodeList {
-    Q_OBJECT
+class CSalaryBandList : public TRecordList<CSalaryBandSet> {
 public:
-    explicit CSalaryBandList(QWidget* parent = nullptr) : CRecordCodeList(SalaryBandListSpec(), parent) {}
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-
-protected:
-    std::unique_ptr<CBaseSet> NewSet() const override;
-    bool RunDialog(CRecordset* set, const QString& mode) override;
+    explicit CSalaryBandList(QWidget* parent = nullptr) : TRecordList(SalaryBandListSpec(), parent) {}
 };
 
-class CSalaryGradeList : public CRecordCodeList {
-    Q_OBJECT
+class CSalaryGradeList : public TRecordList<CSalaryGradeSet> {
 public:
-    explicit CSalaryGradeList(QWidget* parent = nullptr) : CRecordCodeList(SalaryGradeListSpec(), parent) {}
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-
-protected:
-    std::unique_ptr<CBaseSet> NewSet() const override;
-    bool RunDialog(CRecordset* set, const QString& mode) override;
+    explicit CSalaryGradeList(QWidget* parent = nullptr) : TRecordList(SalaryGradeListSpec(), parent) {}
 };
 
-class CShiftList : public CRecordCodeList {
-    Q_OBJECT
+class CShiftList : public TRecordList<CShiftSet> {
 public:
-    explicit CShiftList(QWidget* parent = nullptr) : CRecordCodeList(ShiftListSpec(), parent) {}
-    void AddListRow(int row, CRecordset* set, const QString& mode) override;
-
-protected:
-    std::unique_ptr<CBaseSet> NewSet() const override;
-    bool RunDialog(CRecordset* set, const QString& mode) override;
+    explicit CShiftList(QWidget* parent = nullptr) : TRecordList(ShiftListSpec(), parent) {}
 };

@@ -32,7 +32,7 @@ CExportFileDialog::CExportFileDialog(bool openDialog, const QString& defaultExte
     }
 
     AddControls({
-        CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), QString(),
+        CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), {},
                      [this, filters, fileName](QWidget* p) {
                          m_chooser = new QFileDialog(p);
                          m_chooser->setWindowFlags(Qt::Widget);

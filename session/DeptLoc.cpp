@@ -9,7 +9,7 @@ namespace {
 
 QString Code(const QString& value)
 {
-    return value == kAccessBlank ? QString() : value;
+    return value == kBlankCode ? QString() : value;
 }
 
 } // namespace
@@ -91,10 +91,10 @@ void BuildDeptLocFilter(const QString* pDept, const QString* pLoc, QString* pFil
     const QString& d = *pDept;
     const QString& l = *pLoc;
     pFilter->clear();
-    if (d == kAccessAll && l == kAccessAll)
+    if (d == kAllCode && l == kAllCode)
         return;
-    if (d == kAccessAll) {
-        if (l == kAccessBlank) {
+    if (d == kAllCode) {
+        if (l == kBlankCode) {
             *pFilter = QStringLiteral("(LocCode = '' OR LocCode IS NULL) ");
         } else {
             *pFilter = QStringLiteral("LocCode = ?");
@@ -102,8 +102,8 @@ void BuildDeptLocFilter(const QString* pDept, const QString* pLoc, QString* pFil
         }
         return;
     }
-    if (l == kAccessAll) {
-        if (d == kAccessBlank) {
+    if (l == kAllCode) {
+        if (d == kBlankCode) {
             *pFilter = QStringLiteral("(DeptCode = '' OR DeptCode IS NULL) ");
         } else {
             *pFilter = QStringLiteral("DeptCode = ?");
@@ -111,13 +111,13 @@ void BuildDeptLocFilter(const QString* pDept, const QString* pLoc, QString* pFil
         }
         return;
     }
-    if (d == kAccessBlank) {
+    if (d == kBlankCode) {
         *pFilter = QStringLiteral("((DeptCode = '' OR DeptCode IS NULL) AND ");
     } else {
         *pFilter = QStringLiteral("(DeptCode = ? AND ");
         pParams->append(d);
     }
-    if (l == kAccessBlank) {
+    if (l == kBlankCode) {
         *pFilter += QStringLiteral("(LocCode = '' OR LocCode IS NULL))");
     } else {
         *pFilter += QStringLiteral("LocCode = ?)");
@@ -136,7 +136,7 @@ void BuildAccessFilterFromRows(int secLevel, const std::vector<CAccessRow>& rows
     *pFilter = QStringLiteral("SecLevel >= ?");
     pParams->append(secLevel);
     for (const CAccessRow& row : rows) {
-        if (row.dept == kAccessAll && row.loc == kAccessAll)
+        if (row.dept == kAllCode && row.loc == kAllCode)
             return;
     }
     *pFilter += QStringLiteral(" AND (");
@@ -157,13 +157,13 @@ bool AccessRowCovers(const CAccessRow& row, const QString& empDeptCode, const QS
 {
     const QString d = Code(row.dept);
     const QString l = Code(row.loc);
-    if (d == kAccessAll && l == kAccessAll)
+    if (d == kAllCode && l == kAllCode)
         return true;
     if (d == empDeptCode && l == empLocCode)
         return true;
-    if (d == kAccessAll && l == empLocCode)
+    if (d == kAllCode && l == empLocCode)
         return true;
-    return l == kAccessAll && d == empDeptCode;
+    return l == kAllCode && d == empDeptCode;
 }
 
 bool AccessRowsCover(const std::vector<CAccessRow>& rows, const QString& empDeptCode, const QString& empLocCode)
@@ -182,10 +182,10 @@ QString CheckNewAccessRow(const std::vector<CAccessRow>& existing, const QString
             return kAccessExistsMessage;
     }
     for (const CAccessRow& row : existing) {
-        if (row.dept == kAccessAll && row.loc == kAccessAll)
+        if (row.dept == kAllCode && row.loc == kAllCode)
             return kAllAccessExistsMessage;
     }
-    if (dept == kAccessAll && loc == kAccessAll && !existing.empty())
+    if (dept == kAllCode && loc == kAllCode && !existing.empty())
         return kDeleteBeforeAllMessage;
     return QString();
 }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "framework/BaseSet.h"
+#include "framework/CommonTexts.h"
 
 #include <QVariantList>
 #include <vector>
 
 // The two words that stand for codes in the access rows: any code, and the empty code.
-inline const QString kAccessAll = QStringLiteral("<<ALL>>");
-inline const QString kAccessBlank = QStringLiteral("<<BLANK>>");
 
 // The condition that lets no employee through: what a user whose access cannot be read gets.
 inline const QString kNoEmployeesFilter = QStringLiteral("1 = 0");

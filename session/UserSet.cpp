@@ -130,7 +130,7 @@ CUserSet::FirstPassword CUserSet::SetFirstAdminPassword(const QString& password)
             db->ExecuteSQL(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) "
                                           "VALUES (?, ?, ?, NULL, 0)"),
                            {kAdminUser, kAdminUser, hash});
-            if (!CDeptLoc::AddRow(kAdminUser, kAccessAll, kAccessAll))
+            if (!CDeptLoc::AddRow(kAdminUser, kAllCode, kAllCode))
                 return FirstPassword::Failed;
         }
     } catch (const CDBException& e) {

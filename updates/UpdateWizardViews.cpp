@@ -111,10 +111,10 @@ CUpdateWizardHolidayPage::CUpdateWizardHolidayPage(QWidget* parent) : CPropertyP
     AddControls({
         {IDC_COUNT, ControlKind::Static, kCountText.arg(0)},
         {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_START, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
+        {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_START_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
-        {IDC_END, ControlKind::Custom, QString(), QString(), HolidayDateEditFactory()},
+        {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
         {IDC_END_PICK, ControlKind::Button, QStringLiteral("...")},
         {-1, ControlKind::Static, QStringLiteral("&Days Taken:")},
         {IDC_DAYS, ControlKind::Edit},
@@ -332,7 +332,7 @@ CUpdateWizardReportsToPage::CUpdateWizardReportsToPage(QWidget* parent) : CPrope
 {
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("New Manager:")},
-        {IDC_MANAGER, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_MANAGER, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {IDC_CHOOSE, ControlKind::DefButton, QStringLiteral("...")},
         {IDC_COUNT, ControlKind::Static, kCountText.arg(0)},
         {-1, ControlKind::Static,
@@ -558,14 +558,20 @@ CUpdateWizardDocumentPage::CUpdateWizardDocumentPage(QWidget* parent)
 {
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Please select the document to merge the employee information into.")},
-        {IDC_TREE, ControlKind::Custom, QString(), QString(),
+        {IDC_TREE,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_tree = new QTreeWidget(p);
              m_tree->setHeaderHidden(true);
              return m_tree;
          }},
         {IDC_PREVIEW, ControlKind::Check, QStringLiteral("&Preview")},
-        {IDC_FRAME, ControlKind::Custom, QString(), QString(),
+        {IDC_FRAME,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_frame = new QLabel(kNoPreviewAvailable, p);
              m_frame->setFrameShape(QFrame::Panel);
@@ -740,11 +746,11 @@ CUpdateWizardDocumentConfirmPage::CUpdateWizardDocumentConfirmPage(QWidget* pare
          QStringLiteral(
              "Please review the document settings before proceeding further.\n\nClicking on Next will perform the mail merge.")},
         {-1, ControlKind::Static, QStringLiteral("Document:")},
-        {IDC_NAME, ControlKind::Edit, QString(), QStringLiteral("readonly")},
-        {IDC_PRINT, ControlKind::Radio, QStringLiteral("&Print mail merged document directly"), QStringLiteral("group")},
+        {IDC_NAME, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
+        {IDC_PRINT, ControlKind::Radio, QStringLiteral("&Print mail merged document directly"), ControlOptions{.group = true}},
         {IDC_REVIEW, ControlKind::Radio, QStringLiteral("R&eview mail merged document first")},
         {-1, ControlKind::Static, QStringLiteral("Number of employees:")},
-        {IDC_COUNT, ControlKind::Edit, QString(), QStringLiteral("readonly")},
+        {IDC_COUNT, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
     });
 }
 
@@ -786,14 +792,20 @@ CUpdateWizardDocumentMergePage::CUpdateWizardDocumentMergePage(QWidget* parent)
         {IDC_DONE, ControlKind::Static,
          QStringLiteral("The mail merge has now been completed.  Click on the Finish button to close the wizard or use the Back "
                         "button to perform further mail merges."),
-         QStringLiteral("hidden")},
+         ControlOptions{.hidden = true}},
     });
 }
 
 CUpdateWizardDocumentMergePage::~CUpdateWizardDocumentMergePage()
 {
-    // A merge still running sees the cancellation at its next employee.
+    // A merge still running sees the cancellation at its next employee; a data file whose
+    // merge never came to this page goes with the window.
     DocumentMergeFlags().goOn = false;
+    if (m_thread) {
+        m_thread->wait();
+        if (const QString dataFile = m_thread->DataFile(); !dataFile.isEmpty())
+            QFile::remove(dataFile);
+    }
     m_thread.reset();
 }
 

@@ -52,7 +52,7 @@ protected:
 
     // A user with a password (empty: no password at all) and access rows.
     void AddUser(const QString& initials, const QString& name, const QString& password, const QString& profile, int level,
-                 const std::vector<CAccessRow>& rows = {{kAccessAll, kAccessAll}})
+                 const std::vector<CAccessRow>& rows = {{kAllCode, kAllCode}})
     {
         Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, ?, ?, ?)"),
              {initials, name, password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(HashPassword(password)),

@@ -48,19 +48,19 @@ TEST(DeptLocFilter, OneChoiceBecomesItsCondition)
 
 TEST(DeptLocFilter, AUsersRowsAndLevelBecomeTheEmployeeFilter)
 {
-    const CAccessRow all{kAccessAll, kAccessAll};
+    const CAccessRow all{kAllCode, kAllCode};
     struct {
         int level;
         std::vector<CAccessRow> rows;
         const char* inlined;
     } cases[] = {
-        {5, {{Q("SALES"), kAccessAll}, {kAccessBlank, Q("LEEDS")}},
+        {5, {{Q("SALES"), kAllCode}, {kBlankCode, Q("LEEDS")}},
          "SecLevel >= 5 AND ( DeptCode = 'SALES' OR ((DeptCode = '' OR DeptCode IS NULL) AND LocCode = 'LEEDS'))"},
-        {0, {{Q("A"), kAccessAll}}, "SecLevel >= 0 AND ( DeptCode = 'A')"},
+        {0, {{Q("A"), kAllCode}}, "SecLevel >= 0 AND ( DeptCode = 'A')"},
         {7, {all}, "SecLevel >= 7"},
-        {7, {{Q("A"), kAccessAll}, all}, "SecLevel >= 7"},
+        {7, {{Q("A"), kAllCode}, all}, "SecLevel >= 7"},
         {3, {}, "1 = 0"},
-        {2, {{Q("A"), Q("B")}, {kAccessAll, kAccessBlank}},
+        {2, {{Q("A"), Q("B")}, {kAllCode, kBlankCode}},
          "SecLevel >= 2 AND ( (DeptCode = 'A' AND LocCode = 'B') OR (LocCode = '' OR LocCode IS NULL) )"},
     };
     for (const auto& c : cases) {
@@ -97,7 +97,7 @@ TEST(DeptLocFilter, WhichRowsCoverAnEmployee)
 
 TEST(DeptLocFilter, WhichNewAccessRowsAreRefused)
 {
-    const CAccessRow all{kAccessAll, kAccessAll};
+    const CAccessRow all{kAllCode, kAllCode};
     const CAccessRow sales{Q("SALES"), Q("LEEDS")};
     struct {
         std::vector<CAccessRow> existing;
@@ -173,12 +173,12 @@ TEST_P(AccessFilterTest, TheFilterLetsThroughExactlyTheEmployeesOfTheRowsAndLeve
         int level;
         std::vector<CAccessRow> rows;
     } users[] = {
-        {"JS", 5, {{Q("SALES"), kAccessAll}, {kAccessBlank, Q("LEEDS")}}},
-        {"AL", 0, {{kAccessAll, kAccessAll}}},
+        {"JS", 5, {{Q("SALES"), kAllCode}, {kBlankCode, Q("LEEDS")}}},
+        {"AL", 0, {{kAllCode, kAllCode}}},
         {"NR", 0, {}},
-        {"OB", 5, {{Q("O'BRIEN"), kAccessAll}}},
-        {"BL", 0, {{kAccessAll, kAccessBlank}, {kAccessBlank, kAccessBlank}}},
-        {"HY", 6, {{Q("HR"), Q("YORK")}, {kAccessAll, Q("LEEDS")}}},
+        {"OB", 5, {{Q("O'BRIEN"), kAllCode}}},
+        {"BL", 0, {{kAllCode, kBlankCode}, {kBlankCode, kBlankCode}}},
+        {"HY", 6, {{Q("HR"), Q("YORK")}, {kAllCode, Q("LEEDS")}}},
     };
     for (const User& u : users)
         AddUser(Q(u.initials), Q(u.initials), QStringLiteral("PW"), QStringLiteral("CLERK"), u.level, u.rows);
@@ -195,7 +195,7 @@ TEST_P(AccessFilterTest, TheFilterLetsThroughExactlyTheEmployeesOfTheRowsAndLeve
         EXPECT_EQ(Filtered(), expected) << u.initials;
     }
     // The example of a user whose only row is <<BLANK>> / LEEDS.
-    AddUser(QStringLiteral("BY"), QStringLiteral("BY"), QStringLiteral("PW"), QStringLiteral("CLERK"), 0, {{kAccessBlank, Q("LEEDS")}});
+    AddUser(QStringLiteral("BY"), QStringLiteral("BY"), QStringLiteral("PW"), QStringLiteral("CLERK"), 0, {{kBlankCode, Q("LEEDS")}});
     ASSERT_TRUE(SignOnAs(QStringLiteral("BY")));
     EXPECT_TRUE(Session().MaySeeDeptLoc(QString(), QStringLiteral("LEEDS")));
     EXPECT_FALSE(Session().MaySeeDeptLoc(QStringLiteral("SALES"), QStringLiteral("LEEDS")));
@@ -239,7 +239,7 @@ TEST_P(AccessFilterTest, AccessThatCannotBeReadLetsNobodyThrough)
 TEST_P(AccessFilterTest, RowsOfOneUserAreDeletedAlone)
 {
     AddUser(QStringLiteral("JS"), QStringLiteral("JS"), QStringLiteral("PW"), QStringLiteral("CLERK"), 0,
-            {{Q("A"), Q("B")}, {Q("C"), kAccessAll}});
+            {{Q("A"), Q("B")}, {Q("C"), kAllCode}});
     AddUser(QStringLiteral("MG"), QStringLiteral("MG"), QStringLiteral("PW"), QStringLiteral("CLERK"), 0);
     EXPECT_TRUE(CDeptLoc::DeleteForUser(QStringLiteral("JS")));
     std::vector<CAccessRow> rows;

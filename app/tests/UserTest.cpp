@@ -65,7 +65,7 @@ protected:
             p.m_Password = true;
         });
         AddUser(QStringLiteral("JS"), QStringLiteral("Jane Smith"), QStringLiteral("SECRET"), QStringLiteral("CLERK"), 5,
-                {{QStringLiteral("SALES"), kAccessAll}, {kAccessBlank, QStringLiteral("LEEDS")}});
+                {{QStringLiteral("SALES"), kAllCode}, {kBlankCode, QStringLiteral("LEEDS")}});
         AddUser(QStringLiteral("MG"), QStringLiteral("Mike Green"), QStringLiteral("BOSS"), QStringLiteral("MANAGER"), 5);
         AddUser(QStringLiteral("NU"), QStringLiteral("No Users"), QStringLiteral("NU"), QStringLiteral("NOUSERS"), 5);
         for (const char* dept : {"SALES", "HR"})
@@ -188,7 +188,7 @@ TEST_P(UserTest, NewUserIsValidatedThenSavedWithAHashAndItsAccessRows)
     ScriptedMessages messages;
     CModalDriver::Push([&](CDialog& d) {
         auto* access = d.Item<CListCtrlEX>(IDC_ACCESS_LIST);
-        EXPECT_EQ(ListRows(access), (std::vector<CAccessRow>{{kAccessAll, kAccessAll}})) << "a new user starts with all access";
+        EXPECT_EQ(ListRows(access), (std::vector<CAccessRow>{{kAllCode, kAllCode}})) << "a new user starts with all access";
         auto fill = [&](const char* id, const char* pw, const char* name, const char* profile, const char* level) {
             d.SetDlgItemText(IDC_USER_ID, QString::fromLatin1(id));
             d.SetDlgItemText(IDC_USER_PASSWORD, QString::fromLatin1(pw));
@@ -235,7 +235,7 @@ TEST_P(UserTest, NewUserIsValidatedThenSavedWithAHashAndItsAccessRows)
     EXPECT_TRUE(IsPasswordHash(stored));
     QString name;
     EXPECT_TRUE(CUserSet::CheckLogin(QStringLiteral("MB"), QStringLiteral("PW"), name));
-    EXPECT_EQ(StoredRows(QStringLiteral("MB")), (std::vector<CAccessRow>{{kAccessAll, kAccessAll}}));
+    EXPECT_EQ(StoredRows(QStringLiteral("MB")), (std::vector<CAccessRow>{{kAllCode, kAllCode}}));
     const int row = RowOf(list->GetList(), QStringLiteral("MB"));
     EXPECT_EQ(row, 4);
     EXPECT_EQ(list->GetList()->GetSelectedItem(), row);
@@ -250,10 +250,10 @@ TEST_P(UserTest, AccessRowsAreAddedAndDeletedInTheUserDialog)
     auto choose = [](const char* dept, const char* loc) {
         return [dept, loc](CDialog& d) {
             auto* depts = d.Item<QComboBox>(IDC_ACCESS_DEPT);
-            EXPECT_EQ(depts->itemText(0), kAccessAll);
-            EXPECT_EQ(depts->itemText(1), kAccessBlank);
+            EXPECT_EQ(depts->itemText(0), kAllCode);
+            EXPECT_EQ(depts->itemText(1), kBlankCode);
             EXPECT_EQ(depts->itemText(2), QStringLiteral("HR"));
-            EXPECT_EQ(depts->currentText(), kAccessAll);
+            EXPECT_EQ(depts->currentText(), kAllCode);
             depts->setCurrentIndex(depts->findText(QString::fromLatin1(dept)));
             auto* locs = d.Item<QComboBox>(IDC_ACCESS_LOC);
             locs->setCurrentIndex(locs->findText(QString::fromLatin1(loc)));
@@ -271,7 +271,7 @@ TEST_P(UserTest, AccessRowsAreAddedAndDeletedInTheUserDialog)
         d.Click(IDC_ACCESS_ADD);
         d.Click(IDC_ACCESS_ADD);
         d.Click(IDC_ACCESS_ADD);
-        EXPECT_EQ(ListRows(access), (std::vector<CAccessRow>{{kAccessBlank, QStringLiteral("YORK")}, {QStringLiteral("SALES"), QStringLiteral("LEEDS")}}));
+        EXPECT_EQ(ListRows(access), (std::vector<CAccessRow>{{kBlankCode, QStringLiteral("YORK")}, {QStringLiteral("SALES"), QStringLiteral("LEEDS")}}));
         EXPECT_TRUE(d.GetDlgItem(IDC_ACCESS_DELETE)->isEnabled());
         d.SetDlgItemText(IDC_USER_ID, QStringLiteral("MB"));
         d.SetDlgItemText(IDC_USER_PASSWORD, QStringLiteral("PW"));
@@ -287,7 +287,7 @@ TEST_P(UserTest, AccessRowsAreAddedAndDeletedInTheUserDialog)
     list->Click(IDC_ADD);
     EXPECT_EQ(messages.Texts(), (QStringList{kAllAccessExistsMessage, kDeleteAccessQuestion, kAccessExistsMessage, kDeleteBeforeAllMessage}));
     EXPECT_EQ(StoredRows(QStringLiteral("MB")),
-              (std::vector<CAccessRow>{{kAccessBlank, QStringLiteral("YORK")}, {QStringLiteral("SALES"), QStringLiteral("LEEDS")}}));
+              (std::vector<CAccessRow>{{kBlankCode, QStringLiteral("YORK")}, {QStringLiteral("SALES"), QStringLiteral("LEEDS")}}));
 }
 
 TEST_P(UserTest, UpdateKeepsAnUntypedPasswordAndRewritesTheAccessRows)
@@ -302,7 +302,7 @@ TEST_P(UserTest, UpdateKeepsAnUntypedPasswordAndRewritesTheAccessRows)
         EXPECT_EQ(d.GetDlgItemText(IDC_USER_PROFILE), QStringLiteral("CLERK"));
         EXPECT_EQ(d.GetDlgItemText(IDC_USER_SECLEVEL), QStringLiteral("5"));
         EXPECT_EQ(ListRows(d.Item<CListCtrlEX>(IDC_ACCESS_LIST)),
-                  (std::vector<CAccessRow>{{QStringLiteral("SALES"), kAccessAll}, {kAccessBlank, QStringLiteral("LEEDS")}}));
+                  (std::vector<CAccessRow>{{QStringLiteral("SALES"), kAllCode}, {kBlankCode, QStringLiteral("LEEDS")}}));
         d.SetDlgItemText(IDC_USER_NAME, QStringLiteral("Jane Brown"));
         d.Click(IDOK);
         EXPECT_EQ(d.Result(), IDOK);
@@ -311,7 +311,7 @@ TEST_P(UserTest, UpdateKeepsAnUntypedPasswordAndRewritesTheAccessRows)
     EXPECT_EQ(StoredPassword(QStringLiteral("JS")), before);
     EXPECT_EQ(list->GetList()->GetItemText(RowOf(list->GetList(), QStringLiteral("JS")), 1), QStringLiteral("Jane Brown"));
     EXPECT_EQ(StoredRows(QStringLiteral("JS")),
-              (std::vector<CAccessRow>{{QStringLiteral("SALES"), kAccessAll}, {kAccessBlank, QStringLiteral("LEEDS")}}));
+              (std::vector<CAccessRow>{{QStringLiteral("SALES"), kAllCode}, {kBlankCode, QStringLiteral("LEEDS")}}));
 }
 
 TEST_P(UserTest, OnlyAdminChangesTheAdminRow)
@@ -334,7 +334,7 @@ TEST_P(UserTest, OnlyAdminChangesTheAdminRow)
         EXPECT_EQ(VerifyPassword(StoredPassword(kAdminUser), QStringLiteral("TAKEN")), admin) << maintainer;
     }
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = 'ADMIN' AND [SecLevel] = 0 AND ([Profile] = '' OR [Profile] IS NULL)")), 1);
-    EXPECT_EQ(StoredRows(kAdminUser), (std::vector<CAccessRow>{{kAccessAll, kAccessAll}}));
+    EXPECT_EQ(StoredRows(kAdminUser), (std::vector<CAccessRow>{{kAllCode, kAllCode}}));
 }
 
 TEST_P(UserTest, DeleteRefusalsComeBeforeAnyQuestion)
@@ -353,7 +353,7 @@ TEST_P(UserTest, DeleteRefusalsComeBeforeAnyQuestion)
         list->GetList()->SelectItem(RowOf(list->GetList(), QString::fromLatin1(user)));
         list->Click(IDC_DELETE);
     }
-    EXPECT_EQ(messages.Texts(), (QStringList{kSelectLineMessage, kCannotDeleteAdminMessage, kCannotDeleteSignedOnMessage, kUserHasActionsMessage}));
+    EXPECT_EQ(messages.Texts(), (QStringList{kPleaseSelectLine, kCannotDeleteAdminMessage, kCannotDeleteSignedOnMessage, kUserHasActionsMessage}));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Users]")), 4);
 }
 

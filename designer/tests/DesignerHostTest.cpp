@@ -1,6 +1,6 @@
 // A record dialog hosting user-defined controls, designed and used as a user would.
 #include "designer/ColumnTypes.h"
-#include "designer/DesignerEvents.h"
+#include "framework/DesignerEvents.h"
 #include "designer/DesignerPage.h"
 #include "designer/DesignerState.h"
 #include "designer/DynDialog.h"

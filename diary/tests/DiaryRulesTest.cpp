@@ -169,7 +169,7 @@ TEST_P(DiaryRulesTest, DefaultFilterListsOverdueAndNextWeekOfTheUserInDateOrder)
 
 TEST_P(DiaryRulesTest, ListHidesSwitchedOffKindsEmployeesOutOfReachAndSaysWhenItStops)
 {
-    AddUser(u"JB"_s, 0, {{u"SALES"_s, kAccessAll}});
+    AddUser(u"JB"_s, 0, {{u"SALES"_s, kAllCode}});
     AddEmployee(1, u"Ann"_s, u"Ash"_s, u"SALES"_s);
     AddEmployee(2, u"Bob"_s, u"Birch"_s, u"HR"_s);
     AddAction(1, u"JB"_s, 0, u"Call back"_s, 1);

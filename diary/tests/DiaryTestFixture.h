@@ -68,7 +68,7 @@ protected:
     }
 
     // A user with a profile of his own (every right), restricted to `rows` at `level`.
-    void AddUser(const QString& initials, int level = 0, const std::vector<CAccessRow>& rows = {{kAccessAll, kAccessAll}})
+    void AddUser(const QString& initials, int level = 0, const std::vector<CAccessRow>& rows = {{kAllCode, kAllCode}})
     {
         CProfileSet profile;
         ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-profile] where 1 = 0"), &profile, CRecordset::dynaset, CRecordset::none));

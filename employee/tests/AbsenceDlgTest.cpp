@@ -143,7 +143,7 @@ TEST_P(AbsenceDlgTest, UserFieldsAreWrittenIntoTheSavedRowAndAFailureIsToldOnce)
         dlg.Click(IDOK);
     });
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
-    EXPECT_TRUE(CHistoryRecordDlg::RunEntry<CUnfindableAbsenceDlg>(&set, u"ADD"_s));
+    EXPECT_TRUE(CHistoryRecordDlg::RunEntry<CUnfindableAbsenceDlg>(&set, ERecordMode::Add));
     EXPECT_EQ(messages.Texts(), QStringList{kUserFieldsNotSavedMessage});
     EXPECT_EQ(Absences(), 2);
 }

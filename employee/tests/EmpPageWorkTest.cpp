@@ -77,7 +77,7 @@ TEST_P(EmpPageWorkTest, LeaverSaveClosesTheOpenJobPayAndAbsence)
     messages.Answer(IDYES);
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
     EXPECT_EQ(messages.Texts(),
-              (QStringList{kReportedToMessage, kInvalidDateMessage, kDateLeftBeforeJoinMessage, LoadString(IDS_OPEN_HISTORY_QUESTION),
+              (QStringList{kReportedToMessage, kInvalidDateMessage, kBeforeJoinDateMessage, LoadString(IDS_OPEN_HISTORY_QUESTION),
                            kEndAbsenceQuestion, kOpenDiaryActionsMessage}));
     EXPECT_EQ(JobEnd(7, u"2020-01-06"_s), u"2024-04-30"_s);
     EXPECT_EQ(JobEnd(7, u"2018-01-01"_s), u"2019-12-31"_s) << "a job ended before stays as it was";

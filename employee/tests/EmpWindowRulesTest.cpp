@@ -119,7 +119,7 @@ TEST(EmpPageTable, PageSetFollowsKindRestrictionAndProfile)
 
 TEST(EmpAccess, RestrictionByDepartmentLocationTotalAndLevel)
 {
-    const CAccessRow all {kAccessAll, kAccessAll};
+    const CAccessRow all {kAllCode, kAllCode};
     struct Case {
         const char* name;
         EmpAccessFacts facts;
@@ -149,10 +149,10 @@ TEST(EmpAccess, RestrictionByDepartmentLocationTotalAndLevel)
     const Case cases[] = {
         {"no access rows", facts({}, u"D1"_s, u"L1"_s), true},
         {"<<ALL>> for both covers everybody", facts({all}, u"D1"_s, u"L1"_s), false},
-        {"the department with any location", facts({{u"D1"_s, kAccessAll}}, u"D1"_s, u"L9"_s), false},
-        {"another department", facts({{u"D1"_s, kAccessAll}}, u"D2"_s, u"L1"_s), true},
-        {"<<BLANK>> covers the empty code", facts({{kAccessBlank, kAccessAll}}, QString(), u"L1"_s), false},
-        {"<<BLANK>> does not cover a code", facts({{kAccessBlank, kAccessAll}}, u"D1"_s, u"L1"_s), true},
+        {"the department with any location", facts({{u"D1"_s, kAllCode}}, u"D1"_s, u"L9"_s), false},
+        {"another department", facts({{u"D1"_s, kAllCode}}, u"D2"_s, u"L1"_s), true},
+        {"<<BLANK>> covers the empty code", facts({{kBlankCode, kAllCode}}, QString(), u"L1"_s), false},
+        {"<<BLANK>> does not cover a code", facts({{kBlankCode, kAllCode}}, u"D1"_s, u"L1"_s), true},
         {"Total 1 restricts even a covered employee", facts({all}, u"D1"_s, u"L1"_s, 1), true},
         {"level 0 is never restricted by level", facts({all}, u"D1"_s, u"L1"_s, 0, 0, 1), false},
         {"level 5 on an employee of level 4", facts({all}, u"D1"_s, u"L1"_s, 0, 5, 4), true},

@@ -117,10 +117,10 @@ public:
     explicit CStubListPage(const QString& title) : CBasePage(title) {}
     void LoadFromRecord(CEmpDoc*) override { ++m_nLoads; }
     void SaveToRecord() override { ++m_nSaves; }
-    void AddListRow(int, CRecordset* set, const QString& mode) override
+    void AddListRow(int, CRecordset* set, ERecordMode mode) override
     {
         auto* documents = dynamic_cast<CEmpOleSet*>(set);
-        m_added << (documents ? documents->m_Description : mode);
+        m_added << (documents ? documents->m_Description : mode == ERecordMode::Add ? u"ADD"_s : u"UPDATE"_s);
     }
     int m_nLoads = 0;
     int m_nSaves = 0;
@@ -338,7 +338,7 @@ TEST_P(EmpWindowTest, OpenShowsThePagesTheProfileAllowsAndRestrictsByAccessAndLe
         p.m_BlankPage1 = 2;
         p.m_DeleteEmployee = true;
     });
-    AddUser(u"LIM"_s, u"Limited User"_s, QString(), u"LIMITED"_s, 3, {{u"SALES"_s, kAccessAll}});
+    AddUser(u"LIM"_s, u"Limited User"_s, QString(), u"LIMITED"_s, 3, {{u"SALES"_s, kAllCode}});
     ASSERT_TRUE(SignOnAs(u"LIM"_s));
     AddEmployee(1, u"Seller"_s, u"SALES"_s, 5);
     AddEmployee(2, u"Stores"_s, u"STORES"_s, 5);
@@ -471,7 +471,7 @@ TEST_P(EmpWindowTest, NewEmployeeWithATakenIdWritesNothing)
     wizard->WizardNext();
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_SAVE));
     Flush();
-    EXPECT_EQ(messages.Texts(), QStringList{kEmployeeRecordExistsMessage});
+    EXPECT_EQ(messages.Texts(), QStringList{kRecordAlreadyExistsMessage});
     EXPECT_EQ(Scalar(u"SELECT [Surname] FROM [Employee] WHERE [empid] = 2"_s).toString(), u"Taken"_s);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs]"_s), 0) << "the first job went with the rolled-back save";
     EXPECT_EQ(WindowCount(), 1) << "the wizard stays with what the user entered";
@@ -649,7 +649,7 @@ TEST_P(EmpWindowTest, NavigationLaysTheMainPageOutForEachEmployeesRestriction)
 {
     SetEmpPageFactory(P::Main, [](CEmpView&) -> CBasePage* { return new CEmpPage1; });
     AddProfile(u"SALESONLY"_s, u"Sales only"_s);
-    AddUser(u"SAL"_s, u"Sales User"_s, QString(), u"SALESONLY"_s, 0, {{u"SALES"_s, kAccessAll}});
+    AddUser(u"SAL"_s, u"Sales User"_s, QString(), u"SALESONLY"_s, 0, {{u"SALES"_s, kAllCode}});
     ASSERT_TRUE(SignOnAs(u"SAL"_s));
     AddEmployee(1, u"Seller"_s, u"SALES"_s);
     AddEmployee(2, u"Stores"_s, u"STORES"_s);

@@ -268,7 +268,7 @@ TEST_P(EmployeeLookupTest, ARestrictedUserSeesOnlyTheirEmployees)
          {2, u"Jones"_s, u"Ann"_s, QString(), false, u"HR"_s, u"LEEDS"_s, 5},
          {3, u"Brown"_s, u"Bob"_s, QString(), true, u"SALES"_s, u"YORK"_s, 5},
          {4, u"Secret"_s, u"Sam"_s, QString(), false, u"SALES"_s, u"LEEDS"_s, 1}});
-    AddUser(u"JS"_s, 3, {{u"SALES"_s, kAccessAll}});
+    AddUser(u"JS"_s, 3, {{u"SALES"_s, kAllCode}});
     ASSERT_TRUE(SignOnAs(u"JS"_s));
 
     CEmpSelectView* view = OpenLookup();
@@ -389,7 +389,7 @@ TEST_P(EmployeeLookupTest, HolidayCardModeChecksTheUsersRights)
 {
     Add({{1, u"Smith"_s, u"John"_s, QString(), false, u"SALES"_s, u"LEEDS"_s, 5},
          {2, u"Low"_s, u"Level"_s, QString(), false, u"SALES"_s, u"LEEDS"_s, 5}});
-    AddUser(u"HC"_s, 3, {{u"SALES"_s, kAccessAll}});
+    AddUser(u"HC"_s, 3, {{u"SALES"_s, kAllCode}});
     ASSERT_TRUE(SignOnAs(u"HC"_s));
     QList<long> cards;
     EmployeeLookupHooks().openHolidayCard = [&](long id) { cards << id; };
@@ -408,7 +408,7 @@ TEST_P(EmployeeLookupTest, HolidayCardModeChecksTheUsersRights)
     EXPECT_EQ(m_messages.Texts(), QStringList{kTreeHolidayRestrictedMessage});
 
     // The search refuses a user whose profile takes the holiday card away, in its own words.
-    AddUser(u"HX"_s, 0, {{kAccessAll, kAccessAll}}, 1);
+    AddUser(u"HX"_s, 0, {{kAllCode, kAllCode}}, 1);
     ASSERT_TRUE(SignOnAs(u"HX"_s));
     view->GetSheet()->SetActivePage(0);
     SearchPage(view).Criteria()->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_EMPID, u"1"_s);
@@ -700,7 +700,7 @@ TEST_P(EmployeeLookupTest, TheWizardPagesCollectEmployeesOnceInIdOrder)
     EXPECT_EQ(list->GetItemCount(), 2);
     sheet->m_empListPage.Click(CUpdateWizardEmpListPage::IDC_REMOVE_ALL);
     sheet->m_empListPage.Click(CUpdateWizardEmpListPage::IDC_REMOVE);
-    EXPECT_EQ(m_messages.Texts(), QStringList{kSelectLineMessage});
+    EXPECT_EQ(m_messages.Texts(), QStringList{kPleaseSelectLine});
 }
 
 KESTRO_ALL_BACKENDS(EmployeeLookupTest);

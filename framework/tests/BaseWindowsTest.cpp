@@ -19,7 +19,7 @@ public:
         setWindowTitle(QStringLiteral("Location"));
         AddControls({
             {-1, ControlKind::Static, QStringLiteral("&Code:")},
-            {IDC_CODE, ControlKind::Edit, QString(), QStringLiteral("maxlen=10")},
+            {IDC_CODE, ControlKind::Edit, QString(), ControlOptions{.maxLength = 10}},
             {-1, ControlKind::Static, QStringLiteral("&Description:")},
             {IDC_DESC, ControlKind::Edit},
             {IDC_INUSE, ControlKind::Check, QStringLiteral("&In use")},
@@ -67,11 +67,11 @@ private:
     bool m_inUse = true;
 };
 
-bool EditLocation(CRecordset* set, const QString& mode)
+bool EditLocation(CRecordset* set, ERecordMode mode)
 {
     CLocDlg dlg;
     dlg.m_pSet = static_cast<CBaseSet*>(set);
-    dlg.m_strMode = mode;
+    dlg.m_mode = mode;
     return dlg.DoModal() == IDOK;
 }
 
@@ -81,7 +81,7 @@ public:
     CLocList()
     {
         AddControls({
-            {IDC_LIST, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CListCtrlEX(p); }},
+            {IDC_LIST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CListCtrlEX(p); }},
             {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
             {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
             {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
@@ -95,14 +95,14 @@ public:
         m_set.m_strSort = QStringLiteral("[LocCode]");
         return FillListFromSet(QString(), &m_set, List());
     }
-    void AddListRow(int row, CRecordset* set, const QString& mode) override
+    void AddListRow(int row, CRecordset* set, ERecordMode mode) override
     {
         auto* loc = static_cast<CLocSet*>(set);
-        if (mode == QLatin1StringView("ADD"))
-            List()->SetItemString(row, 0, loc->m_LocCode, "STRING");
+        if (mode == ERecordMode::Add)
+            List()->SetItemString(row, 0, loc->m_LocCode, ListCellType::String);
         else
-            List()->SetItemString(row, CListCtrlEX::kFirstColumnOfExistingRow, loc->m_LocCode, "STRING");
-        List()->SetItemString(row, 1, loc->m_LocDesc, "STRING");
+            List()->SetItemString(row, CListCtrlEX::kFirstColumnOfExistingRow, loc->m_LocCode, ListCellType::String);
+        List()->SetItemString(row, 1, loc->m_LocDesc, ListCellType::String);
     }
     bool GetSelectedRecord(CRecordset* set, int* pRow) override
     {
@@ -120,9 +120,9 @@ protected:
         if (code != BN_CLICKED)
             return false;
         if (id == IDC_ADD)
-            AddRecord(&m_set, List(), [](CRecordset* s) { return EditLocation(s, QStringLiteral("ADD")); });
+            AddRecord(&m_set, List(), [](CRecordset* s) { return EditLocation(s, ERecordMode::Add); });
         else if (id == IDC_UPDATE)
-            EditRecord(&m_set, List(), [](CRecordset* s) { return EditLocation(s, QStringLiteral("UPDATE")); });
+            EditRecord(&m_set, List(), [](CRecordset* s) { return EditLocation(s, ERecordMode::Update); });
         else if (id == IDC_DELETE)
             DeleteRecord(&m_set, List(), QStringLiteral("Are you sure you want to delete this location?"));
         else
@@ -216,7 +216,7 @@ TEST_P(BaseWindowsTest, RecordDialogLeavesTheSetOnTheNewRow)
         d.SetDlgItemText(IDC_CODE, QStringLiteral("ZZZ"));
         d.Click(IDOK);
     });
-    ASSERT_TRUE(EditLocation(&set, QStringLiteral("ADD")));
+    ASSERT_TRUE(EditLocation(&set, ERecordMode::Add));
     EXPECT_EQ(set.m_LocCode, QStringLiteral("ZZZ"));
     EXPECT_FALSE(Db().InTransaction());
 }
@@ -266,7 +266,7 @@ TEST_P(BaseWindowsTest, MaintenanceSheetSavesTheShownPagesInOneTransaction)
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
     CLocSheet sheet(false);
     sheet.m_pSet = &set;
-    sheet.m_strMode = QStringLiteral("ADD");
+    sheet.m_mode = ERecordMode::Add;
     CModalDriver::Push([&](CDialog& d) {
         d.Click(IDOK); // an empty code is refused by the first page
         EXPECT_FALSE(d.HasEnded());
@@ -280,7 +280,7 @@ TEST_P(BaseWindowsTest, MaintenanceSheetSavesTheShownPagesInOneTransaction)
 
     CLocSheet update(true);
     update.m_pSet = &set;
-    update.m_strMode = QStringLiteral("UPDATE");
+    update.m_mode = ERecordMode::Update;
     set.MoveLast();
     CModalDriver::Push([&](CDialog& d) {
         EXPECT_FALSE(d.GetDlgItem(IDOK)->isEnabled());
@@ -297,7 +297,7 @@ TEST(BaseWindows, PageButtonsFollowRowsReadOnlyAndDesigner)
 {
     CBasePage page(QStringLiteral("Jobs"));
     page.AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), QString(), [](QWidget* p) { return new CListCtrlEX(p); }},
+        {IDC_LIST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CListCtrlEX(p); }},
         {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
         {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
         {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
@@ -310,7 +310,7 @@ TEST(BaseWindows, PageButtonsFollowRowsReadOnlyAndDesigner)
     for (int id : {IDC_ADD, IDC_UPDATE, IDC_DELETE})
         EXPECT_FALSE(page.GetDlgItem(id)->isEnabled()) << id;
 
-    list->SetItemString(0, 0, QStringLiteral("01/01/2020"), "DATE");
+    list->SetItemString(0, 0, QStringLiteral("01/01/2020"), ListCellType::Date);
     page.UpdateListButtons(list);
     EXPECT_FALSE(page.GetDlgItem(IDC_ADD)->isEnabled());
     EXPECT_FALSE(page.GetDlgItem(IDC_DELETE)->isEnabled());

@@ -245,18 +245,18 @@ TEST(ListCtrlWidget, WritesTypedCellsIntoRows)
     CListCtrlEX list;
     list.SetColumns("Date      ,Type      ,#R#Cost    ,Paid  ,Notes           ,");
 
-    list.SetItemString(0, 0, "2005-03-07 00:00:00", "DATE");
-    list.SetItemString(0, 1, QStringLiteral("Travel"), "STRING");
-    list.SetItemNumber(0, 2, 1234.5, "MONEY");
-    list.SetItemNumber(0, 3, -1, "BOOL", "Yes", "No");
-    list.SetItemString(0, 4, "Train\r\nand taxi", "STRING");
-    list.SetItemString(1, 0, "1899-12-30 00:00:00", "DATE"); // appends
-    list.SetItemNumber(1, 3, 0, "BOOL", "Yes", "No");
-    list.SetItemString(0, 0, "2004-01-02", "DATE");          // inserts before row 0
-    list.SetItemString(0, 999, "2004-01-03", "DATE");        // rewrites that row's first cell
-    list.SetItemNumber(0, 2, 5, "SOMETHING");                 // an unknown type writes nothing
-    list.SetItemString(7, 1, "nowhere", "STRING");            // no such row: nothing happens
-    list.SetItemString(1, 9, "nowhere", "STRING");            // no such column
+    list.SetItemString(0, 0, "2005-03-07 00:00:00", ListCellType::Date);
+    list.SetItemString(0, 1, QStringLiteral("Travel"), ListCellType::String);
+    list.SetItemNumber(0, 2, 1234.5, ListCellType::Money);
+    list.SetItemNumber(0, 3, -1, ListCellType::Bool, "Yes", "No");
+    list.SetItemString(0, 4, "Train\r\nand taxi", ListCellType::String);
+    list.SetItemString(1, 0, "1899-12-30 00:00:00", ListCellType::Date); // appends
+    list.SetItemNumber(1, 3, 0, ListCellType::Bool, "Yes", "No");
+    list.SetItemString(0, 0, "2004-01-02", ListCellType::Date);          // inserts before row 0
+    list.SetItemString(0, 999, "2004-01-03", ListCellType::Date);        // rewrites that row's first cell
+    list.SetItemNumber(0, 2, 5, ListCellType::Unknown);                 // an unknown type writes nothing
+    list.SetItemString(7, 1, "nowhere", ListCellType::String);            // no such row: nothing happens
+    list.SetItemString(1, 9, "nowhere", ListCellType::String);            // no such column
 
     ASSERT_EQ(list.GetItemCount(), 3);
     const char* expected[3][5] = {
@@ -287,15 +287,15 @@ TEST(ListCtrlWidget, NarrowsTheLastColumnWhileRowsScroll)
     list.resize(400, 200);
     list.SetColumns("Name      ,Notes ,");
     const int full = list.m_nLastColumnWidth;
-    list.SetItemString(0, 0, "Row", "STRING");
+    list.SetItemString(0, 0, "Row", ListCellType::String);
     const int perPage = list.GetCountPerPage();
     ASSERT_GT(perPage, 1);
 
     for (int r = 1; r < perPage; ++r)
-        list.SetItemString(r, 0, "Row", "STRING");
+        list.SetItemString(r, 0, "Row", ListCellType::String);
     EXPECT_EQ(list.GetColumnWidth(1), full) << "one full page still fits";
 
-    list.SetItemString(perPage, 0, "Row", "STRING");
+    list.SetItemString(perPage, 0, "Row", ListCellType::String);
     EXPECT_EQ(list.GetColumnWidth(1), full - list.ScrollBarRoom());
 
     EXPECT_TRUE(list.DeleteItem(0));
@@ -307,8 +307,8 @@ TEST(ListCtrlWidget, SelectsRowsAndReadsTheSelection)
     CListCtrlEX list;
     list.SetColumns("ID   ,Name          ,");
     for (int r = 0; r < 3; ++r) {
-        list.SetItemNumber(r, 0, r + 1, "NUMBER");
-        list.SetItemString(r, 1, QStringLiteral("Name %1").arg(r + 1), "STRING");
+        list.SetItemNumber(r, 0, r + 1, ListCellType::Number);
+        list.SetItemString(r, 1, QStringLiteral("Name %1").arg(r + 1), ListCellType::String);
     }
     EXPECT_EQ(list.GetSelectedItem(), -1);
     EXPECT_EQ(list.GetSelectedText(1), QString());
@@ -367,7 +367,7 @@ TEST(ListCtrlWidget, DoubleClickOnARowAsksForUpdate)
     } people[] = {{30, "Carter"}, {10, "Abbott"}, {20, "Baker"}};
     for (const auto& p : people) {
         const int row = list->InsertSortedRow(p.key, int(p.key), true);
-        list->SetItemString(row, 1, p.name, "STRING");
+        list->SetItemString(row, 1, p.name, ListCellType::String);
     }
     ASSERT_EQ(list->GetItemText(1, 1), QStringLiteral("Baker"));
 

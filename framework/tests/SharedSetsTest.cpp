@@ -78,10 +78,10 @@ TEST_P(SharedSetsTest, SafeUpdateReportsDuplicateKeysAndEndsTheTransaction)
     {
         CTransaction transaction(Db());
         ASSERT_TRUE(transaction.IsActive());
-        set.AddNewOrEdit(QStringLiteral("ADD"));
+        set.AddNewOrEdit(ERecordMode::Add);
         set.m_LocCode = QStringLiteral("LDS");
         ASSERT_TRUE(set.SafeUpdate());
-        set.AddNewOrEdit(QStringLiteral("ADD"));
+        set.AddNewOrEdit(ERecordMode::Add);
         set.m_LocCode = QStringLiteral("LON");
         ScriptedMessages messages;
         EXPECT_FALSE(set.SafeUpdate());
@@ -98,7 +98,7 @@ TEST_P(SharedSetsTest, SafeUpdateShowsTheDriversTextForOtherFailures)
     CLocSet set;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
     Exec(QStringLiteral("DELETE FROM [v-loc]"));
-    set.AddNewOrEdit(QStringLiteral("UPDATE"));
+    set.AddNewOrEdit(ERecordMode::Update);
     set.m_LocDesc = QStringLiteral("Londinium");
     ScriptedMessages messages;
     EXPECT_FALSE(set.SafeUpdate()) << "an update that changed nothing is no success";

@@ -88,7 +88,7 @@ TEST_P(HolidayDlgTest, EachRefusalShowsItsOwnText)
         {u"28/02/2021"_s, u"01/03/2021"_s, u"1"_s},
         {u"10/05/2021"_s, u"10/05/2021"_s, u"-0.5"_s},
     }));
-    EXPECT_EQ(messages.Texts(), QStringList({kInvalidDaysTakenMessage, kHolidayBeforeJoinMessage, kHolidaySpansYearsMessage,
+    EXPECT_EQ(messages.Texts(), QStringList({kInvalidDaysTakenMessage, kBeforeJoinDateMessage, kHolidaySpansYearsMessage,
                                              kDatesNotInHolidayYearMessage, kHolidayOverlapMessage, kHolidayOverlapMessage}));
     EXPECT_EQ(Stored(u"SELECT [StartDate], [Taken] FROM [e-hols] ORDER BY [StartDate]"_s),
               QStringList({u"2021-03-01|5"_s, u"2021-05-10|-0.5"_s}));

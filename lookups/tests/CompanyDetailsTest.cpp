@@ -81,7 +81,7 @@ TEST_P(CompanyDetailsTest, AFirstSaveAddsTheRowAndTheNextOpeningUpdatesIt)
     CModalDriver::Push([](CDialog& d) {
         auto& sheet = static_cast<CCompanyDetailsMaintSheet&>(d);
         EXPECT_EQ(sheet.windowTitle(), u"Company Details Maintenance"_s);
-        EXPECT_EQ(sheet.m_strMode, u"ADD"_s);
+        EXPECT_EQ(sheet.m_mode, ERecordMode::Add);
         ASSERT_EQ(sheet.GetPageCount(), 2);
         EXPECT_EQ(sheet.GetPage(0)->GetTitle(), u"Main"_s);
         EXPECT_EQ(sheet.GetPage(1)->GetTitle(), u"Address"_s);
@@ -110,7 +110,7 @@ TEST_P(CompanyDetailsTest, AFirstSaveAddsTheRowAndTheNextOpeningUpdatesIt)
     // Next time: the stored values; a change on the first page alone leaves the address as stored.
     CModalDriver::Push([](CDialog& d) {
         auto& sheet = static_cast<CCompanyDetailsMaintSheet&>(d);
-        EXPECT_EQ(sheet.m_strMode, u"UPDATE"_s);
+        EXPECT_EQ(sheet.m_mode, ERecordMode::Update);
         CPropertyPage* main = sheet.GetPage(0);
         EXPECT_EQ(main->GetDlgItemText(Main::IDC_COMPANY_NAME), u"Kestro Holdings plc"_s);
         EXPECT_EQ(main->GetDlgItemText(Main::IDC_EMAIL), u"hr@example.com"_s);

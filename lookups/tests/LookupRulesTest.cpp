@@ -130,10 +130,10 @@ protected:
 TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
 {
     const auto tab = [](const char* table) -> const std::vector<CodeUseCheck>& {
-        const LookupTableInfo* info = FindLookupTable(QString::fromLatin1(table));
+        const RecordListSpec<CTabSet>* info = FindLookupTable(QString::fromLatin1(table));
         EXPECT_NE(info, nullptr) << table;
         static const std::vector<CodeUseCheck> none;
-        return info ? info->useChecks : none;
+        return info ? info->inUseChecks : none;
     };
     const QString employee = u"This record is in use by an employee, cannot delete."_s;
     const struct {
@@ -142,27 +142,27 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
         const char* use; // a row that uses the code ?
         QString message;
     } cases[] = {
-        {"analysis code 1 in a course cost", AnalysisCode1Spec().useChecks,
+        {"analysis code 1 in a course cost", AnalysisCode1Spec().inUseChecks,
          "INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [AnalysisCode1]) VALUES (1, ?)", u"This Analysis Code is in use. Cannot delete."_s},
-        {"analysis code 1 in a delegate cost", AnalysisCode1Spec().useChecks,
+        {"analysis code 1 in a delegate cost", AnalysisCode1Spec().inUseChecks,
          "INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [AnalysisCode1]) VALUES (1, ?)", u"This Analysis Code is in use. Cannot delete."_s},
-        {"analysis code 2 in a delegate cost", AnalysisCode2Spec().useChecks,
+        {"analysis code 2 in a delegate cost", AnalysisCode2Spec().inUseChecks,
          "INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [AnalysisCode2]) VALUES (1, ?)", u"This Analysis Code is in use. Cannot delete."_s},
-        {"budget holder in a training budget", BudgetHolderSpec().useChecks,
+        {"budget holder in a training budget", BudgetHolderSpec().inUseChecks,
          "INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear]) VALUES (?, 'T', 'Y')",
          u"This Budget Holder is in use. Cannot delete."_s},
-        {"budget type in a training budget", BudgetTypeSpec().useChecks,
+        {"budget type in a training budget", BudgetTypeSpec().inUseChecks,
          "INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear]) VALUES ('H', ?, 'Y')",
          u"This Budget Type is in use. Cannot delete."_s},
-        {"cost type in a course cost", CostTypeSpec().useChecks,
+        {"cost type in a course cost", CostTypeSpec().inUseChecks,
          "INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [CostType]) VALUES (1, ?)", u"This Cost Type is in use. Cannot delete."_s},
-        {"course action on a course", CourseActionSpec().useChecks,
+        {"course action on a course", CourseActionSpec().inUseChecks,
          "INSERT INTO [DiariedCourse_CourseAction] ([DiariedCourseActionID], [CourseAction]) VALUES (0, ?)",
          u"The Course Level Action is in use. Cannot Delete."_s},
-        {"delegate action on a place", DelegateActionSpec().useChecks,
+        {"delegate action on a place", DelegateActionSpec().inUseChecks,
          "INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DelegateAction]) VALUES (1, ?)",
          u"The Delegate Level Action is in use. Cannot Delete."_s},
-        {"diary action in the diary", PersonnelActionSpec().useChecks,
+        {"diary action in the diary", PersonnelActionSpec().inUseChecks,
          "INSERT INTO [Action_Diary_Personnel] ([ActionID], [ActionType]) VALUES (1, ?)",
          u"This action is being used by entries in the Action Diary and cannot be deleted."_s},
         {"title", tab("[v-title]"), "INSERT INTO [Employee] ([empid], [title]) VALUES (1, ?)", employee},
@@ -189,26 +189,26 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
         {"qualification grade", tab("[v-Grades]"), "INSERT INTO [e-qualifications] ([EmpID], [Grade]) VALUES (1, ?)", employee},
         {"holiday profile", tab("[vHolYearProfiles]"), "INSERT INTO [v-holyear] ([Profile], [YearNo]) VALUES (?, '2024')",
          u"This profile has a holiday year defined for it, cannot delete."_s},
-        {"department of an employee", DeptListSpec().useChecks, "INSERT INTO [Employee] ([empid], [DeptCode]) VALUES (1, ?)",
+        {"department of an employee", DeptListSpec().inUseChecks, "INSERT INTO [Employee] ([empid], [DeptCode]) VALUES (1, ?)",
          u"This department is in use. Cannot delete."_s},
-        {"department of a user's access", DeptListSpec().useChecks,
+        {"department of a user's access", DeptListSpec().inUseChecks,
          "INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('JS', ?, 'L')",
          u"This department is in use. Cannot delete. (1)"_s},
-        {"department of a vacancy", DeptListSpec().useChecks, "INSERT INTO [Vacancy] ([VacancyRef], [Department]) VALUES ('V1', ?)",
+        {"department of a vacancy", DeptListSpec().inUseChecks, "INSERT INTO [Vacancy] ([VacancyRef], [Department]) VALUES ('V1', ?)",
          u"This department is in use. Cannot delete."_s},
-        {"location of an employee", LocListSpec().useChecks, "INSERT INTO [Employee] ([empid], [LocCode]) VALUES (1, ?)",
+        {"location of an employee", LocListSpec().inUseChecks, "INSERT INTO [Employee] ([empid], [LocCode]) VALUES (1, ?)",
          u"This location is in use. Cannot delete."_s},
-        {"location of a user's access", LocListSpec().useChecks,
+        {"location of a user's access", LocListSpec().inUseChecks,
          "INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('JS', 'D', ?)",
          u"This location is in use. Cannot delete. (1)"_s},
-        {"location of a vacancy", LocListSpec().useChecks, "INSERT INTO [Vacancy] ([VacancyRef], [Location]) VALUES ('V1', ?)",
+        {"location of a vacancy", LocListSpec().inUseChecks, "INSERT INTO [Vacancy] ([VacancyRef], [Location]) VALUES ('V1', ?)",
          u"This location is in use. Cannot delete."_s},
-        {"post of a past job", PostListSpec().useChecks,
+        {"post of a past job", PostListSpec().inUseChecks,
          "INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (1, '1990-01-01', '1995-01-01', ?)",
          u"This post is in use. Cannot delete."_s},
-        {"qualification level", QualLevelListSpec().useChecks, "INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (1, ?)",
+        {"qualification level", QualLevelListSpec().inUseChecks, "INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (1, ?)",
          u"This qualification is in use. Cannot delete."_s},
-        {"qualification subject", QualSubjectListSpec().useChecks,
+        {"qualification subject", QualSubjectListSpec().inUseChecks,
          "INSERT INTO [e-qualifications] ([EmpID], [SubjectCode]) VALUES (1, ?)", u"This subject is in use. Cannot delete."_s},
     };
     const QString code = u"X1"_s;
@@ -232,7 +232,7 @@ TEST_P(LookupUseChecksTest, EveryCheckFindsItsCodeWhereItIsUsed)
 
 TEST_P(LookupUseChecksTest, AJobBeforeAPayrollProfileBeforeASalaryGrade)
 {
-    const std::vector<CodeUseCheck>& checks = FindLookupTable(u"[V-PERIOD]"_s)->useChecks;
+    const std::vector<CodeUseCheck>& checks = FindLookupTable(u"[V-PERIOD]"_s)->inUseChecks;
     Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [PayPeriod]) VALUES ('G', 'Monthly')"_s);
     EXPECT_EQ(FindCodeUse(checks, u"Monthly"_s).message, u"This record is in use by a Salary grade, cannot delete."_s);
     Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('P', 'Monthly')"_s);

@@ -235,7 +235,7 @@ TEST_P(SystemParametersTest, AnEmptyTableOpensTheSheetToAddWithEveryPageAtItsDef
     CModalDriver::Push([](CDialog& d) {
         auto& sheet = static_cast<CSystemParametersMaintSheet&>(d);
         EXPECT_EQ(sheet.windowTitle(), u"System Parameters Maintenance"_s);
-        EXPECT_EQ(sheet.m_strMode, u"ADD"_s);
+        EXPECT_EQ(sheet.m_mode, ERecordMode::Add);
         ASSERT_EQ(sheet.GetPageCount(), 4);
         const QString titles[] = {u"Personnel"_s, u"Absences"_s, u"Training"_s, u"Recruitment"_s};
         for (int i = 0; i < 4; ++i)
@@ -298,7 +298,7 @@ TEST_P(SystemParametersTest, AWarningOutsideAYearIsRefusedAndTheSheetStaysOpen)
     ScriptedMessages messages;
     CModalDriver::Push([](CDialog& d) {
         auto& sheet = static_cast<CSystemParametersMaintSheet&>(d);
-        EXPECT_EQ(sheet.m_strMode, u"UPDATE"_s);
+        EXPECT_EQ(sheet.m_mode, ERecordMode::Update);
         EXPECT_FALSE(Ticked(sheet.GetPage(0), Personnel::IDC_DIARY_APPRAISAL)) << "the stored values are shown";
         sheet.GetPage(0)->CheckDlgButton(Personnel::IDC_PAYROLL_IN_USE, 1);
 

@@ -80,7 +80,7 @@ TEST(PropertySheet, EnterInAnEmbeddedSheetPressesTheDefaultButtonOfTheWindowArou
     auto* name = qobject_cast<QLineEdit*>(criteria.AddControl({10, ControlKind::Edit}));
     inner.AddPage(&criteria);
     inner.EmbedIn(&results);
-    results.AddControl({-1, ControlKind::Custom, QString(), QString(), [&inner](QWidget*) { return &inner; }});
+    results.AddControl({-1, ControlKind::Custom, QString(), {}, [&inner](QWidget*) { return &inner; }});
     auto* search = qobject_cast<QPushButton*>(results.AddControl({20, ControlKind::DefButton, QStringLiteral("&Search")}));
     outer.AddPage(&results);
     outer.EmbedIn(&window);

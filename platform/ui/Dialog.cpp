@@ -22,24 +22,6 @@
 
 namespace {
 
-bool HasOption(const QString& options, QLatin1StringView word)
-{
-    for (const QString& o : options.split(u',', Qt::SkipEmptyParts))
-        if (o.trimmed().compare(word, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
-int OptionValue(const QString& options, QLatin1StringView key, int fallback)
-{
-    for (const QString& o : options.split(u',', Qt::SkipEmptyParts)) {
-        const QString t = o.trimmed();
-        if (t.startsWith(key + u'=', Qt::CaseInsensitive))
-            return t.mid(key.size() + 1).toInt();
-    }
-    return fallback;
-}
-
 // A caption just before a field labels it; buttons and groups carry their own captions.
 bool IsLabelled(QWidget* w)
 {
@@ -154,23 +136,23 @@ QWidget* CControlTable::Build(const CControlSpec& spec)
         break;
     case ControlKind::Edit: {
         auto* e = new QLineEdit(parent);
-        e->setMaxLength(OptionValue(spec.options, QLatin1StringView("maxlen"), 32767));
-        e->setReadOnly(HasOption(spec.options, QLatin1StringView("readonly")));
-        if (HasOption(spec.options, QLatin1StringView("password")))
+        e->setMaxLength(spec.options.maxLength);
+        e->setReadOnly(spec.options.readOnly);
+        if (spec.options.password)
             e->setEchoMode(QLineEdit::Password);
         w = e;
         break;
     }
     case ControlKind::MultiEdit: {
         auto* e = new QPlainTextEdit(parent);
-        e->setReadOnly(HasOption(spec.options, QLatin1StringView("readonly")));
+        e->setReadOnly(spec.options.readOnly);
         e->setTabChangesFocus(true);
         w = e;
         break;
     }
     case ControlKind::Check: {
         auto* c = new QCheckBox(spec.caption, parent);
-        c->setTristate(HasOption(spec.options, QLatin1StringView("3state")));
+        c->setTristate(spec.options.threeState);
         w = c;
         break;
     }
@@ -189,15 +171,15 @@ QWidget* CControlTable::Build(const CControlSpec& spec)
     case ControlKind::ComboEdit: {
         auto* c = new QComboBox(parent);
         c->setEditable(spec.kind == ControlKind::ComboEdit);
-        if (HasOption(spec.options, QLatin1StringView("sort")))
+        if (spec.options.sort)
             c->setInsertPolicy(QComboBox::InsertAlphabetically);
         w = c;
         break;
     }
     case ControlKind::ListBox: {
         auto* l = new QListWidget(parent);
-        l->setSortingEnabled(HasOption(spec.options, QLatin1StringView("sort")));
-        if (HasOption(spec.options, QLatin1StringView("multisel")))
+        l->setSortingEnabled(spec.options.sort);
+        if (spec.options.multiSelect)
             l->setSelectionMode(QAbstractItemView::ExtendedSelection);
         w = l;
         break;
@@ -211,9 +193,9 @@ QWidget* CControlTable::Build(const CControlSpec& spec)
             w->setProperty("text", spec.caption);
         break;
     }
-    if (HasOption(spec.options, QLatin1StringView("disabled")))
+    if (spec.options.disabled)
         w->setEnabled(false);
-    if (HasOption(spec.options, QLatin1StringView("hidden")))
+    if (spec.options.hidden)
         w->setVisible(false);
     return w;
 }
@@ -298,10 +280,10 @@ QWidget* CControlTable::Add(const CControlSpec& spec)
         Connect(spec.id, w);
     }
     if (spec.kind == ControlKind::Radio) {
-        // Radio buttons exclude each other within a group; "group" starts a new one.
+        // Radio buttons exclude each other within a group; the group option starts a new one.
         static const char* kGroup = "kestroRadioGroup";
         QButtonGroup* group = nullptr;
-        if (!HasOption(spec.options, QLatin1StringView("group")))
+        if (!spec.options.group)
             group = m_owner->property(kGroup).value<QButtonGroup*>();
         if (!group) {
             group = new QButtonGroup(m_owner);

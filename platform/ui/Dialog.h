@@ -28,19 +28,32 @@ enum class ControlKind {
     Custom,       // built by the control's own factory
 };
 
-// One control of a window, as the window's table of controls gives it. Options are
-// comma-separated words: "maxlen=N", "readonly", "password", "disabled", "hidden",
-// "sort", "3state", "group", "multisel".
+// How a control of a table is set up beyond its kind and caption. Written with designated
+// initializers, e.g. ControlOptions{.maxLength = 50, .password = true}, so that a
+// misspelt option does not compile.
+struct ControlOptions {
+    int maxLength = 32767;     // edits: the most characters that can be typed
+    bool readOnly = false;     // edits: the text can be read and copied, not changed
+    bool password = false;     // edits: typed characters are not shown
+    bool disabled = false;
+    bool hidden = false;
+    bool sort = false;         // lists and combo boxes keep their entries in order
+    bool threeState = false;   // check boxes: a third, undetermined state
+    bool group = false;        // radio buttons: starts a new group
+    bool multiSelect = false;  // list boxes: several entries may be selected
+};
+
+// One control of a window, as the window's table of controls gives it.
 struct CControlSpec {
     using Factory = std::function<QWidget*(QWidget* parent)>;
-    CControlSpec(int id, ControlKind kind, QString caption = QString(), QString options = QString(), Factory factory = {})
+    CControlSpec(int id, ControlKind kind, QString caption = QString(), ControlOptions options = {}, Factory factory = {})
         : id(id), kind(kind), caption(std::move(caption)), options(std::move(options)), factory(std::move(factory))
     {
     }
     int id;
     ControlKind kind;
     QString caption;
-    QString options;
+    ControlOptions options;
     Factory factory;
 };
 

@@ -121,7 +121,7 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firs
     : CDialog(parent), m_tabs(new QTabWidget(this)), m_firstPage(firstPage)
 {
     setWindowTitle(caption);
-    AddControl({-1, ControlKind::Custom, QString(), QString(), [this](QWidget*) { return m_tabs; }});
+    AddControl({-1, ControlKind::Custom, QString(), {}, [this](QWidget*) { return m_tabs; }});
     AddControl({IDOK, ControlKind::DefButton, QStringLiteral("OK")});
     AddControl({IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")});
     connect(m_tabs, &QTabWidget::currentChanged, this, &CPropertySheet::PageChanging);

@@ -219,7 +219,7 @@ protected:
             {QStringLiteral("Drag-Drop Options"),
              [] {
                  auto dialog = std::make_unique<CDocOptionsDlg>();
-                 dialog->SetMode(QStringLiteral("ADD"));
+                 dialog->SetMode(ERecordMode::Add);
                  return dialog;
              }},
             {QStringLiteral("Standard Document"), [] { return std::make_unique<CStdDocNameDlg>(); }},

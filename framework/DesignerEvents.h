@@ -3,8 +3,9 @@
 #include <QEvent>
 #include <QPoint>
 
-// The events the Screen Designer sends to user-field hosts, at the offsets from the
-// first user event that its window messages always had.
+// The one set of events by which the Screen Designer tells windows what changed: the
+// designed hosts and the pages of the employee window alike. They sit at the offsets from
+// the first user event that its window messages always had.
 enum : int {
     kDesignerModeEventType = QEvent::User + 100,   // the mode changed
     kInsertControlEventType = QEvent::User + 101,  // insert a new control

@@ -64,6 +64,9 @@ const QHash<QString, QString>& KnownColumns(bool employee2)
 // A text value inside quotes: its quotes doubled and its line breaks kept as CR LF.
 QString Quoted(const QString& text)
 {
+    // Most values hold nothing to double or keep: they are only wrapped.
+    if (!text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
+        return u'"' + text + u'"';
     QString s = text;
     s.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
     s.replace(u'\r', u'\n');

@@ -24,25 +24,22 @@ QString Quote(const QString& name)
     return u'"' + s + u'"';
 }
 
-// A value in its column's form; a line break inside text becomes a blank.
-QString Field(const QString& column, bool employee2, const QVariant& value)
-{
-    const MergeForm form = MergeFormOf(column, employee2);
-    if (form == MergeForm::Text || form == MergeForm::PlainText) {
-        QString text = value.toString();
-        text.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
-        text.replace(u'\n', u' ');
-        text.replace(u'\r', u' ');
-        return MergeValue(form, text);
+// One table's columns in the order of the header, each with its form worked out once.
+struct Columns {
+    QStringList names;
+    QList<MergeForm> forms;
+    Columns(const QStringList& columns, bool employee2) : names(columns)
+    {
+        for (const QString& c : columns)
+            forms << MergeFormOf(c, employee2);
     }
-    return MergeValue(form, value);
-}
+};
 
-using Row = QHash<QString, QVariant>; // by lower-case column name
+using Row = QList<QVariant>; // in the order of the header's columns
 
-// The rows of a table for a slice of ids, by employee id.
-QHash<long, Row> ReadRows(CDatabase& db, const QString& table, const QList<long>& ids, const QString& accessSql,
-                          const QVariantList& accessParams)
+// The rows of a table for a slice of ids, by employee id, their values in `columns`' order.
+QHash<long, Row> ReadRows(CDatabase& db, const QString& table, const Columns& columns, const QList<long>& ids,
+                          const QString& accessSql, const QVariantList& accessParams)
 {
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE [empid] IN (%2)").arg(table, Placeholders(int(ids.size())));
     QVariantList values = IdValues(ids);
@@ -51,14 +48,37 @@ QHash<long, Row> ReadRows(CDatabase& db, const QString& table, const QList<long>
         values += accessParams;
     }
     QHash<long, Row> rows;
+    QList<int> at; // the result's column of each header column (-1: none)
+    int key = -1;
     ForEachRow(db, sql, values, [&](const QSqlQuery& q) {
-        const QSqlRecord record = q.record();
+        if (at.isEmpty()) {
+            const QSqlRecord record = q.record();
+            for (const QString& name : columns.names)
+                at << record.indexOf(name);
+            key = record.indexOf(QStringLiteral("empid"));
+        }
         Row row;
-        for (int i = 0; i < record.count(); ++i)
-            row.insert(record.fieldName(i).toLower(), q.value(i));
-        rows.insert(long(row.value(QStringLiteral("empid")).toLongLong()), row);
+        row.reserve(at.size());
+        for (int i : at)
+            row << (i >= 0 ? q.value(i) : QVariant());
+        rows.insert(long(q.value(key).toLongLong()), row);
     });
     return rows;
+}
+
+// A value in its column's form; a line break inside text becomes a blank.
+QString Field(MergeForm form, const QVariant& value)
+{
+    if (form == MergeForm::Text || form == MergeForm::PlainText) {
+        QString text = value.toString();
+        if (text.contains(u'\n') || text.contains(u'\r')) {
+            text.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
+            text.replace(u'\n', u' ');
+            text.replace(u'\r', u' ');
+        }
+        return MergeValue(form, text);
+    }
+    return MergeValue(form, value);
 }
 
 } // namespace
@@ -79,8 +99,11 @@ CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
         header << Quote(MergeColumnName(c, true));
     out.text = header.join(u',') + kLineEnd;
 
+    const Columns employee(employeeColumns, false);
+    const Columns employee2(employee2Columns, true);
     const QString today = request.today.toString(QStringLiteral("dd/MM/yyyy"));
     const QString user = MergeValue(MergeForm::Text, request.userName);
+    const QString empty = MergeValue(MergeForm::Empty, QVariant());
     auto keepGoing = [&] { return !request.keepGoing || request.keepGoing(); };
     for (const QList<long>& slice : IdSlices(request.ids)) {
         if (!keepGoing()) {
@@ -90,8 +113,8 @@ CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
         QHash<long, Row> employees;
         QHash<long, Row> employees2;
         try {
-            employees = ReadRows(db, QStringLiteral("[Employee]"), slice, request.accessSql, request.accessParams);
-            employees2 = ReadRows(db, QStringLiteral("[Employee2]"), slice, QString(), {});
+            employees = ReadRows(db, QStringLiteral("[Employee]"), employee, slice, request.accessSql, request.accessParams);
+            employees2 = ReadRows(db, QStringLiteral("[Employee2]"), employee2, slice, QString(), {});
         } catch (const CDBException& e) {
             qCWarning(lcUpdates).noquote() << "Reading employees for the merge failed:" << e.m_strError;
             out.skipped += int(slice.size());
@@ -107,17 +130,14 @@ CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
                 ++out.skipped; // gone, or not the user's to see
                 continue;
             }
-            const Row employee2 = employees2.value(id);
+            const auto emp2 = employees2.constFind(id);
             QStringList fields;
-            fields.reserve(employeeColumns.size() + employee2Columns.size() + 2);
-            for (const QString& c : employeeColumns)
-                fields << Field(c, false, emp->value(c.toLower()));
+            fields.reserve(employee.names.size() + employee2.names.size() + 2);
+            for (qsizetype i = 0; i < employee.names.size(); ++i)
+                fields << Field(employee.forms[i], emp->value(i));
             fields << today << user;
-            for (const QString& c : std::as_const(employee2Columns)) {
-                const auto value = employee2.constFind(c.toLower());
-                fields << (value == employee2.constEnd() ? MergeValue(MergeForm::Empty, QVariant())
-                                                         : Field(c, true, value.value()));
-            }
+            for (qsizetype i = 0; i < employee2.names.size(); ++i)
+                fields << (emp2 == employees2.constEnd() ? empty : Field(employee2.forms[i], emp2->value(i)));
             out.text += fields.join(u',') + kLineEnd;
             ++out.employees;
         }

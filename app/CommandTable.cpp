@@ -213,11 +213,11 @@ const CCommandSpec kCommands[] = {
     {32890, "&Updates|&Payroll|&Export", "Payroll Export", "CPayrollExport", "PayrollInterface", BUSY, N, "Export to the payroll", N},
     {32891, "&Updates|&Payroll|&Import", "Payroll Import", "CPayrollImport", "PayrollInterface", BUSY, N, "Import from the payroll", N},
     {32896, "&Updates|&Holidays|&Close Holiday Year", "Close Holiday Year", WindowKind::HolYearClose, "Holiday", 0, N, "Close the holiday year", N},
-    {32993, "&Updates|&Holidays|&Allocate Holidays", "Global Holiday Allocation Wizard", "CUpdateWizardHolidayView", "Holiday", CR_ONE_OR_TWO | CUT, N, "Allocate holidays for multiple employees", N},
-    {32984, "&Updates|&Reports To", "Reports To Update Wizard", "CUpdateWizardReportsToView", "Work", CUT, N, "Change whom employees report to", N},
+    {32993, "&Updates|&Holidays|&Allocate Holidays", "Global Holiday Allocation Wizard", WindowKind::UpdateWizardHolidayView, "Holiday", CR_ONE_OR_TWO | CUT, N, "Allocate holidays for multiple employees", N},
+    {32984, "&Updates|&Reports To", "Reports To Update Wizard", WindowKind::UpdateWizardReportsToView, "Work", CUT, N, "Change whom employees report to", N},
 
     // Documents
-    {32986, "&Documents|&Personnel|&Mail Merge", "Document Mail Merge", "CUpdateWizardDocumentsView", "PersonnelMailMerge", CUT, N, "Merge personnel documents", N},
+    {32986, "&Documents|&Personnel|&Mail Merge", "Document Mail Merge", WindowKind::UpdateWizardDocumentsView, "PersonnelMailMerge", CUT, N, "Merge personnel documents", N},
     {32923, "&Documents|&Recruitment|&Mail Merge Queue", "Mail Merge Queue", "CVXRepMailMergeQueue", N, 0, N, "View the recruitment mail merge queue", N},
 
     // Window

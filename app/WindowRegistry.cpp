@@ -153,11 +153,11 @@ const CWindowKind kKinds[] = {
     {133, WindowKind::EARForm, DOC, C1},
     {134, "CRepOpenEndedAbsences", DOC, C1},
     {135, WindowKind::OpenEndedAbsenceListView, DOC, C1},
-    {136, "CUpdateWizardReportsToView", DOC, C1},
+    {136, WindowKind::UpdateWizardReportsToView, DOC, C1},
     {137, WindowKind::DiaryAccessView, DOC, C1},
     {138, "CPersonnelActionList", DOC, C1},
-    {139, "CUpdateWizardDocumentsView", DOC, C4},
-    {140, "CUpdateWizardHolidayView", DOC, C1},
+    {139, WindowKind::UpdateWizardDocumentsView, DOC, C4},
+    {140, WindowKind::UpdateWizardHolidayView, DOC, C1},
 };
 
 // Kinds 104 to 132 are plain framework templates; the rest share the main frame's menu.

@@ -15,8 +15,9 @@
 #   5      pay
 #   6      employee
 #   7      holidays diary documents attendance reports
-#   8      app
-#   9      programs
+#   8      updates
+#   9      app
+#   10     programs
 cmake_minimum_required(VERSION 3.25)
 
 set(kestro_layers
@@ -28,8 +29,9 @@ set(kestro_layers
   pay=5
   employee=6
   holidays=7 diary=7 documents=7 attendance=7 reports=7
-  app=8
-  programs=9)
+  updates=8
+  app=9
+  programs=10)
 # Includes that still point upwards, as "folder>target": the employee, pay, holiday, diary
 # and documents areas use the application's window classes (child frame, document, registry,
 # command table, main frame, application object, outside programs) until those move below the areas. Nothing may

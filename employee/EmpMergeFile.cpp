@@ -64,6 +64,9 @@ const QHash<QString, QString>& KnownColumns(bool employee2)
 // A text value inside quotes: its quotes doubled and its line breaks kept as CR LF.
 QString Quoted(const QString& text)
 {
+    // Most values hold nothing to double or keep: they are only wrapped.
+    if (!text.contains(u'"') && !text.contains(u'\r') && !text.contains(u'\n'))
+        return u'"' + text + u'"';
     QString s = text;
     s.replace(QLatin1StringView("\r\n"), QLatin1StringView("\n"));
     s.replace(u'\r', u'\n');
@@ -72,20 +75,6 @@ QString Quoted(const QString& text)
     return u'"' + s + u'"';
 }
 
-// The column names of a table in the order the database reports them, its row id left out.
-QStringList TableColumns(CDatabase& db, const QString& table)
-{
-    QSqlQuery q = db.Prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
-    db.Exec(q);
-    const QSqlRecord record = q.record();
-    const QString rowId = db.Dialect().RowIdColumn();
-    QStringList names;
-    for (int i = 0; i < record.count(); ++i) {
-        if (record.fieldName(i).compare(rowId, Qt::CaseInsensitive) != 0)
-            names << record.fieldName(i);
-    }
-    return names;
-}
 
 // The values of the set's current row by lower-case column name (none at the end).
 QHash<QString, QVariant> RowValues(const CRecordset& set)
@@ -117,6 +106,20 @@ void RemoveStaleFile()
 }
 
 } // namespace
+
+QStringList MergeTableColumns(CDatabase& db, const QString& table)
+{
+    QSqlQuery q = db.Prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table));
+    db.Exec(q);
+    const QSqlRecord record = q.record();
+    const QString rowId = db.Dialect().RowIdColumn();
+    QStringList names;
+    for (int i = 0; i < record.count(); ++i) {
+        if (record.fieldName(i).compare(rowId, Qt::CaseInsensitive) != 0)
+            names << record.fieldName(i);
+    }
+    return names;
+}
 
 QString MergeValue(MergeForm form, const QVariant& value)
 {
@@ -223,8 +226,8 @@ bool CEmpMergeFile::WriteMergeFile(long empId, bool templateForm)
             RemoveStaleFile();
             return false; // the failure to connect has been shown
         }
-        QStringList employeeColumns = TableColumns(*db, QStringLiteral("[Employee]"));
-        QStringList employee2Columns = TableColumns(*db, QStringLiteral("[Employee2]"));
+        QStringList employeeColumns = MergeTableColumns(*db, QStringLiteral("[Employee]"));
+        QStringList employee2Columns = MergeTableColumns(*db, QStringLiteral("[Employee2]"));
         if (!employee2Columns.isEmpty())
             employee2Columns.removeFirst(); // its key
         QStringList header1;

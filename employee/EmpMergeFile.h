@@ -36,6 +36,9 @@ MergeForm MergeFormOf(const QString& column, bool employee2);
 // names the program does not know are kept as reported.
 QString MergeColumnName(const QString& reported, bool employee2);
 
+// The column names of a table in the order the database reports them, its row id left out.
+QStringList MergeTableColumns(class CDatabase& db, const QString& table);
+
 // The lines, each ended by CR LF. `employee2Columns` are the columns after the key.
 QString MergeHeaderLine(const QStringList& employeeColumns, const QStringList& employee2Columns);
 QString MergeTemplateLine(int count);

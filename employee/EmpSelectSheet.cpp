@@ -40,6 +40,7 @@ void UpdateSheetPageCaption(CEmpSelectSheet* sheet)
     const int count = sheet->GetPageCount();
     const int active = sheet->GetActiveIndex();
     sheet->m_nWizardButtons = WizardButtonsFor(count, active);
+    sheet->SetWizardButtons(sheet->m_nWizardButtons);
     auto* view = dynamic_cast<CBaseView*>(sheet->HostView());
     if (!view)
         return;
@@ -110,10 +111,14 @@ bool CUpdateWizardEmpListPage::OnSetActive()
             const int row = m_list->InsertSortedRow(std::uint32_t(empId), int(empId), true);
             if (row < 0)
                 continue; // already on the list
+            // Only an employee the signed-on user may see is listed (and so updated).
+            const CAccessFilter access = Session().AccessFilter();
             CSearchEmployeeSet set;
-            set.m_params = {qlonglong(empId)};
-            if (CBaseSet::OpenSet(QStringLiteral("[Employee] where [Employee].empid = ?"), &set, CRecordset::dynaset,
-                                  CRecordset::readOnly)
+            set.m_params = QVariantList{qlonglong(empId)} + access.params;
+            QString sql = QStringLiteral("[Employee] where [Employee].empid = ?");
+            if (!access.sql.isEmpty())
+                sql += QStringLiteral(" AND ") + access.sql;
+            if (CBaseSet::OpenSet(sql, &set, CRecordset::dynaset, CRecordset::readOnly)
                 && !set.IsEOF()) {
                 m_list->SetItemString(row, 1, set.m_Surname, ListCellType::String);
                 m_list->SetItemString(row, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
@@ -134,6 +139,27 @@ bool CUpdateWizardEmpListPage::OnQueryCancel()
     if (m_pSheet)
         m_pSheet->PostClose();
     return CPropertyPage::OnQueryCancel();
+}
+
+bool CUpdateWizardEmpListPage::OnWizardNext()
+{
+    if (!m_pSheet)
+        return false;
+    if (m_list->GetItemCount() == 0) {
+        AfxMessageBox(kSelectEmployeeToUpdateMessage);
+        return false;
+    }
+    m_pSheet->m_employeeIds.clear();
+    for (int row = 0; row < m_list->GetItemCount(); ++row)
+        m_pSheet->m_employeeIds.append(m_list->GetItemText(row, 0).toLong());
+    return true;
+}
+
+bool CUpdateWizardEmpListPage::OnWizardFinish()
+{
+    if (m_pSheet)
+        m_pSheet->PostClose();
+    return CPropertyPage::OnWizardFinish();
 }
 
 void CUpdateWizardEmpListPage::OnRemove()

@@ -35,6 +35,9 @@ public:
     CListCtrlEX* List() const { return m_list; }
     bool OnSetActive() override;
     bool OnQueryCancel() override;
+    // Hands the listed ids, in row order, to the pages that follow.
+    bool OnWizardNext() override;
+    bool OnWizardFinish() override;
     void OnRemove();
     void OnRemoveAll();
 
@@ -107,3 +110,5 @@ inline const QString kSearchEmployeeGoneMessage =
 inline const QString kSearchHolidayRestrictedMessage =
     QStringLiteral("You are restricted from accessing the holiday card of employee %1.");
 inline const QString kSearchUpdateRestrictedMessage = QStringLiteral("You are restricted from updating employee %1.");
+inline const QString kSelectEmployeeToUpdateMessage =
+    QStringLiteral("You must select at least one employee to be updated before continuing.");

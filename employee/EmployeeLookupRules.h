@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/PropertySheet.h"
+
 #include <QString>
 #include <QVariantList>
 
@@ -61,8 +63,7 @@ bool HolidayCardRestricted(int employeeSecLevel, int userSecLevel, int holidayRi
 
 // ---- a sheet of pages shown in a view -------------------------------------------------------
 
-// The wizard buttons a sheet shows for its active page.
-enum : unsigned { PSWIZB_BACK = 0x1, PSWIZB_NEXT = 0x2, PSWIZB_FINISH = 0x4 };
+// The wizard buttons a sheet shows for its active page (PSWIZB_..., platform/ui/PropertySheet.h).
 // A single page gets Finish; the last page (not also the first) Back and Finish; the first
 // page Next; any other Back and Next.
 unsigned WizardButtonsFor(int pageCount, int activeIndex);

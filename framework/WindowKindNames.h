@@ -39,6 +39,10 @@ inline constexpr char DocList[] = "CDocList";
 // The open-ended absence conflicts and the Employee Attendance Record (attendance).
 inline constexpr char OpenEndedAbsenceListView[] = "COpenEndedAbsenceListView";
 inline constexpr char EARForm[] = "CEARForm";
+// The update wizard: holiday allocation, reports-to change, document merge (updates).
+inline constexpr char UpdateWizardHolidayView[] = "CUpdateWizardHolidayView";
+inline constexpr char UpdateWizardReportsToView[] = "CUpdateWizardReportsToView";
+inline constexpr char UpdateWizardDocumentsView[] = "CUpdateWizardDocumentsView";
 // Users and access profiles (the application).
 inline constexpr char UserList[] = "CUserList";
 inline constexpr char ProfileList[] = "CProfileList";

@@ -30,6 +30,8 @@
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
 #include "reports/ReportsArea.h"
+#include "updates/MergeThread.h"
+#include "updates/UpdatesRegistration.h"
 
 #include <QApplication>
 #include <QDir>
@@ -191,6 +193,15 @@ bool COrvaneStartup::RegisterAreas()
     m_context->startAbsenceUpdate = StartOpenEndedAbsenceUpdate;
     m_context->forgetEmployeeWindows = ForgetOpenAttendanceRecord;
     RegisterReportsArea(*m_areaContext);
+    RegisterUpdatesArea(*m_areaContext);
+    // The program may not end while a document merge runs: the exit guard reads the
+    // application's idle event, which the merge keeps up to date.
+    DocumentMergeFlags().onIdleChanged = [app = &m_app](bool idle) {
+        if (idle)
+            app->m_documentMergeIdle.SetEvent();
+        else
+            app->m_documentMergeIdle.ResetEvent();
+    };
     // The Screen Designer is the program's own: it needs the main frame's tool bar.
     m_areaContext->AddCommand(ID_SCREEN_DESIGNER_COMMAND, [this] {
         if (m_designerBar)

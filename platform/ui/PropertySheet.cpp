@@ -3,6 +3,7 @@
 #include "MessageBox.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -205,6 +206,11 @@ void CPropertySheet::OnOK()
 
 void CPropertySheet::OnCancel()
 {
+    // A wizard in a window asks its page, which closes the window when it agrees.
+    if (m_wizard && m_embedded) {
+        WizardCancel();
+        return;
+    }
     if (CPropertyPage* page = GetActivePage(); page && !page->OnQueryCancel())
         return;
     for (CPropertyPage* page : m_pages)
@@ -218,9 +224,98 @@ void CPropertySheet::EmbedIn(QWidget* parent)
     m_embedded = true;
     setParent(parent, Qt::Widget);
     ShowItem(IDOK, false);
-    ShowItem(IDCANCEL, false);
+    // A wizard keeps its Cancel (it closes the window the wizard is shown in).
+    ShowItem(IDCANCEL, m_wizard);
     installEventFilter(new CEmbeddedEnterFilter(this));
     Initialise();
+}
+
+void CPropertySheet::SetWizardMode()
+{
+    if (m_wizard)
+        return;
+    m_wizard = true;
+    // Pages follow one another without tabs or the frame around them.
+    m_tabs->tabBar()->hide();
+    m_tabs->setDocumentMode(true);
+    // The pages' own margins are enough: the wizard's row of buttons sits close under them.
+    if (QLayout* outer = layout()) {
+        outer->setContentsMargins(0, 0, outer->contentsMargins().right(), outer->contentsMargins().bottom() / 2);
+        outer->setSpacing(0);
+    }
+    ShowItem(IDOK, false);
+    ShowItem(IDCANCEL, true);
+    AddControl({ID_WIZBACK, ControlKind::Button, QStringLiteral("< &Back")});
+    AddControl({ID_WIZNEXT, ControlKind::Button, QStringLiteral("&Next >")});
+    AddControl({ID_WIZFINISH, ControlKind::Button, QStringLiteral("&Finish")});
+    // Cancel stands after the three, as a wizard shows them.
+    if (QWidget* cancel = GetDlgItem(IDCANCEL); cancel && cancel->parentWidget() && cancel->parentWidget()->layout()) {
+        for (QLayout* row : cancel->parentWidget()->findChildren<QLayout*>()) {
+            if (auto* box = qobject_cast<QBoxLayout*>(row); box && box->indexOf(cancel) >= 0) {
+                box->removeWidget(cancel);
+                box->addWidget(cancel);
+            }
+        }
+    }
+    for (int id : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH}) {
+        if (auto* button = Item<QAbstractButton>(id)) {
+            connect(button, &QAbstractButton::clicked, this, [this, id] {
+                if (id == ID_WIZBACK)
+                    WizardBack();
+                else if (id == ID_WIZNEXT)
+                    WizardNext();
+                else
+                    WizardFinish();
+            });
+        }
+    }
+    SetWizardButtons(PSWIZB_NEXT);
+}
+
+void CPropertySheet::SetWizardButtons(unsigned flags)
+{
+    m_wizardButtons = flags;
+    if (!m_wizard)
+        return;
+    EnableItem(ID_WIZBACK, flags & PSWIZB_BACK);
+    EnableItem(ID_WIZNEXT, flags & PSWIZB_NEXT);
+    // Finish takes Next's place on the last page; a disabled Finish shows but cannot be pressed.
+    const bool finish = flags & (PSWIZB_FINISH | PSWIZB_DISABLEDFINISH);
+    ShowItem(ID_WIZNEXT, !finish);
+    ShowItem(ID_WIZFINISH, finish);
+    EnableItem(ID_WIZFINISH, flags & PSWIZB_FINISH);
+}
+
+void CPropertySheet::WizardBack()
+{
+    const int index = GetActiveIndex();
+    CPropertyPage* page = GetActivePage();
+    if (index <= 0 || !page || !(m_wizardButtons & PSWIZB_BACK) || !page->OnWizardBack())
+        return;
+    // Going back keeps what the page holds without checking it.
+    m_current = -1;
+    PageChanging(index - 1);
+}
+
+void CPropertySheet::WizardNext()
+{
+    const int index = GetActiveIndex();
+    CPropertyPage* page = GetActivePage();
+    if (!page || index + 1 >= GetPageCount() || !(m_wizardButtons & PSWIZB_NEXT) || !page->OnWizardNext())
+        return;
+    SetActivePage(index + 1);
+}
+
+void CPropertySheet::WizardFinish()
+{
+    if (CPropertyPage* page = GetActivePage(); page && (m_wizardButtons & PSWIZB_FINISH))
+        page->OnWizardFinish();
+}
+
+void CPropertySheet::WizardCancel()
+{
+    if (CPropertyPage* page = GetActivePage())
+        page->OnQueryCancel();
 }
 
 // ---- CFormView -----------------------------------------------------------------

@@ -8,6 +8,12 @@
 class CPropertySheet;
 class QTabWidget;
 
+// The buttons a wizard sheet shows: Back, Next, Finish, or a Finish that is there but cannot
+// be pressed (after a wizard has done its work).
+enum : unsigned { PSWIZB_BACK = 0x1, PSWIZB_NEXT = 0x2, PSWIZB_FINISH = 0x4, PSWIZB_DISABLEDFINISH = 0x8 };
+// The wizard buttons' ids.
+enum : int { ID_WIZBACK = 0x3023, ID_WIZNEXT = 0x3024, ID_WIZFINISH = 0x3025 };
+
 // One page of a tabbed sheet, built from a table of its controls. Its controls exist from
 // construction, but the page counts as created (its window "exists") only once it has
 // been shown: pages a user never opened take no part in a save.
@@ -39,6 +45,8 @@ public:
     virtual bool OnWizardFinish() { return true; }
     // The wizard's Back: false keeps the user on the page.
     virtual bool OnWizardBack() { return true; }
+    // The wizard's Next: false keeps the user on the page.
+    virtual bool OnWizardNext() { return true; }
 
 protected:
     virtual bool OnInitDialog();
@@ -72,6 +80,19 @@ public:
     void EmbedIn(QWidget* parent);
     bool IsEmbedded() const { return m_embedded; }
 
+    // A wizard: no tabs, and Back, Next, Finish and Cancel in place of OK and Cancel; a page
+    // is reached only through Back and Next. Called before the sheet starts.
+    void SetWizardMode();
+    bool IsWizard() const { return m_wizard; }
+    // Which wizard buttons show and can be pressed (PSWIZB_...).
+    void SetWizardButtons(unsigned flags);
+    unsigned GetWizardButtons() const { return m_wizardButtons; }
+    // The wizard buttons as the user presses them: the active page is asked first.
+    void WizardBack();
+    void WizardNext();
+    void WizardFinish();
+    void WizardCancel();
+
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
@@ -85,6 +106,8 @@ private:
     int m_current = -1;
     bool m_embedded = false;
     bool m_switching = false;
+    bool m_wizard = false;
+    unsigned m_wizardButtons = 0;
 };
 
 // A window's form: the view of a document window built from a table of its controls.

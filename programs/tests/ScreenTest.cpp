@@ -19,6 +19,8 @@
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "diary/DiaryAccess.h"
 #include "diary/DiaryView.h"
+#include "employee/EmpSelectSheet.h"
+#include "employee/EmpSelectView.h"
 #include "framework/ListCtrlEX.h"
 #include "documents/DocOptionsDlg.h"
 #include "documents/InsertObjectDlg.h"
@@ -168,6 +170,8 @@ protected:
         CloseAll();
         VisitAttendanceWindows(visit);
         CloseAll();
+        VisitWizardPages(visit);
+        CloseAll();
         VisitStandaloneDialogs(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
@@ -195,6 +199,35 @@ protected:
             visit(pageName, window);
             // A history tab's record dialog, as its Add opens it.
             VisitAddDialog(pageName, page, visit);
+        }
+    }
+
+    // The pages of the update wizards after their first (the command opens the window on it):
+    // each page as the wizard shows it, without running what its activation starts.
+    void VisitWizardPages(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        const std::pair<int, QString> wizards[] = {
+            {32993, QStringLiteral("Allocate Holidays")}, {32984, QStringLiteral("Reports To")}, {32986, QStringLiteral("Mail Merge")}};
+        for (const auto& [id, name] : wizards) {
+            CloseAll();
+            Frame()->ExecuteCommand(id);
+            QApplication::processEvents();
+            QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+            auto* view = window ? qobject_cast<CUpdateWizardView*>(window->widget()) : nullptr;
+            ASSERT_NE(view, nullptr) << name.toStdString();
+            CEmpSelectSheet* sheet = view->GetSheet();
+            auto* tabs = sheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_NE(tabs, nullptr);
+            for (int i = 1; i < sheet->GetPageCount(); ++i) {
+                CPropertyPage* page = sheet->GetPage(i);
+                {
+                    const QSignalBlocker blocker(tabs);
+                    tabs->setCurrentIndex(i);
+                }
+                page->EnsureCreated();
+                QApplication::processEvents();
+                visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
+            }
         }
     }
 

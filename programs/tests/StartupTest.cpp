@@ -14,6 +14,7 @@
 #include "app/tests/AccessFixture.h"
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryView.h"
+#include "updates/MergeThread.h"
 #include "framework/BaseWindows.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
@@ -453,6 +454,7 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
     EXPECT_TRUE(hooks.addDiaryAction);
     EXPECT_TRUE(hooks.countDiaryActions);
     EXPECT_TRUE(hooks.deleteDiaryActions);
+    EXPECT_TRUE(DocumentMergeFlags().onIdleChanged) << "the exit guard must see a running document merge";
 
     // The application context's own two: the open-ended absence update and the windows an
     // employee's holiday card and attendance record keep; the attendance area installs both.

@@ -1,0 +1,344 @@
+#include "HolidayAllocation.h"
+
+#include "holidays/HolProfileYearSet.h"
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/StringTable.h"
+#include "updates/UpdateSql.h"
+#include "updates/UpdatesLogging.h"
+
+#include <QDate>
+#include <QHash>
+#include <QSet>
+#include <QSqlQuery>
+
+#include <optional>
+
+namespace {
+
+struct Employee {
+    QString surname;
+    QString firstname;
+    bool left = false;
+    QString dateEmploy;
+    QString profile;
+    double holDays = 0.0;
+};
+
+struct EmpYear {
+    QString profile;
+    QString yearNo;
+    bool open = false;
+    double prevYear = 0.0;
+    QString start;
+    QString end;
+};
+
+struct ProfileYear {
+    QString profile;
+    QString yearNo;
+    QString start;
+    QString end;
+};
+
+// Profiles and years compare as the database compares text: without regard to case.
+QString Key(const QString& profile, const QString& yearNo)
+{
+    return profile.toLower() + QChar(0x1f) + yearNo.toLower();
+}
+
+QString Amount(double value)
+{
+    return QString::asprintf("%0.2f", value);
+}
+
+QString NotUpdated(long id, const QString& surname, const QString& firstname, const QString& reason)
+{
+    return QStringLiteral("#L#~%1|%2|%3|%4|\n").arg(id).arg(surname, firstname, reason);
+}
+
+// The employees of one slice, their years and holidays, read in four statements.
+struct Slice {
+    QHash<long, Employee> employees;
+    QHash<long, QList<EmpYear>> years;
+    QSet<long> overlapping;
+    QHash<long, QHash<QString, double>> taken; // by Key(profile, year)
+};
+
+Slice ReadSlice(CDatabase& db, const QList<long>& ids, const CHolidayAllocationRequest& request, const QString& accessSql,
+                const QVariantList& accessParams, int* statements)
+{
+    Slice slice;
+    const QString in = Placeholders(int(ids.size()));
+    const QVariantList idValues = IdValues(ids);
+
+    QString sql = QStringLiteral("SELECT [empid], [Surname], [Firstname], [left], [dateemploy], [HolProfile], [holdays] "
+                                 "FROM [Employee] WHERE [empid] IN (%1)")
+                      .arg(in);
+    QVariantList values = idValues;
+    if (!accessSql.isEmpty()) {
+        sql += QStringLiteral(" AND (") + accessSql + u')';
+        values += accessParams;
+    }
+    ForEachRow(
+        db, sql, values,
+        [&](const QSqlQuery& q) {
+            Employee e;
+            e.surname = q.value(1).toString();
+            e.firstname = q.value(2).toString();
+            e.left = q.value(3).toBool();
+            e.dateEmploy = StoredDate(q.value(4));
+            e.profile = q.value(5).toString();
+            e.holDays = q.value(6).toDouble();
+            slice.employees.insert(long(q.value(0).toLongLong()), e);
+        },
+        statements);
+
+    ForEachRow(
+        db,
+        QStringLiteral("SELECT [empid], [Profile], [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] "
+                       "WHERE [empid] IN (%1) ORDER BY [empid], [Profile], [StartDate], [YearNo]")
+            .arg(in),
+        idValues,
+        [&](const QSqlQuery& q) {
+            EmpYear y;
+            y.profile = q.value(1).toString();
+            y.yearNo = q.value(2).toString();
+            y.open = q.value(3).toBool();
+            y.prevYear = q.value(4).toDouble();
+            y.start = StoredDate(q.value(5));
+            y.end = StoredDate(q.value(6));
+            slice.years[long(q.value(0).toLongLong())].append(y);
+        },
+        statements);
+
+    // Any holiday of the employee that overlaps the range, both ends counted.
+    ForEachRow(
+        db,
+        QStringLiteral("SELECT DISTINCT [empid] FROM [e-hols] WHERE [empid] IN (%1) AND [StartDate] <= ? AND [EndDate] >= ?")
+            .arg(in),
+        idValues + QVariantList{request.end, request.start},
+        [&](const QSqlQuery& q) { slice.overlapping.insert(long(q.value(0).toLongLong())); }, statements);
+
+    ForEachRow(
+        db,
+        QStringLiteral("SELECT [empid], [Profile], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [empid] IN (%1) "
+                       "GROUP BY [empid], [Profile], [YearNo]")
+            .arg(in),
+        idValues,
+        [&](const QSqlQuery& q) {
+            slice.taken[long(q.value(0).toLongLong())][Key(q.value(1).toString(), q.value(2).toString())] +=
+                q.value(3).toDouble();
+        },
+        statements);
+    return slice;
+}
+
+const EmpYear* FindYear(const QList<EmpYear>& years, const QString& profile, const QString& yearNo)
+{
+    for (const EmpYear& y : years) {
+        if (Key(y.profile, y.yearNo) == Key(profile, yearNo))
+            return &y;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int CountWeekdays(const QDate& start, const QDate& end)
+{
+    if (!start.isValid() || !end.isValid() || end < start)
+        return 0;
+    int count = 0;
+    for (QDate d = start; d <= end; d = d.addDays(1)) {
+        if (d.dayOfWeek() < 6)
+            ++count;
+    }
+    return count;
+}
+
+CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& request, const QList<long>& ids,
+                                             const QString& accessSql, const QVariantList& accessParams)
+{
+    CHolidayAllocationPlan plan;
+    const QString& start = request.start;
+    const QString& end = request.end;
+
+    // Every profile's years, once: the table holds a few rows for each profile.
+    std::vector<ProfileYear> profileYears;
+    std::optional<QString> profileYearsRefused;
+    try {
+        ForEachRow(
+            db,
+            QStringLiteral("SELECT [Profile], [YearNo], [StartDate], [EndDate] FROM [v-holyear] "
+                           "ORDER BY [Profile], [StartDate], [YearNo]"),
+            {},
+            [&](const QSqlQuery& q) {
+                profileYears.push_back(
+                    {q.value(0).toString(), q.value(1).toString(), StoredDate(q.value(2)), StoredDate(q.value(3))});
+            },
+            &plan.statements);
+    } catch (const CDBException& e) {
+        qCWarning(lcUpdates).noquote() << "Reading the holiday years failed:" << e.m_strError;
+        profileYearsRefused = e.m_strError;
+    }
+
+    for (const QList<long>& ids500 : IdSlices(ids)) {
+        Slice slice;
+        std::optional<QString> refused = profileYearsRefused;
+        if (!refused) {
+            try {
+                slice = ReadSlice(db, ids500, request, accessSql, accessParams, &plan.statements);
+            } catch (const CDBException& e) {
+                qCWarning(lcUpdates).noquote() << "Reading the employees to allocate failed:" << e.m_strError;
+                refused = e.m_strError;
+            }
+        }
+        for (long id : ids500) {
+            const auto found = slice.employees.constFind(id);
+            const Employee emp = found != slice.employees.constEnd() ? found.value() : Employee();
+            auto refuse = [&](const QString& reason) { plan.notUpdated << NotUpdated(id, emp.surname, emp.firstname, reason); };
+            // A refused read is a failure to report, never "no row".
+            if (refused) {
+                refuse(*refused);
+                continue;
+            }
+            if (found != slice.employees.constEnd()) {
+                if (emp.left) {
+                    refuse(kAllocationLeaver);
+                    continue;
+                }
+                if (!emp.dateEmploy.isEmpty() && start <= emp.dateEmploy) {
+                    refuse(kAllocationBeforeStart);
+                    continue;
+                }
+            }
+            const QString& profile = emp.profile;
+            const QList<EmpYear> years = slice.years.value(id);
+
+            // The year that holds the whole holiday.
+            QString yearNo;
+            QString yearStart;
+            if (IsSpecialHolidayProfile(profile)) {
+                const EmpYear* own = nullptr;
+                for (const EmpYear& y : years) {
+                    if (y.profile.compare(profile, Qt::CaseInsensitive) == 0 && !y.start.isEmpty() && !y.end.isEmpty()
+                        && y.start <= start && y.end >= end) {
+                        own = &y;
+                        break;
+                    }
+                }
+                if (!own) {
+                    refuse(kAllocationNoYear);
+                    continue;
+                }
+                if (!own->open) {
+                    refuse(kAllocationYearClosed);
+                    continue;
+                }
+                yearNo = own->yearNo;
+            } else {
+                const ProfileYear* year = nullptr;
+                for (const ProfileYear& y : profileYears) {
+                    if (!profile.isEmpty() && y.profile.compare(profile, Qt::CaseInsensitive) == 0 && !y.start.isEmpty()
+                        && !y.end.isEmpty() && y.start <= start && y.end >= end) {
+                        year = &y;
+                        break;
+                    }
+                }
+                if (!year) {
+                    refuse(kAllocationNoYear);
+                    continue;
+                }
+                yearNo = year->yearNo;
+                yearStart = year->start;
+            }
+
+            if (slice.overlapping.contains(id)) {
+                refuse(kAllocationOverlap);
+                continue;
+            }
+
+            double prevYear = 0.0;
+            if (!IsSpecialHolidayProfile(profile)) {
+                if (const EmpYear* row = FindYear(years, profile, yearNo)) {
+                    if (!row->open) {
+                        refuse(kAllocationYearClosed);
+                        continue;
+                    }
+                    prevYear = row->prevYear;
+                } else {
+                    // A row for a later year of the profile means the years are out of step.
+                    bool later = false;
+                    for (const ProfileYear& y : profileYears) {
+                        if (y.profile.compare(profile, Qt::CaseInsensitive) == 0 && !yearStart.isEmpty() && y.start > yearStart
+                            && FindYear(years, y.profile, y.yearNo)) {
+                            later = true;
+                            break;
+                        }
+                    }
+                    if (later) {
+                        refuse(kAllocationNoYear);
+                        continue;
+                    }
+                    plan.yearRows.push_back({id, profile, yearNo, emp.holDays});
+                }
+            } else if (const EmpYear* row = FindYear(years, profile, yearNo)) {
+                prevYear = row->prevYear;
+            }
+
+            plan.bookings.push_back({id, profile, yearNo});
+            const double taken = slice.taken.value(id).value(Key(profile, yearNo)) + request.days;
+            const double entitlement = emp.holDays + prevYear;
+            plan.updated << QStringLiteral("#L#~%1|%2|%3|%4|%5|~%6|~%7|\n")
+                                .arg(id)
+                                .arg(emp.surname, emp.firstname, profile, yearNo, Amount(entitlement),
+                                     Amount(entitlement - taken));
+        }
+    }
+    return plan;
+}
+
+CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& request, const CHolidayAllocationPlan& plan)
+{
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
+    try {
+        QSqlQuery addYear = db.Prepare(
+            QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Notes], [Entitlement], [Open], [PrevYear]) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (const CAllocationYearRow& row : plan.yearRows)
+            db.Exec(addYear, {qlonglong(row.empId), row.profile, row.yearNo, QString(), row.entitlement, true, 0.0});
+        QSqlQuery addHoliday = db.Prepare(
+            QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        for (const CAllocationBooking& booking : plan.bookings)
+            db.Exec(addHoliday,
+                    {qlonglong(booking.empId), booking.profile, booking.yearNo, request.start, request.end, request.days,
+                     request.notes});
+    } catch (const CDBException& e) {
+        qCWarning(lcUpdates).noquote() << "Writing the holiday allocation failed:" << e.m_strError;
+        return CResult::From(e);
+    }
+    return transaction.Commit();
+}
+
+bool RangeSpansHolidayYears(CDatabase& db, const QString& start, const QString& end)
+{
+    const QVariantList range{start, end, start, end};
+    const int profileYears = db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [v-holyear] WHERE ([StartDate] > ? AND "
+                                                           "[StartDate] <= ?) OR ([EndDate] >= ? AND [EndDate] < ?)"),
+                                            range)
+                                 .toInt();
+    if (profileYears > 0)
+        return true;
+    RegisterHolidayProfileStrings();
+    const QVariantList special{LoadString(IDS_HOLPROFILE_START_DATE), LoadString(IDS_HOLPROFILE_ANY_DATE),
+                               LoadString(IDS_HOLPROFILE_BIRTHDAY)};
+    return db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [Profile] IN (?, ?, ?) AND "
+                                         "(([StartDate] > ? AND [StartDate] <= ?) OR ([EndDate] >= ? AND [EndDate] < ?))"),
+                          special + range)
+               .toInt()
+        != 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
+
+class CDatabase;
+
+// The document merge's data file: a header naming the merge fields (the columns of
+// [Employee], "CurrentDate", "UserName", the columns of [Employee2] after its key, each in
+// double quotes) and one line for each employee of the list, in list order, every field in
+// the form of its column. Values are quoted as RFC 4180 has it (a quote inside doubled) and
+// a line break inside a value becomes a blank, so each employee stays on one line. Lines
+// end with CR LF.
+
+inline const QString kCannotCreateMergeFileText = QStringLiteral("Cannot create the merge file");
+
+struct CMergeDataRequest {
+    QList<long> ids;
+    QString userName;
+    QDate today;
+    // The employees the user may see: a condition on [Employee]'s columns, empty for none.
+    QString accessSql;
+    QVariantList accessParams;
+    // Asked before each slice of employees is read and each line written; false stops the
+    // writing (the user cancelled).
+    std::function<bool()> keepGoing;
+};
+
+struct CMergeDataText {
+    QString text;
+    int employees = 0; // lines written after the header
+    int skipped = 0;   // employees that could not be read (gone, not visible, or refused)
+    bool cancelled = false;
+};
+
+// The file's text. An employee that cannot be read is skipped (logged when the database
+// refused it); a header that cannot be read is passed on as CDBException.
+CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request);
+
+// A new, unused name "QXM" + hexadecimal + ".TMP" in `directory`; empty when the directory
+// is not a private one.
+QString MakeMergeDataFileName(const QString& directory);

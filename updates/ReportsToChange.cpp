@@ -1,0 +1,87 @@
+#include "ReportsToChange.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/Transaction.h"
+#include "updates/UpdateSql.h"
+#include "updates/UpdatesLogging.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+bool ValidateManager(CDatabase& db, long managerId, const QList<long>& listIds, const QString& accessSql,
+                     const QVariantList& accessParams, QString* name)
+{
+    QString sql = QStringLiteral("SELECT [Surname], [Firstname], [Middle Names], [left] FROM [Employee] WHERE [empid] = ?");
+    QVariantList values{qlonglong(managerId)};
+    if (!accessSql.isEmpty()) {
+        sql += QStringLiteral(" AND (") + accessSql + u')';
+        values += accessParams;
+    }
+    bool found = false;
+    bool left = false;
+    QString text;
+    ForEachRow(db, sql, values, [&](const QSqlQuery& q) {
+        found = true;
+        left = q.value(3).toBool();
+        text = QStringLiteral("%1, %2 %3").arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString());
+    });
+    if (!found || left || listIds.contains(managerId))
+        return false;
+    if (name)
+        *name = text;
+    return true;
+}
+
+CReportsToPlan PlanReportsTo(CDatabase& db, const QList<long>& ids, const QString& accessSql, const QVariantList& accessParams)
+{
+    CReportsToPlan plan;
+    QHash<long, CReportsToLine> found;
+    for (const QList<long>& slice : IdSlices(ids)) {
+        QString sql =
+            QStringLiteral("SELECT [empid], [Firstname], [Surname], [DeptCode], [LocCode] FROM [Employee] WHERE [empid] IN (%1)")
+                .arg(Placeholders(int(slice.size())));
+        QVariantList values = IdValues(slice);
+        if (!accessSql.isEmpty()) {
+            sql += QStringLiteral(" AND (") + accessSql + u')';
+            values += accessParams;
+        }
+        ForEachRow(
+            db, sql, values,
+            [&](const QSqlQuery& q) {
+                CReportsToLine line;
+                line.empId = long(q.value(0).toLongLong());
+                line.firstname = q.value(1).toString();
+                line.surname = q.value(2).toString();
+                line.dept = q.value(3).toString();
+                line.loc = q.value(4).toString();
+                found.insert(line.empId, line);
+            },
+            &plan.statements);
+    }
+    for (long id : ids) {
+        if (const auto it = found.constFind(id); it != found.constEnd())
+            plan.lines.append(it.value());
+    }
+    return plan;
+}
+
+CResult ApplyReportsTo(CDatabase& db, long managerId, const CReportsToPlan& plan)
+{
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
+    try {
+        QSqlQuery update = db.Prepare(QStringLiteral("UPDATE [Employee] SET [ReportsTo] = ? WHERE [empid] = ?"));
+        for (const CReportsToLine& line : plan.lines)
+            db.Exec(update, {qlonglong(managerId), qlonglong(line.empId)});
+    } catch (const CDBException& e) {
+        qCWarning(lcUpdates).noquote() << "Writing the reports-to change failed:" << e.m_strError;
+        return CResult::From(e);
+    }
+    return transaction.Commit();
+}
+
+QString ReportsToLine(const CReportsToLine& line)
+{
+    return QStringLiteral("#L#~%1|%2|%3|%4|%5|\n").arg(line.empId).arg(line.surname, line.firstname, line.dept, line.loc);
+}

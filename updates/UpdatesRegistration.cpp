@@ -1,0 +1,47 @@
+#include "UpdatesRegistration.h"
+
+#include "framework/AreaContext.h"
+#include "framework/WindowKindNames.h"
+#include "platform/ui/MessageBox.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+#include "updates/UpdateWizardViews.h"
+
+namespace {
+
+enum : int { ID_ALLOCATE_HOLIDAYS = 32993, ID_REPORTS_TO = 32984, ID_DOCUMENT_MERGE = 32986 };
+
+template <typename View>
+CAreaContext::ViewFactory WizardFactory(CAreaContext& context)
+{
+    return [&context](CDocument*, QWidget* frame) -> QWidget* {
+        auto* view = new View(frame);
+        // The window's title is the text of the command that opened it.
+        if (const QString title = context.GetViewTitle(); !title.isEmpty())
+            view->SetDocumentTitle(title);
+        return view; // the window registry runs its initial update once the frame holds it
+    };
+}
+
+// Opens the command's window when the user's profile allows it (the right is checked here,
+// not only where the menu item is enabled).
+void OpenIfAllowed(CAreaContext& context, int id, const char* right)
+{
+    if (Session().ProfileFlag(QString::fromLatin1(right)) != 0) {
+        AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    context.OpenCommandWindow(id);
+}
+
+} // namespace
+
+void RegisterUpdatesArea(CAreaContext& context)
+{
+    context.AddWindowKind(WindowKind::UpdateWizardHolidayView, WizardFactory<CUpdateWizardHolidayView>(context));
+    context.AddWindowKind(WindowKind::UpdateWizardReportsToView, WizardFactory<CUpdateWizardReportsToView>(context));
+    context.AddWindowKind(WindowKind::UpdateWizardDocumentsView, WizardFactory<CUpdateWizardDocumentsView>(context));
+    context.AddCommand(ID_ALLOCATE_HOLIDAYS, [&context] { OpenIfAllowed(context, ID_ALLOCATE_HOLIDAYS, "Holiday"); });
+    context.AddCommand(ID_REPORTS_TO, [&context] { OpenIfAllowed(context, ID_REPORTS_TO, "Work"); });
+    context.AddCommand(ID_DOCUMENT_MERGE, [&context] { OpenIfAllowed(context, ID_DOCUMENT_MERGE, "PersonnelMailMerge"); });
+}

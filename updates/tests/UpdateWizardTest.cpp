@@ -1,0 +1,556 @@
+// The update wizard on every backend: the holiday allocation's preview, update and audit
+// report, the reports-to change and its refusals, and a document merge of two employees on
+// the merge thread.
+
+#include "documents/MergeEngine.h"
+#include "documents/tests/DocumentFixtures.h"
+#include "employee/EmpSelectSheet.h"
+#include "framework/ListCtrlEX.h"
+#include "holidays/tests/HolidayTestFixture.h"
+#include "platform/ui/MessageBox.h"
+#include "reportengine/ReportHost.h"
+#include "session/Session.h"
+#include "updates/HolidayAllocation.h"
+#include "updates/MergeDataFile.h"
+#include "updates/ReportsToChange.h"
+#include "updates/UpdateWizardViews.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class WizardHost : public CReportHost {
+public:
+    QString PrivateDirectory() const override { return dir.filePath(u"private"_s); }
+    QString CompanyName() const override { return u"Kestro Test Ltd"_s; }
+    void RunPrintPreview(CBaseView&) override { ++previews; }
+    QTemporaryDir dir;
+    int previews = 0;
+};
+
+// The holiday of every test: Monday 2 to Friday 6 June 2025, five days.
+const QString kStart = u"2025-06-02"_s;
+const QString kEnd = u"2025-06-06"_s;
+
+class UpdateWizardTest : public HolidayTest {
+protected:
+    void SetUp() override
+    {
+        HolidayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Session().SetUserInitials(u"ADMIN"_s);
+        Session().SetUserName(u"Admin"_s);
+        ASSERT_TRUE(Session().ReloadProfile());
+        m_previous = CReportHost::Install(&m_host);
+    }
+    void TearDown() override
+    {
+        Session().SignOff();
+        CReportHost::Install(m_previous);
+        HolidayTest::TearDown();
+    }
+
+    // The allocation fixture: one employee for each outcome.
+    void AddAllocationFixture()
+    {
+        Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
+        AddProfileYear(u"CAL"_s, u"2025"_s, u"2025-01-01"_s, u"2025-12-31"_s);
+        AddProfileYear(u"CAL"_s, u"2026"_s, u"2026-01-01"_s, u"2026-12-31"_s);
+        // 1: a year with 2 days brought forward and 3 taken.
+        AddEmployee(1, u"CAL"_s);
+        AddEmpYear(1, u"CAL"_s, u"2025"_s, true, 25, 2);
+        AddHoliday(1, u"CAL"_s, u"2025"_s, u"2025-03-03"_s, u"2025-03-05"_s, 3);
+        // 2: a leaver.
+        AddEmployee(2, u"CAL"_s);
+        Exec(u"UPDATE [Employee] SET [left] = ? WHERE [empid] = 2"_s, {true});
+        // 3: starts on the holiday's first day.
+        AddEmployee(3, u"CAL"_s);
+        Exec(u"UPDATE [Employee] SET [dateemploy] = ? WHERE [empid] = 3"_s, {kStart});
+        // 4: a holiday already booked inside the range.
+        AddEmployee(4, u"CAL"_s);
+        AddEmpYear(4, u"CAL"_s, u"2025"_s, true);
+        AddHoliday(4, u"CAL"_s, u"2025"_s, u"2025-06-06"_s, u"2025-06-09"_s, 2);
+        // 5: no row for the year yet: one is made with 20 days.
+        AddEmployee(5, u"CAL"_s, 20);
+        // 6: a row for the next year but none for this one.
+        AddEmployee(6, u"CAL"_s);
+        AddEmpYear(6, u"CAL"_s, u"2026"_s, true);
+        // 7: the year is closed.
+        AddEmployee(7, u"CAL"_s);
+        AddEmpYear(7, u"CAL"_s, u"2025"_s, false);
+        // 8: a profile of the employee's own years, without one holding the range.
+        AddEmployee(8, u"Any Date"_s);
+    }
+
+    QStringList Bookings()
+    {
+        return Stored(u"SELECT [empid], [YearNo], [StartDate], [Taken] FROM [e-hols] ORDER BY [empid], [StartDate]"_s);
+    }
+    QStringList YearRows()
+    {
+        return Stored(u"SELECT [empid], [YearNo], [Entitlement], [PrevYear] FROM [e-holyear] ORDER BY [empid], [YearNo]"_s);
+    }
+
+    CHolidayAllocationRequest Request() const { return {kStart, kEnd, 5.0, u"Shutdown"_s}; }
+
+    WizardHost m_host;
+    CReportHost* m_previous = nullptr;
+    ScriptedMessages m_messages;
+};
+
+// ---- holiday allocation -----------------------------------------------------------------------
+
+TEST_P(UpdateWizardTest, AllocationGivesEachEmployeeItsOutcome)
+{
+    AddAllocationFixture();
+    const QStringList yearsBefore = YearRows();
+    const QStringList bookingsBefore = Bookings();
+    const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Request(), {1, 2, 3, 4, 5, 6, 7, 8, 99}, QString(), {});
+    EXPECT_EQ(plan.updated,
+              (QStringList{
+                  u"#L#~1|Surname1|Ann|CAL|2025|~27.00|~19.00|\n"_s,
+                  u"#L#~5|Surname5|Ann|CAL|2025|~20.00|~15.00|\n"_s,
+              }));
+    EXPECT_EQ(plan.notUpdated,
+              (QStringList{
+                  u"#L#~2|Surname2|Ann|Employee is marked as a leaver.|\n"_s,
+                  u"#L#~3|Surname3|Ann|Holiday before employee start date.|\n"_s,
+                  u"#L#~4|Surname4|Ann|Dates overlap with existing holidays.|\n"_s,
+                  u"#L#~6|Surname6|Ann|No holiday year defined.|\n"_s,
+                  u"#L#~7|Surname7|Ann|Holiday year closed.|\n"_s,
+                  u"#L#~8|Surname8|Ann|No holiday year defined.|\n"_s,
+                  u"#L#~99|||No holiday year defined.|\n"_s,
+              }));
+    // Planning writes nothing.
+    EXPECT_EQ(YearRows(), yearsBefore);
+    EXPECT_EQ(Bookings(), bookingsBefore);
+
+    ASSERT_TRUE(ApplyHolidayAllocation(Db(), Request(), plan));
+    EXPECT_EQ(
+        Stored(u"SELECT [empid], [YearNo], [Entitlement], [PrevYear] FROM [e-holyear] WHERE [empid] = 5 AND [Open] = TRUE"_s),
+        QStringList{u"5|2025|20|0"_s});
+    EXPECT_EQ(
+        Stored(u"SELECT [empid], [StartDate], [EndDate], [Taken], [Nar] FROM [e-hols] WHERE [StartDate] = ? ORDER BY [empid]"_s,
+               {kStart}),
+        (QStringList{u"1|2025-06-02|2025-06-06|5|Shutdown"_s, u"5|2025-06-02|2025-06-06|5|Shutdown"_s}));
+    // After the update the same employees show the same remaining days: the holiday now counts as taken.
+    const CHolidayAllocationPlan again = PlanHolidayAllocation(Db(), Request(), {1, 5}, QString(), {});
+    EXPECT_TRUE(again.updated.isEmpty());
+    EXPECT_EQ(again.notUpdated.size(), 2); // they overlap their new holiday now
+}
+
+TEST_P(UpdateWizardTest, AllocationHidesWhomTheUserMayNotSeeAndReportsARefusedRead)
+{
+    AddAllocationFixture();
+    Exec(u"UPDATE [Employee] SET [DeptCode] = 'HR' WHERE [empid] = 1"_s);
+    // Only HR may be seen: employee 5 is treated as one who is not there, without a name.
+    const CHolidayAllocationPlan seen = PlanHolidayAllocation(Db(), Request(), {1, 5}, u"DeptCode = ?"_s, {u"HR"_s});
+    EXPECT_EQ(seen.updated.size(), 1);
+    EXPECT_EQ(seen.notUpdated, QStringList{u"#L#~5|||No holiday year defined.|\n"_s});
+    EXPECT_TRUE(seen.yearRows.empty());
+
+    // A statement the database refuses is the reason, not "no holiday year".
+    const CHolidayAllocationPlan refused = PlanHolidayAllocation(Db(), Request(), {1, 5}, u"[NoSuchColumn] = 1"_s, {});
+    EXPECT_TRUE(refused.updated.isEmpty());
+    ASSERT_EQ(refused.notUpdated.size(), 2);
+    EXPECT_FALSE(refused.notUpdated[0].contains(kAllocationNoYear)) << refused.notUpdated[0].toStdString();
+    EXPECT_TRUE(refused.bookings.empty());
+}
+
+TEST_P(UpdateWizardTest, AllocationReadsWithAFewStatementsAndWritesAllOrNothing)
+{
+    AddAllocationFixture();
+    QList<long> ids;
+    for (long id = 1000; id < 2200; ++id)
+        ids << id;
+    const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Request(), ids, QString(), {});
+    // The profile years once, then four statements for each 500 employees.
+    EXPECT_EQ(plan.statements, 1 + 3 * 4);
+
+    // A booking that cannot be written undoes the year row written before it.
+    CHolidayAllocationPlan broken = PlanHolidayAllocation(Db(), Request(), {5}, QString(), {});
+    ASSERT_EQ(broken.yearRows.size(), 1u);
+    broken.bookings.push_back(broken.bookings.front()); // the same key twice
+    const QStringList before = YearRows();
+    EXPECT_FALSE(ApplyHolidayAllocation(Db(), Request(), broken));
+    EXPECT_EQ(YearRows(), before);
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-hols] WHERE [empid] = 5"_s), QStringList{u"0"_s});
+}
+
+TEST_P(UpdateWizardTest, RangeAcrossAHolidayYearIsNoticed)
+{
+    AddAllocationFixture();
+    struct Case {
+        QString start, end;
+        bool spans;
+    } cases[] = {
+        {kStart, kEnd, false},
+        {u"2025-12-29"_s, u"2026-01-02"_s, true},
+        {u"2025-01-01"_s, u"2025-12-31"_s, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RangeSpansHolidayYears(Db(), c.start, c.end), c.spans) << c.start.toStdString();
+    AddEmpYear(8, u"Any Date"_s, u"1"_s, true, 25, 0, u"2025-06-04"_s, u"2026-06-03"_s);
+    EXPECT_TRUE(RangeSpansHolidayYears(Db(), kStart, kEnd));
+}
+
+TEST_P(UpdateWizardTest, HolidayWizardPreviewsThenUpdatesWithTheSameReport)
+{
+    AddAllocationFixture();
+    CUpdateWizardHolidayView view;
+    view.SetDocumentTitle(u"Global Holiday Allocation Wizard"_s);
+    view.OnInitialUpdate();
+    CEmpSelectSheet* sheet = view.GetSheet();
+    ASSERT_EQ(sheet->GetPageCount(), 4);
+    EXPECT_TRUE(sheet->IsWizard());
+    sheet->m_employeeIds = {1, 2, 3, 4, 5};
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    CUpdateWizardHolidayPage& page = view.Page();
+    EXPECT_EQ(sheet->m_nCurrentStep, 0);
+    EXPECT_EQ(page.GetDlgItemText(CUpdateWizardHolidayPage::IDC_COUNT), u"Employees to be updated: 5"_s);
+    EXPECT_EQ(view.windowTitle(), u"Global Holiday Allocation Wizard - Page 4 of 4"_s);
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_START, u"02/06/2025"_s);
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_END, u"06/06/2025"_s);
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_DAYS, QString());
+    page.CalculateDaysTaken();
+    EXPECT_EQ(page.GetDlgItemText(CUpdateWizardHolidayPage::IDC_DAYS), u"5.00"_s);
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_NOTES, u"Shutdown"_s);
+
+    const QStringList bookingsBefore = Bookings();
+    page.Click(CUpdateWizardHolidayPage::IDC_PREVIEW);
+    EXPECT_EQ(Bookings(), bookingsBefore);
+    ASSERT_TRUE(view.ExportTo(m_host.dir.filePath(u"preview.txt"_s), CExportOptions()));
+    const QString preview = view.GetReportText();
+    EXPECT_TRUE(preview.startsWith(
+        u"#T#Kestro Test Ltd\n#T#Global Holiday Allocation Audit Report (No Changes Made)\n#T#Report Date: "_s))
+        << preview.toStdString();
+    EXPECT_TRUE(preview.contains(u"#E#Holiday Start Date: 02/06/2025\n#E#Holiday End Date: 06/06/2025\n#E#Days Taken: 5.00\n"_s));
+    EXPECT_TRUE(preview.contains(u"#L#~1|Surname1|Ann|CAL|2025|~27.00|~19.00|\n"_s));
+    EXPECT_TRUE(preview.contains(u"#L#~3|Surname3|Ann|Holiday before employee start date.|\n"_s));
+    EXPECT_TRUE(preview.endsWith(u"\n#Z#Employees Updated:|2|||\n#Z#Employees Not Updated:|3|||\n#Z#Total Employees:|5|||\n"_s));
+
+    // Finish books the holidays, freezes the page and reports the same lines without the note.
+    sheet->WizardFinish();
+    EXPECT_EQ(Bookings().size(), bookingsBefore.size() + 2);
+    ASSERT_TRUE(view.ExportTo(m_host.dir.filePath(u"audit.txt"_s), CExportOptions()));
+    QString audit = view.GetReportText();
+    EXPECT_TRUE(audit.contains(u"#T#Global Holiday Allocation Audit Report\n"_s));
+    audit.replace(u"#T#Global Holiday Allocation Audit Report\n"_s,
+                  u"#T#Global Holiday Allocation Audit Report (No Changes Made)\n"_s);
+    EXPECT_EQ(audit, preview);
+    EXPECT_FALSE(page.GetDlgItem(CUpdateWizardHolidayPage::IDC_PREVIEW)->isEnabled());
+    EXPECT_EQ(sheet->GetWizardButtons(), unsigned(PSWIZB_DISABLEDFINISH));
+    EXPECT_EQ(sheet->GetDlgItemText(IDCANCEL), u"C&lose"_s);
+    EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u'|').toStdString();
+}
+
+TEST_P(UpdateWizardTest, HolidayWizardRefusesBadDatesAndAsksAboutYearBoundaries)
+{
+    AddAllocationFixture();
+    CUpdateWizardHolidayView view;
+    view.OnInitialUpdate();
+    CEmpSelectSheet* sheet = view.GetSheet();
+    sheet->m_employeeIds = {1};
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    CUpdateWizardHolidayPage& page = view.Page();
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_START, u"06/06/2025"_s);
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_END, u"02/06/2025"_s);
+    EXPECT_FALSE(page.RunAllocation(true));
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_START, u"29/12/2025"_s);
+    page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_END, u"02/01/2026"_s);
+    m_messages.Answer(IDNO);
+    const QStringList before = Bookings();
+    EXPECT_FALSE(page.RunAllocation(false));
+    EXPECT_EQ(m_messages.Texts(), (QStringList{u"Invalid date range."_s, kAllocationSpansYears}));
+    EXPECT_EQ(Bookings(), before);
+}
+
+// ---- reports-to change ------------------------------------------------------------------------
+
+class ReportsToTest : public UpdateWizardTest {
+protected:
+    void AddStaff()
+    {
+        for (long id : {1, 2, 3, 10})
+            AddEmployee(id, QString());
+        Exec(u"UPDATE [Employee] SET [Middle Names] = 'Q', [DeptCode] = 'HR', [LocCode] = 'YORK' WHERE [empid] = 10"_s);
+        AddEmployee(11, QString());
+        Exec(u"UPDATE [Employee] SET [left] = ? WHERE [empid] = 11"_s, {true});
+        Exec(u"UPDATE [Employee] SET [ReportsTo] = 7"_s);
+    }
+    QStringList Managers() { return Stored(u"SELECT [empid], [ReportsTo] FROM [Employee] ORDER BY [empid]"_s); }
+};
+
+TEST_P(ReportsToTest, TheManagerIsCheckedBeforeAnythingChanges)
+{
+    AddStaff();
+    struct Case {
+        long manager;
+        bool valid;
+    } cases[] = {{10, true}, {2, false} /* on the list */, {11, false} /* left */, {99, false} /* not there */};
+    for (const Case& c : cases) {
+        QString name;
+        EXPECT_EQ(ValidateManager(Db(), c.manager, {1, 2, 3}, QString(), {}, &name), c.valid) << c.manager;
+        if (c.valid) {
+            EXPECT_EQ(name, u"Surname10, Ann Q"_s);
+        }
+    }
+    // A manager the user may not see is refused as well.
+    EXPECT_FALSE(ValidateManager(Db(), 10, {1}, u"DeptCode = ?"_s, {u"SALES"_s}, nullptr));
+}
+
+TEST_P(ReportsToTest, PreviewChangesNothingAndFinishChangesTheListInOneGo)
+{
+    AddStaff();
+    CUpdateWizardReportsToView view;
+    view.SetDocumentTitle(u"Reports To Update Wizard"_s);
+    view.OnInitialUpdate();
+    CEmpSelectSheet* sheet = view.GetSheet();
+    sheet->m_employeeIds = {3, 1, 42};
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    CUpdateWizardReportsToPage& page = view.Page();
+    EXPECT_EQ(page.GetDlgItemText(CUpdateWizardReportsToPage::IDC_MANAGER), kNoManagerSelected);
+
+    // No manager, then one refused: nothing chosen, nothing written.
+    page.Click(CUpdateWizardReportsToPage::IDC_PREVIEW);
+    EXPECT_FALSE(page.SetManager(3));
+    EXPECT_FALSE(page.OnWizardFinish());
+    EXPECT_EQ(m_messages.Texts(), (QStringList{kSpecifyValidManager, kManagerNotValid, kSpecifyValidManager}));
+    ASSERT_TRUE(page.SetManager(10));
+    EXPECT_EQ(page.GetDlgItemText(CUpdateWizardReportsToPage::IDC_MANAGER), u"(10) - Surname10, Ann Q"_s);
+
+    const QStringList before = Managers();
+    page.Click(CUpdateWizardReportsToPage::IDC_PREVIEW);
+    ASSERT_TRUE(view.ExportTo(m_host.dir.filePath(u"preview.txt"_s), CExportOptions()));
+    EXPECT_EQ(Managers(), before);
+    const QString preview = view.GetReportText();
+    EXPECT_TRUE(preview.startsWith(u"#T#Kestro Test Ltd\n#T#Global 'Reports To' Update Audit Report (No Changes Made)\n\n"
+                                   "#E#New Manager: 10 - Surname10, Ann Q\n\n"_s))
+        << preview.toStdString();
+    // The employee no longer there is neither listed nor changed.
+    EXPECT_TRUE(preview.endsWith(u"#L#~3|Surname3|Ann|||\n#L#~1|Surname1|Ann|||\n"_s)) << preview.toStdString();
+
+    sheet->WizardFinish();
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [Employee] WHERE [ReportsTo] = 10 ORDER BY [empid]"_s), (QStringList{u"1"_s, u"3"_s}));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee] WHERE [ReportsTo] = 7"_s), QStringList{u"3"_s});
+    ASSERT_TRUE(view.ExportTo(m_host.dir.filePath(u"audit.txt"_s), CExportOptions()));
+    QString audit = view.GetReportText();
+    EXPECT_TRUE(audit.contains(u"#T#Global 'Reports To' Update Audit Report\n\n"_s));
+    audit.replace(u"Audit Report\n\n"_s, u"Audit Report (No Changes Made)\n\n"_s);
+    EXPECT_EQ(audit, preview);
+    EXPECT_EQ(sheet->GetDlgItemText(IDCANCEL), u"C&lose"_s);
+}
+
+TEST_P(ReportsToTest, ARefusedReadChangesNobody)
+{
+    AddStaff();
+    CReportsToPlan plan;
+    EXPECT_THROW(plan = PlanReportsTo(Db(), {1, 2}, u"[NoSuchColumn] = 1"_s, {}), CDBException);
+    plan = PlanReportsTo(Db(), {1, 2}, QString(), {});
+    plan.lines.append(plan.lines.front());
+    plan.lines.back().empId = 2;
+    ASSERT_TRUE(ApplyReportsTo(Db(), 10, plan));
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [Employee] WHERE [ReportsTo] = 10 ORDER BY [empid]"_s), (QStringList{u"1"_s, u"2"_s}));
+}
+
+// ---- document merge ---------------------------------------------------------------------------
+
+class DocumentMergeTest : public UpdateWizardTest {
+protected:
+    void SetUp() override
+    {
+        UpdateWizardTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_previousOpener = MergeOpener();
+        MergeOpener() = [this](const QString& templateName, const QString& dataFile, bool print) {
+            QFile file(dataFile);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            m_opened = {templateName, QString::fromUtf8(file.readAll()), print ? u"print"_s : u"review"_s};
+            return std::make_unique<CMergedDocuments>();
+        };
+        AddEmployee(1, QString());
+        Exec(u"UPDATE [Employee] SET [Surname] = ?, [Firstname] = 'Jo', [leavenotes] = ?, [PayrollID] = 'AB12', [left] = ? "
+             "WHERE [empid] = 1"_s,
+             {u"O\"Hara, Smith"_s, u"first line\nsecond line"_s, true});
+        AddEmployee(2, QString());
+        Exec(u"UPDATE [Employee] SET [Surname] = 'Brown', [Firstname] = 'Bo', [DeptCode] = 'HR' WHERE [empid] = 2"_s);
+        Exec(u"INSERT INTO [v-doccat] ([DocCat]) VALUES ('Letters')"_s);
+        Exec(u"INSERT INTO [StdDocs] ([Description], [Group], [Document], [InUse]) VALUES (?, ?, ?, ?)"_s,
+             {u"Welcome"_s, u"Letters"_s, MakeOdtTemplate(), false});
+    }
+    void TearDown() override
+    {
+        MergeOpener() = m_previousOpener;
+        DocumentMergeFlags().goOn = true;
+        UpdateWizardTest::TearDown();
+    }
+    CMergeDataRequest Request(const QList<long>& ids) const
+    {
+        CMergeDataRequest r;
+        r.ids = ids;
+        r.userName = u"Admin"_s;
+        r.today = QDate(2025, 6, 2);
+        return r;
+    }
+    static QStringList Fields(const QString& line)
+    {
+        // The fields of one RFC 4180 line.
+        QStringList out;
+        QString cell;
+        bool quoted = false;
+        for (int i = 0; i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (quoted) {
+                if (c == u'"' && i + 1 < line.size() && line[i + 1] == u'"') {
+                    cell += u'"';
+                    ++i;
+                } else if (c == u'"') {
+                    quoted = false;
+                } else {
+                    cell += c;
+                }
+            } else if (c == u'"') {
+                quoted = true;
+            } else if (c == u',') {
+                out << cell;
+                cell.clear();
+            } else {
+                cell += c;
+            }
+        }
+        return out << cell;
+    }
+    QStringList m_opened;
+    CMergeOpener m_previousOpener;
+};
+
+TEST_P(DocumentMergeTest, TheDataFileHasOneLineOfQuotedFieldsForEachEmployee)
+{
+    const CMergeDataText data = BuildMergeData(Db(), Request({2, 1, 77}));
+    EXPECT_EQ(data.employees, 2);
+    EXPECT_EQ(data.skipped, 1);
+    const QStringList lines = data.text.split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 4); // header, two employees, and the end of the last line
+    EXPECT_TRUE(lines[3].isEmpty());
+    const QStringList header = Fields(lines[0]);
+    const QStringList brown = Fields(lines[1]);
+    const QStringList ohara = Fields(lines[2]);
+    EXPECT_TRUE(lines[0].startsWith(u"\"empid\","_s)) << lines[0].toStdString();
+    ASSERT_EQ(brown.size(), header.size());
+    ASSERT_EQ(ohara.size(), header.size());
+    const auto column = [&](const QString& name) {
+        for (int i = 0; i < header.size(); ++i)
+            if (header[i].compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    };
+    const auto at = [&](const QStringList& line, const QString& name) { return line.value(column(name)); };
+    EXPECT_EQ(at(brown, u"empid"_s), u"2"_s);
+    EXPECT_EQ(at(ohara, u"Surname"_s), u"O\"Hara, Smith"_s);
+    EXPECT_EQ(at(ohara, u"leavenotes"_s), u"first line second line"_s);
+    EXPECT_EQ(at(ohara, u"left"_s), u"Yes"_s);
+    EXPECT_EQ(at(ohara, u"CurrentDate"_s), u"02/06/2025"_s);
+    EXPECT_EQ(at(ohara, u"UserName"_s), u"Admin"_s);
+    EXPECT_EQ(column(u"UserName"_s), column(u"CurrentDate"_s) + 1);
+    EXPECT_TRUE(lines[2].contains(u",AB12,"_s)); // the payroll id is written bare
+    EXPECT_TRUE(lines[2].contains(u"\"O\"\"Hara, Smith\""_s));
+
+    // Only the employees the user may see; a cancellation stops before the next employee.
+    CMergeDataRequest hr = Request({1, 2});
+    hr.accessSql = u"DeptCode = ?"_s;
+    hr.accessParams = {u"HR"_s};
+    EXPECT_EQ(BuildMergeData(Db(), hr).employees, 1);
+    CMergeDataRequest cancelled = Request({1, 2});
+    int asked = 0;
+    cancelled.keepGoing = [&asked] { return ++asked < 3; };
+    const CMergeDataText stopped = BuildMergeData(Db(), cancelled);
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(stopped.employees, 1);
+}
+
+TEST_P(DocumentMergeTest, TwoEmployeesAreMergedOnTheThreadAndEverythingIsCleanedUp)
+{
+    CUpdateWizardDocumentsView view;
+    view.SetDocumentTitle(u"Document Mail Merge"_s);
+    view.OnInitialUpdate();
+    CEmpSelectSheet* sheet = view.GetSheet();
+    ASSERT_EQ(sheet->GetPageCount(), 6);
+    sheet->m_employeeIds = {1, 2};
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    CUpdateWizardDocumentPage& documents = view.DocumentPage();
+
+    // A group is no document; choosing the template previews it and marks it in use.
+    ASSERT_TRUE(documents.SelectDocument(u"Letters"_s));
+    sheet->WizardNext();
+    EXPECT_EQ(sheet->GetActiveIndex(), 3);
+    ASSERT_TRUE(documents.SelectDocument(u"Welcome"_s));
+    EXPECT_TRUE(documents.IsLockedHere());
+    EXPECT_NE(documents.PreviewText(), kNoPreviewAvailable);
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [StdDocs] WHERE [InUse] = TRUE"_s), QStringList{u"1"_s});
+    sheet->WizardNext();
+    ASSERT_EQ(sheet->GetActiveIndex(), 4);
+    EXPECT_EQ(view.ConfirmPage().GetDlgItemText(CUpdateWizardDocumentConfirmPage::IDC_NAME), u"Welcome"_s);
+    EXPECT_EQ(view.ConfirmPage().GetDlgItemText(CUpdateWizardDocumentConfirmPage::IDC_COUNT), u"2"_s);
+
+    // Next merges: the thread writes the data file on its own connection and ends.
+    sheet->WizardNext();
+    ASSERT_EQ(sheet->GetActiveIndex(), 5);
+    CMergeThread* thread = view.MergePage().Thread();
+    ASSERT_NE(thread, nullptr);
+    sheet->m_employeeIds.clear(); // the thread works on its own copy
+    ASSERT_TRUE(thread->wait(30000));
+    QCoreApplication::sendPostedEvents(&view.MergePage());
+    EXPECT_EQ(thread->End(), CMergeThread::EEnd::Ready);
+    ASSERT_EQ(m_opened.size(), 3);
+    EXPECT_EQ(m_opened[0], u"Welcome"_s);
+    EXPECT_EQ(m_opened[2], u"review"_s);
+    EXPECT_EQ(m_opened[1].count(u"\r\n"_s), 3);
+
+    // The two documents the opener makes from that file.
+    const MergeData data = ParseMergeData(m_opened[1]);
+    ASSERT_EQ(data.records.size(), 2);
+    const std::optional<QByteArray> first = MergeDocument(MakeOdtTemplate(), data.Record(0));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(DocumentPreviewText(*first).contains(u"O\"Hara, Smith"_s)) << DocumentPreviewText(*first).toStdString();
+
+    // The data file is gone, the template is free, the page offers Back and Finish.
+    EXPECT_TRUE(QDir(m_host.PrivateDirectory()).entryList({u"QXM*"_s}, QDir::Files).isEmpty());
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [StdDocs] WHERE [InUse] = TRUE"_s), QStringList{u"0"_s});
+    EXPECT_TRUE(DocumentMergeFlags().idle);
+    EXPECT_TRUE(view.MergePage().GetDlgItem(CUpdateWizardDocumentMergePage::IDC_DONE)->isVisibleTo(&view.MergePage()));
+    EXPECT_EQ(sheet->GetWizardButtons(), unsigned(PSWIZB_BACK | PSWIZB_FINISH));
+    EXPECT_EQ(m_messages.Texts(), QStringList{kNoValidDocument});
+}
+
+TEST_P(DocumentMergeTest, ATemplateInUseElsewhereIsRefused)
+{
+    Exec(u"UPDATE [StdDocs] SET [InUse] = ?"_s, {true});
+    CUpdateWizardDocumentsView view;
+    view.OnInitialUpdate();
+    CEmpSelectSheet* sheet = view.GetSheet();
+    sheet->m_employeeIds = {1};
+    ASSERT_TRUE(sheet->SetActivePage(3));
+    ASSERT_TRUE(view.DocumentPage().SelectDocument(u"Welcome"_s));
+    EXPECT_EQ(view.DocumentPage().PreviewText(), kNoPreviewAvailable);
+    sheet->WizardNext();
+    EXPECT_EQ(sheet->GetActiveIndex(), 3);
+    EXPECT_EQ(m_messages.Texts(), QStringList{kDocumentInUse});
+    // Leaving does not clear somebody else's flag.
+    view.DocumentPage().ReleasePreview(true);
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [StdDocs] WHERE [InUse] = TRUE"_s), QStringList{u"1"_s});
+}
+
+} // namespace
+
+KESTRO_ALL_BACKENDS(UpdateWizardTest);
+KESTRO_ALL_BACKENDS(ReportsToTest);
+KESTRO_ALL_BACKENDS(DocumentMergeTest);

@@ -9,7 +9,7 @@
 
 // The simple code lists: a window listing every code of one table with its In Use flag,
 // Add and Update through a one-page maintenance sheet, and Delete once no other table
-// uses the code. Each member is its list's spec and its page's spec.
+// uses the code. Each member is its list's declaration and its page's declaration.
 
 // Control ids of the lookup-list form and of the code page.
 enum : int { IDC_LOOKUP_LIST = CRecordListWindow::IDC_RECORD_LIST, IDC_CODE_EDIT = 1004, IDC_CODE_LOOKUP = 1005, IDC_IN_USE = 1202 };
@@ -82,7 +82,7 @@ public:
     bool Run(CRecordset* set, ERecordMode mode);
 };
 
-// A member's page and sheet: the page of its spec, the sheet with that page alone.
+// A member's page and sheet: the page of its declaration, the sheet with that page alone.
 template <const CodePageSpec& (*Spec)()>
 class TCodeMaintPage : public CCodeMaintPage {
 public:
@@ -97,13 +97,13 @@ public:
     TCodeMaintSheet() : CCodeMaintSheet(Page::GetSpec()) { AddPage(&m_page); }
     static bool DoAdd(CRecordset* set) { return TCodeMaintSheet().Run(set, ERecordMode::Add); }
     static bool DoUpdate(CRecordset* set) { return TCodeMaintSheet().Run(set, ERecordMode::Update); }
-    // The editor of the member's list spec.
+    // The editor of the member's list declaration.
     static bool Edit(CTabSet3& set, ERecordMode mode, QWidget*) { return TCodeMaintSheet().Run(&set, mode); }
 
     Page m_page;
 };
 
-// The list window of one code table, from its spec.
+// The list window of one code table, from its declaration.
 template <const RecordListSpec<CTabSet3>& (*ListSpec)()>
 class TCodeList : public TRecordList<CTabSet3> {
 public:

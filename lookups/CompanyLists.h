@@ -14,7 +14,7 @@ class CLookupCombo;
 
 // The code lists whose rows are edited in a record dialog rather than a maintenance
 // sheet: departments, locations and posts here, the qualification levels and subjects
-// in QualificationLists.h. Each list is a declaration (its spec) on TRecordList.
+// in QualificationLists.h. Each list is a declaration (its `RecordListSpec`) on TRecordList.
 
 const RecordListSpec<CDeptSet>& DeptListSpec();
 const RecordListSpec<CLocSet>& LocListSpec();

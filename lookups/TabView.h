@@ -14,7 +14,7 @@ class QListWidget;
 
 // The sixteen plain code tables that hold nothing but codes ([keyfield]), each with the
 // command that opens it, its window's title and the checks that a code is still used. The
-// table, bracketed as the command names it, is the spec's fillSQL.
+// table, bracketed as the command names it, is the list's `fillSQL`.
 const std::vector<RecordListSpec<CTabSet>>& LookupTables();
 // The entry of a table, its name compared without regard to case; null when none.
 const RecordListSpec<CTabSet>* FindLookupTable(const QString& table);

@@ -1,10 +1,30 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test on Qt's offscreen platform against
 # all three database backends: embedded SQLite, SQLite through unixODBC, and a private
-# PostgreSQL server started for the run. Prints the build and test times.
+# PostgreSQL server started for the run. Then builds once more with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs the suite under them on SQLite. Prints the build and
+# test times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+# Counts the cases of a run's JUnit files.
+summarise() {
+python3 - "$1" <<'PY' || true
+import glob, sys, xml.etree.ElementTree as ET
+run = failed = skipped = 0
+for f in glob.glob(sys.argv[1] + "/*.xml"):
+    root = ET.parse(f).getroot()
+    for case in root.iter("testcase"):
+        run += 1
+        if case.find("failure") is not None:
+            failed += 1
+        elif case.get("result") == "skipped" or case.find("skipped") is not None:
+            skipped += 1
+print(f"Test cases: {run} run, {run - failed - skipped} passed, {failed} failed, {skipped} skipped")
+PY
+}
+
 scripts/build.sh
 
 results=build/test-results
@@ -18,18 +38,23 @@ start=$(date +%s)
 status=0
 scripts/with-postgres.sh ctest --test-dir build --output-on-failure -j "$(nproc)" || status=$?
 echo "Test time: $(( $(date +%s) - start )) s"
-python3 - "$results" <<'PY' || true
-import glob, sys, xml.etree.ElementTree as ET
-run = failed = skipped = 0
-for f in glob.glob(sys.argv[1] + "/*.xml"):
-    root = ET.parse(f).getroot()
-    for case in root.iter("testcase"):
-        run += 1
-        if case.find("failure") is not None:
-            failed += 1
-        elif case.get("result") == "skipped" or case.find("skipped") is not None:
-            skipped += 1
-print(f"Test cases: {run} run, {run - failed - skipped} passed, {failed} failed, {skipped} skipped")
-PY
+summarise "$results"
 
-exit "$status"
+# The sanitizer run: a finding fails the test that meets it. Leak checking is off: Qt's
+# plugins and the database drivers keep what they allocate until the process ends.
+scripts/build.sh build-sanitize -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_BENCH=OFF
+sanitize_results=build-sanitize/test-results
+rm -rf "$sanitize_results"
+mkdir -p "$sanitize_results"
+start=$(date +%s)
+sanitize_status=0
+env -u KESTRO_TEST_ALL_BACKENDS KESTRO_TEST_SQLITE_ONLY=1 GTEST_OUTPUT="xml:$PWD/$sanitize_results/" \
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" || sanitize_status=$?
+echo "Sanitizer test time: $(( $(date +%s) - start )) s"
+summarise "$sanitize_results"
+
+if [ "$status" -ne 0 ]; then
+    exit "$status"
+fi
+exit "$sanitize_status"

@@ -717,6 +717,9 @@ class EmployeeLookupTiming : public EmployeeLookupTest {};
 
 TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
 {
+#ifdef KESTRO_SANITIZED
+    GTEST_SKIP() << "timings taken under the sanitizers measure the sanitizers";
+#endif
     if (GetParam() != TestBackend::Sqlite && qEnvironmentVariable("KESTRO_LOOKUP_TIMING") != u"all"_s)
         GTEST_SKIP() << "set KESTRO_LOOKUP_TIMING=all to time this backend";
     const int n = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROWS") > 0

@@ -125,9 +125,12 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath)
     return QLatin1StringView(kOdbcDsn);
 }
 
-QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables)
+QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables,
+                        const QString& purpose)
 {
-    const QString schema = QStringLiteral("kestro_bench_%1_%2").arg(sizes.employees).arg(sizes.absences);
+    QString schema = QStringLiteral("kestro_bench_%1_%2").arg(sizes.employees).arg(sizes.absences);
+    if (!purpose.isEmpty())
+        schema += u'_' + purpose;
     const QString connection = server + QStringLiteral(" options=-csearch_path=%1,public").arg(schema);
     {
         CDatabase admin;

@@ -14,5 +14,7 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath);
 
 // The PostgreSQL server's connection string for a schema of its own holding the program
 // schema and a copy of the given tables of the file (kept from an earlier run of the same
-// sizes). Throws CDBException on failure.
-QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables);
+// sizes and `purpose`, so that benchmarks copying different tables keep schemas of their
+// own). Throws CDBException on failure.
+QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables,
+                        const QString& purpose = QString());

@@ -123,6 +123,13 @@ void CReportTable::Row(const QStringList& cells, int testHeight)
     m_writer.AddHeight(Normal());
 }
 
+CReportLine CReportTable::Line(int testHeight)
+{
+    BreakIfFull(testHeight);
+    m_writer.Write(u"#L#");
+    return CReportLine(m_writer, Normal());
+}
+
 void CReportTable::RowText(const QString& cells, int testHeight)
 {
     BreakIfFull(testHeight);
@@ -153,13 +160,29 @@ void CReportTable::Blank()
 
 void CReportTable::Block(const QStringList& rows, int blockHeight)
 {
+    BeginBlock(blockHeight);
+    for (const QString& row : rows) {
+        CBaseView::WriteText(&m_writer, row);
+        CBaseView::WriteText(&m_writer, QStringLiteral("\n"));
+    }
+}
+
+void CReportTable::BeginBlock(int blockHeight)
+{
     m_writer.AddHeight(blockHeight);
     if (BreakIfFull(0)) {
         // The block is written on the new page: the next block's test must see it there.
         m_writer.AddHeight(blockHeight);
     }
-    for (const QString& row : rows) {
-        CBaseView::WriteText(&m_writer, row);
-        CBaseView::WriteText(&m_writer, QStringLiteral("\n"));
-    }
+}
+
+CReportLine CReportTable::BlockLine()
+{
+    m_writer.Write(u"#L#");
+    return CReportLine(m_writer, 0);
+}
+
+void CReportTable::BlockBlank()
+{
+    m_writer.Write(u"\n");
 }

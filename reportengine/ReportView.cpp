@@ -203,6 +203,15 @@ QString CReportView::Choice(int id) const
     return text;
 }
 
+void CReportView::SelectEmployees(CReportSql& sql, bool includeLeavers) const
+{
+    if (!includeLeavers)
+        sql.And(kNotLeftCondition);
+    sql.Choice(QStringLiteral("[Employee].[DeptCode]"), DeptChoice());
+    sql.Choice(QStringLiteral("[Employee].[LocCode]"), LocChoice());
+    sql.Access();
+}
+
 QString CReportView::DeptDescription(const QString& code) const
 {
     return Description(QStringLiteral("SELECT [DeptDesc] FROM [v-dept] WHERE [DeptCode] = ?"), code);
@@ -246,24 +255,6 @@ void CReportView::EchoLevel(CReportTable& table) const
 {
     static const char* const kLevels[] = {"Company Level", "Department Level", "Location Level"};
     table.Echo(QString::fromLatin1(kLevels[m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0]));
-}
-
-QString CReportRow::Text(int column) const
-{
-    QString out;
-    if (!m_reader.IsNull(column))
-        m_reader.Text(column, out);
-    return out;
-}
-
-qint64 CReportRow::Int(int column) const
-{
-    return m_reader.IsNull(column) ? 0 : m_reader.Int64(column);
-}
-
-double CReportRow::Double(int column) const
-{
-    return m_reader.IsNull(column) ? 0.0 : m_reader.Double(column);
 }
 
 namespace {

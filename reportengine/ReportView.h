@@ -10,23 +10,6 @@
 
 #include <functional>
 
-class CRowReader;
-
-// One row of a report's query, read forward-only through the backend's own client
-// library: values go from the driver's buffers into the cells without the generic
-// driver's per-cell copies.
-class CReportRow {
-public:
-    explicit CReportRow(const CRowReader& reader) : m_reader(reader) {}
-    QString Text(int column) const;
-    qint64 Int(int column) const;
-    double Double(int column) const;
-    bool Bool(int column) const { return Int(column) != 0; }
-
-private:
-    const CRowReader& m_reader;
-};
-
 // How a report form treats its date range.
 enum class EReportDates {
     None,     // no dates on the form
@@ -109,6 +92,9 @@ public:
     QString DeptChoice() const { return Choice(IDC_DEPT); }
     QString LocChoice() const { return Choice(IDC_LOC); }
     QString Choice(int id) const;
+    // The employees a report lists: the department and location chosen, unless
+    // `includeLeavers` only those who have not left, and the signed-on user's access.
+    void SelectEmployees(CReportSql& sql, bool includeLeavers) const;
     // A check box counts when checked or in its third state.
     bool IsChecked(int id) const { return IsDlgButtonChecked(id) != 0; }
     // The descriptions of department and location codes ("" for a code without one).

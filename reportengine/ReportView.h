@@ -64,6 +64,8 @@ public:
         IDC_REPORT_DATE = 1095,
         IDC_REPORT_DATE_CALENDAR = 1366,
         IDC_LEVEL_COMPANY = 1367,
+        IDC_LEVEL_DEPT = 1368,
+        IDC_LEVEL_LOC = 1369,
     };
 
     CReportView(const CReportFormSpec& spec, QWidget* parent = nullptr);
@@ -181,6 +183,23 @@ private:
     bool m_bUpdate = false;
     bool m_bRunPending = false;
 };
+
+// What every report view declares: its form id, its constructor and its writer. A report
+// class opens with Q_OBJECT (moc reads it there), then this, then anything of its own:
+//
+//     class CRepLeaver : public CReportView {
+//         Q_OBJECT
+//         KESTRO_REPORT_VIEW(CRepLeaver, 235)
+//     };
+#define KESTRO_REPORT_VIEW(Class, formId)                                                                                        \
+public:                                                                                                                          \
+    enum : int { IDD = formId };                                                                                                 \
+    explicit Class(QWidget* parent = nullptr);                                                                                   \
+                                                                                                                                 \
+protected:                                                                                                                       \
+    void WriteReport(CReportTable& table) override;                                                                              \
+                                                                                                                                 \
+public:
 
 // A view factory's product: the report view in its frame, its title, its form filled.
 template <typename View>

@@ -24,6 +24,16 @@ CControlSpec Check(int id, const QString& caption)
     return CControlSpec(id, ControlKind::Check, caption);
 }
 
+// The heading of a report that may include leavers, their "Leaver?" column last, and the
+// first page's header.
+void LeaverHeading(CReportTable& table, QList<std::pair<QString, int>> captions, bool leavers)
+{
+    if (leavers)
+        captions.append({u"Leaver?"_s, 7});
+    table.Heading(Captions(captions));
+    table.Begin();
+}
+
 } // namespace
 
 // ---- Benefits List ----------------------------------------------------------------------
@@ -40,13 +50,10 @@ void CRepBen::WriteReport(CReportTable& table)
     EchoDates(table);
     if (leavers)
         table.Echo(QStringLiteral("Including Leavers"));
-    QList<std::pair<QString, int>> captions{{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Benefit"_s, 27},
-                                            {u"Start Date"_s, 13},  {u"End Date"_s, 13},      {u"Number"_s, 12},
-                                            {u"Value"_s, 15}};
-    if (leavers)
-        captions.append({u"Leaver?"_s, 7});
-    table.Heading(Captions(captions));
-    table.Begin();
+    LeaverHeading(table,
+                  {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Benefit"_s, 27}, {u"Start Date"_s, 13}, {u"End Date"_s, 13},
+                   {u"Number"_s, 12}, {u"Value"_s, 15}},
+                  leavers);
 
     CReportSql sql;
     sql.And(QStringLiteral("[e-benefit].[StartDate] >= ?"), {ReportStartBound(m_strStartDate)});
@@ -116,13 +123,10 @@ void CRepCar::WriteReport(CReportTable& table)
         if (leavers)
             table.Echo(QStringLiteral("Include Leavers"));
     }
-    QList<std::pair<QString, int>> captions{{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Date Issued"_s, 14},
-                                            {u"Make"_s, 17},        {u"Model"_s, 19},         {u"Registration"_s, 14},
-                                            {u"Date Returned"_s, 17}};
-    if (leavers)
-        captions.append({u"Leaver?"_s, 7});
-    table.Heading(Captions(captions));
-    table.Begin();
+    LeaverHeading(table,
+                  {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Date Issued"_s, 14}, {u"Make"_s, 17}, {u"Model"_s, 19},
+                   {u"Registration"_s, 14}, {u"Date Returned"_s, 17}},
+                  leavers);
 
     CReportSql sql;
     sql.And(QStringLiteral("[e-carhistory].[DateIssued] >= ?"), {history ? ReportStartBound(m_strStartDate) : ReportStartBound({})});
@@ -301,12 +305,7 @@ void CRepNotes::WriteReport(CReportTable& table)
     table.Echo(QStringLiteral("Category: ") + category);
     if (leavers)
         table.Echo(QStringLiteral("Including Leavers"));
-    QList<std::pair<QString, int>> captions{
-        {u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Notes Date"_s, 11}, {u"Notes Category"_s, 34}};
-    if (leavers)
-        captions.append({u"Leaver?"_s, 7});
-    table.Heading(Captions(captions));
-    table.Begin();
+    LeaverHeading(table, {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Notes Date"_s, 11}, {u"Notes Category"_s, 34}}, leavers);
 
     CReportSql sql;
     sql.And(QStringLiteral("[e-Notes].[ndate] >= ?"), {ReportStartBound(m_strStartDate)});

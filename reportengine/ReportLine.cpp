@@ -115,14 +115,7 @@ CReportLine& CReportLine::Date(const CReportRow& q, int column)
 
 CReportLine& CReportLine::Money(double value)
 {
-    Right();
-    if (!m_writer.IsExporting())
-        return Cell(CBaseView::FormatNumber(value, true));
-    // As "%.2f" writes it.
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
-    m_text.append(QLatin1StringView(buffer, end - buffer));
-    return EndCell();
+    return Right().Cell(CBaseView::FormatMoney(value, m_writer.IsExporting()));
 }
 
 CReportLine& CReportLine::Name(const CReportRow& q, int surname, int firstname)

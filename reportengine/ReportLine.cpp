@@ -7,28 +7,8 @@
 
 #include "platform/db/RowReader.h"
 
+#include <algorithm>
 #include <charconv>
-
-namespace {
-
-bool IsAscii(const char* p, qsizetype n)
-{
-    for (qsizetype i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(p[i]) >= 0x80)
-            return false;
-    return true;
-}
-
-void AppendUtf8(const char* p, qsizetype n, QString& out)
-{
-    // Pure ASCII, by far the common case, skips the decoder and any string of its own.
-    if (IsAscii(p, n))
-        out.append(QLatin1StringView(p, n));
-    else
-        out.append(QString::fromUtf8(p, n));
-}
-
-} // namespace
 
 // ---- CReportRow ----------------------------------------------------------------------------
 
@@ -56,10 +36,7 @@ bool CReportRow::IsEmpty(int column) const
     qsizetype n = 0;
     if (m_reader.RawText(column, &p, &n))
         return n == 0;
-    if (m_reader.IsNull(column))
-        return true;
-    m_reader.Text(column, m_scratch);
-    return m_scratch.isEmpty();
+    return Scratch(column).isEmpty();
 }
 
 void CReportRow::Read(int column, QString& out) const
@@ -70,46 +47,77 @@ void CReportRow::Read(int column, QString& out) const
         m_reader.Text(column, out);
 }
 
-void CReportRow::AppendText(int column, QString& out) const
+bool CReportRow::Raw(int column, const char** text, qsizetype* length) const
 {
-    const char* p = nullptr;
-    qsizetype n = 0;
-    if (m_reader.RawText(column, &p, &n)) {
-        AppendUtf8(p, n, out);
-        return;
-    }
-    if (m_reader.IsNull(column))
-        return;
-    m_reader.Text(column, m_scratch);
-    out.append(m_scratch);
-}
-
-void CReportRow::AppendDate(int column, QString& out) const
-{
-    const char* p = nullptr;
-    qsizetype n = 0;
-    if (m_reader.RawText(column, &p, &n) && n >= 10 && IsAscii(p, 10)) {
-        const char cell[] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
-        out.append(QLatin1StringView(cell, sizeof cell));
-        return;
-    }
-    if (!m_reader.IsNull(column))
-        out.append(ReportDateCell(Text(column)));
+    return m_reader.RawText(column, text, length);
 }
 
 // ---- CReportLine ---------------------------------------------------------------------------
 
-CReportLine::CReportLine(CReportWriter& writer, int height) : m_writer(writer), m_text(writer.Buffer()), m_height(height) {}
+CReportLine::CReportLine(CReportWriter& writer, int height, QStringView start) : m_writer(writer), m_height(height)
+{
+    Part(start);
+}
 
 CReportLine::~CReportLine()
 {
-    m_text.append(ReportFormat::kLineFeed);
+    Put(u'\n');
+    Flush();
     m_writer.AddHeight(m_height);
+}
+
+void CReportLine::Flush()
+{
+    m_writer.Buffer().append(reinterpret_cast<const QChar*>(m_buffer), m_used);
+    m_used = 0;
+}
+
+bool CReportLine::Reserve(qsizetype length)
+{
+    if (length > kCapacity - m_used)
+        Flush();
+    return length <= kCapacity;
+}
+
+void CReportLine::PutLatin1(const char* text, qsizetype length)
+{
+    if (!Reserve(length)) {
+        m_writer.Buffer().append(QLatin1StringView(text, length));
+        return;
+    }
+    for (qsizetype i = 0; i < length; ++i)
+        m_buffer[m_used + i] = static_cast<unsigned char>(text[i]);
+    m_used += int(length);
+}
+
+void CReportLine::PutUtf8(const char* text, qsizetype length)
+{
+    if (Reserve(length)) {
+        // Pure ASCII, by far the common case, is copied as it is.
+        bool ascii = true;
+        for (qsizetype i = 0; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            ascii = ascii && c < 0x80;
+            m_buffer[m_used + i] = c;
+        }
+        if (ascii) {
+            m_used += int(length);
+            return;
+        }
+    }
+    Part(QString::fromUtf8(text, length));
 }
 
 CReportLine& CReportLine::Date(const CReportRow& q, int column)
 {
-    q.AppendDate(column, m_text);
+    const char* p = nullptr;
+    qsizetype n = 0;
+    if (q.Raw(column, &p, &n) && n >= 10 && std::all_of(p, p + 10, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const char cell[] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
+        PutLatin1(cell, sizeof cell);
+    } else {
+        Part(ReportDateCell(q.Text(column)));
+    }
     return EndCell();
 }
 
@@ -120,7 +128,7 @@ CReportLine& CReportLine::Money(double value)
 
 CReportLine& CReportLine::Name(const CReportRow& q, int surname, int firstname)
 {
-    return Part(q, surname).Part(u",").Part(q, firstname).EndCell();
+    return Part(q, surname).Put(u',').Part(q, firstname).EndCell();
 }
 
 CReportLine& CReportLine::Employee(const CReportRow& q, int id, int surname, int firstname, bool repeat)
@@ -136,34 +144,40 @@ CReportLine& CReportLine::Code(const QString& code, const QHash<QString, QString
     return EndCell();
 }
 
-CReportLine& CReportLine::NoCut()
-{
-    m_text.append(ReportFormat::kNoCut);
-    return *this;
-}
-
 CReportLine& CReportLine::Right()
 {
-    m_text.append(ReportFormat::kRightAlign);
-    return *this;
+    return Put(ReportFormat::kRightAlign.unicode());
 }
 
 CReportLine& CReportLine::Repeat(bool repeat)
 {
-    if (repeat)
-        m_text.append(ReportFormat::kRepeatMarker);
-    return *this;
+    return repeat ? Put(ReportFormat::kRepeatMarker.unicode()) : *this;
+}
+
+CReportLine& CReportLine::NoCut()
+{
+    return Put(ReportFormat::kNoCut.unicode());
 }
 
 CReportLine& CReportLine::Part(const CReportRow& q, int column)
 {
-    q.AppendText(column, m_text);
+    const char* p = nullptr;
+    qsizetype n = 0;
+    if (q.Raw(column, &p, &n))
+        PutUtf8(p, n);
+    else
+        Part(q.Scratch(column));
     return *this;
 }
 
 CReportLine& CReportLine::Part(QStringView text)
 {
-    m_text.append(text);
+    if (Reserve(text.size())) {
+        std::copy(text.utf16(), text.utf16() + text.size(), m_buffer + m_used);
+        m_used += int(text.size());
+    } else {
+        m_writer.Buffer().append(text);
+    }
     return *this;
 }
 
@@ -171,12 +185,6 @@ CReportLine& CReportLine::Part(qint64 number)
 {
     char buffer[24];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
-    m_text.append(QLatin1StringView(buffer, end - buffer));
-    return *this;
-}
-
-CReportLine& CReportLine::EndCell()
-{
-    m_text.append(ReportFormat::kCellSeparator);
+    PutLatin1(buffer, end - buffer);
     return *this;
 }

@@ -27,17 +27,23 @@ public:
         Read(column, m_peek);
         return m_peek;
     }
-    // Appends the column's text to `out` ("" for NULL), decoded straight from the reader.
-    void AppendText(int column, QString& out) const;
-    // Appends a date cell: the stored date's day/month/year, taken by position; nothing for
-    // an empty date.
-    void AppendDate(int column, QString& out) const;
+    // The column's text as the client library holds it (UTF-8), valid until the next step;
+    // false for NULL or a value the library does not hold as text.
+    bool Raw(int column, const char** text, qsizetype* length) const;
 
 private:
+    friend class CReportLine;
+    // The text of a column the library holds no text of, for a line's cell or IsEmpty
+    // (Peek's text stays as it was).
+    const QString& Scratch(int column) const
+    {
+        Read(column, m_scratch);
+        return m_scratch;
+    }
+
     const CRowReader& m_reader;
-    // For readers that hold no text of their own.
-    mutable QString m_scratch;
     mutable QString m_peek;
+    mutable QString m_scratch;
 };
 
 // A line of the report written cell by cell straight into the report text, so a row of
@@ -47,16 +53,19 @@ private:
 //     table.Line().Employee(q, 0, 1, 2, repeat).Date(q, 3).Text(q, 4).Money(q.Double(5));
 //
 // A cell is ended by "|"; Right and Repeat mark the next cell; Part writes a piece of a
-// cell, EndCell ends it.
+// cell, EndCell ends it. The line gathers its characters in a buffer of its own and adds
+// them to the report text in one piece.
 class CReportLine {
 public:
-    CReportLine(CReportWriter& writer, int height);
+    // A line that starts with `start` (its tag) and adds `height` when it ends.
+    CReportLine(CReportWriter& writer, int height, QStringView start = {});
     ~CReportLine();
     CReportLine(const CReportLine&) = delete;
     CReportLine& operator=(const CReportLine&) = delete;
 
     // ---- whole cells ------------------------------------------------------------------
     CReportLine& Text(const CReportRow& q, int column) { return Part(q, column).EndCell(); }
+    // The stored date's day/month/year, taken by position; an empty cell for an empty date.
     CReportLine& Date(const CReportRow& q, int column);
     CReportLine& Cell(QStringView text) { return Part(text).EndCell(); }
     CReportLine& Empty() { return EndCell(); }
@@ -83,10 +92,27 @@ public:
     CReportLine& Part(const CReportRow& q, int column);
     CReportLine& Part(QStringView text);
     CReportLine& Part(qint64 number);
-    CReportLine& EndCell();
+    CReportLine& EndCell() { return Put(u'|'); }
 
 private:
+    CReportLine& Put(char16_t c)
+    {
+        if (m_used == kCapacity)
+            Flush();
+        m_buffer[m_used++] = c;
+        return *this;
+    }
+    // Latin-1 text (ASCII, or digits and signs).
+    void PutLatin1(const char* text, qsizetype length);
+    // UTF-8 text: ASCII copied as it is, anything else decoded.
+    void PutUtf8(const char* text, qsizetype length);
+    // Makes room for `length` characters; false when they cannot fit in the buffer at all.
+    bool Reserve(qsizetype length);
+    void Flush();
+
+    static constexpr int kCapacity = 512;
     CReportWriter& m_writer;
-    QString& m_text;
     int m_height;
+    int m_used = 0;
+    char16_t m_buffer[kCapacity];
 };

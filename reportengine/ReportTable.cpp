@@ -126,8 +126,7 @@ void CReportTable::Row(const QStringList& cells, int testHeight)
 CReportLine CReportTable::Line(int testHeight)
 {
     BreakIfFull(testHeight);
-    m_writer.Write(u"#L#");
-    return CReportLine(m_writer, Normal());
+    return CReportLine(m_writer, Normal(), u"#L#");
 }
 
 void CReportTable::RowText(const QString& cells, int testHeight)
@@ -178,8 +177,7 @@ void CReportTable::BeginBlock(int blockHeight)
 
 CReportLine CReportTable::BlockLine()
 {
-    m_writer.Write(u"#L#");
-    return CReportLine(m_writer, 0);
+    return CReportLine(m_writer, 0, u"#L#");
 }
 
 void CReportTable::BlockBlank()

@@ -7,6 +7,7 @@
 //     decoded from the library's UTF-8, whole numbers in decimal, fractions with two
 //     decimals, stored dates as day/month/year), each cell ended by "|", each row a "#L#"
 //     line, and the text saved as a Latin-1 file. The two run interleaved, best of --runs;
+//     the time of reading the rows alone, writing nothing, is shown beside them;
 //   layout: every page drawn to a PDF file from the written report, against a bare
 //     QPainter drawing the same lines to a PDF;
 // and the number of statements the writer ran, which must not grow with the rows.
@@ -127,6 +128,21 @@ private:
     QString m_text;
 };
 
+// Reading alone, for comparison: each value touched, nothing written.
+class BareRead {
+public:
+    void BeginRow() {}
+    void EndRow() {}
+    void Text(const char* p, qsizetype n) { m_fold += n + (n > 0 ? p[0] : 0); }
+    void Whole(qint64 value) { m_fold += qsizetype(value); }
+    void Fraction(double value) { m_fold += qsizetype(value); }
+    void Null() {}
+    qsizetype Save(const QString&) const { return m_fold; }
+
+private:
+    qsizetype m_fold = 0;
+};
+
 // Whether a PostgreSQL column holds numbers: their text is converted as a number.
 enum class PgKind { Text, Whole, Fraction };
 PgKind KindOfPgColumn(Oid type)
@@ -146,10 +162,11 @@ PgKind KindOfPgColumn(Oid type)
     }
 }
 
-// The bare writer over SQLite's own statements.
+// The bare writer (or reading alone) over SQLite's own statements.
+template <typename Sink>
 qsizetype BareSqlite(sqlite3* db, const std::vector<QByteArray>& statements, const QString& file)
 {
-    BareText text;
+    Sink text;
     for (const QByteArray& sql : statements) {
         sqlite3_stmt* q = nullptr;
         if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &q, nullptr) != SQLITE_OK) {
@@ -176,10 +193,12 @@ qsizetype BareSqlite(sqlite3* db, const std::vector<QByteArray>& statements, con
     return text.Save(file);
 }
 
-// The bare writer over libpq: each statement's rows in one result, read cell by cell.
+// The bare writer (or reading alone) over libpq: each statement's rows in one result, read
+// cell by cell.
+template <typename Sink>
 qsizetype BarePg(PGconn* conn, const std::vector<QByteArray>& statements, const QString& file)
 {
-    BareText text;
+    Sink text;
     for (const QByteArray& sql : statements) {
         PGresult* r = PQexec(conn, sql.constData());
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
@@ -299,6 +318,7 @@ struct Backend {
     QString dataSource;
     // The bare writer over the backend's client library, on the program's own connection.
     std::function<qsizetype(const std::vector<QByteArray>&, const QString&)> bare;
+    std::function<qsizetype(const std::vector<QByteArray>&, const QString&)> read;
     // The captured statements as this backend runs them.
     std::function<QByteArray(const QByteArray&)> translate;
 };
@@ -357,7 +377,10 @@ int main(int argc, char** argv)
     std::vector<Backend> backends;
     backends.push_back({"SQLite", path,
                         [](const std::vector<QByteArray>& statements, const QString& file) {
-                            return BareSqlite(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                            return BareSqlite<BareText>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                        },
+                        [](const std::vector<QByteArray>& statements, const QString& file) {
+                            return BareSqlite<BareRead>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
                         },
                         [](const QByteArray& sql) { return sql; }});
     const QString server = parser.isSet(postgresOption) ? parser.value(postgresOption) : qEnvironmentVariable("KESTRO_TEST_PG");
@@ -373,7 +396,10 @@ int main(int argc, char** argv)
         std::printf("PostgreSQL copy ready in %.1f s\n", Seconds(copyStart));
         backends.push_back({"PostgreSQL", connection,
                             [](const std::vector<QByteArray>& statements, const QString& file) {
-                                return BarePg(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                                return BarePg<BareText>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                            },
+                            [](const std::vector<QByteArray>& statements, const QString& file) {
+                                return BarePg<BareRead>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
                             },
                             [](const QByteArray& sql) {
                                 return SqlDialect(SqlBackend::PostgreSQL).Translate(QString::fromUtf8(sql)).toUtf8();
@@ -416,21 +442,26 @@ int main(int argc, char** argv)
             for (const QByteArray& sql : statements)
                 own.push_back(backend.translate(sql));
             const QString bareFile = host.dir.filePath(QStringLiteral("bare.rpt"));
-            double dataSeconds = 0, bareSeconds = 0;
+            double dataSeconds = 0, bareSeconds = 0, readSeconds = 0;
             qsizetype bareLength = 0;
             for (int run = 0; run < runs; ++run) {
                 const double program = DataPass(base);
-                const auto start = Clock::now();
+                auto start = Clock::now();
                 bareLength = backend.bare(own, bareFile);
                 const double bare = Seconds(start);
+                start = Clock::now();
+                backend.read(own, bareFile);
+                const double read = Seconds(start);
                 dataSeconds = run == 0 ? program : std::min(dataSeconds, program);
                 bareSeconds = run == 0 ? bare : std::min(bareSeconds, bare);
+                readSeconds = run == 0 ? read : std::min(readSeconds, read);
             }
             const double dataRatio = dataSeconds / std::max(bareSeconds, 1e-6);
             worstData = std::max(worstData, dataRatio);
-            std::printf("  %-24s %zu statements, %7d lines, %8lld chars (bare %8lld); data %.3f s vs bare %.3f s: ratio %.2f\n",
+            std::printf("  %-24s %zu statements, %7d lines, %8lld chars (bare %8lld); data %.3f s vs bare %.3f s: ratio %.2f "
+                        "(reading alone %.3f s)\n",
                         report.name, statements.size(), int(base.GetReportText().count(u'\n')), qlonglong(base.GetReportText().size()),
-                        qlonglong(bareLength), dataSeconds, bareSeconds, dataRatio);
+                        qlonglong(bareLength), dataSeconds, bareSeconds, dataRatio, readSeconds);
 
             if (!layout || !lite)
                 continue;

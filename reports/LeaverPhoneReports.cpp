@@ -23,6 +23,16 @@ QString CodeCell(const QString& code, const QHash<QString, QString>& description
     return code + QStringLiteral(" - ") + descriptions.value(code);
 }
 
+// A phone list's employee cells, first the one it is sorted by: the name (columns 1 and 2)
+// or the number (column 0).
+void EmployeeCells(CReportLine& line, const CReportRow& q, bool byName)
+{
+    if (byName)
+        line.Name(q, 1, 2).Number(q.Int(0));
+    else
+        line.Number(q.Int(0)).Name(q, 1, 2);
+}
+
 } // namespace
 
 // ---- Leaver Analysis --------------------------------------------------------------------
@@ -190,10 +200,7 @@ void CRepPhone::WriteReport(CReportTable& table)
                  + (byName ? QStringLiteral(" ORDER BY [Surname], [Firstname], [Middle Names], [empid]") : QStringLiteral(" ORDER BY [empid]")),
              sql.Values(), [&](const CReportRow& q) {
                  CReportLine line = table.Line();
-                 if (byName)
-                     line.Name(q, 1, 2).Number(q.Int(0));
-                 else
-                     line.Number(q.Int(0)).Name(q, 1, 2);
+                 EmployeeCells(line, q, byName);
                  line.Text(q, 3).Text(q, 4).Code(q.Peek(5), depts).Code(q.Peek(6), locs);
              });
 }
@@ -401,10 +408,7 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
                      line.Code(code, descriptions);
                  if (newGroup)
                      current = code;
-                 if (byName)
-                     line.Name(q, 1, 2).Number(q.Int(0));
-                 else
-                     line.Number(q.Int(0)).Name(q, 1, 2);
+                 EmployeeCells(line, q, byName);
                  line.Text(q, 3).Text(q, 4);
              });
 }

@@ -3,6 +3,7 @@
 #include "app/AppControls.h"
 #include "app/OrvaneApp.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageLayouts.h"
 #include "employee/EmpView.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CurrencyEdit.h"
@@ -11,6 +12,7 @@
 #include "framework/MaskEdit.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
+
 
 #include <QEvent>
 #include <QLineEdit>
@@ -116,9 +118,12 @@ CControlSpec::Factory UpDownFactory()
 
 // ---- CEmpPageBase -----------------------------------------------------------------------
 
-CEmpPageBase::CEmpPageBase(const CDlgTemplate& dlgTemplate, QWidget* parent) : CDesignerPage(dlgTemplate, parent)
+CEmpPageBase::CEmpPageBase(const CDlgTemplate& dlgTemplate, QWidget* parent)
+    : CDesignerPage(dlgTemplate, DeferDesigner{}, parent)
 {
     RegisterEmpPageStrings();
+    // From here, so that the layout comes through ReadStoredLayout below.
+    InitDesigner();
 }
 
 CEmpPageBase::~CEmpPageBase() = default;
@@ -238,6 +243,16 @@ void CEmpPageBase::WatchFocusLoss(int id)
 {
     if (QWidget* w = GetDlgItem(id))
         w->installEventFilter(this);
+}
+
+std::optional<std::vector<CDynCtrlData>> CEmpPageBase::ReadStoredLayout(unsigned dialogId)
+{
+    return EmpPageLayouts::Layout(dialogId);
+}
+
+bool CEmpPageBase::event(QEvent* e)
+{
+    return EmpPageLayouts::PageEvent(e, [this](QEvent* event) { return CDesignerPage::event(event); });
 }
 
 bool CEmpPageBase::eventFilter(QObject* watched, QEvent* event)

@@ -30,7 +30,7 @@ void Invalidate();
 template <class Handler>
 bool PageEvent(QEvent* event, Handler&& handle)
 {
-    const bool designerChange = event->type() == kDesignerModeEventType;
+    const bool designerChange = static_cast<int>(event->type()) == kDesignerModeEventType;
     const bool handled = handle(event);
     if (designerChange)
         Invalidate();

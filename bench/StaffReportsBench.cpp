@@ -6,6 +6,7 @@
 //     QPainter drawing the same lines to a PDF;
 // and the number of statements the writer ran, which must not grow with the rows.
 
+#include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "reports/StaffReports.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QComboBox>
-#include <QDir>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -126,19 +126,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."), QStringLiteral("n"),
-                                             QStringLiteral("50000"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder of the generated databases."), QStringLiteral("path"));
-    parser.addOption(employeesOption);
-    parser.addOption(dirOption);
-    parser.process(app);
-
-    BenchSizes sizes;
-    sizes.employees = parser.value(employeesOption).toInt();
-    sizes.absences = sizes.employees;
-    const QString folder =
-        QDir(parser.isSet(dirOption) ? parser.value(dirOption) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
-    QDir().mkpath(folder);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_staff_reports_bench", 50000);
+    if (!run)
+        return 1;
+    const BenchSizes sizes = run->sizes;
+    const QString folder = run->folder;
     const QString path = folder + QStringLiteral("/kestro-reports-bench-%1.sqlite").arg(sizes.employees);
     const BenchDatabase data = GenerateDatabase(path, sizes);
     std::printf("Database %s: %d employees (%s)\n", qPrintable(path), sizes.employees, data.reused ? "existing" : "generated");

@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -298,8 +297,7 @@ int Main()
     parser.addPositionalArgument(QStringLiteral("employees"), QStringLiteral("Employees to generate (default 50000)."));
     parser.addPositionalArgument(QStringLiteral("absences"), QStringLiteral("Absence rows to generate (default 500000)."));
     const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("Small data for CI: 2000 employees, 20000 absences."));
-    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("Folder for the database (default: a folder in the temporary folder)."),
-                                 QStringLiteral("path"));
+    const QCommandLineOption dir = BenchDirOption();
     const QCommandLineOption loads(QStringLiteral("loads"), QStringLiteral("Employees opened in each run (default 1000)."),
                                    QStringLiteral("n"), QStringLiteral("1000"));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs (default 3); the best counts."),
@@ -329,22 +327,12 @@ int Main()
         return 2;
     }
 
-    const QString folder = QDir(parser.isSet(dir) ? parser.value(dir) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "kestro_employee_bench: cannot create %s\n", qPrintable(folder));
+    const QString folder = BenchFolder(parser, "kestro_employee_bench");
+    if (folder.isEmpty())
         return 1;
-    }
     // A file of its own: this bench adds the second employee rows to what the generator writes.
     const QString path = folder + QStringLiteral("/kestro-employee-bench-%1-%2.sqlite").arg(sizes.employees).arg(sizes.absences);
-    std::printf("Database %s\n", qPrintable(QDir::toNativeSeparators(path)));
-    std::fflush(stdout);
-    const BenchDatabase data = GenerateDatabase(path, sizes, parser.isSet(rebuild));
-    if (data.reused)
-        std::printf("  reused: %d employees, %lld absences\n", sizes.employees, static_cast<long long>(sizes.absences));
-    else
-        std::printf("  generated in %.1f s: %d employees, %lld jobs, %lld pay rows, %lld notes, %lld absences\n", data.seconds,
-                    sizes.employees, static_cast<long long>(data.jobs), static_cast<long long>(data.payRows),
-                    static_cast<long long>(data.notes), static_cast<long long>(sizes.absences));
+    GenerateAndDescribe(path, sizes, parser.isSet(rebuild));
 
     SetMessageResponder([](const QString& text, unsigned) {
         std::fprintf(stderr, "kestro_employee_bench: %s\n", qPrintable(text));

@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -331,9 +332,6 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."), QStringLiteral("n"),
-                                             QStringLiteral("50000"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder of the generated databases."), QStringLiteral("path"));
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Interleaved runs of each side (default 3); the best counts."),
                                         QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption reportOption(QStringLiteral("report"), QStringLiteral("Only the reports whose name contains this text."),
@@ -342,18 +340,15 @@ int main(int argc, char** argv)
     const QCommandLineOption postgresOption(
         QStringLiteral("postgres"), QStringLiteral("PostgreSQL server to copy the rows to (default: $KESTRO_TEST_PG; none: skipped)."),
         QStringLiteral("connection"));
-    parser.addOptions({employeesOption, dirOption, runsOption, reportOption, noLayoutOption, postgresOption});
-    parser.process(app);
-
-    BenchSizes sizes;
-    sizes.employees = parser.value(employeesOption).toInt();
-    sizes.absences = sizes.employees;
+    parser.addOptions({runsOption, reportOption, noLayoutOption, postgresOption});
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_staff_reports_bench", 50000);
+    if (!run)
+        return 1;
+    const BenchSizes sizes = run->sizes;
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const QString only = parser.value(reportOption);
     const bool layout = !parser.isSet(noLayoutOption);
-    const QString folder =
-        QDir(parser.isSet(dirOption) ? parser.value(dirOption) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
-    QDir().mkpath(folder);
+    const QString folder = run->folder;
     const QString path = folder + QStringLiteral("/kestro-reports-bench-%1.sqlite").arg(sizes.employees);
     const BenchDatabase data = GenerateDatabase(path, sizes);
     std::printf("Database %s: %d employees (%s)\n", qPrintable(path), sizes.employees, data.reused ? "existing" : "generated");

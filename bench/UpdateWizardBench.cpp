@@ -3,6 +3,7 @@
 // per 500 employees, then written in one transaction) and the document merge's data file for
 // 5,000 employees. Prints the statements, the times and the ratios.
 
+#include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "platform/db/Database.h"
@@ -12,7 +13,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -107,33 +107,20 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."),
-                                             QStringLiteral("n"), QStringLiteral("20000"));
     const QCommandLineOption mergeOption(QStringLiteral("merge"), QStringLiteral("Employees of the merge data file."),
                                          QStringLiteral("n"), QStringLiteral("5000"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder of the generated databases."),
-                                       QStringLiteral("path"));
-    parser.addOption(employeesOption);
     parser.addOption(mergeOption);
-    parser.addOption(dirOption);
-    parser.process(app);
-
-    BenchSizes sizes;
-    sizes.employees = parser.value(employeesOption).toInt();
-    sizes.absences = sizes.employees;
-    const QString folder =
-        QDir(parser.isSet(dirOption) ? parser.value(dirOption) : QDir::tempPath() + QStringLiteral("/kestro-bench"))
-            .absolutePath();
-    QDir().mkpath(folder);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_updates_bench", 20000);
+    if (!run)
+        return 1;
+    const BenchSizes sizes = run->sizes;
+    const QString folder = run->folder;
     const QString source = folder + QStringLiteral("/kestro-updates-bench-%1.sqlite").arg(sizes.employees);
     GenerateDatabase(source, sizes);
     AddHolidayYears(source);
     const QString ours = folder + QStringLiteral("/kestro-updates-bench-ours.sqlite");
-    QFile::remove(ours);
-    if (!QFile::copy(source, ours)) {
-        std::fprintf(stderr, "kestro_updates_bench: cannot copy the database\n");
+    if (!CopyBenchDatabase("kestro_updates_bench", source, {ours}))
         return 1;
-    }
 
     CDatabase db;
     db.OpenSqliteFile(ours);

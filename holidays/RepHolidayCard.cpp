@@ -40,33 +40,6 @@ QString Bound(const QString& text)
     return HolidayDate(text).toString(kFmt);
 }
 
-CControlSpec::Factory SmallButton(const QString& caption)
-{
-    return [caption](QWidget* parent) {
-        auto* button = new QPushButton(caption, parent);
-        button->setFixedWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
-        return button;
-    };
-}
-
-// Puts a "..." button right of its edit, in the edit's cell.
-void Attach(QWidget* form, QWidget* edit, QWidget* button)
-{
-    QGridLayout* grid = GridHolding(form, edit);
-    if (!grid || !button)
-        return;
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(edit), &row, &column, &rows, &columns);
-    grid->removeWidget(edit);
-    grid->removeWidget(button);
-    auto* cell = new QWidget(edit->parentWidget());
-    auto* box = new QHBoxLayout(cell);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(edit, 1);
-    box->addWidget(button);
-    grid->addWidget(cell, row, column, rows, columns);
-}
-
 } // namespace
 
 CRepHolidayCard::CRepHolidayCard(QWidget* parent) : CRepHol(unsigned(IDD_REPORT), parent)
@@ -85,16 +58,16 @@ CRepHolidayCard::CRepHolidayCard(QWidget* parent) : CRepHol(unsigned(IDD_REPORT)
         {IDC_YEAR, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("Fro&m:")},
         {IDC_START_DATE, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
-        {IDC_START_CALENDAR, ControlKind::Custom, QString(), {}, SmallButton(QStringLiteral("..."))},
+        {IDC_START_CALENDAR, ControlKind::Custom, QString(), {}, HolidayPickerButtonFactory()},
         {-1, ControlKind::Static, QStringLiteral("T&o:")},
         {IDC_END_DATE, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
-        {IDC_END_CALENDAR, ControlKind::Custom, QString(), {}, SmallButton(QStringLiteral("..."))},
+        {IDC_END_CALENDAR, ControlKind::Custom, QString(), {}, HolidayPickerButtonFactory()},
         {IDC_INCLUDE_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Print")},
         {IDC_CLOSE, ControlKind::Button, QStringLiteral("C&lose")},
     });
-    Attach(this, GetDlgItem(IDC_START_DATE), GetDlgItem(IDC_START_CALENDAR));
-    Attach(this, GetDlgItem(IDC_END_DATE), GetDlgItem(IDC_END_CALENDAR));
+    AttachToEdit(this, GetDlgItem(IDC_START_DATE), GetDlgItem(IDC_START_CALENDAR));
+    AttachToEdit(this, GetDlgItem(IDC_END_DATE), GetDlgItem(IDC_END_CALENDAR));
 }
 
 QString CRepHolidayCard::Selected(int id) const

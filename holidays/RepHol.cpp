@@ -104,7 +104,14 @@ QWidget* CreateHolidayCardView(CDocument* document, QWidget* frame)
 CRepHol* CRepHol::FindHolidayCard(long empId)
 {
     const auto it = OpenCards().constFind(empId);
-    return it == OpenCards().constEnd() ? nullptr : it->data();
+    CRepHol* card = it == OpenCards().constEnd() ? nullptr : it->data();
+    // A window on its way out (closed, its deletion still to come) no longer counts.
+    const QWidget* window = card ? FrameOf(card) : nullptr;
+    if (card && !(window ? window : card->window())->isVisible()) {
+        OpenCards().remove(empId);
+        return nullptr;
+    }
+    return card;
 }
 
 bool CRepHol::MaySeeHolidayCard(long empId)
@@ -276,6 +283,8 @@ void CRepHol::OnInitialUpdate()
     CBaseView::OnInitialUpdate();
     OnUpdate();
     m_pList->SetColumns(kListHeader);
+    // An end date is as wide as a start date, though its caption is shorter.
+    m_pList->SetColumnWidth(1, std::max(m_pList->GetColumnWidth(0), m_pList->GetColumnWidth(1)));
     ProfileCombo()->setFocus();
     ShowYearDates();
     LoadHolidayYear();

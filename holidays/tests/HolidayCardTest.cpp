@@ -424,12 +424,26 @@ TEST_P(HolidayCardTest, AskingAgainBringsTheSameWindowForward)
     EXPECT_EQ(Windows(), 2);
     EXPECT_EQ(m_area.activeSubWindow()->widget(), first);
 
-    // Closed (its document forgets it), it opens anew.
+    // Minimised, it is still the one.
+    m_area.activeSubWindow()->showMinimized();
+    CRepHol::OpenHolidayCard(1);
+    EXPECT_EQ(Windows(), 2);
+    EXPECT_EQ(m_area.activeSubWindow()->widget(), first);
+
+    // Closed (its document forgets it), it opens anew; so does one closed without asking
+    // its document, whose deletion is still to come.
     CRepHol::ForgetHolidayCard(1);
     delete m_area.activeSubWindow();
     CRepHol::OpenHolidayCard(1);
     EXPECT_EQ(Windows(), 2);
+    CRepHol* second = CRepHol::FindHolidayCard(1);
+    ASSERT_NE(second, nullptr);
+    m_area.activeSubWindow()->close();
+    CRepHol::OpenHolidayCard(1);
+    EXPECT_NE(CRepHol::FindHolidayCard(1), second);
     EXPECT_NE(CRepHol::FindHolidayCard(1), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Windows(), 2);
     // Employees whose ids agree in their low 16 bits have cards of their own.
     AddStaff(65537, u"White"_s, u"D1"_s);
     CRepHol::OpenHolidayCard(65537);

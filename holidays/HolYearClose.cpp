@@ -4,7 +4,7 @@
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
 
-#include "app/AppControls.h"
+#include "framework/AppControls.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"

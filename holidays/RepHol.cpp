@@ -5,14 +5,15 @@
 #include "HolSet.h"
 #include "HolidaysLogging.h"
 
-#include "app/MainFrame.h"
-#include "app/OrvaneDoc.h"
-#include "app/WindowRegistry.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeListSets.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/OrvaneDoc.h"
 #include "framework/RecordExchange.h"
+#include "framework/ShellContext.h"
+#include "framework/ShellFrame.h"
 #include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -47,7 +48,7 @@ HolidayCardOpener& Opener()
 // A new window of the card's kind in the main frame.
 void OpenCardWindow()
 {
-    CMainFrame* frame = CMainFrame::Get();
+    CShellFrame* frame = CShellFrame::Get();
     if (CDocTemplate* t = frame ? frame->Registry().FindTemplate(WindowKind::RepHol) : nullptr)
         t->OpenDocumentFile();
 }
@@ -72,12 +73,6 @@ const QString kListHeader = QStringLiteral("Start Date,End Date,#R#Taken   ,Narr
 
 // ---- the cards by employee --------------------------------------------------------------
 
-long& NextHolidayCardEmployee()
-{
-    static long empId = 0;
-    return empId;
-}
-
 void RegisterOpenHolidayCard(long empId, CRepHol* card)
 {
     OpenCards().insert(empId, card);
@@ -90,7 +85,8 @@ void SetHolidayCardOpener(HolidayCardOpener opener)
 
 QWidget* CreateHolidayCardView(CDocument* document, QWidget* frame)
 {
-    const long empId = NextHolidayCardEmployee();
+    // The card's employee is the record of the parameter block, as OpenHolidayCard left it.
+    const long empId = ViewParams().GetRecordId();
     auto* card = new CRepHol(empId, frame);
     card->SetDocument(document);
     // The document's employee lets the window's closing forget the card.
@@ -143,12 +139,12 @@ void CRepHol::OpenHolidayCard(long empId)
         AfxMessageBox(kHolidayCardRestrictedMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    NextHolidayCardEmployee() = empId;
+    ViewParams().SetRecordId(empId);
+    ViewParams().SetViewParam(QStringLiteral("OPEN"));
     if (Opener())
         Opener()();
     else
         OpenCardWindow();
-    NextHolidayCardEmployee() = 0;
 }
 
 void CRepHol::ForgetHolidayCard(long empId)

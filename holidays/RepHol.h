@@ -124,11 +124,9 @@ private:
     bool m_bActivationHooked = false;
 };
 
-// The holiday card window kind: the view of a card window whose employee is the one being
-// opened. Used by the registration.
+// The holiday card window kind: the view of a card window for the record id of the
+// parameter block (ViewParams). Used by the registration.
 QWidget* CreateHolidayCardView(CDocument* document, QWidget* frame);
-// The employee of the card window about to open.
-long& NextHolidayCardEmployee();
 // Enters an open card under its employee.
 void RegisterOpenHolidayCard(long empId, CRepHol* card);
 // How a card window opens: by default a new window of the CRepHol kind in the main frame.

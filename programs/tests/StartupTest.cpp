@@ -1,39 +1,40 @@
 #include "app/AdminPasswordDlg.h"
 #include "app/AppShellContext.h"
 #include "app/ChangePasswordDlg.h"
-#include "app/ChildFrame.h"
-#include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
-#include "app/OutsidePrograms.h"
 #include "app/UserLoginDlg.h"
-#include "app/WindowRegistry.h"
+#include "app/tests/AccessFixture.h"
 #include "attendance/OpenEndedAbsenceListView.h"
 #include "attendance/OpenEndedAbsenceThread.h"
-#include "lookups/SystemParameters.h"
-#include "app/tests/AccessFixture.h"
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryView.h"
-#include "updates/MergeThread.h"
-#include "framework/BaseWindows.h"
-#include "framework/ListCtrlEX.h"
-#include "framework/MaskEdit.h"
-#include "app/OrvaneDoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPage21.h"
 #include "employee/EmpPages.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeWindows.h"
+#include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
+#include "framework/BaseWindows.h"
+#include "framework/ChildFrame.h"
+#include "framework/CommandTable.h"
 #include "framework/CurrencyEdit.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/MaskEdit.h"
+#include "framework/OrvaneDoc.h"
+#include "framework/OutsidePrograms.h"
 #include "framework/RecordExchange.h"
+#include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
+#include "lookups/SystemParameters.h"
 #include "platform/ui/DataExchange.h"
 #include "programs/OrvaneStartup.h"
 #include "reportengine/ReportHost.h"
-#include "framework/AppDatabase.h"
+#include "updates/MergeThread.h"
 
 #include <QApplication>
 #include <QFile>
@@ -481,7 +482,7 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
     EXPECT_TRUE(EmployeeWindowHooks().openHolidayCard);
     EXPECT_TRUE(frame->IsCommandEnabled(ID_HOLIDAY_CARD));
     EXPECT_TRUE(frame->IsCommandEnabled(32853)) << "Holiday Card Report";
-    EXPECT_TRUE(startup.Registry().FindTemplate(u"CRepHol")->CanOpen());
+    EXPECT_TRUE(startup.Registry().FindTemplate(WindowKind::RepHol)->CanOpen());
     if (!lookup.openHolidayCard) {
         EXPECT_FALSE(frame->IsCommandEnabled(ID_HOLIDAY_CARD)) << "Holiday Card's lookup waits for the holiday card";
     }

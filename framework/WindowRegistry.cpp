@@ -1,8 +1,8 @@
 #include "WindowRegistry.h"
 
-#include "app/ChildFrame.h"
-#include "app/OrvaneDoc.h"
-#include "app/ShellContext.h"
+#include "framework/ChildFrame.h"
+#include "framework/OrvaneDoc.h"
+#include "framework/ShellContext.h"
 #include "framework/WindowKindNames.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -23,7 +23,7 @@ const CWindowKind kKinds[] = {
     {3, WindowKind::RepPhone, DOC, C1},
     {4, WindowKind::RepEmr, DOC, C1},
     {5, WindowKind::RepBen, DOC, C1},
-    {6, "CRepHol", DOC, C1},
+    {6, WindowKind::RepHol, DOC, C1},
     {7, "CRepPay", DOC, C1},
     {8, WindowKind::HolProfileYearList, DOC, C1},
     {9, WindowKind::RepLOS, DOC, C1},
@@ -59,7 +59,7 @@ const CWindowKind kKinds[] = {
     {39, "CRepDisciplinarySummary", DOC, C1},
     {40, WindowKind::RepLeaverSummary, DOC, C1},
     {41, WindowKind::RepPhoneDeptLoc, DOC, C1},
-    {42, "CRepHolidayCard", DOC, C1},
+    {42, WindowKind::RepHolidayCard, DOC, C1},
     {43, "CRepHolidayListEmployee", DOC, C1},
     {44, "CRepHolidayListDate", DOC, C1},
     {45, "CChartGenderMixView", DOC, PL},

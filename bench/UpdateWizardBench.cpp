@@ -186,7 +186,7 @@ int main(int argc, char** argv)
     start = Clock::now();
     const CMergeDataText text = BuildMergeData(db, data);
     QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.text.toUtf8()) < 0) {
+    if (!out.open(QIODevice::WriteOnly) || out.write(text.text) < 0) {
         std::fprintf(stderr, "kestro_updates_bench: cannot write the merge data file\n");
         return 1;
     }
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     fold += ReadAll(bare, "SELECT * FROM Employee2 WHERE empid IN " + in);
     const double bareMerge = Seconds(start);
     std::printf("merge data file: %d employees, %lld bytes in %.3f s; bare query %.3f s; ratio %.2f\n", text.employees,
-                qlonglong(text.text.toUtf8().size()), mergeSeconds, bareMerge, bareMerge > 0 ? mergeSeconds / bareMerge : 0.0);
+                qlonglong(text.text.size()), mergeSeconds, bareMerge, bareMerge > 0 ? mergeSeconds / bareMerge : 0.0);
     sqlite3_close(bare);
     QFile::remove(file);
     return fold < 0 ? 1 : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -32,7 +33,7 @@ struct CMergeDataRequest {
 };
 
 struct CMergeDataText {
-    QString text;
+    QByteArray text; // UTF-8
     int employees = 0; // lines written after the header
     int skipped = 0;   // employees that could not be read (gone, not visible, or refused)
     bool cancelled = false;

@@ -59,7 +59,7 @@ void CMergeThread::Work()
         const CMergeDataText data = BuildMergeData(db, request);
         m_written = data.employees;
         CPrivateFile file;
-        if (!file.Open(m_setup.privateDirectory, name) || !file.Commit(data.text.toUtf8())) {
+        if (!file.Open(m_setup.privateDirectory, name) || !file.Commit(data.text)) {
             file.Discard();
             m_end = EEnd::CannotCreateFile;
             return;

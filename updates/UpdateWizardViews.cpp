@@ -55,13 +55,17 @@ void FreezeSheet(CEmpSelectSheet* sheet)
 }
 
 // The start of each wizard window: a wizard sheet with the lookup's three pages, then the
-// wizard's own, the frame caption and the help context.
-void StartWizard(CUpdateWizardView& view, std::initializer_list<CPropertyPage*> pages, unsigned helpContext)
+// wizard's own, the frame caption and the help context. `beforeBase` runs once the sheet is a
+// wizard, before the lookup's pages are set up.
+void StartWizard(CUpdateWizardView& view, std::initializer_list<CPropertyPage*> pages, unsigned helpContext,
+                 const std::function<void(CEmpSelectSheet*)>& beforeBase = {})
 {
     CWaitCursor wait;
     CEmpSelectSheet* sheet = view.GetSheet();
     sheet->SetWizardMode();
     sheet->m_bUpdateWizardMode = true;
+    if (beforeBase)
+        beforeBase(sheet);
     view.CUpdateWizardView::OnInitialUpdate();
     for (CPropertyPage* page : pages)
         sheet->AddPage(page);
@@ -487,7 +491,15 @@ CUpdateWizardReportsToView::~CUpdateWizardReportsToView()
 
 void CUpdateWizardReportsToView::OnInitialUpdate()
 {
-    StartWizard(*this, {&m_page}, kHelpContext);
+    // Employees are found here by their work (among it their present manager), department and
+    // location only: the search's main and date criteria pages go.
+    StartWizard(*this, {&m_page}, kHelpContext, [](CEmpSelectSheet* sheet) {
+        CSearchSheetEmployee* criteria = sheet->m_searchPage.Criteria();
+        criteria->m_bMainPage = false;
+        criteria->m_bDatePage = false;
+        criteria->RemovePage(&criteria->m_mainPage);
+        criteria->RemovePage(&criteria->m_datePage);
+    });
 }
 
 bool CUpdateWizardReportsToView::WriteAuditReport(CDC* pDC, CPrintInfo* pInfo)

@@ -4,6 +4,7 @@
 
 #include "documents/MergeEngine.h"
 #include "documents/tests/DocumentFixtures.h"
+#include "employee/EmpMergeFile.h"
 #include "employee/EmpSelectSheet.h"
 #include "framework/ListCtrlEX.h"
 #include "holidays/tests/HolidayTestFixture.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -349,6 +351,35 @@ TEST_P(ReportsToTest, PreviewChangesNothingAndFinishChangesTheListInOneGo)
     EXPECT_EQ(sheet->GetDlgItemText(IDCANCEL), u"C&lose"_s);
 }
 
+TEST_P(ReportsToTest, TheSearchOffersOnlyTheWorkAndDepartmentCriteria)
+{
+    AddStaff();
+    Exec(u"UPDATE [Employee] SET [ReportsTo] = 10, [left] = ? WHERE [empid] IN (2, 3)"_s, {false});
+    CUpdateWizardReportsToView view;
+    view.SetDocumentTitle(u"Reports To Update Wizard"_s);
+    view.OnInitialUpdate();
+    CSearchEmployee& search = view.GetSheet()->m_searchPage;
+    CSearchSheetEmployee* criteria = search.Criteria();
+    ASSERT_EQ(criteria->GetPageCount(), 2);
+    EXPECT_EQ(criteria->GetPage(0), &criteria->m_workPage);
+    EXPECT_EQ(criteria->GetPage(1), &criteria->m_deptLocPage);
+    EXPECT_EQ(criteria->GetActivePage(), &criteria->m_workPage);
+
+    // The employees of a present manager are found through the work page.
+    ASSERT_TRUE(view.GetSheet()->SetActivePage(1));
+    criteria->m_workPage.SetDlgItemText(CSearchEmployeeWorkPage::IDC_REPORTS_TO, u"10"_s);
+    search.OnSearch();
+    ASSERT_EQ(search.List()->GetItemCount(), 2);
+    EXPECT_EQ(search.List()->GetItemText(0, 0), u"2"_s);
+    EXPECT_EQ(search.List()->GetItemText(1, 0), u"3"_s);
+
+    // The other wizards keep all four.
+    CUpdateWizardHolidayView holidays;
+    holidays.SetDocumentTitle(u"Global Holiday Allocation Wizard"_s);
+    holidays.OnInitialUpdate();
+    EXPECT_EQ(holidays.GetSheet()->m_searchPage.Criteria()->GetPageCount(), 4);
+}
+
 TEST_P(ReportsToTest, ARefusedReadChangesNobody)
 {
     AddStaff();
@@ -438,7 +469,7 @@ TEST_P(DocumentMergeTest, TheDataFileHasOneLineOfQuotedFieldsForEachEmployee)
     const CMergeDataText data = BuildMergeData(Db(), Request({2, 1, 77}));
     EXPECT_EQ(data.employees, 2);
     EXPECT_EQ(data.skipped, 1);
-    const QStringList lines = data.text.split(u"\r\n"_s);
+    const QStringList lines = QString::fromUtf8(data.text).split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 4); // header, two employees, and the end of the last line
     EXPECT_TRUE(lines[3].isEmpty());
     const QStringList header = Fields(lines[0]);
@@ -475,6 +506,56 @@ TEST_P(DocumentMergeTest, TheDataFileHasOneLineOfQuotedFieldsForEachEmployee)
     const CMergeDataText stopped = BuildMergeData(Db(), cancelled);
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(stopped.employees, 1);
+}
+
+TEST_P(DocumentMergeTest, EveryFieldIsInTheFormTheEmployeeMergeFileGivesIt)
+{
+    // Values of every form, awkward ones among them; employee 2 has a row of [Employee2], 1 none.
+    Exec(u"UPDATE [Employee] SET [Middle Names] = ?, [dob] = ?, [dateemploy] = ?, [holdays] = ?, [recruit cost] = ?, "
+         "[UserDefNumber1] = ?, [UserDefNumber2] = ?, [Nochild] = NULL, [sex] = ?, [homeadd1] = ?, [PayrollID] = ?, "
+         "[KnownAs] = ?, [ReportsTo] = ? WHERE [empid] = 2"_s,
+         {u"Zo\u00eb \u00dcnal"_s, u"1980-02-29"_s, u"2001-09-10 00:00:00"_s, 2.675, 0.005, -1.5, 1e9 / 3, true,
+          u"1 High St\r\nFlat 2\rRear\n"_s, u"A,1"_s, u"\"Bo\""_s, 12345});
+    Exec(u"INSERT INTO [Employee2] ([empid], [MedicalNotes], [UserDefNumber6], [UserDefChar11]) VALUES (2, ?, ?, ?)"_s,
+         {u"none\nknown"_s, 0.125, u"x"_s});
+    const CMergeDataText data = BuildMergeData(Db(), Request({2, 1}));
+    const QStringList lines = QString::fromUtf8(data.text).split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 4);
+
+    // What the one-employee merge file writes for the values the generic driver hands over,
+    // a line break inside text made a blank so that the employee stays on one line.
+    const auto expected = [&](long id) {
+        QStringList fields;
+        const auto table = [&](const QString& name, bool employee2) {
+            QStringList columns = MergeTableColumns(Db(), name);
+            if (employee2)
+                columns.removeFirst();
+            QSqlQuery q = Db().Prepare(u"SELECT * FROM "_s + name + u" WHERE [empid] = ?"_s);
+            Db().Exec(q, {qlonglong(id)});
+            const bool found = q.next();
+            for (const QString& column : columns) {
+                const MergeForm form = MergeFormOf(column, employee2);
+                QVariant value = found ? q.value(column) : QVariant();
+                if (form == MergeForm::Text || form == MergeForm::PlainText) {
+                    QString text = value.toString();
+                    text.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
+                    value = text;
+                }
+                fields << MergeValue(found ? form : MergeForm::Empty, value);
+            }
+        };
+        table(u"[Employee]"_s, false);
+        fields << u"02/06/2025"_s << u"\"Admin\""_s;
+        table(u"[Employee2]"_s, true);
+        return fields.join(u',');
+    };
+    EXPECT_EQ(lines[1], expected(2));
+    EXPECT_EQ(lines[2], expected(1));
+    // A few of them spelled out.
+    for (const QString& field : {u"\"Zo\u00eb \u00dcnal\""_s, u"29/02/1980"_s, u"10/09/2001"_s, u"2.67"_s, u"0.01"_s,
+                                 u"-1.50"_s, u"333333333.33"_s, u"Male"_s, u"\"1 High St Flat 2 Rear \""_s, u"\"A,1\""_s,
+                                 u"\"\"\"Bo\"\"\""_s, u"12345"_s, u"\"none known\""_s, u"0.13"_s})
+        EXPECT_TRUE((u',' + lines[1] + u',').contains(u',' + field + u',')) << field.toStdString();
 }
 
 TEST_P(DocumentMergeTest, TwoEmployeesAreMergedOnTheThreadAndEverythingIsCleanedUp)

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -62,7 +63,7 @@ public:
             return;
         }
         case MergeForm::Date:
-            Date(row.IsNull(column) ? QByteArrayView() : TextOf(row, column));
+            Date(TextOf(row, column));
             return;
         // Numbers and flags convert as the value the database hands (a number held as text too).
         case MergeForm::Number:
@@ -87,8 +88,6 @@ private:
     // next call.
     QByteArrayView TextOf(const CRowReader& row, int column)
     {
-        if (row.IsNull(column))
-            return {};
         const char* p = nullptr;
         qsizetype n = 0;
         if (row.RawText(column, &p, &n))
@@ -118,7 +117,7 @@ private:
     {
         *m_out += '"';
         // Most values hold nothing to double or join: they are copied whole.
-        const bool plain = !text.contains('"') && !text.contains('\r') && !text.contains('\n');
+        const bool plain = std::none_of(text.begin(), text.end(), [](char c) { return c == '"' || c == '\r' || c == '\n'; });
         if (plain)
             *m_out += text;
         else
@@ -179,6 +178,7 @@ QHash<long, QByteArray> ReadFields(CDatabase& db, const QString& table, const Co
     QList<int> at; // the result's column of each header column (-1: none)
     int key = -1;
     CFieldWriter writer;
+    qsizetype lastSize = 0;
     while (reader->Next()) {
         if (at.isEmpty() && !columns.names.isEmpty()) {
             QStringList names;
@@ -195,12 +195,14 @@ QHash<long, QByteArray> ReadFields(CDatabase& db, const QString& table, const Co
             key = indexOf(QStringLiteral("empid"));
         }
         QByteArray fields;
+        fields.reserve(lastSize + 64); // rows are much alike in length
         writer.WriteTo(fields);
         for (qsizetype i = 0; i < at.size(); ++i) {
             if (i)
                 fields += ',';
             writer.Write(columns.forms[i], *reader, at[i]);
         }
+        lastSize = fields.size();
         rows.insert(long(reader->Int64(key)), fields);
     }
     return rows;
@@ -208,7 +210,7 @@ QHash<long, QByteArray> ReadFields(CDatabase& db, const QString& table, const Co
 
 } // namespace
 
-CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
+CMergeDataText WriteMergeData(CDatabase& db, const CMergeDataRequest& request, const CMergeDataSink& sink)
 {
     CMergeDataText out;
     const QStringList employeeColumns = MergeTableColumns(db, QStringLiteral("[Employee]"));
@@ -222,13 +224,24 @@ CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
     header << Quote(QStringLiteral("CurrentDate")) << Quote(QStringLiteral("UserName"));
     for (const QString& c : std::as_const(employee2Columns))
         header << Quote(MergeColumnName(c, true));
-    out.text = header.join(u',').toUtf8() + kLineEnd;
+    // The bytes go on in pieces of about this size; the one buffer is used again and again.
+    constexpr qsizetype kPiece = 64 * 1024;
+    QByteArray pending = header.join(u',').toUtf8() + kLineEnd;
+    pending.reserve(kPiece + pending.size());
+    const auto pass = [&] {
+        if (!sink(pending)) {
+            out.notWritten = true;
+            return false;
+        }
+        pending.resize(0);
+        return true;
+    };
 
     const Columns employee(employeeColumns, false);
     const Columns employee2(employee2Columns, true);
     // What stands between the two tables' fields on every line: the date and the user.
-    QByteArray middle = ',' + request.today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() + ','
-                        + MergeValue(MergeForm::Text, request.userName).toUtf8();
+    const QByteArray middle = ',' + request.today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() + ','
+                              + MergeValue(MergeForm::Text, request.userName).toUtf8();
     // An employee without a row of [Employee2] has its fields empty.
     QByteArray noEmployee2;
     for (qsizetype i = 0; i < employee2.names.size(); ++i)
@@ -259,25 +272,41 @@ CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
                 ++out.skipped; // gone, or not the user's to see
                 continue;
             }
-            out.text += *emp;
-            out.text += middle;
+            pending += *emp;
+            pending += middle;
             if (!employee2.names.isEmpty()) {
                 const auto emp2 = employees2.constFind(id);
                 if (emp2 == employees2.constEnd()) {
-                    out.text += noEmployee2;
+                    pending += noEmployee2;
                 } else {
-                    out.text += ',';
-                    out.text += *emp2;
+                    pending += ',';
+                    pending += *emp2;
                 }
             }
-            out.text += kLineEnd;
+            pending += kLineEnd;
             ++out.employees;
+            if (pending.size() >= kPiece && !pass())
+                return out;
         }
         if (out.cancelled)
             break;
     }
+    if (!pending.isEmpty())
+        pass();
     return out;
 }
+
+CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
+{
+    QByteArray text;
+    CMergeDataText out = WriteMergeData(db, request, [&text](QByteArrayView bytes) {
+        text += bytes;
+        return true;
+    });
+    out.text = std::move(text);
+    return out;
+}
+
 QString MakeMergeDataFileName(const QString& directory)
 {
     if (!EnsurePrivateDirectory(directory))

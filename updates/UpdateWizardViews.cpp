@@ -9,6 +9,7 @@
 #include "framework/RecordExchange.h"
 #include "holidays/HolProfileYearList.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
@@ -17,6 +18,7 @@
 #include <QAbstractButton>
 #include <QDate>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -25,6 +27,8 @@
 namespace {
 
 enum : int { WM_SYSCOMMAND = 0x0112 };
+// The framework's help request (F1).
+enum : int { ID_HELP = 57670 };
 enum : unsigned { SC_CLOSE = 0xF060 };
 
 const QString kInvalidDate = QStringLiteral("Invalid date.");
@@ -107,6 +111,56 @@ struct AuditWriter {
 };
 
 } // namespace
+
+// ---- The wizard windows' commands ------------------------------------------------------------
+
+namespace {
+
+// F1 pressed in a wizard's window reaches the view last: it is taken there, so that the
+// report view's own help does not open either.
+class CNoHelpKey : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
+    }
+};
+
+} // namespace
+
+CUpdateWizardCommands::CUpdateWizardCommands(CUpdateWizardView& view) : m_view(view)
+{
+    view.installEventFilter(new CNoHelpKey(&view));
+}
+
+bool CUpdateWizardCommands::PrintsNothing() const
+{
+    return m_view.GetSheet()->m_nCurrentStep == 3;
+}
+
+bool CUpdateWizardCommands::OnCmdMsg(int nID)
+{
+    switch (nID) {
+    case CBaseView::ID_FILE_PRINT:
+    case CBaseView::ID_FILE_PRINT_PREVIEW:
+        if (!PrintsNothing())
+            m_view.DoCommand(nID);
+        return true;
+    case ID_HELP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CUpdateWizardCommands::OnUpdateCmdUI(int nID, CCmdUI* ui)
+{
+    if (nID != CBaseView::ID_FILE_PRINT && nID != CBaseView::ID_FILE_PRINT_PREVIEW)
+        return false;
+    ui->Enable(!PrintsNothing());
+    return true;
+}
 
 // ---- Global holiday allocation ---------------------------------------------------------------
 
@@ -259,7 +313,8 @@ bool CUpdateWizardHolidayPage::OnCommand(int id, int code)
     }
 }
 
-CUpdateWizardHolidayView::CUpdateWizardHolidayView(QWidget* parent) : CUpdateWizardView(IDD, parent)
+CUpdateWizardHolidayView::CUpdateWizardHolidayView(QWidget* parent)
+    : CUpdateWizardView(IDD, parent), CUpdateWizardCommands(static_cast<CUpdateWizardView&>(*this))
 {
     m_page.m_pSheet = GetSheet();
 }
@@ -479,7 +534,8 @@ bool CUpdateWizardReportsToPage::OnCommand(int id, int code)
     return CPropertyPage::OnCommand(id, code);
 }
 
-CUpdateWizardReportsToView::CUpdateWizardReportsToView(QWidget* parent) : CUpdateWizardView(IDD, parent)
+CUpdateWizardReportsToView::CUpdateWizardReportsToView(QWidget* parent)
+    : CUpdateWizardView(IDD, parent), CUpdateWizardCommands(static_cast<CUpdateWizardView&>(*this))
 {
     m_page.m_pSheet = GetSheet();
 }
@@ -930,7 +986,8 @@ bool CUpdateWizardDocumentMergePage::OnWizardBack()
     return true;
 }
 
-CUpdateWizardDocumentsView::CUpdateWizardDocumentsView(QWidget* parent) : CUpdateWizardView(IDD, parent)
+CUpdateWizardDocumentsView::CUpdateWizardDocumentsView(QWidget* parent)
+    : CUpdateWizardView(IDD, parent), CUpdateWizardCommands(static_cast<CUpdateWizardView&>(*this))
 {
     m_documentPage.m_pSheet = GetSheet();
     m_confirmPage.m_pSheet = GetSheet();

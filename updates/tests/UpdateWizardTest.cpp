@@ -8,6 +8,7 @@
 #include "employee/EmpSelectSheet.h"
 #include "framework/ListCtrlEX.h"
 #include "holidays/tests/HolidayTestFixture.h"
+#include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
@@ -22,6 +23,7 @@
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -33,8 +35,10 @@ public:
     QString PrivateDirectory() const override { return dir.filePath(u"private"_s); }
     QString CompanyName() const override { return u"Kestro Test Ltd"_s; }
     void RunPrintPreview(CBaseView&) override { ++previews; }
+    void ShowHelp(int) override { ++helps; }
     QTemporaryDir dir;
     int previews = 0;
+    int helps = 0;
 };
 
 // The holiday of every test: Monday 2 to Friday 6 June 2025, five days.
@@ -276,6 +280,41 @@ TEST_P(UpdateWizardTest, HolidayWizardRefusesBadDatesAndAsksAboutYearBoundaries)
 }
 
 // ---- reports-to change ------------------------------------------------------------------------
+
+TEST_P(UpdateWizardTest, PrintCommandsFollowThePageAndNoHelpOpens)
+{
+    CUpdateWizardHolidayView view;
+    view.SetDocumentTitle(u"Global Holiday Allocation Wizard"_s);
+    view.OnInitialUpdate();
+    CEmpSelectSheet* sheet = view.GetSheet();
+    CViewCommands& commands = view;
+    const auto enabled = [&](int id) {
+        CCmdUI ui(id);
+        ui.Enable(true);
+        EXPECT_TRUE(commands.OnUpdateCmdUI(id, &ui));
+        return ui.IsEnabled();
+    };
+    // The instructions print nothing: both commands are disabled and do nothing.
+    ASSERT_EQ(sheet->GetActiveIndex(), 0);
+    EXPECT_FALSE(enabled(CBaseView::ID_FILE_PRINT));
+    EXPECT_FALSE(enabled(CBaseView::ID_FILE_PRINT_PREVIEW));
+    EXPECT_TRUE(commands.OnCmdMsg(CBaseView::ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(m_host.previews, 0);
+    // The search results, the list and the holiday's audit report print.
+    for (int page : {1, 2, 3}) {
+        sheet->m_employeeIds = {1};
+        ASSERT_TRUE(sheet->SetActivePage(page)) << page;
+        EXPECT_TRUE(enabled(CBaseView::ID_FILE_PRINT)) << page;
+        EXPECT_TRUE(enabled(CBaseView::ID_FILE_PRINT_PREVIEW)) << page;
+    }
+    EXPECT_TRUE(commands.OnCmdMsg(CBaseView::ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(m_host.previews, 1);
+
+    // The help request is answered as handled, from the menu's F1 and from the window alike.
+    EXPECT_TRUE(commands.OnCmdMsg(57670));
+    QTest::keyClick(&view, Qt::Key_F1);
+    EXPECT_EQ(m_host.helps, 0);
+}
 
 class ReportsToTest : public UpdateWizardTest {
 protected:

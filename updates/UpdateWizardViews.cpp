@@ -7,6 +7,7 @@
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
+#include "framework/StatusProgress.h"
 #include "holidays/HolProfileYearList.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/Commands.h"
@@ -34,6 +35,7 @@ enum : unsigned { SC_CLOSE = 0xF060 };
 const QString kInvalidDate = QStringLiteral("Invalid date.");
 const QString kInvalidDateRange = QStringLiteral("Invalid date range.");
 const QString kCountText = QStringLiteral("Employees to be updated: %1");
+const QString kAllocationProgressCaption = QStringLiteral("Global Holiday Allocation");
 
 QDate Typed(const QString& text)
 {
@@ -265,7 +267,25 @@ bool CUpdateWizardHolidayPage::RunAllocation(bool preview)
     const QList<long> ids = m_pSheet ? m_pSheet->m_employeeIds : QList<long>();
     // Only the employees the signed-on user may see are updated.
     const CAccessFilter access = Session().AccessFilter();
-    const CHolidayAllocationPlan plan = PlanHolidayAllocation(*db, request, ids, access.sql, access.params);
+    // The status bar shows how far the run has gone through the list (the window does not
+    // answer meanwhile); the bar goes however the run ends.
+    struct Progress {
+        CStatusProgress* bar = CStatusProgress::Get();
+        explicit Progress(int count)
+        {
+            if (bar && !bar->BeginProgress(0, count, kAllocationProgressCaption))
+                bar = nullptr;
+        }
+        ~Progress()
+        {
+            if (bar)
+                bar->EndProgress();
+        }
+    } progress(int(ids.size()));
+    const CHolidayAllocationPlan plan = PlanHolidayAllocation(*db, request, ids, access.sql, access.params, [&progress](int done) {
+        if (progress.bar)
+            progress.bar->SetPos(done);
+    });
     if (!preview) {
         // Every booking of the run, or none: a failure leaves the wizard as it was.
         if (const CResult written = ApplyHolidayAllocation(*db, request, plan); !written) {

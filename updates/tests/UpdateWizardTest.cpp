@@ -6,6 +6,7 @@
 #include "documents/tests/DocumentFixtures.h"
 #include "employee/EmpMergeFile.h"
 #include "employee/EmpSelectSheet.h"
+#include "framework/StatusProgress.h"
 #include "framework/ListCtrlEX.h"
 #include "holidays/tests/HolidayTestFixture.h"
 #include "platform/ui/Commands.h"
@@ -39,6 +40,19 @@ public:
     QTemporaryDir dir;
     int previews = 0;
     int helps = 0;
+};
+
+// The status bar's progress, as the wizard drives it.
+class StatusBar : public CStatusProgress {
+public:
+    bool BeginProgress(int lower, int upper, const QString& caption) override
+    {
+        calls << u"begin %1..%2 %3"_s.arg(lower).arg(upper).arg(caption);
+        return true;
+    }
+    void SetPos(int pos) override { calls << u"pos %1"_s.arg(pos); }
+    void EndProgress() override { calls << u"end"_s; }
+    QStringList calls;
 };
 
 // The holiday of every test: Monday 2 to Friday 6 June 2025, five days.
@@ -231,7 +245,12 @@ TEST_P(UpdateWizardTest, HolidayWizardPreviewsThenUpdatesWithTheSameReport)
     page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_NOTES, u"Shutdown"_s);
 
     const QStringList bookingsBefore = Bookings();
-    page.Click(CUpdateWizardHolidayPage::IDC_PREVIEW);
+    {
+        // The run shows its progress on the status bar, and the bar goes when it ends.
+        StatusBar bar;
+        page.Click(CUpdateWizardHolidayPage::IDC_PREVIEW);
+        EXPECT_EQ(bar.calls, (QStringList{u"begin 0..5 Global Holiday Allocation"_s, u"pos 5"_s, u"end"_s}));
+    }
     EXPECT_EQ(Bookings(), bookingsBefore);
     ASSERT_TRUE(view.ExportTo(m_host.dir.filePath(u"preview.txt"_s), CExportOptions()));
     const QString preview = view.GetReportText();

@@ -1,12 +1,12 @@
 #include "AdminPasswordDlg.h"
 
-#include "app/AppControls.h"
 #include "app/ChangePasswordDlg.h"
-#include "session/UserSet.h"
+#include "framework/AppControls.h"
 #include "framework/AppHooks.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/UserSet.h"
 
 #include <QLineEdit>
 

@@ -4,8 +4,8 @@
 #include "app/OrvaneApp.h"
 #include "app/ProfileList.h"
 #include "app/UserList.h"
-#include "app/WindowRegistry.h"
 #include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
 
 CAppAreaContext::CAppAreaContext(COrvaneApp& app, CWindowRegistry& registry, CMainFrame& frame)
     : m_app(app), m_registry(registry), m_frame(frame)

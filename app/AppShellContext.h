@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ShellContext.h"
+#include "framework/ShellContext.h"
 
 #include <functional>
 

@@ -1,13 +1,13 @@
 #include "ChangePasswordDlg.h"
 
-#include "app/AppControls.h"
-#include "session/Session.h"
-#include "session/ProfileSet.h"
-#include "session/UserSet.h"
+#include "framework/AppControls.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 
 #include <QLineEdit>
 

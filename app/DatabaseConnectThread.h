@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/SyncEvent.h"
+#include "framework/SyncEvent.h"
 
 #include <QString>
 #include <QThread>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CustomTheme.h"
+#include "framework/ShellFrame.h"
 #include "platform/ui/Commands.h"
 
 #include <QHash>
@@ -42,7 +43,7 @@ void SendToMainFrame(QObject* frame, int message, quintptr wParam = 0, qintptr l
 // its progress bar. Every menu command, button and accelerator comes from the command
 // table; each command's update handler enables it by the signed-on user's profile and by
 // what is open, and a command runs only while its update handler leaves it enabled.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public CShellFrame {
     Q_OBJECT
 public:
     // The context and the registry (not owned) outlive the frame.
@@ -52,14 +53,14 @@ public:
     // The program's main frame while one exists.
     static CMainFrame* Get();
 
-    QMdiArea* MdiArea() const { return m_pMdiArea; }
+    QMdiArea* MdiArea() const override { return m_pMdiArea; }
     CProgressStatusBar* GetStatusBar() const { return m_pStatusBar; }
     QToolBar* GetStandardToolBar() const;
     QToolBar* GetDesignerToolBar() const { return m_pDesignerBar; }
     // The Screen Designer's own tool bar in place of the stand-in "Tools" bar (taken over).
     void SetDesignerToolBar(QToolBar* bar);
-    CShellContext& Context() const { return m_context; }
-    CWindowRegistry& Registry() const { return m_registry; }
+    CShellContext& Context() const override { return m_context; }
+    CWindowRegistry& Registry() const override { return m_registry; }
 
     // Installs the handler of a command that belongs to another area (the employee window,
     // the charts, the Screen Designer...). Until one is installed the command is disabled.
@@ -79,18 +80,18 @@ public:
     CDocument* OpenCommandWindow(int nID);
 
     // Whether a child window's title is command nID's title (see TitleMatches).
-    bool FindChildByTitle(unsigned nID, bool bCutPage) const;
+    bool FindChildByTitle(unsigned nID, bool bCutPage) const override;
     bool FindChildByTitleText(const QString& title, bool bCutPage) const;
     // Adds or removes the Screen Designer's two status-bar panes.
     void ShowDesignerPanes(bool bShow);
 
     // Reports that the employee window also opens for its own employee (after setting the
     // record id); the menu commands set it to 0 first.
-    void OpenEmployeeAttendanceReport();
-    void OpenEmployeeDetailsReport();
-    void OpenQualificationsReport();
-    void OpenTrainingDetailsReport();
-    void OpenTrainingNeedsReport();
+    void OpenEmployeeAttendanceReport() override;
+    void OpenEmployeeDetailsReport() override;
+    void OpenQualificationsReport() override;
+    void OpenTrainingDetailsReport() override;
+    void OpenTrainingNeedsReport() override;
 
     // The open-ended absence update's messages.
     void OnStartAbsenceUpdate();

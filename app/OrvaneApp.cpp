@@ -4,6 +4,7 @@
 #include "app/UserLoginDlg.h"
 #include "app/VerSet.h"
 #include "framework/AppDatabase.h"
+#include "framework/TreeFillEvents.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "schema/Schema.h"
@@ -17,6 +18,8 @@ COrvaneApp::COrvaneApp()
     // Nobody is signed on until this program's sign-on says so.
     Session().SignOff();
     g_app = this;
+    ViewParams() = CViewParams();
+    SetApplicationTreeFillEvents(CTreeFillEvents{m_treeFillRunning, m_treeFillFinished, m_stopTreeFill, m_treeWindowClosing});
     m_absenceUpdateIdle.SetEvent();
     m_documentMergeIdle.SetEvent();
     m_mergeStartHandshake.SetEvent();
@@ -30,8 +33,10 @@ COrvaneApp::~COrvaneApp()
         m_pConnectThread->wait();
     Session().SignOff();
     CAppDatabase::CloseAll();
-    if (g_app == this)
+    if (g_app == this) {
         g_app = nullptr;
+        SetApplicationTreeFillEvents(std::nullopt);
+    }
 }
 
 COrvaneApp* COrvaneApp::Get()

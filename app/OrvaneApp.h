@@ -1,8 +1,9 @@
 #pragma once
 
-#include "session/Session.h"
-#include "app/SyncEvent.h"
+#include "framework/ShellContext.h"
+#include "framework/SyncEvent.h"
 #include "platform/db/Database.h"
+#include "session/Session.h"
 
 #include <QString>
 #include <QStringList>
@@ -52,18 +53,17 @@ public:
     const CProfileSet& GetProfileSet() const { return Session().Profile(); }
     int GetSecurityLevel() const { return Session().SecurityLevel(); }
 
-    // The parameter block a command hands to the window it opens. A value stays until the
-    // next setter overwrites it.
-    void SetViewTitle(unsigned nID) { m_strViewTitle = GetCommandTitle(nID); }
-    QString GetViewTitle() const { return m_strViewTitle; }
-    void SetViewTitleText(const QString& title) { m_strViewTitle = title; }
+    // The parameter block a command hands to the window it opens (the program's one block).
+    void SetViewTitle(unsigned nID) { ViewParams().SetViewTitle(nID); }
+    QString GetViewTitle() const { return ViewParams().GetViewTitle(); }
+    void SetViewTitleText(const QString& title) { ViewParams().SetViewTitleText(title); }
     static QString GetCommandTitle(unsigned nID);
-    void SetViewParam(const QString& param) { m_strViewParam = param; }
-    QString GetViewParam() const { return m_strViewParam; }
-    void SetRecordId(long id) { m_nRecordId = id; }
-    long GetRecordId() const { return m_nRecordId; }
-    void SetLookupTable(const QString& table) { m_strLookupTable = table; }
-    QString GetLookupTable() const { return m_strLookupTable; }
+    void SetViewParam(const QString& param) { ViewParams().SetViewParam(param); }
+    QString GetViewParam() const { return ViewParams().GetViewParam(); }
+    void SetRecordId(long id) { ViewParams().SetRecordId(id); }
+    long GetRecordId() const { return ViewParams().GetRecordId(); }
+    void SetLookupTable(const QString& table) { ViewParams().SetLookupTable(table); }
+    QString GetLookupTable() const { return ViewParams().GetLookupTable(); }
 
     // The events through which the worker threads and the windows coordinate (beside the
     // two of the sign-on). The "auto" ones are reset by the one that reads them.
@@ -84,10 +84,6 @@ private:
     CSyncEvent m_databaseConnected;
     CSyncEvent m_signOnFinished;
     std::unique_ptr<CDatabaseConnectThread> m_pConnectThread;
-    QString m_strViewTitle;
-    QString m_strViewParam;
-    QString m_strLookupTable;
-    long m_nRecordId = 0;
 };
 
 // The exit guard's texts.

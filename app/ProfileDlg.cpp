@@ -1,13 +1,13 @@
 #include "ProfileDlg.h"
 
-#include "app/AppControls.h"
-#include "session/CodeColumnSet.h"
-#include "session/DeptLoc.h"
-#include "session/ProfileSet.h"
+#include "framework/AppControls.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "session/CodeColumnSet.h"
+#include "session/DeptLoc.h"
+#include "session/ProfileSet.h"
 #include "session/Session.h"
 
 #include <QLineEdit>

@@ -1,20 +1,20 @@
 #include "UserDlg.h"
 
-#include "app/AppControls.h"
 #include "app/ChangePasswordDlg.h"
-#include "session/DeptLoc.h"
 #include "app/DeptLocDlg.h"
-#include "session/Session.h"
-#include "session/PasswordHash.h"
-#include "session/ProfileSet.h"
 #include "app/UserList.h"
-#include "session/UserSet.h"
+#include "framework/AppControls.h"
 #include "framework/FilterEdits.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/DeptLoc.h"
+#include "session/PasswordHash.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 
 #include <QLineEdit>
 

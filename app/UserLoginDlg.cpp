@@ -1,14 +1,14 @@
 #include "UserLoginDlg.h"
 
 #include "app/AdminPasswordDlg.h"
-#include "app/AppControls.h"
-#include "session/Session.h"
-#include "session/UserSet.h"
 #include "app/VerSet.h"
+#include "framework/AppControls.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "session/Session.h"
+#include "session/UserSet.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -32,13 +32,8 @@ set(kestro_layers
   updates=8
   app=9
   programs=10)
-# Includes that still point upwards, as "folder>target": the employee, pay, holiday, diary
-# and documents areas use the application's window classes (child frame, document, registry,
-# command table, main frame, application object, outside programs) until those move below the areas. Nothing may
-# join this list; each entry goes when its last include does.
-set(kestro_known_upward employee>app pay>app holidays>app diary>app documents>app)
-# The test fixtures build on the framework and the schema alone.
-set(testsupport_rank 2)
+# The test fixtures build on the framework, the schema and the session alone.
+set(testsupport_rank 3)
 # Folders that hold no library of their own and may include any library.
 set(kestro_any_library bench)
 
@@ -108,21 +103,10 @@ foreach(source IN LISTS sources)
       list(APPEND failures "${source}: includes the test header ${header}")
       continue()
     endif()
-    if("${folder}>${target}" IN_LIST kestro_known_upward)
-      set(kestro_used_${folder}_${target} TRUE)
-      continue()
-    endif()
     if(NOT rank_${target} LESS own_rank)
       list(APPEND failures "${source}: ${folder} may not include ${header} (${target} is not below ${folder})")
     endif()
   endforeach()
-endforeach()
-
-foreach(entry IN LISTS kestro_known_upward)
-  string(REPLACE ">" "_" key "${entry}")
-  if(NOT kestro_used_${key})
-    list(APPEND failures "cmake/CheckIncludes.cmake: '${entry}' is no longer used: take it off the list of known upward includes")
-  endif()
 endforeach()
 
 if(failures)

@@ -5,19 +5,19 @@
 #include "diary/DiaryRules.h"
 #include "diary/DiaryView.h"
 
-#include "app/CommandTable.h"
-#include "app/MainFrame.h"
-#include "app/OrvaneApp.h"
-#include "session/ProfileSet.h"
-#include "app/WindowRegistry.h"
-#include "app/OrvaneDoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"
+#include "framework/CommandTable.h"
+#include "framework/OrvaneDoc.h"
+#include "framework/ShellContext.h"
+#include "framework/ShellFrame.h"
 #include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
+#include "session/ProfileSet.h"
 #include "session/Session.h"
 
 namespace {
@@ -63,16 +63,15 @@ bool DeleteRecordActions(long empId, const QString& displayDate, unsigned record
 
 void OpenPersonnelActionDiary(bool alwaysOpen, long empId)
 {
-    COrvaneApp* app = COrvaneApp::Get();
-    CMainFrame* frame = CMainFrame::Get();
-    if (!app || !frame)
+    CShellFrame* frame = CShellFrame::Get();
+    if (!frame)
         return;
     if (!alwaysOpen && !HasOpenDiaryActionsFor(Session().UserInitials()))
         return;
     if (!MayUse("Diary_Personnel"))
         return;
     CDiaryActionPersonnelView::NextEmployeeFilter() = empId;
-    app->SetViewTitle(ID_PERSONNEL_ACTION_DIARY);
+    ViewParams().SetViewTitle(ID_PERSONNEL_ACTION_DIARY);
     if (CDocTemplate* t = frame->Registry().FindTemplate(WindowKind::DiaryActionPersonnelView))
         t->OpenDocumentFile();
 }

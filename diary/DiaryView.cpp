@@ -3,11 +3,11 @@
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryFilterSheet.h"
 
-#include "app/OrvaneDoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/OrvaneDoc.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"

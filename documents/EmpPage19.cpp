@@ -6,7 +6,6 @@
 #include "documents/SelectDocumentDlg.h"
 #include "documents/StandardDocsView.h"
 
-#include "app/OutsidePrograms.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpItemStorage.h"
 #include "employee/EmpMergeFile.h"
@@ -14,6 +13,7 @@
 #include "employee/EmpWindowRules.h"
 #include "framework/AppHooks.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/OutsidePrograms.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"

@@ -2,12 +2,12 @@
 
 #include "InsertObjectDlg.h"
 
-#include "app/OutsidePrograms.h"
 #include "employee/EmpItemStorage.h"
 #include "employee/EmpMergeFile.h"
 #include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
+#include "framework/OutsidePrograms.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"

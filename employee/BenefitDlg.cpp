@@ -1,8 +1,8 @@
 #include "BenefitDlg.h"
 
-#include "app/AppControls.h"
 #include "employee/CaseworkSets.h"
 #include "employee/EmpPageBase.h"
+#include "framework/AppControls.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"

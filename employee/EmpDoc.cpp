@@ -1,12 +1,12 @@
 #include "EmpDoc.h"
 
-#include "app/OutsidePrograms.h"
 #include "employee/EmpItemStorage.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeLogging.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
 #include "framework/BaseWindows.h"
+#include "framework/OutsidePrograms.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"

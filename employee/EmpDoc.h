@@ -1,9 +1,9 @@
 #pragma once
 
-#include "app/OrvaneDoc.h"
 #include "designer/DynODBC.h"
 #include "employee/EmpOleSet.h"
 #include "employee/EmpSet.h"
+#include "framework/OrvaneDoc.h"
 
 #include <QString>
 #include <QVariant>

@@ -1,15 +1,15 @@
 #include "EmpMergeFile.h"
 
-#include "app/OrvaneApp.h"
-#include "employee/EmployeeLogging.h"
-#include "session/ProfileSet.h"
-#include "employee/EmpWindowRules.h"
 #include "employee/EmpSet.h"
+#include "employee/EmpWindowRules.h"
+#include "employee/EmployeeLogging.h"
 #include "employee/MergeText.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/PrivateFile.h"
 #include "reportengine/ReportHost.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
 
 #include <QDate>
 #include <QDir>

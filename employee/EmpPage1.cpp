@@ -1,9 +1,9 @@
 #include "EmpPage1.h"
 
-#include "app/AppControls.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
+#include "framework/AppControls.h"
 #include "framework/DateText.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"

@@ -1,11 +1,10 @@
 #include "EmpPage4.h"
 
-#include "app/AppControls.h"
-#include "session/DeptLoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSelectSheet.h"
+#include "framework/AppControls.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/DateText.h"
 #include "framework/LookupCombo.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "session/DeptLoc.h"
 #include "session/Session.h"
 
 #include <QComboBox>

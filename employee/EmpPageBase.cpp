@@ -1,9 +1,8 @@
 #include "EmpPageBase.h"
 
-#include "app/AppControls.h"
-#include "app/OrvaneApp.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
+#include "framework/AppControls.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/FilterEdits.h"

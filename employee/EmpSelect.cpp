@@ -1,11 +1,11 @@
 #include "EmpSelect.h"
 
-#include "session/DeptLoc.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpTreeModel.h"
-#include "employee/TreeFillEvents.h"
 #include "framework/AppDatabase.h"
+#include "framework/TreeFillEvents.h"
 #include "platform/ui/MessageBox.h"
+#include "session/DeptLoc.h"
 #include "session/Session.h"
 
 #include <QAbstractButton>

@@ -1,14 +1,15 @@
 #include "EmpSelectSheet.h"
 
-#include "session/DeptLoc.h"
-#include "app/OrvaneApp.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeWindows.h"
-#include "employee/TreeFillEvents.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/TreeFillEvents.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/BaseView.h"
+#include "session/DeptLoc.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
 
 #include <QMdiSubWindow>
 

@@ -1,6 +1,6 @@
 #include "EmpTreeFillThread.h"
 
-#include "employee/TreeFillEvents.h"
+#include "framework/TreeFillEvents.h"
 #include "platform/db/Recordset.h"
 
 #include <QElapsedTimer>

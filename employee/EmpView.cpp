@@ -1,16 +1,16 @@
 #include "EmpView.h"
 #include "employee/EmpViewDetail.h"
 
-#include "app/CommandTable.h"
-#include "app/MainFrame.h"
-#include "app/OrvaneApp.h"
-#include "app/WindowRegistry.h"
 #include "employee/EmpBlankPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
+#include "framework/CommandTable.h"
+#include "framework/ShellContext.h"
+#include "framework/ShellFrame.h"
 #include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -128,7 +128,7 @@ CEmpView* GetActiveEmpView()
 {
     if (CEmpView* working = WorkingView())
         return working;
-    CMainFrame* frame = CMainFrame::Get();
+    CShellFrame* frame = CShellFrame::Get();
     QMdiSubWindow* child = frame && frame->MdiArea() ? frame->MdiArea()->currentSubWindow() : nullptr;
     return child ? qobject_cast<CEmpView*>(child->widget()) : nullptr;
 }
@@ -145,7 +145,7 @@ namespace {
 
 CDocTemplate* EmployeeTemplate()
 {
-    CMainFrame* frame = CMainFrame::Get();
+    CShellFrame* frame = CShellFrame::Get();
     return frame ? frame->Registry().FindTemplate(WindowKind::EmpView) : nullptr;
 }
 
@@ -162,12 +162,11 @@ void OpenEmployee(long employeeId, int captionId)
         // A window on its way out: it no longer counts.
         map.Forget(employeeId, open);
     }
-    COrvaneApp* app = COrvaneApp::Get();
     CDocTemplate* t = EmployeeTemplate();
-    if (!app || !t)
+    if (!t)
         return;
-    app->SetRecordId(employeeId);
-    app->SetViewParam(QStringLiteral("OPEN"));
+    ViewParams().SetRecordId(employeeId);
+    ViewParams().SetViewParam(QStringLiteral("OPEN"));
     auto* document = qobject_cast<CEmpDoc*>(t->OpenDocumentFile());
     if (!document)
         return;
@@ -188,23 +187,21 @@ void OpenEmployee(long employeeId, int captionId)
 
 void NewEmployee()
 {
-    COrvaneApp* app = COrvaneApp::Get();
     CDocTemplate* t = EmployeeTemplate();
-    if (!app || !t)
+    if (!t)
         return;
-    app->SetViewParam(QStringLiteral("NEW"));
-    app->SetViewTitle(ID_NEW_EMPLOYEE);
+    ViewParams().SetViewParam(QStringLiteral("NEW"));
+    ViewParams().SetViewTitle(ID_NEW_EMPLOYEE);
     t->OpenDocumentFile();
 }
 
 void NewEmployeeFromApplicant()
 {
-    COrvaneApp* app = COrvaneApp::Get();
     CDocTemplate* t = EmployeeTemplate();
-    if (!app || !t)
+    if (!t)
         return;
-    app->SetViewParam(QStringLiteral("APPTOEMP"));
-    app->SetViewTitle(ID_NEW_EMPLOYEE);
+    ViewParams().SetViewParam(QStringLiteral("APPTOEMP"));
+    ViewParams().SetViewTitle(ID_NEW_EMPLOYEE);
     t->OpenDocumentFile();
 }
 
@@ -263,15 +260,15 @@ void CEmpView::OnInitialUpdate()
     CWaitCursor wait;
     CWorkingViewScope scope(this);
     CEmpDoc* doc = m_pDocument;
-    COrvaneApp* app = COrvaneApp::Get();
-    if (!doc || !app)
+    if (!doc)
         return;
-    doc->m_strMode = app->GetViewParam();
-    doc->m_nEmpID = app->GetRecordId();
+    CViewParams& params = ViewParams();
+    doc->m_strMode = params.GetViewParam();
+    doc->m_nEmpID = params.GetRecordId();
     CFormView::OnInitialUpdate();
-    doc->SetTitle(app->GetViewTitle());
+    doc->SetTitle(params.GetViewTitle());
     if (CMDIChildWnd* frame = Frame())
-        frame->setWindowTitle(app->GetViewTitle());
+        frame->setWindowTitle(params.GetViewTitle());
 
     QString error;
     if (doc->m_strMode == QLatin1StringView("APPTOEMP")) {
@@ -280,8 +277,8 @@ void CEmpView::OnInitialUpdate()
             return;
         }
         m_bFromApplicant = true;
-        app->SetViewParam(QStringLiteral("NEW"));
-        doc->m_strMode = app->GetViewParam();
+        params.SetViewParam(QStringLiteral("NEW"));
+        doc->m_strMode = params.GetViewParam();
         BuildPages(false);
         PrefillFromApplicant(doc->m_nEmpID);
         m_nApplicantID = doc->m_nEmpID;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/ChildFrame.h"
 #include "employee/EmpWindowRules.h"
+#include "framework/ChildFrame.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QPoint>

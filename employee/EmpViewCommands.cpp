@@ -1,15 +1,16 @@
 #include "EmpView.h"
 
-#include "app/CommandTable.h"
-#include "app/MainFrame.h"
-#include "app/OrvaneApp.h"
-#include "app/WindowRegistry.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
-#include "framework/BaseWindows.h"
-#include "framework/WindowKindNames.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
+#include "framework/BaseWindows.h"
+#include "framework/CommandTable.h"
+#include "framework/ShellContext.h"
+#include "framework/ShellFrame.h"
+#include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
+#include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
@@ -25,7 +26,7 @@ EmpCommandFacts CEmpView::CommandFacts() const
     f.atFirst = m_bAtFirst;
     f.atLast = m_bAtLast;
     f.wizardOnLastPage = m_bWizard && m_pSheet && m_pSheet->GetActiveIndex() == m_pSheet->GetPageCount() - 1;
-    CMainFrame* frame = CMainFrame::Get();
+    CShellFrame* frame = CShellFrame::Get();
     f.diaryWindowOpen = frame && frame->FindChildByTitle(ID_PERSONNEL_ACTION_DIARY, false);
     f.holidayCardAvailable = static_cast<bool>(EmployeeWindowHooks().openHolidayCard);
     f.attendanceAvailable = static_cast<bool>(EmployeeWindowHooks().openAttendanceRecord);
@@ -117,7 +118,7 @@ bool CEmpView::IsDelegatePlaceOpen(long empId) const
 {
     if (EmployeeWindowHooks().isDelegatePlaceOpen)
         return EmployeeWindowHooks().isDelegatePlaceOpen(empId);
-    CMainFrame* frame = CMainFrame::Get();
+    CShellFrame* frame = CShellFrame::Get();
     CDocTemplate* places = frame ? frame->Registry().FindTemplate(WindowKind::PlaceView) : nullptr;
     if (!places)
         return false;
@@ -167,11 +168,10 @@ void CEmpView::OnPersonnelDiary()
 
 void CEmpView::OnEmployeeReport(int nID)
 {
-    CMainFrame* frame = CMainFrame::Get();
-    COrvaneApp* app = COrvaneApp::Get();
-    if (!frame || !app)
+    CShellFrame* frame = CShellFrame::Get();
+    if (!frame)
         return;
-    app->SetRecordId(m_pDocument->m_nEmpID);
+    ViewParams().SetRecordId(m_pDocument->m_nEmpID);
     switch (nID) {
     case ID_EMPLOYEE_ATTENDANCE_REPORT:
         frame->OpenEmployeeAttendanceReport();

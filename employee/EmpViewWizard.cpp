@@ -1,7 +1,7 @@
 #include "EmpView.h"
 
-#include "app/CommandTable.h"
 #include "employee/EmpPageBase.h"
+#include "framework/CommandTable.h"
 
 #include <QPushButton>
 

@@ -1,8 +1,8 @@
 #include "EmpWindowRules.h"
 
-#include "app/CommandTable.h"
-#include "app/OrvaneApp.h"
+#include "framework/CommandTable.h"
 #include "session/ProfileSet.h"
+#include "session/Session.h"
 
 #include <QFileInfo>
 

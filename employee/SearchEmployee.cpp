@@ -1,21 +1,21 @@
 #include "SearchEmployee.h"
 #include "framework/CommonTexts.h"
 
-#include "employee/EmployeeLogging.h"
-#include "session/DeptLoc.h"
-#include "app/OrvaneApp.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpSet.h"
-#include "employee/TreeFillEvents.h"
+#include "employee/EmployeeLogging.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
+#include "framework/TreeFillEvents.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/BaseView.h"
+#include "session/DeptLoc.h"
+#include "session/Session.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

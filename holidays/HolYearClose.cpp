@@ -5,8 +5,7 @@
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
 
-#include "app/AppControls.h"
-#include "session/ProfileSet.h"
+#include "framework/AppControls.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"
@@ -18,6 +17,7 @@
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
+#include "session/ProfileSet.h"
 #include "session/Session.h"
 
 #include <QComboBox>

@@ -2,8 +2,8 @@
 
 #include "holidays/HolYearCloseRun.h"
 
-#include "app/ChildFrame.h"
-#include "app/OrvaneDoc.h"
+#include "framework/ChildFrame.h"
+#include "framework/OrvaneDoc.h"
 #include "reportengine/BaseView.h"
 
 // "Close Holiday Year": closes the open years of one holiday profile for every employee,

@@ -6,10 +6,10 @@
 #include "HolidayEmpDoc.h"
 #include "HolidayRules.h"
 
-#include "app/AppControls.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
 #include "employee/EmpView.h"
+#include "framework/AppControls.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/CalendarDlg.h"

@@ -11,12 +11,12 @@
 #include "HolidaysPage.h"
 #include "TimelineView.h"
 
-#include "app/CommandTable.h"
-#include "app/OrvaneDoc.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
 #include "framework/AreaContext.h"
+#include "framework/CommandTable.h"
+#include "framework/OrvaneDoc.h"
 #include "framework/RecordExchange.h"
 #include "framework/WindowKindNames.h"
 

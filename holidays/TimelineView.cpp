@@ -3,9 +3,9 @@
 #include "HolProfileYearSet.h"
 #include "HolidaysLogging.h"
 
-#include "app/CommandTable.h"
-#include "app/OrvaneDoc.h"
 #include "framework/AppDatabase.h"
+#include "framework/CommandTable.h"
+#include "framework/OrvaneDoc.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"

@@ -2,8 +2,8 @@
 
 #include "holidays/PlannerLines.h"
 
-#include "app/ChildFrame.h"
-#include "app/OrvaneDoc.h"
+#include "framework/ChildFrame.h"
+#include "framework/OrvaneDoc.h"
 
 #include <QColor>
 #include <QPointF>

@@ -3,9 +3,6 @@
 
 #include "pay/PayCodeSets.h"
 
-#include "app/OrvaneApp.h"
-#include "pay/PayLogging.h"
-#include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CurrencyEdit.h"
@@ -17,11 +14,14 @@
 #include "framework/RecordExchange.h"
 #include "lookups/DeptSet.h"
 #include "lookups/TabSets.h"
+#include "pay/PayLogging.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
 
 #include <QComboBox>
 #include <QDate>

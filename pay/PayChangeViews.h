@@ -2,8 +2,8 @@
 
 #include "pay/PayChangeRun.h"
 
-#include "app/ChildFrame.h"
-#include "app/OrvaneDoc.h"
+#include "framework/ChildFrame.h"
+#include "framework/OrvaneDoc.h"
 #include "reportengine/BaseView.h"
 
 class CLookupCombo;

@@ -1,10 +1,10 @@
 #include "app/tests/AccessFixture.h"
 
-#include "app/AppControls.h"
 #include "app/ProfileDlg.h"
 #include "app/ProfileList.h"
 #include "app/ProfileSettings.h"
 #include "app/UserList.h"
+#include "framework/AppControls.h"
 #include "framework/ListCtrlEX.h"
 #include "session/Session.h"
 

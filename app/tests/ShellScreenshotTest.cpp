@@ -1,10 +1,10 @@
 // A picture of the main frame on a real display, for a person to look at: runs only when
 // KESTRO_SHELL_SCREENSHOT names the file to write (under Xvfb with QT_QPA_PLATFORM=xcb).
-#include "app/CommandTable.h"
 #include "app/MainFrame.h"
 #include "app/ProgressStatusBar.h"
-#include "app/ShellContext.h"
-#include "app/WindowRegistry.h"
+#include "framework/CommandTable.h"
+#include "framework/ShellContext.h"
+#include "framework/WindowRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/ChildFrame.h"
-#include "app/CommandTable.h"
 #include "app/MainFrame.h"
-#include "app/OrvaneDoc.h"
-#include "app/OutsidePrograms.h"
-#include "app/ShellContext.h"
-#include "app/WindowRegistry.h"
+#include "framework/ChildFrame.h"
+#include "framework/CommandTable.h"
+#include "framework/OrvaneDoc.h"
+#include "framework/OutsidePrograms.h"
+#include "framework/ShellContext.h"
+#include "framework/WindowRegistry.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/UserMessage.h"
 

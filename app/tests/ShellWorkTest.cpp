@@ -1,10 +1,10 @@
 #include "ShellTestSupport.h"
 
 #include "app/AboutDlg.h"
-#include "app/OutsidePrograms.h"
 #include "app/ProgressStatusBar.h"
 #include "app/QuilloLaunch.h"
 #include "app/ReportFileDlg.h"
+#include "framework/OutsidePrograms.h"
 #include "platform/ui/Dialog.h"
 #include "testsupport/TestDatabase.h"
 

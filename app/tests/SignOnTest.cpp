@@ -2,8 +2,8 @@
 
 #include "app/AdminPasswordDlg.h"
 #include "app/ChangePasswordDlg.h"
-#include "app/SyncEvent.h"
 #include "app/UserLoginDlg.h"
+#include "framework/SyncEvent.h"
 #include "session/UserSet.h"
 
 #include "framework/AppDatabase.h"

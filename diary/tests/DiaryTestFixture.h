@@ -1,11 +1,11 @@
 #pragma once
 
-#include "session/DeptLoc.h"
-#include "app/OrvaneApp.h"
-#include "session/ProfileSet.h"
 #include "diary/DiaryRules.h"
 #include "lookups/SystemParameters.h"
 #include "platform/ui/Dialog.h"
+#include "session/DeptLoc.h"
+#include "session/ProfileSet.h"
+#include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDate>
@@ -37,15 +37,15 @@ protected:
     void TearDown() override
     {
         CModalDriver::Clear();
-        app.GetProfileSet().Close();
+        Session().Profile().Close();
         DatabaseTest::TearDown();
     }
 
     bool SignOnAs(const QString& initials)
     {
-        app.SetUserInitials(initials);
-        app.SetUserName(initials + QStringLiteral(" Name"));
-        return app.GetProfileSet().LoadForUser(initials);
+        Session().SetUserInitials(initials);
+        Session().SetUserName(initials + QStringLiteral(" Name"));
+        return Session().Profile().LoadForUser(initials);
     }
 
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
@@ -108,5 +108,5 @@ protected:
     static QDate Today() { return QDate::currentDate(); }
     static QString Day(int offset) { return Today().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
 
-    COrvaneApp app;
+    TestProgramScope program;
 };

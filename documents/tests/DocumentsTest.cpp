@@ -11,16 +11,16 @@
 #include "documents/StorageDoc.h"
 #include "documents/tests/DocumentFixtures.h"
 
-#include "app/OrvaneApp.h"
-#include "app/OutsidePrograms.h"
-#include "session/ProfileSet.h"
-#include "session/UserSet.h"
 #include "employee/EmpWindowRules.h"
-#include "framework/DateText.h"
 #include "framework/AppHooks.h"
+#include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/OutsidePrograms.h"
 #include "platform/ui/Dialog.h"
 #include "reportengine/ReportHost.h"
+#include "session/ProfileSet.h"
+#include "session/UserSet.h"
+#include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QFile>
@@ -75,9 +75,9 @@ protected:
             m_opened << url.toLocalFile();
             return true;
         });
-        m_app.SetUserInitials(kAdminUser);
-        m_app.SetUserName(u"Pat"_s);
-        ASSERT_TRUE(m_app.GetProfileSet().LoadForUser(kAdminUser));
+        Session().SetUserInitials(kAdminUser);
+        Session().SetUserName(u"Pat"_s);
+        ASSERT_TRUE(Session().Profile().LoadForUser(kAdminUser));
         m_previousEmployee = AppHooks().activeEmployeeId;
         AppHooks().activeEmployeeId = [] { return 7L; };
         CModalDriver::SetUnexpected([](CDialog& dialog) {
@@ -94,7 +94,7 @@ protected:
         CModalDriver::Clear();
         CModalDriver::SetUnexpected({});
         AppHooks().activeEmployeeId = m_previousEmployee;
-        m_app.GetProfileSet().Close();
+        Session().Profile().Close();
         COutsidePrograms::SetUrlOpener(m_previousOpener);
         CReportHost::Install(m_previousHost);
         DatabaseTest::TearDown();
@@ -121,7 +121,7 @@ protected:
         file.write(bytes);
     }
 
-    COrvaneApp m_app;
+    TestProgramScope m_program;
     QTemporaryDir m_dir;
     DocumentsHost m_host;
     CReportHost* m_previousHost = nullptr;

@@ -2,14 +2,14 @@
 
 // What the employee page tests share: a database with the employee tables, a signed-on
 // user with an access profile, and an employee document holding an employee's rows.
-#include "app/OrvaneApp.h"
-#include "session/ProfileSet.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmployeeStore.h"
 #include "framework/BaseSet.h"
 #include "framework/BaseWindows.h"
 #include "platform/db/SchemaRunner.h"
 #include "platform/ui/Dialog.h"
+#include "session/ProfileSet.h"
+#include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QAbstractButton>
@@ -51,7 +51,7 @@ protected:
     }
     void TearDown() override
     {
-        m_app.GetProfileSet().Close();
+        Session().Profile().Close();
         CModalDriver::Clear();
         DatabaseTest::TearDown();
     }
@@ -89,8 +89,8 @@ protected:
             for (const auto& [dept, loc] : access)
                 Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"_s, {initials, dept, loc});
         }
-        m_app.SetUserInitials(initials);
-        ASSERT_TRUE(m_app.GetProfileSet().LoadForUser(initials));
+        Session().SetUserInitials(initials);
+        ASSERT_TRUE(Session().Profile().LoadForUser(initials));
     }
 
     // An employee row with the columns given (names as in [Employee]).
@@ -175,5 +175,5 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
-    COrvaneApp m_app;
+    TestProgramScope m_program;
 };

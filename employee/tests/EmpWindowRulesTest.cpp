@@ -1,6 +1,6 @@
-#include "app/CommandTable.h"
 #include "employee/EmpItemStorage.h"
 #include "employee/EmpWindowRules.h"
+#include "framework/CommandTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,21 +1,21 @@
 // The employee lookup window on every backend: the tree filled on its thread, the search,
 // Select, and the printed search results.
 
-#include "session/DeptLoc.h"
-#include "app/OrvaneApp.h"
-#include "session/ProfileSet.h"
-#include "session/UserSet.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpTreeModel.h"
 #include "employee/EmployeeWindows.h"
-#include "employee/TreeFillEvents.h"
 #include "framework/AppDatabase.h"
 #include "framework/ListCtrlEX.h"
-#include "reportengine/ReportHost.h"
+#include "framework/TreeFillEvents.h"
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
+#include "reportengine/ReportHost.h"
+#include "session/DeptLoc.h"
+#include "session/ProfileSet.h"
+#include "session/UserSet.h"
+#include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QCoreApplication>
@@ -87,7 +87,7 @@ protected:
         m_area.reset();
         EmployeeLookupHooks() = CEmployeeLookupHooks();
         CReportHost::Install(m_previousHost);
-        app.GetProfileSet().Close();
+        Session().Profile().Close();
         DatabaseTest::TearDown();
     }
 
@@ -124,9 +124,9 @@ protected:
 
     bool SignOnAs(const QString& initials)
     {
-        app.SetUserInitials(initials);
-        app.SetUserName(initials + u" Name"_s);
-        return app.GetProfileSet().LoadForUser(initials);
+        Session().SetUserInitials(initials);
+        Session().SetUserName(initials + u" Name"_s);
+        return Session().Profile().LoadForUser(initials);
     }
 
     // Opens a lookup window as the main frame does.
@@ -176,7 +176,7 @@ protected:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
-    COrvaneApp app;
+    TestProgramScope program;
     QTemporaryDir m_dir;
     LookupHost m_host;
     CReportHost* m_previousHost = nullptr;

@@ -1,12 +1,12 @@
 // The employee merge file "merge.txt" on every backend, byte for byte, in its template and
 // data forms, and where it lives.
 
-#include "app/OrvaneApp.h"
-#include "session/ProfileSet.h"
-#include "session/UserSet.h"
 #include "employee/EmpMergeFile.h"
 #include "framework/BaseSet.h"
 #include "reportengine/ReportHost.h"
+#include "session/ProfileSet.h"
+#include "session/UserSet.h"
+#include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDate>
@@ -69,13 +69,13 @@ protected:
             return;
         m_host.dir = m_dir.filePath(u"private"_s);
         m_previousHost = CReportHost::Install(&m_host);
-        app.SetUserInitials(kAdminUser);
-        app.SetUserName(u"Pat O'Hara"_s);
-        ASSERT_TRUE(app.GetProfileSet().LoadForUser(kAdminUser));
+        Session().SetUserInitials(kAdminUser);
+        Session().SetUserName(u"Pat O'Hara"_s);
+        ASSERT_TRUE(Session().Profile().LoadForUser(kAdminUser));
     }
     void TearDown() override
     {
-        app.GetProfileSet().Close();
+        Session().Profile().Close();
         CReportHost::Install(m_previousHost);
         DatabaseTest::TearDown();
     }
@@ -98,7 +98,7 @@ protected:
              {u"None \"known\""_s});
     }
 
-    COrvaneApp app;
+    TestProgramScope program;
     QTemporaryDir m_dir;
     MergeHost m_host;
     CReportHost* m_previousHost = nullptr;
@@ -224,8 +224,8 @@ TEST_P(EmployeeMergeFileTest, AnEmployeeTheUserMayNotSeeIsRefused)
              {initials, initials, u.level});
         Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, '<<ALL>>')"_s,
              {initials, QString::fromLatin1(u.dept)});
-        app.SetUserInitials(initials);
-        ASSERT_TRUE(app.GetProfileSet().LoadForUser(initials)) << u.initials;
+        Session().SetUserInitials(initials);
+        ASSERT_TRUE(Session().Profile().LoadForUser(initials)) << u.initials;
         const int shown = int(m_messages.Texts().size());
         EXPECT_EQ(CEmpMergeFile::WriteMergeFile(7, false), u.allowed) << u.initials;
         EXPECT_EQ(QFile::exists(CEmpMergeFile::Path()), u.allowed) << u.initials;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "session/DeptLoc.h"
-#include "app/OrvaneApp.h"
-#include "session/ProfileSet.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/Dialog.h"
+#include "session/DeptLoc.h"
+#include "session/ProfileSet.h"
+#include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QSqlQuery>
@@ -31,15 +31,15 @@ protected:
     void TearDown() override
     {
         CModalDriver::Clear();
-        app.GetProfileSet().Close();
+        Session().Profile().Close();
         DatabaseTest::TearDown();
     }
 
     bool SignOnAs(const QString& initials)
     {
-        app.SetUserInitials(initials);
-        app.SetUserName(initials + QStringLiteral(" Name"));
-        return app.GetProfileSet().LoadForUser(initials);
+        Session().SetUserInitials(initials);
+        Session().SetUserName(initials + QStringLiteral(" Name"));
+        return Session().Profile().LoadForUser(initials);
     }
 
     // A user whose profile has the global pay change right set as given, restricted to
@@ -107,5 +107,5 @@ protected:
         return out;
     }
 
-    COrvaneApp app;
+    TestProgramScope program;
 };

@@ -1,7 +1,7 @@
 #include "ScreenCheck.h"
 
-#include "app/ChildFrame.h"
-#include "app/OrvaneDoc.h"
+#include "framework/ChildFrame.h"
+#include "framework/OrvaneDoc.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

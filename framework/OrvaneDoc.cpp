@@ -1,9 +1,9 @@
 #include "OrvaneDoc.h"
 
-#include "app/ChildFrame.h"
-#include "app/MainFrame.h"
-#include "app/ShellContext.h"
-#include "app/WindowRegistry.h"
+#include "framework/ChildFrame.h"
+#include "framework/ShellContext.h"
+#include "framework/ShellFrame.h"
+#include "framework/WindowRegistry.h"
 #include "platform/db/Recordset.h"
 
 #include <QMdiArea>
@@ -44,8 +44,8 @@ COrvaneDoc::~COrvaneDoc() = default;
 
 COrvaneDoc* COrvaneDoc::GetActive()
 {
-    CMainFrame* frame = CMainFrame::Get();
-    if (!frame)
+    CShellFrame* frame = CShellFrame::Get();
+    if (!frame || !frame->MdiArea())
         return nullptr;
     auto* child = qobject_cast<CMDIChildWnd*>(frame->MdiArea()->activeSubWindow());
     return child ? qobject_cast<COrvaneDoc*>(child->GetDocument()) : nullptr;

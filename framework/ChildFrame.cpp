@@ -1,7 +1,7 @@
 #include "ChildFrame.h"
 
-#include "app/CommandTable.h"
-#include "app/OrvaneDoc.h"
+#include "framework/CommandTable.h"
+#include "framework/OrvaneDoc.h"
 #include "platform/ui/UserMessage.h"
 
 #include <QApplication>

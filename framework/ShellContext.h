@@ -4,6 +4,33 @@
 #include <QString>
 #include <QStringList>
 
+// The parameter block a command hands to the window it opens: its title, the parameter and
+// lookup table it names, and the record it is about. A value stays until the next setter
+// overwrites it. There is one for the program; the application object's setters and the
+// areas that open windows of their own (an employee, a report for one employee) write it,
+// and the window's view reads it as it opens.
+class CViewParams {
+public:
+    // The title of command nID (its string's text after the line feed).
+    void SetViewTitle(unsigned nID);
+    void SetViewTitleText(const QString& title) { m_strViewTitle = title; }
+    QString GetViewTitle() const { return m_strViewTitle; }
+    void SetViewParam(const QString& param) { m_strViewParam = param; }
+    QString GetViewParam() const { return m_strViewParam; }
+    void SetRecordId(long id) { m_nRecordId = id; }
+    long GetRecordId() const { return m_nRecordId; }
+    void SetLookupTable(const QString& table) { m_strLookupTable = table; }
+    QString GetLookupTable() const { return m_strLookupTable; }
+
+private:
+    QString m_strViewTitle;
+    QString m_strViewParam;
+    QString m_strLookupTable;
+    long m_nRecordId = 0;
+};
+
+CViewParams& ViewParams();
+
 // What the main frame, its windows and documents need of the application object: the
 // signed-on user's profile, the parameter block a command hands to the window it opens,
 // the state of the background work, and the Screen Designer's flags. The application

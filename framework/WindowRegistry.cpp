@@ -1,8 +1,8 @@
 #include "WindowRegistry.h"
 
-#include "app/ChildFrame.h"
-#include "app/OrvaneDoc.h"
-#include "app/ShellContext.h"
+#include "framework/ChildFrame.h"
+#include "framework/OrvaneDoc.h"
+#include "framework/ShellContext.h"
 #include "framework/WindowKindNames.h"
 #include "platform/ui/PropertySheet.h"
 

@@ -1,11 +1,27 @@
 #include "TreeFillEvents.h"
 
-#include "app/OrvaneApp.h"
+namespace {
+
+std::optional<CTreeFillEvents>& ApplicationEvents()
+{
+    static std::optional<CTreeFillEvents> events;
+    return events;
+}
+
+} // namespace
+
+void SetApplicationTreeFillEvents(std::optional<CTreeFillEvents> events)
+{
+    // References cannot be reassigned, so the optional is rebuilt rather than assigned.
+    ApplicationEvents().reset();
+    if (events)
+        ApplicationEvents().emplace(*events);
+}
 
 CTreeFillEvents TreeFillEvents()
 {
-    if (COrvaneApp* app = COrvaneApp::Get())
-        return {app->m_treeFillRunning, app->m_treeFillFinished, app->m_stopTreeFill, app->m_treeWindowClosing};
+    if (const std::optional<CTreeFillEvents>& events = ApplicationEvents())
+        return *events;
     static CSyncEvent running;
     static CSyncEvent finished;
     static CSyncEvent stop;

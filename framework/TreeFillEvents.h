@@ -1,11 +1,13 @@
 #pragma once
 
-#include "app/SyncEvent.h"
+#include "framework/SyncEvent.h"
+
+#include <optional>
 
 // The four events of the employee tree's fill. They are the application object's, so that
-// its exit guard and the lookup window's document see the fill; a program part running
-// without an application object (a test of the tree alone) gets a set of its own. Only one
-// fill runs at a time.
+// its exit guard and the lookup window's document see the fill: it installs them while it
+// exists. A program part running without an application object (a test of the tree alone)
+// gets a set of its own. Only one fill runs at a time.
 struct CTreeFillEvents {
     // Set while a fill runs (manual reset).
     CSyncEvent& running;
@@ -19,6 +21,8 @@ struct CTreeFillEvents {
 };
 
 CTreeFillEvents TreeFillEvents();
+// The application object's events, or none when it goes.
+void SetApplicationTreeFillEvents(std::optional<CTreeFillEvents> events);
 
 // Tests an auto-reset event without waiting: true when it was set, and it is reset then.
 bool TestAutoEvent(CSyncEvent& event);

@@ -5,6 +5,7 @@
 #include "employee/EmpSelectSheet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
+#include "framework/CommandTable.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "framework/StatusProgress.h"
@@ -28,8 +29,6 @@
 namespace {
 
 enum : int { WM_SYSCOMMAND = 0x0112 };
-// The framework's help request (F1).
-enum : int { ID_HELP = 57670 };
 enum : unsigned { SC_CLOSE = 0xF060 };
 
 const QString kInvalidDate = QStringLiteral("Invalid date.");

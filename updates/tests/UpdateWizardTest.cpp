@@ -6,6 +6,7 @@
 #include "documents/tests/DocumentFixtures.h"
 #include "employee/EmpMergeFile.h"
 #include "employee/EmpSelectSheet.h"
+#include "framework/CommandTable.h"
 #include "framework/StatusProgress.h"
 #include "framework/ListCtrlEX.h"
 #include "holidays/tests/HolidayTestFixture.h"
@@ -330,7 +331,7 @@ TEST_P(UpdateWizardTest, PrintCommandsFollowThePageAndNoHelpOpens)
     EXPECT_EQ(m_host.previews, 1);
 
     // The help request is answered as handled, from the menu's F1 and from the window alike.
-    EXPECT_TRUE(commands.OnCmdMsg(57670));
+    EXPECT_TRUE(commands.OnCmdMsg(ID_HELP));
     QTest::keyClick(&view, Qt::Key_F1);
     EXPECT_EQ(m_host.helps, 0);
 }

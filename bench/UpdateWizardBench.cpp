@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -109,6 +110,9 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption mergeOption(QStringLiteral("merge"), QStringLiteral("Employees of the merge data file."),
                                          QStringLiteral("n"), QStringLiteral("5000"));
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds of the merge data file."),
+                                          QStringLiteral("n"), QStringLiteral("5"));
+    parser.addOption(roundsOption);
     parser.addOption(mergeOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_updates_bench", 20000);
     if (!run)
@@ -164,31 +168,52 @@ int main(int argc, char** argv)
     std::printf("  written in one transaction in %.3f s (%d statements in all)\n", writeSeconds, g_statements);
 
     // ---- the merge data file ----
+    // Ours (the file written piece by piece, as the merge thread writes it) and the bare query
+    // take turns, so that both meet the machine in the same state; the medians are compared.
     const QList<long> merged = all.mid(0, parser.value(mergeOption).toInt());
     CMergeDataRequest data;
     data.ids = merged;
     data.userName = QStringLiteral("Admin");
     data.today = QDate(2030, 8, 1);
     const QString file = folder + QStringLiteral("/kestro-updates-bench-merge.txt");
-    start = Clock::now();
-    const CMergeDataText text = BuildMergeData(db, data);
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.text.toUtf8()) < 0) {
-        std::fprintf(stderr, "kestro_updates_bench: cannot write the merge data file\n");
-        return 1;
-    }
-    out.close();
-    const double mergeSeconds = Seconds(start);
     QByteArray in = "(";
     for (qsizetype i = 0; i < merged.size(); ++i)
         in += (i ? "," : "") + QByteArray::number(qlonglong(merged[i]));
     in += ")";
-    start = Clock::now();
-    fold += ReadAll(bare, "SELECT * FROM Employee WHERE empid IN " + in);
-    fold += ReadAll(bare, "SELECT * FROM Employee2 WHERE empid IN " + in);
-    const double bareMerge = Seconds(start);
-    std::printf("merge data file: %d employees, %lld bytes in %.3f s; bare query %.3f s; ratio %.2f\n", text.employees,
-                qlonglong(text.text.toUtf8().size()), mergeSeconds, bareMerge, bareMerge > 0 ? mergeSeconds / bareMerge : 0.0);
+    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    QList<double> oursTimes;
+    QList<double> bareTimes;
+    CMergeDataText text;
+    qint64 bytes = 0;
+    for (int round = 0; round < rounds; ++round) {
+        start = Clock::now();
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "kestro_updates_bench: cannot write the merge data file\n");
+            return 1;
+        }
+        text = WriteMergeData(db, data, [&out](QByteArrayView piece) { return out.write(piece.data(), piece.size()) == piece.size(); });
+        bytes = out.size();
+        out.close();
+        oursTimes << Seconds(start);
+        if (text.notWritten) {
+            std::fprintf(stderr, "kestro_updates_bench: cannot write the merge data file\n");
+            return 1;
+        }
+        start = Clock::now();
+        fold += ReadAll(bare, "SELECT * FROM Employee WHERE empid IN " + in);
+        fold += ReadAll(bare, "SELECT * FROM Employee2 WHERE empid IN " + in);
+        bareTimes << Seconds(start);
+    }
+    const auto median = [](QList<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double mergeSeconds = median(oursTimes);
+    const double bareMerge = median(bareTimes);
+    std::printf("merge data file: %d employees, %lld bytes; median of %d interleaved rounds %.3f s; bare query %.3f s; "
+                "ratio %.2f\n",
+                text.employees, qlonglong(bytes), rounds, mergeSeconds, bareMerge, bareMerge > 0 ? mergeSeconds / bareMerge : 0.0);
     sqlite3_close(bare);
     QFile::remove(file);
     return fold < 0 ? 1 : 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/StatusProgress.h"
+
 #include <QPointer>
 #include <QStatusBar>
 
@@ -13,7 +15,8 @@ QRect ProgressBarRect(int captionWidth, const QRect& firstIndicator);
 // The main frame's status bar: the message pane, the Caps Lock, Num Lock and Scroll Lock
 // indicators, the Screen Designer's two panes while they are shown, and a progress bar
 // that appears in the message pane while a long operation runs. All on the main thread.
-class CProgressStatusBar : public QStatusBar {
+// While it exists it is the status bar's progress the program's parts reach.
+class CProgressStatusBar : public QStatusBar, public CStatusProgress {
     Q_OBJECT
 public:
     explicit CProgressStatusBar(QWidget* parent = nullptr);
@@ -21,12 +24,12 @@ public:
 
     // Shows the caption and the progress bar over nLower..nUpper; false when the bar could
     // not be made.
-    bool BeginProgress(int nLower, int nUpper, const QString& caption);
-    void SetPos(int nPos);
+    bool BeginProgress(int nLower, int nUpper, const QString& caption) override;
+    void SetPos(int nPos) override;
     void SetStep(int nStep);
     void StepIt();
     // Hides and ends the progress bar and clears the message pane.
-    void EndProgress();
+    void EndProgress() override;
 
     // The progress bar while it is shown (null otherwise).
     QProgressBar* GetProgressCtrl() const;

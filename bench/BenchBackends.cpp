@@ -4,10 +4,15 @@
 #include "platform/db/PgReader.h"
 #include "schema/Schema.h"
 
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -109,6 +114,67 @@ void CopyTable(sqlite3* lite, PGconn* pg, const QString& table)
 
 } // namespace
 
+QCommandLineOption BenchDirOption()
+{
+    return QCommandLineOption(QStringLiteral("dir"),
+                              QStringLiteral("Folder of the generated databases (default: a folder in the temporary folder)."),
+                              QStringLiteral("path"));
+}
+
+QString BenchFolder(const QCommandLineParser& parser, const char* program)
+{
+    const QString dir = QStringLiteral("dir");
+    const QString folder =
+        QDir(parser.isSet(dir) ? parser.value(dir) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "%s: cannot create %s\n", program, qPrintable(folder));
+        return QString();
+    }
+    return folder;
+}
+
+std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const char* program, int employees)
+{
+    const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."),
+                                             QStringLiteral("n"), QString::number(employees));
+    parser.addOption(employeesOption);
+    parser.addOption(BenchDirOption());
+    parser.process(*QCoreApplication::instance());
+    BenchRun run;
+    run.sizes.employees = parser.value(employeesOption).toInt();
+    run.sizes.absences = run.sizes.employees;
+    run.folder = BenchFolder(parser, program);
+    if (run.folder.isEmpty())
+        return std::nullopt;
+    return run;
+}
+
+BenchDatabase GenerateAndDescribe(const QString& path, const BenchSizes& sizes, bool rebuild)
+{
+    std::printf("Database %s\n", qPrintable(QDir::toNativeSeparators(path)));
+    std::fflush(stdout);
+    const BenchDatabase data = GenerateDatabase(path, sizes, rebuild);
+    if (data.reused)
+        std::printf("  reused: %d employees, %lld absences\n", sizes.employees, static_cast<long long>(sizes.absences));
+    else
+        std::printf("  generated in %.1f s: %d employees, %lld jobs, %lld pay rows, %lld notes, %lld absences\n", data.seconds,
+                    sizes.employees, static_cast<long long>(data.jobs), static_cast<long long>(data.payRows),
+                    static_cast<long long>(data.notes), static_cast<long long>(sizes.absences));
+    return data;
+}
+
+bool CopyBenchDatabase(const char* program, const QString& source, const QStringList& copies)
+{
+    for (const QString& copy : copies) {
+        QFile::remove(copy);
+        if (!QFile::copy(source, copy)) {
+            std::fprintf(stderr, "%s: cannot copy the database\n", program);
+            return false;
+        }
+    }
+    return true;
+}
+
 QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath)
 {
     const QString driver = SqliteOdbcDriver();
@@ -125,9 +191,12 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath)
     return QLatin1StringView(kOdbcDsn);
 }
 
-QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables)
+QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables,
+                        const QString& purpose)
 {
-    const QString schema = QStringLiteral("kestro_bench_%1_%2").arg(sizes.employees).arg(sizes.absences);
+    QString schema = QStringLiteral("kestro_bench_%1_%2").arg(sizes.employees).arg(sizes.absences);
+    if (!purpose.isEmpty())
+        schema += u'_' + purpose;
     const QString connection = server + QStringLiteral(" options=-csearch_path=%1,public").arg(schema);
     {
         CDatabase admin;

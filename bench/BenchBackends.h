@@ -2,11 +2,44 @@
 
 #include "GenerateDatabase.h"
 
+#include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
 
-// The generated SQLite file seen through the other backends, so that every benchmark can
-// run the same rows on SQLite, ODBC and PostgreSQL.
+#include <optional>
+
+class QCommandLineParser;
+
+// How every benchmark sets up its databases: the generated SQLite file in a folder of
+// its own, working copies of it, and the same rows seen through the other backends, so
+// that every benchmark can run the same rows on SQLite, ODBC and PostgreSQL.
+
+// The --dir option: the folder of the generated databases.
+QCommandLineOption BenchDirOption();
+
+// The folder the parser's --dir names (default: kestro-bench in the temporary folder),
+// made when missing; empty, said on stderr as `program`, when it cannot be made.
+QString BenchFolder(const QCommandLineParser& parser, const char* program);
+
+// What a benchmark on one generated file runs on: its sizes (as many absences as
+// employees) and the folder of its databases.
+struct BenchRun {
+    BenchSizes sizes;
+    QString folder;
+};
+
+// Adds --employees (default `employees`) and --dir to the bench's own options in `parser`,
+// reads the command line and makes the folder; nothing when it cannot be made (said as
+// BenchFolder says it).
+std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const char* program, int employees);
+
+// GenerateDatabase, saying on stdout which file, and whether it was kept or its rows were
+// generated and in how long.
+BenchDatabase GenerateAndDescribe(const QString& path, const BenchSizes& sizes, bool rebuild);
+
+// Fresh copies of `source` at `copies`, so that each side of a comparison changes its own;
+// false, said on stderr as `program`, when one cannot be made.
+bool CopyBenchDatabase(const char* program, const QString& source, const QStringList& copies);
 
 // An ODBC data source over the file through the SQLite ODBC driver, described in an
 // odbc.ini of its own in `folder`; the data source name, or empty when the driver is missing.
@@ -14,5 +47,7 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath);
 
 // The PostgreSQL server's connection string for a schema of its own holding the program
 // schema and a copy of the given tables of the file (kept from an earlier run of the same
-// sizes). Throws CDBException on failure.
-QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables);
+// sizes and `purpose`, so that benchmarks copying different tables keep schemas of their
+// own). Throws CDBException on failure.
+QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables,
+                        const QString& purpose = QString());

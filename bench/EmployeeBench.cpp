@@ -3,8 +3,10 @@
 // running the same statements, and, for contrast, the opening that reads every employee
 // above and below the one opened to learn whether it is the first or the last. Also times
 // the delete cascade over every table of an employee's rows (rolled back afterwards), and
-// the whole employee window: opening it on an employee and closing it again.
+// the whole employee window on SQLite and PostgreSQL: opening it on an employee against the
+// same reads done bare through the backend's client library, the two interleaved.
 
+#include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "app/AppAreaContext.h"
@@ -20,19 +22,22 @@
 #include "framework/ChildFrame.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/Database.h"
+#include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/db/StatementCount.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -107,6 +112,165 @@ std::uint64_t LoadBare(sqlite3* db, const std::vector<QByteArray>& statements, l
     return fold;
 }
 
+// The reads of one employee window, in the program's SQL: the neighbours, the employee's
+// two rows, and the lists of the Main page that the window shows first. Every parameter is
+// the employee's id.
+QStringList WindowStatements(const QString& employeeSelect, const QString& employee2Select)
+{
+    QStringList statements = {
+        QStringLiteral("SELECT (SELECT MAX([empid]) FROM [Employee] WHERE [empid] < ?) AS [PreviousId], "
+                       "(SELECT MIN([empid]) FROM [Employee] WHERE [empid] > ?) AS [NextId]"),
+        employeeSelect,
+        employee2Select,
+    };
+    for (const char* list : {"[v-title]", "[v-status]", "[v-nationality]", "[v-ethnic]", "[v-religion]"})
+        statements << QStringLiteral("SELECT [keyfield] FROM %1").arg(QLatin1StringView(list));
+    return statements;
+}
+
+// The window's reads through the bare PostgreSQL library: each statement sent with the id
+// as its parameters, every cell converted as the program's readers convert it.
+std::uint64_t ReadWindowBarePg(PGconn* conn, const std::vector<QByteArray>& statements, long id)
+{
+    std::uint64_t fold = 0;
+    const QByteArray value = QByteArray::number(static_cast<qlonglong>(id));
+    QString text;
+    for (const QByteArray& sql : statements) {
+        const int parameters = static_cast<int>(sql.count('$'));
+        std::vector<const char*> values(static_cast<size_t>(parameters), value.constData());
+        PGresult* result = PQexecParams(conn, sql.constData(), parameters, nullptr, values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+            const QString error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+            PQclear(result);
+            throw CDBException(error);
+        }
+        const int rows = PQntuples(result);
+        const int columns = PQnfields(result);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(result, r, c))
+                    continue;
+                RowText::Decode(PQgetvalue(result, r, c), PQgetlength(result, r, c), text);
+                fold += static_cast<std::uint64_t>(text.size());
+            }
+        }
+        PQclear(result);
+    }
+    return fold;
+}
+
+// The window's reads through the bare SQLite library, converted alike.
+std::uint64_t ReadWindowBareSqlite(sqlite3* db, const std::vector<QByteArray>& statements, long id)
+{
+    std::uint64_t fold = 0;
+    QString text;
+    for (const QByteArray& sql : statements) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+            throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
+        for (int p = 1; p <= sqlite3_bind_parameter_count(stmt); ++p)
+            sqlite3_bind_int64(stmt, p, id);
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+                switch (sqlite3_column_type(stmt, i)) {
+                case SQLITE_INTEGER: fold += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, i)); break;
+                case SQLITE_FLOAT: fold += static_cast<std::uint64_t>(sqlite3_column_double(stmt, i)); break;
+                case SQLITE_TEXT:
+                    RowText::Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i), text);
+                    fold += static_cast<std::uint64_t>(text.size());
+                    break;
+                default: break;
+                }
+            }
+        }
+        sqlite3_finalize(stmt);
+    }
+    return fold;
+}
+
+// What timing the whole window on one backend gave.
+struct WindowFigures {
+    QString backend;
+    double programUs = 0;  // per open, best run
+    double bareUs = 0;     // per open, best run
+    quint64 fewest = 0, most = 0; // statements of one open
+    int bareStatements = 0;
+    int opens = 0;
+    bool ok = false;
+};
+
+// Opens the window on each employee and closes it again, each open followed by the same
+// reads done bare; the best of the runs counts for each side. Signed on as ADMIN without a
+// profile, so every page the program has is built. The first window, which reads the pages'
+// layouts once for the run, is opened before the timing.
+WindowFigures TimeWindow(const QString& backend, const QString& dataSource, const std::vector<long>& ids, int runs,
+                         const std::function<void(CDatabase&)>& prepareBare, const std::function<std::uint64_t(long)>& bare)
+{
+    WindowFigures figures;
+    figures.backend = backend;
+    CAppDatabase::CloseAll();
+    CAppDatabase::SetDataSourceName(dataSource);
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db->IsOpen())
+        return figures;
+    prepareBare(*db);
+    COrvaneApp app;
+    app.SetUserInitials(QStringLiteral("ADMIN"));
+    app.GetProfileSet().LoadForUser(QStringLiteral("ADMIN"));
+    CAppShellContext context(app);
+    CWindowRegistry registry;
+    CMainFrame frame(context, registry);
+    frame.show();
+    CAppAreaContext areaContext(app, registry, frame);
+    RegisterEmployeeWindows(areaContext);
+    const auto close = [](long id) {
+        CEmpDoc* document = OpenEmployeeWindows().Find(id);
+        if (!document || !document->GetView())
+            return false;
+        if (auto* window = qobject_cast<CMDIChildWnd*>(document->GetView()->parentWidget()))
+            window->DestroyWindow();
+        // What the event loop would have done by the next open: without it the posted events
+        // pile up, and every widget destroyed searches them all.
+        for (int step = 0; step < 3; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return true;
+    };
+    OpenEmployee(ids.front());
+    if (!close(ids.front()))
+        return figures;
+    figures.fewest = ~quint64(0);
+    std::uint64_t fold = 0;
+    for (int run = 0; run < runs; ++run) {
+        double program = 0, bareTotal = 0;
+        for (long id : ids) {
+            const quint64 before = StatementCount::Total();
+            const auto start = Clock::now();
+            OpenEmployee(id);
+            program += Micros(start);
+            const quint64 statements = StatementCount::Total() - before;
+            figures.fewest = std::min(figures.fewest, statements);
+            figures.most = std::max(figures.most, statements);
+            if (!close(id)) {
+                std::fprintf(stderr, "kestro_employee_bench: the window of employee %ld did not open\n", id);
+                return figures;
+            }
+            const auto bareStart = Clock::now();
+            fold += bare(id);
+            bareTotal += Micros(bareStart);
+        }
+        const double perOpen = program / static_cast<double>(ids.size());
+        const double barePerOpen = bareTotal / static_cast<double>(ids.size());
+        figures.programUs = run == 0 ? perOpen : std::min(figures.programUs, perOpen);
+        figures.bareUs = run == 0 ? barePerOpen : std::min(figures.bareUs, barePerOpen);
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    figures.opens = static_cast<int>(ids.size());
+    figures.ok = fold > 0;
+    return figures;
+}
+
 // Opening as the window's first design did: the employees above and below are read in
 // full to learn whether any exist, then the employee's two rows.
 long LoadByScanning(long id)
@@ -133,14 +297,18 @@ int Main()
     parser.addPositionalArgument(QStringLiteral("employees"), QStringLiteral("Employees to generate (default 50000)."));
     parser.addPositionalArgument(QStringLiteral("absences"), QStringLiteral("Absence rows to generate (default 500000)."));
     const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("Small data for CI: 2000 employees, 20000 absences."));
-    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("Folder for the database (default: a folder in the temporary folder)."),
-                                 QStringLiteral("path"));
+    const QCommandLineOption dir = BenchDirOption();
     const QCommandLineOption loads(QStringLiteral("loads"), QStringLiteral("Employees opened in each run (default 1000)."),
                                    QStringLiteral("n"), QStringLiteral("1000"));
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs (default 3); the best counts."),
                                   QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption rebuild(QStringLiteral("rebuild"), QStringLiteral("Generate the database again even when it exists."));
-    parser.addOptions({quick, dir, loads, runs, rebuild});
+    const QCommandLineOption opens(QStringLiteral("opens"), QStringLiteral("Employee windows opened in each run (default 100)."),
+                                   QStringLiteral("n"), QStringLiteral("100"));
+    const QCommandLineOption postgres(QStringLiteral("postgres"),
+                                      QStringLiteral("PostgreSQL server to time the window on too (default: $KESTRO_TEST_PG; none: skipped)."),
+                                      QStringLiteral("connection"));
+    parser.addOptions({quick, dir, loads, runs, rebuild, opens, postgres});
     parser.process(*QCoreApplication::instance());
 
     BenchSizes sizes{50000, 500000};
@@ -159,22 +327,12 @@ int Main()
         return 2;
     }
 
-    const QString folder = QDir(parser.isSet(dir) ? parser.value(dir) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "kestro_employee_bench: cannot create %s\n", qPrintable(folder));
+    const QString folder = BenchFolder(parser, "kestro_employee_bench");
+    if (folder.isEmpty())
         return 1;
-    }
     // A file of its own: this bench adds the second employee rows to what the generator writes.
     const QString path = folder + QStringLiteral("/kestro-employee-bench-%1-%2.sqlite").arg(sizes.employees).arg(sizes.absences);
-    std::printf("Database %s\n", qPrintable(QDir::toNativeSeparators(path)));
-    std::fflush(stdout);
-    const BenchDatabase data = GenerateDatabase(path, sizes, parser.isSet(rebuild));
-    if (data.reused)
-        std::printf("  reused: %d employees, %lld absences\n", sizes.employees, static_cast<long long>(sizes.absences));
-    else
-        std::printf("  generated in %.1f s: %d employees, %lld jobs, %lld pay rows, %lld notes, %lld absences\n", data.seconds,
-                    sizes.employees, static_cast<long long>(data.jobs), static_cast<long long>(data.payRows),
-                    static_cast<long long>(data.notes), static_cast<long long>(sizes.absences));
+    GenerateAndDescribe(path, sizes, parser.isSet(rebuild));
 
     SetMessageResponder([](const QString& text, unsigned) {
         std::fprintf(stderr, "kestro_employee_bench: %s\n", qPrintable(text));
@@ -266,38 +424,56 @@ int Main()
         }
         ++deleted;
     }
-    // The whole window: document, view, page set, user-field sets, caption; then closed.
-    // Signed on as ADMIN without a profile, so every page the program has is built.
-    double windowOpenTotal = 0;
-    int windowFewest = 1 << 30, windowMost = 0, windowsOpened = 0;
+    // The whole window, on each backend: document, view, page set, caption; then closed.
+    const std::vector<long> windowIds = SpreadIds(sizes.employees, parser.value(opens).toInt());
+    // The statements as the program words them on the backend: the record sets name the
+    // backend's own row identity.
+    QStringList windowStatements;
+    const auto wordStatements = [&](CDatabase& on, auto&& convert) {
+        CEmpSet employee;
+        CEmpSet2 employee2;
+        LoadEmployee(windowIds.front(), employee, employee2, nullptr);
+        windowStatements = WindowStatements(employee.GetSQL(), employee2.GetSQL());
+        std::vector<QByteArray> translated;
+        for (const QString& sql : windowStatements)
+            translated.push_back(convert(on.Translate(sql)));
+        return translated;
+    };
+    std::vector<WindowFigures> windows;
     {
-        COrvaneApp app;
-        app.SetUserInitials(QStringLiteral("ADMIN"));
-        app.GetProfileSet().LoadForUser(QStringLiteral("ADMIN"));
-        CAppShellContext context(app);
-        CWindowRegistry registry;
-        CMainFrame frame(context, registry);
-        frame.show();
-        CAppAreaContext areaContext(app, registry, frame);
-        RegisterEmployeeWindows(areaContext);
-        for (long id : SpreadIds(sizes.employees, 100)) {
-            StatementCounter counter(handle);
-            const auto start = Clock::now();
-            OpenEmployee(id);
-            windowOpenTotal += Micros(start);
-            windowFewest = std::min(windowFewest, counter.Count());
-            windowMost = std::max(windowMost, counter.Count());
-            CEmpDoc* document = OpenEmployeeWindows().Find(id);
-            if (!document || !document->GetView()) {
-                std::fprintf(stderr, "kestro_employee_bench: the window of employee %ld did not open\n", id);
-                return 1;
-            }
-            ++windowsOpened;
-            if (auto* window = qobject_cast<CMDIChildWnd*>(document->GetView()->parentWidget()))
-                window->DestroyWindow();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<QByteArray> translated;
+        sqlite3* bareWindow = nullptr;
+        sqlite3_open_v2(path.toUtf8().constData(), &bareWindow, SQLITE_OPEN_READONLY, nullptr);
+        windows.push_back(TimeWindow(
+            QStringLiteral("SQLite"), path, windowIds, runCount,
+            [&](CDatabase& on) { translated = wordStatements(on, [](const QString& sql) { return sql.toUtf8(); }); },
+            [&](long id) { return ReadWindowBareSqlite(bareWindow, translated, id); }));
+        sqlite3_close(bareWindow);
+    }
+    const QString server = parser.isSet(postgres) ? parser.value(postgres) : qEnvironmentVariable("KESTRO_TEST_PG");
+    if (server.isEmpty()) {
+        std::printf("  PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
+    } else {
+        const QString connection = PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]")});
+        {
+            // A schema kept from another bench of the same sizes may lack the second rows.
+            CDatabase pg;
+            pg.OpenPostgres(connection);
+            pg.ExecuteSQL(QStringLiteral("INSERT INTO [Employee2] ([empid]) SELECT [empid] FROM [Employee] WHERE [empid] NOT IN "
+                                         "(SELECT [empid] FROM [Employee2])"));
         }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        PGconn* bareWindow = PQconnectdb(connection.toUtf8().constData());
+        if (PQstatus(bareWindow) != CONNECTION_OK) {
+            std::fprintf(stderr, "kestro_employee_bench: %s\n", PQerrorMessage(bareWindow));
+            PQfinish(bareWindow);
+            return 1;
+        }
+        std::vector<QByteArray> translated;
+        windows.push_back(TimeWindow(
+            QStringLiteral("PostgreSQL"), connection, windowIds, runCount,
+            [&](CDatabase& on) { translated = wordStatements(on, [](const QString& sql) { return CPgReader::NumberPlaceholders(sql); }); },
+            [&](long id) { return ReadWindowBarePg(bareWindow, translated, id); }));
+        PQfinish(bareWindow);
     }
     CAppDatabase::CloseAll();
 
@@ -311,10 +487,31 @@ int Main()
                 scannedRows / static_cast<long>(fewIds.size()));
     std::printf("%-44s %12.1f   (%d employees, rolled back)\n", "delete cascade, 20 tables and both rows", deleteTotal / std::max(1, deleted),
                 deleted);
-    std::printf("%-44s %12.1f %5d..%-5d (%d windows, opened and closed)\n", "the whole employee window (OpenEmployee)",
-                windowOpenTotal / std::max(1, windowsOpened), windowFewest, windowMost, windowsOpened);
     if (fold == 0)
         std::printf("(no values read)\n");
+
+    std::printf("\nThe whole employee window (OpenEmployee, then closed untimed), %zu employees, interleaved with the same\n"
+                "reads done bare through the backend's client library, best of %d runs; the first window of a run,\n"
+                "which reads the pages' layouts once, is opened before the timing.\n",
+                windowIds.size(), runCount);
+    std::printf("%-12s %14s %14s %8s %12s %16s\n", "backend", "us per window", "bare us", "ratio", "statements", "bare statements");
+    bool windowsOk = true;
+    for (const WindowFigures& w : windows) {
+        std::printf("%-12s %14.1f %14.1f %8.2f %5llu..%-6llu %16lld\n", qPrintable(w.backend), w.programUs, w.bareUs,
+                    w.bareUs > 0 ? w.programUs / w.bareUs : 0.0, static_cast<unsigned long long>(w.fewest),
+                    static_cast<unsigned long long>(w.most), static_cast<long long>(windowStatements.size()));
+        if (!w.ok) {
+            std::fprintf(stderr, "kestro_employee_bench: the %s windows could not be timed.\n", qPrintable(w.backend));
+            windowsOk = false;
+        } else if (w.fewest != w.most || w.most != static_cast<quint64>(windowStatements.size())) {
+            // The bare side would no longer do what the window does.
+            std::fprintf(stderr, "kestro_employee_bench: a %s window ran other than the %lld statements of the bare side.\n",
+                         qPrintable(w.backend), static_cast<long long>(windowStatements.size()));
+            windowsOk = false;
+        }
+    }
+    if (!windowsOk)
+        return 1;
     if (fewestStatements != kLoadEmployeeStatements || mostStatements != kLoadEmployeeStatements) {
         std::fprintf(stderr, "kestro_employee_bench: an employee took other than %d statements to open.\n", kLoadEmployeeStatements);
         return 1;

@@ -3,6 +3,7 @@
 // in one transaction, against bare SQLite running the same reads and the same writes.
 // Prints the ratio of the two and the number of statements the close started.
 
+#include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "holidays/HolYearCloseRun.h"
@@ -11,7 +12,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
@@ -105,32 +105,19 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."), QStringLiteral("n"),
-                                             QStringLiteral("20000"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder of the generated databases."), QStringLiteral("path"));
-    parser.addOption(employeesOption);
-    parser.addOption(dirOption);
-    parser.process(app);
-
-    BenchSizes sizes;
-    sizes.employees = parser.value(employeesOption).toInt();
-    sizes.absences = sizes.employees;
-    const QString folder =
-        QDir(parser.isSet(dirOption) ? parser.value(dirOption) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
-    QDir().mkpath(folder);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_holclose_bench", 20000);
+    if (!run)
+        return 1;
+    const BenchSizes sizes = run->sizes;
+    const QString folder = run->folder;
     const QString source = folder + QStringLiteral("/kestro-holclose-bench-%1.sqlite").arg(sizes.employees);
     GenerateDatabase(source, sizes);
     AddHolidayYears(source);
 
     const QString ours = folder + QStringLiteral("/kestro-holclose-bench-ours.sqlite");
     const QString bare = folder + QStringLiteral("/kestro-holclose-bench-bare.sqlite");
-    for (const QString& copy : {ours, bare}) {
-        QFile::remove(copy);
-        if (!QFile::copy(source, copy)) {
-            std::fprintf(stderr, "kestro_holclose_bench: cannot copy the database\n");
-            return 1;
-        }
-    }
+    if (!CopyBenchDatabase("kestro_holclose_bench", source, {ours, bare}))
+        return 1;
 
     HolYearCloseCriteria criteria{QStringLiteral("CAL"), QStringLiteral("2030"), QStringLiteral("2030-01-01"),
                                   QStringLiteral("2030-12-31"), true, 5.0};

@@ -3,6 +3,7 @@
 // SQLite running the same reads and the same writes. Prints the ratio of the two and the
 // number of statements the change started.
 
+#include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "pay/PayChangeRun.h"
@@ -11,7 +12,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QMap>
 
@@ -73,19 +73,11 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."), QStringLiteral("n"),
-                                             QStringLiteral("50000"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder of the generated databases."), QStringLiteral("path"));
-    parser.addOption(employeesOption);
-    parser.addOption(dirOption);
-    parser.process(app);
-
-    BenchSizes sizes;
-    sizes.employees = parser.value(employeesOption).toInt();
-    sizes.absences = sizes.employees;
-    const QString folder =
-        QDir(parser.isSet(dirOption) ? parser.value(dirOption) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
-    QDir().mkpath(folder);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_pay_bench", 50000);
+    if (!run)
+        return 1;
+    const BenchSizes sizes = run->sizes;
+    const QString folder = run->folder;
     const QString source = folder + QStringLiteral("/kestro-pay-bench-%1.sqlite").arg(sizes.employees);
     const BenchDatabase data = GenerateDatabase(source, sizes);
     std::printf("Database %s: %d employees, %s pay rows\n", qPrintable(source), sizes.employees,
@@ -103,13 +95,8 @@ int main(int argc, char** argv)
     // Each side changes its own copy.
     const QString ours = folder + QStringLiteral("/kestro-pay-bench-ours.sqlite");
     const QString bare = folder + QStringLiteral("/kestro-pay-bench-bare.sqlite");
-    for (const QString& copy : {ours, bare}) {
-        QFile::remove(copy);
-        if (!QFile::copy(source, copy)) {
-            std::fprintf(stderr, "kestro_pay_bench: cannot copy the database\n");
-            return 1;
-        }
-    }
+    if (!CopyBenchDatabase("kestro_pay_bench", source, {ours, bare}))
+        return 1;
 
     CPayChangeCriteria criteria;
     criteria.kind = EPayChangeKind::Percentage;

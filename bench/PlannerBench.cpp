@@ -4,6 +4,7 @@
 // number of statements the loading started, and the time of a whole drawing of the planner
 // against the drawing of the strip that a scroll step exposes.
 
+#include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "holidays/PlannerLines.h"
@@ -13,7 +14,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -98,21 +98,11 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."),
-                                             QStringLiteral("n"), QStringLiteral("5000"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder of the generated databases."),
-                                       QStringLiteral("path"));
-    parser.addOption(employeesOption);
-    parser.addOption(dirOption);
-    parser.process(app);
-
-    BenchSizes sizes;
-    sizes.employees = parser.value(employeesOption).toInt();
-    sizes.absences = sizes.employees;
-    const QString folder =
-        QDir(parser.isSet(dirOption) ? parser.value(dirOption) : QDir::tempPath() + QStringLiteral("/kestro-bench"))
-            .absolutePath();
-    QDir().mkpath(folder);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_planner_bench", 5000);
+    if (!run)
+        return 1;
+    const BenchSizes sizes = run->sizes;
+    const QString folder = run->folder;
     const QString path = folder + QStringLiteral("/kestro-planner-bench-%1.sqlite").arg(sizes.employees);
     GenerateDatabase(path, sizes);
     AddHolidays(path);

@@ -14,7 +14,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 
 #include <libpq-fe.h>
 #include <malloc.h>
@@ -567,8 +566,7 @@ int Main()
     parser.addPositionalArgument(QStringLiteral("employees"), QStringLiteral("Employees to generate (default 100000)."));
     parser.addPositionalArgument(QStringLiteral("absences"), QStringLiteral("Absence rows to generate (default 1000000)."));
     const QCommandLineOption quick(QStringLiteral("quick"), QStringLiteral("Small data for CI: 2000 employees, 20000 absences."));
-    const QCommandLineOption dir(QStringLiteral("dir"), QStringLiteral("Folder for the database (default: a folder in the temporary folder)."),
-                                 QStringLiteral("path"));
+    const QCommandLineOption dir = BenchDirOption();
     const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs of each reader (default 3); the best counts."),
                                   QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption rebuild(QStringLiteral("rebuild"), QStringLiteral("Generate the database again even when it exists."));
@@ -593,22 +591,12 @@ int Main()
         return 2;
     }
 
-    const QString folder = QDir(parser.isSet(dir) ? parser.value(dir) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "kestro_bench: cannot create %s\n", qPrintable(folder));
+    const QString folder = BenchFolder(parser, "kestro_bench");
+    if (folder.isEmpty())
         return 1;
-    }
     const QString path = folder + QStringLiteral("/kestro-bench-%1-%2.sqlite").arg(sizes.employees).arg(sizes.absences);
 
-    std::printf("Database %s\n", qPrintable(QDir::toNativeSeparators(path)));
-    std::fflush(stdout);
-    const BenchDatabase data = GenerateDatabase(path, sizes, parser.isSet(rebuild));
-    if (data.reused)
-        std::printf("  reused: %d employees, %lld absences\n", sizes.employees, static_cast<long long>(sizes.absences));
-    else
-        std::printf("  generated in %.1f s: %d employees, %lld jobs, %lld pay rows, %lld notes, %lld absences\n", data.seconds,
-                    sizes.employees, static_cast<long long>(data.jobs), static_cast<long long>(data.payRows),
-                    static_cast<long long>(data.notes), static_cast<long long>(sizes.absences));
+    GenerateAndDescribe(path, sizes, parser.isSet(rebuild));
 
     std::vector<Backend> backends;
     sqlite3* bareLite = nullptr;

@@ -1,17 +1,26 @@
-// Times the staff reports over a large generated database. For each report:
-//   data phase: the writer's pass (query, filters, cells, page arithmetic) against bare
-//     SQLite running the very statements the writer ran, with the same values, reading
-//     every row and column;
+// Times the staff reports over a large generated database, on SQLite and (when a server is
+// given) PostgreSQL. For each report:
+//   data phase: the writer's pass (query, filters, cells, page arithmetic, the report file)
+//     against a bare writer running the very statements the writer ran, with the same
+//     values, through the backend's own client library, doing the same work with the same
+//     conversions: every value of every row becomes a cell of one report text (texts
+//     decoded from the library's UTF-8, whole numbers in decimal, fractions with two
+//     decimals, stored dates as day/month/year), each cell ended by "|", each row a "#L#"
+//     line, and the text saved as a Latin-1 file. The two run interleaved, best of --runs;
+//     the time of reading the rows alone, writing nothing, is shown beside them;
 //   layout: every page drawn to a PDF file from the written report, against a bare
 //     QPainter drawing the same lines to a PDF;
 // and the number of statements the writer ran, which must not grow with the rows.
 
+#include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "reports/StaffReports.h"
 
 #include "framework/AppDatabase.h"
 #include "platform/db/Database.h"
+#include "platform/db/PgReader.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteReader.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
@@ -21,16 +30,22 @@
 #include <QCommandLineParser>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -61,25 +76,162 @@ int Traced(unsigned, void*, void* statement, void*)
     return 0;
 }
 
-// Reads every row of a statement, every column as its type.
-double ReadAll(sqlite3* db, const QByteArray& sql)
-{
-    sqlite3_stmt* q = nullptr;
-    double fold = 0;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &q, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", sqlite3_errmsg(db));
-        return fold;
-    }
-    while (sqlite3_step(q) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(q); ++c) {
-            if (sqlite3_column_type(q, c) == SQLITE_TEXT)
-                fold += sqlite3_column_bytes(q, c), fold += *sqlite3_column_text(q, c);
-            else
-                fold += sqlite3_column_double(q, c);
+// The bare writer: each value as a cell of one text, as a report writes it.
+class BareText {
+public:
+    void BeginRow() { m_text.append(QLatin1StringView("#L#")); }
+    void EndRow() { m_text.append(u'\n'); }
+    void Text(const char* p, qsizetype n)
+    {
+        if (IsStoredDate(p, n)) {
+            const char cell[] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3], '|'};
+            m_text.append(QLatin1StringView(cell, sizeof cell));
+            return;
         }
+        bool ascii = true;
+        for (qsizetype i = 0; i < n && ascii; ++i)
+            ascii = static_cast<unsigned char>(p[i]) < 0x80;
+        if (ascii)
+            m_text.append(QLatin1StringView(p, n));
+        else
+            m_text.append(QString::fromUtf8(p, n));
+        m_text.append(u'|');
     }
-    sqlite3_finalize(q);
-    return fold;
+    void Whole(qint64 value)
+    {
+        char buffer[24];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        *end = '|';
+        m_text.append(QLatin1StringView(buffer, end + 1 - buffer));
+    }
+    void Fraction(double value)
+    {
+        char buffer[64];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer - 1, value, std::chars_format::fixed, 2).ptr;
+        *end = '|';
+        m_text.append(QLatin1StringView(buffer, end + 1 - buffer));
+    }
+    void Null() { m_text.append(u'|'); }
+    // Saves the text as the report file is saved; gives its length.
+    qsizetype Save(const QString& path) const
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(m_text.toLatin1());
+        return m_text.size();
+    }
+
+private:
+    static bool IsStoredDate(const char* p, qsizetype n)
+    {
+        return n >= 10 && p[4] == '-' && p[7] == '-' && p[0] >= '0' && p[0] <= '9';
+    }
+    QString m_text;
+};
+
+// Reading alone, for comparison: each value touched, nothing written.
+class BareRead {
+public:
+    void BeginRow() {}
+    void EndRow() {}
+    void Text(const char* p, qsizetype n) { m_fold += n + (n > 0 ? p[0] : 0); }
+    void Whole(qint64 value) { m_fold += qsizetype(value); }
+    void Fraction(double value) { m_fold += qsizetype(value); }
+    void Null() {}
+    qsizetype Save(const QString&) const { return m_fold; }
+
+private:
+    qsizetype m_fold = 0;
+};
+
+// Whether a PostgreSQL column holds numbers: their text is converted as a number.
+enum class PgKind { Text, Whole, Fraction };
+PgKind KindOfPgColumn(Oid type)
+{
+    switch (type) {
+    case 20: // int8
+    case 21: // int2
+    case 23: // int4
+    case 16: // bool
+        return PgKind::Whole;
+    case 700:  // float4
+    case 701:  // float8
+    case 1700: // numeric
+        return PgKind::Fraction;
+    default:
+        return PgKind::Text;
+    }
+}
+
+// The bare writer (or reading alone) over SQLite's own statements.
+template <typename Sink>
+qsizetype BareSqlite(sqlite3* db, const std::vector<QByteArray>& statements, const QString& file)
+{
+    Sink text;
+    for (const QByteArray& sql : statements) {
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &q, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", sqlite3_errmsg(db));
+            continue;
+        }
+        const int columns = sqlite3_column_count(q);
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            text.BeginRow();
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(q, c)) {
+                case SQLITE_NULL: text.Null(); break;
+                case SQLITE_INTEGER: text.Whole(sqlite3_column_int64(q, c)); break;
+                case SQLITE_FLOAT: text.Fraction(sqlite3_column_double(q, c)); break;
+                default:
+                    text.Text(reinterpret_cast<const char*>(sqlite3_column_text(q, c)), sqlite3_column_bytes(q, c));
+                    break;
+                }
+            }
+            text.EndRow();
+        }
+        sqlite3_finalize(q);
+    }
+    return text.Save(file);
+}
+
+// The bare writer (or reading alone) over libpq: each statement's rows in one result, read
+// cell by cell.
+template <typename Sink>
+qsizetype BarePg(PGconn* conn, const std::vector<QByteArray>& statements, const QString& file)
+{
+    Sink text;
+    for (const QByteArray& sql : statements) {
+        PGresult* r = PQexec(conn, sql.constData());
+        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+            std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", PQresultErrorMessage(r));
+            PQclear(r);
+            continue;
+        }
+        const int columns = PQnfields(r);
+        std::vector<PgKind> kinds;
+        for (int c = 0; c < columns; ++c)
+            kinds.push_back(KindOfPgColumn(PQftype(r, c)));
+        const int rows = PQntuples(r);
+        for (int k = 0; k < rows; ++k) {
+            text.BeginRow();
+            for (int c = 0; c < columns; ++c) {
+                if (PQgetisnull(r, k, c)) {
+                    text.Null();
+                    continue;
+                }
+                const char* p = PQgetvalue(r, k, c);
+                const int n = PQgetlength(r, k, c);
+                switch (kinds[c]) {
+                case PgKind::Whole: text.Whole(RowText::ToInt64(p, n)); break;
+                case PgKind::Fraction: text.Fraction(RowText::ToDouble(p, n)); break;
+                case PgKind::Text: text.Text(p, n); break;
+                }
+            }
+            text.EndRow();
+        }
+        PQclear(r);
+    }
+    return text.Save(file);
 }
 
 // The same lines drawn by a bare QPainter: each line's text at its place, a new page at
@@ -118,6 +270,60 @@ struct BenchReport {
     std::function<std::unique_ptr<CReportView>()> make;
 };
 
+const std::vector<BenchReport>& Reports()
+{
+    static const std::vector<BenchReport> reports = {
+        {"Benefits List", [] { return std::make_unique<CRepBen>(); }},
+        {"Company Car", [] { return std::make_unique<CRepCar>(); }},
+        {"Emergency Contact List", [] { return std::make_unique<CRepEmr>(); }},
+        {"Length Of Service", [] { return std::make_unique<CRepLOS>(); }},
+        {"Notes", [] { return std::make_unique<CRepNotes>(); }},
+        {"Leaver Analysis", [] { return std::make_unique<CRepLeaver>(); }},
+        {"Leaver Analysis Summary", [] { return std::make_unique<CRepLeaverSummary>(); }},
+        {"Internal Phone List", [] { return std::make_unique<CRepPhone>(); }},
+        {"Phone List by Dept/Loc", [] { return std::make_unique<CRepPhoneDeptLoc>(); }},
+    };
+    return reports;
+}
+
+// A report's form as the benchmark sets it: every date from 1900 on.
+std::unique_ptr<CReportView> OpenReport(const BenchReport& report)
+{
+    std::unique_ptr<CReportView> view = report.make();
+    view->OnInitialUpdate();
+    if (view->GetDlgItem(CReportView::IDC_START))
+        view->SetDlgItemText(CReportView::IDC_START, QStringLiteral("01/01/1900"));
+    if (!view->UpdateData(true))
+        return nullptr;
+    return view;
+}
+
+// The writer's pass as an export runs it; its time.
+double DataPass(CBaseView& view)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    CPainterDC measure(nullptr, printer.resolution(), printer.resolution(), true);
+    CPrintInfo info;
+    info.m_rectDraw = CBaseView::PrintArea(printer);
+    view.m_bExporting = true;
+    view.m_bRegenerate = true;
+    const auto start = Clock::now();
+    view.OnPrint(&measure, &info);
+    const double seconds = Seconds(start);
+    view.m_bExporting = false;
+    return seconds;
+}
+
+struct Backend {
+    const char* name;
+    QString dataSource;
+    // The bare writer over the backend's client library, on the program's own connection.
+    std::function<qsizetype(const std::vector<QByteArray>&, const QString&)> bare;
+    std::function<qsizetype(const std::vector<QByteArray>&, const QString&)> read;
+    // The captured statements as this backend runs them.
+    std::function<QByteArray(const QByteArray&)> translate;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -126,19 +332,23 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."), QStringLiteral("n"),
-                                             QStringLiteral("50000"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder of the generated databases."), QStringLiteral("path"));
-    parser.addOption(employeesOption);
-    parser.addOption(dirOption);
-    parser.process(app);
-
-    BenchSizes sizes;
-    sizes.employees = parser.value(employeesOption).toInt();
-    sizes.absences = sizes.employees;
-    const QString folder =
-        QDir(parser.isSet(dirOption) ? parser.value(dirOption) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
-    QDir().mkpath(folder);
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Interleaved runs of each side (default 3); the best counts."),
+                                        QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption reportOption(QStringLiteral("report"), QStringLiteral("Only the reports whose name contains this text."),
+                                          QStringLiteral("name"));
+    const QCommandLineOption noLayoutOption(QStringLiteral("no-layout"), QStringLiteral("Time the data phase only."));
+    const QCommandLineOption postgresOption(
+        QStringLiteral("postgres"), QStringLiteral("PostgreSQL server to copy the rows to (default: $KESTRO_TEST_PG; none: skipped)."),
+        QStringLiteral("connection"));
+    parser.addOptions({runsOption, reportOption, noLayoutOption, postgresOption});
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_staff_reports_bench", 50000);
+    if (!run)
+        return 1;
+    const BenchSizes sizes = run->sizes;
+    const int runs = std::max(1, parser.value(runsOption).toInt());
+    const QString only = parser.value(reportOption);
+    const bool layout = !parser.isSet(noLayoutOption);
+    const QString folder = run->folder;
     const QString path = folder + QStringLiteral("/kestro-reports-bench-%1.sqlite").arg(sizes.employees);
     const BenchDatabase data = GenerateDatabase(path, sizes);
     std::printf("Database %s: %d employees (%s)\n", qPrintable(path), sizes.employees, data.reused ? "existing" : "generated");
@@ -159,83 +369,116 @@ int main(int argc, char** argv)
                                      "WHERE [LocCode] <> '' AND [LocCode] NOT IN (SELECT [LocCode] FROM [v-loc])"));
     }
 
-    CAppDatabase::SetDataSourceName(path);
-    CDatabase* db = CAppDatabase::Get(false);
-    if (!db)
-        return 1;
-    sqlite3* handle = SqliteHandleOf(db->Handle());
-    Session().SetUserInitials(QStringLiteral("ADMIN"));
-    Session().ReloadProfile();
+    std::vector<Backend> backends;
+    backends.push_back({"SQLite", path,
+                        [](const std::vector<QByteArray>& statements, const QString& file) {
+                            return BareSqlite<BareText>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                        },
+                        [](const std::vector<QByteArray>& statements, const QString& file) {
+                            return BareSqlite<BareRead>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                        },
+                        [](const QByteArray& sql) { return sql; }});
+    const QString server = parser.isSet(postgresOption) ? parser.value(postgresOption) : qEnvironmentVariable("KESTRO_TEST_PG");
+    if (server.isEmpty()) {
+        std::printf("PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
+    } else {
+        const auto copyStart = Clock::now();
+        const QString connection = PreparePostgres(server, path, sizes,
+                                                   {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]"), QStringLiteral("[e-benefit]"),
+                                                    QStringLiteral("[e-carhistory]"), QStringLiteral("[e-Notes]"), QStringLiteral("[v-dept]"),
+                                                    QStringLiteral("[v-loc]"), QStringLiteral("[v-NotesCat]")},
+                                                   QStringLiteral("reports"));
+        std::printf("PostgreSQL copy ready in %.1f s\n", Seconds(copyStart));
+        backends.push_back({"PostgreSQL", connection,
+                            [](const std::vector<QByteArray>& statements, const QString& file) {
+                                return BarePg<BareText>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                            },
+                            [](const std::vector<QByteArray>& statements, const QString& file) {
+                                return BarePg<BareRead>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                            },
+                            [](const QByteArray& sql) {
+                                return SqlDialect(SqlBackend::PostgreSQL).Translate(QString::fromUtf8(sql)).toUtf8();
+                            }});
+    }
+
     BenchHost host;
     CReportHost::Install(&host);
-
-    const auto wide = [](CReportView& view) {
-        if (view.GetDlgItem(CReportView::IDC_START))
-            view.SetDlgItemText(CReportView::IDC_START, QStringLiteral("01/01/1900"));
-    };
-    const std::vector<BenchReport> reports = {
-        {"Benefits List", [] { return std::make_unique<CRepBen>(); }},
-        {"Company Car", [] { return std::make_unique<CRepCar>(); }},
-        {"Emergency Contact List", [] { return std::make_unique<CRepEmr>(); }},
-        {"Length Of Service", [] { return std::make_unique<CRepLOS>(); }},
-        {"Notes", [] { return std::make_unique<CRepNotes>(); }},
-        {"Leaver Analysis", [] { return std::make_unique<CRepLeaver>(); }},
-        {"Leaver Analysis Summary", [] { return std::make_unique<CRepLeaverSummary>(); }},
-        {"Internal Phone List", [] { return std::make_unique<CRepPhone>(); }},
-        {"Phone List by Dept/Loc", [] { return std::make_unique<CRepPhoneDeptLoc>(); }},
-    };
+    // The statements of each report, as its writer ran them on SQLite.
+    std::map<std::string, std::vector<QByteArray>> captured;
     double worstData = 0, worstLayout = 0;
-    for (const BenchReport& report : reports) {
-        std::unique_ptr<CReportView> view = report.make();
-        view->OnInitialUpdate();
-        wide(*view);
-        if (!view->UpdateData(true))
+    for (const Backend& backend : backends) {
+        CAppDatabase::CloseAll();
+        CAppDatabase::SetDataSourceName(backend.dataSource);
+        if (!CAppDatabase::Get(false))
             return 1;
-        CBaseView& base = *view;
+        Session().SetUserInitials(QStringLiteral("ADMIN"));
+        Session().ReloadProfile();
+        std::printf("\n%s, best of %d interleaved runs:\n", backend.name, runs);
+        for (const BenchReport& report : Reports()) {
+            if (!only.isEmpty() && !QString::fromLatin1(report.name).contains(only, Qt::CaseInsensitive))
+                continue;
+            std::unique_ptr<CReportView> view = OpenReport(report);
+            if (!view)
+                return 1;
+            CBaseView& base = *view;
+            std::vector<QByteArray>& statements = captured[report.name];
+            sqlite3* lite = SqliteHandleOf(CAppDatabase::Get(false)->Handle());
+            if (lite) {
+                // The first pass learns the statements and warms the caches.
+                g_statements.clear();
+                sqlite3_trace_v2(lite, SQLITE_TRACE_STMT, &Traced, nullptr);
+                DataPass(base);
+                sqlite3_trace_v2(lite, 0, nullptr, nullptr);
+                statements = g_statements;
+            } else {
+                DataPass(base);
+            }
+            std::vector<QByteArray> own;
+            for (const QByteArray& sql : statements)
+                own.push_back(backend.translate(sql));
+            const QString bareFile = host.dir.filePath(QStringLiteral("bare.rpt"));
+            double dataSeconds = 0, bareSeconds = 0, readSeconds = 0;
+            qsizetype bareLength = 0;
+            for (int run = 0; run < runs; ++run) {
+                const double program = DataPass(base);
+                auto start = Clock::now();
+                bareLength = backend.bare(own, bareFile);
+                const double bare = Seconds(start);
+                start = Clock::now();
+                backend.read(own, bareFile);
+                const double read = Seconds(start);
+                dataSeconds = run == 0 ? program : std::min(dataSeconds, program);
+                bareSeconds = run == 0 ? bare : std::min(bareSeconds, bare);
+                readSeconds = run == 0 ? read : std::min(readSeconds, read);
+            }
+            const double dataRatio = dataSeconds / std::max(bareSeconds, 1e-6);
+            worstData = std::max(worstData, dataRatio);
+            std::printf("  %-24s %zu statements, %7d lines, %8lld chars (bare %8lld); data %.3f s vs bare %.3f s: ratio %.2f "
+                        "(reading alone %.3f s)\n",
+                        report.name, statements.size(), int(base.GetReportText().count(u'\n')), qlonglong(base.GetReportText().size()),
+                        qlonglong(bareLength), dataSeconds, bareSeconds, dataRatio, readSeconds);
 
-        // The data phase: the writer's pass as an export runs it.
-        QPrinter printer(QPrinter::HighResolution);
-        CPainterDC measure(nullptr, printer.resolution(), printer.resolution(), true);
-        CPrintInfo info;
-        info.m_rectDraw = CBaseView::PrintArea(printer);
-        g_statements.clear();
-        sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &Traced, nullptr);
-        base.m_bExporting = true;
-        base.m_bRegenerate = true;
-        auto start = Clock::now();
-        base.OnPrint(&measure, &info);
-        const double dataSeconds = Seconds(start);
-        base.m_bExporting = false;
-        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
-        const std::vector<QByteArray> statements = g_statements;
-        start = Clock::now();
-        double fold = 0;
-        for (const QByteArray& sql : statements)
-            fold += ReadAll(handle, sql);
-        const double bareSeconds = Seconds(start);
-
-        // Layout: the preview's pass drawing every page to a PDF.
-        const QString pdf = host.dir.filePath(QStringLiteral("report.pdf"));
-        QPrinter pdfPrinter(QPrinter::HighResolution);
-        pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
-        pdfPrinter.setOutputFileName(pdf);
-        start = Clock::now();
-        base.PrintJob(pdfPrinter, CBaseView::PrintMode::Preview);
-        const double layoutSeconds = Seconds(start) - dataSeconds;
-        start = Clock::now();
-        const int barePages = DrawBare(base.GetReportText(), host.dir.filePath(QStringLiteral("bare.pdf")));
-        const double bareLayoutSeconds = Seconds(start);
-
-        const double dataRatio = dataSeconds / std::max(bareSeconds, 1e-6);
-        const double layoutRatio = layoutSeconds / std::max(bareLayoutSeconds, 1e-6);
-        worstData = std::max(worstData, dataRatio);
-        worstLayout = std::max(worstLayout, layoutRatio);
-        std::printf("%-26s %zu statements, %6d lines, %5d pages (bare %d); data %.3f s vs bare SQL %.3f s: ratio %.2f; "
-                    "layout %.3f s vs bare QPainter %.3f s: ratio %.2f (fold %.0f)\n",
-                    report.name, statements.size(), int(base.GetReportText().count(u'\n')), base.m_nMaxPage, barePages, dataSeconds,
-                    bareSeconds, dataRatio, layoutSeconds, bareLayoutSeconds, layoutRatio, fold);
+            if (!layout || !lite)
+                continue;
+            // Layout: the preview's pass drawing every page to a PDF.
+            const QString pdf = host.dir.filePath(QStringLiteral("report.pdf"));
+            QPrinter pdfPrinter(QPrinter::HighResolution);
+            pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
+            pdfPrinter.setOutputFileName(pdf);
+            auto start = Clock::now();
+            base.PrintJob(pdfPrinter, CBaseView::PrintMode::Preview);
+            // The preview's pass writes the report again before drawing it.
+            const double layoutSeconds = Seconds(start) - dataSeconds;
+            start = Clock::now();
+            const int barePages = DrawBare(base.GetReportText(), host.dir.filePath(QStringLiteral("bare.pdf")));
+            const double bareLayoutSeconds = Seconds(start);
+            const double layoutRatio = layoutSeconds / std::max(bareLayoutSeconds, 1e-6);
+            worstLayout = std::max(worstLayout, layoutRatio);
+            std::printf("  %-24s %5d pages (bare %d); layout %.3f s vs bare QPainter %.3f s: ratio %.2f\n", "", base.m_nMaxPage, barePages,
+                        layoutSeconds, bareLayoutSeconds, layoutRatio);
+        }
     }
-    std::printf("worst ratios: data / bare SQL %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);
+    std::printf("worst ratios: data / bare %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);
     CReportHost::Install(nullptr);
     CAppDatabase::CloseAll();
     return 0;

@@ -3,6 +3,7 @@
 // per 500 employees, then written in one transaction) and the document merge's data file for
 // 5,000 employees. Prints the statements, the times and the ratios.
 
+#include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
 #include "platform/db/Database.h"
@@ -12,12 +13,12 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -107,33 +108,23 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."),
-                                             QStringLiteral("n"), QStringLiteral("20000"));
     const QCommandLineOption mergeOption(QStringLiteral("merge"), QStringLiteral("Employees of the merge data file."),
                                          QStringLiteral("n"), QStringLiteral("5000"));
-    const QCommandLineOption dirOption(QStringLiteral("dir"), QStringLiteral("Folder of the generated databases."),
-                                       QStringLiteral("path"));
-    parser.addOption(employeesOption);
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds of the merge data file."),
+                                          QStringLiteral("n"), QStringLiteral("5"));
+    parser.addOption(roundsOption);
     parser.addOption(mergeOption);
-    parser.addOption(dirOption);
-    parser.process(app);
-
-    BenchSizes sizes;
-    sizes.employees = parser.value(employeesOption).toInt();
-    sizes.absences = sizes.employees;
-    const QString folder =
-        QDir(parser.isSet(dirOption) ? parser.value(dirOption) : QDir::tempPath() + QStringLiteral("/kestro-bench"))
-            .absolutePath();
-    QDir().mkpath(folder);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_updates_bench", 20000);
+    if (!run)
+        return 1;
+    const BenchSizes sizes = run->sizes;
+    const QString folder = run->folder;
     const QString source = folder + QStringLiteral("/kestro-updates-bench-%1.sqlite").arg(sizes.employees);
     GenerateDatabase(source, sizes);
     AddHolidayYears(source);
     const QString ours = folder + QStringLiteral("/kestro-updates-bench-ours.sqlite");
-    QFile::remove(ours);
-    if (!QFile::copy(source, ours)) {
-        std::fprintf(stderr, "kestro_updates_bench: cannot copy the database\n");
+    if (!CopyBenchDatabase("kestro_updates_bench", source, {ours}))
         return 1;
-    }
 
     CDatabase db;
     db.OpenSqliteFile(ours);
@@ -177,31 +168,52 @@ int main(int argc, char** argv)
     std::printf("  written in one transaction in %.3f s (%d statements in all)\n", writeSeconds, g_statements);
 
     // ---- the merge data file ----
+    // Ours (the file written piece by piece, as the merge thread writes it) and the bare query
+    // take turns, so that both meet the machine in the same state; the medians are compared.
     const QList<long> merged = all.mid(0, parser.value(mergeOption).toInt());
     CMergeDataRequest data;
     data.ids = merged;
     data.userName = QStringLiteral("Admin");
     data.today = QDate(2030, 8, 1);
     const QString file = folder + QStringLiteral("/kestro-updates-bench-merge.txt");
-    start = Clock::now();
-    const CMergeDataText text = BuildMergeData(db, data);
-    QFile out(file);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text.text.toUtf8()) < 0) {
-        std::fprintf(stderr, "kestro_updates_bench: cannot write the merge data file\n");
-        return 1;
-    }
-    out.close();
-    const double mergeSeconds = Seconds(start);
     QByteArray in = "(";
     for (qsizetype i = 0; i < merged.size(); ++i)
         in += (i ? "," : "") + QByteArray::number(qlonglong(merged[i]));
     in += ")";
-    start = Clock::now();
-    fold += ReadAll(bare, "SELECT * FROM Employee WHERE empid IN " + in);
-    fold += ReadAll(bare, "SELECT * FROM Employee2 WHERE empid IN " + in);
-    const double bareMerge = Seconds(start);
-    std::printf("merge data file: %d employees, %lld bytes in %.3f s; bare query %.3f s; ratio %.2f\n", text.employees,
-                qlonglong(text.text.toUtf8().size()), mergeSeconds, bareMerge, bareMerge > 0 ? mergeSeconds / bareMerge : 0.0);
+    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    QList<double> oursTimes;
+    QList<double> bareTimes;
+    CMergeDataText text;
+    qint64 bytes = 0;
+    for (int round = 0; round < rounds; ++round) {
+        start = Clock::now();
+        QFile out(file);
+        if (!out.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "kestro_updates_bench: cannot write the merge data file\n");
+            return 1;
+        }
+        text = WriteMergeData(db, data, [&out](QByteArrayView piece) { return out.write(piece.data(), piece.size()) == piece.size(); });
+        bytes = out.size();
+        out.close();
+        oursTimes << Seconds(start);
+        if (text.notWritten) {
+            std::fprintf(stderr, "kestro_updates_bench: cannot write the merge data file\n");
+            return 1;
+        }
+        start = Clock::now();
+        fold += ReadAll(bare, "SELECT * FROM Employee WHERE empid IN " + in);
+        fold += ReadAll(bare, "SELECT * FROM Employee2 WHERE empid IN " + in);
+        bareTimes << Seconds(start);
+    }
+    const auto median = [](QList<double> times) {
+        std::sort(times.begin(), times.end());
+        return times[times.size() / 2];
+    };
+    const double mergeSeconds = median(oursTimes);
+    const double bareMerge = median(bareTimes);
+    std::printf("merge data file: %d employees, %lld bytes; median of %d interleaved rounds %.3f s; bare query %.3f s; "
+                "ratio %.2f\n",
+                text.employees, qlonglong(bytes), rounds, mergeSeconds, bareMerge, bareMerge > 0 ? mergeSeconds / bareMerge : 0.0);
     sqlite3_close(bare);
     QFile::remove(file);
     return fold < 0 ? 1 : 0;

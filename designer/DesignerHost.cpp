@@ -169,7 +169,7 @@ void CDesignerHost::LoadUserControls(unsigned templateId)
 {
     m_pSelectedCtrl = nullptr;
     m_controls.clear();
-    if (const auto stored = ReadLayout(templateId)) {
+    if (const auto stored = ReadStoredLayout(templateId)) {
         for (const CDynCtrlData& d : *stored) {
             // A descriptor of an unknown kind is dropped, and so not written back.
             if (auto control = MakeDynCtrl(d.Kind(), d))
@@ -196,6 +196,11 @@ void CDesignerHost::LoadUserControls(unsigned templateId)
         if (auto control = MakeDynCtrl(DescriptorKindOf(cls), DescribeTemplateItem(item, index, m_units)))
             m_controls.push_back(std::move(control));
     }
+}
+
+std::optional<std::vector<CDynCtrlData>> CDesignerHost::ReadStoredLayout(unsigned dialogId)
+{
+    return ReadLayout(dialogId);
 }
 
 bool CDesignerHost::SaveUserControls()

@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CControlHost;
@@ -125,6 +126,10 @@ protected:
     virtual void ShowRunControls() = 0;
     // A right click that does not open Control Properties.
     virtual void RightClick() = 0;
+    // The host's stored layout (nothing when it has none). A host kind that keeps its layouts
+    // in memory between windows answers from there; it must then call InitDesigner from its
+    // own constructor (see CDesignerPage::DeferDesigner) for this to reach it.
+    virtual std::optional<std::vector<CDynCtrlData>> ReadStoredLayout(unsigned dialogId);
     // A listed control the window keeps hidden in Screen Designer mode too (the details of
     // a record the user may not see); none by default.
     virtual bool IsWithheldFromDesign(int id) const

@@ -4,9 +4,11 @@
 
 class CAppraisalSet;
 
-// "Enter Details" for one appraisal review of the employee of the active employee window.
-// Only a new appraisal is held to the employee's join and leaving dates.
-class CAppraisalReviewDlg : public CCaseRecordDlg {
+// "Enter Details" for one appraisal review of the employee of the active employee window:
+// the review date (the key date), who reviewed, the next review (the diary action's date),
+// notes, an action plan and Closed. Only a new appraisal is held to the employee's join and
+// leaving dates.
+class CAppraisalReviewDlg : public CCaseRecordDlg, public TRecordEntry<CAppraisalReviewDlg, CAppraisalSet> {
     Q_OBJECT
 public:
     enum : int {
@@ -23,21 +25,14 @@ public:
 
     explicit CAppraisalReviewDlg(QWidget* parent = nullptr);
 
-    static bool AddEntry(CAppraisalSet* pSet);
-    static bool UpdateEntry(CAppraisalSet* pSet);
-
-    bool TransferRecord(bool bSave) override;
-
-    QString m_strReviewDate;
     QString m_strReviewer;
     QString m_strNotes;
-    QString m_strNextReview;
     QString m_strActionPlan;
-    bool m_bClosed = false;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    QString UserFieldRow(QVariantList* params) const override;
+    void ExchangeFields(CDataExchange* pDX) override;
+    void CheckFields(CDataExchange* pDX) override;
+    void CopyFields(CCaseworkSet& set, bool save) override;
 };
 
 inline const QString kReviewerRequiredMessage = QStringLiteral("Reviewed by must be entered.");

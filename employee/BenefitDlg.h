@@ -5,8 +5,9 @@
 class CBenefitSet;
 
 // "Enter Details" for one benefit period of the employee of the active employee window:
-// which benefit, from when to when, how many and of what annual value.
-class CBenefitDlg : public CCaseRecordDlg {
+// which benefit, from when (the key date) to when (the diary action's date), how many and
+// of what annual value.
+class CBenefitDlg : public CCaseRecordDlg, public TRecordEntry<CBenefitDlg, CBenefitSet> {
     Q_OBJECT
 public:
     enum : int {
@@ -24,26 +25,19 @@ public:
 
     explicit CBenefitDlg(QWidget* parent = nullptr);
 
-    static bool AddEntry(CBenefitSet* pSet);
-    static bool UpdateEntry(CBenefitSet* pSet);
-
-    bool TransferRecord(bool bSave) override;
-
     QString m_strBenefit;
-    QString m_strStart;
-    QString m_strEnd;
     QString m_strNotes;
     int m_nNumber = 0;
     double m_dValue = 0;
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     void FillLists() override;
+    // The benefit is part of the row's key, with the start date.
     QString UserFieldRow(QVariantList* params) const override;
-
-private:
-    CBenefitSet* BenefitSet() const;
+    void ExchangeFields(CDataExchange* pDX) override;
+    void CheckFields(CDataExchange* pDX) override;
+    void CopyFields(CCaseworkSet& set, bool save) override;
 };
 
 inline const QString kInvalidAnnualValueMessage = QStringLiteral("Please enter a valid annual value.");

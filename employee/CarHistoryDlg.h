@@ -5,8 +5,9 @@
 class CCarHisSet;
 
 // "Enter Details" for one company car issued to the employee of the active employee
-// window: the car, the day it was issued and the day it came back.
-class CCarHistoryDlg : public CCaseRecordDlg {
+// window: the car, the day it was issued (the key date) and the day it came back (the
+// diary action's date).
+class CCarHistoryDlg : public CCaseRecordDlg, public TRecordEntry<CCarHistoryDlg, CCarHisSet> {
     Q_OBJECT
 public:
     enum : int {
@@ -25,23 +26,16 @@ public:
 
     explicit CCarHistoryDlg(QWidget* parent = nullptr);
 
-    static bool AddEntry(CCarHisSet* pSet);
-    static bool UpdateEntry(CCarHisSet* pSet);
-
-    bool TransferRecord(bool bSave) override;
-
-    QString m_strIssued;
     QString m_strMake;
     QString m_strModel;
     QString m_strReg;
     QString m_strDetails;
-    QString m_strReturned;
     QString m_strReturnNotes;
-    bool m_bClosed = false;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    QString UserFieldRow(QVariantList* params) const override;
+    void ExchangeFields(CDataExchange* pDX) override;
+    void CheckFields(CDataExchange* pDX) override;
+    void CopyFields(CCaseworkSet& set, bool save) override;
 };
 
 inline const QString kMakeRequiredMessage = QStringLiteral("Make must be entered.");

@@ -1,9 +1,14 @@
 #include "CaseRecordDlg.h"
 
+#include "employee/CaseworkSets.h"
+#include "employee/EmpPageBase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
 #include "framework/MaskEdit.h"
+#include "framework/RecordExchange.h"
 #include "lookups/SystemParameters.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/ui/DataExchange.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -13,6 +18,12 @@ CCaseRecordDlg::CCaseRecordDlg(const CDlgTemplate& dlgTemplate, QString profileC
     : CHistoryRecordDlg(dlgTemplate, std::move(profileColumn), std::move(table), parent), m_spec(std::move(spec))
 {
     m_nDiaryTypeID = m_spec.diaryTypeId;
+}
+
+void CCaseRecordDlg::AddCaseButtons(CEmpPageTemplate& t, int width, int y, const QString& diaryCaption)
+{
+    t.Add(IDC_DIARY, ControlKind::Button, QRect(7, y, 50, 14), diaryCaption);
+    AddSaveCancel(t, width, y);
 }
 
 bool CCaseRecordDlg::OnInitDialog()
@@ -62,6 +73,50 @@ bool CCaseRecordDlg::CheckDiaryDate(int* pFailID)
     *pFailID = m_spec.keyDateId;
     QString date = GetDlgItemText(m_spec.keyDateId);
     return DisplayDateToDb(date) && !date.isEmpty();
+}
+
+void CCaseRecordDlg::DoDataExchange(CDataExchange* pDX)
+{
+    const bool save = pDX->m_bSaveAndValidate;
+    if (!save && IsAddMode()) {
+        m_strKeyDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        m_bClosed = false;
+    }
+    ExchangeFields(pDX);
+    DDX_Date(pDX, m_spec.keyDateId, m_strKeyDate, kInvalidDateMessage, true, true);
+    DDX_Date(pDX, m_spec.actionDateId, m_strActionDate, kInvalidDateMessage, false, true);
+    if (m_spec.closedId)
+        DDX_CheckBox(pDX, m_spec.closedId, 0, m_bClosed);
+    CheckFields(pDX);
+    DDV_DateRange(pDX, m_spec.keyDateId, m_spec.actionDateId, kInvalidDateRangeMessage);
+    if (save)
+        CheckJoinLeaver(pDX, m_spec.keyDateId, DbDate::ToStored(m_strKeyDate), true, true);
+    else if (IsAddMode() || !m_spec.employeeDatesForNewRowOnly)
+        RefreshEmployeeDates();
+    ExchangeRowUserFields(pDX);
+}
+
+bool CCaseRecordDlg::TransferRecord(bool bSave)
+{
+    auto* set = static_cast<CCaseworkSet*>(m_pSet);
+    if (!set)
+        return false;
+    if (!bSave) {
+        CopyFields(*set, false);
+        OpenUserFieldSet();
+        UpdateData(false);
+        return true;
+    }
+    if (!UpdateData(true))
+        return false;
+    CopyFields(*set, true);
+    set->m_empid = m_empId;
+    return true;
+}
+
+QString CCaseRecordDlg::UserFieldRow(QVariantList* params) const
+{
+    return KeyRow(params, Table(), {m_spec.keyColumn}, {DbDate::ToStored(m_strKeyDate)});
 }
 
 QString CCaseRecordDlg::KeyRow(QVariantList* params, const QString& table, const QStringList& columns,

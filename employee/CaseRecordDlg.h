@@ -5,12 +5,15 @@
 
 #include <vector>
 
+class CCaseworkSet;
 class CSystemParameters;
 
 // What the casework record dialogs share (benefits, company cars, disciplinary cases,
 // grievances, appraisals): a key date by which the row and its diary actions are found
-// again, a second date the proposed diary action falls due on, date pickers, and the
-// Diary button shown while the dialog's system parameter allows it.
+// again, a second date the proposed diary action falls due on, an optional Closed box, date
+// pickers, the Diary button shown while the dialog's system parameter allows it, and the
+// frame of the data exchange and of the copy between the dialog and its row. A member
+// adds its own fields (ExchangeFields, CopyFields) and its own checks (CheckFields).
 class CCaseRecordDlg : public CHistoryRecordDlg {
     Q_OBJECT
 public:
@@ -24,6 +27,14 @@ public:
         // Locked with the key date (lists that are part of the row's identity).
         std::vector<int> lockedWithKey;
         int focusAfterLock;
+        // The key date's column: the employee and the key date name the row of the
+        // user-defined fields (empty: the member names the row itself).
+        QString keyColumn;
+        // The Closed box (0: the dialog has none).
+        int closedId = 0;
+        // Only a new row reads the employee's dates, so only a new row is held to them: a
+        // stored one keeps its date even when the date commenced has since moved past it.
+        bool employeeDatesForNewRowOnly = false;
     };
 
     CCaseRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, QString table, CaseSpec spec,
@@ -33,11 +44,38 @@ public:
     QString GetDiaryActionDate() override { return GetDlgItemText(m_spec.actionDateId); }
     QString GetDiaryLookupDate() override { return GetDlgItemText(m_spec.keyDateId); }
     bool CheckDiaryDate(int* pFailID) override;
+    bool TransferRecord(bool bSave) final;
+
+    QString m_strKeyDate;
+    QString m_strActionDate;
+    bool m_bClosed = false;
+
+    // The Diary button and Save and Cancel on the bottom row `y` of a dialog `width` wide;
+    // `diaryCaption` carries the dialog's own mnemonic.
+    static void AddCaseButtons(CEmpPageTemplate& t, int width, int y, const QString& diaryCaption);
 
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
+    void DoDataExchange(CDataExchange* pDX) final;
     int DiaryKeyDateId() const override { return m_spec.keyDateId; }
+    QString UserFieldRow(QVariantList* params) const override;
+
+    // The member's own fields, exchanged ahead of the dates.
+    virtual void ExchangeFields(CDataExchange* pDX) = 0;
+    // The member's own checks, after the dates and before their range.
+    virtual void CheckFields(CDataExchange*) { }
+    // Copies the member's own fields, the dates and Closed among them, from the row (`save`
+    // false) or into it.
+    virtual void CopyFields(CCaseworkSet& set, bool save) = 0;
+    template <class T>
+    static void Copy(T& field, T& column, bool save)
+    {
+        if (save)
+            column = field;
+        else
+            field = column;
+    }
 
     // The row of the user-defined fields: the employee and then `keys` on the `columns` of
     // `table`; empty while a key is missing.

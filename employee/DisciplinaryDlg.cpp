@@ -6,10 +6,8 @@
 #include "framework/RecordExchange.h"
 #include "lookups/SystemParameters.h"
 #include "lookups/TabSets.h"
-#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 
-#include <QDate>
 #include <QKeyEvent>
 
 namespace {
@@ -20,26 +18,21 @@ constexpr int kTextIds[] = {CDisciplinaryDlg::IDC_DESCRIPTION, CDisciplinaryDlg:
 
 CDlgTemplate DisciplinaryTemplate()
 {
-    const auto custom = ControlKind::Custom;
     const auto multi = ControlKind::MultiEdit;
     const int gap = 58;
     CEmpPageTemplate t(CDisciplinaryDlg::IDD, QStringLiteral("Enter Details"), 262, 254);
-    t.Field(kNoId, QStringLiteral("&Action Date:"), 7, 8, gap, CDisciplinaryDlg::IDC_ACT_DATE, custom, 50, {},
-            MaskEditFactory(IDS_DATE_MASK))
-        .Add(CDisciplinaryDlg::IDC_ACT_DATE_BUTTON, ControlKind::Button, QRect(118, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Description:"), 7, 24, gap, CDisciplinaryDlg::IDC_DESCRIPTION, multi, 190, {}, {}, 36)
-        .Field(kNoId, QStringLiteral("Ac&tion Type:"), 7, 64, gap, CDisciplinaryDlg::IDC_ACT_TYPE, custom, 120, {},
+    AddDateField(t, QStringLiteral("&Action Date:"), 8, gap, CDisciplinaryDlg::IDC_ACT_DATE,
+                 CDisciplinaryDlg::IDC_ACT_DATE_BUTTON);
+    t.Field(kNoId, QStringLiteral("&Description:"), 7, 24, gap, CDisciplinaryDlg::IDC_DESCRIPTION, multi, 190, {}, {}, 36)
+        .Field(kNoId, QStringLiteral("Ac&tion Type:"), 7, 64, gap, CDisciplinaryDlg::IDC_ACT_TYPE, ControlKind::Custom, 120, {},
                LookupComboFactory(), 80)
-        .Field(kNoId, QStringLiteral("Act&ion:"), 7, 80, gap, CDisciplinaryDlg::IDC_ACTION, multi, 190, {}, {}, 36)
-        .Field(kNoId, QStringLiteral("A&ppeal Date:"), 7, 120, gap, CDisciplinaryDlg::IDC_APPEAL_DATE, custom, 50, {},
-               MaskEditFactory(IDS_DATE_MASK))
-        .Add(CDisciplinaryDlg::IDC_APPEAL_DATE_BUTTON, ControlKind::Button, QRect(118, 120, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("App&eal Notes:"), 7, 136, gap, CDisciplinaryDlg::IDC_APPEAL_NOTES, multi, 190, {}, {}, 36)
+        .Field(kNoId, QStringLiteral("Act&ion:"), 7, 80, gap, CDisciplinaryDlg::IDC_ACTION, multi, 190, {}, {}, 36);
+    AddDateField(t, QStringLiteral("A&ppeal Date:"), 120, gap, CDisciplinaryDlg::IDC_APPEAL_DATE,
+                 CDisciplinaryDlg::IDC_APPEAL_DATE_BUTTON);
+    t.Field(kNoId, QStringLiteral("App&eal Notes:"), 7, 136, gap, CDisciplinaryDlg::IDC_APPEAL_NOTES, multi, 190, {}, {}, 36)
         .Field(kNoId, QStringLiteral("&Followup Notes:"), 7, 176, gap, CDisciplinaryDlg::IDC_FOLLOWUP, multi, 190, {}, {}, 36)
-        .Add(CDisciplinaryDlg::IDC_CLOSED, ControlKind::Check, QRect(7 + gap, 216, 60, 10), QStringLiteral("C&losed"))
-        .Add(IDC_DIARY, ControlKind::Button, QRect(7, 234, 50, 14), QStringLiteral("Diar&y..."))
-        .Add(IDOK, ControlKind::DefButton, QRect(148, 234, 50, 14), QStringLiteral("&Save"))
-        .Add(IDCANCEL, ControlKind::Button, QRect(205, 234, 50, 14), QStringLiteral("&Cancel"));
+        .Add(CDisciplinaryDlg::IDC_CLOSED, ControlKind::Check, QRect(7 + gap, 216, 60, 10), QStringLiteral("C&losed"));
+    CCaseRecordDlg::AddCaseButtons(t, 262, 234, QStringLiteral("Diar&y..."));
     return t;
 }
 
@@ -53,19 +46,11 @@ CDisciplinaryDlg::CDisciplinaryDlg(QWidget* parent)
                       .actionDateId = IDC_APPEAL_DATE,
                       .pickers = {{IDC_ACT_DATE_BUTTON, IDC_ACT_DATE}, {IDC_APPEAL_DATE_BUTTON, IDC_APPEAL_DATE}},
                       .lockedWithKey = {IDC_ACT_TYPE},
-                      .focusAfterLock = IDC_DESCRIPTION},
+                      .focusAfterLock = IDC_DESCRIPTION,
+                      .keyColumn = QStringLiteral("ActDate"),
+                      .closedId = IDC_CLOSED},
                      parent)
 {
-}
-
-bool CDisciplinaryDlg::AddEntry(CDiscipSet* pSet)
-{
-    return RunEntry<CDisciplinaryDlg>(pSet, ERecordMode::Add);
-}
-
-bool CDisciplinaryDlg::UpdateEntry(CDiscipSet* pSet)
-{
-    return RunEntry<CDisciplinaryDlg>(pSet, ERecordMode::Update);
 }
 
 bool CDisciplinaryDlg::OnInitDialog()
@@ -100,63 +85,29 @@ void CDisciplinaryDlg::FillLists()
     FillCodeList(IDC_ACT_TYPE, &types, &types.m_keyfield, QStringLiteral("[v-disact]"), false);
 }
 
-QString CDisciplinaryDlg::UserFieldRow(QVariantList* params) const
+void CDisciplinaryDlg::ExchangeFields(CDataExchange* pDX)
 {
-    return KeyRow(params, QStringLiteral("[e-discipline]"), {QStringLiteral("ActDate")}, {DbDate::ToStored(m_strActDate)});
-}
-
-void CDisciplinaryDlg::DoDataExchange(CDataExchange* pDX)
-{
-    const bool save = pDX->m_bSaveAndValidate;
-    if (!save && IsAddMode()) {
-        m_strActDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        m_bClosed = false;
-    }
     DDX_Text(pDX, IDC_ACTION, m_strAction);
     DDX_Text(pDX, IDC_APPEAL_NOTES, m_strAppealNotes);
     DDX_Text(pDX, IDC_FOLLOWUP, m_strFollowUp);
     DDX_Text(pDX, IDC_DESCRIPTION, m_strDescription);
     DDX_CodeCombo(pDX, IDC_ACT_TYPE, 0, m_strActType);
-    DDX_Date(pDX, IDC_ACT_DATE, m_strActDate, kInvalidDateMessage, true, true);
-    DDX_Date(pDX, IDC_APPEAL_DATE, m_strAppealDate, kInvalidDateMessage, false, true);
-    DDX_CheckBox(pDX, IDC_CLOSED, 0, m_bClosed);
-    DDV_RequiredTrimmed(pDX, IDC_DESCRIPTION, kProblemRequiredMessage);
-    DDV_DateRange(pDX, IDC_ACT_DATE, IDC_APPEAL_DATE, kInvalidDateRangeMessage);
-    if (!save)
-        RefreshEmployeeDates();
-    else
-        CheckJoinLeaver(pDX, IDC_ACT_DATE, DbDate::ToStored(m_strActDate), true, true);
-    ExchangeRowUserFields(pDX);
 }
 
-bool CDisciplinaryDlg::TransferRecord(bool bSave)
+void CDisciplinaryDlg::CheckFields(CDataExchange* pDX)
 {
-    auto* set = static_cast<CDiscipSet*>(m_pSet);
-    if (!set)
-        return false;
-    if (!bSave) {
-        m_strActDate = set->m_ActDate;
-        m_strDescription = set->m_ProblemDesc;
-        m_strActType = set->m_ActType;
-        m_strAction = set->m_ActionTaken;
-        m_strAppealDate = set->m_AppealDate;
-        m_strAppealNotes = set->m_AppealNotes;
-        m_strFollowUp = set->m_followupnotes;
-        m_bClosed = set->m_closed;
-        OpenUserFieldSet();
-        UpdateData(false);
-        return true;
-    }
-    if (!UpdateData(true))
-        return false;
-    set->m_ActDate = m_strActDate;
-    set->m_ProblemDesc = m_strDescription;
-    set->m_ActType = m_strActType;
-    set->m_ActionTaken = m_strAction;
-    set->m_AppealDate = m_strAppealDate;
-    set->m_AppealNotes = m_strAppealNotes;
-    set->m_followupnotes = m_strFollowUp;
-    set->m_closed = m_bClosed;
-    set->m_empid = m_empId;
-    return true;
+    DDV_RequiredTrimmed(pDX, IDC_DESCRIPTION, kProblemRequiredMessage);
+}
+
+void CDisciplinaryDlg::CopyFields(CCaseworkSet& row, bool save)
+{
+    auto& set = static_cast<CDiscipSet&>(row);
+    Copy(m_strKeyDate, set.m_ActDate, save);
+    Copy(m_strDescription, set.m_ProblemDesc, save);
+    Copy(m_strActType, set.m_ActType, save);
+    Copy(m_strAction, set.m_ActionTaken, save);
+    Copy(m_strActionDate, set.m_AppealDate, save);
+    Copy(m_strAppealNotes, set.m_AppealNotes, save);
+    Copy(m_strFollowUp, set.m_followupnotes, save);
+    Copy(m_bClosed, set.m_closed, save);
 }

@@ -5,8 +5,9 @@
 class CDiscipSet;
 
 // "Enter Details" for one disciplinary case of the employee of the active employee
-// window: the action date, the problem, the type of action, an appeal and follow-up.
-class CDisciplinaryDlg : public CCaseRecordDlg {
+// window: the action date (the key date), the problem, the type of action, an appeal (its
+// date is the diary action's) and follow-up.
+class CDisciplinaryDlg : public CCaseRecordDlg, public TRecordEntry<CDisciplinaryDlg, CDiscipSet> {
     Q_OBJECT
 public:
     enum : int {
@@ -25,26 +26,19 @@ public:
 
     explicit CDisciplinaryDlg(QWidget* parent = nullptr);
 
-    static bool AddEntry(CDiscipSet* pSet);
-    static bool UpdateEntry(CDiscipSet* pSet);
-
-    bool TransferRecord(bool bSave) override;
-
-    QString m_strActDate;
     QString m_strDescription;
     QString m_strActType;
     QString m_strAction;
-    QString m_strAppealDate;
     QString m_strAppealNotes;
     QString m_strFollowUp;
-    bool m_bClosed = false;
 
 protected:
     bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void FillLists() override;
-    QString UserFieldRow(QVariantList* params) const override;
+    void ExchangeFields(CDataExchange* pDX) override;
+    void CheckFields(CDataExchange* pDX) override;
+    void CopyFields(CCaseworkSet& set, bool save) override;
 };
 
 inline const QString kProblemRequiredMessage = QStringLiteral("Problem description must be entered.");

@@ -3,6 +3,7 @@
 #include "designer/DesignerState.h"
 #include "designer/DynUserDef.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageLayouts.h"
 #include "employee/EmpView.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
@@ -10,9 +11,20 @@
 #include "platform/ui/MessageBox.h"
 #include "session/Session.h"
 
-CEmpPageBlank::CEmpPageBlank(QWidget* parent) : CDesignerPage(Template(), parent)
+CEmpPageBlank::CEmpPageBlank(QWidget* parent) : CDesignerPage(Template(), DeferDesigner{}, parent)
 {
+    InitDesigner();
     SetTitle(Template().caption);
+}
+
+std::optional<std::vector<CDynCtrlData>> CEmpPageBlank::ReadStoredLayout(unsigned dialogId)
+{
+    return EmpPageLayouts::Layout(dialogId);
+}
+
+bool CEmpPageBlank::event(QEvent* e)
+{
+    return EmpPageLayouts::PageEvent(e, [this](QEvent* event) { return CDesignerPage::event(event); });
 }
 
 CDlgTemplate CEmpPageBlank::Template()
@@ -38,7 +50,7 @@ bool CEmpPageBlank::OnInitDialog()
 
 void CEmpPageBlank::DoDataExchange(CDataExchange* pDX)
 {
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPageBlank::OnRightClick()
@@ -55,10 +67,7 @@ void CEmpPageBlank::OnRightClick()
 
 QString ReadUserTabTitle()
 {
-    CDynUserDef set;
-    if (!CBaseSet::OpenSet(CDynUserDef::RowText(CEmpPageBlank::IDD, u'T', set), &set, CRecordset::snapshot, CRecordset::readOnly))
-        return QString();
-    return set.IsEOF() ? QString() : set.m_Title;
+    return EmpPageLayouts::UserTabTitle();
 }
 
 bool WriteUserTabTitle(const QString& title)
@@ -87,20 +96,11 @@ bool WriteUserTabTitle(const QString& title)
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
         return false;
     }
+    EmpPageLayouts::Invalidate();
     return true;
 }
 
 bool UserTabHasControls()
 {
-    try {
-        return CAppDatabase::Get(false)
-                   ->ScalarQuery(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [UserDef] WHERE [UserDef].[DialogID] = ? AND "
-                                                "[UserDef].[Type] = 'D'"),
-                                 {static_cast<qlonglong>(CEmpPageBlank::IDD)})
-                   .toLongLong()
-            > 0;
-    } catch (const CDBException&) {
-        return false;
-    }
+    return EmpPageLayouts::UserTabHasLayout();
 }
-

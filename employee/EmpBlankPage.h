@@ -22,6 +22,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // In designer mode: the "Change Tab Title" dialog.
     void OnRightClick() override;
+    // The layout is kept between windows, as the other employee pages keep theirs.
+    std::optional<std::vector<CDynCtrlData>> ReadStoredLayout(unsigned dialogId) override;
+    bool event(QEvent* e) override;
 };
 
 // The title the user gave the user tab ([UserDef] row of dialog 274, type "T"); empty when

@@ -170,7 +170,7 @@ void CEmpPage1::DoDataExchange(CDataExchange* pDX)
             pDX->Fail();
         }
     }
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 bool CEmpPage1::OnSetActive()

@@ -96,7 +96,7 @@ void CEmpPage15::DoDataExchange(CDataExchange* pDX)
             pDX->Fail();
         }
     }
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPage15::EnableLeavingControls(bool left)
@@ -248,7 +248,7 @@ void CEmpPage16::DoDataExchange(CDataExchange* pDX)
     DDX_MaskEdit(pDX, IDC_SORT_CODE, m_strSortCode);
     text(IDC_BANK_NAME, m_strBankName, 50);
     text(IDC_ACCOUNT_NAME, m_strAccountName, 0);
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPage16::SaveToRecord()

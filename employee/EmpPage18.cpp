@@ -2,6 +2,7 @@
 
 #include "designer/DesignerState.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
 #include "platform/ui/DataExchange.h"
 #include "employee/EmpPageRules.h"
 #include "platform/ui/MessageBox.h"
@@ -89,7 +90,7 @@ void CEmpPage18::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     pDX->PrepareCtrl(IDC_PICTURE_FRAME);
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPage18::ComputeFrameRect()

@@ -84,7 +84,7 @@ void CEmpPage2::DoDataExchange(CDataExchange* pDX)
     DDX_CodeCombo(pDX, IDC_HOME_STATUS, 0, m_strHomeStatus);
     SetEditReadOnly(IDC_CAR_REG, !m_bCarOwner);
     SetEditReadOnly(IDC_LICENCE_NUMBER, !m_bDrivingLicence);
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPage2::OnCarOwner()

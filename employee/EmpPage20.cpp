@@ -1,6 +1,7 @@
 #include "EmpPage20.h"
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/Validators.h"
@@ -56,7 +57,7 @@ void CEmpPage20::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_SURGERY_ADDRESS3, m_strSurgeryAddress3);
     DDX_Text(pDX, IDC_SURGERY_POSTCODE, m_strSurgeryPostcode);
     DDX_Text(pDX, IDC_MEDICAL_NOTES, m_strMedicalNotes);
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPage20::SaveToRecord()

@@ -3,6 +3,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
+#include "employee/EmpView.h"
 #include "employee/WorkingDays.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
@@ -120,7 +121,7 @@ void CEmpPage21::DoDataExchange(CDataExchange* pDX)
             break;
         }
     }
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPage21::OnIncludeInPayroll()

@@ -3,6 +3,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
+#include "employee/EmpView.h"
 #include "framework/FilterEdits.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/StringTable.h"
@@ -107,7 +108,7 @@ void CEmpPage3::DoDataExchange(CDataExchange* pDX)
     text(IDC_NOK2_WORK_PHONE, m_strNok2WorkPhone, 15);
     DDX_CodeCombo(pDX, IDC_NOK1_REL, 0, m_strNok1Rel);
     DDX_CodeCombo(pDX, IDC_NOK2_REL, 0, m_strNok2Rel);
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPage3::OnChangeNok1Address1()

@@ -207,7 +207,7 @@ void CEmpPage4::DoDataExchange(CDataExchange* pDX)
     DDX_CodeCombo(pDX, IDC_LOCATION, 0, m_strLocCode);
     if (save)
         SaveChecks(pDX);
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPage4::SaveChecks(CDataExchange* pDX)

@@ -1,6 +1,7 @@
 #include "EmpPage5.h"
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -83,7 +84,7 @@ void CEmpPage5::DoDataExchange(CDataExchange* pDX)
     ShowPensionControls(m_bPensionScheme);
     ShowInsuranceControls(m_bHealthInsurance);
     ShowCarControls(m_bCompanyCar);
-    ValidateUserFields(pDX, true);
+    ExchangeEmpUserFields(*this, pDX);
 }
 
 void CEmpPage5::ShowPensionControls(bool pension)

@@ -1,6 +1,7 @@
 #include "EmpPageBase.h"
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageLayouts.h"
 #include "employee/EmpView.h"
 #include "framework/AppControls.h"
 #include "framework/CalendarDlg.h"
@@ -10,6 +11,7 @@
 #include "framework/MaskEdit.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
+
 
 #include <QEvent>
 #include <QLineEdit>
@@ -115,9 +117,12 @@ CControlSpec::Factory UpDownFactory()
 
 // ---- CEmpPageBase -----------------------------------------------------------------------
 
-CEmpPageBase::CEmpPageBase(const CDlgTemplate& dlgTemplate, QWidget* parent) : CDesignerPage(dlgTemplate, parent)
+CEmpPageBase::CEmpPageBase(const CDlgTemplate& dlgTemplate, QWidget* parent)
+    : CDesignerPage(dlgTemplate, DeferDesigner{}, parent)
 {
     RegisterEmpPageStrings();
+    // From here, so that the layout comes through ReadStoredLayout below.
+    InitDesigner();
 }
 
 CEmpPageBase::~CEmpPageBase() = default;
@@ -237,6 +242,16 @@ void CEmpPageBase::WatchFocusLoss(int id)
 {
     if (QWidget* w = GetDlgItem(id))
         w->installEventFilter(this);
+}
+
+std::optional<std::vector<CDynCtrlData>> CEmpPageBase::ReadStoredLayout(unsigned dialogId)
+{
+    return EmpPageLayouts::Layout(dialogId);
+}
+
+bool CEmpPageBase::event(QEvent* e)
+{
+    return EmpPageLayouts::PageEvent(e, [this](QEvent* event) { return CDesignerPage::event(event); });
 }
 
 bool CEmpPageBase::eventFilter(QObject* watched, QEvent* event)

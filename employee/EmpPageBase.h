@@ -114,6 +114,9 @@ protected:
     void WatchFocusLoss(int id);
     virtual void OnFocusLost(int id) { Q_UNUSED(id); }
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The employee pages' layouts are kept between windows (EmpPageLayouts).
+    std::optional<std::vector<CDynCtrlData>> ReadStoredLayout(unsigned dialogId) override;
+    bool event(QEvent* e) override;
 
     bool m_bGoingBack = false;
     bool m_bPageReadOnly = false;

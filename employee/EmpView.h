@@ -15,6 +15,8 @@
 #include <optional>
 
 class CBasePage;
+class CDataExchange;
+class CDesignerPage;
 class CEmpDoc;
 class CEmpOleSet;
 class CPropertySheetEX;
@@ -102,6 +104,7 @@ public:
     bool m_bRestricted = false; // only the Main page of this employee may be seen
     long m_nApplicantID = 0;
     bool m_bFromApplicant = false;
+    bool m_bUserFieldsPending = false; // the user-field sets are still to be read for the employee shown
 
     // A page pointer: null while the page is not built.
     CBasePage* GetPage(EEmpPage page) const;
@@ -116,8 +119,12 @@ public:
     CRecordset* OnGetRecordset() const;
     // Builds or removes the pages for an existing or a new employee and rebuilds the sheet.
     void BuildPages(bool existing);
-    // Opens the two user-field sets on the employee and has every built page load.
+    // Has every built page load the employee. The two user-field sets are read only when a
+    // page shows a user-defined field (EnsureUserFieldSets), most layouts having none.
     void LoadPages();
+    // Opens the two user-field sets on the employee shown, once after each load; a failure
+    // has been shown and leaves them closed (the fields then stay empty).
+    void EnsureUserFieldSets();
     void PrefillFromApplicant(long applicantId);
     // save false: reloads the active page. save true: validates the active page and writes
     // the employee; true on success.
@@ -218,6 +225,10 @@ COpenEmployeeMap& OpenEmployeeWindows();
 // The active employee window's view (nullptr when the active window is no employee window).
 // While an employee window loads or saves, it is that window's.
 CEmpView* GetActiveEmpView();
+
+// A designable page's exchange of its user-defined fields with its employee window's two
+// user-field sets, which are read for it first when the page shows such a field.
+void ExchangeEmpUserFields(CDesignerPage& page, CDataExchange* pDX);
 
 // The "Drag/Drop Options" dialog's controls (what the window asks when a document is dropped).
 enum : int { IDC_DOC_DESCRIPTION = 1200, IDC_DOC_NOTES = 1084, IDC_DOC_LINKED = 1233, IDC_DOC_EMBEDDED = 1234 };

@@ -135,6 +135,7 @@ CResult CEmpView::WriteUserFields(CTransaction& transaction, long empId)
     };
     if (!ready(doc->m_userFields1, EmployeeUserFieldSelect()) || !ready(doc->m_userFields2, Employee2UserFieldSelect()))
         return CResult::Failure(error);
+    m_bUserFieldsPending = false;
     doc->m_userFields1.Edit();
     doc->m_userFields2.Edit();
     CWorkingViewScope scope(this);

@@ -8,7 +8,10 @@
 #include "employee/EmpPageBase.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/UserMessage.h"
+
+#include <algorithm>
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -183,15 +186,12 @@ void CEmpView::LoadPages()
 {
     CWorkingViewScope scope(this);
     CEmpDoc* doc = m_pDocument;
-    const auto open = [doc](CDynODBC& set, const QString& select) {
-        if (set.IsOpen())
-            set.Close();
-        set.m_pDatabase = CAppDatabase::Get(false);
-        set.m_params = {Id(doc->m_nEmpID)};
-        CBaseSet::OpenSet(select + QStringLiteral(" WHERE empid = ?"), &set, CRecordset::dynaset, CRecordset::none);
-    };
-    open(doc->m_userFields1, EmployeeUserFieldSelect());
-    open(doc->m_userFields2, Employee2UserFieldSelect());
+    // The sets hold the employee shown before: closed, they are read for this one when a
+    // page first shows a user-defined field of it.
+    for (CDynODBC* set : {&doc->m_userFields1, &doc->m_userFields2})
+        if (set->IsOpen())
+            set->Close();
+    m_bUserFieldsPending = true;
     for (const QPointer<CBasePage>& page : m_pages)
         if (page)
             page->LoadFromRecord(doc);
@@ -207,6 +207,40 @@ void CEmpView::LoadPages()
         else
             designed->ShowPageControls();
     }
+}
+
+void CEmpView::EnsureUserFieldSets()
+{
+    if (!m_bUserFieldsPending)
+        return;
+    m_bUserFieldsPending = false;
+    CEmpDoc* doc = m_pDocument;
+    const auto open = [doc](CDynODBC& set, const QString& select) {
+        if (set.IsOpen())
+            set.Close();
+        set.m_pDatabase = CAppDatabase::Get(false);
+        set.m_params = {Id(doc->m_nEmpID)};
+        return CBaseSet::OpenSet(select + QStringLiteral(" WHERE empid = ?"), &set, CRecordset::dynaset, CRecordset::none);
+    };
+    if (!open(doc->m_userFields1, EmployeeUserFieldSelect()))
+        return;
+    open(doc->m_userFields2, Employee2UserFieldSelect());
+}
+
+void ExchangeEmpUserFields(CDesignerPage& page, CDataExchange* pDX)
+{
+    // Only a control bound to a column needs the rows; labels and frames do not.
+    const bool showsField = std::any_of(page.m_controls.begin(), page.m_controls.end(),
+                                        [](const auto& control) { return control->m_data.Ordinal() != 0; });
+    if (showsField && !pDX->m_bSaveAndValidate) {
+        for (QWidget* w = page.parentWidget(); w; w = w->parentWidget()) {
+            if (auto* view = qobject_cast<CEmpView*>(w)) {
+                view->EnsureUserFieldSets();
+                break;
+            }
+        }
+    }
+    page.ValidateUserFields(pDX, true);
 }
 
 void CEmpView::PrefillFromApplicant(long applicantId)

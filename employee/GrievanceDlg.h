@@ -5,8 +5,9 @@
 class CGrievanceSet;
 
 // "Enter Details" for one grievance of the employee of the active employee window: its
-// date and details, who is to act on it and by when, what was done and follow-up notes.
-class CGrievanceDlg : public CCaseRecordDlg {
+// date (the key date) and details, who is to act on it and by when (the diary action's
+// date), what was done and follow-up notes.
+class CGrievanceDlg : public CCaseRecordDlg, public TRecordEntry<CGrievanceDlg, CGrievanceSet> {
     Q_OBJECT
 public:
     enum : int {
@@ -25,22 +26,15 @@ public:
 
     explicit CGrievanceDlg(QWidget* parent = nullptr);
 
-    static bool AddEntry(CGrievanceSet* pSet);
-    static bool UpdateEntry(CGrievanceSet* pSet);
-
-    bool TransferRecord(bool bSave) override;
-
-    QString m_strDate;
     QString m_strDetails;
     QString m_strActionedBy;
-    QString m_strActionDate;
     QString m_strActionDescription;
     QString m_strFollowUp;
-    bool m_bClosed = false;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
-    QString UserFieldRow(QVariantList* params) const override;
+    void ExchangeFields(CDataExchange* pDX) override;
+    void CheckFields(CDataExchange* pDX) override;
+    void CopyFields(CCaseworkSet& set, bool save) override;
 };
 
 inline const QString kGrievanceDetailsRequiredMessage = QStringLiteral("Details must be entered.");

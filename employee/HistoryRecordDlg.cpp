@@ -1,6 +1,7 @@
 #include "HistoryRecordDlg.h"
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageBase.h"
 #include "employee/EmpView.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
@@ -146,4 +147,18 @@ void CHistoryRecordDlg::closeEvent(QCloseEvent* event)
     if (m_bDesignerCopy && IsDesignerActive())
         SaveUserControls();
     CDynDialog::closeEvent(event);
+}
+
+void AddDateField(CEmpPageTemplate& t, const QString& label, int y, int gap, int dateId, int buttonId)
+{
+    constexpr int x = 7;
+    constexpr int dateWidth = 50;
+    t.Field(CDlgTemplateItem::kNoId, label, x, y, gap, dateId, ControlKind::Custom, dateWidth, {}, MaskEditFactory(IDS_DATE_MASK))
+        .Add(buttonId, ControlKind::Button, QRect(x + gap + dateWidth + 3, y, 14, 12), QStringLiteral("..."));
+}
+
+void AddSaveCancel(CEmpPageTemplate& t, int width, int y)
+{
+    t.Add(IDOK, ControlKind::DefButton, QRect(width - 114, y, 50, 14), QStringLiteral("&Save"))
+        .Add(IDCANCEL, ControlKind::Button, QRect(width - 57, y, 50, 14), QStringLiteral("&Cancel"));
 }

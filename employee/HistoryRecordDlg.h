@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 class CDataExchange;
+class CEmpPageTemplate;
 
 // The "Enter Details" frame every history record dialog of the employee window shares:
 // the mode and the caller's set, the save in one transaction (CBaseDialog), the join and
@@ -85,12 +86,32 @@ protected:
     // (the set's own table when empty) reads; with `blank` a blank entry comes first, also
     // when there is no row. The first entry is selected.
     void FillCodeList(int id, CRecordset* set, QString* column, const QString& sql, bool blank);
+    // The dialog's table, whose row the user-defined fields are kept on.
+    const QString& Table() const { return m_strTable; }
 
 private:
     QString m_strProfileColumn;
     QString m_strTable;
     bool m_bDesignerCopy = false;
 };
+
+// The entry points of the history record dialog `Dlg` on rows of `Set` (the list page's
+// Add and Update), and the dialog's row typed. `Dlg` derives from CHistoryRecordDlg first.
+template <class Dlg, class Set>
+class TRecordEntry {
+public:
+    static bool AddEntry(Set* set) { return CHistoryRecordDlg::RunEntry<Dlg>(set, ERecordMode::Add); }
+    static bool UpdateEntry(Set* set) { return CHistoryRecordDlg::RunEntry<Dlg>(set, ERecordMode::Update); }
+
+protected:
+    Set* Row() const { return static_cast<Set*>(static_cast<const Dlg*>(this)->m_pSet); }
+};
+
+// The rows every record dialog's template is built from: a date with its calendar's "..."
+// button just right of it, its caption `gap` units left of it; and Save and Cancel on the
+// right of the bottom row `y` of a dialog `width` wide.
+void AddDateField(CEmpPageTemplate& t, const QString& label, int y, int gap, int dateId, int buttonId);
+void AddSaveCancel(CEmpPageTemplate& t, int width, int y);
 
 inline const QString kBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
 inline const QString kAfterLeaverMessage = QStringLiteral("Date must be before employee leaver date.");

@@ -14,8 +14,6 @@
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
-#include "session/ProfileSet.h"
-#include "session/Session.h"
 
 #include <QSqlQuery>
 
@@ -28,49 +26,25 @@ CDlgTemplate JobTemplate()
     const auto custom = ControlKind::Custom;
     const int gap = 70;
     CEmpPageTemplate t(CJobDlg::IDD, QStringLiteral("Enter Details"), 262, 228);
-    t.Field(kNoId, QStringLiteral("&From:"), 7, 8, gap, CJobDlg::IDC_FROM, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
-        .Add(CJobDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(130, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&To:"), 7, 24, gap, CJobDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
-        .Add(CJobDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(130, 24, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Post:"), 7, 40, gap, CJobDlg::IDC_POST, custom, 120, {}, LookupComboFactory(), 80)
+    CPeriodRecordDlg::AddPeriodDates(t, gap);
+    t.Field(kNoId, QStringLiteral("&Post:"), 7, 40, gap, CJobDlg::IDC_POST, custom, 120, {}, LookupComboFactory(), 80)
         .Field(kNoId, QStringLiteral("S&hift:"), 7, 56, gap, CJobDlg::IDC_SHIFT, custom, 120, {}, LookupComboFactory(), 80)
         .Field(kNoId, QStringLiteral("Hours per &Week:"), 7, 72, gap, CJobDlg::IDC_HOURS, ControlKind::Edit, 40,
                ControlOptions{.maxLength = 20})
         .Field(kNoId, QStringLiteral("Sa&lary Band:"), 7, 88, gap, CJobDlg::IDC_BAND, custom, 120, {}, LookupComboFactory(), 80)
         .Field(kNoId, QStringLiteral("P&ay:"), 7, 104, gap, CJobDlg::IDC_PAY, custom, 70, {}, CurrencyEditFactory(false, true))
         .Field(kNoId, QStringLiteral("P&eriod:"), 7, 120, gap, CJobDlg::IDC_PERIOD, ControlKind::Edit, 70,
-               ControlOptions{.readOnly = true})
-        .Field(kNoId, QStringLiteral("Change &Reason:"), 7, 136, gap, CJobDlg::IDC_REASON, ControlKind::Edit, 178)
-        .Field(kNoId, QStringLiteral("&Notes:"), 7, 152, gap, CJobDlg::IDC_NOTES, ControlKind::MultiEdit, 178, {}, {}, 48)
-        .Add(IDOK, ControlKind::DefButton, QRect(148, 208, 50, 14), QStringLiteral("&Save"))
-        .Add(IDCANCEL, ControlKind::Button, QRect(205, 208, 50, 14), QStringLiteral("&Cancel"));
+               ControlOptions{.readOnly = true});
+    CPeriodRecordDlg::AddReasonAndNotes(t, 262, gap, 136);
     return t;
 }
 
 } // namespace
 
 CJobDlg::CJobDlg(QWidget* parent)
-    : CPeriodRecordDlg(
-        JobTemplate(), QStringLiteral("Job"), QStringLiteral("[e-jobs]"),
-        {QStringLiteral("[e-jobs]"), QStringLiteral("[empid]"), QStringLiteral("[datefrom]"), QStringLiteral("[dateto]")},
-        {kJobOverlapMessage, kLaterOpenJobMessage}, parent)
+    : CPeriodRecordDlg(JobTemplate(), QStringLiteral("Job"), QStringLiteral("[e-jobs]"),
+                       {kJobOverlapMessage, kLaterOpenJobMessage}, parent)
 {
-    m_bSalaryHidden = !Session().May(&CProfileSet::m_Salary);
-}
-
-bool CJobDlg::AddEntry(CJobSet* pSet)
-{
-    return RunEntry<CJobDlg>(pSet, ERecordMode::Add);
-}
-
-bool CJobDlg::UpdateEntry(CJobSet* pSet)
-{
-    return RunEntry<CJobDlg>(pSet, ERecordMode::Update);
-}
-
-CJobSet* CJobDlg::JobSet() const
-{
-    return static_cast<CJobSet*>(m_pSet);
 }
 
 bool CJobDlg::OnInitDialog()
@@ -105,7 +79,7 @@ void CJobDlg::FillLists()
 
 bool CJobDlg::TransferRecord(bool bSave)
 {
-    CJobSet* set = JobSet();
+    CJobSet* set = Row();
     if (!set)
         return false;
     if (!bSave) {

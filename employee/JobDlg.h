@@ -8,7 +8,7 @@ class CJobSet;
 // "Enter Details" for one job of the employee of the active employee window: the period,
 // the post (within its head count), the shift, the weekly hours and the salary band, which
 // must hold the employee's latest pay. The pay in force is shown, never edited.
-class CJobDlg : public CPeriodRecordDlg {
+class CJobDlg : public CPeriodRecordDlg, public TRecordEntry<CJobDlg, CJobSet> {
     Q_OBJECT
 public:
     enum : int {
@@ -20,9 +20,6 @@ public:
     };
 
     explicit CJobDlg(QWidget* parent = nullptr);
-
-    static bool AddEntry(CJobSet* pSet);
-    static bool UpdateEntry(CJobSet* pSet);
 
     bool TransferRecord(bool bSave) override;
 
@@ -39,15 +36,11 @@ protected:
     void FillLists() override;
 
 private:
-    CJobSet* JobSet() const;
-    // The profile hides salary amounts.
-    bool SalaryHidden() const { return m_bSalaryHidden; }
     // The band is neither offered nor saved nor checked: amounts hidden, an existing job.
-    bool BandLocked() const { return m_bSalaryHidden && !IsAddMode(); }
+    bool BandLocked() const { return SalaryHidden() && !IsAddMode(); }
     void CheckPost(CDataExchange* pDX);
     bool CheckBand();
 
-    bool m_bSalaryHidden = false;
     QString m_strStoredPost;
 };
 

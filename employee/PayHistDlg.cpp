@@ -14,8 +14,6 @@
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
-#include "session/ProfileSet.h"
-#include "session/Session.h"
 
 #include <QDate>
 #include <QSignalBlocker>
@@ -32,47 +30,23 @@ CDlgTemplate PayHistTemplate()
     const auto custom = ControlKind::Custom;
     const int gap = 62;
     CEmpPageTemplate t(CPayHistDlg::IDD, QStringLiteral("Enter Details"), 254, 196);
-    t.Field(kNoId, QStringLiteral("&From:"), 7, 8, gap, CPayHistDlg::IDC_FROM, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
-        .Add(CPayHistDlg::IDC_FROM_BUTTON, ControlKind::Button, QRect(122, 8, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&To:"), 7, 24, gap, CPayHistDlg::IDC_TO, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
-        .Add(CPayHistDlg::IDC_TO_BUTTON, ControlKind::Button, QRect(122, 24, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("&Post:"), 7, 40, gap, CPayHistDlg::IDC_POST, ControlKind::Edit, 120,
-               ControlOptions{.readOnly = true})
+    CPeriodRecordDlg::AddPeriodDates(t, gap);
+    t.Field(kNoId, QStringLiteral("&Post:"), 7, 40, gap, CPayHistDlg::IDC_POST, ControlKind::Edit, 120,
+            ControlOptions{.readOnly = true})
         .Field(kNoId, QStringLiteral("Salary &Grade:"), 7, 56, gap, CPayHistDlg::IDC_GRADE, custom, 120, {}, LookupComboFactory(),
                80)
         .Field(kNoId, QStringLiteral("P&ay:"), 7, 72, gap, CPayHistDlg::IDC_PAY, custom, 70, {}, CurrencyEditFactory(false))
-        .Field(kNoId, QStringLiteral("P&eriod:"), 7, 88, gap, CPayHistDlg::IDC_PERIOD, custom, 90, {}, LookupComboFactory(), 80)
-        .Field(kNoId, QStringLiteral("Change &Reason:"), 7, 104, gap, CPayHistDlg::IDC_REASON, ControlKind::Edit, 178)
-        .Field(kNoId, QStringLiteral("&Notes:"), 7, 120, gap, CPayHistDlg::IDC_NOTES, ControlKind::MultiEdit, 178, {}, {}, 48)
-        .Add(IDOK, ControlKind::DefButton, QRect(140, 176, 50, 14), QStringLiteral("&Save"))
-        .Add(IDCANCEL, ControlKind::Button, QRect(197, 176, 50, 14), QStringLiteral("&Cancel"));
+        .Field(kNoId, QStringLiteral("P&eriod:"), 7, 88, gap, CPayHistDlg::IDC_PERIOD, custom, 90, {}, LookupComboFactory(), 80);
+    CPeriodRecordDlg::AddReasonAndNotes(t, 254, gap, 104);
     return t;
 }
 
 } // namespace
 
 CPayHistDlg::CPayHistDlg(QWidget* parent)
-    : CPeriodRecordDlg(
-        PayHistTemplate(), QStringLiteral("SalaryHistory"), QStringLiteral("[e-payhist]"),
-        {QStringLiteral("[e-payhist]"), QStringLiteral("[empid]"), QStringLiteral("[datefrom]"), QStringLiteral("[dateto]")},
-        {kSalaryOverlapMessage, kLaterOpenSalaryMessage}, parent)
+    : CPeriodRecordDlg(PayHistTemplate(), QStringLiteral("SalaryHistory"), QStringLiteral("[e-payhist]"),
+                       {kSalaryOverlapMessage, kLaterOpenSalaryMessage}, parent)
 {
-    m_bSalaryHidden = !Session().May(&CProfileSet::m_Salary);
-}
-
-bool CPayHistDlg::AddEntry(CSalarySet* pSet)
-{
-    return RunEntry<CPayHistDlg>(pSet, ERecordMode::Add);
-}
-
-bool CPayHistDlg::UpdateEntry(CSalarySet* pSet)
-{
-    return RunEntry<CPayHistDlg>(pSet, ERecordMode::Update);
-}
-
-CSalarySet* CPayHistDlg::SalarySet() const
-{
-    return static_cast<CSalarySet*>(m_pSet);
 }
 
 bool CPayHistDlg::OnInitDialog()
@@ -121,7 +95,7 @@ void CPayHistDlg::FillLists()
 
 bool CPayHistDlg::TransferRecord(bool bSave)
 {
-    CSalarySet* set = SalarySet();
+    CSalarySet* set = Row();
     if (!set)
         return false;
     if (!bSave) {
@@ -225,7 +199,7 @@ bool CPayHistDlg::CheckBand()
 {
     // The band of the job in force for the pay's own period, not of today's job.
     CJobSet job;
-    if (!CJobSet::OpenCurrentAt(&job, SalarySet()) || job.m_SalaryBand.trimmed().isEmpty())
+    if (!CJobSet::OpenCurrentAt(&job, Row()) || job.m_SalaryBand.trimmed().isEmpty())
         return true;
     try {
         CDatabase* db = CAppDatabase::Get(false);

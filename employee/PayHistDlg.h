@@ -8,7 +8,7 @@ class CSalarySet;
 // period, the amount and its pay period (dictated by a salary grade when one is chosen),
 // within the salary band of the job in force for that period. A user whose profile hides
 // salaries adds pay rows in full but never sees or changes a stored amount or grade.
-class CPayHistDlg : public CPeriodRecordDlg {
+class CPayHistDlg : public CPeriodRecordDlg, public TRecordEntry<CPayHistDlg, CSalarySet> {
     Q_OBJECT
 public:
     enum : int {
@@ -18,9 +18,6 @@ public:
     };
 
     explicit CPayHistDlg(QWidget* parent = nullptr);
-
-    static bool AddEntry(CSalarySet* pSet);
-    static bool UpdateEntry(CSalarySet* pSet);
 
     bool TransferRecord(bool bSave) override;
     void LockKeyFields() override;
@@ -39,13 +36,10 @@ protected:
     void FillLists() override;
 
 private:
-    CSalarySet* SalarySet() const;
     // The stored amount and grade are hidden: the profile hides salaries and the row exists.
-    bool AmountHidden() const { return m_bSalaryHidden && !IsAddMode(); }
+    bool AmountHidden() const { return SalaryHidden() && !IsAddMode(); }
     void LockToGrade(bool locked);
     bool CheckBand();
-
-    bool m_bSalaryHidden = false;
 };
 
 inline const QString kSalaryOverlapMessage = QStringLiteral("Salary record overlaps with an existing salary record.");

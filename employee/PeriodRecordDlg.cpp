@@ -2,6 +2,7 @@
 
 #include "employee/CareerPages.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageBase.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"
@@ -9,16 +10,33 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
 
 #include <QDate>
 #include <QLineEdit>
 
-CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, QString table,
-                                   DatedPeriodTable periods, PeriodMessages messages, QWidget* parent)
-    : CHistoryRecordDlg(dlgTemplate, std::move(profileColumn), std::move(table), parent),
-      m_periods(std::move(periods)),
-      m_messages(std::move(messages))
+CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, const QString& table,
+                                   PeriodMessages messages, QWidget* parent)
+    : CHistoryRecordDlg(dlgTemplate, std::move(profileColumn), table, parent),
+      m_periods{table, QStringLiteral("[empid]"), QStringLiteral("[datefrom]"), QStringLiteral("[dateto]")},
+      m_messages(std::move(messages)),
+      m_bSalaryHidden(!Session().May(&CProfileSet::m_Salary))
 {
+}
+
+void CPeriodRecordDlg::AddPeriodDates(CEmpPageTemplate& t, int gap)
+{
+    AddDateField(t, QStringLiteral("&From:"), 8, gap, IDC_FROM, IDC_FROM_BUTTON);
+    AddDateField(t, QStringLiteral("&To:"), 24, gap, IDC_TO, IDC_TO_BUTTON);
+}
+
+void CPeriodRecordDlg::AddReasonAndNotes(CEmpPageTemplate& t, int width, int gap, int y)
+{
+    t.Field(CDlgTemplateItem::kNoId, QStringLiteral("Change &Reason:"), 7, y, gap, IDC_REASON, ControlKind::Edit, 178)
+        .Field(CDlgTemplateItem::kNoId, QStringLiteral("&Notes:"), 7, y + 16, gap, IDC_NOTES, ControlKind::MultiEdit, 178, {}, {},
+               48);
+    AddSaveCancel(t, width, y + 72);
 }
 
 bool CPeriodRecordDlg::OnCommand(int id, int code)

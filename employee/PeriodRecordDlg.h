@@ -4,9 +4,10 @@
 #include "framework/DatedPeriods.h"
 
 // What the job and pay history dialogs share: a From and a To date (an empty To is a row
-// still in force) with their pickers, the fixed-term end that presets and locks To, the
-// leaver check, and the dated-period rules run inside the save's transaction (no overlap,
-// no later row behind an open one, the previous open row closed on the day before).
+// still in force) with their pickers, a change reason and notes, the fixed-term end that
+// presets and locks To, the leaver check, the dated-period rules run inside the save's
+// transaction (no overlap, no later row behind an open one, the previous open row closed on
+// the day before), and whether the profile hides salary amounts.
 class CPeriodRecordDlg : public CHistoryRecordDlg {
     Q_OBJECT
 public:
@@ -27,8 +28,16 @@ public:
         QString laterOpen;
     };
 
-    CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, QString table, DatedPeriodTable periods,
-                     PeriodMessages messages, QWidget* parent = nullptr);
+    // `table` holds one row per period of the employee ([empid]), from [datefrom] to [dateto].
+    CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, const QString& table, PeriodMessages messages,
+                     QWidget* parent = nullptr);
+
+    // From and To with their pickers on the first two rows, the fields' captions `gap` units
+    // to their left.
+    static void AddPeriodDates(CEmpPageTemplate& t, int gap);
+    // Change Reason and Notes from row `y` on, and Save and Cancel below them, in a dialog
+    // `width` wide.
+    static void AddReasonAndNotes(CEmpPageTemplate& t, int width, int gap, int y);
 
     void LockKeyFields() override;
 
@@ -50,12 +59,15 @@ protected:
     void CheckPeriodRules(CDataExchange* pDX);
     // Shows "********" in place of the amount in `id`, read-only.
     void HideAmount(int id);
+    // The signed-on user's profile hides salary amounts.
+    bool SalaryHidden() const { return m_bSalaryHidden; }
 
 private:
     void RunPicker(int editId);
 
     DatedPeriodTable m_periods;
     PeriodMessages m_messages;
+    bool m_bSalaryHidden = false;
 };
 
 inline const QString kInvalidSalaryAmountMessage = QStringLiteral("Invalid salary amount.");

@@ -135,7 +135,7 @@ const CCommandSpec kCommands[] = {
     {32852, "&Reports|&Employee Reports|&Phone List by Dept/Loc", "Phone List by Dept/Loc", WindowKind::RepPhoneDeptLoc, "PhoneListByDeptLoc", 0, N, "Print the phone list by dept/loc", N},
     {32801, "&Reports|&Employee Reports|&Emergency Contact List", "Emergency Contact List", WindowKind::RepEmr, "Emergency", 0, N, "Print the emergency contact list", N},
     {32817, "&Reports|&Employee Reports|&Notes", "Notes Report", WindowKind::RepNotes, "NoteList", 0, N, "Print notes report", N},
-    {32853, "&Reports|&Holidays and Absences|Holiday &Card Report", "Holiday Card Report", "CRepHolidayCard", "HolidayCardReport", 0, N, "Report holiday cards", N},
+    {32853, "&Reports|&Holidays and Absences|Holiday &Card Report", "Holiday Card Report", WindowKind::RepHolidayCard, "HolidayCardReport", 0, N, "Report holiday cards", N},
     {32854, "&Reports|&Holidays and Absences|Holiday List by &Employee", "Holiday List by Employee", "CRepHolidayListEmployee", "HolidayListByEmployee", 0, N, "Report holidays by employee", N},
     {32871, "&Reports|&Holidays and Absences|Holiday List by &Date", "Holiday List by Date", "CRepHolidayListDate", "HolidayListByDate", 0, N, "Report holidays by date", N},
     {32818, "&Reports|&Holidays and Absences|&Absence Analysis", "Absence Analysis Report", "CRepAbs", "AbsenceList", 0, N, "Report absence analysis", N},

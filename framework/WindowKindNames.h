@@ -13,6 +13,9 @@ inline constexpr char EmpSelectView[] = "CEmpSelectView";
 inline constexpr char HolProfileYearList[] = "CHolProfileYearList";
 inline constexpr char HolYearClose[] = "CHolYearClose";
 inline constexpr char TimelineView[] = "CTimelineView";
+// The holiday card of one employee and the holiday card report (holidays).
+inline constexpr char RepHol[] = "CRepHol";
+inline constexpr char RepHolidayCard[] = "CRepHolidayCard";
 // Pay lists and the global pay changes (pay).
 inline constexpr char SalaryBandList[] = "CSalaryBandList";
 inline constexpr char SalaryGradeList[] = "CSalaryGradeList";

@@ -19,9 +19,9 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QPushButton>
 
 namespace {
-
 
 // yyyy-mm-dd... shown as dd/mm/yyyy.
 QString DayMonthYear(const QString& text)
@@ -93,6 +93,33 @@ void PlaceBesideEdit(QWidget* form, QWidget* button, QWidget* edit)
     grid->addWidget(button, r, 2);
 }
 
+CControlSpec::Factory HolidayPickerButtonFactory()
+{
+    return [](QWidget* parent) {
+        const QString caption = QStringLiteral("...");
+        auto* button = new QPushButton(caption, parent);
+        button->setFixedWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
+        return button;
+    };
+}
+
+void AttachToEdit(QWidget* form, QWidget* edit, QWidget* control)
+{
+    QGridLayout* grid = GridHolding(form, edit);
+    if (!grid || !control)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(edit), &row, &column, &rows, &columns);
+    grid->removeWidget(edit);
+    grid->removeWidget(control);
+    auto* cell = new QWidget(edit->parentWidget());
+    auto* box = new QHBoxLayout(cell);
+    box->setContentsMargins(0, 0, 0, 0);
+    box->addWidget(edit, 1);
+    box->addWidget(control);
+    grid->addWidget(cell, row, column, rows, columns);
+}
+
 bool ProfileYearNameExists(const QString& profile, const QString& yearNo)
 {
     CHolProfileYearSet set;
@@ -108,9 +135,10 @@ bool ProfileYearRangeTaken(const QString& profile, const QString& start, const Q
     const QString e = DbDate::ToStored(end.left(10));
     CHolProfileYearSet set;
     set.m_params = {profile, s, e, s, s};
-    return CBaseSet::OpenSet(QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and (([v-holyear].startdate >= ? and "
-                                            "[v-holyear].startdate <= ?) OR ([v-holyear].startdate <= ? and [v-holyear].enddate >= ?))"),
-                             &set, CRecordset::snapshot, CRecordset::readOnly)
+    return CBaseSet::OpenSet(
+               QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and (([v-holyear].startdate >= ? and "
+                              "[v-holyear].startdate <= ?) OR ([v-holyear].startdate <= ? and [v-holyear].enddate >= ?))"),
+               &set, CRecordset::snapshot, CRecordset::readOnly)
         && !set.IsEOF();
 }
 
@@ -150,7 +178,10 @@ CHolYearDetailsDlg::CHolYearDetailsDlg(QWidget* parent) : CDialog(parent)
     setWindowTitle(QStringLiteral("Enter Details"));
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("&Profile:")},
-        {IDC_PROFILE, ControlKind::Custom, QString(), {},
+        {IDC_PROFILE,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pProfile = new CLookupCombo(p);
              return m_pProfile;

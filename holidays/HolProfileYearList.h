@@ -26,6 +26,10 @@ QGridLayout* GridHolding(QWidget* form, QWidget* widget);
 void PlaceOptionField(QWidget* form, QWidget* option, QWidget* edit, QWidget* arrows);
 // The same for any form laid out on a grid.
 void PlaceBesideEdit(QWidget* form, QWidget* button, QWidget* edit);
+// A "..." button as narrow as its caption, the picker of a report form's date.
+CControlSpec::Factory HolidayPickerButtonFactory();
+// Puts a control right of its edit, in the edit's own cell of the form's grid.
+void AttachToEdit(QWidget* form, QWidget* edit, QWidget* control);
 
 // ---- Rules of the holiday years of the ordinary profiles ---------------------------------
 
@@ -45,8 +49,10 @@ inline const QString kHolidayYearsTitle = QStringLiteral("Holiday Years Maintena
 inline const QString kNoHolidayProfileMessage =
     QStringLiteral("A holiday year profile must be defined using the Holiday Year Profiles maintenance.");
 inline const QString kHolidayYearRequiredMessage = QStringLiteral("Holiday year must be entered.");
-inline const QString kHolidayYearNameTakenMessage = QStringLiteral("A holiday year with this name already exists for this profile.");
-inline const QString kHolidayYearRangeTakenMessage = QStringLiteral("Holiday year within this date range already exists for this profile.");
+inline const QString kHolidayYearNameTakenMessage =
+    QStringLiteral("A holiday year with this name already exists for this profile.");
+inline const QString kHolidayYearRangeTakenMessage =
+    QStringLiteral("Holiday year within this date range already exists for this profile.");
 inline const QString kHolidayYearInUseMessage = QStringLiteral("Records exist which use this holiday year. Unable to delete.");
 inline const QString kDeleteHolidayYearQuestion = QStringLiteral("Do you want to permanently delete this holiday year?");
 
@@ -55,7 +61,14 @@ inline const QString kDeleteHolidayYearQuestion = QStringLiteral("Do you want to
 class CHolYearDetailsDlg : public CDialog {
     Q_OBJECT
 public:
-    enum : int { IDC_PROFILE = 1205, IDC_YEAR = 1146, IDC_START = 1087, IDC_START_PICK = 1213, IDC_END = 1088, IDC_END_PICK = 1214 };
+    enum : int {
+        IDC_PROFILE = 1205,
+        IDC_YEAR = 1146,
+        IDC_START = 1087,
+        IDC_START_PICK = 1213,
+        IDC_END = 1088,
+        IDC_END_PICK = 1214
+    };
     explicit CHolYearDetailsDlg(QWidget* parent = nullptr);
 
     QString m_strProfile;

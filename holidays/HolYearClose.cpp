@@ -1,7 +1,6 @@
 #include "HolYearClose.h"
 
 #include "HolProfileYearList.h"
-#include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
 
@@ -24,8 +23,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScopedValueRollback>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 
 #include <utility>
@@ -33,33 +32,6 @@
 namespace {
 
 const QString kFmt = QStringLiteral("yyyy-MM-dd");
-
-CControlSpec::Factory SmallButton(const QString& caption)
-{
-    return [caption](QWidget* parent) {
-        auto* button = new QPushButton(caption, parent);
-        button->setFixedWidth(button->fontMetrics().horizontalAdvance(caption) + 24);
-        return button;
-    };
-}
-
-// Puts a control right of its edit, in the edit's cell.
-void Attach(QWidget* form, QWidget* edit, QWidget* control)
-{
-    auto* grid = GridHolding(form, edit);
-    if (!grid || !control)
-        return;
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(edit), &row, &column, &rows, &columns);
-    grid->removeWidget(edit);
-    grid->removeWidget(control);
-    auto* cell = new QWidget(edit->parentWidget());
-    auto* box = new QHBoxLayout(cell);
-    box->setContentsMargins(0, 0, 0, 0);
-    box->addWidget(edit, 1);
-    box->addWidget(control);
-    grid->addWidget(cell, row, column, rows, columns);
-}
 
 } // namespace
 
@@ -84,10 +56,10 @@ CHolYearClose::CHolYearClose(QWidget* parent) : CBaseView(IDD, parent)
         {IDC_YEAR, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
         {IDC_START, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
-        {IDC_START_PICK, ControlKind::Custom, QString(), {}, SmallButton(QStringLiteral("..."))},
+        {IDC_START_PICK, ControlKind::Custom, QString(), {}, HolidayPickerButtonFactory()},
         {-1, ControlKind::Static, QStringLiteral("&End Date:")},
         {IDC_END, ControlKind::Custom, QString(), {}, HolidayDateEditFactory()},
-        {IDC_END_PICK, ControlKind::Custom, QString(), {}, SmallButton(QStringLiteral("..."))},
+        {IDC_END_PICK, ControlKind::Custom, QString(), {}, HolidayPickerButtonFactory()},
         {-1, ControlKind::Group, QStringLiteral("Carry Forward:")},
         {IDC_ALL_DAYS, ControlKind::Radio, QStringLiteral("&All Days"), ControlOptions{.group = true}},
         {IDC_MAXIMUM_OF, ControlKind::Radio, QStringLiteral("&Maximum of")},
@@ -97,8 +69,8 @@ CHolYearClose::CHolYearClose(QWidget* parent) : CBaseView(IDD, parent)
         {IDC_CLOSE_YEAR, ControlKind::Button, QStringLiteral("Cl&ose Year")},
         {IDC_CLOSE, ControlKind::Button, QStringLiteral("C&lose")},
     });
-    Attach(this, GetDlgItem(IDC_START), GetDlgItem(IDC_START_PICK));
-    Attach(this, GetDlgItem(IDC_END), GetDlgItem(IDC_END_PICK));
+    AttachToEdit(this, GetDlgItem(IDC_START), GetDlgItem(IDC_START_PICK));
+    AttachToEdit(this, GetDlgItem(IDC_END), GetDlgItem(IDC_END_PICK));
     // The maximum stands beside its option button, its arrows beside it.
     PlaceOptionField(this, GetDlgItem(IDC_MAXIMUM_OF), GetDlgItem(IDC_MAXIMUM), GetDlgItem(IDC_MAXIMUM_SPIN));
     auto* spin = static_cast<CUpDownCtrl*>(GetDlgItem(IDC_MAXIMUM_SPIN));
@@ -203,7 +175,8 @@ void CHolYearClose::DoDataExchange(CDataExchange* pDX)
     if (!IsSpecialHolidayProfile(m_strProfile)) {
         DDX_CodeCombo(pDX, IDC_YEAR, 0, m_strYear);
         if (pDX->m_bSaveAndValidate)
-            DDV_Required(pDX, IDC_YEAR, QStringLiteral("A Holiday Year for this Profile must be defined using the Table Maintenance."));
+            DDV_Required(pDX, IDC_YEAR,
+                         QStringLiteral("A Holiday Year for this Profile must be defined using the Table Maintenance."));
     } else if (pDX->m_bSaveAndValidate) {
         m_strYear.clear();
     }

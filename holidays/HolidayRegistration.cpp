@@ -9,16 +9,20 @@
 #include "HolidayPlannerSelectDlg.h"
 #include "HolidayProfilesPage.h"
 #include "HolidaysPage.h"
+#include "RepHol.h"
+#include "RepHolidayCard.h"
 #include "TimelineView.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
+#include "employee/EmployeeWindows.h"
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/RecordExchange.h"
 #include "framework/WindowKindNames.h"
+#include "reportengine/ReportView.h"
 
 void RegisterHolidaysArea(CAreaContext& context)
 {
@@ -55,5 +59,13 @@ void RegisterHolidaysArea(CAreaContext& context)
         auto* view = new CHolProfileYearList(frame);
         view->OnInitialUpdate();
         return view;
+    });
+    // The holiday card: one window per employee, opened from the employee lookup, the
+    // search and the employee window; its closing is forgotten by the start-up's chain.
+    context.AddWindowKind(WindowKind::RepHol, CreateHolidayCardView);
+    EmployeeLookupHooks().openHolidayCard = CRepHol::OpenHolidayCard;
+    EmployeeWindowHooks().openHolidayCard = CRepHol::OpenHolidayCard;
+    context.AddWindowKind(WindowKind::RepHolidayCard, [&context](CDocument*, QWidget* frame) -> QWidget* {
+        return OpenReportView<CRepHolidayCard>(frame, context.GetViewTitle());
     });
 }

@@ -21,6 +21,7 @@
 #include "framework/TotalSets.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolidayRegistration.h"
+#include "holidays/RepHol.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/LookupsArea.h"
@@ -191,7 +192,12 @@ bool COrvaneStartup::RegisterAreas()
     };
     RegisterAttendanceArea(*m_areaContext, links);
     m_context->startAbsenceUpdate = StartOpenEndedAbsenceUpdate;
-    m_context->forgetEmployeeWindows = ForgetOpenAttendanceRecord;
+    // A closing window of an employee lets that employee's holiday card and attendance
+    // record open anew.
+    m_context->forgetEmployeeWindows = [](long empId) {
+        CRepHol::ForgetHolidayCard(empId);
+        ForgetOpenAttendanceRecord(empId);
+    };
     RegisterReportsArea(*m_areaContext);
     RegisterUpdatesArea(*m_areaContext);
     // The program may not end while a document merge runs: the exit guard reads the

@@ -390,9 +390,9 @@ QString CBaseView::FormatNumber(double value, bool noSymbol)
     return locale.toCurrencyString(value, locale.currencySymbol(), 2);
 }
 
-QString CBaseView::FormatMoney(double value) const
+QString CBaseView::FormatMoney(double value, bool exporting)
 {
-    return m_bExporting ? QString::asprintf("%.2f", value) : FormatNumber(value, true);
+    return exporting ? QString::asprintf("%.2f", value) : FormatNumber(value, true);
 }
 
 void CBaseView::MeasureLineHeights(CDC* pDC)

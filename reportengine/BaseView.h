@@ -147,7 +147,8 @@ public:
     static QString FormatNumber(double value, bool noSymbol);
     // An amount as a report writes it: FormatNumber(value, true) for printing, plain
     // "%.2f" while exporting (a thousands separator would split a delimited cell).
-    QString FormatMoney(double value) const;
+    QString FormatMoney(double value) const { return FormatMoney(value, m_bExporting); }
+    static QString FormatMoney(double value, bool exporting);
 
     // The start of a regenerate pass: one page, the line heights measured on the device,
     // the report emptied and the report file opened. Null, after showing failMessage,

@@ -87,24 +87,31 @@ bool CPrivateFile::Open(const QString& directory, const QString& name)
     return true;
 }
 
-bool CPrivateFile::Commit(const QByteArray& bytes)
+bool CPrivateFile::Write(QByteArrayView bytes)
 {
-    if (m_fd < 0)
+    if (m_fd < 0 || m_failed)
         return false;
-    const char* data = bytes.constData();
+    const char* data = bytes.data();
     qsizetype left = bytes.size();
-    bool ok = true;
     while (left > 0) {
         const ssize_t n = ::write(m_fd, data, size_t(left));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            ok = false;
-            break;
+            m_failed = true;
+            return false;
         }
         data += n;
         left -= n;
     }
+    return true;
+}
+
+bool CPrivateFile::Commit()
+{
+    if (m_fd < 0)
+        return false;
+    bool ok = !m_failed;
     ok = ::close(m_fd) == 0 && ok;
     m_fd = -1;
     // The rename replaces whatever stands at the name, a link included, without following it.
@@ -115,6 +122,7 @@ bool CPrivateFile::Commit(const QByteArray& bytes)
     ::close(m_dirFd);
     m_dirFd = -1;
     m_tempName.clear();
+    m_failed = false;
     return ok;
 }
 
@@ -131,4 +139,5 @@ void CPrivateFile::Discard()
         m_dirFd = -1;
     }
     m_tempName.clear();
+    m_failed = false;
 }

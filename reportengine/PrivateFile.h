@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 // Working files that hold personal data live in a directory of the signed-on user's
@@ -23,7 +24,16 @@ public:
 
     bool Open(const QString& directory, const QString& name);
     bool IsOpen() const { return m_fd >= 0; }
-    bool Commit(const QByteArray& bytes);
+    // The file's bytes a piece at a time, for a file too large to hold whole; false once a
+    // piece could not be written (Commit then fails too).
+    bool Write(QByteArrayView bytes);
+    // Puts what was written in the file's place.
+    bool Commit();
+    bool Commit(const QByteArray& bytes)
+    {
+        Write(bytes);
+        return Commit();
+    }
     void Discard();
 
     // The file's path (set by Open).
@@ -32,6 +42,7 @@ public:
 private:
     int m_dirFd = -1;
     int m_fd = -1;
+    bool m_failed = false;
     QByteArray m_tempName;
     QByteArray m_name;
     QString m_path;

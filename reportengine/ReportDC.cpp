@@ -82,7 +82,7 @@ void CPainterDC::TextOut(int x, int y, const QString& text)
     m_painter->save();
     m_painter->scale(m_scaleX, m_scaleY);
     m_painter->setFont(m_face->font);
-    m_painter->setPen(Qt::black);
+    m_painter->setPen(m_textColour);
     m_painter->drawText(QPointF(x, -y + m_face->metrics.ascent()), text);
     m_painter->restore();
 }
@@ -96,5 +96,19 @@ void CPainterDC::DrawLine(int x1, int y1, int x2, int y2)
     // Rules of 0.008 inch: visible in the preview and on paper alike.
     m_painter->setPen(QPen(Qt::black, 8));
     m_painter->drawLine(QPointF(x1, -y1), QPointF(x2, -y2));
+    m_painter->restore();
+}
+
+void CPainterDC::Rectangle(int left, int top, int right, int bottom, EStockBrush brush)
+{
+    if (!m_painter)
+        return;
+    static const QColor kFill[] = {Qt::white, QColor(192, 192, 192), Qt::black};
+    m_painter->save();
+    m_painter->scale(m_scaleX, m_scaleY);
+    // The frame as wide as a rule, so that it shows in the preview as on paper.
+    m_painter->setPen(QPen(Qt::black, 8));
+    m_painter->setBrush(kFill[static_cast<int>(brush)]);
+    m_painter->drawRect(QRectF(QPointF(left, -top), QPointF(right, -bottom)));
     m_painter->restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QFont>
 #include <QHash>
 #include <QString>
@@ -28,6 +29,9 @@ struct CReportFont {
 size_t qHash(const CReportFont& font, size_t seed = 0);
 
 // The measures of the selected font, in logical units.
+// The stock brushes a box is filled with.
+enum class EStockBrush { White, LightGrey, Black };
+
 struct CTextMetrics {
     int height = 0;          // ascent plus descent
     int externalLeading = 0; // the gap advised between lines
@@ -52,6 +56,11 @@ public:
     // Draws the text with its top-left corner at (x, y).
     virtual void TextOut(int x, int y, const QString& text) = 0;
     virtual void DrawLine(int x1, int y1, int x2, int y2) = 0;
+    // A box filled with a stock brush and framed with the default pen (corners logical,
+    // top above bottom). The report renderer draws none; cards and forms do.
+    virtual void Rectangle(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, EStockBrush /*brush*/) {}
+    // The colour of the texts drawn from now on (black until changed).
+    virtual void SetTextColor(const QColor& /*colour*/) {}
 
     // Only MM_HIENGLISH is used; kept so that writers read as they were designed.
     void SetMapMode(int mode) { m_mapMode = mode; }
@@ -84,6 +93,8 @@ public:
     int GetTextWidth(QStringView text) const override;
     void TextOut(int x, int y, const QString& text) override;
     void DrawLine(int x1, int y1, int x2, int y2) override;
+    void Rectangle(int left, int top, int right, int bottom, EStockBrush brush) override;
+    void SetTextColor(const QColor& colour) override { m_textColour = colour; }
 
     static QFont MakeQFont(const CReportFont& font);
 
@@ -96,6 +107,7 @@ private:
     double m_scaleY;
     bool m_printing;
     CReportFont m_font;
+    QColor m_textColour = Qt::black;
     mutable QHash<CReportFont, std::shared_ptr<Face>> m_faces;
     const Face* m_face = nullptr;
 };

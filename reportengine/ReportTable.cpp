@@ -123,6 +123,12 @@ void CReportTable::Row(const QStringList& cells, int testHeight)
     m_writer.AddHeight(Normal());
 }
 
+CReportLine CReportTable::Line(int testHeight)
+{
+    BreakIfFull(testHeight);
+    return CReportLine(m_writer, Normal(), u"#L#");
+}
+
 void CReportTable::RowText(const QString& cells, int testHeight)
 {
     BreakIfFull(testHeight);
@@ -153,13 +159,28 @@ void CReportTable::Blank()
 
 void CReportTable::Block(const QStringList& rows, int blockHeight)
 {
+    BeginBlock(blockHeight);
+    for (const QString& row : rows) {
+        CBaseView::WriteText(&m_writer, row);
+        CBaseView::WriteText(&m_writer, QStringLiteral("\n"));
+    }
+}
+
+void CReportTable::BeginBlock(int blockHeight)
+{
     m_writer.AddHeight(blockHeight);
     if (BreakIfFull(0)) {
         // The block is written on the new page: the next block's test must see it there.
         m_writer.AddHeight(blockHeight);
     }
-    for (const QString& row : rows) {
-        CBaseView::WriteText(&m_writer, row);
-        CBaseView::WriteText(&m_writer, QStringLiteral("\n"));
-    }
+}
+
+CReportLine CReportTable::BlockLine()
+{
+    return CReportLine(m_writer, 0, u"#L#");
+}
+
+void CReportTable::BlockBlank()
+{
+    m_writer.Write(u"\n");
 }

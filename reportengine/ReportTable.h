@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ReportLine.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -44,6 +46,9 @@ public:
     // A data row ("#L#" and the cells, each ended by "|"): a page test with `testHeight`
     // (none by default: only the footer's room), then the row, one normal height.
     void Row(const QStringList& cells, int testHeight = 0);
+    // A data row written cell by cell straight from the query's row (see CReportLine): the
+    // same page test, "#L#", the cells, and one normal height when the line ends.
+    CReportLine Line(int testHeight = 0);
     // A row already joined ("#L#" is added).
     void RowText(const QString& cells, int testHeight = 0);
     // A bold row ("#B#"), a totals row ("#O#", tested with the totals height), a section
@@ -56,6 +61,11 @@ public:
     // Lines of several rows kept together: one page test with the block's whole height;
     // when the page breaks, the block's height counts on the new page as well.
     void Block(const QStringList& rows, int blockHeight);
+    // The same block written line by line: BeginBlock with the block's whole height, then
+    // its lines (BlockLine, written cell by cell) and blank lines, which add no height.
+    void BeginBlock(int blockHeight);
+    CReportLine BlockLine();
+    void BlockBlank();
 
     // ---- pages ------------------------------------------------------------------------
     // Breaks the page when the next `height` would leave less than the footer's room.

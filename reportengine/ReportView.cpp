@@ -1,15 +1,13 @@
 #include "ReportView.h"
 
 #include "ReportsLogging.h"
+#include "StatementReader.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
-#include "platform/db/OdbcReader.h"
-#include "platform/db/PgReader.h"
-#include "platform/db/SqliteReader.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
@@ -17,11 +15,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
-
-#include <memory>
 
 namespace {
 
@@ -203,6 +196,15 @@ QString CReportView::Choice(int id) const
     return text;
 }
 
+void CReportView::SelectEmployees(CReportSql& sql, bool includeLeavers) const
+{
+    if (!includeLeavers)
+        sql.And(kNotLeftCondition);
+    sql.Choice(QStringLiteral("[Employee].[DeptCode]"), DeptChoice());
+    sql.Choice(QStringLiteral("[Employee].[LocCode]"), LocChoice());
+    sql.Access();
+}
+
 QString CReportView::DeptDescription(const QString& code) const
 {
     return Description(QStringLiteral("SELECT [DeptDesc] FROM [v-dept] WHERE [DeptCode] = ?"), code);
@@ -248,83 +250,13 @@ void CReportView::EchoLevel(CReportTable& table) const
     table.Echo(QString::fromLatin1(kLevels[m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0]));
 }
 
-QString CReportRow::Text(int column) const
-{
-    QString out;
-    if (!m_reader.IsNull(column))
-        m_reader.Text(column, out);
-    return out;
-}
-
-qint64 CReportRow::Int(int column) const
-{
-    return m_reader.IsNull(column) ? 0 : m_reader.Int64(column);
-}
-
-double CReportRow::Double(int column) const
-{
-    return m_reader.IsNull(column) ? 0.0 : m_reader.Double(column);
-}
-
-namespace {
-
-// A reader of the generic driver, for a connection without a client library of its own.
-class CQueryReader final : public CRowReader {
-public:
-    CQueryReader(CDatabase& db, const QString& sql, const QVariantList& values) : m_query(db.Prepare(sql, true)) { db.Exec(m_query, values); }
-    bool Next() override { return m_query.next(); }
-    int ColumnCount() const override { return m_query.record().count(); }
-    QString ColumnName(int column) const override { return m_query.record().fieldName(column); }
-    QMetaType ColumnType(int column) const override { return m_query.record().field(column).metaType(); }
-    bool IsNull(int column) const override { return m_query.isNull(column); }
-    qint64 Int64(int column) const override { return m_query.value(column).toLongLong(); }
-    double Double(int column) const override { return m_query.value(column).toDouble(); }
-    QByteArray Bytes(int column) const override { return m_query.value(column).toByteArray(); }
-    void Text(int column, QString& out) const override { out = m_query.value(column).toString(); }
-    void Date(int column, QString& out) const override { out = m_query.value(column).toString(); }
-    QVariant Value(int column) const override { return m_query.value(column); }
-
-private:
-    QSqlQuery m_query;
-};
-
-std::unique_ptr<CRowReader> OpenReader(CDatabase& db, const QString& sql, const QVariantList& values)
-{
-    const QSqlDatabase handle = db.Handle();
-    const QString translated = db.Translate(sql);
-    if (sqlite3* lite = SqliteHandleOf(handle))
-        return std::make_unique<CSqliteReader>(lite, translated, values);
-    if (pg_conn* pg = PgHandleOf(handle)) {
-        auto reader = std::make_unique<CPgReader>(pg, translated, values);
-        // Statements run while the rows are read (a description, a right) read them ahead.
-        db.SetStreamingReader(reader.get());
-        return reader;
-    }
-    if (SQLHDBC odbc = OdbcHandleOf(handle))
-        return std::make_unique<COdbcReader>(odbc, translated, values);
-    return std::make_unique<CQueryReader>(db, sql, values);
-}
-
-} // namespace
-
 bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const std::function<void(const CReportRow&)>& row)
 {
     CDatabase* db = CAppDatabase::Get(false);
     if (!db)
         return false;
-    std::unique_ptr<CRowReader> reader;
-    // However the read ends, the connection is free again afterwards.
-    struct Release {
-        CDatabase* db;
-        std::unique_ptr<CRowReader>& reader;
-        ~Release()
-        {
-            if (reader)
-                db->ReleaseStreamingReader(reader.get());
-        }
-    } release{db, reader};
     try {
-        reader = OpenReader(*db, sql, values);
+        CStatementReader reader(*db, sql, values);
         const CReportRow current(*reader);
         while (reader->Next())
             row(current);

@@ -10,23 +10,6 @@
 
 #include <functional>
 
-class CRowReader;
-
-// One row of a report's query, read forward-only through the backend's own client
-// library: values go from the driver's buffers into the cells without the generic
-// driver's per-cell copies.
-class CReportRow {
-public:
-    explicit CReportRow(const CRowReader& reader) : m_reader(reader) {}
-    QString Text(int column) const;
-    qint64 Int(int column) const;
-    double Double(int column) const;
-    bool Bool(int column) const { return Int(column) != 0; }
-
-private:
-    const CRowReader& m_reader;
-};
-
 // How a report form treats its date range.
 enum class EReportDates {
     None,     // no dates on the form
@@ -81,6 +64,8 @@ public:
         IDC_REPORT_DATE = 1095,
         IDC_REPORT_DATE_CALENDAR = 1366,
         IDC_LEVEL_COMPANY = 1367,
+        IDC_LEVEL_DEPT = 1368,
+        IDC_LEVEL_LOC = 1369,
     };
 
     CReportView(const CReportFormSpec& spec, QWidget* parent = nullptr);
@@ -109,6 +94,9 @@ public:
     QString DeptChoice() const { return Choice(IDC_DEPT); }
     QString LocChoice() const { return Choice(IDC_LOC); }
     QString Choice(int id) const;
+    // The employees a report lists: the department and location chosen, unless
+    // `includeLeavers` only those who have not left, and the signed-on user's access.
+    void SelectEmployees(CReportSql& sql, bool includeLeavers) const;
     // A check box counts when checked or in its third state.
     bool IsChecked(int id) const { return IsDlgButtonChecked(id) != 0; }
     // The descriptions of department and location codes ("" for a code without one).
@@ -195,6 +183,23 @@ private:
     bool m_bUpdate = false;
     bool m_bRunPending = false;
 };
+
+// What every report view declares: its form id, its constructor and its writer. A report
+// class opens with Q_OBJECT (moc reads it there), then this, then anything of its own:
+//
+//     class CRepLeaver : public CReportView {
+//         Q_OBJECT
+//         KESTRO_REPORT_VIEW(CRepLeaver, 235)
+//     };
+#define KESTRO_REPORT_VIEW(Class, formId)                                                                                        \
+public:                                                                                                                          \
+    enum : int { IDD = formId };                                                                                                 \
+    explicit Class(QWidget* parent = nullptr);                                                                                   \
+                                                                                                                                 \
+protected:                                                                                                                       \
+    void WriteReport(CReportTable& table) override;                                                                              \
+                                                                                                                                 \
+public:
 
 // A view factory's product: the report view in its frame, its title, its form filled.
 template <typename View>

@@ -25,6 +25,8 @@ public:
     // The position the next character is written at: the file position of the text.
     qint64 GetPosition() const { return m_text->size(); }
     const QString& Text() const { return *m_text; }
+    // The text itself, for a line that appends its cells straight from a reader.
+    QString& Buffer() { return *m_text; }
 
     // The printable height of a page (the drawing rectangle's bottom, negated).
     void SetPageHeight(int height) { m_pageHeight = height; }

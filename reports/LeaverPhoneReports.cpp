@@ -17,15 +17,20 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString Text(const CReportRow& q, int column)
-{
-    return q.Text(column);
-}
-
 // A code with its description, as the group and department cells show it.
 QString CodeCell(const QString& code, const QHash<QString, QString>& descriptions)
 {
     return code + QStringLiteral(" - ") + descriptions.value(code);
+}
+
+// A phone list's employee cells, first the one it is sorted by: the name (columns 1 and 2)
+// or the number (column 0).
+void EmployeeCells(CReportLine& line, const CReportRow& q, bool byName)
+{
+    if (byName)
+        line.Name(q, 1, 2).Number(q.Int(0));
+    else
+        line.Number(q.Int(0)).Name(q, 1, 2);
 }
 
 } // namespace
@@ -52,15 +57,11 @@ void CRepLeaver::WriteReport(CReportTable& table)
     sql.And(QStringLiteral("[Employee].[dateleft] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[Employee].[dateleft] <= ?"), {ReportEndBound(m_strEndDate)});
     sql.And(QStringLiteral("[Employee].[left] = TRUE"));
-    sql.Choice(QStringLiteral("[Employee].[DeptCode]"), DeptChoice());
-    sql.Choice(QStringLiteral("[Employee].[LocCode]"), LocChoice());
-    sql.Access();
+    SelectEmployees(sql, true);
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [dateemploy], [dateleft], [leavereas] FROM [Employee]") + sql.Where()
                  + QStringLiteral(" ORDER BY [dateleft], [empid]"),
-             sql.Values(), [&](const CReportRow& q) {
-                 table.Row({Right(q.Int(0)), Name(Text(q, 1), Text(q, 2)), ReportDateCell(Text(q, 3)),
-                            ReportDateCell(Text(q, 4)), Text(q, 5)});
-             });
+             sql.Values(),
+             [&](const CReportRow& q) { table.Line().Number(q.Int(0)).Name(q, 1, 2).Date(q, 3).Date(q, 4).Text(q, 5); });
 }
 
 // ---- Leaver Analysis Summary ----------------------------------------------------------
@@ -189,24 +190,18 @@ void CRepPhone::WriteReport(CReportTable& table)
     table.Begin();
 
     CReportSql sql;
-    sql.And(kNotLeftCondition);
-    sql.Choice(QStringLiteral("[Employee].[DeptCode]"), DeptChoice());
-    sql.Choice(QStringLiteral("[Employee].[LocCode]"), LocChoice());
     if (!include)
         sql.And(QStringLiteral("NOT ([intextno] = '' OR [intextno] IS NULL)"));
-    sql.Access();
+    SelectEmployees(sql, false);
     const QHash<QString, QString> depts = DeptDescriptions();
     const QHash<QString, QString> locs = LocDescriptions();
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [intextno], [portno], [DeptCode], [LocCode] FROM [Employee]")
                  + sql.Where()
                  + (byName ? QStringLiteral(" ORDER BY [Surname], [Firstname], [Middle Names], [empid]") : QStringLiteral(" ORDER BY [empid]")),
              sql.Values(), [&](const CReportRow& q) {
-                 const QString dept = Text(q, 5);
-                 const QString loc = Text(q, 6);
-                 const QString id = Right(q.Int(0));
-                 const QString name = Name(Text(q, 1), Text(q, 2));
-                 table.Row({byName ? name : id, byName ? id : name, Text(q, 3), Text(q, 4), dept.isEmpty() ? QString() : CodeCell(dept, depts),
-                            loc.isEmpty() ? QString() : CodeCell(loc, locs)});
+                 CReportLine line = table.Line();
+                 EmployeeCells(line, q, byName);
+                 line.Text(q, 3).Text(q, 4).Code(q.Peek(5), depts).Code(q.Peek(6), locs);
              });
 }
 
@@ -394,9 +389,8 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
                  + sql.Where() + groupOrder
                  + (byName ? QStringLiteral("[Surname], [Firstname], [empid]") : QStringLiteral("[empid]")),
              sql.Values(), [&](const CReportRow& q) {
-                 const QString code = Text(q, 5);
+                 const QString& code = q.Peek(5);
                  const bool newGroup = firstGroup || code != current;
-                 const QString group = code.isEmpty() ? kBlankChoice : CodeCell(code, descriptions);
                  if (newGroup && !firstGroup) {
                      if (m_nBreak == 1) {
                          table.BreakIfFull(table.Normal());
@@ -406,9 +400,15 @@ void CRepPhoneDeptLoc::WriteReport(CReportTable& table)
                      }
                  }
                  firstGroup = false;
-                 current = code;
-                 const QString id = Right(q.Int(0));
-                 const QString name = Name(Text(q, 1), Text(q, 2));
-                 table.Row({Repeat(!newGroup, group), byName ? name : id, byName ? id : name, Text(q, 3), Text(q, 4)}, table.Normal());
+                 CReportLine line = table.Line(table.Normal());
+                 line.Repeat(!newGroup);
+                 if (code.isEmpty())
+                     line.Cell(kBlankChoice);
+                 else
+                     line.Code(code, descriptions);
+                 if (newGroup)
+                     current = code;
+                 EmployeeCells(line, q, byName);
+                 line.Text(q, 3).Text(q, 4);
              });
 }

@@ -7,7 +7,7 @@ namespace {
 int Number(const QString& text, int from, int length)
 {
     bool ok = false;
-    const int value = text.mid(from, length).toInt(&ok);
+    const int value = QStringView(text).mid(from, length).toInt(&ok);
     return ok ? value : 0;
 }
 

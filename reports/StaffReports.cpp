@@ -9,6 +9,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include <algorithm>
+
 using namespace ReportCell;
 using namespace Qt::StringLiterals;
 
@@ -17,24 +19,19 @@ namespace {
 // The employee columns every employee query joins in, and where they start.
 const QString kEmployeeJoin = QStringLiteral(" INNER JOIN [Employee] ON [Employee].[empid] = ");
 
-QString Text(const CReportRow& q, int column)
-{
-    return q.Text(column);
-}
-
 CControlSpec Check(int id, const QString& caption)
 {
     return CControlSpec(id, ControlKind::Check, caption);
 }
 
-// The department and location choices and the leavers rule of a report's query.
-void AddChoices(CReportSql& sql, const CReportView& view, bool includeLeavers)
+// The heading of a report that may include leavers, their "Leaver?" column last, and the
+// first page's header.
+void LeaverHeading(CReportTable& table, QList<std::pair<QString, int>> captions, bool leavers)
 {
-    if (!includeLeavers)
-        sql.And(kNotLeftCondition);
-    sql.Choice(QStringLiteral("[Employee].[DeptCode]"), view.DeptChoice());
-    sql.Choice(QStringLiteral("[Employee].[LocCode]"), view.LocChoice());
-    sql.Access();
+    if (leavers)
+        captions.append({u"Leaver?"_s, 7});
+    table.Heading(Captions(captions));
+    table.Begin();
 }
 
 } // namespace
@@ -53,18 +50,15 @@ void CRepBen::WriteReport(CReportTable& table)
     EchoDates(table);
     if (leavers)
         table.Echo(QStringLiteral("Including Leavers"));
-    QList<std::pair<QString, int>> captions{{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Benefit"_s, 27},
-                                            {u"Start Date"_s, 13},  {u"End Date"_s, 13},      {u"Number"_s, 12},
-                                            {u"Value"_s, 15}};
-    if (leavers)
-        captions.append({u"Leaver?"_s, 7});
-    table.Heading(Captions(captions));
-    table.Begin();
+    LeaverHeading(table,
+                  {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Benefit"_s, 27}, {u"Start Date"_s, 13}, {u"End Date"_s, 13},
+                   {u"Number"_s, 12}, {u"Value"_s, 15}},
+                  leavers);
 
     CReportSql sql;
     sql.And(QStringLiteral("[e-benefit].[StartDate] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[e-benefit].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
-    AddChoices(sql, *this, leavers);
+    SelectEmployees(sql, leavers);
     CRepeatKey employee;
     RunQuery(QStringLiteral("SELECT [e-benefit].[empid], [Employee].[Surname], [Employee].[Firstname], [e-benefit].[BenCode], "
                             "[e-benefit].[StartDate], [e-benefit].[EndDate], [e-benefit].[Number], [e-benefit].[AnnualValue], "
@@ -72,14 +66,10 @@ void CRepBen::WriteReport(CReportTable& table)
                  + kEmployeeJoin + QStringLiteral("[e-benefit].[empid]") + sql.Where()
                  + QStringLiteral(" ORDER BY [e-benefit].[empid], [e-benefit].[StartDate], [e-benefit].[BenCode]"),
              sql.Values(), [&](const CReportRow& q) {
-                 const qint64 id = q.Int(0);
-                 const bool repeat = employee.Repeats(id);
-                 QStringList cells{Repeat(repeat, Right(id)), Repeat(repeat, Name(Text(q, 1), Text(q, 2))), Text(q, 3),
-                                   ReportDateCell(Text(q, 4)),  ReportDateCell(Text(q, 5)),
-                                   Right(q.Int(6)), Right(FormatMoney(q.Double(7)))};
+                 CReportLine line = table.Line();
+                 line.Employee(q, 0, 1, 2, employee.Repeats(q.Int(0))).Text(q, 3).Date(q, 4).Date(q, 5).Number(q.Int(6)).Money(q.Double(7));
                  if (leavers)
-                     cells << (q.Bool(8) ? QStringLiteral("Yes") : QString());
-                 table.Row(cells);
+                     line.Flag(q.Bool(8));
              });
 }
 
@@ -133,13 +123,10 @@ void CRepCar::WriteReport(CReportTable& table)
         if (leavers)
             table.Echo(QStringLiteral("Include Leavers"));
     }
-    QList<std::pair<QString, int>> captions{{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Date Issued"_s, 14},
-                                            {u"Make"_s, 17},        {u"Model"_s, 19},         {u"Registration"_s, 14},
-                                            {u"Date Returned"_s, 17}};
-    if (leavers)
-        captions.append({u"Leaver?"_s, 7});
-    table.Heading(Captions(captions));
-    table.Begin();
+    LeaverHeading(table,
+                  {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Date Issued"_s, 14}, {u"Make"_s, 17}, {u"Model"_s, 19},
+                   {u"Registration"_s, 14}, {u"Date Returned"_s, 17}},
+                  leavers);
 
     CReportSql sql;
     sql.And(QStringLiteral("[e-carhistory].[DateIssued] >= ?"), {history ? ReportStartBound(m_strStartDate) : ReportStartBound({})});
@@ -149,7 +136,7 @@ void CRepCar::WriteReport(CReportTable& table)
         sql.And(QStringLiteral("([e-carhistory].[DateReturned] IS NULL OR [e-carhistory].[DateReturned] = '' "
                                "OR [e-carhistory].[DateReturned] > ?)"),
                 {Today().toString(QStringLiteral("yyyy-MM-dd"))});
-    AddChoices(sql, *this, leavers);
+    SelectEmployees(sql, leavers);
     CRepeatKey employee;
     RunQuery(QStringLiteral("SELECT [e-carhistory].[empid], [Employee].[Surname], [Employee].[Firstname], [e-carhistory].[DateIssued], "
                             "[e-carhistory].[Make], [e-carhistory].[Model], [e-carhistory].[RegNo], [e-carhistory].[DateReturned], "
@@ -157,13 +144,10 @@ void CRepCar::WriteReport(CReportTable& table)
                  + kEmployeeJoin + QStringLiteral("[e-carhistory].[empid]") + sql.Where()
                  + QStringLiteral(" ORDER BY [e-carhistory].[empid], [e-carhistory].[DateIssued]"),
              sql.Values(), [&](const CReportRow& q) {
-                 const qint64 id = q.Int(0);
-                 const bool repeat = employee.Repeats(id);
-                 QStringList cells{Repeat(repeat, Right(id)), Repeat(repeat, Name(Text(q, 1), Text(q, 2))), ReportDateCell(Text(q, 3)),
-                                   Text(q, 4), Text(q, 5), Text(q, 6), ReportDateCell(Text(q, 7))};
+                 CReportLine line = table.Line();
+                 line.Employee(q, 0, 1, 2, employee.Repeats(q.Int(0))).Date(q, 3).Text(q, 4).Text(q, 5).Text(q, 6).Date(q, 7);
                  if (leavers)
-                     cells << (q.Bool(8) ? QStringLiteral("Yes") : QString());
-                 table.Row(cells);
+                     line.Flag(q.Bool(8));
              });
 }
 
@@ -186,13 +170,20 @@ void CRepEmr::WriteReport(CReportTable& table)
     table.Begin();
 
     CReportSql sql;
-    AddChoices(sql, *this, false);
-    const auto withRelation = [](const QString& name, const QString& relation) {
-        return relation.isEmpty() ? name : name + QStringLiteral(" (") + relation + u')';
+    SelectEmployees(sql, false);
+    // A name and, when given, the relation in brackets.
+    const auto withRelation = [](CReportLine& line, const CReportRow& q, int name, int relation) {
+        line.Part(q, name);
+        if (!q.IsEmpty(relation))
+            line.Part(u" (").Part(q, relation).Part(u")");
+        line.EndCell();
     };
-    const auto phone = [](const QString& number, const char* kind) {
-        return number.isEmpty() ? number : number + QString::fromLatin1(kind);
-    };
+    // The lines under the first, four columns each: the address lines, the next of kin's
+    // addresses and phones (home, then work) and the doctor's details. A line whose four
+    // columns are all empty is left out.
+    static constexpr int kMoreLines = 5;
+    static constexpr int kMore[kMoreLines][4] = {{4, 11, 18, 24}, {5, 12, 19, 25}, {6, 13, 20, 28}, {7, 14, 21, 26}, {8, 15, 22, 27}};
+    static constexpr const char16_t* kPhoneKind[kMoreLines] = {nullptr, nullptr, nullptr, u" (Home)", u" (Work)"};
     RunQuery(QStringLiteral("SELECT [Employee].[empid], [Surname], [Firstname], [homeadd1], [homeadd2], [homeadd3], [homeadd4], "
                             "[homeadd5], [homephone], [nok1name], [nok1rel], [nok1address1], [nok1address2], [nok1address3], "
                             "[nok1homeph], [nok1workph], [nok2name], [nok2rel], [nok2address1], [nok2address2], [nok2address3], "
@@ -201,25 +192,37 @@ void CRepEmr::WriteReport(CReportTable& table)
                             "ON [Employee2].[empid] = [Employee].[empid]")
                  + sql.Where() + QStringLiteral(" ORDER BY [Employee].[empid]"),
              sql.Values(), [&](const CReportRow& q) {
-                 const auto t = [&q](int c) { return Text(q, c); };
-                 const QList<QStringList> continuation{
-                     {t(4), t(11), t(18), t(24)},
-                     {t(5), t(12), t(19), t(25)},
-                     {t(6), t(13), t(20), t(28)},
-                     {t(7), phone(t(14), " (Home)"), phone(t(21), " (Home)"), t(26)},
-                     {t(8), phone(t(15), " (Work)"), phone(t(22), " (Work)"), t(27)},
-                 };
-                 QStringList lines{QStringLiteral("#L#")
-                                   + Join({Right(q.Int(0)), Name(t(1), t(2)), t(3), withRelation(t(9), t(10)),
-                                           withRelation(t(16), t(17)), t(23)})};
-                 for (const QStringList& values : continuation) {
-                     if (values.join(QString()).isEmpty())
-                         continue;
-                     lines << QStringLiteral("#L#") + Join(QStringList{QString(), QString()} + values);
+                 bool shown[kMoreLines];
+                 int lines = 2; // the first line and the blank line after the block
+                 for (int i = 0; i < kMoreLines; ++i) {
+                     const int* columns = kMore[i];
+                     shown[i] = !std::all_of(columns, columns + 4, [&q](int c) { return q.IsEmpty(c); });
+                     lines += shown[i] ? 1 : 0;
                  }
-                 lines << QString();
                  // One normal height more than the block writes, as the layout has always kept.
-                 table.Block(lines, (int(lines.size()) + 1) * table.Normal());
+                 table.BeginBlock((lines + 1) * table.Normal());
+                 {
+                     CReportLine line = table.BlockLine();
+                     line.Number(q.Int(0)).Name(q, 1, 2).Text(q, 3);
+                     withRelation(line, q, 9, 10);
+                     withRelation(line, q, 16, 17);
+                     line.Text(q, 23);
+                 }
+                 for (int i = 0; i < kMoreLines; ++i) {
+                     if (!shown[i])
+                         continue;
+                     CReportLine line = table.BlockLine();
+                     line.Empty().Empty();
+                     for (int k = 0; k < 4; ++k) {
+                         const int c = kMore[i][k];
+                         line.Part(q, c);
+                         // The next of kin's phones say which they are.
+                         if (kPhoneKind[i] && (k == 1 || k == 2) && !q.IsEmpty(c))
+                             line.Part(kPhoneKind[i]);
+                         line.EndCell();
+                     }
+                 }
+                 table.BlockBlank();
              });
 }
 
@@ -243,7 +246,7 @@ void CRepLOS::WriteReport(CReportTable& table)
     table.Begin();
 
     CReportSql sql;
-    AddChoices(sql, *this, false);
+    SelectEmployees(sql, false);
     const QDate today = Today();
     qint64 totalMonths = 0;
     int counted = 0;
@@ -252,16 +255,18 @@ void CRepLOS::WriteReport(CReportTable& table)
                                     : QStringLiteral(" ORDER BY [empid]");
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [dateemploy] FROM [Employee]") + sql.Where() + order, sql.Values(),
              [&](const CReportRow& q) {
-                 const QString started = Text(q, 3);
-                 QString length;
+                 CReportLine line = table.Line();
+                 line.Number(q.Int(0)).Name(q, 1, 2).Date(q, 3);
                  // An employee without a start date has no length of service to show or average.
-                 if (!started.isEmpty()) {
-                     const CServiceLength service = LengthOfService(started, today.year(), today.month());
-                     length = Right(service.Text());
-                     totalMonths += service.TotalMonths();
-                     ++counted;
+                 const QString& started = q.Peek(3);
+                 if (started.isEmpty()) {
+                     line.Empty();
+                     return;
                  }
-                 table.Row({Right(q.Int(0)), Name(Text(q, 1), Text(q, 2)), ReportDateCell(started), length});
+                 const CServiceLength service = LengthOfService(started, today.year(), today.month());
+                 line.Right().Part(service.years).Part(u".").Part(service.months).EndCell();
+                 totalMonths += service.TotalMonths();
+                 ++counted;
              });
     if (counted > 0) {
         table.BreakIfFull(table.Normal() + table.BoldHeight());
@@ -300,19 +305,14 @@ void CRepNotes::WriteReport(CReportTable& table)
     table.Echo(QStringLiteral("Category: ") + category);
     if (leavers)
         table.Echo(QStringLiteral("Including Leavers"));
-    QList<std::pair<QString, int>> captions{
-        {u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Notes Date"_s, 11}, {u"Notes Category"_s, 34}};
-    if (leavers)
-        captions.append({u"Leaver?"_s, 7});
-    table.Heading(Captions(captions));
-    table.Begin();
+    LeaverHeading(table, {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Notes Date"_s, 11}, {u"Notes Category"_s, 34}}, leavers);
 
     CReportSql sql;
     sql.And(QStringLiteral("[e-Notes].[ndate] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[e-Notes].[ndate] <= ?"), {ReportEndBound(m_strEndDate)});
     if (category != kAllChoice)
         sql.And(QStringLiteral("[e-Notes].[NCat] = ?"), {category});
-    AddChoices(sql, *this, leavers);
+    SelectEmployees(sql, leavers);
     // Which categories the user's profile lets them read: asked once for each category.
     QHash<QString, bool> readable;
     const auto mayRead = [&readable](const QString& cat) {
@@ -327,17 +327,16 @@ void CRepNotes::WriteReport(CReportTable& table)
                  + kEmployeeJoin + QStringLiteral("[e-Notes].[empid]") + sql.Where()
                  + QStringLiteral(" ORDER BY [e-Notes].[empid], [e-Notes].[ndate], [e-Notes].[NoteID]"),
              sql.Values(), [&](const CReportRow& q) {
-                 if (!mayRead(Text(q, 4)))
+                 if (!mayRead(q.Peek(4)))
                      return;
-                 const qint64 id = q.Int(0);
-                 const bool repeat = employee.Repeats(id);
-                 QStringList cells{Repeat(repeat, Right(id)), Repeat(repeat, Name(Text(q, 1), Text(q, 2))), ReportDateCell(Text(q, 3)),
-                                   Text(q, 4)};
-                 if (leavers)
-                     cells << (q.Bool(6) ? QStringLiteral("Yes") : QString());
-                 table.Row(cells);
-                 for (const QString& piece : WrapNoteText(Text(q, 5)))
-                     table.Row({QString(), ReportFormat::kNoCut + piece});
+                 {
+                     CReportLine line = table.Line();
+                     line.Employee(q, 0, 1, 2, employee.Repeats(q.Int(0))).Date(q, 3).Text(q, 4);
+                     if (leavers)
+                         line.Flag(q.Bool(6));
+                 }
+                 for (const QString& piece : WrapNoteText(q.Peek(5)))
+                     table.Line().Empty().NoCut().Cell(piece);
                  table.Blank();
              });
 }

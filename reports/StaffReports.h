@@ -22,19 +22,13 @@ inline constexpr int IDC_INCLUDE_LEAVERS = 1149;
 
 class CRepBen : public CReportView {
     Q_OBJECT
-public:
-    enum : int { IDD = 252 };
-    explicit CRepBen(QWidget* parent = nullptr);
-
-protected:
-    void WriteReport(CReportTable& table) override;
+    KESTRO_REPORT_VIEW(CRepBen, 252)
 };
 
 class CRepCar : public CReportView {
     Q_OBJECT
-public:
-    enum : int { IDD = 234, IDC_SHOW_HISTORY = 1082 };
-    explicit CRepCar(QWidget* parent = nullptr);
+    KESTRO_REPORT_VIEW(CRepCar, 234)
+    enum : int { IDC_SHOW_HISTORY = 1082 };
     // The history box: the dates and Include Leavers are used only with history.
     void OnShowHistory();
 
@@ -42,76 +36,51 @@ protected:
     void InitialiseForm() override;
     bool ChecksDates() const override { return IsChecked(IDC_SHOW_HISTORY); }
     bool OnCommand(int id, int code) override;
-    void WriteReport(CReportTable& table) override;
 };
 
 class CRepEmr : public CReportView {
     Q_OBJECT
-public:
-    enum : int { IDD = 221 };
-    explicit CRepEmr(QWidget* parent = nullptr);
-
-protected:
-    void WriteReport(CReportTable& table) override;
+    KESTRO_REPORT_VIEW(CRepEmr, 221)
 };
 
 class CRepLOS : public CReportView {
     Q_OBJECT
-public:
-    enum : int { IDD = 233, IDC_SORT_BY_SERVICE = 1149 };
-    explicit CRepLOS(QWidget* parent = nullptr);
-
-protected:
-    void WriteReport(CReportTable& table) override;
+    KESTRO_REPORT_VIEW(CRepLOS, 233)
+    enum : int { IDC_SORT_BY_SERVICE = 1149 };
 };
 
 class CRepNotes : public CReportView {
     Q_OBJECT
-public:
-    enum : int { IDD = 237, IDC_CATEGORY = 1246, IDC_NOTES_LEAVERS = 1150 };
-    explicit CRepNotes(QWidget* parent = nullptr);
+    KESTRO_REPORT_VIEW(CRepNotes, 237)
+    enum : int { IDC_CATEGORY = 1246, IDC_NOTES_LEAVERS = 1150 };
 
 protected:
     void InitialiseForm() override;
-    void WriteReport(CReportTable& table) override;
 };
 
 class CRepLeaver : public CReportView {
     Q_OBJECT
-public:
-    enum : int { IDD = 235 };
-    explicit CRepLeaver(QWidget* parent = nullptr);
-
-protected:
-    void WriteReport(CReportTable& table) override;
+    KESTRO_REPORT_VIEW(CRepLeaver, 235)
 };
 
 class CRepLeaverSummary : public CReportView {
     Q_OBJECT
-public:
-    enum : int { IDD = 298, IDC_LEVEL_COMPANY = 1367, IDC_LEVEL_DEPT = 1368, IDC_LEVEL_LOC = 1369 };
-    explicit CRepLeaverSummary(QWidget* parent = nullptr);
-
-protected:
-    void WriteReport(CReportTable& table) override;
+    KESTRO_REPORT_VIEW(CRepLeaverSummary, 298)
 };
 
 class CRepPhone : public CReportView {
     Q_OBJECT
-public:
-    enum : int { IDD = 177, IDC_INCLUDE_NO_EXTENSION = 1149, IDC_SORT_ID = 1270, IDC_SORT_NAME = 1271 };
-    explicit CRepPhone(QWidget* parent = nullptr);
+    KESTRO_REPORT_VIEW(CRepPhone, 177)
+    enum : int { IDC_INCLUDE_NO_EXTENSION = 1149, IDC_SORT_ID = 1270, IDC_SORT_NAME = 1271 };
 
 protected:
     void InitialiseForm() override;
-    void WriteReport(CReportTable& table) override;
 };
 
 class CRepPhoneDeptLoc : public CReportView {
     Q_OBJECT
-public:
+    KESTRO_REPORT_VIEW(CRepPhoneDeptLoc, 287)
     enum : int {
-        IDD = 287,
         IDC_DEPT_LIST = 1364,
         IDC_LOC_LIST = 1365,
         IDC_BY_DEPT = 1368,
@@ -123,7 +92,6 @@ public:
         IDC_BREAK_LINE = 1396,
         IDC_BREAK_PAGE = 1397,
     };
-    explicit CRepPhoneDeptLoc(QWidget* parent = nullptr);
 
     int m_nGrouping = 0; // 0 departments, 1 locations
     int m_bInclude = 0;
@@ -139,7 +107,6 @@ protected:
     void InitialiseForm() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
-    void WriteReport(CReportTable& table) override;
 
 private:
     void ArrangeForm();

@@ -158,7 +158,8 @@ int CountWeekdays(const QDate& start, const QDate& end)
 }
 
 CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& request, const QList<long>& ids,
-                                             const QString& accessSql, const QVariantList& accessParams)
+                                             const QString& accessSql, const QVariantList& accessParams,
+                                             const std::function<void(int done)>& progress)
 {
     CHolidayAllocationPlan plan;
     const QString& start = request.start;
@@ -183,6 +184,7 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
         profileYearsRefused = e.m_strError;
     }
 
+    int done = 0;
     for (const QList<long>& ids500 : IdSlices(ids)) {
         Slice slice;
         std::optional<QString> refused = profileYearsRefused;
@@ -295,6 +297,9 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
                                 .arg(emp.surname, emp.firstname, profile, yearNo, Amount(entitlement),
                                      Amount(entitlement - taken));
         }
+        done += int(ids500.size());
+        if (progress)
+            progress(done);
     }
     return plan;
 }

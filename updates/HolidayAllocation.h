@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <vector>
 
 class CDatabase;
@@ -65,8 +66,10 @@ struct CHolidayAllocationPlan {
 // may not see is not updated, as one who is no longer there. The remaining entitlement
 // shown counts the new holiday in. A statement the database refuses leaves the employees it
 // was reading not updated, with the driver's text as the reason.
+// `progress` is told how many employees of the list have been gone through, after each slice.
 CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& request, const QList<long>& ids,
-                                             const QString& accessSql, const QVariantList& accessParams);
+                                             const QString& accessSql, const QVariantList& accessParams,
+                                             const std::function<void(int done)>& progress = {});
 
 // Writes the plan's year rows and bookings in one transaction: all of them or none.
 CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& request, const CHolidayAllocationPlan& plan);

@@ -3,6 +3,7 @@
 #include "employee/EmpMergeFile.h"
 #include "platform/db/Database.h"
 #include "reportengine/PrivateFile.h"
+#include "reportengine/StatementReader.h"
 #include "updates/UpdateSql.h"
 #include "updates/UpdatesLogging.h"
 
@@ -10,12 +11,14 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRandomGenerator>
-#include <QSqlQuery>
-#include <QSqlRecord>
+
+#include <algorithm>
+#include <charconv>
 
 namespace {
 
-const QString kLineEnd = QStringLiteral("\r\n");
+const QByteArray kLineEnd = QByteArrayLiteral("\r\n");
+const QByteArray kEmptyField = QByteArrayLiteral("\"\"");
 
 QString Quote(const QString& name)
 {
@@ -35,11 +38,133 @@ struct Columns {
     }
 };
 
-using Row = QList<QVariant>; // in the order of the header's columns
+// Writes a row's fields in the forms of the employee merge file straight from the reader's
+// buffers into the file's bytes (UTF-8), without a string for each value. Text keeps to one
+// line: a line break inside it (CR LF, LF or CR) becomes a blank.
+class CFieldWriter {
+public:
+    // The bytes the fields go to next.
+    void WriteTo(QByteArray& out) { m_out = &out; }
 
-// The rows of a table for a slice of ids, by employee id, their values in `columns`' order.
-QHash<long, Row> ReadRows(CDatabase& db, const QString& table, const Columns& columns, const QList<long>& ids,
-                          const QString& accessSql, const QVariantList& accessParams)
+    void Write(MergeForm form, const CRowReader& row, int column)
+    {
+        if (column < 0 || form == MergeForm::Empty) {
+            *m_out += kEmptyField;
+            return;
+        }
+        switch (form) {
+        case MergeForm::Text:
+        case MergeForm::PlainText: {
+            const QByteArrayView text = TextOf(row, column);
+            if (form == MergeForm::Text || text.contains(',') || text.contains('"'))
+                Quoted(text);
+            else
+                OneLine(text);
+            return;
+        }
+        case MergeForm::Date:
+            Date(TextOf(row, column));
+            return;
+        // Numbers and flags convert as the value the database hands (a number held as text too).
+        case MergeForm::Number:
+            Number(row.Value(column).toInt());
+            return;
+        case MergeForm::Amount:
+            Amount(row.Value(column).toDouble());
+            return;
+        case MergeForm::YesNo:
+            *m_out += row.Value(column).toBool() ? QByteArrayView("Yes") : QByteArrayView("No");
+            return;
+        case MergeForm::Sex:
+            *m_out += row.Value(column).toBool() ? QByteArrayView("Male") : QByteArrayView("Female");
+            return;
+        case MergeForm::Empty:
+            break;
+        }
+    }
+
+private:
+    // The cell's text as the client library holds it, else converted once; valid until the
+    // next call.
+    QByteArrayView TextOf(const CRowReader& row, int column)
+    {
+        const char* p = nullptr;
+        qsizetype n = 0;
+        if (row.RawText(column, &p, &n))
+            return QByteArrayView(p, n);
+        m_converted = row.Value(column).toString().toUtf8();
+        return m_converted;
+    }
+
+    void OneLine(QByteArrayView text)
+    {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char c = text[i];
+            if (c == '\r' || c == '\n') {
+                *m_out += ' ';
+                if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                    ++i;
+            } else if (c == '"') {
+                *m_out += "\"\"";
+            } else {
+                *m_out += c;
+            }
+        }
+    }
+
+    // In double quotes, a quote inside doubled.
+    void Quoted(QByteArrayView text)
+    {
+        *m_out += '"';
+        // Most values hold nothing to double or join: they are copied whole.
+        const bool plain = std::none_of(text.begin(), text.end(), [](char c) { return c == '"' || c == '\r' || c == '\n'; });
+        if (plain)
+            *m_out += text;
+        else
+            OneLine(text);
+        *m_out += '"';
+    }
+
+    // "yyyy-mm-dd..." as dd/mm/yyyy; blanks around it ignored, nothing for no date.
+    void Date(QByteArrayView stored)
+    {
+        const QByteArrayView s = stored.trimmed();
+        if (s.isEmpty())
+            return;
+        const auto part = [&s](qsizetype from, qsizetype count) {
+            return from < s.size() ? s.sliced(from, qMin(count, s.size() - from)) : QByteArrayView();
+        };
+        *m_out += part(8, 2);
+        *m_out += '/';
+        *m_out += part(5, 2);
+        *m_out += '/';
+        *m_out += part(0, 4);
+    }
+
+    void Number(int value)
+    {
+        char buffer[16];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+        m_out->append(buffer, end - buffer);
+    }
+
+    // "%0.2f" as the employee merge file writes it (a half cent rounded away from zero),
+    // whatever the locale.
+    void Amount(double value)
+    {
+        m_number.setNum(value, 'f', 2);
+        *m_out += m_number;
+    }
+
+    QByteArray* m_out = nullptr;
+    QByteArray m_converted;
+    QByteArray m_number;
+};
+
+// The fields of a table's rows for a slice of ids, by employee id: each row's fields in
+// `columns`' order, separated by commas.
+QHash<long, QByteArray> ReadFields(CDatabase& db, const QString& table, const Columns& columns, const QList<long>& ids,
+                                   const QString& accessSql, const QVariantList& accessParams)
 {
     QString sql = QStringLiteral("SELECT * FROM %1 WHERE [empid] IN (%2)").arg(table, Placeholders(int(ids.size())));
     QVariantList values = IdValues(ids);
@@ -47,43 +172,45 @@ QHash<long, Row> ReadRows(CDatabase& db, const QString& table, const Columns& co
         sql += QStringLiteral(" AND (") + accessSql + u')';
         values += accessParams;
     }
-    QHash<long, Row> rows;
+    QHash<long, QByteArray> rows;
+    rows.reserve(ids.size());
+    CStatementReader reader(db, sql, values);
     QList<int> at; // the result's column of each header column (-1: none)
     int key = -1;
-    ForEachRow(db, sql, values, [&](const QSqlQuery& q) {
-        if (at.isEmpty()) {
-            const QSqlRecord record = q.record();
+    CFieldWriter writer;
+    qsizetype lastSize = 0;
+    while (reader->Next()) {
+        if (at.isEmpty() && !columns.names.isEmpty()) {
+            QStringList names;
+            for (int i = 0; i < reader->ColumnCount(); ++i)
+                names << reader->ColumnName(i);
+            const auto indexOf = [&names](const QString& name) {
+                for (int i = 0; i < names.size(); ++i)
+                    if (names[i].compare(name, Qt::CaseInsensitive) == 0)
+                        return i;
+                return -1;
+            };
             for (const QString& name : columns.names)
-                at << record.indexOf(name);
-            key = record.indexOf(QStringLiteral("empid"));
+                at << indexOf(name);
+            key = indexOf(QStringLiteral("empid"));
         }
-        Row row;
-        row.reserve(at.size());
-        for (int i : at)
-            row << (i >= 0 ? q.value(i) : QVariant());
-        rows.insert(long(q.value(key).toLongLong()), row);
-    });
-    return rows;
-}
-
-// A value in its column's form; a line break inside text becomes a blank.
-QString Field(MergeForm form, const QVariant& value)
-{
-    if (form == MergeForm::Text || form == MergeForm::PlainText) {
-        QString text = value.toString();
-        if (text.contains(u'\n') || text.contains(u'\r')) {
-            text.replace(QLatin1StringView("\r\n"), QLatin1StringView(" "));
-            text.replace(u'\n', u' ');
-            text.replace(u'\r', u' ');
+        QByteArray fields;
+        fields.reserve(lastSize + 64); // rows are much alike in length
+        writer.WriteTo(fields);
+        for (qsizetype i = 0; i < at.size(); ++i) {
+            if (i)
+                fields += ',';
+            writer.Write(columns.forms[i], *reader, at[i]);
         }
-        return MergeValue(form, text);
+        lastSize = fields.size();
+        rows.insert(long(reader->Int64(key)), fields);
     }
-    return MergeValue(form, value);
+    return rows;
 }
 
 } // namespace
 
-CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
+CMergeDataText WriteMergeData(CDatabase& db, const CMergeDataRequest& request, const CMergeDataSink& sink)
 {
     CMergeDataText out;
     const QStringList employeeColumns = MergeTableColumns(db, QStringLiteral("[Employee]"));
@@ -97,24 +224,39 @@ CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
     header << Quote(QStringLiteral("CurrentDate")) << Quote(QStringLiteral("UserName"));
     for (const QString& c : std::as_const(employee2Columns))
         header << Quote(MergeColumnName(c, true));
-    out.text = header.join(u',') + kLineEnd;
+    // The bytes go on in pieces of about this size; the one buffer is used again and again.
+    constexpr qsizetype kPiece = 64 * 1024;
+    QByteArray pending = header.join(u',').toUtf8() + kLineEnd;
+    pending.reserve(kPiece + pending.size());
+    const auto pass = [&] {
+        if (!sink(pending)) {
+            out.notWritten = true;
+            return false;
+        }
+        pending.resize(0);
+        return true;
+    };
 
     const Columns employee(employeeColumns, false);
     const Columns employee2(employee2Columns, true);
-    const QString today = request.today.toString(QStringLiteral("dd/MM/yyyy"));
-    const QString user = MergeValue(MergeForm::Text, request.userName);
-    const QString empty = MergeValue(MergeForm::Empty, QVariant());
+    // What stands between the two tables' fields on every line: the date and the user.
+    const QByteArray middle = ',' + request.today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() + ','
+                              + MergeValue(MergeForm::Text, request.userName).toUtf8();
+    // An employee without a row of [Employee2] has its fields empty.
+    QByteArray noEmployee2;
+    for (qsizetype i = 0; i < employee2.names.size(); ++i)
+        noEmployee2 += ',' + kEmptyField;
     auto keepGoing = [&] { return !request.keepGoing || request.keepGoing(); };
     for (const QList<long>& slice : IdSlices(request.ids)) {
         if (!keepGoing()) {
             out.cancelled = true;
             break;
         }
-        QHash<long, Row> employees;
-        QHash<long, Row> employees2;
+        QHash<long, QByteArray> employees;
+        QHash<long, QByteArray> employees2;
         try {
-            employees = ReadRows(db, QStringLiteral("[Employee]"), employee, slice, request.accessSql, request.accessParams);
-            employees2 = ReadRows(db, QStringLiteral("[Employee2]"), employee2, slice, QString(), {});
+            employees = ReadFields(db, QStringLiteral("[Employee]"), employee, slice, request.accessSql, request.accessParams);
+            employees2 = ReadFields(db, QStringLiteral("[Employee2]"), employee2, slice, QString(), {});
         } catch (const CDBException& e) {
             qCWarning(lcUpdates).noquote() << "Reading employees for the merge failed:" << e.m_strError;
             out.skipped += int(slice.size());
@@ -130,20 +272,38 @@ CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
                 ++out.skipped; // gone, or not the user's to see
                 continue;
             }
-            const auto emp2 = employees2.constFind(id);
-            QStringList fields;
-            fields.reserve(employee.names.size() + employee2.names.size() + 2);
-            for (qsizetype i = 0; i < employee.names.size(); ++i)
-                fields << Field(employee.forms[i], emp->value(i));
-            fields << today << user;
-            for (qsizetype i = 0; i < employee2.names.size(); ++i)
-                fields << (emp2 == employees2.constEnd() ? empty : Field(employee2.forms[i], emp2->value(i)));
-            out.text += fields.join(u',') + kLineEnd;
+            pending += *emp;
+            pending += middle;
+            if (!employee2.names.isEmpty()) {
+                const auto emp2 = employees2.constFind(id);
+                if (emp2 == employees2.constEnd()) {
+                    pending += noEmployee2;
+                } else {
+                    pending += ',';
+                    pending += *emp2;
+                }
+            }
+            pending += kLineEnd;
             ++out.employees;
+            if (pending.size() >= kPiece && !pass())
+                return out;
         }
         if (out.cancelled)
             break;
     }
+    if (!pending.isEmpty())
+        pass();
+    return out;
+}
+
+CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request)
+{
+    QByteArray text;
+    CMergeDataText out = WriteMergeData(db, request, [&text](QByteArrayView bytes) {
+        text += bytes;
+        return true;
+    });
+    out.text = std::move(text);
     return out;
 }
 

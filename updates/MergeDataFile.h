@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -32,14 +34,21 @@ struct CMergeDataRequest {
 };
 
 struct CMergeDataText {
-    QString text;
+    QByteArray text;   // the whole file (UTF-8), from BuildMergeData
     int employees = 0; // lines written after the header
     int skipped = 0;   // employees that could not be read (gone, not visible, or refused)
     bool cancelled = false;
+    bool notWritten = false; // the file would not take its bytes: the writing stopped
 };
 
-// The file's text. An employee that cannot be read is skipped (logged when the database
-// refused it); a header that cannot be read is passed on as CDBException.
+// Takes the file's bytes a piece at a time, in order; false when they could not be written.
+using CMergeDataSink = std::function<bool(QByteArrayView bytes)>;
+
+// Writes the file's text to `sink` a piece at a time, holding no more than a few lines at
+// once. An employee that cannot be read is skipped (logged when the database refused it); a
+// header that cannot be read is passed on as CDBException.
+CMergeDataText WriteMergeData(CDatabase& db, const CMergeDataRequest& request, const CMergeDataSink& sink);
+// The file's text whole, in `text`.
 CMergeDataText BuildMergeData(CDatabase& db, const CMergeDataRequest& request);
 
 // A new, unused name "QXM" + hexadecimal + ".TMP" in `directory`; empty when the directory

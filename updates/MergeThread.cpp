@@ -56,10 +56,15 @@ void CMergeThread::Work()
         }
         CMergeDataRequest request = m_setup.data;
         request.keepGoing = goOn;
-        const CMergeDataText data = BuildMergeData(db, request);
-        m_written = data.employees;
         CPrivateFile file;
-        if (!file.Open(m_setup.privateDirectory, name) || !file.Commit(data.text.toUtf8())) {
+        if (!file.Open(m_setup.privateDirectory, name)) {
+            m_end = EEnd::CannotCreateFile;
+            return;
+        }
+        const CMergeDataText data =
+            WriteMergeData(db, request, [&file](QByteArrayView bytes) { return file.Write(bytes); });
+        m_written = data.employees;
+        if (data.notWritten || !file.Commit()) {
             file.Discard();
             m_end = EEnd::CannotCreateFile;
             return;

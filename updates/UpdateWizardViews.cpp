@@ -5,10 +5,13 @@
 #include "employee/EmpSelectSheet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
+#include "framework/CommandTable.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
+#include "framework/StatusProgress.h"
 #include "holidays/HolProfileYearList.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
@@ -17,6 +20,7 @@
 #include <QAbstractButton>
 #include <QDate>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -30,6 +34,7 @@ enum : unsigned { SC_CLOSE = 0xF060 };
 const QString kInvalidDate = QStringLiteral("Invalid date.");
 const QString kInvalidDateRange = QStringLiteral("Invalid date range.");
 const QString kCountText = QStringLiteral("Employees to be updated: %1");
+const QString kAllocationProgressCaption = QStringLiteral("Global Holiday Allocation");
 
 QDate Typed(const QString& text)
 {
@@ -55,13 +60,17 @@ void FreezeSheet(CEmpSelectSheet* sheet)
 }
 
 // The start of each wizard window: a wizard sheet with the lookup's three pages, then the
-// wizard's own, the frame caption and the help context.
-void StartWizard(CUpdateWizardView& view, std::initializer_list<CPropertyPage*> pages, unsigned helpContext)
+// wizard's own, the frame caption and the help context. `beforeBase` runs once the sheet is a
+// wizard, before the lookup's pages are set up.
+void StartWizard(CUpdateWizardView& view, std::initializer_list<CPropertyPage*> pages, unsigned helpContext,
+                 const std::function<void(CEmpSelectSheet*)>& beforeBase = {})
 {
     CWaitCursor wait;
     CEmpSelectSheet* sheet = view.GetSheet();
     sheet->SetWizardMode();
     sheet->m_bUpdateWizardMode = true;
+    if (beforeBase)
+        beforeBase(sheet);
     view.CUpdateWizardView::OnInitialUpdate();
     for (CPropertyPage* page : pages)
         sheet->AddPage(page);
@@ -103,6 +112,56 @@ struct AuditWriter {
 };
 
 } // namespace
+
+// ---- The wizard windows' commands ------------------------------------------------------------
+
+namespace {
+
+// F1 pressed in a wizard's window reaches the view last: it is taken there, so that the
+// report view's own help does not open either.
+class CNoHelpKey : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        return event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1;
+    }
+};
+
+} // namespace
+
+CUpdateWizardCommands::CUpdateWizardCommands(CUpdateWizardView& view) : m_view(view)
+{
+    view.installEventFilter(new CNoHelpKey(&view));
+}
+
+bool CUpdateWizardCommands::PrintsNothing() const
+{
+    return m_view.GetSheet()->m_nCurrentStep == 3;
+}
+
+bool CUpdateWizardCommands::OnCmdMsg(int nID)
+{
+    switch (nID) {
+    case CBaseView::ID_FILE_PRINT:
+    case CBaseView::ID_FILE_PRINT_PREVIEW:
+        if (!PrintsNothing())
+            m_view.DoCommand(nID);
+        return true;
+    case ID_HELP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CUpdateWizardCommands::OnUpdateCmdUI(int nID, CCmdUI* ui)
+{
+    if (nID != CBaseView::ID_FILE_PRINT && nID != CBaseView::ID_FILE_PRINT_PREVIEW)
+        return false;
+    ui->Enable(!PrintsNothing());
+    return true;
+}
 
 // ---- Global holiday allocation ---------------------------------------------------------------
 
@@ -207,7 +266,25 @@ bool CUpdateWizardHolidayPage::RunAllocation(bool preview)
     const QList<long> ids = m_pSheet ? m_pSheet->m_employeeIds : QList<long>();
     // Only the employees the signed-on user may see are updated.
     const CAccessFilter access = Session().AccessFilter();
-    const CHolidayAllocationPlan plan = PlanHolidayAllocation(*db, request, ids, access.sql, access.params);
+    // The status bar shows how far the run has gone through the list (the window does not
+    // answer meanwhile); the bar goes however the run ends.
+    struct Progress {
+        CStatusProgress* bar = CStatusProgress::Get();
+        explicit Progress(int count)
+        {
+            if (bar && !bar->BeginProgress(0, count, kAllocationProgressCaption))
+                bar = nullptr;
+        }
+        ~Progress()
+        {
+            if (bar)
+                bar->EndProgress();
+        }
+    } progress(int(ids.size()));
+    const CHolidayAllocationPlan plan = PlanHolidayAllocation(*db, request, ids, access.sql, access.params, [&progress](int done) {
+        if (progress.bar)
+            progress.bar->SetPos(done);
+    });
     if (!preview) {
         // Every booking of the run, or none: a failure leaves the wizard as it was.
         if (const CResult written = ApplyHolidayAllocation(*db, request, plan); !written) {
@@ -255,7 +332,8 @@ bool CUpdateWizardHolidayPage::OnCommand(int id, int code)
     }
 }
 
-CUpdateWizardHolidayView::CUpdateWizardHolidayView(QWidget* parent) : CUpdateWizardView(IDD, parent)
+CUpdateWizardHolidayView::CUpdateWizardHolidayView(QWidget* parent)
+    : CUpdateWizardView(IDD, parent), CUpdateWizardCommands(static_cast<CUpdateWizardView&>(*this))
 {
     m_page.m_pSheet = GetSheet();
 }
@@ -475,7 +553,8 @@ bool CUpdateWizardReportsToPage::OnCommand(int id, int code)
     return CPropertyPage::OnCommand(id, code);
 }
 
-CUpdateWizardReportsToView::CUpdateWizardReportsToView(QWidget* parent) : CUpdateWizardView(IDD, parent)
+CUpdateWizardReportsToView::CUpdateWizardReportsToView(QWidget* parent)
+    : CUpdateWizardView(IDD, parent), CUpdateWizardCommands(static_cast<CUpdateWizardView&>(*this))
 {
     m_page.m_pSheet = GetSheet();
 }
@@ -487,7 +566,15 @@ CUpdateWizardReportsToView::~CUpdateWizardReportsToView()
 
 void CUpdateWizardReportsToView::OnInitialUpdate()
 {
-    StartWizard(*this, {&m_page}, kHelpContext);
+    // Employees are found here by their work (among it their present manager), department and
+    // location only: the search's main and date criteria pages go.
+    StartWizard(*this, {&m_page}, kHelpContext, [](CEmpSelectSheet* sheet) {
+        CSearchSheetEmployee* criteria = sheet->m_searchPage.Criteria();
+        criteria->m_bMainPage = false;
+        criteria->m_bDatePage = false;
+        criteria->RemovePage(&criteria->m_mainPage);
+        criteria->RemovePage(&criteria->m_datePage);
+    });
 }
 
 bool CUpdateWizardReportsToView::WriteAuditReport(CDC* pDC, CPrintInfo* pInfo)
@@ -918,7 +1005,8 @@ bool CUpdateWizardDocumentMergePage::OnWizardBack()
     return true;
 }
 
-CUpdateWizardDocumentsView::CUpdateWizardDocumentsView(QWidget* parent) : CUpdateWizardView(IDD, parent)
+CUpdateWizardDocumentsView::CUpdateWizardDocumentsView(QWidget* parent)
+    : CUpdateWizardView(IDD, parent), CUpdateWizardCommands(static_cast<CUpdateWizardView&>(*this))
 {
     m_documentPage.m_pSheet = GetSheet();
     m_confirmPage.m_pSheet = GetSheet();

@@ -3,6 +3,7 @@
 #include "documents/DocumentSets.h"
 #include "documents/StorageDoc.h"
 #include "employee/EmpSelectView.h"
+#include "framework/ViewCommands.h"
 #include "platform/ui/PropertySheet.h"
 #include "updates/HolidayAllocation.h"
 #include "updates/MergeThread.h"
@@ -14,6 +15,22 @@
 class CEmpSelectSheet;
 class QLabel;
 class QTreeWidget;
+
+// ---- The wizard windows' commands ------------------------------------------------------------
+
+// The menu's print commands and help request in an update wizard's window. Print and Print
+// Preview print what the active page shows, and are disabled on the pages that print nothing
+// (step 3); the help request is answered here, so no help opens from a wizard.
+class CUpdateWizardCommands : public CViewCommands {
+public:
+    explicit CUpdateWizardCommands(CUpdateWizardView& view);
+    bool OnCmdMsg(int nID) override;
+    bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
+
+private:
+    bool PrintsNothing() const;
+    CUpdateWizardView& m_view;
+};
 
 // ---- Global holiday allocation ---------------------------------------------------------------
 
@@ -57,7 +74,7 @@ protected:
     bool OnCommand(int id, int code) override;
 };
 
-class CUpdateWizardHolidayView : public CUpdateWizardView {
+class CUpdateWizardHolidayView : public CUpdateWizardView, public CUpdateWizardCommands {
     Q_OBJECT
 public:
     enum : unsigned { IDD = 520, kHelpContext = 515 };
@@ -105,7 +122,7 @@ private:
     bool ReadPlan();
 };
 
-class CUpdateWizardReportsToView : public CUpdateWizardView {
+class CUpdateWizardReportsToView : public CUpdateWizardView, public CUpdateWizardCommands {
     Q_OBJECT
 public:
     enum : unsigned { IDD = 520, kHelpContext = 516 };
@@ -223,7 +240,7 @@ private:
     std::unique_ptr<CMergedDocuments> m_merged;
 };
 
-class CUpdateWizardDocumentsView : public CUpdateWizardView {
+class CUpdateWizardDocumentsView : public CUpdateWizardView, public CUpdateWizardCommands {
     Q_OBJECT
 public:
     enum : unsigned { IDD = 520, kHelpContext = 518 };

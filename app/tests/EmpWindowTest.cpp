@@ -9,6 +9,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPage1.h"
 #include "employee/EmpPageInitialJob.h"
+#include "employee/EmpPageLayouts.h"
 #include "employee/EmpPages.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeMessages.h"
@@ -16,9 +17,11 @@
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
 #include "framework/CommandTable.h"
+#include "framework/DesignerEvents.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/db/StatementCount.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -107,7 +110,7 @@ protected:
         DDX_Text(pDX, IDC_ID, m_nEmpID);
         DDX_Text(pDX, IDC_SURNAME, m_strSurname);
         DDX_Text(pDX, IDC_FORENAME, m_strForename);
-        ValidateUserFields(pDX, true);
+        ExchangeEmpUserFields(*this, pDX);
     }
 };
 
@@ -778,7 +781,9 @@ TEST_P(EmpWindowTest, UserTabJoinsTheWizardOnlyWithDesignedControlsAndTakesItsTi
     GetActiveEmpView()->CloseParentFrame();
     Flush();
 
+    // Written as the designer writes it, which then has the kept layouts read again.
     ASSERT_TRUE(WriteLayout(CEmpPageBlank::IDD, {BoundEdit(126, 10)}));
+    EmpPageLayouts::Invalidate();
     NewEmployee();
     CEmpView* wizard = GetActiveEmpView();
     EXPECT_EQ(SheetOf(wizard), (std::vector<P>{P::Main, P::Blank, P::InitialJob}));
@@ -900,10 +905,131 @@ TEST_P(EmpWindowTest, OpeningRunsTheSameStatementsWhateverTheHistory)
         ASSERT_NE(ViewOf(id), nullptr);
         counts.push_back(count);
     }
-    EXPECT_EQ(counts[0], counts[1]);
+    EXPECT_EQ(counts[0], counts[1] + 1) << "the first window reads the pages' layouts too";
     EXPECT_EQ(counts[1], counts[2]);
     EXPECT_LE(counts[1], 16) << "a handful of statements, never one per page or per row";
     RecordProperty("OpenEmployeeStatements", counts[1]);
+}
+
+
+namespace {
+
+// The statements SQLite runs on a connection while it lives, as their texts.
+class TracedStatements {
+public:
+    explicit TracedStatements(sqlite3* handle) : m_handle(handle)
+    {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &TracedStatements::Traced, this);
+    }
+    ~TracedStatements()
+    {
+        if (m_handle)
+            sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+    }
+    const QStringList& Texts() const { return m_texts; }
+    // The statements that name a text, as a column or a table.
+    int Naming(const QString& text) const
+    {
+        return static_cast<int>(std::count_if(m_texts.begin(), m_texts.end(), [&](const QString& t) { return t.contains(text); }));
+    }
+
+private:
+    static int Traced(unsigned, void* context, void*, void* text)
+    {
+        // Statements that triggers run are reported with a leading "--"; they are not ours.
+        if (static_cast<const char*>(text)[0] != '-')
+            static_cast<TracedStatements*>(context)->m_texts << QString::fromUtf8(static_cast<const char*>(text));
+        return 0;
+    }
+    sqlite3* m_handle;
+    QStringList m_texts;
+};
+
+// The employee's user-defined controls of a designed page that the layout stores.
+std::vector<CDynCtrlBase*> StoredControls(CDesignerPage* page)
+{
+    std::vector<CDynCtrlBase*> stored;
+    if (page)
+        for (const auto& control : page->m_controls)
+            if (control->m_data.Stored())
+                stored.push_back(control.get());
+    return stored;
+}
+
+} // namespace
+
+TEST_P(EmpWindowTest, OpeningReadsEachRowOnceAndTheLayoutsOnlyOnce)
+{
+    // The pages start-up registers, not the stand-ins.
+    ResetEmpPageFactories();
+    RegisterEmployeeWindows(*m_areaContext);
+    for (long id : {1L, 2L, 3L})
+        AddEmployee(id, u"E%1"_s.arg(id));
+
+    sqlite3* handle = SqliteHandleOf(Db().Handle());
+    std::vector<quint64> counts;
+    for (long id : {1L, 2L, 3L}) {
+        TracedStatements traced(handle);
+        const quint64 before = StatementCount::Total();
+        OpenEmployee(id);
+        counts.push_back(StatementCount::Total() - before);
+        ASSERT_NE(ViewOf(id), nullptr);
+        if (!handle)
+            continue;
+        EXPECT_EQ(traced.Texts().size(), counts.back()) << "the counter sees every statement:\n"
+                                                         << traced.Texts().join(u'\n').toStdString();
+        if (id == 1)
+            continue;
+        // A column of each row that the employee's sets and the user-field sets both read.
+        const std::string texts = traced.Texts().join(u'\n').toStdString();
+        EXPECT_EQ(traced.Naming(u"[UserDefChar1]"_s), 1) << texts;
+        EXPECT_EQ(traced.Naming(u"[UserDefChar11]"_s), 1) << texts;
+        EXPECT_EQ(traced.Naming(u"[UserDef]"_s), 0) << texts;
+    }
+    EXPECT_EQ(counts[0], counts[1] + 1) << "the first window reads the layouts of every page in one statement";
+    EXPECT_EQ(counts[1], counts[2]);
+    // The neighbours, each row, the user's access rows, and the lists of the Main page shown.
+    EXPECT_EQ(counts[1], 9u);
+    RecordProperty("OpenEmployeeStatements", static_cast<int>(counts[1]));
+}
+
+TEST_P(EmpWindowTest, ADesignerChangeReachesTheNextWindowWithTheEmployeesValue)
+{
+    ResetEmpPageFactories();
+    RegisterEmployeeWindows(*m_areaContext);
+    for (long id : {1L, 2L, 3L})
+        AddEmployee(id, u"E%1"_s.arg(id));
+    Exec(u"UPDATE [Employee] SET [UserDefChar1] = 'Blue' WHERE [empid] = 2"_s);
+    Exec(u"UPDATE [Employee] SET [UserDefChar1] = 'Green' WHERE [empid] = 3"_s);
+
+    OpenEmployee(1);
+    ASSERT_NE(ViewOf(1), nullptr);
+    auto* designed = ViewOf(1)->Page<CDesignerPage>(P::Main);
+    ASSERT_NE(designed, nullptr);
+    EXPECT_TRUE(StoredControls(designed).empty());
+
+    // The Screen Designer puts an edit on the Main page and binds it to [UserDefChar1].
+    CDesignerState::Current().SetDesignerActive(true, m_frame.get());
+    CInsertControlEvent insert(1, QPoint(300, 120));
+    QCoreApplication::sendEvent(designed, &insert);
+    ASSERT_EQ(StoredControls(designed).size(), 1u);
+    StoredControls(designed).front()->m_data.SetOrdinal(105);
+    CDesignerState::Current().SetDesignerActive(false, m_frame.get());
+
+    // The next window has the field, filled from its own employee's row; so does the one
+    // after, with the layout kept and the rows read for that employee.
+    for (auto [id, value] : {std::pair{2L, u"Blue"_s}, std::pair{3L, u"Green"_s}}) {
+        const quint64 before = StatementCount::Total();
+        OpenEmployee(id);
+        ASSERT_NE(ViewOf(id), nullptr);
+        const std::vector<CDynCtrlBase*> stored = StoredControls(ViewOf(id)->Page<CDesignerPage>(P::Main));
+        ASSERT_EQ(stored.size(), 1u) << id;
+        auto* edit = qobject_cast<QLineEdit*>(ViewOf(id)->Page<CDesignerPage>(P::Main)->WindowOf(*stored.front()));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), value);
+        RecordProperty(u"OpenWithUserFieldStatements%1"_s.arg(id).toStdString(), static_cast<int>(StatementCount::Total() - before));
+    }
 }
 
 KESTRO_ALL_BACKENDS(EmpWindowTest);

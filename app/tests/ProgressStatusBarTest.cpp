@@ -66,6 +66,18 @@ TEST_F(ProgressStatusBarTest, ShowsProgressBetweenBeginAndEnd)
     m_bar->EndProgress();
 }
 
+TEST_F(ProgressStatusBarTest, IsTheProgressThePartsReachWhileItExists)
+{
+    EXPECT_EQ(CStatusProgress::Get(), m_bar);
+    CStatusProgress::Get()->BeginProgress(0, 10, QStringLiteral("Global Holiday Allocation"));
+    CStatusProgress::Get()->SetPos(4);
+    ASSERT_NE(m_bar->GetProgressCtrl(), nullptr);
+    EXPECT_EQ(m_bar->GetProgressCtrl()->value(), 4);
+    CStatusProgress::Get()->EndProgress();
+    delete m_bar;
+    EXPECT_EQ(CStatusProgress::Get(), nullptr);
+}
+
 TEST_F(ProgressStatusBarTest, LargeRangesAreKept)
 {
     ASSERT_TRUE(m_bar->BeginProgress(0, 250000, QStringLiteral("Updating Absences")));

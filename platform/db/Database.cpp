@@ -1,5 +1,7 @@
 #include "Database.h"
 
+#include "StatementCount.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileDevice>
@@ -270,6 +272,7 @@ void CDatabase::DetectDialect()
     }
     // An ODBC data source: ask the server what it is.
     QSqlQuery q(db);
+    StatementCount::Add();
     if (q.exec(QStringLiteral("SELECT sqlite_version()"))) {
         m_dialect = SqlDialect(SqlBackend::SQLite);
         return;
@@ -308,6 +311,7 @@ QString CDatabase::GetDatabaseFile() const
         return QFileInfo(db.databaseName()).absoluteFilePath();
     if (m_dialect.Backend() == SqlBackend::SQLite) {
         QSqlQuery q(db);
+        StatementCount::Add();
         if (q.exec(QStringLiteral("PRAGMA database_list")) && q.next())
             return q.value(2).toString();
     }
@@ -435,6 +439,7 @@ void CDatabase::Exec(QSqlQuery& query, const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
+    StatementCount::Add();
     if (!query.exec())
         Throw(query.lastError(), query.lastQuery());
 }
@@ -446,6 +451,7 @@ int CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
     QSqlQuery q(Handle());
     q.setForwardOnly(true);
     if (values.isEmpty()) {
+        StatementCount::Add();
         if (!q.exec(m_dialect.Translate(sql)))
             Throw(q.lastError(), sql);
         return q.numRowsAffected();
@@ -479,5 +485,6 @@ bool CDatabase::TableExists(const QString& bracketedName)
         q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
         q.addBindValue(name);
     }
+    StatementCount::Add();
     return q.exec() && q.next();
 }

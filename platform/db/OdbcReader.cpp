@@ -1,6 +1,7 @@
 #include "OdbcReader.h"
 
 #include "SqlDialect.h"
+#include "StatementCount.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -124,6 +125,7 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
                                             static_cast<SQLULEN>(size), 0, data, size, &p.ind)))
             Fail(SQL_HANDLE_STMT, m_stmt, "bind a value");
     }
+    StatementCount::Add();
     const SQLRETURN rc = SQLExecute(m_stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
         Fail(SQL_HANDLE_STMT, m_stmt, "execute");

@@ -1,6 +1,7 @@
 #include "PgReader.h"
 
 #include "SqlDialect.h"
+#include "StatementCount.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -110,6 +111,7 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
         while (PGresult* r = PQgetResult(m_conn))
             PQclear(r);
     }
+    StatementCount::Add();
     if (!PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
                            formats.data(), 0)) {
         m_conn = nullptr;

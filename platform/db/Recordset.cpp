@@ -588,10 +588,14 @@ CRecordset::Row CRecordset::PackRow(const std::vector<QVariant>& values)
 
 const char* CRecordset::RowStore::Keep(const QByteArray& cells)
 {
-    constexpr qsizetype kBlock = 1 << 20;
+    // Blocks grow from small to large: most sets hold a row or a short list, and a block of
+    // the largest size for each of them would cost more to get than to read their rows. The
+    // bytes are written before they are read, so a block is not cleared first.
+    constexpr qsizetype kFirstBlock = 4 << 10;
+    constexpr qsizetype kLargestBlock = 1 << 20;
     if (m_used + cells.size() > m_capacity) {
-        m_capacity = qMax(kBlock, cells.size());
-        m_blocks.push_back(std::make_unique<char[]>(static_cast<std::size_t>(m_capacity)));
+        m_capacity = qMax(m_blocks.empty() ? kFirstBlock : qMin(2 * m_capacity, kLargestBlock), cells.size());
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(m_capacity)));
         m_used = 0;
     }
     char* at = m_blocks.back().get() + m_used;

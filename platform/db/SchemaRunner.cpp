@@ -1,6 +1,7 @@
 #include "SchemaRunner.h"
 
 #include "Transaction.h"
+#include "StatementCount.h"
 
 #include <QRegularExpression>
 
@@ -84,6 +85,7 @@ void CSchemaRunner::Apply(CDatabase& db, const QList<SchemaFile>& files)
     for (const SchemaFile& file : files) {
         for (const QString& statement : Statements(file.sql)) {
             QSqlQuery q(db.Handle());
+            StatementCount::Add();
             if (!q.exec(Translate(db.Dialect(), WithRowId(db.Dialect(), statement))))
                 throw CDBException(QStringLiteral("%1: %2").arg(file.area, CDatabase::ErrorText(q.lastError())));
         }

@@ -68,6 +68,48 @@ TEST(PropertySheet, APageIsCheckedWhileItStillShowsAndARefusalKeepsIt)
     EXPECT_EQ(first.checks, 3);
 }
 
+TEST(PropertySheet, ARemovedPageIsNeitherShownNorReachedAndTheNextOneTakesOverUnasked)
+{
+    QTabWidget* tabs = nullptr;
+    CPropertySheet sheet(QStringLiteral("Sheet"));
+    CCheckedPage first(QStringLiteral("First"), &tabs);
+    CCheckedPage second(QStringLiteral("Second"), &tabs);
+    CCheckedPage third(QStringLiteral("Third"), &tabs);
+    CCheckedPage fourth(QStringLiteral("Fourth"), &tabs);
+    for (CCheckedPage* page : {&first, &second, &third, &fourth})
+        sheet.AddPage(page);
+    tabs = sheet.findChild<QTabWidget*>();
+    sheet.Initialise();
+    sheet.show();
+    ASSERT_EQ(sheet.GetActivePage(), &first);
+
+    // The active page goes without being asked (it may refuse to be left).
+    first.refuse = true;
+    sheet.RemovePage(&first);
+    EXPECT_EQ(first.checks, 0);
+    EXPECT_EQ(sheet.GetActivePage(), &second);
+    EXPECT_TRUE(second.IsCreated());
+    EXPECT_EQ(tabs->currentWidget(), &second);
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(first.GetSheet(), nullptr);
+
+    // A page before the active one: the active page stays, and the indexes follow.
+    ASSERT_TRUE(sheet.SetActivePage(2)); // fourth
+    sheet.RemovePage(0);                 // second
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(sheet.GetActivePage(), &fourth);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(0), QStringLiteral("Third"));
+    EXPECT_EQ(tabs->currentWidget(), &fourth);
+
+    // The last page goes: the one before it takes over; a page not in the sheet changes nothing.
+    sheet.RemovePage(&fourth);
+    EXPECT_EQ(sheet.GetActivePage(), &third);
+    sheet.RemovePage(&second);
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+}
+
 TEST(PropertySheet, EnterInAnEmbeddedSheetPressesTheDefaultButtonOfTheWindowAroundIt)
 {
     // A window with a default button around a sheet of criteria, as the lookup window is.

@@ -137,6 +137,36 @@ void CPropertySheet::AddPage(CPropertyPage* page)
     m_switching = false;
 }
 
+void CPropertySheet::RemovePage(CPropertyPage* page)
+{
+    const auto it = std::find(m_pages.begin(), m_pages.end(), page);
+    if (it != m_pages.end())
+        RemovePage(static_cast<int>(it - m_pages.begin()));
+}
+
+void CPropertySheet::RemovePage(int index)
+{
+    if (index < 0 || index >= GetPageCount())
+        return;
+    CPropertyPage* page = m_pages[index];
+    const bool wasActive = index == m_current;
+    m_pages.erase(m_pages.begin() + index);
+    m_switching = true;
+    m_tabs->removeTab(m_tabs->indexOf(page));
+    m_switching = false;
+    page->m_sheet = nullptr;
+    page->hide();
+    if (!wasActive) {
+        if (index < m_current)
+            --m_current;
+        return;
+    }
+    // The page that now stands at its place (or the last one) takes over, as if just reached.
+    m_current = -1;
+    if (!m_pages.empty())
+        PageChanging(std::min(index, GetPageCount() - 1));
+}
+
 int CPropertySheet::GetActiveIndex() const
 {
     return m_current;

@@ -70,6 +70,11 @@ public:
 
     // The sheet does not own its pages: they are members of the derived sheet or its owner.
     void AddPage(CPropertyPage* page);
+    // Takes a page out of the sheet: it is no longer shown or reached, and its data takes no
+    // part in OK. When it was the active page, the page that takes its place becomes active
+    // (the page being removed is not asked first). The page itself is not destroyed.
+    void RemovePage(CPropertyPage* page);
+    void RemovePage(int index);
     int GetPageCount() const { return static_cast<int>(m_pages.size()); }
     CPropertyPage* GetPage(int index) const { return m_pages.at(index); }
     int GetActiveIndex() const;

@@ -29,12 +29,15 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/ShellContext.h"
 #include "framework/WindowRegistry.h"
+#include "holidays/RepHol.h"
 #include "programs/OrvaneStartup.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDate>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
@@ -169,6 +172,8 @@ protected:
         VisitDiaryDialogs(visit);
         CloseAll();
         VisitAttendanceWindows(visit);
+        CloseAll();
+        VisitHolidayCard(visit);
         CloseAll();
         VisitWizardPages(visit);
         CloseAll();
@@ -326,6 +331,21 @@ protected:
         CModalDriver::Clear();
     }
 
+    // An employee's holiday card, as the lookup and the employee window open it.
+    CRepHol* OpenHolidayCard()
+    {
+        CRepHol::OpenHolidayCard(1);
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        return window ? qobject_cast<CRepHol*>(window->widget()) : nullptr;
+    }
+    void VisitHolidayCard(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        CRepHol* card = OpenHolidayCard();
+        ASSERT_NE(card, nullptr);
+        visit(QStringLiteral("Holiday Card"), Frame()->MdiArea()->activeSubWindow());
+    }
+
     // The diary's sheets and dialogs, and the diary access dialog.
     void VisitDiaryDialogs(const std::function<void(const QString&, QWidget*)>& visit)
     {
@@ -419,6 +439,24 @@ TEST_P(ScreenTest, Gallery)
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     });
     EXPECT_TRUE(Frame()->grab().save(folder + QStringLiteral("/000-main-window.png")));
+
+    // The printed holiday card as its preview shows it: a letter page at 100 dots to the inch.
+    CloseAll();
+    CRepHol* card = OpenHolidayCard();
+    ASSERT_NE(card, nullptr);
+    QImage page(850, 1100, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    {
+        QPainter painter(&page);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.translate(25, 25);
+        CPainterDC dc(&painter, 100, 100, true);
+        CPrintInfo info;
+        info.m_rectDraw.right = 8000;
+        info.m_rectDraw.bottom = -10500;
+        card->PrintCard(&dc, &info);
+    }
+    EXPECT_TRUE(page.save(folder + QStringLiteral("/999-holiday-card-printed.png")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, ScreenTest, testing::Values(TestBackend::Sqlite), BackendName);

@@ -26,6 +26,7 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/RecordExchange.h"
+#include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
@@ -475,6 +476,13 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
 
     const CEmployeeLookupHooks& lookup = EmployeeLookupHooks();
     EXPECT_TRUE(lookup.openEmployee);
+    // The holiday card: the lookup's and the employee window's way to it, its window and the
+    // report, all from the holiday area's registration.
+    EXPECT_TRUE(lookup.openHolidayCard);
+    EXPECT_TRUE(EmployeeWindowHooks().openHolidayCard);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_HOLIDAY_CARD));
+    EXPECT_TRUE(frame->IsCommandEnabled(32853)) << "Holiday Card Report";
+    EXPECT_TRUE(startup.Registry().FindTemplate(WindowKind::RepHol)->CanOpen());
     if (!lookup.openHolidayCard) {
         EXPECT_FALSE(frame->IsCommandEnabled(ID_HOLIDAY_CARD)) << "Holiday Card's lookup waits for the holiday card";
     }

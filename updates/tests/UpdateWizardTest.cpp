@@ -4,9 +4,13 @@
 
 #include "documents/MergeEngine.h"
 #include "documents/tests/DocumentFixtures.h"
+#include "employee/EmpMergeFile.h"
 #include "employee/EmpSelectSheet.h"
+#include "framework/CommandTable.h"
+#include "framework/StatusProgress.h"
 #include "framework/ListCtrlEX.h"
 #include "holidays/tests/HolidayTestFixture.h"
+#include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
@@ -19,7 +23,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -31,8 +37,23 @@ public:
     QString PrivateDirectory() const override { return dir.filePath(u"private"_s); }
     QString CompanyName() const override { return u"Kestro Test Ltd"_s; }
     void RunPrintPreview(CBaseView&) override { ++previews; }
+    void ShowHelp(int) override { ++helps; }
     QTemporaryDir dir;
     int previews = 0;
+    int helps = 0;
+};
+
+// The status bar's progress, as the wizard drives it.
+class StatusBar : public CStatusProgress {
+public:
+    bool BeginProgress(int lower, int upper, const QString& caption) override
+    {
+        calls << u"begin %1..%2 %3"_s.arg(lower).arg(upper).arg(caption);
+        return true;
+    }
+    void SetPos(int pos) override { calls << u"pos %1"_s.arg(pos); }
+    void EndProgress() override { calls << u"end"_s; }
+    QStringList calls;
 };
 
 // The holiday of every test: Monday 2 to Friday 6 June 2025, five days.
@@ -225,7 +246,12 @@ TEST_P(UpdateWizardTest, HolidayWizardPreviewsThenUpdatesWithTheSameReport)
     page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_NOTES, u"Shutdown"_s);
 
     const QStringList bookingsBefore = Bookings();
-    page.Click(CUpdateWizardHolidayPage::IDC_PREVIEW);
+    {
+        // The run shows its progress on the status bar, and the bar goes when it ends.
+        StatusBar bar;
+        page.Click(CUpdateWizardHolidayPage::IDC_PREVIEW);
+        EXPECT_EQ(bar.calls, (QStringList{u"begin 0..5 Global Holiday Allocation"_s, u"pos 5"_s, u"end"_s}));
+    }
     EXPECT_EQ(Bookings(), bookingsBefore);
     ASSERT_TRUE(view.ExportTo(m_host.dir.filePath(u"preview.txt"_s), CExportOptions()));
     const QString preview = view.GetReportText();
@@ -274,6 +300,41 @@ TEST_P(UpdateWizardTest, HolidayWizardRefusesBadDatesAndAsksAboutYearBoundaries)
 }
 
 // ---- reports-to change ------------------------------------------------------------------------
+
+TEST_P(UpdateWizardTest, PrintCommandsFollowThePageAndNoHelpOpens)
+{
+    CUpdateWizardHolidayView view;
+    view.SetDocumentTitle(u"Global Holiday Allocation Wizard"_s);
+    view.OnInitialUpdate();
+    CEmpSelectSheet* sheet = view.GetSheet();
+    CViewCommands& commands = view;
+    const auto enabled = [&](int id) {
+        CCmdUI ui(id);
+        ui.Enable(true);
+        EXPECT_TRUE(commands.OnUpdateCmdUI(id, &ui));
+        return ui.IsEnabled();
+    };
+    // The instructions print nothing: both commands are disabled and do nothing.
+    ASSERT_EQ(sheet->GetActiveIndex(), 0);
+    EXPECT_FALSE(enabled(CBaseView::ID_FILE_PRINT));
+    EXPECT_FALSE(enabled(CBaseView::ID_FILE_PRINT_PREVIEW));
+    EXPECT_TRUE(commands.OnCmdMsg(CBaseView::ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(m_host.previews, 0);
+    // The search results, the list and the holiday's audit report print.
+    for (int page : {1, 2, 3}) {
+        sheet->m_employeeIds = {1};
+        ASSERT_TRUE(sheet->SetActivePage(page)) << page;
+        EXPECT_TRUE(enabled(CBaseView::ID_FILE_PRINT)) << page;
+        EXPECT_TRUE(enabled(CBaseView::ID_FILE_PRINT_PREVIEW)) << page;
+    }
+    EXPECT_TRUE(commands.OnCmdMsg(CBaseView::ID_FILE_PRINT_PREVIEW));
+    EXPECT_EQ(m_host.previews, 1);
+
+    // The help request is answered as handled, from the menu's F1 and from the window alike.
+    EXPECT_TRUE(commands.OnCmdMsg(ID_HELP));
+    QTest::keyClick(&view, Qt::Key_F1);
+    EXPECT_EQ(m_host.helps, 0);
+}
 
 class ReportsToTest : public UpdateWizardTest {
 protected:
@@ -347,6 +408,35 @@ TEST_P(ReportsToTest, PreviewChangesNothingAndFinishChangesTheListInOneGo)
     audit.replace(u"Audit Report\n\n"_s, u"Audit Report (No Changes Made)\n\n"_s);
     EXPECT_EQ(audit, preview);
     EXPECT_EQ(sheet->GetDlgItemText(IDCANCEL), u"C&lose"_s);
+}
+
+TEST_P(ReportsToTest, TheSearchOffersOnlyTheWorkAndDepartmentCriteria)
+{
+    AddStaff();
+    Exec(u"UPDATE [Employee] SET [ReportsTo] = 10, [left] = ? WHERE [empid] IN (2, 3)"_s, {false});
+    CUpdateWizardReportsToView view;
+    view.SetDocumentTitle(u"Reports To Update Wizard"_s);
+    view.OnInitialUpdate();
+    CSearchEmployee& search = view.GetSheet()->m_searchPage;
+    CSearchSheetEmployee* criteria = search.Criteria();
+    ASSERT_EQ(criteria->GetPageCount(), 2);
+    EXPECT_EQ(criteria->GetPage(0), &criteria->m_workPage);
+    EXPECT_EQ(criteria->GetPage(1), &criteria->m_deptLocPage);
+    EXPECT_EQ(criteria->GetActivePage(), &criteria->m_workPage);
+
+    // The employees of a present manager are found through the work page.
+    ASSERT_TRUE(view.GetSheet()->SetActivePage(1));
+    criteria->m_workPage.SetDlgItemText(CSearchEmployeeWorkPage::IDC_REPORTS_TO, u"10"_s);
+    search.OnSearch();
+    ASSERT_EQ(search.List()->GetItemCount(), 2);
+    EXPECT_EQ(search.List()->GetItemText(0, 0), u"2"_s);
+    EXPECT_EQ(search.List()->GetItemText(1, 0), u"3"_s);
+
+    // The other wizards keep all four.
+    CUpdateWizardHolidayView holidays;
+    holidays.SetDocumentTitle(u"Global Holiday Allocation Wizard"_s);
+    holidays.OnInitialUpdate();
+    EXPECT_EQ(holidays.GetSheet()->m_searchPage.Criteria()->GetPageCount(), 4);
 }
 
 TEST_P(ReportsToTest, ARefusedReadChangesNobody)
@@ -438,7 +528,7 @@ TEST_P(DocumentMergeTest, TheDataFileHasOneLineOfQuotedFieldsForEachEmployee)
     const CMergeDataText data = BuildMergeData(Db(), Request({2, 1, 77}));
     EXPECT_EQ(data.employees, 2);
     EXPECT_EQ(data.skipped, 1);
-    const QStringList lines = data.text.split(u"\r\n"_s);
+    const QStringList lines = QString::fromUtf8(data.text).split(u"\r\n"_s);
     ASSERT_EQ(lines.size(), 4); // header, two employees, and the end of the last line
     EXPECT_TRUE(lines[3].isEmpty());
     const QStringList header = Fields(lines[0]);
@@ -475,6 +565,56 @@ TEST_P(DocumentMergeTest, TheDataFileHasOneLineOfQuotedFieldsForEachEmployee)
     const CMergeDataText stopped = BuildMergeData(Db(), cancelled);
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(stopped.employees, 1);
+}
+
+TEST_P(DocumentMergeTest, EveryFieldIsInTheFormTheEmployeeMergeFileGivesIt)
+{
+    // Values of every form, awkward ones among them; employee 2 has a row of [Employee2], 1 none.
+    Exec(u"UPDATE [Employee] SET [Middle Names] = ?, [dob] = ?, [dateemploy] = ?, [holdays] = ?, [recruit cost] = ?, "
+         "[UserDefNumber1] = ?, [UserDefNumber2] = ?, [Nochild] = NULL, [sex] = ?, [homeadd1] = ?, [PayrollID] = ?, "
+         "[KnownAs] = ?, [ReportsTo] = ? WHERE [empid] = 2"_s,
+         {u"Zo\u00eb \u00dcnal"_s, u"1980-02-29"_s, u"2001-09-10 00:00:00"_s, 2.675, 0.005, -1.5, 1e9 / 3, true,
+          u"1 High St\r\nFlat 2\rRear\n"_s, u"A,1"_s, u"\"Bo\""_s, 12345});
+    Exec(u"INSERT INTO [Employee2] ([empid], [MedicalNotes], [UserDefNumber6], [UserDefChar11]) VALUES (2, ?, ?, ?)"_s,
+         {u"none\nknown"_s, 0.125, u"x"_s});
+    const CMergeDataText data = BuildMergeData(Db(), Request({2, 1}));
+    const QStringList lines = QString::fromUtf8(data.text).split(u"\r\n"_s);
+    ASSERT_EQ(lines.size(), 4);
+
+    // What the one-employee merge file writes for the values the generic driver hands over,
+    // a line break inside text made a blank so that the employee stays on one line.
+    const auto expected = [&](long id) {
+        QStringList fields;
+        const auto table = [&](const QString& name, bool employee2) {
+            QStringList columns = MergeTableColumns(Db(), name);
+            if (employee2)
+                columns.removeFirst();
+            QSqlQuery q = Db().Prepare(u"SELECT * FROM "_s + name + u" WHERE [empid] = ?"_s);
+            Db().Exec(q, {qlonglong(id)});
+            const bool found = q.next();
+            for (const QString& column : columns) {
+                const MergeForm form = MergeFormOf(column, employee2);
+                QVariant value = found ? q.value(column) : QVariant();
+                if (form == MergeForm::Text || form == MergeForm::PlainText) {
+                    QString text = value.toString();
+                    text.replace(u"\r\n"_s, u" "_s).replace(u'\n', u' ').replace(u'\r', u' ');
+                    value = text;
+                }
+                fields << MergeValue(found ? form : MergeForm::Empty, value);
+            }
+        };
+        table(u"[Employee]"_s, false);
+        fields << u"02/06/2025"_s << u"\"Admin\""_s;
+        table(u"[Employee2]"_s, true);
+        return fields.join(u',');
+    };
+    EXPECT_EQ(lines[1], expected(2));
+    EXPECT_EQ(lines[2], expected(1));
+    // A few of them spelled out.
+    for (const QString& field : {u"\"Zo\u00eb \u00dcnal\""_s, u"29/02/1980"_s, u"10/09/2001"_s, u"2.67"_s, u"0.01"_s,
+                                 u"-1.50"_s, u"333333333.33"_s, u"Male"_s, u"\"1 High St Flat 2 Rear \""_s, u"\"A,1\""_s,
+                                 u"\"\"\"Bo\"\"\""_s, u"12345"_s, u"\"none known\""_s, u"0.13"_s})
+        EXPECT_TRUE((u',' + lines[1] + u',').contains(u',' + field + u',')) << field.toStdString();
 }
 
 TEST_P(DocumentMergeTest, TwoEmployeesAreMergedOnTheThreadAndEverythingIsCleanedUp)

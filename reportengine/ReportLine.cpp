@@ -1,0 +1,190 @@
+#include "ReportLine.h"
+
+#include "BaseView.h"
+#include "ReportCriteria.h"
+#include "ReportFormat.h"
+#include "ReportWriter.h"
+
+#include "platform/db/RowReader.h"
+
+#include <algorithm>
+#include <charconv>
+
+// ---- CReportRow ----------------------------------------------------------------------------
+
+QString CReportRow::Text(int column) const
+{
+    QString out;
+    if (!m_reader.IsNull(column))
+        m_reader.Text(column, out);
+    return out;
+}
+
+qint64 CReportRow::Int(int column) const
+{
+    return m_reader.IsNull(column) ? 0 : m_reader.Int64(column);
+}
+
+double CReportRow::Double(int column) const
+{
+    return m_reader.IsNull(column) ? 0.0 : m_reader.Double(column);
+}
+
+bool CReportRow::IsEmpty(int column) const
+{
+    const char* p = nullptr;
+    qsizetype n = 0;
+    if (m_reader.RawText(column, &p, &n))
+        return n == 0;
+    return Scratch(column).isEmpty();
+}
+
+void CReportRow::Read(int column, QString& out) const
+{
+    if (m_reader.IsNull(column))
+        out.clear();
+    else
+        m_reader.Text(column, out);
+}
+
+bool CReportRow::Raw(int column, const char** text, qsizetype* length) const
+{
+    return m_reader.RawText(column, text, length);
+}
+
+// ---- CReportLine ---------------------------------------------------------------------------
+
+CReportLine::CReportLine(CReportWriter& writer, int height, QStringView start) : m_writer(writer), m_height(height)
+{
+    Part(start);
+}
+
+CReportLine::~CReportLine()
+{
+    Put(u'\n');
+    Flush();
+    m_writer.AddHeight(m_height);
+}
+
+void CReportLine::Flush()
+{
+    m_writer.Buffer().append(reinterpret_cast<const QChar*>(m_buffer), m_used);
+    m_used = 0;
+}
+
+bool CReportLine::Reserve(qsizetype length)
+{
+    if (length > kCapacity - m_used)
+        Flush();
+    return length <= kCapacity;
+}
+
+void CReportLine::PutLatin1(const char* text, qsizetype length)
+{
+    if (!Reserve(length)) {
+        m_writer.Buffer().append(QLatin1StringView(text, length));
+        return;
+    }
+    for (qsizetype i = 0; i < length; ++i)
+        m_buffer[m_used + i] = static_cast<unsigned char>(text[i]);
+    m_used += int(length);
+}
+
+void CReportLine::PutUtf8(const char* text, qsizetype length)
+{
+    if (Reserve(length)) {
+        // Pure ASCII, by far the common case, is copied as it is.
+        bool ascii = true;
+        for (qsizetype i = 0; i < length; ++i) {
+            const auto c = static_cast<unsigned char>(text[i]);
+            ascii = ascii && c < 0x80;
+            m_buffer[m_used + i] = c;
+        }
+        if (ascii) {
+            m_used += int(length);
+            return;
+        }
+    }
+    Part(QString::fromUtf8(text, length));
+}
+
+CReportLine& CReportLine::Date(const CReportRow& q, int column)
+{
+    const char* p = nullptr;
+    qsizetype n = 0;
+    if (q.Raw(column, &p, &n) && n >= 10 && std::all_of(p, p + 10, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        const char cell[] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
+        PutLatin1(cell, sizeof cell);
+    } else {
+        Part(ReportDateCell(q.Text(column)));
+    }
+    return EndCell();
+}
+
+CReportLine& CReportLine::Money(double value)
+{
+    return Right().Cell(CBaseView::FormatMoney(value, m_writer.IsExporting()));
+}
+
+CReportLine& CReportLine::Name(const CReportRow& q, int surname, int firstname)
+{
+    return Part(q, surname).Put(u',').Part(q, firstname).EndCell();
+}
+
+CReportLine& CReportLine::Employee(const CReportRow& q, int id, int surname, int firstname, bool repeat)
+{
+    Repeat(repeat).Number(q.Int(id));
+    return Repeat(repeat).Name(q, surname, firstname);
+}
+
+CReportLine& CReportLine::Code(const QString& code, const QHash<QString, QString>& descriptions)
+{
+    if (!code.isEmpty())
+        Part(code).Part(u" - ").Part(descriptions.value(code));
+    return EndCell();
+}
+
+CReportLine& CReportLine::Right()
+{
+    return Put(ReportFormat::kRightAlign.unicode());
+}
+
+CReportLine& CReportLine::Repeat(bool repeat)
+{
+    return repeat ? Put(ReportFormat::kRepeatMarker.unicode()) : *this;
+}
+
+CReportLine& CReportLine::NoCut()
+{
+    return Put(ReportFormat::kNoCut.unicode());
+}
+
+CReportLine& CReportLine::Part(const CReportRow& q, int column)
+{
+    const char* p = nullptr;
+    qsizetype n = 0;
+    if (q.Raw(column, &p, &n))
+        PutUtf8(p, n);
+    else
+        Part(q.Scratch(column));
+    return *this;
+}
+
+CReportLine& CReportLine::Part(QStringView text)
+{
+    if (Reserve(text.size())) {
+        std::copy(text.utf16(), text.utf16() + text.size(), m_buffer + m_used);
+        m_used += int(text.size());
+    } else {
+        m_writer.Buffer().append(text);
+    }
+    return *this;
+}
+
+CReportLine& CReportLine::Part(qint64 number)
+{
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, number).ptr;
+    PutLatin1(buffer, end - buffer);
+    return *this;
+}

@@ -190,6 +190,9 @@ CMainFrame::~CMainFrame()
     // The windows close with the frame; their documents go with them.
     m_registry.CloseAllDocuments();
     m_registry.SetMdiArea(nullptr);
+    // A minimised window left behind is hidden while the base widget goes; what the area says
+    // then must not reach this frame, which is no longer one.
+    disconnect(m_pMdiArea, nullptr, this, nullptr);
     if (g_mainFrame == this)
         g_mainFrame = nullptr;
 }

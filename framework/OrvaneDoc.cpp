@@ -28,12 +28,14 @@ void CDocument::OnCloseDocument()
 void CDocument::AddFrame(CMDIChildWnd* frame)
 {
     m_frames.append(frame);
-    connect(frame, &QObject::destroyed, this, &CDocument::OnFrameDestroyed);
+    // The frame is only a QObject by the time it says so: it is forgotten by the pointer kept
+    // here, never cast back from what the signal passes.
+    connect(frame, &QObject::destroyed, this, [this, frame] { OnFrameDestroyed(frame); });
 }
 
-void CDocument::OnFrameDestroyed(QObject* frame)
+void CDocument::OnFrameDestroyed(CMDIChildWnd* frame)
 {
-    m_frames.removeAll(static_cast<CMDIChildWnd*>(frame));
+    m_frames.removeAll(frame);
     if (m_frames.isEmpty() && m_pTemplate)
         m_pTemplate->RemoveDocument(this);
 }

@@ -45,7 +45,7 @@ public:
 private:
     friend class CDocTemplate;
     void AddFrame(CMDIChildWnd* frame);
-    void OnFrameDestroyed(QObject* frame);
+    void OnFrameDestroyed(CMDIChildWnd* frame);
 
     CDocTemplate* m_pTemplate = nullptr;
     QString m_strTitle;

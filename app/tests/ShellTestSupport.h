@@ -91,12 +91,14 @@ protected:
     {
         for (const CWindowKind& kind : WindowKinds()) {
             EXPECT_TRUE(m_registry.SetViewFactory(QLatin1StringView(kind.pszView), [](CDocument*, QWidget* frame) { return new StubView(frame); }));
-            if (QLatin1StringView(kind.pszDocument) != QLatin1StringView("COrvaneDoc"))
+            if (QLatin1StringView(kind.pszDocument) != QLatin1StringView("COrvaneDoc")) {
                 EXPECT_TRUE(m_registry.SetDocumentFactory(QLatin1StringView(kind.pszView), [] { return std::make_unique<COrvaneDoc>(); }));
+            }
         }
         for (const CCommandSpec& spec : MainFrameCommands()) {
-            if (spec.nRules & CR_SUBSYSTEM)
+            if (spec.nRules & CR_SUBSYSTEM) {
                 EXPECT_TRUE(m_frame->SetCommandHandler(spec.nID, [this, id = spec.nID] { m_handled.append(id); }));
+            }
         }
     }
 

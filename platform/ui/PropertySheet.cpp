@@ -22,6 +22,12 @@ CPropertyPage::CPropertyPage(const QString& caption, QWidget* parent) : QWidget(
     m_table.onCommand = [this](int id, int code) { OnCommand(id, code); };
 }
 
+CPropertyPage::~CPropertyPage()
+{
+    if (m_sheet)
+        m_sheet->ForgetPage(this);
+}
+
 void CPropertyPage::AddControls(const std::vector<CControlSpec>& controls)
 {
     for (const CControlSpec& spec : controls)
@@ -128,6 +134,15 @@ CPropertySheet::CPropertySheet(const QString& caption, QWidget* parent, int firs
     m_tabs->tabBar()->installEventFilter(new CTabClickFilter(this, m_tabs->tabBar()));
 }
 
+CPropertySheet::~CPropertySheet()
+{
+    // The pages still in the tabs are deleted with them after this point; by then they must
+    // not call back into this sheet, nor the tabs into it when their current page goes.
+    disconnect(m_tabs, nullptr, this, nullptr);
+    for (CPropertyPage* page : m_pages)
+        page->m_sheet = nullptr;
+}
+
 void CPropertySheet::AddPage(CPropertyPage* page)
 {
     page->m_sheet = this;
@@ -165,6 +180,23 @@ void CPropertySheet::RemovePage(int index)
     m_current = -1;
     if (!m_pages.empty())
         PageChanging(std::min(index, GetPageCount() - 1));
+}
+
+void CPropertySheet::ForgetPage(CPropertyPage* page)
+{
+    const auto it = std::find(m_pages.begin(), m_pages.end(), page);
+    if (it == m_pages.end())
+        return;
+    const int index = static_cast<int>(it - m_pages.begin());
+    m_pages.erase(it);
+    m_switching = true;
+    m_tabs->removeTab(m_tabs->indexOf(page));
+    m_switching = false;
+    page->m_sheet = nullptr;
+    if (index == m_current)
+        m_current = -1;
+    else if (index < m_current)
+        --m_current;
 }
 
 int CPropertySheet::GetActiveIndex() const

@@ -21,6 +21,9 @@ class CPropertyPage : public QWidget, public CControlHost {
     Q_OBJECT
 public:
     explicit CPropertyPage(const QString& caption = QString(), QWidget* parent = nullptr);
+    // A page destroyed while in a sheet leaves it first, so the sheet never asks a page that
+    // is going away.
+    ~CPropertyPage() override;
 
     void AddControls(const std::vector<CControlSpec>& controls);
     QWidget* AddControl(const CControlSpec& spec) { return m_table.Add(spec); }
@@ -67,6 +70,7 @@ class CPropertySheet : public CDialog {
     Q_OBJECT
 public:
     explicit CPropertySheet(const QString& caption = QString(), QWidget* parent = nullptr, int firstPage = 0);
+    ~CPropertySheet() override;
 
     // The sheet does not own its pages: they are members of the derived sheet or its owner.
     void AddPage(CPropertyPage* page);
@@ -104,7 +108,11 @@ protected:
     void OnCancel() override;
 
 private:
+    friend class CPropertyPage;
     void PageChanging(int index);
+    // A page being destroyed: it leaves the sheet without being asked, and no other page is
+    // made active (the sheet around it is usually being destroyed too).
+    void ForgetPage(CPropertyPage* page);
     std::vector<CPropertyPage*> m_pages;
     QTabWidget* m_tabs;
     int m_firstPage;

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 
 // A page that refuses to be left while `refuse` is set, noting which page showed then.
@@ -108,6 +110,43 @@ TEST(PropertySheet, ARemovedPageIsNeitherShownNorReachedAndTheNextOneTakesOverUn
     EXPECT_EQ(sheet.GetActivePage(), &third);
     sheet.RemovePage(&second);
     EXPECT_EQ(sheet.GetPageCount(), 1);
+}
+
+TEST(PropertySheet, APageDestroyedInItsSheetLeavesItUnaskedAndTheSheetGoesOn)
+{
+    // A page that goes while its sheet lives (as every member page does while the sheet that
+    // holds it is destroyed) is taken out there and then: nothing is asked of it or of the
+    // others, and the sheet never reaches it again.
+    QTabWidget* tabs = nullptr;
+    CPropertySheet sheet(QStringLiteral("Sheet"));
+    CCheckedPage first(QStringLiteral("First"), &tabs);
+    auto second = std::make_unique<CCheckedPage>(QStringLiteral("Second"), &tabs);
+    auto third = std::make_unique<CCheckedPage>(QStringLiteral("Third"), &tabs);
+    for (CCheckedPage* page : {&first, second.get(), third.get()})
+        sheet.AddPage(page);
+    tabs = sheet.findChild<QTabWidget*>();
+    sheet.Initialise();
+    sheet.show();
+    ASSERT_TRUE(sheet.SetActivePage(1));
+    const int firstChecks = first.checks;
+
+    third.reset(); // after the active page
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(tabs->count(), 2);
+    EXPECT_EQ(sheet.GetActivePage(), second.get());
+
+    second.reset(); // the active page: no other page is made active in its place
+    EXPECT_EQ(sheet.GetPageCount(), 1);
+    EXPECT_EQ(tabs->count(), 1);
+    EXPECT_EQ(sheet.GetActivePage(), nullptr);
+    EXPECT_EQ(first.checks, firstChecks);
+
+    // The page left is reached as ever, and OK asks only the pages still there.
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(0).center());
+    EXPECT_EQ(sheet.GetActivePage(), &first);
+    sheet.Click(IDOK);
+    EXPECT_EQ(first.checks, firstChecks + 1);
+    EXPECT_EQ(sheet.Result(), IDOK);
 }
 
 TEST(PropertySheet, EnterInAnEmbeddedSheetPressesTheDefaultButtonOfTheWindowAroundIt)

@@ -89,9 +89,6 @@ QWidget* CreateHolidayCardView(CDocument* document, QWidget* frame)
     const long empId = ViewParams().GetRecordId();
     auto* card = new CRepHol(empId, frame);
     card->SetDocument(document);
-    // The document's employee lets the window's closing forget the card.
-    if (auto* doc = qobject_cast<COrvaneDoc*>(document))
-        doc->m_nEmpId = empId;
     RegisterOpenHolidayCard(empId, card);
     card->OnInitialUpdate();
     return card;
@@ -501,8 +498,6 @@ void CRepHol::PrintCard(CDC* pDC, CPrintInfo* pInfo)
             m_dEntitlement = page.entitlement;
             m_dCarriedForward = page.carriedForward;
         }
-        if (page.hasYearDates)
-            set->MoveNext();
     }
     DrawHolidayCard(*pDC, page, CReportHost::Get().CompanyName(), pInfo->m_rectDraw.right);
 }

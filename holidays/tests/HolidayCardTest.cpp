@@ -403,6 +403,10 @@ TEST_P(HolidayCardTest, ACardShowsTheYearsFiguresAndHolidaysAndPrintsThem)
     for (const QString& figure : {u"25.00"_s, u"2.00"_s, u"4.50"_s, u"22.50"_s})
         EXPECT_TRUE(texts.contains(figure)) << figure.toStdString();
     EXPECT_TRUE(texts.contains(u"Carried two days"_s));
+    // Printed again (the preview's Print, a new page set-up): the same card.
+    CCardDC again;
+    card->PrintCard(&again, &info);
+    EXPECT_EQ(again.TextsOf(0), texts);
 
     // Print: the preview, one page, on a real device.
     card->DoCommand(IDOK);

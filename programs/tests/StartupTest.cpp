@@ -5,6 +5,7 @@
 #include "app/OrvaneApp.h"
 #include "app/UserLoginDlg.h"
 #include "app/tests/AccessFixture.h"
+#include "attendance/EARForm.h"
 #include "attendance/OpenEndedAbsenceListView.h"
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "diary/DiaryActionSheet.h"
@@ -28,6 +29,7 @@
 #include "framework/RecordExchange.h"
 #include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
+#include "holidays/RepHol.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/SystemParameters.h"
@@ -430,6 +432,26 @@ protected:
     COutsidePrograms::Launcher m_previousLauncher;
     COutsidePrograms::UrlOpener m_previousOpener;
 };
+
+// An employee's holiday card and attendance record are windows of their own: closing the
+// card leaves the record where it is, so asking for the record again brings that one forward.
+TEST_P(StartupChecks, ClosingAHolidayCardLeavesTheAttendanceRecordKnown)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    OpenAttendanceRecord(1);
+    CEARForm* record = FindOpenAttendanceRecord(1);
+    ASSERT_NE(record, nullptr);
+    CRepHol::OpenHolidayCard(1);
+    QMdiSubWindow* card = frame->MdiArea()->activeSubWindow();
+    ASSERT_TRUE(card && qobject_cast<CRepHol*>(card->widget()));
+    card->close();
+    Flush();
+    EXPECT_EQ(CRepHol::FindHolidayCard(1), nullptr);
+    EXPECT_EQ(FindOpenAttendanceRecord(1), record);
+}
 
 // Every hook and handler registry of the program: after the real start-up each member is
 // installed, or every command that would reach it is disabled, or the reason it needs

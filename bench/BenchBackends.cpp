@@ -199,21 +199,32 @@ QString PreparePostgres(const QString& server, const QString& sqlitePath, const 
         schema += u'_' + purpose;
     const QString connection = server + QStringLiteral(" options=-csearch_path=%1,public").arg(schema);
     {
+        // A schema with no record of what was copied into it is a leftover of a run that
+        // stopped half way: it starts again.
         CDatabase admin;
         admin.OpenPostgres(server);
-        const QVariant done = admin.ScalarQuery(QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = ? AND tablename = 'bench_complete'"),
+        const QVariant kept = admin.ScalarQuery(QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = ? AND tablename = 'bench_complete'"),
                                                 {schema});
-        if (!done.isNull())
-            return connection;
-        admin.ExecuteSQL(QStringLiteral("SET client_min_messages TO warning"));
-        admin.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
-        admin.ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+        if (kept.isNull()) {
+            admin.ExecuteSQL(QStringLiteral("SET client_min_messages TO warning"));
+            admin.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));
+            admin.ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+        }
     }
     CDatabase db;
     db.OpenPostgres(connection);
     EnsureKestroSchema(db);
     if (!db.TableExists(QStringLiteral("[e-absence]")))
         CSchemaRunner::Apply(db, {{QStringLiteral("bench"), AbsenceTableSql()}});
+    // Each table copied is recorded, so that a benchmark copying other tables of the same
+    // sizes copies what it lacks instead of taking the schema as complete.
+    db.ExecuteSQL(QStringLiteral("CREATE TABLE IF NOT EXISTS bench_complete (tablename TEXT)"));
+    QStringList missing;
+    for (const QString& table : tables)
+        if (db.ScalarQuery(QStringLiteral("SELECT 1 FROM bench_complete WHERE tablename = ?"), {table}).isNull())
+            missing << table;
+    if (missing.isEmpty())
+        return connection;
     sqlite3* lite = nullptr;
     if (sqlite3_open_v2(sqlitePath.toUtf8().constData(), &lite, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(lite);
@@ -221,16 +232,16 @@ QString PreparePostgres(const QString& server, const QString& sqlitePath, const 
     }
     PGconn* pg = PgHandleOf(db.Handle());
     try {
-        for (const QString& table : tables) {
+        for (const QString& table : missing) {
             db.ExecuteSQL(QStringLiteral("DELETE FROM %1").arg(table));
             CopyTable(lite, pg, table);
             db.ExecuteSQL(QStringLiteral("ANALYZE %1").arg(table));
+            db.ExecuteSQL(QStringLiteral("INSERT INTO bench_complete (tablename) VALUES (?)"), {table});
         }
     } catch (...) {
         sqlite3_close(lite);
         throw;
     }
     sqlite3_close(lite);
-    db.ExecuteSQL(QStringLiteral("CREATE TABLE bench_complete (done INTEGER)"));
     return connection;
 }

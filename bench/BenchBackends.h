@@ -47,7 +47,6 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath);
 
 // The PostgreSQL server's connection string for a schema of its own holding the program
 // schema and a copy of the given tables of the file (kept from an earlier run of the same
-// sizes and `purpose`, so that benchmarks copying different tables keep schemas of their
-// own). Throws CDBException on failure.
+// sizes and `purpose`; a table not yet copied there is copied). Throws CDBException on failure.
 QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables,
                         const QString& purpose = QString());

@@ -194,7 +194,6 @@ struct WindowFigures {
     double programUs = 0;  // per open, best run
     double bareUs = 0;     // per open, best run
     quint64 fewest = 0, most = 0; // statements of one open
-    int bareStatements = 0;
     int opens = 0;
     bool ok = false;
 };

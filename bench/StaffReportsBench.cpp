@@ -28,7 +28,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QPainter>

@@ -56,12 +56,10 @@ public:
     // The parameter block a command hands to the window it opens (the program's one block).
     void SetViewTitle(unsigned nID) { ViewParams().SetViewTitle(nID); }
     QString GetViewTitle() const { return ViewParams().GetViewTitle(); }
-    void SetViewTitleText(const QString& title) { ViewParams().SetViewTitleText(title); }
     static QString GetCommandTitle(unsigned nID);
     void SetViewParam(const QString& param) { ViewParams().SetViewParam(param); }
     QString GetViewParam() const { return ViewParams().GetViewParam(); }
     void SetRecordId(long id) { ViewParams().SetRecordId(id); }
-    long GetRecordId() const { return ViewParams().GetRecordId(); }
     void SetLookupTable(const QString& table) { ViewParams().SetLookupTable(table); }
     QString GetLookupTable() const { return ViewParams().GetLookupTable(); }
 

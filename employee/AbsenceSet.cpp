@@ -32,12 +32,6 @@ QVariant Stored(const QString& date)
     return DbDate::ToStored(date.trimmed());
 }
 
-bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
-{
-    set->m_params = std::move(params);
-    return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
-}
-
 // The start date of a holiday or course; the one column the range searches read.
 class CStartDateSet : public CBaseSet {
 public:

@@ -25,12 +25,6 @@ QString DayText(const QDate& day)
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
-{
-    set->m_params = std::move(params);
-    return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
-}
-
 // Inside an employee's save every read and write must succeed or the whole save is rolled
 // back: these throw the driver's text instead of showing it, so the save shows one message
 // and never goes on past a failed step (on PostgreSQL every later statement would fail too).

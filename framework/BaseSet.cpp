@@ -9,6 +9,12 @@ CBaseSet::CBaseSet(CDatabase* connection) : CRecordset(connection)
     m_nDefaultType = dynaset;
 }
 
+bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
+{
+    set->m_params = std::move(params);
+    return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
+}
+
 bool CBaseSet::OpenSet(const QString& sql, CRecordset* set, unsigned openType, unsigned options)
 {
     if (!set->m_pDatabase)

@@ -33,5 +33,9 @@ public:
     void AddNewOrEdit(ERecordMode mode);
 };
 
+// Opens `set` as a read-only snapshot of the SQL with `params` bound to its ?s, as OpenSet
+// does (false after showing the driver's text).
+bool OpenRead(CRecordset* set, const QString& sql, QVariantList params);
+
 // The texts that the shared writes show.
 inline const QString kRecordExistsMessage = QStringLiteral("Record already exists");

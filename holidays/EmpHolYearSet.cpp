@@ -21,12 +21,6 @@ QString Today()
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
-{
-    set->m_params = std::move(params);
-    return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
-}
-
 long ActiveEmployee()
 {
     return HolidayEmpId();

@@ -11,12 +11,6 @@ namespace {
 
 using namespace HolidayCardGeometry;
 
-bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
-{
-    set->m_params = std::move(params);
-    return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
-}
-
 // A box over lines `first` to `last` of line height `L`.
 void Box(CDC& dc, int left, int right, int first, int last, int L, EStockBrush brush)
 {

@@ -50,7 +50,7 @@ struct CHolidayCardPage {
 
 inline const QString kHolidayCardNoEmployees = QStringLiteral("No employees meet the criteria for the report");
 
-// Reads a card: the employee's row (when `employeeFound`), the year's dates (the employee's
+// Reads a card: the year's dates (the employee's
 // own year for a special profile, the profile's year otherwise), and the employee's year row
 // with its holidays of that profile and year. Entitlement and carried forward come from the
 // year row; taken and remaining are the caller's. A query the database refuses is shown and

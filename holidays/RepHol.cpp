@@ -6,6 +6,7 @@
 #include "HolidaysLogging.h"
 
 #include "employee/EmpSet.h"
+#include "employee/EmployeeLookupRules.h"
 #include "employee/EmployeeListSets.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
@@ -53,12 +54,6 @@ void OpenCardWindow()
         t->OpenDocumentFile();
 }
 
-bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
-{
-    set->m_params = std::move(params);
-    return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
-}
-
 QMdiSubWindow* FrameOf(QWidget* view)
 {
     for (QWidget* w = view->parentWidget(); w; w = w->parentWidget())
@@ -69,14 +64,15 @@ QMdiSubWindow* FrameOf(QWidget* view)
 
 const QString kListHeader = QStringLiteral("Start Date,End Date,#R#Taken   ,Narrative           ,");
 
-} // namespace
-
-// ---- the cards by employee --------------------------------------------------------------
-
+// Enters an open card under its employee.
 void RegisterOpenHolidayCard(long empId, CRepHol* card)
 {
     OpenCards().insert(empId, card);
 }
+
+} // namespace
+
+// ---- the cards by employee --------------------------------------------------------------
 
 void SetHolidayCardOpener(HolidayCardOpener opener)
 {
@@ -112,7 +108,8 @@ bool CRepHol::MaySeeHolidayCard(long empId)
     CEmpSet emp;
     if (!OpenRead(&emp, QStringLiteral("[Employee] where [Employee].empid = ?"), {qlonglong(empId)}) || emp.IsEOF())
         return false;
-    return emp.m_SecLevel >= Session().SecurityLevel() && Session().MaySeeDeptLoc(emp.m_DeptCode, emp.m_LocCode);
+    return !HolidayCardRestricted(emp.m_SecLevel, Session().SecurityLevel(), Session().PageAccess(&CProfileSet::m_Holiday),
+                                  !Session().MaySeeDeptLoc(emp.m_DeptCode, emp.m_LocCode));
 }
 
 void CRepHol::OpenHolidayCard(long empId)

@@ -113,10 +113,12 @@ protected:
     bool m_bFilling = false;
     bool m_bInitialised = false;
 
+    // The chosen text of a drop-down list, empty when nothing is chosen.
+    QString SelectedText(int id) const;
+
 private:
     void BuildCardForm();
     void ShowFigures();
-    QString SelectedText(int id) const;
 
     std::unique_ptr<CEmpNameSet> m_pNameSet;
     CListCtrlEX* m_pList = nullptr;
@@ -127,8 +129,6 @@ private:
 // The holiday card window kind: the view of a card window for the record id of the
 // parameter block (ViewParams). Used by the registration.
 QWidget* CreateHolidayCardView(CDocument* document, QWidget* frame);
-// Enters an open card under its employee.
-void RegisterOpenHolidayCard(long empId, CRepHol* card);
 // How a card window opens: by default a new window of the CRepHol kind in the main frame.
 using HolidayCardOpener = std::function<void()>;
 void SetHolidayCardOpener(HolidayCardOpener opener);

@@ -28,12 +28,6 @@ namespace {
 
 const QString kFmt = QStringLiteral("yyyy-MM-dd");
 
-bool OpenRead(CRecordset* set, const QString& sql, QVariantList params)
-{
-    set->m_params = std::move(params);
-    return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
-}
-
 // A date text as the queries compare it.
 QString Bound(const QString& text)
 {
@@ -68,12 +62,6 @@ CRepHolidayCard::CRepHolidayCard(QWidget* parent) : CRepHol(unsigned(IDD_REPORT)
     });
     AttachToEdit(this, GetDlgItem(IDC_START_DATE), GetDlgItem(IDC_START_CALENDAR));
     AttachToEdit(this, GetDlgItem(IDC_END_DATE), GetDlgItem(IDC_END_CALENDAR));
-}
-
-QString CRepHolidayCard::Selected(int id) const
-{
-    const auto* combo = Item<QComboBox>(id);
-    return combo && combo->currentIndex() >= 0 ? combo->currentText() : QString();
 }
 
 void CRepHolidayCard::FillCodes(int id, const QString& sql)
@@ -113,8 +101,8 @@ void CRepHolidayCard::OnInitialUpdate()
 
 void CRepHolidayCard::ShowFields()
 {
-    m_strDeptCode = Selected(IDC_DEPT);
-    m_strLocCode = Selected(IDC_LOC);
+    m_strDeptCode = SelectedText(IDC_DEPT);
+    m_strLocCode = SelectedText(IDC_LOC);
     const QScopedValueRollback filling(m_bFilling, true);
     UpdateData(false);
 }
@@ -133,7 +121,7 @@ void CRepHolidayCard::EnableDateRange(bool range)
 
 void CRepHolidayCard::OnSelChangeHolidayProfile()
 {
-    m_strProfile = Selected(IDC_PROFILE);
+    m_strProfile = SelectedText(IDC_PROFILE);
     auto* years = YearCombo();
     if (IsSpecialHolidayProfile(m_strProfile)) {
         EnableDateRange(true);
@@ -158,7 +146,7 @@ void CRepHolidayCard::OnSelChangeHolidayProfile()
 
 void CRepHolidayCard::OnSelChangeHolidayYear()
 {
-    m_strHolidayYear = Selected(IDC_YEAR);
+    m_strHolidayYear = SelectedText(IDC_YEAR);
     CHolProfileYearSet set;
     if (OpenRead(&set, QStringLiteral("[v-holyear] where [v-holyear].[Profile] = ? and [v-holyear].[YearNo] = ?"),
                  {m_strProfile, m_strHolidayYear})
@@ -172,8 +160,8 @@ void CRepHolidayCard::OnSelChangeHolidayYear()
 void CRepHolidayCard::DoDataExchange(CDataExchange* pDX)
 {
     if (pDX->m_bSaveAndValidate) {
-        m_strDeptCode = Selected(IDC_DEPT);
-        m_strLocCode = Selected(IDC_LOC);
+        m_strDeptCode = SelectedText(IDC_DEPT);
+        m_strLocCode = SelectedText(IDC_LOC);
         m_bIncludeLeavers = IsDlgButtonChecked(IDC_INCLUDE_LEAVERS) != 0;
     } else {
         for (const auto& [id, code] : {std::pair{int(IDC_DEPT), m_strDeptCode}, std::pair{int(IDC_LOC), m_strLocCode}}) {
@@ -188,7 +176,7 @@ void CRepHolidayCard::DoDataExchange(CDataExchange* pDX)
         DDX_CodeCombo(pDX, IDC_PROFILE, 0, m_strProfile);
         // A special profile's year is the one of the card being printed.
         if (!IsSpecialHolidayProfile(m_strProfile))
-            m_strHolidayYear = Selected(IDC_YEAR);
+            m_strHolidayYear = SelectedText(IDC_YEAR);
     }
     DDX_Date(pDX, IDC_START_DATE, m_strStartDate, QStringLiteral("Invalid date."), true, true);
     DDX_Date(pDX, IDC_END_DATE, m_strEndDate, QStringLiteral("Invalid date."), true, true);

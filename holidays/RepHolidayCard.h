@@ -53,7 +53,6 @@ protected:
 private:
     void FillCodes(int id, const QString& sql);
     void ShowFields();
-    QString Selected(int id) const;
 
     QList<long> m_employees;
 };

@@ -5,16 +5,6 @@
 
 #include <QDate>
 
-namespace {
-
-bool OpenRead(CSalarySet* set, const QString& sql, QVariantList params)
-{
-    set->m_params = std::move(params);
-    return CBaseSet::OpenSet(sql, set, CRecordset::snapshot, CRecordset::readOnly);
-}
-
-} // namespace
-
 CSalarySet::CSalarySet(CDatabase* connection) : CBaseSet(connection) {}
 
 void CSalarySet::DoFieldExchange(CFieldExchange* pFX)

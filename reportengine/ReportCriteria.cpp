@@ -115,16 +115,6 @@ QString Right(qint64 number)
     return ReportFormat::kRightAlign + QString::number(number);
 }
 
-QString Repeat(bool repeat, const QString& cell)
-{
-    return repeat ? ReportFormat::kRepeatMarker + cell : cell;
-}
-
-QString Name(const QString& surname, const QString& firstname)
-{
-    return surname + u',' + firstname;
-}
-
 QString Join(const QStringList& cells)
 {
     QString out;

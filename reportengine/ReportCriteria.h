@@ -86,10 +86,6 @@ private:
 namespace ReportCell {
 QString Right(const QString& text);
 QString Right(qint64 number);
-// The repeat marker before the cell when `repeat`.
-QString Repeat(bool repeat, const QString& cell);
-// [Surname], ",", [Firstname], no blank.
-QString Name(const QString& surname, const QString& firstname);
 // Cells joined, each ended by "|".
 QString Join(const QStringList& cells);
 // A heading's captions, each padded with blanks to its width and ended by ",": the

@@ -28,10 +28,10 @@ struct CReportFont {
 };
 size_t qHash(const CReportFont& font, size_t seed = 0);
 
-// The measures of the selected font, in logical units.
 // The stock brushes a box is filled with.
 enum class EStockBrush { White, LightGrey, Black };
 
+// The measures of the selected font, in logical units.
 struct CTextMetrics {
     int height = 0;          // ascent plus descent
     int externalLeading = 0; // the gap advised between lines

@@ -157,15 +157,6 @@ void CReportTable::Blank()
     Write(QString(), Normal());
 }
 
-void CReportTable::Block(const QStringList& rows, int blockHeight)
-{
-    BeginBlock(blockHeight);
-    for (const QString& row : rows) {
-        CBaseView::WriteText(&m_writer, row);
-        CBaseView::WriteText(&m_writer, QStringLiteral("\n"));
-    }
-}
-
 void CReportTable::BeginBlock(int blockHeight)
 {
     m_writer.AddHeight(blockHeight);

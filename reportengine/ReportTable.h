@@ -58,11 +58,9 @@ public:
     void Section(const QString& text);
     // A blank line of normal height, with no page test.
     void Blank();
-    // Lines of several rows kept together: one page test with the block's whole height;
-    // when the page breaks, the block's height counts on the new page as well.
-    void Block(const QStringList& rows, int blockHeight);
-    // The same block written line by line: BeginBlock with the block's whole height, then
-    // its lines (BlockLine, written cell by cell) and blank lines, which add no height.
+    // Lines of several rows kept together: one page test with the block's whole height (when
+    // the page breaks, the block's height counts on the new page as well), then the block's
+    // lines (BlockLine, written cell by cell) and blank lines, which add no height.
     void BeginBlock(int blockHeight);
     CReportLine BlockLine();
     void BlockBlank();

@@ -164,39 +164,35 @@ void CPropertySheet::RemovePage(int index)
     if (index < 0 || index >= GetPageCount())
         return;
     CPropertyPage* page = m_pages[index];
-    const bool wasActive = index == m_current;
-    m_pages.erase(m_pages.begin() + index);
-    m_switching = true;
-    m_tabs->removeTab(m_tabs->indexOf(page));
-    m_switching = false;
-    page->m_sheet = nullptr;
+    const bool wasActive = TakePage(index);
     page->hide();
-    if (!wasActive) {
-        if (index < m_current)
-            --m_current;
-        return;
-    }
     // The page that now stands at its place (or the last one) takes over, as if just reached.
-    m_current = -1;
-    if (!m_pages.empty())
+    if (wasActive && !m_pages.empty())
         PageChanging(std::min(index, GetPageCount() - 1));
 }
 
 void CPropertySheet::ForgetPage(CPropertyPage* page)
 {
     const auto it = std::find(m_pages.begin(), m_pages.end(), page);
-    if (it == m_pages.end())
-        return;
-    const int index = static_cast<int>(it - m_pages.begin());
-    m_pages.erase(it);
+    if (it != m_pages.end())
+        TakePage(static_cast<int>(it - m_pages.begin()));
+}
+
+bool CPropertySheet::TakePage(int index)
+{
+    CPropertyPage* page = m_pages[index];
+    m_pages.erase(m_pages.begin() + index);
     m_switching = true;
     m_tabs->removeTab(m_tabs->indexOf(page));
     m_switching = false;
     page->m_sheet = nullptr;
-    if (index == m_current)
+    if (index == m_current) {
         m_current = -1;
-    else if (index < m_current)
+        return true;
+    }
+    if (index < m_current)
         --m_current;
+    return false;
 }
 
 int CPropertySheet::GetActiveIndex() const

@@ -113,6 +113,9 @@ private:
     // A page being destroyed: it leaves the sheet without being asked, and no other page is
     // made active (the sheet around it is usually being destroyed too).
     void ForgetPage(CPropertyPage* page);
+    // Takes the page at `index` out of the list and the tabs and keeps the active index on the
+    // page it was on; true when the page taken was the active one (no page is active then).
+    bool TakePage(int index);
     std::vector<CPropertyPage*> m_pages;
     QTabWidget* m_tabs;
     int m_firstPage;

@@ -6,10 +6,8 @@
 #include "employee/EmpView.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
-#include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
 #include "framework/LookupCombo.h"
-#include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/DbException.h"
@@ -146,22 +144,15 @@ bool CAbsenceDlg::eventFilter(QObject* watched, QEvent* event)
 bool CAbsenceDlg::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED && id == IDC_FROM_BUTTON) {
-        RunPicker(IDC_FROM);
+        RunDatePicker(IDC_FROM);
         return true;
     }
     if (code == BN_CLICKED && id == IDC_TO_BUTTON) {
-        RunPicker(IDC_TO);
+        RunDatePicker(IDC_TO);
         RecalcDays();
         return true;
     }
     return CHistoryRecordDlg::OnCommand(id, code);
-}
-
-void CAbsenceDlg::RunPicker(int editId)
-{
-    CCalendarDlg calendar;
-    calendar.AttachEdit(Item<CMaskEdit>(editId), true);
-    calendar.DoModal();
 }
 
 bool CAbsenceDlg::TransferRecord(bool bSave)

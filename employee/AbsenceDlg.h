@@ -48,7 +48,6 @@ protected:
 private:
     void CheckOpenEnded(CDataExchange* pDX);
     void CheckEnded(CDataExchange* pDX);
-    void RunPicker(int editId);
     CAbsenceSet* AbsenceSet() const;
 };
 

@@ -2,9 +2,7 @@
 
 #include "employee/CaseworkSets.h"
 #include "employee/EmpPageBase.h"
-#include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
-#include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/SqlDialect.h"
@@ -38,22 +36,12 @@ bool CCaseRecordDlg::OnCommand(int id, int code)
     if (code == BN_CLICKED) {
         for (const auto& [button, edit] : m_spec.pickers) {
             if (id == button) {
-                RunPicker(button, edit);
+                RunDatePicker(edit);
                 return true;
             }
         }
     }
     return CHistoryRecordDlg::OnCommand(id, code);
-}
-
-void CCaseRecordDlg::RunPicker(int, int editId)
-{
-    CCalendarDlg calendar;
-    auto* masked = Item<CMaskEdit>(editId);
-    calendar.AttachEdit(masked, true);
-    // A plain edit (a name or a date as free text) takes the picked date as its text.
-    if (calendar.DoModal() == IDOK && !masked)
-        SetDlgItemText(editId, calendar.GetDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 void CCaseRecordDlg::LockKeyFields()

@@ -82,7 +82,6 @@ protected:
     QString KeyRow(QVariantList* params, const QString& table, const QStringList& columns, const QVariantList& keys) const;
 
 private:
-    void RunPicker(int buttonId, int editId);
 
     CaseSpec m_spec;
 };

@@ -5,7 +5,9 @@
 #include "employee/EmpView.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
+#include "framework/CalendarDlg.h"
 #include "framework/LookupCombo.h"
+#include "framework/MaskEdit.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -161,4 +163,13 @@ void AddSaveCancel(CEmpPageTemplate& t, int width, int y)
 {
     t.Add(IDOK, ControlKind::DefButton, QRect(width - 114, y, 50, 14), QStringLiteral("&Save"))
         .Add(IDCANCEL, ControlKind::Button, QRect(width - 57, y, 50, 14), QStringLiteral("&Cancel"));
+}
+
+void CHistoryRecordDlg::RunDatePicker(int editId)
+{
+    CCalendarDlg calendar;
+    auto* masked = Item<CMaskEdit>(editId);
+    calendar.AttachEdit(masked, true);
+    if (calendar.DoModal() == IDOK && !masked)
+        SetDlgItemText(editId, calendar.GetDate().toString(QStringLiteral("dd/MM/yyyy")));
 }

@@ -62,6 +62,10 @@ protected:
     void AfterSave() override { SaveUserFields(); }
     void closeEvent(QCloseEvent* event) override;
 
+    // The date picker of a date field: a masked date edit takes the picked date itself, a
+    // plain edit (a name or a date as free text) as dd/MM/yyyy text.
+    void RunDatePicker(int editId);
+
     // The member's lists (reasons, categories), filled after the layout is applied.
     virtual void FillLists() {}
     // The condition naming the dialog's row among its table's rows (after WHERE, with `?`

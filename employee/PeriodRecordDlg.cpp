@@ -4,8 +4,6 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
 #include "framework/AppDatabase.h"
-#include "framework/CalendarDlg.h"
-#include "framework/MaskEdit.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
@@ -42,17 +40,10 @@ void CPeriodRecordDlg::AddReasonAndNotes(CEmpPageTemplate& t, int width, int gap
 bool CPeriodRecordDlg::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED && (id == IDC_FROM_BUTTON || id == IDC_TO_BUTTON)) {
-        RunPicker(id == IDC_FROM_BUTTON ? IDC_FROM : IDC_TO);
+        RunDatePicker(id == IDC_FROM_BUTTON ? IDC_FROM : IDC_TO);
         return true;
     }
     return CHistoryRecordDlg::OnCommand(id, code);
-}
-
-void CPeriodRecordDlg::RunPicker(int editId)
-{
-    CCalendarDlg calendar;
-    calendar.AttachEdit(Item<CMaskEdit>(editId), true);
-    calendar.DoModal();
 }
 
 QString CPeriodRecordDlg::UserFieldRow(QVariantList* params) const

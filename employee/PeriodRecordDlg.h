@@ -63,7 +63,6 @@ protected:
     bool SalaryHidden() const { return m_bSalaryHidden; }
 
 private:
-    void RunPicker(int editId);
 
     DatedPeriodTable m_periods;
     PeriodMessages m_messages;

@@ -2,9 +2,7 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
-#include "framework/CalendarDlg.h"
 #include "framework/LookupCombo.h"
-#include "framework/MaskEdit.h"
 #include "framework/QualificationSets.h"
 #include "framework/RecordExchange.h"
 #include "lookups/TabSets.h"
@@ -77,9 +75,7 @@ QString CQualDlg::UserFieldRow(QVariantList* params) const
 bool CQualDlg::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED && id == IDC_DATE_BUTTON) {
-        CCalendarDlg calendar;
-        calendar.AttachEdit(Item<CMaskEdit>(IDC_DATE_PASSED), true);
-        calendar.DoModal();
+        RunDatePicker(IDC_DATE_PASSED);
         return true;
     }
     return CHistoryRecordDlg::OnCommand(id, code);

@@ -147,6 +147,22 @@ CReportFont HolidayCardTitleFont(int cellHeight)
     return {kReportFontFamily, std::max(1, cellHeight * 7 / 8), 400, false, false};
 }
 
+bool ReadHolidayYearDates(long empId, const QString& profile, const QString& year, QString& start, QString& end)
+{
+    CHolProfileYearSet dates;
+    const bool found = IsSpecialHolidayProfile(profile)
+        ? OpenRead(
+            &dates,
+            QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
+            {qlonglong(empId), profile, year})
+        : OpenRead(&dates, QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].YearNo = ?"), {profile, year});
+    if (!found || dates.IsEOF())
+        return false;
+    start = dates.m_StartDate;
+    end = dates.m_EndDate;
+    return true;
+}
+
 void ReadHolidayCardYear(CHolidayCardPage& page)
 {
     page.hasYearDates = false;
@@ -154,19 +170,9 @@ void ReadHolidayCardYear(CHolidayCardPage& page)
     page.notes.clear();
     page.holidays.clear();
     const qlonglong id = page.empId;
-    CHolProfileYearSet dates;
-    const bool found = IsSpecialHolidayProfile(page.profile)
-        ? OpenRead(
-            &dates,
-            QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
-            {id, page.profile, page.year})
-        : OpenRead(&dates, QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].YearNo = ?"),
-                   {page.profile, page.year});
-    if (!found || dates.IsEOF())
+    if (!ReadHolidayYearDates(page.empId, page.profile, page.year, page.yearStart, page.yearEnd))
         return;
     page.hasYearDates = true;
-    page.yearStart = dates.m_StartDate;
-    page.yearEnd = dates.m_EndDate;
 
     CEmpHolYearSet year;
     if (!OpenRead(

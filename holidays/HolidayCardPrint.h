@@ -56,6 +56,10 @@ inline const QString kHolidayCardNoEmployees = QStringLiteral("No employees meet
 // year row; taken and remaining are the caller's. A query the database refuses is shown and
 // read as empty.
 void ReadHolidayCardYear(CHolidayCardPage& page);
+// The start and end of an employee's holiday year as stored: the employee's own year for a
+// special profile, the profile's year otherwise. False when there is none (or the database
+// refused the query, which is shown).
+bool ReadHolidayYearDates(long empId, const QString& profile, const QString& year, QString& start, QString& end);
 
 // The title line: the company name and " - Holiday Card".
 QString HolidayCardTitleText(const QString& companyName);

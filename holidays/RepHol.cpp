@@ -1,7 +1,6 @@
 #include "RepHol.h"
 
 #include "EmpHolYearSet.h"
-#include "HolProfileYearSet.h"
 #include "HolSet.h"
 #include "HolidaysLogging.h"
 
@@ -303,19 +302,11 @@ void CRepHol::ShowYearDates()
 {
     if (YearCombo()->currentIndex() < 0)
         return;
-    const QString year = SelectedText(IDC_YEAR);
-    CHolProfileYearSet set;
-    const bool opened = IsSpecialHolidayProfile(m_strProfile)
-        ? OpenRead(
-            &set,
-            QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
-            {qlonglong(m_nEmpId), m_strProfile, year})
-        : OpenRead(&set, QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].YearNo = ?"),
-                   {m_strProfile, year});
-    if (!opened || set.IsEOF())
+    QString start, end;
+    if (!ReadHolidayYearDates(m_nEmpId, m_strProfile, SelectedText(IDC_YEAR), start, end))
         return;
-    SetDlgItemText(IDC_FROM, ReportDateCell(set.m_StartDate));
-    SetDlgItemText(IDC_TO, ReportDateCell(set.m_EndDate));
+    SetDlgItemText(IDC_FROM, ReportDateCell(start));
+    SetDlgItemText(IDC_TO, ReportDateCell(end));
 }
 
 void CRepHol::LoadHolidayYear()

@@ -87,11 +87,12 @@ public:
 
     // Reports that the employee window also opens for its own employee (after setting the
     // record id); the menu commands set it to 0 first.
-    void OpenEmployeeAttendanceReport() override;
-    void OpenEmployeeDetailsReport() override;
-    void OpenQualificationsReport() override;
-    void OpenTrainingDetailsReport() override;
-    void OpenTrainingNeedsReport() override;
+    void OpenEmployeeAttendanceReport();
+    void OpenEmployeeDetailsReport();
+    void OpenQualificationsReport();
+    void OpenTrainingDetailsReport();
+    void OpenTrainingNeedsReport();
+    void OpenEmployeeReport(unsigned nID) override { OpenWindowOf(nID); }
 
     // The open-ended absence update's messages.
     void OnStartAbsenceUpdate();

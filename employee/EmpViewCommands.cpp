@@ -172,23 +172,5 @@ void CEmpView::OnEmployeeReport(int nID)
     if (!frame)
         return;
     ViewParams().SetRecordId(m_pDocument->m_nEmpID);
-    switch (nID) {
-    case ID_EMPLOYEE_ATTENDANCE_REPORT:
-        frame->OpenEmployeeAttendanceReport();
-        break;
-    case ID_EMPLOYEE_DETAILS_REPORT:
-        frame->OpenEmployeeDetailsReport();
-        break;
-    case ID_QUALIFICATIONS_REPORT:
-        frame->OpenQualificationsReport();
-        break;
-    case ID_TRAINING_DETAILS_REPORT:
-        frame->OpenTrainingDetailsReport();
-        break;
-    case ID_TRAINING_NEEDS_REPORT:
-        frame->OpenTrainingNeedsReport();
-        break;
-    default:
-        break;
-    }
+    frame->OpenEmployeeReport(nID);
 }

@@ -21,13 +21,9 @@ public:
     // Whether a child window's title is command nID's title.
     virtual bool FindChildByTitle(unsigned nID, bool bCutPage) const = 0;
 
-    // Reports that the employee window also opens for its own employee (after setting the
-    // record id).
-    virtual void OpenEmployeeAttendanceReport() = 0;
-    virtual void OpenEmployeeDetailsReport() = 0;
-    virtual void OpenQualificationsReport() = 0;
-    virtual void OpenTrainingDetailsReport() = 0;
-    virtual void OpenTrainingNeedsReport() = 0;
+    // One of the reports that the employee window also opens for its own employee (after
+    // setting the record id), by its command id.
+    virtual void OpenEmployeeReport(unsigned nID) = 0;
 
 protected:
     // A frame becomes the program's shell when made and stops being it when destroyed.

@@ -203,8 +203,8 @@ QString PreparePostgres(const QString& server, const QString& sqlitePath, const 
         // stopped half way: it starts again.
         CDatabase admin;
         admin.OpenPostgres(server);
-        const QVariant kept = admin.ScalarQuery(QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = ? AND tablename = 'bench_complete'"),
-                                                {schema});
+        const QVariant kept = admin.ScalarQuery(
+            QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = ? AND tablename = 'bench_complete'"), {schema});
         if (kept.isNull()) {
             admin.ExecuteSQL(QStringLiteral("SET client_min_messages TO warning"));
             admin.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(schema));

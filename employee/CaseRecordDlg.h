@@ -82,6 +82,5 @@ protected:
     QString KeyRow(QVariantList* params, const QString& table, const QStringList& columns, const QVariantList& keys) const;
 
 private:
-
     CaseSpec m_spec;
 };

@@ -63,7 +63,6 @@ protected:
     bool SalaryHidden() const { return m_bSalaryHidden; }
 
 private:
-
     DatedPeriodTable m_periods;
     PeriodMessages m_messages;
     bool m_bSalaryHidden = false;

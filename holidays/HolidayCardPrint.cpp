@@ -155,7 +155,8 @@ bool ReadHolidayYearDates(long empId, const QString& profile, const QString& yea
             &dates,
             QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?"),
             {qlonglong(empId), profile, year})
-        : OpenRead(&dates, QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].YearNo = ?"), {profile, year});
+        : OpenRead(&dates, QStringLiteral("[v-holyear] where [v-holyear].Profile = ? and [v-holyear].YearNo = ?"),
+                   {profile, year});
     if (!found || dates.IsEOF())
         return false;
     start = dates.m_StartDate;

@@ -5,8 +5,8 @@
 #include "HolidaysLogging.h"
 
 #include "employee/EmpSet.h"
-#include "employee/EmployeeLookupRules.h"
 #include "employee/EmployeeListSets.h"
+#include "employee/EmployeeLookupRules.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/RecordExchange.h"

@@ -12,6 +12,7 @@
 #include "lookups/DeptSet.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
 
@@ -23,9 +24,9 @@ enum : int { IDS_HOLIDAYS_PAGE = 334, IDS_TRAINING_PAGE = 331 };
 
 QString CodeLine(const QString& caption, const QString& code, const std::function<QString(const QString&)>& describe)
 {
-    QString line = QStringLiteral("#E#") + caption + code;
+    QString line = QStringLiteral("#E#") + caption + CleanReportLine(code);
     if (code != QLatin1StringView("<<ALL>>") && code != QLatin1StringView("<<BLANK>>"))
-        line += QStringLiteral(" - ") + describe(code);
+        line += QStringLiteral(" - ") + CleanReportLine(describe(code));
     return line + u'\n';
 }
 
@@ -172,8 +173,8 @@ bool COpenEndedAbsenceListView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
         file->BreakPageIfFull(m_nLineHeight, reserve);
         WriteText(file,
                   QStringLiteral("#L#~%1|%2|%3|%4|\n")
-                      .arg(m_pList->GetItemText(row, 0), m_pList->GetItemText(row, 1), m_pList->GetItemText(row, 2),
-                           m_pList->GetItemText(row, 3)));
+                      .arg(CleanReportCell(m_pList->GetItemText(row, 0)), CleanReportCell(m_pList->GetItemText(row, 1)),
+                           CleanReportCell(m_pList->GetItemText(row, 2)), CleanReportCell(m_pList->GetItemText(row, 3))));
         file->AddHeight(m_nLineHeight);
     }
     return EndReport(pInfo);

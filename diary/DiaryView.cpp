@@ -13,6 +13,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
 
@@ -395,7 +396,7 @@ bool CDiaryActionPersonnelView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
         file->BreakPageIfFull(L, reserve);
         QString line = QStringLiteral("#L#~");
         for (int column = 0; column <= 5; ++column)
-            line += m_pList->GetItemText(row, column) + u'|';
+            line += CleanReportCell(m_pList->GetItemText(row, column)) + u'|';
         const QStringList pieces = WrapDiaryNotes(notes.value(ids[row]));
         if (pieces.isEmpty()) {
             WriteText(file, line + QStringLiteral("|\n"));
@@ -407,7 +408,7 @@ bool CDiaryActionPersonnelView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
                 file->BreakPageIfFull(L, reserve);
                 line = QStringLiteral("#L#||||||");
             }
-            WriteText(file, line + pieces[i] + QStringLiteral("|\n"));
+            WriteText(file, line + CleanReportCell(pieces[i]) + QStringLiteral("|\n"));
             file->AddHeight(L);
         }
     }

@@ -1,6 +1,7 @@
 #include "EmployeeSearchSql.h"
 
 #include "platform/db/SqlDialect.h"
+#include "reportengine/ReportFormat.h"
 
 QString SearchPattern(const QString& typed, const SqlDialect& dialect)
 {
@@ -175,7 +176,7 @@ QString SearchCriteriaEcho(const CEmployeeSearchCriteria& c, const QString& mana
     if (!c.reportsTo.isEmpty()) {
         out += QStringLiteral("#E#Reports To: ") + c.reportsTo;
         if (!managerName.isEmpty())
-            out += QStringLiteral(" - ") + managerName;
+            out += QStringLiteral(" - ") + CleanReportLine(managerName);
         out += u'\n';
     }
     if (!c.employmentType.isEmpty())
@@ -194,12 +195,7 @@ QString EmployeeListReportRow(const QStringList& cells)
 {
     QString line = QStringLiteral("#L#~");
     for (int i = 0; i < 5; ++i) {
-        QString cell = cells.value(i);
-        // The bar separates cells, and a line break would end the line.
-        cell.replace(u'|', u' ');
-        cell.replace(u'\n', u' ');
-        cell.replace(u'\r', u' ');
-        line += cell + u'|';
+        line += CleanReportCell(cells.value(i)) + u'|';
     }
     return line + u'\n';
 }

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
+#include "reportengine/ReportFormat.h"
 
 #include <QDate>
 #include <QHash>
@@ -171,7 +172,7 @@ QStringList HolYearCloseCriteriaLines(const HolYearCloseCriteria& c, bool specia
 
 QString HolYearCloseLineText(const HolYearCloseLine& l)
 {
-    return QString::asprintf("#L#~%ld|", l.empId) + l.surname + u',' + l.firstname
+    return QString::asprintf("#L#~%ld|", l.empId) + CleanReportCell(l.surname) + u',' + CleanReportCell(l.firstname)
         + QString::asprintf("|~%0.2f|~%0.2f|~%0.2f|~%0.2f|", l.available, l.taken, l.carried, l.lost)
         + (l.createNext ? QStringLiteral("Yes|") : QStringLiteral("No|"));
 }

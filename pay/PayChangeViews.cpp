@@ -19,6 +19,7 @@
 #include "platform/ui/Commands.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
@@ -406,8 +407,8 @@ bool CPayChangeBase::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     double totalNew = 0.0;
     double totalChange = 0.0;
     for (const CPayChangeLine& line : m_plan.lines) {
-        QString text = QStringLiteral("#L#") + IdCell(line.empId) + u'|' + line.surname + QStringLiteral(", ") + line.firstname + u'|'
-            + line.post + u'|';
+        QString text = QStringLiteral("#L#") + IdCell(line.empId) + u'|' + CleanReportCell(line.surname) + QStringLiteral(", ")
+            + CleanReportCell(line.firstname) + u'|' + CleanReportCell(line.post) + u'|';
         int height = L;
         if (line.IsValid()) {
             text += u'~' + FormatMoney(line.oldPay) + QStringLiteral("|~") + FormatMoney(line.newPay) + QStringLiteral("|~")
@@ -518,10 +519,10 @@ QString CPayChange::CriteriaLines(int* criteriaCount) const
     *criteriaCount = 6;
     QString dept = QStringLiteral("#E#Department: ") + m_strDept;
     if (m_strDept != kAllCode && m_strDept != kBlankCode)
-        dept += QStringLiteral(" - ") + CDeptSet::LookupDept(m_strDept);
+        dept += QStringLiteral(" - ") + CleanReportLine(CDeptSet::LookupDept(m_strDept));
     QString loc = QStringLiteral("#E#Location: ") + m_strLoc;
     if (m_strLoc != kAllCode && m_strLoc != kBlankCode)
-        loc += QStringLiteral(" - ") + CLocSet::GetDescription(m_strLoc);
+        loc += QStringLiteral(" - ") + CleanReportLine(CLocSet::GetDescription(m_strLoc));
     QString post = QStringLiteral("#E#Post: ") + m_strPost;
     post += m_dOldPay == -1.0 ? QStringLiteral("\n#E#Old Pay: <<ALL>>") : QStringLiteral("\n#E#Old Pay: ") + FormatNumber(m_dOldPay, false);
     post += u'\n' + ChangeEcho(static_cast<EPayChangeKind>(m_nChangeKind));

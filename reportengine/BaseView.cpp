@@ -412,8 +412,8 @@ void CBaseView::MeasureLineHeights(CDC* pDC)
 
 QString CBaseView::TitleLines() const
 {
-    return QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n#T#") + m_documentTitle
-        + u'\n';
+    return QStringLiteral("#T#") + CleanReportLine(CReportHost::Get().CompanyName()) + QStringLiteral("\n#T#")
+        + CleanReportLine(m_documentTitle) + u'\n';
 }
 
 CReportWriter* CBaseView::BeginReport(CDC* pDC, CPrintInfo* pInfo, const QString& failMessage)

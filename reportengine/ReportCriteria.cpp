@@ -119,7 +119,7 @@ QString Join(const QStringList& cells)
 {
     QString out;
     for (const QString& cell : cells)
-        out += cell + ReportFormat::kCellSeparator;
+        out += CleanReportCell(cell) + ReportFormat::kCellSeparator;
     return out;
 }
 

@@ -86,7 +86,7 @@ private:
 namespace ReportCell {
 QString Right(const QString& text);
 QString Right(qint64 number);
-// Cells joined, each ended by "|".
+// Cells joined, each cleaned (CleanReportCell) and ended by "|".
 QString Join(const QStringList& cells);
 // A heading's captions, each padded with blanks to its width and ended by ",": the
 // renderer sizes each column by its caption, trailing blanks included.

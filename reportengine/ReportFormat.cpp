@@ -73,6 +73,50 @@ bool CReportLineReader::Next(QStringView* line)
     return true;
 }
 
+namespace {
+
+bool IsLineEnd(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+QString Clean(QStringView value, bool cell)
+{
+    QString out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        // A carriage return and line feed together are one line end.
+        if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
+            continue;
+        const bool reserved = IsLineEnd(c) || (cell && (c == ReportFormat::kCellSeparator || (i == 0 && c == ReportFormat::kRepeatMarker)));
+        out += reserved ? QChar(u' ') : c;
+    }
+    return out;
+}
+
+} // namespace
+
+bool NeedsCleaning(QStringView value)
+{
+    if (value.startsWith(ReportFormat::kRepeatMarker))
+        return true;
+    for (QChar c : value)
+        if (IsLineEnd(c) || c == ReportFormat::kCellSeparator)
+            return true;
+    return false;
+}
+
+QString CleanReportCell(QStringView value)
+{
+    return Clean(value, true);
+}
+
+QString CleanReportLine(QStringView value)
+{
+    return Clean(value, false);
+}
+
 QByteArray EncodeReportFile(QStringView report)
 {
     return report.toLatin1();

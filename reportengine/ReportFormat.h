@@ -14,6 +14,10 @@
 // A report is held in memory as text (QString) and written to disk in Latin-1, so the
 // repeat marker is the character U+00AC in memory and the byte 0xAC in the file: the
 // two are the same code under Latin-1, and either side reads back what the other wrote.
+//
+// "|" ends a cell, a line feed ends a line and a repeat marker that opens a cell hides it:
+// a value a writer puts into a line (a name, a note, a description) is cleaned first, so
+// that no value can split its line, shift the cells after it or hide itself.
 
 namespace ReportFormat {
 
@@ -75,6 +79,16 @@ private:
     QStringView m_report;
     qsizetype m_pos;
 };
+
+// A value made fit for a cell: "|", a carriage return and a line feed each become a blank
+// (a carriage return and line feed together one blank), and so does a repeat marker that
+// opens the value.
+QString CleanReportCell(QStringView value);
+// Whether CleanReportCell would change the value.
+bool NeedsCleaning(QStringView value);
+// A value made fit for a whole-line text (a title, section or criteria line): its carriage
+// returns and line feeds become blanks as above.
+QString CleanReportLine(QStringView value);
 
 // The file's bytes for a report held in memory, and back (Latin-1; a character outside
 // Latin-1 is written as "?").

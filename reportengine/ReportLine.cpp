@@ -56,7 +56,7 @@ bool CReportRow::Raw(int column, const char** text, qsizetype* length) const
 
 CReportLine::CReportLine(CReportWriter& writer, int height, QStringView start) : m_writer(writer), m_height(height)
 {
-    Part(start);
+    PutText(start);
 }
 
 CReportLine::~CReportLine()
@@ -93,14 +93,15 @@ void CReportLine::PutLatin1(const char* text, qsizetype length)
 void CReportLine::PutUtf8(const char* text, qsizetype length)
 {
     if (Reserve(length)) {
-        // Pure ASCII, by far the common case, is copied as it is.
-        bool ascii = true;
+        // Pure ASCII without a separator or line end, by far the common case, is copied as
+        // it is; anything else is decoded and cleaned.
+        bool plain = true;
         for (qsizetype i = 0; i < length; ++i) {
             const auto c = static_cast<unsigned char>(text[i]);
-            ascii = ascii && c < 0x80;
+            plain = plain && c < 0x80 && c != '|' && c != '\r' && c != '\n';
             m_buffer[m_used + i] = c;
         }
-        if (ascii) {
+        if (plain) {
             m_used += int(length);
             return;
         }
@@ -112,7 +113,8 @@ CReportLine& CReportLine::Date(const CReportRow& q, int column)
 {
     const char* p = nullptr;
     qsizetype n = 0;
-    if (q.Raw(column, &p, &n) && n >= 10 && std::all_of(p, p + 10, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '|' && c != '\r' && c != '\n'; };
+    if (q.Raw(column, &p, &n) && n >= 10 && std::all_of(p, p + 10, plain)) {
         const char cell[] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
         PutLatin1(cell, sizeof cell);
     } else {
@@ -172,13 +174,21 @@ CReportLine& CReportLine::Part(const CReportRow& q, int column)
 
 CReportLine& CReportLine::Part(QStringView text)
 {
+    if (NeedsCleaning(text))
+        PutText(CleanReportCell(text));
+    else
+        PutText(text);
+    return *this;
+}
+
+void CReportLine::PutText(QStringView text)
+{
     if (Reserve(text.size())) {
         std::copy(text.utf16(), text.utf16() + text.size(), m_buffer + m_used);
         m_used += int(text.size());
     } else {
         m_writer.Buffer().append(text);
     }
-    return *this;
 }
 
 CReportLine& CReportLine::Part(qint64 number)

@@ -53,7 +53,7 @@ private:
 //     table.Line().Employee(q, 0, 1, 2, repeat).Date(q, 3).Text(q, 4).Money(q.Double(5));
 //
 // A cell is ended by "|"; Right and Repeat mark the next cell; Part writes a piece of a
-// cell, EndCell ends it. The line gathers its characters in a buffer of its own and adds
+// cell, EndCell ends it. Every text written is cleaned (CleanReportCell) on its way in. The line gathers its characters in a buffer of its own and adds
 // them to the report text in one piece.
 class CReportLine {
 public:
@@ -102,6 +102,8 @@ private:
         m_buffer[m_used++] = c;
         return *this;
     }
+    // Text as it is, uncleaned (the line's tag, a cleaned value).
+    void PutText(QStringView text);
     // Latin-1 text (ASCII, or digits and signs).
     void PutLatin1(const char* text, qsizetype length);
     // UTF-8 text: ASCII copied as it is, anything else decoded.

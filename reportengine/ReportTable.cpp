@@ -2,6 +2,7 @@
 
 #include "BaseView.h"
 #include "ReportCriteria.h"
+#include "ReportFormat.h"
 
 CReportTable::CReportTable(CBaseView& view, CReportWriter& writer) : m_view(view), m_writer(writer) {}
 
@@ -44,7 +45,8 @@ int CReportTable::PageCount() const
 
 void CReportTable::Echo(const QString& line)
 {
-    m_echo << (line.startsWith(QStringLiteral("#E#")) ? line : QStringLiteral("#E#") + line);
+    const QString text = CleanReportLine(line);
+    m_echo << (text.startsWith(QStringLiteral("#E#")) ? text : QStringLiteral("#E#") + text);
 }
 
 void CReportTable::Heading(const QString& captions)
@@ -116,7 +118,7 @@ void CReportTable::Row(const QStringList& cells, int testHeight)
     // Written cell by cell: a report of many rows builds no line twice.
     m_writer.Write(u"#L#");
     for (const QString& cell : cells) {
-        m_writer.Write(cell);
+        m_writer.Write(NeedsCleaning(cell) ? CleanReportCell(cell) : cell);
         m_writer.Write(u"|");
     }
     m_writer.Write(u"\n");
@@ -149,7 +151,7 @@ void CReportTable::Totals(const QString& cells)
 
 void CReportTable::Section(const QString& text)
 {
-    Write(QStringLiteral("#S#") + text, SectionHeight());
+    Write(QStringLiteral("#S#") + CleanReportLine(text), SectionHeight());
 }
 
 void CReportTable::Blank()

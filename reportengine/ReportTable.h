@@ -17,6 +17,9 @@ class CReportWriter;
 // line and the column heading; every later page repeats the title lines, two blank lines
 // and the heading. A row is written on the current page while the height already used,
 // plus the height it is tested with, plus four footer lines, is at most the page height.
+// The values a writer gives (cells, criteria and section texts) are cleaned on their way in
+// (CleanReportCell, CleanReportLine); a row given already joined (RowText, Totals) is the
+// writer's to clean.
 class CReportTable {
 public:
     CReportTable(CBaseView& view, CReportWriter& writer);

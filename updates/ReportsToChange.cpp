@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"
+#include "reportengine/ReportFormat.h"
 #include "updates/UpdateSql.h"
 #include "updates/UpdatesLogging.h"
 
@@ -83,5 +84,7 @@ CResult ApplyReportsTo(CDatabase& db, long managerId, const CReportsToPlan& plan
 
 QString ReportsToLine(const CReportsToLine& line)
 {
-    return QStringLiteral("#L#~%1|%2|%3|%4|%5|\n").arg(line.empId).arg(line.surname, line.firstname, line.dept, line.loc);
+    return QStringLiteral("#L#~%1|%2|%3|%4|%5|\n")
+        .arg(line.empId)
+        .arg(CleanReportCell(line.surname), CleanReportCell(line.firstname), CleanReportCell(line.dept), CleanReportCell(line.loc));
 }

@@ -13,6 +13,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
 #include "updates/UpdatesLogging.h"
@@ -589,7 +590,7 @@ bool CUpdateWizardReportsToView::WriteAuditReport(CDC* pDC, CPrintInfo* pInfo)
         QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n")
         + QStringLiteral("#T#Global 'Reports To' Update Audit Report")
         + (m_page.m_bPreview ? QStringLiteral(" (No Changes Made)\n\n") : QStringLiteral("\n\n"))
-        + QStringLiteral("#E#New Manager: %1 - %2\n\n").arg(m_page.m_nManager).arg(m_page.m_strManagerName)
+        + QStringLiteral("#E#New Manager: %1 - %2\n\n").arg(m_page.m_nManager).arg(CleanReportLine(m_page.m_strManagerName))
         + QStringLiteral(
             "\n#C#Employee ID,Surname                            ,Forename                              ,Department    "
             "                          ,Location                                ,\n");

@@ -91,6 +91,29 @@ TEST(ReportFormat, TrailingBlanksOnlyAreTrimmed)
     EXPECT_EQ(TrimTrailingBlanks(u"a\t").toString(), u"a\t"_s);
 }
 
+TEST(ReportFormat, ValuesAreCleanedOfWhatWouldSplitOrHideACell)
+{
+    const QString mark(ReportFormat::kRepeatMarker);
+    const struct {
+        QString value;
+        QString cell;
+        QString line;
+    } cases[] = {
+        {u"Sales|Dept"_s, u"Sales Dept"_s, u"Sales|Dept"_s},
+        {u"Smith\n#T#Forged"_s, u"Smith #T#Forged"_s, u"Smith #T#Forged"_s},
+        {u"a\r\nb\rc\n\rd"_s, u"a b c  d"_s, u"a b c  d"_s},
+        {mark + u"Ann"_s, u" Ann"_s, mark + u"Ann"_s},
+        {u"A"_s + mark + u"nn"_s, u"A"_s + mark + u"nn"_s, u"A"_s + mark + u"nn"_s},
+        {u"\u0141ukasz ~^<>,"_s, u"\u0141ukasz ~^<>,"_s, u"\u0141ukasz ~^<>,"_s},
+        {QString(), QString(), QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CleanReportCell(c.value), c.cell) << c.value.toStdString();
+        EXPECT_EQ(NeedsCleaning(c.value), c.value != c.cell) << c.value.toStdString();
+        EXPECT_EQ(CleanReportLine(c.value), c.line) << c.value.toStdString();
+    }
+}
+
 TEST(ReportFormat, TheRepeatMarkerIsTheByte0xACInTheFile)
 {
     const QString report = u"#L#"_s + ReportFormat::kRepeatMarker + u"~1|\n"_s;

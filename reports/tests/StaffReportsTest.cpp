@@ -262,6 +262,25 @@ TEST_P(CompanyCarTest, TheHistoryBoxGovernsDatesAndEcho)
     EXPECT_EQ(messages.Texts(), QStringList{u"Invalid date."_s});
 }
 
+TEST_P(CompanyCarTest, ValuesNeverBreakTheirLineHideTheirCellOrShiftTheOthers)
+{
+    // A line break in a name would start a forged title line, a bar would shift every later
+    // cell, and a repeat marker opening a value would hide its cell.
+    AddDept(u"D3"_s, u"Sales|Dept\nNorth"_s);
+    AddEmployee(3, u"Cox\r\n#T#Forged"_s, u"D3"_s);
+    SetEmployee(3, u"[Firstname] = ?"_s, {kRepeat + u"Al"_s});
+    Exec(u"INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make], [Model], [RegNo], [DateReturned]) VALUES (?, ?, ?, ?, ?, NULL)"_s,
+         {qlonglong(3), u"2024-01-01"_s, u"Sales|Dept"_s, u"Mo\rdel\nX"_s, kRepeat + u"R1"_s});
+    CRepCar view;
+    view.OnInitialUpdate();
+    Choose(view, CReportView::IDC_DEPT, u"D3"_s);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view, u"#T#"_s), (QStringList{u"Kestro 100% Test Ltd"_s, u"Company Car Report"_s}));
+    EXPECT_EQ(Lines(view, u"#E#"_s).first(), u"Department: D3 - Sales|Dept North"_s);
+    EXPECT_EQ(Lines(view), QStringList{u"~3|Cox #T#Forged, Al|01/01/2024|Sales Dept|Mo del X| R1||"_s});
+    EXPECT_EQ(Exported(view), (QStringList{QString(), QString(), u"3|Cox #T#Forged, Al|01/01/2024|Sales Dept|Mo del X| R1|"_s}));
+}
+
 KESTRO_ALL_BACKENDS(CompanyCarTest);
 
 // ---- Emergency Contact List ----------------------------------------------------------------

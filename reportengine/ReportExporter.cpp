@@ -16,13 +16,15 @@ QString CReportExporter::Quote(QStringView text)
     return quoted;
 }
 
-QString CReportExporter::ExportCell(QStringView cell, QChar separator)
+QString CReportExporter::ExportCell(QStringView cell, QChar separator, bool totals)
 {
     if (cell.startsWith(ReportFormat::kRepeatMarker))
         cell = cell.mid(1);
     bool quoted = true;
-    if (cell.startsWith(ReportFormat::kSubTotal) || cell.startsWith(ReportFormat::kGrandTotal)
-        || cell.startsWith(ReportFormat::kRightAlign)) {
+    // Only a totals row carries total marks: elsewhere "<" and ">" are the text's own
+    // ("<<BLANK>>").
+    const bool totalMark = totals && (cell.startsWith(ReportFormat::kSubTotal) || cell.startsWith(ReportFormat::kGrandTotal));
+    if (totalMark || cell.startsWith(ReportFormat::kRightAlign)) {
         cell = cell.mid(1);
         quoted = false;
     } else if (cell.startsWith(ReportFormat::kNoCut)) {
@@ -76,7 +78,7 @@ bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options
         for (QStringView cell : SplitReportCells(text, split)) {
             if (!first)
                 *out += options.separator;
-            *out += ExportCell(cell, options.separator);
+            *out += ExportCell(cell, options.separator, kind == ReportLine::Totals);
             first = false;
         }
         return true;

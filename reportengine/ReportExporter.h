@@ -25,8 +25,8 @@ public:
     // One line of the report (without its line feed) as it is exported; false when the
     // line is left out.
     static bool ExportLine(QStringView line, const CExportOptions& options, QString* out);
-    // One cell of a cell line: the repeat marker removed; "<", ">" and "~" removed and the
-    // cell left unquoted; "^" removed; trailing blanks removed.
-    static QString ExportCell(QStringView cell, QChar separator);
+    // One cell of a cell line: the repeat marker removed; "~", and on a totals row "<" and
+    // ">", removed and the cell left unquoted; "^" removed; trailing blanks removed.
+    static QString ExportCell(QStringView cell, QChar separator, bool totals = false);
     static QString Quote(QStringView text);
 };

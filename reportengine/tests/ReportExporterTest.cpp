@@ -15,13 +15,19 @@ TEST(ReportExporter, CellsLoseTheirPrefixAndTrailingBlanks)
         QString cell;
         QChar separator;
         QString exported;
+        bool totals = false;
     } cases[] = {
         {u"Smith,John"_s, u'\t', u"\"Smith,John\""_s},
         {u"Name      "_s, u'\t', u"\"Name\""_s},
         {u"  leading"_s, u'\t', u"\"  leading\""_s},
         {u"~1234.50"_s, u'\t', u"1234.50"_s},
-        {u"<5.00"_s, u'\t', u"5.00"_s},
-        {u">5.00   "_s, u'\t', u"5.00"_s},
+        {u"<5.00"_s, u'\t', u"5.00"_s, true},
+        {u">5.00   "_s, u'\t', u"5.00"_s, true},
+        // Only a totals row carries total marks.
+        {u"<<BLANK>>"_s, u'\t', u"\"<<BLANK>>\""_s},
+        {u">5.00"_s, u'\t', u"\">5.00\""_s},
+        {u"~5.00"_s, u'\t', u"5.00"_s, true},
+        {u"Total"_s, u'\t', u"\"Total\""_s, true},
         {u"^a long note"_s, u'\t', u"\"a long note\""_s},
         {u"^~x"_s, u'\t', u"\"~x\""_s},
         {kMark + u"Smith"_s, u'\t', u"\"Smith\""_s},
@@ -38,7 +44,7 @@ TEST(ReportExporter, CellsLoseTheirPrefixAndTrailingBlanks)
         {u"~a\tb"_s, u'\t', u"\"a\tb\""_s},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(CReportExporter::ExportCell(c.cell, c.separator), c.exported) << c.cell.toStdString();
+        EXPECT_EQ(CReportExporter::ExportCell(c.cell, c.separator, c.totals), c.exported) << c.cell.toStdString();
 }
 
 TEST(ReportExporter, EachKindOfLineHasItsForm)
@@ -63,6 +69,7 @@ TEST(ReportExporter, EachKindOfLineHasItsForm)
         {u"#L#~1|Smith|~1234.50|after"_s, false, false, u',', true, u"1,\"Smith\",1234.50"_s},
         {u"#B#"_s + kMark + u"x|y|"_s, false, false, u'\t', true, u"\"x\"\t\"y\""_s},
         {u"#O#|Total|<10.00|>20.00|"_s, false, false, u'\t', true, u"\"\"\t\"Total\"\t10.00\t20.00"_s},
+        {u"#L#<<BLANK>>|>5|~3|"_s, false, false, u'\t', true, u"\"<<BLANK>>\"\t\">5\"\t3"_s},
         {u"#Z#Name:|~Smith|A|B|C|D|"_s, false, false, u'\t', true, u"\"Name:\"\tSmith\t\"A\"\t\"B\"\t\"C\"\t\"D\""_s},
         {u"#2#a|b|"_s, false, false, u'\t', true, u"\"a\"\t\"b\""_s},
         {QString(), false, false, u'\t', true, QString()},

@@ -499,6 +499,8 @@ TEST_P(LeaverReportsTest, SummaryCountsByReasonAtEachLevel)
     // NULL and empty reasons count as one "<<BLANK>>" row.
     EXPECT_EQ(Lines(view), (QStringList{u"<<BLANK>>|~3|"_s, u"Moved|~2|"_s, u"Retired|~1|"_s}));
     EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>6|"_s});
+    // "<<BLANK>>" is a text like any other in the export; only the total loses its mark.
+    EXPECT_EQ(Exported(view), (QStringList{QString(), QString(), u"<<BLANK>>|3"_s, u"Moved|2"_s, u"Retired|1"_s, u"|6"_s}));
     EXPECT_TRUE(view.GetReportText().contains(u"#E#End Date: 15/03/2024\n#E#Company Level\n\n#C#Leaving Reason               ,Number of Leavers ,\n"_s));
 
     view.Click(CRepLeaverSummary::IDC_LEVEL_DEPT);

@@ -2,6 +2,42 @@
 
 #include "ReportFormat.h"
 
+namespace {
+
+// Whether a spreadsheet opening the file would take the text for a formula.
+bool StartsLikeAFormula(QStringView text)
+{
+    return !text.isEmpty() && (text[0] == u'=' || text[0] == u'+' || text[0] == u'-' || text[0] == u'@');
+}
+
+// An amount or count as the writers write them: a sign, digits with "." or "," among them,
+// a "%" at the end.
+bool IsPlainNumber(QStringView text)
+{
+    if (text.startsWith(u'-') || text.startsWith(u'+'))
+        text = text.mid(1);
+    if (text.endsWith(u'%'))
+        text.chop(1);
+    bool digit = false;
+    for (QChar c : text) {
+        if (c.isDigit())
+            digit = true;
+        else if (c != u'.' && c != u',')
+            return false;
+    }
+    return digit;
+}
+
+} // namespace
+
+QString CReportExporter::TextCell(QStringView text)
+{
+    // An apostrophe first keeps a spreadsheet from evaluating the text ("=HYPERLINK(...)").
+    if (StartsLikeAFormula(text))
+        return Quote(u'\'' + text.toString());
+    return Quote(text);
+}
+
 QString CReportExporter::Quote(QStringView text)
 {
     QString quoted;
@@ -32,11 +68,12 @@ QString CReportExporter::ExportCell(QStringView cell, QChar separator, bool tota
     }
     cell = TrimTrailingBlanks(cell);
     // An amount written with a thousands separator, or any text holding the separator or a
-    // quote, would split the row unquoted.
+    // quote, would split the row unquoted; a text that is no number is a text cell.
     if (!quoted
-        && (cell.contains(separator) || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r')))
+        && (cell.contains(separator) || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r')
+            || (StartsLikeAFormula(cell) && !IsPlainNumber(cell))))
         quoted = true;
-    return quoted ? Quote(cell) : cell.toString();
+    return quoted ? TextCell(cell) : cell.toString();
 }
 
 bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options, QString* out)
@@ -52,7 +89,7 @@ bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options
     case ReportLine::Title:
     case ReportLine::Section:
     case ReportLine::Criteria:
-        *out = Quote(TrimTrailingBlanks(text));
+        *out = TextCell(TrimTrailingBlanks(text));
         return true;
     case ReportLine::MultiCaptions: {
         bool first = true;
@@ -67,7 +104,7 @@ bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options
             }
             if (!first)
                 *out += options.separator;
-            *out += Quote(joined);
+            *out += TextCell(joined);
             first = false;
         }
         return true;

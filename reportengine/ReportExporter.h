@@ -15,7 +15,9 @@ struct CExportOptions {
 // lines) and, after each page break, the two repeated title lines are left out; caption
 // lines and criteria lines only when chosen. A quoted cell doubles its quotes, and a cell
 // written without quotes is quoted after all when it holds the separator, a quote or a
-// line break, so that no cell ever splits a row (RFC 4180). Lines end with a line feed.
+// line break, so that no cell ever splits a row (RFC 4180). A text cell that a spreadsheet
+// would evaluate as a formula (one beginning "=", "+", "-" or "@") is written with an
+// apostrophe first; amounts and counts are written as they are. Lines end with a line feed.
 class CReportExporter {
 public:
     static QString ExportText(QStringView report, const CExportOptions& options);
@@ -29,4 +31,6 @@ public:
     // ">", removed and the cell left unquoted; "^" removed; trailing blanks removed.
     static QString ExportCell(QStringView cell, QChar separator, bool totals = false);
     static QString Quote(QStringView text);
+    // A text cell: quoted, with an apostrophe first when it begins like a formula.
+    static QString TextCell(QStringView text);
 };

@@ -47,6 +47,32 @@ TEST(ReportExporter, CellsLoseTheirPrefixAndTrailingBlanks)
         EXPECT_EQ(CReportExporter::ExportCell(c.cell, c.separator, c.totals), c.exported) << c.cell.toStdString();
 }
 
+TEST(ReportExporter, TextThatASpreadsheetWouldEvaluateIsExportedAsText)
+{
+    const struct {
+        QString line;
+        QString exported;
+    } cases[] = {
+        {u"#L#=1+1|+44 113 496 0000|-5|@SUM(A1)|a=b|"_s, u"\"'=1+1\",\"'+44 113 496 0000\",\"'-5\",\"'@SUM(A1)\",\"a=b\""_s},
+        // A text behind a number's or total's mark is still text; numbers stay numbers.
+        {u"#L#~=HYPERLINK(\"x\")|^-x|~-12.50|~+3|~-1,234.50|~-5%|"_s,
+         u"\"'=HYPERLINK(\"\"x\"\")\",\"'-x\",-12.50,+3,\"-1,234.50\",-5%"_s},
+        {u"#O#|Total|<-10.00|>=1+1|"_s, u"\"\",\"Total\",-10.00,\"'=1+1\""_s},
+        {u"#L#"_s + kMark + u"@x|"_s, u"\"'@x\""_s},
+        {u"#S#=cmd|' /C calc'!A0"_s, u"\"'=cmd|' /C calc'!A0\""_s},
+        {u"#C#=a  ,-b,"_s, u"\"'=a\",\"'-b\""_s},
+        {u"#M#+a|b,"_s, u"\"'+a b\""_s},
+    };
+    CExportOptions options;
+    options.columnTitles = true;
+    options.separator = u',';
+    for (const auto& c : cases) {
+        QString out;
+        EXPECT_TRUE(CReportExporter::ExportLine(c.line, options, &out)) << c.line.toStdString();
+        EXPECT_EQ(out, c.exported) << c.line.toStdString();
+    }
+}
+
 TEST(ReportExporter, EachKindOfLineHasItsForm)
 {
     const struct {

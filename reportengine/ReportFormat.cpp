@@ -119,10 +119,10 @@ QString CleanReportLine(QStringView value)
 
 QByteArray EncodeReportFile(QStringView report)
 {
-    return report.toLatin1();
+    return report.toUtf8();
 }
 
 QString DecodeReportFile(const QByteArray& bytes)
 {
-    return QString::fromLatin1(bytes);
+    return QString::fromUtf8(bytes);
 }

@@ -11,9 +11,8 @@
 // (an empty line is a blank line of normal height; a line with no known tag is printed
 // whole and exported as cells).
 //
-// A report is held in memory as text (QString) and written to disk in Latin-1, so the
-// repeat marker is the character U+00AC in memory and the byte 0xAC in the file: the
-// two are the same code under Latin-1, and either side reads back what the other wrote.
+// A report is held in memory as text (QString) and written to disk in UTF-8, so that a name
+// in any alphabet reaches the file whole; the repeat marker is the character U+00AC.
 //
 // "|" ends a cell, a line feed ends a line and a repeat marker that opens a cell hides it:
 // a value a writer puts into a line (a name, a note, a description) is cleaned first, so
@@ -90,7 +89,6 @@ bool NeedsCleaning(QStringView value);
 // returns and line feeds become blanks as above.
 QString CleanReportLine(QStringView value);
 
-// The file's bytes for a report held in memory, and back (Latin-1; a character outside
-// Latin-1 is written as "?").
+// The file's bytes for a report held in memory, and back (UTF-8).
 QByteArray EncodeReportFile(QStringView report);
 QString DecodeReportFile(const QByteArray& bytes);

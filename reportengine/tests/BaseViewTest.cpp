@@ -434,7 +434,7 @@ TEST_F(ReportView, TheReportFileIsPrivateAndHoldsTheLastReport)
     EXPECT_EQ(Mode(m_host.privateDir), 0700);
     const QByteArray bytes = Read(file);
     EXPECT_EQ(bytes, EncodeReportFile(view.GetReportText()));
-    EXPECT_TRUE(bytes.contains("#L#\xAC~1|\xACSmith,John|"));
+    EXPECT_TRUE(bytes.contains("#L#\xC2\xAC~1|\xC2\xACSmith,John|"));
     // Nothing else is left behind.
     EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{u"qx.rpt"_s});

@@ -114,14 +114,12 @@ TEST(ReportFormat, ValuesAreCleanedOfWhatWouldSplitOrHideACell)
     }
 }
 
-TEST(ReportFormat, TheRepeatMarkerIsTheByte0xACInTheFile)
+TEST(ReportFormat, TheReportFileIsUtf8)
 {
-    const QString report = u"#L#"_s + ReportFormat::kRepeatMarker + u"~1|\n"_s;
+    const QString report = u"#L#"_s + ReportFormat::kRepeatMarker + u"~1|M\u00FCller|\u0141ukasz|\u674E|\n"_s;
     const QByteArray bytes = EncodeReportFile(report);
-    EXPECT_EQ(bytes, QByteArray("#L#\xAC~1|\n"));
+    EXPECT_EQ(bytes, QByteArray("#L#\xC2\xAC~1|M\xC3\xBCller|\xC5\x81ukasz|\xE6\x9D\x8E|\n"));
     EXPECT_EQ(DecodeReportFile(bytes), report);
-    // Latin-1 letters survive; what Latin-1 cannot hold becomes "?" in the file only.
-    EXPECT_EQ(EncodeReportFile(u"#L#Müller|Łukasz|\n"), QByteArray("#L#M\xFCller|?ukasz|\n"));
 }
 
 } // namespace

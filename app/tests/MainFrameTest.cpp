@@ -417,6 +417,15 @@ TEST_F(MainFrameCommands, MenusToolbarAndAcceleratorsComeFromTheTable)
     };
     for (const auto& [id, prompt] : prompts)
         EXPECT_EQ(m_frame->GetAction(id)->statusTip(), QString::fromUtf8(prompt)) << id;
+    // Menu items with their own mnemonics.
+    const std::pair<int, const char*> items[] = {
+        {32813, "&Company Car"},
+        {32815, "Length Of Se&rvice"},
+        {32858, "L&eaver Analysis Summary"},
+        {ID_PERSONNEL_ACTION_DIARY, "Personnel &Action Diary"},
+    };
+    for (const auto& [id, text] : items)
+        EXPECT_EQ(m_frame->GetAction(id)->text(), QString::fromUtf8(text)) << id;
     EXPECT_EQ(m_frame->GetAction(ID_SCREEN_DESIGNER_COMMAND)->toolTip(), QStringLiteral("Toggle Screen Designer"));
     EXPECT_TRUE(m_frame->GetDesignerToolBar()->isHidden());
     EXPECT_EQ(m_frame->GetDesignerToolBar()->windowTitle(), QStringLiteral("Tools"));

@@ -89,10 +89,11 @@ QHash<QString, QVariant> RowValues(const CRecordset& set)
     return values;
 }
 
-QString ValueOf(const QString& column, bool employee2, const QHash<QString, QVariant>& row)
+QString ValueOf(const QString& column, bool employee2, const QHash<QString, QVariant>& row, const QSet<QString>& hidden)
 {
     const auto it = row.constFind(column.toLower());
-    if (it == row.constEnd())
+    // What the user's profile hides is written empty: the field stays, its value does not.
+    if (it == row.constEnd() || hidden.contains(column.toLower()))
         return MergeValue(MergeForm::Empty, QVariant());
     return MergeValue(MergeFormOf(column, employee2), it.value());
 }
@@ -261,13 +262,14 @@ bool CEmpMergeFile::WriteMergeFile(long empId, bool templateForm)
             const QHash<QString, QVariant> employee2 = RowValues(emp2);
             emp2.Close();
 
+            const QSet<QString> hidden = HiddenEmployeeColumns([](const QString& column) { return Session().ProfileFlag(column); });
             QStringList values;
             for (const QString& c : std::as_const(employeeColumns))
-                values << ValueOf(c, false, employee);
+                values << ValueOf(c, false, employee, hidden);
             values << QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
             values << MergeValue(MergeForm::Text, Session().UserName());
             for (const QString& c : std::as_const(employee2Columns))
-                values << ValueOf(c, true, employee2);
+                values << ValueOf(c, true, employee2, hidden);
             text += MergeDataLine(values);
         }
     } catch (const CDBException& e) {

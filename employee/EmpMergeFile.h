@@ -49,7 +49,8 @@ inline const QString kCannotCreateMergeFile = QStringLiteral("Cannot create the 
 
 // Writes the merge file of one employee (or, in template form, of placeholders, when the
 // employee id is not used). The file holds personal data: it lives in the signed-on user's
-// private directory and replaces the previous one whole. False after the user has been
+// private directory and replaces the previous one whole, and the columns the user's profile
+// hides (HiddenEmployeeColumns) are written empty. False after the user has been
 // told why; the previous file is then gone too, so a caller can never merge stale data.
 class CEmpMergeFile {
 public:

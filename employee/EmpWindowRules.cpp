@@ -127,6 +127,50 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
     return decisions;
 }
 
+namespace {
+
+// The columns each profile column's pages show, lower case. The Main page's id and names
+// are never hidden and are not listed.
+struct PageColumns {
+    const char* profileColumn;
+    std::initializer_list<const char*> columns;
+};
+const PageColumns kPageColumns[] = {
+    {"Main", {"title", "middle names", "knownas", "sex", "dob", "nino", "status", "nochild", "nationality", "ethnic", "religion",
+              "disabled", "regdisno"}},
+    {"Address", {"homeadd1", "homeadd2", "homeadd3", "homeadd4", "homeadd5", "homepost", "homephone", "homeemail", "hometype",
+                 "drivlic", "licno", "carown", "carregno", "portno"}},
+    {"NOK", {"nok1name", "nok1rel", "nok1address1", "nok1address2", "nok1address3", "nok1address4", "nok1post", "nok1homeph",
+             "nok1workph", "nok2name", "nok2rel", "nok2address1", "nok2address2", "nok2address3", "nok2address4", "nok2post",
+             "nok2homeph", "nok2workph"}},
+    {"Medical", {"doctorsname", "surgerytelephone", "surgerytelephone2", "surgeryaddress1", "surgeryaddress2", "surgeryaddress3",
+                 "surgerypostcode", "medicalnotes"}},
+    {"Picture", {"picfilename"}},
+    {"Bank", {"bankname", "bankadd1", "bankadd2", "bankadd3", "bankadd4", "bankpost", "banksort", "bankacc", "bankaccountname"}},
+    {"Work", {"deptcode", "loccode", "reportsto", "seclevel", "coemail", "dateemploy", "dateleft", "employtype", "holdays", "intextno",
+              "left", "fixedtermenddate", "includeinpayroll", "payrollid", "wdsunday", "wdmonday", "wdtuesday", "wdwednesday",
+              "wdthursday", "wdfriday", "wdsaturday", "howrecruit", "recruit cost"}},
+    {"Leaver", {"left", "dateleft", "leavereas", "reemploy", "leavenotes"}},
+    {"Benefit", {"cocar", "cocarmake", "cocarreg", "commissiondets", "otherbens", "paidbonus", "pendateelig", "pendatejoin", "pensche",
+                 "perspetrol", "phi", "phidetails", "prp", "portphone"}},
+};
+
+} // namespace
+
+QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& column)>& profileFlag)
+{
+    const bool total = profileFlag(QStringLiteral("Total")) == 1;
+    QSet<QString> hidden;
+    QSet<QString> shown;
+    for (const PageColumns& page : kPageColumns) {
+        QSet<QString>& into = total || profileFlag(QLatin1StringView(page.profileColumn)) == 1 ? hidden : shown;
+        for (const char* column : page.columns)
+            into.insert(QLatin1StringView(column));
+    }
+    // A column that a page the user sees shows as well is not hidden.
+    return hidden.subtract(shown);
+}
+
 bool IsEmployeeRestricted(const EmpAccessFacts& facts)
 {
     if (facts.unrestrictedAdmin)

@@ -4,6 +4,7 @@
 
 #include <QAnyStringView>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -88,6 +89,12 @@ struct EmpPageDecision {
 // page alone. `profileFlag` gives a profile column's value (0, 1 or 2).
 std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool blankHasControls,
                                             const std::function<int(const QString& column)>& profileFlag);
+
+// The columns of [Employee] and [Employee2] (lower case) whose values the profile hides:
+// those of the pages whose profile column is 1 that no page it shows holds too, the Main
+// page's personal details when [Main] is 1, and every page's when [Total] is 1 (the Main
+// page then shows the id and names alone). A merge file writes them empty.
+QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& column)>& profileFlag);
 
 // ---- Restriction ------------------------------------------------------------------------
 

@@ -31,10 +31,10 @@ QString Quote(const QString& name)
 struct Columns {
     QStringList names;
     QList<MergeForm> forms;
-    Columns(const QStringList& columns, bool employee2) : names(columns)
+    Columns(const QStringList& columns, bool employee2, const QSet<QString>& hidden) : names(columns)
     {
         for (const QString& c : columns)
-            forms << MergeFormOf(c, employee2);
+            forms << (hidden.contains(c.toLower()) ? MergeForm::Empty : MergeFormOf(c, employee2));
     }
 };
 
@@ -237,8 +237,9 @@ CMergeDataText WriteMergeData(CDatabase& db, const CMergeDataRequest& request, c
         return true;
     };
 
-    const Columns employee(employeeColumns, false);
-    const Columns employee2(employee2Columns, true);
+    // What the user's profile hides is written empty: the fields stay, their values do not.
+    const Columns employee(employeeColumns, false, request.hiddenColumns);
+    const Columns employee2(employee2Columns, true, request.hiddenColumns);
     // What stands between the two tables' fields on every line: the date and the user.
     const QByteArray middle = ',' + request.today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() + ','
                               + MergeValue(MergeForm::Text, request.userName).toUtf8();

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -28,6 +29,8 @@ struct CMergeDataRequest {
     // The employees the user may see: a condition on [Employee]'s columns, empty for none.
     QString accessSql;
     QVariantList accessParams;
+    // The columns (lower case) the user's profile hides: written as empty fields.
+    QSet<QString> hiddenColumns;
     // Asked before each slice of employees is read and each line written; false stops the
     // writing (the user cancelled).
     std::function<bool()> keepGoing;

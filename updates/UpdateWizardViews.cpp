@@ -3,6 +3,7 @@
 #include "documents/DocumentSets.h"
 #include "documents/MergeEngine.h"
 #include "employee/EmpSelectSheet.h"
+#include "employee/EmpWindowRules.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CommandTable.h"
@@ -923,6 +924,7 @@ bool CUpdateWizardDocumentMergePage::OnSetActive()
     const CAccessFilter access = Session().AccessFilter();
     setup.data.accessSql = access.sql;
     setup.data.accessParams = access.params;
+    setup.data.hiddenColumns = HiddenEmployeeColumns([](const QString& column) { return Session().ProfileFlag(column); });
     DocumentMergeFlags().SetIdle(false); // from now until the thread has ended
     m_thread = std::make_unique<CMergeThread>(std::move(setup), this);
     m_thread->start(QThread::NormalPriority);

@@ -234,6 +234,82 @@ TEST_P(EmployeeMergeFileTest, AnEmployeeTheUserMayNotSeeIsRefused)
     }
 }
 
+// The fields of a merge file's line by name, split where a comma stands outside quotes.
+QHash<QString, QString> FieldsByName(const QByteArray& file)
+{
+    const QString text = QString::fromUtf8(file);
+    const qsizetype headerEnd = text.indexOf(u"\r\n"_s);
+    const QStringList names = text.left(headerEnd).split(u',');
+    QStringList values{QString()};
+    bool quoted = false;
+    for (QChar c : text.mid(headerEnd + 2).chopped(2)) {
+        if (c == u'"')
+            quoted = !quoted;
+        if (c == u',' && !quoted)
+            values << QString();
+        else
+            values.last() += c;
+    }
+    QHash<QString, QString> fields;
+    if (names.size() != values.size())
+        return fields; // an empty map fails every check
+    for (qsizetype i = 0; i < names.size(); ++i)
+        fields.insert(names[i], values[i]);
+    return fields;
+}
+
+TEST_P(EmployeeMergeFileTest, TheColumnsOfPagesTheProfileHidesAreWrittenEmpty)
+{
+    AddEmployee();
+    Exec(u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankname] = 'Lloyds', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', "
+         "[leavereas] = 'Moved', [DeptCode] = '', [LocCode] = '' WHERE [empid] = 7"_s);
+    CProfileSet profile;
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
+    profile.AddNew();
+    profile.m_Profile = u"CLERK"_s;
+    profile.m_ProfileDesc = u"Clerks"_s;
+    ASSERT_TRUE(profile.SafeUpdate());
+    Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CLERK', 'Clerk', NULL, 'CLERK', 0)"_s);
+    Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('CLERK', '<<ALL>>', '<<ALL>>')"_s);
+    Session().SetUserInitials(u"CLERK"_s);
+
+    const struct {
+        const char* hides; // the profile's page columns set to 1
+        QStringList empty;
+        QStringList kept;
+    } cases[] = {
+        {"", {}, {u"NIno"_s, u"bankacc"_s, u"bankname"_s, u"DoctorsName"_s, u"MedicalNotes"_s, u"leavereas"_s, u"dateleft"_s}},
+        {"[Main] = 1, [Bank] = 1, [Medical] = 1",
+         {u"NIno"_s, u"dob"_s, u"bankacc"_s, u"bankname"_s, u"DoctorsName"_s, u"SurgeryAddress3"_s, u"MedicalNotes"_s},
+         {u"Surname"_s, u"Firstname"_s, u"leavereas"_s, u"homeadd1"_s}},
+        // A column that another page the user sees shows stays.
+        {"[Leaver] = 1", {u"leavereas"_s}, {u"dateleft"_s, u"left"_s, u"NIno"_s}},
+    };
+    const QHash<QString, QString> admin = [&] {
+        Session().SetUserInitials(kAdminUser);
+        EXPECT_TRUE(Session().Profile().LoadForUser(kAdminUser));
+        EXPECT_TRUE(CEmpMergeFile::WriteMergeFile(7, false));
+        return FieldsByName(Written());
+    }();
+    ASSERT_EQ(admin.value(u"NIno"_s), u"\"AB123456C\""_s);
+    for (const auto& c : cases) {
+        Exec(u"UPDATE [v-profile] SET [Main] = 0, [Bank] = 0, [Medical] = 0, [Leaver] = 0, [Total] = 0"_s);
+        if (*c.hides)
+            Exec(u"UPDATE [v-profile] SET "_s + QString::fromLatin1(c.hides));
+        Session().SetUserInitials(u"CLERK"_s);
+        ASSERT_TRUE(Session().Profile().LoadForUser(u"CLERK"_s)) << c.hides;
+        ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(7, false)) << c.hides;
+        const QByteArray written = Written();
+        EXPECT_TRUE(written.startsWith(kHeader)) << c.hides;
+        const QHash<QString, QString> fields = FieldsByName(written);
+        ASSERT_EQ(fields.size(), admin.size()) << c.hides;
+        for (const QString& name : c.empty)
+            EXPECT_EQ(fields.value(name), u"\"\""_s) << c.hides << " " << name.toStdString();
+        for (const QString& name : c.kept)
+            EXPECT_EQ(fields.value(name), admin.value(name)) << c.hides << " " << name.toStdString();
+    }
+}
+
 KESTRO_ALL_BACKENDS(EmployeeMergeFileTest);
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
+#include "framework/BaseSet.h"
+#include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "updates/HolidayAllocation.h"
 #include "updates/MergeDataFile.h"
@@ -669,6 +671,64 @@ TEST_P(DocumentMergeTest, TwoEmployeesAreMergedOnTheThreadAndEverythingIsCleaned
     EXPECT_TRUE(view.MergePage().GetDlgItem(CUpdateWizardDocumentMergePage::IDC_DONE)->isVisibleTo(&view.MergePage()));
     EXPECT_EQ(sheet->GetWizardButtons(), unsigned(PSWIZB_BACK | PSWIZB_FINISH));
     EXPECT_EQ(m_messages.Texts(), QStringList{kNoValidDocument});
+}
+
+TEST_P(DocumentMergeTest, TheColumnsOfPagesTheProfileHidesAreMergedEmpty)
+{
+    Exec(u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', [homeadd1] = '1 High St' "
+         "WHERE [empid] = 2"_s);
+    Exec(u"INSERT INTO [Employee2] ([empid], [MedicalNotes]) VALUES (2, 'Asthma')"_s);
+    CProfileSet profile;
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
+    profile.AddNew();
+    profile.m_Profile = u"CLERK"_s;
+    profile.m_ProfileDesc = u"Clerks"_s;
+    ASSERT_TRUE(profile.SafeUpdate());
+    Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CLERK', 'Clerk', NULL, 'CLERK', 0)"_s);
+    Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('CLERK', '<<ALL>>', '<<ALL>>')"_s);
+
+    const struct {
+        const char* hides;
+        QStringList empty;
+        QStringList kept;
+    } cases[] = {
+        {"[Main] = 0", {}, {u"NIno"_s, u"bankacc"_s, u"DoctorsName"_s, u"MedicalNotes"_s, u"homeadd1"_s}},
+        {"[Main] = 1, [Bank] = 1, [Medical] = 1", {u"NIno"_s, u"bankacc"_s, u"DoctorsName"_s, u"MedicalNotes"_s}, {u"homeadd1"_s, u"Surname"_s}},
+        // The Main page then shows the id and names alone.
+        {"[Total] = 1", {u"NIno"_s, u"bankacc"_s, u"MedicalNotes"_s, u"homeadd1"_s}, {u"empid"_s, u"Surname"_s, u"Firstname"_s}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hides);
+        Exec(u"UPDATE [v-profile] SET [Main] = 0, [Bank] = 0, [Medical] = 0, [Total] = 0"_s);
+        Exec(u"UPDATE [v-profile] SET "_s + QString::fromLatin1(c.hides));
+        Session().SetUserInitials(u"CLERK"_s);
+        ASSERT_TRUE(Session().ReloadProfile());
+        m_opened.clear();
+        CUpdateWizardDocumentsView view;
+        view.OnInitialUpdate();
+        CEmpSelectSheet* sheet = view.GetSheet();
+        sheet->m_employeeIds = {2};
+        ASSERT_TRUE(sheet->SetActivePage(3));
+        ASSERT_TRUE(view.DocumentPage().SelectDocument(u"Welcome"_s));
+        sheet->WizardNext();
+        sheet->WizardNext();
+        ASSERT_EQ(sheet->GetActiveIndex(), 5);
+        CMergeThread* thread = view.MergePage().Thread();
+        ASSERT_NE(thread, nullptr);
+        ASSERT_TRUE(thread->wait(30000));
+        QCoreApplication::sendPostedEvents(&view.MergePage());
+        ASSERT_EQ(m_opened.size(), 3);
+        const QStringList lines = m_opened[1].split(u"\r\n"_s);
+        ASSERT_EQ(lines.size(), 3);
+        const QStringList header = Fields(lines[0]);
+        const QStringList values = Fields(lines[1]);
+        ASSERT_EQ(values.size(), header.size());
+        const auto at = [&](const QString& name) { return values.value(header.indexOf(name)); };
+        for (const QString& name : c.empty)
+            EXPECT_EQ(at(name), QString()) << name.toStdString();
+        for (const QString& name : c.kept)
+            EXPECT_FALSE(at(name).isEmpty()) << name.toStdString();
+    }
 }
 
 TEST_P(DocumentMergeTest, ATemplateInUseElsewhereIsRefused)

@@ -26,7 +26,8 @@ QString XmlText(const QString& text)
 {
     QString s;
     s.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         switch (c.unicode()) {
         case '<': s += QLatin1StringView("&lt;"); break;
         case '>': s += QLatin1StringView("&gt;"); break;
@@ -34,9 +35,16 @@ QString XmlText(const QString& text)
         case '"': s += QLatin1StringView("&quot;"); break;
         case '\'': s += QLatin1StringView("&apos;"); break;
         default:
-            // Control characters other than tab cannot stand in XML at all.
-            if (c.unicode() < 0x20 && c != u'\t')
+            // What XML cannot hold at all (control characters other than tab, U+FFFE and
+            // U+FFFF) is dropped, and so is half a surrogate pair.
+            if ((c.unicode() < 0x20 && c != u'\t') || c.unicode() == 0xFFFE || c.unicode() == 0xFFFF)
                 break;
+            if (c.isSurrogate()) {
+                const bool paired = c.isHighSurrogate() ? i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                                                        : i > 0 && text[i - 1].isHighSurrogate();
+                if (!paired)
+                    break;
+            }
             s += c;
         }
     }
@@ -518,6 +526,215 @@ std::optional<QByteArray> MergeDocument(const QByteArray& document, const QHash<
         e.data = *merged;
     }
     return WriteZip(*entries);
+}
+
+namespace {
+
+const QString kOfficeNs = QStringLiteral("urn:oasis:names:tc:opendocument:xmlns:office:1.0");
+
+// Where the letters go in a body part: the element holding them, its children, and where
+// its content starts and ends.
+struct BodyChild {
+    QString ns;
+    QString name;
+    qint64 start = 0;
+    qint64 end = 0;
+};
+struct BodySpan {
+    QString prefix; // the body element's namespace prefix
+    qint64 contentStart = -1;
+    qint64 contentEnd = -1;
+    std::vector<BodyChild> children;
+};
+
+// The element `name` of `ns` (the first one) and its children; nothing when it is missing,
+// empty in the short form, or the part is not well-formed.
+std::optional<BodySpan> FindBody(const QString& xml, const QString& ns, QLatin1StringView name)
+{
+    CXmlSplicer splicer(xml);
+    QXmlStreamReader& reader = splicer.Reader();
+    BodySpan body;
+    int depth = 0; // inside the body: 1 for its children
+    while (!reader.atEnd()) {
+        const auto token = splicer.Next();
+        if (token == QXmlStreamReader::StartElement) {
+            if (depth == 0 && reader.namespaceUri() == ns && reader.name() == name) {
+                body.prefix = reader.prefix().toString();
+                body.contentStart = splicer.Offset();
+                depth = 1;
+                continue;
+            }
+            if (depth == 1)
+                body.children.push_back({reader.namespaceUri().toString(), reader.name().toString(), splicer.TokenStart(), 0});
+            if (depth > 0)
+                ++depth;
+        } else if (token == QXmlStreamReader::EndElement && depth > 0) {
+            --depth;
+            if (depth == 1)
+                body.children.back().end = splicer.Offset();
+            if (depth == 0) {
+                body.contentEnd = xml.lastIndexOf(QStringLiteral("</"), splicer.Offset() - 1);
+                break;
+            }
+        }
+    }
+    if (reader.hasError() || body.contentEnd < body.contentStart || body.contentStart < 0)
+        return std::nullopt;
+    return body;
+}
+
+// Declarations an OpenDocument text holds once, before its paragraphs.
+bool IsOdfDeclaration(const BodyChild& child)
+{
+    static const QStringList names = {QStringLiteral("variable-decls"), QStringLiteral("sequence-decls"),
+                                      QStringLiteral("user-field-decls"), QStringLiteral("dde-connection-decls"),
+                                      QStringLiteral("tracked-changes")};
+    return (child.ns == kTextNs && names.contains(child.name)) || (child.ns == kOfficeNs && child.name == QLatin1StringView("forms"));
+}
+
+const QString kLetterBreakStyle = QStringLiteral("KestroLetterBreak");
+
+// The OpenDocument content with the paragraph style that starts a letter on a new page.
+std::optional<QString> WithLetterBreakStyle(const QString& xml)
+{
+    const QString style = QStringLiteral("<style:style xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+                                         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" style:name=\"")
+        + kLetterBreakStyle + QStringLiteral("\" style:family=\"paragraph\"><style:paragraph-properties fo:break-before=\"page\"/></style:style>");
+    CXmlSplicer splicer(xml);
+    QXmlStreamReader& reader = splicer.Reader();
+    while (!reader.atEnd()) {
+        if (splicer.Next() != QXmlStreamReader::StartElement || reader.namespaceUri() != kOfficeNs)
+            continue;
+        const QString prefix = reader.prefix().toString();
+        const qint64 start = splicer.TokenStart();
+        const qint64 afterStart = splicer.Offset();
+        if (reader.name() == QLatin1StringView("automatic-styles")) {
+            splicer.SkipElement();
+            if (splicer.Offset() == afterStart) // <office:automatic-styles/>
+                splicer.Replace(start, afterStart, u'<' + Prefixed(prefix, "automatic-styles") + u'>' + style + QStringLiteral("</")
+                                                      + Prefixed(prefix, "automatic-styles") + u'>');
+            else
+                splicer.Replace(xml.lastIndexOf(QStringLiteral("</"), splicer.Offset() - 1), xml.lastIndexOf(QStringLiteral("</"), splicer.Offset() - 1), style);
+            break;
+        }
+        if (reader.name() == QLatin1StringView("body")) {
+            // No automatic styles yet: they come before the body.
+            splicer.Replace(start, start, u'<' + Prefixed(prefix, "automatic-styles") + u'>' + style + QStringLiteral("</")
+                                              + Prefixed(prefix, "automatic-styles") + u'>');
+            break;
+        }
+    }
+    const auto out = splicer.Finish();
+    if (!out)
+        return std::nullopt;
+    return QString::fromUtf8(*out);
+}
+
+} // namespace
+
+MergedLetters MergeLetters(const QByteArray& document, const MergeData& data)
+{
+    MergedLetters out;
+    const auto failAll = [&] {
+        out.failed.clear();
+        for (int i = 0; i < data.records.size(); ++i)
+            out.failed << i;
+        out.letters = 0;
+        out.document.reset();
+        return out;
+    };
+    const DocumentKind kind = DetectDocumentKind(document);
+    auto entries = kind == DocumentKind::Unknown ? std::nullopt : ReadZip(document);
+    if (!entries || data.records.isEmpty())
+        return failAll();
+    const bool odf = kind == DocumentKind::OpenDocumentText;
+    const QString bodyPart = odf ? QStringLiteral("content.xml") : QStringLiteral("word/document.xml");
+    const auto mergePart = [odf](const QByteArray& xml, const QHash<QString, QString>& values) {
+        return odf ? MergeOpenDocumentXml(xml, values) : MergeWordXml(xml, values);
+    };
+
+    // The values every letter has alike.
+    QHash<QString, QString> shared;
+    for (const char* field : {"currentdate", "username"}) {
+        const QString key = QLatin1StringView(field);
+        if (data.names.contains(key, Qt::CaseInsensitive))
+            shared.insert(key, data.Record(0).value(key));
+    }
+
+    ZipEntry* body = nullptr;
+    for (ZipEntry& e : *entries) {
+        if (e.name == bodyPart) {
+            body = &e;
+        } else if (IsMergedPart(kind, e.name)) {
+            const auto merged = mergePart(e.data, shared);
+            if (!merged)
+                return failAll();
+            e.data = *merged;
+        }
+    }
+    if (!body)
+        return failAll();
+
+    // Each letter's body, the first letter's part around them.
+    QString frame;
+    std::optional<BodySpan> frameBody;
+    QString letters;
+    const QString bodyNs = odf ? kTextNs : kWordNs;
+    for (int i = 0; i < data.records.size(); ++i) {
+        const auto merged = mergePart(body->data, data.Record(i));
+        const QString xml = merged ? QString::fromUtf8(*merged) : QString();
+        const auto span = merged ? (odf ? FindBody(xml, kOfficeNs, QLatin1StringView("text")) : FindBody(xml, kWordNs, QLatin1StringView("body")))
+                                 : std::nullopt;
+        if (!span) {
+            out.failed << i;
+            continue;
+        }
+        const bool first = !frameBody.has_value();
+        if (!first) {
+            letters += odf ? QStringLiteral("<text:p xmlns:text=\"") + kTextNs + QStringLiteral("\" text:style-name=\"") + kLetterBreakStyle
+                                 + QStringLiteral("\"/>")
+                           : u'<' + Prefixed(span->prefix, "p") + QStringLiteral("><") + Prefixed(span->prefix, "r") + QStringLiteral("><")
+                                 + Prefixed(span->prefix, "br") + u' ' + Prefixed(span->prefix, "type")
+                                 + QStringLiteral("=\"page\"/></") + Prefixed(span->prefix, "r") + QStringLiteral("></")
+                                 + Prefixed(span->prefix, "p") + u'>';
+        }
+        for (const BodyChild& child : span->children) {
+            // The section properties close the body once; declarations stand once, first.
+            if (!odf && child.ns == bodyNs && child.name == QLatin1StringView("sectPr"))
+                continue;
+            if (odf && !first && IsOdfDeclaration(child))
+                continue;
+            letters += xml.mid(child.start, child.end - child.start);
+        }
+        if (first) {
+            frame = xml;
+            frameBody = span;
+        }
+        ++out.letters;
+    }
+    if (!frameBody)
+        return failAll();
+
+    QString sectPr;
+    if (!odf) {
+        for (const BodyChild& child : frameBody->children)
+            if (child.ns == kWordNs && child.name == QLatin1StringView("sectPr"))
+                sectPr = frame.mid(child.start, child.end - child.start);
+    }
+    QString combined = frame.left(frameBody->contentStart) + letters + sectPr + frame.mid(frameBody->contentEnd);
+    if (odf && out.letters > 1) {
+        const auto styled = WithLetterBreakStyle(combined);
+        if (!styled)
+            return failAll();
+        combined = *styled;
+    }
+    if (!WellFormed(combined))
+        return failAll();
+    body->data = combined.toUtf8();
+    out.document = WriteZip(*entries);
+    if (!out.document)
+        return failAll();
+    return out;
 }
 
 QString DocumentPreviewText(const QByteArray& document, int maxChars)

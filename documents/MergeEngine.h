@@ -58,6 +58,18 @@ std::optional<QByteArray> MergeWordXml(const QByteArray& xml, const QHash<QStrin
 // Nothing for a document of an unknown kind or one that cannot be read or merged.
 std::optional<QByteArray> MergeDocument(const QByteArray& document, const QHash<QString, QString>& values);
 
+// Every record's letter in one document, in the records' order, each letter after the first
+// starting a new page. The body (content.xml, word/document.xml) is merged once for each
+// record; the parts the letters share (styles, headers, footers) only with the values that are
+// the same in every record ("CurrentDate", "UserName"), so that no letter shows another's
+// values. A record whose letter cannot be made is left out and named in `failed`.
+struct MergedLetters {
+    std::optional<QByteArray> document; // nothing when no letter could be made
+    int letters = 0;
+    QList<int> failed; // the records left out, by index
+};
+MergedLetters MergeLetters(const QByteArray& document, const MergeData& data);
+
 // The document's text, paragraphs on lines of their own, at most `maxChars` characters:
 // what a preview shows. Empty for an unknown kind.
 QString DocumentPreviewText(const QByteArray& document, int maxChars = 2000);

@@ -196,31 +196,39 @@ void CStorageDoc::MailMerge(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QB
     out->OpenInHandler();
 }
 
-void CStorageDoc::MergeWithDataFile(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field, const QString& dataFile,
-                                    bool printer, const QString& name)
+CStorageDoc::MergeOutcome CStorageDoc::MergeWithDataFile(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field,
+                                                         const QString& dataFile, bool printer, const QString& name)
 {
+    // The desktop offers no way to send a document to a printer unseen: printing, like
+    // reviewing, opens the one merged document, for the user to print from there.
     Q_UNUSED(printer);
+    MergeOutcome outcome;
     out = std::make_unique<CStorageDoc>(set, field, name);
     out->OnNewDocument();
-    if (!out->HasItem())
-        return;
     const std::optional<MergeData> data = ReadMergeDataFile(dataFile);
     if (!data)
-        return;
-    const QString extension = DocumentKindExtension(DetectDocumentKind(out->m_bytes));
-    if (extension.isEmpty())
-        return;
+        return outcome;
+    const auto everyRecordFailed = [&] {
+        for (int i = 0; i < data->records.size(); ++i)
+            outcome.notMerged << data->Record(i).value(QStringLiteral("empid"));
+        return outcome;
+    };
+    if (!out->HasItem())
+        return everyRecordFailed();
+    const MergedLetters letters = MergeLetters(out->m_bytes, *data);
+    for (int i : letters.failed)
+        outcome.notMerged << data->Record(i).value(QStringLiteral("empid"));
+    if (!letters.document)
+        return outcome;
+    outcome.letters = letters.letters;
+    out->m_merged = {*letters.document};
     const QString base = name.isEmpty() ? QStringLiteral("Merge") : name;
-    for (int i = 0; i < data->records.size(); ++i) {
-        const std::optional<QByteArray> merged = MergeDocument(out->m_bytes, data->Record(i));
-        if (!merged)
-            return;
-        out->m_merged.push_back(*merged);
-        std::unique_ptr<CDocumentWorkingCopy> copy;
-        if (!out->OpenCopy(QStringLiteral("%1-%2%3").arg(base).arg(i + 1).arg(extension), *merged, copy))
-            return;
-        out->m_mergeCopies.push_back(std::move(copy));
-    }
+    std::unique_ptr<CDocumentWorkingCopy> copy;
+    if (!out->OpenCopy(base + DocumentKindExtension(DetectDocumentKind(*letters.document)), *letters.document, copy))
+        return outcome;
+    out->m_mergeCopies.push_back(std::move(copy));
+    outcome.opened = true;
+    return outcome;
 }
 
 // ---- The in-use flag ----

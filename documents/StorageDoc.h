@@ -90,13 +90,21 @@ public:
     // merged (no fields to fill, or of another kind) is opened as it is.
     static void MailMerge(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field, const QString& name,
                           const QString& dataFile = QString());
-    // Merges the template with every record of the data file, one document each, and opens
-    // them with the desktop's handler (printing goes through the desktop's handler too: the
-    // merged documents are opened for the user to print). The template is never written:
-    // callers close and discard.
-    static void MergeWithDataFile(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field, const QString& dataFile,
-                                  bool printer, const QString& name = QString());
-    // The merged documents of the last MergeWithDataFile.
+    // What a merge with a data file made: how many letters the merged document holds, the
+    // [empid] field of each record left out (its letter could not be made), and whether the
+    // document was made and opened.
+    struct MergeOutcome {
+        int letters = 0;
+        QStringList notMerged;
+        bool opened = false;
+    };
+    // Merges the template with every record of the data file into one new document holding
+    // every letter in the records' order, and opens it with the desktop's handler, for review
+    // or for the user to print (the desktop has no way to print it unseen). The template is
+    // never written: callers close and discard.
+    static MergeOutcome MergeWithDataFile(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field, const QString& dataFile,
+                                          bool printer, const QString& name = QString());
+    // The merged document of the last MergeWithDataFile (none or one).
     const std::vector<QByteArray>& MergedDocuments() const { return m_merged; }
 
 private:

@@ -261,6 +261,7 @@ CMergeDataText WriteMergeData(CDatabase& db, const CMergeDataRequest& request, c
         } catch (const CDBException& e) {
             qCWarning(lcUpdates).noquote() << "Reading employees for the merge failed:" << e.m_strError;
             out.skipped += int(slice.size());
+            out.skippedIds += slice;
             continue;
         }
         for (long id : slice) {
@@ -271,6 +272,7 @@ CMergeDataText WriteMergeData(CDatabase& db, const CMergeDataRequest& request, c
             const auto emp = employees.constFind(id);
             if (emp == employees.constEnd()) {
                 ++out.skipped; // gone, or not the user's to see
+                out.skippedIds << id;
                 continue;
             }
             pending += *emp;

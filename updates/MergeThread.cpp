@@ -64,6 +64,7 @@ void CMergeThread::Work()
         const CMergeDataText data =
             WriteMergeData(db, request, [&file](QByteArrayView bytes) { return file.Write(bytes); });
         m_written = data.employees;
+        m_skipped = data.skippedIds;
         if (data.notWritten || !file.Commit()) {
             file.Discard();
             m_end = EEnd::CannotCreateFile;

@@ -56,6 +56,8 @@ public:
     QString DataFile() const { return m_dataFile; }
     QString ErrorText() const { return m_error; }
     int EmployeesWritten() const { return m_written; }
+    // The employees of the list the data file leaves out (they could not be read).
+    const QList<long>& EmployeesSkipped() const { return m_skipped; }
     const Setup& GetSetup() const { return m_setup; }
 
 protected:
@@ -70,4 +72,5 @@ private:
     QString m_dataFile;
     QString m_error;
     int m_written = 0;
+    QList<long> m_skipped;
 };

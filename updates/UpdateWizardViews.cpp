@@ -628,8 +628,8 @@ CMergeOpener& MergeOpener()
             return merged;
         // The merged documents stay open from their private copies while the window is open;
         // the template itself is never written back.
-        CStorageDoc::MergeWithDataFile(merged->document, merged->set.get(), &merged->set->m_Document, dataFile, print,
-                                       templateName);
+        merged->outcome = CStorageDoc::MergeWithDataFile(merged->document, merged->set.get(), &merged->set->m_Document, dataFile,
+                                                         print, templateName);
         return merged;
     };
     return opener;
@@ -955,9 +955,21 @@ void CUpdateWizardDocumentMergePage::OnMergeEnded()
         return;
     m_thread->wait();
     const QString dataFile = m_thread->DataFile();
+    m_completed = false;
+    // Everyone left out is named: those the data file could not hold, then those whose letter
+    // could not be made.
+    QStringList notMerged;
+    for (long id : m_thread->EmployeesSkipped())
+        notMerged << QString::number(id);
     switch (m_thread->End()) {
     case CMergeThread::EEnd::Ready:
         m_merged = MergeOpener()(m_thread->GetSetup().templateName, dataFile, m_thread->GetSetup().printDirectly);
+        if (m_merged) {
+            notMerged += m_merged->outcome.notMerged;
+            m_completed = m_merged->outcome.opened && m_merged->outcome.letters > 0;
+        }
+        if (!m_completed)
+            AfxMessageBox(kMergeNotCompleted, MB_ICONEXCLAMATION);
         break;
     case CMergeThread::EEnd::CannotCreateFile:
         AfxMessageBox(kCannotCreateMergeFileText);
@@ -965,8 +977,16 @@ void CUpdateWizardDocumentMergePage::OnMergeEnded()
     case CMergeThread::EEnd::Failed:
         AfxMessageBox(m_thread->ErrorText(), MB_ICONEXCLAMATION);
         break;
-    default:
+    case CMergeThread::EEnd::Cancelled:
+        notMerged.clear(); // the window is closing
         break;
+    default:
+        AfxMessageBox(kMergeNotCompleted, MB_ICONEXCLAMATION);
+        break;
+    }
+    if (!notMerged.isEmpty()) {
+        AfxMessageBox(kEmployeesNotMerged.arg(notMerged.join(QStringLiteral(", "))), MB_ICONEXCLAMATION);
+        m_completed = false;
     }
     if (!dataFile.isEmpty())
         QFile::remove(dataFile);
@@ -978,7 +998,8 @@ void CUpdateWizardDocumentMergePage::OnMergeEnded()
         UpdateSheetPageCaption(m_pSheet);
     }
     ShowItem(IDC_WAIT, false);
-    ShowItem(IDC_DONE, true);
+    // A merge that failed, or left anyone out, never says it completed.
+    ShowItem(IDC_DONE, m_completed);
 }
 
 bool CUpdateWizardDocumentMergePage::OnQueryCancel()

@@ -146,12 +146,17 @@ inline const QString kNoPreviewAvailable = QStringLiteral("No Preview Available"
 inline const QString kWizardCannotClose =
     QStringLiteral("This wizard cannot be closed until the mail merge has been either completed or cancelled.");
 
-// Makes and opens the merged documents of a finished data file (on the main thread); the
+// Shown when a merge made no document, and naming the employees left out of one.
+inline const QString kMergeNotCompleted = QStringLiteral("The mail merge could not be completed.");
+inline const QString kEmployeesNotMerged = QStringLiteral("These employees could not be merged: %1");
+
+// Makes and opens the merged document of a finished data file (on the main thread); the
 // result is kept by the merge page while its window is open. Replaceable for tests.
 struct CMergedDocuments {
     ~CMergedDocuments();
     std::unique_ptr<CRSStdDocs> set;
     std::unique_ptr<CStorageDoc> document;
+    CStorageDoc::MergeOutcome outcome;
 };
 using CMergeOpener =
     std::function<std::unique_ptr<CMergedDocuments>(const QString& templateName, const QString& dataFile, bool print)>;
@@ -230,6 +235,8 @@ public:
     // The running thread (none before the first merge).
     CMergeThread* Thread() const { return m_thread.get(); }
     const CMergedDocuments* Merged() const { return m_merged.get(); }
+    // Whether the last merge made and opened its document with every employee of the list.
+    bool IsCompleted() const { return m_completed; }
 
 protected:
     bool event(QEvent* event) override;
@@ -238,6 +245,7 @@ private:
     void OnMergeEnded();
     std::unique_ptr<CMergeThread> m_thread;
     std::unique_ptr<CMergedDocuments> m_merged;
+    bool m_completed = false;
 };
 
 class CUpdateWizardDocumentsView : public CUpdateWizardView, public CUpdateWizardCommands {

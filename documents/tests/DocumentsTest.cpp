@@ -252,8 +252,10 @@ TEST_P(DocumentsTest, AFailedReadBackOrLoadIsNeverWrittenAndTheColumnStaysAsItWa
     const QString data = m_dir.filePath(u"data.txt"_s);
     Overwrite(data, "Surname,FirstName\r\n\"A & B\",\"C\"\r\n\"D\",\"E\"\r\n");
     set.Requery();
-    CStorageDoc::MergeWithDataFile(doc, &set, &set.m_Document, data, false, u"Letter"_s);
-    ASSERT_EQ(doc->MergedDocuments().size(), 2u);
+    const CStorageDoc::MergeOutcome outcome = CStorageDoc::MergeWithDataFile(doc, &set, &set.m_Document, data, false, u"Letter"_s);
+    EXPECT_EQ(outcome.letters, 2);
+    EXPECT_TRUE(outcome.opened);
+    ASSERT_EQ(doc->MergedDocuments().size(), 1u);
     EXPECT_TRUE(PartOf(doc->MergedDocuments()[0], u"content.xml"_s).contains("A &amp; B"));
     doc->Discard();
     EXPECT_EQ(StoredTemplate(u"Offer"_s), original);

@@ -128,3 +128,67 @@ TEST(MergeEngine, MergeDataFileIsReadAsTheProgramWritesIt)
     EXPECT_EQ(data.Record(0).value(u"firstname"_s), u"Jo"_s);
     EXPECT_TRUE(data.Record(1).isEmpty());
 }
+
+TEST(MergeEngine, CharactersADocumentCannotHoldAreDroppedAndTheRestIsMerged)
+{
+    const QChar high(0xD83D);
+    const QChar low(0xDE00);
+    const QHash<QString, QString> values{
+        {u"surname"_s, u"Sm"_s + QChar(0xFFFF) + u"ith"_s + QChar(0xFFFE) + QChar(0x0007)},
+        {u"firstname"_s, u"Jo"_s + high + u"e"_s + low + high + low}, // halves alone go; a whole pair stays
+        {u"homeaddress1"_s, u"1 High St"_s},
+    };
+    for (const QByteArray& document : {MakeOdtTemplate(), MakeDocxTemplate()}) {
+        const auto merged = MergeDocument(document, values);
+        ASSERT_TRUE(merged.has_value());
+        EXPECT_TRUE(DocumentPreviewText(*merged).startsWith(u"Dear Joe"_s + high + low + u" Smith,"_s))
+            << DocumentPreviewText(*merged).toStdString();
+    }
+}
+
+TEST(MergeEngine, EveryLetterGoesIntoOneDocumentInTheRecordsOrder)
+{
+    const MergeData data = ParseMergeData(u"Surname,FirstName,HomeAddress1,CurrentDate\r\n"
+                                          "\"Ash\",\"Ann\",\"1 Ash Row\",02/06/2025\r\n"
+                                          "\"Bell\",\"Bo\",\"2 Bell Row\",02/06/2025\r\n"
+                                          "\"Cole\",\"Cy\",\"3 Cole Row\",02/06/2025\r\n"_s);
+    struct Case {
+        const char* name;
+        QByteArray document;
+        QString part;
+        QByteArray pageBreak;
+    };
+    const Case cases[] = {
+        {"OpenDocument", MakeOdtTemplate(), u"content.xml"_s, "text:style-name=\"KestroLetterBreak\""},
+        {"Word", MakeDocxTemplate(), u"word/document.xml"_s, "<w:br w:type=\"page\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MergedLetters letters = MergeLetters(c.document, data);
+        ASSERT_TRUE(letters.document.has_value());
+        EXPECT_EQ(letters.letters, 3);
+        EXPECT_TRUE(letters.failed.isEmpty());
+        EXPECT_EQ(DetectDocumentKind(*letters.document), DetectDocumentKind(c.document));
+        const QByteArray body = Part(*letters.document, c.part);
+        EXPECT_TRUE(IsWellFormed(body));
+        EXPECT_EQ(body.count(c.pageBreak), 2);
+        const QString text = DocumentPreviewText(*letters.document, 100000);
+        const qsizetype ash = text.indexOf(u"Dear Ann Ash,"_s);
+        const qsizetype bell = text.indexOf(u"Dear Bo Bell,"_s);
+        const qsizetype cole = text.indexOf(u"Dear Cy Cole,"_s);
+        EXPECT_GE(ash, 0) << text.toStdString();
+        EXPECT_GT(bell, ash);
+        EXPECT_GT(cole, bell);
+        EXPECT_TRUE(text.contains(u"3 Cole Row"_s));
+    }
+    // A part every letter shares holds no one letter's values.
+    const QByteArray header = Part(*MergeLetters(MakeDocxTemplate(), data).document, u"word/header1.xml"_s);
+    EXPECT_TRUE(IsWellFormed(header));
+    EXPECT_FALSE(header.contains("Ash"));
+    EXPECT_FALSE(header.contains("MERGEFIELD"));
+
+    // A document of no kind the merge knows gives no letter; every record is named.
+    const MergedLetters none = MergeLetters(QByteArray("not a document"), data);
+    EXPECT_FALSE(none.document.has_value());
+    EXPECT_EQ(none.failed, (QList<int>{0, 1, 2}));
+}

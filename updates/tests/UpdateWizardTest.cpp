@@ -9,6 +9,7 @@
 #include "framework/CommandTable.h"
 #include "framework/StatusProgress.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/OutsidePrograms.h"
 #include "holidays/tests/HolidayTestFixture.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
@@ -462,13 +463,21 @@ protected:
         UpdateWizardTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        // The data file as the merge reads it, then the real merge; the documents it opens
+        // are kept as the desktop would have been given them.
         m_previousOpener = MergeOpener();
         MergeOpener() = [this](const QString& templateName, const QString& dataFile, bool print) {
             QFile file(dataFile);
             EXPECT_TRUE(file.open(QIODevice::ReadOnly));
             m_opened = {templateName, QString::fromUtf8(file.readAll()), print ? u"print"_s : u"review"_s};
-            return std::make_unique<CMergedDocuments>();
+            return m_previousOpener(templateName, dataFile, print);
         };
+        m_previousUrlOpener = COutsidePrograms::SetUrlOpener([this](const QUrl& url) {
+            QFile file(url.toLocalFile());
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+            m_documents << file.readAll();
+            return true;
+        });
         AddEmployee(1, QString());
         Exec(u"UPDATE [Employee] SET [Surname] = ?, [Firstname] = 'Jo', [leavenotes] = ?, [PayrollID] = 'AB12', [left] = ? "
              "WHERE [empid] = 1"_s,
@@ -482,6 +491,7 @@ protected:
     void TearDown() override
     {
         MergeOpener() = m_previousOpener;
+        COutsidePrograms::SetUrlOpener(m_previousUrlOpener);
         DocumentMergeFlags().goOn = true;
         UpdateWizardTest::TearDown();
     }
@@ -521,8 +531,37 @@ protected:
         }
         return out << cell;
     }
+    // Runs the merge of the list with the template as a user does: the template chosen, the
+    // confirm page's choice, Next; gives the page once the thread has ended.
+    CUpdateWizardDocumentMergePage* Merge(CUpdateWizardDocumentsView& view, const QList<long>& ids, bool printDirectly = false)
+    {
+        view.OnInitialUpdate();
+        CEmpSelectSheet* sheet = view.GetSheet();
+        sheet->m_employeeIds = ids;
+        if (!sheet->SetActivePage(3) || !view.DocumentPage().SelectDocument(u"Welcome"_s))
+            return nullptr;
+        sheet->WizardNext();
+        if (sheet->GetActiveIndex() != 4)
+            return nullptr;
+        view.ConfirmPage().CheckDlgButton(printDirectly ? CUpdateWizardDocumentConfirmPage::IDC_PRINT
+                                                        : CUpdateWizardDocumentConfirmPage::IDC_REVIEW,
+                                          1);
+        sheet->WizardNext();
+        CMergeThread* thread = view.MergePage().Thread();
+        if (sheet->GetActiveIndex() != 5 || !thread || !thread->wait(30000))
+            return nullptr;
+        QCoreApplication::sendPostedEvents(&view.MergePage());
+        return &view.MergePage();
+    }
+    static bool SaysCompleted(CUpdateWizardDocumentMergePage& page)
+    {
+        return page.GetDlgItem(CUpdateWizardDocumentMergePage::IDC_DONE)->isVisibleTo(&page);
+    }
+
     QStringList m_opened;
+    QList<QByteArray> m_documents;
     CMergeOpener m_previousOpener;
+    COutsidePrograms::UrlOpener m_previousUrlOpener;
 };
 
 TEST_P(DocumentMergeTest, TheDataFileHasOneLineOfQuotedFieldsForEachEmployee)
@@ -657,12 +696,11 @@ TEST_P(DocumentMergeTest, TwoEmployeesAreMergedOnTheThreadAndEverythingIsCleaned
     EXPECT_EQ(m_opened[2], u"review"_s);
     EXPECT_EQ(m_opened[1].count(u"\r\n"_s), 3);
 
-    // The two documents the opener makes from that file.
-    const MergeData data = ParseMergeData(m_opened[1]);
-    ASSERT_EQ(data.records.size(), 2);
-    const std::optional<QByteArray> first = MergeDocument(MakeOdtTemplate(), data.Record(0));
-    ASSERT_TRUE(first.has_value());
-    EXPECT_TRUE(DocumentPreviewText(*first).contains(u"O\"Hara, Smith"_s)) << DocumentPreviewText(*first).toStdString();
+    // One document holding both letters, in the list's order, is opened for review.
+    ASSERT_EQ(m_documents.size(), 1);
+    const QString text = DocumentPreviewText(m_documents[0], 100000);
+    EXPECT_GE(text.indexOf(u"O\"Hara, Smith"_s), 0) << text.toStdString();
+    EXPECT_GT(text.indexOf(u"Brown"_s), text.indexOf(u"O\"Hara, Smith"_s)) << text.toStdString();
 
     // The data file is gone, the template is free, the page offers Back and Finish.
     EXPECT_TRUE(QDir(m_host.PrivateDirectory()).entryList({u"QXM*"_s}, QDir::Files).isEmpty());
@@ -729,6 +767,57 @@ TEST_P(DocumentMergeTest, TheColumnsOfPagesTheProfileHidesAreMergedEmpty)
         for (const QString& name : c.kept)
             EXPECT_FALSE(at(name).isEmpty()) << name.toStdString();
     }
+}
+
+TEST_P(DocumentMergeTest, ReviewAndPrintOpenOneDocumentOfEveryLetterInListOrder)
+{
+    // A value holding characters no document can hold is merged without them.
+    AddEmployee(3, QString());
+    Exec(u"UPDATE [Employee] SET [Surname] = ?, [Firstname] = 'Cy' WHERE [empid] = 3"_s, {u"Co"_s + QChar(0xFFFF) + u"le"_s});
+    for (const bool print : {false, true}) {
+        SCOPED_TRACE(print ? "print directly" : "review");
+        m_documents.clear();
+        CUpdateWizardDocumentsView view;
+        CUpdateWizardDocumentMergePage* page = Merge(view, {2, 3, 1}, print);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(m_opened.value(2), print ? u"print"_s : u"review"_s);
+        ASSERT_EQ(m_documents.size(), 1);
+        const QString text = DocumentPreviewText(m_documents[0], 100000);
+        const qsizetype brown = text.indexOf(u"Dear Bo Brown,"_s);
+        const qsizetype cole = text.indexOf(u"Dear Cy Cole,"_s);
+        const qsizetype ohara = text.indexOf(u"Dear Jo O\"Hara, Smith,"_s);
+        EXPECT_GE(brown, 0) << text.toStdString();
+        EXPECT_GT(cole, brown) << text.toStdString();
+        EXPECT_GT(ohara, cole) << text.toStdString();
+        EXPECT_TRUE(page->IsCompleted());
+        EXPECT_TRUE(SaysCompleted(*page));
+    }
+    EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u" | "_s).toStdString();
+}
+
+TEST_P(DocumentMergeTest, AMergeThatFailsOrLeavesSomeoneOutNeverSaysItCompleted)
+{
+    // An employee who is no longer there is named; the others' letters are made.
+    {
+        CUpdateWizardDocumentsView view;
+        CUpdateWizardDocumentMergePage* page = Merge(view, {1, 77});
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(m_documents.size(), 1);
+        EXPECT_TRUE(DocumentPreviewText(m_documents[0]).contains(u"O\"Hara, Smith"_s));
+        EXPECT_FALSE(page->IsCompleted());
+        EXPECT_FALSE(SaysCompleted(*page));
+        EXPECT_EQ(m_messages.Texts(), QStringList{kEmployeesNotMerged.arg(u"77"_s)});
+    }
+    // A template the merge cannot read makes no document: nobody is merged.
+    Exec(u"UPDATE [StdDocs] SET [Document] = ? WHERE [Description] = 'Welcome'"_s, {QByteArray("not a document")});
+    m_documents.clear();
+    const int shown = int(m_messages.Texts().size());
+    CUpdateWizardDocumentsView view;
+    CUpdateWizardDocumentMergePage* page = Merge(view, {1, 2});
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(m_documents.isEmpty());
+    EXPECT_FALSE(SaysCompleted(*page));
+    EXPECT_EQ(m_messages.Texts().mid(shown), (QStringList{kMergeNotCompleted, kEmployeesNotMerged.arg(u"1, 2"_s)}));
 }
 
 TEST_P(DocumentMergeTest, ATemplateInUseElsewhereIsRefused)

@@ -1,5 +1,6 @@
 #include "InsertObjectDlg.h"
 
+#include "employee/EmpItemStorage.h"
 #include "employee/EmpWindowRules.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -7,6 +8,8 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+
+const QString CInsertObjectDlg::kTemplateFileFilter = QStringLiteral("Documents (*.odt *.ott *.docx)");
 
 CInsertObjectDlg::CInsertObjectDlg(bool linkAllowed, QWidget* parent)
     : CDialog(QStringLiteral("Insert Object"),
@@ -61,7 +64,8 @@ bool CInsertObjectDlg::OnCommand(int id, int code)
         return true;
     }
     if (id == IDC_BROWSE && code == BN_CLICKED) {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Browse"), GetDlgItemText(IDC_FILE));
+        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Browse"), GetDlgItemText(IDC_FILE),
+                                                          m_bTemplatesOnly ? kTemplateFileFilter : QString());
         if (!file.isEmpty())
             SetDlgItemText(IDC_FILE, file);
         return true;
@@ -80,6 +84,12 @@ void CInsertObjectDlg::OnOK()
     m_choice.link = !m_choice.createNew && m_bLinkAllowed && m_bLink;
     if (!m_choice.createNew && !QFileInfo(m_choice.file).isFile()) {
         AfxMessageBox(kDocumentNotFoundMessage, MB_ICONEXCLAMATION);
+        return;
+    }
+    // A file the merge does not know could be neither opened, merged nor saved back out.
+    if (!m_choice.createNew && m_bTemplatesOnly
+        && DetectDocumentKind(ReadDocumentFile(m_choice.file).value_or(QByteArray())) == DocumentKind::Unknown) {
+        AfxMessageBox(kCannotEmbedMessage, MB_ICONEXCLAMATION);
         return;
     }
     EndDialog(IDOK);

@@ -20,6 +20,11 @@ public:
     explicit CInsertObjectDlg(bool linkAllowed, QWidget* parent = nullptr);
 
     CStorageDoc::InsertChoice Choice() const { return m_choice; }
+    // Only files the merge knows (OpenDocument text, Word XML) may be chosen: the picker
+    // offers them alone and any other file is refused. For standard documents, which are
+    // opened, merged and saved back only as such.
+    void AcceptTemplatesOnly() { m_bTemplatesOnly = true; }
+    static const QString kTemplateFileFilter;
 
 protected:
     bool OnInitDialog() override;
@@ -31,6 +36,7 @@ private:
     void UpdateControls();
 
     bool m_bLinkAllowed;
+    bool m_bTemplatesOnly = false;
     int m_nSource = 0; // 0 create new, 1 from a file
     int m_nType = 0;   // 0 OpenDocument text, 1 Word document
     QString m_strFile;

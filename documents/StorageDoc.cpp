@@ -132,6 +132,7 @@ CStorageDoc::CreateResult CStorageDoc::CreateNewItem(std::unique_ptr<CStorageDoc
                                                      const QString& name, QWidget* parent)
 {
     CInsertObjectDlg dialog(false, parent);
+    dialog.AcceptTemplatesOnly();
     if (dialog.DoModal() != IDOK)
         return CreateResult::Cancelled;
     return CreateNewItem(out, set, field, name, dialog.Choice());

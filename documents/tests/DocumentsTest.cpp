@@ -322,6 +322,37 @@ TEST_P(DocumentsTest, AddCopyAndDeleteStandardDocuments)
     EXPECT_EQ(m_messages.Texts().last(), kNoDocumentGroupMessage);
 }
 
+TEST_P(DocumentsTest, AStandardDocumentIsMadeOnlyFromAFileTheMergeKnows)
+{
+    const QString script = m_dir.filePath(u"run.sh"_s);
+    Overwrite(script, "#!/bin/sh\necho hello\n");
+    const QString pdf = m_dir.filePath(u"letter.pdf"_s);
+    Overwrite(pdf, "%PDF-1.4\n");
+    const QString renamed = m_dir.filePath(u"letter.txt"_s); // an OpenDocument under another name
+    Overwrite(renamed, MakeOdtTemplate());
+    CStandardDocsView view;
+    view.OnInitialUpdate();
+    CModalDriver::Push([](CDialog& d) {
+        d.SetDlgItemText(CStdDocNameDlg::IDC_NAME, u"Welcome"_s);
+        d.Click(IDOK);
+    });
+    CModalDriver::Push([&](CDialog& d) {
+        d.CheckDlgButton(CInsertObjectDlg::IDC_CREATE_NEW, 0);
+        d.CheckDlgButton(CInsertObjectDlg::IDC_CREATE_FROM_FILE, 1);
+        for (const QString& refused : {script, pdf}) {
+            d.SetDlgItemText(CInsertObjectDlg::IDC_FILE, refused);
+            d.Click(IDOK);
+        }
+        d.SetDlgItemText(CInsertObjectDlg::IDC_FILE, renamed);
+        d.Click(IDOK);
+    });
+    view.OnAdd();
+    EXPECT_EQ(m_messages.Texts(), (QStringList{kCannotEmbedMessage, kCannotEmbedMessage}));
+    view.CloseDocument();
+    EXPECT_EQ(StoredTemplate(u"Welcome"_s), MakeOdtTemplate());
+    EXPECT_EQ(CInsertObjectDlg::kTemplateFileFilter, u"Documents (*.odt *.ott *.docx)"_s);
+}
+
 TEST_P(DocumentsTest, GroupsInUseCannotBeDeletedAndAreNeverRenamed)
 {
     AddTemplate(u"Offer"_s, MakeOdtTemplate());

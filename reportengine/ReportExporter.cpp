@@ -67,13 +67,16 @@ QString CReportExporter::ExportCell(QStringView cell, QChar separator, bool tota
         cell = cell.mid(1);
     }
     cell = TrimTrailingBlanks(cell);
+    if (quoted)
+        return TextCell(cell);
+    // What follows a number's mark but is no number is a text cell.
+    if (StartsLikeAFormula(cell) && !IsPlainNumber(cell))
+        return TextCell(cell);
     // An amount written with a thousands separator, or any text holding the separator or a
-    // quote, would split the row unquoted; a text that is no number is a text cell.
-    if (!quoted
-        && (cell.contains(separator) || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r')
-            || (StartsLikeAFormula(cell) && !IsPlainNumber(cell))))
-        quoted = true;
-    return quoted ? TextCell(cell) : cell.toString();
+    // quote, would split the row unquoted.
+    if (cell.contains(separator) || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r'))
+        return Quote(cell);
+    return cell.toString();
 }
 
 bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options, QString* out)

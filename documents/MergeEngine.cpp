@@ -589,7 +589,8 @@ bool IsOdfDeclaration(const BodyChild& child)
     static const QStringList names = {QStringLiteral("variable-decls"), QStringLiteral("sequence-decls"),
                                       QStringLiteral("user-field-decls"), QStringLiteral("dde-connection-decls"),
                                       QStringLiteral("tracked-changes")};
-    return (child.ns == kTextNs && names.contains(child.name)) || (child.ns == kOfficeNs && child.name == QLatin1StringView("forms"));
+    return (child.ns == kTextNs && names.contains(child.name))
+        || (child.ns == kOfficeNs && child.name == QLatin1StringView("forms"));
 }
 
 const QString kLetterBreakStyle = QStringLiteral("KestroLetterBreak");
@@ -599,7 +600,8 @@ std::optional<QString> WithLetterBreakStyle(const QString& xml)
 {
     const QString style = QStringLiteral("<style:style xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
                                          "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" style:name=\"")
-        + kLetterBreakStyle + QStringLiteral("\" style:family=\"paragraph\"><style:paragraph-properties fo:break-before=\"page\"/></style:style>");
+        + kLetterBreakStyle
+        + QStringLiteral("\" style:family=\"paragraph\"><style:paragraph-properties fo:break-before=\"page\"/></style:style>");
     CXmlSplicer splicer(xml);
     QXmlStreamReader& reader = splicer.Reader();
     while (!reader.atEnd()) {
@@ -611,16 +613,19 @@ std::optional<QString> WithLetterBreakStyle(const QString& xml)
         if (reader.name() == QLatin1StringView("automatic-styles")) {
             splicer.SkipElement();
             if (splicer.Offset() == afterStart) // <office:automatic-styles/>
-                splicer.Replace(start, afterStart, u'<' + Prefixed(prefix, "automatic-styles") + u'>' + style + QStringLiteral("</")
-                                                      + Prefixed(prefix, "automatic-styles") + u'>');
+                splicer.Replace(start, afterStart,
+                                u'<' + Prefixed(prefix, "automatic-styles") + u'>' + style + QStringLiteral("</")
+                                    + Prefixed(prefix, "automatic-styles") + u'>');
             else
-                splicer.Replace(xml.lastIndexOf(QStringLiteral("</"), splicer.Offset() - 1), xml.lastIndexOf(QStringLiteral("</"), splicer.Offset() - 1), style);
+                splicer.Replace(xml.lastIndexOf(QStringLiteral("</"), splicer.Offset() - 1),
+                                xml.lastIndexOf(QStringLiteral("</"), splicer.Offset() - 1), style);
             break;
         }
         if (reader.name() == QLatin1StringView("body")) {
             // No automatic styles yet: they come before the body.
-            splicer.Replace(start, start, u'<' + Prefixed(prefix, "automatic-styles") + u'>' + style + QStringLiteral("</")
-                                              + Prefixed(prefix, "automatic-styles") + u'>');
+            splicer.Replace(start, start,
+                            u'<' + Prefixed(prefix, "automatic-styles") + u'>' + style + QStringLiteral("</")
+                                + Prefixed(prefix, "automatic-styles") + u'>');
             break;
         }
     }
@@ -683,20 +688,21 @@ MergedLetters MergeLetters(const QByteArray& document, const MergeData& data)
     for (int i = 0; i < data.records.size(); ++i) {
         const auto merged = mergePart(body->data, data.Record(i));
         const QString xml = merged ? QString::fromUtf8(*merged) : QString();
-        const auto span = merged ? (odf ? FindBody(xml, kOfficeNs, QLatin1StringView("text")) : FindBody(xml, kWordNs, QLatin1StringView("body")))
-                                 : std::nullopt;
+        const auto span = merged
+            ? (odf ? FindBody(xml, kOfficeNs, QLatin1StringView("text")) : FindBody(xml, kWordNs, QLatin1StringView("body")))
+            : std::nullopt;
         if (!span) {
             out.failed << i;
             continue;
         }
         const bool first = !frameBody.has_value();
         if (!first) {
-            letters += odf ? QStringLiteral("<text:p xmlns:text=\"") + kTextNs + QStringLiteral("\" text:style-name=\"") + kLetterBreakStyle
-                                 + QStringLiteral("\"/>")
-                           : u'<' + Prefixed(span->prefix, "p") + QStringLiteral("><") + Prefixed(span->prefix, "r") + QStringLiteral("><")
-                                 + Prefixed(span->prefix, "br") + u' ' + Prefixed(span->prefix, "type")
-                                 + QStringLiteral("=\"page\"/></") + Prefixed(span->prefix, "r") + QStringLiteral("></")
-                                 + Prefixed(span->prefix, "p") + u'>';
+            letters += odf
+                ? QStringLiteral("<text:p xmlns:text=\"") + kTextNs + QStringLiteral("\" text:style-name=\"") + kLetterBreakStyle
+                    + QStringLiteral("\"/>")
+                : u'<' + Prefixed(span->prefix, "p") + QStringLiteral("><") + Prefixed(span->prefix, "r") + QStringLiteral("><")
+                    + Prefixed(span->prefix, "br") + u' ' + Prefixed(span->prefix, "type") + QStringLiteral("=\"page\"/></")
+                    + Prefixed(span->prefix, "r") + QStringLiteral("></") + Prefixed(span->prefix, "p") + u'>';
         }
         for (const BodyChild& child : span->children) {
             // The section properties close the body once; declarations stand once, first.

@@ -102,8 +102,8 @@ public:
     // every letter in the records' order, and opens it with the desktop's handler, for review
     // or for the user to print (the desktop has no way to print it unseen). The template is
     // never written: callers close and discard.
-    static MergeOutcome MergeWithDataFile(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field, const QString& dataFile,
-                                          bool printer, const QString& name = QString());
+    static MergeOutcome MergeWithDataFile(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field,
+                                          const QString& dataFile, bool printer, const QString& name = QString());
     // The merged document of the last MergeWithDataFile (none or one).
     const std::vector<QByteArray>& MergedDocuments() const { return m_merged; }
 

@@ -262,7 +262,8 @@ bool CEmpMergeFile::WriteMergeFile(long empId, bool templateForm)
             const QHash<QString, QVariant> employee2 = RowValues(emp2);
             emp2.Close();
 
-            const QSet<QString> hidden = HiddenEmployeeColumns([](const QString& column) { return Session().ProfileFlag(column); });
+            const QSet<QString> hidden =
+                HiddenEmployeeColumns([](const QString& column) { return Session().ProfileFlag(column); });
             QStringList values;
             for (const QString& c : std::as_const(employeeColumns))
                 values << ValueOf(c, false, employee, hidden);

@@ -89,7 +89,8 @@ QString Clean(QStringView value, bool cell)
         // A carriage return and line feed together are one line end.
         if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
             continue;
-        const bool reserved = IsLineEnd(c) || (cell && (c == ReportFormat::kCellSeparator || (i == 0 && c == ReportFormat::kRepeatMarker)));
+        const bool reserved =
+            IsLineEnd(c) || (cell && (c == ReportFormat::kCellSeparator || (i == 0 && c == ReportFormat::kRepeatMarker)));
         out += reserved ? QChar(u' ') : c;
     }
     return out;

@@ -53,8 +53,9 @@ private:
 //     table.Line().Employee(q, 0, 1, 2, repeat).Date(q, 3).Text(q, 4).Money(q.Double(5));
 //
 // A cell is ended by "|"; Right and Repeat mark the next cell; Part writes a piece of a
-// cell, EndCell ends it. Every text written is cleaned (CleanReportCell) on its way in. The line gathers its characters in a buffer of its own and adds
-// them to the report text in one piece.
+// cell, EndCell ends it. Every text written is cleaned (CleanReportCell) on its way in. The
+// line gathers its characters in a buffer of its own and adds them to the report text in one
+// piece.
 class CReportLine {
 public:
     // A line that starts with `start` (its tag) and adds `height` when it ends.

@@ -86,5 +86,6 @@ QString ReportsToLine(const CReportsToLine& line)
 {
     return QStringLiteral("#L#~%1|%2|%3|%4|%5|\n")
         .arg(line.empId)
-        .arg(CleanReportCell(line.surname), CleanReportCell(line.firstname), CleanReportCell(line.dept), CleanReportCell(line.loc));
+        .arg(CleanReportCell(line.surname), CleanReportCell(line.firstname), CleanReportCell(line.dept),
+             CleanReportCell(line.loc));
 }

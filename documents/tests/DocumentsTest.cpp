@@ -252,7 +252,8 @@ TEST_P(DocumentsTest, AFailedReadBackOrLoadIsNeverWrittenAndTheColumnStaysAsItWa
     const QString data = m_dir.filePath(u"data.txt"_s);
     Overwrite(data, "Surname,FirstName\r\n\"A & B\",\"C\"\r\n\"D\",\"E\"\r\n");
     set.Requery();
-    const CStorageDoc::MergeOutcome outcome = CStorageDoc::MergeWithDataFile(doc, &set, &set.m_Document, data, false, u"Letter"_s);
+    const CStorageDoc::MergeOutcome outcome =
+        CStorageDoc::MergeWithDataFile(doc, &set, &set.m_Document, data, false, u"Letter"_s);
     EXPECT_EQ(outcome.letters, 2);
     EXPECT_TRUE(outcome.opened);
     ASSERT_EQ(doc->MergedDocuments().size(), 1u);

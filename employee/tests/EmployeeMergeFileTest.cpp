@@ -269,7 +269,8 @@ TEST_P(EmployeeMergeFileTest, TheColumnsOfPagesTheProfileHidesAreWrittenEmpty)
     profile.m_Profile = u"CLERK"_s;
     profile.m_ProfileDesc = u"Clerks"_s;
     ASSERT_TRUE(profile.SafeUpdate());
-    Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CLERK', 'Clerk', NULL, 'CLERK', 0)"_s);
+    Exec(
+        u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CLERK', 'Clerk', NULL, 'CLERK', 0)"_s);
     Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('CLERK', '<<ALL>>', '<<ALL>>')"_s);
     Session().SetUserInitials(u"CLERK"_s);
 

@@ -269,8 +269,9 @@ TEST_P(CompanyCarTest, ValuesNeverBreakTheirLineHideTheirCellOrShiftTheOthers)
     AddDept(u"D3"_s, u"Sales|Dept\nNorth"_s);
     AddEmployee(3, u"Cox\r\n#T#Forged"_s, u"D3"_s);
     SetEmployee(3, u"[Firstname] = ?"_s, {kRepeat + u"Al"_s});
-    Exec(u"INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make], [Model], [RegNo], [DateReturned]) VALUES (?, ?, ?, ?, ?, NULL)"_s,
-         {qlonglong(3), u"2024-01-01"_s, u"Sales|Dept"_s, u"Mo\rdel\nX"_s, kRepeat + u"R1"_s});
+    Exec(
+        u"INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make], [Model], [RegNo], [DateReturned]) VALUES (?, ?, ?, ?, ?, NULL)"_s,
+        {qlonglong(3), u"2024-01-01"_s, u"Sales|Dept"_s, u"Mo\rdel\nX"_s, kRepeat + u"R1"_s});
     CRepCar view;
     view.OnInitialUpdate();
     Choose(view, CReportView::IDC_DEPT, u"D3"_s);

@@ -6,15 +6,15 @@
 #include "documents/tests/DocumentFixtures.h"
 #include "employee/EmpMergeFile.h"
 #include "employee/EmpSelectSheet.h"
+#include "framework/BaseSet.h"
 #include "framework/CommandTable.h"
-#include "framework/StatusProgress.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
+#include "framework/StatusProgress.h"
 #include "holidays/tests/HolidayTestFixture.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
-#include "framework/BaseSet.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "updates/HolidayAllocation.h"
@@ -543,9 +543,8 @@ protected:
         sheet->WizardNext();
         if (sheet->GetActiveIndex() != 4)
             return nullptr;
-        view.ConfirmPage().CheckDlgButton(printDirectly ? CUpdateWizardDocumentConfirmPage::IDC_PRINT
-                                                        : CUpdateWizardDocumentConfirmPage::IDC_REVIEW,
-                                          1);
+        view.ConfirmPage().CheckDlgButton(
+            printDirectly ? CUpdateWizardDocumentConfirmPage::IDC_PRINT : CUpdateWizardDocumentConfirmPage::IDC_REVIEW, 1);
         sheet->WizardNext();
         CMergeThread* thread = view.MergePage().Thread();
         if (sheet->GetActiveIndex() != 5 || !thread || !thread->wait(30000))
@@ -713,8 +712,9 @@ TEST_P(DocumentMergeTest, TwoEmployeesAreMergedOnTheThreadAndEverythingIsCleaned
 
 TEST_P(DocumentMergeTest, TheColumnsOfPagesTheProfileHidesAreMergedEmpty)
 {
-    Exec(u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', [homeadd1] = '1 High St' "
-         "WHERE [empid] = 2"_s);
+    Exec(
+        u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', [homeadd1] = '1 High St' "
+        "WHERE [empid] = 2"_s);
     Exec(u"INSERT INTO [Employee2] ([empid], [MedicalNotes]) VALUES (2, 'Asthma')"_s);
     CProfileSet profile;
     ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
@@ -722,7 +722,8 @@ TEST_P(DocumentMergeTest, TheColumnsOfPagesTheProfileHidesAreMergedEmpty)
     profile.m_Profile = u"CLERK"_s;
     profile.m_ProfileDesc = u"Clerks"_s;
     ASSERT_TRUE(profile.SafeUpdate());
-    Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CLERK', 'Clerk', NULL, 'CLERK', 0)"_s);
+    Exec(
+        u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CLERK', 'Clerk', NULL, 'CLERK', 0)"_s);
     Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('CLERK', '<<ALL>>', '<<ALL>>')"_s);
 
     const struct {
@@ -731,7 +732,9 @@ TEST_P(DocumentMergeTest, TheColumnsOfPagesTheProfileHidesAreMergedEmpty)
         QStringList kept;
     } cases[] = {
         {"[Main] = 0", {}, {u"NIno"_s, u"bankacc"_s, u"DoctorsName"_s, u"MedicalNotes"_s, u"homeadd1"_s}},
-        {"[Main] = 1, [Bank] = 1, [Medical] = 1", {u"NIno"_s, u"bankacc"_s, u"DoctorsName"_s, u"MedicalNotes"_s}, {u"homeadd1"_s, u"Surname"_s}},
+        {"[Main] = 1, [Bank] = 1, [Medical] = 1",
+         {u"NIno"_s, u"bankacc"_s, u"DoctorsName"_s, u"MedicalNotes"_s},
+         {u"homeadd1"_s, u"Surname"_s}},
         // The Main page then shows the id and names alone.
         {"[Total] = 1", {u"NIno"_s, u"bankacc"_s, u"MedicalNotes"_s, u"homeadd1"_s}, {u"empid"_s, u"Surname"_s, u"Firstname"_s}},
     };

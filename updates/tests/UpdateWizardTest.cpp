@@ -490,7 +490,9 @@ protected:
     }
     void TearDown() override
     {
-        MergeOpener() = m_previousOpener;
+        // A test skipped before its set-up ran has nothing to give back.
+        if (m_previousOpener)
+            MergeOpener() = m_previousOpener;
         COutsidePrograms::SetUrlOpener(m_previousUrlOpener);
         DocumentMergeFlags().goOn = true;
         UpdateWizardTest::TearDown();
@@ -713,8 +715,8 @@ TEST_P(DocumentMergeTest, TwoEmployeesAreMergedOnTheThreadAndEverythingIsCleaned
 TEST_P(DocumentMergeTest, TheColumnsOfPagesTheProfileHidesAreMergedEmpty)
 {
     Exec(
-        u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', [homeadd1] = '1 High St' "
-        "WHERE [empid] = 2"_s);
+        u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', [homeadd1] = '1 High St', "
+        "[SecLevel] = 0 WHERE [empid] = 2"_s);
     Exec(u"INSERT INTO [Employee2] ([empid], [MedicalNotes]) VALUES (2, 'Asthma')"_s);
     CProfileSet profile;
     ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));

@@ -1,7 +1,9 @@
 #include "BenchBackends.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
+#include "platform/db/SqliteReader.h"
 #include "schema/Schema.h"
 
 #include <QCommandLineParser>
@@ -10,9 +12,13 @@
 #include <QFile>
 
 #include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -244,4 +250,160 @@ QString PreparePostgres(const QString& server, const QString& sqlitePath, const 
     }
     sqlite3_close(lite);
     return connection;
+}
+
+namespace {
+
+// A bound value as the bare readers send it: text, or a whole number.
+QByteArray BareValue(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::Bool)
+        return v.toBool() ? "1" : "0";
+    return v.toString().toUtf8();
+}
+
+void FoldText(const char* p, qsizetype n, QString& cell, BareRead& out)
+{
+    RowText::Decode(p, n, cell);
+    out.fold += double(cell.size());
+}
+
+BareRead ReadBareSqlite(sqlite3* lite, const QByteArray& sql, const QVariantList& params)
+{
+    BareRead out;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
+    std::vector<QByteArray> held;
+    for (int i = 0; i < params.size(); ++i) {
+        if (KindOfParam(params[i]) == ParamKind::Whole) {
+            sqlite3_bind_int64(stmt, i + 1, params[i].toLongLong());
+        } else {
+            held.push_back(BareValue(params[i]));
+            sqlite3_bind_text(stmt, i + 1, held.back().constData(), int(held.back().size()), SQLITE_TRANSIENT);
+        }
+    }
+    const int columns = sqlite3_column_count(stmt);
+    QString cell;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER: out.fold += double(sqlite3_column_int64(stmt, c)); break;
+            case SQLITE_FLOAT: out.fold += sqlite3_column_double(stmt, c); break;
+            default: {
+                const char* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                FoldText(p, sqlite3_column_bytes(stmt, c), cell, out);
+            }
+            }
+        }
+        ++out.rows;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
+    return out;
+}
+
+BareRead ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, const QVariantList& params)
+{
+    BareRead out;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    std::vector<QByteArray> held;
+    held.reserve(params.size());
+    std::vector<SQLLEN> lengths(params.size());
+    for (int i = 0; i < params.size(); ++i) {
+        held.push_back(BareValue(params[i]));
+        lengths[i] = held[i].size();
+        SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, held[i].size()), 0,
+                         held[i].data(), held[i].size(), &lengths[i]);
+    }
+    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        throw CDBException(QStringLiteral("The bare ODBC statement failed."));
+    }
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt, &columns);
+    // Every column bound as text, a block of rows at a time.
+    constexpr SQLULEN kRows = 256;
+    constexpr SQLLEN kWidth = 256;
+    std::vector<std::vector<char>> data(columns, std::vector<char>(kRows * kWidth));
+    std::vector<std::vector<SQLLEN>> ind(columns, std::vector<SQLLEN>(kRows));
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kRows), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    for (SQLSMALLINT c = 0; c < columns; ++c)
+        SQLBindCol(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, data[c].data(), kWidth, ind[c].data());
+    QString cell;
+    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        for (SQLULEN r = 0; r < fetched; ++r) {
+            for (SQLSMALLINT c = 0; c < columns; ++c) {
+                const SQLLEN n = ind[c][r];
+                if (n != SQL_NULL_DATA)
+                    FoldText(data[c].data() + r * kWidth, qMin<SQLLEN>(n, kWidth - 1), cell, out);
+            }
+            ++out.rows;
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return out;
+}
+
+BareRead ReadBarePg(PGconn* pg, const QByteArray& sql, const QVariantList& params)
+{
+    BareRead out;
+    std::vector<QByteArray> held;
+    std::vector<const char*> values;
+    held.reserve(params.size());
+    for (const QVariant& v : params) {
+        held.push_back(v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "true" : "false") : BareValue(v));
+        values.push_back(held.back().constData());
+    }
+    if (!PQsendQueryParams(pg, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
+        FailPg(pg);
+    PQsetSingleRowMode(pg);
+    QString cell;
+    bool failed = false;
+    while (PGresult* r = PQgetResult(pg)) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
+            failed = true;
+        const int columns = PQnfields(r);
+        for (int row = 0; row < PQntuples(r); ++row) {
+            for (int c = 0; c < columns; ++c) {
+                if (!PQgetisnull(r, row, c))
+                    FoldText(PQgetvalue(r, row, c), PQgetlength(r, row, c), cell, out);
+            }
+            ++out.rows;
+        }
+        PQclear(r);
+    }
+    if (failed)
+        FailPg(pg);
+    return out;
+}
+
+} // namespace
+
+BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params)
+{
+    const QString translated = db.Translate(sql);
+    if (sqlite3* lite = SqliteHandleOf(db.Handle()))
+        return ReadBareSqlite(lite, translated.toUtf8(), params);
+    if (PGconn* pg = PgHandleOf(db.Handle()))
+        return ReadBarePg(pg, CPgReader::NumberPlaceholders(translated), params);
+    if (SQLHDBC odbc = OdbcHandleOf(db.Handle()))
+        return ReadBareOdbc(odbc, translated.toUtf8(), params);
+    throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
+}
+
+double Median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }

@@ -5,8 +5,11 @@
 #include <QCommandLineOption>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <optional>
+
+class CDatabase;
 
 class QCommandLineParser;
 
@@ -50,3 +53,17 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath);
 // sizes and `purpose`; a table not yet copied there is copied). Throws CDBException on failure.
 QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables,
                         const QString& purpose = QString());
+
+// A statement read to its end bare, through the client API of the program's own connection
+// `db` (opened, and warm, before the clock starts): SQLite's library, the ODBC API with bound
+// columns fetched in blocks, or libpq in single-row mode, as the program's readers read them.
+// Values are bound as text (whole numbers as numbers); every cell is taken as the program
+// takes it: whole numbers as numbers, other cells decoded into a QString.
+struct BareRead {
+    qint64 rows = 0;
+    double fold = 0; // a sum of the cells, so that nothing is optimised away
+};
+BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params);
+
+// The median of some timings.
+double Median(QList<double> values);

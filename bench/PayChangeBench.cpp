@@ -19,6 +19,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -194,5 +196,62 @@ int main(int argc, char** argv)
     std::printf("  ratio pay change / bare SQL: %.2f\n", oursTotal / bareTotal);
     QFile::remove(ours);
     QFile::remove(bare);
+
+    // The planning's reads on every backend, against the same four statements read bare through
+    // the backend's client API on the same connection, in interleaved rounds (medians).
+    std::vector<std::pair<QString, std::unique_ptr<CDatabase>>> backends;
+    backends.emplace_back(QStringLiteral("SQLite"), std::make_unique<CDatabase>());
+    backends.back().second->OpenSqliteFile(source);
+    if (const QString dsn = PrepareOdbcSource(folder, source); !dsn.isEmpty()) {
+        backends.emplace_back(QStringLiteral("ODBC"), std::make_unique<CDatabase>());
+        backends.back().second->OpenOdbc(dsn);
+    }
+    if (const QString server = qEnvironmentVariable("KESTRO_TEST_PG"); !server.isEmpty()) {
+        const QString connection = PreparePostgres(server, source, sizes,
+                                                   {QStringLiteral("[Employee]"), QStringLiteral("[e-jobs]"),
+                                                    QStringLiteral("[e-payhist]"), QStringLiteral("[v-salaryband]")},
+                                                   QStringLiteral("pay"));
+        backends.emplace_back(QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>());
+        backends.back().second->OpenPostgres(connection);
+    }
+    const int rounds = 5;
+    for (auto& [name, conn] : backends) {
+        const QString rowId = conn->Dialect().RowIdColumn();
+        const QStringList planReads = {
+            QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs] "
+                           "ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
+            QStringLiteral("SELECT [e-payhist].%1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], "
+                           "[e-payhist].[pay], [e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist] "
+                           "ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]")
+                .arg(rowId),
+            QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] "
+                           "FROM [Employee] ORDER BY [Employee].[empid]"),
+            QStringLiteral("SELECT [v-salaryband].[salaryband], [v-salaryband].[lowersalarylimit], "
+                           "[v-salaryband].[uppersalarylimit] FROM [v-salaryband]"),
+        };
+        auto readBare = [&] {
+            qint64 rows = 0;
+            for (const QString& sql : planReads)
+                rows += ReadBare(*conn, sql, {}).rows;
+            return rows;
+        };
+        std::size_t planned = PlanSalaryChange(*conn, criteria, CEmployeeAccess()).lines.size();
+        readBare();
+        QList<double> planTimes, bareTimes;
+        for (int round = 0; round < rounds; ++round) {
+            start = Clock::now();
+            planned = PlanSalaryChange(*conn, criteria, CEmployeeAccess()).lines.size();
+            planTimes << Seconds(start);
+            start = Clock::now();
+            readBare();
+            bareTimes << Seconds(start);
+        }
+        const double planMedian = Median(planTimes);
+        const double bareMedian = Median(bareTimes);
+        std::printf("  %-10s plan of %zu employees, median of %d interleaved rounds: %.1f ms (%.2f us an employee), "
+                    "bare reads %.1f ms; ratio %.2f\n",
+                    qPrintable(name), planned, rounds, planMedian * 1e3, planMedian * 1e6 / double(qMax<std::size_t>(1, planned)),
+                    bareMedian * 1e3, planMedian / bareMedian);
+    }
     return 0;
 }

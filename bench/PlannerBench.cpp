@@ -1,7 +1,9 @@
-// Times the loading of the Holiday Year Planner over a large database: the one query of the
+// Times the loading of the Holiday Year Planner over large databases: the one query of the
 // holidays in the range with their employees, and the numbering, splitting and lane placing
-// of the bars, against bare SQLite reading the same rows. Prints the ratio of the two, the
-// number of statements the loading started, and the time of a whole drawing of the planner
+// of the bars, against the same query read bare through each backend's client API (SQLite,
+// ODBC, and PostgreSQL when KESTRO_TEST_PG names a server), in interleaved rounds at each size
+// (--sizes 5000,20000,50000). Prints the medians, the ratio and the cost of each holiday, the
+// number of statements a loading starts, and the time of a whole drawing of the planner
 // against the drawing of the strip that a scroll step exposes.
 
 #include "BenchBackends.h"
@@ -23,6 +25,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -69,25 +72,11 @@ void AddHolidays(const QString& path)
     db.CommitTrans();
 }
 
-double BareRead(const QString& path, const QByteArray& sql)
-{
-    sqlite3* raw = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &raw);
-    sqlite3_stmt* q = nullptr;
-    double fold = 0;
-    if (sqlite3_prepare_v2(raw, sql.constData(), -1, &q, nullptr) == SQLITE_OK) {
-        sqlite3_bind_text(q, 1, "2030-01-01", -1, SQLITE_STATIC);
-        sqlite3_bind_text(q, 2, "2030-12-31", -1, SQLITE_STATIC);
-        while (sqlite3_step(q) == SQLITE_ROW)
-            for (int c = 0; c < sqlite3_column_count(q); ++c)
-                fold += sqlite3_column_type(q, c) == SQLITE_TEXT ? sqlite3_column_bytes(q, c) : sqlite3_column_double(q, c);
-    } else {
-        std::fprintf(stderr, "kestro_planner_bench: %s\n", sqlite3_errmsg(raw));
-    }
-    sqlite3_finalize(q);
-    sqlite3_close(raw);
-    return fold;
-}
+// One backend over the rows of one size: the program's connection, opened before any clock starts.
+struct Backend {
+    QString name;
+    std::unique_ptr<CDatabase> db;
+};
 
 } // namespace
 
@@ -98,57 +87,125 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
+    const QCommandLineOption sizesOption(QStringLiteral("sizes"),
+                                         QStringLiteral("Employees of each database, comma-separated (default: --employees)."),
+                                         QStringLiteral("list"));
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 5)."),
+                                          QStringLiteral("n"), QStringLiteral("5"));
+    parser.addOption(sizesOption);
+    parser.addOption(roundsOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_planner_bench", 5000);
     if (!run)
         return 1;
-    const BenchSizes sizes = run->sizes;
     const QString folder = run->folder;
-    const QString path = folder + QStringLiteral("/kestro-planner-bench-%1.sqlite").arg(sizes.employees);
-    GenerateDatabase(path, sizes);
-    AddHolidays(path);
-
-    CDatabase db;
-    db.OpenSqliteFile(path);
-    sqlite3_trace_v2(SqliteHandleOf(db.Handle()), SQLITE_TRACE_STMT, &Traced, nullptr);
-    // ADMIN without a profile: no access condition, as the bare query has none.
-    const CPlannerQuery query = BuildPlannerQuery(QStringLiteral("2030-01-01"), QStringLiteral("2030-12-31"), QString(), {});
-    CPeriodLines lines;
-    lines.SetStartMonth(1);
-    auto start = Clock::now();
-    const CPlannerLoadStats stats = LoadPlannerLines(db, query, QStringLiteral("<<ALL>>"), QStringLiteral("<<ALL>>"),
-                                                     QDate(2030, 1, 1), QDate(2030, 12, 31), lines);
-    const double ours = Seconds(start);
-    const int statements = g_statements;
-
-    start = Clock::now();
-    const double fold = BareRead(path, db.Translate(query.sql).toUtf8());
-    const double bare = Seconds(start);
-
-    // A whole drawing of the screen, and the strip of 40 pixels a scroll step exposes.
-    CPlannerPicture picture;
-    picture.lines = &lines;
-    picture.caption = QStringLiteral("Dept: <<ALL>>, Loc: <<ALL>>,  01/01/2030 - 31/12/2030");
-    picture.highlight = QColor(0, 120, 215);
-    QImage image(600, 340, QImage::Format_RGB32);
-    const int repeats = 20;
-    start = Clock::now();
-    for (int i = 0; i < repeats; ++i) {
-        QPainter painter(&image);
-        DrawPlanner(painter, CPlannerMapping::Screen(), picture, image.rect());
+    QList<int> employees{run->sizes.employees};
+    if (parser.isSet(sizesOption)) {
+        employees.clear();
+        for (const QString& n : parser.value(sizesOption).split(u','))
+            employees << n.toInt();
     }
-    const double whole = Seconds(start) / repeats;
-    start = Clock::now();
-    for (int i = 0; i < repeats; ++i) {
-        QPainter painter(&image);
-        const QRect strip(0, 300, 600, 40);
-        painter.setClipRect(strip);
-        DrawPlanner(painter, CPlannerMapping::Screen(), picture, strip);
-    }
-    const double strip = Seconds(start) / repeats;
+    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
+    bool ok = true;
 
-    std::printf("Planner of %d employees: %d holidays read, %d shown, %zu bars in %d lanes, %d statements\n", sizes.employees,
-                stats.holidays, stats.shown, lines.Lines().size(), lines.LaneCount(), statements);
-    std::printf("  load %.3f s, bare read %.3f s, ratio %.2f (fold %.0f)\n", ours, bare, ours / bare, fold);
-    std::printf("  whole drawing %.1f ms, scrolled strip %.1f ms\n", whole * 1000, strip * 1000);
-    return statements <= 2 ? 0 : 1;
+    for (const int count : employees) {
+        BenchSizes sizes;
+        sizes.employees = count;
+        sizes.absences = count;
+        const QString path = folder + QStringLiteral("/kestro-planner-bench-%1.sqlite").arg(count);
+        GenerateDatabase(path, sizes);
+        AddHolidays(path);
+
+        std::vector<Backend> backends;
+        {
+            Backend b{QStringLiteral("SQLite"), std::make_unique<CDatabase>()};
+            b.db->OpenSqliteFile(path);
+            backends.push_back(std::move(b));
+        }
+        if (const QString dsn = PrepareOdbcSource(folder, path); !dsn.isEmpty()) {
+            Backend b{QStringLiteral("ODBC"), std::make_unique<CDatabase>()};
+            b.db->OpenOdbc(dsn);
+            backends.push_back(std::move(b));
+        }
+        if (!server.isEmpty()) {
+            const QString connection =
+                PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-hols]")}, QStringLiteral("planner"));
+            Backend b{QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>()};
+            b.db->OpenPostgres(connection);
+            backends.push_back(std::move(b));
+        }
+
+        // ADMIN without a profile: no access condition, as the bare query has none.
+        const CPlannerQuery query = BuildPlannerQuery(QStringLiteral("2030-01-01"), QStringLiteral("2030-12-31"), QString(), {});
+        for (Backend& b : backends) {
+            CPeriodLines lines;
+            lines.SetStartMonth(1);
+            auto load = [&] {
+                lines.ClearPeriodLines();
+                return LoadPlannerLines(*b.db, query, QStringLiteral("<<ALL>>"), QStringLiteral("<<ALL>>"), QDate(2030, 1, 1),
+                                        QDate(2030, 12, 31), lines);
+            };
+            // Both warm before the clock: the pages of the rows in the caches, the statements known.
+            CPlannerLoadStats stats = load();
+            BareRead bare = ReadBare(*b.db, query.sql, query.params);
+            QList<double> oursTimes, bareTimes;
+            for (int round = 0; round < rounds; ++round) {
+                auto start = Clock::now();
+                stats = load();
+                oursTimes << Seconds(start);
+                start = Clock::now();
+                bare = ReadBare(*b.db, query.sql, query.params);
+                bareTimes << Seconds(start);
+            }
+            if (bare.rows != stats.holidays) {
+                std::fprintf(stderr, "kestro_planner_bench: %s read %d holidays, the bare read %lld\n", qPrintable(b.name),
+                             stats.holidays, bare.rows);
+                ok = false;
+            }
+            const double ours = Median(oursTimes);
+            const double bareTime = Median(bareTimes);
+            std::printf("%-10s %6d employees: %d holidays, %d shown, %zu bars in %d lanes; median of %d interleaved rounds: "
+                        "load %.1f ms (%.2f us a holiday), bare read %.1f ms (%.2f us), ratio %.2f\n",
+                        qPrintable(b.name), count, stats.holidays, stats.shown, lines.Lines().size(), lines.LaneCount(), rounds,
+                        ours * 1e3, ours * 1e6 / qMax(1, stats.holidays), bareTime * 1e3, bareTime * 1e6 / qMax(1, stats.holidays),
+                        ours / bareTime);
+            std::fflush(stdout);
+        }
+
+        if (count != employees.back())
+            continue;
+        // The statements of one loading, and the drawing, on SQLite at the last size.
+        CDatabase db;
+        db.OpenSqliteFile(path);
+        sqlite3_trace_v2(SqliteHandleOf(db.Handle()), SQLITE_TRACE_STMT, &Traced, nullptr);
+        CPeriodLines lines;
+        lines.SetStartMonth(1);
+        LoadPlannerLines(db, query, QStringLiteral("<<ALL>>"), QStringLiteral("<<ALL>>"), QDate(2030, 1, 1), QDate(2030, 12, 31), lines);
+        const int statements = g_statements;
+        // A whole drawing of the screen, and the strip of 40 pixels a scroll step exposes.
+        CPlannerPicture picture;
+        picture.lines = &lines;
+        picture.caption = QStringLiteral("Dept: <<ALL>>, Loc: <<ALL>>,  01/01/2030 - 31/12/2030");
+        picture.highlight = QColor(0, 120, 215);
+        QImage image(600, 340, QImage::Format_RGB32);
+        const int repeats = 20;
+        auto start = Clock::now();
+        for (int i = 0; i < repeats; ++i) {
+            QPainter painter(&image);
+            DrawPlanner(painter, CPlannerMapping::Screen(), picture, image.rect());
+        }
+        const double whole = Seconds(start) / repeats;
+        start = Clock::now();
+        for (int i = 0; i < repeats; ++i) {
+            QPainter painter(&image);
+            const QRect strip(0, 300, 600, 40);
+            painter.setClipRect(strip);
+            DrawPlanner(painter, CPlannerMapping::Screen(), picture, strip);
+        }
+        const double strip = Seconds(start) / repeats;
+        std::printf("SQLite loading: %d statements; whole drawing %.1f ms, scrolled strip %.1f ms\n", statements, whole * 1000,
+                    strip * 1000);
+        ok = ok && statements <= 2;
+    }
+    return ok ? 0 : 1;
 }

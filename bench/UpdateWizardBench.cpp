@@ -21,6 +21,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,6 +169,62 @@ int main(int argc, char** argv)
     std::printf("  planned with %d statements (reported %d) in %.3f s; bare reads %.3f s; ratio %.2f\n", readStatements,
                 plan.statements, planSeconds, barePlan, barePlan > 0 ? planSeconds / barePlan : 0.0);
     std::printf("  written in one transaction in %.3f s (%d statements in all)\n", writeSeconds, g_statements);
+
+    // The planning on every backend, against the same reads done bare through the backend's
+    // client API on the same connection, in interleaved rounds (medians).
+    {
+        std::vector<std::pair<QString, std::unique_ptr<CDatabase>>> backends;
+        backends.emplace_back(QStringLiteral("SQLite"), std::make_unique<CDatabase>());
+        backends.back().second->OpenSqliteFile(source);
+        if (const QString dsn = PrepareOdbcSource(folder, source); !dsn.isEmpty()) {
+            backends.emplace_back(QStringLiteral("ODBC"), std::make_unique<CDatabase>());
+            backends.back().second->OpenOdbc(dsn);
+        }
+        if (const QString server = qEnvironmentVariable("KESTRO_TEST_PG"); !server.isEmpty()) {
+            const QString connection = PreparePostgres(server, source, sizes,
+                                                       {QStringLiteral("[Employee]"), QStringLiteral("[e-holyear]"),
+                                                        QStringLiteral("[e-hols]"), QStringLiteral("[v-holyear]")},
+                                                       QStringLiteral("allocation"));
+            backends.emplace_back(QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>());
+            backends.back().second->OpenPostgres(connection);
+        }
+        const QStringList reads = {
+            QStringLiteral("SELECT [Profile], [YearNo], [StartDate], [EndDate] FROM [v-holyear] ORDER BY [Profile], [StartDate], [YearNo]"),
+            QStringLiteral("SELECT [empid], [Surname], [Firstname], [left], [dateemploy], [HolProfile], [holdays] FROM [Employee] "
+                           "ORDER BY [empid]"),
+            QStringLiteral("SELECT [empid], [Profile], [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] "
+                           "ORDER BY [empid], [Profile], [StartDate], [YearNo]"),
+            QStringLiteral("SELECT DISTINCT [empid] FROM [e-hols] WHERE [StartDate] <= '2030-08-09' AND [EndDate] >= '2030-08-05' "
+                           "ORDER BY [empid]"),
+            QStringLiteral("SELECT [empid], [Profile], [YearNo], SUM([Taken]) FROM [e-hols] GROUP BY [empid], [Profile], [YearNo] "
+                           "ORDER BY [empid], [Profile], [YearNo]"),
+        };
+        const int rounds = qMax(1, parser.value(roundsOption).toInt());
+        for (auto& [name, conn] : backends) {
+            auto readBare = [&] {
+                for (const QString& sql : reads)
+                    ReadBare(*conn, sql, {});
+            };
+            std::size_t booked = PlanHolidayAllocation(*conn, request, all, QString(), {}).bookings.size();
+            readBare();
+            QList<double> planTimes, bareTimes;
+            for (int round = 0; round < rounds; ++round) {
+                auto t = Clock::now();
+                booked = PlanHolidayAllocation(*conn, request, all, QString(), {}).bookings.size();
+                planTimes << Seconds(t);
+                t = Clock::now();
+                readBare();
+                bareTimes << Seconds(t);
+            }
+            const double planMedian = Median(planTimes);
+            const double bareMedian = Median(bareTimes);
+            std::printf("  %-10s plan of %lld employees (%zu booked), median of %d interleaved rounds: %.1f ms (%.2f us an "
+                        "employee), bare reads %.1f ms; ratio %.2f\n",
+                        qPrintable(name), qlonglong(all.size()), booked, rounds, planMedian * 1e3,
+                        planMedian * 1e6 / double(qMax<qsizetype>(1, all.size())), bareMedian * 1e3, planMedian / bareMedian);
+            std::fflush(stdout);
+        }
+    }
 
     // ---- the merge data file ----
     // Ours (the file written piece by piece, as the merge thread writes it) and the bare query

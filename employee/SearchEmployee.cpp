@@ -416,13 +416,16 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
     if (!CBaseSet::OpenSet(statement.sql, &set, CRecordset::forwardOnly, CRecordset::readOnly))
         return 0;
     int rows = 0;
-    for (; !set.IsEOF() && rows < kSearchRowLimit; set.MoveNext(), ++rows) {
-        list->SetItemNumber(rows, 0, double(set.m_empid), ListCellType::Number);
-        list->SetItemString(rows, 1, set.m_Surname, ListCellType::String);
-        list->SetItemString(rows, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
-        list->SetItemString(rows, 3, set.m_DeptCode, ListCellType::String);
-        list->SetItemString(rows, 4, set.m_LocCode, ListCellType::String);
-        list->SetItemData(rows, std::uint32_t(set.m_empid));
+    {
+        CListCtrlEX::Fill fill(list);
+        for (; !set.IsEOF() && rows < kSearchRowLimit; set.MoveNext(), ++rows) {
+            list->SetItemNumber(rows, 0, double(set.m_empid), ListCellType::Number);
+            list->SetItemString(rows, 1, set.m_Surname, ListCellType::String);
+            list->SetItemString(rows, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
+            list->SetItemString(rows, 3, set.m_DeptCode, ListCellType::String);
+            list->SetItemString(rows, 4, set.m_LocCode, ListCellType::String);
+            list->SetItemData(rows, std::uint32_t(set.m_empid));
+        }
     }
     set.Close();
     if (rows > 0)

@@ -129,7 +129,8 @@ bool CRecordListOps::FillListFromSet(const QString& sql, CRecordset* set, CListC
 void CRecordListOps::AddRecordSQL(CRecordset* set, CListCtrlEX* list, const RecordEditor& edit, const QString& sql)
 {
     CWaitCursor wait;
-    CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none);
+    // The set is there to take the new row: none of the rows the SQL selects is read.
+    CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::appendOnly);
     if (set->IsOpen() && edit(set)) {
         const int row = list->GetItemCount();
         AddListRow(row, set, ERecordMode::Add);

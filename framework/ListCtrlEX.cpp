@@ -259,18 +259,35 @@ public:
             r.cells.resize(size_t(column) + 1);
         r.cells[size_t(column)] = text;
         SetWhole(r, column, text, whole);
+        if (m_resetting)
+            return;
         const QModelIndex i = index(row, column);
         emit dataChanged(i, i, {Qt::DisplayRole});
     }
 
     void InsertRow(int row, const QString& firstText, const QString& whole)
     {
-        beginInsertRows({}, row, row);
+        if (!m_resetting)
+            beginInsertRows({}, row, row);
         CListRowData r;
         r.cells.push_back(firstText);
         SetWhole(r, 0, firstText, whole);
         m_rows.insert(row, std::move(r));
-        endInsertRows();
+        if (!m_resetting)
+            endInsertRows();
+    }
+
+    // Between these the rows change without a signal each; the views read them all again
+    // at the end, as after a reset.
+    void BeginFill()
+    {
+        beginResetModel();
+        m_resetting = true;
+    }
+    void EndFill()
+    {
+        m_resetting = false;
+        endResetModel();
     }
 
     static void SetWhole(CListRowData& r, int column, const QString& text, const QString& whole)
@@ -287,16 +304,20 @@ public:
 
     void RemoveRow(int row)
     {
-        beginRemoveRows({}, row, row);
+        if (!m_resetting)
+            beginRemoveRows({}, row, row);
         m_rows.remove(row);
-        endRemoveRows();
+        if (!m_resetting)
+            endRemoveRows();
     }
 
     void Clear()
     {
-        beginResetModel();
+        if (!m_resetting)
+            beginResetModel();
         m_rows.clear();
-        endResetModel();
+        if (!m_resetting)
+            endResetModel();
     }
 
     std::uint32_t Data(int row) const { return m_rows[row].data; }
@@ -340,6 +361,7 @@ private:
 
     std::vector<Column> m_columns;
     QList<CListRowData> m_rows; // relocatable rows: inserting and deleting near the top moves bytes only
+    bool m_resetting = false;   // a fill is open: see BeginFill
 };
 
 // ---------------------------------------------------------------------------
@@ -575,9 +597,24 @@ void CListCtrlEX::StretchLastColumn()
     m_nLastColumnWidth = StretchedLastColumnWidth(ClientWidth(), widths, m_nLastColumnMinWidth);
 }
 
+CListCtrlEX::Fill::Fill(CListCtrlEX* list) : m_list(list)
+{
+    if (m_list->m_fills++ == 0)
+        m_list->m_model->BeginFill();
+}
+
+CListCtrlEX::Fill::~Fill()
+{
+    if (--m_list->m_fills == 0) {
+        m_list->m_model->EndFill();
+        m_list->FitLastColumn();
+    }
+}
+
 void CListCtrlEX::FitLastColumn()
 {
-    if (m_nLastColumn < 0 || m_nLastColumn >= GetColumnCount())
+    // Fitted once the rows of an open fill are shown.
+    if (m_fills > 0 || m_nLastColumn < 0 || m_nLastColumn >= GetColumnCount())
         return;
     const int rows = GetItemCount();
     // The page size only matters once there are rows; skip measuring an empty list.

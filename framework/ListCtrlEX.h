@@ -161,6 +161,20 @@ public:
     // Several rows may be selected (for windows that act on every selected row).
     void SetMultiSelect(bool multi);
 
+    // Rows written through the setters while a fill is open reach the view all at once when
+    // it ends, instead of each row and cell being laid out as it comes: for lists that write
+    // hundreds of rows in one go. Fills may nest; the outermost one shows the rows.
+    class Fill {
+    public:
+        explicit Fill(CListCtrlEX* list);
+        ~Fill();
+        Fill(const Fill&) = delete;
+        Fill& operator=(const Fill&) = delete;
+
+    private:
+        CListCtrlEX* m_list;
+    };
+
     int m_nHighlight = 2;            // the whole row is highlighted
     int m_nLastColumn = -1;          // index of the last column, -1 before columns are set
     int m_nLastColumnWidth = 0;      // the last column's width when the rows fit
@@ -186,6 +200,7 @@ private:
     void StretchLastColumn();
 
     CListCtrlModel* m_model;
+    int m_fills = 0; // open Fill scopes
     int m_nLastColumnMinWidth = 0; // the last column's own width before stretching
     mutable int m_rowHeight = -1;  // cached: every setter asks for the page size
     mutable int m_headerHeight = -1;

@@ -1,8 +1,8 @@
 #include "PlannerLines.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/StatementReader.h"
 
-#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -48,19 +48,42 @@ int CPeriodLines::FindFreeLane(int dayFrom, int dayTo, int row, int lane) const
     return (m_taken[lane - 1][row - 1] & DayMask(dayFrom, dayTo)) ? 0 : lane;
 }
 
+std::array<std::array<int, 32>, 12> CPeriodLines::EmptyFirstFree()
+{
+    std::array<std::array<int, 32>, 12> firstFree;
+    for (auto& row : firstFree)
+        row.fill(1);
+    return firstFree;
+}
+
 void CPeriodLines::AddPeriodLine(int dayFrom, int dayTo, int month, int employee, const QString& text)
 {
     const int row = RowOfMonth(month);
     if (row == 0)
         return;
+    const std::uint32_t mask = DayMask(dayFrom, dayTo);
+    std::array<int, 32>& firstFree = m_firstFree[row - 1];
+    // The first lane that is free is the first lane the search would find from lane 1.
+    int from = 1;
+    for (int d = 1; d <= 31; ++d) {
+        if (mask & (std::uint32_t(1) << d))
+            from = std::max(from, firstFree[d]);
+    }
     int lane = 0;
-    for (int j = 1; j <= m_nLaneCount && lane == 0; ++j)
+    for (int j = from; j <= m_nLaneCount && lane == 0; ++j)
         lane = FindFreeLane(dayFrom, dayTo, row, j);
     if (lane == 0)
         lane = ++m_nLaneCount;
     if (lane > int(m_taken.size()))
         m_taken.resize(lane, std::array<std::uint32_t, 12>{});
-    m_taken[lane - 1][row - 1] |= DayMask(dayFrom, dayTo);
+    m_taken[lane - 1][row - 1] |= mask;
+    for (int d = 1; d <= 31; ++d) {
+        if (!(mask & (std::uint32_t(1) << d)))
+            continue;
+        int& free = firstFree[d];
+        while (free <= int(m_taken.size()) && (m_taken[free - 1][row - 1] & (std::uint32_t(1) << d)))
+            ++free;
+    }
     CTimePeriodLine& line = m_lines.emplace_back(dayFrom, dayTo, row, employee, text);
     line.m_nLane = lane;
 }
@@ -69,6 +92,7 @@ void CPeriodLines::ClearPeriodLines()
 {
     m_lines.clear();
     m_taken.clear();
+    m_firstFree = EmptyFirstFree();
     m_nLaneCount = 1;
 }
 
@@ -127,20 +151,88 @@ bool PlannerCodeMatches(const QString& choice, const QString& code)
 
 // ---- loading ----------------------------------------------------------------------------
 
+namespace {
+
+int CharCode(char c)
+{
+    return static_cast<unsigned char>(c);
+}
+int CharCode(QChar c)
+{
+    return c.unicode();
+}
+
+// A stored date's day, read from the digits of its "yyyy-mm-dd" head (a time after it is
+// ignored); invalid when the text holds no such date.
+template <typename Char>
+QDate StoredDay(const Char* p, qsizetype n)
+{
+    if (n < 10 || CharCode(p[4]) != '-' || CharCode(p[7]) != '-')
+        return QDate();
+    int parts[3] = {};
+    const int starts[3] = {0, 5, 8};
+    const int lengths[3] = {4, 2, 2};
+    for (int k = 0; k < 3; ++k) {
+        for (int i = starts[k]; i < starts[k] + lengths[k]; ++i) {
+            const int c = CharCode(p[i]);
+            if (c < '0' || c > '9')
+                return QDate();
+            parts[k] = parts[k] * 10 + (c - '0');
+        }
+    }
+    return QDate(parts[0], parts[1], parts[2]);
+}
+
+QDate StoredDay(const CRowReader& row, int column, QString& buffer)
+{
+    const char* text = nullptr;
+    qsizetype length = 0;
+    if (row.RawText(column, &text, &length))
+        return text ? StoredDay(text, length) : QDate();
+    row.Text(column, buffer);
+    return StoredDay(buffer.constData(), buffer.size());
+}
+
+// The condition of a planner choice of department or location on `column`; empty for "<<ALL>>".
+QString ChoiceCondition(const QString& choice, const QString& column, QVariantList* params)
+{
+    if (choice == kPlannerAll)
+        return QString();
+    if (choice == kPlannerBlank)
+        return QStringLiteral(" AND (%1 IS NULL OR %1 = '')").arg(column);
+    *params << choice;
+    return QStringLiteral(" AND %1 = ?").arg(column);
+}
+
+} // namespace
+
 CPlannerQuery BuildPlannerQuery(const QString& start, const QString& end, const QString& accessSql,
-                                const QVariantList& accessParams)
+                                const QVariantList& accessParams, const QString& department, const QString& location)
 {
     CPlannerQuery q;
     q.sql = QStringLiteral("SELECT [e-hols].[empid], [e-hols].[StartDate], [e-hols].[EndDate], [Employee].[Surname], "
-                           "[Employee].[Firstname], [Employee].[left], [Employee].[DeptCode], [Employee].[LocCode] "
-                           "FROM [e-hols] INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid] "
-                           "WHERE NOT ([e-hols].[EndDate] < ? OR [e-hols].[StartDate] > ?)");
+                           "[Employee].[Firstname], [Employee].[left], [Employee].[DeptCode], [Employee].[LocCode] ");
+    const QString from = QStringLiteral("FROM [e-hols] INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid] "
+                                        "WHERE NOT ([e-hols].[EndDate] < ? OR [e-hols].[StartDate] > ?)");
     q.params = {start, end};
+    QString access;
     if (!accessSql.isEmpty()) {
-        q.sql += QStringLiteral(" AND (") + accessSql + u')';
+        access = QStringLiteral(" AND (") + accessSql + u')';
         q.params += accessParams;
     }
-    q.sql += QStringLiteral(" ORDER BY [e-hols].[empid], [e-hols].[StartDate]");
+    if (department == kPlannerAll && location == kPlannerAll) {
+        q.sql += from + access + QStringLiteral(" ORDER BY [e-hols].[empid], [e-hols].[StartDate]");
+        return q;
+    }
+    // Every employee of the range is numbered before leavers and other codes are left out.
+    q.numbered = true;
+    q.sql = QStringLiteral("SELECT [empid], [StartDate], [EndDate], [Surname], [Firstname], [left], [DeptCode], [LocCode], "
+                           "[EmployeeNo] FROM (")
+        + q.sql + QStringLiteral(", DENSE_RANK() OVER (ORDER BY [e-hols].[empid]) AS [EmployeeNo] ") + from + access
+        + QStringLiteral(") AS [held] WHERE ([left] IS NULL OR [left] = FALSE)");
+    q.sql += ChoiceCondition(department, QStringLiteral("[DeptCode]"), &q.params);
+    q.sql += ChoiceCondition(location, QStringLiteral("[LocCode]"), &q.params);
+    q.sql += QStringLiteral(" ORDER BY [empid], [StartDate]");
     return q;
 }
 
@@ -148,30 +240,36 @@ CPlannerLoadStats LoadPlannerLines(CDatabase& db, const CPlannerQuery& query, co
                                    const QDate& start, const QDate& end, CPeriodLines& lines)
 {
     CPlannerLoadStats stats;
-    QSqlQuery rows = db.Prepare(query.sql);
-    db.Exec(rows, query.params);
+    CStatementReader rows(db, query.sql, query.params);
     int employee = 0;
     qlonglong previous = 0;
-    while (rows.next()) {
+    QString buffer, surname, firstname, dept, loc;
+    while (rows->Next()) {
         ++stats.holidays;
-        const qlonglong empId = rows.value(0).toLongLong();
+        const qlonglong empId = rows->Int64(0);
         // Each employee moves the number on once, also one that the checks below leave out.
-        if (empId != previous)
+        if (query.numbered)
+            employee = int(rows->Int64(8));
+        else if (empId != previous)
             ++employee;
         previous = empId;
-        if (rows.value(5).toBool())
+        if (!rows->IsNull(5) && rows->Int64(5) != 0)
             continue;
-        if (!PlannerCodeMatches(department, rows.value(6).toString()) || !PlannerCodeMatches(location, rows.value(7).toString()))
+        rows->Text(6, dept);
+        rows->Text(7, loc);
+        if (!PlannerCodeMatches(department, dept) || !PlannerCodeMatches(location, loc))
             continue;
-        const QDate holStart = QDate::fromString(rows.value(1).toString().left(10), QStringLiteral("yyyy-MM-dd"));
-        const QDate holEnd = QDate::fromString(rows.value(2).toString().left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate holStart = StoredDay(*rows, 1, buffer);
+        const QDate holEnd = StoredDay(*rows, 2, buffer);
         // Cut at the ends of the range.
         const QDate first = start > holStart ? start : holStart;
         const QDate last = end < holEnd ? end : holEnd;
         const std::vector<CMonthPart> parts = SplitAtMonthEnds(first, last);
         if (parts.empty())
             continue;
-        const QString text = PeriodLineText(long(empId), rows.value(3).toString(), rows.value(4).toString(), first, last);
+        rows->Text(3, surname);
+        rows->Text(4, firstname);
+        const QString text = PeriodLineText(long(empId), surname, firstname, first, last);
         for (const CMonthPart& part : parts)
             lines.AddPeriodLine(part.dayFrom, part.dayTo, part.month, employee, text);
         ++stats.shown;

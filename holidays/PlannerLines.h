@@ -75,7 +75,13 @@ private:
     // For each lane, the days taken in each row (bit d for day d), so that finding a lane
     // does not walk every line: the planner holds thousands of them.
     std::vector<std::array<std::uint32_t, 12>> m_taken;
+    // For each row and day, the first lane where that day is free: every lane below it
+    // overlaps a line holding the day, so the search for a lane starts at the highest of
+    // these over the line's days instead of at lane 1.
+    std::array<std::array<int, 32>, 12> m_firstFree = EmptyFirstFree();
     int m_nLaneCount = 1;
+
+    static std::array<std::array<int, 32>, 12> EmptyFirstFree();
 };
 
 // The parts of a holiday from `first` to `last` in each calendar month: {day from, day to,
@@ -105,12 +111,19 @@ bool PlannerCodeMatches(const QString& choice, const QString& code);
 // employee the signed-on user may see (`accessSql`, with `accessParams`, the session's access
 // filter), with its employee's name, leaver flag and codes, ordered by employee and start so
 // that each employee is numbered, and coloured, once.
+//
+// A chosen department or location (not "<<ALL>>") is applied in the query, with the leavers,
+// so that only the rows shown are read; each row then carries its employee's number among all
+// the employees of the range (a window over the rows before those are left out), as the
+// numbering of every row read would give it.
 struct CPlannerQuery {
     QString sql;
     QVariantList params;
+    bool numbered = false; // column 8 holds the employee number
 };
 CPlannerQuery BuildPlannerQuery(const QString& start, const QString& end, const QString& accessSql,
-                                const QVariantList& accessParams);
+                                const QVariantList& accessParams, const QString& department = kPlannerAll,
+                                const QString& location = kPlannerAll);
 
 // Loads the lines of the planner for a department and location over start..end into `lines`
 // (which the caller clears first when it reloads). A database error is thrown; the lines

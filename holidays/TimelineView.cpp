@@ -337,8 +337,10 @@ void CTimelineView::LoadPeriodLines()
     try {
         CDatabase* db = CAppDatabase::Get(false);
         if (db && db->IsOpen())
-            LoadPlannerLines(*db, BuildPlannerQuery(filter.startDate, filter.endDate, access.sql, access.params), m_strDepartment,
-                             m_strLocation, start, end, m_lines);
+            LoadPlannerLines(*db,
+                             BuildPlannerQuery(filter.startDate, filter.endDate, access.sql, access.params, m_strDepartment,
+                                               m_strLocation),
+                             m_strDepartment, m_strLocation, start, end, m_lines);
     } catch (const CDBException& e) {
         qCWarning(lcHolidays).noquote() << "Reading the holidays of the planner failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);

@@ -5,7 +5,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
-#include "platform/db/SqliteReader.h"
+#include "platform/db/StatementReader.h"
 #include "pay/SalarySet.h"
 #include "session/Session.h"
 
@@ -53,35 +53,20 @@ struct BandLimits {
     double upper = 0.0;
 };
 
-// A forward-only read of every row of a statement: straight from SQLite when the
-// connection is SQLite, else through the driver.
+// A forward-only read of every row of a statement, straight through the connection's own
+// client library on every backend.
 class CRowReader {
 public:
-    CRowReader(CDatabase& db, const QString& sql, const QVariantList& params)
-    {
-        if (sqlite3* handle = SqliteHandleOf(db.Handle())) {
-            m_native = std::make_unique<CSqliteReader>(handle, db.Translate(sql), params);
-        } else {
-            m_query = db.Prepare(sql);
-            db.Exec(m_query, params);
-        }
-    }
-    bool Next() { return m_native ? m_native->Next() : m_query.next(); }
-    long Id(int c) const { return static_cast<long>(m_native ? m_native->Int64(c) : m_query.value(c).toLongLong()); }
-    double Double(int c) const { return m_native ? m_native->Double(c) : m_query.value(c).toDouble(); }
-    bool Bool(int c) const { return m_native ? m_native->Int64(c) != 0 : m_query.value(c).toBool(); }
-    void Text(int c, QString& out) const
-    {
-        if (m_native)
-            m_native->Text(c, out);
-        else
-            out = m_query.value(c).toString();
-    }
-    QVariant Value(int c) const { return m_native ? m_native->Value(c) : m_query.value(c); }
+    CRowReader(CDatabase& db, const QString& sql, const QVariantList& params) : m_reader(db, sql, params) {}
+    bool Next() { return m_reader->Next(); }
+    long Id(int c) const { return static_cast<long>(m_reader->Int64(c)); }
+    double Double(int c) const { return m_reader->Double(c); }
+    bool Bool(int c) const { return m_reader->Int64(c) != 0; }
+    void Text(int c, QString& out) const { m_reader->Text(c, out); }
+    QVariant Value(int c) const { return m_reader->Value(c); }
 
 private:
-    std::unique_ptr<CSqliteReader> m_native;
-    QSqlQuery m_query;
+    CStatementReader m_reader;
 };
 
 // "[empid] IN (SELECT [empid] FROM [Employee] WHERE ...)" for the chosen department,

@@ -1,7 +1,7 @@
 #include "ReportView.h"
 
 #include "ReportsLogging.h"
-#include "StatementReader.h"
+#include "platform/db/StatementReader.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"

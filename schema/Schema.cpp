@@ -171,6 +171,30 @@ void AddTrainingNeedsProfiles(CTransaction& transaction)
                                                                   "[InUse] BOOL, PRIMARY KEY ([TNAProfile]))")));
 }
 
+// Level 6: PostgreSQL's row ids get the unique index new tables are made with, so that an
+// update or delete of one row finds it by the index instead of reading the whole table. The
+// other backends find a row by their own rowid, which is the table's key already.
+void IndexRowIds(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    if (db.Dialect().Backend() != SqlBackend::PostgreSQL)
+        return;
+    // The tables of the schema whose row-id column no single-column unique index covers.
+    QSqlQuery tables = db.Prepare(QStringLiteral(
+        "SELECT c.relname FROM pg_catalog.pg_class c "
+        "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attname = ? AND NOT a.attisdropped "
+        "WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+        "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = c.oid AND i.indisunique "
+        "AND i.indnatts = 1 AND a.attnum = ANY (i.indkey)) ORDER BY c.relname"), false);
+    db.Exec(tables, {db.Dialect().RowIdColumn()});
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    tables.finish();
+    for (const QString& name : names)
+        Run(db, QStringLiteral("schema"), QStringLiteral("ALTER TABLE [%1] ADD UNIQUE (%2)").arg(name, db.Dialect().RowIdColumn()));
+}
+
 } // namespace
 
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
@@ -181,6 +205,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {2, QStringLiteral("diary access between users"), AddDiaryAccess},
         {3, QStringLiteral("attendance-record properties"), AddAttendanceProperties},
         {4, QStringLiteral("training-needs profiles"), AddTrainingNeedsProfiles},
+        {6, QStringLiteral("unique row ids"), IndexRowIds},
     };
     return steps;
 }

@@ -2,6 +2,7 @@
 
 #include "holidays/HolProfileYearSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/RowReader.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/StringTable.h"
 #include "updates/UpdateSql.h"
@@ -80,55 +81,55 @@ Slice ReadSlice(CDatabase& db, const QList<long>& ids, const CHolidayAllocationR
         sql += QStringLiteral(" AND (") + accessSql + u')';
         values += accessParams;
     }
-    ForEachRow(
+    ForEachRead(
         db, sql, values,
-        [&](const QSqlQuery& q) {
+        [&](const CRowReader& q) {
             Employee e;
-            e.surname = q.value(1).toString();
-            e.firstname = q.value(2).toString();
-            e.left = q.value(3).toBool();
-            e.dateEmploy = StoredDate(q.value(4));
-            e.profile = q.value(5).toString();
-            e.holDays = q.value(6).toDouble();
-            slice.employees.insert(long(q.value(0).toLongLong()), e);
+            e.surname = q.Value(1).toString();
+            e.firstname = q.Value(2).toString();
+            e.left = q.Value(3).toBool();
+            e.dateEmploy = StoredDate(q.Value(4));
+            e.profile = q.Value(5).toString();
+            e.holDays = q.Value(6).toDouble();
+            slice.employees.insert(long(q.Value(0).toLongLong()), e);
         },
         statements);
 
-    ForEachRow(
+    ForEachRead(
         db,
         QStringLiteral("SELECT [empid], [Profile], [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] "
                        "WHERE [empid] IN (%1) ORDER BY [empid], [Profile], [StartDate], [YearNo]")
             .arg(in),
         idValues,
-        [&](const QSqlQuery& q) {
+        [&](const CRowReader& q) {
             EmpYear y;
-            y.profile = q.value(1).toString();
-            y.yearNo = q.value(2).toString();
-            y.open = q.value(3).toBool();
-            y.prevYear = q.value(4).toDouble();
-            y.start = StoredDate(q.value(5));
-            y.end = StoredDate(q.value(6));
-            slice.years[long(q.value(0).toLongLong())].append(y);
+            y.profile = q.Value(1).toString();
+            y.yearNo = q.Value(2).toString();
+            y.open = q.Value(3).toBool();
+            y.prevYear = q.Value(4).toDouble();
+            y.start = StoredDate(q.Value(5));
+            y.end = StoredDate(q.Value(6));
+            slice.years[long(q.Value(0).toLongLong())].append(y);
         },
         statements);
 
     // Any holiday of the employee that overlaps the range, both ends counted.
-    ForEachRow(
+    ForEachRead(
         db,
         QStringLiteral("SELECT DISTINCT [empid] FROM [e-hols] WHERE [empid] IN (%1) AND [StartDate] <= ? AND [EndDate] >= ?")
             .arg(in),
         idValues + QVariantList{request.end, request.start},
-        [&](const QSqlQuery& q) { slice.overlapping.insert(long(q.value(0).toLongLong())); }, statements);
+        [&](const CRowReader& q) { slice.overlapping.insert(long(q.Value(0).toLongLong())); }, statements);
 
-    ForEachRow(
+    ForEachRead(
         db,
         QStringLiteral("SELECT [empid], [Profile], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [empid] IN (%1) "
                        "GROUP BY [empid], [Profile], [YearNo]")
             .arg(in),
         idValues,
-        [&](const QSqlQuery& q) {
-            slice.taken[long(q.value(0).toLongLong())][Key(q.value(1).toString(), q.value(2).toString())] +=
-                q.value(3).toDouble();
+        [&](const CRowReader& q) {
+            slice.taken[long(q.Value(0).toLongLong())][Key(q.Value(1).toString(), q.Value(2).toString())] +=
+                q.Value(3).toDouble();
         },
         statements);
     return slice;
@@ -169,14 +170,14 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
     std::vector<ProfileYear> profileYears;
     std::optional<QString> profileYearsRefused;
     try {
-        ForEachRow(
+        ForEachRead(
             db,
             QStringLiteral("SELECT [Profile], [YearNo], [StartDate], [EndDate] FROM [v-holyear] "
                            "ORDER BY [Profile], [StartDate], [YearNo]"),
             {},
-            [&](const QSqlQuery& q) {
+            [&](const CRowReader& q) {
                 profileYears.push_back(
-                    {q.value(0).toString(), q.value(1).toString(), StoredDate(q.value(2)), StoredDate(q.value(3))});
+                    {q.Value(0).toString(), q.Value(1).toString(), StoredDate(q.Value(2)), StoredDate(q.Value(3))});
             },
             &plan.statements);
     } catch (const CDBException& e) {

@@ -3,7 +3,7 @@
 #include "employee/EmpMergeFile.h"
 #include "platform/db/Database.h"
 #include "reportengine/PrivateFile.h"
-#include "reportengine/StatementReader.h"
+#include "platform/db/StatementReader.h"
 #include "updates/UpdateSql.h"
 #include "updates/UpdatesLogging.h"
 

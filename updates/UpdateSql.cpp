@@ -2,6 +2,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/SqlDialect.h"
+#include "platform/db/StatementReader.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -58,4 +59,14 @@ void ForEachRow(CDatabase& db, const QString& sql, const QVariantList& values, c
         ++*statements;
     while (query.next())
         row(query);
+}
+
+void ForEachRead(CDatabase& db, const QString& sql, const QVariantList& values, const std::function<void(const CRowReader&)>& row,
+                 int* statements)
+{
+    CStatementReader reader(db, sql, values);
+    if (statements)
+        ++*statements;
+    while (reader->Next())
+        row(*reader);
 }

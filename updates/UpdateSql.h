@@ -8,6 +8,7 @@
 #include <functional>
 
 class CDatabase;
+class CRowReader;
 class QSqlQuery;
 
 // What the bulk updates of the wizard share: reading many employees in a few statements.
@@ -29,3 +30,7 @@ QString StoredDate(const QVariant& value);
 // database refuses it. Counts the statement in `*statements` when given.
 void ForEachRow(CDatabase& db, const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& row,
                 int* statements = nullptr);
+// The same, read straight through the connection's own client library (CStatementReader):
+// for the reads of many rows.
+void ForEachRead(CDatabase& db, const QString& sql, const QVariantList& values, const std::function<void(const CRowReader&)>& row,
+                 int* statements = nullptr);

@@ -155,9 +155,12 @@ TEST_P(BaseWindowsTest, ListWindowAddsUpdatesAndDeletes)
     ASSERT_EQ(view.List()->GetItemCount(), 1);
     EXPECT_TRUE(view.GetDlgItem(IDC_UPDATE)->isEnabled());
 
-    // Add: a refused code keeps the dialog open; a duplicate key too, after its message.
+    // Add: the dialog's set holds none of the rows listed (an add reads none); a refused code
+    // keeps the dialog open; a duplicate key too, after its message.
     ScriptedMessages messages;
-    CModalDriver::Push([](CDialog& d) {
+    long rowsHeld = -1;
+    CModalDriver::Push([&rowsHeld](CDialog& d) {
+        rowsHeld = static_cast<CLocDlg&>(d).m_pSet->GetRecordCount();
         d.SetDlgItemText(IDC_CODE, QStringLiteral("L'X"));
         d.Click(IDOK);
         EXPECT_FALSE(d.HasEnded());
@@ -169,6 +172,7 @@ TEST_P(BaseWindowsTest, ListWindowAddsUpdatesAndDeletes)
         d.Click(IDOK);
     });
     view.Click(IDC_ADD);
+    EXPECT_EQ(rowsHeld, 0);
     EXPECT_EQ(messages.Texts(), (QStringList{QStringLiteral("Invalid character entered."), QStringLiteral("Record already exists")}));
     EXPECT_EQ(Codes(), (QStringList{QStringLiteral("LDS:Leeds"), QStringLiteral("YRK:York")}));
     ASSERT_EQ(view.List()->GetItemCount(), 2);

@@ -302,6 +302,57 @@ TEST(ListCtrlWidget, NarrowsTheLastColumnWhileRowsScroll)
     EXPECT_EQ(list.GetColumnWidth(1), full);
 }
 
+// Rows written inside a fill end as the same list as rows written one by one: cells, item
+// data, the last column fitted to the scrolling rows, a selection afterwards; and the view
+// hears of them once, not once for each row and cell.
+TEST(ListCtrlWidget, AFillShowsItsRowsOnceAsTheyWouldBeOneByOne)
+{
+    auto write = [](CListCtrlEX& list, int from, int to) {
+        for (int r = from; r < to; ++r) {
+            list.SetItemNumber(r, 0, r + 1, ListCellType::Number);
+            list.SetItemString(r, 1, QStringLiteral("Name %1\nsecond line").arg(r), ListCellType::String);
+            list.SetItemData(r, std::uint32_t(100 + r));
+        }
+    };
+    CListCtrlEX plain;
+    CListCtrlEX filled;
+    for (CListCtrlEX* list : {&plain, &filled}) {
+        list->resize(400, 200);
+        list->SetColumns("Id  ,Name      ,");
+        write(*list, 0, 3);
+    }
+    write(plain, 3, 200);
+    int inserts = 0;
+    int resets = 0;
+    QObject::connect(filled.model(), &QAbstractItemModel::rowsInserted, [&inserts] { ++inserts; });
+    QObject::connect(filled.model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    {
+        CListCtrlEX::Fill fill(&filled);
+        {
+            CListCtrlEX::Fill inner(&filled);
+            write(filled, 3, 100);
+        }
+        EXPECT_EQ(resets, 0) << "an inner fill shows nothing yet";
+        write(filled, 100, 200);
+    }
+    EXPECT_EQ(inserts, 0);
+    EXPECT_EQ(resets, 1);
+
+    ASSERT_EQ(filled.GetItemCount(), 200);
+    EXPECT_EQ(filled.model()->rowCount(), 200);
+    for (int r : {0, 3, 150, 199}) {
+        EXPECT_EQ(filled.GetItemText(r, 0), plain.GetItemText(r, 0));
+        EXPECT_EQ(filled.GetItemText(r, 1), plain.GetItemText(r, 1));
+        EXPECT_EQ(filled.GetItemWholeText(r, 1), plain.GetItemWholeText(r, 1));
+        EXPECT_EQ(filled.GetItemData(r), plain.GetItemData(r));
+    }
+    EXPECT_EQ(filled.GetColumnWidth(1), plain.GetColumnWidth(1));
+    EXPECT_LT(filled.GetColumnWidth(1), filled.m_nLastColumnWidth) << "narrowed for the scroll bar";
+    filled.SelectItem(150);
+    EXPECT_EQ(filled.GetSelectedItem(), 150);
+    EXPECT_EQ(filled.GetSelectedText(1), QStringLiteral("Name 150"));
+}
+
 TEST(ListCtrlWidget, SelectsRowsAndReadsTheSelection)
 {
     CListCtrlEX list;

@@ -18,6 +18,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -116,6 +118,45 @@ TEST(PlannerRules, OverlappingHolidaysTakeLanesAndTouchingOnesShareOne)
     lines.ClearPeriodLines();
     EXPECT_TRUE(lines.IsEmpty());
     EXPECT_EQ(lines.LaneCount(), 1);
+}
+
+// Thousands of bars, some cleared and placed again: each lane is the one a search from lane 1
+// finds, as an overlap check against every bar already placed gives it.
+TEST(PlannerRules, ManyBarsTakeTheFirstLaneWhereNoBarSharesADay)
+{
+    CPeriodLines lines;
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int n) {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % std::uint32_t(n));
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        lines.ClearPeriodLines();
+        struct Placed {
+            int from, to, row, lane;
+        };
+        std::vector<Placed> placed;
+        int laneCount = 1;
+        for (int i = 0; i < 3000; ++i) {
+            const int month = 1 + next(12);
+            const int from = 1 + next(31);
+            const int to = std::min(31, from + next(pass == 0 ? 8 : 20));
+            lines.AddPeriodLine(from, to, month, i, QString());
+            int lane = 1;
+            for (bool clash = true; clash; ++lane) {
+                clash = std::any_of(placed.begin(), placed.end(), [&](const Placed& p) {
+                    return p.row == month && p.lane == lane && !(to < p.from || from > p.to);
+                });
+                if (!clash)
+                    break;
+            }
+            placed.push_back({from, to, month, lane});
+            laneCount = std::max(laneCount, lane);
+            ASSERT_EQ(lines.Lines().back().m_nLane, lane) << "bar " << i << " of pass " << pass;
+        }
+        EXPECT_EQ(lines.LaneCount(), laneCount);
+        EXPECT_GT(laneCount, 20);
+    }
 }
 
 TEST(PlannerRules, ClicksAndTooltipsStayOnTheGrid)

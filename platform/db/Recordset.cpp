@@ -435,6 +435,9 @@ void CRecordset::BuildStatement(const QString& text)
         statement += QLatin1StringView(" WHERE ") + m_strFilter;
     if (!m_strSort.isEmpty())
         statement += QLatin1StringView(" ORDER BY ") + m_strSort;
+    // The statement still describes the columns and names the table the rows are added to.
+    if (m_options & appendOnly)
+        statement += QLatin1StringView(" LIMIT 0");
     m_sql = statement;
 }
 

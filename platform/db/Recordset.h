@@ -63,7 +63,8 @@ struct CColumnInfo {
 class CRecordset {
 public:
     enum OpenType : unsigned { dynaset = 0, snapshot = 1, forwardOnly = 2, useDefaultType = 0xFFFFFFFFu };
-    enum OpenOptions : unsigned { none = 0, readOnly = 4 };
+    // appendOnly: the set is opened only to add rows; it reads none of the stored ones.
+    enum OpenOptions : unsigned { none = 0, readOnly = 4, appendOnly = 8 };
 
     explicit CRecordset(CDatabase* database = nullptr);
     virtual ~CRecordset();

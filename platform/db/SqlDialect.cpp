@@ -267,7 +267,7 @@ QString SqlDialect::RowIdCondition() const
 
 QString SqlDialect::RowIdDefinition() const
 {
-    return m_backend == SqlBackend::PostgreSQL ? QStringLiteral("kestro_rowid BIGINT GENERATED ALWAYS AS IDENTITY") : QString();
+    return m_backend == SqlBackend::PostgreSQL ? QStringLiteral("kestro_rowid BIGINT GENERATED ALWAYS AS IDENTITY UNIQUE") : QString();
 }
 
 QString SqlDialect::AddDays(const QString& dateExpr, int days) const

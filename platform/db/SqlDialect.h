@@ -29,7 +29,8 @@ public:
     // The hidden column that identifies one stored row, and the condition that selects it.
     QString RowIdColumn() const;
     QString RowIdCondition() const;
-    // The column definition a new table needs for it (empty where the backend has one built in).
+    // The column definition a new table needs for it (empty where the backend has one built in):
+    // unique, so that finding a row by it is an index lookup, not a scan of the table.
     QString RowIdDefinition() const;
 
     // Date arithmetic for SQL built by the program: a date column or literal moved by whole days,

@@ -162,6 +162,47 @@ TEST_P(RecordsetTest, AddsRowsWithDatesAndLongTextsInTheirStoredForms)
     EXPECT_TRUE(back.IsFieldNull(&back.passed));
 }
 
+// A set opened only to add rows reads none of the rows its SQL selects, in each form of SQL,
+// and still adds, stands on and edits the rows it adds.
+TEST_P(RecordsetTest, AnAppendOnlySetReadsNoRowsAndKeepsTheRowsItAdds)
+{
+    for (int i = 0; i < 30; ++i)
+        AddLoc(QStringLiteral("L%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("Place %1").arg(i), i % 2 == 0);
+    const struct {
+        const char* name;
+        QString sql;
+        QString sort;
+    } forms[] = {
+        {"default SQL", QString(), QString()},
+        {"table with a condition and an order", QStringLiteral("[v-loc] WHERE [InUse] = TRUE"), QStringLiteral("[LocCode]")},
+        {"whole SELECT", QStringLiteral("SELECT [LocCode], [LocDesc], [InUse] FROM [v-loc] ORDER BY [LocCode]"), QString()},
+    };
+    int added = 0;
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.name);
+        LocRows set(&Db());
+        set.m_strSort = form.sort;
+        ASSERT_TRUE(set.Open(CRecordset::dynaset, form.sql, CRecordset::appendOnly));
+        EXPECT_TRUE(set.IsEOF());
+        EXPECT_EQ(set.GetRecordCount(), 0);
+        EXPECT_EQ(set.GetColumnInfo().size(), 3u) << "the columns are described all the same";
+
+        const QString code = QStringLiteral("NEW%1").arg(++added);
+        set.AddNew();
+        set.code = code;
+        set.desc = QStringLiteral("added");
+        ASSERT_TRUE(set.Update());
+        set.MoveLast();
+        EXPECT_EQ(set.code, code);
+        set.Edit();
+        set.desc = QStringLiteral("edited");
+        ASSERT_TRUE(set.Update());
+        EXPECT_EQ(Column(QStringLiteral("SELECT [LocDesc] FROM [v-loc] WHERE [LocCode] = '%1'").arg(code)),
+                  QStringList{QStringLiteral("edited")});
+    }
+    EXPECT_EQ(Column(QStringLiteral("SELECT COUNT(*) FROM [v-loc]")), QStringList{QStringLiteral("33")});
+}
+
 TEST_P(RecordsetTest, ZeroDateReadsAsEmpty)
 {
     AddQual(1, QStringLiteral("OLD"), QStringLiteral("1899-12-30 00:00:00"), QVariant());

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QSqlError>
+
 namespace {
 
 class SchemaUpgradeTest : public DatabaseTest {
@@ -42,13 +44,108 @@ TEST_P(SchemaUpgradeTest, ALevelOneDatabaseGetsDiaryAccess)
 {
     Db().ExecuteSQL(QStringLiteral("DROP TABLE [Action_Diary_Access]"));
     SetLevel(1);
-    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 1);
+    const int above = int(KestroSchemaUpgradeSteps().size()) - 1;
+    EXPECT_EQ(UpgradeKestroSchema(Db()), above);
     EXPECT_TRUE(Db().TableExists(QStringLiteral("[Action_Diary_Access]")));
     Db().ExecuteSQL(QStringLiteral("INSERT INTO [Action_Diary_Access] ([UserID], [Diary]) VALUES ('AB', 'CD')"));
     EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [Action_Diary_Access] WHERE [UserID] = 'ab'")), 1);
     SetLevel(1);
-    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 1) << "the step may run again over what it made";
+    EXPECT_EQ(UpgradeKestroSchema(Db()), above) << "the step may run again over what it made";
 }
+
+// An update or delete of one row finds it by its row id: on SQLite (and through ODBC) that is
+// the table's own key; on PostgreSQL the row-id column needs a unique index on every table,
+// which new databases get and the upgrade gives older ones.
+class RowIdLookupTest : public SchemaUpgradeTest {
+protected:
+    // How the database means to find the row of an update by row id in [e-payhist], holding
+    // a few thousand rows with fresh statistics.
+    QString UpdatePlan()
+    {
+        const bool pg = Db().Dialect().Backend() == SqlBackend::PostgreSQL;
+        if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-payhist]")) == 0) {
+            EXPECT_TRUE(Db().BeginTrans());
+            QSqlQuery insert = Db().Prepare(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [pay]) VALUES (?, ?, ?)"));
+            for (int i = 1; i <= 3000; ++i)
+                Db().Exec(insert, {i, QStringLiteral("2020-01-01"), 1000.0 + i});
+            EXPECT_TRUE(Db().CommitTrans());
+            Db().ExecuteSQL(pg ? QStringLiteral("ANALYZE [e-payhist]") : QStringLiteral("ANALYZE"));
+        }
+        const QString update = QStringLiteral("UPDATE [e-payhist] SET [dateto] = '2021-01-01' WHERE %1 = 1234")
+                                   .arg(Db().Dialect().RowIdColumn());
+        // Run as it stands: PostgreSQL prepares no EXPLAIN.
+        QSqlQuery plan(Db().Handle());
+        EXPECT_TRUE(plan.exec(Db().Translate((pg ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + update)))
+            << plan.lastError().text().toStdString();
+        QStringList lines;
+        while (plan.next())
+            lines << plan.value(pg ? 0 : 3).toString();
+        return lines.join(u'\n');
+    }
+    static bool IsIndexLookup(const QString& plan)
+    {
+        return plan.contains(QLatin1StringView("Index Scan")) || plan.contains(QLatin1StringView("USING INTEGER PRIMARY KEY"));
+    }
+    // The tables of a PostgreSQL schema whose row id no unique index covers.
+    QStringList TablesWithoutRowIdIndex()
+    {
+        QSqlQuery q = Db().Prepare(QStringLiteral(
+            "SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+            "WHERE a.attname = 'kestro_rowid' AND c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+            "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = c.oid AND i.indisunique "
+            "AND a.attnum = ANY (i.indkey)) ORDER BY 1"));
+        Db().Exec(q);
+        QStringList tables;
+        while (q.next())
+            tables << q.value(0).toString();
+        return tables;
+    }
+};
+
+TEST_P(RowIdLookupTest, AnUpdateByRowIdIsAnIndexLookup)
+{
+    const QString plan = UpdatePlan();
+    EXPECT_TRUE(IsIndexLookup(plan)) << plan.toStdString();
+    if (Db().Dialect().Backend() != SqlBackend::PostgreSQL)
+        return;
+    EXPECT_EQ(TablesWithoutRowIdIndex(), QStringList()) << "every table of a new database";
+    EXPECT_GT(Count(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_tables WHERE schemaname = current_schema()")), 50);
+}
+
+TEST_P(RowIdLookupTest, TheUpgradeGivesAnOlderDatabaseItsRowIdIndexes)
+{
+    if (Db().Dialect().Backend() != SqlBackend::PostgreSQL)
+        GTEST_SKIP() << "the row id is the table's own key on this backend";
+    // What an older build made: row ids with no index on them.
+    QSqlQuery constraints = Db().Prepare(QStringLiteral(
+        "SELECT c.relname, k.conname FROM pg_catalog.pg_constraint k JOIN pg_catalog.pg_class c ON c.oid = k.conrelid "
+        "WHERE k.contype = 'u' AND c.relnamespace = current_schema()::regnamespace AND k.conname LIKE '%kestro_rowid%'"));
+    Db().Exec(constraints);
+    QList<QPair<QString, QString>> dropped;
+    while (constraints.next())
+        dropped.append({constraints.value(0).toString(), constraints.value(1).toString()});
+    constraints.finish();
+    ASSERT_GT(dropped.size(), 50);
+    for (const auto& [table, name] : dropped)
+        Db().ExecuteSQL(QStringLiteral("ALTER TABLE [%1] DROP CONSTRAINT [%2]").arg(table, name));
+    ASSERT_EQ(TablesWithoutRowIdIndex().size(), dropped.size());
+    ASSERT_FALSE(IsIndexLookup(UpdatePlan()));
+    SetLevel(4);
+
+    EXPECT_FALSE(EnsureKestroSchema(Db()));
+    EXPECT_EQ(StoredSchemaLevel(Db()), KestroSchemaLevel());
+    EXPECT_EQ(TablesWithoutRowIdIndex(), QStringList());
+    Db().ExecuteSQL(QStringLiteral("ANALYZE [e-payhist]"));
+    const QString plan = UpdatePlan();
+    EXPECT_TRUE(IsIndexLookup(plan)) << plan.toStdString();
+    SetLevel(4);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), 1) << "the step may run again over indexes it made";
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() "
+                                   "AND tablename = 'e-payhist' AND indexdef LIKE '%(kestro_rowid)'")),
+              1);
+}
+
+KESTRO_ALL_BACKENDS(RowIdLookupTest);
 
 TEST_P(SchemaUpgradeTest, StepsAboveTheStoredLevelRunInOrder)
 {

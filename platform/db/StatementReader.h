@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/db/RowReader.h"
+#include "RowReader.h"
 
 #include <QString>
 #include <QVariantList>

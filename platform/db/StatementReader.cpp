@@ -1,9 +1,9 @@
 #include "StatementReader.h"
 
-#include "platform/db/Database.h"
-#include "platform/db/OdbcReader.h"
-#include "platform/db/PgReader.h"
-#include "platform/db/SqliteReader.h"
+#include "Database.h"
+#include "OdbcReader.h"
+#include "PgReader.h"
+#include "SqliteReader.h"
 
 #include <QSqlField>
 #include <QSqlQuery>

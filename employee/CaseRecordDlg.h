@@ -58,7 +58,6 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void DoDataExchange(CDataExchange* pDX) final;
-    int DiaryKeyDateId() const override { return m_spec.keyDateId; }
     QString UserFieldRow(QVariantList* params) const override;
 
     // The member's own fields, exchanged ahead of the dates.

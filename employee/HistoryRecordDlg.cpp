@@ -138,9 +138,11 @@ bool CHistoryRecordDlg::SaveUserFields()
 
 void CHistoryRecordDlg::OnCancel()
 {
-    // Diary actions raised for a row that is not being saved go with it.
-    if (IsAddMode() && m_nDiaryTypeID != 0 && DiaryKeyDateId() != 0 && AppHooks().deleteDiaryActions)
-        AppHooks().deleteDiaryActions(m_empId, GetDlgItemText(DiaryKeyDateId()), m_nDiaryTypeID, 0);
+    // The diary actions raised for a row that is not being saved go with it; only those:
+    // another record of the same date and kind keeps its own.
+    if (IsAddMode() && !m_raisedDiaryActions.isEmpty() && AppHooks().deleteDiaryActionsById
+        && AppHooks().deleteDiaryActionsById(m_raisedDiaryActions))
+        m_raisedDiaryActions.clear();
     CDynDialog::OnCancel();
 }
 

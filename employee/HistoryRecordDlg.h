@@ -71,8 +71,6 @@ protected:
     // The condition naming the dialog's row among its table's rows (after WHERE, with `?`
     // for each value); empty while the row has no key.
     virtual QString UserFieldRow(QVariantList* params) const = 0;
-    // The key date edit whose diary actions a cancelled new row takes with it (0: none).
-    virtual int DiaryKeyDateId() const { return 0; }
 
     // Writes the user-defined fields into the saved row on the second connection, outside
     // the row's transaction: a failure never undoes the row. False when they could not be

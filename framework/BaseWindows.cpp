@@ -289,9 +289,13 @@ void CBaseDialog::OnDiary()
     request.actionDate = GetDiaryActionDate();
     request.lookupDate = GetDiaryLookupDate();
     request.noteId = GetDiaryNoteID();
+    if (!AppHooks().addDiaryAction)
+        return;
     // Once an action refers to the record, its key must not change.
-    if (AppHooks().addDiaryAction && AppHooks().addDiaryAction(request))
+    if (const long actionId = AppHooks().addDiaryAction(request); actionId != 0) {
+        m_raisedDiaryActions << actionId;
         LockKeyFields();
+    }
 }
 
 // ---- CBasePage -----------------------------------------------------------------

@@ -121,17 +121,14 @@ TEST_P(CaseworkTest, EveryCaseworkTabAddsChecksChangesAndDeletesItsRows)
     }
 }
 
-TEST_P(CaseworkTest, ACancelledNewBenefitTakesItsDiaryActionWithIt)
+// What the Diary button hands the diary; the diary's own tests take it from there (the
+// action written, and taken back when the new record is cancelled).
+TEST_P(CaseworkTest, TheDiaryButtonHandsOverTheBenefitsDatesAndLocksItsKey)
 {
     std::vector<CDiaryActionRequest> raised;
-    QStringList removed;
     AppHooks().addDiaryAction = [&raised](const CDiaryActionRequest& request) {
         raised.push_back(request);
-        return true;
-    };
-    AppHooks().deleteDiaryActions = [&removed](long, const QString& date, unsigned type, long) {
-        removed << u"%1 %2"_s.arg(date).arg(type);
-        return true;
+        return 1L;
     };
     CModalDriver::Push([](CDialog& dlg) {
         dlg.SetDlgItemText(CBenefitDlg::IDC_START, u"01/02/2024"_s);
@@ -147,7 +144,6 @@ TEST_P(CaseworkTest, ACancelledNewBenefitTakesItsDiaryActionWithIt)
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].actionDate, u"31/12/2024"_s) << "falls due on the end date";
     EXPECT_EQ(raised[0].lookupDate, u"01/02/2024"_s);
-    EXPECT_EQ(removed, QStringList{u"01/02/2024 350"_s});
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-benefit]"_s), 0);
 }
 

@@ -115,7 +115,7 @@ TEST_P(HistoryPagesTest, NotesDialogGivesTheNextIdAndItsDiaryPreSaveIsUndoneByCa
     std::vector<long> raised, removed;
     AppHooks().addDiaryAction = [&raised](const CDiaryActionRequest& request) {
         raised.push_back(request.noteId);
-        return true;
+        return 1L;
     };
     AppHooks().deleteDiaryActions = [&removed](long, const QString&, unsigned type, long noteId) {
         EXPECT_EQ(type, unsigned(IDS_RECORD_NOTES));

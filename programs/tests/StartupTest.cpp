@@ -477,6 +477,7 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
     EXPECT_TRUE(hooks.addDiaryAction);
     EXPECT_TRUE(hooks.countDiaryActions);
     EXPECT_TRUE(hooks.deleteDiaryActions);
+    EXPECT_TRUE(hooks.deleteDiaryActionsById);
     EXPECT_TRUE(DocumentMergeFlags().onIdleChanged) << "the exit guard must see a running document merge";
 
     // The application context's own two: the open-ended absence update and the windows an

@@ -152,6 +152,7 @@ TEST_P(DiaryWindowTest, EditKeepsASystemActionsTypeAndLinks)
 {
     AddAction(1, u"ADMIN"_s, 0, u"Notes"_s, 3, false, QString(), QString(), 12);
     AddAction(2, u"ADMIN"_s, 1, u"Old"_s);
+    AddAction(3, u"ADMIN"_s, 2, u"Call"_s); // no longer in use; "Call back" begins with it
     auto view = OpenView();
     ScriptedMessages messages;
     CModalDriver::Push([](CDialog& dialog) {
@@ -170,17 +171,22 @@ TEST_P(DiaryWindowTest, EditKeepsASystemActionsTypeAndLinks)
     EXPECT_EQ(Stored(u"SELECT [ActionType], [NoteID], [Status] FROM [Action_Diary_Personnel] WHERE [ActionID] = 1"_s),
               (QStringList{u"Notes|12|1"_s}));
 
-    // A type no longer in use stays the action's type.
-    CModalDriver::Push([](CDialog& dialog) {
-        auto& sheet = dynamic_cast<CDiaryActionSheet&>(dialog);
-        auto* actions = sheet.m_mainPage.Item<QComboBox>(CDiaryActionMainPage::IDC_ACTION);
-        EXPECT_EQ(actions->itemText(0), u"Old"_s);
-        EXPECT_EQ(actions->currentText(), u"Old"_s);
-        sheet.Click(IDOK);
-    });
-    SelectRows(*view, {1});
-    view->Click(CDiaryActionPersonnelView::IDC_EDIT_ACTION);
-    EXPECT_EQ(Stored(u"SELECT [ActionType] FROM [Action_Diary_Personnel] WHERE [ActionID] = 2"_s), (QStringList{u"Old"_s}));
+    // A type no longer in use stays the action's type, also beside a type in use that
+    // begins with it.
+    for (const auto& [row, type] : {std::pair{1, u"Old"_s}, std::pair{2, u"Call"_s}}) {
+        SCOPED_TRACE(type.toStdString());
+        CModalDriver::Push([type](CDialog& dialog) {
+            auto& sheet = dynamic_cast<CDiaryActionSheet&>(dialog);
+            auto* actions = sheet.m_mainPage.Item<QComboBox>(CDiaryActionMainPage::IDC_ACTION);
+            EXPECT_EQ(actions->itemText(0), type);
+            EXPECT_EQ(actions->currentText(), type);
+            sheet.Click(IDOK);
+        });
+        SelectRows(*view, {row});
+        view->Click(CDiaryActionPersonnelView::IDC_EDIT_ACTION);
+        EXPECT_EQ(Stored(u"SELECT [ActionType] FROM [Action_Diary_Personnel] WHERE [ActionID] = ?"_s, {qlonglong(row + 1)}),
+                  QStringList{type});
+    }
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / ").toStdString();
 }
 

@@ -9,6 +9,7 @@
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "session/Session.h"
@@ -79,6 +80,18 @@ void CHistoryRecordDlg::FillCodeList(int id, CRecordset* set, QString* column, c
         combo->AddString(QStringLiteral(" "));
     combo->FillFromQuery(set, column, -1, sql, false, true);
     combo->setCurrentIndex(combo->count() ? 0 : -1);
+}
+
+QString CHistoryRecordDlg::UserFieldRow(QVariantList* params) const
+{
+    if (!m_pSet || !m_pSet->IsOpen() || m_pSet->IsEOF() || m_pSet->IsBOF())
+        return QString();
+    const QVariant identity = m_pSet->GetRowIdentity();
+    CDatabase* db = m_pSet->m_pDatabase ? m_pSet->m_pDatabase : CAppDatabase::Get(false);
+    if (identity.isNull() || !db)
+        return QString();
+    *params = {identity};
+    return m_strTable + u'.' + db->Dialect().RowIdColumn() + QStringLiteral(" = ?");
 }
 
 void CHistoryRecordDlg::OpenUserFieldSet()

@@ -48,7 +48,6 @@ public:
 
 protected:
     bool OnCommand(int id, int code) override;
-    QString UserFieldRow(QVariantList* params) const override;
 
     // Presets To with a fixed-term employee's contract end (new rows) and locks it.
     void ApplyFixedTerm();

@@ -128,6 +128,8 @@ public:
     }
     void OnDelete() override
     {
+        if (IsReadOnly())
+            return;
         if (m_spec.diaryTypeId != 0)
             DeleteRecordWithActions(&m_set, m_pList, m_spec.deleteQuestion, m_spec.diaryTypeId);
         else

@@ -310,6 +310,9 @@ void CBasePage::SetRecordList(CListCtrlEX* list)
 
 bool CBasePage::OnCommand(int id, int code)
 {
+    // A read-only list page only shows its rows, whatever state its buttons are in.
+    if (m_pRecordList && m_bReadOnly && code == BN_CLICKED && (id == IDC_ADD || id == IDC_DELETE))
+        return true;
     // Only a list page has the three buttons; a data page's controls may reuse their ids.
     if (m_pRecordList && DispatchListCommand(id, code))
         return true;
@@ -428,7 +431,11 @@ void CBasePage::OnDesignerMode(bool)
         m_pDesignDlg->close();
         m_pDesignDlg = nullptr;
     }
-    ShowDesignerButton(IsDesignerActive());
+    // A list page's buttons come back as its rows and its read-only state allow.
+    if (m_pRecordList)
+        UpdateListButtons(m_pRecordList);
+    else
+        ShowDesignerButton(IsDesignerActive());
 }
 
 void CBasePage::OnShowGrid()

@@ -342,6 +342,39 @@ TEST_P(DiaryWindowTest, PrintedDiaryEchoesTheFilterAndWrapsNotesAt67)
     EXPECT_TRUE(report.endsWith(u"|Review|ADMIN||Yes||\n"_s)) << report.right(80).toStdString();
 }
 
+// Whatever employee id the filter holds, the printed diary's heading and the action sheet
+// name only an employee the signed-on user may see.
+TEST_P(DiaryWindowTest, PrintedDiaryAndSheetNameOnlyEmployeesTheUserMaySee)
+{
+    AddUser(u"JB"_s, 0, {{u"SALES"_s, kAllCode}});
+    AddEmployee(3, u"Ann"_s, u"Ash"_s, u"SALES"_s);
+    AddEmployee(4, u"Bob"_s, u"Birch"_s, u"HR"_s);
+    ASSERT_TRUE(SignOnAs(u"JB"_s));
+    auto view = OpenView();
+    for (const auto& [empId, echo] : {std::pair{3L, u"\n#S#Employee: 3 - Ann Ash\n"_s}, std::pair{4L, QString()}}) {
+        SCOPED_TRACE(empId);
+        view->m_filter.empId = empId;
+        view->OnFilePrintPreview();
+        const QString report = view->GetReportText();
+        EXPECT_EQ(report.contains(u"#S#Employee:"_s), !echo.isEmpty()) << report.left(300).toStdString();
+        if (!echo.isEmpty()) {
+            EXPECT_TRUE(report.contains(echo));
+        }
+        EXPECT_FALSE(report.contains(u"Birch"_s));
+
+        CModalDriver::Push([empId](CDialog& dialog) {
+            auto& sheet = dynamic_cast<CDiaryActionSheet&>(dialog);
+            EXPECT_EQ(sheet.m_mainPage.GetDlgItemText(CDiaryActionMainPage::IDC_EMPLOYEE),
+                      empId == 3 ? u"3 - Ann Ash"_s : QString());
+            sheet.Click(IDCANCEL);
+        });
+        CDiaryActionSheet sheet(kAddActionTitle);
+        sheet.SetMode(u"ADD"_s);
+        sheet.SetEmpID(empId);
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    }
+}
+
 TEST_P(DiaryWindowTest, DiaryAccessTicksGrantsAndSavesThemWhole)
 {
     AddUser(u"AB"_s);

@@ -77,6 +77,11 @@ QString CPeriodRecordDlg::DefaultFrom(bool firstRow) const
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+QStringList CPeriodRecordDlg::HiddenColumns() const
+{
+    return m_bSalaryHidden ? QStringList{QStringLiteral("pay")} : QStringList{};
+}
+
 void CPeriodRecordDlg::HideAmount(int id)
 {
     if (auto* edit = Item<QLineEdit>(id)) {

@@ -2,10 +2,11 @@
 #include "framework/CommonTexts.h"
 
 #include "ColumnTypes.h"
-#include "framework/DesignerEvents.h"
 #include "DesignerState.h"
 #include "DynPropSheet.h"
 #include "DynUserDef.h"
+#include "framework/AppDatabase.h"
+#include "framework/DesignerEvents.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
@@ -14,11 +15,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QLabel>
 #include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPlainTextEdit>
 
 #include <cmath>
 
@@ -568,6 +570,7 @@ void CDesignerHost::OnRButtonDown(QPoint point)
     CDynCtrlBase* control = m_pSelectedCtrl;
     {
         CDynPropSheet sheet(&control->m_data, m_strSQL1, m_strSQL2, m_pWindow);
+        sheet.m_hiddenColumns = HiddenColumns();
         sheet.DoModal();
     }
     // OK or Cancel alike: the entry is written with the layout from now on.
@@ -642,6 +645,50 @@ void CDesignerHost::ValidateUserField(CDataExchange* pDX, CDynCtrlBase& control,
     }
 }
 
+namespace {
+
+// Empties a user control and makes it unchangeable.
+void WithholdUserField(QWidget* w)
+{
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->clear();
+        edit->setReadOnly(true);
+    } else if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        text->clear();
+        text->setReadOnly(true);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setCurrentIndex(-1);
+        if (combo->isEditable())
+            combo->clearEditText();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setChecked(false);
+    }
+    w->setEnabled(false);
+}
+
+} // namespace
+
+bool CDesignerHost::IsHiddenOrdinal(const CDynODBC& set1, int ordinal) const
+{
+    const QStringList hidden = HiddenColumns();
+    if (hidden.isEmpty() || ordinal <= 0 || ordinal >= kSecondSetOrdinal)
+        return false;
+    QString name;
+    if (set1.IsOpen()) {
+        name = set1.GetFieldInfo(ordinal).m_strName;
+    } else {
+        // No row yet (a new record): the column is told from the text's description.
+        try {
+            CDynODBC probe(CAppDatabase::Get(true));
+            probe.Describe(m_strSQL1);
+            name = probe.GetFieldInfo(ordinal).m_strName;
+        } catch (const CDBException&) {
+            return true; // not known: withheld
+        }
+    }
+    return hidden.contains(PlainName(name), Qt::CaseInsensitive);
+}
+
 void CDesignerHost::ExchangeUserFields(CDataExchange* pDX, bool useExternalSets)
 {
     CDynODBC* set1 = &m_set1;
@@ -659,6 +706,12 @@ void CDesignerHost::ExchangeUserFields(CDataExchange* pDX, bool useExternalSets)
         if (pDX->m_bSaveAndValidate)
             ValidateUserField(pDX, *c, id);
         const int ordinal = c->m_data.Ordinal();
+        if (ordinal != 0 && IsHiddenOrdinal(*set1, ordinal)) {
+            // A column the profile hides: nothing shown, nothing taken from the control.
+            if (!pDX->m_bSaveAndValidate)
+                WithholdUserField(w);
+            continue;
+        }
         if (!usable || ordinal == 0)
             continue;
         CDynODBC* set = ordinal < kSecondSetOrdinal ? set1 : set2;

@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QRect>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -130,6 +131,10 @@ protected:
     // in memory between windows answers from there; it must then call InitDesigner from its
     // own constructor (see CDesignerPage::DeferDesigner) for this to reach it.
     virtual std::optional<std::vector<CDynCtrlData>> ReadStoredLayout(unsigned dialogId);
+    // The columns of the first user-field set (the host's own table) that the signed-on
+    // user's profile hides, by name: not offered for binding, and a control bound to one
+    // shows nothing and cannot be changed. None by default.
+    virtual QStringList HiddenColumns() const { return {}; }
     // A listed control the window keeps hidden in Screen Designer mode too (the details of
     // a record the user may not see); none by default.
     virtual bool IsWithheldFromDesign(int id) const
@@ -148,6 +153,8 @@ private:
     void ClearSelection();
     void FinishTrack();
     void ValidateUserField(CDataExchange* pDX, CDynCtrlBase& control, int id);
+    // Whether `ordinal` names a column of HiddenColumns() (also before the set is open).
+    bool IsHiddenOrdinal(const CDynODBC& set1, int ordinal) const;
 
     QWidget* m_pWindow;
     CControlHost* m_pControls;

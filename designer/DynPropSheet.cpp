@@ -28,7 +28,7 @@ constexpr int kPage1Ids[] = {IDC_DYN_CAPTION, IDC_DYN_CAPTION_LABEL, IDC_DYN_MAS
 
 } // namespace
 
-std::vector<CDynFieldRow> ListBindableColumns(const QString& sql1, const QString& sql2)
+std::vector<CDynFieldRow> ListBindableColumns(const QString& sql1, const QString& sql2, const QStringList& hidden1)
 {
     std::vector<CDynFieldRow> rows;
     // Only the columns are wanted: the texts are described, not read.
@@ -37,7 +37,7 @@ std::vector<CDynFieldRow> ListBindableColumns(const QString& sql1, const QString
     const int first = set.GetColumnCount();
     for (int i = 0; i < first; ++i) {
         const CDynField& f = set.GetFieldInfo(i);
-        if (!IsSecretColumn(f.m_strTable, f.m_strName))
+        if (!IsSecretColumn(f.m_strTable, f.m_strName) && !hidden1.contains(PlainName(f.m_strName), Qt::CaseInsensitive))
             rows.push_back({i, f.m_strName});
     }
     if (!sql2.isEmpty()) {
@@ -183,7 +183,7 @@ void CDynPropPage2::OnSetActive()
     CListCtrlEX* list = List();
     std::vector<CDynFieldRow> rows;
     try {
-        rows = ListBindableColumns(m_pSheet->m_strSQL1, m_pSheet->m_strSQL2);
+        rows = ListBindableColumns(m_pSheet->m_strSQL1, m_pSheet->m_strSQL2, m_pSheet->m_hiddenColumns);
     } catch (const CDBException& e) {
         qCWarning(lcDesigner).noquote() << "The user-defined fields could not be read:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK);

@@ -105,14 +105,11 @@ void CDiaryActionMainPage::InitActionControls(unsigned systemActionId)
     auto* actions = Item<QComboBox>(IDC_ACTION);
     actions->clear();
     actions->addItems(PersonnelActionTypes(true));
-    // An action whose type is no longer in use keeps its type.
-    if (m_pSheet->GetMode() == QLatin1StringView("EDIT") && !m_strAction.isEmpty()) {
-        bool found = false;
-        for (int i = 0; i < actions->count() && !found; ++i)
-            found = actions->itemText(i).startsWith(m_strAction, Qt::CaseInsensitive);
-        if (!found)
-            actions->insertItem(0, m_strAction);
-    }
+    // An action whose type is no longer in use keeps its type: the type is looked for whole
+    // (a type in use that merely begins with it is another type).
+    if (m_pSheet->GetMode() == QLatin1StringView("EDIT") && !m_strAction.isEmpty()
+        && actions->findText(m_strAction, Qt::MatchFixedString) < 0)
+        actions->insertItem(0, m_strAction);
     actions->setCurrentIndex(actions->count() > 0 ? 0 : -1);
 }
 
@@ -158,7 +155,7 @@ void CDiaryActionMainPage::DoDataExchange(CDataExchange* pDX)
     if (SystemActionById(m_pSheet->GetSystemActionID())) {
         DDX_Text(pDX, IDC_SYSTEM_ACTION, m_strAction);
     } else {
-        DDX_CBString(pDX, IDC_ACTION, m_strAction);
+        DDX_CBStringExact(pDX, IDC_ACTION, m_strAction);
         if (pDX->m_bSaveAndValidate && m_strAction.isEmpty()) {
             AfxMessageBox(kDiaryActionRequired);
             pDX->Fail();

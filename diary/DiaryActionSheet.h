@@ -82,8 +82,6 @@ public:
     // The record's own date as day/month/year text: held in the stored form, or as given
     // when it is no date.
     void SetLookupDate(const QString& text);
-    // The record's date already in the stored form.
-    void SetStoredLookupDate(const QString& text) { m_strLookupDate = text; }
     QString GetLookupDate() const { return m_strLookupDate; }
     // The system action id of an exact system action text; any other text leaves it.
     void SetSystemActionFromType(const QString& type);

@@ -34,19 +34,33 @@ bool MayUse(const char* flag)
     return true;
 }
 
-// The Diary button of a record dialog: a system action for its record.
-bool AddSystemAction(const CDiaryActionRequest& request)
+// The Diary button of a record dialog: a system action for its record; the new action's
+// id, 0 when none was saved.
+long AddSystemAction(const CDiaryActionRequest& request)
 {
     if (!MayUse("Diary_Personnel"))
-        return false;
+        return 0;
     CDiaryActionSheet sheet(kAddActionTitle, nullptr, 0);
     sheet.SetSystemActionID(request.recordTypeId);
     sheet.SetMode(QStringLiteral("ADD_SYSTEM_ACTION"));
     sheet.SetEmpID(request.empId);
     sheet.SetProposedDate(request.actionDate);
-    sheet.SetStoredLookupDate(request.lookupDate);
+    // The dialog hands over its date as shown; the action keeps it in the stored form.
+    sheet.SetLookupDate(request.lookupDate);
     sheet.SetNoteID(request.noteId);
-    return sheet.DoModal() == IDOK && sheet.SaveAction();
+    if (sheet.DoModal() != IDOK || !sheet.SaveAction())
+        return 0;
+    return sheet.Action().id;
+}
+
+bool DeleteRaisedActions(const QList<long>& actionIds)
+{
+    QString error;
+    if (DeleteDiaryActionsById(actionIds, &error))
+        return true;
+    if (!error.isEmpty())
+        AfxMessageBox(error, MB_ICONEXCLAMATION);
+    return false;
 }
 
 bool DeleteRecordActions(long empId, const QString& displayDate, unsigned recordTypeId, long noteId)
@@ -102,8 +116,14 @@ void RegisterDiaryArea(CAreaContext& context)
             context.OpenCommandWindow(ID_DIARY_ACCESS);
     });
     EmployeeWindowHooks().openPersonnelDiary = OpenPersonnelActionDiary;
+    InstallRecordDiaryHooks();
+}
+
+void InstallRecordDiaryHooks()
+{
     CAppHooks& hooks = AppHooks();
     hooks.addDiaryAction = AddSystemAction;
     hooks.countDiaryActions = CountDiaryActions;
     hooks.deleteDiaryActions = DeleteRecordActions;
+    hooks.deleteDiaryActionsById = DeleteRaisedActions;
 }

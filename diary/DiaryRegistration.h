@@ -10,3 +10,7 @@ void OpenPersonnelActionDiary(bool alwaysOpen, long empId);
 // command, the employee window's Diary command, and the record dialogs' Diary button and
 // their removal of a record's actions. Called once by the start-up.
 void RegisterDiaryArea(CAreaContext& context);
+
+// The record dialogs' side of the diary alone: their Diary button, the count and removal of
+// a record's actions, and the removal of the actions a cancelled new record raised.
+void InstallRecordDiaryHooks();

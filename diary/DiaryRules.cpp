@@ -235,10 +235,19 @@ QString ReadDiaryEmployeeText(long empId)
 {
     if (empId == 0)
         return QString();
+    // Only an employee the user may see is named (the id may come from a typed filter).
+    const CAccessFilter access = Session().AccessFilter();
+    QString sql =
+        QStringLiteral("SELECT [Employee].[Firstname], [Employee].[Surname] FROM [Employee] WHERE [Employee].[empid] = ?");
+    QVariantList params{Id(empId)};
+    if (!access.sql.isEmpty()) {
+        sql += QStringLiteral(" AND (") + access.sql + u')';
+        params += access.params;
+    }
     try {
         CDatabase* db = CAppDatabase::Get(false);
-        QSqlQuery q = db->Prepare(QStringLiteral("SELECT [Employee].[Firstname], [Employee].[Surname] FROM [Employee] WHERE [Employee].[empid] = ?"));
-        db->Exec(q, {Id(empId)});
+        QSqlQuery q = db->Prepare(sql);
+        db->Exec(q, params);
         if (q.next())
             return DiaryEmployeeText(empId, q.value(0).toString(), q.value(1).toString());
     } catch (const CDBException&) {

@@ -64,7 +64,7 @@ struct CDiaryAction {
 
 // "%d - %s %s": the employee's id, first name and surname.
 QString DiaryEmployeeText(long empId, const QString& firstname, const QString& surname);
-// The employee text of an employee that exists, else empty.
+// The employee text of an employee that exists and the signed-on user may see, else empty.
 QString ReadDiaryEmployeeText(long empId);
 // The first line of a text (up to its first line break).
 QString FirstLine(const QString& text);

@@ -126,14 +126,6 @@ void CAbsenceDlg::FillLists()
     }
 }
 
-QString CAbsenceDlg::UserFieldRow(QVariantList* params) const
-{
-    if (m_strFrom.isEmpty())
-        return QString();
-    *params = {Id(m_empId), DbDate::ToStored(m_strFrom)};
-    return QStringLiteral("[e-Absence].empid = ? and [e-Absence].datefrom = ?");
-}
-
 bool CAbsenceDlg::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusOut && (watched == GetDlgItem(IDC_FROM) || watched == GetDlgItem(IDC_TO)))

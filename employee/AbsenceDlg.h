@@ -43,7 +43,6 @@ protected:
     bool OnCommand(int id, int code) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void FillLists() override;
-    QString UserFieldRow(QVariantList* params) const override;
 
 private:
     void CheckOpenEnded(CDataExchange* pDX);

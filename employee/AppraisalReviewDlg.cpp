@@ -39,7 +39,6 @@ CAppraisalReviewDlg::CAppraisalReviewDlg(QWidget* parent)
                       .pickers = {{IDC_REVIEW_DATE_BUTTON, IDC_REVIEW_DATE}, {IDC_NEXT_REVIEW_BUTTON, IDC_NEXT_REVIEW}},
                       .lockedWithKey = {},
                       .focusAfterLock = IDC_REVIEWER,
-                      .keyColumn = QStringLiteral("rdate"),
                       .closedId = IDC_CLOSED,
                       .employeeDatesForNewRowOnly = true},
                      parent)

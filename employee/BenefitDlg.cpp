@@ -65,12 +65,6 @@ void CBenefitDlg::FillLists()
     FillCodeList(IDC_BENEFIT, &benefits, &benefits.m_keyfield, QStringLiteral("[v-benefit]"), false);
 }
 
-QString CBenefitDlg::UserFieldRow(QVariantList* params) const
-{
-    return KeyRow(params, QStringLiteral("[e-Benefit]"), {QStringLiteral("BenCode"), QStringLiteral("StartDate")},
-                  {m_strBenefit, DbDate::ToStored(m_strKeyDate)});
-}
-
 void CBenefitDlg::ExchangeFields(CDataExchange* pDX)
 {
     if (!pDX->m_bSaveAndValidate && IsAddMode())

@@ -33,8 +33,6 @@ public:
 protected:
     bool OnInitDialog() override;
     void FillLists() override;
-    // The benefit is part of the row's key, with the start date.
-    QString UserFieldRow(QVariantList* params) const override;
     void ExchangeFields(CDataExchange* pDX) override;
     void CheckFields(CDataExchange* pDX) override;
     void CopyFields(CCaseworkSet& set, bool save) override;

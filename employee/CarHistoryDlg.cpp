@@ -40,7 +40,6 @@ CCarHistoryDlg::CCarHistoryDlg(QWidget* parent)
                       .pickers = {{IDC_ISSUED_BUTTON, IDC_ISSUED}, {IDC_RETURNED_BUTTON, IDC_RETURNED}},
                       .lockedWithKey = {},
                       .focusAfterLock = IDC_MAKE,
-                      .keyColumn = QStringLiteral("DateIssued"),
                       .closedId = IDC_CLOSED},
                      parent)
 {

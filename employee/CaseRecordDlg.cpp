@@ -101,21 +101,3 @@ bool CCaseRecordDlg::TransferRecord(bool bSave)
     set->m_empid = m_empId;
     return true;
 }
-
-QString CCaseRecordDlg::UserFieldRow(QVariantList* params) const
-{
-    return KeyRow(params, Table(), {m_spec.keyColumn}, {DbDate::ToStored(m_strKeyDate)});
-}
-
-QString CCaseRecordDlg::KeyRow(QVariantList* params, const QString& table, const QStringList& columns,
-                               const QVariantList& keys) const
-{
-    for (const QVariant& key : keys)
-        if (key.toString().isEmpty())
-            return QString();
-    *params = QVariantList{static_cast<qlonglong>(m_empId)} + keys;
-    QString row = table + QStringLiteral(".empid = ?");
-    for (const QString& column : columns)
-        row += QStringLiteral(" and ") + table + u'.' + column + QStringLiteral(" = ?");
-    return row;
-}

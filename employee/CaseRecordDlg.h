@@ -27,9 +27,6 @@ public:
         // Locked with the key date (lists that are part of the row's identity).
         std::vector<int> lockedWithKey;
         int focusAfterLock;
-        // The key date's column: the employee and the key date name the row of the
-        // user-defined fields (empty: the member names the row itself).
-        QString keyColumn;
         // The Closed box (0: the dialog has none).
         int closedId = 0;
         // Only a new row reads the employee's dates, so only a new row is held to them: a
@@ -58,8 +55,6 @@ protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void DoDataExchange(CDataExchange* pDX) final;
-    int DiaryKeyDateId() const override { return m_spec.keyDateId; }
-    QString UserFieldRow(QVariantList* params) const override;
 
     // The member's own fields, exchanged ahead of the dates.
     virtual void ExchangeFields(CDataExchange* pDX) = 0;
@@ -76,10 +71,6 @@ protected:
         else
             field = column;
     }
-
-    // The row of the user-defined fields: the employee and then `keys` on the `columns` of
-    // `table`; empty while a key is missing.
-    QString KeyRow(QVariantList* params, const QString& table, const QStringList& columns, const QVariantList& keys) const;
 
 private:
     CaseSpec m_spec;

@@ -47,7 +47,6 @@ CDisciplinaryDlg::CDisciplinaryDlg(QWidget* parent)
                       .pickers = {{IDC_ACT_DATE_BUTTON, IDC_ACT_DATE}, {IDC_APPEAL_DATE_BUTTON, IDC_APPEAL_DATE}},
                       .lockedWithKey = {IDC_ACT_TYPE},
                       .focusAfterLock = IDC_DESCRIPTION,
-                      .keyColumn = QStringLiteral("ActDate"),
                       .closedId = IDC_CLOSED},
                      parent)
 {

@@ -44,7 +44,6 @@ CGrievanceDlg::CGrievanceDlg(QWidget* parent)
                                   {IDC_ACTION_DATE_BUTTON, IDC_ACTION_DATE}},
                       .lockedWithKey = {},
                       .focusAfterLock = IDC_DETAILS,
-                      .keyColumn = QStringLiteral("grdate"),
                       .closedId = IDC_CLOSED},
                      parent)
 {

@@ -1,5 +1,6 @@
 #include "HistoryListPage.h"
 
+#include "framework/AppDatabase.h"
 #include "framework/DateText.h"
 #include "lookups/LookupRules.h"
 #include "platform/db/SqlDialect.h"
@@ -67,6 +68,16 @@ bool CHistoryListPage::SelectedRow(int* pRow)
         return false;
     }
     return true;
+}
+
+QString CHistoryListPage::RememberedRowSQL(int row, const QString& table, QVariantList* params) const
+{
+    const std::uint32_t index = m_pList->GetItemData(row);
+    const CDatabase* db = CAppDatabase::Get(false);
+    if (index == 0 || index > m_identities.size() || m_identities[index - 1].isNull() || !db)
+        return QString();
+    *params = {m_identities[index - 1]};
+    return table + QStringLiteral(" where ") + table + u'.' + db->Dialect().RowIdColumn() + QStringLiteral(" = ?");
 }
 
 bool CHistoryListPage::FindRememberedRow(CRecordset* set, int row)

@@ -12,8 +12,8 @@
 // A history tab of the employee window: the employee's rows of one table, newest first,
 // with Add, Update and Delete through the table's record dialog, which writes its row at
 // once. The list is read again every time the tab becomes active. Each row remembers the
-// stored identity of the row it shows, so Update and Delete act on exactly the selected row
-// even where the key columns of two rows repeat.
+// stored identity of the row it shows, so Update and Delete act on exactly the selected row,
+// whatever its values: also where the key columns of two rows repeat or a key column is empty.
 class CHistoryListPage : public CBasePage {
     Q_OBJECT
 public:
@@ -41,7 +41,10 @@ protected:
 
     // Remembers the identity of the row the set stands on for list row `row`.
     void RememberRow(int row, const CRecordset& set);
-    // Leaves the set, opened on the rows of the selected key, on the selected row itself.
+    // The rows of `table` to open for list row `row`: its stored row by its identity, with
+    // that identity as the one value; empty when the row's identity is not known.
+    QString RememberedRowSQL(int row, const QString& table, QVariantList* params) const;
+    // Leaves the set, opened on the selected row or the rows of its key, on the row itself.
     // A row gone since the list was filled is reported and the list refilled: false.
     bool FindRememberedRow(CRecordset* set, int row);
     void ForgetRows() { m_identities.clear(); }
@@ -97,14 +100,23 @@ public:
     {
         if (!SelectedRow(pRow))
             return false;
-        set->m_params = QVariantList{static_cast<qlonglong>(ActiveEmployeeId())} + m_spec.keyValues(*m_pList, *pRow);
-        if (!CBaseSet::OpenSet(m_spec.keySQL, set, CRecordset::dynaset, CRecordset::none))
+        // The stored row itself, whatever its values; a row whose identity is not known by
+        // its key.
+        QString sql = RememberedRowSQL(*pRow, static_cast<Set*>(set)->GetDefaultSQL(), &set->m_params);
+        if (sql.isEmpty()) {
+            sql = m_spec.keySQL;
+            set->m_params = QVariantList{static_cast<qlonglong>(ActiveEmployeeId())} + m_spec.keyValues(*m_pList, *pRow);
+        }
+        if (!CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none))
             return false;
         return FindRememberedRow(set, *pRow);
     }
 
+    // A read-only page neither adds nor deletes rows.
     void OnAdd() override
     {
+        if (IsReadOnly())
+            return;
         m_set.m_params.clear();
         AddRecord(&m_set, m_pList, [this](CRecordset* set) { return m_spec.addEntry(static_cast<Set*>(set)); });
         if (m_spec.refillAfterAdd)
@@ -116,6 +128,8 @@ public:
     }
     void OnDelete() override
     {
+        if (IsReadOnly())
+            return;
         if (m_spec.diaryTypeId != 0)
             DeleteRecordWithActions(&m_set, m_pList, m_spec.deleteQuestion, m_spec.diaryTypeId);
         else

@@ -9,6 +9,7 @@
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "session/Session.h"
@@ -81,6 +82,18 @@ void CHistoryRecordDlg::FillCodeList(int id, CRecordset* set, QString* column, c
     combo->setCurrentIndex(combo->count() ? 0 : -1);
 }
 
+QString CHistoryRecordDlg::UserFieldRow(QVariantList* params) const
+{
+    if (!m_pSet || !m_pSet->IsOpen() || m_pSet->IsEOF() || m_pSet->IsBOF())
+        return QString();
+    const QVariant identity = m_pSet->GetRowIdentity();
+    CDatabase* db = m_pSet->m_pDatabase ? m_pSet->m_pDatabase : CAppDatabase::Get(false);
+    if (identity.isNull() || !db)
+        return QString();
+    *params = {identity};
+    return m_strTable + u'.' + db->Dialect().RowIdColumn() + QStringLiteral(" = ?");
+}
+
 void CHistoryRecordDlg::OpenUserFieldSet()
 {
     if (m_set1.IsOpen())
@@ -138,9 +151,11 @@ bool CHistoryRecordDlg::SaveUserFields()
 
 void CHistoryRecordDlg::OnCancel()
 {
-    // Diary actions raised for a row that is not being saved go with it.
-    if (IsAddMode() && m_nDiaryTypeID != 0 && DiaryKeyDateId() != 0 && AppHooks().deleteDiaryActions)
-        AppHooks().deleteDiaryActions(m_empId, GetDlgItemText(DiaryKeyDateId()), m_nDiaryTypeID, 0);
+    // The diary actions raised for a row that is not being saved go with it; only those:
+    // another record of the same date and kind keeps its own.
+    if (IsAddMode() && !m_raisedDiaryActions.isEmpty() && AppHooks().deleteDiaryActionsById
+        && AppHooks().deleteDiaryActionsById(m_raisedDiaryActions))
+        m_raisedDiaryActions.clear();
     CDynDialog::OnCancel();
 }
 

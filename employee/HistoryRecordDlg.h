@@ -69,10 +69,9 @@ protected:
     // The member's lists (reasons, categories), filled after the layout is applied.
     virtual void FillLists() {}
     // The condition naming the dialog's row among its table's rows (after WHERE, with `?`
-    // for each value); empty while the row has no key.
-    virtual QString UserFieldRow(QVariantList* params) const = 0;
-    // The key date edit whose diary actions a cancelled new row takes with it (0: none).
-    virtual int DiaryKeyDateId() const { return 0; }
+    // for each value): the stored row the caller's set stands on, by its row identity,
+    // whatever its values (rows may repeat them); empty while there is no stored row.
+    virtual QString UserFieldRow(QVariantList* params) const;
 
     // Writes the user-defined fields into the saved row on the second connection, outside
     // the row's transaction: a failure never undoes the row. False when they could not be

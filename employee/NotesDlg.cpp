@@ -83,14 +83,6 @@ void CNotesDlg::FillLists()
     }
 }
 
-QString CNotesDlg::UserFieldRow(QVariantList* params) const
-{
-    if (m_nNoteID == 0)
-        return QString();
-    *params = {static_cast<qlonglong>(m_nNoteID)};
-    return QStringLiteral("[e-Notes].[NoteID] = ?");
-}
-
 void CNotesDlg::DoDataExchange(CDataExchange* pDX)
 {
     DDX_Text(pDX, IDC_DETAILS, m_strDetails);

@@ -42,7 +42,6 @@ protected:
     bool OnCommand(int id, int code) override;
     void OnCancel() override;
     void FillLists() override;
-    QString UserFieldRow(QVariantList* params) const override;
 
 private:
     CNotesSet* NotesSet() const;

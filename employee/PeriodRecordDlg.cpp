@@ -46,15 +46,6 @@ bool CPeriodRecordDlg::OnCommand(int id, int code)
     return CHistoryRecordDlg::OnCommand(id, code);
 }
 
-QString CPeriodRecordDlg::UserFieldRow(QVariantList* params) const
-{
-    if (m_strFrom.isEmpty())
-        return QString();
-    *params = {static_cast<qlonglong>(m_empId), DbDate::ToStored(m_strFrom)};
-    return m_periods.table + u'.' + m_periods.employee + QStringLiteral(" = ? and ") + m_periods.table + u'.' + m_periods.from
-        + QStringLiteral(" = ?");
-}
-
 void CPeriodRecordDlg::LockKeyFields()
 {
     // The start date is the row's key.
@@ -84,6 +75,11 @@ QString CPeriodRecordDlg::DefaultFrom(bool firstRow) const
         return doc ? doc->GetDateCommenced() : QString();
     }
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QStringList CPeriodRecordDlg::HiddenColumns() const
+{
+    return m_bSalaryHidden ? QStringList{QStringLiteral("pay")} : QStringList{};
 }
 
 void CPeriodRecordDlg::HideAmount(int id)

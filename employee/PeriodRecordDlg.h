@@ -48,7 +48,8 @@ public:
 
 protected:
     bool OnCommand(int id, int code) override;
-    QString UserFieldRow(QVariantList* params) const override;
+    // A hidden salary stays hidden in the user-defined fields too.
+    QStringList HiddenColumns() const override;
 
     // Presets To with a fixed-term employee's contract end (new rows) and locks it.
     void ApplyFixedTerm();

@@ -63,15 +63,6 @@ void CQualDlg::FillLists()
     FillCodeList(IDC_GRADE, &grades, &grades.m_keyfield, QStringLiteral("[v-Grades]"), true);
 }
 
-QString CQualDlg::UserFieldRow(QVariantList* params) const
-{
-    if (m_strQualification.isEmpty() || m_strSubject.isEmpty())
-        return QString();
-    *params = {static_cast<qlonglong>(m_empId), m_strQualification, m_strSubject};
-    return QStringLiteral(
-        "[e-qualifications].empid = ? and [e-qualifications].QualCode = ? and [e-qualifications].SubjectCode = ?");
-}
-
 bool CQualDlg::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED && id == IDC_DATE_BUTTON) {

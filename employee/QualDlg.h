@@ -40,7 +40,6 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
     void FillLists() override;
-    QString UserFieldRow(QVariantList* params) const override;
 
 private:
     // The codes that identify a stored row, as loaded.

@@ -290,9 +290,13 @@ void CBaseDialog::OnDiary()
     request.actionDate = GetDiaryActionDate();
     request.lookupDate = GetDiaryLookupDate();
     request.noteId = GetDiaryNoteID();
+    if (!AppHooks().addDiaryAction)
+        return;
     // Once an action refers to the record, its key must not change.
-    if (AppHooks().addDiaryAction && AppHooks().addDiaryAction(request))
+    if (const long actionId = AppHooks().addDiaryAction(request); actionId != 0) {
+        m_raisedDiaryActions << actionId;
         LockKeyFields();
+    }
 }
 
 // ---- CBasePage -----------------------------------------------------------------
@@ -307,6 +311,9 @@ void CBasePage::SetRecordList(CListCtrlEX* list)
 
 bool CBasePage::OnCommand(int id, int code)
 {
+    // A read-only list page only shows its rows, whatever state its buttons are in.
+    if (m_pRecordList && m_bReadOnly && code == BN_CLICKED && (id == IDC_ADD || id == IDC_DELETE))
+        return true;
     // Only a list page has the three buttons; a data page's controls may reuse their ids.
     if (m_pRecordList && DispatchListCommand(id, code))
         return true;
@@ -425,7 +432,11 @@ void CBasePage::OnDesignerMode(bool)
         m_pDesignDlg->close();
         m_pDesignDlg = nullptr;
     }
-    ShowDesignerButton(IsDesignerActive());
+    // A list page's buttons come back as its rows and its read-only state allow.
+    if (m_pRecordList)
+        UpdateListButtons(m_pRecordList);
+    else
+        ShowDesignerButton(IsDesignerActive());
 }
 
 void CBasePage::OnShowGrid()

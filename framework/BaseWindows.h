@@ -4,6 +4,7 @@
 #include "framework/CommonTexts.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QList>
 #include <QPointer>
 
 #include <functional>
@@ -96,6 +97,8 @@ public:
     CBaseSet* m_pSet = nullptr;
     ERecordMode m_mode = ERecordMode::Add;
     unsigned m_nDiaryTypeID = 0;
+    // The diary actions this dialog's Diary button saved, in the order raised.
+    QList<long> m_raisedDiaryActions;
 
     // Look-only: edits read-only, other controls disabled, Cancel still enabled.
     void SetReadOnly();

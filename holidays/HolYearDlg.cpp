@@ -162,16 +162,6 @@ bool CHolYearDlg::UpdateEntry(CRecordset* set)
     return RunEntry<CHolYearDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Update);
 }
 
-QString CHolYearDlg::UserFieldRow(QVariantList* params) const
-{
-    if (m_strProfile.isEmpty() || m_strYear.isEmpty())
-        return QString();
-    const auto* set = dynamic_cast<const CEmpHolYearSet*>(m_pSet);
-    const long empId = set && set->m_empid ? set->m_empid : m_empId;
-    *params = {qlonglong(empId), m_strProfile, m_strYear};
-    return QStringLiteral("[e-holyear].empid = ? and [e-holyear].Profile = ? and [e-holyear].YearNo = ?");
-}
-
 void CHolYearDlg::InitControls()
 {
     m_empId = HolidayEmpId();

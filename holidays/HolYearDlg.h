@@ -74,7 +74,6 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
-    QString UserFieldRow(QVariantList* params) const override;
 
 private:
     bool IsAdd() const { return m_mode == ERecordMode::Add; }

@@ -81,19 +81,6 @@ bool CHolidayDlg::UpdateEntry(CRecordset* set)
     return RunEntry<CHolidayDlg>(dynamic_cast<CBaseSet*>(set), ERecordMode::Update);
 }
 
-QString CHolidayDlg::UserFieldRow(QVariantList* params) const
-{
-    // The row as stored: its employee, profile and year, which a new row takes from the page.
-    const auto* set = dynamic_cast<const CHolSet*>(m_pSet);
-    const long empId = set && set->m_empid ? set->m_empid : m_empId;
-    const QString profile = set && !set->m_Profile.isEmpty() ? set->m_Profile : m_strProfile;
-    const QString year = set && !set->m_YearNo.isEmpty() ? set->m_YearNo : m_strYear;
-    if (m_strStartDate.isEmpty())
-        return QString();
-    *params = {qlonglong(empId), profile, year, DbDate::ToStored(m_strStartDate)};
-    return QStringLiteral("[e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? and [e-hols].StartDate = ?");
-}
-
 void CHolidayDlg::InitControls()
 {
     // The employee window the Holidays page works for, which need not be the one in front.

@@ -44,7 +44,6 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
-    QString UserFieldRow(QVariantList* params) const override;
 };
 
 inline const QString kHolidayOverlapMessage = QStringLiteral("Holiday overlaps with an existing holiday record.");

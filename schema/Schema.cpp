@@ -1,5 +1,6 @@
 #include "schema/Schema.h"
 
+#include <QDate>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSqlError>
@@ -171,6 +172,42 @@ void AddTrainingNeedsProfiles(CTransaction& transaction)
                                                                   "[InUse] BOOL, PRIMARY KEY ([TNAProfile]))")));
 }
 
+// A date as the program shows it, d/m/yy or d/m/yyyy (a two-digit year 00-38 is 20xx,
+// 39-99 19xx), in the stored form yyyy-mm-dd; empty when the text is no such date.
+QString StoredFromShown(const QString& text)
+{
+    static const QRegularExpression shown(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
+    const QRegularExpressionMatch m = shown.match(text);
+    if (!m.hasMatch())
+        return QString();
+    int year = m.captured(3).toInt();
+    if (m.captured(3).size() == 2)
+        year += year <= 38 ? 2000 : 1900;
+    const QDate date(year, m.captured(2).toInt(), m.captured(1).toInt());
+    return year >= 1000 && date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+// Level 5: a diary action raised from a record dialog kept the record's date as the dialog
+// showed it (dd/mm/yyyy), so the record never found it again; it gets the stored form. A
+// text that is no date is left as it is.
+void StoreDiaryLookupDates(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    QSqlQuery q =
+        db.Prepare(QStringLiteral("SELECT DISTINCT [LookupDate] FROM [Action_Diary_Personnel] WHERE [LookupDate] LIKE '%/%'"));
+    db.Exec(q);
+    QStringList shown;
+    while (q.next())
+        shown << q.value(0).toString();
+    q.finish();
+    for (const QString& text : shown) {
+        const QString stored = StoredFromShown(text);
+        if (!stored.isEmpty())
+            db.ExecuteSQL(QStringLiteral("UPDATE [Action_Diary_Personnel] SET [LookupDate] = ? WHERE [LookupDate] = ?"),
+                          {stored, text});
+    }
+}
+
 // Level 6: PostgreSQL's row ids get the unique index new tables are made with, so that an
 // update or delete of one row finds it by the index instead of reading the whole table. The
 // other backends find a row by their own rowid, which is the table's key already.
@@ -205,6 +242,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {2, QStringLiteral("diary access between users"), AddDiaryAccess},
         {3, QStringLiteral("attendance-record properties"), AddAttendanceProperties},
         {4, QStringLiteral("training-needs profiles"), AddTrainingNeedsProfiles},
+        {5, QStringLiteral("diary actions' record dates in the stored form"), StoreDiaryLookupDates},
         {6, QStringLiteral("unique row ids"), IndexRowIds},
     };
     return steps;

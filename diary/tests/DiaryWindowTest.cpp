@@ -152,6 +152,7 @@ TEST_P(DiaryWindowTest, EditKeepsASystemActionsTypeAndLinks)
 {
     AddAction(1, u"ADMIN"_s, 0, u"Notes"_s, 3, false, QString(), QString(), 12);
     AddAction(2, u"ADMIN"_s, 1, u"Old"_s);
+    AddAction(3, u"ADMIN"_s, 2, u"Call"_s); // no longer in use; "Call back" begins with it
     auto view = OpenView();
     ScriptedMessages messages;
     CModalDriver::Push([](CDialog& dialog) {
@@ -170,17 +171,22 @@ TEST_P(DiaryWindowTest, EditKeepsASystemActionsTypeAndLinks)
     EXPECT_EQ(Stored(u"SELECT [ActionType], [NoteID], [Status] FROM [Action_Diary_Personnel] WHERE [ActionID] = 1"_s),
               (QStringList{u"Notes|12|1"_s}));
 
-    // A type no longer in use stays the action's type.
-    CModalDriver::Push([](CDialog& dialog) {
-        auto& sheet = dynamic_cast<CDiaryActionSheet&>(dialog);
-        auto* actions = sheet.m_mainPage.Item<QComboBox>(CDiaryActionMainPage::IDC_ACTION);
-        EXPECT_EQ(actions->itemText(0), u"Old"_s);
-        EXPECT_EQ(actions->currentText(), u"Old"_s);
-        sheet.Click(IDOK);
-    });
-    SelectRows(*view, {1});
-    view->Click(CDiaryActionPersonnelView::IDC_EDIT_ACTION);
-    EXPECT_EQ(Stored(u"SELECT [ActionType] FROM [Action_Diary_Personnel] WHERE [ActionID] = 2"_s), (QStringList{u"Old"_s}));
+    // A type no longer in use stays the action's type, also beside a type in use that
+    // begins with it.
+    for (const auto& [row, type] : {std::pair{1, u"Old"_s}, std::pair{2, u"Call"_s}}) {
+        SCOPED_TRACE(type.toStdString());
+        CModalDriver::Push([type](CDialog& dialog) {
+            auto& sheet = dynamic_cast<CDiaryActionSheet&>(dialog);
+            auto* actions = sheet.m_mainPage.Item<QComboBox>(CDiaryActionMainPage::IDC_ACTION);
+            EXPECT_EQ(actions->itemText(0), type);
+            EXPECT_EQ(actions->currentText(), type);
+            sheet.Click(IDOK);
+        });
+        SelectRows(*view, {row});
+        view->Click(CDiaryActionPersonnelView::IDC_EDIT_ACTION);
+        EXPECT_EQ(Stored(u"SELECT [ActionType] FROM [Action_Diary_Personnel] WHERE [ActionID] = ?"_s, {qlonglong(row + 1)}),
+                  QStringList{type});
+    }
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / ").toStdString();
 }
 
@@ -334,6 +340,39 @@ TEST_P(DiaryWindowTest, PrintedDiaryEchoesTheFilterAndWrapsNotesAt67)
                                                                                                                    QString(16, u'x'))));
     EXPECT_TRUE(report.contains(u"|Review|ADMIN||Yes|first|\n#L#||||||second|\n#L#~"_s));
     EXPECT_TRUE(report.endsWith(u"|Review|ADMIN||Yes||\n"_s)) << report.right(80).toStdString();
+}
+
+// Whatever employee id the filter holds, the printed diary's heading and the action sheet
+// name only an employee the signed-on user may see.
+TEST_P(DiaryWindowTest, PrintedDiaryAndSheetNameOnlyEmployeesTheUserMaySee)
+{
+    AddUser(u"JB"_s, 0, {{u"SALES"_s, kAllCode}});
+    AddEmployee(3, u"Ann"_s, u"Ash"_s, u"SALES"_s);
+    AddEmployee(4, u"Bob"_s, u"Birch"_s, u"HR"_s);
+    ASSERT_TRUE(SignOnAs(u"JB"_s));
+    auto view = OpenView();
+    for (const auto& [empId, echo] : {std::pair{3L, u"\n#S#Employee: 3 - Ann Ash\n"_s}, std::pair{4L, QString()}}) {
+        SCOPED_TRACE(empId);
+        view->m_filter.empId = empId;
+        view->OnFilePrintPreview();
+        const QString report = view->GetReportText();
+        EXPECT_EQ(report.contains(u"#S#Employee:"_s), !echo.isEmpty()) << report.left(300).toStdString();
+        if (!echo.isEmpty()) {
+            EXPECT_TRUE(report.contains(echo));
+        }
+        EXPECT_FALSE(report.contains(u"Birch"_s));
+
+        CModalDriver::Push([empId](CDialog& dialog) {
+            auto& sheet = dynamic_cast<CDiaryActionSheet&>(dialog);
+            EXPECT_EQ(sheet.m_mainPage.GetDlgItemText(CDiaryActionMainPage::IDC_EMPLOYEE),
+                      empId == 3 ? u"3 - Ann Ash"_s : QString());
+            sheet.Click(IDCANCEL);
+        });
+        CDiaryActionSheet sheet(kAddActionTitle);
+        sheet.SetMode(u"ADD"_s);
+        sheet.SetEmpID(empId);
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    }
 }
 
 TEST_P(DiaryWindowTest, DiaryAccessTicksGrantsAndSavesThemWhole)

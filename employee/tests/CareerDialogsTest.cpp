@@ -1,5 +1,9 @@
 #include "EmpPageTestFixture.h"
 
+#include "designer/DesignerState.h"
+#include "designer/DynCtrlData.h"
+#include "designer/DynPropSheet.h"
+#include "designer/DynUserDef.h"
 #include "employee/CareerPages.h"
 #include "employee/EmpView.h"
 #include "employee/EmpViewDetail.h"
@@ -7,6 +11,7 @@
 #include "employee/PayHistDlg.h"
 #include "framework/AppHooks.h"
 #include "framework/JobSet.h"
+#include "framework/ListCtrlEX.h"
 #include "pay/SalarySet.h"
 
 namespace {
@@ -298,6 +303,94 @@ TEST_P(CareerDialogsTest, AHiddenAmountIsNeitherShownNorChangedButANewRowIsEnter
     job.m_params = {7};
     ASSERT_TRUE(CBaseSet::OpenSet(u"[e-jobs] WHERE [empid] = ?"_s, &job, CRecordset::dynaset, CRecordset::none));
     EXPECT_FALSE(CJobDlg::UpdateEntry(&job));
+}
+
+// A user field the Screen Designer bound to [pay] keeps a hidden salary hidden: it shows
+// nothing and cannot be changed, on the pay and the job dialog alike, and the designer no
+// longer offers the column for binding.
+TEST_P(CareerDialogsTest, AHiddenSalaryStaysHiddenInUserDefinedFields)
+{
+    AddPayRow(u"2023-01-01"_s, QVariant(), 30000);
+    AddJobRow(7, u"2023-01-01"_s, QVariant());
+    Exec(u"UPDATE [e-jobs] SET [pay] = 30000"_s);
+    const auto payField = [](int ordinal) {
+        CDynCtrlData field;
+        field.SetKind(1);
+        field.SetLeft(20);
+        field.SetTop(300);
+        field.SetRight(200);
+        field.SetBottom(321);
+        field.SetOrdinal(ordinal);
+        field.SetStored(true);
+        return field;
+    };
+    ASSERT_TRUE(WriteLayout(CPayHistDlg::IDD, {payField(5)})); // [e-payhist].[pay]
+    ASSERT_TRUE(WriteLayout(CJobDlg::IDD, {payField(9)}));     // [e-jobs].[pay]
+    const auto update = [](bool job, const std::function<void(CDialog&)>& work) {
+        CModalDriver::Push(work);
+        if (job) {
+            CJobSet set;
+            set.m_params = {7};
+            EXPECT_TRUE(CBaseSet::OpenSet(u"[e-jobs] WHERE [empid] = ?"_s, &set, CRecordset::dynaset, CRecordset::none));
+            CJobDlg::UpdateEntry(&set);
+        } else {
+            CSalarySet set;
+            set.m_params = {7};
+            EXPECT_TRUE(CBaseSet::OpenSet(u"[e-payhist] WHERE [empid] = ?"_s, &set, CRecordset::dynaset, CRecordset::none));
+            CPayHistDlg::UpdateEntry(&set);
+        }
+    };
+
+    for (const bool job : {false, true}) {
+        update(job, [](CDialog& dlg) {
+            EXPECT_TRUE(dlg.GetDlgItemText(50).startsWith(u"30000"_s)) << "a user who may see the salary sees it";
+            dlg.Click(IDCANCEL);
+        });
+    }
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
+    for (const bool job : {false, true}) {
+        SCOPED_TRACE(job ? "job" : "pay");
+        update(job, [](CDialog& dlg) {
+            QWidget* field = dlg.GetDlgItem(50);
+            ASSERT_NE(field, nullptr);
+            EXPECT_EQ(dlg.GetDlgItemText(50), QString());
+            EXPECT_FALSE(field->isEnabled());
+            dlg.SetDlgItemText(50, u"1"_s);
+            dlg.SetDlgItemText(CPeriodRecordDlg::IDC_NOTES, u"seen blind"_s);
+            dlg.Click(IDOK);
+            EXPECT_TRUE(dlg.HasEnded());
+        });
+        const QString table = job ? u"[e-jobs]"_s : u"[e-payhist]"_s;
+        EXPECT_DOUBLE_EQ(Scalar(u"SELECT [pay] FROM %1 WHERE [empid] = 7"_s.arg(table)).toDouble(), 30000);
+        EXPECT_EQ(Scalar(u"SELECT [notes] FROM %1 WHERE [empid] = 7"_s.arg(table)).toString(), u"seen blind"_s);
+    }
+
+    // The Screen Designer's Control Properties offer every column but the hidden one.
+    CDesignerState state;
+    CDesignerState::Install(&state);
+    state.m_bDesignerActive = true;
+    QWidget page;
+    auto* designed = static_cast<CPayHistDlg*>(CHistoryRecordDlg::OpenDesignerCopy<CPayHistDlg>(&page));
+    QWidget* field = designed->GetDlgItem(50);
+    ASSERT_NE(field, nullptr);
+    const QPoint inside = field->geometry().topLeft() + QPoint(5, 5);
+    designed->OnLButtonDown(inside);
+    designed->OnLButtonUp(inside);
+    QStringList offered;
+    CModalDriver::Push([&offered](CDialog& dialog) {
+        auto& sheet = static_cast<CDynPropSheet&>(dialog);
+        sheet.SetActivePage(1);
+        auto* list = qobject_cast<CListCtrlEX*>(sheet.GetDlgItem(IDC_DYN_FIELDS));
+        for (int row = 0; list && row < list->GetItemCount(); ++row)
+            offered << list->GetItemText(row, 1);
+        sheet.Click(IDCANCEL);
+    });
+    designed->OnRButtonDown(inside);
+    state.m_bDesignerActive = false;
+    delete designed;
+    CDesignerState::Install(nullptr);
+    EXPECT_TRUE(offered.contains(u"[notes]"_s, Qt::CaseInsensitive)) << offered.join(u',').toStdString();
+    EXPECT_FALSE(offered.contains(u"[pay]"_s, Qt::CaseInsensitive)) << offered.join(u',').toStdString();
 }
 
 KESTRO_ALL_BACKENDS(CareerDialogsTest);

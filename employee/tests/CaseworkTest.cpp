@@ -1,5 +1,9 @@
 #include "EmpPageTestFixture.h"
 
+#include "designer/DynCtrlData.h"
+#include "designer/DynUserDef.h"
+#include "employee/AbsenceDlg.h"
+#include "employee/AbsencePage.h"
 #include "employee/AppraisalReviewDlg.h"
 #include "employee/BenefitDlg.h"
 #include "employee/CarHistoryDlg.h"
@@ -121,17 +125,14 @@ TEST_P(CaseworkTest, EveryCaseworkTabAddsChecksChangesAndDeletesItsRows)
     }
 }
 
-TEST_P(CaseworkTest, ACancelledNewBenefitTakesItsDiaryActionWithIt)
+// What the Diary button hands the diary; the diary's own tests take it from there (the
+// action written, and taken back when the new record is cancelled).
+TEST_P(CaseworkTest, TheDiaryButtonHandsOverTheBenefitsDatesAndLocksItsKey)
 {
     std::vector<CDiaryActionRequest> raised;
-    QStringList removed;
     AppHooks().addDiaryAction = [&raised](const CDiaryActionRequest& request) {
         raised.push_back(request);
-        return true;
-    };
-    AppHooks().deleteDiaryActions = [&removed](long, const QString& date, unsigned type, long) {
-        removed << u"%1 %2"_s.arg(date).arg(type);
-        return true;
+        return 1L;
     };
     CModalDriver::Push([](CDialog& dlg) {
         dlg.SetDlgItemText(CBenefitDlg::IDC_START, u"01/02/2024"_s);
@@ -147,7 +148,6 @@ TEST_P(CaseworkTest, ACancelledNewBenefitTakesItsDiaryActionWithIt)
     ASSERT_EQ(raised.size(), 1u);
     EXPECT_EQ(raised[0].actionDate, u"31/12/2024"_s) << "falls due on the end date";
     EXPECT_EQ(raised[0].lookupDate, u"01/02/2024"_s);
-    EXPECT_EQ(removed, QStringList{u"01/02/2024 350"_s});
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-benefit]"_s), 0);
 }
 
@@ -218,6 +218,66 @@ TEST_P(CaseworkTest, AQualificationNeedsItsCodesAndAPassAfterTheBirthday)
     EXPECT_EQ(Scalar(u"SELECT [Establishment] FROM [e-qualifications] WHERE [QualCode] = 'DEGREE'"_s).toString(),
               u"Open University"_s);
     EXPECT_TRUE(Scalar(u"SELECT [DatePassed] FROM [e-qualifications] WHERE [QualCode] = 'DEGREE'"_s).isNull());
+}
+
+// A list row and its user-defined fields follow the stored row itself, whatever its values:
+// two passes of one qualification and subject each keep their own user field, and an
+// absence without a reason can be changed and deleted.
+TEST_P(CaseworkTest, HistoryRowsAndTheirUserFieldsFollowTheStoredRowWhateverItsValues)
+{
+    Exec(u"ALTER TABLE [e-qualifications] ADD [UserText] VARCHAR(50)"_s);
+    CDynCtrlData field;
+    field.SetKind(1);
+    field.SetLeft(20);
+    field.SetTop(200);
+    field.SetRight(200);
+    field.SetBottom(221);
+    field.SetOrdinal(7); // [UserText], after the table's own seven columns
+    field.SetStored(true);
+    ASSERT_TRUE(WriteLayout(CQualDlg::IDD, {field}));
+    Exec(u"INSERT INTO [v-qualificationlevel] ([QualCode]) VALUES ('BTEC')"_s);
+    Exec(u"INSERT INTO [v-qualsubjects] ([SubjectCode]) VALUES ('MATHS')"_s);
+    Exec(u"INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode], [DatePassed], [UserText]) VALUES "
+         "(7, 'BTEC', 'MATHS', '2010-06-01', 'first'), (7, 'BTEC', 'MATHS', '2012-06-01', 'second')"_s);
+    const auto userText = [this](const QString& passed) {
+        return Scalar(u"SELECT [UserText] FROM [e-qualifications] WHERE [DatePassed] = ?"_s, {passed}).toString();
+    };
+
+    ScriptedMessages messages;
+    CEmpPage23 qualifications;
+    ASSERT_TRUE(qualifications.OnSetActive());
+    ASSERT_EQ(qualifications.List()->GetItemCount(), 2);
+    for (const auto& [row, passed, before] :
+         {std::tuple{0, u"2012-06-01"_s, u"second"_s}, std::tuple{1, u"2010-06-01"_s, u"first"_s}}) {
+        SCOPED_TRACE(passed.toStdString());
+        CModalDriver::Push([before, passed](CDialog& dlg) {
+            EXPECT_EQ(dlg.GetDlgItemText(50), before) << "the row's own user field";
+            dlg.SetDlgItemText(50, u"changed "_s + passed);
+            dlg.Click(IDOK);
+        });
+        qualifications.List()->SelectItem(row);
+        qualifications.OnUpdate();
+        EXPECT_EQ(userText(passed), u"changed "_s + passed);
+    }
+    EXPECT_EQ(userText(u"2010-06-01"_s), u"changed 2010-06-01"_s) << "the other pass keeps its own";
+
+    Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('SICK')"_s);
+    Exec(
+        u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [absreason]) VALUES (7, '2024-03-01', '2024-03-01', 1, NULL)"_s);
+    CEmpPage8 absences;
+    ASSERT_TRUE(absences.OnSetActive());
+    ASSERT_EQ(absences.List()->GetItemCount(), 1);
+    CModalDriver::Push([](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CAbsenceDlg::IDC_FROM), u"01/03/2024"_s);
+        dlg.Click(IDCANCEL);
+    });
+    absences.List()->SelectItem(0);
+    absences.OnUpdate();
+    EXPECT_FALSE(CModalDriver::HasScript()) << "the absence's dialog did not open";
+    messages.Answer(IDYES);
+    absences.OnDelete();
+    EXPECT_EQ(messages.Texts(), QStringList{kDeleteAbsenceQuestion});
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-absence]"_s), 0);
 }
 
 TEST_P(CaseworkTest, TheTrainingProfilePickerOffersProfilesInUse)

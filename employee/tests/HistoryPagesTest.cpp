@@ -23,6 +23,7 @@ protected:
     void TearDown() override
     {
         AppHooks().activeEmployeeId = {};
+        AppHooks().isDesignerActive = {};
         AppHooks().addDiaryAction = {};
         AppHooks().deleteDiaryActions = {};
         EmpPageTest::TearDown();
@@ -115,7 +116,7 @@ TEST_P(HistoryPagesTest, NotesDialogGivesTheNextIdAndItsDiaryPreSaveIsUndoneByCa
     std::vector<long> raised, removed;
     AppHooks().addDiaryAction = [&raised](const CDiaryActionRequest& request) {
         raised.push_back(request.noteId);
-        return true;
+        return 1L;
     };
     AppHooks().deleteDiaryActions = [&removed](long, const QString&, unsigned type, long noteId) {
         EXPECT_EQ(type, unsigned(IDS_RECORD_NOTES));
@@ -142,6 +143,33 @@ TEST_P(HistoryPagesTest, NotesDialogGivesTheNextIdAndItsDiaryPreSaveIsUndoneByCa
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-Notes]"_s), 2);
     EXPECT_EQ(Scalar(u"SELECT [Details] FROM [e-Notes] WHERE [NoteID] = 6"_s).toString(), u"kept"_s);
     EXPECT_EQ(Scalar(u"SELECT [NCat] FROM [e-Notes] WHERE [NoteID] = 6"_s).toString(), u"GENERAL"_s);
+}
+
+// A page the profile makes read-only stays so when the Screen Designer is switched on and
+// off again: only View is offered, and Add and Delete do nothing however they are reached.
+TEST_P(HistoryPagesTest, AReadOnlyPageStaysReadOnlyAcrossTheScreenDesigner)
+{
+    AddJob(u"2020-01-01"_s, QVariant(), u"Clerk"_s);
+    CEmpPage12 jobs;
+    jobs.SetReadOnly();
+    ASSERT_TRUE(jobs.OnSetActive());
+    bool designer = true;
+    AppHooks().isDesignerActive = [&designer] { return designer; };
+    jobs.OnDesignerMode(true);
+    EXPECT_FALSE(jobs.GetDlgItem(IDC_ADD)->isVisibleTo(&jobs));
+    designer = false;
+    jobs.OnDesignerMode(false);
+    EXPECT_FALSE(jobs.GetDlgItem(IDC_ADD)->isEnabled());
+    EXPECT_FALSE(jobs.GetDlgItem(IDC_DELETE)->isEnabled());
+    EXPECT_TRUE(jobs.GetDlgItem(IDC_UPDATE)->isEnabled());
+    EXPECT_EQ(jobs.GetDlgItemText(IDC_UPDATE), u"V&iew..."_s);
+
+    ScriptedMessages messages;
+    jobs.List()->SelectItem(0);
+    jobs.OnDelete();
+    jobs.OnAdd(); // no dialog may open: none is scripted
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / ").toStdString();
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs]"_s), 1);
 }
 
 TEST_P(HistoryPagesTest, CareerPagesShowTheValueInForceFromTheOtherTable)

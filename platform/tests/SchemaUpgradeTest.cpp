@@ -166,6 +166,39 @@ TEST_P(SchemaUpgradeTest, StepsAboveTheStoredLevelRunInOrder)
     EXPECT_EQ(UpgradeKestroSchema(Db(), steps), 0) << "a database at the last level is left as it is";
 }
 
+// Diary actions that kept their record's date as the dialog showed it get the stored form,
+// by which the record finds them again; a text that is no date stays as it is.
+TEST_P(SchemaUpgradeTest, ALevelFourDatabaseStoresDiaryRecordDatesInTheStoredForm)
+{
+    struct Case {
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"01/04/2005", "2005-04-01"}, {"1/4/05", "2005-04-01"},     {"31/12/1999", "1999-12-31"}, {"2/3/39", "1939-03-02"},
+        {"2005-04-01", "2005-04-01"}, {"31/02/2005", "31/02/2005"}, {"01/04", "01/04"},
+    };
+    long id = 0;
+    for (const Case& c : cases)
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [EmpID], [LookupDate], [ActionType]) "
+                                       "VALUES (?, 7, ?, 'Benefit')"),
+                        {qlonglong(++id), QString::fromLatin1(c.before)});
+    Db().ExecuteSQL(
+        QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [EmpID], [ActionType]) VALUES (?, 7, 'Call')"),
+        {qlonglong(++id)});
+    SetLevel(4);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 4);
+    id = 0;
+    for (const Case& c : cases)
+        EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [LookupDate] FROM [Action_Diary_Personnel] WHERE [ActionID] = ?"),
+                                   {qlonglong(++id)})
+                      .toString(),
+                  QString::fromLatin1(c.after))
+            << c.before;
+    EXPECT_TRUE(Db().ScalarQuery(QStringLiteral("SELECT [LookupDate] FROM [Action_Diary_Personnel] WHERE [ActionID] = ?"),
+                                 {qlonglong(++id)})
+                    .isNull());
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepUndoesEveryStepOfTheUpgrade)
 {
     const std::vector<SchemaUpgradeStep> steps = {

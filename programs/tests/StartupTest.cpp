@@ -464,7 +464,7 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
     CMainFrame* frame = Start(startup);
     ASSERT_NE(frame, nullptr);
     using Hook = std::function<void()>;
-    static_assert(sizeof(CAppHooks) == 8 * sizeof(Hook), "a new application hook: list it below");
+    static_assert(sizeof(CAppHooks) == 9 * sizeof(Hook), "a new application hook: list it below");
     static_assert(sizeof(CEmployeeWindowHooks) == 8 * sizeof(Hook), "a new employee window hook: list it below");
     static_assert(sizeof(CEmployeeLookupHooks) == 2 * sizeof(Hook), "a new employee lookup hook: list it below");
 
@@ -477,6 +477,7 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
     EXPECT_TRUE(hooks.addDiaryAction);
     EXPECT_TRUE(hooks.countDiaryActions);
     EXPECT_TRUE(hooks.deleteDiaryActions);
+    EXPECT_TRUE(hooks.deleteDiaryActionsById);
     EXPECT_TRUE(DocumentMergeFlags().onIdleChanged) << "the exit guard must see a running document merge";
 
     // The application context's own two: the open-ended absence update and the windows an

@@ -70,9 +70,12 @@ struct CPayChangeLine {
     double oldPay = 0.0;
     double newPay = 0.0;
     bool nowZero = false;
-    // The pay row that a valid line closes: its row identity and period.
+    // The pay row that a valid line closes: its row identity and period, and its dates as
+    // the plan read them (`plannedDateTo` empty for an open row), which the write checks.
     QVariant payRowId;
     QString period;
+    QString plannedDateFrom;
+    QString plannedDateTo;
     bool IsValid() const { return invalid.isEmpty(); }
 };
 
@@ -96,8 +99,10 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
 
 // Writes a plan in one transaction: in grade change mode the grade's new amount first,
 // then for every valid line its pay row closed the day before the effective date and the
-// new row added (with `gradeCode`, empty for the change by salary). On any failure
-// everything is rolled back and the failure carries the driver's text.
+// new row added (with `gradeCode`, empty for the change by salary). A run changes only
+// what is still as it was planned: the grade's amount still `oldGradePay`, each pay row
+// still ending as planned and still the employee's latest. Otherwise, as on any failure,
+// everything is rolled back; the failure names what changed or carries the driver's text.
 // `beforeEmployee` (tests) runs before each employee's writes.
 struct CPayChangeWrite {
     QString effectiveDate;
@@ -105,5 +110,6 @@ struct CPayChangeWrite {
     bool updateGradeAmount = false;
     double newGradePay = 0.0;
     std::function<void(long empId)> beforeEmployee;
+    double oldGradePay = 0.0; // the grade's amount the plan compared with
 };
 CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChangeWrite& write);

@@ -703,6 +703,7 @@ CPayChangeWrite CPayChangeGrade::Write(const CPayChangePlan& plan) const
     write.gradeCode = m_strGrade;
     write.updateGradeAmount = m_nGradeMode == 1;
     write.newGradePay = plan.newGradePay;
+    write.oldGradePay = m_dGradePay;
     return write;
 }
 

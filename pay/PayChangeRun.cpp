@@ -365,6 +365,10 @@ CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteri
 
 CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criteria, const CEmployeeAccess& access)
 {
+    CPayChangePlan plan;
+    // An empty code would take every pay row without a grade for the grade's.
+    if (criteria.grade.trimmed().isEmpty())
+        return plan;
     QVariantList accessParams;
     const QString condition = EmployeeCondition(kAllCode, kAllCode, access, &accessParams);
     const QString effectiveDate = DbDate::ToStored(criteria.effectiveDate);
@@ -384,7 +388,6 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
     const std::vector<EmployeeRow> employees = ReadEmployees(db, QStringLiteral("[Employee].[empid] IN (%1)").arg(onGrade), params);
     const QHash<QString, BandLimits> bands = ReadBands(db);
 
-    CPayChangePlan plan;
     bool nowZero = false;
     plan.newGradePay = GradeChangeNewPay(criteria, &nowZero);
     std::size_t jobAt = 0;

@@ -24,6 +24,7 @@ class CDatabase;
 enum class EPayChangeKind : int { None = -1, Absolute = 0, Amount = 1, Percentage = 2 };
 
 inline const QString kGlobalPayChangeReason = QStringLiteral("Global Pay Change");
+inline const QString kNoGradeChosen = QStringLiteral("Please select a salary grade.");
 
 // The employees the signed-on user may see: a condition on [Employee]'s own columns with
 // "?" marks and its values; empty for no restriction.
@@ -94,7 +95,7 @@ double GradeChangeNewPay(const CGradeChangeCriteria& criteria, bool* nowZero);
 // The lines of a change by salary, in employee order. Throws CDBException when the
 // database cannot be read.
 CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteria, const CEmployeeAccess& access);
-// The lines of a change by grade, in employee order.
+// The lines of a change by grade, in employee order; none for an empty grade code.
 CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criteria, const CEmployeeAccess& access);
 
 // Writes a plan in one transaction: in grade change mode the grade's new amount first,

@@ -659,6 +659,12 @@ void CPayChangeGrade::DoDataExchange(CDataExchange* pDX)
     }
     DDX_CurrencyEdit(pDX, IDC_GRADE_PAY, m_dGradePay);
     DDX_Text(pDX, IDC_GRADE_PERIOD, m_strGradePeriod);
+    if (m_strGrade.trimmed().isEmpty()) {
+        // With no grade in use the list is empty: a run would take the pay rows without a grade.
+        pDX->PrepareCtrl(IDC_GRADE);
+        AfxMessageBox(kNoGradeChosen, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
     if (m_nGradeMode == 0) {
         m_nChangeKind = -1;
         return;

@@ -432,6 +432,31 @@ TEST_P(PayChangeTest, AGradeRunWritesNothingWhenTheGradeChangedMeanwhile)
     EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade]"_s), QStringList{u"1100"_s});
 }
 
+TEST_P(PayChangeTest, AGradeRunNeedsAGrade)
+{
+    ScriptedMessages messages;
+    // No grade in use: the list is empty. Pay rows without a grade are never taken for one.
+    Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount]) VALUES ('G1', FALSE, 10)"_s);
+    AddEmployee(1, u"Ash"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 1000.0, QString());
+    CPayChangeGrade view;
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.Item<QComboBox>(CPayChangeGrade::IDC_GRADE)->count(), 0);
+    view.Item<CCurrencyEdit>(CPayChangeGrade::IDC_ABSOLUTE)->SetValue(500);
+    view.Click(CPayChangeGrade::IDC_REPORT_ONLY);
+    view.Click(CPayChangeGrade::IDC_APPLY);
+    view.Click(CPayChangeGrade::IDC_UPDATE_PAY);
+    EXPECT_EQ(messages.Texts(), (QStringList{kNoGradeChosen, kNoGradeChosen}));
+    EXPECT_EQ(m_host.previews, 0);
+    EXPECT_EQ(PayRows(1).size(), 1);
+
+    CGradeChangeCriteria c;
+    c.changeGradePay = false;
+    c.effectiveDate = u"2030-01-01"_s;
+    c.today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    EXPECT_TRUE(PlanGradeChange(Db(), c, All()).lines.empty());
+}
+
 } // namespace
 
 KESTRO_ALL_BACKENDS(PayChangeTest);

@@ -378,7 +378,14 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
                                    "OR [e-payhist].[dateto] = #1899-12-30# OR [e-payhist].[dateto] >= ?)");
     QVariantList params{criteria.grade, criteria.today, criteria.today};
     if (!condition.isEmpty()) {
-        where += QStringLiteral(" AND [e-payhist].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE %1)").arg(condition);
+        const QString visible =
+            QStringLiteral(" [e-payhist].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE %1)").arg(condition);
+        plan.gradeHasHiddenEmployees =
+            db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-payhist]") + where + QStringLiteral(" AND NOT") + visible,
+                           params + accessParams)
+                .toLongLong()
+            > 0;
+        where += QStringLiteral(" AND") + visible;
         params += accessParams;
     }
     const std::vector<PayRow> pays = ReadLatestPay(db, where, params);
@@ -426,6 +433,8 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
     const QString effectiveDate = DbDate::ToStored(write.effectiveDate);
     const QString closeDate = DayBefore(effectiveDate);
     const QVariant gradeCode = write.gradeCode.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(write.gradeCode);
+    if (write.updateGradeAmount && plan.gradeHasHiddenEmployees)
+        return CResult::Failure(kGradeHasHiddenEmployees.arg(write.gradeCode));
     CTransaction transaction(db);
     if (!transaction.IsActive())
         return transaction.Started();

@@ -25,6 +25,8 @@ enum class EPayChangeKind : int { None = -1, Absolute = 0, Amount = 1, Percentag
 
 inline const QString kGlobalPayChangeReason = QStringLiteral("Global Pay Change");
 inline const QString kNoGradeChosen = QStringLiteral("Please select a salary grade.");
+inline const QString kGradeHasHiddenEmployees =
+    QStringLiteral("The pay of grade %1 cannot be changed: the grade is paid to employees you may not see.");
 
 // The employees the signed-on user may see: a condition on [Employee]'s own columns with
 // "?" marks and its values; empty for no restriction.
@@ -84,6 +86,9 @@ struct CPayChangePlan {
     std::vector<CPayChangeLine> lines;
     // The grade change's new grade pay, written to the grade in change mode.
     double newGradePay = 0.0;
+    // The grade change: employees on the grade that the user may not see. The grade's own
+    // amount is theirs too, so such a user may not rewrite it.
+    bool gradeHasHiddenEmployees = false;
 };
 
 // The pay a change gives: absolute, old + amount (below 0 becomes 0 and marks the pay

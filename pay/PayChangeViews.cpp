@@ -472,10 +472,19 @@ void CPayChange::OnInitialUpdate()
     posts.m_strSort = QStringLiteral("[keyfield]");
     FillChoices(Item<QComboBox>(IDC_POST), false, &posts, &posts.m_keyfield, QString());
     // The pay amounts of the open pay rows, ascending, as money.
+    // Only the pay of employees the user may see is offered.
     auto* oldPay = Item<CLookupCombo>(IDC_OLD_PAY);
     CPaySet pays;
+    QString paySql = pays.GetDefaultSQL();
+    const CEmployeeAccess access = SignedOnEmployeeAccess();
+    if (!access.filter.isEmpty()) {
+        paySql = QStringLiteral("SELECT DISTINCT [pay] FROM [e-payhist] WHERE ([dateto] = #1899-12-30# OR [dateto] IS NULL) AND "
+                                "[e-payhist].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE (%1)) ORDER BY [pay]")
+                     .arg(access.filter);
+        pays.m_params = access.params;
+    }
     oldPay->clear();
-    oldPay->FillFromSet(&pays, &pays.m_pay, 0, QString(), false, true);
+    oldPay->FillFromSet(&pays, &pays.m_pay, 0, paySql, false, true);
     oldPay->insertItem(0, kAllCode);
     oldPay->setCurrentIndex(0);
     m_nChangeKind = 0;

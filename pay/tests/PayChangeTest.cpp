@@ -457,6 +457,52 @@ TEST_P(PayChangeTest, AGradeRunNeedsAGrade)
     EXPECT_TRUE(PlanGradeChange(Db(), c, All()).lines.empty());
 }
 
+TEST_P(PayChangeTest, AUserSeesOnlyThePayOfWhomTheyMaySee)
+{
+    ScriptedMessages messages;
+    Exec(
+        u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1000, 'Monthly')"_s);
+    AddEmployee(1, u"Seen"_s, u"D1"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 1000.0, u"G1"_s);
+    AddEmployee(2, u"Hidden"_s, u"D2"_s);
+    AddPay(2, u"2001-01-01"_s, {}, 1000.0, u"G1"_s);
+    AddEmployee(3, u"Hidden"_s, u"D2"_s);
+    AddPay(3, u"2001-01-01"_s, {}, 77777.0);
+    AddEmployee(4, u"Seen"_s, u"D1"_s);
+    AddPay(4, u"2001-01-01"_s, {}, 300.0);
+    AddUser(u"JS"_s, 0, {{u"D1"_s, u"<<ALL>>"_s}});
+    ASSERT_TRUE(SignOnAs(u"JS"_s));
+
+    // The Old Pay list holds the pay of employees 1 and 4 only.
+    CPayChange salary;
+    salary.OnInitialUpdate();
+    auto* oldPay = salary.Item<QComboBox>(CPayChange::IDC_OLD_PAY);
+    QStringList offered;
+    for (int i = 0; i < oldPay->count(); ++i)
+        offered << oldPay->itemText(i);
+    EXPECT_EQ(offered.size(), 3) << offered.join(u" / ").toStdString();
+    EXPECT_FALSE(offered.join(u' ').contains(u"77"_s)) << offered.join(u" / ").toStdString();
+
+    // The grade is paid to employee 2 too, whom JS may not see: its amount stays as it is.
+    CPayChangeGrade grade;
+    grade.OnInitialUpdate();
+    grade.Item<CCurrencyEdit>(CPayChangeGrade::IDC_ABSOLUTE)->SetValue(1200);
+    grade.SetDlgItemText(CPayChangeGrade::IDC_EFFECTIVE_DATE, QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s));
+    messages.Answer(IDYES);
+    grade.Click(CPayChangeGrade::IDC_UPDATE_PAY);
+    EXPECT_EQ(messages.Texts().last(), kGradeHasHiddenEmployees.arg(u"G1"_s));
+    EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade]"_s), QStringList{u"1000"_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"4"_s});
+
+    // Applying the grade's present pay changes no grade: employee 1 alone gets it.
+    grade.Click(CPayChangeGrade::IDC_APPLY);
+    messages.Answer(IDYES);
+    grade.Click(CPayChangeGrade::IDC_UPDATE_PAY);
+    EXPECT_EQ(Lines(grade.LastPlan()), QStringList{u"1:No Job Record:1000.00>1000.00"_s});
+    EXPECT_EQ(PayRows(1).size(), 2);
+    EXPECT_EQ(PayRows(2).size(), 1);
+}
+
 } // namespace
 
 KESTRO_ALL_BACKENDS(PayChangeTest);

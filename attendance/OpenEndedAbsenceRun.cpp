@@ -113,9 +113,10 @@ CAbsenceUpdateResult RunOpenEndedAbsenceUpdate(CDatabase& db, const CAbsenceUpda
                             texts[i] = week.value(i).toString();
                     }
                     week.finish();
-                    double weights[7] = {0, 1, 1, 1, 1, 1, 0};
-                    for (int i = 0; i < 7; ++i)
-                        weights[i] = WorkingDayWeight(texts[i], i, weights[i]);
+                    // The weights the absence and holiday dialogs count with, read here on
+                    // the run's own connection.
+                    double weights[7];
+                    WorkingWeekWeights(texts, weights);
                     extensions.append(Extension{row, AbsenceDays(from, input.today, weights)});
                 }
                 ++result.rowsDone;

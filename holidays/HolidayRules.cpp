@@ -1,5 +1,7 @@
 #include "HolidayRules.h"
 
+#include "employee/EmpPageRules.h"
+
 #include "EmpHolYearSet.h"
 #include "HolProfileYearSet.h"
 #include "HolSet.h"
@@ -13,12 +15,8 @@
 
 double CountHolidayDays(const QDate& start, const QDate& end, const std::array<double, 7>& weights)
 {
-    double days = 0.0;
-    if (!start.isValid() || !end.isValid())
-        return days;
-    for (QDate d = start; d <= end; d = d.addDays(1))
-        days += weights[d.dayOfWeek() % 7]; // Qt counts Monday 1 .. Sunday 7
-    return days;
+    // The one day count of absences and holidays.
+    return AbsenceDays(start, end, weights.data());
 }
 
 QString HolidayYearRefusal(long empId, const QString& profile, const QString& yearNo, const QDate& start, const QDate& end)

@@ -294,6 +294,21 @@ TEST_P(HolYearDlgTest, AYearFromALeapDayBirthdayStartsOnTheDayOffered)
               start.toString(u"yyyy-MM-dd"_s));
 }
 
+TEST_P(HolYearDlgTest, TheEmployeesProfileIsFoundInTheListWhateverItsCase)
+{
+    AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
+    AddYear(u"FIN"_s, u"2024/25"_s, true, 20, 0);
+    Exec(u"UPDATE [Employee] SET [HolProfile] = 'cal' WHERE [empid] = 7"_s);
+    CEmpPage24 page;
+    ASSERT_TRUE(page.OnSetActive());
+    auto* profiles = page.Item<QComboBox>(CEmpPage24::IDC_PROFILE);
+    QStringList listed;
+    for (int i = 0; i < profiles->count(); ++i)
+        listed << profiles->itemText(i);
+    EXPECT_EQ(listed, (QStringList{u"FIN"_s, u"CAL"_s}));
+    EXPECT_EQ(profiles->currentText(), u"CAL"_s);
+}
+
 TEST_P(HolYearDlgTest, TheProfilesPageDeletesOnlyAClosedYearWithoutHolidays)
 {
     AddYear(u"CAL"_s, u"2023"_s, false, 25, 0);

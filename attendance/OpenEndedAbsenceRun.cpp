@@ -54,9 +54,8 @@ CAbsenceUpdateResult RunOpenEndedAbsenceUpdate(CDatabase& db, const CAbsenceUpda
         result.count =
             db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[OpenEnded] = TRUE")).toInt();
         if (result.count > 0) {
-            CTransaction transaction(db);
-            transaction.Started().ThrowIfFailed();
-            // Prepared once, used for every row.
+            // Reading and reporting happen outside any transaction: each report waits for the
+            // main window, and a lock held meanwhile would make every save wait with it.
             QSqlQuery holidays = db.Prepare(QStringLiteral(
                 "SELECT [e-hols].[StartDate] FROM [e-hols] WHERE [e-hols].[empid] = ? AND (([e-hols].[StartDate] >= ? "
                 "AND [e-hols].[StartDate] <= ?) OR ([e-hols].[StartDate] <= ? AND [e-hols].[EndDate] >= ?)) "
@@ -76,11 +75,7 @@ CAbsenceUpdateResult RunOpenEndedAbsenceUpdate(CDatabase& db, const CAbsenceUpda
             QSqlQuery week = db.Prepare(QStringLiteral("SELECT [WDSunday], [WDMonday], [WDTuesday], [WDWednesday], [WDThursday], "
                                                        "[WDFriday], [WDSaturday] FROM [Employee] "
                                                        "WHERE [Employee].[empid] = ?"));
-            QSqlQuery extend =
-                db.Prepare(QStringLiteral("UPDATE [e-absence] SET [dateto] = ?, [noofdays] = ? WHERE [e-absence].[empid] = ? "
-                                          "AND [e-absence].[datefrom] = ? AND [e-absence].[OpenEnded] = TRUE"));
 
-            // The rows are read whole first: the writes below change the table being walked.
             struct Row {
                 long empId;
                 QString dateFrom;
@@ -94,6 +89,11 @@ CAbsenceUpdateResult RunOpenEndedAbsenceUpdate(CDatabase& db, const CAbsenceUpda
                 rows.append(Row{static_cast<long>(absences.value(0).toLongLong()), absences.value(1).toString().left(10)});
             absences.finish();
 
+            struct Extension {
+                Row row;
+                double days;
+            };
+            QList<Extension> extensions;
             report(-1, result.count);
             for (const Row& row : rows) {
                 const QString holiday = FirstStart(db, holidays, row.empId, input.today, input.holidayWarningDays);
@@ -106,7 +106,6 @@ CAbsenceUpdateResult RunOpenEndedAbsenceUpdate(CDatabase& db, const CAbsenceUpda
                 }
                 const QDate from = Day(row.dateFrom);
                 if (input.updateAbsences && from.isValid() && input.today >= from) {
-                    double weights[7] = {0, 1, 1, 1, 1, 1, 0};
                     QString texts[7];
                     db.Exec(week, {qlonglong(row.empId)});
                     if (week.next()) {
@@ -114,15 +113,31 @@ CAbsenceUpdateResult RunOpenEndedAbsenceUpdate(CDatabase& db, const CAbsenceUpda
                             texts[i] = week.value(i).toString();
                     }
                     week.finish();
-                    for (int i = 0; i < 7; ++i)
-                        weights[i] = WorkingDayWeight(texts[i], i, weights[i]);
-                    db.Exec(extend, {todayText, AbsenceDays(from, input.today, weights), qlonglong(row.empId), row.dateFrom});
-                    ++result.extended;
+                    // The weights the absence and holiday dialogs count with, read here on
+                    // the run's own connection.
+                    double weights[7];
+                    WorkingWeekWeights(texts, weights);
+                    extensions.append(Extension{row, AbsenceDays(from, input.today, weights)});
                 }
                 ++result.rowsDone;
                 report(result.rowsDone, 0);
             }
+
+            // The writes, in one short transaction that waits for nothing. An absence that is
+            // no longer open-ended (closed by a save meanwhile) keeps the end it was given.
+            CTransaction transaction(db);
+            transaction.Started().ThrowIfFailed();
+            QSqlQuery extend =
+                db.Prepare(QStringLiteral("UPDATE [e-absence] SET [dateto] = ?, [noofdays] = ? WHERE [e-absence].[empid] = ? "
+                                          "AND [e-absence].[datefrom] = ? AND [e-absence].[OpenEnded] = TRUE"));
+            int extended = 0;
+            for (const Extension& e : extensions) {
+                db.Exec(extend, {todayText, e.days, qlonglong(e.row.empId), e.row.dateFrom});
+                if (extend.numRowsAffected() > 0)
+                    ++extended;
+            }
             transaction.Commit().ThrowIfFailed();
+            result.extended = extended;
             report(-2, 0);
         }
     } catch (const CDBException& e) {

@@ -91,13 +91,7 @@ bool CAbsenceSet::FindOverlap(long empId, const QString& dateFrom, const QString
 
 double CountAbsenceDays(long empId, const QString& from, const QString& to)
 {
-    const QDate first = Day(from);
-    const QDate last = Day(to);
-    if (!first.isValid() || !last.isValid())
-        return 0;
-    double weights[7];
-    GetEmployeeWorkingDays(empId, weights);
-    return AbsenceDays(first, last, weights);
+    return CountEmployeeWorkingDays(empId, Day(from), Day(to));
 }
 
 void CAbsenceSet::CloseOpenEnded(long empId, const QString& leaveDate)

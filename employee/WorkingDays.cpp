@@ -1,5 +1,6 @@
 #include "WorkingDays.h"
 
+#include "employee/EmpPageRules.h"
 #include "framework/BaseSet.h"
 #include "platform/ui/StringTable.h"
 
@@ -60,7 +61,21 @@ bool GetEmployeeWorkingDays(long empId, double weights[7])
         for (int i = 0; i < 7; ++i)
             texts[i] = set.m_texts[i];
     }
-    for (int i = 0; i < 7; ++i)
-        weights[i] = WorkingDayWeight(texts[i], i, weights[i]);
+    WorkingWeekWeights(texts, weights);
     return read;
+}
+
+void WorkingWeekWeights(const QString texts[7], double weights[7])
+{
+    for (int i = 0; i < 7; ++i)
+        weights[i] = WorkingDayWeight(texts[i], i, WorkingDayWeight(QString(), i, 0.0));
+}
+
+double CountEmployeeWorkingDays(long empId, const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid() || to < from)
+        return 0;
+    double weights[7];
+    GetEmployeeWorkingDays(empId, weights);
+    return AbsenceDays(from, to, weights);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // String ids of the working-day texts held in [WDSunday] to [WDSaturday].
@@ -17,8 +18,18 @@ enum : unsigned {
 // Any other text leaves `current`, the caller's weight, as it was.
 double WorkingDayWeight(const QString& text, int weekday, double current);
 
-// Fills one weight for each weekday, Sunday first, from the employee's working-day texts.
-// An employee without a row reads as empty texts, so gets the Monday-to-Friday default.
-// False when the row cannot be read (the failure is shown); the weights then follow the
-// empty texts too.
+// The weights of a working week, Sunday first, from the seven working-day texts. Every day
+// starts from the Monday-to-Friday week, so a text other than the five above counts as an
+// empty one; what the caller's array held before does not matter.
+void WorkingWeekWeights(const QString texts[7], double weights[7]);
+
+// Fills one weight for each weekday, Sunday first, from the employee's working-day texts
+// (WorkingWeekWeights). An employee without a row reads as empty texts, so gets the
+// Monday-to-Friday default. False when the row cannot be read (the failure is shown); the
+// weights then follow the empty texts too.
 bool GetEmployeeWorkingDays(long empId, double weights[7]);
+
+// The days an employee works from `from` to `to`, both counted, by the employee's weekday
+// weights; 0 when either is not a date or `to` is before `from`. The absence and holiday
+// dialogs count with this, the daily update of open-ended absences with the same weights.
+double CountEmployeeWorkingDays(long empId, const QDate& from, const QDate& to);

@@ -85,14 +85,9 @@ void FillProfiles(QComboBox* list, long empId)
             }
         }
     }
-    const QString own = GetEmployeeHolidayProfile(empId);
-    const int at = list->findText(own, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (at >= 0) {
-        list->setCurrentIndex(at);
-    } else {
-        list->insertItem(0, own);
-        list->setCurrentIndex(0);
-    }
+    // Codes compare without regard to case, as the database compares them: "cal" on the
+    // employee is the "CAL" of the years.
+    SelectOrInsertTop(list, GetEmployeeHolidayProfile(empId));
 }
 
 const QString kYearRowSql =

@@ -263,7 +263,11 @@ bool CHolYearClose::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     CReportWriter* file = BeginReport(pDC, pInfo);
     if (!file)
         return false;
-    const HolYearCloseCriteria criteria = Criteria();
+    HolYearCloseCriteria criteria = Criteria();
+    // Only the employees the signed-on user may see are listed and closed.
+    const CAccessFilter access = Session().AccessFilter();
+    criteria.accessSql = access.sql;
+    criteria.accessParams = access.params;
     const bool special = IsSpecialHolidayProfile(criteria.profile);
     CDatabase& db = *CAppDatabase::Get(false);
     try {

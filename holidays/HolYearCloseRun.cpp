@@ -88,13 +88,19 @@ HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria&
         "SELECT [e-holyear].[empid], [e-holyear].[YearNo], [e-holyear].[Entitlement], [e-holyear].[PrevYear], [Employee].[Surname], "
         "[Employee].[Firstname], [Employee].[left], [Employee].[dateleft], [Employee].[holdays] FROM [e-holyear] LEFT JOIN [Employee] "
         "ON [Employee].[empid] = [e-holyear].[empid] WHERE ");
-    QSqlQuery rows = db.Prepare(
-        columns
-        + (special ? QStringLiteral("[e-holyear].[Profile] = ? AND [e-holyear].[EndDate] >= ? AND [e-holyear].[EndDate] <= ? "
-                                    "ORDER BY [e-holyear].[empid], [e-holyear].[StartDate]")
-                   : QStringLiteral("[e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ? AND [e-holyear].[Open] = ? "
-                                    "ORDER BY [e-holyear].[empid]")));
-    db.Exec(rows, special ? QVariantList{c.profile, c.start, c.end} : QVariantList{c.profile, c.year, true});
+    QString where = special
+        ? QStringLiteral("[e-holyear].[Profile] = ? AND [e-holyear].[EndDate] >= ? AND [e-holyear].[EndDate] <= ?")
+        : QStringLiteral("[e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ? AND [e-holyear].[Open] = ?");
+    QVariantList values = special ? QVariantList{c.profile, c.start, c.end} : QVariantList{c.profile, c.year, true};
+    if (!c.accessSql.isEmpty()) {
+        where +=
+            QStringLiteral(" AND [e-holyear].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE (%1))").arg(c.accessSql);
+        values += c.accessParams;
+    }
+    QSqlQuery rows = db.Prepare(columns + where
+                                + (special ? QStringLiteral(" ORDER BY [e-holyear].[empid], [e-holyear].[StartDate]")
+                                           : QStringLiteral(" ORDER BY [e-holyear].[empid]")));
+    db.Exec(rows, values);
     while (rows.next()) {
         const qlonglong empId = rows.value(0).toLongLong();
         if (earlierOpen.contains(empId))

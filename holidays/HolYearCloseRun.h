@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <vector>
 
@@ -18,6 +19,10 @@ struct HolYearCloseCriteria {
     QString end;
     bool useMaximum = false;
     double maximum = 0.0;
+    // The employees the signed-on user may see: a condition on [Employee]'s columns with "?"
+    // marks and its values; empty for no restriction. Nobody else is listed or closed.
+    QString accessSql;
+    QVariantList accessParams;
 };
 
 struct HolYearCloseLine {

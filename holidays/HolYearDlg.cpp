@@ -69,11 +69,6 @@ QDate Typed(const QString& text)
     return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
 
-bool SameDayAndMonth(const QDate& a, const QDate& b)
-{
-    return a.isValid() && b.isValid() && a.month() == b.month() && a.day() == b.day();
-}
-
 CDlgTemplate HolYearTemplate()
 {
     using D = CHolYearDlg;
@@ -127,6 +122,11 @@ QDate DayInYear(const QDate& date, int year)
         return {};
     const QDate same(year, date.month(), date.day());
     return same.isValid() ? same : QDate(year, date.month(), date.day() - 1);
+}
+
+bool FallsOnAnniversary(const QDate& start, const QDate& date)
+{
+    return start.isValid() && date.isValid() && start == DayInYear(date, start.year());
 }
 
 QString SpecialYearName(const QDate& start, const QDate& end)
@@ -526,13 +526,14 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
             AfxMessageBox(message, type);
         pDX->Fail();
     };
+    // The check takes the day the dialog offers: 28 February for 29 February in a common year.
     if (m_strProfile == LoadString(IDS_HOLPROFILE_BIRTHDAY)
-        && !SameDayAndMonth(start, doc ? HolidayDate(doc->GetDateOfBirth()) : QDate()))
+        && !FallsOnAnniversary(start, doc ? HolidayDate(doc->GetDateOfBirth()) : QDate()))
         refuse(IDC_START, kNotBirthdayMessage);
     if (m_strProfile == LoadString(IDS_HOLPROFILE_START_DATE)) {
         if (commenced.isValid() && start.isValid() && start < commenced)
             refuse(IDC_START, kBeforeCommencementMessage);
-        if (!SameDayAndMonth(start, commenced))
+        if (!FallsOnAnniversary(start, commenced))
             refuse(IDC_START, kNotCommencementMessage);
     }
     if (commenced.isValid() && end.isValid() && end < commenced)

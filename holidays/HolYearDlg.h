@@ -95,6 +95,9 @@ private:
 void AddHolidayProfileCodes(QComboBox* list);
 // The same day and month in `year`; 29 February is 28 February in a year without it.
 QDate DayInYear(const QDate& date, int year);
+// Whether `start` is the day `date` falls on in the start's year (DayInYear): a year from a
+// birthday or a commencement date on 29 February starts on 28 February in a common year.
+bool FallsOnAnniversary(const QDate& start, const QDate& date);
 // A special profile's year name: "2024" for a year from 1 January, else "2024/25".
 QString SpecialYearName(const QDate& start, const QDate& end);
 

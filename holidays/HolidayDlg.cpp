@@ -108,11 +108,7 @@ void CHolidayDlg::RecalcDays()
     const QDate end = Typed(GetDlgItemText(IDC_END));
     if (!start.isValid() || !end.isValid())
         return;
-    double weights[7] = {};
-    GetEmployeeWorkingDays(m_empId, weights);
-    std::array<double, 7> w{};
-    std::copy(std::begin(weights), std::end(weights), w.begin());
-    SetDlgItemText(IDC_DAYS, QString::asprintf("%0.2f", CountHolidayDays(start, end, w)));
+    SetDlgItemText(IDC_DAYS, QString::asprintf("%0.2f", CountEmployeeWorkingDays(m_empId, start, end)));
     if (auto* edit = Item<QLineEdit>(IDC_DAYS))
         edit->selectAll();
 }

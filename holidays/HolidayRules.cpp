@@ -1,5 +1,7 @@
 #include "HolidayRules.h"
 
+#include "employee/EmpPageRules.h"
+
 #include "EmpHolYearSet.h"
 #include "HolProfileYearSet.h"
 #include "HolSet.h"
@@ -13,12 +15,8 @@
 
 double CountHolidayDays(const QDate& start, const QDate& end, const std::array<double, 7>& weights)
 {
-    double days = 0.0;
-    if (!start.isValid() || !end.isValid())
-        return days;
-    for (QDate d = start; d <= end; d = d.addDays(1))
-        days += weights[d.dayOfWeek() % 7]; // Qt counts Monday 1 .. Sunday 7
-    return days;
+    // The one day count of absences and holidays.
+    return AbsenceDays(start, end, weights.data());
 }
 
 QString HolidayYearRefusal(long empId, const QString& profile, const QString& yearNo, const QDate& start, const QDate& end)
@@ -85,9 +83,15 @@ double CarryForwardDays(double broughtForward, double entitlement, double taken,
     return useMaximum && left > maximum ? maximum : left;
 }
 
-QDate SameDayNextYear(const QDate& date)
+std::pair<QDate, QDate> NextHolidayYear(const QDate& closedEnd)
 {
-    return date.addYears(1);
+    if (!closedEnd.isValid())
+        return {};
+    const QDate start = closedEnd.addDays(1);
+    QDate anniversary(start.year() + 1, start.month(), start.day());
+    if (!anniversary.isValid()) // 29 February: the year runs to the end of February
+        anniversary = QDate(start.year() + 1, 3, 1);
+    return {start, anniversary.addDays(-1)};
 }
 
 double GetCarryForwardDays(const HolidayYearClose& close)
@@ -123,9 +127,12 @@ void CarryOverClosedYear(const HolidayYearClose& close, const std::function<bool
             AfxMessageBox(kNoNextYearMessage, MB_OK);
             return;
         }
+        // The next year starts the day after this one ends: moving both dates on by a year
+        // would start a year from 29 February on the last day of the year it follows.
         const QString fmt = QStringLiteral("yyyy-MM-dd");
-        CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, name, SameDayNextYear(HolidayDate(close.start)).toString(fmt),
-                                       SameDayNextYear(HolidayDate(close.end)).toString(fmt), carried, close.yearlyDays);
+        const auto [nextStart, nextEnd] = NextHolidayYear(HolidayDate(close.end));
+        CEmpHolYearSet::AddHolidayYear(close.empId, close.profile, name, nextStart.toString(fmt), nextEnd.toString(fmt), carried,
+                                       close.yearlyDays);
         return;
     }
     CHolProfileYearSet profileYear;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <utility>
+
 #include <QDate>
 #include <QString>
 
@@ -39,8 +41,9 @@ HolidayTotals ReadHolidayTotals(long empId, const QString& profile, const QStrin
 // most `maximum` when `useMaximum`; a negative balance is carried as it is.
 double CarryForwardDays(double broughtForward, double entitlement, double taken, bool useMaximum, double maximum);
 
-// The same day and month one calendar year on; 29 February becomes 28 February.
-QDate SameDayNextYear(const QDate& date);
+// The year that follows a year ending on `closedEnd`: from the next day, for one year. A
+// year from 29 February ends on 28 February, so the years neither overlap nor leave a gap.
+std::pair<QDate, QDate> NextHolidayYear(const QDate& closedEnd);
 
 // ---- Closing one employee's holiday year ----------------------------------------------
 

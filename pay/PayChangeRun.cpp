@@ -1,12 +1,13 @@
 #include "PayChangeRun.h"
 
-#include "session/DeptLoc.h"
+#include "framework/DateText.h"
+#include "pay/SalarySet.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
-#include "platform/db/Transaction.h"
 #include "platform/db/StatementReader.h"
-#include "pay/SalarySet.h"
+#include "platform/db/Transaction.h"
+#include "session/DeptLoc.h"
 #include "session/Session.h"
 
 #include <QDate>
@@ -206,6 +207,42 @@ bool LaterRecordExists(const PayRow& row, const QString& effectiveDate)
     return !(row.dateFrom < effectiveDate);
 }
 
+QString ShownDate(const QVariant& stored)
+{
+    return DbDateToDisplay(stored.toString().left(10));
+}
+
+QString PayChangedSinceReadText(const CPayChangeLine& line, const QString& what)
+{
+    return QStringLiteral("The pay of employee %1 (%2, %3) has changed since this run read it: %4 Nothing has been changed.")
+        .arg(line.empId)
+        .arg(line.surname, line.firstname, what);
+}
+
+// What became of a pay row the run was to close.
+QString PayRowChangedText(CDatabase& db, const CPayChangeLine& line)
+{
+    const QString from = ShownDate(line.plannedDateFrom);
+    QSqlQuery q = db.Prepare(QStringLiteral("SELECT [dateto] FROM [e-payhist] WHERE ") + db.Dialect().RowIdCondition());
+    db.Exec(q, {line.payRowId});
+    if (!q.next())
+        return PayChangedSinceReadText(line, QStringLiteral("the pay row from %1 no longer exists.").arg(from));
+    const QString to = q.value(0).toString();
+    if (IsEmptyDate(to))
+        return PayChangedSinceReadText(line, QStringLiteral("the pay row from %1 is open again.").arg(from));
+    return PayChangedSinceReadText(line, QStringLiteral("the pay row from %1 now ends on %2.").arg(from, ShownDate(to)));
+}
+
+QString GradeChangedText(CDatabase& db, const QString& grade)
+{
+    const QVariant amount = db.ScalarQuery(
+        QStringLiteral("SELECT [SalaryAmount] FROM [v-salarygrade] WHERE [v-salarygrade].[GradeCode] = ?"), {grade});
+    if (!amount.isValid() || amount.isNull())
+        return QStringLiteral("The salary grade %1 no longer exists. Nothing has been changed.").arg(grade);
+    return QStringLiteral("The pay of grade %1 has changed since this run read it: it is now %2. Nothing has been changed.")
+        .arg(grade, QString::number(amount.toDouble(), 'f', 2));
+}
+
 } // namespace
 
 CEmployeeAccess SignedOnEmployeeAccess()
@@ -303,6 +340,8 @@ CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteri
         if (pay) {
             line.payRowId = pay->rowId;
             line.period = pay->period;
+            line.plannedDateFrom = pay->dateFrom;
+            line.plannedDateTo = pay->dateTo;
         }
         plan.lines.push_back(std::move(line));
     }
@@ -311,6 +350,10 @@ CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteri
 
 CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criteria, const CEmployeeAccess& access)
 {
+    CPayChangePlan plan;
+    // An empty code would take every pay row without a grade for the grade's.
+    if (criteria.grade.trimmed().isEmpty())
+        return plan;
     QVariantList accessParams;
     const QString condition = EmployeeCondition(kAllCode, kAllCode, access, &accessParams);
     const QString effectiveDate = DbDate::ToStored(criteria.effectiveDate);
@@ -320,7 +363,14 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
                                    "OR [e-payhist].[dateto] = #1899-12-30# OR [e-payhist].[dateto] >= ?)");
     QVariantList params{criteria.grade, criteria.today, criteria.today};
     if (!condition.isEmpty()) {
-        where += QStringLiteral(" AND [e-payhist].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE %1)").arg(condition);
+        const QString visible =
+            QStringLiteral(" [e-payhist].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE %1)").arg(condition);
+        plan.gradeHasHiddenEmployees =
+            db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [e-payhist]") + where + QStringLiteral(" AND NOT") + visible,
+                           params + accessParams)
+                .toLongLong()
+            > 0;
+        where += QStringLiteral(" AND") + visible;
         params += accessParams;
     }
     const std::vector<PayRow> pays = ReadLatestPay(db, where, params);
@@ -330,7 +380,6 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
     const std::vector<EmployeeRow> employees = ReadEmployees(db, QStringLiteral("[Employee].[empid] IN (%1)").arg(onGrade), params);
     const QHash<QString, BandLimits> bands = ReadBands(db);
 
-    CPayChangePlan plan;
     bool nowZero = false;
     plan.newGradePay = GradeChangeNewPay(criteria, &nowZero);
     std::size_t jobAt = 0;
@@ -350,6 +399,8 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
         line.nowZero = nowZero;
         line.payRowId = pay.rowId;
         line.period = pay.period;
+        line.plannedDateFrom = pay.dateFrom;
+        line.plannedDateTo = pay.dateTo;
         if (criteria.changeGradePay && pay.pay != criteria.gradePay)
             line.invalid = kNotAsGrade;
         else if (job && OutsideBand(bands, job->band, line.newPay))
@@ -367,14 +418,31 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
     const QString effectiveDate = DbDate::ToStored(write.effectiveDate);
     const QString closeDate = DayBefore(effectiveDate);
     const QVariant gradeCode = write.gradeCode.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(write.gradeCode);
+    if (write.updateGradeAmount && plan.gradeHasHiddenEmployees)
+        return CResult::Failure(kGradeHasHiddenEmployees.arg(write.gradeCode));
     CTransaction transaction(db);
     if (!transaction.IsActive())
         return transaction.Started();
     try {
-        if (write.updateGradeAmount)
-            db.ExecuteSQL(QStringLiteral("UPDATE [v-salarygrade] SET [SalaryAmount] = ? WHERE [v-salarygrade].[GradeCode] = ?"),
-                          {write.newGradePay, write.gradeCode});
-        QSqlQuery close = db.Prepare(QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + db.Dialect().RowIdCondition());
+        // Each write below changes its row only while the row is still as the plan read it,
+        // so that two runs planned at the same time cannot both change the same pay: the
+        // second finds the row changed (on a server, after waiting for the first to end).
+        if (write.updateGradeAmount) {
+            const int changed = db.ExecuteSQL(
+                QStringLiteral("UPDATE [v-salarygrade] SET [SalaryAmount] = ? WHERE [v-salarygrade].[GradeCode] = ? "
+                               "AND ABS([v-salarygrade].[SalaryAmount] - ?) < 0.005"),
+                {write.newGradePay, write.gradeCode, write.oldGradePay});
+            if (changed != 1)
+                throw CDBException(GradeChangedText(db, write.gradeCode));
+        }
+        const QString rowId = db.Dialect().RowIdCondition();
+        QSqlQuery closeOpen = db.Prepare(QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId
+                                         + QStringLiteral(" AND ([dateto] IS NULL OR [dateto] = #1899-12-30#)"));
+        QSqlQuery closeEnding = db.Prepare(QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId
+                                           + QStringLiteral(" AND [dateto] = ?"));
+        QSqlQuery others =
+            db.Prepare(QStringLiteral("SELECT [datefrom] FROM [e-payhist] WHERE [empid] = ? AND [datefrom] > ? AND NOT (") + rowId
+                       + QStringLiteral(") ORDER BY [datefrom] DESC"));
         QSqlQuery add = db.Prepare(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period], [GradeCode], "
                                                   "[changereason], [notes]) VALUES (?, ?, NULL, ?, ?, ?, ?, NULL)"));
         const QVariant noText(QMetaType(QMetaType::QString));
@@ -383,9 +451,19 @@ CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChan
                 continue;
             if (write.beforeEmployee)
                 write.beforeEmployee(line.empId);
-            db.Exec(close, {closeDate, line.payRowId});
+            QSqlQuery& close = line.plannedDateTo.isEmpty() ? closeOpen : closeEnding;
+            QVariantList closeValues{closeDate, line.payRowId};
+            if (!line.plannedDateTo.isEmpty())
+                closeValues << line.plannedDateTo;
+            db.Exec(close, closeValues);
             if (close.numRowsAffected() != 1)
-                throw CDBException(QStringLiteral("The pay history of employee %1 has changed since it was read.").arg(line.empId));
+                throw CDBException(PayRowChangedText(db, line));
+            // The closed row must still be the employee's latest.
+            db.Exec(others, {static_cast<qlonglong>(line.empId), line.plannedDateFrom, line.payRowId});
+            if (others.next())
+                throw CDBException(PayChangedSinceReadText(
+                    line, QStringLiteral("a pay row from %1 has been added.").arg(ShownDate(others.value(0)))));
+            others.finish();
             db.Exec(add, {static_cast<qlonglong>(line.empId), effectiveDate, line.newPay,
                           line.period.isEmpty() ? noText : QVariant(line.period), gradeCode, kGlobalPayChangeReason});
         }

@@ -24,6 +24,9 @@ class CDatabase;
 enum class EPayChangeKind : int { None = -1, Absolute = 0, Amount = 1, Percentage = 2 };
 
 inline const QString kGlobalPayChangeReason = QStringLiteral("Global Pay Change");
+inline const QString kNoGradeChosen = QStringLiteral("Please select a salary grade.");
+inline const QString kGradeHasHiddenEmployees =
+    QStringLiteral("The pay of grade %1 cannot be changed: the grade is paid to employees you may not see.");
 
 // The employees the signed-on user may see: a condition on [Employee]'s own columns with
 // "?" marks and its values; empty for no restriction.
@@ -70,9 +73,12 @@ struct CPayChangeLine {
     double oldPay = 0.0;
     double newPay = 0.0;
     bool nowZero = false;
-    // The pay row that a valid line closes: its row identity and period.
+    // The pay row that a valid line closes: its row identity and period, and its dates as
+    // the plan read them (`plannedDateTo` empty for an open row), which the write checks.
     QVariant payRowId;
     QString period;
+    QString plannedDateFrom;
+    QString plannedDateTo;
     bool IsValid() const { return invalid.isEmpty(); }
 };
 
@@ -80,6 +86,9 @@ struct CPayChangePlan {
     std::vector<CPayChangeLine> lines;
     // The grade change's new grade pay, written to the grade in change mode.
     double newGradePay = 0.0;
+    // The grade change: employees on the grade that the user may not see. The grade's own
+    // amount is theirs too, so such a user may not rewrite it.
+    bool gradeHasHiddenEmployees = false;
 };
 
 // The pay a change gives: absolute, old + amount (below 0 becomes 0 and marks the pay
@@ -91,13 +100,15 @@ double GradeChangeNewPay(const CGradeChangeCriteria& criteria, bool* nowZero);
 // The lines of a change by salary, in employee order. Throws CDBException when the
 // database cannot be read.
 CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteria, const CEmployeeAccess& access);
-// The lines of a change by grade, in employee order.
+// The lines of a change by grade, in employee order; none for an empty grade code.
 CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criteria, const CEmployeeAccess& access);
 
 // Writes a plan in one transaction: in grade change mode the grade's new amount first,
 // then for every valid line its pay row closed the day before the effective date and the
-// new row added (with `gradeCode`, empty for the change by salary). On any failure
-// everything is rolled back and the failure carries the driver's text.
+// new row added (with `gradeCode`, empty for the change by salary). A run changes only
+// what is still as it was planned: the grade's amount still `oldGradePay`, each pay row
+// still ending as planned and still the employee's latest. Otherwise, as on any failure,
+// everything is rolled back; the failure names what changed or carries the driver's text.
 // `beforeEmployee` (tests) runs before each employee's writes.
 struct CPayChangeWrite {
     QString effectiveDate;
@@ -105,5 +116,6 @@ struct CPayChangeWrite {
     bool updateGradeAmount = false;
     double newGradePay = 0.0;
     std::function<void(long empId)> beforeEmployee;
+    double oldGradePay = 0.0; // the grade's amount the plan compared with
 };
 CResult ApplyPayChange(CDatabase& db, const CPayChangePlan& plan, const CPayChangeWrite& write);

@@ -473,10 +473,19 @@ void CPayChange::OnInitialUpdate()
     posts.m_strSort = QStringLiteral("[keyfield]");
     FillChoices(Item<QComboBox>(IDC_POST), false, &posts, &posts.m_keyfield, QString());
     // The pay amounts of the open pay rows, ascending, as money.
+    // Only the pay of employees the user may see is offered.
     auto* oldPay = Item<CLookupCombo>(IDC_OLD_PAY);
     CPaySet pays;
+    QString paySql = pays.GetDefaultSQL();
+    const CEmployeeAccess access = SignedOnEmployeeAccess();
+    if (!access.filter.isEmpty()) {
+        paySql = QStringLiteral("SELECT DISTINCT [pay] FROM [e-payhist] WHERE ([dateto] = #1899-12-30# OR [dateto] IS NULL) AND "
+                                "[e-payhist].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE (%1)) ORDER BY [pay]")
+                     .arg(access.filter);
+        pays.m_params = access.params;
+    }
     oldPay->clear();
-    oldPay->FillFromSet(&pays, &pays.m_pay, 0, QString(), false, true);
+    oldPay->FillFromSet(&pays, &pays.m_pay, 0, paySql, false, true);
     oldPay->insertItem(0, kAllCode);
     oldPay->setCurrentIndex(0);
     m_nChangeKind = 0;
@@ -660,6 +669,12 @@ void CPayChangeGrade::DoDataExchange(CDataExchange* pDX)
     }
     DDX_CurrencyEdit(pDX, IDC_GRADE_PAY, m_dGradePay);
     DDX_Text(pDX, IDC_GRADE_PERIOD, m_strGradePeriod);
+    if (m_strGrade.trimmed().isEmpty()) {
+        // With no grade in use the list is empty: a run would take the pay rows without a grade.
+        pDX->PrepareCtrl(IDC_GRADE);
+        AfxMessageBox(kNoGradeChosen, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
     if (m_nGradeMode == 0) {
         m_nChangeKind = -1;
         return;
@@ -704,6 +719,7 @@ CPayChangeWrite CPayChangeGrade::Write(const CPayChangePlan& plan) const
     write.gradeCode = m_strGrade;
     write.updateGradeAmount = m_nGradeMode == 1;
     write.newGradePay = plan.newGradePay;
+    write.oldGradePay = m_dGradePay;
     return write;
 }
 

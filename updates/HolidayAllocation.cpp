@@ -1,5 +1,6 @@
 #include "HolidayAllocation.h"
 
+#include "framework/DateText.h"
 #include "holidays/HolProfileYearSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/RowReader.h"
@@ -133,6 +134,13 @@ Slice ReadSlice(CDatabase& db, const QList<long>& ids, const CHolidayAllocationR
         },
         statements);
     return slice;
+}
+
+QString HolidaysChangedText(long empId, const QString& what)
+{
+    return QStringLiteral("The holidays of employee %1 have changed since this run read them: %2 Nothing has been changed.")
+        .arg(empId)
+        .arg(what);
 }
 
 const EmpYear* FindYear(const QList<EmpYear>& years, const QString& profile, const QString& yearNo)
@@ -311,18 +319,58 @@ CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& r
     if (!transaction.IsActive())
         return transaction.Started();
     try {
+        // The plan was read before the transaction began: another run may have booked or
+        // closed since. What the plan relies on is checked again here, and any change
+        // refuses the whole run in words.
+        QSqlQuery yearExists =
+            db.Prepare(QStringLiteral("SELECT [Open] FROM [e-holyear] WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"));
         QSqlQuery addYear = db.Prepare(
             QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Notes], [Entitlement], [Open], [PrevYear]) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (const CAllocationYearRow& row : plan.yearRows)
-            db.Exec(addYear, {qlonglong(row.empId), row.profile, row.yearNo, QString(), row.entitlement, true, 0.0});
+        for (const CAllocationYearRow& row : plan.yearRows) {
+            const QVariantList key{qlonglong(row.empId), row.profile, row.yearNo};
+            db.Exec(yearExists, key);
+            const bool exists = yearExists.next();
+            yearExists.finish();
+            try {
+                if (!exists)
+                    db.Exec(addYear, key + QVariantList{QString(), row.entitlement, true, 0.0});
+            } catch (const CDBException& e) {
+                if (!e.IsDuplicateKey())
+                    throw;
+            }
+            if (exists || addYear.numRowsAffected() != 1)
+                throw CDBException(HolidaysChangedText(
+                    row.empId, QStringLiteral("holiday year %1 of profile %2 has been added.").arg(row.yearNo, row.profile)));
+        }
+        // The booking's year, still open, is taken for this transaction before its holidays are
+        // read, so a run on a server waits here for another booking into the same year to end.
+        QSqlQuery holdYear =
+            db.Prepare(QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE [empid] = ? AND [Profile] = ? AND "
+                                      "[YearNo] = ? AND [Open] = ?"));
+        QSqlQuery overlaps =
+            db.Prepare(QStringLiteral("SELECT [StartDate], [EndDate] FROM [e-hols] WHERE [empid] = ? AND [StartDate] <= ? "
+                                      "AND [EndDate] >= ? ORDER BY [StartDate]"));
         QSqlQuery addHoliday = db.Prepare(
             QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (const CAllocationBooking& booking : plan.bookings)
+        for (const CAllocationBooking& booking : plan.bookings) {
+            db.Exec(holdYear, {qlonglong(booking.empId), booking.profile, booking.yearNo, true});
+            if (holdYear.numRowsAffected() != 1)
+                throw CDBException(HolidaysChangedText(booking.empId,
+                                                       QStringLiteral("holiday year %1 of profile %2 has been closed or removed.")
+                                                           .arg(booking.yearNo, booking.profile)));
+            db.Exec(overlaps, {qlonglong(booking.empId), request.end, request.start});
+            if (overlaps.next())
+                throw CDBException(HolidaysChangedText(
+                    booking.empId,
+                    QStringLiteral("a holiday from %1 to %2 has been booked.")
+                        .arg(DbDateToDisplay(StoredDate(overlaps.value(0))), DbDateToDisplay(StoredDate(overlaps.value(1))))));
+            overlaps.finish();
             db.Exec(addHoliday,
                     {qlonglong(booking.empId), booking.profile, booking.yearNo, request.start, request.end, request.days,
                      request.notes});
+        }
     } catch (const CDBException& e) {
         qCWarning(lcUpdates).noquote() << "Writing the holiday allocation failed:" << e.m_strError;
         return CResult::From(e);

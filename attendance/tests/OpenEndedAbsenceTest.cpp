@@ -1,9 +1,10 @@
 #include "AttendanceTestFixture.h"
 
 #include "attendance/AbsenceConflicts.h"
-#include "framework/AppDatabase.h"
 #include "attendance/OpenEndedAbsenceRun.h"
 #include "attendance/OpenEndedAbsenceThread.h"
+#include "framework/AppDatabase.h"
+#include "platform/db/Database.h"
 #include "platform/ui/UserMessage.h"
 
 #include <QCoreApplication>
@@ -159,6 +160,39 @@ TEST_P(OpenEndedAbsenceRunTest, AFailedRunUndoesItsChangesAndRecordsNoDate)
     EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-absence] WHERE [empid] = 1"_s), u"2024-03-04"_s);
     EXPECT_EQ(StoredDate(u"SELECT [AbsencesUpdated] FROM [SystemParameters]"_s), u"2024-03-01"_s) << "the next start tries again";
     EXPECT_TRUE(progress.isEmpty() || progress.last() == -2) << "a progress bar that was shown is hidden again";
+}
+
+// The run reports to the main window after every row and waits for it. A save made
+// meanwhile on another connection goes through at once, and an absence it closed keeps the
+// end it was given.
+TEST_P(OpenEndedAbsenceRunTest, ASaveWhileTheRunWaitsForTheWindowGoesThrough)
+{
+    AddEmployee(1, u"Smith"_s, u"Jo"_s);
+    AddEmployee(2, u"Brown"_s, u"Al"_s);
+    AddAbsence(1, u"2024-03-04"_s, u"2024-03-04"_s, true);
+    AddAbsence(2, u"2024-03-04"_s, u"2024-03-04"_s, true);
+    SetAbsencesUpdated(u"2024-03-10"_s);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    QString saveError;
+    const CAbsenceUpdateResult result = RunOpenEndedAbsenceUpdate(Db(), Input(), [&](qintptr w, qintptr) {
+        if (w != 1)
+            return;
+        try {
+            other.ExecuteSQL(u"UPDATE [e-absence] SET [dateto] = ?, [noofdays] = 5, [OpenEnded] = ? WHERE [empid] = 1"_s,
+                             {u"2024-03-08"_s, false});
+            other.ExecuteSQL(u"UPDATE [e-absence] SET [absreason] = 'FLU' WHERE [empid] = 2"_s);
+        } catch (const CDBException& e) {
+            saveError = e.m_strError;
+        }
+    });
+    EXPECT_TRUE(saveError.isEmpty()) << saveError.toStdString();
+    EXPECT_TRUE(result.error.isEmpty()) << result.error.toStdString();
+    EXPECT_EQ(result.extended, 1);
+    EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-absence] WHERE [empid] = 1"_s), u"2024-03-08"_s);
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [empid] = 1"_s).toDouble(), 5.0);
+    EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-absence] WHERE [empid] = 2"_s), u"2024-03-11"_s);
+    EXPECT_EQ(Scalar(u"SELECT [absreason] FROM [e-absence] WHERE [empid] = 2"_s).toString(), u"FLU"_s);
 }
 
 // The worker: its own connection, its messages handled on this thread, the idle event set

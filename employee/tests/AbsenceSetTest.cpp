@@ -68,6 +68,9 @@ TEST_P(AbsenceSetTest, CloseOpenEndedCountsUpToTheLeaveDateAndClosesOnlyOne)
     CAbsenceSet::CloseOpenEnded(7, u"2024-04-09"_s);
     EXPECT_DOUBLE_EQ(Scalar(u"SELECT [noofdays] FROM [e-absence] WHERE [datefrom] = '2024-04-10'"_s).toDouble(), 0.0);
     EXPECT_DOUBLE_EQ(CountAbsenceDays(7, u"2024-04-01"_s, u"2024-04-07"_s), 4.5);
+    // A text the program does not know counts as an empty one: Monday a full day, Saturday none.
+    Exec(u"UPDATE [Employee] SET [WDMonday] = 'Half', [WDSaturday] = 'Yes ' WHERE [empid] = 7"_s);
+    EXPECT_DOUBLE_EQ(CountAbsenceDays(7, u"2024-04-01"_s, u"2024-04-07"_s), 4.5);
 }
 
 TEST_P(AbsenceSetTest, CheckOpenEndedClashOnlyWithinTheWarningDays)

@@ -208,9 +208,10 @@ TEST_P(EmployeeSetsTest, WorkingDaysReadTheEmployeesTexts)
 {
     Exec(u"INSERT INTO [Employee] ([empid], [WDSunday], [WDMonday], [WDTuesday], [WDWednesday], [WDThursday], [WDFriday], "
          "[WDSaturday]) VALUES (3, 'No', 'Yes', '1/2 Day', '3/4 Day', '1/4 Day', 'Yes ', ' ')"_s);
+    // Whatever the array held: "Yes " is no known text, so Friday counts as an empty text.
     double weights[7] = {9, 9, 9, 9, 9, 9, 9};
     EXPECT_TRUE(GetEmployeeWorkingDays(3, weights));
-    const double expected[7] = {0, 1, 0.5, 0.75, 0.25, 9, 0};
+    const double expected[7] = {0, 1, 0.5, 0.75, 0.25, 1, 0};
     for (int i = 0; i < 7; ++i)
         EXPECT_DOUBLE_EQ(weights[i], expected[i]) << "day " << i;
 

@@ -6,6 +6,7 @@
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
+#include "session/ProfileSet.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -192,6 +193,45 @@ TEST_P(HolYearCloseTest, ASpecialProfileClosesTheYearsEndingInTheRange)
     EXPECT_EQ(HolYearCloseDefaultStart(QDate(2024, 2, 29)), QDate(2023, 3, 1));
     EXPECT_EQ(HolYearCloseDefaultStart(QDate(2024, 12, 31)), QDate(2024, 1, 1));
     EXPECT_EQ(HolYearCloseDefaultStart(QDate(2024, 6, 10)), QDate(2023, 6, 11));
+}
+
+TEST_P(HolYearCloseTest, OnlyEmployeesTheUserMaySeeAreListedAndClosed)
+{
+    // JS may see department D1 only: employee 2 of D1 is listed and closed, the others are
+    // neither listed nor touched.
+    Exec(u"UPDATE [Employee] SET [DeptCode] = 'D1', [SecLevel] = 0 WHERE [empid] = 2"_s);
+    Exec(u"UPDATE [Employee] SET [DeptCode] = 'D2', [SecLevel] = 0 WHERE [empid] <> 2"_s);
+    CProfileSet profile;
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
+    profile.AddNew();
+    profile.m_Profile = u"PJS"_s;
+    profile.m_ProfileDesc = u"Test"_s;
+    ASSERT_TRUE(profile.SafeUpdate());
+    Exec(
+        u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('JS', 'JS', NULL, 'PJS', 0)"_s);
+    Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('JS', 'D1', '<<ALL>>')"_s);
+    Session().SetUserInitials(u"JS"_s);
+    Session().SetUserName(u"JS"_s);
+    ASSERT_TRUE(Session().ReloadProfile());
+
+    const QStringList before = Years();
+    CHolYearClose view;
+    view.OnInitialUpdate();
+    Choose(view, CHolYearClose::IDC_PROFILE, u"CAL"_s);
+    Choose(view, CHolYearClose::IDC_YEAR, u"2023"_s);
+    const QStringList expected = {u"#L#~2|Surname2,Ann|~20.00|~23.00|~-3.00|~-3.00|Yes|"_s,
+                                  u"#O#|Grand Totals:|>20.00|>23.00|>-3.00|>-3.00||"_s};
+    view.Click(CHolYearClose::IDC_REPORT_ONLY);
+    EXPECT_EQ(Lines(view.GetReportText()), expected);
+
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    view.Click(CHolYearClose::IDC_CLOSE_YEAR);
+    EXPECT_EQ(Lines(view.GetReportText()), expected);
+    QStringList after = before;
+    after.replace(after.indexOf(u"2|2023|20|0|1"_s), u"2|2023|20|0|0"_s);
+    after.insert(after.indexOf(u"2|2023|20|0|0"_s) + 1, u"2|2024|25|-3|1"_s);
+    EXPECT_EQ(Years(), after);
 }
 
 KESTRO_ALL_BACKENDS(HolYearCloseTest);

@@ -269,6 +269,46 @@ TEST_P(HolYearDlgTest, SpecialYearsRunAYearLessADayWhateverTheLeapDay)
     EXPECT_FALSE(CHolYearDlg::AddEntry(&set));
 }
 
+TEST_P(HolYearDlgTest, AYearFromALeapDayBirthdayStartsOnTheDayOffered)
+{
+    const struct {
+        QDate start, date;
+        bool falls;
+    } cases[] = {
+        {QDate(2026, 2, 28), QDate(2000, 2, 29), true},  {QDate(2028, 2, 29), QDate(2000, 2, 29), true},
+        {QDate(2028, 2, 28), QDate(2000, 2, 29), false}, {QDate(2026, 3, 1), QDate(2000, 2, 29), false},
+        {QDate(2026, 2, 28), QDate(1990, 2, 28), true},  {QDate(2026, 2, 28), QDate(), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FallsOnAnniversary(c.start, c.date), c.falls) << c.start.toString(Qt::ISODate).toStdString();
+
+    // An employee born on 29 February takes the "Birthday" year the dialog offers.
+    Exec(u"UPDATE [Employee] SET [dob] = '2000-02-29' WHERE [empid] = 7"_s);
+    m_doc->m_set.m_dob = u"2000-02-29"_s;
+    const QDate start = DayInYear(QDate(2000, 2, 29), QDate::currentDate().year());
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    EXPECT_TRUE(Add([](CHolYearDlg& dlg) { Choose(dlg, CHolYearDlg::IDC_PROFILE, u"Birthday"_s); }));
+    EXPECT_EQ(messages.Texts(), QStringList{kChangeProfileQuestion});
+    EXPECT_EQ(Scalar(u"SELECT [StartDate] FROM [e-holyear] WHERE [empid] = 7 AND [Profile] = 'Birthday'"_s).toString().left(10),
+              start.toString(u"yyyy-MM-dd"_s));
+}
+
+TEST_P(HolYearDlgTest, TheEmployeesProfileIsFoundInTheListWhateverItsCase)
+{
+    AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
+    AddYear(u"FIN"_s, u"2024/25"_s, true, 20, 0);
+    Exec(u"UPDATE [Employee] SET [HolProfile] = 'cal' WHERE [empid] = 7"_s);
+    CEmpPage24 page;
+    ASSERT_TRUE(page.OnSetActive());
+    auto* profiles = page.Item<QComboBox>(CEmpPage24::IDC_PROFILE);
+    QStringList listed;
+    for (int i = 0; i < profiles->count(); ++i)
+        listed << profiles->itemText(i);
+    EXPECT_EQ(listed, (QStringList{u"FIN"_s, u"CAL"_s}));
+    EXPECT_EQ(profiles->currentText(), u"CAL"_s);
+}
+
 TEST_P(HolYearDlgTest, TheProfilesPageDeletesOnlyAClosedYearWithoutHolidays)
 {
     AddYear(u"CAL"_s, u"2023"_s, false, 25, 0);

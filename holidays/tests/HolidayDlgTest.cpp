@@ -1,4 +1,5 @@
 #include "holidays/HolidayDlg.h"
+#include "employee/WorkingDays.h"
 #include "holidays/HolSet.h"
 #include "holidays/HolidayRules.h"
 #include "holidays/tests/HolidayTestFixture.h"
@@ -63,6 +64,19 @@ protected:
         return CHolidayDlg::AddEntry(&set);
     }
 };
+
+// A working-day text the program does not know counts as an empty one: the holiday is
+// counted as the absence dialog and the open-ended update count it.
+TEST_P(HolidayDlgTest, AnUnknownWorkingDayTextCountsAsTheDefaultWeek)
+{
+    ScriptedMessages messages;
+    Exec(u"UPDATE [Employee] SET [WDMonday] = 'Half', [WDFriday] = '1/2 Day', [WDSaturday] = 'Yes ' WHERE [empid] = 1"_s);
+    QStringList shown;
+    // Monday 7 to Sunday 13 June 2021.
+    ASSERT_TRUE(Add({{u"07/06/2021"_s, u"13/06/2021"_s, QString()}}, &shown));
+    EXPECT_EQ(shown, QStringList({u"4.50"_s}));
+    EXPECT_DOUBLE_EQ(CountEmployeeWorkingDays(1, QDate(2021, 6, 7), QDate(2021, 6, 13)), 4.5);
+}
 
 TEST_P(HolidayDlgTest, AWeekendCountsNothingAndATypedValueStays)
 {

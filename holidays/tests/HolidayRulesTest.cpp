@@ -38,10 +38,20 @@ TEST(HolidayRules, CarryingOverKeepsTheBalanceUpToTheMaximum)
         EXPECT_DOUBLE_EQ(CarryForwardDays(c.prev, c.entitlement, c.taken, c.useMax, c.max), c.carried);
 }
 
-TEST(HolidayRules, TheNextYearOfALeapDayIsARealDate)
+TEST(HolidayRules, TheNextYearStartsTheDayAfterTheClosedOneEnds)
 {
-    EXPECT_EQ(SameDayNextYear(D("2024-02-29")), D("2025-02-28"));
-    EXPECT_EQ(SameDayNextYear(D("2021-04-01")), D("2022-04-01"));
+    const struct {
+        const char* closedEnd;
+        const char* start;
+        const char* end;
+    } cases[] = {
+        {"2025-02-28", "2025-03-01", "2026-02-28"}, // a year from 29/02/2024
+        {"2024-02-28", "2024-02-29", "2025-02-28"}, // the next year starts on a leap day
+        {"2023-02-28", "2023-03-01", "2024-02-29"}, // and takes in the leap day
+        {"2022-03-31", "2022-04-01", "2023-03-31"}, {"2024-12-31", "2025-01-01", "2025-12-31"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NextHolidayYear(D(c.closedEnd)), std::make_pair(D(c.start), D(c.end))) << c.closedEnd;
 }
 
 class HolidayYearRuleTest : public HolidayTest {};
@@ -131,7 +141,7 @@ TEST_P(HolidayYearRuleTest, ClosingCreatesTheNextYearWithTheYearlyDays)
     EXPECT_EQ(Stored(u"SELECT [Open] FROM [e-holyear] WHERE [YearNo] = '2022'"_s), QStringList({u"0"_s}));
 }
 
-TEST_P(HolidayYearRuleTest, ASpecialYearFromALeapDayMovesOnToARealDate)
+TEST_P(HolidayYearRuleTest, ASpecialYearFromALeapDayIsFollowedWithoutOverlap)
 {
     AddEmpYear(1, u"Any Date"_s, u"2024"_s, true, 20, 0, u"2024-02-29"_s, u"2025-02-28"_s);
     ScriptedMessages messages;
@@ -141,7 +151,7 @@ TEST_P(HolidayYearRuleTest, ASpecialYearFromALeapDayMovesOnToARealDate)
                                      return true;
                                  }));
     EXPECT_EQ(Stored(u"SELECT [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] ORDER BY [YearNo]"_s),
-              QStringList({u"2024|0|0|2024-02-29|2025-02-28"_s, u"2025/26|1|20|2025-02-28|2026-02-28"_s}));
+              QStringList({u"2024|0|0|2024-02-29|2025-02-28"_s, u"2025/26|1|20|2025-03-01|2026-02-28"_s}));
     // A cancelled name adds nothing and says so.
     Exec(u"UPDATE [e-holyear] SET [Open] = ? WHERE [YearNo] = '2025/26'"_s, {true});
     Exec(u"DELETE FROM [e-holyear] WHERE [YearNo] = '2025/26'"_s);

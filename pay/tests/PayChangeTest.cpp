@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QPrinter>
 #include <QTemporaryDir>
+#include <functional>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -181,7 +183,7 @@ TEST_P(PayChangeTest, EachEmployeeIsTakenOrRefusedForItsOwnReason)
                                u"9:Clerk:Invalid - New pay is invalid for the current salary band"_s,
                                u"10:Clerk:20000.00>20500.00"_s,
                            }));
-    ASSERT_TRUE(ApplyPayChange(Db(), plan, CPayChangeWrite{u"2008-03-01"_s, QString(), false, 0.0, {}}).IsOk());
+    ASSERT_TRUE(ApplyPayChange(Db(), plan, CPayChangeWrite{.effectiveDate = u"2008-03-01"_s}).IsOk());
     EXPECT_EQ(PayRows(7), (QStringList{u"2001-01-01|2008-02-29|20000||Monthly|"_s, u"2008-03-01||20500||Monthly|Global Pay Change"_s}));
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"12"_s});
 }
@@ -239,10 +241,16 @@ TEST_P(PayChangeTest, AFailureMidwayLeavesEveryRowAsItWas)
     c.effectiveDate = u"2008-03-01"_s;
     const CPayChangePlan plan = PlanSalaryChange(Db(), c, All());
     ASSERT_EQ(plan.lines.size(), 3u);
-    CPayChangeWrite write{u"2008-03-01"_s, u"G1"_s, true, 20.0, [](long id) {
-                              if (id == 3)
-                                  throw CDBException(u"The disk is full."_s);
-                          }};
+    CPayChangeWrite write{.effectiveDate = u"2008-03-01"_s,
+                          .gradeCode = u"G1"_s,
+                          .updateGradeAmount = true,
+                          .newGradePay = 20.0,
+                          .beforeEmployee =
+                              [](long id) {
+                                  if (id == 3)
+                                      throw CDBException(u"The disk is full."_s);
+                              },
+                          .oldGradePay = 10.0};
     const CResult result = ApplyPayChange(Db(), plan, write);
     EXPECT_FALSE(result.IsOk());
     EXPECT_EQ(result.Text(), u"The disk is full."_s);
@@ -335,6 +343,164 @@ TEST_P(PayChangeTest, OnlyEmployeesTheUserMaySeeAreChanged)
     view.Click(CPayChange::IDC_REPORT_ONLY);
     EXPECT_EQ(messages.Texts().last(), kNoAccessMessage);
     EXPECT_EQ(m_host.previews, 1);
+}
+
+// Two runs planned at the same time: the one written second finds the rows changed, says
+// what changed and writes nothing.
+TEST_P(PayChangeTest, ARunWritesOnlyWhatIsStillAsItPlanned)
+{
+    CPayChangeCriteria c;
+    c.kind = EPayChangeKind::Amount;
+    c.amount = 100;
+    c.effectiveDate = u"2008-03-01"_s;
+    const QString all = u"SELECT [empid], [datefrom], [dateto], [pay] FROM [e-payhist] ORDER BY [empid], [datefrom]"_s;
+    const struct {
+        const char* name;
+        std::function<void()> meanwhile;
+        QString says;
+    } cases[] = {
+        {"another run",
+         [&] {
+             ASSERT_TRUE(
+                 ApplyPayChange(Db(), PlanSalaryChange(Db(), c, All()), CPayChangeWrite{.effectiveDate = c.effectiveDate}));
+         },
+         u"the pay row from 01/01/2001 now ends on 29/02/2008."_s},
+        {"row deleted", [&] { Exec(u"DELETE FROM [e-payhist] WHERE [empid] = 1"_s); },
+         u"the pay row from 01/01/2001 no longer exists."_s},
+        {"later row", [&] { AddPay(1, u"2008-01-01"_s, {}, 1500.0); }, u"a pay row from 01/01/2008 has been added."_s},
+    };
+    for (const auto& t : cases) {
+        Exec(u"DELETE FROM [e-payhist]"_s);
+        Exec(u"DELETE FROM [e-jobs]"_s);
+        Exec(u"DELETE FROM [Employee]"_s);
+        AddEmployee(1, u"Ash"_s);
+        AddJob(1, u"2001-01-01"_s, u"Clerk"_s);
+        AddPay(1, u"2001-01-01"_s, {}, 1000.0);
+        AddEmployee(2, u"Birch"_s);
+        AddJob(2, u"2001-01-01"_s, u"Clerk"_s);
+        AddPay(2, u"2001-01-01"_s, u"2009-12-31"_s, 2000.0);
+        const CPayChangePlan planned = PlanSalaryChange(Db(), c, All());
+        ASSERT_EQ(Lines(planned), (QStringList{u"1:Clerk:1000.00>1100.00"_s, u"2:Clerk:2000.00>2100.00"_s}));
+        t.meanwhile();
+        const QStringList before = Stored(all);
+        const CResult result = ApplyPayChange(Db(), planned, CPayChangeWrite{.effectiveDate = c.effectiveDate});
+        EXPECT_FALSE(result.IsOk()) << t.name;
+        EXPECT_EQ(result.Text(),
+                  u"The pay of employee 1 (Ash, Ann) has changed since this run read it: "_s + t.says
+                      + u" Nothing has been changed."_s)
+            << t.name;
+        EXPECT_EQ(Stored(all), before) << t.name;
+        EXPECT_FALSE(Db().InTransaction());
+        if (t.name == std::string_view("another run")) {
+            // The same run again, planned after the first was written, says in its lines
+            // why it changes nothing.
+            EXPECT_EQ(Lines(PlanSalaryChange(Db(), c, All())),
+                      (QStringList{u"1:Clerk:Invalid - Later Salary History Record Already Exists"_s,
+                                   u"2:Clerk:Invalid - Later Salary History Record Already Exists"_s}));
+        }
+    }
+}
+
+TEST_P(PayChangeTest, AGradeRunWritesNothingWhenTheGradeChangedMeanwhile)
+{
+    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    Exec(
+        u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1000, 'Monthly')"_s);
+    AddEmployee(1, u"Ash"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 1000.0, u"G1"_s);
+    CGradeChangeCriteria c;
+    c.grade = u"G1"_s;
+    c.gradePay = 1000;
+    c.kind = EPayChangeKind::Amount;
+    c.amount = 100;
+    c.effectiveDate = QDate::currentDate().addDays(1).toString(u"yyyy-MM-dd"_s);
+    c.today = today;
+    const CPayChangeWrite write{.effectiveDate = c.effectiveDate,
+                                .gradeCode = u"G1"_s,
+                                .updateGradeAmount = true,
+                                .newGradePay = 1100,
+                                .oldGradePay = 1000};
+    const CPayChangePlan first = PlanGradeChange(Db(), c, All());
+    const CPayChangePlan second = PlanGradeChange(Db(), c, All());
+    ASSERT_TRUE(ApplyPayChange(Db(), first, write));
+    const QStringList after = PayRows(1);
+    ASSERT_EQ(after.size(), 2);
+    const CResult refused = ApplyPayChange(Db(), second, write);
+    EXPECT_EQ(refused.Text(),
+              u"The pay of grade G1 has changed since this run read it: it is now 1100.00. Nothing has been changed."_s);
+    EXPECT_EQ(PayRows(1), after);
+    EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade]"_s), QStringList{u"1100"_s});
+}
+
+TEST_P(PayChangeTest, AGradeRunNeedsAGrade)
+{
+    ScriptedMessages messages;
+    // No grade in use: the list is empty. Pay rows without a grade are never taken for one.
+    Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount]) VALUES ('G1', FALSE, 10)"_s);
+    AddEmployee(1, u"Ash"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 1000.0, QString());
+    CPayChangeGrade view;
+    view.OnInitialUpdate();
+    EXPECT_EQ(view.Item<QComboBox>(CPayChangeGrade::IDC_GRADE)->count(), 0);
+    view.Item<CCurrencyEdit>(CPayChangeGrade::IDC_ABSOLUTE)->SetValue(500);
+    view.Click(CPayChangeGrade::IDC_REPORT_ONLY);
+    view.Click(CPayChangeGrade::IDC_APPLY);
+    view.Click(CPayChangeGrade::IDC_UPDATE_PAY);
+    EXPECT_EQ(messages.Texts(), (QStringList{kNoGradeChosen, kNoGradeChosen}));
+    EXPECT_EQ(m_host.previews, 0);
+    EXPECT_EQ(PayRows(1).size(), 1);
+
+    CGradeChangeCriteria c;
+    c.changeGradePay = false;
+    c.effectiveDate = u"2030-01-01"_s;
+    c.today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
+    EXPECT_TRUE(PlanGradeChange(Db(), c, All()).lines.empty());
+}
+
+TEST_P(PayChangeTest, AUserSeesOnlyThePayOfWhomTheyMaySee)
+{
+    ScriptedMessages messages;
+    Exec(
+        u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 1000, 'Monthly')"_s);
+    AddEmployee(1, u"Seen"_s, u"D1"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 1000.0, u"G1"_s);
+    AddEmployee(2, u"Hidden"_s, u"D2"_s);
+    AddPay(2, u"2001-01-01"_s, {}, 1000.0, u"G1"_s);
+    AddEmployee(3, u"Hidden"_s, u"D2"_s);
+    AddPay(3, u"2001-01-01"_s, {}, 77777.0);
+    AddEmployee(4, u"Seen"_s, u"D1"_s);
+    AddPay(4, u"2001-01-01"_s, {}, 300.0);
+    AddUser(u"JS"_s, 0, {{u"D1"_s, u"<<ALL>>"_s}});
+    ASSERT_TRUE(SignOnAs(u"JS"_s));
+
+    // The Old Pay list holds the pay of employees 1 and 4 only.
+    CPayChange salary;
+    salary.OnInitialUpdate();
+    auto* oldPay = salary.Item<QComboBox>(CPayChange::IDC_OLD_PAY);
+    QStringList offered;
+    for (int i = 0; i < oldPay->count(); ++i)
+        offered << oldPay->itemText(i);
+    EXPECT_EQ(offered.size(), 3) << offered.join(u" / ").toStdString();
+    EXPECT_FALSE(offered.join(u' ').contains(u"77"_s)) << offered.join(u" / ").toStdString();
+
+    // The grade is paid to employee 2 too, whom JS may not see: its amount stays as it is.
+    CPayChangeGrade grade;
+    grade.OnInitialUpdate();
+    grade.Item<CCurrencyEdit>(CPayChangeGrade::IDC_ABSOLUTE)->SetValue(1200);
+    grade.SetDlgItemText(CPayChangeGrade::IDC_EFFECTIVE_DATE, QDate::currentDate().addDays(1).toString(u"dd/MM/yyyy"_s));
+    messages.Answer(IDYES);
+    grade.Click(CPayChangeGrade::IDC_UPDATE_PAY);
+    EXPECT_EQ(messages.Texts().last(), kGradeHasHiddenEmployees.arg(u"G1"_s));
+    EXPECT_EQ(Stored(u"SELECT [SalaryAmount] FROM [v-salarygrade]"_s), QStringList{u"1000"_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"4"_s});
+
+    // Applying the grade's present pay changes no grade: employee 1 alone gets it.
+    grade.Click(CPayChangeGrade::IDC_APPLY);
+    messages.Answer(IDYES);
+    grade.Click(CPayChangeGrade::IDC_UPDATE_PAY);
+    EXPECT_EQ(Lines(grade.LastPlan()), QStringList{u"1:No Job Record:1000.00>1000.00"_s});
+    EXPECT_EQ(PayRows(1).size(), 2);
+    EXPECT_EQ(PayRows(2).size(), 1);
 }
 
 } // namespace

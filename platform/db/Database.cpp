@@ -3,6 +3,7 @@
 #include "StatementCount.h"
 
 #include <QAtomicInt>
+#include <QDebug>
 #include <QDir>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -199,6 +200,14 @@ void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDat
     DetectDialect();
     m_transDepth = 0;
     m_rollbackOnly = false;
+    if (m_dialect.Backend() == SqlBackend::PostgreSQL) {
+        // A statement waiting for a row another connection holds gives up after a while, as
+        // SQLite's busy timeout does, instead of waiting for ever.
+        QSqlQuery q(Handle());
+        StatementCount::Add();
+        if (!q.exec(QStringLiteral("SET lock_timeout = '%1ms'").arg(kLockTimeoutMs)))
+            qWarning().noquote() << "The lock timeout could not be set:" << ErrorText(q.lastError());
+    }
 }
 
 void CDatabase::OpenSqliteFile(const QString& path)
@@ -209,7 +218,7 @@ void CDatabase::OpenSqliteFile(const QString& path)
         throw CDBException(QStringLiteral("The file is read-only."));
     OpenWith(QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) {
         db.setDatabaseName(path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTimeoutMs));
     });
     m_dataSourceName = path;
     try {

@@ -15,6 +15,10 @@
 inline const QString kTransactionUndoneText =
     QStringLiteral("The changes were undone because a part of them could not be written.");
 
+// How long a statement waits for a lock another connection holds before it fails: SQLite's
+// busy timeout, PostgreSQL's lock timeout.
+inline constexpr int kLockTimeoutMs = 10000;
+
 // One connection to the database, the stand-in for an ODBC connection object.
 // A data source name selects the backend (see Open). A connection belongs to the
 // thread that opened it. Every SQL text passes through the dialect step first.

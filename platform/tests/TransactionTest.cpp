@@ -150,6 +150,17 @@ TEST_P(TransactionTest, AnExceptionLeavingTheScopeRollsBack)
     EXPECT_EQ(Rows(), 0);
 }
 
+// A server connection that waits for a row another connection holds gives up after a while,
+// as SQLite's busy timeout does, so that no save waits for ever.
+TEST_P(TransactionTest, AServerConnectionWaitsForALockOnlySoLong)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "SQLite connections have their busy timeout";
+    QSqlQuery q(Db().Handle());
+    ASSERT_TRUE(q.exec(QStringLiteral("SHOW lock_timeout")) && q.next()) << q.lastError().text().toStdString();
+    EXPECT_EQ(q.value(0).toString(), QStringLiteral("10s"));
+}
+
 KESTRO_ALL_BACKENDS(TransactionTest);
 
 } // namespace

@@ -31,6 +31,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -207,6 +209,49 @@ TEST_P(UpdateWizardTest, AllocationReadsWithAFewStatementsAndWritesAllOrNothing)
     EXPECT_FALSE(ApplyHolidayAllocation(Db(), Request(), broken));
     EXPECT_EQ(YearRows(), before);
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-hols] WHERE [empid] = 5"_s), QStringList{u"0"_s});
+}
+
+// Two allocations planned at the same time: the one written second finds what changed,
+// says so and books nothing.
+TEST_P(UpdateWizardTest, AllocationBooksOnlyWhatIsStillAsItPlanned)
+{
+    AddAllocationFixture();
+    const CHolidayAllocationRequest july{u"2025-07-07"_s, u"2025-07-11"_s, 5.0, u"Summer"_s};
+    const CHolidayAllocationRequest overlapping{u"2025-06-04"_s, u"2025-06-10"_s, 5.0, u"Overlap"_s};
+    const struct {
+        const char* name;
+        long id;
+        CHolidayAllocationRequest request;
+        std::function<void()> meanwhile;
+        QString says;
+    } cases[] = {
+        {"the same run twice", 5, Request(),
+         [&] {
+             ASSERT_TRUE(ApplyHolidayAllocation(Db(), Request(), PlanHolidayAllocation(Db(), Request(), {5}, QString(), {})));
+         },
+         u"holiday year 2025 of profile CAL has been added."_s},
+        {"an overlapping run", 1, overlapping,
+         [&] {
+             ASSERT_TRUE(ApplyHolidayAllocation(Db(), Request(), PlanHolidayAllocation(Db(), Request(), {1}, QString(), {})));
+         },
+         u"a holiday from 02/06/2025 to 06/06/2025 has been booked."_s},
+        {"the year closed", 1, july, [&] { Exec(u"UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = 1"_s, {false}); },
+         u"holiday year 2025 of profile CAL has been closed or removed."_s},
+    };
+    for (const auto& t : cases) {
+        const CHolidayAllocationPlan planned = PlanHolidayAllocation(Db(), t.request, {t.id}, QString(), {});
+        ASSERT_EQ(planned.bookings.size(), 1u) << t.name;
+        t.meanwhile();
+        const QStringList years = YearRows();
+        const QStringList bookings = Bookings();
+        const CResult result = ApplyHolidayAllocation(Db(), t.request, planned);
+        EXPECT_EQ(result.Text(),
+                  u"The holidays of employee %1 have changed since this run read them: "_s.arg(t.id) + t.says
+                      + u" Nothing has been changed."_s)
+            << t.name;
+        EXPECT_EQ(YearRows(), years) << t.name;
+        EXPECT_EQ(Bookings(), bookings) << t.name;
+    }
 }
 
 TEST_P(UpdateWizardTest, RangeAcrossAHolidayYearIsNoticed)

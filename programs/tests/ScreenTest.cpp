@@ -426,6 +426,52 @@ TEST_P(ScreenTest, TabReachesEveryControl)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// Where the workspace puts a new window depends on the windows open before it; wherever
+// that is, the window opens whole inside the workspace of a 1280x800 screen.
+TEST_P(ScreenTest, WindowsOpenWhollyInsideTheWorkspaceAfterOthersCameAndWent)
+{
+    ScriptedMessages messages;
+    QMdiArea* area = Frame()->MdiArea();
+    auto open = [&](int id) -> QMdiSubWindow* {
+        if (id == ID_HOLIDAY_YEAR_PLANNER)
+            CModalDriver::Push([](CDialog& dialog) { dialog.Click(IDOK); });
+        Frame()->ExecuteCommand(id);
+        QApplication::processEvents();
+        CModalDriver::Clear();
+        return area->activeSubWindow();
+    };
+    auto check = [&](const QString& name, QMdiSubWindow* window) {
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        const QRect room = area->viewport()->rect();
+        EXPECT_TRUE(room.contains(window->geometry()))
+            << name.toStdString() << " lies at " << window->x() << "," << window->y() << " " << window->width() << "x"
+            << window->height() << " in a workspace of " << room.width() << "x" << room.height();
+        const QWidget* view = window->widget();
+        ASSERT_NE(view, nullptr);
+        const QSize hint = view->sizeHint().expandedTo(view->minimumSizeHint());
+        EXPECT_GE(view->width(), hint.width()) << name.toStdString();
+        EXPECT_GE(view->height(), hint.height()) << name.toStdString();
+    };
+    const std::pair<int, QString> windows[] = {{32993, QStringLiteral("Allocate Holidays")},
+                                               {32907, QStringLiteral("Holiday Year Profiles Maintenance")},
+                                               {32794, QStringLiteral("Internal Phone List")},
+                                               {32852, QStringLiteral("Phone List by Dept/Loc")},
+                                               {ID_HOLIDAY_YEAR_PLANNER, QStringLiteral("Holiday Year Planner")}};
+    // A few windows come and go first; then each window opens among those still open.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [id, name] : windows)
+            open(id);
+        CloseAll();
+    }
+    for (const auto& [id, name] : windows)
+        check(name, open(id));
+    CloseAll();
+    for (const auto& [id, name] : windows) {
+        check(name + QStringLiteral(" (alone)"), open(id));
+        CloseAll();
+    }
+}
+
 // The gallery: a picture of each window and page, for a person to look at.
 TEST_P(ScreenTest, Gallery)
 {

@@ -8,6 +8,7 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "reportengine/ReportHost.h"
+#include "reportengine/tests/RecordingDC.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -334,6 +335,33 @@ TEST_P(DiaryWindowTest, PrintedDiaryEchoesTheFilterAndWrapsNotesAt67)
                                                                                                                    QString(16, u'x'))));
     EXPECT_TRUE(report.contains(u"|Review|ADMIN||Yes|first|\n#L#||||||second|\n#L#~"_s));
     EXPECT_TRUE(report.endsWith(u"|Review|ADMIN||Yes||\n"_s)) << report.right(80).toStdString();
+}
+
+// Printed on a page eight inches wide, the wrapped notes are printed whole: nothing drawn
+// reaches past the paper's edge, and every character of the notes is on the page.
+TEST_P(DiaryWindowTest, PrintedNotesStayInsideThePaper)
+{
+    AddEmployee(3, u"Ann"_s, u"Ash"_s);
+    const QString notes = QString(67, u'x') + QString(40, u'y');
+    AddAction(1, u"ADMIN"_s, 0, u"Call back"_s, 3, false, notes);
+    auto view = OpenView();
+    for (int pass = 0; pass < 2; ++pass) { // a second print starts from the same sizes
+        CRecordingDC dc;
+        CPrintInfo info;
+        info.m_bPreview = true;
+        view->OnPreparePrinting(&info);
+        info.m_rectDraw = CReportRect{0, 0, 8000, -10500};
+        view->RunPrintLoop(dc, info, [&dc] { dc.NewPage(); });
+        QString printedNotes;
+        for (const CRecordingDC::Text& t : dc.texts) {
+            // A heading's padding blanks are no ink.
+            EXPECT_LE(t.x + int(t.text.trimmed().size()) * (t.font.height / 2), 8000) << t.text.toStdString();
+            if (t.text.startsWith(u'x') || t.text.startsWith(u'y'))
+                printedNotes += t.text;
+        }
+        EXPECT_EQ(printedNotes, notes) << pass;
+        EXPECT_GE(view->Fonts().normal.height, 40) << "made smaller, not unreadable";
+    }
 }
 
 TEST_P(DiaryWindowTest, DiaryAccessTicksGrantsAndSavesThemWhole)

@@ -177,6 +177,8 @@ protected:
         CloseAll();
         VisitWizardPages(visit);
         CloseAll();
+        VisitModalCommands(visit);
+        CloseAll();
         VisitStandaloneDialogs(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
@@ -257,14 +259,37 @@ protected:
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();
             dialog->Initialise();
-            dialog->show();
+            VisitDialog(name, *dialog, visit);
+        }
+    }
+
+    // A dialog as it shows; a sheet, every one of its pages. Each page is shown straight, as
+    // a click on its tab shows it: its layout does not depend on what the pages before it
+    // hold, and a field the first page requires must not keep the others from the check.
+    static void VisitDialog(const QString& name, CDialog& dialog, const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        dialog.show();
+        QApplication::processEvents();
+        auto* sheet = qobject_cast<CPropertySheet*>(&dialog);
+        if (!sheet || sheet->GetPageCount() == 0) {
+            visit(name, &dialog);
+            return;
+        }
+        auto* tabs = sheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            CPropertyPage* page = sheet->GetPage(i);
+            if (tabs) {
+                const QSignalBlocker blocker(tabs);
+                tabs->setCurrentWidget(page);
+            }
+            page->EnsureCreated();
             QApplication::processEvents();
-            visit(name, dialog.get());
+            visit(sheet->GetPageCount() > 1 ? QStringLiteral("%1 - %2").arg(name, page->GetTitle()) : name, &dialog);
         }
     }
 
     // The dialog a list window's or a history tab's Add opens (a code, a department, an
-    // absence...), as it shows.
+    // absence...), as it shows, every page of it.
     void VisitAddDialog(const QString& name, QWidget* view, const std::function<void(const QString&, QWidget*)>& visit)
     {
         auto* host = dynamic_cast<CControlHost*>(view);
@@ -272,9 +297,7 @@ protected:
         if (!add || !add->isVisible() || !add->isEnabled())
             return;
         CModalDriver::Push([&](CDialog& dialog) {
-            dialog.show();
-            QApplication::processEvents();
-            visit(name + QStringLiteral(" - Add"), &dialog);
+            VisitDialog(name + QStringLiteral(" - Add"), dialog, visit);
             dialog.EndDialog(IDCANCEL);
         });
         add->click();
@@ -283,21 +306,36 @@ protected:
         CModalDriver::Clear();
     }
 
+    // The dialogs that menu commands run modally (Company Details, System Parameters, the
+    // password change), every page of them.
+    void VisitModalCommands(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        for (const CCommandSpec& spec : MainFrameCommands()) {
+            if (!spec.nID || spec.pszView || !spec.pszMenu || !(spec.nRules & CR_NO_WINDOW_TEST)
+                || !QString::fromLatin1(spec.pszMenu).startsWith(QStringLiteral("&Tables|")))
+                continue;
+            CloseAll();
+            if (!Frame()->IsCommandEnabled(spec.nID))
+                continue;
+            const QString title = QString::fromLatin1(spec.pszMenu).section(u'|', -1).remove(u'&');
+            bool shown = false;
+            CModalDriver::Push([&](CDialog& dialog) {
+                shown = true;
+                VisitDialog(title, dialog, visit);
+                dialog.EndDialog(IDCANCEL);
+            });
+            Frame()->ExecuteCommand(spec.nID);
+            QApplication::processEvents();
+            CModalDriver::Clear();
+            EXPECT_TRUE(shown) << title.toStdString() << " showed no dialog";
+        }
+    }
+
     // Every page of a sheet the next modal run shows, then Cancel.
     static void PushSheetVisit(const QString& name, const std::function<void(const QString&, QWidget*)>& visit)
     {
         CModalDriver::Push([name, visit](CDialog& dialog) {
-            dialog.show();
-            if (auto* sheet = qobject_cast<CPropertySheet*>(&dialog)) {
-                for (int i = 0; i < sheet->GetPageCount(); ++i) {
-                    EXPECT_TRUE(sheet->SetActivePage(i)) << name.toStdString() << " page " << i;
-                    QApplication::processEvents();
-                    visit(QStringLiteral("%1 - %2").arg(name, sheet->GetPage(i)->GetTitle()), &dialog);
-                }
-            } else {
-                QApplication::processEvents();
-                visit(name, &dialog);
-            }
+            VisitDialog(name, dialog, visit);
             dialog.EndDialog(IDCANCEL);
         });
     }

@@ -209,8 +209,11 @@ protected:
         }
     }
 
-    // The pages of the update wizards after their first (the command opens the window on it):
-    // each page as the wizard shows it, without running what its activation starts.
+    // The pages of the update wizards after their first (the command opens the window on it),
+    // each reached as a person reaches it: SMITH found and added, then Next, so that the
+    // window's title, the buttons and the page are what the person sees there. A page a
+    // person reaches only with more entries (a template to merge) is shown straight, with
+    // the title and buttons it has when reached.
     void VisitWizardPages(const std::function<void(const QString&, QWidget*)>& visit)
     {
         const std::pair<int, QString> wizards[] = {
@@ -225,14 +228,20 @@ protected:
             CEmpSelectSheet* sheet = view->GetSheet();
             auto* tabs = sheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
             ASSERT_NE(tabs, nullptr);
+            sheet->m_employeeIds = {1};
             for (int i = 1; i < sheet->GetPageCount(); ++i) {
-                CPropertyPage* page = sheet->GetPage(i);
-                {
-                    const QSignalBlocker blocker(tabs);
-                    tabs->setCurrentIndex(i);
-                }
-                page->EnsureCreated();
+                sheet->WizardNext();
                 QApplication::processEvents();
+                CPropertyPage* page = sheet->GetPage(i);
+                if (sheet->GetActiveIndex() != i) {
+                    {
+                        const QSignalBlocker blocker(tabs);
+                        tabs->setCurrentIndex(i);
+                    }
+                    page->EnsureCreated();
+                    UpdateSheetPageCaption(sheet);
+                    QApplication::processEvents();
+                }
                 visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
             }
         }

@@ -19,6 +19,7 @@
 #include "documents/StandardDocsView.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectSheet.h"
+#include "employee/EmployeeLookupRules.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
 #include "employee/TNAProfileSelectDlg.h"
@@ -239,9 +240,12 @@ protected:
                         tabs->setCurrentIndex(i);
                     }
                     page->EnsureCreated();
-                    UpdateSheetPageCaption(sheet);
+                    sheet->SetWizardButtons(WizardButtonsFor(sheet->GetPageCount(), i));
+                    window->setWindowTitle(WizardPageCaption(view->GetDocumentTitle(), i, sheet->GetPageCount()));
                     QApplication::processEvents();
                 }
+                const QString pageOf = QStringLiteral("Page %1 of %2").arg(i + 1).arg(sheet->GetPageCount());
+                EXPECT_TRUE(window->windowTitle().endsWith(pageOf)) << window->windowTitle().toStdString() << " on " << pageOf.toStdString();
                 visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
             }
         }

@@ -24,6 +24,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QThread>
 #include <QTimerEvent>
@@ -550,6 +551,10 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::OnCommand(int nID)
 {
+    // Whatever the command changed (the window's employee, its page) may change which
+    // commands are enabled: the buttons are brought up to date after every command, also
+    // one the active window handled itself.
+    const auto updateAfter = qScopeGuard([this] { ScheduleUpdate(); });
     if (CViewCommands* view = ActiveViewCommands(); view && view->OnCmdMsg(nID))
         return;
     const CCommandSpec* spec = FindCommand(nID);
@@ -567,7 +572,6 @@ void CMainFrame::OnCommand(int nID)
     } else if (spec->pszView) {
         OpenCommandWindow(nID);
     }
-    ScheduleUpdate();
 }
 
 CDocument* CMainFrame::OpenWindowOf(int nID)

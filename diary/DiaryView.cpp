@@ -15,11 +15,14 @@
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
+#include "reportengine/ReportRenderer.h"
 #include "session/Session.h"
 
 #include <QComboBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+
+#include <algorithm>
 
 namespace {
 
@@ -367,8 +370,63 @@ void CDiaryActionPersonnelView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     ContinuePrinting(pDC, pInfo);
 }
 
+void CDiaryActionPersonnelView::FitFontsToPage(CDC* pDC, int printableWidth, const QStringList& captions, const QStringList& notes)
+{
+    // The report's own sizes first: a later print starts from them again.
+    const CReportFonts base;
+    const std::pair<CReportFont*, const CReportFont*> fonts[] = {
+        {&m_fontNormal, &base.normal}, {&m_fontBold, &base.bold},       {&m_fontTotal, &base.total},
+        {&m_fontTitle, &base.title},   {&m_fontSection, &base.section}, {&m_fontCaption, &base.caption},
+        {&m_fontFooter, &base.footer}, {&m_fontCaptionLine, &base.captionLine},
+    };
+    for (const auto& [font, size] : fonts)
+        *font = *size;
+    if (captions.isEmpty() || printableWidth <= 0)
+        return;
+    // The notes column starts where the captions before it end (as the heading lays the
+    // columns out); the widest piece of notes must end inside the paper.
+    auto needed = [&] {
+        pDC->SelectFont(m_fontCaption);
+        const int aw = pDC->GetAverageCharWidth();
+        int x = 1;
+        for (qsizetype i = 0; i + 1 < captions.size(); ++i)
+            x += aw + pDC->GetTextWidth(captions[i]);
+        pDC->SelectFont(m_fontNormal);
+        int widest = 0;
+        for (const QString& piece : notes)
+            widest = std::max(widest, pDC->GetTextWidth(piece));
+        return x + widest;
+    };
+    // A wide diary is printed smaller, every font alike, until the notes fit.
+    for (int width = needed(); width > printableWidth && m_fontNormal.height > 40; width = needed()) {
+        const double scale = std::max(0.5, std::min(0.98, double(printableWidth) / width));
+        for (const auto& [font, size] : fonts) {
+            Q_UNUSED(size);
+            font->height = std::max(20, int(font->height * scale));
+        }
+    }
+}
+
 bool CDiaryActionPersonnelView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
 {
+    const QString titles = QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n#T#Kestro Personnel Action Diary\n\n");
+    const QString captions = Caption("Action Date", 0) + Caption("Action Time", 0) + Caption("Action", 52) + Caption("Actioned By", 22)
+        + Caption("Employee", 51) + Caption("Open", 0) + Caption("Notes", 123);
+    const QString heading = QStringLiteral("\n#C#") + captions + u'\n';
+
+    // The notes whole, read once for the listed actions, and cut into their printed pieces.
+    QList<long> ids;
+    for (int row = 0; row < m_pList->GetItemCount(); ++row)
+        ids << static_cast<long>(m_pList->GetItemData(row));
+    const QHash<long, QString> notes = ReadDiaryNarratives(ids);
+    QList<QStringList> wrapped;
+    QStringList allPieces;
+    for (int row = 0; row < m_pList->GetItemCount(); ++row) {
+        wrapped << WrapDiaryNotes(notes.value(ids[row]));
+        allPieces << wrapped.last();
+    }
+    FitFontsToPage(pDC, pInfo->m_rectDraw.right - pInfo->m_rectDraw.left, captions.split(u',', Qt::SkipEmptyParts), allPieces);
+
     CReportWriter* file = BeginReport(pDC, pInfo);
     if (!file)
         return false;
@@ -377,27 +435,18 @@ bool CDiaryActionPersonnelView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     const int C = m_nCaptionLineHeight;
     const int S = m_nSectionLineHeight;
     const int reserve = 4 * m_nFooterLineHeight;
-    const QString titles = QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n#T#Kestro Personnel Action Diary\n\n");
-    const QString heading = QStringLiteral("\n#C#") + Caption("Action Date", 0) + Caption("Action Time", 0) + Caption("Action", 52)
-        + Caption("Actioned By", 22) + Caption("Employee", 51) + Caption("Open", 0) + Caption("Notes", 123) + u'\n';
     int echoes = 0;
     const QString echo = EchoLines(&echoes);
     WriteText(file, titles + echo + heading);
     file->SetY(2 * T + 2 * L + C + echoes * S);
     file->SetRepeatHeader(titles + heading, 2 * T + 2 * L + C);
 
-    // The notes whole, read once for the listed actions.
-    QList<long> ids;
-    for (int row = 0; row < m_pList->GetItemCount(); ++row)
-        ids << static_cast<long>(m_pList->GetItemData(row));
-    const QHash<long, QString> notes = ReadDiaryNarratives(ids);
-
     for (int row = 0; row < m_pList->GetItemCount(); ++row) {
         file->BreakPageIfFull(L, reserve);
         QString line = QStringLiteral("#L#~");
         for (int column = 0; column <= 5; ++column)
             line += CleanReportCell(m_pList->GetItemText(row, column)) + u'|';
-        const QStringList pieces = WrapDiaryNotes(notes.value(ids[row]));
+        const QStringList& pieces = wrapped[row];
         if (pieces.isEmpty()) {
             WriteText(file, line + QStringLiteral("|\n"));
             file->AddHeight(L);

@@ -86,6 +86,9 @@ private:
     void SetRow(int row, const CDiaryAction& action, const QString& employee, bool insert);
     void EnableButtons();
     bool WriteReport(CDC* pDC, CPrintInfo* pInfo);
+    // Sets the report's fonts, made smaller where the notes (their widest piece, from where
+    // the heading puts their column) would reach past the printable width.
+    void FitFontsToPage(CDC* pDC, int printableWidth, const QStringList& captions, const QStringList& notes);
     QString EchoLines(int* count) const;
 
     CListCtrlEX* m_pList = nullptr;

@@ -61,7 +61,7 @@ const HistoryPageSpec<CAppraisalSet>& AppraisalPageSpec()
                 list.SetItemString(row, 1, set.m_doneby, ListCellType::String);
                 list.SetItemString(row, 2, set.m_notes, ListCellType::String);
                 list.SetItemString(row, 3, set.m_nextrdate, ListCellType::Date);
-                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool);
+                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
             },
         .keySQL = QStringLiteral("[e-appraisal] where [e-appraisal].empid = ? and [e-appraisal].rdate = ?"),
         .keyValues = FirstColumnDate,
@@ -89,7 +89,7 @@ const HistoryPageSpec<CCarHisSet>& CarPageSpec()
                 list.SetItemString(row, 2, set.m_Model, ListCellType::String);
                 list.SetItemString(row, 3, set.m_RegNo, ListCellType::String);
                 list.SetItemString(row, 4, set.m_DateReturned, ListCellType::Date);
-                list.SetItemNumber(row, 5, set.m_Closed ? 1 : 0, ListCellType::Bool);
+                list.SetItemNumber(row, 5, set.m_Closed ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
             },
         .keySQL = QStringLiteral("[e-carhistory] where [e-carhistory].empid = ? and [e-carhistory].DateIssued = ?"),
         .keyValues = FirstColumnDate,
@@ -116,7 +116,7 @@ const HistoryPageSpec<CDiscipSet>& DisciplinaryPageSpec()
                 list.SetItemString(row, 1, set.m_ProblemDesc, ListCellType::String);
                 list.SetItemString(row, 2, set.m_ActType, ListCellType::String);
                 list.SetItemString(row, 3, set.m_AppealDate, ListCellType::Date);
-                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool);
+                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
             },
         .keySQL = QStringLiteral("[e-discipline] where [e-discipline].empid = ? and [e-discipline].ActDate = ?"),
         .keyValues = FirstColumnDate,
@@ -143,7 +143,7 @@ const HistoryPageSpec<CGrievanceSet>& GrievancePageSpec()
                 list.SetItemString(row, 1, set.m_details, ListCellType::String);
                 list.SetItemString(row, 2, set.m_ToBeActionedBy, ListCellType::String);
                 list.SetItemString(row, 3, set.m_ActionByDate, ListCellType::Date);
-                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool);
+                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
             },
         .keySQL = QStringLiteral("[e-griev] where [e-griev].empid = ? and [e-griev].grdate = ?"),
         .keyValues = FirstColumnDate,

@@ -4,8 +4,10 @@
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 
+#include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -343,11 +345,21 @@ QString WorkingCopyName(const QString& storedName)
     while (clean.startsWith(u'.') || clean.startsWith(u' '))
         clean.remove(0, 1);
     clean = clean.trimmed();
+    // At most 100 characters, and at most 200 bytes as the file system stores the name
+    // (a file name holds 255 bytes, and the copy is first written under a longer
+    // temporary name): 100 characters of a non-Latin script take three bytes each.
     constexpr qsizetype kMaxLength = 100;
-    if (clean.size() > kMaxLength) {
+    constexpr qsizetype kMaxBytes = 200;
+    if (clean.size() > kMaxLength || QFile::encodeName(clean).size() > kMaxBytes) {
         const qsizetype dot = clean.lastIndexOf(u'.');
         const QString extension = dot > 0 && clean.size() - dot <= 10 ? clean.mid(dot) : QString();
-        clean = clean.left(kMaxLength - extension.size()) + extension;
+        QString stem = clean.left(std::min(clean.size() - extension.size(), kMaxLength - extension.size()));
+        // Whole characters come off the end, never half of a pair of surrogates.
+        if (!stem.isEmpty() && stem.back().isHighSurrogate())
+            stem.chop(1);
+        while (!stem.isEmpty() && QFile::encodeName(stem + extension).size() > kMaxBytes)
+            stem.chop(stem.size() >= 2 && stem.back().isLowSurrogate() ? 2 : 1);
+        clean = stem + extension;
     }
     return clean.isEmpty() ? QStringLiteral("document") : clean;
 }

@@ -218,7 +218,8 @@ StoredDocumentType StoredDocumentTypeOf(const QString& fileName);
 
 // The name a stored document's working copy gets: the base name of the stored file name
 // with separators, control characters and leading dots taken out, at most 100 characters
-// with its extension kept; "document" when nothing is left.
+// and 200 bytes in the file system's encoding, with its extension kept; "document" when
+// nothing is left.
 QString WorkingCopyName(const QString& storedName);
 
 inline const QString kDocumentTypeNotOpenedMessage =

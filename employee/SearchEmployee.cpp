@@ -450,6 +450,18 @@ void CSearchSheetEmployee::ClearCriteria()
 
 // ---- CSearchEmployee -------------------------------------------------------------------------
 
+namespace {
+
+// The results list asks for a little less height than a list's usual, so that the search
+// page with its criteria and buttons opens whole in the workspace of a 1280x800 screen.
+class CSearchResultsList : public CListCtrlEX {
+public:
+    using CListCtrlEX::CListCtrlEX;
+    QSize sizeHint() const override { return CListCtrlEX::sizeHint().boundedTo(QSize(QWIDGETSIZE_MAX, 150)); }
+};
+
+} // namespace
+
 CSearchEmployee::CSearchEmployee(QWidget* parent)
     : CPropertyPage(QStringLiteral("Employee Search"), parent), m_pCriteria(std::make_unique<CSearchSheetEmployee>())
 {
@@ -464,7 +476,7 @@ CSearchEmployee::CSearchEmployee(QWidget* parent)
         CControlSpec(IDC_ADD_ALL, ControlKind::Button, QStringLiteral("Add All"), ControlOptions{.disabled = true, .hidden = true}),
         CControlSpec(IDC_ANIMATE, ControlKind::Static, QString(), ControlOptions{.hidden = true}),
         CControlSpec(-1, ControlKind::Group, QStringLiteral("Se&arch Results:")),
-        CControlSpec(IDC_LIST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CListCtrlEX(p); }),
+        CControlSpec(IDC_LIST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CSearchResultsList(p); }),
         CControlSpec(IDC_PRINT, ControlKind::Button, QStringLiteral("&Print")),
         CControlSpec(IDC_EXPORT, ControlKind::Button, QStringLiteral("E&xport")),
         CControlSpec(IDC_CLEAR_ALL, ControlKind::Button, QStringLiteral("Clear All")),

@@ -7,9 +7,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QMdiArea>
 #include <QStyleOption>
 #include <QMetaObject>
 #include <QStyle>
+
+#include <algorithm>
 
 unsigned ResolveHelpContext(unsigned context, unsigned trackingId, bool hasView, unsigned viewTopic)
 {
@@ -61,6 +64,25 @@ void CMDIChildWnd::FitToContent()
     const QSize least = minimumSizeHint().expandedTo(minimumSize()).expandedTo(QSize(MinimumTitleWidth(this), 0));
     setMinimumSize(least);
     resize(sizeHint().expandedTo(least).expandedTo(size()));
+    // Grown where it stands, it may now reach past the workspace's edge.
+    if (isVisible())
+        KeepInsideWorkspace();
+}
+
+void CMDIChildWnd::KeepInsideWorkspace()
+{
+    QMdiArea* area = mdiArea();
+    if (!area || isMinimized() || isMaximized())
+        return;
+    const QRect room = area->viewport()->rect();
+    if (room.isEmpty())
+        return;
+    QRect placed = geometry();
+    placed.setSize(placed.size().boundedTo(room.size()).expandedTo(minimumSize()));
+    placed.moveLeft(std::clamp(placed.left(), 0, std::max(room.width() - placed.width(), 0)));
+    placed.moveTop(std::clamp(placed.top(), 0, std::max(room.height() - placed.height(), 0)));
+    if (placed != geometry())
+        setGeometry(placed);
 }
 
 bool CMDIChildWnd::focusNextPrevChild(bool next)
@@ -102,6 +124,10 @@ void CMDIChildWnd::changeEvent(QEvent* event)
         setMinimumWidth(MinimumTitleWidth(this));
         resize(MinimumTitleWidth(this), height());
     }
+    // Back from minimised or maximised, the window has the place it had before, which the
+    // workspace may no longer hold whole.
+    if (event->type() == QEvent::WindowStateChange && !isMinimized() && !isMaximized() && isVisible())
+        KeepInsideWorkspace();
     // The MDI area maximises a new window while another is maximised; these windows have
     // no maximised state, so they go back to their own size.
     if (m_bAlwaysRestored && event->type() == QEvent::WindowStateChange && isMaximized())

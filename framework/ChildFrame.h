@@ -41,6 +41,10 @@ public:
     // Sizes the window to what its contents ask for, and never lets it be made smaller
     // than they need.
     void FitToContent();
+    // Moves the window, and shortens it where it must, so that it lies wholly inside the
+    // workspace of its MDI area: where the area placed it after other windows had come and
+    // gone may leave it partly or wholly outside.
+    void KeepInsideWorkspace();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

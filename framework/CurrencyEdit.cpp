@@ -1,5 +1,7 @@
 #include "CurrencyEdit.h"
 
+#include "platform/ui/EditEntry.h"
+
 #include <QKeyEvent>
 
 #include <algorithm>
@@ -150,6 +152,7 @@ CCurrencyEdit::CCurrencyEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new CAmountValidator(this));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    SelectWholeValueOnEntry(this);
 }
 
 double CCurrencyEdit::GetValue() const

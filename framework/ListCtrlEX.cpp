@@ -409,7 +409,8 @@ void CListCtrlEX::SetColumns(QAnyStringView header)
     m_headerHeight = -1;
 
     for (size_t i = 0; i < defs.size(); ++i)
-        this->header()->resizeSection(int(i), defs[i].width);
+        // A width of 0 hides a column on purpose.
+        this->header()->resizeSection(int(i), defs[i].width > 0 ? std::max(defs[i].width, CaptionWidth(int(i))) : 0);
     if (defs.empty()) {
         m_nLastColumn = -1;
         m_nLastColumnWidth = 0;
@@ -417,7 +418,7 @@ void CListCtrlEX::SetColumns(QAnyStringView header)
         return;
     }
     m_nLastColumn = int(defs.size()) - 1;
-    m_nLastColumnMinWidth = defs.back().width;
+    m_nLastColumnMinWidth = GetColumnWidth(m_nLastColumn);
     StretchLastColumn();
     FitLastColumn();
 }
@@ -450,7 +451,45 @@ void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, ListCe
                 m_rowHeight = -1;
         }
     }
+    if (cellType == ListCellType::Date && !shown.isEmpty())
+        WidenToDate(column == kFirstColumnOfExistingRow ? 0 : column, shown);
     FitLastColumn();
+}
+
+int CListCtrlEX::CellTextRoom() const
+{
+    // The item delegate keeps this margin on either side of a cell's text.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+}
+
+int CListCtrlEX::CaptionWidth(int column) const
+{
+    const QString caption = m_model->ColumnCaption(column);
+    if (caption.isEmpty())
+        return 0;
+    // What the header needs to show the caption whole, at the header's own font and style.
+    return std::max(header()->sectionSizeHint(column), header()->fontMetrics().horizontalAdvance(caption) + CellTextRoom());
+}
+
+void CListCtrlEX::WidenToDate(int column, const QString& shown)
+{
+    if (column < 0 || column >= GetColumnCount() || (column != m_nLastColumn && GetColumnWidth(column) == 0))
+        return;
+    // A date is never cut: the column is at least as wide as any date at the list's font.
+    const QFontMetrics metrics = fontMetrics();
+    const int needed = std::max(metrics.horizontalAdvance(QStringLiteral("00/00/0000")), metrics.horizontalAdvance(shown)) + CellTextRoom();
+    if (column == m_nLastColumn) {
+        if (m_nLastColumnMinWidth < needed) {
+            m_nLastColumnMinWidth = needed;
+            StretchLastColumn();
+        }
+        return;
+    }
+    if (GetColumnWidth(column) < needed) {
+        header()->resizeSection(column, needed);
+        if (m_nLastColumn >= 0)
+            StretchLastColumn();
+    }
 }
 
 void CListCtrlEX::SelectItem(int row)
@@ -547,7 +586,7 @@ void CListCtrlEX::InsertColumn(int column, const QString& caption, Qt::Alignment
     column = std::clamp(column, 0, GetColumnCount());
     m_model->InsertColumn(column, {caption, align});
     m_headerHeight = -1;
-    header()->resizeSection(column, std::max(width, 0));
+    header()->resizeSection(column, width > 0 ? std::max(width, CaptionWidth(column)) : 0);
 }
 
 int CListCtrlEX::GetColumnCount() const

@@ -97,7 +97,8 @@ public:
     ~CListCtrlEX() override;
 
     // Replaces the columns with those of a header text (see ParseListHeader) and stretches
-    // the last one to the right edge.
+    // the last one to the right edge. No column is narrower than its caption needs at the
+    // list's font, and a column is widened to a date's width when a date is written to it.
     void SetColumns(QAnyStringView header);
 
     // Writes a number as text of the given type (see FormatListNumber) through
@@ -196,6 +197,12 @@ protected:
 private:
     int ClientWidth() const;
     int RowHeight() const;
+    // The room a cell or a header section keeps around its text.
+    int CellTextRoom() const;
+    // The width that shows a column's caption whole.
+    int CaptionWidth(int column) const;
+    // Widens a column that shows a date to the width of a date.
+    void WidenToDate(int column, const QString& shown);
     // Stretches the last column to the client width and keeps it as m_nLastColumnWidth.
     void StretchLastColumn();
 

@@ -2,9 +2,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
+#include <utility>
 
 CMaskEdit::CMaskEdit(QWidget* parent)
     : QLineEdit(parent)
@@ -189,4 +192,28 @@ void CMaskEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void CMaskEdit::focusInEvent(QFocusEvent* event)
+{
+    QLineEdit::focusInEvent(event);
+    m_enteredByMouse = event->reason() == Qt::MouseFocusReason;
+    // Tab: the whole value is selected (the edit's own doing); an empty value is typed
+    // from its first position instead.
+    if (m_mask.HasMask() && !m_enteredByMouse && m_mask.EndPosition(0) <= std::max(m_mask.NextEditable(-1), 0))
+        setCursorPosition(std::max(m_mask.NextEditable(-1), 0));
+}
+
+void CMaskEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    QLineEdit::mouseReleaseEvent(event);
+    const bool entered = std::exchange(m_enteredByMouse, false);
+    if (!m_mask.HasMask() || event->button() != Qt::LeftButton || hasSelectedText())
+        return;
+    const int end = m_mask.EndPosition(0);
+    const bool empty = end <= std::max(m_mask.NextEditable(-1), 0);
+    if (entered && !empty)
+        selectAll();
+    else if (cursorPosition() > end)
+        setCursorPosition(end);
 }

@@ -11,6 +11,10 @@
 // Whatever puts text into the edit other than its keys (setText, a context-menu paste,
 // undo) has the text brought in line with the mask at once, so that the text shown is
 // always the mask's value.
+//
+// A click never leaves the caret beyond what has been typed: in an empty date it goes to
+// the first position, so typing fills the date from its start. Entering a filled value by
+// mouse or Tab selects it whole, so that what is typed replaces it.
 class CMaskEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -31,6 +35,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     CDynMaskData::Selection CurrentSelection() const;
@@ -42,4 +48,5 @@ private:
     CDynMaskData m_mask;
     QString m_maskText;
     bool m_updating = false;
+    bool m_enteredByMouse = false;
 };

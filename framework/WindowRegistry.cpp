@@ -253,6 +253,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVis
     frame->FitToContent();
     if (bMakeVisible) {
         frame->showNormal();
+        frame->KeepInsideWorkspace();
         area->setActiveSubWindow(frame);
     }
     return result;

@@ -7,6 +7,8 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
+#include <QLabel>
+
 namespace {
 
 const bool g_strings = (RegisterStrings({{CSystemParametersMaintSheet::IDS_CAPTION, QStringLiteral("System Parameters Maintenance")}}),
@@ -141,6 +143,9 @@ CSystemParametersAnalysisPage::CSystemParametersAnalysisPage(const QString& capt
         {IDC_ANALYSIS_CODE1, ControlKind::Check, QStringLiteral("&Analysis Code 1")},
         {IDC_ANALYSIS_CODE2, ControlKind::Check, QStringLiteral("A&nalysis Code 2")},
     });
+    // The long note wraps rather than being cut where the sheet is narrower than its line.
+    if (auto* note = findChild<QLabel*>())
+        note->setWordWrap(true);
 }
 
 void CSystemParametersAnalysisPage::DoDataExchange(CDataExchange* pDX)

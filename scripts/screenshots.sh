@@ -3,6 +3,8 @@
 # (offscreen, the program's own theme, en_GB), for a person to look at.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# A fresh machine first gets what the build and the test programs need (skipped when present).
+scripts/install-deps.sh
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ninja -C build screen_tests
 rm -rf build/screens

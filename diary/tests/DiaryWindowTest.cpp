@@ -8,6 +8,7 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "reportengine/ReportHost.h"
+#include "reportengine/tests/RecordingDC.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -372,6 +373,33 @@ TEST_P(DiaryWindowTest, PrintedDiaryAndSheetNameOnlyEmployeesTheUserMaySee)
         sheet.SetMode(u"ADD"_s);
         sheet.SetEmpID(empId);
         EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    }
+}
+
+// Printed on a page eight inches wide, the wrapped notes are printed whole: nothing drawn
+// reaches past the paper's edge, and every character of the notes is on the page.
+TEST_P(DiaryWindowTest, PrintedNotesStayInsideThePaper)
+{
+    AddEmployee(3, u"Ann"_s, u"Ash"_s);
+    const QString notes = QString(67, u'x') + QString(40, u'y');
+    AddAction(1, u"ADMIN"_s, 0, u"Call back"_s, 3, false, notes);
+    auto view = OpenView();
+    for (int pass = 0; pass < 2; ++pass) { // a second print starts from the same sizes
+        CRecordingDC dc;
+        CPrintInfo info;
+        info.m_bPreview = true;
+        view->OnPreparePrinting(&info);
+        info.m_rectDraw = CReportRect{0, 0, 8000, -10500};
+        view->RunPrintLoop(dc, info, [&dc] { dc.NewPage(); });
+        QString printedNotes;
+        for (const CRecordingDC::Text& t : dc.texts) {
+            // A heading's padding blanks are no ink.
+            EXPECT_LE(t.x + int(t.text.trimmed().size()) * (t.font.height / 2), 8000) << t.text.toStdString();
+            if (t.text.startsWith(u'x') || t.text.startsWith(u'y'))
+                printedNotes += t.text;
+        }
+        EXPECT_EQ(printedNotes, notes) << pass;
+        EXPECT_GE(view->Fonts().normal.height, 40) << "made smaller, not unreadable";
     }
 }
 

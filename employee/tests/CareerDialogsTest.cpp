@@ -14,6 +14,9 @@
 #include "framework/ListCtrlEX.h"
 #include "pay/SalarySet.h"
 
+#include <QApplication>
+#include <QTest>
+
 namespace {
 
 class CareerDialogsTest : public EmpPageTest {
@@ -106,6 +109,65 @@ protected:
     std::unique_ptr<CEmpView> m_view;
     std::unique_ptr<EmpViewDetail::CWorkingViewScope> m_scope;
 };
+
+// A person clicks into a field of the shown dialog and types.
+void ClickAndType(CDialog& dlg, int id, const QString& typed)
+{
+    QWidget* field = dlg.GetDlgItem(id);
+    ASSERT_NE(field, nullptr) << id;
+    QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+    ASSERT_TRUE(field->hasFocus()) << id;
+    QTest::keyClicks(field, typed);
+}
+
+void ShowForTyping(CDialog& dlg)
+{
+    dlg.show();
+    dlg.activateWindow();
+    QApplication::processEvents();
+}
+
+// What is typed is what is stored: the amount is not pushed in front of the "0.00" the
+// field showed, nor the hours in front of "0", and the date fills from its start wherever
+// in the empty field the click landed.
+TEST_P(CareerDialogsTest, AmountsHoursAndDatesAreStoredAsAPersonTypesThem)
+{
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& dlg) {
+        ShowForTyping(dlg);
+        EXPECT_EQ(dlg.GetDlgItemText(CPayHistDlg::IDC_PAY), u"0.00"_s);
+        ClickAndType(dlg, CPayHistDlg::IDC_FROM, u"07/04/2024"_s);
+        ClickAndType(dlg, CPayHistDlg::IDC_PAY, u"27000"_s);
+        dlg.Click(IDOK);
+        if (!dlg.HasEnded())
+            dlg.Click(IDCANCEL);
+    });
+    {
+        CSalarySet set;
+        ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+        ASSERT_TRUE(CPayHistDlg::AddEntry(&set)) << messages.Texts().join(u'|').toStdString();
+    }
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [pay] FROM [e-payhist] WHERE [empid] = 7"_s).toDouble(), 27000);
+    EXPECT_EQ(StoredDate(u"SELECT [datefrom] FROM [e-payhist] WHERE [empid] = 7"_s), u"2024-04-07"_s);
+
+    CModalDriver::Push([](CDialog& dlg) {
+        ShowForTyping(dlg);
+        EXPECT_EQ(dlg.GetDlgItemText(CJobDlg::IDC_HOURS), u"0"_s);
+        ClickAndType(dlg, CJobDlg::IDC_FROM, u"07/04/2024"_s);
+        ClickAndType(dlg, CJobDlg::IDC_HOURS, u"37.5"_s);
+        EXPECT_EQ(dlg.GetDlgItemText(CJobDlg::IDC_HOURS), u"37.5"_s);
+        dlg.Click(IDOK);
+        if (!dlg.HasEnded())
+            dlg.Click(IDCANCEL);
+    });
+    {
+        CJobSet set;
+        ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
+        ASSERT_TRUE(CJobDlg::AddEntry(&set)) << messages.Texts().join(u'|').toStdString();
+    }
+    EXPECT_DOUBLE_EQ(Scalar(u"SELECT [HoursPerWeek] FROM [e-jobs] WHERE [empid] = 7"_s).toDouble(), 37.5);
+    EXPECT_EQ(StoredDate(u"SELECT [datefrom] FROM [e-jobs] WHERE [empid] = 7"_s), u"2024-04-07"_s);
+}
 
 TEST_P(CareerDialogsTest, ANewJobClosesTheOpenOneAndOverlapsAreRefused)
 {

@@ -125,6 +125,35 @@ TEST_P(CaseworkTest, EveryCaseworkTabAddsChecksChangesAndDeletesItsRows)
     }
 }
 
+// The "Closed" column says Yes or No.
+TEST_P(CaseworkTest, TheClosedColumnShowsYesOrNo)
+{
+    struct Case {
+        const char* name;
+        std::function<CHistoryListPage*()> page;
+        QString table, dateColumn, closedColumn;
+        int column;
+    };
+    const Case cases[] = {
+        {"company car", [] { return new CEmpPage9; }, u"[e-carhistory]"_s, u"DateIssued"_s, u"Closed"_s, 5},
+        {"disciplinary", [] { return new CEmpPage10; }, u"[e-discipline]"_s, u"ActDate"_s, u"closed"_s, 4},
+        {"grievance", [] { return new CEmpPage11; }, u"[e-griev]"_s, u"grdate"_s, u"closed"_s, 4},
+        {"appraisal", [] { return new CEmpPage7; }, u"[e-appraisal]"_s, u"rdate"_s, u"closed"_s, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString insert = u"INSERT INTO %1 ([empid], [%2], [%3]) VALUES (7, ?, ?)"_s.arg(c.table, c.dateColumn, c.closedColumn);
+        Exec(insert, {u"2024-03-01"_s, true});
+        Exec(insert, {u"2024-02-01"_s, false});
+        std::unique_ptr<CHistoryListPage> page(c.page());
+        ASSERT_TRUE(page->OnSetActive());
+        ASSERT_EQ(page->List()->GetItemCount(), 2);
+        EXPECT_EQ(page->List()->GetColumnCaption(c.column), u"Closed"_s);
+        EXPECT_EQ(page->List()->GetItemText(0, c.column), u"Yes"_s);
+        EXPECT_EQ(page->List()->GetItemText(1, c.column), u"No"_s);
+    }
+}
+
 // What the Diary button hands the diary; the diary's own tests take it from there (the
 // action written, and taken back when the new record is cancelled).
 TEST_P(CaseworkTest, TheDiaryButtonHandsOverTheBenefitsDatesAndLocksItsKey)

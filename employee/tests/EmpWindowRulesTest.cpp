@@ -370,3 +370,24 @@ TEST(StoredDocuments, WorkingCopyIsPrivateReadBackAndRemoved)
     CDocumentWorkingCopy refused;
     EXPECT_FALSE(refused.Create(base.path() + u"/link"_s, u"cv.pdf"_s, bytes));
 }
+
+// A long name in a non-Latin script is cut by what the file system stores, three bytes a
+// character here, so that its working copy can still be made.
+TEST(StoredDocuments, ALongNonLatinNameStillGetsItsWorkingCopy)
+{
+    QTemporaryDir base;
+    const QByteArray bytes("%PDF-1.4 stored bytes");
+    const QString stored = QString(100, QChar(0x6587)) + u".pdf"_s;                       // 100 CJK characters
+    const std::u32string faces(90, U'\U0001F600');                                        // four bytes each
+    const QString emoji = QString::fromUcs4(faces.data(), qsizetype(faces.size())) + u".txt"_s;
+    for (const QString& name : {stored, emoji}) {
+        const QString working = WorkingCopyName(name);
+        EXPECT_LE(QFile::encodeName(working).size(), 200) << working.toStdString();
+        EXPECT_TRUE(working.endsWith(name.right(4))) << "the extension is kept";
+        EXPECT_EQ(QString::fromUtf8(working.toUtf8()), working) << "no character is cut in half";
+        CDocumentWorkingCopy copy;
+        ASSERT_TRUE(copy.Create(base.path() + u"/private"_s, name, bytes)) << name.toStdString();
+        EXPECT_EQ(QFileInfo(copy.Path()).fileName(), working);
+        EXPECT_EQ(copy.ReadBack(), std::optional<QByteArray>(bytes));
+    }
+}

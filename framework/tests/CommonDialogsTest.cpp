@@ -9,14 +9,17 @@
 #include "platform/ui/StringTable.h"
 #include "testsupport/TestDatabase.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QtEndian>
 
 #include <gtest/gtest.h>
@@ -488,6 +491,47 @@ TEST(CommonDialogsCurrencyEdit, TheExtendedEditNoticesChangesToTheAmount)
     QTest::keyClicks(&typed, u"7"_s); // typed at the end of an empty edit
     EXPECT_TRUE(typed.m_bChanged);
     CCurrencyEditEx::SetDocumentChangedHandler({});
+}
+
+// Entering the amount by mouse or Tab selects it whole, so that what is typed replaces
+// it: the "0.00" a new record shows does not stay behind the typed digits (27000 typed
+// into it was 270,000.00). Once in the field, a click places the caret as usual.
+TEST(CommonDialogsCurrencyEdit, EnteringTheAmountSelectsItSoThatTypingReplacesIt)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* before = new QLineEdit(&window);
+    auto* pay = new CCurrencyEdit(&window);
+    layout->addWidget(before);
+    layout->addWidget(pay);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+
+    const QPoint clicks[] = {pay->rect().center(), QPoint(3, pay->height() / 2), QPoint(pay->width() - 4, pay->height() / 2)};
+    for (const QPoint& at : clicks) {
+        before->setFocus(Qt::OtherFocusReason);
+        pay->SetValue(0);
+        QApplication::processEvents();
+        QTest::mouseClick(pay, Qt::LeftButton, Qt::NoModifier, at);
+        ASSERT_TRUE(pay->hasFocus());
+        QTest::keyClicks(pay, u"27000"_s);
+        before->setFocus(Qt::OtherFocusReason);
+        EXPECT_EQ(pay->text(), u"27,000.00"_s) << at.x();
+        EXPECT_DOUBLE_EQ(pay->GetValue(), 27000) << at.x();
+    }
+
+    QTest::keyClick(before, Qt::Key_Tab);
+    ASSERT_TRUE(pay->hasFocus());
+    QTest::keyClicks(pay, u"31500"_s);
+    EXPECT_DOUBLE_EQ(pay->GetValue(), 31500) << "entered by Tab";
+
+    // In the field already: the click puts the caret at the end, and typing goes there.
+    QApplication::processEvents(); // shown as typed, so that the click finds the end where it is drawn
+    QTest::mouseClick(pay, Qt::LeftButton, Qt::NoModifier, QPoint(pay->width() - 3, pay->height() / 2));
+    EXPECT_FALSE(pay->hasSelectedText());
+    QTest::keyClicks(pay, u".5"_s);
+    EXPECT_DOUBLE_EQ(pay->GetValue(), 31500.5);
 }
 
 // ---- bitmaps ------------------------------------------------------------------------

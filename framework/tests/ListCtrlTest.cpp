@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStyle>
 
 #include <gtest/gtest.h>
 
@@ -279,6 +280,35 @@ TEST(ListCtrlWidget, WritesTypedCellsIntoRows)
     EXPECT_FALSE(list.DeleteItem(5));
     EXPECT_EQ(list.GetItemCount(), 2);
     EXPECT_EQ(list.GetItemText(0, 1), QStringLiteral("Travel"));
+}
+
+// What a column shows is whole at the list's font: its caption, and a date written to it,
+// however few blanks the header text gave the column ("23/12/20..." before).
+TEST(ListCtrlWidget, DatesAndCaptionsAreNeverCut)
+{
+    for (const int pointSize : {9, 14}) {
+        CListCtrlEX list;
+        QFont font = list.font();
+        font.setPointSize(pointSize);
+        list.setFont(font);
+        list.resize(900, 200);
+        list.SetColumns("Date ,WWWWWWWW,Action Date,#0#Key,Notes,");
+        list.SetItemString(0, 0, "2020-12-23", ListCellType::Date);
+        list.SetItemString(0, 2, "2008-08-28 00:00:00", ListCellType::Date);
+        list.SetItemString(1, 0, "2021-11-30", ListCellType::Date);
+
+        const int room = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+        auto whole = [&](int row, int column) {
+            const QString text = list.GetItemText(row, column);
+            return list.fontMetrics().elidedText(text, Qt::ElideRight, list.GetColumnWidth(column) - room) == text;
+        };
+        EXPECT_TRUE(whole(0, 0)) << pointSize << ": " << list.GetColumnWidth(0);
+        EXPECT_TRUE(whole(1, 0)) << pointSize;
+        EXPECT_TRUE(whole(0, 2)) << pointSize;
+        for (int c = 0; c < 3; ++c)
+            EXPECT_GE(list.GetColumnWidth(c), list.header()->sectionSizeHint(c)) << pointSize << ": caption " << c;
+        EXPECT_EQ(list.GetColumnWidth(3), 0) << "a column hidden on purpose stays hidden";
+    }
 }
 
 TEST(ListCtrlWidget, NarrowsTheLastColumnWhileRowsScroll)

@@ -5,6 +5,9 @@
 #include <QClipboard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -490,6 +493,86 @@ TEST(MaskEdit, LoadedTextsAreBroughtInLineWithTheMask)
     QTest::keyClick(&edit, Qt::Key_Delete);
     EXPECT_EQ(edit.GetText(), u" 3/ 2/005 "_s);
     EXPECT_TRUE(edit.IsComplete());
+}
+
+// A shown window with a date field and a field before it, the focus on the one before.
+class DateTypingWindow {
+public:
+    DateTypingWindow()
+    {
+        auto* layout = new QVBoxLayout(&m_window);
+        m_before = new QLineEdit(&m_window);
+        m_date = new CMaskEdit(&m_window);
+        m_date->SetMask(S(kDate));
+        layout->addWidget(m_before);
+        layout->addWidget(m_date);
+        m_window.show();
+        m_window.activateWindow();
+        QApplication::processEvents();
+        m_before->setFocus(Qt::OtherFocusReason);
+    }
+    CMaskEdit& Date() { return *m_date; }
+    QLineEdit& Before() { return *m_before; }
+    // Where the caret stands before character `n` of the text as shown.
+    int XBefore(int n) const { return m_date->fontMetrics().horizontalAdvance(m_date->text().left(n)) + 4; }
+    void ClickAt(int x) { QTest::mouseClick(m_date, Qt::LeftButton, Qt::NoModifier, QPoint(x, m_date->height() / 2)); }
+
+private:
+    QWidget m_window;
+    QLineEdit* m_before;
+    CMaskEdit* m_date;
+};
+
+// Wherever the click lands in an empty date, typing fills it from its first position.
+TEST(MaskEdit, AClickInAnEmptyDateTypesItFromItsStart)
+{
+    struct Case {
+        const char* where;
+        std::function<int(DateTypingWindow&)> x;
+    };
+    const Case cases[] = {
+        {"near the left", [](DateTypingWindow&) { return 2; }},
+        {"after the first digit", [](DateTypingWindow& w) { return w.XBefore(1); }},
+        {"in the middle of the text", [](DateTypingWindow& w) { return w.XBefore(5); }},
+        {"in the middle of the field", [](DateTypingWindow& w) { return w.Date().width() / 2; }},
+        {"near the right", [](DateTypingWindow& w) { return w.Date().width() - 3; }},
+    };
+    for (const Case& c : cases) {
+        DateTypingWindow window;
+        window.ClickAt(c.x(window));
+        ASSERT_TRUE(window.Date().hasFocus()) << c.where;
+        QTest::keyClicks(&window.Date(), u"07/04/1990"_s);
+        EXPECT_EQ(window.Date().GetText(), u"07/04/1990"_s) << c.where;
+    }
+}
+
+// A filled date entered by mouse or Tab is replaced by what is typed; a click in the date
+// that already has the focus places the caret for a correction.
+TEST(MaskEdit, AFilledDateIsTypedOverWhenEntered)
+{
+    {
+        DateTypingWindow window;
+        window.Date().SetData(u"01/01/2000"_s);
+        window.ClickAt(window.XBefore(5));
+        QTest::keyClicks(&window.Date(), u"07/04/1990"_s);
+        EXPECT_EQ(window.Date().GetText(), u"07/04/1990"_s) << "entered by mouse";
+
+        // Now in the field: a click before the year places the caret there.
+        window.ClickAt(window.XBefore(6));
+        EXPECT_FALSE(window.Date().hasSelectedText());
+        QTest::keyClick(&window.Date(), Qt::Key_Delete);
+        QTest::keyClick(&window.Date(), Qt::Key_Delete);
+        QTest::keyClicks(&window.Date(), u"20"_s);
+        EXPECT_EQ(window.Date().GetText(), u"07/04/2090"_s);
+    }
+    {
+        DateTypingWindow window;
+        window.Date().SetData(u"01/01/2000"_s);
+        QTest::keyClick(&window.Before(), Qt::Key_Tab);
+        ASSERT_TRUE(window.Date().hasFocus());
+        QTest::keyClicks(&window.Date(), u"31/12/1999"_s);
+        EXPECT_EQ(window.Date().GetText(), u"31/12/1999"_s) << "entered by Tab";
+    }
 }
 
 TEST(MaskEdit, WithoutAMaskItIsAPlainEdit)

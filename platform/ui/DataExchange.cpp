@@ -1,6 +1,7 @@
 #include "DataExchange.h"
 
 #include "Dialog.h"
+#include "EditEntry.h"
 #include "MessageBox.h"
 
 #include <QAbstractButton>
@@ -32,7 +33,8 @@ namespace {
 template <typename T>
 void ExchangeNumber(CDataExchange* pDX, int id, T& value, bool integral)
 {
-    pDX->PrepareEditCtrl(id);
+    // A field that holds a number is typed over when entered ("0" and 37.5 typed is 37.5).
+    SelectWholeValueOnEntry(qobject_cast<QLineEdit*>(pDX->PrepareEditCtrl(id)));
     if (!pDX->m_bSaveAndValidate) {
         pDX->m_pDlgWnd->SetDlgItemText(id, integral ? QString::number(value) : QLocale().toString(double(value), 'g', 15));
         return;

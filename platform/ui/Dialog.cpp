@@ -28,6 +28,21 @@ bool IsLabelled(QWidget* w)
     return !qobject_cast<QAbstractButton*>(w) && !qobject_cast<QGroupBox*>(w);
 }
 
+// The field in the field column of the row above `row` (one beside its caption, or a further
+// line of one), if that row holds one.
+QWidget* FieldAbove(QGridLayout* grid, int row)
+{
+    if (row <= 0)
+        return nullptr;
+    QLayoutItem* item = grid->itemAtPosition(row - 1, 1);
+    QWidget* w = item ? item->widget() : nullptr;
+    if (!w)
+        return nullptr;
+    int r = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(w), &r, &column, &rows, &columns);
+    return column == 1 && columns == 1 ? w : nullptr;
+}
+
 } // namespace
 
 // ---- CControlHost --------------------------------------------------------------
@@ -245,6 +260,13 @@ void CControlTable::Place(const CControlSpec& spec, QWidget* w)
     if (m_pendingLabel) {
         ++m_row;
         m_pendingLabel = nullptr;
+    }
+    // A field of the same kind straight after a captioned one, without a caption of its own,
+    // is a further line of it (an address's second line): it stands under it, and the
+    // caption names both.
+    if (QWidget* above = FieldAbove(m_grid, m_row); above && IsLabelled(w) && above->metaObject() == w->metaObject()) {
+        m_grid->addWidget(w, m_row++, 1);
+        return;
     }
     // A control without a caption of its own beside it takes the whole row.
     m_grid->addWidget(w, m_row++, 0, 1, 2);

@@ -47,6 +47,10 @@ void CPropertyPage::EnsureCreated()
         return;
     m_created = true;
     OnInitDialog();
+    // What the page put into its controls on creation (a longer caption, a filled list) may
+    // need more room than the sheet, sized before, has: a sheet of its own grows to hold it.
+    if (m_sheet && m_sheet->isWindow() && m_sheet->isVisible())
+        m_sheet->resize(m_sheet->size().expandedTo(m_sheet->minimumSizeHint()));
 }
 
 bool CPropertyPage::OnInitDialog()

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -279,6 +280,19 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
                               .arg(view->height())
                               .arg(hint.width())
                               .arg(hint.height());
+        }
+        // Wholly inside the workspace, where a person can reach every part of it.
+        if (const QMdiArea* area = frame->mdiArea(); area && !frame->isMaximized()) {
+            const QRect room = area->viewport()->rect();
+            if (!room.contains(frame->geometry()))
+                faults << QStringLiteral("%1: the window lies at %2,%3 %4x%5, not wholly inside the %6x%7 workspace")
+                              .arg(name)
+                              .arg(frame->x())
+                              .arg(frame->y())
+                              .arg(frame->width())
+                              .arg(frame->height())
+                              .arg(room.width())
+                              .arg(room.height());
         }
         if (frame->width() < MinimumTitleWidth(frame))
             faults << QStringLiteral("%1: the title \"%2\" is cut (%3 wide, needs %4)")

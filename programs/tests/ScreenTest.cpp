@@ -19,6 +19,7 @@
 #include "documents/StandardDocsView.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectSheet.h"
+#include "employee/EmployeeLookupRules.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
 #include "employee/TNAProfileSelectDlg.h"
@@ -177,6 +178,8 @@ protected:
         CloseAll();
         VisitWizardPages(visit);
         CloseAll();
+        VisitModalCommands(visit);
+        CloseAll();
         VisitStandaloneDialogs(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
@@ -207,8 +210,11 @@ protected:
         }
     }
 
-    // The pages of the update wizards after their first (the command opens the window on it):
-    // each page as the wizard shows it, without running what its activation starts.
+    // The pages of the update wizards after their first (the command opens the window on it),
+    // each reached as a person reaches it: SMITH found and added, then Next, so that the
+    // window's title, the buttons and the page are what the person sees there. A page a
+    // person reaches only with more entries (a template to merge) is shown straight, with
+    // the title and buttons it has when reached.
     void VisitWizardPages(const std::function<void(const QString&, QWidget*)>& visit)
     {
         const std::pair<int, QString> wizards[] = {
@@ -223,14 +229,23 @@ protected:
             CEmpSelectSheet* sheet = view->GetSheet();
             auto* tabs = sheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
             ASSERT_NE(tabs, nullptr);
+            sheet->m_employeeIds = {1};
             for (int i = 1; i < sheet->GetPageCount(); ++i) {
-                CPropertyPage* page = sheet->GetPage(i);
-                {
-                    const QSignalBlocker blocker(tabs);
-                    tabs->setCurrentIndex(i);
-                }
-                page->EnsureCreated();
+                sheet->WizardNext();
                 QApplication::processEvents();
+                CPropertyPage* page = sheet->GetPage(i);
+                if (sheet->GetActiveIndex() != i) {
+                    {
+                        const QSignalBlocker blocker(tabs);
+                        tabs->setCurrentIndex(i);
+                    }
+                    page->EnsureCreated();
+                    sheet->SetWizardButtons(WizardButtonsFor(sheet->GetPageCount(), i));
+                    window->setWindowTitle(WizardPageCaption(view->GetDocumentTitle(), i, sheet->GetPageCount()));
+                    QApplication::processEvents();
+                }
+                const QString pageOf = QStringLiteral("Page %1 of %2").arg(i + 1).arg(sheet->GetPageCount());
+                EXPECT_TRUE(window->windowTitle().endsWith(pageOf)) << window->windowTitle().toStdString() << " on " << pageOf.toStdString();
                 visit(QStringLiteral("%1 - %2").arg(name, page->GetTitle()), window);
             }
         }
@@ -257,14 +272,37 @@ protected:
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();
             dialog->Initialise();
-            dialog->show();
+            VisitDialog(name, *dialog, visit);
+        }
+    }
+
+    // A dialog as it shows; a sheet, every one of its pages. Each page is shown straight, as
+    // a click on its tab shows it: its layout does not depend on what the pages before it
+    // hold, and a field the first page requires must not keep the others from the check.
+    static void VisitDialog(const QString& name, CDialog& dialog, const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        dialog.show();
+        QApplication::processEvents();
+        auto* sheet = qobject_cast<CPropertySheet*>(&dialog);
+        if (!sheet || sheet->GetPageCount() == 0) {
+            visit(name, &dialog);
+            return;
+        }
+        auto* tabs = sheet->findChild<QTabWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        for (int i = 0; i < sheet->GetPageCount(); ++i) {
+            CPropertyPage* page = sheet->GetPage(i);
+            if (tabs) {
+                const QSignalBlocker blocker(tabs);
+                tabs->setCurrentWidget(page);
+            }
+            page->EnsureCreated();
             QApplication::processEvents();
-            visit(name, dialog.get());
+            visit(sheet->GetPageCount() > 1 ? QStringLiteral("%1 - %2").arg(name, page->GetTitle()) : name, &dialog);
         }
     }
 
     // The dialog a list window's or a history tab's Add opens (a code, a department, an
-    // absence...), as it shows.
+    // absence...), as it shows, every page of it.
     void VisitAddDialog(const QString& name, QWidget* view, const std::function<void(const QString&, QWidget*)>& visit)
     {
         auto* host = dynamic_cast<CControlHost*>(view);
@@ -272,9 +310,7 @@ protected:
         if (!add || !add->isVisible() || !add->isEnabled())
             return;
         CModalDriver::Push([&](CDialog& dialog) {
-            dialog.show();
-            QApplication::processEvents();
-            visit(name + QStringLiteral(" - Add"), &dialog);
+            VisitDialog(name + QStringLiteral(" - Add"), dialog, visit);
             dialog.EndDialog(IDCANCEL);
         });
         add->click();
@@ -283,21 +319,36 @@ protected:
         CModalDriver::Clear();
     }
 
+    // The dialogs that menu commands run modally (Company Details, System Parameters, the
+    // password change), every page of them.
+    void VisitModalCommands(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        for (const CCommandSpec& spec : MainFrameCommands()) {
+            if (!spec.nID || spec.pszView || !spec.pszMenu || !(spec.nRules & CR_NO_WINDOW_TEST)
+                || !QString::fromLatin1(spec.pszMenu).startsWith(QStringLiteral("&Tables|")))
+                continue;
+            CloseAll();
+            if (!Frame()->IsCommandEnabled(spec.nID))
+                continue;
+            const QString title = QString::fromLatin1(spec.pszMenu).section(u'|', -1).remove(u'&');
+            bool shown = false;
+            CModalDriver::Push([&](CDialog& dialog) {
+                shown = true;
+                VisitDialog(title, dialog, visit);
+                dialog.EndDialog(IDCANCEL);
+            });
+            Frame()->ExecuteCommand(spec.nID);
+            QApplication::processEvents();
+            CModalDriver::Clear();
+            EXPECT_TRUE(shown) << title.toStdString() << " showed no dialog";
+        }
+    }
+
     // Every page of a sheet the next modal run shows, then Cancel.
     static void PushSheetVisit(const QString& name, const std::function<void(const QString&, QWidget*)>& visit)
     {
         CModalDriver::Push([name, visit](CDialog& dialog) {
-            dialog.show();
-            if (auto* sheet = qobject_cast<CPropertySheet*>(&dialog)) {
-                for (int i = 0; i < sheet->GetPageCount(); ++i) {
-                    EXPECT_TRUE(sheet->SetActivePage(i)) << name.toStdString() << " page " << i;
-                    QApplication::processEvents();
-                    visit(QStringLiteral("%1 - %2").arg(name, sheet->GetPage(i)->GetTitle()), &dialog);
-                }
-            } else {
-                QApplication::processEvents();
-                visit(name, &dialog);
-            }
+            VisitDialog(name, dialog, visit);
             dialog.EndDialog(IDCANCEL);
         });
     }
@@ -424,6 +475,52 @@ TEST_P(ScreenTest, TabReachesEveryControl)
             faults << TabFaults(window, name);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// Where the workspace puts a new window depends on the windows open before it; wherever
+// that is, the window opens whole inside the workspace of a 1280x800 screen.
+TEST_P(ScreenTest, WindowsOpenWhollyInsideTheWorkspaceAfterOthersCameAndWent)
+{
+    ScriptedMessages messages;
+    QMdiArea* area = Frame()->MdiArea();
+    auto open = [&](int id) -> QMdiSubWindow* {
+        if (id == ID_HOLIDAY_YEAR_PLANNER)
+            CModalDriver::Push([](CDialog& dialog) { dialog.Click(IDOK); });
+        Frame()->ExecuteCommand(id);
+        QApplication::processEvents();
+        CModalDriver::Clear();
+        return area->activeSubWindow();
+    };
+    auto check = [&](const QString& name, QMdiSubWindow* window) {
+        ASSERT_NE(window, nullptr) << name.toStdString();
+        const QRect room = area->viewport()->rect();
+        EXPECT_TRUE(room.contains(window->geometry()))
+            << name.toStdString() << " lies at " << window->x() << "," << window->y() << " " << window->width() << "x"
+            << window->height() << " in a workspace of " << room.width() << "x" << room.height();
+        const QWidget* view = window->widget();
+        ASSERT_NE(view, nullptr);
+        const QSize hint = view->sizeHint().expandedTo(view->minimumSizeHint());
+        EXPECT_GE(view->width(), hint.width()) << name.toStdString();
+        EXPECT_GE(view->height(), hint.height()) << name.toStdString();
+    };
+    const std::pair<int, QString> windows[] = {{32993, QStringLiteral("Allocate Holidays")},
+                                               {32907, QStringLiteral("Holiday Year Profiles Maintenance")},
+                                               {32794, QStringLiteral("Internal Phone List")},
+                                               {32852, QStringLiteral("Phone List by Dept/Loc")},
+                                               {ID_HOLIDAY_YEAR_PLANNER, QStringLiteral("Holiday Year Planner")}};
+    // A few windows come and go first; then each window opens among those still open.
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& [id, name] : windows)
+            open(id);
+        CloseAll();
+    }
+    for (const auto& [id, name] : windows)
+        check(name, open(id));
+    CloseAll();
+    for (const auto& [id, name] : windows) {
+        check(name + QStringLiteral(" (alone)"), open(id));
+        CloseAll();
+    }
 }
 
 // The gallery: a picture of each window and page, for a person to look at.

@@ -625,6 +625,42 @@ TEST_P(StartupChecks, ExitOffersAChangedEmployeeASaveAndATypedAmountIsAChange)
     EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [recruit cost] FROM [Employee] WHERE [empid] = 1")).toDouble(), typed);
 }
 
+// Next and Previous on the toolbar follow the employee the window moved to, at once, not
+// only after a menu was opened.
+TEST_P(StartupChecks, TheToolbarsNextAndPreviousFollowTheEmployeeShown)
+{
+    AddJoSmith();
+    Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (2, 'Young', 'Al', FALSE)"));
+    Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (2)"));
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->show();
+    OpenEmployee(1);
+    Flush();
+    QAction* next = frame->GetAction(ID_NEXT_EMPLOYEE);
+    QAction* previous = frame->GetAction(ID_PREVIOUS_EMPLOYEE);
+    ASSERT_NE(next, nullptr);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled()) << "the first employee";
+
+    QWidget* nextButton = frame->GetStandardToolBar()->widgetForAction(next);
+    ASSERT_NE(nextButton, nullptr);
+    QTest::mouseClick(nextButton, Qt::LeftButton);
+    Flush();
+    CEmpView* view = GetActiveEmpView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetDocument()->m_nEmpID, 2) << "moved to the last employee";
+    EXPECT_FALSE(next->isEnabled()) << "nothing after the last employee";
+    EXPECT_TRUE(previous->isEnabled());
+
+    QTest::mouseClick(frame->GetStandardToolBar()->widgetForAction(previous), Qt::LeftButton);
+    Flush();
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_FALSE(previous->isEnabled());
+}
+
 TEST_P(StartupChecks, ABudgetHolderIsChosenFromTheEmployees)
 {
     AddJoSmith();

@@ -3,7 +3,6 @@
 #include <QThreadPool>
 
 #include <algorithm>
-#include <memory>
 #include <utility>
 
 namespace {
@@ -41,9 +40,9 @@ void CEmpTreeModel::Reset()
     // them, so that Refresh does not hold up the window. Nothing refers to them once the
     // views have been told of the reset.
     if (m_nodes.size() > kFreeHereAtMost) {
-        auto old = std::make_shared<std::pair<BlockStore<CEmpTreeRow>, BlockStore<Node>>>(std::move(m_employees),
-                                                                                           std::move(m_nodes));
-        QThreadPool::globalInstance()->start([old]() mutable { old.reset(); });
+        // Only the worker holds them, so they are never freed here.
+        auto* old = new std::pair<BlockStore<CEmpTreeRow>, BlockStore<Node>>(std::move(m_employees), std::move(m_nodes));
+        QThreadPool::globalInstance()->start([old] { delete old; });
     }
     m_nodes.clear();
     m_employees.clear();

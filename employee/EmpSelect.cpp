@@ -103,6 +103,8 @@ void CEmpSelect::OnRowsReady(const CEmpTreeBatch& batch)
     if (batch.generation != m_generation)
         return; // rows of a fill that has since been replaced
     m_model->AddEmployees(batch.rows);
+    if (m_thread)
+        m_thread->BatchTaken();
     ShowCounts(batch.current, batch.left);
 }
 

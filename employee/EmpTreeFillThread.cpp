@@ -65,6 +65,11 @@ void CEmpTreeFillThread::run()
             return;
         batch.current = current;
         batch.left = left;
+        // Wait for the window to catch up, but not past a request to stop or to close.
+        while (!m_room.tryAcquire(1, 10)) {
+            if (isInterruptionRequested() || events.stop.IsSet() || events.closing.IsSet())
+                break;
+        }
         emit rowsReady(batch);
         m_sent.release();
         batch.rows.clear();

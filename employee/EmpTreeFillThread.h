@@ -59,6 +59,11 @@ public:
     // Released once for every signal sent, after it has been queued: whoever waits for the
     // fill can take each batch as it comes.
     QSemaphore m_sent;
+    // Batches sent and not yet placed, at most: the window calls BatchTaken for each one it
+    // has placed. A fill that reads faster than the window places its rows waits here, so
+    // that the window never has a long queue of batches to work through at one go.
+    static constexpr int kBatchesQueued = 4;
+    void BatchTaken() { m_room.release(); }
 
 signals:
     void rowsReady(const CEmpTreeBatch& batch);
@@ -70,6 +75,7 @@ protected:
     void run() override;
 
 private:
+    QSemaphore m_room{kBatchesQueued};
     QString m_dataSourceName;
     CSqlStatement m_statement;
     quint64 m_generation;

@@ -1,9 +1,14 @@
 #include "EmpTreeModel.h"
 
+#include <QThreadPool>
+
 #include <algorithm>
 #include <utility>
 
 namespace {
+
+// Items freed at once by Reset; more are freed on a worker.
+constexpr size_t kFreeHereAtMost = 30000;
 
 // The letter group's place among the groups of a list: A to Z, then "!".
 int SlotOfGroup(const QString& letter, int groups)
@@ -31,6 +36,14 @@ void CEmpTreeModel::Reset()
 {
     beginResetModel();
     m_top.children.clear();
+    // Hundreds of thousands of items take tens of milliseconds to free: a worker frees
+    // them, so that Refresh does not hold up the window. Nothing refers to them once the
+    // views have been told of the reset.
+    if (m_nodes.size() > kFreeHereAtMost) {
+        // Only the worker holds them, so they are never freed here.
+        auto* old = new std::pair<BlockStore<CEmpTreeRow>, BlockStore<Node>>(std::move(m_employees), std::move(m_nodes));
+        QThreadPool::globalInstance()->start([old] { delete old; });
+    }
     m_nodes.clear();
     m_employees.clear();
     std::fill(&m_groups[0][0], &m_groups[0][0] + 2 * kGroups, nullptr);
@@ -83,7 +96,7 @@ QString CEmpTreeModel::TextOf(const Node* node) const
     return EmployeeIdTreeText(e->empId, e->surname, e->firstname, e->middleNames, e->left);
 }
 
-QString CEmpTreeModel::KeyOf(const Node* node) const
+const QString& CEmpTreeModel::KeyOf(const Node* node) const
 {
     // A node's text never changes, so its key is made once and kept.
     if (node->key.isNull())
@@ -110,7 +123,7 @@ void CEmpTreeModel::InsertSorted(Node* parent, Node* child)
 {
     SortIfNeeded(parent);
     // After every sibling that does not sort after it: equal texts keep their arrival order.
-    const QString key = KeyOf(child);
+    const QString& key = KeyOf(child);
     const auto it = std::upper_bound(parent->children.begin(), parent->children.end(), key,
                                      [this](const QString& k, const Node* n) { return k < KeyOf(n); });
     const int row = int(it - parent->children.begin());
@@ -124,34 +137,37 @@ void CEmpTreeModel::InsertBatch(Node* parent, std::vector<Node*>& batch)
     if (batch.empty())
         return;
     SortIfNeeded(parent);
+    auto less = [this](const Node* a, const Node* b) { return KeyOf(a) < KeyOf(b); };
     // Equal texts keep their arrival order: within the batch, and after the rows already shown.
-    std::stable_sort(batch.begin(), batch.end(), [this](const Node* a, const Node* b) { return KeyOf(a) < KeyOf(b); });
+    std::stable_sort(batch.begin(), batch.end(), less);
     std::vector<Node*>& children = parent->children;
-    const qsizetype first = qsizetype(children.size());
-    const bool atEnd = children.empty() || !(KeyOf(batch.front()) < KeyOf(children.back()));
-    const QModelIndex parentIndex = IndexOf(parent);
-    beginInsertRows(parentIndex, int(first), int(first + qsizetype(batch.size())) - 1);
-    children.insert(children.end(), batch.begin(), batch.end());
-    endInsertRows();
-    if (atEnd)
-        return;
-    // The batch goes among the rows shown: one reordering of the list, indexes kept on their rows.
-    emit layoutAboutToBeChanged({QPersistentModelIndex(parentIndex)}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    std::inplace_merge(children.begin(), children.begin() + first, children.end(),
-                       [this](const Node* a, const Node* b) { return KeyOf(a) < KeyOf(b); });
-    QModelIndexList from;
-    QModelIndexList to;
-    for (const QModelIndex& index : before) {
-        Node* node = NodeOf(index);
-        if (!index.isValid() || node->parent != parent)
-            continue;
-        const auto it = std::find(children.begin(), children.end(), node);
-        from << index;
-        to << createIndex(int(it - children.begin()), index.column(), node);
+    // Each run of the batch that falls between the same two shown rows goes in with one
+    // insertion at its place, so a view moves only the rows after it and keeps its layout
+    // of the rest. The places are found on the rows as they stand; inserting from the last
+    // run back leaves the places of the earlier runs where they were found.
+    struct Run {
+        qsizetype at;    // place among the shown rows
+        qsizetype first; // the run's first row in the batch
+        qsizetype size;
+    };
+    std::vector<Run> runs;
+    auto from = children.begin();
+    for (qsizetype i = 0; i < qsizetype(batch.size());) {
+        from = std::upper_bound(from, children.end(), batch[size_t(i)], less);
+        // The run: the rows of the batch that sort before the shown row found.
+        const auto next = from == children.end()
+            ? batch.end()
+            : std::partition_point(batch.begin() + i, batch.end(), [&](const Node* n) { return less(n, *from); });
+        const qsizetype end = next - batch.begin();
+        runs.push_back(Run{from - children.begin(), i, end - i});
+        i = end;
     }
-    changePersistentIndexList(from, to);
-    emit layoutChanged({QPersistentModelIndex(parentIndex)}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndex parentIndex = IndexOf(parent);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        beginInsertRows(parentIndex, int(run->at), int(run->at + run->size) - 1);
+        children.insert(children.begin() + run->at, batch.begin() + run->first, batch.begin() + run->first + run->size);
+        endInsertRows();
+    }
 }
 
 CEmpTreeModel::Node* CEmpTreeModel::GroupFor(Root root, const QString& name)

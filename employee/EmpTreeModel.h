@@ -5,7 +5,7 @@
 #include <QAbstractItemModel>
 #include <QStringList>
 
-#include <deque>
+#include <memory>
 #include <vector>
 
 // The employee tree: three roots ("Surname", "Forename", "Employee ID"), the letter groups
@@ -60,6 +60,35 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
+    // Items kept in blocks of thousands: each stays at its address, and a large fill costs a
+    // few hundred allocations rather than one for every few items.
+    template <typename T>
+    class BlockStore {
+    public:
+        template <typename... Args>
+        T& emplace_back(Args&&... args)
+        {
+            if (m_size == m_blocks.size() * kBlock)
+                m_blocks.push_back(std::make_unique<T[]>(kBlock));
+            T& item = m_blocks.back()[m_size++ % kBlock];
+            if constexpr (sizeof...(Args) > 0)
+                item = T(std::forward<Args>(args)...);
+            return item;
+        }
+        T& operator[](size_t i) { return m_blocks[i / kBlock][i % kBlock]; }
+        size_t size() const { return m_size; }
+        void clear()
+        {
+            m_blocks.clear();
+            m_size = 0;
+        }
+
+    private:
+        static constexpr size_t kBlock = 4096;
+        std::vector<std::unique_ptr<T[]>> m_blocks;
+        size_t m_size = 0;
+    };
+
     struct Node {
         QString text;                   // a root or a group
         const CEmpTreeRow* emp = nullptr; // an employee's item
@@ -81,15 +110,15 @@ private:
     Node* NewNode(Node* parent);
     Node* GroupFor(Root root, const QString& name);
     QString TextOf(const Node* node) const;
-    QString KeyOf(const Node* node) const;
+    const QString& KeyOf(const Node* node) const;
     void InsertSorted(Node* parent, Node* child);
-    // A batch of new children of a shown list, put in order in one insertion.
+    // A batch of new children of a shown list, each in its place.
     void InsertBatch(Node* parent, std::vector<Node*>& batch);
     void SortIfNeeded(Node* node) const;
     QStringList TextsOf(const Node* node) const;
 
-    std::deque<CEmpTreeRow> m_employees; // each employee once; addresses stay put
-    std::deque<Node> m_nodes;            // owns every node; addresses stay put
+    BlockStore<CEmpTreeRow> m_employees; // each employee once; addresses stay put
+    BlockStore<Node> m_nodes;            // owns every node; addresses stay put
     Node m_top;
     Node* m_roots[3] = {nullptr, nullptr, nullptr};
     Node* m_groups[2][kGroups] = {};

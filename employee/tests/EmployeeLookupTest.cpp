@@ -33,9 +33,11 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -709,13 +711,14 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTest);
 
 // ---- timing -----------------------------------------------------------------------------------
 
-// The tree and the search on 50,000 employees, against the bare client API reading the
-// same rows. Prints the ratios; fails only when the window's work is far out of line. It runs on
-// SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other backends too (their 50,000 inserts
-// take seconds).
+// The tree and the search on 200,000 employees, against the bare client API reading the
+// same rows on a warm connection. Prints the ratios and fails when the tree's fill takes more
+// than half as long again as the bare read, or when the window stops answering for more than
+// 50 ms, Refresh included. It runs on SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other
+// backends too (their inserts take long); KESTRO_LOOKUP_TIMING_ROWS sets another size.
 class EmployeeLookupTiming : public EmployeeLookupTest {};
 
-TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
+TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
 {
 #ifdef KESTRO_SANITIZED
     GTEST_SKIP() << "timings taken under the sanitizers measure the sanitizers";
@@ -724,7 +727,7 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
         GTEST_SKIP() << "set KESTRO_LOOKUP_TIMING=all to time this backend";
     const int n = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROWS") > 0
         ? qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROWS")
-        : 50000;
+        : 200000;
     static const char* const kNames[] = {"Smith", "Jones", "Taylor", "Brown", "Williams", "Wilson", "Johnson", "Davies",
                                          "Robinson", "Wright", "Thompson", "Evans", "Walker", "White", "Roberts", "Green",
                                          "Hall", "Wood", "Jackson", "Clarke", "o'Neil", "3rd", "Young", "King"};
@@ -747,11 +750,11 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
     const CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params);
 
     // The bare query: the same statement through the backend's own client API (SQLite's
-    // library, the ODBC API, libpq), read to its end on a connection of its own, five
-    // columns of each row taken as text.
+    // library, the ODBC API, libpq), read to its end on a connection of its own, opened
+    // before the clock starts and warmed by a first read, five columns of each row taken as text.
+    CDatabase db;
+    db.Open(CAppDatabase::GetDataSourceName());
     auto bareRead = [&](const CSqlStatement& s, int limit, int expected) {
-        CDatabase db;
-        db.Open(CAppDatabase::GetDataSourceName());
         const QString sql = db.Translate(s.sql);
         QList<QByteArray> texts;
         for (const QVariant& v : s.params)
@@ -821,12 +824,21 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
         return ns;
     };
 
-    qint64 bare = std::numeric_limits<qint64>::max();
-    qint64 fill = std::numeric_limits<qint64>::max();
+    auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+
+    // Rounds of the bare read and the fill taken in turn, so that the machine's load falls on
+    // both alike; the medians are compared. The first fill is the page's first activation,
+    // the others Refresh.
+    bareRead(statement, n, n);
+    std::vector<qint64> bares;
+    std::vector<qint64> fills;
     CEmpSelectView* view = OpenLookup();
     CEmpSelect& tree = TreePage(view);
-    for (int round = 0; round < 3; ++round) {
-        bare = qMin(bare, bareRead(statement, n, n));
+    for (int round = 0; round < 5; ++round) {
+        bares.push_back(bareRead(statement, n, n));
         QElapsedTimer t;
         t.start();
         if (round == 0)
@@ -834,14 +846,17 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
         else
             tree.Click(CEmpSelect::IDC_REFRESH);
         ASSERT_TRUE(tree.WaitForFill(kBound * 4));
-        fill = qMin(fill, t.nsecsElapsed());
+        fills.push_back(t.nsecsElapsed());
         ASSERT_EQ(tree.Model()->EmployeeCount(), n);
     }
+    const qint64 bare = median(bares);
+    const qint64 fill = median(fills);
     // Everything placed, in order, with the groups a view would open.
     EXPECT_EQ(tree.Model()->RootChildTexts(CEmpTreeModel::EmployeeIdRoot).size(), n);
 
     // The longest the window stops answering while the tree fills again with a letter group
-    // open: a timer due every millisecond records the longest gap between its ticks.
+    // open: a timer due every millisecond records the longest gap between its ticks. The
+    // clock runs from before Refresh, which frees the last fill's tree.
     qint64 longestStall = 0;
     {
         QTreeView* treeView = tree.Tree();
@@ -867,9 +882,9 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
                 loop.quit();
         });
         QTimer::singleShot(kBound * 4, &loop, &QEventLoop::quit);
-        tree.Click(CEmpSelect::IDC_REFRESH);
         clock.start();
         tick.start();
+        tree.Click(CEmpSelect::IDC_REFRESH);
         loop.exec();
         ASSERT_TRUE(tree.WaitForFill(kBound));
         EXPECT_TRUE(groupOpen);
@@ -910,12 +925,8 @@ TEST_P(EmployeeLookupTiming, FiftyThousandEmployees)
                 treeRatio);
     RecordProperty("tree_ratio", QString::number(treeRatio, 'f', 2).toStdString());
     std::printf("[ timing ] tree fill with the \"S\" group open: longest stall %.1f ms\n", longestStall / 1e6);
-    // The goal is 50 ms at 200,000 employees; this bound only catches a stall grown out of line.
-    EXPECT_LT(longestStall, qint64(500e6));
-    // Loose bounds: a shared test machine's noise must not fail the suite. The tree builds and
-    // sorts its model besides reading, against a bare read through the client library itself,
-    // so the bound catches work growing out of line, not a few milliseconds of scheduling.
-    EXPECT_LT(treeRatio, 8.0);
+    EXPECT_LT(longestStall, qint64(50e6));
+    EXPECT_LT(treeRatio, 1.5);
     for (const Timed& timed : searches) {
         const double ratio = double(timed.search) / double(timed.bare);
         std::printf("[ timing ] search \"%s\"%s: %.1f ms, bare query %.1f ms, ratio %.2f\n",

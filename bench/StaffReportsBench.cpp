@@ -129,7 +129,7 @@ private:
 };
 
 // Reading alone, for comparison: each value touched, nothing written.
-class BareRead {
+class BareReadAlone {
 public:
     void BeginRow() {}
     void EndRow() {}
@@ -374,7 +374,7 @@ int main(int argc, char** argv)
                             return BareSqlite<BareText>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
                         },
                         [](const std::vector<QByteArray>& statements, const QString& file) {
-                            return BareSqlite<BareRead>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                            return BareSqlite<BareReadAlone>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
                         },
                         [](const QByteArray& sql) { return sql; }});
     const QString server = parser.isSet(postgresOption) ? parser.value(postgresOption) : qEnvironmentVariable("KESTRO_TEST_PG");
@@ -393,7 +393,7 @@ int main(int argc, char** argv)
                                 return BarePg<BareText>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
                             },
                             [](const std::vector<QByteArray>& statements, const QString& file) {
-                                return BarePg<BareRead>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                                return BarePg<BareReadAlone>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
                             },
                             [](const QByteArray& sql) {
                                 return SqlDialect(SqlBackend::PostgreSQL).Translate(QString::fromUtf8(sql)).toUtf8();

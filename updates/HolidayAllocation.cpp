@@ -6,6 +6,7 @@
 #include "platform/db/RowReader.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/StringTable.h"
+#include "reportengine/ReportFormat.h"
 #include "updates/UpdateSql.h"
 #include "updates/UpdatesLogging.h"
 
@@ -56,7 +57,7 @@ QString Amount(double value)
 
 QString NotUpdated(long id, const QString& surname, const QString& firstname, const QString& reason)
 {
-    return QStringLiteral("#L#~%1|%2|%3|%4|\n").arg(id).arg(surname, firstname, reason);
+    return QStringLiteral("#L#~%1|%2|%3|%4|\n").arg(id).arg(CleanReportCell(surname), CleanReportCell(firstname), CleanReportCell(reason));
 }
 
 // The employees of one slice, their years and holidays, read in four statements.
@@ -303,7 +304,7 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
             const double entitlement = emp.holDays + prevYear;
             plan.updated << QStringLiteral("#L#~%1|%2|%3|%4|%5|~%6|~%7|\n")
                                 .arg(id)
-                                .arg(emp.surname, emp.firstname, profile, yearNo, Amount(entitlement),
+                                .arg(CleanReportCell(emp.surname), CleanReportCell(emp.firstname), CleanReportCell(profile), yearNo, Amount(entitlement),
                                      Amount(entitlement - taken));
         }
         done += int(ids500.size());

@@ -139,9 +139,14 @@ TEST_P(RowIdLookupTest, TheUpgradeGivesAnOlderDatabaseItsRowIdIndexes)
     const QString plan = UpdatePlan();
     EXPECT_TRUE(IsIndexLookup(plan)) << plan.toStdString();
     SetLevel(4);
-    EXPECT_EQ(UpgradeKestroSchema(Db()), 1) << "the step may run again over indexes it made";
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_indexes WHERE schemaname = current_schema() "
-                                   "AND tablename = 'e-payhist' AND indexdef LIKE '%(kestro_rowid)'")),
+    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 4) << "the step may run again over indexes it made";
+    // From the catalogue of this schema alone: other tests drop their schemas meanwhile, and a
+    // view that describes every index of the server may meet one of theirs as it goes.
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_index i "
+                                   "JOIN pg_catalog.pg_class c ON c.oid = i.indrelid "
+                                   "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum = ANY (i.indkey) "
+                                   "WHERE c.relnamespace = current_schema()::regnamespace AND c.relname = 'e-payhist' "
+                                   "AND a.attname = 'kestro_rowid' AND i.indnatts = 1")),
               1);
 }
 

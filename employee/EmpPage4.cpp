@@ -90,6 +90,9 @@ bool CEmpPage4::OnInitDialog()
         FillCodeCombo(Item<QComboBox>(IDC_EMPLOY_TYPE), QStringLiteral("[v-employtype]"));
         SetReportsToTip(QString());
         UpdateData(false);
+        // The label's caption is only the form of its text: it never shows, whichever way
+        // the page first comes into sight.
+        ShowLengthOfService();
         ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Work));
     }
     m_bControlsLocked = true;

@@ -167,6 +167,18 @@ TEST_P(EmpPageWorkTest, LeaverSaveRollsBackWhenTheLateAbsenceCannotBeDeleted)
 
 // ---- Work ----------------------------------------------------------------------------------------
 
+// The length of service is shown as soon as the page exists, also when nothing has been
+// typed yet: the label's caption is a form, never text for the user.
+TEST_P(EmpPageWorkTest, LengthOfServiceNeverShowsItsForm)
+{
+    AddEmployee(7, u"Smith"_s, u"John"_s);
+    auto doc = OpenDocument(7);
+    CEmpPage4 page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_SERVICE), u"0 years 0 months"_s);
+}
+
 TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
 {
     SignOnAs(u"JS"_s, {}, 5, {{u"<<ALL>>"_s, u"L1"_s}});

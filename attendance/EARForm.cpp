@@ -57,7 +57,7 @@ void BringToFront(CEARForm* form)
     form->setFocus();
 }
 
-constexpr int kLayerCheck[3] = {CEARForm::IDC_SHOW_HOLIDAYS, CEARForm::IDC_SHOW_ABSENCES, CEARForm::IDC_SHOW_COURSES};
+constexpr int kFormLayerCheck[3] = {CEARForm::IDC_SHOW_HOLIDAYS, CEARForm::IDC_SHOW_ABSENCES, CEARForm::IDC_SHOW_COURSES};
 
 } // namespace
 
@@ -175,8 +175,8 @@ void CEARForm::SetShowChecks()
     const bool withheld[3] = {m_marks.m_access.holidays, m_marks.m_access.absences, m_marks.m_access.coursesCheck};
     for (int layer = 0; layer < 3; ++layer) {
         const bool on = visible && !withheld[layer];
-        CheckDlgButton(kLayerCheck[layer], on ? 1 : 0);
-        EnableItem(kLayerCheck[layer], on);
+        CheckDlgButton(kFormLayerCheck[layer], on ? 1 : 0);
+        EnableItem(kFormLayerCheck[layer], on);
         m_marks.m_bShow[layer] = on;
     }
 }
@@ -190,7 +190,7 @@ void CEARForm::MarkAll(bool show)
 void CEARForm::OnShowLayer(int layer)
 {
     m_marks.SwitchLayer(layer);
-    CheckDlgButton(kLayerCheck[layer], m_marks.m_bShow[layer] ? 1 : 0);
+    CheckDlgButton(kFormLayerCheck[layer], m_marks.m_bShow[layer] ? 1 : 0);
     m_pCalendar->Refresh();
 }
 

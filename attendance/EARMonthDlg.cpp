@@ -10,7 +10,7 @@
 #include <QRadioButton>
 
 namespace {
-constexpr int kLayerCheck[3] = {CEARMonthDlg::IDC_SHOW_HOLIDAYS, CEARMonthDlg::IDC_SHOW_ABSENCES, CEARMonthDlg::IDC_SHOW_COURSES};
+constexpr int kMonthLayerCheck[3] = {CEARMonthDlg::IDC_SHOW_HOLIDAYS, CEARMonthDlg::IDC_SHOW_ABSENCES, CEARMonthDlg::IDC_SHOW_COURSES};
 }
 
 CEARMonthDlg::CEARMonthDlg(QWidget* parent) : CDialog(parent), m_marks(true)
@@ -85,15 +85,15 @@ void CEARMonthDlg::MarkAll()
     m_marks.MarkShown();
     const bool withheld[3] = {m_marks.m_access.holidays, m_marks.m_access.absences, m_marks.m_access.courses};
     for (int layer = 0; layer < 3; ++layer) {
-        CheckDlgButton(kLayerCheck[layer], !withheld[layer] && m_marks.m_bShow[layer] ? 1 : 0);
-        EnableItem(kLayerCheck[layer], !withheld[layer]);
+        CheckDlgButton(kMonthLayerCheck[layer], !withheld[layer] && m_marks.m_bShow[layer] ? 1 : 0);
+        EnableItem(kMonthLayerCheck[layer], !withheld[layer]);
     }
 }
 
 void CEARMonthDlg::OnShowLayer(int layer)
 {
     m_marks.SwitchLayer(layer);
-    CheckDlgButton(kLayerCheck[layer], m_marks.m_bShow[layer] ? 1 : 0);
+    CheckDlgButton(kMonthLayerCheck[layer], m_marks.m_bShow[layer] ? 1 : 0);
     m_pCalendar->Refresh();
 }
 

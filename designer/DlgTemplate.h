@@ -36,6 +36,9 @@ struct CDlgTemplateItem {
     bool HasId() const { return id >= 0 && id != kNoId; }
 };
 
+// The id of a template row that names no control of its own (a caption, a frame).
+inline constexpr int kNoId = CDlgTemplateItem::kNoId;
+
 // The writable copy of a host's own layout from which its window is built: stored
 // geometry is applied to it before any control exists.
 struct CDlgTemplate {

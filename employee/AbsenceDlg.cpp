@@ -22,13 +22,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
-qlonglong Id(long id)
-{
-    return static_cast<qlonglong>(id);
-}
-
 QString Today()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
@@ -234,14 +227,14 @@ void CAbsenceDlg::CheckOpenEnded(CDataExchange* pDX)
     const QString from = DbDate::ToStored(m_strFrom);
     if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = "
                              "TRUE AND [e-absence].[datefrom] <> ?"),
-              {Id(m_empId), from})
+              {qlonglong(m_empId), from})
         > 0) {
         pDX->PrepareCtrl(IDC_TO);
         AfxMessageBox(kSecondOpenEndedMessage, MB_ICONEXCLAMATION);
         pDX->Fail();
     }
     if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[datefrom] > ?"),
-              {Id(m_empId), from})
+              {qlonglong(m_empId), from})
         > 0) {
         pDX->PrepareCtrl(IDC_FROM);
         AfxMessageBox(kLaterThanOpenEndedMessage, MB_ICONEXCLAMATION);
@@ -263,7 +256,7 @@ void CAbsenceDlg::CheckEnded(CDataExchange* pDX)
     const QString to = DbDate::ToStored(m_strTo);
     if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = "
                              "TRUE AND [e-absence].[datefrom] <= ? AND [e-absence].[datefrom] <> ?"),
-              {Id(m_empId), to, from})
+              {qlonglong(m_empId), to, from})
         > 0) {
         pDX->PrepareCtrl(IDC_TO);
         AfxMessageBox(kAfterOpenEndedStartMessage, MB_ICONEXCLAMATION);

@@ -11,17 +11,12 @@
 
 namespace {
 
-qlonglong Id(long id)
-{
-    return static_cast<qlonglong>(id);
-}
-
 QDate Day(const QString& text)
 {
     return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-QString DayText(const QDate& day)
+QString IsoDay(const QDate& day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -42,10 +37,10 @@ public:
 
 QString FirstStart(const QString& sql, long empId, const QDate& today, int warningDays)
 {
-    const QString from = DayText(today);
-    const QString to = DayText(today.addDays(warningDays));
+    const QString from = IsoDay(today);
+    const QString to = IsoDay(today.addDays(warningDays));
     CStartDateSet set;
-    if (!OpenRead(&set, sql, {Id(empId), from, to, from, from}) || set.IsEOF())
+    if (!OpenRead(&set, sql, {qlonglong(empId), from, to, from, from}) || set.IsEOF())
         return QString();
     return set.m_StartDate.left(10);
 }
@@ -81,7 +76,7 @@ bool CAbsenceSet::FindOverlap(long empId, const QString& dateFrom, const QString
 {
     CAbsenceSet set;
     QString sql = QStringLiteral("[e-absence] WHERE empid = ? AND DateFrom <= ? AND DateTo >= ?");
-    QVariantList params{Id(empId), Stored(dateTo), Stored(dateFrom)};
+    QVariantList params{qlonglong(empId), Stored(dateTo), Stored(dateFrom)};
     if (!excludeFrom.trimmed().isEmpty()) {
         sql += QStringLiteral(" AND [e-absence].[DateFrom] <> ?");
         params << Stored(excludeFrom);
@@ -97,7 +92,7 @@ double CountAbsenceDays(long empId, const QString& from, const QString& to)
 void CAbsenceSet::CloseOpenEnded(long empId, const QString& leaveDate)
 {
     CAbsenceSet set;
-    set.m_params = {Id(empId)};
+    set.m_params = {qlonglong(empId)};
     // The earliest one is closed when, against the rules, there are several.
     if (!CBaseSet::OpenSet(QStringLiteral("[e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = TRUE "
                                           "ORDER BY [e-absence].[datefrom]"),
@@ -126,7 +121,7 @@ bool CAbsenceSet::CheckOpenEndedClash(long empId, const QString& date, int nDays
     return OpenRead(&set,
                     QStringLiteral("[e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[datefrom] <= ? AND "
                                    "[e-absence].[OpenEnded] = TRUE"),
-                    {Id(empId), DayText(day)})
+                    {qlonglong(empId), IsoDay(day)})
         && !set.IsEOF();
 }
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
 CDlgTemplate AppraisalTemplate()
 {
     const auto multi = ControlKind::MultiEdit;

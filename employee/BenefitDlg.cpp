@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
 CDlgTemplate BenefitTemplate()
 {
     const auto custom = ControlKind::Custom;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
 CDlgTemplate CarTemplate()
 {
     const auto edit = ControlKind::Edit;

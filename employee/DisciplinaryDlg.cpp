@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
 constexpr int kTextIds[] = {CDisciplinaryDlg::IDC_DESCRIPTION, CDisciplinaryDlg::IDC_ACTION, CDisciplinaryDlg::IDC_APPEAL_NOTES,
                             CDisciplinaryDlg::IDC_FOLLOWUP};
 

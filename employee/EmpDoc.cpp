@@ -19,7 +19,7 @@
 
 namespace {
 
-const bool g_strings = (RegisterStrings({{IDS_SAVE_CHANGES, kSaveChangesQuestion}}), true);
+const bool g_docStrings = (RegisterStrings({{IDS_SAVE_CHANGES, kSaveChangesQuestion}}), true);
 
 } // namespace
 

@@ -67,13 +67,6 @@ constexpr int kDetailControls[] = {CEmpPage1::IDC_STATUS,  CEmpPage1::IDC_DEPEND
                                    CEmpPage1::IDC_TITLE,   CEmpPage1::IDC_DOB,        CEmpPage1::IDC_NINO,
                                    CEmpPage1::IDC_MALE,    CEmpPage1::IDC_FEMALE,     CEmpPage1::IDC_DOB_BUTTON};
 
-QString ChoppedRight(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
 } // namespace
 
 CEmpPage1::CEmpPage1(QWidget* parent) : CEmpPageBase(MainTemplate(), parent)

@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
 CDlgTemplate LeaverTemplate()
 {
     RegisterEmpPageStrings();

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
 constexpr int kAddressIds[5] = {CEmpPage2::IDC_ADDRESS1, CEmpPage2::IDC_ADDRESS2, CEmpPage2::IDC_ADDRESS3, CEmpPage2::IDC_ADDRESS4,
                                 CEmpPage2::IDC_ADDRESS5};
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
 CDlgTemplate MedicalTemplate()
 {
     RegisterEmpPageStrings();

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
 // The day combos, Sunday first as the working-day columns are counted.
 constexpr int kDayIds[7] = {CEmpPage21::IDC_SUNDAY,   CEmpPage21::IDC_MONDAY, CEmpPage21::IDC_TUESDAY, CEmpPage21::IDC_WEDNESDAY,
                             CEmpPage21::IDC_THURSDAY, CEmpPage21::IDC_FRIDAY, CEmpPage21::IDC_SATURDAY};

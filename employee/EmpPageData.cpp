@@ -15,11 +15,6 @@
 
 namespace {
 
-qlonglong Id(long id)
-{
-    return static_cast<qlonglong>(id);
-}
-
 QString DayText(const QDate& day)
 {
     return day.toString(QStringLiteral("yyyy-MM-dd"));
@@ -94,7 +89,7 @@ int FillLocationCombo(QComboBox* combo)
 
 bool PayrollExportHasEmployee(long empId)
 {
-    return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[empid] = ?"), {Id(empId)}, 0)
+    return QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [PIEmployee] WHERE [PIEmployee].[empid] = ?"), {qlonglong(empId)}, 0)
         > 0;
 }
 
@@ -103,7 +98,7 @@ PayrollNumberUse FindPayrollNumberUse(const QString& payrollId, long empId)
     // An empty number belongs to nobody: employees outside the payroll may all leave it empty.
     if (payrollId.isEmpty())
         return PayrollNumberUse::Free;
-    const QVariantList values = {payrollId, Id(empId)};
+    const QVariantList values = {payrollId, qlonglong(empId)};
     if (QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[PayrollID] = ? AND "
                                       "[Employee].[empid] <> ?"),
                        values, 0)
@@ -121,10 +116,10 @@ OpenHistory FindOpenJobAndPay(long empId)
 {
     OpenHistory open;
     CJobSet jobs;
-    OpenInSave(&jobs, kOpenJobs, {Id(empId)}, false);
+    OpenInSave(&jobs, kOpenJobs, {qlonglong(empId)}, false);
     open.job = !jobs.IsEOF();
     CSalarySet pay;
-    OpenInSave(&pay, kOpenPay, {Id(empId)}, false);
+    OpenInSave(&pay, kOpenPay, {qlonglong(empId)}, false);
     open.pay = !pay.IsEOF();
     return open;
 }
@@ -132,14 +127,14 @@ OpenHistory FindOpenJobAndPay(long empId)
 void CloseOpenJobAndPay(long empId, const QString& dateLeft)
 {
     CJobSet jobs;
-    OpenInSave(&jobs, kOpenJobs, {Id(empId)}, true);
+    OpenInSave(&jobs, kOpenJobs, {qlonglong(empId)}, true);
     if (!jobs.IsEOF()) {
         jobs.Edit();
         jobs.m_dateto = ClosingDateForOpenRow(jobs.m_datefrom, dateLeft);
         jobs.Update();
     }
     CSalarySet pay;
-    OpenInSave(&pay, kOpenPay, {Id(empId)}, true);
+    OpenInSave(&pay, kOpenPay, {qlonglong(empId)}, true);
     if (!pay.IsEOF()) {
         pay.Edit();
         pay.m_dateto = ClosingDateForOpenRow(pay.m_datefrom, dateLeft);
@@ -150,7 +145,7 @@ void CloseOpenJobAndPay(long empId, const QString& dateLeft)
 std::optional<QString> FindOpenEndedAbsence(long empId)
 {
     CAbsenceSet absences;
-    OpenInSave(&absences, kOpenEndedAbsences, {Id(empId)}, false);
+    OpenInSave(&absences, kOpenEndedAbsences, {qlonglong(empId)}, false);
     if (absences.IsEOF())
         return std::nullopt;
     return absences.m_datefrom;
@@ -162,7 +157,7 @@ bool DeleteOpenEndedAbsence(long empId, const QString& dateFrom)
     OpenInSave(&absences,
                QStringLiteral("[e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[OpenEnded] = TRUE AND "
                               "[e-absence].[datefrom] = ?"),
-               {Id(empId), DbDate::ToStored(dateFrom)}, true);
+               {qlonglong(empId), DbDate::ToStored(dateFrom)}, true);
     if (absences.IsEOF())
         return false;
     absences.Delete();
@@ -173,7 +168,7 @@ bool HasOpenDiaryActions(long empId)
 {
     return CountInSave(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Action_Diary_Personnel] WHERE "
                                       "[Action_Diary_Personnel].[Status] = FALSE AND [Action_Diary_Personnel].[EmpID] = ?"),
-                       {Id(empId)})
+                       {qlonglong(empId)})
         > 0;
 }
 
@@ -181,7 +176,7 @@ std::optional<CurrentJob> FindCurrentJob(long empId, const QDate& day)
 {
     CJobSet jobs;
     if (!OpenRead(&jobs, QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom <= ? order by [e-jobs].datefrom DESC"),
-                  {Id(empId), DayText(day)})
+                  {qlonglong(empId), DayText(day)})
         || jobs.IsEOF())
         return std::nullopt;
     return CurrentJob{jobs.m_position, jobs.m_Shift, jobs.m_HoursPerWeek, jobs.m_SalaryBand};
@@ -194,7 +189,7 @@ CurrentPay FindCurrentPay(long empId, const QDate& day)
     if (OpenRead(&pay,
                  QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom <= ? order by "
                                 "[e-payhist].datefrom DESC"),
-                 {Id(empId), DayText(day)})
+                 {qlonglong(empId), DayText(day)})
         && !pay.IsEOF())
         current = CurrentPay{pay.m_pay, pay.m_period, pay.m_GradeCode};
     return current;
@@ -204,7 +199,7 @@ std::optional<EmployeeName> FindEmployeeName(long empId)
 {
     CEmpNameSet names;
     names.m_strFilter = QStringLiteral("[Employee].[empid] = ?");
-    if (!OpenRead(&names, QString(), {Id(empId)}) || names.IsEOF())
+    if (!OpenRead(&names, QString(), {qlonglong(empId)}) || names.IsEOF())
         return std::nullopt;
     return EmployeeName{names.m_Surname, names.m_Firstname, names.m_left};
 }
@@ -217,7 +212,7 @@ QString ReportsToTip(const EmployeeName& name)
 QString LatestJobStart(long empId)
 {
     CJobSet jobs;
-    if (!OpenRead(&jobs, kLatestJobs, {Id(empId)}) || jobs.IsEOF())
+    if (!OpenRead(&jobs, kLatestJobs, {qlonglong(empId)}) || jobs.IsEOF())
         return QString();
     return jobs.m_datefrom;
 }
@@ -225,7 +220,7 @@ QString LatestJobStart(long empId)
 QString LatestPayStart(long empId)
 {
     CSalarySet pay;
-    if (!OpenRead(&pay, kLatestPay, {Id(empId)}) || pay.IsEOF())
+    if (!OpenRead(&pay, kLatestPay, {qlonglong(empId)}) || pay.IsEOF())
         return QString();
     return pay.m_datefrom;
 }
@@ -236,14 +231,14 @@ void EndLatestJobAndPay(long empId, const QString& endDate, const QString& oldEn
         return dateTo.isEmpty() || (!oldEndDate.isEmpty() && !IsFixedTermEndChanged(dateTo, oldEndDate));
     };
     CJobSet jobs;
-    OpenInSave(&jobs, kLatestJobs, {Id(empId)}, true);
+    OpenInSave(&jobs, kLatestJobs, {qlonglong(empId)}, true);
     if (!jobs.IsEOF() && endsWithTerm(jobs.m_dateto)) {
         jobs.Edit();
         jobs.m_dateto = endDate;
         jobs.Update();
     }
     CSalarySet pay;
-    OpenInSave(&pay, kLatestPay, {Id(empId)}, true);
+    OpenInSave(&pay, kLatestPay, {qlonglong(empId)}, true);
     if (!pay.IsEOF() && endsWithTerm(pay.m_dateto)) {
         pay.Edit();
         pay.m_dateto = endDate;
@@ -287,7 +282,7 @@ int FillShiftCombo(QComboBox* combo)
 
 bool EmployeeExists(long empId)
 {
-    return CountInSave(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[empid] = ?"), {Id(empId)}) > 0;
+    return CountInSave(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee] WHERE [Employee].[empid] = ?"), {qlonglong(empId)}) > 0;
 }
 
 void WriteInitialJobAndPay(const InitialJobRows& rows)

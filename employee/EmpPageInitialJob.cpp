@@ -14,17 +14,6 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
-namespace {
-
-QString ChoppedRight(QString text)
-{
-    while (text.endsWith(u' '))
-        text.chop(1);
-    return text;
-}
-
-} // namespace
-
 CEmpPageInitialJob::CEmpPageInitialJob(QWidget* parent) : CBasePage(QStringLiteral("Initial Job"), parent)
 {
     RegisterEmpPageStrings();

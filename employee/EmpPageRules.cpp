@@ -16,14 +16,14 @@ QDate ParseDate(const QString& text)
     return QDate::fromString(text.trimmed().left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
+} // namespace
+
 QString ChoppedRight(QString text)
 {
     while (text.endsWith(u' '))
         text.chop(1);
     return text;
 }
-
-} // namespace
 
 QString YearsMonthsText(int years, int months)
 {

@@ -11,6 +11,9 @@
 // on its own. Dates are database texts ("yyyy-mm-dd", optionally with a time) unless a
 // QDate is asked for.
 
+// A text without the blanks a fixed-width column pads it with on the right.
+QString ChoppedRight(QString text);
+
 // ---- Main page ----------------------------------------------------------------------
 
 // "%d year(s) %d month(s)" as the age and the length of service show it: "1 year 2 months",

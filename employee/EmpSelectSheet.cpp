@@ -15,16 +15,6 @@
 
 namespace {
 
-// The view a widget sits in, if it sits in one.
-CBaseView* ViewOf(const QWidget* widget)
-{
-    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (auto* view = dynamic_cast<CBaseView*>(w))
-            return view;
-    }
-    return nullptr;
-}
-
 // Posts a command of the view a page sits in (its print preview or its export).
 void PostViewCommand(const QWidget* page, int id)
 {

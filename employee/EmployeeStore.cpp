@@ -13,16 +13,11 @@
 
 namespace {
 
-const bool g_strings = (RegisterStrings({
+const bool g_storeStrings = (RegisterStrings({
                             {IDS_DELEGATE_PLACE_OPEN, kDelegatePlaceOpenMessage},
                             {IDS_EMPLOYEE_REPORTED_TO, kReportedToMessage},
                         }),
                         true);
-
-qlonglong Id(long id)
-{
-    return static_cast<qlonglong>(id);
-}
 
 CDatabase* ConnectionOf(CRecordset& set)
 {
@@ -72,7 +67,7 @@ public:
 void LinkApplicant(CTransaction& transaction, long applicantId, long empId)
 {
     CApplicantLinkSet set(&transaction.Db());
-    set.m_params = {Id(applicantId)};
+    set.m_params = {qlonglong(applicantId)};
     set.Open(CRecordset::dynaset, QStringLiteral("[Applicant] WHERE [ApplicantID] = ?"), CRecordset::none);
     set.Edit();
     set.m_EmpID = empId;
@@ -83,7 +78,7 @@ void LinkApplicant(CTransaction& transaction, long applicantId, long empId)
 void UnlinkApplicant(CTransaction& transaction, long empId)
 {
     CApplicantLinkSet set(&transaction.Db());
-    set.m_params = {Id(empId)};
+    set.m_params = {qlonglong(empId)};
     set.Open(CRecordset::dynaset, QStringLiteral("[Applicant] WHERE [EmpID] = ? ORDER BY [ApplicantID]"), CRecordset::none);
     if (set.IsEOF())
         return;
@@ -104,7 +99,6 @@ void LockForNewEmployee(CTransaction& transaction)
     else
         db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [empid] = [empid] WHERE 1 = 0"));
 }
-
 
 // Brings a set back to what is stored after a rolled-back write, so that its remembered
 // row matches the database again; a set that cannot be read again is closed.
@@ -206,7 +200,7 @@ bool LoadEmployee(long empId, CEmpSet& emp, CEmpSet2& emp2, EmployeeNeighbours* 
         try {
             QSqlQuery q = db->Prepare(QStringLiteral("SELECT (SELECT MAX([empid]) FROM [Employee] WHERE [empid] < ?) AS [PreviousId], "
                                                      "(SELECT MIN([empid]) FROM [Employee] WHERE [empid] > ?) AS [NextId]"));
-            db->Exec(q, {Id(empId), Id(empId)});
+            db->Exec(q, {qlonglong(empId), qlonglong(empId)});
             *neighbours = EmployeeNeighbours();
             if (q.next()) {
                 if (!q.value(0).isNull())
@@ -221,8 +215,8 @@ bool LoadEmployee(long empId, CEmpSet& emp, CEmpSet2& emp2, EmployeeNeighbours* 
     }
     if (!emp2.m_pDatabase)
         emp2.m_pDatabase = db;
-    return OpenQuietly(emp, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), {Id(empId)}, error)
-        && OpenQuietly(emp2, QStringLiteral("[Employee2] WHERE [Employee2].[empid] = ?"), {Id(empId)}, error);
+    return OpenQuietly(emp, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), {qlonglong(empId)}, error)
+        && OpenQuietly(emp2, QStringLiteral("[Employee2] WHERE [Employee2].[empid] = ?"), {qlonglong(empId)}, error);
 }
 
 std::optional<long> FindEmployeeId(const QString& direction, long currentId, QString* error)
@@ -231,10 +225,10 @@ std::optional<long> FindEmployeeId(const QString& direction, long currentId, QSt
     QVariantList values;
     if (direction == QLatin1StringView(">")) {
         sql = QStringLiteral("SELECT MIN([empid]) AS [Total] FROM [Employee] WHERE [empid] > ?");
-        values = {Id(currentId)};
+        values = {qlonglong(currentId)};
     } else if (direction == QLatin1StringView("<")) {
         sql = QStringLiteral("SELECT MAX([empid]) AS [Total] FROM [Employee] WHERE [empid] < ?");
-        values = {Id(currentId)};
+        values = {qlonglong(currentId)};
     } else if (direction == QLatin1StringView("<<")) {
         sql = QStringLiteral("SELECT MIN([empid]) AS [Total] FROM [Employee]");
     } else if (direction == QLatin1StringView(">>")) {
@@ -269,7 +263,7 @@ bool HasReportingEmployees(long empId, bool includeLeavers, QString* error)
     if (!includeLeavers)
         sql += QStringLiteral(" AND [Employee].[Left] = FALSE");
     try {
-        return CAppDatabase::Get(false)->ScalarQuery(sql, {Id(empId)}).toLongLong() > 0;
+        return CAppDatabase::Get(false)->ScalarQuery(sql, {qlonglong(empId)}).toLongLong() > 0;
     } catch (const CDBException& e) {
         SetError(error, e.m_strError);
         return false;
@@ -282,7 +276,7 @@ bool HasDiaryActions(long empId, QString* error)
         return CAppDatabase::Get(false)
                    ->ScalarQuery(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Action_Diary_Personnel] WHERE "
                                                 "[Action_Diary_Personnel].[EmpID] = ?"),
-                                 {Id(empId)})
+                                 {qlonglong(empId)})
                    .toLongLong()
             > 0;
     } catch (const CDBException& e) {
@@ -406,7 +400,7 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
         const QString diary = QStringLiteral("[Action_Diary_Personnel]");
         const QVariant actions = db->ScalarQuery(
             QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[EmpID] = ?"),
-            {Id(empId)});
+            {qlonglong(empId)});
         if (actions.toLongLong() > 0) {
             if (!request.deleteDiaryActions) {
                 result.status = EmployeeDeleteResult::Status::DiaryActionsPending;
@@ -431,14 +425,14 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
         CEmpSet2 emp2(db);
         CEmpSet emp(db);
         QString error;
-        if (!OpenQuietly(emp2, QStringLiteral("[Employee2] WHERE [Employee2].[empid] = ?"), {Id(empId)}, &error))
+        if (!OpenQuietly(emp2, QStringLiteral("[Employee2] WHERE [Employee2].[empid] = ?"), {qlonglong(empId)}, &error))
             throw CascadeFailure{QStringLiteral("[Employee2]"), error};
         try {
             emp2.Delete();
         } catch (const CDBException& e) {
             throw CascadeFailure{QStringLiteral("[Employee2]"), e.m_strError};
         }
-        if (!OpenQuietly(emp, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), {Id(empId)}, &error))
+        if (!OpenQuietly(emp, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), {qlonglong(empId)}, &error))
             throw CascadeFailure{QStringLiteral("[Employee]"), error};
         try {
             emp.Delete();

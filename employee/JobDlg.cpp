@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
 CDlgTemplate JobTemplate()
 {
     const auto custom = ControlKind::Custom;

@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
 CDlgTemplate NotesTemplate()
 {
     const auto custom = ControlKind::Custom;

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
 CDlgTemplate PayHistTemplate()
 {
     const auto custom = ControlKind::Custom;

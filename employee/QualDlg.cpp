@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
 CDlgTemplate QualTemplate()
 {
     const auto custom = ControlKind::Custom;

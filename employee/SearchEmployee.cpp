@@ -65,15 +65,6 @@ void FillCodes(QComboBox* combo, const QString& table, const QString& column)
     combo->setEditText(QString());
 }
 
-CBaseView* ViewOf(const QWidget* widget)
-{
-    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (auto* view = dynamic_cast<CBaseView*>(w))
-            return view;
-    }
-    return nullptr;
-}
-
 // The employee a row names, read afresh: false when the row is gone (or cannot be read).
 bool ReadEmployee(long empId, CEmpSet* emp)
 {
@@ -734,4 +725,13 @@ void CSearchEmployee::keyPressEvent(QKeyEvent* event)
         return;
     }
     CPropertyPage::keyPressEvent(event);
+}
+
+CBaseView* ViewOf(const QWidget* widget)
+{
+    for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* view = dynamic_cast<CBaseView*>(w))
+            return view;
+    }
+    return nullptr;
 }

@@ -9,8 +9,13 @@
 
 #include <memory>
 
+class CBaseView;
 class CEmpSelectSheet;
 class CListCtrlEX;
+class QWidget;
+
+// The view a widget sits in, if it sits in one.
+CBaseView* ViewOf(const QWidget* widget);
 
 // The rows of an employee search: id, names and codes, bound by position; every statement
 // run through it keeps this select list.

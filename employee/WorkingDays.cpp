@@ -6,7 +6,7 @@
 
 namespace {
 
-const bool g_strings = (RegisterStrings({
+const bool g_workingDayStrings = (RegisterStrings({
                             {IDS_WORKDAY_YES, QStringLiteral("Yes")},
                             {IDS_WORKDAY_NO, QStringLiteral("No")},
                             {IDS_WORKDAY_THREE_QUARTERS, QStringLiteral("3/4 Day")},

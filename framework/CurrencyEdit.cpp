@@ -1,5 +1,6 @@
 #include "CurrencyEdit.h"
 
+#include "framework/DynMaskData.h"
 #include "platform/ui/EditEntry.h"
 
 #include <QKeyEvent>
@@ -11,11 +12,6 @@ namespace {
 
 // More whole digits than this would lose the pence in a double.
 constexpr int kMaxWholeDigits = 13;
-
-bool IsAsciiDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 double RoundToPence(double value)
 {

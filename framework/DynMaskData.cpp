@@ -2,15 +2,6 @@
 
 #include <algorithm>
 
-namespace {
-
-bool IsAsciiDigit(QChar c)
-{
-    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
-}
-
-} // namespace
-
 CDynMaskData::CDynMaskData() = default;
 
 CDynMaskData::~CDynMaskData() = default;

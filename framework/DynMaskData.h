@@ -5,6 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+// A digit of a mask or an amount: 0 to 9 only, never another script's digits.
+inline bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 // The parsed input mask of an edit and the value being typed into it. Mask characters:
 // # digit, & any character, ? letter, A letter or digit, L letter (stored lower case),
 // U letter (stored upper case); every other character is a literal, and a backslash makes

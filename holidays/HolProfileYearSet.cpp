@@ -8,7 +8,7 @@
 
 namespace {
 
-QString Today()
+QString TodayStored()
 {
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
 }
@@ -27,7 +27,7 @@ void CHolProfileYearSet::DoFieldExchange(CFieldExchange* pFX)
 
 bool CHolProfileYearSet::FindProfileYearAtDate(const QString& profile)
 {
-    const QString today = Today();
+    const QString today = TodayStored();
     m_params = {today, today, profile};
     if (!OpenSet(QStringLiteral("[v-holyear] where [v-holyear].startdate <= ? and [v-holyear].enddate >= ? and [v-holyear].Profile = ?"),
                  this, CRecordset::snapshot, CRecordset::readOnly)

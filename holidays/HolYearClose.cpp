@@ -31,7 +31,7 @@
 
 namespace {
 
-const QString kFmt = QStringLiteral("yyyy-MM-dd");
+const QString kCloseDayFormat = QStringLiteral("yyyy-MM-dd");
 
 } // namespace
 
@@ -125,8 +125,8 @@ void CHolYearClose::OnSelchangeProfile()
         }
         m_strYear.clear();
         const QDate today = QDate::currentDate();
-        m_strEndDate = today.toString(kFmt);
-        m_strStartDate = HolYearCloseDefaultStart(today).toString(kFmt);
+        m_strEndDate = today.toString(kCloseDayFormat);
+        m_strStartDate = HolYearCloseDefaultStart(today).toString(kCloseDayFormat);
         m_nCarryMode = IsDlgButtonChecked(IDC_ALL_DAYS) ? 0 : 1;
         const bool wasFilling = std::exchange(m_bFilling, true);
         UpdateData(false);
@@ -191,8 +191,8 @@ HolYearCloseCriteria CHolYearClose::Criteria() const
     HolYearCloseCriteria c;
     c.profile = m_strProfile;
     c.year = m_strYear;
-    c.start = HolidayDate(m_strStartDate).toString(kFmt);
-    c.end = HolidayDate(m_strEndDate).toString(kFmt);
+    c.start = HolidayDate(m_strStartDate).toString(kCloseDayFormat);
+    c.end = HolidayDate(m_strEndDate).toString(kCloseDayFormat);
     c.useMaximum = m_nCarryMode == 1;
     c.maximum = m_dMaximum;
     return c;

@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
 const QString kNoProfileDefinedMessage = QStringLiteral("A Holiday Year Profile must be defined using the Table Maintenance.");
 const QString kNoYearDefinedMessage =
     QStringLiteral("A Holiday Year for this Profile must be defined using the Table Maintenance.");
@@ -51,7 +50,7 @@ const QString kNotCommencementMessage =
 const QString kEndBeforeCommencementMessage = QStringLiteral("The End Date is before the employee's Commencement Date.");
 const QString kStartAfterLeftMessage = QStringLiteral("The Start Date is after the employee left.");
 
-const QString kFmt = QStringLiteral("yyyy-MM-dd");
+const QString kYearDayFormat = QStringLiteral("yyyy-MM-dd");
 
 // The employee's years of ordinary profiles, joined to their profile's dates.
 const QString kJoinedYears =
@@ -269,8 +268,8 @@ void CHolYearDlg::SetSpecialYear(const QDate& start, const QString& profile)
 {
     // One year on less a day: 29 February runs to 27 February, a valid date in every year.
     const QDate end = start.addYears(1).addDays(-1);
-    m_strStartDate = start.toString(kFmt);
-    m_strEndDate = end.toString(kFmt);
+    m_strStartDate = start.toString(kYearDayFormat);
+    m_strEndDate = end.toString(kYearDayFormat);
     m_strYear = SpecialYearName(start, end);
     m_strProfile = profile;
     EnableDateEntry(true);
@@ -327,8 +326,8 @@ void CHolYearDlg::OnSelchangeProfile()
         CHolProfileYearSet current;
         m_strProfile = profile;
         if (current.FindProfileYearAtDate(profile)) {
-            m_strStartDate = current.m_start.toString(kFmt);
-            m_strEndDate = current.m_end.toString(kFmt);
+            m_strStartDate = current.m_start.toString(kYearDayFormat);
+            m_strEndDate = current.m_end.toString(kYearDayFormat);
         } else if (years->currentIndex() >= 0) {
             // No year holds today, and the list shows another: its dates go with it, or the
             // year would be saved and checked against dates it does not have.
@@ -373,7 +372,7 @@ void CHolYearDlg::OnClosed()
                       MB_OK);
         return;
     }
-    const QString startText = start.toString(kFmt);
+    const QString startText = start.toString(kYearDayFormat);
     if (!wasClosed) {
         if (!IsPreviousEmpHolidayYearClosed(m_strProfile, startText, m_empId)) {
             AfxMessageBox(kEarlierYearOpenMessage, MB_OK);
@@ -542,8 +541,8 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
     if (doc && doc->GetLeftFlag() && left.isValid() && start.isValid() && start > left)
         refuse(IDC_START, kStartAfterLeftMessage);
 
-    const QString startText = start.toString(kFmt);
-    const QString endText = end.toString(kFmt);
+    const QString startText = start.toString(kYearDayFormat);
+    const QString endText = end.toString(kYearDayFormat);
     try {
         if (m_bOpenStateChanged) {
             const QVariantList values = {qlonglong(m_empId), false, startText};
@@ -580,7 +579,7 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
 
 void CHolYearDlg::ChangeEmployeeProfile(const QString& oldProfile, CDataExchange* pDX)
 {
-    const QString startText = HolidayDate(m_strStartDate).toString(kFmt);
+    const QString startText = HolidayDate(m_strStartDate).toString(kYearDayFormat);
     const QVariantList values = {qlonglong(m_empId), startText};
     if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].StartDate >= ?"),
               values)
@@ -605,8 +604,8 @@ void CHolYearDlg::ChangeEmployeeProfile(const QString& oldProfile, CDataExchange
 
 void CHolYearDlg::CheckNoOverlap(CDataExchange* pDX)
 {
-    const QString start = HolidayDate(m_strStartDate).toString(kFmt);
-    const QString end = HolidayDate(m_strEndDate).toString(kFmt);
+    const QString start = HolidayDate(m_strStartDate).toString(kYearDayFormat);
+    const QString end = HolidayDate(m_strEndDate).toString(kYearDayFormat);
     const QVariantList values = {qlonglong(m_empId), start, end, start, start};
     const int ordinary = Count(kJoinedYears
                                    + QStringLiteral("[e-holyear].empid = ? AND (([v-holyear].startdate >= ? AND "

@@ -29,9 +29,7 @@ QString CHolidayDlg::s_strYear;
 
 namespace {
 
-constexpr int kNoId = CDlgTemplateItem::kNoId;
-
-QDate Typed(const QString& text)
+QDate TypedDay(const QString& text)
 {
     return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
 }
@@ -104,8 +102,8 @@ void CHolidayDlg::RecalcDays()
     const QString days = GetDlgItemText(IDC_DAYS).trimmed();
     if (!days.isEmpty() && days != QLatin1StringView("0"))
         return;
-    const QDate start = Typed(GetDlgItemText(IDC_START));
-    const QDate end = Typed(GetDlgItemText(IDC_END));
+    const QDate start = TypedDay(GetDlgItemText(IDC_START));
+    const QDate end = TypedDay(GetDlgItemText(IDC_END));
     if (!start.isValid() || !end.isValid())
         return;
     SetDlgItemText(IDC_DAYS, QString::asprintf("%0.2f", CountEmployeeWorkingDays(m_empId, start, end)));

@@ -26,11 +26,6 @@ namespace {
 const QString kListQuery = QStringLiteral(
     "[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? order by [e-hols].StartDate desc");
 
-long ActiveEmployee()
-{
-    return HolidayEmpId();
-}
-
 QString Money(double value)
 {
     return QString::asprintf("%0.2f", value);
@@ -97,7 +92,7 @@ QString CEmpPage17::Selected(int id) const
 
 bool CEmpPage17::FillList(const QString& profile, const QString& year)
 {
-    m_set.m_params = {qlonglong(ActiveEmployee()), profile, year};
+    m_set.m_params = {qlonglong(HolidayEmpId()), profile, year};
     if (!FillListFromSet(kListQuery, &m_set, m_pList))
         return false;
     m_pList->SelectItem(0);
@@ -106,7 +101,7 @@ bool CEmpPage17::FillList(const QString& profile, const QString& year)
 
 bool CEmpPage17::OnSetActive()
 {
-    const long empId = ActiveEmployee();
+    const long empId = HolidayEmpId();
     auto* profiles = Item<QComboBox>(IDC_PROFILE);
     {
         const QSignalBlocker block(profiles);
@@ -139,8 +134,8 @@ void CEmpPage17::OnSelchangeProfile()
         if (years->currentText() != m_strYear) {
             if (years->findText(m_strYear) >= 0)
                 SelectText(years, m_strYear);
-            else if (profile == GetEmployeeHolidayProfile(ActiveEmployee()))
-                SelectText(years, GetCurrentEmpHolidayYear(ActiveEmployee()));
+            else if (profile == GetEmployeeHolidayProfile(HolidayEmpId()))
+                SelectText(years, GetCurrentEmpHolidayYear(HolidayEmpId()));
             else
                 years->setCurrentIndex(years->count() > 0 ? 0 : -1);
         }
@@ -168,7 +163,7 @@ void CEmpPage17::ShowTotals(bool warn)
     UpdateListButtons(m_pList);
     SetButtons();
 
-    const HolidayTotals totals = ReadHolidayTotals(ActiveEmployee(), m_strProfile, m_strYear);
+    const HolidayTotals totals = ReadHolidayTotals(HolidayEmpId(), m_strProfile, m_strYear);
     m_dEntitlement = totals.entitlement;
     m_dTaken = totals.taken;
     UpdateData(false);
@@ -178,7 +173,7 @@ void CEmpPage17::ShowTotals(bool warn)
 
 void CEmpPage17::SetButtons()
 {
-    if (IsHolidayYearClosed(m_strProfile, m_strYear, ActiveEmployee())) {
+    if (IsHolidayYearClosed(m_strProfile, m_strYear, HolidayEmpId())) {
         // Holidays are booked and changed only in a year the employee holds and that is open.
         EnableItem(IDC_UPDATE, false);
         EnableItem(IDC_ADD, false);
@@ -220,7 +215,7 @@ bool CEmpPage17::GetSelectedRecord(CRecordset* set, int* pRow)
     }
     QString start = m_pList->GetSelectedText(1);
     DisplayDateToDb(start);
-    set->m_params = {qlonglong(ActiveEmployee()), Selected(IDC_PROFILE), m_pList->GetSelectedText(0), DbDate::ToStored(start)};
+    set->m_params = {qlonglong(HolidayEmpId()), Selected(IDC_PROFILE), m_pList->GetSelectedText(0), DbDate::ToStored(start)};
     return CBaseSet::OpenSet(
         QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].YearNo = ? and "
                        "[e-hols].StartDate = ?"),

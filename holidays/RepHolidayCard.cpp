@@ -26,12 +26,12 @@
 
 namespace {
 
-const QString kFmt = QStringLiteral("yyyy-MM-dd");
+const QString kCardDayFormat = QStringLiteral("yyyy-MM-dd");
 
 // A date text as the queries compare it.
 QString Bound(const QString& text)
 {
-    return HolidayDate(text).toString(kFmt);
+    return HolidayDate(text).toString(kCardDayFormat);
 }
 
 } // namespace
@@ -131,8 +131,8 @@ void CRepHolidayCard::OnSelChangeHolidayProfile()
             years->setCurrentIndex(-1);
         }
         const QDate today = CReportView::Today();
-        m_strEndDate = today.toString(kFmt);
-        m_strStartDate = DefaultReportStart(today).toString(kFmt);
+        m_strEndDate = today.toString(kCardDayFormat);
+        m_strStartDate = DefaultReportStart(today).toString(kCardDayFormat);
         ShowFields();
         return;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-const bool g_strings = (RegisterStrings({{CCompanyDetailsMaintSheet::IDS_CAPTION, QStringLiteral("Company Details Maintenance")}}), true);
+const bool g_companyDetailStrings = (RegisterStrings({{CCompanyDetailsMaintSheet::IDS_CAPTION, QStringLiteral("Company Details Maintenance")}}), true);
 
 CCompanyDetailsSet* DetailsOf(CRecordset* set)
 {
@@ -29,7 +29,6 @@ void DDX_TextMax(CDataExchange* pDX, int id, QString& value, int maxChars)
 }
 
 } // namespace
-
 
 // ---- Main ----------------------------------------------------------------------
 

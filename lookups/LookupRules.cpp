@@ -23,7 +23,7 @@ void RegisterLookupStrings()
 
 namespace {
 
-const bool g_strings = (RegisterLookupStrings(), true);
+const bool g_lookupStrings = (RegisterLookupStrings(), true);
 
 QString WithoutLeadingBlanks(const QString& text)
 {

@@ -11,7 +11,7 @@
 
 namespace {
 
-const bool g_strings = (RegisterStrings({{CSystemParametersMaintSheet::IDS_CAPTION, QStringLiteral("System Parameters Maintenance")}}),
+const bool g_systemParameterStrings = (RegisterStrings({{CSystemParametersMaintSheet::IDS_CAPTION, QStringLiteral("System Parameters Maintenance")}}),
                         true);
 
 CSystemParametersSet* ParametersOf(CRecordset* set)

@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --run
-cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=OFF >/dev/null
+cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=OFF \
+    -DKESTRO_UNITY_BUILD=ON >/dev/null
 ninja -C build-run orvane quillo
 if [ $# -eq 0 ]; then
   echo "Database: ${XDG_DATA_HOME:-$HOME/.local/share}/Kestro/Personnel.sqlite (embedded; made on first start)"

@@ -25,7 +25,7 @@ print(f"Test cases: {run} run, {run - failed - skipped} passed, {failed} failed,
 PY
 }
 
-scripts/build.sh
+scripts/build.sh build -DKESTRO_UNITY_BUILD=ON
 
 results=build/test-results
 rm -rf "$results"
@@ -42,7 +42,7 @@ summarise "$results"
 
 # The sanitizer run: a finding fails the test that meets it. Leak checking is off: Qt's
 # plugins and the database drivers keep what they allocate until the process ends.
-scripts/build.sh build-sanitize -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_BENCH=OFF
+scripts/build.sh build-sanitize -DKESTRO_UNITY_BUILD=ON -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_BENCH=OFF
 sanitize_results=build-sanitize/test-results
 rm -rf "$sanitize_results"
 mkdir -p "$sanitize_results"

@@ -8,7 +8,7 @@
 
 namespace {
 
-const QString kSchema = QStringLiteral(
+const QString kDynSchema = QStringLiteral(
     "CREATE TABLE [DynSample] ([id] LONG NOT NULL, [Name] TEXT(40), [born] DATE, [qty] INT, [ratio] DOUBLE, "
     "[active] BOOL, [pay] MONEY, [notes] MEMO, [photo] BINARY);");
 
@@ -19,8 +19,8 @@ protected:
         DatabaseTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        CColumnTypes::Instance().AddSchema(kSchema);
-        CSchemaRunner::Apply(Db(), {SchemaFile{QStringLiteral("test"), kSchema}});
+        CColumnTypes::Instance().AddSchema(kDynSchema);
+        CSchemaRunner::Apply(Db(), {SchemaFile{QStringLiteral("test"), kDynSchema}});
         Db().ExecuteSQL(QStringLiteral("INSERT INTO [DynSample] ([id], [Name], [born], [qty], [ratio], [active], [pay], [notes]) "
                                        "VALUES (1, 'Smith', '1999-12-31', 3, 2.5, TRUE, 12.5, 'long text')"));
         Db().ExecuteSQL(QStringLiteral("INSERT INTO [DynSample] ([id], [Name], [born]) VALUES (2, NULL, '1999-12-31 14:05:09')"));

@@ -7,6 +7,7 @@
 #include "session/ProfileSet.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -15,11 +16,6 @@
 
 #include <ostream>
 #include <vector>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A database with the whole schema, the system parameters loaded, and ADMIN signed on
 // without a profile; helpers write users, employees and actions straight into the tables.

@@ -38,7 +38,7 @@ public:
     QTemporaryDir dir;
 };
 
-QString Display(const QDate& day)
+QString DisplayDay(const QDate& day)
 {
     return day.toString(u"dd/MM/yyyy"_s);
 }
@@ -100,9 +100,9 @@ TEST_P(DiaryWindowTest, OpensOnTheUsersOwnOpenActionsAndAddShowsTheRowItAdded)
     AddAction(2, u"ADMIN"_s, -1, u"Review"_s);
     AddAction(3, u"JB"_s, 0);
     auto view = OpenView();
-    const QString today = Display(Today());
-    EXPECT_EQ(Rows(*view), (QStringList{u"2|%1||Review|ADMIN||Yes|"_s.arg(Display(Today().addDays(-1))),
-                                        u"1|%1||Call back|ADMIN|3 - Ann Ash|Yes|ring her"_s.arg(Display(Today().addDays(2)))}));
+    const QString today = DisplayDay(Today());
+    EXPECT_EQ(Rows(*view), (QStringList{u"2|%1||Review|ADMIN||Yes|"_s.arg(DisplayDay(Today().addDays(-1))),
+                                        u"1|%1||Call back|ADMIN|3 - Ann Ash|Yes|ring her"_s.arg(DisplayDay(Today().addDays(2)))}));
     Q_UNUSED(today);
 
     // An action due next month is added and shown at the top, though the filter leaves it out.
@@ -111,12 +111,12 @@ TEST_P(DiaryWindowTest, OpensOnTheUsersOwnOpenActionsAndAddShowsTheRowItAdded)
         auto& sheet = dynamic_cast<CDiaryActionSheet&>(dialog);
         EXPECT_EQ(sheet.windowTitle(), kAddActionTitle);
         CDiaryActionMainPage& page = sheet.m_mainPage;
-        EXPECT_EQ(page.GetDlgItemText(CDiaryActionMainPage::IDC_ACTION_DATE), Display(Today().addDays(7)));
+        EXPECT_EQ(page.GetDlgItemText(CDiaryActionMainPage::IDC_ACTION_DATE), DisplayDay(Today().addDays(7)));
         EXPECT_EQ(page.Item<QComboBox>(CDiaryActionMainPage::IDC_USER)->currentText(), u"ADMIN"_s);
         EXPECT_TRUE(page.GetDlgItem(CDiaryActionMainPage::IDC_EMPLOYEE_LOOKUP)->isVisibleTo(&page));
         EXPECT_EQ(page.Item<QComboBox>(CDiaryActionMainPage::IDC_ACTION)->count(), 2) << "only the action types in use";
         page.Item<QComboBox>(CDiaryActionMainPage::IDC_ACTION)->setCurrentText(u"Review"_s);
-        page.Item<CMaskEdit>(CDiaryActionMainPage::IDC_ACTION_DATE)->SetData(Display(Today().addDays(40)));
+        page.Item<CMaskEdit>(CDiaryActionMainPage::IDC_ACTION_DATE)->SetData(DisplayDay(Today().addDays(40)));
         page.SetDlgItemText(CDiaryActionMainPage::IDC_ACTION_TIME, u"10:30"_s);
         sheet.SetActivePage(1);
         sheet.m_notesPage.SetDlgItemText(CDiaryActionNotesPage::IDC_NOTES, u"bring the file"_s);
@@ -125,7 +125,7 @@ TEST_P(DiaryWindowTest, OpensOnTheUsersOwnOpenActionsAndAddShowsTheRowItAdded)
     view->Click(CDiaryActionPersonnelView::IDC_ADD_ACTION);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / ").toStdString();
     ASSERT_EQ(view->GetList()->GetItemCount(), 3);
-    EXPECT_EQ(Rows(*view).first(), u"4|%1|10:30|Review|ADMIN||Yes|bring the file"_s.arg(Display(Today().addDays(40))));
+    EXPECT_EQ(Rows(*view).first(), u"4|%1|10:30|Review|ADMIN||Yes|bring the file"_s.arg(DisplayDay(Today().addDays(40))));
     EXPECT_EQ(Stored(u"SELECT [UserID], [ActionType], [ActionTime], [EmpID], [Narrative] FROM [Action_Diary_Personnel] WHERE [ActionID] = 4"_s),
               (QStringList{u"ADMIN|Review|10:30|0|bring the file"_s}));
 }
@@ -337,7 +337,7 @@ TEST_P(DiaryWindowTest, PrintedDiaryEchoesTheFilterAndWrapsNotesAt67)
                                   + end + u"\n#S#Listed in ascending Action Date order\n"_s + heading))
         << report.left(400).toStdString();
     const QString x67(67, u'x');
-    EXPECT_TRUE(report.contains(u"#L#~%1||Call back|ADMIN|3 - Ann Ash|Yes|%2|\n#L#||||||%2|\n#L#||||||%3|\n"_s.arg(Display(Today()), x67,
+    EXPECT_TRUE(report.contains(u"#L#~%1||Call back|ADMIN|3 - Ann Ash|Yes|%2|\n#L#||||||%2|\n#L#||||||%3|\n"_s.arg(DisplayDay(Today()), x67,
                                                                                                                    QString(16, u'x'))));
     EXPECT_TRUE(report.contains(u"|Review|ADMIN||Yes|first|\n#L#||||||second|\n#L#~"_s));
     EXPECT_TRUE(report.endsWith(u"|Review|ADMIN||Yes||\n"_s)) << report.right(80).toStdString();

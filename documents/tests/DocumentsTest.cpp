@@ -22,6 +22,7 @@
 #include "session/UserSet.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,11 +33,6 @@
 #include <QXmlStreamReader>
 
 using namespace Qt::StringLiterals;
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

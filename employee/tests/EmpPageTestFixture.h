@@ -11,6 +11,7 @@
 #include "session/ProfileSet.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -23,12 +24,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-
-// Texts in test failures read as text.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 class EmpPageTest : public DatabaseTest {
 protected:

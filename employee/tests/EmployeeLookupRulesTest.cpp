@@ -3,16 +3,11 @@
 #include "employee/EmpMergeFile.h"
 #include "employee/EmployeeLookupRules.h"
 #include "employee/EmployeeSearchSql.h"
+#include "testsupport/TestPrinting.h"
 
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

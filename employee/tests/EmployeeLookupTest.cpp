@@ -17,6 +17,7 @@
 #include "session/UserSet.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,12 +41,6 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "session/UserSet.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QDate>
 #include <QDir>
@@ -18,12 +19,6 @@
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
-
-// Failures show texts as texts.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

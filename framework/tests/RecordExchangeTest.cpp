@@ -104,7 +104,7 @@ TEST(RecordExchangeEdits, FilterWhatIsTyped)
 
 // A small record dialog, declared from its table of controls the way the program's
 // windows are, with the exchanges and checks a real one runs.
-enum { IDC_NAME = 1000, IDC_START = 1001, IDC_END = 1002, IDC_CODE = 1003, IDC_PAID = 1004 };
+enum { IDC_NAME = 1000, IDC_START = 1001, IDC_END = 1002, IDC_BOOKING_CODE = 1003, IDC_PAID = 1004 };
 
 class CBookingDlg : public CDialog {
 public:
@@ -118,13 +118,13 @@ public:
                       {-1, ControlKind::Static, QStringLiteral("&End date:")},
                       {IDC_END, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CDateEdit(p); }},
                       {-1, ControlKind::Static, QStringLiteral("&Reason:")},
-                      {IDC_CODE, ControlKind::ComboList, QString()},
+                      {IDC_BOOKING_CODE, ControlKind::ComboList, QString()},
                       {IDC_PAID, ControlKind::Check, QStringLiteral("&Paid")},
                       {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
                       {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
                   })
     {
-        Item<QComboBox>(IDC_CODE)->addItems({QStringLiteral(" "), QStringLiteral("ILL\\Illness"), QStringLiteral("TRN\\Training")});
+        Item<QComboBox>(IDC_BOOKING_CODE)->addItems({QStringLiteral(" "), QStringLiteral("ILL\\Illness"), QStringLiteral("TRN\\Training")});
     }
 
     QString m_name = QStringLiteral("Smith");
@@ -142,7 +142,7 @@ protected:
         DDX_DateChecked(pDX, IDC_START, m_start, QStringLiteral("Please enter a valid start date."), true, true);
         DDX_DateChecked(pDX, IDC_END, m_end, QStringLiteral("Please enter a valid end date."), false, true);
         DDV_DateRange(pDX, IDC_START, IDC_END, QStringLiteral("The end date must not be before the start date."));
-        DDX_CodeCombo(pDX, IDC_CODE, 0, m_code);
+        DDX_CodeCombo(pDX, IDC_BOOKING_CODE, 0, m_code);
         DDX_CheckBox(pDX, IDC_PAID, 0, m_paid);
     }
 };
@@ -154,7 +154,7 @@ TEST(RecordExchangeDialog, OpenTypeRefuseCorrectAndSave)
     CModalDriver::Push([&](CDialog& d) {
         // Loaded: dates in display form, the code's entry selected.
         EXPECT_EQ(d.GetDlgItemText(IDC_START), QStringLiteral("07/03/2005"));
-        EXPECT_EQ(d.GetDlgItemText(IDC_CODE), QStringLiteral("ILL\\Illness"));
+        EXPECT_EQ(d.GetDlgItemText(IDC_BOOKING_CODE), QStringLiteral("ILL\\Illness"));
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_PAID), 1);
 
         d.SetDlgItemText(IDC_NAME, QStringLiteral("O'Brien"));
@@ -169,7 +169,7 @@ TEST(RecordExchangeDialog, OpenTypeRefuseCorrectAndSave)
         EXPECT_EQ(d.GetFailedControl(), IDC_END) << "a refused range leaves the focus on the end date";
 
         d.SetDlgItemText(IDC_END, QStringLiteral("8/3/05"));
-        d.Item<QComboBox>(IDC_CODE)->setCurrentIndex(2);
+        d.Item<QComboBox>(IDC_BOOKING_CODE)->setCurrentIndex(2);
         d.CheckDlgButton(IDC_PAID, 2);
         d.Click(IDOK);
     });

@@ -7,13 +7,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // What the record dialog of a case saves: nothing when cancelled.
-struct Typed {
+struct DialogInput {
     bool save = true;
     QString code;
     QString desc;
     bool inUse = true;
 };
-Typed g_typed;
+DialogInput g_typed;
 bool g_mayMaintain = true;
 
 // Saves what the case typed, as a record dialog's OK does.
@@ -89,7 +89,7 @@ TEST_P(RecordListTest, TheDeclaredListAddsUpdatesDeletesAndRefuses)
         const char* what;
         int select;  // the row selected before the command; -1: none
         int command;
-        Typed typed;
+        DialogInput typed;
         int answer = IDYES;
         bool used = false;        // an employee works at B
         bool mayMaintain = true;

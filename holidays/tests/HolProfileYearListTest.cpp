@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Dlg = CHolYearDetailsDlg;
+using YearDlg = CHolYearDetailsDlg;
 
 class HolProfileYearListTest : public HolidayTest {
 protected:
@@ -73,18 +73,18 @@ TEST_P(HolProfileYearListTest, AddingAYearRefusesBadNamesAndOverlapsThenPlacesTh
     ScriptedMessages messages;
     CModalDriver::Push([](CDialog& d) {
         EXPECT_EQ(d.windowTitle(), u"Enter Details"_s);
-        EXPECT_EQ(d.Item<QComboBox>(Dlg::IDC_PROFILE)->currentText(), u"CAL"_s);
-        EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_START), u"01/01/2022"_s);
-        EXPECT_EQ(d.GetDlgItemText(Dlg::IDC_END), u"31/12/2022"_s);
+        EXPECT_EQ(d.Item<QComboBox>(YearDlg::IDC_PROFILE)->currentText(), u"CAL"_s);
+        EXPECT_EQ(d.GetDlgItemText(YearDlg::IDC_START), u"01/01/2022"_s);
+        EXPECT_EQ(d.GetDlgItemText(YearDlg::IDC_END), u"31/12/2022"_s);
         for (const QString& name : {u"20'22"_s, u"20|22"_s, u"2021"_s})
         {
-            d.SetDlgItemText(Dlg::IDC_YEAR, name);
+            d.SetDlgItemText(YearDlg::IDC_YEAR, name);
             d.Click(IDOK);
         }
-        d.SetDlgItemText(Dlg::IDC_YEAR, u"2022"_s);
-        d.SetDlgItemText(Dlg::IDC_START, u"31/12/2021"_s); // shares a day with 2021
+        d.SetDlgItemText(YearDlg::IDC_YEAR, u"2022"_s);
+        d.SetDlgItemText(YearDlg::IDC_START, u"31/12/2021"_s); // shares a day with 2021
         d.Click(IDOK);
-        d.SetDlgItemText(Dlg::IDC_START, u"01/01/2022"_s); // starts the day after 2021 ends
+        d.SetDlgItemText(YearDlg::IDC_START, u"01/01/2022"_s); // starts the day after 2021 ends
         d.Click(IDOK);
     });
     view.OnAdd();
@@ -124,7 +124,7 @@ TEST_P(HolProfileYearListTest, TheDetailsDialogShowsEveryFieldWhole)
         const QImage shot = d.grab().toImage();
         if (!qEnvironmentVariableIsEmpty("KESTRO_SHOTS"))
             shot.save(qEnvironmentVariable("KESTRO_SHOTS") + u"/holiday-year-details.png"_s);
-        for (int id : {int(Dlg::IDC_PROFILE), int(Dlg::IDC_YEAR), int(Dlg::IDC_START), int(Dlg::IDC_END)}) {
+        for (int id : {int(YearDlg::IDC_PROFILE), int(YearDlg::IDC_YEAR), int(YearDlg::IDC_START), int(YearDlg::IDC_END)}) {
             QWidget* w = d.GetDlgItem(id);
             ASSERT_TRUE(w);
             EXPECT_TRUE(w->isVisibleTo(&d));

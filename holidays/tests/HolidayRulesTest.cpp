@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QDate D(const char* text)
+QDate RuleDay(const char* text)
 {
     return QDate::fromString(QString::fromLatin1(text), u"yyyy-MM-dd"_s);
 }
@@ -16,10 +16,10 @@ TEST(HolidayRules, DaysAddTheWeightOfEachWeekday)
 {
     const std::array<double, 7> weekdays = {0, 1, 1, 1, 1, 0.5, 0}; // Sunday .. Saturday
     // 2021-06-05 is a Saturday.
-    EXPECT_EQ(QString::number(CountHolidayDays(D("2021-06-05"), D("2021-06-06"), weekdays), 'f', 2), u"0.00"_s);
-    EXPECT_DOUBLE_EQ(CountHolidayDays(D("2021-06-07"), D("2021-06-13"), weekdays), 4.5);
-    EXPECT_DOUBLE_EQ(CountHolidayDays(D("2021-06-09"), D("2021-06-09"), weekdays), 1.0);
-    EXPECT_DOUBLE_EQ(CountHolidayDays(D("2021-06-10"), D("2021-06-09"), weekdays), 0.0);
+    EXPECT_EQ(QString::number(CountHolidayDays(RuleDay("2021-06-05"), RuleDay("2021-06-06"), weekdays), 'f', 2), u"0.00"_s);
+    EXPECT_DOUBLE_EQ(CountHolidayDays(RuleDay("2021-06-07"), RuleDay("2021-06-13"), weekdays), 4.5);
+    EXPECT_DOUBLE_EQ(CountHolidayDays(RuleDay("2021-06-09"), RuleDay("2021-06-09"), weekdays), 1.0);
+    EXPECT_DOUBLE_EQ(CountHolidayDays(RuleDay("2021-06-10"), RuleDay("2021-06-09"), weekdays), 0.0);
 }
 
 TEST(HolidayRules, CarryingOverKeepsTheBalanceUpToTheMaximum)
@@ -51,7 +51,7 @@ TEST(HolidayRules, TheNextYearStartsTheDayAfterTheClosedOneEnds)
         {"2022-03-31", "2022-04-01", "2023-03-31"}, {"2024-12-31", "2025-01-01", "2025-12-31"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(NextHolidayYear(D(c.closedEnd)), std::make_pair(D(c.start), D(c.end))) << c.closedEnd;
+        EXPECT_EQ(NextHolidayYear(RuleDay(c.closedEnd)), std::make_pair(RuleDay(c.start), RuleDay(c.end))) << c.closedEnd;
 }
 
 class HolidayYearRuleTest : public HolidayTest {};
@@ -71,14 +71,14 @@ TEST_P(HolidayYearRuleTest, AHolidayMustLieWithinItsYear)
         {"2022-02-01", "2022-02-03", kDatesNotInHolidayYearMessage},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(HolidayYearRefusal(1, u"CAL"_s, u"2021"_s, D(c.start), D(c.end)), c.refusal) << c.start;
-    EXPECT_EQ(HolidayYearRefusal(1, u"CAL"_s, u"1999"_s, D("2021-03-01"), D("2021-03-01")), kNoCurrentHolidayYearMessage);
+        EXPECT_EQ(HolidayYearRefusal(1, u"CAL"_s, u"2021"_s, RuleDay(c.start), RuleDay(c.end)), c.refusal) << c.start;
+    EXPECT_EQ(HolidayYearRefusal(1, u"CAL"_s, u"1999"_s, RuleDay("2021-03-01"), RuleDay("2021-03-01")), kNoCurrentHolidayYearMessage);
     // The message keeps its own spelling.
     EXPECT_TRUE(kHolidaySpansYearsMessage.endsWith(u"two seperate holiday records."_s));
     // A special profile: the employee's own year holding the whole holiday, whatever year was chosen.
     AddEmpYear(1, u"Birthday"_s, u"B1"_s, true, 25, 0, u"2021-05-10"_s, u"2022-05-09"_s);
-    EXPECT_EQ(HolidayYearRefusal(1, u"Birthday"_s, u"OTHER"_s, D("2021-06-01"), D("2021-06-02")), QString());
-    EXPECT_EQ(HolidayYearRefusal(1, u"Birthday"_s, u"B1"_s, D("2022-05-09"), D("2022-05-10")), kNoCurrentHolidayYearMessage);
+    EXPECT_EQ(HolidayYearRefusal(1, u"Birthday"_s, u"OTHER"_s, RuleDay("2021-06-01"), RuleDay("2021-06-02")), QString());
+    EXPECT_EQ(HolidayYearRefusal(1, u"Birthday"_s, u"B1"_s, RuleDay("2022-05-09"), RuleDay("2022-05-10")), kNoCurrentHolidayYearMessage);
 }
 
 TEST_P(HolidayYearRuleTest, TotalsAddTheBroughtForwardAndTheDaysTaken)

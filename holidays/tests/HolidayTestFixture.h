@@ -1,6 +1,7 @@
 #pragma once
 
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QDate>
 #include <QSqlQuery>
@@ -8,11 +9,6 @@
 #include <QStringList>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A database with the whole schema, and helpers that write the holiday tables directly.
 class HolidayTest : public DatabaseTest {

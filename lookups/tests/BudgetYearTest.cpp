@@ -1,7 +1,7 @@
 #include "lookups/BudgetYearList.h"
 
 #include "framework/ListCtrlEX.h"
-#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QLineEdit>
@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-using Main = CBudgetYearMainMaintPage;
+using BudgetMain = CBudgetYearMainMaintPage;
 using Periods = CBudgetYearPeriodsMaintPage;
 using PeriodDlg = CBudgetYearPeriodDlg;
 
@@ -117,10 +117,10 @@ TEST_P(BudgetYearTest, AYearWithTrainingBudgetsIsNeitherDeletedNorChanged)
     CModalDriver::Push([](CDialog& d) {
         auto& sheet = static_cast<CBudgetYearMaintSheet&>(d);
         CPropertyPage* main = sheet.GetPage(0);
-        EXPECT_TRUE(main->Item<QLineEdit>(Main::IDC_BUDGET_YEAR)->isReadOnly());
-        EXPECT_TRUE(main->Item<QLineEdit>(Main::IDC_START_DATE)->isReadOnly());
-        EXPECT_TRUE(main->Item<QLineEdit>(Main::IDC_PERIODS)->isReadOnly());
-        EXPECT_FALSE(main->GetDlgItem(Main::IDC_START_DATE_PICK)->isEnabled());
+        EXPECT_TRUE(main->Item<QLineEdit>(BudgetMain::IDC_BUDGET_YEAR)->isReadOnly());
+        EXPECT_TRUE(main->Item<QLineEdit>(BudgetMain::IDC_START_DATE)->isReadOnly());
+        EXPECT_TRUE(main->Item<QLineEdit>(BudgetMain::IDC_PERIODS)->isReadOnly());
+        EXPECT_FALSE(main->GetDlgItem(BudgetMain::IDC_START_DATE_PICK)->isEnabled());
         ASSERT_TRUE(sheet.SetActivePage(1));
         EXPECT_EQ(sheet.m_PeriodsPage.GetList()->GetItemCount(), 2);
         EXPECT_FALSE(sheet.GetPage(1)->GetDlgItem(Periods::IDC_ADD_PERIOD)->isEnabled());
@@ -141,10 +141,10 @@ TEST_P(BudgetYearTest, ANewYearNeedsAsManyPeriodsAsItSays)
         auto& sheet = static_cast<CBudgetYearMaintSheet&>(d);
         EXPECT_EQ(sheet.windowTitle(), u"Budget Year Maintenance"_s);
         CPropertyPage* main = sheet.GetPage(0);
-        EXPECT_EQ(main->GetDlgItemText(Main::IDC_PERIODS), u"12"_s);
-        main->SetDlgItemText(Main::IDC_BUDGET_YEAR, u"FY24"_s);
-        main->SetDlgItemText(Main::IDC_START_DATE, u"01/04/2024"_s);
-        main->SetDlgItemText(Main::IDC_PERIODS, u"2"_s);
+        EXPECT_EQ(main->GetDlgItemText(BudgetMain::IDC_PERIODS), u"12"_s);
+        main->SetDlgItemText(BudgetMain::IDC_BUDGET_YEAR, u"FY24"_s);
+        main->SetDlgItemText(BudgetMain::IDC_START_DATE, u"01/04/2024"_s);
+        main->SetDlgItemText(BudgetMain::IDC_PERIODS, u"2"_s);
         ASSERT_TRUE(sheet.SetActivePage(1));
         CPropertyPage* periods = sheet.GetPage(1);
         EXPECT_FALSE(periods->GetDlgItem(Periods::IDC_DELETE_PERIOD)->isEnabled());
@@ -160,7 +160,7 @@ TEST_P(BudgetYearTest, ANewYearNeedsAsManyPeriodsAsItSays)
                   (QStringList{u"1|01/04/2024|30/09/2024"_s, u"2|01/10/2024|31/03/2025"_s, u"3|01/04/2025|30/04/2025"_s}));
 
         d.Click(IDOK);
-        EXPECT_FALSE(d.HasEnded()) << "three periods where the Main tab says two";
+        EXPECT_FALSE(d.HasEnded()) << "three periods where the BudgetMain tab says two";
         EXPECT_TRUE(Years().size() == 1) << "nothing written";
 
         // Period 2 deleted: the last one is renumbered and starts where it started.
@@ -174,7 +174,7 @@ TEST_P(BudgetYearTest, ANewYearNeedsAsManyPeriodsAsItSays)
     view.Click(IDC_ADD);
     EXPECT_EQ(messages.Texts(), (QStringList{u"A budget year period must have a length of at least one day."_s,
                                              u"This date range conflicts with an existing budget year."_s,
-                                             u"The number of periods set on the Main tab does not match the number entered on the Periods tab."_s}));
+                                             u"The number of periods set on the BudgetMain tab does not match the number entered on the Periods tab."_s}));
     EXPECT_EQ(Years(), (QStringList{u"FY24 2024-04-01-2025-04-30 2"_s, u"FY25 2025-06-01-2026-05-31 1"_s}));
     EXPECT_EQ(PeriodsOf(u"FY24"_s), (QStringList{u"1:2024-09-30"_s, u"2:2025-04-30"_s}));
     EXPECT_EQ(ListRows(view.GetList()).last(), u"FY24|01/04/2024|30/04/2025|2"_s);
@@ -191,11 +191,11 @@ TEST_P(BudgetYearTest, StartDatesAreCheckedAgainstOtherYearsAndTheFirstPeriod)
     CModalDriver::Push([](CDialog& d) {
         auto& sheet = static_cast<CBudgetYearMaintSheet&>(d);
         CPropertyPage* main = sheet.GetPage(0);
-        EXPECT_EQ(main->GetDlgItemText(Main::IDC_BUDGET_YEAR), u"FY24"_s);
-        EXPECT_EQ(main->GetDlgItemText(Main::IDC_START_DATE), u"01/04/2024"_s);
-        EXPECT_TRUE(main->Item<QLineEdit>(Main::IDC_BUDGET_YEAR)->isReadOnly());
+        EXPECT_EQ(main->GetDlgItemText(BudgetMain::IDC_BUDGET_YEAR), u"FY24"_s);
+        EXPECT_EQ(main->GetDlgItemText(BudgetMain::IDC_START_DATE), u"01/04/2024"_s);
+        EXPECT_TRUE(main->Item<QLineEdit>(BudgetMain::IDC_BUDGET_YEAR)->isReadOnly());
         for (const QString& start : {u"31/03/2024"_s, u"30/09/2024"_s, u"31/13/2024"_s, u"01/03/2024"_s}) {
-            main->SetDlgItemText(Main::IDC_START_DATE, start);
+            main->SetDlgItemText(BudgetMain::IDC_START_DATE, start);
             d.Click(IDOK);
         }
     });
@@ -214,7 +214,7 @@ TEST_P(BudgetYearTest, AnUpdateRewritesTheYearsPeriods)
     view.OnInitialUpdate();
     CModalDriver::Push([](CDialog& d) {
         auto& sheet = static_cast<CBudgetYearMaintSheet&>(d);
-        sheet.GetPage(0)->SetDlgItemText(Main::IDC_PERIODS, u"2"_s);
+        sheet.GetPage(0)->SetDlgItemText(BudgetMain::IDC_PERIODS, u"2"_s);
         ASSERT_TRUE(sheet.SetActivePage(1));
         sheet.m_PeriodsPage.GetList()->SelectItem(0);
         sheet.GetPage(1)->Click(Periods::IDC_DELETE_PERIOD);

@@ -3,7 +3,7 @@
 #include "lookups/PersonnelActions.h"
 
 #include "framework/ListCtrlEX.h"
-#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
 
-#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QLineEdit>

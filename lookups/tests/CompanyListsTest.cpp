@@ -3,7 +3,7 @@
 #include "lookups/QualificationLists.h"
 
 #include "framework/ListCtrlEX.h"
-#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "lookups/QualificationLists.h"
 #include "lookups/TabView.h"
 
-#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
 
 using namespace Qt::StringLiterals;

@@ -3,7 +3,7 @@
 #include "lookups/SystemParametersSheet.h"
 
 #include "framework/AppDatabase.h"
-#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QAction>

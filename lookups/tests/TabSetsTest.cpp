@@ -2,7 +2,7 @@
 
 #include "framework/TotalSets.h"
 #include "platform/db/SchemaRunner.h"
-#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QListWidget>

@@ -1,6 +1,6 @@
 #include "lookups/TabView.h"
 
-#include "lookups/tests/TestPrinting.h"
+#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QListWidget>

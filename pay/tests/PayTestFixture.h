@@ -6,17 +6,13 @@
 #include "session/ProfileSet.h"
 #include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QStringList>
 
 #include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 // A database with the whole schema and ADMIN signed on without a profile (no restriction).
 class PayTest : public DatabaseTest {

@@ -12,6 +12,7 @@
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -20,10 +21,6 @@
 
 #include <ostream>
 
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QStringList& list, std::ostream* os)
 {

@@ -220,6 +220,10 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {4, QStringLiteral("training-needs profiles"), {.tables = {QStringLiteral("ValidTNAProfile")}}},
         {5, QStringLiteral("diary actions' record dates in the stored form"), StoreDiaryLookupDates},
         {6, QStringLiteral("unique row ids"), {.rowIdIndexes = true}},
+        // Levels 1 and 2 were made before the document tables were in the schema files.
+        {7,
+         QStringLiteral("document groups and standard documents"),
+         {.tables = {QStringLiteral("v-doccat"), QStringLiteral("StdDocs"), QStringLiteral("VXStdDoc")}}},
     };
     return steps;
 }

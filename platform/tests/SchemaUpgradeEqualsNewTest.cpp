@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -360,6 +361,59 @@ TEST_P(SchemaUpgradeEqualsNewTest, AnUpgradedDatabaseHasTheLayoutOfANewOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SchemaUpgradeEqualsNewTest, testing::ValuesIn(AllCases()), CaseName);
+
+// The layout a level stands for, in a form that leaves out what changes nothing in a database:
+// comments, the order of statements and columns, which area's file holds a table, first rows.
+QString LevelLayoutText(int level)
+{
+    const Additions above = AddedAbove(level);
+    const CSchemaDefinition schema(SchemaFilesAt(above, Start::AtLevel));
+    QStringList lines;
+    for (const SchemaTableDefinition& table : schema.Tables()) {
+        lines << QStringLiteral("table %1").arg(table.name.toLower());
+        for (const SchemaColumnDefinition& column : table.columns)
+            lines << QStringLiteral("column %1.%2 %3")
+                         .arg(table.name.toLower(), column.name.toLower(), column.definition.simplified());
+        for (const QString& constraint : table.constraints)
+            lines << QStringLiteral("constraint %1 %2").arg(table.name.toLower(), constraint.simplified());
+    }
+    for (const SchemaIndexDefinition& index : schema.Indexes())
+        lines << QStringLiteral("index %1").arg(index.create.simplified());
+    lines << QStringLiteral("row ids unique %1").arg(above.rowIdIndexes ? QStringLiteral("no") : QStringLiteral("yes"));
+    lines.sort(Qt::CaseInsensitive);
+    return lines.join(u'\n');
+}
+
+QString Fingerprint(int level)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(LevelLayoutText(level).toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// What each level's layout was when it was released. A released level's layout never changes,
+// so a table, column or index written into a schema file without a step that names it changes
+// these and fails here; a new level records its own fingerprint.
+const std::map<int, const char*> kReleasedLevels = {
+    {1, "afeb760dca7c625e"}, {2, "d956e4ac46516dda"}, {3, "36b8e45c57104ae3"}, {4, "6f9c13aba4354a24"},
+    {5, "6f9c13aba4354a24"}, {6, "d020c20cc30bcb53"}, {7, "291b2d3759286e5f"},
+};
+
+TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)
+{
+    QStringList changed;
+    for (int level = 1; level <= KestroSchemaLevel(); ++level) {
+        const auto released = kReleasedLevels.find(level);
+        const QString now = Fingerprint(level);
+        if (released == kReleasedLevels.end())
+            changed << QStringLiteral("level %1 has no recorded layout; record {%1, \"%2\"}").arg(level).arg(now);
+        else if (QString::fromLatin1(released->second) != now)
+            changed << QStringLiteral("level %1 was released as %2 and is now %3")
+                           .arg(level)
+                           .arg(QString::fromLatin1(released->second), now);
+    }
+    EXPECT_TRUE(changed.isEmpty()) << "A change to a schema file needs a step at a new level that names what it adds.\n"
+                                   << changed.join(u'\n').toStdString();
+}
 
 // A step names what it adds; a name the schema files lack is a slip in the step, refused.
 class SchemaStepNamesTest : public DatabaseTest { };

@@ -211,9 +211,11 @@ Layout SqliteLayout(CDatabase& db)
         const QString table = row.section(u'|', 0, 0);
         const QMap<QString, QString> texts = StoredColumnTexts(row.section(u'|', 1));
         layout.insert(QStringLiteral("table %1").arg(table.toLower()), QString());
+        QStringList order;
         for (const QString& column :
              Rows(db, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"), 5, {table})) {
             const QString name = column.section(u'|', 0, 0).toLower();
+            order << name;
             static const QRegularExpression collate(QStringLiteral("\\bCOLLATE\\s+(\\w+)"),
                                                     QRegularExpression::CaseInsensitiveOption);
             const QString collation = collate.match(texts.value(name)).captured(1).toUpper();
@@ -222,6 +224,7 @@ Layout SqliteLayout(CDatabase& db)
                               .arg(column.section(u'|', 1, 1).toUpper(), column.section(u'|', 2, 2), column.section(u'|', 3, 3),
                                    column.section(u'|', 4, 4), collation.isEmpty() ? QStringLiteral("none") : collation));
         }
+        layout.insert(QStringLiteral("column order %1").arg(table.toLower()), order.join(QStringLiteral(", ")));
         for (const QString& index :
              Rows(db, QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(?)"), 4, {table})) {
             const QString name = index.section(u'|', 0, 0);
@@ -246,6 +249,17 @@ Layout PostgresLayout(CDatabase& db)
     for (const QString& table :
          Rows(db, QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind = 'r' AND ") + here, 1))
         layout.insert(QStringLiteral("table %1").arg(table), QString());
+    // The row id is the last column of a new table and comes before the columns ALTER TABLE
+    // adds later; what the order must keep is that of the table's own columns.
+    for (const QString& row :
+         Rows(db,
+              QStringLiteral("SELECT c.relname, string_agg(a.attname, ', ' ORDER BY a.attnum) "
+                             "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+                             "AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'kestro_rowid' "
+                             "WHERE c.relkind = 'r' AND ")
+                  + here + QStringLiteral(" GROUP BY c.relname"),
+              2))
+        layout.insert(QStringLiteral("column order %1").arg(row.section(u'|', 0, 0)), row.section(u'|', 1));
     for (const QString& row :
          Rows(db,
               QStringLiteral("SELECT c.relname, a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), a.attnotnull, "
@@ -356,7 +370,14 @@ TEST_P(SchemaUpgradeEqualsNewTest, AnUpgradedDatabaseHasTheLayoutOfANewOne)
         EXPECT_FALSE(db.InTransaction());
         upgraded = LayoutOf(db);
     }
-    const QStringList differences = Differences(upgraded, fresh);
+    Layout expected = fresh;
+    if (c.start == Start::KeyColumnsOnly) {
+        // Columns added to a table made before levels follow those it had, in whatever order
+        // that build made them; the order is kept from level 1 on.
+        for (Layout* layout : {&upgraded, &expected})
+            layout->removeIf([](const auto& entry) { return entry.key().startsWith(QLatin1StringView("column order ")); });
+    }
+    const QStringList differences = Differences(upgraded, expected);
     EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
 }
 

@@ -1,6 +1,6 @@
 // A database brought forward from any earlier schema level has the layout of a new one: the
-// same tables, the same columns with the same types, nullability, defaults and collations,
-// and the same indexes and constraints. The earlier levels are derived from the schema files
+// same tables, the same columns in the same order with the same types, nullability, defaults
+// and collations, and the same indexes and constraints. The earlier levels are derived from the schema files
 // and the steps: a database at level N is a new one without what the steps above N add.
 #include "schema/Schema.h"
 #include "testsupport/TestDatabase.h"
@@ -106,8 +106,8 @@ QList<SchemaFile> SchemaFilesAt(const Additions& above, Start start)
         const bool whole = left.size() == table.columns.size();
         items << table.constraints;
         QString sql = QStringLiteral("CREATE TABLE [%1] (\n    %2\n);\n").arg(table.name, items.join(QStringLiteral(",\n    ")));
-        // The rows a new table starts with; a table without some of its columns is known by
-        // its layout alone.
+        // The rows a new table starts with; a table cut down to some of its columns gets none
+        // (they may name the others). Rows are not compared.
         if (whole) {
             for (const QString& row : table.rows)
                 sql += row + QStringLiteral(";\n");

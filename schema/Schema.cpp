@@ -49,127 +49,117 @@ void WriteLevel(CDatabase& db, int level)
     db.ExecuteSQL(QStringLiteral("UPDATE [SchemaLevel] SET [Level] = ?"), {level});
 }
 
-// What a statement of a schema file makes: a table, an index on a table, or rows of a table.
-struct StatementTarget {
-    enum class Kind { Other, Table, Index, Rows } kind = Kind::Other;
-    QString table;
-};
-
-StatementTarget TargetOf(const QString& statement)
+// The columns a table of the database has, in lower case.
+QSet<QString> StoredColumns(CDatabase& db, const QString& table)
 {
-    static const QRegularExpression re(
-        QStringLiteral("^\\s*(CREATE\\s+TABLE|CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+\\[[^\\]]+\\]\\s+ON|INSERT\\s+INTO)\\s+(\\[[^\\]]+\\])"),
-        QRegularExpression::CaseInsensitiveOption);
-    const QRegularExpressionMatch m = re.match(statement);
-    if (!m.hasMatch())
-        return {};
-    const QString verb = m.captured(1).toUpper();
-    const auto kind = verb.startsWith(QLatin1StringView("INSERT")) ? StatementTarget::Kind::Rows
-        : verb.contains(QLatin1StringView("INDEX"))                 ? StatementTarget::Kind::Index
-                                                                    : StatementTarget::Kind::Table;
-    return {kind, m.captured(2)};
-}
-
-// The columns a CREATE TABLE declares that the stored table lacks, added without NOT NULL
-// (the rows already there have no value for them).
-void AddMissingColumns(CDatabase& db, const QString& area, const QString& table, const QString& create)
-{
-    QSqlQuery probe = db.Prepare(QStringLiteral("SELECT * FROM %1 WHERE 1 = 0").arg(table), false);
+    QSqlQuery probe = db.Prepare(QStringLiteral("SELECT * FROM [%1] WHERE 1 = 0").arg(table), false);
     db.Exec(probe);
     const QSqlRecord stored = probe.record();
     QSet<QString> have;
     for (int i = 0; i < stored.count(); ++i)
         have.insert(stored.fieldName(i).toLower());
     probe.finish();
-    static const QRegularExpression column(QStringLiteral("^\\s*\\[([^\\]]+)\\]\\s+([^,\\n]+?)\\s*,?\\s*$"),
-                                           QRegularExpression::MultilineOption);
-    static const QRegularExpression notNull(QStringLiteral("\\s+NOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
-    auto it = column.globalMatch(create.mid(create.indexOf(u'(') + 1));
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        if (have.contains(m.captured(1).toLower()))
-            continue;
-        QString type = m.captured(2);
-        type.remove(notNull);
-        Run(db, area, QStringLiteral("ALTER TABLE %1 ADD COLUMN [%2] %3").arg(table, m.captured(1), type.trimmed()));
-    }
+    return have;
 }
 
-// Level 1: a database made before levels were recorded gets what the builds since then
-// added: the tables it lacks (with their indexes and first rows), the columns its tables
-// lack, and the indexes of the schema files. Rows of the tables it had are left alone.
-void AddMissingTablesAndColumns(CTransaction& transaction)
+void AddColumnIfMissing(CDatabase& db, const SchemaTableDefinition& table, const SchemaColumnDefinition& column,
+                        const QSet<QString>& have)
 {
-    CDatabase& db = transaction.Db();
-    QSet<QString> created;
-    for (const SchemaFile& file : KestroSchemaFiles()) {
-        for (const QString& statement : CSchemaRunner::Statements(file.sql)) {
-            const StatementTarget target = TargetOf(statement);
-            const QString key = target.table.toLower();
-            switch (target.kind) {
-            case StatementTarget::Kind::Table:
-                if (db.TableExists(target.table)) {
-                    AddMissingColumns(db, file.area, target.table, statement);
-                } else {
-                    Run(db, file.area, CSchemaRunner::WithRowId(db.Dialect(), statement));
-                    created.insert(key);
-                }
-                break;
-            case StatementTarget::Kind::Index: {
-                QString indexed = statement;
-                indexed.replace(QRegularExpression(QStringLiteral("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX)"),
-                                                   QRegularExpression::CaseInsensitiveOption),
-                                QStringLiteral("\\1 IF NOT EXISTS"));
-                Run(db, file.area, indexed);
-                break;
-            }
-            case StatementTarget::Kind::Rows:
-                if (created.contains(key))
-                    Run(db, file.area, statement);
-                break;
-            case StatementTarget::Kind::Other:
-                break;
-            }
-        }
-    }
-}
-
-// Level 2: diary access between users, and the diary's index on due dates.
-void AddDiaryAccess(CTransaction& transaction)
-{
-    CDatabase& db = transaction.Db();
-    const QString area = QStringLiteral("diary");
-    if (!db.TableExists(QStringLiteral("[Action_Diary_Access]")))
-        Run(db, area,
-            CSchemaRunner::WithRowId(db.Dialect(), QStringLiteral("CREATE TABLE [Action_Diary_Access] ([UserID] TEXT(255), [Diary] TEXT(255))")));
-    Run(db, area, QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_Action_Diary_Access_UserID] ON [Action_Diary_Access] ([UserID])"));
-    Run(db, area,
-        QStringLiteral("CREATE INDEX IF NOT EXISTS [ix_Action_Diary_Personnel_ActionDate] ON [Action_Diary_Personnel] ([ActionDate])"));
-}
-
-// Level 3: each user's attendance-record properties.
-void AddAttendanceProperties(CTransaction& transaction)
-{
-    CDatabase& db = transaction.Db();
-    if (db.TableExists(QStringLiteral("[EARProperties]")))
+    if (have.contains(column.name.toLower()))
         return;
-    Run(db, QStringLiteral("attendance"),
-        CSchemaRunner::WithRowId(db.Dialect(),
-                                 QStringLiteral("CREATE TABLE [EARProperties] ([UserID] TEXT(255) NOT NULL, [StartOfWeek] INT, [StartMonth] INT, "
-                                                "[Orientation] INT, [DividerStyle] INT, [Font3D] INT, [CaptionAlignment] INT, "
-                                                "[StartYearAlignment] INT, [EndYearAlignment] INT, [DateStarted] BOOL, [DateLeft] BOOL, "
-                                                "[Century] BOOL, [SelectedDate] BOOL, [TodaysDate] BOOL, [ColourHolidays] LONG, "
-                                                "[ColourAbsences] LONG, [ColourCourses] LONG, [ColourStartLeft] LONG, PRIMARY KEY ([UserID]))")));
+    Run(db, table.area,
+        QStringLiteral("ALTER TABLE [%1] ADD COLUMN [%2] %3")
+            .arg(table.name, column.name, CSchemaDefinition::AddedColumnDefinition(column)));
 }
 
-// Level 4: the training-needs profiles an employee's profile is picked from.
-void AddTrainingNeedsProfiles(CTransaction& transaction)
+void AddIndexIfMissing(CDatabase& db, const SchemaIndexDefinition& index)
 {
-    CDatabase& db = transaction.Db();
-    if (!db.TableExists(QStringLiteral("[ValidTNAProfile]")))
-        Run(db, QStringLiteral("training"),
-            CSchemaRunner::WithRowId(db.Dialect(), QStringLiteral("CREATE TABLE [ValidTNAProfile] ([TNAProfile] TEXT(255) NOT NULL, "
-                                                                  "[InUse] BOOL, PRIMARY KEY ([TNAProfile]))")));
+    static const QRegularExpression create(QStringLiteral("^(\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    QString statement = index.create;
+    statement.replace(create, QStringLiteral("\\1 IF NOT EXISTS"));
+    Run(db, index.area, statement);
+}
+
+// A table the database lacks is made as a new database has it, with its first rows; a table
+// it has keeps its rows and gets the columns it lacks when `columns` says so. Either way it
+// gets the indexes it lacks.
+void AddTable(CDatabase& db, const SchemaTableDefinition& table, bool columns)
+{
+    if (!db.TableExists(QStringLiteral("[%1]").arg(table.name))) {
+        Run(db, table.area, CSchemaRunner::WithRowId(db.Dialect(), table.create));
+        for (const QString& row : table.rows)
+            Run(db, table.area, row);
+    } else if (columns) {
+        const QSet<QString> have = StoredColumns(db, table.name);
+        for (const SchemaColumnDefinition& column : table.columns)
+            AddColumnIfMissing(db, table, column, have);
+    }
+    for (const SchemaIndexDefinition* index : KestroSchemaDefinition().IndexesOn(table.name))
+        AddIndexIfMissing(db, *index);
+}
+
+// PostgreSQL's row ids get the unique index new tables are made with, so that an update or
+// delete of one row finds it by the index instead of reading the whole table. The other
+// backends find a row by their own rowid, which is the table's key already.
+void IndexRowIds(CDatabase& db)
+{
+    if (db.Dialect().Backend() != SqlBackend::PostgreSQL)
+        return;
+    // The tables of the schema whose row-id column no single-column unique index covers.
+    QSqlQuery tables = db.Prepare(
+        QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c "
+                       "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attname = ? AND NOT a.attisdropped "
+                       "WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
+                       "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = c.oid AND i.indisunique "
+                       "AND i.indnatts = 1 AND a.attnum = ANY (i.indkey)) ORDER BY c.relname"),
+        false);
+    db.Exec(tables, {db.Dialect().RowIdColumn()});
+    QStringList names;
+    while (tables.next())
+        names << tables.value(0).toString();
+    tables.finish();
+    for (const QString& name : names)
+        Run(db, QStringLiteral("schema"),
+            QStringLiteral("ALTER TABLE [%1] ADD UNIQUE (%2)").arg(name, db.Dialect().RowIdColumn()));
+}
+
+// Makes what a step names, from the schema files' definitions. A name the files lack is a
+// fault of the step, refused before anything is written.
+void ApplyAdditions(CDatabase& db, const SchemaAdditions& adds)
+{
+    const CSchemaDefinition& schema = KestroSchemaDefinition();
+    const auto missing = [](const QString& what, const QString& name) {
+        return CDBException(QStringLiteral("the schema files have no %1 %2").arg(what, name));
+    };
+    for (const QString& name : adds.tables) {
+        if (!schema.Table(name))
+            throw missing(QStringLiteral("table"), name);
+    }
+    for (const SchemaColumnName& name : adds.columns) {
+        const SchemaTableDefinition* table = schema.Table(name.table);
+        if (!table || !table->Column(name.column))
+            throw missing(QStringLiteral("column"), QStringLiteral("[%1].[%2]").arg(name.table, name.column));
+    }
+    for (const QString& name : adds.indexes) {
+        if (!schema.Index(name))
+            throw missing(QStringLiteral("index"), name);
+    }
+
+    if (adds.everything) {
+        for (const SchemaTableDefinition& table : schema.Tables())
+            AddTable(db, table, true);
+    }
+    for (const QString& name : adds.tables)
+        AddTable(db, *schema.Table(name), false);
+    for (const SchemaColumnName& name : adds.columns) {
+        const SchemaTableDefinition& table = *schema.Table(name.table);
+        AddColumnIfMissing(db, table, *table.Column(name.column), StoredColumns(db, table.name));
+    }
+    for (const QString& name : adds.indexes)
+        AddIndexIfMissing(db, *schema.Index(name));
+    if (adds.rowIdIndexes)
+        IndexRowIds(db);
 }
 
 // A date as the program shows it, d/m/yy or d/m/yyyy (a two-digit year 00-38 is 20xx,
@@ -208,42 +198,32 @@ void StoreDiaryLookupDates(CTransaction& transaction)
     }
 }
 
-// Level 6: PostgreSQL's row ids get the unique index new tables are made with, so that an
-// update or delete of one row finds it by the index instead of reading the whole table. The
-// other backends find a row by their own rowid, which is the table's key already.
-void IndexRowIds(CTransaction& transaction)
-{
-    CDatabase& db = transaction.Db();
-    if (db.Dialect().Backend() != SqlBackend::PostgreSQL)
-        return;
-    // The tables of the schema whose row-id column no single-column unique index covers.
-    QSqlQuery tables = db.Prepare(QStringLiteral(
-        "SELECT c.relname FROM pg_catalog.pg_class c "
-        "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attname = ? AND NOT a.attisdropped "
-        "WHERE c.relkind = 'r' AND c.relnamespace = current_schema()::regnamespace "
-        "AND NOT EXISTS (SELECT 1 FROM pg_catalog.pg_index i WHERE i.indrelid = c.oid AND i.indisunique "
-        "AND i.indnatts = 1 AND a.attnum = ANY (i.indkey)) ORDER BY c.relname"), false);
-    db.Exec(tables, {db.Dialect().RowIdColumn()});
-    QStringList names;
-    while (tables.next())
-        names << tables.value(0).toString();
-    tables.finish();
-    for (const QString& name : names)
-        Run(db, QStringLiteral("schema"), QStringLiteral("ALTER TABLE [%1] ADD UNIQUE (%2)").arg(name, db.Dialect().RowIdColumn()));
-}
-
 } // namespace
+
+const CSchemaDefinition& KestroSchemaDefinition()
+{
+    static const CSchemaDefinition schema(KestroSchemaFiles());
+    return schema;
+}
 
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
 {
-    // New steps go at the end with the next level; a step never changes once released.
+    // New steps go at the end with the next level; a step never changes once released. A step
+    // names what it adds; the definitions are those of the schema files.
     static const std::vector<SchemaUpgradeStep> steps = {
-        {1, QStringLiteral("the tables and columns added before schema levels were recorded"), AddMissingTablesAndColumns},
-        {2, QStringLiteral("diary access between users"), AddDiaryAccess},
-        {3, QStringLiteral("attendance-record properties"), AddAttendanceProperties},
-        {4, QStringLiteral("training-needs profiles"), AddTrainingNeedsProfiles},
+        {1, QStringLiteral("the tables and columns added before schema levels were recorded"), SchemaAdditions::Everything()},
+        {2,
+         QStringLiteral("diary access between users"),
+         {.tables = {QStringLiteral("Action_Diary_Access")},
+          .indexes = {QStringLiteral("ix_Action_Diary_Personnel_ActionDate")}}},
+        {3, QStringLiteral("attendance-record properties"), {.tables = {QStringLiteral("EARProperties")}}},
+        {4, QStringLiteral("training-needs profiles"), {.tables = {QStringLiteral("ValidTNAProfile")}}},
         {5, QStringLiteral("diary actions' record dates in the stored form"), StoreDiaryLookupDates},
-        {6, QStringLiteral("unique row ids"), IndexRowIds},
+        {6, QStringLiteral("unique row ids"), {.rowIdIndexes = true}},
+        // Levels 1 and 2 were made before the document tables were in the schema files.
+        {7,
+         QStringLiteral("document groups and standard documents"),
+         {.tables = {QStringLiteral("v-doccat"), QStringLiteral("StdDocs"), QStringLiteral("VXStdDoc")}}},
     };
     return steps;
 }
@@ -278,7 +258,9 @@ int UpgradeKestroSchema(CDatabase& db, const std::vector<SchemaUpgradeStep>& ste
         if (step.level <= stored)
             continue;
         try {
-            step.apply(transaction);
+            ApplyAdditions(db, step.adds);
+            if (step.apply)
+                step.apply(transaction);
             WriteLevel(db, step.level);
         } catch (const CDBException& e) {
             throw CDBException(QStringLiteral("The database could not be brought up to schema level %1 (%2): %3")

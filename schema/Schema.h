@@ -2,6 +2,7 @@
 
 #include "platform/db/SchemaRunner.h"
 #include "platform/db/Transaction.h"
+#include "schema/SchemaDefinition.h"
 
 #include <functional>
 #include <vector>
@@ -17,12 +18,55 @@ QList<SchemaFile> KestroSchemaFiles();
 // schema was built; throws CDBException on failure.
 bool EnsureKestroSchema(CDatabase& db);
 
-// One step that brings a database's layout from `level - 1` to `level`.
+// A table and one of its columns, by name.
+struct SchemaColumnName {
+    QString table;
+    QString column;
+};
+
+// What an upgrade step adds to the layout, named; the definitions are the schema files' own
+// (see CSchemaDefinition), in the connected backend's form. Each is made only where the
+// database lacks it, so a step may run again over what it made.
+struct SchemaAdditions {
+    // Tables, each with its indexes; a table the database lacks also gets its first rows.
+    QStringList tables = {};
+    // Columns of tables the database has. A column is added as ALTER TABLE can add it to a
+    // table that holds rows: NOT NULL only with a DEFAULT.
+    QList<SchemaColumnName> columns = {};
+    QStringList indexes = {};
+    // PostgreSQL: every table's row id gets the unique index new tables are made with.
+    bool rowIdIndexes = false;
+    // Every table, column and index of the schema files the database lacks (the tables
+    // with their first rows); for databases made before levels were recorded.
+    bool everything = false;
+
+    static SchemaAdditions Everything()
+    {
+        SchemaAdditions all;
+        all.everything = true;
+        return all;
+    }
+};
+
+// One step that brings a database's layout from `level - 1` to `level`: what it adds, then
+// what it does besides (moving data, say).
 struct SchemaUpgradeStep {
+    using Apply = std::function<void(CTransaction& transaction)>; // throws CDBException on failure
+
+    SchemaUpgradeStep(int level, QString what, SchemaAdditions adds, Apply apply = {})
+        : level(level), what(std::move(what)), adds(std::move(adds)), apply(std::move(apply))
+    {
+    }
+    SchemaUpgradeStep(int level, QString what, Apply apply) : SchemaUpgradeStep(level, std::move(what), {}, std::move(apply)) { }
+
     int level;
     QString what; // named in the message when the step fails
-    std::function<void(CTransaction& transaction)> apply; // throws CDBException on failure
+    SchemaAdditions adds;
+    Apply apply;
 };
+
+// The schema files read as definitions, once.
+const CSchemaDefinition& KestroSchemaDefinition();
 
 // The program's steps, in order; the last one's level is the level this program builds.
 const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps();

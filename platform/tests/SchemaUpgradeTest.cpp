@@ -53,6 +53,29 @@ TEST_P(SchemaUpgradeTest, ALevelOneDatabaseGetsDiaryAccess)
     EXPECT_EQ(UpgradeKestroSchema(Db()), above) << "the step may run again over what it made";
 }
 
+// Builds at levels 1 and 2 made their databases without the document tables, and no step
+// after them made the tables; the upgrade gives them as a new database has them.
+TEST_P(SchemaUpgradeTest, ALevelTwoDatabaseWithoutTheDocumentTablesGetsThem)
+{
+    const QStringList tables = {QStringLiteral("[v-doccat]"), QStringLiteral("[StdDocs]"), QStringLiteral("[VXStdDoc]")};
+    for (const QString& table : tables)
+        Db().ExecuteSQL(QStringLiteral("DROP TABLE %1").arg(table));
+    SetLevel(2);
+
+    EXPECT_FALSE(EnsureKestroSchema(Db()));
+    EXPECT_EQ(StoredSchemaLevel(Db()), KestroSchemaLevel());
+    for (const QString& table : tables)
+        EXPECT_TRUE(Db().TableExists(table)) << table.toStdString();
+    Db().ExecuteSQL(QStringLiteral("INSERT INTO [StdDocs] ([Description], [Group]) VALUES ('Offer letter', 'Letters')"));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [StdDocs] WHERE [InUse] = FALSE AND [Group] = 'letters'")), 1)
+        << "a new document is not in use, and its group compares without regard to case";
+    const bool pg = Db().Dialect().Backend() == SqlBackend::PostgreSQL;
+    EXPECT_EQ(Count(pg ? QStringLiteral("SELECT COUNT(*) FROM pg_catalog.pg_class WHERE relname = 'ix_stddocs_group' "
+                                        "AND relnamespace = current_schema()::regnamespace")
+                       : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'ix_StdDocs_Group'")),
+              1);
+}
+
 // An update or delete of one row finds it by its row id: on SQLite (and through ODBC) that is
 // the table's own key; on PostgreSQL the row-id column needs a unique index on every table,
 // which new databases get and the upgrade gives older ones.

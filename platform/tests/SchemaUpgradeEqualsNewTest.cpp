@@ -1,0 +1,469 @@
+// A database brought forward from any earlier schema level has the layout of a new one: the
+// same tables, the same columns in the same order with the same types, nullability, defaults
+// and collations, and the same indexes and constraints. The earlier levels are derived from the schema files
+// and the steps: a database at level N is a new one without what the steps above N add.
+#include "schema/Schema.h"
+#include "testsupport/TestDatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
+#include <map>
+
+namespace {
+
+// How a database made before levels were recorded is derived. The step that brings it to
+// level 1 adds whatever it lacks, so it is tried both ways: with every table missing, and
+// with every table there but holding only its key columns and no index.
+enum class Start { AtLevel, VersionTableOnly, KeyColumnsOnly };
+
+struct UpgradeCase {
+    TestBackend backend;
+    int level;
+    Start start;
+};
+
+std::vector<UpgradeCase> AllCases()
+{
+    std::vector<UpgradeCase> cases;
+    for (TestBackend backend : AllBackends()) {
+        for (int level = 0; level < KestroSchemaLevel(); ++level) {
+            bool everything = false;
+            for (const SchemaUpgradeStep& step : KestroSchemaUpgradeSteps())
+                everything = everything || (step.level > level && step.adds.everything);
+            if (everything && level == 0) {
+                cases.push_back({backend, level, Start::VersionTableOnly});
+                cases.push_back({backend, level, Start::KeyColumnsOnly});
+            } else {
+                cases.push_back({backend, level, Start::AtLevel});
+            }
+        }
+    }
+    return cases;
+}
+
+std::string CaseName(const testing::TestParamInfo<UpgradeCase>& info)
+{
+    std::string name = BackendName({info.param.backend, info.index}) + "_Level" + std::to_string(info.param.level);
+    if (info.param.start == Start::VersionTableOnly)
+        name += "_VersionTableOnly";
+    if (info.param.start == Start::KeyColumnsOnly)
+        name += "_KeyColumnsOnly";
+    return name;
+}
+
+// What the steps above a level add, in lower case.
+struct Additions {
+    QSet<QString> tables;
+    QSet<QString> columns; // "table.column"
+    QSet<QString> indexes;
+    bool rowIdIndexes = false;
+};
+
+Additions AddedAbove(int level)
+{
+    Additions above;
+    for (const SchemaUpgradeStep& step : KestroSchemaUpgradeSteps()) {
+        if (step.level <= level)
+            continue;
+        for (const QString& table : step.adds.tables)
+            above.tables.insert(table.toLower());
+        for (const SchemaColumnName& column : step.adds.columns)
+            above.columns.insert(column.table.toLower() + u'.' + column.column.toLower());
+        for (const QString& index : step.adds.indexes)
+            above.indexes.insert(index.toLower());
+        above.rowIdIndexes = above.rowIdIndexes || step.adds.rowIdIndexes;
+    }
+    return above;
+}
+
+// The schema files as they stood at a level: the new schema without what the steps above add.
+QList<SchemaFile> SchemaFilesAt(const Additions& above, Start start)
+{
+    const CSchemaDefinition& schema = KestroSchemaDefinition();
+    QList<SchemaFile> files;
+    for (const SchemaTableDefinition& table : schema.Tables()) {
+        const QString name = table.name.toLower();
+        const bool version = name == QLatin1StringView("version");
+        if (above.tables.contains(name) || (start == Start::VersionTableOnly && !version))
+            continue;
+        const QStringList keys = table.KeyColumns();
+        QStringList items;
+        QSet<QString> left;
+        for (const SchemaColumnDefinition& column : table.columns) {
+            if (above.columns.contains(name + u'.' + column.name.toLower()))
+                continue;
+            const bool key = keys.contains(column.name, Qt::CaseInsensitive)
+                || column.definition.contains(QLatin1StringView("NOT NULL"), Qt::CaseInsensitive);
+            if (start == Start::KeyColumnsOnly && !version && !key && !items.isEmpty())
+                continue;
+            items << QStringLiteral("[%1] %2").arg(column.name, column.definition);
+            left.insert(column.name.toLower());
+        }
+        const bool whole = left.size() == table.columns.size();
+        items << table.constraints;
+        QString sql = QStringLiteral("CREATE TABLE [%1] (\n    %2\n);\n").arg(table.name, items.join(QStringLiteral(",\n    ")));
+        // The rows a new table starts with; a table cut down to some of its columns gets none
+        // (they may name the others). Rows are not compared.
+        if (whole) {
+            for (const QString& row : table.rows)
+                sql += row + QStringLiteral(";\n");
+        }
+        for (const SchemaIndexDefinition* index : schema.IndexesOn(table.name)) {
+            if (above.indexes.contains(index->name.toLower()) || start == Start::KeyColumnsOnly)
+                continue;
+            // An index on a column a later step adds cannot stand before it.
+            static const QRegularExpression named(QStringLiteral("\\[([^\\]]+)\\]"));
+            bool onLeftColumns = true;
+            auto it = named.globalMatch(index->create.mid(index->create.indexOf(u'(')));
+            while (it.hasNext())
+                onLeftColumns = onLeftColumns && left.contains(it.next().captured(1).toLower());
+            if (onLeftColumns)
+                sql += index->create + QStringLiteral(";\n");
+        }
+        if (files.isEmpty() || files.back().area != table.area)
+            files.append({table.area, QString()});
+        files.back().sql += sql;
+    }
+    return files;
+}
+
+// The row ids of a PostgreSQL schema without the unique index later levels give them.
+void DropRowIdIndexes(CDatabase& db)
+{
+    QSqlQuery constraints = db.Prepare(QStringLiteral(
+        "SELECT c.relname, k.conname FROM pg_catalog.pg_constraint k JOIN pg_catalog.pg_class c ON c.oid = k.conrelid "
+        "WHERE k.contype = 'u' AND c.relnamespace = current_schema()::regnamespace AND k.conname LIKE '%kestro_rowid%'"));
+    db.Exec(constraints);
+    QList<QPair<QString, QString>> found;
+    while (constraints.next())
+        found.append({constraints.value(0).toString(), constraints.value(1).toString()});
+    constraints.finish();
+    for (const auto& [table, name] : found)
+        db.ExecuteSQL(QStringLiteral("ALTER TABLE [%1] DROP CONSTRAINT [%2]").arg(table, name));
+}
+
+// The column definitions of a stored CREATE TABLE by column name (SQLite keeps the text it was
+// given, and the columns ALTER TABLE added after it).
+QMap<QString, QString> StoredColumnTexts(const QString& create)
+{
+    QMap<QString, QString> texts;
+    const qsizetype open = create.indexOf(u'(');
+    const qsizetype close = create.lastIndexOf(u')');
+    QString current;
+    int depth = 0;
+    QChar quote;
+    const auto take = [&texts](const QString& item) {
+        static const QRegularExpression name(QStringLiteral("^\\s*[\"\\[`]?([^\"\\]`\\s]+)"));
+        const QRegularExpressionMatch m = name.match(item);
+        if (m.hasMatch())
+            texts.insert(m.captured(1).toLower(), item.simplified());
+    };
+    for (const QChar c : QStringView(create).mid(open + 1, close - open - 1)) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'"' || c == u'\'' || c == u'`') {
+            quote = c;
+        } else if (c == u'[') {
+            quote = u']';
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            take(current);
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    take(current);
+    return texts;
+}
+
+// The layout of a database as its backend's catalogue reports it: each table, column, index
+// and constraint, described by what makes it what it is (not by its position).
+using Layout = QMap<QString, QString>;
+
+QStringList Rows(CDatabase& db, const QString& sql, int columns, const QVariantList& values = {})
+{
+    QSqlQuery q = db.Prepare(sql, false);
+    db.Exec(q, values);
+    QStringList rows;
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < columns; ++i)
+            row << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+        rows << row.join(u'|');
+    }
+    return rows;
+}
+
+Layout SqliteLayout(CDatabase& db)
+{
+    Layout layout;
+    for (const QString& row :
+         Rows(db, QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"), 2)) {
+        const QString table = row.section(u'|', 0, 0);
+        const QMap<QString, QString> texts = StoredColumnTexts(row.section(u'|', 1));
+        layout.insert(QStringLiteral("table %1").arg(table.toLower()), QString());
+        QStringList order;
+        for (const QString& column :
+             Rows(db, QStringLiteral("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)"), 5, {table})) {
+            const QString name = column.section(u'|', 0, 0).toLower();
+            order << name;
+            static const QRegularExpression collate(QStringLiteral("\\bCOLLATE\\s+(\\w+)"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            const QString collation = collate.match(texts.value(name)).captured(1).toUpper();
+            layout.insert(QStringLiteral("column %1.%2").arg(table.toLower(), name),
+                          QStringLiteral("type %1, not null %2, default %3, key position %4, collation %5")
+                              .arg(column.section(u'|', 1, 1).toUpper(), column.section(u'|', 2, 2), column.section(u'|', 3, 3),
+                                   column.section(u'|', 4, 4), collation.isEmpty() ? QStringLiteral("none") : collation));
+        }
+        layout.insert(QStringLiteral("column order %1").arg(table.toLower()), order.join(QStringLiteral(", ")));
+        for (const QString& index :
+             Rows(db, QStringLiteral("SELECT name, \"unique\", origin, partial FROM pragma_index_list(?)"), 4, {table})) {
+            const QString name = index.section(u'|', 0, 0);
+            const QStringList keys =
+                Rows(db, QStringLiteral("SELECT name, \"desc\", coll FROM pragma_index_xinfo(?) WHERE key = 1 ORDER BY seqno"), 3,
+                     {name});
+            layout.insert(QStringLiteral("index %1").arg(name.toLower()),
+                          QStringLiteral("on %1 (%2), unique %3, made by %4, partial %5")
+                              .arg(table.toLower(), keys.join(QStringLiteral(", ")).toLower(), index.section(u'|', 1, 1),
+                                   index.section(u'|', 2, 2), index.section(u'|', 3, 3)));
+        }
+    }
+    return layout;
+}
+
+Layout PostgresLayout(CDatabase& db)
+{
+    Layout layout;
+    const QString schema = db.ScalarQuery(QStringLiteral("SELECT current_schema()")).toString();
+    const auto local = [&schema](QString text) { return text.replace(schema + u'.', QString()); };
+    const QString here = QStringLiteral("c.relnamespace = current_schema()::regnamespace");
+    for (const QString& table :
+         Rows(db, QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind = 'r' AND ") + here, 1))
+        layout.insert(QStringLiteral("table %1").arg(table), QString());
+    // The row id is the last column of a new table and comes before the columns ALTER TABLE
+    // adds later; what the order must keep is that of the table's own columns.
+    for (const QString& row :
+         Rows(db,
+              QStringLiteral("SELECT c.relname, string_agg(a.attname, ', ' ORDER BY a.attnum) "
+                             "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid "
+                             "AND a.attnum > 0 AND NOT a.attisdropped AND a.attname <> 'kestro_rowid' "
+                             "WHERE c.relkind = 'r' AND ")
+                  + here + QStringLiteral(" GROUP BY c.relname"),
+              2))
+        layout.insert(QStringLiteral("column order %1").arg(row.section(u'|', 0, 0)), row.section(u'|', 1));
+    for (const QString& row :
+         Rows(db,
+              QStringLiteral("SELECT c.relname, a.attname, pg_catalog.format_type(a.atttypid, a.atttypmod), a.attnotnull, "
+                             "pg_catalog.pg_get_expr(d.adbin, d.adrelid), a.attidentity, co.collname "
+                             "FROM pg_catalog.pg_class c "
+                             "JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
+                             "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
+                             "LEFT JOIN pg_catalog.pg_collation co ON co.oid = a.attcollation "
+                             "WHERE c.relkind = 'r' AND ")
+                  + here,
+              7)) {
+        const QStringList f = row.split(u'|');
+        layout.insert(QStringLiteral("column %1.%2").arg(f[0], f[1]),
+                      QStringLiteral("type %1, not null %2, default %3, identity %4, collation %5")
+                          .arg(local(f[2]), f[3], local(f[4]), f[5].isEmpty() ? QStringLiteral("none") : f[5], f[6]));
+    }
+    for (const QString& row :
+         Rows(db,
+              QStringLiteral("SELECT i.relname, pg_catalog.pg_get_indexdef(i.oid) FROM pg_catalog.pg_index x "
+                             "JOIN pg_catalog.pg_class i ON i.oid = x.indexrelid "
+                             "JOIN pg_catalog.pg_class c ON c.oid = x.indrelid WHERE ")
+                  + here,
+              2))
+        layout.insert(QStringLiteral("index %1").arg(row.section(u'|', 0, 0)), local(row.section(u'|', 1)));
+    for (const QString& row :
+         Rows(db,
+              QStringLiteral("SELECT c.relname, k.conname, k.contype, pg_catalog.pg_get_constraintdef(k.oid) "
+                             "FROM pg_catalog.pg_constraint k JOIN pg_catalog.pg_class c ON c.oid = k.conrelid WHERE ")
+                  + here,
+              4)) {
+        const QStringList f = row.split(u'|');
+        layout.insert(QStringLiteral("constraint %1.%2").arg(f[0], f[1]), QStringLiteral("kind %1: %2").arg(f[2], local(f[3])));
+    }
+    return layout;
+}
+
+Layout LayoutOf(CDatabase& db)
+{
+    return db.Dialect().Backend() == SqlBackend::PostgreSQL ? PostgresLayout(db) : SqliteLayout(db);
+}
+
+// Every way two layouts differ, one line each.
+QStringList Differences(const Layout& upgraded, const Layout& fresh)
+{
+    QStringList out;
+    for (auto it = fresh.begin(); it != fresh.end(); ++it) {
+        if (!upgraded.contains(it.key()))
+            out << QStringLiteral("missing after the upgrade: %1 %2").arg(it.key(), it.value());
+        else if (upgraded.value(it.key()) != it.value())
+            out << QStringLiteral("%1: upgraded %2; new %3").arg(it.key(), upgraded.value(it.key()), it.value());
+    }
+    for (auto it = upgraded.begin(); it != upgraded.end(); ++it) {
+        if (!fresh.contains(it.key()))
+            out << QStringLiteral("only after the upgrade: %1 %2").arg(it.key(), it.value());
+    }
+    return out;
+}
+
+class SchemaUpgradeEqualsNewTest : public testing::TestWithParam<UpgradeCase> {
+protected:
+    void SetUp() override
+    {
+        std::string why;
+        if (!TestDatabase::Available(GetParam().backend, &why)) {
+            if (!qEnvironmentVariableIsEmpty("KESTRO_TEST_ALL_BACKENDS"))
+                FAIL() << "backend not available: " << why;
+            GTEST_SKIP() << why;
+        }
+    }
+
+    // The layout of a new database on the backend, read once.
+    static const Layout& NewLayout(TestBackend backend)
+    {
+        static std::map<TestBackend, Layout> layouts;
+        if (!layouts.count(backend)) {
+            TestDatabase fresh(backend);
+            layouts[backend] = LayoutOf(fresh.Db());
+        }
+        return layouts[backend];
+    }
+};
+
+TEST_P(SchemaUpgradeEqualsNewTest, AnUpgradedDatabaseHasTheLayoutOfANewOne)
+{
+    const UpgradeCase c = GetParam();
+    const Additions above = AddedAbove(c.level);
+    const Layout& fresh = NewLayout(c.backend); // before the older database: one test database at a time
+    ASSERT_GT(fresh.size(), 500);
+    Layout upgraded;
+    {
+        TestDatabase old(c.backend, false);
+        CDatabase& db = old.Db();
+        CSchemaRunner::Apply(db, SchemaFilesAt(above, c.start));
+        if (above.rowIdIndexes && db.Dialect().Backend() == SqlBackend::PostgreSQL)
+            DropRowIdIndexes(db);
+        if (c.level > 0)
+            UpgradeKestroSchema(db, {{c.level, QStringLiteral("the level the database is at"), [](CTransaction&) {}}});
+        ASSERT_EQ(StoredSchemaLevel(db), c.level);
+        for (const QString& table : above.tables)
+            ASSERT_FALSE(db.TableExists(QStringLiteral("[%1]").arg(table)))
+                << "a table of a later level: " << table.toStdString();
+        if (c.start != Start::AtLevel) {
+            ASSERT_FALSE(Differences(LayoutOf(db), fresh).isEmpty());
+        }
+
+        EXPECT_FALSE(EnsureKestroSchema(db)) << "an existing database is not built again";
+        EXPECT_EQ(StoredSchemaLevel(db), KestroSchemaLevel());
+        EXPECT_FALSE(db.InTransaction());
+        upgraded = LayoutOf(db);
+    }
+    Layout expected = fresh;
+    if (c.start == Start::KeyColumnsOnly) {
+        // Columns added to a table made before levels follow those it had, in whatever order
+        // that build made them; the order is kept from level 1 on.
+        for (Layout* layout : {&upgraded, &expected})
+            layout->removeIf([](const auto& entry) { return entry.key().startsWith(QLatin1StringView("column order ")); });
+    }
+    const QStringList differences = Differences(upgraded, expected);
+    EXPECT_TRUE(differences.isEmpty()) << differences.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, SchemaUpgradeEqualsNewTest, testing::ValuesIn(AllCases()), CaseName);
+
+// The layout a level stands for, in a form that leaves out what changes nothing in a database:
+// comments, the order of statements and columns, which area's file holds a table, first rows.
+QString LevelLayoutText(int level)
+{
+    const Additions above = AddedAbove(level);
+    const CSchemaDefinition schema(SchemaFilesAt(above, Start::AtLevel));
+    QStringList lines;
+    for (const SchemaTableDefinition& table : schema.Tables()) {
+        lines << QStringLiteral("table %1").arg(table.name.toLower());
+        for (const SchemaColumnDefinition& column : table.columns)
+            lines << QStringLiteral("column %1.%2 %3")
+                         .arg(table.name.toLower(), column.name.toLower(), column.definition.simplified());
+        for (const QString& constraint : table.constraints)
+            lines << QStringLiteral("constraint %1 %2").arg(table.name.toLower(), constraint.simplified());
+    }
+    for (const SchemaIndexDefinition& index : schema.Indexes())
+        lines << QStringLiteral("index %1").arg(index.create.simplified());
+    lines << QStringLiteral("row ids unique %1").arg(above.rowIdIndexes ? QStringLiteral("no") : QStringLiteral("yes"));
+    lines.sort(Qt::CaseInsensitive);
+    return lines.join(u'\n');
+}
+
+QString Fingerprint(int level)
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash(LevelLayoutText(level).toUtf8(), QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// What each level's layout was when it was released. A released level's layout never changes,
+// so a table, column or index written into a schema file without a step that names it changes
+// these and fails here; a new level records its own fingerprint.
+const std::map<int, const char*> kReleasedLevels = {
+    {1, "afeb760dca7c625e"}, {2, "d956e4ac46516dda"}, {3, "36b8e45c57104ae3"}, {4, "6f9c13aba4354a24"},
+    {5, "6f9c13aba4354a24"}, {6, "d020c20cc30bcb53"}, {7, "291b2d3759286e5f"},
+};
+
+TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)
+{
+    QStringList changed;
+    for (int level = 1; level <= KestroSchemaLevel(); ++level) {
+        const auto released = kReleasedLevels.find(level);
+        const QString now = Fingerprint(level);
+        if (released == kReleasedLevels.end())
+            changed << QStringLiteral("level %1 has no recorded layout; record {%1, \"%2\"}").arg(level).arg(now);
+        else if (QString::fromLatin1(released->second) != now)
+            changed << QStringLiteral("level %1 was released as %2 and is now %3")
+                           .arg(level)
+                           .arg(QString::fromLatin1(released->second), now);
+    }
+    EXPECT_TRUE(changed.isEmpty()) << "A change to a schema file needs a step at a new level that names what it adds.\n"
+                                   << changed.join(u'\n').toStdString();
+}
+
+// A step names what it adds; a name the schema files lack is a slip in the step, refused.
+class SchemaStepNamesTest : public DatabaseTest { };
+
+TEST_P(SchemaStepNamesTest, AStepNamingWhatTheSchemaFilesLackIsRefused)
+{
+    struct Case {
+        const char* what;
+        SchemaAdditions adds;
+    } cases[] = {
+        {"no such table", {.tables = {QStringLiteral("NoSuchTable")}}},
+        {"no such column", {.columns = {{QStringLiteral("e-holyear"), QStringLiteral("NoSuchColumn")}}}},
+        {"no such table for a column", {.columns = {{QStringLiteral("NoSuchTable"), QStringLiteral("Notes")}}}},
+        {"no such index", {.indexes = {QStringLiteral("ix_NoSuchIndex")}}},
+    };
+    Db().ExecuteSQL(QStringLiteral("UPDATE [SchemaLevel] SET [Level] = 1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            UpgradeKestroSchema(Db(), {{2, QStringLiteral("a step with a slip"), c.adds}});
+            ADD_FAILURE() << "the step was taken as done";
+        } catch (const CDBException& e) {
+            EXPECT_TRUE(e.m_strError.contains(QStringLiteral("schema level 2 (a step with a slip): the schema files have no")))
+                << e.what();
+        }
+        EXPECT_EQ(StoredSchemaLevel(Db()), 1);
+    }
+}
+
+KESTRO_ALL_BACKENDS(SchemaStepNamesTest);
+
+} // namespace

@@ -1,0 +1,176 @@
+#include "schema/SchemaDefinition.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool SameName(const QString& a, const QString& b)
+{
+    return CSchemaDefinition::PlainName(a).compare(CSchemaDefinition::PlainName(b), Qt::CaseInsensitive) == 0;
+}
+
+// The comma-separated items of a table's body, leaving commas inside parentheses, brackets
+// and quotes alone.
+QStringList Items(QStringView body)
+{
+    QStringList items;
+    QString current;
+    int depth = 0;
+    QChar close;
+    for (const QChar c : body) {
+        if (!close.isNull()) {
+            if (c == close)
+                close = QChar();
+        } else if (c == u'[') {
+            close = u']';
+        } else if (c == u'\'') {
+            close = u'\'';
+        } else if (c == u'(') {
+            ++depth;
+        } else if (c == u')') {
+            --depth;
+        } else if (c == u',' && depth == 0) {
+            items << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current += c;
+    }
+    if (!current.trimmed().isEmpty())
+        items << current.trimmed();
+    return items;
+}
+
+SchemaTableDefinition ParseTable(const QString& area, const QString& statement, const QString& name)
+{
+    SchemaTableDefinition table;
+    table.area = area;
+    table.name = name;
+    table.create = statement;
+    const qsizetype open = statement.indexOf(u'(', statement.indexOf(u']'));
+    const qsizetype close = statement.lastIndexOf(u')');
+    if (open < 0 || close < open)
+        throw CDBException(QStringLiteral("%1: the table %2 has no columns").arg(area, name));
+    for (const QString& item : Items(QStringView(statement).mid(open + 1, close - open - 1))) {
+        if (item.startsWith(u'[')) {
+            const qsizetype end = item.indexOf(u']');
+            table.columns.append({item.mid(1, end - 1), item.mid(end + 1).trimmed()});
+        } else {
+            table.constraints << item;
+        }
+    }
+    return table;
+}
+
+} // namespace
+
+const SchemaColumnDefinition* SchemaTableDefinition::Column(const QString& name) const
+{
+    for (const SchemaColumnDefinition& column : columns) {
+        if (SameName(column.name, name))
+            return &column;
+    }
+    return nullptr;
+}
+
+QStringList SchemaTableDefinition::KeyColumns() const
+{
+    static const QRegularExpression key(QStringLiteral("^PRIMARY\\s+KEY\\s*\\((.*)\\)$"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression name(QStringLiteral("\\[([^\\]]+)\\]"));
+    QStringList keys;
+    for (const QString& constraint : constraints) {
+        const QRegularExpressionMatch m = key.match(constraint);
+        if (!m.hasMatch())
+            continue;
+        auto it = name.globalMatch(m.captured(1));
+        while (it.hasNext())
+            keys << it.next().captured(1);
+    }
+    return keys;
+}
+
+CSchemaDefinition::CSchemaDefinition(const QList<SchemaFile>& files)
+{
+    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+\\[([^\\]]+)\\]"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression createIndex(
+        QStringLiteral("^CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+\\[([^\\]]+)\\]\\s+ON\\s+\\[([^\\]]+)\\]"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression insert(QStringLiteral("^INSERT\\s+INTO\\s+\\[([^\\]]+)\\]"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    for (const SchemaFile& file : files) {
+        for (const QString& statement : CSchemaRunner::Statements(file.sql)) {
+            QRegularExpressionMatch m = createTable.match(statement);
+            if (m.hasMatch()) {
+                m_tables.append(ParseTable(file.area, statement, m.captured(1)));
+                continue;
+            }
+            m = createIndex.match(statement);
+            if (m.hasMatch()) {
+                m_indexes.append({file.area, m.captured(1), m.captured(2), statement});
+                continue;
+            }
+            m = insert.match(statement);
+            if (m.hasMatch()) {
+                for (SchemaTableDefinition& table : m_tables) {
+                    if (SameName(table.name, m.captured(1))) {
+                        table.rows << statement;
+                        break;
+                    }
+                }
+                if (!Table(m.captured(1)))
+                    throw CDBException(
+                        QStringLiteral("%1: rows for a table the schema has not made: %2").arg(file.area, statement));
+                continue;
+            }
+            throw CDBException(QStringLiteral("%1: a statement the schema cannot place: %2").arg(file.area, statement));
+        }
+    }
+}
+
+const SchemaTableDefinition* CSchemaDefinition::Table(const QString& name) const
+{
+    for (const SchemaTableDefinition& table : m_tables) {
+        if (SameName(table.name, name))
+            return &table;
+    }
+    return nullptr;
+}
+
+const SchemaIndexDefinition* CSchemaDefinition::Index(const QString& name) const
+{
+    for (const SchemaIndexDefinition& index : m_indexes) {
+        if (SameName(index.name, name))
+            return &index;
+    }
+    return nullptr;
+}
+
+QList<const SchemaIndexDefinition*> CSchemaDefinition::IndexesOn(const QString& table) const
+{
+    QList<const SchemaIndexDefinition*> on;
+    for (const SchemaIndexDefinition& index : m_indexes) {
+        if (SameName(index.table, table))
+            on << &index;
+    }
+    return on;
+}
+
+QString CSchemaDefinition::AddedColumnDefinition(const SchemaColumnDefinition& column)
+{
+    static const QRegularExpression notNull(QStringLiteral("\\s+NOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression withDefault(QStringLiteral("\\bDEFAULT\\b"), QRegularExpression::CaseInsensitiveOption);
+    QString definition = column.definition;
+    if (!withDefault.match(definition).hasMatch())
+        definition.remove(notNull);
+    return definition.trimmed();
+}
+
+QString CSchemaDefinition::PlainName(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
+        return trimmed.mid(1, trimmed.size() - 2);
+    return trimmed;
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/db/SchemaRunner.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The schema files read as definitions: what each table, column and index is, as the file
+// that builds a new database says it. An upgrade step names what it adds and takes the
+// definitions from here, so that a table or column is written once, in its area's schema.sql.
+// Names are given without brackets and found without regard to case.
+
+struct SchemaColumnDefinition {
+    QString name;
+    QString definition; // its type and constraints as written, e.g. "TEXT(255) NOT NULL"
+};
+
+struct SchemaTableDefinition {
+    QString area;
+    QString name;
+    QString create;                        // the CREATE TABLE statement as written
+    QList<SchemaColumnDefinition> columns; // in the order written
+    QStringList constraints;               // the table's own constraints as written, e.g. "PRIMARY KEY ([UserID])"
+    QStringList rows;                      // the INSERT statements that give a new table its first rows
+
+    const SchemaColumnDefinition* Column(const QString& name) const;
+    // The columns its PRIMARY KEY names.
+    QStringList KeyColumns() const;
+};
+
+struct SchemaIndexDefinition {
+    QString area;
+    QString name;
+    QString table;
+    QString create; // the CREATE INDEX statement as written
+};
+
+class CSchemaDefinition {
+public:
+    // Throws CDBException on a statement that is no CREATE TABLE, CREATE INDEX or INSERT INTO
+    // a table of the files, so that nothing the files hold is passed over.
+    explicit CSchemaDefinition(const QList<SchemaFile>& files);
+
+    const QList<SchemaTableDefinition>& Tables() const { return m_tables; }   // in the order the files make them
+    const QList<SchemaIndexDefinition>& Indexes() const { return m_indexes; } // likewise
+    const SchemaTableDefinition* Table(const QString& name) const;
+    const SchemaIndexDefinition* Index(const QString& name) const;
+    QList<const SchemaIndexDefinition*> IndexesOn(const QString& table) const;
+
+    // A column definition as ALTER TABLE ... ADD COLUMN takes it for a table that holds rows:
+    // NOT NULL only where a DEFAULT gives the rows already there a value.
+    static QString AddedColumnDefinition(const SchemaColumnDefinition& column);
+    // A name without its brackets.
+    static QString PlainName(const QString& name);
+
+private:
+    QList<SchemaTableDefinition> m_tables;
+    QList<SchemaIndexDefinition> m_indexes;
+};

@@ -61,9 +61,9 @@ TColumn<Set> Column(const QString& caption, int width, TListColumn<Set> cell)
 // How WriteRow treats a row's first cell (the list control inserts a row when its first
 // cell is written).
 enum class ERowWrite {
-    Insert,           // a new row: its first cell inserts it
-    Rewrite,          // an existing row: every cell rewritten, the first in place
-    KeepFirstCell,    // an existing row: every cell but the first rewritten
+    Insert,        // a new row: its first cell inserts it
+    Rewrite,       // an existing row: every cell rewritten, the first in place
+    KeepFirstCell, // an existing row: every cell but the first rewritten
 };
 
 // A list's declared columns and what is derived from them. A declaration that would not

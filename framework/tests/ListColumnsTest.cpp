@@ -1,6 +1,6 @@
+#include "framework/ListColumns.h"
 #include "framework/DateText.h"
 #include "framework/JobSet.h"
-#include "framework/ListColumns.h"
 #include "framework/LocSet.h"
 #include "testsupport/TestDatabase.h"
 
@@ -51,7 +51,8 @@ TEST(ListColumnsTest, TheHeaderIsDerivedAndReadsBackAsDeclared)
         {"the absence tab",
          {{u"Reason"_s, 12}, {u"Start"_s, 8}, {u"End"_s, 8}, {u"Days"_s, 6, true}, {u"Comments"_s, 22}},
          u"Reason      ,Start   ,End     ,#R#Days  ,Comments              ,"_s},
-        {"the budget year list: widths of the captions' own", {{u"Budget Year"_s}, {u"Start Date"_s}, {u"End Date"_s, 9}, {u"Periods"_s}},
+        {"the budget year list: widths of the captions' own",
+         {{u"Budget Year"_s}, {u"Start Date"_s}, {u"End Date"_s, 9}, {u"Periods"_s}},
          u"Budget Year,Start Date,End Date ,Periods,"_s},
         {"a caption wider than its width keeps its text", {{u"Leaving Reason"_s, 4}}, u"Leaving Reason,"_s},
     };
@@ -120,14 +121,15 @@ TEST(ListColumnsTest, ADeclarationThatWouldNotReadBackIsRefused)
         std::function<void()> declare;
         const char* message;
     } cases[] = {
-        {"a comma in a caption would split it",
-         [] { TListColumns<Row>{Column(u"Reg., No"_s, 10, TextColumn(&Row::code))}; },
+        {"a comma in a caption would split it", [] { TListColumns<Row>{Column(u"Reg., No"_s, 10, TextColumn(&Row::code))}; },
          "the caption \"Reg., No\" holds a comma, which would end it"},
-        {"a caption that starts with a tag",
-         [] { TListColumns<Row>{Column(u"#Days"_s, 0, TextColumn(&Row::code))}; },
+        {"a caption that starts with a tag", [] { TListColumns<Row>{Column(u"#Days"_s, 0, TextColumn(&Row::code))}; },
          "the caption \"#Days\" would not read back as written"},
         {"a date column given a number",
-         [] { TListColumns<Row>{Column(u"Start"_s, 0, TListColumn<Row>{ListCellType::Date, {}, [](const Row& r) { return r.days; }})}; },
+         [] {
+             TListColumns<Row>{
+                 Column(u"Start"_s, 0, TListColumn<Row>{ListCellType::Date, {}, [](const Row& r) { return r.days; }})};
+         },
          "the column \"Start\" has cells of another kind than it declares"},
         {"a key on money cannot be read back from the list",
          [] {
@@ -143,15 +145,16 @@ TEST(ListColumnsTest, ADeclarationThatWouldNotReadBackIsRefused)
          "the key column \"From\" repeats the stored column DateFrom"},
         {"a list window keyed by another column than its first",
          [] {
-             ListOnColumns<CLocSet>({}, {Column(u"Description"_s, 0, TextColumn(&CLocSet::m_LocDesc)),
-                                         Column(u"Location"_s, 0, TextColumn(&CLocSet::m_LocCode)).Key(u"LocCode"_s)},
+             ListOnColumns<CLocSet>({},
+                                    {Column(u"Description"_s, 0, TextColumn(&CLocSet::m_LocDesc)),
+                                     Column(u"Location"_s, 0, TextColumn(&CLocSet::m_LocCode)).Key(u"LocCode"_s)},
                                     u"[v-loc]"_s);
          },
          "a list window's key is its first column alone"},
         {"a list that also writes its header by hand",
          [] {
-             ListOnColumns<CLocSet>({.header = u"Location,"_s}, {Column(u"Location"_s, 0, TextColumn(&CLocSet::m_LocCode)).Key(u"LocCode"_s)},
-                                    u"[v-loc]"_s);
+             ListOnColumns<CLocSet>({.header = u"Location,"_s},
+                                    {Column(u"Location"_s, 0, TextColumn(&CLocSet::m_LocCode)).Key(u"LocCode"_s)}, u"[v-loc]"_s);
          },
          "a list declared by its columns gives no header, cells or position query of its own"},
     };
@@ -161,12 +164,13 @@ TEST(ListColumnsTest, ADeclarationThatWouldNotReadBackIsRefused)
 
 // The derived queries find exactly the listed row on every backend, also where only the
 // date tells two rows apart and where a key holds a quote.
-class ListColumnsDatabaseTest : public DatabaseTest {};
+class ListColumnsDatabaseTest : public DatabaseTest { };
 
 TEST_P(ListColumnsDatabaseTest, TheDerivedKeyQueriesFindTheListedRow)
 {
-    Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES "
-                    "(1, '2020-01-01', '2020-12-31', 'Clerk'), (1, '2021-01-01', NULL, 'Clerk'), (2, '2021-01-01', NULL, 'Driver')"_s);
+    Db().ExecuteSQL(
+        u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES "
+        "(1, '2020-01-01', '2020-12-31', 'Clerk'), (1, '2021-01-01', NULL, 'Clerk'), (2, '2021-01-01', NULL, 'Driver')"_s);
     static const TListColumns<CJobSet> jobs{
         Column(u"From"_s, 8, DateColumn(&CJobSet::m_datefrom)).Key(u"datefrom"_s),
         Column(u"To"_s, 9, DateColumn(&CJobSet::m_dateto)),
@@ -176,8 +180,8 @@ TEST_P(ListColumnsDatabaseTest, TheDerivedKeyQueriesFindTheListedRow)
     list.SetColumns(jobs.Header());
     CJobSet set;
     set.m_params = {1};
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-jobs] where [e-jobs].empid = ? order by [e-jobs].datefrom"_s, &set, CRecordset::forwardOnly,
-                                  CRecordset::readOnly));
+    ASSERT_TRUE(CBaseSet::OpenSet(u"[e-jobs] where [e-jobs].empid = ? order by [e-jobs].datefrom"_s, &set,
+                                  CRecordset::forwardOnly, CRecordset::readOnly));
     for (int row = 0; !set.IsEOF(); set.MoveNext(), ++row)
         jobs.WriteRow(list, row, set, ERowWrite::Insert);
     set.Close();
@@ -185,7 +189,8 @@ TEST_P(ListColumnsDatabaseTest, TheDerivedKeyQueriesFindTheListedRow)
     for (int row = 0; row < 2; ++row) {
         CJobSet found;
         found.m_params = QVariantList{1} + jobs.KeyValues(list, row);
-        ASSERT_TRUE(CBaseSet::OpenSet(jobs.KeySQL(u"[e-jobs]"_s, u"empid"_s), &found, CRecordset::forwardOnly, CRecordset::readOnly));
+        ASSERT_TRUE(
+            CBaseSet::OpenSet(jobs.KeySQL(u"[e-jobs]"_s, u"empid"_s), &found, CRecordset::forwardOnly, CRecordset::readOnly));
         ASSERT_FALSE(found.IsEOF()) << row;
         EXPECT_EQ(found.m_empid, 1);
         EXPECT_EQ(DbDateToDisplay(found.m_datefrom), list.GetItemText(row, 0));
@@ -194,12 +199,13 @@ TEST_P(ListColumnsDatabaseTest, TheDerivedKeyQueriesFindTheListedRow)
     }
 
     // A list window on its columns positions by its first column, bound.
-    Db().ExecuteSQL(u"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('O''N', 'Omagh', TRUE), ('ON', 'Other', TRUE)"_s);
-    const RecordListSpec<CLocSet> spec =
-        ListOnColumns<CLocSet>({.title = u"Locations"_s, .sortOrder = u"[LocCode]"_s},
-                               {Column(u"Location"_s, 13, TextColumn(&CLocSet::m_LocCode)).Key(u"loccode"_s),
-                                Column(u"Description"_s, 17, TextColumn(&CLocSet::m_LocDesc)), Column(u"In Use"_s, 0, YesNoColumn(&CLocSet::m_InUse))},
-                               u"[v-loc]"_s);
+    Db().ExecuteSQL(
+        u"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('O''N', 'Omagh', TRUE), ('ON', 'Other', TRUE)"_s);
+    const RecordListSpec<CLocSet> spec = ListOnColumns<CLocSet>(
+        {.title = u"Locations"_s, .sortOrder = u"[LocCode]"_s},
+        {Column(u"Location"_s, 13, TextColumn(&CLocSet::m_LocCode)).Key(u"loccode"_s),
+         Column(u"Description"_s, 17, TextColumn(&CLocSet::m_LocDesc)), Column(u"In Use"_s, 0, YesNoColumn(&CLocSet::m_InUse))},
+        u"[v-loc]"_s);
     EXPECT_EQ(spec.header, u"Location     ,Description      ,In Use,"_s);
     EXPECT_EQ(spec.positionSQL, u"[v-loc] where [v-loc].loccode = ?"_s);
     TRecordList<CLocSet> view(spec);

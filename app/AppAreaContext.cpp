@@ -4,6 +4,7 @@
 #include "app/OrvaneApp.h"
 #include "app/ProfileList.h"
 #include "app/UserList.h"
+#include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
 
@@ -59,6 +60,7 @@ QWidget* CAppAreaContext::MainWindow() const
 
 void RegisterApplicationArea(CAreaContext& context)
 {
-    context.AddWindowKind(WindowKind::UserList, [](CDocument*, QWidget* frame) { return new CUserList(frame); });
-    context.AddWindowKind(WindowKind::ProfileList, [](CDocument*, QWidget* frame) { return new CProfileList(frame); });
+    // Form views: the window registry sets them up once their frame holds them.
+    context.AddWindowKind(WindowKind::UserList, ViewFactory<CUserList>(EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::ProfileList, ViewFactory<CProfileList>(EViewStart::InFrame));
 }

@@ -6,6 +6,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "framework/AreaContext.h"
+#include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 
 namespace {
@@ -20,13 +21,7 @@ void RegisterAttendanceArea(CAreaContext& context, const CAbsenceUpdateLinks& li
     AbsenceUpdateLinks() = joined;
     AbsenceConflictCriteria() = CAbsenceConflictCriteria{};
 
-    context.AddWindowKind(WindowKind::OpenEndedAbsenceListView, [&context](CDocument*, QWidget* frame) -> QWidget* {
-        auto* view = new COpenEndedAbsenceListView(frame);
-        if (const QString title = context.GetViewTitle(); !title.isEmpty())
-            view->SetDocumentTitle(title);
-        view->OnInitialUpdate();
-        return view;
-    });
+    context.AddWindowKind(WindowKind::OpenEndedAbsenceListView, TitledViewFactory<COpenEndedAbsenceListView>(context));
     context.AddCommand(ID_OPEN_ABSENCE_CONFLICTS_COMMAND, [&context] { OnOpenAbsenceConflicts(context.MainWindow()); });
 
     SetAttendanceContext(&context);

@@ -32,8 +32,10 @@ set(kestro_layers
   updates=8
   app=9
   programs=10)
-# The test fixtures build on the framework, the schema and the session alone.
+# The test fixtures build on the framework, the schema and the session alone; the report
+# fixtures (testsupport/reports) on the report engine too.
 set(testsupport_rank 3)
+set(testsupport_reports_rank 4)
 # Folders that hold no library of their own and may include any library.
 set(kestro_any_library bench)
 
@@ -64,7 +66,10 @@ foreach(source IN LISTS sources)
   if(source MATCHES "^[^/]+/tests/")
     set(is_test TRUE)
   endif()
-  if(folder STREQUAL "testsupport")
+  if(source MATCHES "^testsupport/reports/")
+    set(own_rank ${testsupport_reports_rank})
+    set(is_test TRUE)
+  elseif(folder STREQUAL "testsupport")
     set(own_rank ${testsupport_rank})
     set(is_test TRUE)
   elseif(folder IN_LIST kestro_any_library)

@@ -13,6 +13,7 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
+#include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/DbException.h"
@@ -93,18 +94,8 @@ void OpenPersonnelActionDiary(bool alwaysOpen, long empId)
 void RegisterDiaryArea(CAreaContext& context)
 {
     RegisterDiaryStrings();
-    context.AddWindowKind(WindowKind::DiaryActionPersonnelView, [&context](CDocument*, QWidget* parent) -> QWidget* {
-        auto* view = new CDiaryActionPersonnelView(parent);
-        if (const QString title = context.GetViewTitle(); !title.isEmpty())
-            view->SetDocumentTitle(title);
-        view->OnInitialUpdate();
-        return view;
-    });
-    context.AddWindowKind(WindowKind::DiaryAccessView, [](CDocument*, QWidget* parent) -> QWidget* {
-        auto* view = new CDiaryAccessView(parent);
-        view->OnInitialUpdate();
-        return view;
-    });
+    context.AddWindowKind(WindowKind::DiaryActionPersonnelView, TitledViewFactory<CDiaryActionPersonnelView>(context));
+    context.AddWindowKind(WindowKind::DiaryAccessView, ViewFactory<CDiaryAccessView>());
     // The first diary request of a run opens the window only when the user has open
     // actions; every later one opens it.
     context.AddCommand(ID_PERSONNEL_ACTION_DIARY, [] {

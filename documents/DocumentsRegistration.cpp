@@ -10,6 +10,7 @@
 #include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
 #include "framework/AreaContext.h"
+#include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 
 void RegisterDocumentsArea(CAreaContext& context)
@@ -23,19 +24,7 @@ void RegisterDocumentsArea(CAreaContext& context)
         if (auto* documents = dynamic_cast<CEmpPage19*>(&page))
             documents->CloseOpenDocument();
     };
-    context.AddWindowKind(WindowKind::StandardDocsView, [](CDocument*, QWidget* frame) -> QWidget* {
-        auto* view = new CStandardDocsView(frame);
-        view->OnInitialUpdate();
-        return view;
-    });
-    context.AddWindowKind(WindowKind::VXStandardDocsView, [](CDocument*, QWidget* frame) -> QWidget* {
-        auto* view = new CVXStandardDocsView(frame);
-        view->OnInitialUpdate();
-        return view;
-    });
-    context.AddWindowKind(WindowKind::DocList, [](CDocument*, QWidget* frame) -> QWidget* {
-        auto* view = new CDocList(frame);
-        view->OnInitialUpdate();
-        return view;
-    });
+    context.AddWindowKind(WindowKind::StandardDocsView, ViewFactory<CStandardDocsView>());
+    context.AddWindowKind(WindowKind::VXStandardDocsView, ViewFactory<CVXStandardDocsView>());
+    context.AddWindowKind(WindowKind::DocList, ViewFactory<CDocList>());
 }

@@ -48,10 +48,7 @@ void CHistoryListPage::OnDesigner()
 
 QVariant CHistoryListPage::DateCell(const CListCtrlEX& list, int row, int column)
 {
-    QString date = list.GetItemText(row, column);
-    if (!DisplayDateToDb(date) || date.isEmpty())
-        return QVariant();
-    return DbDate::ToStored(date);
+    return StoredCellValue(list, row, column, ListCellType::Date);
 }
 
 void CHistoryListPage::RememberRow(int row, const CRecordset& set)

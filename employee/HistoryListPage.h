@@ -2,7 +2,7 @@
 
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
-#include "framework/ListCtrlEX.h"
+#include "framework/ListColumns.h"
 
 #include <QVariant>
 
@@ -57,9 +57,14 @@ private:
 };
 
 // What one history tab shows and how its rows are found again; a tab is declared with it.
+// A tab declared by its `columns` and `table` derives its header, date columns, cells and
+// key query from them and leaves header, dateColumns, writeRow, keySQL and keyValues out.
 template <typename Set>
 struct HistoryPageSpec {
     QString caption;
+    // The columns; the key columns and the employee's id find a row of `table` again.
+    TListColumns<Set> columns;
+    QString table;
     QString header;
     std::vector<int> dateColumns;
     // The employee's rows, the employee's id bound to the "?".
@@ -84,14 +89,20 @@ template <typename Set>
 class THistoryPage : public CHistoryListPage {
 public:
     explicit THistoryPage(const HistoryPageSpec<Set>& spec, QWidget* parent = nullptr)
-        : CHistoryListPage(spec.caption, spec.header, spec.dateColumns, parent), m_spec(spec)
+        : CHistoryListPage(spec.caption, Declared(spec).header, Declared(spec).dateColumns, parent),
+          m_spec(spec),
+          m_keySQL(spec.columns.IsEmpty() ? spec.keySQL : spec.columns.KeySQL(spec.table, QStringLiteral("empid")))
     {
     }
 
     void AddListRow(int row, CRecordset* set, ERecordMode mode) override
     {
         const bool add = mode == ERecordMode::Add;
-        m_spec.writeRow(*m_pList, row, *static_cast<Set*>(set), add);
+        if (m_spec.writeRow)
+            m_spec.writeRow(*m_pList, row, *static_cast<Set*>(set), add);
+        else
+            m_spec.columns.WriteRow(*m_pList, row, *static_cast<const Set*>(set),
+                                    add ? ERowWrite::Insert : ERowWrite::KeepFirstCell);
         if (add)
             RememberRow(row, *set);
     }
@@ -104,8 +115,9 @@ public:
         // its key.
         QString sql = RememberedRowSQL(*pRow, static_cast<Set*>(set)->GetDefaultSQL(), &set->m_params);
         if (sql.isEmpty()) {
-            sql = m_spec.keySQL;
-            set->m_params = QVariantList{static_cast<qlonglong>(ActiveEmployeeId())} + m_spec.keyValues(*m_pList, *pRow);
+            sql = m_keySQL;
+            set->m_params = QVariantList{static_cast<qlonglong>(ActiveEmployeeId())}
+                + (m_spec.keyValues ? m_spec.keyValues(*m_pList, *pRow) : m_spec.columns.KeyValues(*m_pList, *pRow));
         }
         if (!CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none))
             return false;
@@ -146,7 +158,27 @@ protected:
     QWidget* OpenDesignerCopy() override { return m_spec.designerCopy ? m_spec.designerCopy(this) : nullptr; }
 
     const HistoryPageSpec<Set>& m_spec;
+    const QString m_keySQL;
     Set m_set;
+
+private:
+    struct CDeclaredHeader {
+        QString header;
+        std::vector<int> dateColumns;
+    };
+    // The header and date columns the tab shows: its columns' own, or those it gives. A tab
+    // that gives both, or columns without their table or key, is refused.
+    static CDeclaredHeader Declared(const HistoryPageSpec<Set>& spec)
+    {
+        if (spec.columns.IsEmpty())
+            return {spec.header, spec.dateColumns};
+        if (!spec.header.isEmpty() || !spec.dateColumns.empty() || spec.writeRow || !spec.keySQL.isEmpty() || spec.keyValues)
+            throw std::logic_error(
+                "a history tab declared by its columns gives no header, date columns, cells or key of its own");
+        if (spec.table.isEmpty() || spec.columns.KeyColumns().empty())
+            throw std::logic_error("a history tab declared by its columns names its table and key columns");
+        return {spec.columns.Header(), spec.columns.DateColumns()};
+    }
 };
 
 // Shown when the selected row was deleted or changed by someone else meanwhile.

@@ -21,6 +21,7 @@
 #include "framework/CommandTable.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/RecordExchange.h"
+#include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 #include "reportengine/ReportView.h"
 
@@ -33,14 +34,7 @@ void RegisterHolidaysArea(CAreaContext& context)
     SetEmpPageFactory(EEmpPage::Holidays, [](CEmpView&) -> CBasePage* { return new CEmpPage17; });
     SetEmpPageFactory(EEmpPage::InitialHoliday, [](CEmpView&) -> CBasePage* { return new CEmpPageInitialHoliday; });
     SetEmpPageFactory(EEmpPage::HolidayProfiles, [](CEmpView&) -> CBasePage* { return new CEmpPage24; });
-    context.AddWindowKind(WindowKind::HolYearClose, [&context](CDocument*, QWidget* frame) -> QWidget* {
-        auto* view = new CHolYearClose(frame);
-        // The window's title is the text of the command that opened it.
-        if (const QString title = context.GetViewTitle(); !title.isEmpty())
-            view->SetDocumentTitle(title);
-        view->OnInitialUpdate();
-        return view;
-    });
+    context.AddWindowKind(WindowKind::HolYearClose, TitledViewFactory<CHolYearClose>(context));
     context.AddWindowKind(WindowKind::TimelineView, [&context](CDocument* document, QWidget* frame) -> QWidget* {
         // The document keeps the command's parameter as its mode; the planner reads the filter.
         if (auto* doc = qobject_cast<COrvaneDoc*>(document))
@@ -55,17 +49,11 @@ void RegisterHolidaysArea(CAreaContext& context)
             context.OpenCommandWindow(ID_HOLIDAY_YEAR_PLANNER);
         });
     });
-    context.AddWindowKind(WindowKind::HolProfileYearList, [](CDocument*, QWidget* frame) -> QWidget* {
-        auto* view = new CHolProfileYearList(frame);
-        view->OnInitialUpdate();
-        return view;
-    });
+    context.AddWindowKind(WindowKind::HolProfileYearList, ViewFactory<CHolProfileYearList>());
     // The holiday card: one window per employee, opened from the employee lookup, the
     // search and the employee window; its closing is forgotten by the start-up's chain.
     context.AddWindowKind(WindowKind::RepHol, CreateHolidayCardView);
     EmployeeLookupHooks().openHolidayCard = CRepHol::OpenHolidayCard;
     EmployeeWindowHooks().openHolidayCard = CRepHol::OpenHolidayCard;
-    context.AddWindowKind(WindowKind::RepHolidayCard, [&context](CDocument*, QWidget* frame) -> QWidget* {
-        return OpenReportView<CRepHolidayCard>(frame, context.GetViewTitle());
-    });
+    context.AddWindowKind(WindowKind::RepHolidayCard, TitledViewFactory<CRepHolidayCard>(context));
 }

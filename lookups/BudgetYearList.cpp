@@ -3,6 +3,7 @@
 
 #include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
+#include "framework/ListColumns.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
@@ -360,20 +361,24 @@ bool CBudgetYearPeriodDlg::OnCommand(int id, int code)
 const RecordListSpec<CBudgetYearSet>& BudgetYearListSpec()
 {
     using Set = CBudgetYearSet;
-    static const RecordListSpec<Set> spec{
-        .command = 32953,
-        .title = kBudgetYearTitle,
-        .header = QStringLiteral("Budget Year,Start Date,End Date ,Periods,"),
-        .columns = {TextColumn(&Set::m_BudgetYear), DateColumn(&Set::m_StartDate), DateColumn(&Set::m_EndDate),
-                    NumberColumn(&Set::m_Periods)},
-        .sortOrder = QStringLiteral("[StartDate], [BudgetYear]"),
-        .positionSQL = QStringLiteral("ValidBudgetYear WHERE BudgetYear = ?"),
-        .editor = [](Set& set, ERecordMode mode, QWidget*) {
-            return mode == ERecordMode::Add ? CBudgetYearMaintSheet::DoAdd(&set) : CBudgetYearMaintSheet::DoUpdate(&set);
+    static const RecordListSpec<Set> spec = ListOnColumns<Set>(
+        {
+            .command = 32953,
+            .title = kBudgetYearTitle,
+            .sortOrder = QStringLiteral("[StartDate], [BudgetYear]"),
+            .editor = [](Set& set, ERecordMode mode, QWidget*) {
+                return mode == ERecordMode::Add ? CBudgetYearMaintSheet::DoAdd(&set) : CBudgetYearMaintSheet::DoUpdate(&set);
+            },
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this budget year and any periods within it?"),
+            .deleteQuestionStyle = MB_YESNO,
         },
-        .deleteQuestion = QStringLiteral("Do you want to permanently delete this budget year and any periods within it?"),
-        .deleteQuestionStyle = MB_YESNO,
-    };
+        {
+            Column(QStringLiteral("Budget Year"), 0, TextColumn(&Set::m_BudgetYear)).Key(QStringLiteral("BudgetYear")),
+            Column(QStringLiteral("Start Date"), 0, DateColumn(&Set::m_StartDate)),
+            Column(QStringLiteral("End Date"), 9, DateColumn(&Set::m_EndDate)),
+            Column(QStringLiteral("Periods"), 0, NumberColumn(&Set::m_Periods)),
+        },
+        QStringLiteral("ValidBudgetYear"));
     return spec;
 }
 

@@ -6,34 +6,23 @@
 #include "lookups/PersonnelActions.h"
 #include "lookups/QualificationLists.h"
 #include "lookups/TabView.h"
+#include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 
-namespace {
-
-template <typename View>
-QWidget* Create(QWidget* parent)
-{
-    auto* view = new View(parent);
-    view->OnInitialUpdate();
-    return view;
-}
-
-} // namespace
-
-QWidget* CreateAnalysisCode1List(QWidget* parent) { return Create<CAnalysisCode1List>(parent); }
-QWidget* CreateAnalysisCode2List(QWidget* parent) { return Create<CAnalysisCode2List>(parent); }
-QWidget* CreateBudgetHolderList(QWidget* parent) { return Create<CBudgetHolderList>(parent); }
-QWidget* CreateBudgetTypeList(QWidget* parent) { return Create<CBudgetTypeList>(parent); }
-QWidget* CreateCostTypeList(QWidget* parent) { return Create<CCostTypeList>(parent); }
-QWidget* CreateCourseActionList(QWidget* parent) { return Create<CCourseActionList>(parent); }
-QWidget* CreateDelegateActionList(QWidget* parent) { return Create<CDelegateActionList>(parent); }
-QWidget* CreateBudgetYearList(QWidget* parent) { return Create<CBudgetYearList>(parent); }
-QWidget* CreateDeptList(QWidget* parent) { return Create<CDeptList>(parent); }
-QWidget* CreateLocList(QWidget* parent) { return Create<CLocList>(parent); }
-QWidget* CreatePostList(QWidget* parent) { return Create<CPostList>(parent); }
-QWidget* CreateQualLevelList(QWidget* parent) { return Create<CQualLevelList>(parent); }
-QWidget* CreateQualSubjectList(QWidget* parent) { return Create<CQualSubjectList>(parent); }
-QWidget* CreatePersonnelActionList(QWidget* parent) { return Create<CPersonnelActionList>(parent); }
+QWidget* CreateAnalysisCode1List(QWidget* parent) { return CreateView<CAnalysisCode1List>(parent); }
+QWidget* CreateAnalysisCode2List(QWidget* parent) { return CreateView<CAnalysisCode2List>(parent); }
+QWidget* CreateBudgetHolderList(QWidget* parent) { return CreateView<CBudgetHolderList>(parent); }
+QWidget* CreateBudgetTypeList(QWidget* parent) { return CreateView<CBudgetTypeList>(parent); }
+QWidget* CreateCostTypeList(QWidget* parent) { return CreateView<CCostTypeList>(parent); }
+QWidget* CreateCourseActionList(QWidget* parent) { return CreateView<CCourseActionList>(parent); }
+QWidget* CreateDelegateActionList(QWidget* parent) { return CreateView<CDelegateActionList>(parent); }
+QWidget* CreateBudgetYearList(QWidget* parent) { return CreateView<CBudgetYearList>(parent); }
+QWidget* CreateDeptList(QWidget* parent) { return CreateView<CDeptList>(parent); }
+QWidget* CreateLocList(QWidget* parent) { return CreateView<CLocList>(parent); }
+QWidget* CreatePostList(QWidget* parent) { return CreateView<CPostList>(parent); }
+QWidget* CreateQualLevelList(QWidget* parent) { return CreateView<CQualLevelList>(parent); }
+QWidget* CreateQualSubjectList(QWidget* parent) { return CreateView<CQualSubjectList>(parent); }
+QWidget* CreatePersonnelActionList(QWidget* parent) { return CreateView<CPersonnelActionList>(parent); }
 
 QWidget* CreateTabView(const QString& table, QWidget* parent)
 {

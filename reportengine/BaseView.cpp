@@ -3,6 +3,7 @@
 #include "ExportFileDialog.h"
 #include "ReportFormat.h"
 #include "ReportHost.h"
+#include "ReportPieces.h"
 
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportsLogging.h"
@@ -384,10 +385,7 @@ int CBaseView::WriteText(CReportWriter* file, const QString& text)
 
 QString CBaseView::FormatNumber(double value, bool noSymbol)
 {
-    const QLocale locale;
-    if (noSymbol)
-        return locale.toString(value, 'f', 2);
-    return locale.toCurrencyString(value, locale.currencySymbol(), 2);
+    return ReportMoney(value, noSymbol ? EMoneySign::Without : EMoneySign::With);
 }
 
 QString CBaseView::FormatMoney(double value, bool exporting)

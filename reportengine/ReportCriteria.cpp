@@ -2,6 +2,8 @@
 
 #include "ReportFormat.h"
 
+#include "framework/ColumnCaption.h"
+
 #include "session/Session.h"
 
 QDate DefaultReportStart(const QDate& today)
@@ -125,10 +127,13 @@ QString Join(const QStringList& cells)
 
 QString Captions(const QList<std::pair<QString, int>>& captions)
 {
-    QString out;
+    // A report's heading is a list's header without alignment tags (the renderer's
+    // caption separator is the list's comma).
+    static_assert(ReportFormat::kCaptionSeparator == QChar(u','));
+    QList<CColumnCaption> columns;
     for (const auto& [caption, width] : captions)
-        out += caption.leftJustified(width, u' ') + ReportFormat::kCaptionSeparator;
-    return out;
+        columns.append({caption, width});
+    return ColumnHeader(columns);
 }
 
 } // namespace ReportCell

@@ -200,14 +200,3 @@ protected:                                                                      
     void WriteReport(CReportTable& table) override;                                                                              \
                                                                                                                                  \
 public:
-
-// A view factory's product: the report view in its frame, its title, its form filled.
-template <typename View>
-QWidget* OpenReportView(QWidget* frame, const QString& title)
-{
-    auto* view = new View(frame);
-    if (!title.isEmpty())
-        view->SetDocumentTitle(title);
-    view->OnInitialUpdate();
-    return view;
-}

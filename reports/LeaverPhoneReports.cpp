@@ -4,6 +4,7 @@
 
 #include "reportengine/CountSets.h"
 #include "reportengine/ReportFormat.h"
+#include "reportengine/ReportPieces.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 
@@ -46,17 +47,12 @@ void CRepLeaver::WriteReport(CReportTable& table)
 {
     EchoChoices(table);
     EchoDates(table);
-    table.Heading(Captions({{u"Employee ID"_s, 11},
-                            {u"Employee Name"_s, 33},
-                            {u"Start Date"_s, 12},
-                            {u"Leaving Date"_s, 12},
-                            {u"Leaving Reason"_s, 26}}));
-    table.Begin();
+    LeaverHeading(table,
+                  {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Start Date"_s, 12}, {u"Leaving Date"_s, 12}, {u"Leaving Reason"_s, 26}},
+                  false); // everyone listed has left: no "Leaver?" column
 
     CReportSql sql;
-    sql.And(QStringLiteral("[Employee].[dateleft] >= ?"), {ReportStartBound(m_strStartDate)});
-    sql.And(QStringLiteral("[Employee].[dateleft] <= ?"), {ReportEndBound(m_strEndDate)});
-    sql.And(QStringLiteral("[Employee].[left] = TRUE"));
+    AndLeftInRange(sql, m_strStartDate, m_strEndDate);
     SelectEmployees(sql, true);
     RunQuery(QStringLiteral("SELECT [empid], [Surname], [Firstname], [dateemploy], [dateleft], [leavereas] FROM [Employee]") + sql.Where()
                  + QStringLiteral(" ORDER BY [dateleft], [empid]"),

@@ -3,6 +3,7 @@
 #include "reports/ReportRules.h"
 
 #include "reportengine/ReportFormat.h"
+#include "reportengine/ReportPieces.h"
 
 #include "session/Session.h"
 
@@ -22,16 +23,6 @@ const QString kEmployeeJoin = QStringLiteral(" INNER JOIN [Employee] ON [Employe
 CControlSpec Check(int id, const QString& caption)
 {
     return CControlSpec(id, ControlKind::Check, caption);
-}
-
-// The heading of a report that may include leavers, their "Leaver?" column last, and the
-// first page's header.
-void LeaverHeading(CReportTable& table, QList<std::pair<QString, int>> captions, bool leavers)
-{
-    if (leavers)
-        captions.append({u"Leaver?"_s, 7});
-    table.Heading(Captions(captions));
-    table.Begin();
 }
 
 } // namespace
@@ -56,8 +47,7 @@ void CRepBen::WriteReport(CReportTable& table)
                   leavers);
 
     CReportSql sql;
-    sql.And(QStringLiteral("[e-benefit].[StartDate] >= ?"), {ReportStartBound(m_strStartDate)});
-    sql.And(QStringLiteral("[e-benefit].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
+    AndDateRange(sql, QStringLiteral("[e-benefit].[StartDate]"), m_strStartDate, m_strEndDate);
     SelectEmployees(sql, leavers);
     CRepeatKey employee;
     RunQuery(QStringLiteral("SELECT [e-benefit].[empid], [Employee].[Surname], [Employee].[Firstname], [e-benefit].[BenCode], "

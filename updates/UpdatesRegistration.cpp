@@ -1,6 +1,7 @@
 #include "UpdatesRegistration.h"
 
 #include "framework/AreaContext.h"
+#include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 #include "platform/ui/MessageBox.h"
 #include "session/ProfileSet.h"
@@ -10,18 +11,6 @@
 namespace {
 
 enum : int { ID_ALLOCATE_HOLIDAYS = 32993, ID_REPORTS_TO = 32984, ID_DOCUMENT_MERGE = 32986 };
-
-template <typename View>
-CAreaContext::ViewFactory WizardFactory(CAreaContext& context)
-{
-    return [&context](CDocument*, QWidget* frame) -> QWidget* {
-        auto* view = new View(frame);
-        // The window's title is the text of the command that opened it.
-        if (const QString title = context.GetViewTitle(); !title.isEmpty())
-            view->SetDocumentTitle(title);
-        return view; // the window registry runs its initial update once the frame holds it
-    };
-}
 
 // Opens the command's window when the user's profile allows it (the right is checked here,
 // not only where the menu item is enabled).
@@ -38,9 +27,12 @@ void OpenIfAllowed(CAreaContext& context, int id, const char* right)
 
 void RegisterUpdatesArea(CAreaContext& context)
 {
-    context.AddWindowKind(WindowKind::UpdateWizardHolidayView, WizardFactory<CUpdateWizardHolidayView>(context));
-    context.AddWindowKind(WindowKind::UpdateWizardReportsToView, WizardFactory<CUpdateWizardReportsToView>(context));
-    context.AddWindowKind(WindowKind::UpdateWizardDocumentsView, WizardFactory<CUpdateWizardDocumentsView>(context));
+    context.AddWindowKind(WindowKind::UpdateWizardHolidayView,
+                          TitledViewFactory<CUpdateWizardHolidayView>(context, EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::UpdateWizardReportsToView,
+                          TitledViewFactory<CUpdateWizardReportsToView>(context, EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::UpdateWizardDocumentsView,
+                          TitledViewFactory<CUpdateWizardDocumentsView>(context, EViewStart::InFrame));
     context.AddCommand(ID_ALLOCATE_HOLIDAYS, [&context] { OpenIfAllowed(context, ID_ALLOCATE_HOLIDAYS, "Holiday"); });
     context.AddCommand(ID_REPORTS_TO, [&context] { OpenIfAllowed(context, ID_REPORTS_TO, "Work"); });
     context.AddCommand(ID_DOCUMENT_MERGE, [&context] { OpenIfAllowed(context, ID_DOCUMENT_MERGE, "PersonnelMailMerge"); });

@@ -239,4 +239,40 @@ TEST_P(HistoryPagesTest, RowsWithARepeatedKeyAreDeletedAsSelected)
 
 KESTRO_ALL_BACKENDS(HistoryPagesTest);
 
+// A tab declared by its columns says its header, cells and key there alone: one that also
+// writes them by hand, or leaves out the table its key query reads, is refused when made.
+TEST(HistoryPageDeclaration, ATabDeclaredByItsColumnsGivesNothingTwice)
+{
+    const auto columns = [] {
+        return TListColumns<CNotesSet>{Column(u"Date"_s, 8, DateColumn(&CNotesSet::m_ndate)).Key(u"nDate"_s),
+                                       Column(u"Category"_s, 14, TextColumn(&CNotesSet::m_NCat))};
+    };
+    const struct {
+        const char* what;
+        HistoryPageSpec<CNotesSet> spec;
+        const char* refusal; // empty: accepted
+    } cases[] = {
+        {"columns and table", {.columns = columns(), .table = u"[e-Notes]"_s}, ""},
+        {"columns and a header",
+         {.columns = columns(), .table = u"[e-Notes]"_s, .header = u"Date    ,Category      ,"_s},
+         "a history tab declared by its columns gives no header, date columns, cells or key of its own"},
+        {"columns and a key query",
+         {.columns = columns(), .table = u"[e-Notes]"_s, .keySQL = u"[e-Notes] where [e-Notes].empid = ?"_s},
+         "a history tab declared by its columns gives no header, date columns, cells or key of its own"},
+        {"columns without their table",
+         {.columns = columns()},
+         "a history tab declared by its columns names its table and key columns"},
+    };
+    for (const auto& c : cases) {
+        std::string refusal;
+        try {
+            THistoryPage<CNotesSet> page(c.spec);
+            EXPECT_EQ(page.List()->GetColumnCount(), 2) << c.what;
+        } catch (const std::logic_error& e) {
+            refusal = e.what();
+        }
+        EXPECT_EQ(refusal, c.refusal) << c.what;
+    }
+}
+
 } // namespace

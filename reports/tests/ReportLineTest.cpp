@@ -1,6 +1,6 @@
 #include "reportengine/ReportWriter.h"
 
-#include "reports/tests/ReportsTestFixture.h"
+#include "testsupport/reports/ReportsTest.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #include "reports/StaffReports.h"
 
-#include "reports/tests/ReportsTestFixture.h"
+#include "testsupport/reports/ReportsTest.h"
 
 #include "reportengine/tests/PdfText.h"
 
@@ -20,16 +20,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// One case of a report's table: the form as the user sets it, the report's rows ("#L#",
-// tag removed, repeat markers kept) and its page count on the given page height.
-template <typename View>
-struct ReportCase {
-    const char* name;
-    std::function<void(View&)> form;
-    QStringList rows;
-    int pages = 1;
-};
-
 QString R(const QString& cells)
 {
     return kRepeat + cells;
@@ -47,20 +37,6 @@ protected:
         AddDept(u"D1"_s, u"Sales"_s);
         AddDept(u"D2"_s, u"Stores"_s);
         AddLoc(u"L1"_s, u"Leeds"_s);
-    }
-
-    template <typename View>
-    void RunCases(const std::vector<ReportCase<View>>& cases, int pageHeight = 10000)
-    {
-        for (const auto& c : cases) {
-            View view;
-            view.OnInitialUpdate();
-            if (c.form)
-                c.form(view);
-            ASSERT_TRUE(Preview(view, pageHeight)) << c.name;
-            EXPECT_EQ(Lines(view), c.rows) << c.name << "\n" << view.GetReportText().toStdString();
-            EXPECT_EQ(view.m_nMaxPage, c.pages) << c.name;
-        }
     }
 
     // The text of each page of the report written last, split at the form feeds.

@@ -1,4 +1,4 @@
-#include "reports/tests/ReportsTestFixture.h"
+#include "testsupport/reports/ReportsTest.h"
 
 using namespace Qt::StringLiterals;
 

@@ -19,7 +19,9 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <ostream>
+#include <vector>
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QStringList& list, std::ostream* os)
@@ -45,6 +47,20 @@ public:
     QString PdfPath() const { return dir.filePath(QStringLiteral("preview.pdf")); }
     QTemporaryDir dir;
     int previews = 0;
+};
+
+// The fixture of every area's report tests: a report is tested with a table of cases
+// (ReportCase, RunCases) on a small database, on a recording device with known line
+// heights, its export read back through Exported.
+
+// One case of a report's table: the form as the user sets it, the report's rows ("#L#",
+// tag removed, repeat markers kept) and its page count on the given page height.
+template <typename View>
+struct ReportCase {
+    const char* name;
+    std::function<void(View&)> form;
+    QStringList rows;
+    int pages = 1;
 };
 
 // A database with the whole schema, ADMIN signed on without a profile, today pinned to
@@ -141,6 +157,22 @@ protected:
         view.RunPrintLoop(dc, info, [&dc] { dc.NewPage(); });
         return view.HasReport();
     }
+    // Runs each case on a view of its own: the form set, the preview run, then the rows
+    // and the page count compared, the case's name and the report's text in any failure.
+    template <typename View>
+    void RunCases(const std::vector<ReportCase<View>>& cases, int pageHeight = 10000)
+    {
+        for (const auto& c : cases) {
+            View view;
+            view.OnInitialUpdate();
+            if (c.form)
+                c.form(view);
+            ASSERT_TRUE(Preview(view, pageHeight)) << c.name;
+            EXPECT_EQ(Lines(view), c.rows) << c.name << "\n" << view.GetReportText().toStdString();
+            EXPECT_EQ(view.m_nMaxPage, c.pages) << c.name;
+        }
+    }
+
     // The report's lines of one kind ("#L#", "#B#", ...), tags removed.
     static QStringList Lines(const CBaseView& view, const QString& tag = QStringLiteral("#L#"))
     {

@@ -205,8 +205,8 @@ public:
     explicit CMaintPage(const QString& caption = QString(), QWidget* parent = nullptr);
 
     virtual void AfterSave() {}
-    // Copies the page's part of the row (bSave: controls to row). A page that does not
-    // override it refuses every save.
+    // Copies the page's part of the row (bSave: controls to row). A page that neither
+    // declares its fields nor overrides it refuses every save.
     virtual bool TransferRecord(bool bSave, CRecordset* set);
     virtual void LockKeyFields() {}
     virtual void InitPage() {}

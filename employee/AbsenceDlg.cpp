@@ -210,7 +210,6 @@ void CAbsenceDlg::DoDataExchange(CDataExchange* pDX)
     DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_DAYS, kAbsenceInvalidDays);
     if (!pDX->m_bSaveAndValidate) {
-        RefreshEmployeeDates();
         ExchangeRowUserFields(pDX);
         return;
     }

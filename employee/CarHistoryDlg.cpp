@@ -1,28 +1,80 @@
 #include "CarHistoryDlg.h"
 
-#include "employee/CaseworkSets.h"
 #include "employee/EmpPageBase.h"
-#include "framework/RecordExchange.h"
 #include "lookups/SystemParameters.h"
-#include "platform/ui/DataExchange.h"
+
+using namespace Qt::StringLiterals;
+
+const RecordFields<CCarHisSet>& CarHistoryFields()
+{
+    using Set = CCarHisSet;
+    using Dlg = CCarHistoryDlg;
+    static const RecordFields<Set> fields{
+        {.column = u"[DateIssued]"_s,
+         .member = &Set::m_DateIssued,
+         .id = Dlg::IDC_ISSUED,
+         .caption = u"&Issued:"_s,
+         .input = FieldInput::Date,
+         .pickerId = Dlg::IDC_ISSUED_BUTTON,
+         .required = kInvalidDateMessage,
+         .key = true,
+         .place = {8}},
+        {.column = u"[Make]"_s,
+         .member = &Set::m_Make,
+         .id = Dlg::IDC_MAKE,
+         .caption = u"&Make:"_s,
+         .length = 25,
+         .required = kMakeRequiredMessage,
+         .trimmed = true,
+         .place = {24, 110}},
+        {.column = u"[Model]"_s,
+         .member = &Set::m_Model,
+         .id = Dlg::IDC_MODEL,
+         .caption = u"M&odel:"_s,
+         .length = 25,
+         .place = {40, 110}},
+        {.column = u"[RegNo]"_s,
+         .member = &Set::m_RegNo,
+         .id = Dlg::IDC_REG,
+         .caption = u"R&eg:"_s,
+         .length = 10,
+         .place = {56, 60}},
+        {.column = u"[DateReturned]"_s,
+         .member = &Set::m_DateReturned,
+         .id = Dlg::IDC_RETURNED,
+         .caption = u"&Returned:"_s,
+         .input = FieldInput::Date,
+         .pickerId = Dlg::IDC_RETURNED_BUTTON,
+         .place = {72}},
+        {.column = u"[Details]"_s,
+         .member = &Set::m_Details,
+         .id = Dlg::IDC_DETAILS,
+         .caption = u"&Details:"_s,
+         .input = FieldInput::Memo,
+         .place = {88, 190, 40}},
+        {.column = u"[ReturnNotes]"_s,
+         .member = &Set::m_ReturnNotes,
+         .id = Dlg::IDC_RETURN_NOTES,
+         .caption = u"&Notes:"_s,
+         .input = FieldInput::Memo,
+         .place = {132, 190, 40}},
+        {.column = u"[Closed]"_s,
+         .member = &Set::m_Closed,
+         .id = Dlg::IDC_CLOSED,
+         .caption = u"C&losed"_s,
+         .input = FieldInput::Check,
+         .place = {176, 60, 10}},
+    };
+    return fields;
+}
 
 namespace {
 
 CDlgTemplate CarTemplate()
 {
-    const auto edit = ControlKind::Edit;
-    const auto multi = ControlKind::MultiEdit;
-    const int gap = 44;
+    constexpr int gap = 44;
     CEmpPageTemplate t(CCarHistoryDlg::IDD, QStringLiteral("Enter Details"), 250, 204);
-    AddDateField(t, QStringLiteral("&Issued:"), 8, gap, CCarHistoryDlg::IDC_ISSUED, CCarHistoryDlg::IDC_ISSUED_BUTTON);
-    t.Field(kNoId, QStringLiteral("&Make:"), 7, 24, gap, CCarHistoryDlg::IDC_MAKE, edit, 110, ControlOptions{.maxLength = 25})
-        .Field(kNoId, QStringLiteral("M&odel:"), 7, 40, gap, CCarHistoryDlg::IDC_MODEL, edit, 110,
-               ControlOptions{.maxLength = 25})
-        .Field(kNoId, QStringLiteral("R&eg:"), 7, 56, gap, CCarHistoryDlg::IDC_REG, edit, 60, ControlOptions{.maxLength = 10});
-    AddDateField(t, QStringLiteral("&Returned:"), 72, gap, CCarHistoryDlg::IDC_RETURNED, CCarHistoryDlg::IDC_RETURNED_BUTTON);
-    t.Field(kNoId, QStringLiteral("&Details:"), 7, 88, gap, CCarHistoryDlg::IDC_DETAILS, multi, 190, {}, {}, 40)
-        .Field(kNoId, QStringLiteral("&Notes:"), 7, 132, gap, CCarHistoryDlg::IDC_RETURN_NOTES, multi, 190, {}, {}, 40)
-        .Add(CCarHistoryDlg::IDC_CLOSED, ControlKind::Check, QRect(7 + gap, 176, 60, 10), QStringLiteral("C&losed"));
+    AddFieldRows(t, CarHistoryFields(), gap);
     CCaseRecordDlg::AddCaseButtons(t, 250, 186, QStringLiteral("Diar&y..."));
     return t;
 }
@@ -39,33 +91,8 @@ CCarHistoryDlg::CCarHistoryDlg(QWidget* parent)
                       .lockedWithKey = {},
                       .focusAfterLock = IDC_MAKE,
                       .closedId = IDC_CLOSED},
-                     parent)
+                     parent),
+      m_fields(CarHistoryFields())
 {
-}
-
-void CCarHistoryDlg::ExchangeFields(CDataExchange* pDX)
-{
-    DDX_Text(pDX, IDC_DETAILS, m_strDetails);
-    DDX_Text(pDX, IDC_MAKE, m_strMake);
-    DDX_Text(pDX, IDC_MODEL, m_strModel);
-    DDX_Text(pDX, IDC_REG, m_strReg);
-    DDX_Text(pDX, IDC_RETURN_NOTES, m_strReturnNotes);
-}
-
-void CCarHistoryDlg::CheckFields(CDataExchange* pDX)
-{
-    DDV_RequiredTrimmed(pDX, IDC_MAKE, kMakeRequiredMessage);
-}
-
-void CCarHistoryDlg::CopyFields(CCaseworkSet& row, bool save)
-{
-    auto& set = static_cast<CCarHisSet&>(row);
-    Copy(m_strKeyDate, set.m_DateIssued, save);
-    Copy(m_strMake, set.m_Make, save);
-    Copy(m_strModel, set.m_Model, save);
-    Copy(m_strReg, set.m_RegNo, save);
-    Copy(m_strDetails, set.m_Details, save);
-    Copy(m_strActionDate, set.m_DateReturned, save);
-    Copy(m_strReturnNotes, set.m_ReturnNotes, save);
-    Copy(m_bClosed, set.m_Closed, save);
+    SetRecordFields(&m_fields);
 }

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "employee/CaseRecordDlg.h"
-
-class CCarHisSet;
+#include "employee/CaseworkSets.h"
 
 // "Enter Details" for one company car issued to the employee of the active employee
 // window: the car, the day it was issued (the key date) and the day it came back (the
@@ -26,16 +25,15 @@ public:
 
     explicit CCarHistoryDlg(QWidget* parent = nullptr);
 
-    QString m_strMake;
-    QString m_strModel;
-    QString m_strReg;
-    QString m_strDetails;
-    QString m_strReturnNotes;
+    // The values the dialog shows.
+    const CCarHisSet& Values() const { return m_fields.Values(); }
 
-protected:
-    void ExchangeFields(CDataExchange* pDX) override;
-    void CheckFields(CDataExchange* pDX) override;
-    void CopyFields(CCaseworkSet& set, bool save) override;
+private:
+    TRecordFields<CCarHisSet> m_fields;
 };
+
+// The fields of a car issued: the columns of [e-carhistory] (less the employee's) and the
+// dialog's controls, in the dialog's order.
+const RecordFields<CCarHisSet>& CarHistoryFields();
 
 inline const QString kMakeRequiredMessage = QStringLiteral("Make must be entered.");

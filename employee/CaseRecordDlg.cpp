@@ -16,6 +16,7 @@ CCaseRecordDlg::CCaseRecordDlg(const CDlgTemplate& dlgTemplate, QString profileC
     : CHistoryRecordDlg(dlgTemplate, std::move(profileColumn), std::move(table), parent), m_spec(std::move(spec))
 {
     m_nDiaryTypeID = m_spec.diaryTypeId;
+    m_bEmployeeDatesForNewRowOnly = m_spec.employeeDatesForNewRowOnly;
 }
 
 void CCaseRecordDlg::AddCaseButtons(CEmpPageTemplate& t, int width, int y, const QString& diaryCaption)
@@ -63,24 +64,37 @@ bool CCaseRecordDlg::CheckDiaryDate(int* pFailID)
     return DisplayDateToDb(date) && !date.isEmpty();
 }
 
+void CCaseRecordDlg::NewRowValues()
+{
+    // A new row proposes today as its key date.
+    if (CRecordFields* fields = DeclaredFields())
+        fields->SetValue(m_spec.keyDateId, QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")));
+}
+
 void CCaseRecordDlg::DoDataExchange(CDataExchange* pDX)
 {
     const bool save = pDX->m_bSaveAndValidate;
-    if (!save && IsAddMode()) {
-        m_strKeyDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-        m_bClosed = false;
+    CRecordFields* fields = DeclaredFields();
+    if (fields) {
+        // The key date, the action date and Closed are among the declared fields.
+        fields->Exchange(pDX);
+    } else {
+        if (!save && IsAddMode()) {
+            m_strKeyDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+            m_bClosed = false;
+        }
+        ExchangeFields(pDX);
+        DDX_Date(pDX, m_spec.keyDateId, m_strKeyDate, kInvalidDateMessage, true, true);
+        DDX_Date(pDX, m_spec.actionDateId, m_strActionDate, kInvalidDateMessage, false, true);
+        if (m_spec.closedId)
+            DDX_CheckBox(pDX, m_spec.closedId, 0, m_bClosed);
     }
-    ExchangeFields(pDX);
-    DDX_Date(pDX, m_spec.keyDateId, m_strKeyDate, kInvalidDateMessage, true, true);
-    DDX_Date(pDX, m_spec.actionDateId, m_strActionDate, kInvalidDateMessage, false, true);
-    if (m_spec.closedId)
-        DDX_CheckBox(pDX, m_spec.closedId, 0, m_bClosed);
     CheckFields(pDX);
     DDV_DateRange(pDX, m_spec.keyDateId, m_spec.actionDateId, kInvalidDateRangeMessage);
-    if (save)
-        CheckJoinLeaver(pDX, m_spec.keyDateId, DbDate::ToStored(m_strKeyDate), true, true);
-    else if (IsAddMode() || !m_spec.employeeDatesForNewRowOnly)
-        RefreshEmployeeDates();
+    if (save) {
+        const QString keyDate = fields ? fields->Value(m_spec.keyDateId).toString() : m_strKeyDate;
+        CheckJoinLeaver(pDX, m_spec.keyDateId, DbDate::ToStored(keyDate), true, true);
+    }
     ExchangeRowUserFields(pDX);
 }
 
@@ -89,6 +103,13 @@ bool CCaseRecordDlg::TransferRecord(bool bSave)
     auto* set = static_cast<CCaseworkSet*>(m_pSet);
     if (!set)
         return false;
+    if (DeclaredFields()) {
+        if (!CHistoryRecordDlg::TransferRecord(bSave))
+            return false;
+        if (bSave)
+            set->m_empid = m_empId;
+        return true;
+    }
     if (!bSave) {
         CopyFields(*set, false);
         OpenUserFieldSet();

@@ -13,7 +13,8 @@ class CSystemParameters;
 // again, a second date the proposed diary action falls due on, an optional Closed box, date
 // pickers, the Diary button shown while the dialog's system parameter allows it, and the
 // frame of the data exchange and of the copy between the dialog and its row. A member
-// adds its own fields (ExchangeFields, CopyFields) and its own checks (CheckFields).
+// declares its fields (SetRecordFields) or adds them in code (ExchangeFields, CopyFields),
+// and gives its own checks (CheckFields).
 class CCaseRecordDlg : public CHistoryRecordDlg {
     Q_OBJECT
 public:
@@ -56,13 +57,15 @@ protected:
     bool OnCommand(int id, int code) override;
     void DoDataExchange(CDataExchange* pDX) final;
 
-    // The member's own fields, exchanged ahead of the dates.
-    virtual void ExchangeFields(CDataExchange* pDX) = 0;
-    // The member's own checks, after the dates and before their range.
-    virtual void CheckFields(CDataExchange*) { }
+    void NewRowValues() override;
+
+    // A member of declared fields (the key date, the action date and Closed among them)
+    // gives none of these two. Otherwise: the member's own fields, exchanged ahead of the dates.
+    virtual void ExchangeFields(CDataExchange*) { }
+    // (CheckFields: the member's own checks, after the dates and before their range.)
     // Copies the member's own fields, the dates and Closed among them, from the row (`save`
     // false) or into it.
-    virtual void CopyFields(CCaseworkSet& set, bool save) = 0;
+    virtual void CopyFields(CCaseworkSet&, bool) { }
     template <class T>
     static void Copy(T& field, T& column, bool save)
     {

@@ -1,5 +1,7 @@
 #include "CaseworkSets.h"
 
+#include "employee/CarHistoryDlg.h"
+
 #include "employee/EmployeeStore.h"
 #include "framework/JobSet.h"
 #include "framework/RecordFieldExchange.h"
@@ -31,14 +33,7 @@ void CBenefitSet::ExchangeFields(CFieldExchange* pFX)
 
 void CCarHisSet::ExchangeFields(CFieldExchange* pFX)
 {
-    RFX_TextNullDate(pFX, "[DateIssued]", m_DateIssued);
-    RFX_Text(pFX, "[Make]", m_Make);
-    RFX_Text(pFX, "[Model]", m_Model);
-    RFX_Text(pFX, "[RegNo]", m_RegNo);
-    RFX_LongText(pFX, "[Details]", m_Details);
-    RFX_TextNullDate(pFX, "[DateReturned]", m_DateReturned);
-    RFX_LongText(pFX, "[ReturnNotes]", m_ReturnNotes);
-    RFX_Bool(pFX, "[Closed]", m_Closed);
+    BindFields(pFX, CarHistoryFields(), *this);
 }
 
 void CDiscipSet::ExchangeFields(CFieldExchange* pFX)

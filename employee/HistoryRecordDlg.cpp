@@ -27,6 +27,14 @@ CHistoryRecordDlg::CHistoryRecordDlg(const CDlgTemplate& dlgTemplate, QString pr
 
 bool CHistoryRecordDlg::OnInitDialog()
 {
+    // Every record dialog of the employee is held to his join and leaver dates, as his
+    // window has them now (no change can reach them while this dialog is open).
+    if (IsAddMode() || !m_bEmployeeDatesForNewRowOnly)
+        RefreshEmployeeDates();
+    if (CRecordFields* fields = DeclaredFields())
+        fields->SetEmployee(m_empId);
+    if (IsAddMode())
+        NewRowValues();
     // Run-time controls, the base start (in Update mode the row loaded and its key locked)
     // and the Screen Designer's layout.
     const bool result = CDynDialog::OnInitDialog();
@@ -44,6 +52,34 @@ bool CHistoryRecordDlg::OnCommand(int id, int code)
         return true;
     }
     return CDynDialog::OnCommand(id, code);
+}
+
+bool CHistoryRecordDlg::TransferRecord(bool bSave)
+{
+    CRecordFields* fields = DeclaredFields();
+    if (!fields)
+        return CDynDialog::TransferRecord(bSave);
+    if (!bSave)
+        OpenUserFieldSet();
+    return TransferFields(*this, *fields, m_pSet, m_mode, bSave);
+}
+
+void CHistoryRecordDlg::DoDataExchange(CDataExchange* pDX)
+{
+    if (CRecordFields* fields = DeclaredFields())
+        fields->Exchange(pDX);
+    CheckFields(pDX);
+    ExchangeRowUserFields(pDX);
+}
+
+void CHistoryRecordDlg::LockKeyFields()
+{
+    const CRecordFields* fields = DeclaredFields();
+    if (!fields)
+        return;
+    fields->LockKeys(*this);
+    if (QWidget* next = GetDlgItem(fields->FirstAfterKeys()))
+        next->setFocus();
 }
 
 void CHistoryRecordDlg::RefreshEmployeeDates()
@@ -172,6 +208,24 @@ void AddDateField(CEmpPageTemplate& t, const QString& label, int y, int gap, int
     constexpr int dateWidth = 50;
     t.Field(CDlgTemplateItem::kNoId, label, x, y, gap, dateId, ControlKind::Custom, dateWidth, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(buttonId, ControlKind::Button, QRect(x + gap + dateWidth + 3, y, 14, 12), QStringLiteral("..."));
+}
+
+void AddFieldRows(CEmpPageTemplate& t, const std::vector<CFieldRule>& rules, int gap)
+{
+    constexpr int x = 7;
+    for (const CFieldRule& r : rules) {
+        if (!r.HasControl() || r.place.y < 0)
+            continue;
+        if (r.input == FieldInput::Date && r.pickerId) {
+            AddDateField(t, r.caption, r.place.y, gap, r.id, r.pickerId);
+        } else if (r.input == FieldInput::Check) {
+            t.Add(r.id, ControlKind::Check, QRect(x + gap, r.place.y, r.place.width, r.place.height), r.caption);
+        } else {
+            const CControlSpec control = r.Control();
+            t.Field(CDlgTemplateItem::kNoId, r.caption, x, r.place.y, gap, r.id, control.kind, r.place.width, control.options,
+                    control.factory, r.place.height);
+        }
+    }
 }
 
 void AddSaveCancel(CEmpPageTemplate& t, int width, int y)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "designer/DynDialog.h"
+#include "framework/RecordFields.h"
 
 #include <QVariantList>
 
@@ -46,8 +47,8 @@ public:
     bool IsAddMode() const { return m_mode == ERecordMode::Add; }
     bool IsDesignerCopy() const { return m_bDesignerCopy; }
 
-    // The employee of the active employee window and his join and leaver dates, as the last
-    // load pass read them.
+    // The employee of the active employee window and his join and leaver dates, as the
+    // dialog read them when it opened.
     long m_empId = 0;
     QString m_strJoinDate;
     QString m_strLeaveDate;
@@ -58,6 +59,19 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
+    // A dialog of declared fields (SetRecordFields) needs none of these three: the row is
+    // copied through the declaration (the user-defined fields opened on it, the employee
+    // written), the data exchange runs the declared fields, then CheckFields, then the
+    // user-defined fields, and the key fields are locked with the focus on the next field.
+    bool TransferRecord(bool bSave) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+    void LockKeyFields() override;
+    // The dialog's own checks, after its declared fields.
+    virtual void CheckFields(CDataExchange*) { }
+    // Presets the declared values of a new row (the dialog opens with them).
+    virtual void NewRowValues() { }
+    // A stored row is not held to the employee's join and leaver dates (only a new one is).
+    bool m_bEmployeeDatesForNewRowOnly = false;
     void OnCancel() override;
     void AfterSave() override { SaveUserFields(); }
     void closeEvent(QCloseEvent* event) override;
@@ -79,9 +93,8 @@ protected:
     virtual bool SaveUserFields();
     // Opens the user-defined field set on the row (a load pass then shows its values).
     void OpenUserFieldSet();
-    // Refreshes the join and leaver dates from the active employee window (load passes).
-    void RefreshEmployeeDates();
-    // The join and leaver checks on a key date (yyyy-mm-dd) in a save pass.
+    // The join and leaver checks on a key date (yyyy-mm-dd) in a save pass, against the
+    // employee's dates the dialog read when it opened.
     void CheckJoinLeaver(CDataExchange* pDX, int ctrlId, const QString& date, bool join, bool leaver);
     // The user-defined fields, last in every data exchange.
     void ExchangeRowUserFields(CDataExchange* pDX) { ExchangeUserFields(pDX, false); }
@@ -93,6 +106,9 @@ protected:
     const QString& Table() const { return m_strTable; }
 
 private:
+    // Reads the join and leaver dates from the active employee window.
+    void RefreshEmployeeDates();
+
     QString m_strProfileColumn;
     QString m_strTable;
     bool m_bDesignerCopy = false;
@@ -115,6 +131,18 @@ protected:
 // right of the bottom row `y` of a dialog `width` wide.
 void AddDateField(CEmpPageTemplate& t, const QString& label, int y, int gap, int dateId, int buttonId);
 void AddSaveCancel(CEmpPageTemplate& t, int width, int y);
+// The declared fields that have a place, in the order declared: each caption at x 7 and its
+// control `gap` units right of it (a date with its "..." button, a check box with its own
+// caption).
+void AddFieldRows(CEmpPageTemplate& t, const std::vector<CFieldRule>& rules, int gap);
+template <class Set>
+void AddFieldRows(CEmpPageTemplate& t, const RecordFields<Set>& fields, int gap)
+{
+    std::vector<CFieldRule> rules;
+    for (const RecordField<Set>& f : fields)
+        rules.push_back(f.Rule());
+    AddFieldRows(t, rules, gap);
+}
 
 inline const QString kBeforeJoinMessage = QStringLiteral("Date must be after employee join date.");
 inline const QString kAfterLeaverMessage = QStringLiteral("Date must be before employee leaver date.");

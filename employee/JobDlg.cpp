@@ -121,11 +121,8 @@ bool CJobDlg::TransferRecord(bool bSave)
 void CJobDlg::DoDataExchange(CDataExchange* pDX)
 {
     const bool save = pDX->m_bSaveAndValidate;
-    if (!save) {
-        if (IsAddMode() && !IsDesignerCopy())
-            m_strFrom = DefaultFrom(!CJobSet::HasJobs(m_empId));
-        RefreshEmployeeDates();
-    }
+    if (!save && IsAddMode() && !IsDesignerCopy())
+        m_strFrom = DefaultFrom(!CJobSet::HasJobs(m_empId));
     DDX_Text(pDX, IDC_PERIOD, m_strPeriod);
     DDX_Text(pDX, IDC_REASON, m_strChangeReason);
     DDX_Text(pDX, IDC_NOTES, m_strNotes);

@@ -137,7 +137,6 @@ void CPayHistDlg::DoDataExchange(CDataExchange* pDX)
             loading.emplace(grade);
         if (IsAddMode() && !IsDesignerCopy())
             m_strFrom = DefaultFrom(CSalarySet::HasNoPayHistory(m_empId));
-        RefreshEmployeeDates();
     }
     DDX_Text(pDX, IDC_REASON, m_strChangeReason);
     DDX_Text(pDX, IDC_NOTES, m_strNotes);

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "employee/HistoryRecordDlg.h"
-
-class CQualificationSet;
+#include "framework/QualificationSets.h"
 
 // "Enter Details" for one qualification of the employee of the active employee window:
 // which qualification in which subject (the row's identity, fixed once stored), when it
 // was passed, the grade, the establishment and notes.
-class CQualDlg : public CHistoryRecordDlg {
+class CQualDlg : public CHistoryRecordDlg, public TRecordEntry<CQualDlg, CQualificationSet> {
     Q_OBJECT
 public:
     enum : int {
@@ -23,29 +22,22 @@ public:
 
     explicit CQualDlg(QWidget* parent = nullptr);
 
-    static bool AddEntry(CQualificationSet* pSet);
-    static bool UpdateEntry(CQualificationSet* pSet);
-
-    bool TransferRecord(bool bSave) override;
-    void LockKeyFields() override;
-
-    QString m_strQualification;
-    QString m_strSubject;
-    QString m_strDatePassed;
-    QString m_strGrade;
-    QString m_strEstablishment;
-    QString m_strNotes;
+    // The values the dialog shows.
+    const CQualificationSet& Values() const { return m_fields.Values(); }
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
     void FillLists() override;
+    void NewRowValues() override;
+    void CheckFields(CDataExchange* pDX) override;
 
 private:
-    // The codes that identify a stored row, as loaded.
-    QString m_strStoredQualification;
-    QString m_strStoredSubject;
+    TRecordFields<CQualificationSet> m_fields;
 };
+
+// The fields of a qualification, in the dialog's order. The set, shared by other areas,
+// binds its columns itself.
+const RecordFields<CQualificationSet>& QualificationFields();
 
 inline const QString kQualificationRequiredMessage =
     QStringLiteral("A Qualification must be defined using the Table Maintenance.");

@@ -7,6 +7,7 @@
 #include "framework/DesignerEvents.h"
 #include "framework/FrameworkLogging.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/RecordFields.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
@@ -237,9 +238,15 @@ void CBaseList::OnInitialUpdate()
 
 CBaseDialog::CBaseDialog(QWidget* parent) : CDialog(parent) {}
 
-bool CBaseDialog::TransferRecord(bool)
+bool CBaseDialog::TransferRecord(bool bSave)
 {
-    return false;
+    return m_pFields && TransferFields(*this, *m_pFields, m_pSet, m_mode, bSave);
+}
+
+void CBaseDialog::DoDataExchange(CDataExchange* pDX)
+{
+    if (m_pFields)
+        m_pFields->Exchange(pDX);
 }
 
 bool CBaseDialog::CheckDiaryDate(int* pCtrlId)
@@ -509,9 +516,16 @@ void CMaintSheet::OnOK()
 
 CMaintPage::CMaintPage(const QString& caption, QWidget* parent) : CPropertyPage(caption, parent) {}
 
-bool CMaintPage::TransferRecord(bool, CRecordset*)
+bool CMaintPage::TransferRecord(bool bSave, CRecordset* set)
 {
-    return false;
+    const auto* sheet = qobject_cast<const CMaintSheet*>(GetSheet());
+    return m_pFields && TransferFields(*this, *m_pFields, set, sheet ? sheet->m_mode : ERecordMode::Add, bSave);
+}
+
+void CMaintPage::DoDataExchange(CDataExchange* pDX)
+{
+    if (m_pFields)
+        m_pFields->Exchange(pDX);
 }
 
 bool CReadOnlyAwareMaintSheet::OnInitDialog()

@@ -10,6 +10,7 @@
 #include <functional>
 
 class CListCtrlEX;
+class CRecordFields;
 class CEmpDoc;
 class CVXApplicant;
 class CVXVacancy;
@@ -118,6 +119,14 @@ public:
 protected:
     bool OnInitDialog() override;
     void OnOK() override;
+    // A dialog of declared fields (framework/RecordFields.h): TransferRecord and the data
+    // exchange then run them.
+    void SetRecordFields(CRecordFields* fields) { m_pFields = fields; }
+    CRecordFields* DeclaredFields() const { return m_pFields; }
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CRecordFields* m_pFields = nullptr;
 };
 
 // A page of the employee window and other tabbed windows: list pages add, edit and
@@ -196,11 +205,20 @@ public:
     explicit CMaintPage(const QString& caption = QString(), QWidget* parent = nullptr);
 
     virtual void AfterSave() {}
-    // Copies the page's part of the row (bSave: controls to row). A page that does not
-    // override it refuses every save.
+    // Copies the page's part of the row (bSave: controls to row). A page that neither
+    // declares its fields nor overrides it refuses every save.
     virtual bool TransferRecord(bool bSave, CRecordset* set);
     virtual void LockKeyFields() {}
     virtual void InitPage() {}
+
+protected:
+    // A page of declared fields (framework/RecordFields.h): TransferRecord and the data
+    // exchange then run them.
+    void SetRecordFields(CRecordFields* fields) { m_pFields = fields; }
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CRecordFields* m_pFields = nullptr;
 };
 
 class CReadOnlyAwareMaintSheet : public CMaintSheet {

@@ -1,10 +1,11 @@
 #include "BudgetYear.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/DateText.h"
+#include "lookups/BudgetYearList.h"
+#include "lookups/LookupRules.h"
 #include "lookups/LookupsLogging.h"
 #include "platform/db/Transaction.h"
-#include "framework/DateText.h"
-#include "lookups/LookupRules.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDate>
@@ -28,10 +29,7 @@ CBudgetYearSet::CBudgetYearSet(CDatabase* connection) : CBaseSet(connection) {}
 
 void CBudgetYearSet::DoFieldExchange(CFieldExchange* pFX)
 {
-    RFX_Text(pFX, "[BudgetYear]", m_BudgetYear);
-    RFX_Long(pFX, "[Periods]", m_Periods);
-    RFX_TextNullDate(pFX, "[StartDate]", m_StartDate);
-    RFX_TextNullDate(pFX, "[EndDate]", m_EndDate);
+    BindFields(pFX, BudgetYearFields(), *this);
 }
 
 CBudgetYearPeriodSet::CBudgetYearPeriodSet(CDatabase* connection) : CBaseSet(connection) {}

@@ -17,6 +17,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 
@@ -49,55 +51,72 @@ QDate DayOf(const QString& date)
 
 // ---- Main ----------------------------------------------------------------------
 
-CBudgetYearMainMaintPage::CBudgetYearMainMaintPage(QWidget* parent) : CMaintPage(QStringLiteral("Main"), parent)
+const RecordFields<CBudgetYearSet>& BudgetYearFields()
 {
-    AddControls({
-        {-1, ControlKind::Static, QStringLiteral("&Budget Year:")},
-        {IDC_BUDGET_YEAR, ControlKind::Edit},
-        {-1, ControlKind::Static, QStringLiteral("&Start Date:")},
-        {IDC_START_DATE, ControlKind::Custom, QString(), {}, DateEdit()},
-        {IDC_START_DATE_PICK, ControlKind::Button, QStringLiteral("...")},
-        {-1, ControlKind::Static, QStringLiteral("&Periods:")},
-        {IDC_PERIODS, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CSpinEdit(1, 52, p); }},
-    });
+    using Set = CBudgetYearSet;
+    using Page = CBudgetYearMainMaintPage;
+    static const RecordFields<Set> fields{
+        {.column = u"[BudgetYear]"_s,
+         .member = &Set::m_BudgetYear,
+         .id = Page::IDC_BUDGET_YEAR,
+         .caption = u"&Budget Year:"_s,
+         .length = 15,
+         .required = u"Budget Year name must be entered."_s,
+         .key = true},
+        {.column = u"[StartDate]"_s,
+         .member = &Set::m_StartDate,
+         .id = Page::IDC_START_DATE,
+         .caption = u"&Start Date:"_s,
+         .input = FieldInput::Date,
+         .pickerId = Page::IDC_START_DATE_PICK,
+         .required = kInvalidDateMessage},
+        {.column = u"[Periods]"_s,
+         .member = &Set::m_Periods,
+         .id = Page::IDC_PERIODS,
+         .caption = u"&Periods:"_s,
+         .input = FieldInput::Integer,
+         .factory = [](QWidget* p) { return new CSpinEdit(1, 52, p); },
+         .min = 1,
+         .max = 52},
+        // Written by the Periods page: the end of the last period.
+        {.column = u"[EndDate]"_s, .member = &Set::m_EndDate, .input = FieldInput::Date},
+    };
+    return fields;
+}
+
+CBudgetYearMainMaintPage::CBudgetYearMainMaintPage(QWidget* parent)
+    : CMaintPage(QStringLiteral("Main"), parent), m_fields(BudgetYearFields())
+{
+    m_fields.Values().m_Periods = 12; // a new year's proposal
+    AddControls(m_fields.ControlSpecs());
+    SetRecordFields(&m_fields);
 }
 
 void CBudgetYearMainMaintPage::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_BUDGET_YEAR, m_strBudgetYear);
-    DDV_MaxChars(pDX, m_strBudgetYear, 15);
-    if (pDX->m_bSaveAndValidate)
-        DDV_Required(pDX, IDC_BUDGET_YEAR, QStringLiteral("Budget Year name must be entered."));
-    pDX->PrepareEditCtrl(IDC_START_DATE);
-    if (pDX->m_bSaveAndValidate)
-        DDV_MaxChars(pDX, GetDlgItemText(IDC_START_DATE), 10);
-    DDX_Date(pDX, IDC_START_DATE, m_strStartDate, kInvalidDateMessage, true, true);
-    DDX_Text(pDX, IDC_PERIODS, m_nPeriods);
-    DDV_MinMaxInt(pDX, m_nPeriods, 1, 52);
+    CMaintPage::DoDataExchange(pDX);
     if (!pDX->m_bSaveAndValidate || !m_bSaving)
         return;
+    const QString& name = m_fields.Values().m_BudgetYear;
+    const QString& start = m_fields.Values().m_StartDate;
     pDX->PrepareEditCtrl(IDC_START_DATE);
     bool failed = false;
-    if (BudgetYearRangeConflicts(m_strStartDate, m_strStartDate, m_strBudgetYear, &failed)) {
+    if (BudgetYearRangeConflicts(start, start, name, &failed)) {
         AfxMessageBox(QStringLiteral("This start date conflicts with an existing budget year."), MB_OK);
         pDX->Fail();
     }
-    if (failed || (m_pPeriodsPage && !m_pPeriodsPage->CheckStartDate(m_strStartDate)))
+    if (failed || (m_pPeriodsPage && !m_pPeriodsPage->CheckStartDate(start)))
         pDX->Fail();
 }
 
 bool CBudgetYearMainMaintPage::TransferRecord(bool bSave, CRecordset* set)
 {
-    auto* years = dynamic_cast<CBudgetYearSet*>(set);
-    if (!years)
+    if (!dynamic_cast<CBudgetYearSet*>(set))
         return false;
     if (!bSave) {
-        m_strBudgetYear = years->m_BudgetYear;
-        m_strStartDate = years->m_StartDate;
-        m_nPeriods = static_cast<int>(years->m_Periods);
-        UpdateData(false);
+        CMaintPage::TransferRecord(false, set);
         // A year that training budgets use is shown, not changed.
-        if (!CanChangeBudgetYear(m_strBudgetYear, true)) {
+        if (!CanChangeBudgetYear(m_fields.Values().m_BudgetYear, true)) {
             Item<QLineEdit>(IDC_START_DATE)->setReadOnly(true);
             Item<QLineEdit>(IDC_PERIODS)->setReadOnly(true);
             EnableItem(IDC_START_DATE_PICK, false);
@@ -105,14 +124,11 @@ bool CBudgetYearMainMaintPage::TransferRecord(bool bSave, CRecordset* set)
         return true;
     }
     m_bSaving = true;
-    const bool valid = UpdateData(true);
+    const bool saved = CMaintPage::TransferRecord(true, set);
     m_bSaving = false;
-    if (!valid)
+    if (!saved)
         return false;
-    years->m_BudgetYear = m_strBudgetYear;
-    years->m_StartDate = m_strStartDate;
-    years->m_Periods = m_nPeriods;
-    if (m_pPeriodsPage && !m_pPeriodsPage->HasPeriodCount(m_nPeriods)) {
+    if (m_pPeriodsPage && !m_pPeriodsPage->HasPeriodCount(static_cast<int>(m_fields.Values().m_Periods))) {
         AfxMessageBox(QStringLiteral("The number of periods set on the Main tab does not match the number entered on the Periods tab."),
                       MB_OK);
         return false;
@@ -122,7 +138,7 @@ bool CBudgetYearMainMaintPage::TransferRecord(bool bSave, CRecordset* set)
 
 void CBudgetYearMainMaintPage::LockKeyFields()
 {
-    Item<QLineEdit>(IDC_BUDGET_YEAR)->setReadOnly(true);
+    m_fields.LockKeys(*this);
 }
 
 bool CBudgetYearMainMaintPage::OnCommand(int id, int code)
@@ -167,7 +183,7 @@ bool CBudgetYearPeriodsMaintPage::OnSetActive()
 void CBudgetYearPeriodsMaintPage::FillPeriodList()
 {
     m_pList->DeleteAllItems();
-    const QString yearStart = m_pMainPage ? m_pMainPage->m_strStartDate : QString();
+    const QString yearStart = m_pMainPage ? m_pMainPage->Values().m_StartDate : QString();
     for (const BudgetPeriodRow& row : BudgetPeriodRows(yearStart, m_endDates)) {
         const int index = row.period - 1;
         m_pList->SetItemNumber(index, 0, row.period, ListCellType::Number);
@@ -179,7 +195,7 @@ void CBudgetYearPeriodsMaintPage::FillPeriodList()
 
 void CBudgetYearPeriodsMaintPage::UpdatePeriodButtons()
 {
-    if (!CanChangeBudgetYear(m_pMainPage ? m_pMainPage->m_strBudgetYear : QString(), false)) {
+    if (!CanChangeBudgetYear(m_pMainPage ? m_pMainPage->Values().m_BudgetYear : QString(), false)) {
         EnableItem(IDC_ADD_PERIOD, false);
         EnableItem(IDC_DELETE_PERIOD, false);
         return;
@@ -219,7 +235,7 @@ bool CBudgetYearPeriodsMaintPage::TransferRecord(bool bSave, CRecordset* set)
     }
     if (!m_bChanged)
         return true;
-    const QString name = m_pMainPage ? m_pMainPage->m_strBudgetYear : years->m_BudgetYear;
+    const QString name = m_pMainPage ? m_pMainPage->Values().m_BudgetYear : years->m_BudgetYear;
     if (!WriteBudgetYearPeriods(name, m_endDates))
         return false;
     years->m_Periods = static_cast<long>(m_endDates.size());
@@ -237,9 +253,9 @@ void CBudgetYearPeriodsMaintPage::OnAddPeriod()
 {
     const int count = m_pList->GetItemCount();
     CBudgetYearPeriodDlg dialog(this);
-    dialog.m_strBudgetYear = m_pMainPage ? m_pMainPage->m_strBudgetYear : QString();
+    dialog.m_strBudgetYear = m_pMainPage ? m_pMainPage->Values().m_BudgetYear : QString();
     dialog.m_nPeriod = count + 1;
-    dialog.m_strStartDate = NextBudgetPeriodStart(m_pMainPage ? m_pMainPage->m_strStartDate : QString(), m_endDates);
+    dialog.m_strStartDate = NextBudgetPeriodStart(m_pMainPage ? m_pMainPage->Values().m_StartDate : QString(), m_endDates);
     if (dialog.DoModal() != IDOK)
         return;
     m_endDates.append(dialog.m_strEndDate);

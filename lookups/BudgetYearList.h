@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/BaseWindows.h"
+#include "framework/RecordFields.h"
 #include "framework/RecordList.h"
 #include "lookups/BudgetYear.h"
 
@@ -20,9 +21,8 @@ public:
     bool TransferRecord(bool bSave, CRecordset* set) override;
     void LockKeyFields() override;
 
-    QString m_strBudgetYear;
-    QString m_strStartDate; // "yyyy-mm-dd 00:00:00"
-    int m_nPeriods = 12;
+    // The values the page shows (the start date "yyyy-mm-dd", or as stored).
+    const CBudgetYearSet& Values() const { return m_fields.Values(); }
     CBudgetYearPeriodsMaintPage* m_pPeriodsPage = nullptr;
 
 protected:
@@ -30,6 +30,7 @@ protected:
     bool OnCommand(int id, int code) override;
 
 private:
+    TRecordFields<CBudgetYearSet> m_fields;
     bool m_bSaving = false;
 };
 
@@ -101,6 +102,8 @@ protected:
 inline const QString kBudgetYearTitle = QStringLiteral("Budget Year Maintenance");
 
 const RecordListSpec<CBudgetYearSet>& BudgetYearListSpec();
+// The columns of [ValidBudgetYear] and the Main page's fields, in the page's order.
+const RecordFields<CBudgetYearSet>& BudgetYearFields();
 
 // "Budget Year Maintenance": a year goes with its periods, and only while nothing uses it.
 class CBudgetYearList : public TRecordList<CBudgetYearSet> {

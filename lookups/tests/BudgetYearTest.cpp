@@ -174,7 +174,7 @@ TEST_P(BudgetYearTest, ANewYearNeedsAsManyPeriodsAsItSays)
     view.Click(IDC_ADD);
     EXPECT_EQ(messages.Texts(), (QStringList{u"A budget year period must have a length of at least one day."_s,
                                              u"This date range conflicts with an existing budget year."_s,
-                                             u"The number of periods set on the BudgetMain tab does not match the number entered on the Periods tab."_s}));
+                                             u"The number of periods set on the Main tab does not match the number entered on the Periods tab."_s}));
     EXPECT_EQ(Years(), (QStringList{u"FY24 2024-04-01-2025-04-30 2"_s, u"FY25 2025-06-01-2026-05-31 1"_s}));
     EXPECT_EQ(PeriodsOf(u"FY24"_s), (QStringList{u"1:2024-09-30"_s, u"2:2025-04-30"_s}));
     EXPECT_EQ(ListRows(view.GetList()).last(), u"FY24|01/04/2024|30/04/2025|2"_s);

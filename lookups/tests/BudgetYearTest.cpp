@@ -160,7 +160,7 @@ TEST_P(BudgetYearTest, ANewYearNeedsAsManyPeriodsAsItSays)
                   (QStringList{u"1|01/04/2024|30/09/2024"_s, u"2|01/10/2024|31/03/2025"_s, u"3|01/04/2025|30/04/2025"_s}));
 
         d.Click(IDOK);
-        EXPECT_FALSE(d.HasEnded()) << "three periods where the BudgetMain tab says two";
+        EXPECT_FALSE(d.HasEnded()) << "three periods where the Main tab says two";
         EXPECT_TRUE(Years().size() == 1) << "nothing written";
 
         // Period 2 deleted: the last one is renumbered and starts where it started.

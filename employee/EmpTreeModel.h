@@ -108,7 +108,7 @@ private:
     QModelIndex IndexOf(Node* node) const;
     int RowOf(const Node* node) const;
     Node* NewNode(Node* parent);
-    Node* GroupFor(Root root, const QString& name);
+    Node* GroupFor(Root root, QStringView name);
     QString TextOf(const Node* node) const;
     const QString& KeyOf(const Node* node) const;
     void InsertSorted(Node* parent, Node* child);

@@ -110,9 +110,9 @@ private:
     struct Node {
         QString text;                   // a root or a group
         const CEmpTreeRow* emp = nullptr; // an employee's item
-        Root list = SurnameRoot;        // the list an employee's item stands in
         Node* parent = nullptr;
         std::vector<Node*> children;
+        Root list = SurnameRoot; // the list an employee's item stands in (beside the flags: no padding)
         bool lazy = false;      // holds employees: shown to views only once fetched
         bool fetched = false;   // a view has opened it: rows go in with notifications
         bool sorted = true;     // children in sibling order (an unopened list may lag)

@@ -75,6 +75,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds of the planning on each backend."),
+                                          QStringLiteral("n"), QStringLiteral("5"));
+    parser.addOption(roundsOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_pay_bench", 50000);
     if (!run)
         return 1;
@@ -214,7 +217,7 @@ int main(int argc, char** argv)
         backends.emplace_back(QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>());
         backends.back().second->OpenPostgres(connection);
     }
-    const int rounds = 5;
+    const int rounds = qMax(1, parser.value(roundsOption).toInt());
     for (auto& [name, conn] : backends) {
         const QString rowId = conn->Dialect().RowIdColumn();
         const QStringList planReads = {

@@ -1,6 +1,6 @@
 // Times the update wizard's bulk work on a large database against bare SQLite reading the
-// same rows: the global holiday allocation over every employee (planned with a few statements
-// per 500 employees, then written in one transaction) and the document merge's data file for
+// same rows: the global holiday allocation over every employee (planned with one pass over
+// each table, then written in one transaction) and the document merge's data file for
 // 5,000 employees. Prints the statements, the times and the ratios.
 
 #include "BenchBackends.h"

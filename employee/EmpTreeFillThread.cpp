@@ -1,31 +1,12 @@
 #include "EmpTreeFillThread.h"
 
 #include "framework/TreeFillEvents.h"
-#include "platform/db/Recordset.h"
+#include "platform/db/Database.h"
+#include "platform/db/StatementReader.h"
 
 #include <QElapsedTimer>
 
 namespace {
-
-// The five columns the tree needs, read forward only.
-class CEmpTreeSet : public CRecordset {
-public:
-    explicit CEmpTreeSet(CDatabase* connection) : CRecordset(connection) {}
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Long(pFX, "[empid]", m_empid);
-        RFX_Text(pFX, "[Surname]", m_Surname);
-        RFX_Text(pFX, "[Firstname]", m_Firstname);
-        RFX_Text(pFX, "[Middle Names]", m_Middle_Names);
-        RFX_Bool(pFX, "[left]", m_left);
-    }
-
-    long m_empid = 0;
-    QString m_Surname;
-    QString m_Firstname;
-    QString m_Middle_Names;
-    bool m_left = false;
-};
 
 // Rows sent one by one at the start of a fill, so the first names show without delay.
 constexpr int kRowsShownAtOnce = 3;
@@ -58,11 +39,20 @@ void CEmpTreeFillThread::run()
 
     CEmpTreeBatch batch;
     batch.generation = m_generation;
+    // The names of the batch's rows, one after another; each row gets a share of it when
+    // the batch goes.
+    QString names;
+    QString name;
     QElapsedTimer sinceFlush;
     sinceFlush.start();
     auto flush = [&] {
         if (batch.rows.isEmpty())
             return;
+        for (CEmpTreeRow& row : batch.rows)
+            row.names = names;
+        const qsizetype used = names.size();
+        names = QString();
+        names.reserve(used + used / 4);
         batch.current = current;
         batch.left = left;
         // Wait for the window to catch up, but not past a request to stop or to close.
@@ -79,10 +69,9 @@ void CEmpTreeFillThread::run()
     try {
         CDatabase db;
         db.Open(m_dataSourceName);
-        CEmpTreeSet set(&db);
-        set.m_params = m_statement.params;
-        set.Open(CRecordset::forwardOnly, m_statement.sql, CRecordset::readOnly);
-        for (; !set.IsEOF(); set.MoveNext()) {
+        // The statement's columns: id, surname, first name, middle names, leaver flag.
+        CStatementReader reader(db, m_statement.sql, m_statement.params);
+        while (reader->Next()) {
             if (isInterruptionRequested()) {
                 end = Abandoned;
                 break;
@@ -95,15 +84,26 @@ void CEmpTreeFillThread::run()
                 end = Closing;
                 break;
             }
-            batch.rows.append(CEmpTreeRow{set.m_empid, set.m_left, set.m_Surname, set.m_Firstname, set.m_Middle_Names});
-            ++(set.m_left ? left : current);
+            CEmpTreeRow& row = batch.rows.emplace_back();
+            row.empId = static_cast<long>(reader->Int64(0));
+            row.left = reader->Int64(4) != 0;
+            row.surnameAt = names.size();
+            reader->Text(1, name);
+            names += name;
+            row.surnameLength = int(name.size());
+            reader->Text(2, name);
+            names += name;
+            row.firstnameLength = int(name.size());
+            reader->Text(3, name);
+            names += name;
+            row.middleNamesLength = int(name.size());
+            ++(row.left ? left : current);
             ++added;
             if (m_afterRow)
                 m_afterRow(added);
             if (added <= kRowsShownAtOnce || batch.rows.size() >= m_batchRows || sinceFlush.elapsed() >= m_batchMs)
                 flush();
         }
-        set.Close();
     } catch (const CDBException& e) {
         error = e.m_strError;
     }

@@ -11,13 +11,24 @@
 #include <functional>
 
 // One employee as the fill reads it. The window makes the item texts only for the items a
-// view shows, so the fill costs little more than the reading.
+// view shows, so the fill costs little more than the reading. The three names stand one
+// after another in a text the rows of one batch share: a fill of hundreds of thousands of
+// employees then makes one text for each batch rather than three for each employee.
 struct CEmpTreeRow {
     long empId = 0;
     bool left = false;
-    QString surname;
-    QString firstname;
-    QString middleNames;
+    QString names; // shared: this row's names are a part of it
+    qsizetype surnameAt = 0;
+    int surnameLength = 0;
+    int firstnameLength = 0;
+    int middleNamesLength = 0;
+
+    QStringView Surname() const { return QStringView(names).sliced(surnameAt, surnameLength); }
+    QStringView Firstname() const { return QStringView(names).sliced(surnameAt + surnameLength, firstnameLength); }
+    QStringView MiddleNames() const
+    {
+        return QStringView(names).sliced(surnameAt + surnameLength + firstnameLength, middleNamesLength);
+    }
 };
 
 // Rows handed to the window together, with the counts reached after them.

@@ -16,6 +16,13 @@ int SlotOfGroup(const QString& letter, int groups)
     return letter == kTreeOtherGroup ? groups - 1 : letter.at(0).unicode() - u'A';
 }
 
+// The place of the group a name goes under (see TreeGroupOf), without making its text.
+int SlotOfName(QStringView name, int groups)
+{
+    const char16_t c = name.isEmpty() ? u'!' : name.at(0).toUpper().unicode();
+    return c >= u'A' && c <= u'Z' ? c - u'A' : groups - 1;
+}
+
 } // namespace
 
 CEmpTreeModel::CEmpTreeModel(QObject* parent) : QAbstractItemModel(parent)
@@ -87,13 +94,13 @@ QString CEmpTreeModel::TextOf(const Node* node) const
         return node->text;
     switch (node->list) {
     case SurnameRoot:
-        return SurnameTreeText(e->surname, e->firstname, e->middleNames, e->left);
+        return SurnameTreeText(e->Surname(), e->Firstname(), e->MiddleNames(), e->left);
     case ForenameRoot:
-        return ForenameTreeText(e->surname, e->firstname, e->middleNames, e->left);
+        return ForenameTreeText(e->Surname(), e->Firstname(), e->MiddleNames(), e->left);
     case EmployeeIdRoot:
         break;
     }
-    return EmployeeIdTreeText(e->empId, e->surname, e->firstname, e->middleNames, e->left);
+    return EmployeeIdTreeText(e->empId, e->Surname(), e->Firstname(), e->MiddleNames(), e->left);
 }
 
 const QString& CEmpTreeModel::KeyOf(const Node* node) const
@@ -170,14 +177,12 @@ void CEmpTreeModel::InsertBatch(Node* parent, std::vector<Node*>& batch)
     }
 }
 
-CEmpTreeModel::Node* CEmpTreeModel::GroupFor(Root root, const QString& name)
+CEmpTreeModel::Node* CEmpTreeModel::GroupFor(Root root, QStringView name)
 {
-    const QString letter = TreeGroupOf(name);
-    const int slot = SlotOfGroup(letter, kGroups);
-    Node*& group = m_groups[root][slot];
+    Node*& group = m_groups[root][SlotOfName(name, kGroups)];
     if (!group) {
         group = NewNode(m_roots[root]);
-        group->text = letter;
+        group->text = TreeGroupOf(name);
         group->lazy = true;
         InsertSorted(m_roots[root], group);
     }
@@ -208,7 +213,7 @@ void CEmpTreeModel::AddEmployees(const QList<CEmpTreeRow>& rows)
     for (size_t i = firstNew; i < m_employees.size(); ++i) {
         const CEmpTreeRow* e = &m_employees[i];
         for (Root list : {SurnameRoot, ForenameRoot}) {
-            Node* group = GroupFor(list, list == SurnameRoot ? e->surname : e->firstname);
+            Node* group = GroupFor(list, list == SurnameRoot ? e->Surname() : e->Firstname());
             Node* item = NewNode(group);
             item->emp = e;
             item->list = list;

@@ -5,7 +5,10 @@
 #include <QAbstractItemModel>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 // The employee tree: three roots ("Surname", "Forename", "Employee ID"), the letter groups
@@ -61,40 +64,55 @@ public:
 
 private:
     // Items kept in blocks of thousands: each stays at its address, and a large fill costs a
-    // few hundred allocations rather than one for every few items.
+    // few hundred allocations rather than one for every few items. An item is made when it is
+    // added, in memory it is the first to write to, rather than with all of its block at once.
     template <typename T>
     class BlockStore {
     public:
+        BlockStore() = default;
+        BlockStore(BlockStore&& other) noexcept
+            : m_blocks(std::move(other.m_blocks)), m_size(std::exchange(other.m_size, 0))
+        {
+            other.m_blocks.clear();
+        }
+        BlockStore& operator=(BlockStore&&) = delete;
+        BlockStore(const BlockStore&) = delete;
+        ~BlockStore() { clear(); }
+
         template <typename... Args>
         T& emplace_back(Args&&... args)
         {
             if (m_size == m_blocks.size() * kBlock)
-                m_blocks.push_back(std::make_unique<T[]>(kBlock));
-            T& item = m_blocks.back()[m_size++ % kBlock];
-            if constexpr (sizeof...(Args) > 0)
-                item = T(std::forward<Args>(args)...);
-            return item;
+                m_blocks.push_back(std::make_unique_for_overwrite<Slot[]>(kBlock));
+            T* item = ::new (static_cast<void*>(m_blocks.back()[m_size % kBlock].bytes)) T(std::forward<Args>(args)...);
+            ++m_size;
+            return *item;
         }
-        T& operator[](size_t i) { return m_blocks[i / kBlock][i % kBlock]; }
+        T& operator[](size_t i) { return *std::launder(reinterpret_cast<T*>(m_blocks[i / kBlock][i % kBlock].bytes)); }
         size_t size() const { return m_size; }
         void clear()
         {
+            for (size_t i = 0; i < m_size; ++i)
+                (*this)[i].~T();
             m_blocks.clear();
             m_size = 0;
         }
 
     private:
+        struct Slot {
+            alignas(T) std::byte bytes[sizeof(T)];
+        };
         static constexpr size_t kBlock = 4096;
-        std::vector<std::unique_ptr<T[]>> m_blocks;
+        std::vector<std::unique_ptr<Slot[]>> m_blocks;
         size_t m_size = 0;
     };
 
     struct Node {
         QString text;                   // a root or a group
         const CEmpTreeRow* emp = nullptr; // an employee's item
-        Root list = SurnameRoot;        // the list an employee's item stands in
         Node* parent = nullptr;
         std::vector<Node*> children;
+        Root list = SurnameRoot; // the list an employee's item stands in (beside the flags: no padding)
         bool lazy = false;      // holds employees: shown to views only once fetched
         bool fetched = false;   // a view has opened it: rows go in with notifications
         bool sorted = true;     // children in sibling order (an unopened list may lag)
@@ -108,7 +126,7 @@ private:
     QModelIndex IndexOf(Node* node) const;
     int RowOf(const Node* node) const;
     Node* NewNode(Node* parent);
-    Node* GroupFor(Root root, const QString& name);
+    Node* GroupFor(Root root, QStringView name);
     QString TextOf(const Node* node) const;
     const QString& KeyOf(const Node* node) const;
     void InsertSorted(Node* parent, Node* child);

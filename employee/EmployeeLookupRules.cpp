@@ -1,6 +1,6 @@
 #include "EmployeeLookupRules.h"
 
-QString TreeGroupOf(const QString& name)
+QString TreeGroupOf(QStringView name)
 {
     if (name.isEmpty())
         return kTreeOtherGroup;
@@ -12,8 +12,16 @@ QString TreeGroupOf(const QString& name)
 
 namespace {
 
-QString WithLeft(QString text, bool left)
+// The parts one after another, and the leaver's suffix.
+QString Joined(std::initializer_list<QStringView> parts, bool left)
 {
+    qsizetype size = left ? kTreeLeftSuffix.size() : 0;
+    for (QStringView part : parts)
+        size += part.size();
+    QString text;
+    text.reserve(size);
+    for (QStringView part : parts)
+        text += part;
     if (left)
         text += kTreeLeftSuffix;
     return text;
@@ -21,22 +29,20 @@ QString WithLeft(QString text, bool left)
 
 } // namespace
 
-QString SurnameTreeText(const QString& surname, const QString& firstname, const QString& middleNames, bool left)
+QString SurnameTreeText(QStringView surname, QStringView firstname, QStringView middleNames, bool left)
 {
-    return WithLeft(surname + QStringLiteral(", ") + firstname + u' ' + middleNames, left);
+    return Joined({surname, u", ", firstname, u" ", middleNames}, left);
 }
 
-QString ForenameTreeText(const QString& surname, const QString& firstname, const QString& middleNames, bool left)
+QString ForenameTreeText(QStringView surname, QStringView firstname, QStringView middleNames, bool left)
 {
-    return WithLeft(firstname + u' ' + middleNames + QStringLiteral(", ") + surname, left);
+    return Joined({firstname, u" ", middleNames, u", ", surname}, left);
 }
 
-QString EmployeeIdTreeText(long empId, const QString& surname, const QString& firstname, const QString& middleNames,
-                           bool left)
+QString EmployeeIdTreeText(long empId, QStringView surname, QStringView firstname, QStringView middleNames, bool left)
 {
-    return WithLeft(QString::number(empId) + QStringLiteral(" - ") + surname + QStringLiteral(", ") + firstname + u' '
-                        + middleNames,
-                    left);
+    const QString id = QString::number(empId);
+    return Joined({id, u" - ", surname, u", ", firstname, u" ", middleNames}, left);
 }
 
 QString TreeSortKey(const QString& text)

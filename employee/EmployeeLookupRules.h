@@ -22,14 +22,13 @@ inline const QString kTreeOtherGroup = QStringLiteral("!");
 
 // The letter group a name goes under: its first character upper-cased when that is A to Z,
 // "!" otherwise (a digit, a quote, an accented letter, an empty name).
-QString TreeGroupOf(const QString& name);
+QString TreeGroupOf(QStringView name);
 
 // The item texts of one employee. Blanks are kept as stored: without middle names the
 // first name is followed by a blank.
-QString SurnameTreeText(const QString& surname, const QString& firstname, const QString& middleNames, bool left);
-QString ForenameTreeText(const QString& surname, const QString& firstname, const QString& middleNames, bool left);
-QString EmployeeIdTreeText(long empId, const QString& surname, const QString& firstname, const QString& middleNames,
-                           bool left);
+QString SurnameTreeText(QStringView surname, QStringView firstname, QStringView middleNames, bool left);
+QString ForenameTreeText(QStringView surname, QStringView firstname, QStringView middleNames, bool left);
+QString EmployeeIdTreeText(long empId, QStringView surname, QStringView firstname, QStringView middleNames, bool left);
 
 // The order of items among their siblings: case-insensitive. The key is compared with
 // operator<, and items with equal keys keep the order they arrived in.

@@ -410,7 +410,8 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
     {
         CListCtrlEX::Fill fill(list);
         for (; !set.IsEOF() && rows < kSearchRowLimit; set.MoveNext(), ++rows) {
-            list->SetItemNumber(rows, 0, double(set.m_empid), ListCellType::Number);
+            // The id as the list writes a whole number, without going through a double.
+            list->SetItemString(rows, 0, QString::number(set.m_empid), ListCellType::String);
             list->SetItemString(rows, 1, set.m_Surname, ListCellType::String);
             list->SetItemString(rows, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
             list->SetItemString(rows, 3, set.m_DeptCode, ListCellType::String);

@@ -435,9 +435,10 @@ void CListCtrlEX::SetItemNumber(int row, int column, double value, ListCellType 
 
 void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, ListCellType cellType)
 {
-    const QString shown = FormatListString(text.toString(), cellType);
+    const QString value = text.toString();
+    const QString shown = FormatListString(value, cellType);
     // A text cut to its first line keeps its whole value for what reads the list (its export).
-    const QString whole = cellType == ListCellType::Date ? shown : text.toString();
+    const QString whole = cellType == ListCellType::Date ? shown : value;
     if (column == 0) {
         const int at = std::clamp(row, 0, GetItemCount());
         m_model->InsertRow(at, shown, whole);

@@ -113,9 +113,13 @@ const Row* FindRow(const std::vector<Row>& rows, std::size_t& at, long empId)
     return at < rows.size() && rows[at].empId == empId ? &rows[at] : nullptr;
 }
 
-std::vector<EmployeeRow> ReadEmployees(CDatabase& db, const QString& condition, const QVariantList& params)
+// Rows are kept in vectors made large enough at once (`expected` rows, from an earlier read):
+// a vector that grows row by row moves every row it holds again each time it grows, which
+// costs as much as reading them.
+std::vector<EmployeeRow> ReadEmployees(CDatabase& db, const QString& condition, const QVariantList& params, std::size_t expected)
 {
     std::vector<EmployeeRow> employees;
+    employees.reserve(expected);
     QString sql = QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] FROM [Employee]");
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
@@ -123,17 +127,21 @@ std::vector<EmployeeRow> ReadEmployees(CDatabase& db, const QString& condition, 
     while (q.Next()) {
         EmployeeRow& row = employees.emplace_back();
         row.empId = q.Id(0);
-        q.Text(1, row.surname);
-        q.Text(2, row.firstname);
         row.left = q.Bool(3);
+        // A leaver is never listed: only whether there is one counts.
+        if (!row.left) {
+            q.Text(1, row.surname);
+            q.Text(2, row.firstname);
+        }
     }
     return employees;
 }
 
 // Each employee's latest job: the last of their rows by start date.
-std::vector<JobRow> ReadLatestJobs(CDatabase& db, const QString& where, const QVariantList& params)
+std::vector<JobRow> ReadLatestJobs(CDatabase& db, const QString& where, const QVariantList& params, std::size_t expected)
 {
     std::vector<JobRow> jobs;
+    jobs.reserve(expected);
     CRowReader q(db,
                  QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs]") + where
                      + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
@@ -149,9 +157,10 @@ std::vector<JobRow> ReadLatestJobs(CDatabase& db, const QString& where, const QV
 }
 
 // Each employee's latest pay row of those the condition selects.
-std::vector<PayRow> ReadLatestPay(CDatabase& db, const QString& where, const QVariantList& params)
+std::vector<PayRow> ReadLatestPay(CDatabase& db, const QString& where, const QVariantList& params, std::size_t expected)
 {
     std::vector<PayRow> pay;
+    pay.reserve(expected);
     const QString rowId = QStringLiteral("[e-payhist].") + db.Dialect().RowIdColumn();
     CRowReader q(db,
                  QStringLiteral("SELECT %1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [e-payhist].[pay], "
@@ -300,12 +309,16 @@ CPayChangePlan PlanSalaryChange(CDatabase& db, const CPayChangeCriteria& criteri
     QVariantList params;
     const QString condition = EmployeeCondition(criteria.dept, criteria.loc, access, &params);
     const QString effectiveDate = DbDate::ToStored(criteria.effectiveDate);
-    const std::vector<JobRow> jobs = ReadLatestJobs(db, InEmployees(QStringLiteral("[e-jobs].[empid]"), condition), params);
-    const std::vector<PayRow> pays = ReadLatestPay(db, InEmployees(QStringLiteral("[e-payhist].[empid]"), condition), params);
-    const std::vector<EmployeeRow> employees = ReadEmployees(db, condition, params);
+    // The employees first: their number sizes the lists read after them.
+    const std::vector<EmployeeRow> employees = ReadEmployees(db, condition, params, 0);
+    const std::vector<JobRow> jobs =
+        ReadLatestJobs(db, InEmployees(QStringLiteral("[e-jobs].[empid]"), condition), params, employees.size());
+    const std::vector<PayRow> pays =
+        ReadLatestPay(db, InEmployees(QStringLiteral("[e-payhist].[empid]"), condition), params, employees.size());
     const QHash<QString, BandLimits> bands = ReadBands(db);
 
     CPayChangePlan plan;
+    plan.lines.reserve(jobs.size());
     std::size_t payAt = 0;
     std::size_t empAt = 0;
     for (const JobRow& job : jobs) {
@@ -373,12 +386,15 @@ CPayChangePlan PlanGradeChange(CDatabase& db, const CGradeChangeCriteria& criter
         where += QStringLiteral(" AND") + visible;
         params += accessParams;
     }
-    const std::vector<PayRow> pays = ReadLatestPay(db, where, params);
+    const std::vector<PayRow> pays = ReadLatestPay(db, where, params, 0);
     // The jobs and employee rows of the employees on the grade.
     const QString onGrade = QStringLiteral("SELECT [e-payhist].[empid] FROM [e-payhist]") + where;
-    const std::vector<JobRow> jobs = ReadLatestJobs(db, QStringLiteral(" WHERE [e-jobs].[empid] IN (%1)").arg(onGrade), params);
-    const std::vector<EmployeeRow> employees = ReadEmployees(db, QStringLiteral("[Employee].[empid] IN (%1)").arg(onGrade), params);
+    const std::vector<JobRow> jobs =
+        ReadLatestJobs(db, QStringLiteral(" WHERE [e-jobs].[empid] IN (%1)").arg(onGrade), params, pays.size());
+    const std::vector<EmployeeRow> employees =
+        ReadEmployees(db, QStringLiteral("[Employee].[empid] IN (%1)").arg(onGrade), params, pays.size());
     const QHash<QString, BandLimits> bands = ReadBands(db);
+    plan.lines.reserve(pays.size());
 
     bool nowZero = false;
     plan.newGradePay = GradeChangeNewPay(criteria, &nowZero);

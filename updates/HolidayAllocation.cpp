@@ -15,7 +15,11 @@
 #include <QSet>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <optional>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,81 +64,136 @@ QString NotUpdated(long id, const QString& surname, const QString& firstname, co
     return QStringLiteral("#L#~%1|%2|%3|%4|\n").arg(id).arg(CleanReportCell(surname), CleanReportCell(firstname), CleanReportCell(reason));
 }
 
-// The employees of one slice, their years and holidays, read in four statements.
+// The employees of one part of the list, their years and holidays, read in four statements,
+// each in employee id order, so that an employee's rows are found by a binary search.
 struct Slice {
-    QHash<long, Employee> employees;
-    QHash<long, QList<EmpYear>> years;
-    QSet<long> overlapping;
-    QHash<long, QHash<QString, double>> taken; // by Key(profile, year)
+    std::vector<std::pair<long, Employee>> employees;
+    std::vector<std::pair<long, EmpYear>> years; // an employee's in profile, start and year order
+    std::vector<long> overlapping;
+    struct Taken {
+        long empId = 0;
+        QString key; // Key(profile, year)
+        double days = 0.0;
+    };
+    std::vector<Taken> taken;
 };
 
-Slice ReadSlice(CDatabase& db, const QList<long>& ids, const CHolidayAllocationRequest& request, const QString& accessSql,
-                const QVariantList& accessParams, int* statements)
+// The rows of `rows` (in employee id order) that belong to `id`.
+template <typename Row, typename IdOf>
+std::pair<const Row*, const Row*> RowsOf(const std::vector<Row>& rows, long id, IdOf idOf)
 {
-    Slice slice;
-    const QString in = Placeholders(int(ids.size()));
-    const QVariantList idValues = IdValues(ids);
+    const auto range = std::equal_range(rows.begin(), rows.end(), id, [&](const auto& a, const auto& b) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(a)>, long>)
+            return a < idOf(b);
+        else
+            return idOf(a) < b;
+    });
+    return {rows.data() + (range.first - rows.begin()), rows.data() + (range.second - rows.begin())};
+}
 
+// How a part of the list is read: its ids bound in an IN list, or, for a list that covers
+// most of a range of ids, every row of the range in one pass, each table read once in id
+// order as an index scan reads it. Rows of employees off the list are then not looked at.
+struct SliceRead {
+    QString condition; // on [empid], with `?` for `values`
+    QVariantList values;
+};
+
+SliceRead ReadByIds(const QList<long>& ids)
+{
+    return {QStringLiteral("[empid] IN (%1)").arg(Placeholders(int(ids.size()))), IdValues(ids)};
+}
+
+Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const CHolidayAllocationRequest& request,
+                const QString& accessSql, const QVariantList& accessParams, int* statements)
+{
+    // Lists as large as the part at once: a list that grows row by row moves its rows again
+    // each time it grows.
+    Slice slice;
+    slice.employees.reserve(std::size_t(employees));
+    slice.years.reserve(std::size_t(employees));
+    slice.taken.reserve(std::size_t(employees));
     QString sql = QStringLiteral("SELECT [empid], [Surname], [Firstname], [left], [dateemploy], [HolProfile], [holdays] "
-                                 "FROM [Employee] WHERE [empid] IN (%1)")
-                      .arg(in);
-    QVariantList values = idValues;
+                                 "FROM [Employee] WHERE ")
+        + part.condition;
+    QVariantList values = part.values;
+    // The years and holidays of an employee the user may not see are never read either.
+    QString visible;
+    QVariantList visibleValues;
     if (!accessSql.isEmpty()) {
         sql += QStringLiteral(" AND (") + accessSql + u')';
         values += accessParams;
+        visible = QStringLiteral(" AND [empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE (") + accessSql + QStringLiteral("))");
+        visibleValues = accessParams;
     }
     ForEachRead(
-        db, sql, values,
+        db, sql + QStringLiteral(" ORDER BY [empid]"), values,
         [&](const CRowReader& q) {
-            Employee e;
+            auto& [id, e] = slice.employees.emplace_back();
+            id = long(q.Value(0).toLongLong());
             e.surname = q.Value(1).toString();
             e.firstname = q.Value(2).toString();
             e.left = q.Value(3).toBool();
             e.dateEmploy = StoredDate(q.Value(4));
             e.profile = q.Value(5).toString();
             e.holDays = q.Value(6).toDouble();
-            slice.employees.insert(long(q.Value(0).toLongLong()), e);
         },
         statements);
 
     ForEachRead(
         db,
-        QStringLiteral("SELECT [empid], [Profile], [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] "
-                       "WHERE [empid] IN (%1) ORDER BY [empid], [Profile], [StartDate], [YearNo]")
-            .arg(in),
-        idValues,
+        QStringLiteral("SELECT [empid], [Profile], [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] WHERE ")
+            + part.condition + visible + QStringLiteral(" ORDER BY [empid], [Profile], [StartDate], [YearNo]"),
+        part.values + visibleValues,
         [&](const CRowReader& q) {
-            EmpYear y;
+            auto& [id, y] = slice.years.emplace_back();
+            id = long(q.Value(0).toLongLong());
             y.profile = q.Value(1).toString();
             y.yearNo = q.Value(2).toString();
             y.open = q.Value(3).toBool();
             y.prevYear = q.Value(4).toDouble();
             y.start = StoredDate(q.Value(5));
             y.end = StoredDate(q.Value(6));
-            slice.years[long(q.Value(0).toLongLong())].append(y);
         },
         statements);
 
     // Any holiday of the employee that overlaps the range, both ends counted.
     ForEachRead(
         db,
-        QStringLiteral("SELECT DISTINCT [empid] FROM [e-hols] WHERE [empid] IN (%1) AND [StartDate] <= ? AND [EndDate] >= ?")
-            .arg(in),
-        idValues + QVariantList{request.end, request.start},
-        [&](const CRowReader& q) { slice.overlapping.insert(long(q.Value(0).toLongLong())); }, statements);
+        QStringLiteral("SELECT DISTINCT [empid] FROM [e-hols] WHERE ") + part.condition + visible
+            + QStringLiteral(" AND [StartDate] <= ? AND [EndDate] >= ? ORDER BY [empid]"),
+        part.values + visibleValues + QVariantList{request.end, request.start},
+        [&](const CRowReader& q) { slice.overlapping.push_back(long(q.Value(0).toLongLong())); }, statements);
 
     ForEachRead(
         db,
-        QStringLiteral("SELECT [empid], [Profile], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [empid] IN (%1) "
-                       "GROUP BY [empid], [Profile], [YearNo]")
-            .arg(in),
-        idValues,
+        QStringLiteral("SELECT [empid], [Profile], [YearNo], SUM([Taken]) FROM [e-hols] WHERE ") + part.condition + visible
+            + QStringLiteral(" GROUP BY [empid], [Profile], [YearNo] ORDER BY [empid], [Profile], [YearNo]"),
+        part.values + visibleValues,
         [&](const CRowReader& q) {
-            slice.taken[long(q.Value(0).toLongLong())][Key(q.Value(1).toString(), q.Value(2).toString())] +=
-                q.Value(3).toDouble();
+            slice.taken.push_back({long(q.Value(0).toLongLong()), Key(q.Value(1).toString(), q.Value(2).toString()),
+                                   q.Value(3).toDouble()});
         },
         statements);
     return slice;
+}
+
+// The parts the list is read in: the whole list in one pass when its ids cover at least a
+// quarter of the range they span (a run over every employee, or most of a department),
+// else slices of kIdSliceSize ids, so that a short or scattered list reads only its own rows.
+std::vector<std::pair<QList<long>, SliceRead>> ReadParts(const QList<long>& ids)
+{
+    std::vector<std::pair<QList<long>, SliceRead>> parts;
+    if (ids.size() > kIdSliceSize) {
+        const auto [low, high] = std::minmax_element(ids.begin(), ids.end());
+        if (double(*high) - double(*low) + 1.0 <= 4.0 * double(ids.size())) {
+            parts.emplace_back(ids, SliceRead{QStringLiteral("[empid] BETWEEN ? AND ?"), {qlonglong(*low), qlonglong(*high)}});
+            return parts;
+        }
+    }
+    for (const QList<long>& slice : IdSlices(ids))
+        parts.emplace_back(slice, ReadByIds(slice));
+    return parts;
 }
 
 QString HolidaysChangedText(long empId, const QString& what)
@@ -144,10 +203,29 @@ QString HolidaysChangedText(long empId, const QString& what)
         .arg(what);
 }
 
-const EmpYear* FindYear(const QList<EmpYear>& years, const QString& profile, const QString& yearNo)
+// An employee's year rows, in the order they were read.
+struct YearRange {
+    const std::pair<long, EmpYear>* first = nullptr;
+    const std::pair<long, EmpYear>* last = nullptr;
+    struct Iterator {
+        const std::pair<long, EmpYear>* at;
+        const EmpYear& operator*() const { return at->second; }
+        Iterator& operator++()
+        {
+            ++at;
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return at != other.at; }
+    };
+    Iterator begin() const { return {first}; }
+    Iterator end() const { return {last}; }
+};
+
+const EmpYear* FindYear(const YearRange& years, const QString& profile, const QString& yearNo)
 {
+    const QString key = Key(profile, yearNo);
     for (const EmpYear& y : years) {
-        if (Key(y.profile, y.yearNo) == Key(profile, yearNo))
+        if (Key(y.profile, y.yearNo) == key)
             return &y;
     }
     return nullptr;
@@ -195,27 +273,39 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
     }
 
     int done = 0;
-    for (const QList<long>& ids500 : IdSlices(ids)) {
+    const Employee nobody;
+    plan.bookings.reserve(std::size_t(ids.size()));
+    plan.updated.reserve(ids.size());
+    for (const auto& [partIds, read] : ReadParts(ids)) {
         Slice slice;
         std::optional<QString> refused = profileYearsRefused;
         if (!refused) {
             try {
-                slice = ReadSlice(db, ids500, request, accessSql, accessParams, &plan.statements);
+                slice = ReadSlice(db, read, partIds.size(), request, accessSql, accessParams, &plan.statements);
             } catch (const CDBException& e) {
                 qCWarning(lcUpdates).noquote() << "Reading the employees to allocate failed:" << e.m_strError;
                 refused = e.m_strError;
             }
         }
-        for (long id : ids500) {
-            const auto found = slice.employees.constFind(id);
-            const Employee emp = found != slice.employees.constEnd() ? found.value() : Employee();
+        const auto idOf = [](const auto& row) { return row.first; };
+        int sinceProgress = 0;
+        for (long id : partIds) {
+            if (++sinceProgress > kIdSliceSize) {
+                done += kIdSliceSize;
+                sinceProgress = 1;
+                if (progress)
+                    progress(done);
+            }
+            const auto [empFirst, empLast] = RowsOf(slice.employees, id, idOf);
+            const bool found = empFirst != empLast;
+            const Employee& emp = found ? empFirst->second : nobody;
             auto refuse = [&](const QString& reason) { plan.notUpdated << NotUpdated(id, emp.surname, emp.firstname, reason); };
             // A refused read is a failure to report, never "no row".
             if (refused) {
                 refuse(*refused);
                 continue;
             }
-            if (found != slice.employees.constEnd()) {
+            if (found) {
                 if (emp.left) {
                     refuse(kAllocationLeaver);
                     continue;
@@ -226,7 +316,8 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
                 }
             }
             const QString& profile = emp.profile;
-            const QList<EmpYear> years = slice.years.value(id);
+            const auto [yearFirst, yearLast] = RowsOf(slice.years, id, idOf);
+            const YearRange years{yearFirst, yearLast};
 
             // The year that holds the whole holiday.
             QString yearNo;
@@ -266,7 +357,7 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
                 yearStart = year->start;
             }
 
-            if (slice.overlapping.contains(id)) {
+            if (std::binary_search(slice.overlapping.begin(), slice.overlapping.end(), id)) {
                 refuse(kAllocationOverlap);
                 continue;
             }
@@ -300,14 +391,21 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
             }
 
             plan.bookings.push_back({id, profile, yearNo});
-            const double taken = slice.taken.value(id).value(Key(profile, yearNo)) + request.days;
+            double takenBefore = 0.0;
+            const QString takenKey = Key(profile, yearNo);
+            const auto [takenFirst, takenLast] = RowsOf(slice.taken, id, [](const Slice::Taken& t) { return t.empId; });
+            for (const Slice::Taken* t = takenFirst; t != takenLast; ++t) {
+                if (t->key == takenKey)
+                    takenBefore += t->days;
+            }
+            const double taken = takenBefore + request.days;
             const double entitlement = emp.holDays + prevYear;
             plan.updated << QStringLiteral("#L#~%1|%2|%3|%4|%5|~%6|~%7|\n")
                                 .arg(id)
                                 .arg(CleanReportCell(emp.surname), CleanReportCell(emp.firstname), CleanReportCell(profile), yearNo, Amount(entitlement),
                                      Amount(entitlement - taken));
         }
-        done += int(ids500.size());
+        done += sinceProgress;
         if (progress)
             progress(done);
     }

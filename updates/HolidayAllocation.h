@@ -14,8 +14,9 @@ class CDatabase;
 
 // The global holiday allocation without its window: which employees on the list get the
 // holiday and why the others do not, the audit report's lines, and the writing of every
-// booking in one transaction. A run reads with a few statements per 500 employees, whatever
-// their holidays, and a preview writes nothing.
+// booking in one transaction. A run reads with a few statements, whatever their holidays:
+// once for a list that covers most of the ids it spans, else per 500 employees; a preview
+// writes nothing.
 
 inline const QString kAllocationLeaver = QStringLiteral("Employee is marked as a leaver.");
 inline const QString kAllocationBeforeStart = QStringLiteral("Holiday before employee start date.");

@@ -746,8 +746,9 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
     const CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params);
 
     // The bare query: the same statement through the backend's own client API (SQLite's
-    // library, the ODBC API, libpq), read to its end on a connection of its own, opened
-    // before the clock starts and warmed by a first read, five columns of each row taken as text.
+    // library, the ODBC API with bound columns fetched in blocks, libpq), read to its end on a
+    // connection of its own, opened before the clock starts and warmed by a first read, five
+    // columns of each row taken as text.
     CDatabase db;
     db.Open(CAppDatabase::GetDataSourceName());
     auto bareRead = [&](const CSqlStatement& s, int limit, int expected) {
@@ -802,15 +803,34 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
                                  texts[i].data(), texts[i].size(), &lengths[i]);
             }
             EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(stmt)));
-            char buffer[256];
+            // The columns bound and fetched a block of rows at a time, as the program's reader
+            // fetches them.
+            constexpr SQLULEN kBlock = 256;
+            constexpr SQLLEN kWidth = 256;
+            std::vector<std::vector<char>> data(5, std::vector<char>(kBlock * kWidth));
+            std::vector<std::vector<SQLLEN>> ind(5, std::vector<SQLLEN>(kBlock));
+            SQLULEN fetched = 0;
+            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
+            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlock), 0);
+            SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+            // The id and the leaver flag as whole numbers, the names as text.
+            const auto whole = [](int c) { return c == 0 || c == 4; };
+            for (int c = 0; c < 5; ++c)
+                SQLBindCol(stmt, SQLUSMALLINT(c + 1), whole(c) ? SQL_C_SBIGINT : SQL_C_CHAR, data[c].data(),
+                           whole(c) ? SQLLEN(sizeof(qint64)) : kWidth, ind[c].data());
+            qint64 number = 0;
             while (rows < limit && SQL_SUCCEEDED(SQLFetch(stmt))) {
-                for (int c = 0; c < 5; ++c) {
-                    SQLLEN ind = 0;
-                    SQLGetData(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, buffer, sizeof buffer, &ind);
-                    cell = QByteArray(buffer, ind > 0 ? qMin<SQLLEN>(ind, sizeof buffer - 1) : 0);
+                for (SQLULEN r = 0; r < fetched && rows < limit; ++r, ++rows) {
+                    for (int c = 0; c < 5; ++c) {
+                        const SQLLEN n = ind[c][r];
+                        if (whole(c))
+                            memcpy(&number, data[c].data() + r * sizeof(qint64), sizeof number);
+                        else
+                            cell = QByteArray(data[c].data() + r * kWidth, n > 0 ? qMin<SQLLEN>(n, kWidth - 1) : 0);
+                    }
                 }
-                ++rows;
             }
+            cell += QByteArray::number(number);
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         }
         const qint64 ns = t.nsecsElapsed();

@@ -3,6 +3,7 @@
 #include "SqlDialect.h"
 
 #include <charconv>
+#include <cstring>
 
 ParamKind KindOfParam(const QVariant& value)
 {
@@ -30,12 +31,24 @@ namespace RowText {
 
 void Decode(const char* p, qsizetype n, QString& out)
 {
-    for (qsizetype i = 0; i < n; ++i) {
+    // Eight bytes at a time: a text is ASCII when no byte has its top bit set.
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 word;
+        memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    for (; i < n; ++i) {
         if (static_cast<unsigned char>(p[i]) >= 0x80) {
             out = QString::fromUtf8(p, n);
             return;
         }
     }
+    // A buffer another string still shares (a value already handed on) is left to it: a
+    // new one is taken, instead of a copy of the old text made only to be overwritten.
+    if (!out.isDetached())
+        out = QString();
     out.resize(n);
     QChar* d = out.data();
     for (qsizetype i = 0; i < n; ++i)

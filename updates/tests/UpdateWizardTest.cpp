@@ -194,12 +194,39 @@ TEST_P(UpdateWizardTest, AllocationHidesWhomTheUserMayNotSeeAndReportsARefusedRe
 TEST_P(UpdateWizardTest, AllocationReadsWithAFewStatementsAndWritesAllOrNothing)
 {
     AddAllocationFixture();
-    QList<long> ids;
+    // The profile years once, then four statements: for a list that covers most of the ids it
+    // spans, once for the whole list; for a scattered one, once for each 500 employees.
+    QList<long> dense;
     for (long id = 1000; id < 2200; ++id)
-        ids << id;
-    const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Request(), ids, QString(), {});
-    // The profile years once, then four statements for each 500 employees.
-    EXPECT_EQ(plan.statements, 1 + 3 * 4);
+        dense << id;
+    EXPECT_EQ(PlanHolidayAllocation(Db(), Request(), dense, QString(), {}).statements, 1 + 4);
+    QList<long> scattered;
+    for (long id = 1000; id < 13000; id += 10)
+        scattered << id;
+    EXPECT_EQ(PlanHolidayAllocation(Db(), Request(), scattered, QString(), {}).statements, 1 + 3 * 4);
+
+    // Read either way, each employee has the same outcome, and one the user may not see is
+    // not read: the fixture's employees alone (read by their ids), and among 600 others
+    // that are not there (read in one pass over the range).
+    const QList<long> few{1, 2, 3, 4, 5, 6, 7, 8, 99};
+    QList<long> many = few;
+    for (long id = 100; id < 700; ++id)
+        many << id;
+    for (const auto& [accessSql, accessParams] : {std::pair{QString(), QVariantList()}, std::pair{u"DeptCode = ?"_s, QVariantList{u"HR"_s}}}) {
+        const CHolidayAllocationPlan alone = PlanHolidayAllocation(Db(), Request(), few, accessSql, accessParams);
+        const CHolidayAllocationPlan among = PlanHolidayAllocation(Db(), Request(), many, accessSql, accessParams);
+        EXPECT_EQ(among.statements, 1 + 4);
+        EXPECT_EQ(among.updated, alone.updated) << accessSql.toStdString();
+        EXPECT_EQ(among.notUpdated.mid(0, alone.notUpdated.size()), alone.notUpdated) << accessSql.toStdString();
+        EXPECT_EQ(among.notUpdated.size(), alone.notUpdated.size() + 600);
+        ASSERT_EQ(among.yearRows.size(), alone.yearRows.size());
+        ASSERT_EQ(among.bookings.size(), alone.bookings.size());
+        for (std::size_t i = 0; i < among.bookings.size(); ++i)
+            EXPECT_EQ(among.bookings[i].empId, alone.bookings[i].empId);
+    }
+    Exec(u"UPDATE [Employee] SET [DeptCode] = 'HR' WHERE [empid] = 1"_s);
+    EXPECT_EQ(PlanHolidayAllocation(Db(), Request(), many, u"DeptCode = ?"_s, {u"HR"_s}).updated,
+              QStringList{u"#L#~1|Surname1|Ann|CAL|2025|~27.00|~19.00|\n"_s});
 
     // A booking that cannot be written undoes the year row written before it.
     CHolidayAllocationPlan broken = PlanHolidayAllocation(Db(), Request(), {5}, QString(), {});

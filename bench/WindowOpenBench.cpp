@@ -7,8 +7,11 @@
 // places its controls itself), shown and painted alike, after the same statements run
 // through SQLite's own API on a connection of its own. The statements are those the window
 // ran when it was opened once before the timing; the bare Save and Delete run theirs in a
-// transaction of their own on a copy of the database. Program and bare side alternate, round by round; the
-// medians, their ratio and the statements of one opening are printed.
+// transaction of their own on a copy of the database, and change a bare copy of the employee
+// window's list as the program changes its own. The windows a command opens are also timed
+// with the bare controls in a plain MDI window of the program's workspace: what the MDI frame
+// itself costs. Program and bare side alternate, round by round; the medians, their ratios
+// and the statements of one opening are printed.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -62,6 +65,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUuid>
@@ -612,6 +616,22 @@ std::unique_ptr<QDialog> OpenBare(sqlite3* bare, const Shape& shape, qint64& fol
     return dialog;
 }
 
+// The same, the controls in a plain QMdiSubWindow added to the program's workspace: how much
+// of a window's opening is the MDI frame's. Closed untimed by the caller.
+QMdiSubWindow* OpenBareMdi(sqlite3* bare, const Shape& shape, QMdiArea* area, qint64& fold)
+{
+    fold += RunBare(bare, shape.statements);
+    auto* window = new QMdiSubWindow;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(shape.title);
+    window->setWidget(Build(shape.root, nullptr));
+    area->addSubWindow(window);
+    window->resize(shape.size);
+    window->show();
+    Drain();
+    return window;
+}
+
 // The bare side of a save or a delete: its statements in one transaction, committed, on the
 // bare side's own copy of the database (which the same writes keep in step with the program's).
 qint64 WriteBare(sqlite3* bare, const std::vector<QByteArray>& statements)
@@ -719,7 +739,7 @@ public:
         if (!Frame()->ExecuteCommand(id))
             return false;
         Drain();
-        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        QMdiSubWindow* window = Frame()->MdiArea()->currentSubWindow();
         if (!window || !window->widget())
             return false;
         if (shape) {
@@ -733,7 +753,7 @@ public:
     // The job history tab of the open employee window, active.
     CEmpPage12* JobPage()
     {
-        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        QMdiSubWindow* window = Frame()->MdiArea()->currentSubWindow();
         auto* view = window ? qobject_cast<CEmpView*>(window->widget()) : nullptr;
         if (!view || !view->m_pSheet)
             return nullptr;
@@ -755,6 +775,7 @@ private:
 struct Step {
     QString name;
     QList<double> program, bare;
+    QList<double> bareMdi; // the bare dialog's controls in a plain MDI window of the program's workspace
     quint64 statements = 0;
     int widgets = 0;
 };
@@ -762,8 +783,11 @@ struct Step {
 void Print(const Step& s)
 {
     const double p = Median(s.program), b = Median(s.bare);
-    std::printf("%-34s %10.2f %10.2f %7.2f %11llu %8d\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
-                static_cast<unsigned long long>(s.statements), s.widgets);
+    const QByteArray mdi = s.bareMdi.isEmpty() ? QByteArray("-")
+                                               : QByteArray::number(Median(s.bareMdi), 'f', 2) + " ("
+                                                     + QByteArray::number(p / Median(s.bareMdi), 'f', 2) + ")";
+    std::printf("%-34s %10.2f %10.2f %7.2f %11llu %8d   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
+                static_cast<unsigned long long>(s.statements), s.widgets, mdi.constData());
     std::fflush(stdout);
 }
 
@@ -900,11 +924,16 @@ int Main(int argc, char** argv)
         Step step;
         step.name = QString::fromLatin1(c.name);
         Shape shape;
+        // Some commands wait for the start-up's absence update to end.
+        for (int wait = 0; wait < 1000 && !program.Frame()->IsCommandEnabled(c.id); ++wait) {
+            QThread::msleep(10);
+            Settle();
+        }
         // Once untimed: what it shows and what it reads, both warm.
         g_capture = {{}, true};
         const quint64 before = StatementCount::Total();
         if (!program.OpenCommand(c.id, &shape)) {
-            std::fprintf(stderr, "kestro_window_bench: %s did not open\n", c.name);
+            std::fprintf(stderr, "kestro_window_bench: %s did not open: %s\n", c.name, qPrintable(messages.join(u" / ")));
             ok = false;
             continue;
         }
@@ -926,6 +955,11 @@ int Main(int argc, char** argv)
             std::unique_ptr<QDialog> dialog = OpenBare(bare, shape, fold);
             step.bare << Ms(start);
             dialog.reset();
+            Settle();
+            start = Clock::now();
+            QMdiSubWindow* window = OpenBareMdi(bare, shape, program.Frame()->MdiArea(), fold);
+            step.bareMdi << Ms(start);
+            window->close();
             Settle();
         }
         steps.push_back(std::move(step));
@@ -1078,7 +1112,7 @@ int Main(int argc, char** argv)
     // program's change: one row rewritten, the rows read again after an add, one row taken.
     Shape employeeShape;
     {
-        QMdiSubWindow* window = program.Frame()->MdiArea()->activeSubWindow();
+        QMdiSubWindow* window = program.Frame()->MdiArea()->currentSubWindow();
         g_markedProgramWidget = page->List();
         employeeShape.root = Take(window->widget());
         employeeShape.size = window->size();
@@ -1149,9 +1183,11 @@ int Main(int argc, char** argv)
     sqlite3_close(bare);
 
     std::printf("\nOpening windows on SQLite (%d employees), median of %d interleaved rounds; the bare side is a QDialog with the\n"
-                "same controls after the same statements run through SQLite's API (saves and deletes: those statements, committed, on a copy).\n",
+                "same controls after the same statements run through SQLite's API (saves and deletes: those statements, committed, on a copy);\n"
+            "the last column puts the bare controls in a plain MDI window of the program's workspace instead.\n",
                 sizes.employees, rounds);
-    std::printf("%-34s %10s %10s %7s %11s %8s\n", "window", "ms", "bare ms", "ratio", "statements", "widgets");
+    std::printf("%-34s %10s %10s %7s %11s %8s   %s\n", "window", "ms", "bare ms", "ratio", "statements", "widgets",
+                "bare in an MDI window ms (ratio)");
     for (const Step& s : steps)
         Print(s);
     if (fold == 0)

@@ -734,11 +734,14 @@ public:
     }
 
     // A window a command opens, opened and shown; its shape when `shape` is given.
-    bool OpenCommand(int id, Shape* shape)
+    bool OpenCommand(int id, Shape* shape, double* ms = nullptr)
     {
+        const auto start = Clock::now();
         if (!Frame()->ExecuteCommand(id))
             return false;
         Drain();
+        if (ms)
+            *ms = Ms(start);
         QMdiSubWindow* window = Frame()->MdiArea()->currentSubWindow();
         if (!window || !window->widget())
             return false;
@@ -778,6 +781,7 @@ struct Step {
     QList<double> bareMdi; // the bare dialog's controls in a plain MDI window of the program's workspace
     quint64 statements = 0;
     int widgets = 0;
+    double first = 0; // the first opening of its kind in the program's run, untimed in the medians
 };
 
 void Print(const Step& s)
@@ -786,8 +790,9 @@ void Print(const Step& s)
     const QByteArray mdi = s.bareMdi.isEmpty() ? QByteArray("-")
                                                : QByteArray::number(Median(s.bareMdi), 'f', 2) + " ("
                                                      + QByteArray::number(p / Median(s.bareMdi), 'f', 2) + ")";
-    std::printf("%-34s %10.2f %10.2f %7.2f %11llu %8d   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
-                static_cast<unsigned long long>(s.statements), s.widgets, mdi.constData());
+    std::printf("%-34s %10.2f %10.2f %7.2f %11llu %8d %9s   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
+                static_cast<unsigned long long>(s.statements), s.widgets,
+                s.first > 0 ? QByteArray::number(s.first, 'f', 1).constData() : "-", mdi.constData());
     std::fflush(stdout);
 }
 
@@ -932,7 +937,7 @@ int Main(int argc, char** argv)
         // Once untimed: what it shows and what it reads, both warm.
         g_capture = {{}, true};
         const quint64 before = StatementCount::Total();
-        if (!program.OpenCommand(c.id, &shape)) {
+        if (!program.OpenCommand(c.id, &shape, &step.first)) {
             std::fprintf(stderr, "kestro_window_bench: %s did not open: %s\n", c.name, qPrintable(messages.join(u" / ")));
             ok = false;
             continue;
@@ -1006,6 +1011,7 @@ int Main(int argc, char** argv)
             if (timed)
                 updateOpen.program << Ms(start);
             if (take) {
+                updateOpen.first = Ms(start);
                 updateOpen.statements = StatementCount::Total() - before;
                 updateShape.statements = std::move(g_capture.statements);
                 updateShape.root = Take(&dialog);
@@ -1043,6 +1049,7 @@ int Main(int argc, char** argv)
             if (timed)
                 addOpen.program << Ms(start);
             if (take) {
+                addOpen.first = Ms(start);
                 addOpen.statements = StatementCount::Total() - before;
                 addShape.statements = std::move(g_capture.statements);
                 addShape.root = Take(&dialog);
@@ -1186,8 +1193,8 @@ int Main(int argc, char** argv)
                 "same controls after the same statements run through SQLite's API (saves and deletes: those statements, committed, on a copy);\n"
             "the last column puts the bare controls in a plain MDI window of the program's workspace instead.\n",
                 sizes.employees, rounds);
-    std::printf("%-34s %10s %10s %7s %11s %8s   %s\n", "window", "ms", "bare ms", "ratio", "statements", "widgets",
-                "bare in an MDI window ms (ratio)");
+    std::printf("%-34s %10s %10s %7s %11s %8s %9s   %s\n", "window", "ms", "bare ms", "ratio", "statements", "widgets",
+                "first ms", "bare in an MDI window ms (ratio)");
     for (const Step& s : steps)
         Print(s);
     if (fold == 0)

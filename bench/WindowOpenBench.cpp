@@ -49,12 +49,12 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QMap>
-#include <QPaintEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -130,13 +130,19 @@ qint64 RunBare(sqlite3* db, const std::vector<QByteArray>& statements)
         while (sqlite3_step(stmt) == SQLITE_ROW) {
             for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
                 switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER: fold += sqlite3_column_int64(stmt, i); break;
-                case SQLITE_FLOAT: fold += static_cast<qint64>(sqlite3_column_double(stmt, i)); break;
+                case SQLITE_INTEGER:
+                    fold += sqlite3_column_int64(stmt, i);
+                    break;
+                case SQLITE_FLOAT:
+                    fold += static_cast<qint64>(sqlite3_column_double(stmt, i));
+                    break;
                 case SQLITE_TEXT:
-                    RowText::Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i), text);
+                    RowText::Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i),
+                                    text);
                     fold += text.size();
                     break;
-                default: break;
+                default:
+                    break;
                 }
             }
         }
@@ -150,8 +156,26 @@ qint64 RunBare(sqlite3* db, const std::vector<QByteArray>& statements)
 // The controls of a window, taken once, and built again from plain Qt widgets.
 
 enum class Kind {
-    Container, Group, Tabs, Stack, Scroll, Label, Line, PlainText, RichText, Check, Radio, Push, Tool, Combo, Tree, Table, List,
-    Spin, DoubleSpin, Date
+    Container,
+    Group,
+    Tabs,
+    Stack,
+    Scroll,
+    Label,
+    Line,
+    PlainText,
+    RichText,
+    Check,
+    Radio,
+    Push,
+    Tool,
+    Combo,
+    Tree,
+    Table,
+    List,
+    Spin,
+    DoubleSpin,
+    Date
 };
 
 struct LayoutShape;
@@ -178,8 +202,8 @@ struct Node {
     QRect geometry;
     bool hidden = false, enabled = true;
     QString text;
-    QStringList items;      // combo and list entries, tab captions
-    QStringList headers;    // tree and table columns
+    QStringList items;   // combo and list entries, tab captions
+    QStringList headers; // tree and table columns
     QList<QStringList> rows;
     QString inputMask;
     bool readOnly = false, editable = false, checked = false, password = false;
@@ -220,8 +244,9 @@ std::unique_ptr<LayoutShape> TakeLayout(QLayout* layout, const QWidget* owner, s
     } else if (form) {
         shape->type = LayoutShape::Form;
     } else if (auto* box = qobject_cast<QBoxLayout*>(layout)) {
-        shape->type = box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop ? LayoutShape::VBox
-                                                                                                                   : LayoutShape::HBox;
+        shape->type = box->direction() == QBoxLayout::TopToBottom || box->direction() == QBoxLayout::BottomToTop
+            ? LayoutShape::VBox
+            : LayoutShape::HBox;
     }
     for (int i = 0; i < layout->count(); ++i) {
         QLayoutItem* item = layout->itemAt(i);
@@ -383,9 +408,9 @@ QLayout* BuildLayout(const LayoutShape& shape, const std::vector<QWidget*>& chil
     QLayout* layout = nullptr;
     auto* grid = shape.type == LayoutShape::Grid ? new QGridLayout : nullptr;
     auto* form = shape.type == LayoutShape::Form ? new QFormLayout : nullptr;
-    QBoxLayout* box = shape.type == LayoutShape::HBox ? static_cast<QBoxLayout*>(new QHBoxLayout)
-                      : shape.type == LayoutShape::VBox || shape.type == LayoutShape::Other ? new QVBoxLayout
-                                                                                             : nullptr;
+    QBoxLayout* box = shape.type == LayoutShape::HBox                         ? static_cast<QBoxLayout*>(new QHBoxLayout)
+        : shape.type == LayoutShape::VBox || shape.type == LayoutShape::Other ? new QVBoxLayout
+                                                                              : nullptr;
     layout = grid ? static_cast<QLayout*>(grid) : form ? static_cast<QLayout*>(form) : box;
     layout->setContentsMargins(shape.margins);
     if (grid) {
@@ -400,7 +425,11 @@ QLayout* BuildLayout(const LayoutShape& shape, const std::vector<QWidget*>& chil
             if (grid)
                 grid->addWidget(w, e.row, e.column, e.rowSpan, e.columnSpan, e.alignment);
             else if (form)
-                form->setWidget(e.row, e.column == 0 ? QFormLayout::LabelRole : e.column == 1 ? QFormLayout::FieldRole : QFormLayout::SpanningRole, w);
+                form->setWidget(e.row,
+                                e.column == 0       ? QFormLayout::LabelRole
+                                    : e.column == 1 ? QFormLayout::FieldRole
+                                                    : QFormLayout::SpanningRole,
+                                w);
             else
                 box->addWidget(w, e.stretch, e.alignment);
         } else if (e.layout) {
@@ -408,7 +437,11 @@ QLayout* BuildLayout(const LayoutShape& shape, const std::vector<QWidget*>& chil
             if (grid)
                 grid->addLayout(inner, e.row, e.column, e.rowSpan, e.columnSpan, e.alignment);
             else if (form)
-                form->setLayout(e.row, e.column == 0 ? QFormLayout::LabelRole : e.column == 1 ? QFormLayout::FieldRole : QFormLayout::SpanningRole, inner);
+                form->setLayout(e.row,
+                                e.column == 0       ? QFormLayout::LabelRole
+                                    : e.column == 1 ? QFormLayout::FieldRole
+                                                    : QFormLayout::SpanningRole,
+                                inner);
             else
                 box->addLayout(inner, e.stretch);
         } else if (e.isSpacer) {
@@ -437,8 +470,14 @@ QWidget* Build(const Node& node, QWidget* parent)
 {
     QWidget* w = nullptr;
     switch (node.kind) {
-    case Kind::Container: w = new QWidget(parent); BuildChildren(node, w); break;
-    case Kind::Group: w = new QGroupBox(node.text, parent); BuildChildren(node, w); break;
+    case Kind::Container:
+        w = new QWidget(parent);
+        BuildChildren(node, w);
+        break;
+    case Kind::Group:
+        w = new QGroupBox(node.text, parent);
+        BuildChildren(node, w);
+        break;
     case Kind::Tabs: {
         auto* tabs = new QTabWidget(parent);
         for (size_t i = 0; i < node.children.size(); ++i)
@@ -462,7 +501,9 @@ QWidget* Build(const Node& node, QWidget* parent)
         w = scroll;
         break;
     }
-    case Kind::Label: w = new QLabel(node.text, parent); break;
+    case Kind::Label:
+        w = new QLabel(node.text, parent);
+        break;
     case Kind::Line: {
         auto* line = new QLineEdit(parent);
         line->setMaxLength(node.maxLength);
@@ -500,7 +541,9 @@ QWidget* Build(const Node& node, QWidget* parent)
         w = radio;
         break;
     }
-    case Kind::Push: w = new QPushButton(node.text, parent); break;
+    case Kind::Push:
+        w = new QPushButton(node.text, parent);
+        break;
     case Kind::Tool: {
         auto* tool = new QToolButton(parent);
         tool->setText(node.text);
@@ -553,7 +596,9 @@ QWidget* Build(const Node& node, QWidget* parent)
         w = spin;
         break;
     }
-    case Kind::Date: w = new QDateEdit(parent); break;
+    case Kind::Date:
+        w = new QDateEdit(parent);
+        break;
     }
     if (node.marked)
         g_markedBareWidget = w;
@@ -566,9 +611,10 @@ QWidget* Build(const Node& node, QWidget* parent)
 
 void Dump(const Node& node, int depth)
 {
-    std::printf("%*s%d %s [%d,%d %dx%d]%s items=%lld rows=%lld\n", depth * 2, "", static_cast<int>(node.kind), qPrintable(node.text.left(20)),
-                node.geometry.x(), node.geometry.y(), node.geometry.width(), node.geometry.height(), node.layout ? " layout" : "",
-                static_cast<long long>(node.items.size()), static_cast<long long>(node.rows.size()));
+    std::printf("%*s%d %s [%d,%d %dx%d]%s items=%lld rows=%lld\n", depth * 2, "", static_cast<int>(node.kind),
+                qPrintable(node.text.left(20)), node.geometry.x(), node.geometry.y(), node.geometry.width(),
+                node.geometry.height(), node.layout ? " layout" : "", static_cast<long long>(node.items.size()),
+                static_cast<long long>(node.rows.size()));
     for (const Node& child : node.children)
         Dump(child, depth + 1);
 }
@@ -721,7 +767,7 @@ void Settle()
 
 class Program {
 public:
-    explicit Program(COrvaneStartup& startup) : m_startup(startup) {}
+    explicit Program(COrvaneStartup& startup) : m_startup(startup) { }
 
     CMainFrame* Frame() const { return m_startup.MainFrame(); }
 
@@ -787,9 +833,9 @@ struct Step {
 void Print(const Step& s)
 {
     const double p = Median(s.program), b = Median(s.bare);
-    const QByteArray mdi = s.bareMdi.isEmpty() ? QByteArray("-")
-                                               : QByteArray::number(Median(s.bareMdi), 'f', 2) + " ("
-                                                     + QByteArray::number(p / Median(s.bareMdi), 'f', 2) + ")";
+    const QByteArray mdi = s.bareMdi.isEmpty()
+        ? QByteArray("-")
+        : QByteArray::number(Median(s.bareMdi), 'f', 2) + " (" + QByteArray::number(p / Median(s.bareMdi), 'f', 2) + ")";
     std::printf("%-34s %10.2f %10.2f %7.2f %11llu %8d %9s   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
                 static_cast<unsigned long long>(s.statements), s.widgets,
                 s.first > 0 ? QByteArray::number(s.first, 'f', 1).constData() : "-", mdi.constData());
@@ -814,12 +860,14 @@ void AddJobHistory(CDatabase& db)
     db.ExecuteSQL(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (?)"), {qlonglong(kEmployee)});
     for (int year = 1990; year < 2010; ++year) {
         const QString from = QStringLiteral("%1-01-01").arg(year), to = QStringLiteral("%1-12-31").arg(year);
-        db.ExecuteSQL(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position], [notes]) VALUES (?, ?, ?, ?, 'x')"),
-                      {qlonglong(kEmployee), from, to, QStringLiteral("CLERK %1").arg(year)});
+        db.ExecuteSQL(
+            QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position], [notes]) VALUES (?, ?, ?, ?, 'x')"),
+            {qlonglong(kEmployee), from, to, QStringLiteral("CLERK %1").arg(year)});
         db.ExecuteSQL(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay]) VALUES (?, ?, ?, ?)"),
                       {qlonglong(kEmployee), from, to, 10000.0 + year});
     }
-    db.ExecuteSQL(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [position], [notes]) VALUES (?, '2012-01-01', 'MANAGER', 'x')"),
+    db.ExecuteSQL(QStringLiteral(
+                      "INSERT INTO [e-jobs] ([empid], [datefrom], [position], [notes]) VALUES (?, '2012-01-01', 'MANAGER', 'x')"),
                   {qlonglong(kEmployee)});
     db.ExecuteSQL(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [pay]) VALUES (?, '2012-01-01', 30000)"),
                   {qlonglong(kEmployee)});
@@ -828,7 +876,8 @@ void AddJobHistory(CDatabase& db)
     db.ExecuteSQL(QStringLiteral("DELETE FROM [v-dept] WHERE [DeptCode] LIKE 'BENCH%'"));
     for (int i = 0; i < 60; ++i) {
         if (i < 30)
-            db.ExecuteSQL(QStringLiteral("INSERT INTO [v-title] ([keyfield]) VALUES (?)"), {QStringLiteral("BENCH TITLE %1").arg(i)});
+            db.ExecuteSQL(QStringLiteral("INSERT INTO [v-title] ([keyfield]) VALUES (?)"),
+                          {QStringLiteral("BENCH TITLE %1").arg(i)});
         db.ExecuteSQL(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES (?, ?, TRUE)"),
                       {QStringLiteral("BENCH%1").arg(i), QStringLiteral("Department number %1").arg(i)});
     }
@@ -839,13 +888,14 @@ int Main(int argc, char** argv)
 {
     QApplication qapp(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Times opening each kind of window against a bare dialog with the same controls."));
+    parser.setApplicationDescription(
+        QStringLiteral("Times opening each kind of window against a bare dialog with the same controls."));
     parser.addHelpOption();
     const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 15)."),
                                           QStringLiteral("n"), QStringLiteral("15"));
-    const QCommandLineOption onlyOption(QStringLiteral("only"),
-                                        QStringLiteral("Only the windows whose name starts so: list, report, diary, wizard or record."),
-                                        QStringLiteral("kind"));
+    const QCommandLineOption onlyOption(
+        QStringLiteral("only"), QStringLiteral("Only the windows whose name starts so: list, report, diary, wizard or record."),
+        QStringLiteral("kind"));
     parser.addOption(roundsOption);
     parser.addOption(onlyOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_window_bench", 2000);
@@ -1020,7 +1070,9 @@ int Main(int argc, char** argv)
                 g_capture = {{}, true};
                 before = StatementCount::Total();
             }
-            dialog.SetDlgItemText(CJobDlg::IDC_NOTES, dialog.GetDlgItemText(CJobDlg::IDC_NOTES) == QLatin1String("x") ? QStringLiteral("y") : QStringLiteral("x"));
+            dialog.SetDlgItemText(CJobDlg::IDC_NOTES,
+                                  dialog.GetDlgItemText(CJobDlg::IDC_NOTES) == QLatin1String("x") ? QStringLiteral("y")
+                                                                                                  : QStringLiteral("x"));
             start = Clock::now();
             dialog.Click(IDOK);
             saved = dialog.HasEnded();
@@ -1110,7 +1162,8 @@ int Main(int argc, char** argv)
         return page->List()->GetItemCount() == rows - 1;
     };
     if (!pass(true, false)) {
-        std::fprintf(stderr, "kestro_window_bench: the job dialog did not save or delete: %s\n", qPrintable(messages.join(u" / ")));
+        std::fprintf(stderr, "kestro_window_bench: the job dialog did not save or delete: %s\n",
+                     qPrintable(messages.join(u" / ")));
         return 1;
     }
     updateOpen.widgets = CountWidgets(updateShape.root);
@@ -1145,7 +1198,8 @@ int Main(int argc, char** argv)
     Settle();
     for (int round = 0; round < rounds; ++round) {
         if (!pass(false, true)) {
-            std::fprintf(stderr, "kestro_window_bench: the job dialog did not save or delete: %s\n", qPrintable(messages.join(u" / ")));
+            std::fprintf(stderr, "kestro_window_bench: the job dialog did not save or delete: %s\n",
+                         qPrintable(messages.join(u" / ")));
             return 1;
         }
         auto start = Clock::now();
@@ -1189,10 +1243,12 @@ int Main(int argc, char** argv)
     program.CloseAll();
     sqlite3_close(bare);
 
-    std::printf("\nOpening windows on SQLite (%d employees), median of %d interleaved rounds; the bare side is a QDialog with the\n"
-                "same controls after the same statements run through SQLite's API (saves and deletes: those statements, committed, on a copy);\n"
-            "the last column puts the bare controls in a plain MDI window of the program's workspace instead.\n",
-                sizes.employees, rounds);
+    std::printf(
+        "\nOpening windows on SQLite (%d employees), median of %d interleaved rounds; the bare side is a QDialog with the\n"
+        "same controls after the same statements run through SQLite's API (saves and deletes: those statements, committed, on a "
+        "copy);\n"
+        "the last column puts the bare controls in a plain MDI window of the program's workspace instead.\n",
+        sizes.employees, rounds);
     std::printf("%-34s %10s %10s %7s %11s %8s %9s   %s\n", "window", "ms", "bare ms", "ratio", "statements", "widgets",
                 "first ms", "bare in an MDI window ms (ratio)");
     for (const Step& s : steps)
@@ -1207,10 +1263,11 @@ int Main(int argc, char** argv)
 int main(int argc, char** argv)
 {
     // The offscreen platform says for every window shown that it cannot pass size hints on.
-    static const QtMessageHandler previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
-        if (!text.contains(QLatin1StringView("propagateSizeHints")))
-            previous(type, context, text);
-    });
+    static const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (!text.contains(QLatin1StringView("propagateSizeHints")))
+                previous(type, context, text);
+        });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     try {

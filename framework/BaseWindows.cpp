@@ -120,8 +120,13 @@ bool CRecordListOps::FillListFromSet(const QString& sql, CRecordset* set, CListC
     list->DeleteAllItems();
     if (!CBaseSet::OpenSet(sql, set, CRecordset::dynaset, CRecordset::none))
         return false;
-    for (int row = 0; !set->IsEOF(); ++row, set->MoveNext())
-        AddListRow(row, set, ERecordMode::Add);
+    {
+        // The rows shown in one go: the view neither lays itself out nor fits its last column
+        // again for every cell written.
+        CListCtrlEX::Fill fill(list);
+        for (int row = 0; !set->IsEOF(); ++row, set->MoveNext())
+            AddListRow(row, set, ERecordMode::Add);
+    }
     set->Close();
     SetButtonStates(list);
     return true;

@@ -39,6 +39,7 @@
 #include <QFile>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QProxyStyle>
 #include <QTimer>
 
 #include <sys/socket.h>
@@ -48,6 +49,40 @@
 Q_LOGGING_CATEGORY(lcStartup, "kestro.startup")
 
 namespace {
+
+// The application's style, with the pictures of its standard icons read once. The style reads
+// the picture files of a standard icon again every time one is asked for, and every MDI window
+// asks for the seven of its system menu and its title bar as it is made: a tenth of the time
+// of opening a window went on reading them. Icons asked for with a style option (whose state
+// may change the picture) are not kept.
+class CStandardIconCache : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    QIcon standardIcon(StandardPixmap pixmap, const QStyleOption* option, const QWidget* widget) const override
+    {
+        if (option)
+            return QProxyStyle::standardIcon(pixmap, option, widget);
+        const int key = int(pixmap) * 2 + (QGuiApplication::isRightToLeft() ? 1 : 0);
+        if (const auto kept = m_icons.constFind(key); kept != m_icons.cend())
+            return *kept;
+        const QIcon icon = QProxyStyle::standardIcon(pixmap, option, widget);
+        m_icons.insert(key, icon);
+        return icon;
+    }
+
+private:
+    mutable QHash<int, QIcon> m_icons;
+};
+
+// Puts the icon cache in front of the application's style, once.
+void CacheStandardIcons()
+{
+    if (dynamic_cast<CStandardIconCache*>(QApplication::style()))
+        return;
+    // The same style made anew: the application's own goes when another is set.
+    QApplication::setStyle(new CStandardIconCache(QApplication::style()->name()));
+}
 
 // The report engine's view of the application.
 class CAppReportHost : public CReportHost {
@@ -242,6 +277,7 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
         return false;
     }
     m_app.SetDataSourceName(COrvaneApp::DataSourceFromArguments(arguments));
+    CacheStandardIcons();
 
     // The main window exists, hidden, while the user signs on.
     m_context = std::make_unique<CAppShellContext>(m_app);

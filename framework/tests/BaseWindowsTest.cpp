@@ -6,6 +6,7 @@
 #include "testsupport/TestDatabase.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace {
 
@@ -146,6 +147,38 @@ protected:
         return out;
     }
 };
+
+// A list window's rows are shown in one go: no signal, layout or refit of the view for each
+// cell written, whatever the number of rows; the rows and the fitted last column are those a
+// row by row fill gave.
+TEST_P(BaseWindowsTest, AListIsFilledFromItsTableInOneGo)
+{
+    for (const char* code : {"BRS", "LDS", "YRK"})
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES (?, ?, TRUE)"),
+                        {QString::fromLatin1(code), QStringLiteral("Office ") + QString::fromLatin1(code)});
+    CLocList view;
+    view.resize(300, 200);
+    QSignalSpy inserted(view.List()->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy changed(view.List()->model(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(view.List()->model(), &QAbstractItemModel::modelReset);
+    view.OnInitialUpdate();
+    EXPECT_EQ(inserted.count(), 0);
+    EXPECT_EQ(changed.count(), 0);
+    EXPECT_GE(reset.count(), 1);
+    ASSERT_EQ(view.List()->GetItemCount(), 3);
+    EXPECT_EQ(view.List()->GetItemText(2, 0), QStringLiteral("YRK"));
+    EXPECT_EQ(view.List()->GetItemText(2, 1), QStringLiteral("Office YRK"));
+    EXPECT_TRUE(view.GetDlgItem(IDC_UPDATE)->isEnabled());
+
+    // The same rows written one by one fit the last column alike.
+    CLocList oneByOne;
+    oneByOne.resize(300, 200);
+    for (int row = 0; row < 3; ++row) {
+        oneByOne.List()->SetItemString(row, 0, view.List()->GetItemText(row, 0), ListCellType::String);
+        oneByOne.List()->SetItemString(row, 1, view.List()->GetItemText(row, 1), ListCellType::String);
+    }
+    EXPECT_EQ(view.List()->GetColumnWidth(1), oneByOne.List()->GetColumnWidth(1));
+}
 
 TEST_P(BaseWindowsTest, ListWindowAddsUpdatesAndDeletes)
 {

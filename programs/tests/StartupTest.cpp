@@ -40,10 +40,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QStyle>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
@@ -132,6 +137,28 @@ TEST_P(StartupTest, TablesMenuOpensTheLookupWindows)
         EXPECT_TRUE(frame->IsCommandEnabled(id)) << id;
         EXPECT_TRUE(frame->ExecuteCommand(id)) << id;
         EXPECT_FALSE(frame->IsCommandEnabled(id)) << "its window is open: " << id;
+    }
+}
+
+// Every MDI window asks the style for the icons of its system menu and title bar as it is
+// made; the style read their picture files again each time. They are read once a run now,
+// and they are the style's own pictures.
+TEST_P(StartupTest, StandardIconsAreReadOnceAndAreTheStylesOwn)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    QStyle* style = QApplication::style();
+    // A fresh copy of the style the application draws with.
+    const auto* front = qobject_cast<QProxyStyle*>(style);
+    const QString name = front ? front->baseStyle()->name() : style->name();
+    std::unique_ptr<QStyle> own(QStyleFactory::create(name));
+    ASSERT_NE(own, nullptr) << name.toStdString();
+    for (const QStyle::StandardPixmap icon : {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarMinButton, QStyle::SP_TitleBarNormalButton,
+                                              QStyle::SP_FileIcon, QStyle::SP_DialogSaveButton}) {
+        const QIcon first = style->standardIcon(icon);
+        EXPECT_EQ(first.cacheKey(), style->standardIcon(icon).cacheKey()) << "read again: " << int(icon);
+        EXPECT_EQ(first.pixmap(16).toImage(), own->standardIcon(icon).pixmap(16).toImage()) << int(icon);
     }
 }
 

@@ -16,11 +16,6 @@ QDate Day(const QString& text)
     return QDate::fromString(text.left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
-QString IsoDay(const QDate& day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // A caller's date as the column holds it, bound as a value.
 QVariant Stored(const QString& date)
 {
@@ -37,8 +32,8 @@ public:
 
 QString FirstStart(const QString& sql, long empId, const QDate& today, int warningDays)
 {
-    const QString from = IsoDay(today);
-    const QString to = IsoDay(today.addDays(warningDays));
+    const QString from = DbDate::OfDay(today);
+    const QString to = DbDate::OfDay(today.addDays(warningDays));
     CStartDateSet set;
     if (!OpenRead(&set, sql, {qlonglong(empId), from, to, from, from}) || set.IsEOF())
         return QString();
@@ -121,7 +116,7 @@ bool CAbsenceSet::CheckOpenEndedClash(long empId, const QString& date, int nDays
     return OpenRead(&set,
                     QStringLiteral("[e-absence] WHERE [e-absence].[empid] = ? AND [e-absence].[datefrom] <= ? AND "
                                    "[e-absence].[OpenEnded] = TRUE"),
-                    {qlonglong(empId), IsoDay(day)})
+                    {qlonglong(empId), DbDate::OfDay(day)})
         && !set.IsEOF();
 }
 

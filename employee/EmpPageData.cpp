@@ -10,15 +10,11 @@
 #include "framework/LookupCombo.h"
 #include "framework/LocSet.h"
 #include "framework/TotalSets.h"
+#include "platform/db/SqlDialect.h"
 #include "pay/PayCodeSets.h"
 #include "pay/SalarySet.h"
 
 namespace {
-
-QString DayText(const QDate& day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
 
 // Inside an employee's save every read and write must succeed or the whole save is rolled
 // back: these throw the driver's text instead of showing it, so the save shows one message
@@ -176,7 +172,7 @@ std::optional<CurrentJob> FindCurrentJob(long empId, const QDate& day)
 {
     CJobSet jobs;
     if (!OpenRead(&jobs, QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom <= ? order by [e-jobs].datefrom DESC"),
-                  {qlonglong(empId), DayText(day)})
+                  {qlonglong(empId), DbDate::OfDay(day)})
         || jobs.IsEOF())
         return std::nullopt;
     return CurrentJob{jobs.m_position, jobs.m_Shift, jobs.m_HoursPerWeek, jobs.m_SalaryBand};
@@ -189,7 +185,7 @@ CurrentPay FindCurrentPay(long empId, const QDate& day)
     if (OpenRead(&pay,
                  QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom <= ? order by "
                                 "[e-payhist].datefrom DESC"),
-                 {qlonglong(empId), DayText(day)})
+                 {qlonglong(empId), DbDate::OfDay(day)})
         && !pay.IsEOF())
         current = CurrentPay{pay.m_pay, pay.m_period, pay.m_GradeCode};
     return current;

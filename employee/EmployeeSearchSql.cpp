@@ -16,11 +16,6 @@ QString StoredDate(const QString& text)
     return DbDate::ToStored(text.trimmed());
 }
 
-QString IsoDay(const QDate& day)
-{
-    return day.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 // Characters 9-10, 6-7 and 1-4 of a database date: dd/mm/yyyy.
 QString EchoDate(const QString& dbText)
 {
@@ -43,7 +38,7 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
         where = true;
     };
 
-    const QString t = IsoDay(today);
+    const QString t = DbDate::OfDay(today);
     if (!c.post.isEmpty()) {
         s.sql += QStringLiteral(" INNER JOIN [e-jobs] ON [Employee].[empid] = [e-jobs].[empid]");
         add(dialect.TypedMatch(QStringLiteral("[e-jobs].[position]")));
@@ -84,7 +79,7 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
             c.dateKind == SEARCH_DATE_STARTING ? QStringLiteral("[Employee].[dateemploy]") : QStringLiteral("[Employee].[dateleft]");
         if (c.rangeKind == SEARCH_RANGE_LAST_DAYS) {
             add(column + QStringLiteral(" >= ? AND ") + column + QStringLiteral(" <= ?"));
-            s.params << IsoDay(today.addDays(-c.days)) << t;
+            s.params << DbDate::OfDay(today.addDays(-c.days)) << t;
         } else {
             const QString start = StoredDate(c.startDate);
             const QString end = StoredDate(c.endDate);

@@ -9,11 +9,10 @@
 
 namespace {
 
-using namespace HolidayCardGeometry;
-
 // A box over lines `first` to `last` of line height `L`.
 void Box(CDC& dc, int left, int right, int first, int last, int L, EStockBrush brush)
 {
+    using namespace HolidayCardGeometry;
     dc.Rectangle(left, -first * L + kBoxAbove, right, -last * L - kBoxBelow, brush);
 }
 
@@ -26,6 +25,7 @@ void Centred(CDC& dc, int right, int y, const QString& text)
 // font in black again.
 void Banner(CDC& dc, int right, int line, int L, const QString& caption)
 {
+    using namespace HolidayCardGeometry;
     Box(dc, kLeft, kRight, line, line, L, EStockBrush::Black);
     dc.SelectFont(HolidayCardHeadingFont());
     dc.SetTextColor(Qt::white);
@@ -214,6 +214,7 @@ void DrawHolidayCardTitle(CDC& dc, const QString& companyName, int right)
 
 void DrawHolidayCard(CDC& dc, const CHolidayCardPage& page, const QString& companyName, int right)
 {
+    using namespace HolidayCardGeometry;
     if (!dc.IsPrinting())
         return;
     dc.SetMapMode(MM_HIENGLISH);

@@ -131,9 +131,9 @@ bool ExpectedEnabled(int id, const std::set<int>& disabledByProfile)
     return id != ID_SHOW_GRID_COMMAND;
 }
 
-class MainFrameCommands : public ShellTest {};
+class MainFrameCommandTable : public ShellTest {};
 
-TEST_F(MainFrameCommands, EveryCommandFollowsEachProfileFlag)
+TEST_F(MainFrameCommandTable, EveryCommandFollowsEachProfileFlag)
 {
     InstallEverything();
     std::vector<std::pair<QString, int>> settings = {{QString(), 0}};
@@ -166,7 +166,7 @@ TEST_F(MainFrameCommands, EveryCommandFollowsEachProfileFlag)
     }
 }
 
-TEST_F(MainFrameCommands, UpdateAllSetsTheMenuItemsAndButtons)
+TEST_F(MainFrameCommandTable, UpdateAllSetsTheMenuItemsAndButtons)
 {
     InstallEverything();
     m_context.m_flags.insert(QStringLiteral("NewEmployee"), 1);
@@ -180,7 +180,7 @@ TEST_F(MainFrameCommands, UpdateAllSetsTheMenuItemsAndButtons)
 
 // Which commands an open window with their title disables: every command that opens a
 // window, but not the dialogs, charts and outside programs.
-TEST_F(MainFrameCommands, CommandWhoseWindowIsOpenIsDisabled)
+TEST_F(MainFrameCommandTable, CommandWhoseWindowIsOpenIsDisabled)
 {
     InstallEverything();
     const std::set<int> noWindowTest = {32809, 32959, 32894, 32960, 32961, 32881, 32846, 32847, 32872, 32874,
@@ -201,7 +201,7 @@ TEST_F(MainFrameCommands, CommandWhoseWindowIsOpenIsDisabled)
     EXPECT_GT(tested, 130);
 }
 
-TEST_F(MainFrameCommands, TitleMaintenanceOpensOnceUntilItCloses)
+TEST_F(MainFrameCommandTable, TitleMaintenanceOpensOnceUntilItCloses)
 {
     InstallEverything();
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_TITLE_MAINTENANCE));
@@ -224,7 +224,7 @@ TEST_F(MainFrameCommands, TitleMaintenanceOpensOnceUntilItCloses)
     EXPECT_TRUE(m_frame->IsCommandEnabled(ID_TITLE_MAINTENANCE));
 }
 
-TEST_F(MainFrameCommands, PageSuffixIsCutOnlyForTheWizards)
+TEST_F(MainFrameCommandTable, PageSuffixIsCutOnlyForTheWizards)
 {
     InstallEverything();
     struct Case {
@@ -250,7 +250,7 @@ TEST_F(MainFrameCommands, PageSuffixIsCutOnlyForTheWizards)
     }
 }
 
-TEST_F(MainFrameCommands, MinimisedWindowIsStillFound)
+TEST_F(MainFrameCommandTable, MinimisedWindowIsStillFound)
 {
     InstallEverything();
     QMdiSubWindow* window = OpenTitled(QStringLiteral("Department Maintenance"));
@@ -258,7 +258,7 @@ TEST_F(MainFrameCommands, MinimisedWindowIsStillFound)
     EXPECT_FALSE(m_frame->IsCommandEnabled(32822));
 }
 
-TEST_F(MainFrameCommands, AbsenceUpdateDisablesPayrollAndConflicts)
+TEST_F(MainFrameCommandTable, AbsenceUpdateDisablesPayrollAndConflicts)
 {
     InstallEverything();
     m_context.m_bAbsenceUpdateRunning = true;
@@ -270,7 +270,7 @@ TEST_F(MainFrameCommands, AbsenceUpdateDisablesPayrollAndConflicts)
         EXPECT_TRUE(m_frame->IsCommandEnabled(id)) << id;
 }
 
-TEST_F(MainFrameCommands, WindowsNotYetBuiltStayDisabled)
+TEST_F(MainFrameCommandTable, WindowsNotYetBuiltStayDisabled)
 {
     // Nothing installed: the window commands and the other areas' commands are disabled,
     // the frame's own are not.
@@ -288,7 +288,7 @@ TEST_F(MainFrameCommands, WindowsNotYetBuiltStayDisabled)
     EXPECT_FALSE(m_frame->IsCommandEnabled(32931));
 }
 
-TEST_F(MainFrameCommands, RightsAreCheckedWhereTheCommandRuns)
+TEST_F(MainFrameCommandTable, RightsAreCheckedWhereTheCommandRuns)
 {
     InstallEverything();
     m_context.m_flags.insert(QStringLiteral("NewEmployee"), 1);
@@ -299,7 +299,7 @@ TEST_F(MainFrameCommands, RightsAreCheckedWhereTheCommandRuns)
     EXPECT_EQ(m_handled, QList<int>{ID_NEW_EMPLOYEE});
 }
 
-TEST_F(MainFrameCommands, ActiveWindowHandlesItsOwnCommands)
+TEST_F(MainFrameCommandTable, ActiveWindowHandlesItsOwnCommands)
 {
     InstallEverything();
     QMdiSubWindow* window = OpenTitled(QStringLiteral("  New  "));
@@ -313,7 +313,7 @@ TEST_F(MainFrameCommands, ActiveWindowHandlesItsOwnCommands)
     EXPECT_FALSE(m_frame->IsCommandEnabled(ID_NEW_EMPLOYEE)) << "its window is open";
 }
 
-TEST_F(MainFrameCommands, ReportsFromTheMenuAreForAllEmployees)
+TEST_F(MainFrameCommandTable, ReportsFromTheMenuAreForAllEmployees)
 {
     InstallEverything();
     struct Case {
@@ -345,7 +345,7 @@ TEST_F(MainFrameCommands, ReportsFromTheMenuAreForAllEmployees)
     }
 }
 
-TEST_F(MainFrameCommands, NewVacancyAndApplicantOpenInNewMode)
+TEST_F(MainFrameCommandTable, NewVacancyAndApplicantOpenInNewMode)
 {
     InstallEverything();
     for (int id : {32931, 32935}) {
@@ -355,7 +355,7 @@ TEST_F(MainFrameCommands, NewVacancyAndApplicantOpenInNewMode)
     }
 }
 
-TEST_F(MainFrameCommands, ScreenDesignerAndShowGrid)
+TEST_F(MainFrameCommandTable, ScreenDesignerAndShowGrid)
 {
     InstallEverything();
     EXPECT_FALSE(m_frame->IsCommandEnabled(ID_SHOW_GRID_COMMAND));
@@ -385,7 +385,7 @@ TEST_F(MainFrameCommands, ScreenDesignerAndShowGrid)
     view->removeEventFilter(&watcher);
 }
 
-TEST_F(MainFrameCommands, MenusToolbarAndAcceleratorsComeFromTheTable)
+TEST_F(MainFrameCommandTable, MenusToolbarAndAcceleratorsComeFromTheTable)
 {
     QStringList titles;
     for (QAction* action : m_frame->menuBar()->actions())
@@ -439,7 +439,7 @@ TEST_F(MainFrameCommands, MenusToolbarAndAcceleratorsComeFromTheTable)
     }
 }
 
-TEST_F(MainFrameCommands, PromptsShowInTheStatusBarAlsoForDisabledCommands)
+TEST_F(MainFrameCommandTable, PromptsShowInTheStatusBarAlsoForDisabledCommands)
 {
     InstallEverything();
     m_context.m_flags.insert(QStringLiteral("NewEmployee"), 1);
@@ -477,7 +477,7 @@ TEST_F(MainFrameCommands, PromptsShowInTheStatusBarAlsoForDisabledCommands)
     }
 }
 
-TEST_F(MainFrameCommands, ADisabledButtonLooksDisabled)
+TEST_F(MainFrameCommandTable, ADisabledButtonLooksDisabled)
 {
     InstallEverything();
     QWidget* button = m_frame->GetStandardToolBar()->widgetForAction(m_frame->GetAction(ID_NEW_EMPLOYEE));
@@ -500,7 +500,7 @@ TEST_F(MainFrameCommands, ADisabledButtonLooksDisabled)
         }
 }
 
-TEST_F(MainFrameCommands, ExitAsksTheExitGuard)
+TEST_F(MainFrameCommandTable, ExitAsksTheExitGuard)
 {
     m_context.m_bMayExit = false;
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_APP_EXIT));

@@ -120,6 +120,11 @@ QString ToStored(const QString& text)
     return DateText(p.date) + p.time.toString(QStringLiteral(" hh:mm:ss"));
 }
 
+QString OfDay(const QDate& day)
+{
+    return day.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
 QString ToMember(const QString& stored)
 {
     if (stored.isEmpty())

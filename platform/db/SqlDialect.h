@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QDate;
+
 enum class SqlBackend { SQLite, PostgreSQL };
 
 // Stored dates are text: "yyyy-mm-dd" at midnight, "yyyy-mm-dd hh:mm:ss" otherwise,
@@ -9,6 +11,8 @@ enum class SqlBackend { SQLite, PostgreSQL };
 namespace DbDate {
 // The canonical stored text of a date or date-time text; text that is no date is returned as given.
 QString ToStored(const QString& text);
+// The stored text of a day: "yyyy-mm-dd".
+QString OfDay(const QDate& day);
 // The form record sets hold: "yyyy-mm-dd hh:mm:ss"; the zero date "1899-12-30" and NULL read as empty.
 QString ToMember(const QString& stored);
 bool IsZeroDate(const QString& text);

@@ -44,6 +44,16 @@ CREATE TABLE [v-ProfileHeader] (
 
 CREATE INDEX [ix_v-ProfileHeader_Frequency] ON [v-ProfileHeader] ([Frequency]);
 
+-- The fields of a payroll export profile: for each line category ("N" new, "U" updated,
+-- "L" leaver, "D" deleted) the columns a line holds ("[table].[column]"), in [Order].
+CREATE TABLE [v-ProfileLines] (
+    [Name] TEXT(50) NOT NULL,
+    [Category] TEXT(1) NOT NULL,
+    [Field] TEXT(255) NOT NULL,
+    [Order] LONG NOT NULL,
+    PRIMARY KEY ([Name], [Category], [Order])
+);
+
 -- Salary grades: a grade's salary for one pay period (a [v-period] code).
 CREATE TABLE [v-salarygrade] (
     [GradeCode] TEXT(255) NOT NULL,

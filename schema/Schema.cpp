@@ -224,6 +224,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {7,
          QStringLiteral("document groups and standard documents"),
          {.tables = {QStringLiteral("v-doccat"), QStringLiteral("StdDocs"), QStringLiteral("VXStdDoc")}}},
+        {8, QStringLiteral("payroll export profile lines"), {.tables = {QStringLiteral("v-ProfileLines")}}},
     };
     return steps;
 }

@@ -414,7 +414,7 @@ void CPayrollLineDlg::DoDataExchange(CDataExchange* pDX)
     const QString& field = m_fields.Values().m_Field;
     const long order = m_fields.Values().m_Order;
     bool asked = false;
-    for (int row = 0; row < m_pList->GetItemCount(); ++row) {
+    for (int row = 0; m_pList && row < m_pList->GetItemCount(); ++row) {
         if (m_mode == ERecordMode::Add && !asked && m_pList->GetItemText(row, 0) == field) {
             asked = true;
             if (AfxMessageBox(kPayrollFieldTwiceQuestion, MB_YESNO) != IDYES) {

@@ -99,7 +99,7 @@ protected:
 
 private:
     TRecordFields<CPayrollLineSet> m_fields;
-    CListCtrlEX* m_pList;
+    CListCtrlEX* m_pList; // the category's lines (none: an empty category)
 };
 
 class CPayrollList : public TRecordList<CPayrollSet> {

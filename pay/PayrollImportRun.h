@@ -1,0 +1,60 @@
+#pragma once
+
+#include "pay/PayrollImportReader.h"
+
+#include <QStringList>
+
+#include <vector>
+
+class CDatabase;
+
+// The state of one payroll import run and the writes of its lines: one result for each
+// line read (0 applied, else a PayrollImportCode), the counts of what was applied and the
+// employees still reported to. Each line is applied in one transaction of its own.
+class CPayrollImportRun {
+public:
+    explicit CPayrollImportRun(CDatabase& db) : m_db(db) {}
+
+    // Reads the head of one line of the file (its line end removed). A head that fails
+    // records its code and gives a line with that code; otherwise the line is for the
+    // applier of its identifier, which records its result.
+    PayrollImportLine ReadLine(const QString& line, const QString& qualifier);
+
+    // An N line: a new employee with his first pay and job rows, under a new employee id
+    // (the highest of [Employee] and of the export's [PIEmployee] plus one, read inside the
+    // line's transaction).
+    void ImportNewEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier);
+
+    const std::vector<int>& Results() const { return m_results; }
+    int NewCount() const { return m_new; }
+    int UpdatedCount() const { return m_updated; }
+    int LeftCount() const { return m_left; }
+    int DeletedCount() const { return m_deleted; }
+    int ImportedCount() const;
+    const QStringList& LeaversReportedTo() const { return m_leaversReportedTo; }
+    const QStringList& DeletedReportedTo() const { return m_deletedReportedTo; }
+    // The text of a failed write, for the log; empty when none.
+    const QString& LastError() const { return m_lastError; }
+
+private:
+    void Record(int code) { m_results.push_back(code); }
+
+    CDatabase& m_db;
+    std::vector<int> m_results;
+    int m_new = 0;
+    int m_updated = 0;
+    int m_left = 0;
+    int m_deleted = 0;
+    QStringList m_leaversReportedTo;
+    QStringList m_deletedReportedTo;
+    QString m_lastError;
+};
+
+// Where each of the 63 fields of an import line is stored.
+enum class PayrollImportTable { Employee, Employee2, PayHistory, Job };
+struct PayrollImportColumn {
+    int field;
+    PayrollImportTable table;
+    const char* column;
+};
+const std::vector<PayrollImportColumn>& PayrollImportColumns();

@@ -159,3 +159,142 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
     Record(kImportApplied);
     ++m_new;
 }
+
+namespace {
+
+// The values of the record for one table, column names in `columns`.
+QVariantList TableValues(const PayrollImportRecord& record, PayrollImportTable table, QStringList& columns)
+{
+    QVariantList values;
+    for (const PayrollImportColumn& c : PayrollImportColumns())
+        if (c.table == table) {
+            columns << QString::fromLatin1(c.column);
+            values << StoredValue(record, c.field);
+        }
+    return values;
+}
+
+QString UpdateSQL(const QString& table, const QStringList& columns, const QString& where)
+{
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << u'[' + c + u"] = ?"_s;
+    return u"UPDATE [%1] SET %2 WHERE %3"_s.arg(table, sets.join(u", "_s), where);
+}
+
+bool EmptyDate(const QVariant& value)
+{
+    const QString text = value.toString().left(10);
+    return value.isNull() || text.isEmpty() || text == QLatin1String("1899-12-30");
+}
+
+enum class HistoryChange { None, Edit, Add };
+
+// What a line's from date does to the latest history row: its own start date edits it;
+// a date after its end adds a row; anything else cannot be applied.
+HistoryChange PlanHistory(CDatabase& db, const QString& table, long empId, const QString& from, QVariant* latestFrom)
+{
+    QSqlQuery q = db.Prepare(u"SELECT [datefrom], [dateto] FROM [%1] WHERE [empid] = ? ORDER BY [datefrom] DESC"_s.arg(table));
+    db.Exec(q, {qlonglong(empId)});
+    if (!q.next())
+        return HistoryChange::None;
+    *latestFrom = q.value(0);
+    if (q.value(0).toString().left(10) == from)
+        return HistoryChange::Edit;
+    if (!EmptyDate(q.value(1)) && q.value(1).toString().left(10) < from)
+        return HistoryChange::Add;
+    return HistoryChange::None;
+}
+
+void WriteHistory(CDatabase& db, const QString& table, PayrollImportTable kind, const PayrollImportRecord& record, long empId,
+                  HistoryChange change, const QVariant& latestFrom)
+{
+    QStringList columns;
+    QVariantList values = TableValues(record, kind, columns);
+    if (change == HistoryChange::Edit) {
+        values << qlonglong(empId) << latestFrom;
+        db.ExecuteSQL(UpdateSQL(table, columns, u"[empid] = ? AND [datefrom] = ?"_s), values);
+    } else {
+        columns.prepend(u"empid"_s);
+        values.prepend(qlonglong(empId));
+        db.ExecuteSQL(InsertSQL(table, columns), values);
+    }
+}
+
+} // namespace
+
+void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier, bool leaver)
+{
+    QString reportedTo;
+    CTransaction transaction(m_db);
+    const auto fail = [&](int code) {
+        transaction.Rollback();
+        Record(code);
+    };
+    try {
+        transaction.Started().ThrowIfFailed();
+        long empId = 0;
+        QString name;
+        {
+            // Two employees sharing a payroll number: the line acts on the lowest id.
+            QSqlQuery q = m_db.Prepare(u"SELECT [empid], [IncludeInPayroll], [Firstname], [Surname] FROM [Employee] "
+                                       "WHERE [Employee].[PayrollID] = ? ORDER BY [empid]"_s);
+            m_db.Exec(q, {payrollNumber});
+            if (!q.next())
+                return fail(kImportNoEmployee);
+            if (!q.value(1).toBool())
+                return fail(kImportNotInPayroll);
+            empId = q.value(0).toLongLong();
+            name = u"%1|%2 %3|"_s.arg(empId).arg(q.value(2).toString(), q.value(3).toString());
+        }
+        PayrollImportRecord record;
+        if (!ReadPayrollImportFields(rest, qualifier, m_db, record))
+            return fail(kImportInvalidFormat);
+        if (leaver && !record.Left())
+            return fail(kImportNotLeaver);
+        QVariant payFrom, jobFrom;
+        const HistoryChange pay = PlanHistory(m_db, u"e-payhist"_s, empId, record.Field(55), &payFrom);
+        if (pay == HistoryChange::None)
+            return fail(kImportNoSalary);
+        const HistoryChange job = PlanHistory(m_db, u"e-jobs"_s, empId, record.Field(60), &jobFrom);
+        if (job == HistoryChange::None)
+            return fail(kImportNoJob);
+        if (leaver && m_db.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ? AND [Employee].[Left] = FALSE"_s,
+                                       {qlonglong(empId)})
+                              .toLongLong()
+                          > 0)
+            reportedTo = name;
+
+        QStringList columns2;
+        QVariantList values2 = TableValues(record, PayrollImportTable::Employee2, columns2);
+        values2 << qlonglong(empId);
+        // An employee without his second row gets one.
+        if (m_db.ExecuteSQL(UpdateSQL(u"Employee2"_s, columns2, u"[empid] = ?"_s), values2) == 0) {
+            columns2.prepend(u"empid"_s);
+            values2.prepend(values2.takeLast());
+            m_db.ExecuteSQL(InsertSQL(u"Employee2"_s, columns2), values2);
+        }
+        QStringList columns;
+        QVariantList values = TableValues(record, PayrollImportTable::Employee, columns);
+        values << qlonglong(empId);
+        if (m_db.ExecuteSQL(UpdateSQL(u"Employee"_s, columns, u"[empid] = ?"_s), values) == 0)
+            return fail(kImportNoEmployee); // deleted since it was read
+        WriteHistory(m_db, u"e-payhist"_s, PayrollImportTable::PayHistory, record, empId, pay, payFrom);
+        WriteHistory(m_db, u"e-jobs"_s, PayrollImportTable::Job, record, empId, job, jobFrom);
+        transaction.Commit().ThrowIfFailed();
+    } catch (const CDBException& e) {
+        transaction.Rollback();
+        m_lastError = e.m_strError;
+        qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
+        Record(kImportInvalidFormat);
+        return;
+    }
+    Record(kImportApplied);
+    if (leaver) {
+        ++m_left;
+        if (!reportedTo.isEmpty())
+            m_leaversReportedTo << reportedTo;
+    } else {
+        ++m_updated;
+    }
+}

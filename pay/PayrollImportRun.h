@@ -25,6 +25,17 @@ public:
     // line's transaction).
     void ImportNewEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier);
 
+    // A U line (leaver false) or an L line (leaver true): the employee's details replaced,
+    // his latest pay and job rows changed in place when the line's from date is theirs, or a
+    // row added when it follows their end. A line whose pay or job change cannot be made
+    // (the latest row is still open and starts on another date) writes nothing and fails
+    // with the salary or job code.
+    void ImportUpdatedEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier, bool leaver = false);
+    void ImportLeaver(const QString& rest, const QString& payrollNumber, const QString& qualifier)
+    {
+        ImportUpdatedEmployee(rest, payrollNumber, qualifier, true);
+    }
+
     const std::vector<int>& Results() const { return m_results; }
     int NewCount() const { return m_new; }
     int UpdatedCount() const { return m_updated; }

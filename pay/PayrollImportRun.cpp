@@ -298,3 +298,53 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
         ++m_updated;
     }
 }
+
+namespace {
+
+PayrollEmployeeDeleter& InstalledDeleter()
+{
+    static PayrollEmployeeDeleter deleter;
+    return deleter;
+}
+
+} // namespace
+
+void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter)
+{
+    InstalledDeleter() = std::move(deleter);
+}
+
+void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
+{
+    long empId = 0;
+    QString name;
+    bool reportedTo = false;
+    try {
+        QSqlQuery q = m_db.Prepare(u"SELECT [empid], [IncludeInPayroll], [Firstname], [Surname] FROM [Employee] "
+                                   "WHERE [Employee].[PayrollID] = ? ORDER BY [empid]"_s);
+        m_db.Exec(q, {payrollNumber});
+        if (!q.next())
+            return Record(kImportNoEmployee);
+        if (!q.value(1).toBool())
+            return Record(kImportNotInPayroll);
+        empId = q.value(0).toLongLong();
+        name = u"%1|%2 %3|"_s.arg(empId).arg(q.value(2).toString(), q.value(3).toString());
+        // Leavers who still name him count too.
+        reportedTo = m_db.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ?"_s, {qlonglong(empId)}).toLongLong() > 0;
+    } catch (const CDBException& e) {
+        m_lastError = e.m_strError;
+        qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
+        return Record(kImportNotDeleted);
+    }
+    const PayrollEmployeeDeleter& deleter = InstalledDeleter();
+    const PayrollEmployeeDeletion deletion = deleter ? deleter(empId) : PayrollEmployeeDeletion{false, u"No employee delete is installed."_s};
+    if (!deletion.deleted) {
+        m_lastError = deletion.error;
+        qCWarning(lcPay).noquote() << "A payroll import line did not delete its employee:" << deletion.error;
+        return Record(kImportNotDeleted);
+    }
+    Record(kImportApplied);
+    ++m_deleted;
+    if (reportedTo)
+        m_deletedReportedTo << name;
+}

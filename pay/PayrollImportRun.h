@@ -4,9 +4,20 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 class CDatabase;
+
+// Deletes an employee with every row that belongs to him, in one transaction, or nothing;
+// the error is the driver's text or why it was refused. The employee area installs it at
+// start-up; without it no D line deletes anyone.
+struct PayrollEmployeeDeletion {
+    bool deleted = false;
+    QString error;
+};
+using PayrollEmployeeDeleter = std::function<PayrollEmployeeDeletion(long empId)>;
+void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter);
 
 // The state of one payroll import run and the writes of its lines: one result for each
 // line read (0 applied, else a PayrollImportCode), the counts of what was applied and the
@@ -35,6 +46,9 @@ public:
     {
         ImportUpdatedEmployee(rest, payrollNumber, qualifier, true);
     }
+
+    // A D line: the employee deleted through the installed deleter.
+    void ImportDeletedEmployee(const QString& payrollNumber);
 
     const std::vector<int>& Results() const { return m_results; }
     int NewCount() const { return m_new; }

@@ -8,9 +8,9 @@ namespace {
 
 QString PayrollDateText(const QVariant& value)
 {
-    QDate date = value.typeId() == QMetaType::QDate       ? value.toDate()
-                 : value.typeId() == QMetaType::QDateTime ? value.toDateTime().date()
-                                                          : QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+    QDate date = value.typeId() == QMetaType::QDate ? value.toDate()
+        : value.typeId() == QMetaType::QDateTime    ? value.toDateTime().date()
+                                                    : QDate::fromString(value.toString().left(10), QStringLiteral("yyyy-MM-dd"));
     if (!date.isValid() || date == QDate(1899, 12, 30))
         return QString();
     return date.toString(QStringLiteral("dd/MM/yyyy"));
@@ -24,9 +24,10 @@ PayrollFieldText FormatPayrollValue(const QVariant& value, const QString& qualif
     switch (kind) {
     case PayrollColumnKind::YesNo: {
         const QString text = value.toString();
-        const bool yes = !null && (value.typeId() == QMetaType::Bool ? value.toBool()
-                                                                     : text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0
-                                                                           || text == QLatin1String("1"));
+        const bool yes = !null
+            && (value.typeId() == QMetaType::Bool
+                    ? value.toBool()
+                    : text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 || text == QLatin1String("1"));
         return {yes ? QStringLiteral("Y") : QStringLiteral("N")};
     }
     case PayrollColumnKind::Whole:

@@ -114,8 +114,8 @@ enum class ImportRule { Plain, Name, Code, Date, RequiredDate, Flag, Number, Req
 
 struct ImportFieldRule {
     ImportRule rule = ImportRule::Plain;
-    bool text = true;   // enclosed in the qualifier; dates, flags and numbers never are
-    QString lookupSQL;  // ImportRule::Code: the statement that finds the code (bound)
+    bool text = true;  // enclosed in the qualifier; dates, flags and numbers never are
+    QString lookupSQL; // ImportRule::Code: the statement that finds the code (bound)
 };
 
 ImportFieldRule RuleOf(int field)

@@ -16,17 +16,17 @@ const std::vector<PayrollImportColumn>& PayrollImportColumns()
     using T = PayrollImportTable;
     static const std::vector<PayrollImportColumn> columns = [] {
         std::vector<PayrollImportColumn> c{
-            {1, T::Employee, "Surname"},       {2, T::Employee, "Firstname"},   {3, T::Employee, "Middle Names"},
-            {4, T::Employee, "title"},         {5, T::Employee, "dob"},         {6, T::Employee, "NIno"},
-            {7, T::Employee, "homeadd1"},      {8, T::Employee, "homeadd2"},    {9, T::Employee, "homeadd3"},
-            {10, T::Employee, "homeadd4"},     {11, T::Employee, "homeadd5"},   {12, T::Employee, "homepost"},
-            {13, T::Employee, "dateemploy"},   {14, T::Employee, "left"},       {15, T::Employee, "dateleft"},
-            {16, T::Employee, "bankname"},     {17, T::Employee, "bankadd1"},   {18, T::Employee, "bankadd2"},
-            {19, T::Employee, "bankadd3"},     {20, T::Employee, "bankadd4"},   {21, T::Employee, "bankpost"},
-            {22, T::Employee, "bankacc"},      {23, T::Employee, "banksort"},   {24, T::Employee, "BankAccountName"},
-            {55, T::PayHistory, "datefrom"},   {56, T::PayHistory, "dateto"},   {57, T::PayHistory, "pay"},
-            {58, T::PayHistory, "period"},     {59, T::PayHistory, "GradeCode"}, {60, T::Job, "datefrom"},
-            {61, T::Job, "dateto"},            {62, T::Job, "position"},        {63, T::Job, "SalaryBand"},
+            {1, T::Employee, "Surname"},     {2, T::Employee, "Firstname"},    {3, T::Employee, "Middle Names"},
+            {4, T::Employee, "title"},       {5, T::Employee, "dob"},          {6, T::Employee, "NIno"},
+            {7, T::Employee, "homeadd1"},    {8, T::Employee, "homeadd2"},     {9, T::Employee, "homeadd3"},
+            {10, T::Employee, "homeadd4"},   {11, T::Employee, "homeadd5"},    {12, T::Employee, "homepost"},
+            {13, T::Employee, "dateemploy"}, {14, T::Employee, "left"},        {15, T::Employee, "dateleft"},
+            {16, T::Employee, "bankname"},   {17, T::Employee, "bankadd1"},    {18, T::Employee, "bankadd2"},
+            {19, T::Employee, "bankadd3"},   {20, T::Employee, "bankadd4"},    {21, T::Employee, "bankpost"},
+            {22, T::Employee, "bankacc"},    {23, T::Employee, "banksort"},    {24, T::Employee, "BankAccountName"},
+            {55, T::PayHistory, "datefrom"}, {56, T::PayHistory, "dateto"},    {57, T::PayHistory, "pay"},
+            {58, T::PayHistory, "period"},   {59, T::PayHistory, "GradeCode"}, {60, T::Job, "datefrom"},
+            {61, T::Job, "dateto"},          {62, T::Job, "position"},         {63, T::Job, "SalaryBand"},
         };
         static const char* const chars[] = {"UserDefChar1",  "UserDefChar2",  "UserDefChar3",  "UserDefChar4",  "UserDefChar5",
                                             "UserDefChar6",  "UserDefChar7",  "UserDefChar8",  "UserDefChar9",  "UserDefChar10",
@@ -79,7 +79,8 @@ QString InsertSQL(const QString& table, const QStringList& columns)
     QStringList names;
     for (const QString& c : columns)
         names << u'[' + c + u']';
-    return u"INSERT INTO [%1] (%2) VALUES (%3)"_s.arg(table, names.join(u", "_s), QStringList(columns.size(), u"?"_s).join(u", "_s));
+    return u"INSERT INTO [%1] (%2) VALUES (%3)"_s.arg(table, names.join(u", "_s),
+                                                      QStringList(columns.size(), u"?"_s).join(u", "_s));
 }
 
 long MaxEmpId(CDatabase& db, const QString& sql)
@@ -127,7 +128,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         // A deleted employee's id stays taken until the export has sent his D line.
         const long empId = std::max(MaxEmpId(m_db, u"SELECT MAX([empid]) FROM [Employee]"_s),
                                     MaxEmpId(m_db, u"SELECT MAX([empid]) FROM [PIEmployee]"_s))
-                           + 1;
+            + 1;
         struct Row {
             PayrollImportTable table;
             QString name;
@@ -135,8 +136,10 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
             QVariantList values;
         };
         std::vector<Row> rows{{PayrollImportTable::Employee2, u"Employee2"_s, {u"empid"_s}, {qlonglong(empId)}},
-                              {PayrollImportTable::Employee, u"Employee"_s,
-                               {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s}, {qlonglong(empId), payrollNumber, true}},
+                              {PayrollImportTable::Employee,
+                               u"Employee"_s,
+                               {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s},
+                               {qlonglong(empId), payrollNumber, true}},
                               {PayrollImportTable::PayHistory, u"e-payhist"_s, {u"empid"_s}, {qlonglong(empId)}},
                               {PayrollImportTable::Job, u"e-jobs"_s, {u"empid"_s}, {qlonglong(empId)}}};
         for (const PayrollImportColumn& c : PayrollImportColumns())
@@ -223,7 +226,8 @@ void WriteHistory(CDatabase& db, const QString& table, PayrollImportTable kind, 
 
 } // namespace
 
-void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier, bool leaver)
+void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier,
+                                              bool leaver)
 {
     QString reportedTo;
     CTransaction transaction(m_db);
@@ -259,10 +263,12 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
         const HistoryChange job = PlanHistory(m_db, u"e-jobs"_s, empId, record.Field(60), &jobFrom);
         if (job == HistoryChange::None)
             return fail(kImportNoJob);
-        if (leaver && m_db.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ? AND [Employee].[Left] = FALSE"_s,
-                                       {qlonglong(empId)})
-                              .toLongLong()
-                          > 0)
+        if (leaver
+            && m_db.ScalarQuery(
+                       u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ? AND [Employee].[Left] = FALSE"_s,
+                       {qlonglong(empId)})
+                    .toLongLong()
+                > 0)
             reportedTo = name;
 
         QStringList columns2;
@@ -330,14 +336,17 @@ void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
         empId = q.value(0).toLongLong();
         name = u"%1|%2 %3|"_s.arg(empId).arg(q.value(2).toString(), q.value(3).toString());
         // Leavers who still name him count too.
-        reportedTo = m_db.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ?"_s, {qlonglong(empId)}).toLongLong() > 0;
+        reportedTo = m_db.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ?"_s, {qlonglong(empId)})
+                         .toLongLong()
+            > 0;
     } catch (const CDBException& e) {
         m_lastError = e.m_strError;
         qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
         return Record(kImportNotDeleted);
     }
     const PayrollEmployeeDeleter& deleter = InstalledDeleter();
-    const PayrollEmployeeDeletion deletion = deleter ? deleter(empId) : PayrollEmployeeDeletion{false, u"No employee delete is installed."_s};
+    const PayrollEmployeeDeletion deletion =
+        deleter ? deleter(empId) : PayrollEmployeeDeletion{false, u"No employee delete is installed."_s};
     if (!deletion.deleted) {
         m_lastError = deletion.error;
         qCWarning(lcPay).noquote() << "A payroll import line did not delete its employee:" << deletion.error;

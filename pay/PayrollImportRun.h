@@ -24,7 +24,7 @@ void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter);
 // employees still reported to. Each line is applied in one transaction of its own.
 class CPayrollImportRun {
 public:
-    explicit CPayrollImportRun(CDatabase& db) : m_db(db) {}
+    explicit CPayrollImportRun(CDatabase& db) : m_db(db) { }
 
     // Reads the head of one line of the file (its line end removed). A head that fails
     // records its code and gives a line with that code; otherwise the line is for the

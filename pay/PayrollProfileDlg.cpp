@@ -34,8 +34,12 @@ const RecordFields<CPayrollSet>& PayrollProfileFields()
          .length = 50,
          .required = kPayrollNameRequiredMessage,
          .key = true},
-        {.column = u"[Frequency]"_s, .member = &Set::m_Frequency, .id = Dlg::IDC_FREQUENCY, .caption = u"Pa&yment Frequency:"_s,
-         .input = FieldInput::Code, .length = 50},
+        {.column = u"[Frequency]"_s,
+         .member = &Set::m_Frequency,
+         .id = Dlg::IDC_FREQUENCY,
+         .caption = u"Pa&yment Frequency:"_s,
+         .input = FieldInput::Code,
+         .length = 50},
     };
     return fields;
 }
@@ -47,10 +51,19 @@ const RecordFields<CPayrollLineSet>& PayrollLineFields()
     static const RecordFields<Set> fields{
         {.column = u"[Name]"_s, .member = &Set::m_Name},
         {.column = u"[Category]"_s, .member = &Set::m_Category},
-        {.column = u"[Field]"_s, .member = &Set::m_Field, .id = Dlg::IDC_FIELD, .caption = u"&Field:"_s,
+        {.column = u"[Field]"_s,
+         .member = &Set::m_Field,
+         .id = Dlg::IDC_FIELD,
+         .caption = u"&Field:"_s,
          .factory = [](QWidget* p) { return new QComboBox(p); }},
-        {.column = u"[Order]"_s, .member = &Set::m_Order, .id = Dlg::IDC_ORDER, .caption = u"&Order:"_s, .input = FieldInput::Integer,
-         .length = 7, .min = 0, .max = 9999999},
+        {.column = u"[Order]"_s,
+         .member = &Set::m_Order,
+         .id = Dlg::IDC_ORDER,
+         .caption = u"&Order:"_s,
+         .input = FieldInput::Integer,
+         .length = 7,
+         .min = 0,
+         .max = 9999999},
     };
     return fields;
 }
@@ -64,10 +77,11 @@ const RecordListSpec<CPayrollSet>& PayrollListSpec()
             .title = u"Payroll Export Maintenance"_s,
             .helpId = CPayrollProfileDlg::IDD,
             .sortOrder = u"[Name]"_s,
-            .editor = [](Set& set, ERecordMode mode, QWidget* parent) {
-                return mode == ERecordMode::Add ? CPayrollProfileDlg::AddProfile(set, parent)
-                                                : CPayrollProfileDlg::EditProfile(set, parent);
-            },
+            .editor =
+                [](Set& set, ERecordMode mode, QWidget* parent) {
+                    return mode == ERecordMode::Add ? CPayrollProfileDlg::AddProfile(set, parent)
+                                                    : CPayrollProfileDlg::EditProfile(set, parent);
+                },
             .deleteQuestion = u"Do you want to permanently delete this profile ?"_s,
             .selectMessageOnEmptyList = false,
         },
@@ -101,7 +115,8 @@ CPayrollProfileDlg::CPayrollProfileDlg(QWidget* parent) : CBaseDialog(parent), m
         {IDC_LIST_DELETED, ControlKind::Custom, QString(), {}, list(2)},
         {IDC_LIST_LEAVER, ControlKind::Custom, QString(), {}, list(3)},
         {-1, ControlKind::Static,
-         u"Use the Add... button to add a new field to export and to specify its order. Use the Delete button to remove the field "
+         u"Use the Add... button to add a new field to export and to specify its order. Use the Delete button to remove the "
+         u"field "
          "from the export list and use the Update button to change a field's order in the export file."_s},
         {IDC_ADD_LINE, ControlKind::Button, u"&Add..."_s},
         {IDC_DELETE_LINE, ControlKind::Button, u"&Delete"_s},
@@ -143,7 +158,8 @@ void CPayrollProfileDlg::InitControls()
     periods.m_strTable = u"[v-period]"_s;
     periods.m_strSort = u"[keyfield]"_s;
     m_pFrequency->clear();
-    m_pFrequency->FillFromColumn(&periods, &periods.m_keyfield, m_mode == ERecordMode::Add ? 0 : -1, u"[v-period]"_s, false, true);
+    m_pFrequency->FillFromColumn(&periods, &periods.m_keyfield, m_mode == ERecordMode::Add ? 0 : -1, u"[v-period]"_s, false,
+                                 true);
     auto* type = Item<QComboBox>(IDC_TYPE);
     type->setCurrentIndex(type->findText(u"New"_s));
     OnSelchangeEmployeeType();
@@ -220,8 +236,9 @@ bool CPayrollProfileDlg::NameTaken(const QString& name) const
 {
     CPayrollSet set(m_pSet ? m_pSet->m_pDatabase : nullptr);
     set.m_params = {name};
-    return CBaseSet::OpenSet(u"[v-ProfileHeader] where [v-ProfileHeader].Name = ?"_s, &set, CRecordset::snapshot, CRecordset::readOnly)
-           && !set.IsEOF();
+    return CBaseSet::OpenSet(u"[v-ProfileHeader] where [v-ProfileHeader].Name = ?"_s, &set, CRecordset::snapshot,
+                             CRecordset::readOnly)
+        && !set.IsEOF();
 }
 
 void CPayrollProfileDlg::FillLineList(char category, const QString& name)

@@ -104,5 +104,5 @@ private:
 
 class CPayrollList : public TRecordList<CPayrollSet> {
 public:
-    explicit CPayrollList(QWidget* parent = nullptr) : TRecordList(PayrollListSpec(), parent) {}
+    explicit CPayrollList(QWidget* parent = nullptr) : TRecordList(PayrollListSpec(), parent) { }
 };

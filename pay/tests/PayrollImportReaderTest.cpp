@@ -1,5 +1,5 @@
-#include "pay/PayrollExportFormat.h"
 #include "pay/PayrollImportReader.h"
+#include "pay/PayrollExportFormat.h"
 
 #include "pay/tests/PayTestFixture.h"
 

@@ -25,9 +25,9 @@ protected:
         f[1] = u"'Ann'"_s;
         f[12] = u"01/02/2020"_s;
         f[13] = u"N"_s;
-        f[24] = u"'Blue'"_s;    // user-defined text 1
-        f[44] = u"2.5"_s;       // user-defined number 1
-        f[34] = u"'Green'"_s;   // user-defined text 11
+        f[24] = u"'Blue'"_s;  // user-defined text 1
+        f[44] = u"2.5"_s;     // user-defined number 1
+        f[34] = u"'Green'"_s; // user-defined text 11
         f[54] = u"01/02/2020"_s;
         f[56] = u"25000.55"_s;
         f[57] = u"'Monthly'"_s;
@@ -64,7 +64,8 @@ TEST_P(PayrollImportRunTest, NewEmployeeLinesAreAppliedWholeOrNotAtAll)
     Import(run, u"'N','P102','Smith'"_s);
     Import(run, NewLine(u"P100"_s, u"Jones"_s));
 
-    EXPECT_EQ(run.Results(), (std::vector<int>{kImportApplied, kImportInvalidFormat, kImportShortLine, kImportPayrollNumberExists}));
+    EXPECT_EQ(run.Results(),
+              (std::vector<int>{kImportApplied, kImportInvalidFormat, kImportShortLine, kImportPayrollNumberExists}));
     EXPECT_EQ(run.NewCount(), 1);
     EXPECT_EQ(run.ImportedCount(), 1);
     EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [Firstname], [PayrollID], [IncludeInPayroll], [dateemploy], [UserDefChar1], "
@@ -73,7 +74,8 @@ TEST_P(PayrollImportRunTest, NewEmployeeLinesAreAppliedWholeOrNotAtAll)
                   .replace(u"true"_s, u"1"_s),
               u"8|Smith|Ann|P100|1|2020-02-01|Blue|2.5"_s);
     EXPECT_EQ(Stored(u"SELECT [empid], [UserDefChar11] FROM [Employee2]"_s), QStringList{u"8|Green"_s});
-    EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [pay], [period] FROM [e-payhist]"_s), QStringList{u"8|2020-02-01|25000.55|Monthly"_s});
+    EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [pay], [period] FROM [e-payhist]"_s),
+              QStringList{u"8|2020-02-01|25000.55|Monthly"_s});
     EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [position] FROM [e-jobs]"_s), QStringList{u"8|2020-02-01|Clerk"_s});
 }
 
@@ -116,15 +118,18 @@ TEST_P(PayrollImportRunTest, UpdateAndLeaverLinesChangeTheEmployeeOrNothing)
     Import(run, NewLine(u"P6"_s, u"New6"_s, 'L'));
     Import(run, NewLine(u"P6"_s, u"New6"_s, 'L', leaving));
 
-    EXPECT_EQ(run.Results(), (std::vector<int>{kImportApplied, kImportApplied, kImportNoSalary, kImportNoJob, kImportNotInPayroll,
-                                               kImportNoEmployee, kImportNotLeaver, kImportApplied}));
+    EXPECT_EQ(run.Results(),
+              (std::vector<int>{kImportApplied, kImportApplied, kImportNoSalary, kImportNoJob, kImportNotInPayroll,
+                                kImportNoEmployee, kImportNotLeaver, kImportApplied}));
     EXPECT_EQ(run.UpdatedCount(), 2);
     EXPECT_EQ(run.LeftCount(), 1);
     EXPECT_EQ(run.LeaversReportedTo(), QStringList{u"6|Ann Old|"_s});
-    EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [Middle Names], [dateleft] FROM [Employee] WHERE [empid] <= 6 ORDER BY [empid]"_s),
-              (QStringList{u"1|New1||"_s, u"2|New2||"_s, u"3|Old|Kay|"_s, u"4|Old|Kay|"_s, u"5|Old|Kay|"_s, u"6|New6||2021-02-28"_s}));
-    EXPECT_EQ(Stored(u"SELECT [empid], [datefrom], [pay] FROM [e-payhist] WHERE [empid] <= 3 ORDER BY [empid], [datefrom]"_s),
-              (QStringList{u"1|2020-02-01|25000.55"_s, u"2|2019-01-01|100"_s, u"2|2020-02-01|25000.55"_s, u"3|2019-01-01|100"_s}));
+    EXPECT_EQ(
+        Stored(u"SELECT [empid], [Surname], [Middle Names], [dateleft] FROM [Employee] WHERE [empid] <= 6 ORDER BY [empid]"_s),
+        (QStringList{u"1|New1||"_s, u"2|New2||"_s, u"3|Old|Kay|"_s, u"4|Old|Kay|"_s, u"5|Old|Kay|"_s, u"6|New6||2021-02-28"_s}));
+    EXPECT_EQ(
+        Stored(u"SELECT [empid], [datefrom], [pay] FROM [e-payhist] WHERE [empid] <= 3 ORDER BY [empid], [datefrom]"_s),
+        (QStringList{u"1|2020-02-01|25000.55"_s, u"2|2019-01-01|100"_s, u"2|2020-02-01|25000.55"_s, u"3|2019-01-01|100"_s}));
     EXPECT_EQ(Stored(u"SELECT [UserDefChar11] FROM [Employee2] WHERE [empid] = 1"_s), QStringList{u"Green"_s});
 }
 

@@ -42,8 +42,8 @@ protected:
     }
     QStringList StoredLines(const QString& name)
     {
-        return Stored(u"SELECT [Category], [Field], [Order] FROM [v-ProfileLines] WHERE [Name] = ? ORDER BY [Category], [Order]"_s,
-                      {name});
+        return Stored(
+            u"SELECT [Category], [Field], [Order] FROM [v-ProfileLines] WHERE [Name] = ? ORDER BY [Category], [Order]"_s, {name});
     }
 };
 
@@ -104,8 +104,9 @@ TEST_P(PayrollProfileTest, AddingAProfileWritesItsLinesInOrder)
     CModalDriver::Push(Line(u"[Employee].[PayrollID]"_s, 1));
     view.Click(IDC_ADD);
 
-    EXPECT_EQ(messages.Texts(), (QStringList{kPayrollNameFirstMessage, kPayrollOrderUsedMessage, kPayrollFieldTwiceQuestion,
-                                             kPayrollFieldTwiceQuestion}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{kPayrollNameFirstMessage, kPayrollOrderUsedMessage, kPayrollFieldTwiceQuestion,
+                           kPayrollFieldTwiceQuestion}));
     EXPECT_EQ(StoredLines(u"Sage"_s),
               (QStringList{u"D|[Employee].[PayrollID]|1"_s, u"N|[Employee].[Surname]|1"_s, u"N|[Employee].[Firstname]|3"_s,
                            u"N|[Employee].[Surname]|5"_s, u"N|[e-payhist].[pay]|7"_s}));
@@ -143,8 +144,9 @@ TEST_P(PayrollProfileTest, AProfileNameMustBeNewAndPlain)
 TEST_P(PayrollProfileTest, UpdatingAndDeletingAProfileKeepItsLinesWhole)
 {
     Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Sage', 'Weekly')"_s);
-    Exec(u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Sage', 'U', '[Employee].[Surname]', 2), "
-         "('Sage', 'U', '[e-payhist].[pay]', 1), ('Sage', 'L', '[Employee].[dateleft]', 1), ('Other', 'U', '[Employee].[dob]', 1)"_s);
+    Exec(
+        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Sage', 'U', '[Employee].[Surname]', 2), "
+        "('Sage', 'U', '[e-payhist].[pay]', 1), ('Sage', 'L', '[Employee].[dateleft]', 1), ('Other', 'U', '[Employee].[dob]', 1)"_s);
     ScriptedMessages messages;
     messages.Answer(IDYES); // delete the field
     CPayrollList view;

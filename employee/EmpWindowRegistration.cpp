@@ -8,6 +8,7 @@
 #include "employee/EmpPages.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeStore.h"
 #include "employee/NotesPage.h"
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"
@@ -70,6 +71,7 @@ void RegisterEmployeeWindows(CAreaContext& context)
     SetEmpPageFactory(EEmpPage::Qualifications, [](CEmpView&) -> CBasePage* { return new CEmpPage23; });
     RegisterAbsenceRules();
     RegisterCaseworkDeletes();
+    RegisterPayrollImportDelete();
 
     context.AddWindowKind(
         WindowKind::EmpView,

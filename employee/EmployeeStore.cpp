@@ -1,6 +1,7 @@
 #include "EmployeeStore.h"
 
 #include "employee/EmpOleSet.h"
+#include "pay/PayrollImportRun.h"
 #include "employee/EmployeeMessages.h"
 #include "framework/AppDatabase.h"
 #include "framework/JobSet.h"
@@ -456,4 +457,14 @@ EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteReques
     }
     result.status = EmployeeDeleteResult::Status::Deleted;
     return result;
+}
+
+void RegisterPayrollImportDelete()
+{
+    SetPayrollEmployeeDeleter([](long empId) {
+        const EmployeeDeleteResult result = DeleteEmployeeRecord(empId);
+        if (result.status == EmployeeDeleteResult::Status::DiaryActionsPending)
+            return PayrollEmployeeDeletion{false, QStringLiteral("The employee has actions in the personnel action diary.")};
+        return PayrollEmployeeDeletion{result.Deleted(), result.error};
+    });
 }

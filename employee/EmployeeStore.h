@@ -143,3 +143,7 @@ struct EmployeeDeleteResult {
 // from. Any failure rolls all of it back: an employee is never left half-deleted. Other
 // employees whose [ReportsTo] names this one keep it.
 EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteRequest& request = {});
+
+// Lets the payroll import's D lines delete employees through DeleteEmployeeRecord. An
+// employee with diary actions is not deleted by the import: nobody is asked about them.
+void RegisterPayrollImportDelete();

@@ -101,7 +101,7 @@ const CCommandSpec kCommands[] = {
     {32942, "&Tables|Re&cruitment|Advertising &Provider", "Maintain Advertising Provider", "CVXProviderList", N, 0, "[validVXProvider]", "Maintain advertising providers", N},
     {32943, "&Tables|Re&cruitment|&Source", "Maintain Recruitment Source", "CVXSourceList", N, 0, "[validVXSource]", "Maintain recruitment sources", N},
     {0, "&Tables|-", N, N, N, 0, N, N, N},
-    {32893, "&Tables|&Payroll Export", "Payroll Export Maintenance", "CPayrollList", "Table", 0, N, "Maintain the payroll export settings", N},
+    {32893, "&Tables|&Payroll Export", "Payroll Export Maintenance", WindowKind::PayrollList, "Table", 0, N, "Maintain the payroll export settings", N},
     {32959, "&Tables|Company Detai&ls", "Company Details Maintenance", N, "Table", SUB | NOWIN, N, "Maintain the company details", N},
     {32894, "&Tables|S&ystem Parameters", "System Parameters Maintenance", N, "Table", SUB | NOWIN, N, "Maintain the system parameters", N},
     {0, "&Tables|-", N, N, N, 0, N, N, N},

@@ -22,6 +22,7 @@ inline constexpr char SalaryGradeList[] = "CSalaryGradeList";
 inline constexpr char ShiftList[] = "CShiftList";
 inline constexpr char PayChange[] = "CPayChange";
 inline constexpr char PayChangeGrade[] = "CPayChangeGrade";
+inline constexpr char PayrollList[] = "CPayrollList";
 // The staff reports (reports).
 inline constexpr char RepBen[] = "CRepBen";
 inline constexpr char RepCar[] = "CRepCar";

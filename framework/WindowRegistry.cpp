@@ -81,7 +81,7 @@ const CWindowKind kKinds[] = {
     {61, "CRepPost", DOC, C1},
     {62, "CRepPostSummary", DOC, C1},
     {63, "CRepPostOrg", DOC, C1},
-    {64, "CPayrollList", DOC, C1},
+    {64, WindowKind::PayrollList, DOC, C1},
     {65, "CPayrollExport", DOC, C1},
     {66, "CPayrollImport", DOC, C1},
     {67, "CQualLevelList", DOC, C1},

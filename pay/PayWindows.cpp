@@ -5,6 +5,7 @@
 #include "framework/WindowKindNames.h"
 #include "pay/PayChangeViews.h"
 #include "pay/PayCodeLists.h"
+#include "pay/PayrollProfileDlg.h"
 
 void RegisterPayArea(CAreaContext& context)
 {
@@ -13,4 +14,5 @@ void RegisterPayArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::ShiftList, ViewFactory<CShiftList>());
     context.AddWindowKind(WindowKind::PayChange, TitledViewFactory<CPayChange>(context));
     context.AddWindowKind(WindowKind::PayChangeGrade, TitledViewFactory<CPayChangeGrade>(context));
+    context.AddWindowKind(WindowKind::PayrollList, ViewFactory<CPayrollList>());
 }

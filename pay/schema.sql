@@ -44,6 +44,16 @@ CREATE TABLE [v-ProfileHeader] (
 
 CREATE INDEX [ix_v-ProfileHeader_Frequency] ON [v-ProfileHeader] ([Frequency]);
 
+-- The fields of a payroll export profile: for each line category ("N" new, "U" updated,
+-- "L" leaver, "D" deleted) the columns a line holds ("[table].[column]"), in [Order].
+CREATE TABLE [v-ProfileLines] (
+    [Name] TEXT(50) NOT NULL,
+    [Category] TEXT(1) NOT NULL,
+    [Field] TEXT(255) NOT NULL,
+    [Order] LONG NOT NULL,
+    PRIMARY KEY ([Name], [Category], [Order])
+);
+
 -- Salary grades: a grade's salary for one pay period (a [v-period] code).
 CREATE TABLE [v-salarygrade] (
     [GradeCode] TEXT(255) NOT NULL,
@@ -209,3 +219,83 @@ CREATE TABLE [PIEmployee] (
 );
 
 CREATE INDEX [ix_PIEmployee_PayrollID] ON [PIEmployee] ([PayrollID]);
+
+-- The payroll export's copy of each exported employee's [Employee2] values.
+CREATE TABLE [PIEmployee2] (
+    [empid] LONG NOT NULL,
+    [SurgeryAddress3] TEXT(255),
+    [SurgeryPostcode] TEXT(255),
+    [UserDefChar11] TEXT(255),
+    [UserDefChar12] TEXT(255),
+    [UserDefChar13] TEXT(255),
+    [UserDefChar14] TEXT(255),
+    [UserDefChar15] TEXT(255),
+    [UserDefChar16] TEXT(255),
+    [UserDefChar17] TEXT(255),
+    [UserDefChar18] TEXT(255),
+    [UserDefChar19] TEXT(255),
+    [UserDefChar20] TEXT(255),
+    [UserDefNumber6] DOUBLE,
+    [UserDefNumber7] DOUBLE,
+    [UserDefNumber8] DOUBLE,
+    [UserDefNumber9] DOUBLE,
+    [UserDefNumber10] DOUBLE,
+    PRIMARY KEY ([empid])
+);
+
+-- The payroll export's copy of the pay row it last sent for each employee.
+CREATE TABLE [PIE-PayHist] (
+    [empid] LONG NOT NULL,
+    [datefrom] DATE,
+    [dateto] DATE,
+    [notes] MEMO,
+    [changereason] MEMO,
+    [pay] DOUBLE,
+    [GradeCode] TEXT(255),
+    [period] TEXT(255),
+    [UserDefChar1] TEXT(255),
+    [UserDefChar2] TEXT(255),
+    [UserDefChar3] TEXT(255),
+    [UserDefChar4] TEXT(255),
+    [UserDefChar5] TEXT(255),
+    [UserDefChar6] TEXT(255),
+    [UserDefChar7] TEXT(255),
+    [UserDefChar8] TEXT(255),
+    [UserDefChar9] TEXT(255),
+    [UserDefChar10] TEXT(255),
+    [UserDefNumber1] DOUBLE,
+    [UserDefNumber2] DOUBLE,
+    [UserDefNumber3] DOUBLE,
+    [UserDefNumber4] DOUBLE,
+    [UserDefNumber5] DOUBLE,
+    PRIMARY KEY ([empid])
+);
+
+-- The payroll export's copy of the job row it last sent for each employee.
+CREATE TABLE [PIE-Jobs] (
+    [empid] LONG NOT NULL,
+    [datefrom] DATE,
+    [dateto] DATE,
+    [position] TEXT(255),
+    [Shift] TEXT(255),
+    [HoursPerWeek] DOUBLE,
+    [SalaryBand] TEXT(255),
+    [changereason] MEMO,
+    [notes] MEMO,
+    [UserDefChar1] TEXT(255),
+    [UserDefChar2] TEXT(255),
+    [UserDefChar3] TEXT(255),
+    [UserDefChar4] TEXT(255),
+    [UserDefChar5] TEXT(255),
+    [UserDefChar6] TEXT(255),
+    [UserDefChar7] TEXT(255),
+    [UserDefChar8] TEXT(255),
+    [UserDefChar9] TEXT(255),
+    [UserDefChar10] TEXT(255),
+    [UserDefNumber1] DOUBLE,
+    [UserDefNumber2] DOUBLE,
+    [UserDefNumber3] DOUBLE,
+    [UserDefNumber4] DOUBLE,
+    [UserDefNumber5] DOUBLE,
+    PRIMARY KEY ([empid])
+);

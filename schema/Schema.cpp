@@ -224,6 +224,10 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {7,
          QStringLiteral("document groups and standard documents"),
          {.tables = {QStringLiteral("v-doccat"), QStringLiteral("StdDocs"), QStringLiteral("VXStdDoc")}}},
+        {8,
+         QStringLiteral("payroll export profile lines and snapshots"),
+         {.tables = {QStringLiteral("v-ProfileLines"), QStringLiteral("PIEmployee2"), QStringLiteral("PIE-PayHist"),
+                     QStringLiteral("PIE-Jobs")}}},
     };
     return steps;
 }

@@ -1,5 +1,6 @@
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
+#include "pay/PayrollImportRun.h"
 #include "framework/AppDatabase.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/StringTable.h"
@@ -483,6 +484,28 @@ TEST_P(EmployeeStoreTest, DeleteEmptiesEveryTableAndKeepsOthersReportsTo)
     EXPECT_EQ(Count(u"SELECT [ReportsTo] FROM [Employee] WHERE [empid] = 3"_s), 1);
     EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 101"_s), 0) << "the applicant's link is cleared";
     EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 102"_s), 2);
+}
+
+// A payroll import D line deletes the employee through the employee delete, as start-up
+// installs it: all or nothing, and never one with diary actions nobody agreed to delete.
+TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesUseTheEmployeeDelete)
+{
+    RegisterPayrollImportDelete();
+    AddEmployeeWithEverything(1);
+    AddEmployee(3, u"Leaver"_s, 1, true); // only a leaver reports to him
+    Exec(u"UPDATE [Employee] SET [PayrollID] = 'P1', [IncludeInPayroll] = TRUE WHERE [empid] = 1"_s);
+    CPayrollImportRun run(Db());
+    run.ImportDeletedEmployee(u"P1"_s);
+    EXPECT_EQ(AllRowsOf(1), EveryRowCount()) << "diary actions keep the employee";
+    Exec(u"DELETE FROM [Action_Diary_Personnel] WHERE [EmpID] = 1"_s);
+    run.ImportDeletedEmployee(u"P1"_s);
+    run.ImportDeletedEmployee(u"P1"_s);
+
+    EXPECT_EQ(run.Results(), (std::vector<int>{kImportNotDeleted, kImportApplied, kImportNoEmployee}));
+    EXPECT_EQ(run.DeletedCount(), 1);
+    EXPECT_EQ(run.DeletedReportedTo(), QStringList{u"1|Jo Full|"_s});
+    EXPECT_EQ(AllRowsOf(1), 0);
+    EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 101"_s), 0) << "the applicant's link is cleared";
 }
 
 TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)

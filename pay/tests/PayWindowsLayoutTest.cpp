@@ -1,5 +1,6 @@
 #include "pay/PayChangeViews.h"
 #include "pay/PayCodeLists.h"
+#include "pay/PayrollProfileDlg.h"
 #include "pay/tests/PayTestFixture.h"
 
 #include <QComboBox>
@@ -93,6 +94,20 @@ TEST_P(PayWindowsLayoutTest, EveryPayWindowIsLabelledAndWhole)
     grades.Click(IDC_UPDATE);
     CModalDriver::Push(dialog("shift-dialog"));
     shifts.Click(IDC_ADD);
+
+    Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Sage', 'Monthly')"_s);
+    Exec(u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Sage', 'N', '[Employee].[Surname]', 1)"_s);
+    CPayrollList profiles;
+    profiles.OnInitialUpdate();
+    Check(&profiles, u"payroll-profile-list"_s);
+    CModalDriver::Push([this](CDialog& d) {
+        Check(&d, u"payroll-profile-dialog"_s);
+        d.Click(CPayrollProfileDlg::IDC_UPDATE_LINE);
+        d.Click(IDCANCEL);
+    });
+    CModalDriver::Push(dialog("payroll-line-dialog"));
+    profiles.Click(IDC_UPDATE);
 }
 
 } // namespace

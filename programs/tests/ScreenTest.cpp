@@ -31,6 +31,7 @@
 #include "framework/ShellContext.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/RepHol.h"
+#include "pay/PayrollProfileDlg.h"
 #include "programs/OrvaneStartup.h"
 
 #include <QAbstractButton>
@@ -268,6 +269,8 @@ protected:
             {QStringLiteral("Standard Document"), [] { return std::make_unique<CStdDocNameDlg>(); }},
             {QStringLiteral("Open Ended Absence Conflicts - Criteria"), [] { return std::make_unique<COpenEndedAbsenceDlg>(); }},
             {QStringLiteral("New Training Profile"), [] { return std::make_unique<CTNAProfileSelectDlg>(); }},
+            // Opened from the payroll profile dialog's Add... once a name is typed.
+            {QStringLiteral("Enter Details (payroll export line)"), [] { return std::make_unique<CPayrollLineDlg>(nullptr, ERecordMode::Add); }},
         };
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();

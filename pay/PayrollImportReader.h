@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+class CDatabase;
+
+// Reading the lines of a payroll import file: the line's identifier and payroll number,
+// then the 63 values of an N, U or L line, each checked by its rule. GUI-free; the
+// import window and its appliers use it.
+
+// Why a line was not applied (0: applied). Their texts are PayrollImportCodeText's.
+enum PayrollImportCode : int {
+    kImportApplied = 0,
+    kImportNoIdentifier = 1,
+    kImportInvalidPayrollNumber = 2,
+    kImportInvalidFormat = 3,
+    kImportPayrollNumberExists = 4,
+    kImportNoEmployee = 5,
+    kImportNotInPayroll = 6,
+    kImportNotDeleted = 7,
+    kImportShortLine = 8,
+    kImportNoSalary = 9,
+    kImportNoJob = 10,
+    kImportNotLeaver = 11,
+    kImportWrongQualifier = 12
+};
+QString PayrollImportCodeText(int code);
+
+// The fields of a line after its payroll number.
+inline constexpr int kPayrollImportFieldCount = 63;
+
+// The head of one line of the file (its line end already removed).
+struct PayrollImportLine {
+    int code = kImportApplied; // a failure found in the head, else 0
+    char identifier = 0;       // 'N', 'U', 'L' or 'D'
+    QString payrollNumber;
+    QString rest; // the fields after the payroll number, each ending with a comma
+};
+PayrollImportLine ParsePayrollImportLine(const QString& line, const QString& qualifier);
+
+// Cuts the next field from the front of `rest`; false when no comma is left. With a
+// qualifier, a field that begins with it runs to its closing qualifier, commas and line
+// breaks included, and a doubled qualifier inside stands for one; a field that does not
+// begin with it is the plain text up to the next comma.
+bool ReadPayrollImportField(QString& value, QString& rest, const QString& qualifier);
+
+// The values of one N, U or L line, field 1 at index 0: texts as read, dates rewritten
+// "yyyy-mm-dd" (empty when empty), field 14 "Y" or "N".
+struct PayrollImportRecord {
+    std::array<QString, kPayrollImportFieldCount> values;
+    const QString& Field(int number) const { return values.at(number - 1); }
+    bool Left() const { return Field(14) == QLatin1String("Y"); }
+    // A number field's leading number (0 when empty).
+    double Number(int number) const;
+};
+
+// Reads and checks the 63 fields; false at the first field that is missing or breaks its
+// rule (the line then fails with kImportInvalidFormat). Codes are looked up in `db`, the
+// value always bound.
+bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& db, PayrollImportRecord& record);
+
+// A date of the file: dd/mm/yyyy, whatever the machine's locale; "yyyy-mm-dd", or empty
+// when it is none.
+QString PayrollImportDate(const QString& text);
+// The number a value begins with, and whether there is one.
+double PayrollLeadingNumber(const QString& text, bool* ok = nullptr);

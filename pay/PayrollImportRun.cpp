@@ -1,0 +1,359 @@
+#include "PayrollImportRun.h"
+
+#include "pay/PayLogging.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
+
+#include <QSqlQuery>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+const std::vector<PayrollImportColumn>& PayrollImportColumns()
+{
+    using T = PayrollImportTable;
+    static const std::vector<PayrollImportColumn> columns = [] {
+        std::vector<PayrollImportColumn> c{
+            {1, T::Employee, "Surname"},     {2, T::Employee, "Firstname"},    {3, T::Employee, "Middle Names"},
+            {4, T::Employee, "title"},       {5, T::Employee, "dob"},          {6, T::Employee, "NIno"},
+            {7, T::Employee, "homeadd1"},    {8, T::Employee, "homeadd2"},     {9, T::Employee, "homeadd3"},
+            {10, T::Employee, "homeadd4"},   {11, T::Employee, "homeadd5"},    {12, T::Employee, "homepost"},
+            {13, T::Employee, "dateemploy"}, {14, T::Employee, "left"},        {15, T::Employee, "dateleft"},
+            {16, T::Employee, "bankname"},   {17, T::Employee, "bankadd1"},    {18, T::Employee, "bankadd2"},
+            {19, T::Employee, "bankadd3"},   {20, T::Employee, "bankadd4"},    {21, T::Employee, "bankpost"},
+            {22, T::Employee, "bankacc"},    {23, T::Employee, "banksort"},    {24, T::Employee, "BankAccountName"},
+            {55, T::PayHistory, "datefrom"}, {56, T::PayHistory, "dateto"},    {57, T::PayHistory, "pay"},
+            {58, T::PayHistory, "period"},   {59, T::PayHistory, "GradeCode"}, {60, T::Job, "datefrom"},
+            {61, T::Job, "dateto"},          {62, T::Job, "position"},         {63, T::Job, "SalaryBand"},
+        };
+        static const char* const chars[] = {"UserDefChar1",  "UserDefChar2",  "UserDefChar3",  "UserDefChar4",  "UserDefChar5",
+                                            "UserDefChar6",  "UserDefChar7",  "UserDefChar8",  "UserDefChar9",  "UserDefChar10",
+                                            "UserDefChar11", "UserDefChar12", "UserDefChar13", "UserDefChar14", "UserDefChar15",
+                                            "UserDefChar16", "UserDefChar17", "UserDefChar18", "UserDefChar19", "UserDefChar20"};
+        static const char* const numbers[] = {"UserDefNumber1", "UserDefNumber2", "UserDefNumber3", "UserDefNumber4",
+                                              "UserDefNumber5", "UserDefNumber6", "UserDefNumber7", "UserDefNumber8",
+                                              "UserDefNumber9", "UserDefNumber10"};
+        for (int i = 0; i < 20; ++i)
+            c.push_back({25 + i, i < 10 ? T::Employee : T::Employee2, chars[i]});
+        for (int i = 0; i < 10; ++i)
+            c.push_back({45 + i, i < 5 ? T::Employee : T::Employee2, numbers[i]});
+        std::sort(c.begin(), c.end(), [](const auto& a, const auto& b) { return a.field < b.field; });
+        return c;
+    }();
+    return columns;
+}
+
+namespace {
+
+const QVariant kNullText = QVariant(QMetaType(QMetaType::QString));
+
+bool IsDateField(int field)
+{
+    return field == 5 || field == 13 || field == 15 || field == 55 || field == 56 || field == 60 || field == 61;
+}
+
+bool IsNumberField(int field)
+{
+    return (field >= 45 && field <= 54) || field == 57;
+}
+
+// The value a field is stored as: a date or text as read (an empty date is null), the
+// leaver flag as a yes/no, a number as its leading number (0 when empty).
+QVariant StoredValue(const PayrollImportRecord& record, int field)
+{
+    if (field == 14)
+        return record.Left();
+    if (IsNumberField(field))
+        return record.Number(field);
+    const QString& text = record.Field(field);
+    if (IsDateField(field) && text.isEmpty())
+        return kNullText;
+    return text;
+}
+
+// "INSERT INTO [table] ([a], [b]) VALUES (?, ?)" from the fixed column names.
+QString InsertSQL(const QString& table, const QStringList& columns)
+{
+    QStringList names;
+    for (const QString& c : columns)
+        names << u'[' + c + u']';
+    return u"INSERT INTO [%1] (%2) VALUES (%3)"_s.arg(table, names.join(u", "_s),
+                                                      QStringList(columns.size(), u"?"_s).join(u", "_s));
+}
+
+long MaxEmpId(CDatabase& db, const QString& sql)
+{
+    QSqlQuery q = db.Prepare(sql);
+    db.Exec(q);
+    return q.next() ? q.value(0).toLongLong() : 0;
+}
+
+} // namespace
+
+int CPayrollImportRun::ImportedCount() const
+{
+    return int(std::count(m_results.begin(), m_results.end(), 0));
+}
+
+PayrollImportLine CPayrollImportRun::ReadLine(const QString& line, const QString& qualifier)
+{
+    PayrollImportLine head = ParsePayrollImportLine(line, qualifier);
+    if (head.code != kImportApplied)
+        Record(head.code);
+    return head;
+}
+
+void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier)
+{
+    CTransaction transaction(m_db);
+    try {
+        transaction.Started().ThrowIfFailed();
+        {
+            QSqlQuery existing = m_db.Prepare(u"SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"_s);
+            m_db.Exec(existing, {payrollNumber});
+            if (existing.next()) {
+                transaction.Rollback();
+                Record(kImportPayrollNumberExists);
+                return;
+            }
+        }
+        PayrollImportRecord record;
+        if (!ReadPayrollImportFields(rest, qualifier, m_db, record)) {
+            transaction.Rollback();
+            Record(kImportInvalidFormat);
+            return;
+        }
+        // A deleted employee's id stays taken until the export has sent his D line.
+        const long empId = std::max(MaxEmpId(m_db, u"SELECT MAX([empid]) FROM [Employee]"_s),
+                                    MaxEmpId(m_db, u"SELECT MAX([empid]) FROM [PIEmployee]"_s))
+            + 1;
+        struct Row {
+            PayrollImportTable table;
+            QString name;
+            QStringList columns;
+            QVariantList values;
+        };
+        std::vector<Row> rows{{PayrollImportTable::Employee2, u"Employee2"_s, {u"empid"_s}, {qlonglong(empId)}},
+                              {PayrollImportTable::Employee,
+                               u"Employee"_s,
+                               {u"empid"_s, u"PayrollID"_s, u"IncludeInPayroll"_s},
+                               {qlonglong(empId), payrollNumber, true}},
+                              {PayrollImportTable::PayHistory, u"e-payhist"_s, {u"empid"_s}, {qlonglong(empId)}},
+                              {PayrollImportTable::Job, u"e-jobs"_s, {u"empid"_s}, {qlonglong(empId)}}};
+        for (const PayrollImportColumn& c : PayrollImportColumns())
+            for (Row& row : rows)
+                if (row.table == c.table) {
+                    row.columns << QString::fromLatin1(c.column);
+                    row.values << StoredValue(record, c.field);
+                }
+        for (const Row& row : rows)
+            m_db.ExecuteSQL(InsertSQL(row.name, row.columns), row.values);
+        transaction.Commit().ThrowIfFailed();
+    } catch (const CDBException& e) {
+        transaction.Rollback();
+        m_lastError = e.m_strError;
+        qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
+        // The line wrote nothing; its write was refused.
+        Record(kImportInvalidFormat);
+        return;
+    }
+    Record(kImportApplied);
+    ++m_new;
+}
+
+namespace {
+
+// The values of the record for one table, column names in `columns`.
+QVariantList TableValues(const PayrollImportRecord& record, PayrollImportTable table, QStringList& columns)
+{
+    QVariantList values;
+    for (const PayrollImportColumn& c : PayrollImportColumns())
+        if (c.table == table) {
+            columns << QString::fromLatin1(c.column);
+            values << StoredValue(record, c.field);
+        }
+    return values;
+}
+
+QString UpdateSQL(const QString& table, const QStringList& columns, const QString& where)
+{
+    QStringList sets;
+    for (const QString& c : columns)
+        sets << u'[' + c + u"] = ?"_s;
+    return u"UPDATE [%1] SET %2 WHERE %3"_s.arg(table, sets.join(u", "_s), where);
+}
+
+bool EmptyDate(const QVariant& value)
+{
+    const QString text = value.toString().left(10);
+    return value.isNull() || text.isEmpty() || text == QLatin1String("1899-12-30");
+}
+
+enum class HistoryChange { None, Edit, Add };
+
+// What a line's from date does to the latest history row: its own start date edits it;
+// a date after its end adds a row; anything else cannot be applied.
+HistoryChange PlanHistory(CDatabase& db, const QString& table, long empId, const QString& from, QVariant* latestFrom)
+{
+    QSqlQuery q = db.Prepare(u"SELECT [datefrom], [dateto] FROM [%1] WHERE [empid] = ? ORDER BY [datefrom] DESC"_s.arg(table));
+    db.Exec(q, {qlonglong(empId)});
+    if (!q.next())
+        return HistoryChange::None;
+    *latestFrom = q.value(0);
+    if (q.value(0).toString().left(10) == from)
+        return HistoryChange::Edit;
+    if (!EmptyDate(q.value(1)) && q.value(1).toString().left(10) < from)
+        return HistoryChange::Add;
+    return HistoryChange::None;
+}
+
+void WriteHistory(CDatabase& db, const QString& table, PayrollImportTable kind, const PayrollImportRecord& record, long empId,
+                  HistoryChange change, const QVariant& latestFrom)
+{
+    QStringList columns;
+    QVariantList values = TableValues(record, kind, columns);
+    if (change == HistoryChange::Edit) {
+        values << qlonglong(empId) << latestFrom;
+        db.ExecuteSQL(UpdateSQL(table, columns, u"[empid] = ? AND [datefrom] = ?"_s), values);
+    } else {
+        columns.prepend(u"empid"_s);
+        values.prepend(qlonglong(empId));
+        db.ExecuteSQL(InsertSQL(table, columns), values);
+    }
+}
+
+} // namespace
+
+void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier,
+                                              bool leaver)
+{
+    QString reportedTo;
+    CTransaction transaction(m_db);
+    const auto fail = [&](int code) {
+        transaction.Rollback();
+        Record(code);
+    };
+    try {
+        transaction.Started().ThrowIfFailed();
+        long empId = 0;
+        QString name;
+        {
+            // Two employees sharing a payroll number: the line acts on the lowest id.
+            QSqlQuery q = m_db.Prepare(u"SELECT [empid], [IncludeInPayroll], [Firstname], [Surname] FROM [Employee] "
+                                       "WHERE [Employee].[PayrollID] = ? ORDER BY [empid]"_s);
+            m_db.Exec(q, {payrollNumber});
+            if (!q.next())
+                return fail(kImportNoEmployee);
+            if (!q.value(1).toBool())
+                return fail(kImportNotInPayroll);
+            empId = q.value(0).toLongLong();
+            name = u"%1|%2 %3|"_s.arg(empId).arg(q.value(2).toString(), q.value(3).toString());
+        }
+        PayrollImportRecord record;
+        if (!ReadPayrollImportFields(rest, qualifier, m_db, record))
+            return fail(kImportInvalidFormat);
+        if (leaver && !record.Left())
+            return fail(kImportNotLeaver);
+        QVariant payFrom, jobFrom;
+        const HistoryChange pay = PlanHistory(m_db, u"e-payhist"_s, empId, record.Field(55), &payFrom);
+        if (pay == HistoryChange::None)
+            return fail(kImportNoSalary);
+        const HistoryChange job = PlanHistory(m_db, u"e-jobs"_s, empId, record.Field(60), &jobFrom);
+        if (job == HistoryChange::None)
+            return fail(kImportNoJob);
+        if (leaver
+            && m_db.ScalarQuery(
+                       u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ? AND [Employee].[Left] = FALSE"_s,
+                       {qlonglong(empId)})
+                    .toLongLong()
+                > 0)
+            reportedTo = name;
+
+        QStringList columns2;
+        QVariantList values2 = TableValues(record, PayrollImportTable::Employee2, columns2);
+        values2 << qlonglong(empId);
+        // An employee without his second row gets one.
+        if (m_db.ExecuteSQL(UpdateSQL(u"Employee2"_s, columns2, u"[empid] = ?"_s), values2) == 0) {
+            columns2.prepend(u"empid"_s);
+            values2.prepend(values2.takeLast());
+            m_db.ExecuteSQL(InsertSQL(u"Employee2"_s, columns2), values2);
+        }
+        QStringList columns;
+        QVariantList values = TableValues(record, PayrollImportTable::Employee, columns);
+        values << qlonglong(empId);
+        if (m_db.ExecuteSQL(UpdateSQL(u"Employee"_s, columns, u"[empid] = ?"_s), values) == 0)
+            return fail(kImportNoEmployee); // deleted since it was read
+        WriteHistory(m_db, u"e-payhist"_s, PayrollImportTable::PayHistory, record, empId, pay, payFrom);
+        WriteHistory(m_db, u"e-jobs"_s, PayrollImportTable::Job, record, empId, job, jobFrom);
+        transaction.Commit().ThrowIfFailed();
+    } catch (const CDBException& e) {
+        transaction.Rollback();
+        m_lastError = e.m_strError;
+        qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
+        Record(kImportInvalidFormat);
+        return;
+    }
+    Record(kImportApplied);
+    if (leaver) {
+        ++m_left;
+        if (!reportedTo.isEmpty())
+            m_leaversReportedTo << reportedTo;
+    } else {
+        ++m_updated;
+    }
+}
+
+namespace {
+
+PayrollEmployeeDeleter& InstalledDeleter()
+{
+    static PayrollEmployeeDeleter deleter;
+    return deleter;
+}
+
+} // namespace
+
+void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter)
+{
+    InstalledDeleter() = std::move(deleter);
+}
+
+void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
+{
+    long empId = 0;
+    QString name;
+    bool reportedTo = false;
+    try {
+        QSqlQuery q = m_db.Prepare(u"SELECT [empid], [IncludeInPayroll], [Firstname], [Surname] FROM [Employee] "
+                                   "WHERE [Employee].[PayrollID] = ? ORDER BY [empid]"_s);
+        m_db.Exec(q, {payrollNumber});
+        if (!q.next())
+            return Record(kImportNoEmployee);
+        if (!q.value(1).toBool())
+            return Record(kImportNotInPayroll);
+        empId = q.value(0).toLongLong();
+        name = u"%1|%2 %3|"_s.arg(empId).arg(q.value(2).toString(), q.value(3).toString());
+        // Leavers who still name him count too.
+        reportedTo = m_db.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ?"_s, {qlonglong(empId)})
+                         .toLongLong()
+            > 0;
+    } catch (const CDBException& e) {
+        m_lastError = e.m_strError;
+        qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
+        return Record(kImportNotDeleted);
+    }
+    const PayrollEmployeeDeleter& deleter = InstalledDeleter();
+    const PayrollEmployeeDeletion deletion =
+        deleter ? deleter(empId) : PayrollEmployeeDeletion{false, u"No employee delete is installed."_s};
+    if (!deletion.deleted) {
+        m_lastError = deletion.error;
+        qCWarning(lcPay).noquote() << "A payroll import line did not delete its employee:" << deletion.error;
+        return Record(kImportNotDeleted);
+    }
+    Record(kImportApplied);
+    ++m_deleted;
+    if (reportedTo)
+        m_deletedReportedTo << name;
+}

@@ -1,0 +1,171 @@
+#include "pay/PayrollImportReader.h"
+#include "pay/PayrollExportFormat.h"
+
+#include "pay/tests/PayTestFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(PayrollImportReaderTest, AFieldIsCutWholeFromTheLine)
+{
+    const struct {
+        const char* name;
+        QString rest;
+        QString qualifier;
+        bool read;
+        QString value;
+        QString left;
+    } cases[] = {
+        {"plain", u"Smith,Ann,"_s, QString(), true, u"Smith"_s, u"Ann,"_s},
+        {"empty", u",Ann,"_s, QString(), true, QString(), u"Ann,"_s},
+        {"no comma left", u"Smith"_s, QString(), false, QString(), u"Smith"_s},
+        {"enclosed, with a comma", u"'Smith, Jr','Ann',"_s, u"'"_s, true, u"Smith, Jr"_s, u"'Ann',"_s},
+        {"enclosed, ending in a comma", u"'Smith,',x,"_s, u"'"_s, true, u"Smith,"_s, u"x,"_s},
+        {"enclosed empty", u"'',x,"_s, u"'"_s, true, QString(), u"x,"_s},
+        {"doubled qualifier", u"'O''Neil',x,"_s, u"'"_s, true, u"O'Neil"_s, u"x,"_s},
+        {"double quotes", u"\"say \"\"hi\"\", then\",x,"_s, u"\""_s, true, u"say \"hi\", then"_s, u"x,"_s},
+        {"not enclosed under a qualifier", u"12/05/2020,x,"_s, u"'"_s, true, u"12/05/2020"_s, u"x,"_s},
+        {"never closed", u"'Smith,x,"_s, u"'"_s, false, QString(), u"'Smith,x,"_s},
+    };
+    for (const auto& c : cases) {
+        QString value;
+        QString rest = c.rest;
+        EXPECT_EQ(ReadPayrollImportField(value, rest, c.qualifier), c.read) << c.name;
+        EXPECT_EQ(value, c.value) << c.name;
+        EXPECT_EQ(rest, c.left) << c.name;
+    }
+}
+
+TEST(PayrollImportReaderTest, ALinesHeadGivesItsIdentifierAndPayrollNumber)
+{
+    const QString pad = QString(60, u'x');
+    const struct {
+        const char* name;
+        QString line;
+        QString qualifier;
+        int code;
+        char identifier;
+        QString number;
+    } cases[] = {
+        {"short line", u"N,P1,Smith"_s, QString(), kImportShortLine, 0, QString()},
+        {"blank line", QString(), u"'"_s, kImportShortLine, 0, QString()},
+        {"plain", u"U,P1,"_s + pad, QString(), kImportApplied, 'U', u"P1"_s},
+        {"qualified", u"'L','P 2',"_s + pad, u"'"_s, kImportApplied, 'L', u"P 2"_s},
+        {"not enclosed under a qualifier", u"N,P1,"_s + pad, u"'"_s, kImportWrongQualifier, 0, QString()},
+        {"enclosed under None", u"'N','P1',"_s + pad, QString(), kImportNoIdentifier, 0, QString()},
+        {"small letter", u"n,P1,"_s + pad, QString(), kImportNoIdentifier, 0, QString()},
+        {"no payroll number", u"D,,"_s + pad, QString(), kImportInvalidPayrollNumber, 'D', QString()},
+    };
+    for (const auto& c : cases) {
+        const PayrollImportLine line = ParsePayrollImportLine(c.line, c.qualifier);
+        EXPECT_EQ(line.code, c.code) << c.name;
+        if (c.code == kImportApplied || c.code == kImportInvalidPayrollNumber) {
+            EXPECT_EQ(line.identifier, c.identifier) << c.name;
+            EXPECT_EQ(line.payrollNumber, c.number) << c.name;
+        }
+    }
+    EXPECT_EQ(PayrollImportCodeText(kImportShortLine), u"Invalid data line - not enough data"_s);
+    EXPECT_EQ(PayrollImportCodeText(kImportWrongQualifier), u"Incorrect text qualifier"_s);
+}
+
+class PayrollImportFieldsTest : public PayTest {
+protected:
+    void SetUp() override
+    {
+        PayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Exec(u"INSERT INTO [v-title] ([keyfield]) VALUES ('Mrs')"_s);
+        Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+    }
+    // A valid line's 63 fields, with `changes` (field number, text as written) applied.
+    static QString Fields(const std::vector<std::pair<int, QString>>& changes = {})
+    {
+        QStringList f(kPayrollImportFieldCount);
+        f[0] = u"Smith"_s;
+        f[1] = u"Ann"_s;
+        f[3] = u"Mrs"_s;
+        f[4] = u"07/03/1980"_s;
+        f[12] = u"01/02/2020"_s;
+        f[13] = u"N"_s;
+        f[54] = u"01/02/2020"_s;
+        f[56] = u"25000.55"_s;
+        f[57] = u"Monthly"_s;
+        f[59] = u"01/02/2020"_s;
+        for (const auto& [field, text] : changes)
+            f[field - 1] = text;
+        return f.join(u',') + u',';
+    }
+    bool Read(const QString& rest, PayrollImportRecord& record, const QString& qualifier = QString())
+    {
+        return ReadPayrollImportFields(rest, qualifier, Db(), record);
+    }
+};
+
+TEST_P(PayrollImportFieldsTest, EachFieldIsCheckedByItsRule)
+{
+    PayrollImportRecord record;
+    ASSERT_TRUE(Read(Fields(), record));
+    EXPECT_EQ(record.Field(1), u"Smith"_s);
+    EXPECT_EQ(record.Field(5), u"1980-03-07"_s);
+    EXPECT_EQ(record.Field(15), QString());
+    EXPECT_DOUBLE_EQ(record.Number(57), 25000.55);
+    EXPECT_FALSE(record.Left());
+
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, QString>> changes;
+        bool passes;
+    } cases[] = {
+        {"empty surname", {{1, QString()}}, false},
+        {"surname with #", {{1, u"#Smith"_s}}, false},
+        {"unknown title", {{4, u"Sir"_s}}, false},
+        {"empty title", {{4, QString()}}, true},
+        {"title as a code with a quote", {{4, u"O'Brien"_s}}, false},
+        {"not a date", {{5, u"31/02/1980"_s}}, false},
+        {"date employed missing", {{13, QString()}}, false},
+        {"left y", {{14, u"y"_s}, {15, u"01/03/2021"_s}}, true},
+        {"left Yes", {{14, u"Yes"_s}}, false},
+        {"left Y without a date", {{14, u"Y"_s}}, false},
+        {"pay 0", {{57, u"0"_s}}, true},
+        {"pay 0.00", {{57, u"0.00"_s}}, false},
+        {"pay negative", {{57, u"-5"_s}}, false},
+        {"pay missing", {{57, QString()}}, false},
+        {"unknown period", {{58, u"Fortnightly"_s}}, false},
+        {"unknown grade", {{59, u"G9"_s}}, false},
+        {"job from missing", {{60, QString()}}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Read(Fields(c.changes), record), c.passes) << c.name;
+
+    // 62 fields are too few; more than 63 are ignored.
+    const QString all = Fields();
+    EXPECT_FALSE(Read(all.left(all.lastIndexOf(u',', -2) + 1), record));
+    EXPECT_TRUE(Read(all + u"extra,more,"_s, record));
+}
+
+// A text holding the qualifier, a comma and a line break, written by the export and read
+// by the import, comes back with its line break as a space.
+TEST_P(PayrollImportFieldsTest, AValueSurvivesTheExportAndTheImport)
+{
+    for (const QString& qualifier : {u"'"_s, u"\""_s}) {
+        const QString surname = u"O'Neil, \"Jr\"\r\nthe second"_s;
+        const PayrollFieldText written = FormatPayrollValue(surname, qualifier, PayrollColumnKind::Text);
+        ASSERT_FALSE(written.refused);
+        QStringList f = Fields().split(u',');
+        f[0] = written.text;
+        for (int i : {1, 2, 3})
+            f[i] = qualifier + f[i] + qualifier;
+        PayrollImportRecord record;
+        ASSERT_TRUE(Read(f.join(u','), record, qualifier)) << qualifier.toStdString();
+        EXPECT_EQ(record.Field(1), u"O'Neil, \"Jr\" the second"_s);
+        EXPECT_EQ(record.Field(2), u"Ann"_s);
+    }
+}
+
+} // namespace
+
+KESTRO_ALL_BACKENDS(PayrollImportFieldsTest);

@@ -224,6 +224,12 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {7,
          QStringLiteral("document groups and standard documents"),
          {.tables = {QStringLiteral("v-doccat"), QStringLiteral("StdDocs"), QStringLiteral("VXStdDoc")}}},
+        {9,
+         QStringLiteral("diaried courses and the training catalogue"),
+         {.tables = {QStringLiteral("DiariedCourse"), QStringLiteral("ValidStandardCourse"),
+                     QStringLiteral("StandardCourse_CourseAction"), QStringLiteral("StandardCourse_DelegateAction"),
+                     QStringLiteral("ValidTrainingProvider"), QStringLiteral("ValidStandardTrainingNeed"),
+                     QStringLiteral("TNAProfile_StandardTrainingNeed")}}},
     };
     return steps;
 }

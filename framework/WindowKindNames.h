@@ -39,6 +39,8 @@ inline constexpr char DiaryAccessView[] = "CDiaryAccessView";
 inline constexpr char StandardDocsView[] = "CStandardDocsView";
 inline constexpr char VXStandardDocsView[] = "CVXStandardDocsView";
 inline constexpr char DocList[] = "CDocList";
+// The training catalogue (training).
+inline constexpr char TrainingProviderList[] = "CTrainingProviderList";
 // The open-ended absence conflicts and the Employee Attendance Record (attendance).
 inline constexpr char OpenEndedAbsenceListView[] = "COpenEndedAbsenceListView";
 inline constexpr char EARForm[] = "CEARForm";

@@ -95,7 +95,7 @@ const CWindowKind kKinds[] = {
     {75, WindowKind::PlaceView, WindowKind::PlaceDoc, C2},
     {76, "CCourseSelectView", DOC, C2},
     {77, "CStandardCourseList", DOC, C1},
-    {78, "CTrainingProviderList", DOC, C1},
+    {78, WindowKind::TrainingProviderList, DOC, C1},
     {79, "CStandardTrainingNeedList", DOC, C1},
     {80, "CTNAProfileList", DOC, C1},
     {81, "CCostTypeList", DOC, C1},

@@ -2,10 +2,14 @@
 
 #include "DelegatePlaceSets.h"
 
+#include "TrainingProviders.h"
+
 #include "framework/AreaContext.h"
+#include "framework/ViewFactory.h"
+#include "framework/WindowKindNames.h"
 
 void RegisterTrainingArea(CAreaContext& context)
 {
-    Q_UNUSED(context);
     RegisterDelegatePlaceRules();
+    context.AddWindowKind(WindowKind::TrainingProviderList, ViewFactory<CTrainingProviderList>());
 }

@@ -86,7 +86,7 @@ const CCommandSpec kCommands[] = {
     {32927, "&Tables|&Training|&Budgeting|Analysis Code &2", "Analysis Code 2 Maintenance", "CAnalysisCode2List", "Table", TRAIN, N, "Maintain training analysis code 2", N},
     {32953, "&Tables|&Training|&Budgeting|Budget &Year", "Budget Year Maintenance", "CBudgetYearList", "Table", TRAIN, N, "Maintain training budget years", N},
     {32954, "&Tables|&Training|&Budgeting|Bud&get", "Training Budget Maintenance", "CTrainingBudgetList", "Table", TRAIN, N, "Maintain training budgets", N},
-    {32955, "&Tables|&Training|&Standard Course", "Standard Course Maintenance", "CStandardCourseList", "Table", TRAIN, N, "Maintain standard courses", N},
+    {32955, "&Tables|&Training|&Standard Course", "Standard Course Maintenance", WindowKind::StandardCourseList, "Table", TRAIN, N, "Maintain standard courses", N},
     {32916, "&Tables|&Training|&Training Provider", "Training Provider Maintenance", WindowKind::TrainingProviderList, "Table", TRAIN, N, "Maintain training providers", N},
     {32956, "&Tables|&Training|Course-&Level Action", "Course-Level Action Maintenance", "CCourseActionList", "Table", TRAIN, N, "Maintain course-level actions", N},
     {32906, "&Tables|&Training|&Delegate-Level Action", "Delegate-Level Action Maintenance", "CDelegateActionList", "Table", TRAIN, N, "Maintain delegate-level actions", N},

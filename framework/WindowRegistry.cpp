@@ -94,7 +94,7 @@ const CWindowKind kKinds[] = {
     {74, "CCourseView", "CCourseDoc", C2},
     {75, WindowKind::PlaceView, WindowKind::PlaceDoc, C2},
     {76, "CCourseSelectView", DOC, C2},
-    {77, "CStandardCourseList", DOC, C1},
+    {77, WindowKind::StandardCourseList, DOC, C1},
     {78, WindowKind::TrainingProviderList, DOC, C1},
     {79, "CStandardTrainingNeedList", DOC, C1},
     {80, "CTNAProfileList", DOC, C1},

@@ -2,6 +2,7 @@
 
 #include "DelegatePlaceSets.h"
 
+#include "StandardCourses.h"
 #include "TrainingProviders.h"
 
 #include "framework/AreaContext.h"
@@ -12,4 +13,5 @@ void RegisterTrainingArea(CAreaContext& context)
 {
     RegisterDelegatePlaceRules();
     context.AddWindowKind(WindowKind::TrainingProviderList, ViewFactory<CTrainingProviderList>());
+    context.AddWindowKind(WindowKind::StandardCourseList, ViewFactory<CStandardCourseList>());
 }

@@ -34,7 +34,7 @@ const RecordFields<CStandardCourseSet>& StandardCourseFields()
          .length = 25, .required = u"Course code must be entered."_s, .key = true},
         {.column = u"[Description]"_s, .member = &Set::m_Description, .id = Page::IDC_DESCRIPTION,
          .caption = u"&Description:"_s, .length = 50, .required = u"Description must be entered."_s},
-        // Shown as the External/Internal pair the page adds after the description.
+        // Shown as the External/Internal pair the page adds under its own caption.
         {.column = u"[Internal]"_s, .member = &Set::m_Internal, .input = FieldInput::Check},
         {.column = u"[Provider]"_s, .member = &Set::m_Provider, .id = Page::IDC_PROVIDER, .caption = u"&Provider:"_s,
          .input = FieldInput::Code},
@@ -51,14 +51,13 @@ CStandardCourseMaintPage::CStandardCourseMaintPage(QWidget* parent)
     : CMaintPage(QStringLiteral("Main"), parent), m_fields(StandardCourseFields())
 {
     std::vector<CControlSpec> controls = m_fields.ControlSpecs();
-    // The administration pair stands after the description's caption and edit.
-    auto at = std::find_if(controls.begin(), controls.end(), [](const CControlSpec& c) { return c.id == IDC_DESCRIPTION; });
+    // The administration pair goes last: a group holds every control that follows it.
     const std::vector<CControlSpec> pair = {
         {-1, ControlKind::Group, u"Administration:"_s},
         {IDC_EXTERNAL, ControlKind::Radio, u"&External"_s, ControlOptions{.group = true}},
         {IDC_INTERNAL, ControlKind::Radio, u"I&nternal"_s},
     };
-    controls.insert(at == controls.end() ? at : at + 1, pair.begin(), pair.end());
+    controls.insert(controls.end(), pair.begin(), pair.end());
     AddControls(controls);
     SetRecordFields(&m_fields);
 }

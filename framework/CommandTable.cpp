@@ -91,7 +91,7 @@ const CCommandSpec kCommands[] = {
     {32956, "&Tables|&Training|Course-&Level Action", "Course-Level Action Maintenance", "CCourseActionList", "Table", TRAIN, N, "Maintain course-level actions", N},
     {32906, "&Tables|&Training|&Delegate-Level Action", "Delegate-Level Action Maintenance", "CDelegateActionList", "Table", TRAIN, N, "Maintain delegate-level actions", N},
     {32937, "&Tables|&Training|St&andard Action", "Standard Actions Maintenance", "CStandardActionCourseList", "Table", TRAIN, N, "Maintain standard actions", N},
-    {32929, "&Tables|&Training|Standa&rd Training Need", "Standard Training Need Maintenance", "CStandardTrainingNeedList", "Table", TRAIN, N, "Maintain standard training needs", N},
+    {32929, "&Tables|&Training|Standa&rd Training Need", "Standard Training Need Maintenance", WindowKind::StandardTrainingNeedList, "Table", TRAIN, N, "Maintain standard training needs", N},
     {32958, "&Tables|&Training|TNA &Profile", "TNA Profile Maintenance", "CTNAProfileList", "Table", TRAIN, N, "Maintain training needs analysis profiles", N},
     {32939, "&Tables|Re&cruitment|&Action", "Action Maintenance", "CVXActionList", N, 0, "[validVXAction]", "Maintain recruitment actions", N},
     {32940, "&Tables|Re&cruitment|&Rejection Reason", "Maintain Rejection Reason", "CVXRejectionReasonList", N, 0, "[validVXRejectionReason]", "Maintain rejection reasons", N},

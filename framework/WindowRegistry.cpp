@@ -96,7 +96,7 @@ const CWindowKind kKinds[] = {
     {76, "CCourseSelectView", DOC, C2},
     {77, WindowKind::StandardCourseList, DOC, C1},
     {78, WindowKind::TrainingProviderList, DOC, C1},
-    {79, "CStandardTrainingNeedList", DOC, C1},
+    {79, WindowKind::StandardTrainingNeedList, DOC, C1},
     {80, "CTNAProfileList", DOC, C1},
     {81, "CCostTypeList", DOC, C1},
     {82, "CBudgetHolderList", DOC, C1},

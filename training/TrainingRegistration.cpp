@@ -3,6 +3,7 @@
 #include "DelegatePlaceSets.h"
 
 #include "StandardCourses.h"
+#include "StandardTrainingNeeds.h"
 #include "TrainingProviders.h"
 
 #include "framework/AreaContext.h"
@@ -14,4 +15,5 @@ void RegisterTrainingArea(CAreaContext& context)
     RegisterDelegatePlaceRules();
     context.AddWindowKind(WindowKind::TrainingProviderList, ViewFactory<CTrainingProviderList>());
     context.AddWindowKind(WindowKind::StandardCourseList, ViewFactory<CStandardCourseList>());
+    context.AddWindowKind(WindowKind::StandardTrainingNeedList, ViewFactory<CStandardTrainingNeedList>());
 }

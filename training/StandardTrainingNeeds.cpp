@@ -257,3 +257,46 @@ const RecordListSpec<CStandardTrainingNeedSet>& StandardTrainingNeedListSpec()
         QStringLiteral("ValidStandardTrainingNeed"));
     return spec;
 }
+
+CStandardTrainingNeedPickDlg::CStandardTrainingNeedPickDlg(QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle(u"Add Training Need"_s);
+    AddControls({
+        {-1, ControlKind::Static,
+         u"Select an entry from the Standard Training Needs table to add to this Profile.\nAfter this, any Employee to whom "
+         "the profile is added will be subject to the Training Need."_s},
+        {-1, ControlKind::Static, u"&Standard Training Need:"_s},
+        {IDC_NEED_LIST, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
+        {IDOK, ControlKind::DefButton, u"OK"_s},
+        {IDCANCEL, ControlKind::Button, u"Cancel"_s},
+    });
+}
+
+bool CStandardTrainingNeedPickDlg::OnInitDialog()
+{
+    const bool result = CDialog::OnInitDialog();
+    auto* needs = Item<QComboBox>(IDC_NEED_LIST);
+    CStandardTrainingNeedSet set;
+    if (needs && CBaseSet::OpenSet(u"ValidStandardTrainingNeed WHERE InUse = TRUE ORDER BY TrainingNeed"_s, &set, CRecordset::snapshot,
+                                   CRecordset::readOnly)) {
+        for (; !set.IsEOF(); set.MoveNext())
+            needs->addItem(set.m_TrainingNeed);
+    }
+    if (needs && needs->count() > 0)
+        needs->setCurrentIndex(0);
+    EnableItem(IDOK, needs && needs->count() > 0);
+    return result;
+}
+
+void CStandardTrainingNeedPickDlg::DoDataExchange(CDataExchange* pDX)
+{
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    auto* needs = Item<QComboBox>(IDC_NEED_LIST);
+    m_strTrainingNeed = needs ? needs->currentText() : QString();
+    if (m_strTrainingNeed.isEmpty()) {
+        pDX->PrepareCtrl(IDC_NEED_LIST);
+        AfxMessageBox(u"A Course Code must be selected."_s, MB_OK);
+        pDX->Fail();
+    }
+}

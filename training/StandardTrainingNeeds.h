@@ -73,3 +73,17 @@ class CStandardTrainingNeedList : public TRecordList<CStandardTrainingNeedSet> {
 public:
     explicit CStandardTrainingNeedList(QWidget* parent = nullptr) : TRecordList(StandardTrainingNeedListSpec(), parent) {}
 };
+
+// "Add Training Need": one standard need in use, chosen to be added to a profile.
+class CStandardTrainingNeedPickDlg : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 414, IDC_NEED_LIST = 1474 };
+    explicit CStandardTrainingNeedPickDlg(QWidget* parent = nullptr);
+
+    QString m_strTrainingNeed; // the chosen need, after OK
+
+protected:
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+};

@@ -32,6 +32,7 @@
 #include "framework/WindowRegistry.h"
 #include "holidays/RepHol.h"
 #include "programs/OrvaneStartup.h"
+#include "training/StandardTrainingNeeds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -256,6 +257,7 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO [v-doccat] ([DocCat], [InUse]) VALUES ('Letters', TRUE)"));
         Exec(QStringLiteral("INSERT INTO [ValidTNAProfile] ([TNAProfile], [InUse]) VALUES ('Sales', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [ValidStandardTrainingNeed] ([TrainingNeed], [InUse]) VALUES ('First aid', TRUE)"));
         const std::vector<std::pair<QString, std::function<std::unique_ptr<CDialog>()>>> dialogs = {
             {QStringLiteral("Insert Object"), [] { return std::make_unique<CInsertObjectDlg>(true); }},
             {QStringLiteral("Please Select A Document"), [] { return std::make_unique<CSelectDocumentDlg>(1); }},
@@ -268,6 +270,7 @@ protected:
             {QStringLiteral("Standard Document"), [] { return std::make_unique<CStdDocNameDlg>(); }},
             {QStringLiteral("Open Ended Absence Conflicts - Criteria"), [] { return std::make_unique<COpenEndedAbsenceDlg>(); }},
             {QStringLiteral("New Training Profile"), [] { return std::make_unique<CTNAProfileSelectDlg>(); }},
+            {QStringLiteral("Add Training Need"), [] { return std::make_unique<CStandardTrainingNeedPickDlg>(); }},
         };
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();

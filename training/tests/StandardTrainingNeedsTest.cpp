@@ -64,6 +64,29 @@ TEST_P(StandardTrainingNeedsTest, ANeedNamesItsCourseAndCarriesAChangeToTheEmplo
               (QStringList{u"1|"_s, u"2|"_s}));
 }
 
+TEST_P(StandardTrainingNeedsTest, ThePickDialogOffersTheNeedsInUse)
+{
+    ScriptedMessages messages;
+    {
+        CStandardTrainingNeedPickDlg empty;
+        empty.Initialise();
+        EXPECT_FALSE(empty.GetDlgItem(IDOK)->isEnabled()) << "nothing to pick";
+    }
+    Exec(u"INSERT INTO [ValidStandardTrainingNeed] ([TrainingNeed], [InUse]) VALUES ('Manual handling', TRUE), "
+         "('Retired', FALSE), ('First aid', TRUE)"_s);
+    CStandardTrainingNeedPickDlg pick;
+    CModalDriver::Push([](CDialog& d) {
+        auto* needs = d.Item<QComboBox>(CStandardTrainingNeedPickDlg::IDC_NEED_LIST);
+        ASSERT_EQ(needs->count(), 2);
+        EXPECT_EQ(needs->itemText(0), u"First aid"_s);
+        needs->setCurrentIndex(1);
+        d.Click(IDOK);
+    });
+    EXPECT_EQ(pick.DoModal(), IDOK);
+    EXPECT_EQ(pick.m_strTrainingNeed, u"Manual handling"_s);
+    EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
 KESTRO_ALL_BACKENDS(StandardTrainingNeedsTest);
 
 } // namespace

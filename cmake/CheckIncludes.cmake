@@ -14,7 +14,7 @@
 #   4      lookups
 #   5      pay
 #   6      employee
-#   7      holidays diary documents attendance reports
+#   7      holidays diary documents training attendance reports
 #   8      updates
 #   9      app
 #   10     programs
@@ -28,7 +28,7 @@ set(kestro_layers
   lookups=4
   pay=5
   employee=6
-  holidays=7 diary=7 documents=7 attendance=7 reports=7
+  holidays=7 diary=7 documents=7 training=7 attendance=7 reports=7
   updates=8
   app=9
   programs=10)

@@ -40,6 +40,10 @@ inline constexpr char DiaryAccessView[] = "CDiaryAccessView";
 inline constexpr char StandardDocsView[] = "CStandardDocsView";
 inline constexpr char VXStandardDocsView[] = "CVXStandardDocsView";
 inline constexpr char DocList[] = "CDocList";
+// The training catalogue (training).
+inline constexpr char TrainingProviderList[] = "CTrainingProviderList";
+inline constexpr char StandardCourseList[] = "CStandardCourseList";
+inline constexpr char StandardTrainingNeedList[] = "CStandardTrainingNeedList";
 // The open-ended absence conflicts and the Employee Attendance Record (attendance).
 inline constexpr char OpenEndedAbsenceListView[] = "COpenEndedAbsenceListView";
 inline constexpr char EARForm[] = "CEARForm";

@@ -31,6 +31,7 @@
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
 #include "reports/ReportsArea.h"
+#include "training/TrainingRegistration.h"
 #include "updates/MergeThread.h"
 #include "updates/UpdatesRegistration.h"
 
@@ -212,6 +213,7 @@ bool COrvaneStartup::RegisterAreas()
     RegisterPayArea(*m_areaContext);
     RegisterHolidaysArea(*m_areaContext);
     RegisterDocumentsArea(*m_areaContext);
+    RegisterTrainingArea(*m_areaContext);
     RegisterEmployeeArea(*m_areaContext);
     RegisterDiaryArea(*m_areaContext);
     // The open-ended absence update shares the application's conflict list and idle event,

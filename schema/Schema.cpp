@@ -228,6 +228,12 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
          QStringLiteral("payroll export profile lines and snapshots"),
          {.tables = {QStringLiteral("v-ProfileLines"), QStringLiteral("PIEmployee2"), QStringLiteral("PIE-PayHist"),
                      QStringLiteral("PIE-Jobs")}}},
+        {9,
+         QStringLiteral("diaried courses and the training catalogue"),
+         {.tables = {QStringLiteral("DiariedCourse"), QStringLiteral("ValidStandardCourse"),
+                     QStringLiteral("StandardCourse_CourseAction"), QStringLiteral("StandardCourse_DelegateAction"),
+                     QStringLiteral("ValidTrainingProvider"), QStringLiteral("ValidStandardTrainingNeed"),
+                     QStringLiteral("TNAProfile_StandardTrainingNeed")}}},
     };
     return steps;
 }

@@ -154,3 +154,102 @@ CREATE TABLE [DiariedCourse_CourseAction] (
 
 CREATE INDEX [ix_DiariedCourse_CourseAction_DiariedCourseID] ON [DiariedCourse_CourseAction] ([DiariedCourseID]);
 CREATE INDEX [ix_DiariedCourse_CourseAction_CourseAction] ON [DiariedCourse_CourseAction] ([CourseAction]);
+
+-- Diaried courses: one scheduled run of a standard course, or an ad hoc course or
+-- conference. [Status] is "Scheduled", "Completed" or "Cancelled"; [Type] is "Standard",
+-- "Ad Hoc" or "Conference". A new [DiariedCourseID] is the highest plus one.
+CREATE TABLE [DiariedCourse] (
+    [DiariedCourseID] LONG NOT NULL,
+    [CourseCode] TEXT(255),
+    [Description] TEXT(255),
+    [StartDate] DATE,
+    [EndDate] DATE,
+    [Duration] DOUBLE,
+    [Internal] BOOL,
+    [Provider] TEXT(255),
+    [TrainerName] TEXT(255),
+    [MaximumPlaces] INT,
+    [MinimumPlaces] INT,
+    [Location] MEMO,
+    [Status] TEXT(255),
+    [Notes] MEMO,
+    [Type] TEXT(255),
+    PRIMARY KEY ([DiariedCourseID])
+);
+
+CREATE INDEX [ix_DiariedCourse_CourseCode] ON [DiariedCourse] ([CourseCode]);
+CREATE INDEX [ix_DiariedCourse_StartDate] ON [DiariedCourse] ([StartDate]);
+CREATE INDEX [ix_DiariedCourse_Provider] ON [DiariedCourse] ([Provider]);
+
+-- The catalogue of standard courses that courses are diaried from.
+CREATE TABLE [ValidStandardCourse] (
+    [CourseCode] TEXT(255) NOT NULL,
+    [Description] TEXT(255),
+    [Internal] BOOL,
+    [Provider] TEXT(255),
+    [TrainerName] TEXT(255),
+    [Duration] DOUBLE,
+    [InUse] BOOL,
+    PRIMARY KEY ([CourseCode])
+);
+
+CREATE INDEX [ix_ValidStandardCourse_Provider] ON [ValidStandardCourse] ([Provider]);
+
+-- The course-level actions diaried with every run of a standard course, [Days] days
+-- from its start (negative: before it).
+CREATE TABLE [StandardCourse_CourseAction] (
+    [StandardCourseActionID] LONG NOT NULL,
+    [CourseCode] TEXT(255),
+    [CourseAction] TEXT(255),
+    [Days] LONG,
+    [EventType] TEXT(255),
+    PRIMARY KEY ([StandardCourseActionID])
+);
+
+CREATE INDEX [ix_StandardCourse_CourseAction_CourseCode] ON [StandardCourse_CourseAction] ([CourseCode]);
+
+-- The delegate-level actions diaried with every booking on a standard course.
+CREATE TABLE [StandardCourse_DelegateAction] (
+    [StandardDelegateActionID] LONG NOT NULL,
+    [CourseCode] TEXT(255),
+    [DelegateAction] TEXT(255),
+    [Days] LONG,
+    [EventType] TEXT(255),
+    PRIMARY KEY ([StandardDelegateActionID])
+);
+
+CREATE INDEX [ix_StandardCourse_DelegateAction_CourseCode] ON [StandardCourse_DelegateAction] ([CourseCode]);
+
+-- Training providers, offered for new courses while in use.
+CREATE TABLE [ValidTrainingProvider] (
+    [Provider] TEXT(255) NOT NULL,
+    [Contact] TEXT(255),
+    [Address1] TEXT(255),
+    [Address2] TEXT(255),
+    [Address3] TEXT(255),
+    [Address4] TEXT(255),
+    [Address5] TEXT(255),
+    [PostCode] TEXT(255),
+    [Telephone] TEXT(255),
+    [Fax] TEXT(255),
+    [EMail] TEXT(255),
+    [InUse] BOOL,
+    PRIMARY KEY ([Provider])
+);
+
+-- Standard training needs; an empty [CourseCode] means no course fulfils the need.
+CREATE TABLE [ValidStandardTrainingNeed] (
+    [TrainingNeed] TEXT(255) NOT NULL,
+    [CourseCode] TEXT(255),
+    [InUse] BOOL,
+    PRIMARY KEY ([TrainingNeed])
+);
+
+-- The standard needs of each training-needs profile.
+CREATE TABLE [TNAProfile_StandardTrainingNeed] (
+    [TNAProfile] TEXT(255) NOT NULL,
+    [TrainingNeed] TEXT(255) NOT NULL,
+    PRIMARY KEY ([TNAProfile], [TrainingNeed])
+);
+
+CREATE INDEX [ix_TNAProfile_StandardTrainingNeed_TrainingNeed] ON [TNAProfile_StandardTrainingNeed] ([TrainingNeed]);

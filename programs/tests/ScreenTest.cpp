@@ -33,6 +33,7 @@
 #include "holidays/RepHol.h"
 #include "pay/PayrollProfileDlg.h"
 #include "programs/OrvaneStartup.h"
+#include "training/StandardTrainingNeeds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -257,6 +258,7 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO [v-doccat] ([DocCat], [InUse]) VALUES ('Letters', TRUE)"));
         Exec(QStringLiteral("INSERT INTO [ValidTNAProfile] ([TNAProfile], [InUse]) VALUES ('Sales', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [ValidStandardTrainingNeed] ([TrainingNeed], [InUse]) VALUES ('First aid', TRUE)"));
         const std::vector<std::pair<QString, std::function<std::unique_ptr<CDialog>()>>> dialogs = {
             {QStringLiteral("Insert Object"), [] { return std::make_unique<CInsertObjectDlg>(true); }},
             {QStringLiteral("Please Select A Document"), [] { return std::make_unique<CSelectDocumentDlg>(1); }},
@@ -271,6 +273,7 @@ protected:
             {QStringLiteral("New Training Profile"), [] { return std::make_unique<CTNAProfileSelectDlg>(); }},
             // Opened from the payroll profile dialog's Add... once a name is typed.
             {QStringLiteral("Enter Details (payroll export line)"), [] { return std::make_unique<CPayrollLineDlg>(nullptr, ERecordMode::Add); }},
+            {QStringLiteral("Add Training Need"), [] { return std::make_unique<CStandardTrainingNeedPickDlg>(); }},
         };
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();

@@ -1,0 +1,3 @@
+#include "TrainingLogging.h"
+
+Q_LOGGING_CATEGORY(lcTraining, "kestro.training")

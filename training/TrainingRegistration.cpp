@@ -1,0 +1,19 @@
+#include "TrainingRegistration.h"
+
+#include "DelegatePlaceSets.h"
+
+#include "StandardCourses.h"
+#include "StandardTrainingNeeds.h"
+#include "TrainingProviders.h"
+
+#include "framework/AreaContext.h"
+#include "framework/ViewFactory.h"
+#include "framework/WindowKindNames.h"
+
+void RegisterTrainingArea(CAreaContext& context)
+{
+    RegisterDelegatePlaceRules();
+    context.AddWindowKind(WindowKind::TrainingProviderList, ViewFactory<CTrainingProviderList>());
+    context.AddWindowKind(WindowKind::StandardCourseList, ViewFactory<CStandardCourseList>());
+    context.AddWindowKind(WindowKind::StandardTrainingNeedList, ViewFactory<CStandardTrainingNeedList>());
+}

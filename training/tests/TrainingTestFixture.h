@@ -1,0 +1,56 @@
+#pragma once
+
+#include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QStringList>
+
+// A database with the whole schema, and helpers that write the training tables directly.
+class TrainingTest : public DatabaseTest {
+protected:
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+
+    // Every row of a query, its cells joined by "|"; a yes/no cell as 1 or 0 on every backend.
+    QStringList Stored(const QString& sql, const QVariantList& values = {})
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(sql);
+        Db().Exec(q, values);
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c) {
+                const QVariant v = q.value(c);
+                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    void AddCourse(long id, const QString& code, const QString& start, const QString& end)
+    {
+        Exec(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], "
+                            "[EndDate], [Duration], [Internal], [Status], [Type]) VALUES (?, ?, ?, ?, ?, 1, FALSE, ?, ?)"),
+             {qlonglong(id), code, code + QStringLiteral(" course"), start, end, QStringLiteral("Scheduled"),
+              QStringLiteral("Standard")});
+    }
+    void AddPlace(long courseId, long empId, const QString& status = QStringLiteral("Scheduled"))
+    {
+        Exec(QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (?, ?, ?)"),
+             {qlonglong(courseId), qlonglong(empId), status});
+    }
+    void AddStandardCourseAction(long id, const QString& code, const QString& action, long days)
+    {
+        Exec(QStringLiteral("INSERT INTO [StandardCourse_CourseAction] ([StandardCourseActionID], [CourseCode], "
+                            "[CourseAction], [Days]) VALUES (?, ?, ?, ?)"),
+             {qlonglong(id), code, action, qlonglong(days)});
+    }
+    void AddStandardDelegateAction(long id, const QString& code, const QString& action, long days)
+    {
+        Exec(QStringLiteral("INSERT INTO [StandardCourse_DelegateAction] ([StandardDelegateActionID], [CourseCode], "
+                            "[DelegateAction], [Days]) VALUES (?, ?, ?, ?)"),
+             {qlonglong(id), code, action, qlonglong(days)});
+    }
+};

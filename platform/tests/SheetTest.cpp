@@ -194,4 +194,24 @@ TEST(ControlTable, AGroupFramesTheFieldsAfterItAndACaptionLabelsItsField)
     EXPECT_EQ(dialog.GetDlgItem(IDOK)->parentWidget(), &dialog) << "buttons stay in the dialog's own row";
 }
 
+TEST(ControlTable, ADatePickerStandsBesideItsFieldNotAmongTheWindowsButtons)
+{
+    CDialog dialog(QStringLiteral("Pickers"),
+                   {{-1, ControlKind::Static, QStringLiteral("&Start Date:")},
+                    {101, ControlKind::Edit},
+                    {102, ControlKind::Button, QStringLiteral("...")},
+                    {-1, ControlKind::Static, QStringLiteral("&Periods:")},
+                    {103, ControlKind::Edit},
+                    {IDOK, ControlKind::DefButton, QStringLiteral("OK")}});
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect field = dialog.GetDlgItem(101)->geometry();
+    const QRect picker = dialog.GetDlgItem(102)->geometry();
+    EXPECT_GE(picker.left(), field.right()) << "right of the field";
+    EXPECT_LT(picker.top(), field.bottom()) << "on the field's row";
+    EXPECT_GT(picker.bottom(), field.top()) << "on the field's row";
+    EXPECT_LT(picker.bottom(), dialog.GetDlgItem(103)->geometry().top()) << "above the next field";
+    EXPECT_GT(dialog.GetDlgItem(IDOK)->geometry().top(), dialog.GetDlgItem(103)->geometry().bottom());
+}
+
 } // namespace

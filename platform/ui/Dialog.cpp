@@ -226,6 +226,15 @@ void CControlTable::Place(const CControlSpec& spec, QWidget* w)
         outer->addStretch();
         outer->addLayout(m_buttons);
     }
+    if (spec.kind == ControlKind::Button && spec.caption == QStringLiteral("...") && !m_pendingLabel) {
+        // A "..." straight after a field picks that field's value: it stands beside it,
+        // not among the window's buttons.
+        if (FieldAbove(m_grid, m_row)) {
+            w->setMaximumWidth(w->fontMetrics().horizontalAdvance(spec.caption) + 2 * w->fontMetrics().height());
+            m_grid->addWidget(w, m_row - 1, 2);
+            return;
+        }
+    }
     if (spec.kind == ControlKind::Button || spec.kind == ControlKind::DefButton) {
         m_buttons->addWidget(w);
         return;

@@ -16,11 +16,6 @@
 
 namespace {
 
-QString Today()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
 long ActiveEmployee()
 {
     return HolidayEmpId();
@@ -177,7 +172,7 @@ QString GetEmployeeHolidayProfile(long empId)
 QString GetCurrentEmpHolidayYear(long empId)
 {
     const QString profile = GetEmployeeHolidayProfile(empId);
-    const QString today = Today();
+    const QString today = DbDate::OfDay(QDate::currentDate());
     QString year;
     if (IsSpecialHolidayProfile(profile)) {
         CEmpHolYearSet set;

@@ -1,5 +1,6 @@
 #include "EmpPageInitialHoliday.h"
 
+#include "platform/db/SqlDialect.h"
 #include "EmpHolYearSet.h"
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
@@ -27,8 +28,6 @@
 #include <utility>
 
 namespace {
-
-const QString kInitialDayFormat = QStringLiteral("yyyy-MM-dd");
 
 bool Is(const QString& profile, unsigned id)
 {
@@ -70,7 +69,7 @@ bool CEmpPageInitialHoliday::OnInitDialog()
     const QSignalBlocker block(profiles);
     profiles->clear();
     // The profiles that have a holiday year running today.
-    const QString today = QDate::currentDate().toString(kInitialDayFormat);
+    const QString today = DbDate::OfDay(QDate::currentDate());
     try {
         CDatabase* db = CAppDatabase::Get(false);
         QSqlQuery query = db->Prepare(QStringLiteral(
@@ -167,14 +166,14 @@ void CEmpPageInitialHoliday::OnSelchangeProfile()
     } else {
         CHolProfileYearSet year;
         if (year.FindProfileYearAtDate(entry)) {
-            m_strStartDate = year.m_start.toString(kInitialDayFormat);
-            m_strEndDate = year.m_end.toString(kInitialDayFormat);
+            m_strStartDate = DbDate::OfDay(year.m_start);
+            m_strEndDate = DbDate::OfDay(year.m_end);
         }
     }
     EnableFields(entry);
     if (IsSpecialHolidayProfile(entry)) {
-        m_strStartDate = start.isValid() ? start.toString(kInitialDayFormat) : QString();
-        m_strEndDate = start.isValid() ? start.addYears(1).addDays(-1).toString(kInitialDayFormat) : QString();
+        m_strStartDate = start.isValid() ? DbDate::OfDay(start) : QString();
+        m_strEndDate = start.isValid() ? DbDate::OfDay(start.addYears(1).addDays(-1)) : QString();
     }
     m_strYear = GetYearName(entry);
     if (entry != m_strProfile) {
@@ -259,8 +258,8 @@ void CEmpPageInitialHoliday::SaveToRecord()
             QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], [Notes], [Open], "
                            "[StartDate], [EndDate]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
             {qlonglong(doc->m_nEmpID), m_strProfile, m_strYear, m_dDays, 0.0, m_strNotes, true,
-             special && !m_strStartDate.isEmpty() ? QVariant(HolidayDate(m_strStartDate).toString(kInitialDayFormat)) : null,
-             special && !m_strEndDate.isEmpty() ? QVariant(HolidayDate(m_strEndDate).toString(kInitialDayFormat)) : null});
+             special && !m_strStartDate.isEmpty() ? QVariant(DbDate::OfDay(HolidayDate(m_strStartDate))) : null,
+             special && !m_strEndDate.isEmpty() ? QVariant(DbDate::OfDay(HolidayDate(m_strEndDate))) : null});
     }
     doc->m_set.m_HolProfile = m_strProfile;
 }

@@ -1,19 +1,11 @@
 #include "HolProfileYearSet.h"
 
+#include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
 #include <QComboBox>
 #include <cmath>
-
-namespace {
-
-QString TodayStored()
-{
-    return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-} // namespace
 
 CHolProfileYearSet::CHolProfileYearSet(CDatabase* connection) : CBaseSet(connection) {}
 
@@ -27,7 +19,7 @@ void CHolProfileYearSet::DoFieldExchange(CFieldExchange* pFX)
 
 bool CHolProfileYearSet::FindProfileYearAtDate(const QString& profile)
 {
-    const QString today = TodayStored();
+    const QString today = DbDate::OfDay(QDate::currentDate());
     m_params = {today, today, profile};
     if (!OpenSet(QStringLiteral("[v-holyear] where [v-holyear].startdate <= ? and [v-holyear].enddate >= ? and [v-holyear].Profile = ?"),
                  this, CRecordset::snapshot, CRecordset::readOnly)

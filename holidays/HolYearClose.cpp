@@ -1,5 +1,6 @@
 #include "HolYearClose.h"
 
+#include "platform/db/SqlDialect.h"
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
 #include "HolYearDlg.h"
@@ -28,12 +29,6 @@
 #include <QSignalBlocker>
 
 #include <utility>
-
-namespace {
-
-const QString kCloseDayFormat = QStringLiteral("yyyy-MM-dd");
-
-} // namespace
 
 QDate HolYearCloseDefaultStart(const QDate& today)
 {
@@ -125,8 +120,8 @@ void CHolYearClose::OnSelchangeProfile()
         }
         m_strYear.clear();
         const QDate today = QDate::currentDate();
-        m_strEndDate = today.toString(kCloseDayFormat);
-        m_strStartDate = HolYearCloseDefaultStart(today).toString(kCloseDayFormat);
+        m_strEndDate = DbDate::OfDay(today);
+        m_strStartDate = DbDate::OfDay(HolYearCloseDefaultStart(today));
         m_nCarryMode = IsDlgButtonChecked(IDC_ALL_DAYS) ? 0 : 1;
         const bool wasFilling = std::exchange(m_bFilling, true);
         UpdateData(false);
@@ -191,8 +186,8 @@ HolYearCloseCriteria CHolYearClose::Criteria() const
     HolYearCloseCriteria c;
     c.profile = m_strProfile;
     c.year = m_strYear;
-    c.start = HolidayDate(m_strStartDate).toString(kCloseDayFormat);
-    c.end = HolidayDate(m_strEndDate).toString(kCloseDayFormat);
+    c.start = DbDate::OfDay(HolidayDate(m_strStartDate));
+    c.end = DbDate::OfDay(HolidayDate(m_strEndDate));
     c.useMaximum = m_nCarryMode == 1;
     c.maximum = m_dMaximum;
     return c;

@@ -50,7 +50,6 @@ const QString kNotCommencementMessage =
 const QString kEndBeforeCommencementMessage = QStringLiteral("The End Date is before the employee's Commencement Date.");
 const QString kStartAfterLeftMessage = QStringLiteral("The Start Date is after the employee left.");
 
-const QString kYearDayFormat = QStringLiteral("yyyy-MM-dd");
 
 // The employee's years of ordinary profiles, joined to their profile's dates.
 const QString kJoinedYears =
@@ -268,8 +267,8 @@ void CHolYearDlg::SetSpecialYear(const QDate& start, const QString& profile)
 {
     // One year on less a day: 29 February runs to 27 February, a valid date in every year.
     const QDate end = start.addYears(1).addDays(-1);
-    m_strStartDate = start.toString(kYearDayFormat);
-    m_strEndDate = end.toString(kYearDayFormat);
+    m_strStartDate = DbDate::OfDay(start);
+    m_strEndDate = DbDate::OfDay(end);
     m_strYear = SpecialYearName(start, end);
     m_strProfile = profile;
     EnableDateEntry(true);
@@ -326,8 +325,8 @@ void CHolYearDlg::OnSelchangeProfile()
         CHolProfileYearSet current;
         m_strProfile = profile;
         if (current.FindProfileYearAtDate(profile)) {
-            m_strStartDate = current.m_start.toString(kYearDayFormat);
-            m_strEndDate = current.m_end.toString(kYearDayFormat);
+            m_strStartDate = DbDate::OfDay(current.m_start);
+            m_strEndDate = DbDate::OfDay(current.m_end);
         } else if (years->currentIndex() >= 0) {
             // No year holds today, and the list shows another: its dates go with it, or the
             // year would be saved and checked against dates it does not have.
@@ -372,7 +371,7 @@ void CHolYearDlg::OnClosed()
                       MB_OK);
         return;
     }
-    const QString startText = start.toString(kYearDayFormat);
+    const QString startText = DbDate::OfDay(start);
     if (!wasClosed) {
         if (!IsPreviousEmpHolidayYearClosed(m_strProfile, startText, m_empId)) {
             AfxMessageBox(kEarlierYearOpenMessage, MB_OK);
@@ -541,8 +540,8 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
     if (doc && doc->GetLeftFlag() && left.isValid() && start.isValid() && start > left)
         refuse(IDC_START, kStartAfterLeftMessage);
 
-    const QString startText = start.toString(kYearDayFormat);
-    const QString endText = end.toString(kYearDayFormat);
+    const QString startText = DbDate::OfDay(start);
+    const QString endText = DbDate::OfDay(end);
     try {
         if (m_bOpenStateChanged) {
             const QVariantList values = {qlonglong(m_empId), false, startText};
@@ -579,7 +578,7 @@ void CHolYearDlg::DoDataExchange(CDataExchange* pDX)
 
 void CHolYearDlg::ChangeEmployeeProfile(const QString& oldProfile, CDataExchange* pDX)
 {
-    const QString startText = HolidayDate(m_strStartDate).toString(kYearDayFormat);
+    const QString startText = DbDate::OfDay(HolidayDate(m_strStartDate));
     const QVariantList values = {qlonglong(m_empId), startText};
     if (Count(QStringLiteral("SELECT COUNT(*) FROM [e-holyear] WHERE [e-holyear].empid = ? AND [e-holyear].StartDate >= ?"),
               values)
@@ -604,8 +603,8 @@ void CHolYearDlg::ChangeEmployeeProfile(const QString& oldProfile, CDataExchange
 
 void CHolYearDlg::CheckNoOverlap(CDataExchange* pDX)
 {
-    const QString start = HolidayDate(m_strStartDate).toString(kYearDayFormat);
-    const QString end = HolidayDate(m_strEndDate).toString(kYearDayFormat);
+    const QString start = DbDate::OfDay(HolidayDate(m_strStartDate));
+    const QString end = DbDate::OfDay(HolidayDate(m_strEndDate));
     const QVariantList values = {qlonglong(m_empId), start, end, start, start};
     const int ordinary = Count(kJoinedYears
                                    + QStringLiteral("[e-holyear].empid = ? AND (([v-holyear].startdate >= ? AND "

@@ -1,5 +1,6 @@
 #include "RepHolidayCard.h"
 
+#include "platform/db/SqlDialect.h"
 #include "EmpHolYearSet.h"
 #include "HolProfileYearList.h"
 #include "HolProfileYearSet.h"
@@ -26,12 +27,10 @@
 
 namespace {
 
-const QString kCardDayFormat = QStringLiteral("yyyy-MM-dd");
-
 // A date text as the queries compare it.
 QString Bound(const QString& text)
 {
-    return HolidayDate(text).toString(kCardDayFormat);
+    return DbDate::OfDay(HolidayDate(text));
 }
 
 } // namespace
@@ -131,8 +130,8 @@ void CRepHolidayCard::OnSelChangeHolidayProfile()
             years->setCurrentIndex(-1);
         }
         const QDate today = CReportView::Today();
-        m_strEndDate = today.toString(kCardDayFormat);
-        m_strStartDate = DefaultReportStart(today).toString(kCardDayFormat);
+        m_strEndDate = DbDate::OfDay(today);
+        m_strStartDate = DbDate::OfDay(DefaultReportStart(today));
         ShowFields();
         return;
     }

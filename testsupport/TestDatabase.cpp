@@ -2,6 +2,8 @@
 
 #include "framework/AppDatabase.h"
 #include "schema/Schema.h"
+#include "session/PasswordHash.h"
+#include "session/ProfileSet.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -195,4 +197,41 @@ void DatabaseTest::SetUp()
 void DatabaseTest::TearDown()
 {
     m_db.reset();
+}
+
+void DatabaseTest::AddProfile(const QString& code, const QString& description, const std::function<void(CProfileSet&)>& flags)
+{
+    CProfileSet set;
+    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-profile] where 1 = 0"), &set, CRecordset::dynaset, CRecordset::none));
+    set.AddNew();
+    set.m_Profile = code;
+    set.m_ProfileDesc = description;
+    if (flags)
+        flags(set);
+    ASSERT_TRUE(set.SafeUpdate());
+}
+
+void DatabaseTest::AddUser(const QString& initials, const QString& name, const QString& password, const QString& profile, int level,
+                           const std::vector<CAccessRow>& rows)
+{
+    Db().ExecuteSQL(
+        QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, ?, ?, ?)"),
+        {initials, name, password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(HashPassword(password)), profile,
+         level});
+    for (const CAccessRow& row : rows)
+        AddAccess(initials, row.dept, row.loc);
+}
+
+void DatabaseTest::AddAccess(const QString& initials, const QString& dept, const QString& loc)
+{
+    Db().ExecuteSQL(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"),
+                    {initials, dept, loc});
+}
+
+void DatabaseTest::AddRestrictedUser(const QString& initials, int level, const std::vector<CAccessRow>& rows,
+                                     const std::function<void(CProfileSet&)>& flags)
+{
+    const QString profile = QStringLiteral("P") + initials;
+    AddProfile(profile, QStringLiteral("Test"), flags);
+    AddUser(initials, initials, QString(), profile, level, rows);
 }

@@ -2,11 +2,14 @@
 
 #include "platform/db/Database.h"
 #include "platform/ui/MessageBox.h"
+#include "framework/CommonTexts.h"
+#include "session/DeptLoc.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -59,12 +62,26 @@ private:
     MessageResponder m_previous;
 };
 
+class CProfileSet;
+
 // A gtest fixture over every backend.
 class DatabaseTest : public testing::TestWithParam<TestBackend> {
 protected:
     void SetUp() override;
     void TearDown() override;
     CDatabase& Db() { return m_db->Db(); }
+
+    // A profile with every page shown and every right clear, then `flags` applied.
+    void AddProfile(const QString& code, const QString& description, const std::function<void(CProfileSet&)>& flags = {});
+    // A user of `profile` at security level `level` with a password (empty: none at all)
+    // who may see the department and location pairs of `rows`.
+    void AddUser(const QString& initials, const QString& name, const QString& password, const QString& profile, int level,
+                 const std::vector<CAccessRow>& rows = {{kAllCode, kAllCode}});
+    void AddAccess(const QString& initials, const QString& dept, const QString& loc);
+    // A user without a password of a profile of their own (named P<initials>, every page
+    // shown, `flags` applied) who may see only `rows`: the restricted user of access tests.
+    void AddRestrictedUser(const QString& initials, int level, const std::vector<CAccessRow>& rows,
+                           const std::function<void(CProfileSet&)>& flags = {});
     std::unique_ptr<TestDatabase> m_db;
 };
 

@@ -50,36 +50,9 @@ protected:
     QVariant Scalar(const QString& sql, const QVariantList& values = {}) { return Db().ScalarQuery(sql, values); }
     int Count(const QString& sql, const QVariantList& values = {}) { return Scalar(sql, values).toInt(); }
 
-    // A user with a password (empty: no password at all) and access rows.
-    void AddUser(const QString& initials, const QString& name, const QString& password, const QString& profile, int level,
-                 const std::vector<CAccessRow>& rows = {{kAllCode, kAllCode}})
-    {
-        Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, ?, ?, ?)"),
-             {initials, name, password.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(HashPassword(password)),
-              profile, level});
-        for (const CAccessRow& row : rows)
-            AddAccess(initials, row.dept, row.loc);
-    }
-    void AddAccess(const QString& initials, const QString& dept, const QString& loc)
-    {
-        Exec(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"), {initials, dept, loc});
-    }
     void SetAdminPassword(const QString& password)
     {
         Exec(QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = 'ADMIN'"), {HashPassword(password)});
-    }
-
-    // A profile with every flag clear, then `flags` applied.
-    void AddProfile(const QString& code, const QString& description, const std::function<void(CProfileSet&)>& flags = {})
-    {
-        CProfileSet set;
-        ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-profile] where 1 = 0"), &set, CRecordset::dynaset, CRecordset::none));
-        set.AddNew();
-        set.m_Profile = code;
-        set.m_ProfileDesc = description;
-        if (flags)
-            flags(set);
-        ASSERT_TRUE(set.SafeUpdate());
     }
 
     // Signs a user on as the sign-on does: initials and the profile.

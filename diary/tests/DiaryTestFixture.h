@@ -66,16 +66,8 @@ protected:
     // A user with a profile of his own (every right), restricted to `rows` at `level`.
     void AddUser(const QString& initials, int level = 0, const std::vector<CAccessRow>& rows = {{kAllCode, kAllCode}})
     {
-        CProfileSet profile;
-        ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-profile] where 1 = 0"), &profile, CRecordset::dynaset, CRecordset::none));
-        profile.AddNew();
-        profile.m_Profile = QStringLiteral("P") + initials;
-        profile.m_ProfileDesc = QStringLiteral("Test");
-        ASSERT_TRUE(profile.SafeUpdate());
-        Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"),
-             {initials, initials + QStringLiteral(" Name"), QStringLiteral("P") + initials, level});
-        for (const CAccessRow& row : rows)
-            Exec(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"), {initials, row.dept, row.loc});
+        AddProfile(QStringLiteral("P") + initials, QStringLiteral("Test"));
+        DatabaseTest::AddUser(initials, initials + QStringLiteral(" Name"), QString(), QStringLiteral("P") + initials, level, rows);
     }
 
     void AddEmployee(long id, const QString& firstname, const QString& surname, const QString& dept = QString())

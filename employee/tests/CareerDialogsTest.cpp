@@ -19,11 +19,11 @@
 
 namespace {
 
-class CareerDialogsTest : public EmpPageTest {
+class CareerDialogsTest : public EmpWindowTest {
 protected:
     void SetUp() override
     {
-        EmpPageTest::SetUp();
+        EmpWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         AddEmployee(7, u"Smith"_s, u"Jo"_s, {{u"dateemploy"_s, u"2019-01-01"_s}});
@@ -32,21 +32,8 @@ protected:
         Exec(u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit], [inuse]) VALUES "
              "('LOW', 1000, 5000, TRUE), ('MID', 10000, 20000, TRUE)"_s);
     }
-    void TearDown() override
-    {
-        m_scope.reset();
-        m_view.reset();
-        m_doc.reset();
-        AppHooks().activeEmployeeId = {};
-        EmpPageTest::TearDown();
-    }
     // Employee 7's window is the active one, as when a user works on its tabs.
-    void OpenWindow()
-    {
-        m_doc = OpenDocument(7);
-        m_view = std::make_unique<CEmpView>(m_doc.get());
-        m_scope = std::make_unique<EmpViewDetail::CWorkingViewScope>(m_view.get());
-    }
+    void OpenWindow() { OpenWorkingView(7); }
     void AddJobRow(long emp, const QString& from, const QVariant& to, const QString& post = QString(),
                    const QString& band = QString())
     {
@@ -105,9 +92,6 @@ protected:
     int Jobs() { return Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = 7"_s); }
     int Pays() { return Count(u"SELECT COUNT(*) FROM [e-payhist] WHERE [empid] = 7"_s); }
 
-    std::unique_ptr<CEmpDoc> m_doc;
-    std::unique_ptr<CEmpView> m_view;
-    std::unique_ptr<EmpViewDetail::CWorkingViewScope> m_scope;
 };
 
 // A person clicks into a field of the shown dialog and types.

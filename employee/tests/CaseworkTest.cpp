@@ -19,33 +19,18 @@
 
 namespace {
 
-class CaseworkTest : public EmpPageTest {
+class CaseworkTest : public EmpWindowTest {
 protected:
     void SetUp() override
     {
-        EmpPageTest::SetUp();
+        EmpWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         AddEmployee(7, u"Smith"_s, u"Jo"_s, {{u"dateemploy"_s, u"2020-01-01"_s}, {u"dob"_s, u"1990-05-10"_s}});
         AddCodes(u"[v-benefit]"_s, {u"CAR"_s, u"HEALTH"_s});
         AddCodes(u"[v-disact]"_s, {u"WARNING"_s});
-        AppHooks().activeEmployeeId = [] { return 7L; };
-        m_doc = OpenDocument(7);
-        m_view = std::make_unique<CEmpView>(m_doc.get());
-        m_scope = std::make_unique<EmpViewDetail::CWorkingViewScope>(m_view.get());
+        OpenWorkingView(7);
     }
-    void TearDown() override
-    {
-        m_scope.reset();
-        m_view.reset();
-        m_doc.reset();
-        AppHooks() = CAppHooks();
-        EmpPageTest::TearDown();
-    }
-
-    std::unique_ptr<CEmpDoc> m_doc;
-    std::unique_ptr<CEmpView> m_view;
-    std::unique_ptr<EmpViewDetail::CWorkingViewScope> m_scope;
 };
 
 // One casework record: its tab, its dialog's controls and what each refuses.

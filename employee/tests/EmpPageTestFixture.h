@@ -3,7 +3,10 @@
 // What the employee page tests share: a database with the employee tables, a signed-on
 // user with an access profile, and an employee document holding an employee's rows.
 #include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "employee/EmpViewDetail.h"
 #include "employee/EmployeeStore.h"
+#include "framework/AppHooks.h"
 #include "framework/BaseSet.h"
 #include "framework/BaseWindows.h"
 #include "platform/db/SchemaRunner.h"
@@ -71,18 +74,10 @@ protected:
                   const std::vector<std::pair<QString, QString>>& access = {{u"<<ALL>>"_s, u"<<ALL>>"_s}})
     {
         if (initials != u"ADMIN") {
-            CProfileSet profile;
-            ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
-            profile.AddNew();
-            profile.m_Profile = u"P_"_s + initials;
-            profile.m_ProfileDesc = u"Test profile"_s;
-            if (flags)
-                flags(profile);
-            ASSERT_TRUE(profile.SafeUpdate());
-            Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"_s,
-                 {initials, initials, u"P_"_s + initials, level});
+            std::vector<CAccessRow> rows;
             for (const auto& [dept, loc] : access)
-                Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"_s, {initials, dept, loc});
+                rows.push_back({dept, loc});
+            AddRestrictedUser(initials, level, rows, flags);
         }
         Session().SetUserInitials(initials);
         ASSERT_TRUE(Session().Profile().LoadForUser(initials));
@@ -171,4 +166,32 @@ protected:
     }
 
     TestProgramScope m_program;
+};
+
+// Adds an employee's window made the working one, as when a user works on its tabs.
+class EmpWindowTest : public EmpPageTest {
+protected:
+    void TearDown() override
+    {
+        CloseWorkingView();
+        AppHooks() = CAppHooks();
+        EmpPageTest::TearDown();
+    }
+    void OpenWorkingView(long id)
+    {
+        AppHooks().activeEmployeeId = [id] { return id; };
+        m_doc = OpenDocument(id);
+        m_view = std::make_unique<CEmpView>(m_doc.get());
+        m_scope = std::make_unique<EmpViewDetail::CWorkingViewScope>(m_view.get());
+    }
+    void CloseWorkingView()
+    {
+        m_scope.reset();
+        m_view.reset();
+        m_doc.reset();
+    }
+
+    std::unique_ptr<CEmpDoc> m_doc;
+    std::unique_ptr<CEmpView> m_view;
+    std::unique_ptr<EmpViewDetail::CWorkingViewScope> m_scope;
 };

@@ -105,18 +105,7 @@ protected:
     // A user of a profile restricted to `rows` at security level `level`.
     void AddUser(const QString& initials, int level, const std::vector<CAccessRow>& rows, int holidayRight = 0)
     {
-        CProfileSet profile;
-        ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
-        profile.AddNew();
-        profile.m_Profile = u"P"_s + initials;
-        profile.m_ProfileDesc = u"Test"_s;
-        profile.m_Holiday = holidayRight;
-        ASSERT_TRUE(profile.SafeUpdate());
-        Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"_s,
-             {initials, initials, u"P"_s + initials, level});
-        for (const CAccessRow& row : rows)
-            Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"_s,
-                 {initials, row.dept, row.loc});
+        AddRestrictedUser(initials, level, rows, [&](CProfileSet& profile) { profile.m_Holiday = holidayRight; });
     }
 
     bool SignOnAs(const QString& initials)

@@ -197,12 +197,7 @@ TEST_P(EmployeeMergeFileTest, AnEmployeeTheUserMayNotSeeIsRefused)
 {
     AddEmployee(); // department and location empty, level 3
     ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(7, false));
-    CProfileSet profile;
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
-    profile.AddNew();
-    profile.m_Profile = u"CLERK"_s;
-    profile.m_ProfileDesc = u"Clerks"_s;
-    ASSERT_TRUE(profile.SafeUpdate());
+    AddProfile(u"CLERK"_s, u"Clerks"_s);
     const struct {
         const char* initials;
         int level;
@@ -215,10 +210,7 @@ TEST_P(EmployeeMergeFileTest, AnEmployeeTheUserMayNotSeeIsRefused)
     };
     for (const auto& u : users) {
         const QString initials = QString::fromLatin1(u.initials);
-        Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, 'CLERK', ?)"_s,
-             {initials, initials, u.level});
-        Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, '<<ALL>>')"_s,
-             {initials, QString::fromLatin1(u.dept)});
+        AddUser(initials, initials, QString(), u"CLERK"_s, u.level, {{QString::fromLatin1(u.dept), kAllCode}});
         Session().SetUserInitials(initials);
         ASSERT_TRUE(Session().Profile().LoadForUser(initials)) << u.initials;
         const int shown = int(m_messages.Texts().size());
@@ -258,15 +250,8 @@ TEST_P(EmployeeMergeFileTest, TheColumnsOfPagesTheProfileHidesAreWrittenEmpty)
     AddEmployee();
     Exec(u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankname] = 'Lloyds', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', "
          "[leavereas] = 'Moved', [DeptCode] = '', [LocCode] = '' WHERE [empid] = 7"_s);
-    CProfileSet profile;
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
-    profile.AddNew();
-    profile.m_Profile = u"CLERK"_s;
-    profile.m_ProfileDesc = u"Clerks"_s;
-    ASSERT_TRUE(profile.SafeUpdate());
-    Exec(
-        u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CLERK', 'Clerk', NULL, 'CLERK', 0)"_s);
-    Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('CLERK', '<<ALL>>', '<<ALL>>')"_s);
+    AddProfile(u"CLERK"_s, u"Clerks"_s);
+    AddUser(u"CLERK"_s, u"Clerk"_s, QString(), u"CLERK"_s, 0);
     Session().SetUserInitials(u"CLERK"_s);
 
     const struct {

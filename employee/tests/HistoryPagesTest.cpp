@@ -46,7 +46,7 @@ protected:
 TEST_P(HistoryPagesTest, NotesInRestrictedCategoriesAreListedWithoutContentAndCannotBeOpened)
 {
     SignOnAs(u"JS"_s);
-    Exec(u"INSERT INTO [v-notesprofile] ([Profile], [NotesCat]) VALUES ('P_JS', 'HEALTH')"_s);
+    Exec(u"INSERT INTO [v-notesprofile] ([Profile], [NotesCat]) VALUES ('PJS', 'HEALTH')"_s);
     AddNote(1, u"2024-05-01"_s, u"HEALTH"_s, u"private"_s);
     AddNote(2, u"2024-05-01"_s, u"GENERAL"_s, u"first line\nsecond"_s);
     AddNote(3, u"2024-06-01"_s, u"GENERAL"_s, u"latest"_s);

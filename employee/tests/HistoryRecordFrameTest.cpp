@@ -81,27 +81,16 @@ private:
     TRecordFields<CPassSet> m_fields;
 };
 
-class HistoryRecordFrameTest : public EmpPageTest {
+class HistoryRecordFrameTest : public EmpWindowTest {
 protected:
     void SetUp() override
     {
-        EmpPageTest::SetUp();
+        EmpWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
         AddEmployee(7, u"Smith"_s, u"Jo"_s,
                     {{u"dateemploy"_s, u"2020-01-01"_s}, {u"dateleft"_s, u"2023-06-30"_s}, {u"left"_s, true}});
-        AppHooks().activeEmployeeId = [] { return 7L; };
-        m_doc = OpenDocument(7);
-        m_view = std::make_unique<CEmpView>(m_doc.get());
-        m_scope = std::make_unique<EmpViewDetail::CWorkingViewScope>(m_view.get());
-    }
-    void TearDown() override
-    {
-        m_scope.reset();
-        m_view.reset();
-        m_doc.reset();
-        AppHooks() = CAppHooks();
-        EmpPageTest::TearDown();
+        OpenWorkingView(7);
     }
     QStringList Passes()
     {
@@ -113,9 +102,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<CEmpDoc> m_doc;
-    std::unique_ptr<CEmpView> m_view;
-    std::unique_ptr<EmpViewDetail::CWorkingViewScope> m_scope;
 };
 
 TEST_P(HistoryRecordFrameTest, ANewAndAStoredRowAreHeldToTheEmployeesDatesAndBelongToHim)

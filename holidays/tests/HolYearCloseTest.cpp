@@ -201,15 +201,7 @@ TEST_P(HolYearCloseTest, OnlyEmployeesTheUserMaySeeAreListedAndClosed)
     // neither listed nor touched.
     Exec(u"UPDATE [Employee] SET [DeptCode] = 'D1', [SecLevel] = 0 WHERE [empid] = 2"_s);
     Exec(u"UPDATE [Employee] SET [DeptCode] = 'D2', [SecLevel] = 0 WHERE [empid] <> 2"_s);
-    CProfileSet profile;
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
-    profile.AddNew();
-    profile.m_Profile = u"PJS"_s;
-    profile.m_ProfileDesc = u"Test"_s;
-    ASSERT_TRUE(profile.SafeUpdate());
-    Exec(
-        u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('JS', 'JS', NULL, 'PJS', 0)"_s);
-    Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('JS', 'D1', '<<ALL>>')"_s);
+    AddRestrictedUser(u"JS"_s, 0, {{u"D1"_s, kAllCode}});
     Session().SetUserInitials(u"JS"_s);
     Session().SetUserName(u"JS"_s);
     ASSERT_TRUE(Session().ReloadProfile());

@@ -305,18 +305,6 @@ protected:
              "VALUES (?, ?, 'Ann', 'STD', ?, 'L1', ?, ?)"_s,
              {qlonglong(id), surname, dept, left, level});
     }
-    void AddRestrictedUser(const QString& initials, const QString& dept)
-    {
-        CProfileSet profile;
-        ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
-        profile.AddNew();
-        profile.m_Profile = u"P"_s + initials;
-        profile.m_ProfileDesc = u"Test"_s;
-        ASSERT_TRUE(profile.SafeUpdate());
-        Exec(u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, 0)"_s,
-             {initials, initials, u"P"_s + initials});
-        Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"_s, {initials, dept, kAllCode});
-    }
     // The employee of 1 with three holidays this year, one of half a day.
     void AddThreeHolidays()
     {
@@ -458,7 +446,7 @@ TEST_P(HolidayCardTest, ARestrictedUserGetsNoCardOfAnotherDepartmentFromAnyWay)
 {
     AddThreeHolidays();
     AddStaff(2, u"Grey"_s, u"D2"_s);
-    AddRestrictedUser(u"RU"_s, u"D2"_s);
+    AddRestrictedUser(u"RU"_s, 0, {{u"D2"_s, kAllCode}});
     SignOn(u"RU"_s);
 
     // The employee window's command (its own check aside) and the lookup's hook both reach
@@ -526,7 +514,7 @@ TEST_P(HolidayCardTest, TheReportPrintsOneCardPerSelectedEmployee)
     EXPECT_TRUE(withLeavers.TextsOf(2).contains(u"Gone, Ann - [LEFT]"_s));
 
     // A restricted user sees the employees of their own department only.
-    AddRestrictedUser(u"RU"_s, u"D2"_s);
+    AddRestrictedUser(u"RU"_s, 0, {{u"D2"_s, kAllCode}});
     SignOn(u"RU"_s);
     choose(CRepHolidayCard::IDC_DEPT, kAllChoice);
     CCardDC restricted;

@@ -296,17 +296,7 @@ TEST_P(PlannerTest, BlankDepartmentLocationAndTheUsersAccess)
     }
     // A user who may see WORKS only sees no one else, whatever the planner's choice.
     Session().SignOff();
-    {
-        CProfileSet profile;
-        ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
-        profile.AddNew();
-        profile.m_Profile = u"WORKSONLY"_s;
-        profile.m_ProfileDesc = u"Works"_s;
-        ASSERT_TRUE(profile.SafeUpdate());
-    }
-    Exec(
-        u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('JB', 'Jo', NULL, 'WORKSONLY', 0)"_s);
-    Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('JB', 'WORKS', '<<ALL>>')"_s);
+    AddRestrictedUser(u"JB"_s, 0, {{u"WORKS"_s, kAllCode}});
     SignOn(u"JB"_s);
     SetFilter(u"<<ALL>>"_s, u"<<ALL>>"_s, u"2024-01-01"_s, u"2024-12-31"_s);
     CTimelineView view;

@@ -42,18 +42,7 @@ protected:
     // `rows` at security level `level`.
     void AddUser(const QString& initials, int level, const std::vector<CAccessRow>& rows, bool payChangeRefused = false)
     {
-        CProfileSet profile;
-        ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-profile] where 1 = 0"), &profile, CRecordset::dynaset, CRecordset::none));
-        profile.AddNew();
-        profile.m_Profile = QStringLiteral("P") + initials;
-        profile.m_ProfileDesc = QStringLiteral("Test");
-        profile.m_GlobalPayChange = payChangeRefused;
-        ASSERT_TRUE(profile.SafeUpdate());
-        Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, NULL, ?, ?)"),
-             {initials, initials, QStringLiteral("P") + initials, level});
-        for (const CAccessRow& row : rows)
-            Exec(QStringLiteral("INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES (?, ?, ?)"),
-                 {initials, row.dept, row.loc});
+        AddRestrictedUser(initials, level, rows, [&](CProfileSet& profile) { profile.m_GlobalPayChange = payChangeRefused; });
     }
 
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }

@@ -790,15 +790,8 @@ TEST_P(DocumentMergeTest, TheColumnsOfPagesTheProfileHidesAreMergedEmpty)
         u"UPDATE [Employee] SET [NIno] = 'AB123456C', [bankacc] = '12345678', [DoctorsName] = 'Dr Who', [homeadd1] = '1 High St', "
         "[SecLevel] = 0 WHERE [empid] = 2"_s);
     Exec(u"INSERT INTO [Employee2] ([empid], [MedicalNotes]) VALUES (2, 'Asthma')"_s);
-    CProfileSet profile;
-    ASSERT_TRUE(CBaseSet::OpenSet(u"[v-profile] where 1 = 0"_s, &profile, CRecordset::dynaset, CRecordset::none));
-    profile.AddNew();
-    profile.m_Profile = u"CLERK"_s;
-    profile.m_ProfileDesc = u"Clerks"_s;
-    ASSERT_TRUE(profile.SafeUpdate());
-    Exec(
-        u"INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES ('CLERK', 'Clerk', NULL, 'CLERK', 0)"_s);
-    Exec(u"INSERT INTO [v-deptlocover] ([Initials], [DeptCode], [LocCode]) VALUES ('CLERK', '<<ALL>>', '<<ALL>>')"_s);
+    AddProfile(u"CLERK"_s, u"Clerks"_s);
+    AddUser(u"CLERK"_s, u"Clerk"_s, QString(), u"CLERK"_s, 0);
 
     const struct {
         const char* hides;

@@ -1,4 +1,4 @@
-#include "app/QuilloLaunch.h"
+#include "session/QuilloLaunch.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
 #include "schema/Schema.h"

@@ -4,6 +4,7 @@
 #include "quillo/QuilloTexts.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -17,6 +18,13 @@ QPixmap QuilloBackground(int width, int height)
     gradient.setColorAt(0.0, QColor(0x2e, 0x4d, 0x35));
     gradient.setColorAt(1.0, QColor(0x78, 0x9c, 0x6c));
     painter.fillRect(pixmap.rect(), gradient);
+    // The product's name across the upper part, where the picture's title stands.
+    QFont font = painter.font();
+    font.setPointSize(26);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(QColor(0xf0, 0xf4, 0xec));
+    painter.drawText(QRect(0, 30, width, 70), Qt::AlignCenter, kProductName);
     return pixmap;
 }
 
@@ -37,6 +45,9 @@ CAboutDlg::CAboutDlg(QWidget* parent) : CDialog(parent)
         palette.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(palette);
     }
+    // The texts stand below the picture's title.
+    if (layout())
+        layout()->setContentsMargins(60, 120, 60, 16);
     setMinimumSize(592, 318);
 }
 

@@ -25,7 +25,8 @@ int CDictList::InsertOrdered(const CDictEntry& entry)
     if (entry.IsFree() || n == Capacity())
         return -1;
     int at = 0;
-    while (at < n && m_slots[static_cast<size_t>(at)].m_nOrder != 0 && m_slots[static_cast<size_t>(at)].m_nOrder <= entry.m_nOrder)
+    while (at < n && m_slots[static_cast<size_t>(at)].m_nOrder != 0
+           && m_slots[static_cast<size_t>(at)].m_nOrder <= entry.m_nOrder)
         ++at;
     m_slots.insert(m_slots.begin() + at, entry);
     m_slots.pop_back(); // the free slot at the end makes room

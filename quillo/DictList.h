@@ -11,7 +11,7 @@
 // query's columns) is one, and none takes more than its slots: a full list refuses.
 class CDictList {
 public:
-    explicit CDictList(int capacity) : m_slots(static_cast<size_t>(capacity)) {}
+    explicit CDictList(int capacity) : m_slots(static_cast<size_t>(capacity)) { }
 
     int Capacity() const { return static_cast<int>(m_slots.size()); }
     // The used slots, up to the first free one.
@@ -40,8 +40,8 @@ private:
 
 // How many dictionary lines a read had to leave out because their place was full.
 struct CDictionaryOverflow {
-    int offered = 0;   // no room in the Insert Tables store
-    int setAside = 0;  // no room in the set-aside list
+    int offered = 0;  // no room in the Insert Tables store
+    int setAside = 0; // no room in the set-aside list
 };
 
 // Reads the whole dictionary from `file`: a field that is already one of `columns` (same

@@ -9,15 +9,27 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QListWidget>
 #include <QScreen>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace quillo {
 
 namespace {
 
-// A table window's size: its template's 100 by 94 dialog units at the dialog font.
-const QSize kTableWindowSize(150, 152);
+// A table window's size: its template's 100 by 94 dialog units at the dialog font, a
+// little wider so that a caption like "Personal Details" shows whole; 2 pixels apart in a row.
+const QSize kTableWindowSize(158, 152);
+
+// The list of a table window asks for no more room than the window gives it: it scrolls.
+class CTableFieldList : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+    QSize sizeHint() const override { return QSize(120, 100); }
+};
 // The cascade: windows 160 pixels apart in a row, rows 40 pixels apart.
 constexpr int kCascadeX = 160;
 constexpr int kCascadeY = 40;
@@ -27,15 +39,20 @@ constexpr int kCascadeY = 40;
 // ---- CTableWnd -------------------------------------------------------------------------
 
 CTableWnd::CTableWnd(CFieldView* view, const QString& groupKey, const QString& caption)
-    : QMdiSubWindow(nullptr), m_strGroupKey(groupKey), m_pFieldView(view), m_pList(new QListWidget(this))
+    : QMdiSubWindow(nullptr), m_strGroupKey(groupKey), m_pFieldView(view), m_pList(new CTableFieldList(this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    // A caption and a close box, no icon, minimise or maximise: the title gets the room.
+    setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
+    // A table's picture rather than the toolkit's own.
+    setWindowIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
     m_pList->setObjectName(QStringLiteral("1000"));
     m_pList->setSortingEnabled(false);
     m_pList->setSelectionMode(QAbstractItemView::SingleSelection);
     setWidget(m_pList);
     connect(m_pList, &QListWidget::itemDoubleClicked, this, [this] { OnDblClkField(); });
+    m_pList->installEventFilter(this);
     resize(kTableWindowSize);
 }
 
@@ -82,6 +99,16 @@ bool CTableWnd::OnClose()
     }
     m_strGroupKey.clear();
     return true;
+}
+
+bool CTableWnd::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pList && event->type() == QEvent::KeyPress && m_pFieldView) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Tab || key == Qt::Key_Backtab) && m_pFieldView->TabFrom(this, key == Qt::Key_Tab))
+            return true;
+    }
+    return QMdiSubWindow::eventFilter(watched, event);
 }
 
 void CTableWnd::closeEvent(QCloseEvent* event)
@@ -245,14 +272,41 @@ void CFieldView::CloseTableWindows()
     }
 }
 
+bool CFieldView::TabFrom(const CTableWnd* from, bool forward)
+{
+    std::vector<CTableWnd*> open;
+    for (const QPointer<CTableWnd>& wnd : m_aTableWnds)
+        if (wnd && !wnd->m_strGroupKey.isEmpty())
+            open.push_back(wnd);
+    if (open.empty())
+        return false;
+    const auto at = std::find(open.begin(), open.end(), from);
+    CTableWnd* next = nullptr;
+    if (at == open.end())
+        next = forward ? open.front() : open.back();
+    else if (forward && at + 1 != open.end())
+        next = *(at + 1);
+    else if (!forward && at != open.begin())
+        next = *(at - 1);
+    if (next) {
+        setActiveSubWindow(next);
+        next->List()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
+    if (!m_pFrame || !m_pFrame->GetGridView())
+        return false;
+    m_pFrame->GetGridView()->Grid()->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
 void CFieldView::ReadDictionary(QIODevice& file)
 {
     CDictList noColumns(0);
     const CDictList* columns = &noColumns;
     if (m_pFrame && m_pFrame->GetGridView())
         columns = &m_pFrame->GetGridView()->Grid()->m_aColumns;
-    const CDictionaryOverflow overflow = ::ReadDictionary(file, *columns, m_aSetAside,
-                                                          [this](const CDictEntry& e) { return m_pInsertTablesDlg->AddEntry(e); });
+    const CDictionaryOverflow overflow =
+        ::ReadDictionary(file, *columns, m_aSetAside, [this](const CDictEntry& e) { return m_pInsertTablesDlg->AddEntry(e); });
     const int leftOut = overflow.offered + overflow.setAside;
     if (leftOut > 0) {
         qCWarning(lcQuillo) << "The field dictionary had" << leftOut << "fields more than there is room for";

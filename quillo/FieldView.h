@@ -43,6 +43,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QListWidget* m_pList;
@@ -93,6 +94,9 @@ public:
     CTableWnd* FindTableWindow(const QString& groupKey) const;
     // Closes every table window (New): their fields go back to Insert Tables.
     void CloseTableWindows();
+    // Tab and Shift+Tab go through the open table windows in slot order and on to the
+    // query grid: from `from` (null: from the grid). False when no window is open.
+    bool TabFrom(const CTableWnd* from, bool forward);
 
     // Windows in a row of the cascade for a screen this wide.
     static int WindowsPerRow(int screenWidth);

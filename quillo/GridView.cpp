@@ -13,6 +13,9 @@ namespace quillo {
 CQueryGrid::CQueryGrid(QWidget* parent) : QTableWidget(1, 0, parent)
 {
     setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The arrow keys move between cells; Tab goes on to the table windows, as it does from
+    // every other control of the program.
+    setTabKeyNavigation(false);
     horizontalHeader()->setSectionsMovable(false);
     setVerticalHeaderLabels({QString()});
 }
@@ -48,6 +51,13 @@ std::vector<int> CQueryGrid::ColumnsToDelete() const
     if (columns.empty() && currentColumn() >= 0)
         columns.insert(currentColumn() + 1);
     return {columns.begin(), columns.end()};
+}
+
+bool CQueryGrid::focusNextPrevChild(bool next)
+{
+    if (m_onTab && m_onTab(next))
+        return true;
+    return QTableWidget::focusNextPrevChild(next);
 }
 
 QString CQueryGrid::SelectionText() const

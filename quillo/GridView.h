@@ -5,6 +5,7 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace quillo {
@@ -36,6 +37,11 @@ public:
     QString SelectionText() const;
 
     CDictList m_aColumns{kColumnSlots};
+    // Where Tab goes from the grid (the table windows); false leaves it to Qt.
+    std::function<bool(bool forward)> m_onTab;
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };
 
 // The lower pane, which holds the query grid.

@@ -1,8 +1,8 @@
 #include "LoginDlg.h"
 
+#include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "platform/ui/Validators.h"
-#include "platform/ui/MessageBox.h"
 #include "quillo/AboutDlg.h"
 #include "quillo/QuilloLogging.h"
 #include "quillo/QuilloTexts.h"
@@ -10,6 +10,7 @@
 #include "session/UserSet.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -59,6 +60,9 @@ CLoginDlg::CLoginDlg(QWidget* parent) : CDialog(parent)
         palette.setColor(QPalette::Base, Qt::white);
         edit->setPalette(palette);
     }
+    // The fields stand below the picture's title.
+    if (layout())
+        layout()->setContentsMargins(60, 120, 60, 16);
     setMinimumSize(592, 318);
 }
 

@@ -27,10 +27,10 @@ const QSize kQuilloIconSize(24, 22);
 
 struct CQuilloCommand {
     int id;
-    const char* menu;       // "File|&New"; empty: on no menu
+    const char* menu; // "File|&New"; empty: on no menu
     QKeySequence keys;
-    const char* prompt;     // the status bar's prompt
-    const char* shortText;  // the button's tip
+    const char* prompt;    // the status bar's prompt
+    const char* shortText; // the button's tip
     const char* themeIcon;
     QStyle::StandardPixmap fallbackIcon;
 };
@@ -39,25 +39,26 @@ const std::vector<CQuilloCommand>& QuilloCommands()
 {
     static const std::vector<CQuilloCommand> commands = {
         {ID_NEW_QUERY, "&File|&New", QKeySequence(Qt::CTRL | Qt::Key_N), "New Query", "New", "document-new", QStyle::SP_FileIcon},
-        {ID_OPEN_TEMPLATE, "&File|&Open Template ", QKeySequence(Qt::CTRL | Qt::Key_O), "Open a Template", "Open", "document-open",
-         QStyle::SP_DialogOpenButton},
-        {ID_SAVE_TEMPLATE, "&File|&Save Template", QKeySequence(Qt::CTRL | Qt::Key_S), "Save Template to File", "Save", "document-save",
-         QStyle::SP_DialogSaveButton},
-        {ID_EXPORT_DATA, "&File|&Export Data", QKeySequence(Qt::CTRL | Qt::Key_E), "Export Data to File", "Export", "document-export",
-         QStyle::SP_DriveFDIcon},
-        {ID_APP_EXIT, "&File|E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), "Quit the application", "Exit", "", QStyle::SP_DialogCloseButton},
+        {ID_OPEN_TEMPLATE, "&File|&Open Template ", QKeySequence(Qt::CTRL | Qt::Key_O), "Open a Template", "Open",
+         "document-open", QStyle::SP_DialogOpenButton},
+        {ID_SAVE_TEMPLATE, "&File|&Save Template", QKeySequence(Qt::CTRL | Qt::Key_S), "Save Template to File", "Save",
+         "document-save", QStyle::SP_DialogSaveButton},
+        {ID_EXPORT_DATA, "&File|&Export Data", QKeySequence(Qt::CTRL | Qt::Key_E), "Export Data to File", "Export",
+         "document-export", QStyle::SP_DriveFDIcon},
+        {ID_APP_EXIT, "&File|E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), "Quit the application", "Exit", "",
+         QStyle::SP_DialogCloseButton},
         {ID_ADD_TABLES, "&Edit|&Add Table(s)", QKeySequence(Qt::CTRL | Qt::Key_Insert), "Add table(s) to the table view window",
          "Add table(s)", "list-add", QStyle::SP_FileDialogNewFolder},
         {ID_DELETE_COLUMNS, "&Edit|&Delete Column(s)", QKeySequence(Qt::CTRL | Qt::Key_Delete), "Delete Column", "Delete",
          "edit-delete", QStyle::SP_TrashIcon},
-        {ID_EDIT_COPY, "&Edit|&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "Copy the selection and put it on the Clipboard", "Copy",
-         "edit-copy", QStyle::SP_FileDialogDetailedView},
+        {ID_EDIT_COPY, "&Edit|&Copy", QKeySequence(Qt::CTRL | Qt::Key_C), "Copy the selection and put it on the Clipboard",
+         "Copy", "edit-copy", QStyle::SP_FileDialogDetailedView},
         {ID_RUN_QUERY, "&Query|&Run Query", QKeySequence(Qt::CTRL | Qt::Key_Q), "Execute Query", "Query", "system-run",
          QStyle::SP_MediaPlay},
         {ID_GRAPH, "", QKeySequence(), "Create a graph from the current selection", "Graph", "x-office-spreadsheet",
          QStyle::SP_FileDialogContentsView},
-        {ID_APP_ABOUT, "&Help|A&bout Kestro Answers...", QKeySequence(Qt::CTRL | Qt::Key_B), "Display program information", "About", "",
-         QStyle::SP_MessageBoxInformation},
+        {ID_APP_ABOUT, "&Help|A&bout Kestro Answers...", QKeySequence(Qt::CTRL | Qt::Key_B), "Display program information",
+         "About", "", QStyle::SP_MessageBoxInformation},
         {ID_HELP_INDEX, "&Help|&Help Index", QKeySequence(), "Open the help", "Help Index", "", QStyle::SP_DialogHelpButton},
         {ID_HELP_USING, "", QKeySequence(), "Open the help", "Help", "", QStyle::SP_DialogHelpButton},
         {ID_CONTEXT_HELP, "", QKeySequence(), "Open the help", "Help", "", QStyle::SP_DialogHelpButton},
@@ -67,8 +68,9 @@ const std::vector<CQuilloCommand>& QuilloCommands()
 }
 
 // The Standard toolbar's buttons in order; 0 is a separator.
-const int kQuilloToolBarButtons[] = {ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_NEW_QUERY, ID_EXPORT_DATA, 0, ID_ADD_TABLES,
-                                     ID_DELETE_COLUMNS, ID_EDIT_COPY, 0, ID_RUN_QUERY, ID_GRAPH};
+const int kQuilloToolBarButtons[] = {
+    ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_NEW_QUERY, ID_EXPORT_DATA, 0, ID_ADD_TABLES, ID_DELETE_COLUMNS, ID_EDIT_COPY, 0,
+    ID_RUN_QUERY,     ID_GRAPH};
 
 // The commands whose work comes with the query, template, export and graph windows: shown,
 // but disabled until then, so that none pretends to have run.
@@ -80,7 +82,8 @@ bool QuilloCommandIsBuilt(int id)
 } // namespace
 
 CMainFrame::CMainFrame(const QString& dictionaryPath, QWidget* parent)
-    : QMainWindow(parent), m_strDictionaryPath(dictionaryPath),
+    : QMainWindow(parent),
+      m_strDictionaryPath(dictionaryPath),
       m_theme(kQuilloGradientTop, kQuilloGradientBottom, kQuilloLineTop, kQuilloLineBottom)
 {
     setWindowTitle(kProductName);
@@ -100,6 +103,7 @@ CMainFrame::CMainFrame(const QString& dictionaryPath, QWidget* parent)
     setCentralWidget(m_pSplitter);
     m_pFieldView->m_pFrame = this;
     m_pGridView->m_pFrame = this;
+    m_pGridView->Grid()->m_onTab = [this](bool forward) { return m_pFieldView->TabFrom(nullptr, forward); };
 
     // F6 and Shift+F6 move to the next and the previous pane.
     auto* next = new QShortcut(QKeySequence(Qt::Key_F6), this);
@@ -176,7 +180,8 @@ void CMainFrame::BindCommands()
     for (int id : {ID_HELP_INDEX, ID_HELP_USING, ID_CONTEXT_HELP, ID_HELP})
         m_commands.On(id, [this] { OnWebHelp(); });
     for (int id : {ID_RUN_QUERY, ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_EXPORT_DATA, ID_GRAPH})
-        m_commands.On(id, [] {}, [](CCmdUI* ui) { ui->Enable(QuilloCommandIsBuilt(ui->m_nID)); });
+        m_commands.On(
+            id, [] {}, [](CCmdUI* ui) { ui->Enable(QuilloCommandIsBuilt(ui->m_nID)); });
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         m_commands.Bind(it.key(), it.value());
     m_commands.UpdateAll();

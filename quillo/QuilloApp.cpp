@@ -57,7 +57,8 @@ bool CQuilloApp::AcceptLaunchToken(const QStringList& arguments, CDatabase& db, 
             if (initials.isEmpty())
                 continue;
             // A user removed since the token was issued is not signed on.
-            const QVariant userName = db.ScalarQuery(QStringLiteral("SELECT [UserName] FROM [Users] WHERE [Initials] = ?"), {initials});
+            const QVariant userName =
+                db.ScalarQuery(QStringLiteral("SELECT [UserName] FROM [Users] WHERE [Initials] = ?"), {initials});
             if (!userName.isValid()) {
                 initials.clear();
                 continue;

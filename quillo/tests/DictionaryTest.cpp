@@ -10,9 +10,9 @@ namespace {
 
 struct DictLineCase {
     const char* name;
-    QByteArray text;      // the file from the line on
-    int result;           // what ReadLine gives
-    CDictEntry expected;  // the entry afterwards (a field line) or unchanged
+    QByteArray text;     // the file from the line on
+    int result;          // what ReadLine gives
+    CDictEntry expected; // the entry afterwards (a field line) or unchanged
 };
 
 CDictEntry Entry(int type, int kind, int order, const char* trueText, const char* falseText, const char* key, const char* group,
@@ -38,15 +38,14 @@ CDictEntry Untouched()
     return Entry(1, 0, 9, "t", "f", "[Old]", "Old", "[Old]", "[old]", "Old");
 }
 
-
 } // namespace
 
 // Shows an entry whole when a case fails.
 void PrintTo(const CDictEntry& e, std::ostream* os)
 {
     *os << e.m_nType << "/" << e.m_nKind << "/" << e.m_nOrder << " [" << e.m_strTrueText.toStdString() << "|"
-        << e.m_strFalseText.toStdString() << "|" << e.m_strGroupKey.toStdString() << "|" << e.m_strGroupCaption.toStdString() << "|"
-        << e.m_strTable.toStdString() << "|" << e.m_strColumn.toStdString() << "|" << e.m_strCaption.toStdString() << "]";
+        << e.m_strFalseText.toStdString() << "|" << e.m_strGroupKey.toStdString() << "|" << e.m_strGroupCaption.toStdString()
+        << "|" << e.m_strTable.toStdString() << "|" << e.m_strColumn.toStdString() << "|" << e.m_strCaption.toStdString() << "]";
 }
 
 TEST(DictionaryLine, EachLineReadsAsTheFileFormatSays)
@@ -57,7 +56,8 @@ TEST(DictionaryLine, EachLineReadsAsTheFileFormatSays)
          Entry(0, 0, 1, "Yes", "No", "[KeyFields]", "Key Fields", "[Employee]", "[empid]", "Employee ID")},
         {"date field, set aside with F", "D F 12.-/-.[Dates].Dates.[Employee].[dob].Date of Birth\r\n", 1,
          Entry(2, 2, 12, "-", "-", "[Dates]", "Dates", "[Employee]", "[dob]", "Date of Birth")},
-        {"P sets aside", "T P 3.-/-.[G].G.[Employee].[title].Title\n", 1, Entry(1, 1, 3, "-", "-", "[G]", "G", "[Employee]", "[title]", "Title")},
+        {"P sets aside", "T P 3.-/-.[G].G.[Employee].[title].Title\n", 1,
+         Entry(1, 1, 3, "-", "-", "[G]", "G", "[Employee]", "[title]", "Title")},
         {"letters are exact: d is text, f is offered", "d f 2.-/-.[G].G.[Employee].[dob].Born\n", 1,
          Entry(1, 0, 2, "-", "-", "[G]", "G", "[Employee]", "[dob]", "Born")},
         {"a blank first is a text field", "  N 4.-/-.[G].G.[Employee].[title].Title\n", 1,
@@ -129,8 +129,8 @@ QByteArray Line(const char* caption, const char* column = "[empid]", char kind =
 TEST(DictionaryFile, FieldsGoToTheirPlacesInFileOrderUntilTheEnd)
 {
     // Comments and code-30 lines anywhere; an empty line ends it all.
-    DictRead read = ReadAll("# heading\n" + Line("A") + "\x1e skipped\n" + Line("B", "[empid]", 'P') + Line("C") + Line("D", "[empid]", 'F')
-                            + "\n" + Line("After the end"));
+    DictRead read = ReadAll("# heading\n" + Line("A") + "\x1e skipped\n" + Line("B", "[empid]", 'P') + Line("C")
+                            + Line("D", "[empid]", 'F') + "\n" + Line("After the end"));
     EXPECT_EQ(read.offered, (QStringList{QStringLiteral("A"), QStringLiteral("C")}));
     EXPECT_EQ(read.setAside, (QStringList{QStringLiteral("B"), QStringLiteral("D")}));
 
@@ -163,8 +163,8 @@ TEST(DictionaryFile, FieldsThatAreQueryColumnsAreNotOfferedAgain)
     ASSERT_TRUE(columns.Add(column));
     // Same group key, table and column: left out, whatever its caption. A difference in
     // letter case is another field.
-    const DictRead read = ReadAll(Line("Again", "[Surname]") + Line("Other key", "[Surname]", 'N', "[H]") + Line("Case", "[SURNAME]"),
-                                  columns);
+    const DictRead read =
+        ReadAll(Line("Again", "[Surname]") + Line("Other key", "[Surname]", 'N', "[H]") + Line("Case", "[SURNAME]"), columns);
     EXPECT_EQ(read.offered, (QStringList{QStringLiteral("Other key"), QStringLiteral("Case")}));
 }
 
@@ -172,8 +172,8 @@ TEST(DictionaryFile, FieldsBeyondThePlacesAreCountedNotLost)
 {
     // The store and the set-aside list take what they have room for; the rest is counted
     // so the user can be told.
-    const DictRead read = ReadAll(Line("1") + Line("2") + Line("3") + Line("P1", "[empid]", 'P') + Line("P2", "[empid]", 'F'),
-                                  CDictList(0), 2, 1);
+    const DictRead read =
+        ReadAll(Line("1") + Line("2") + Line("3") + Line("P1", "[empid]", 'P') + Line("P2", "[empid]", 'F'), CDictList(0), 2, 1);
     EXPECT_EQ(read.offered, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     EXPECT_EQ(read.setAside, QStringList{QStringLiteral("P1")});
     EXPECT_EQ(read.overflow.offered, 1);

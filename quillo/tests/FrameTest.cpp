@@ -25,11 +25,16 @@ QByteArray FrameDictLine(const QString& key, const QString& group, const QString
     return QStringLiteral("T N %1.-/-.%2.%3.[Employee].%4.%5\n").arg(order).arg(key, group, column, caption).toLatin1();
 }
 
-const QByteArray kFrameDictionary = FrameDictLine(QStringLiteral("[KeyFields]"), QStringLiteral("Key Fields"), QStringLiteral("[empid]"), QStringLiteral("Employee ID"), 1)
-                                    + FrameDictLine(QStringLiteral("[KeyFields]"), QStringLiteral("Key Fields"), QStringLiteral("[Surname]"), QStringLiteral("Surname"), 2)
-                                    + FrameDictLine(QStringLiteral("[Personal]"), QStringLiteral("Personal Details"), QStringLiteral("[title]"), QStringLiteral("Title"), 1)
-                                    + FrameDictLine(QStringLiteral("[Personal]"), QStringLiteral("Personal Details"), QStringLiteral("[dob]"), QStringLiteral("Date of Birth"), 2)
-                                    + FrameDictLine(QStringLiteral("[Address]"), QStringLiteral("Home Address"), QStringLiteral("[homeadd1]"), QStringLiteral("Address Line 1"), 1);
+const QByteArray kFrameDictionary = FrameDictLine(QStringLiteral("[KeyFields]"), QStringLiteral("Key Fields"),
+                                                  QStringLiteral("[empid]"), QStringLiteral("Employee ID"), 1)
+    + FrameDictLine(QStringLiteral("[KeyFields]"), QStringLiteral("Key Fields"), QStringLiteral("[Surname]"),
+                    QStringLiteral("Surname"), 2)
+    + FrameDictLine(QStringLiteral("[Personal]"), QStringLiteral("Personal Details"), QStringLiteral("[title]"),
+                    QStringLiteral("Title"), 1)
+    + FrameDictLine(QStringLiteral("[Personal]"), QStringLiteral("Personal Details"), QStringLiteral("[dob]"),
+                    QStringLiteral("Date of Birth"), 2)
+    + FrameDictLine(QStringLiteral("[Address]"), QStringLiteral("Home Address"), QStringLiteral("[homeadd1]"),
+                    QStringLiteral("Address Line 1"), 1);
 
 QStringList Texts(const QListWidget* list)
 {
@@ -124,14 +129,16 @@ TEST_F(QuilloFrameTest, InsertTablesOpensTableWindowsAndTakesFieldsBackWhenTheyC
     ASSERT_NE(personal, nullptr);
     EXPECT_EQ(personal->windowTitle(), QStringLiteral("Personal Details"));
     EXPECT_EQ(Texts(personal->List()), (QStringList{QStringLiteral("Title"), QStringLiteral("Date of Birth")}));
-    EXPECT_EQ(Captions(Store()->m_aEntries), (QStringList{QStringLiteral("Employee ID"), QStringLiteral("Surname"), QStringLiteral("Address Line 1")}));
+    EXPECT_EQ(Captions(Store()->m_aEntries),
+              (QStringList{QStringLiteral("Employee ID"), QStringLiteral("Surname"), QStringLiteral("Address Line 1")}));
 
     EXPECT_EQ(AddTables(), (QStringList{QStringLiteral("Key Fields"), QStringLiteral("Home Address")}));
     // Closed, its fields stand after all the others: listed last.
     personal->close();
     QApplication::processEvents();
     EXPECT_EQ(View()->FindTableWindow(QStringLiteral("[Personal]")), nullptr);
-    EXPECT_EQ(AddTables(), (QStringList{QStringLiteral("Key Fields"), QStringLiteral("Home Address"), QStringLiteral("Personal Details")}));
+    EXPECT_EQ(AddTables(),
+              (QStringList{QStringLiteral("Key Fields"), QStringLiteral("Home Address"), QStringLiteral("Personal Details")}));
 }
 
 TEST_F(QuilloFrameTest, ChosenFieldsBecomeColumnsAndDeletedColumnsGoBack)
@@ -183,8 +190,9 @@ TEST_F(QuilloFrameTest, NewPutsEveryFieldBackIntoInsertTables)
         EXPECT_TRUE(!window || window->m_strGroupKey.isEmpty());
     QStringList all = Captions(Store()->m_aEntries);
     all.sort();
-    EXPECT_EQ(all, (QStringList{QStringLiteral("Address Line 1"), QStringLiteral("Date of Birth"), QStringLiteral("Employee ID"),
-                                QStringLiteral("Surname"), QStringLiteral("Title")}));
+    EXPECT_EQ(all,
+              (QStringList{QStringLiteral("Address Line 1"), QStringLiteral("Date of Birth"), QStringLiteral("Employee ID"),
+                           QStringLiteral("Surname"), QStringLiteral("Title")}));
 }
 
 TEST_F(QuilloFrameTest, TableWindowsCascadeInRowsAndKeepTheirSlots)
@@ -193,12 +201,14 @@ TEST_F(QuilloFrameTest, TableWindowsCascadeInRowsAndKeepTheirSlots)
         int width;
         int perRow;
     };
-    for (const RowCase& c : {RowCase{600, 3}, {640, 4}, {700, 4}, {800, 5}, {1000, 5}, {1024, 6}, {1100, 6}, {1200, 7}, {1920, 7}})
+    for (const RowCase& c :
+         {RowCase{600, 3}, {640, 4}, {700, 4}, {800, 5}, {1000, 5}, {1024, 6}, {1100, 6}, {1200, 7}, {1920, 7}})
         EXPECT_EQ(CFieldView::WindowsPerRow(c.width), c.perRow) << c.width;
 
     QByteArray dictionary;
     for (int i = 0; i < 51; ++i)
-        dictionary += FrameDictLine(QStringLiteral("[T%1]").arg(i), QStringLiteral("Table %1").arg(i), QStringLiteral("[empid]"), QStringLiteral("Id"));
+        dictionary += FrameDictLine(QStringLiteral("[T%1]").arg(i), QStringLiteral("Table %1").arg(i), QStringLiteral("[empid]"),
+                                    QStringLiteral("Id"));
     for (int width : {1024, 1280}) {
         Start(dictionary);
         View()->SetScreenWidth(width);
@@ -227,9 +237,11 @@ TEST_F(QuilloFrameTest, FullPlacesRefuseAndKeepTheField)
 {
     QByteArray dictionary;
     for (int i = 0; i < 51; ++i)
-        dictionary += FrameDictLine(QStringLiteral("[T%1]").arg(i), QStringLiteral("Table %1").arg(i), QStringLiteral("[empid]"), QStringLiteral("Id"));
+        dictionary += FrameDictLine(QStringLiteral("[T%1]").arg(i), QStringLiteral("Table %1").arg(i), QStringLiteral("[empid]"),
+                                    QStringLiteral("Id"));
     for (int i = 0; i < 401; ++i)
-        dictionary += FrameDictLine(QStringLiteral("[Wide]"), QStringLiteral("Wide"), QStringLiteral("[empid]"), QStringLiteral("F%1").arg(i), i + 1);
+        dictionary += FrameDictLine(QStringLiteral("[Wide]"), QStringLiteral("Wide"), QStringLiteral("[empid]"),
+                                    QStringLiteral("F%1").arg(i), i + 1);
     Start(dictionary);
     ASSERT_EQ(Store()->m_aEntries.Count(), 452);
 
@@ -270,7 +282,8 @@ TEST_F(QuilloFrameTest, AMissingDictionaryIsReportedAndLeavesInsertTablesEmpty)
     m_frame = std::make_unique<CMainFrame>(m_dir.filePath(QStringLiteral("missing.txt")));
     m_frame->OnInitialUpdate();
     ASSERT_EQ(messages.Texts().size(), 1);
-    EXPECT_TRUE(messages.Texts()[0].startsWith(m_dir.filePath(QStringLiteral("missing.txt")) + QStringLiteral(" could not be opened")));
+    EXPECT_TRUE(
+        messages.Texts()[0].startsWith(m_dir.filePath(QStringLiteral("missing.txt")) + QStringLiteral(" could not be opened")));
     EXPECT_TRUE(AddTables().isEmpty());
 }
 

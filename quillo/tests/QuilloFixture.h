@@ -42,12 +42,14 @@ protected:
     // A user whose password is `password` as the sign-on upper-cases it.
     void AddUser(const QString& initials, const QString& password, const QString& profile = QString())
     {
-        Exec(QStringLiteral("INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, ?, ?, 0)"),
+        Exec(QStringLiteral(
+                 "INSERT INTO [Users] ([Initials], [UserName], [Password], [Profile], [SecLevel]) VALUES (?, ?, ?, ?, 0)"),
              {initials, initials + QStringLiteral(" Name"), HashPassword(password.toUpper()), profile});
     }
     void SetAdminPassword(const QString& password)
     {
-        Exec(QStringLiteral("UPDATE [Users] SET [Password] = ?, [Profile] = NULL WHERE [Initials] = 'ADMIN'"), {HashPassword(password)});
+        Exec(QStringLiteral("UPDATE [Users] SET [Password] = ?, [Profile] = NULL WHERE [Initials] = 'ADMIN'"),
+             {HashPassword(password)});
     }
     void SetAdminProfile(const QString& profile)
     {

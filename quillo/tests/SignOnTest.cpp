@@ -34,14 +34,16 @@ TEST(QuilloCommandLine, DataSourceAndLaunchTokenAreReadAsTheLaunchWritesThem)
         {QStringLiteral("1234567890") + QChar(1) + QStringLiteral("99"), "1234567890"}, // cut before a control character
         {QStringLiteral("1234567890x"), "1234567890x"},                                 // anything else after it stays
         {QStringLiteral("1234567890") + QChar(0xe9), "1234567890"},                     // cut before a character beyond ASCII
-        {QChar(1) + QStringLiteral("1234567890"), "\x01" "1234567890"}, // the first character always counts: no token
+        {QChar(1) + QStringLiteral("1234567890"),
+         "\x01"
+         "1234567890"}, // the first character always counts: no token
         {QString(), ""},
     };
     for (const TokenCase& c : tokens)
         EXPECT_EQ(LaunchTokenText(c.argument), QString::fromLatin1(c.read));
 }
 
-class QuilloSignOnTest : public QuilloTest {};
+class QuilloSignOnTest : public QuilloTest { };
 
 // Each case: what is typed at each attempt, and how the start-up ends.
 TEST_P(QuilloSignOnTest, ThreeRefusedAttemptsEndTheProgram)

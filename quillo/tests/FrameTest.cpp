@@ -5,6 +5,7 @@
 #include "quillo/MainFrame.h"
 #include "quillo/QuilloTexts.h"
 
+#include "framework/OutsidePrograms.h"
 #include "platform/ui/MessageBox.h"
 #include "testsupport/TestDatabase.h"
 
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QFile>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -297,4 +299,24 @@ TEST_F(QuilloFrameTest, CopyPutsTheSelectedCellsOnTheClipboard)
     Grid()->selectAll();
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_EDIT_COPY));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(">10\tSMITH\n"));
+}
+
+TEST_F(QuilloFrameTest, HelpOpensTheWebHelpOrSaysItCannot)
+{
+    QList<QUrl> opened;
+    bool opens = true;
+    const COutsidePrograms::UrlOpener previous = COutsidePrograms::SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return opens;
+    });
+    const auto restore = qScopeGuard([&] { COutsidePrograms::SetUrlOpener(previous); });
+    ScriptedMessages messages;
+    for (int id : {ID_HELP_INDEX, ID_HELP_USING, ID_CONTEXT_HELP, ID_HELP})
+        ASSERT_TRUE(m_frame->ExecuteCommand(id));
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_EQ(opened[0].toString(), COutsidePrograms::HelpSite() + QStringLiteral("/index.php"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    opens = false;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP_INDEX));
+    EXPECT_EQ(messages.Texts(), QStringList{kWebHelpFailedMessage});
 }

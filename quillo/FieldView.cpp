@@ -241,24 +241,26 @@ CTableWnd* CFieldView::FindTableWindow(const QString& groupKey) const
 
 bool CFieldView::OpenTableWindow(const CDictEntry& entry)
 {
+    // The table's own window first, wherever it stands: a free slot before it must not
+    // give one table two windows.
+    if (CTableWnd* open = FindTableWindow(entry.m_strGroupKey)) {
+        if (open->FillList(entry))
+            return true;
+        AfxMessageBox(kTableWindowFullMessage.arg(entry.m_strGroupCaption), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     const int perRow = WindowsPerRow(ScreenWidth());
     for (int i = 0; i < kWindowSlots; ++i) {
         QPointer<CTableWnd>& wnd = m_aTableWnds[static_cast<size_t>(i)];
-        if (wnd && wnd->m_strGroupKey == entry.m_strGroupKey) {
-            if (wnd->FillList(entry))
-                return true;
-            AfxMessageBox(kTableWindowFullMessage.arg(entry.m_strGroupCaption), MB_OK | MB_ICONEXCLAMATION);
-            return false;
-        }
-        if (!wnd || wnd->m_strGroupKey.isEmpty()) {
-            auto* created = new CTableWnd(this, entry.m_strGroupKey, entry.m_strGroupCaption);
-            addSubWindow(created);
-            created->move(kCascadeX * (i % perRow), kCascadeY * (i / perRow));
-            created->show();
-            created->raise();
-            wnd = created;
-            return created->FillList(entry);
-        }
+        if (wnd && !wnd->m_strGroupKey.isEmpty())
+            continue;
+        auto* created = new CTableWnd(this, entry.m_strGroupKey, entry.m_strGroupCaption);
+        addSubWindow(created);
+        created->move(kCascadeX * (i % perRow), kCascadeY * (i / perRow));
+        created->show();
+        created->raise();
+        wnd = created;
+        return created->FillList(entry);
     }
     AfxMessageBox(kNoTableWindowMessage, MB_OK | MB_ICONEXCLAMATION);
     return false;

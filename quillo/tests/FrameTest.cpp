@@ -248,12 +248,21 @@ TEST_F(QuilloFrameTest, FullPlacesRefuseAndKeepTheField)
     ASSERT_EQ(Store()->m_aEntries.Count(), 452);
 
     ScriptedMessages messages;
+    AddTables({QStringLiteral("Table 50")}); // slot 0, freed below
     // 401 fields for a window of 400: the last stays in the store, its table still listed.
     AddTables({QStringLiteral("Wide")});
     EXPECT_EQ(messages.Texts(), QStringList{kTableWindowFullMessage.arg(QStringLiteral("Wide"))});
     EXPECT_EQ(View()->FindTableWindow(QStringLiteral("[Wide]"))->m_aFields.Count(), 400);
-    EXPECT_EQ(Store()->m_aEntries.Count(), 52);
+    EXPECT_EQ(Store()->m_aEntries.Count(), 51);
     EXPECT_TRUE(AddTables().contains(QStringLiteral("Wide")));
+    // A free slot before its window does not give the table a second window.
+    View()->FindTableWindow(QStringLiteral("[T50]"))->close();
+    QApplication::processEvents();
+    AddTables({QStringLiteral("Wide")});
+    EXPECT_EQ(messages.Texts().last(), kTableWindowFullMessage.arg(QStringLiteral("Wide")));
+    EXPECT_EQ(std::count_if(View()->m_aTableWnds.begin(), View()->m_aTableWnds.end(),
+                            [](const auto& w) { return w && w->m_strGroupKey == QStringLiteral("[Wide]"); }),
+              1);
 
     // 49 more windows fill the 50 slots; the 51st table is refused and stays listed.
     QStringList tables;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CustomTheme.h"
+#include "framework/CustomTheme.h"
 #include "framework/ShellFrame.h"
 #include "platform/ui/Commands.h"
 

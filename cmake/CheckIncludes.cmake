@@ -16,7 +16,7 @@
 #   6      employee
 #   7      holidays diary documents training attendance reports
 #   8      updates
-#   9      app
+#   9      app quillo
 #   10     programs
 cmake_minimum_required(VERSION 3.25)
 
@@ -30,7 +30,7 @@ set(kestro_layers
   employee=6
   holidays=7 diary=7 documents=7 training=7 attendance=7 reports=7
   updates=8
-  app=9
+  app=9 quillo=9
   programs=10)
 # The test fixtures build on the framework, the schema and the session alone; the report
 # fixtures (testsupport/reports) on the report engine too.

@@ -1,7 +1,7 @@
 #include "ShellTestSupport.h"
 
 #include "session/ProfileSet.h"
-#include "app/ProgressStatusBar.h"
+#include "framework/ProgressStatusBar.h"
 
 #include <QAction>
 #include <QMenu>

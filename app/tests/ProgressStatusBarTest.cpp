@@ -1,5 +1,5 @@
-#include "app/CustomTheme.h"
-#include "app/ProgressStatusBar.h"
+#include "framework/CustomTheme.h"
+#include "framework/ProgressStatusBar.h"
 
 #include <gtest/gtest.h>
 

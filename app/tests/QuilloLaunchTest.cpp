@@ -1,4 +1,4 @@
-#include "app/QuilloLaunch.h"
+#include "session/QuilloLaunch.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QSet>

@@ -1,8 +1,8 @@
 #include "ShellTestSupport.h"
 
 #include "app/AboutDlg.h"
-#include "app/ProgressStatusBar.h"
-#include "app/QuilloLaunch.h"
+#include "framework/ProgressStatusBar.h"
+#include "session/QuilloLaunch.h"
 #include "app/ReportFileDlg.h"
 #include "framework/OutsidePrograms.h"
 #include "platform/ui/Dialog.h"

@@ -1,7 +1,6 @@
 #pragma once
 
-// Kept in the header: Kestro Answers takes the tokens with the same code and links only
-// the database layer.
+// Both programs use it: Kestro Personnel issues the tokens, Kestro Answers takes them.
 
 #include "platform/db/Database.h"
 #include "platform/db/Transaction.h"

@@ -1,0 +1,132 @@
+// Kestro Answers' windows as a person sees them: the sign-on, the main window with table
+// windows open and columns chosen, Insert Tables and the About box; the layout, click and
+// Tab checks, and their pictures in the gallery.
+#include "ScreenCheck.h"
+
+#include "app/tests/AccessFixture.h"
+#include "quillo/FieldView.h"
+#include "quillo/GridView.h"
+#include "quillo/LoginDlg.h"
+#include "quillo/MainFrame.h"
+#include "quillo/QuilloApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+
+#include <functional>
+
+class QuilloScreenTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetAdminPassword(QStringLiteral("ADMINPW"));
+        CModalDriver::SetUnexpected([this](CDialog& dialog) { m_unexpected << dialog.windowTitle(); });
+    }
+    void TearDown() override
+    {
+        CModalDriver::SetUnexpected(
+            [](CDialog& dialog) { ADD_FAILURE() << "Unexpected dialog: " << dialog.windowTitle().toStdString(); });
+        CModalDriver::Clear();
+        m_app.reset();
+        AccessTest::TearDown();
+    }
+
+    // Every screen of the tool, each as a person reaches it: the sign-on, Insert Tables,
+    // the main window with three tables open and two columns chosen, the About box.
+    void ForEachScreen(const std::function<void(const QString& name, QWidget* window)>& visit)
+    {
+        ScriptedMessages messages;
+        CModalDriver::Push([&](CDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            visit(QStringLiteral("Kestro Answers - Sign On"), &dialog);
+            dialog.SetDlgItemText(quillo::CLoginDlg::IDC_USERID, QStringLiteral("ADMIN"));
+            dialog.SetDlgItemText(quillo::CLoginDlg::IDC_PASSWORD, QStringLiteral("ADMINPW"));
+            dialog.Click(IDOK);
+        });
+        m_app = std::make_unique<quillo::CQuilloApp>(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+        ASSERT_TRUE(m_app->InitInstance({QStringLiteral("quillo"), CAppDatabase::GetDataSourceName()}));
+        quillo::CMainFrame* frame = m_app->MainFrame();
+        frame->showNormal();
+        frame->setGeometry(0, 0, 1280, 800);
+        frame->GetFieldView()->SetScreenWidth(1280);
+        QApplication::processEvents();
+
+        CModalDriver::Push([&](CDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            visit(QStringLiteral("Kestro Answers - Insert Tables"), &dialog);
+            auto* list = dialog.Item<QListWidget>(quillo::CInsertTablesDlg::IDC_TABLES);
+            for (const QString& table :
+                 {QStringLiteral("Key Fields"), QStringLiteral("Personal Details"), QStringLiteral("Home Address")}) {
+                const auto found = list->findItems(table, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1) << table.toStdString();
+                list->setCurrentItem(found[0]);
+                emit list->itemDoubleClicked(found[0]);
+            }
+            dialog.Click(quillo::CInsertTablesDlg::IDC_FINISH);
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(quillo::ID_ADD_TABLES));
+        quillo::CTableWnd* keys = frame->GetFieldView()->FindTableWindow(QStringLiteral("[KeyFields]"));
+        ASSERT_NE(keys, nullptr);
+        for (const QString& field : {QStringLiteral("Employee ID"), QStringLiteral("Surname")}) {
+            const auto found = keys->List()->findItems(field, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            keys->List()->setCurrentItem(found[0]);
+            emit keys->List()->itemDoubleClicked(found[0]);
+        }
+        QApplication::processEvents();
+        visit(QStringLiteral("Kestro Answers"), frame);
+        // Each table window on its own too: its title whole, its list inside the field view.
+        for (const auto& window : frame->GetFieldView()->m_aTableWnds)
+            if (window)
+                visit(QStringLiteral("Kestro Answers - ") + window->windowTitle(), window);
+
+        CModalDriver::Push([&](CDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            visit(QStringLiteral("Kestro Answers - About"), &dialog);
+            dialog.Click(IDOK);
+        });
+        ASSERT_TRUE(frame->ExecuteCommand(quillo::ID_APP_ABOUT));
+        EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    }
+
+    std::unique_ptr<quillo::CQuilloApp> m_app;
+    QStringList m_unexpected;
+};
+
+TEST_P(QuilloScreenTest, EveryFieldIsLabelledWholeAndApartAndEveryControlTakesTheFocus)
+{
+    QStringList faults;
+    QStringList seen;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        seen << name;
+        faults << LayoutFaults(window, name) << ClickFaults(window, name) << TabFaults(window, name);
+    });
+    EXPECT_EQ(seen.size(), 7) << seen.join(u'\n').toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
+// The gallery: a picture of each screen, for a person to look at.
+TEST_P(QuilloScreenTest, Gallery)
+{
+    const QString folder = qEnvironmentVariable("KESTRO_SCREENS_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set KESTRO_SCREENS_DIR to the folder the pictures go to";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    int number = 0;
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        QString file = name.toLower();
+        file.replace(QStringLiteral(" - "), QStringLiteral("-")).replace(u' ', u'-');
+        const QString path = QStringLiteral("%1/quillo-%2-%3.png").arg(folder).arg(++number).arg(file);
+        EXPECT_TRUE(window->grab().save(path)) << path.toStdString();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, QuilloScreenTest, testing::Values(TestBackend::Sqlite), BackendName);

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/ui/Dialog.h"
+
+namespace quillo {
+
+// The query tool's sign-on (dialog 228): user ID and password, Login and Cancel, over the
+// background picture. The password is checked as the main program checks it and the user
+// must be allowed Kestro Answers by their profile; three refusals end the program.
+class CLoginDlg : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 228, IDC_USERID = 1003, IDC_PASSWORD = 1002, IDC_VERSION = 1182, IDC_BUILD = 1270 };
+    static constexpr int kAttempts = 3;
+
+    explicit CLoginDlg(QWidget* parent = nullptr);
+
+    // TRUE once start-up is to end the program: Cancel, or the last attempt refused.
+    bool m_bExit = false;
+    int m_nAttemptsLeft = kAttempts;
+
+protected:
+    void OnOK() override;
+    void OnCancel() override;
+    void paintEvent(QPaintEvent* event) override;
+};
+
+// Signs `initials` on for this run: the name and profile are read, and the profile must
+// allow Kestro Answers, by the same rule the main program's command follows. Shows "No
+// Permissions for Kestro Answers" and signs off again when it does not; false then.
+bool SignOnQuilloUser(const QString& initials, const QString& name);
+
+} // namespace quillo

@@ -1,0 +1,108 @@
+#include "QuilloApp.h"
+
+#include "framework/AppDatabase.h"
+#include "platform/ui/MessageBox.h"
+#include "quillo/LoginDlg.h"
+#include "quillo/MainFrame.h"
+#include "quillo/QuilloLogging.h"
+#include "session/QuilloLaunch.h"
+#include "session/Session.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace quillo {
+
+QString QuilloDataSource(const QStringList& arguments)
+{
+    if (arguments.size() < 2 || arguments[1].startsWith(u'0'))
+        return QStringLiteral("Personnel");
+    return arguments[1];
+}
+
+QString LaunchTokenText(const QString& argument)
+{
+    if (argument.isEmpty())
+        return QString();
+    qsizetype end = 1;
+    while (end < argument.size() && argument[end].unicode() > 30 && argument[end].unicode() < 128)
+        ++end;
+    return argument.left(end);
+}
+
+QString CQuilloApp::DefaultDictionaryPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("newdict.txt"));
+}
+
+CQuilloApp::CQuilloApp(QString dictionaryPath) : m_strDictionaryPath(std::move(dictionaryPath))
+{
+    Session().SignOff();
+}
+
+CQuilloApp::~CQuilloApp()
+{
+    m_pMainFrame.reset();
+    Session().SignOff();
+}
+
+bool CQuilloApp::AcceptLaunchToken(const QStringList& arguments, CDatabase& db, QString& initials, QString& name)
+{
+    try {
+        for (const QString& argument : arguments) {
+            const QString token = LaunchTokenText(argument);
+            if (!CQuilloLaunch::IsTokenText(token))
+                continue;
+            initials = CQuilloLaunch::Accept(db, token);
+            if (initials.isEmpty())
+                continue;
+            // A user removed since the token was issued is not signed on.
+            const QVariant userName =
+                db.ScalarQuery(QStringLiteral("SELECT [UserName] FROM [Users] WHERE [Initials] = ?"), {initials});
+            if (!userName.isValid()) {
+                initials.clear();
+                continue;
+            }
+            name = userName.toString();
+            return true;
+        }
+    } catch (const CDBException& e) {
+        qCWarning(lcQuillo).noquote() << "A launch token could not be taken:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_OK | MB_ICONEXCLAMATION);
+    }
+    initials.clear();
+    return false;
+}
+
+bool CQuilloApp::InitInstance(const QStringList& arguments)
+{
+    m_nSavedArgc = static_cast<int>(arguments.size());
+    CAppDatabase::SetDataSourceName(QuilloDataSource(arguments));
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db->IsOpen()) {
+        m_nExitCode = 1;
+        return false;
+    }
+    QString initials;
+    QString name;
+    m_bSignedOnByToken = AcceptLaunchToken(arguments, *db, initials, name);
+    if (m_bSignedOnByToken) {
+        if (!SignOnQuilloUser(initials, name)) {
+            m_nExitCode = 1;
+            return false;
+        }
+    } else {
+        CLoginDlg login;
+        login.DoModal();
+        if (login.m_bExit) {
+            m_nExitCode = 1;
+            return false;
+        }
+    }
+    m_pMainFrame = std::make_unique<CMainFrame>(m_strDictionaryPath);
+    m_pMainFrame->showMaximized();
+    m_pMainFrame->OnInitialUpdate();
+    return true;
+}
+
+} // namespace quillo

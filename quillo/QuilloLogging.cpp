@@ -1,0 +1,3 @@
+#include "QuilloLogging.h"
+
+Q_LOGGING_CATEGORY(lcQuillo, "kestro.quillo")

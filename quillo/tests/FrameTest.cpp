@@ -1,0 +1,331 @@
+// The main window as a user works it: Insert Tables, the table windows, the query's columns,
+// Delete Column(s) and New. A field always stands in exactly one place.
+#include "quillo/FieldView.h"
+#include "quillo/GridView.h"
+#include "quillo/MainFrame.h"
+#include "quillo/QuilloTexts.h"
+
+#include "framework/OutsidePrograms.h"
+#include "platform/ui/MessageBox.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFile>
+#include <QListWidget>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace quillo;
+
+namespace {
+
+QByteArray FrameDictLine(const QString& key, const QString& group, const QString& column, const QString& caption, int order = 1)
+{
+    return QStringLiteral("T N %1.-/-.%2.%3.[Employee].%4.%5\n").arg(order).arg(key, group, column, caption).toLatin1();
+}
+
+const QByteArray kFrameDictionary = FrameDictLine(QStringLiteral("[KeyFields]"), QStringLiteral("Key Fields"),
+                                                  QStringLiteral("[empid]"), QStringLiteral("Employee ID"), 1)
+    + FrameDictLine(QStringLiteral("[KeyFields]"), QStringLiteral("Key Fields"), QStringLiteral("[Surname]"),
+                    QStringLiteral("Surname"), 2)
+    + FrameDictLine(QStringLiteral("[Personal]"), QStringLiteral("Personal Details"), QStringLiteral("[title]"),
+                    QStringLiteral("Title"), 1)
+    + FrameDictLine(QStringLiteral("[Personal]"), QStringLiteral("Personal Details"), QStringLiteral("[dob]"),
+                    QStringLiteral("Date of Birth"), 2)
+    + FrameDictLine(QStringLiteral("[Address]"), QStringLiteral("Home Address"), QStringLiteral("[homeadd1]"),
+                    QStringLiteral("Address Line 1"), 1);
+
+QStringList Texts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
+QStringList Captions(const CDictList& list)
+{
+    QStringList captions;
+    for (int i = 0; i < list.Count(); ++i)
+        captions << list.At(i).m_strCaption;
+    return captions;
+}
+
+} // namespace
+
+class QuilloFrameTest : public testing::Test {
+protected:
+    void SetUp() override { Start(kFrameDictionary); }
+    void TearDown() override { CModalDriver::Clear(); }
+
+    void Start(const QByteArray& dictionary)
+    {
+        m_frame.reset();
+        const QString path = m_dir.filePath(QStringLiteral("newdict.txt"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(dictionary);
+        file.close();
+        m_frame = std::make_unique<CMainFrame>(path);
+        m_frame->resize(1280, 800);
+        m_frame->show();
+        View()->SetScreenWidth(1280);
+        m_frame->OnInitialUpdate();
+    }
+
+    CFieldView* View() const { return m_frame->GetFieldView(); }
+    CQueryGrid* Grid() const { return m_frame->GetGridView()->Grid(); }
+    CInsertTablesDlg* Store() const { return View()->m_pInsertTablesDlg; }
+
+    // Runs Add Table(s): what it lists, then a double-click on each caption given, then Finish.
+    QStringList AddTables(const QStringList& open = {})
+    {
+        QStringList listed;
+        CModalDriver::Push([&](CDialog& dialog) {
+            auto* list = dialog.Item<QListWidget>(CInsertTablesDlg::IDC_TABLES);
+            listed = Texts(list);
+            for (const QString& caption : open) {
+                const auto found = list->findItems(caption, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1) << caption.toStdString();
+                list->setCurrentItem(found[0]);
+                emit list->itemDoubleClicked(found[0]);
+            }
+            dialog.Click(CInsertTablesDlg::IDC_FINISH);
+            EXPECT_TRUE(dialog.HasEnded());
+        });
+        EXPECT_TRUE(m_frame->ExecuteCommand(ID_ADD_TABLES));
+        return listed;
+    }
+
+    // A double-click on a field of a table window.
+    void ChooseField(CTableWnd* window, const QString& caption)
+    {
+        ASSERT_NE(window, nullptr);
+        const auto found = window->List()->findItems(caption, Qt::MatchExactly);
+        ASSERT_FALSE(found.isEmpty()) << caption.toStdString();
+        window->List()->setCurrentItem(found[0]);
+        emit window->List()->itemDoubleClicked(found[0]);
+    }
+
+    QStringList Headers() const
+    {
+        QStringList headers;
+        for (int c = 0; c < Grid()->columnCount(); ++c)
+            headers << Grid()->horizontalHeaderItem(c)->text();
+        return headers;
+    }
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(QuilloFrameTest, InsertTablesOpensTableWindowsAndTakesFieldsBackWhenTheyClose)
+{
+    EXPECT_EQ(m_frame->windowTitle(), QStringLiteral("Kestro Answers"));
+    EXPECT_EQ(AddTables({QStringLiteral("Personal Details")}),
+              (QStringList{QStringLiteral("Key Fields"), QStringLiteral("Personal Details"), QStringLiteral("Home Address")}));
+    CTableWnd* personal = View()->FindTableWindow(QStringLiteral("[Personal]"));
+    ASSERT_NE(personal, nullptr);
+    EXPECT_EQ(personal->windowTitle(), QStringLiteral("Personal Details"));
+    EXPECT_EQ(Texts(personal->List()), (QStringList{QStringLiteral("Title"), QStringLiteral("Date of Birth")}));
+    EXPECT_EQ(Captions(Store()->m_aEntries),
+              (QStringList{QStringLiteral("Employee ID"), QStringLiteral("Surname"), QStringLiteral("Address Line 1")}));
+
+    EXPECT_EQ(AddTables(), (QStringList{QStringLiteral("Key Fields"), QStringLiteral("Home Address")}));
+    // Closed, its fields stand after all the others: listed last.
+    personal->close();
+    QApplication::processEvents();
+    EXPECT_EQ(View()->FindTableWindow(QStringLiteral("[Personal]")), nullptr);
+    EXPECT_EQ(AddTables(),
+              (QStringList{QStringLiteral("Key Fields"), QStringLiteral("Home Address"), QStringLiteral("Personal Details")}));
+}
+
+TEST_F(QuilloFrameTest, ChosenFieldsBecomeColumnsAndDeletedColumnsGoBack)
+{
+    AddTables({QStringLiteral("Key Fields"), QStringLiteral("Personal Details")});
+    CTableWnd* keys = View()->FindTableWindow(QStringLiteral("[KeyFields]"));
+    CTableWnd* personal = View()->FindTableWindow(QStringLiteral("[Personal]"));
+    ChooseField(keys, QStringLiteral("Surname"));
+    ChooseField(personal, QStringLiteral("Title"));
+    ChooseField(keys, QStringLiteral("Employee ID"));
+    EXPECT_EQ(Headers(), (QStringList{QStringLiteral("Surname"), QStringLiteral("Title"), QStringLiteral("Employee ID")}));
+    EXPECT_EQ(Captions(Grid()->m_aColumns), Headers());
+    EXPECT_TRUE(Texts(keys->List()).isEmpty());
+    EXPECT_EQ(Grid()->rowCount(), 1) << "the criteria row";
+
+    // The current cell alone: its column goes, back to its open window; the others stay
+    // matched to their entries.
+    Grid()->setCurrentCell(0, 1, QItemSelectionModel::NoUpdate);
+    Grid()->clearSelection();
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_DELETE_COLUMNS));
+    EXPECT_EQ(Headers(), (QStringList{QStringLiteral("Surname"), QStringLiteral("Employee ID")}));
+    EXPECT_EQ(Captions(Grid()->m_aColumns), Headers());
+    EXPECT_EQ(Texts(personal->List()), (QStringList{QStringLiteral("Title"), QStringLiteral("Date of Birth")}));
+
+    // Its window closed, a field goes back to Insert Tables; in its open window a field
+    // takes its place by order.
+    personal->close();
+    QApplication::processEvents();
+    Grid()->selectAll();
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_DELETE_COLUMNS));
+    EXPECT_EQ(Grid()->columnCount(), 0);
+    EXPECT_EQ(Grid()->m_aColumns.Count(), 0);
+    EXPECT_EQ(Texts(keys->List()), (QStringList{QStringLiteral("Employee ID"), QStringLiteral("Surname")}));
+    // Nothing selected on an empty grid: nothing happens.
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_DELETE_COLUMNS));
+}
+
+TEST_F(QuilloFrameTest, NewPutsEveryFieldBackIntoInsertTables)
+{
+    AddTables({QStringLiteral("Key Fields"), QStringLiteral("Home Address")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[Address]")), QStringLiteral("Address Line 1"));
+    Grid()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("SMITH")));
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_QUERY));
+    QApplication::processEvents();
+    EXPECT_EQ(Grid()->columnCount(), 0);
+    EXPECT_EQ(Grid()->rowCount(), 1);
+    for (const auto& window : View()->m_aTableWnds)
+        EXPECT_TRUE(!window || window->m_strGroupKey.isEmpty());
+    QStringList all = Captions(Store()->m_aEntries);
+    all.sort();
+    EXPECT_EQ(all,
+              (QStringList{QStringLiteral("Address Line 1"), QStringLiteral("Date of Birth"), QStringLiteral("Employee ID"),
+                           QStringLiteral("Surname"), QStringLiteral("Title")}));
+}
+
+TEST_F(QuilloFrameTest, TableWindowsCascadeInRowsAndKeepTheirSlots)
+{
+    struct RowCase {
+        int width;
+        int perRow;
+    };
+    for (const RowCase& c :
+         {RowCase{600, 3}, {640, 4}, {700, 4}, {800, 5}, {1000, 5}, {1024, 6}, {1100, 6}, {1200, 7}, {1920, 7}})
+        EXPECT_EQ(CFieldView::WindowsPerRow(c.width), c.perRow) << c.width;
+
+    QByteArray dictionary;
+    for (int i = 0; i < 51; ++i)
+        dictionary += FrameDictLine(QStringLiteral("[T%1]").arg(i), QStringLiteral("Table %1").arg(i), QStringLiteral("[empid]"),
+                                    QStringLiteral("Id"));
+    for (int width : {1024, 1280}) {
+        Start(dictionary);
+        View()->SetScreenWidth(width);
+        const int perRow = CFieldView::WindowsPerRow(width);
+        for (int i = 0; i <= perRow; ++i)
+            ASSERT_TRUE(View()->OpenTableWindow(Store()->m_aEntries.At(i))) << i;
+        // Opened straight from the store here; the store keeps its copies, which do not matter.
+        EXPECT_EQ(View()->m_aTableWnds[static_cast<size_t>(perRow)]->pos(), QPoint(0, 40)) << width;
+        EXPECT_EQ(View()->m_aTableWnds[1]->pos(), QPoint(160, 0)) << width;
+    }
+    // Closing the window in slot 2 frees its place for the next table.
+    Start(dictionary);
+    AddTables({QStringLiteral("Table 0"), QStringLiteral("Table 1"), QStringLiteral("Table 2"), QStringLiteral("Table 3")});
+    const QPoint slot2 = View()->m_aTableWnds[2]->pos();
+    View()->m_aTableWnds[2]->close();
+    QApplication::processEvents();
+    AddTables({QStringLiteral("Table 4")});
+    ASSERT_FALSE(View()->m_aTableWnds[2].isNull());
+    EXPECT_EQ(View()->m_aTableWnds[2]->windowTitle(), QStringLiteral("Table 4"));
+    EXPECT_EQ(View()->m_aTableWnds[2]->pos(), slot2);
+}
+
+// Every place has a fixed number of slots: a full one refuses with a message, and the
+// field stays where it was.
+TEST_F(QuilloFrameTest, FullPlacesRefuseAndKeepTheField)
+{
+    QByteArray dictionary;
+    for (int i = 0; i < 51; ++i)
+        dictionary += FrameDictLine(QStringLiteral("[T%1]").arg(i), QStringLiteral("Table %1").arg(i), QStringLiteral("[empid]"),
+                                    QStringLiteral("Id"));
+    for (int i = 0; i < 401; ++i)
+        dictionary += FrameDictLine(QStringLiteral("[Wide]"), QStringLiteral("Wide"), QStringLiteral("[empid]"),
+                                    QStringLiteral("F%1").arg(i), i + 1);
+    Start(dictionary);
+    ASSERT_EQ(Store()->m_aEntries.Count(), 452);
+
+    ScriptedMessages messages;
+    AddTables({QStringLiteral("Table 50")}); // slot 0, freed below
+    // 401 fields for a window of 400: the last stays in the store, its table still listed.
+    AddTables({QStringLiteral("Wide")});
+    EXPECT_EQ(messages.Texts(), QStringList{kTableWindowFullMessage.arg(QStringLiteral("Wide"))});
+    EXPECT_EQ(View()->FindTableWindow(QStringLiteral("[Wide]"))->m_aFields.Count(), 400);
+    EXPECT_EQ(Store()->m_aEntries.Count(), 51);
+    EXPECT_TRUE(AddTables().contains(QStringLiteral("Wide")));
+    // A free slot before its window does not give the table a second window.
+    View()->FindTableWindow(QStringLiteral("[T50]"))->close();
+    QApplication::processEvents();
+    AddTables({QStringLiteral("Wide")});
+    EXPECT_EQ(messages.Texts().last(), kTableWindowFullMessage.arg(QStringLiteral("Wide")));
+    EXPECT_EQ(std::count_if(View()->m_aTableWnds.begin(), View()->m_aTableWnds.end(),
+                            [](const auto& w) { return w && w->m_strGroupKey == QStringLiteral("[Wide]"); }),
+              1);
+
+    // 49 more windows fill the 50 slots; the 51st table is refused and stays listed.
+    QStringList tables;
+    for (int i = 0; i < 50; ++i)
+        tables << QStringLiteral("Table %1").arg(i);
+    AddTables(tables);
+    EXPECT_EQ(messages.Texts().last(), kNoTableWindowMessage);
+    EXPECT_TRUE(AddTables().contains(QStringLiteral("Table 49")));
+    EXPECT_EQ(Store()->m_aEntries.Count() + Grid()->m_aColumns.Count(), 1 + 1 + 1) << "Wide's last, Table 49, Table 50";
+}
+
+TEST_F(QuilloFrameTest, AFullQueryRefusesAnotherColumn)
+{
+    ScriptedMessages messages;
+    CDictEntry entry;
+    entry.m_strGroupKey = QStringLiteral("[G]");
+    entry.m_strCaption = QStringLiteral("C");
+    for (int i = 0; i < CQueryGrid::kColumnSlots; ++i)
+        ASSERT_TRUE(Grid()->AddColumn(entry));
+    EXPECT_FALSE(Grid()->AddColumn(entry));
+    EXPECT_EQ(Grid()->columnCount(), CQueryGrid::kColumnSlots);
+    EXPECT_EQ(messages.Texts(), QStringList{kTooManyColumnsMessage});
+}
+
+TEST_F(QuilloFrameTest, AMissingDictionaryIsReportedAndLeavesInsertTablesEmpty)
+{
+    ScriptedMessages messages;
+    m_frame = std::make_unique<CMainFrame>(m_dir.filePath(QStringLiteral("missing.txt")));
+    m_frame->OnInitialUpdate();
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(
+        messages.Texts()[0].startsWith(m_dir.filePath(QStringLiteral("missing.txt")) + QStringLiteral(" could not be opened")));
+    EXPECT_TRUE(AddTables().isEmpty());
+}
+
+TEST_F(QuilloFrameTest, CopyPutsTheSelectedCellsOnTheClipboard)
+{
+    AddTables({QStringLiteral("Key Fields")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Employee ID"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    Grid()->setItem(0, 0, new QTableWidgetItem(QStringLiteral(">10")));
+    Grid()->setItem(0, 1, new QTableWidgetItem(QStringLiteral("SMITH")));
+    Grid()->selectAll();
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_EDIT_COPY));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(">10\tSMITH\n"));
+}
+
+TEST_F(QuilloFrameTest, HelpOpensTheWebHelpOrSaysItCannot)
+{
+    QList<QUrl> opened;
+    bool opens = true;
+    const COutsidePrograms::UrlOpener previous = COutsidePrograms::SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return opens;
+    });
+    const auto restore = qScopeGuard([&] { COutsidePrograms::SetUrlOpener(previous); });
+    ScriptedMessages messages;
+    for (int id : {ID_HELP_INDEX, ID_HELP_USING, ID_CONTEXT_HELP, ID_HELP})
+        ASSERT_TRUE(m_frame->ExecuteCommand(id));
+    ASSERT_EQ(opened.size(), 4);
+    EXPECT_EQ(opened[0].toString(), COutsidePrograms::HelpSite() + QStringLiteral("/index.php"));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    opens = false;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP_INDEX));
+    EXPECT_EQ(messages.Texts(), QStringList{kWebHelpFailedMessage});
+}

@@ -55,6 +55,7 @@ std::vector<CControlSpec> ChartControls(const CChartDlgSpec& spec)
         controls.emplace_back(Dlg::IDC_AGES, ControlKind::ListBox, QString(), ControlOptions{.multiSelect = true});
         controls.emplace_back(Dlg::IDC_REMOVE_AGES, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) {
             auto* button = new QPushButton(QStringLiteral(">>"), parent);
+            button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("<<<")) + 32);
             button->setToolTip(QStringLiteral("Take the selected ages off the list"));
             return button;
         });
@@ -67,6 +68,7 @@ std::vector<CControlSpec> ChartControls(const CChartDlgSpec& spec)
         });
         controls.emplace_back(Dlg::IDC_ADD_AGE, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) {
             auto* button = new QPushButton(QStringLiteral("<<"), parent);
+            button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("<<<")) + 32);
             button->setToolTip(QStringLiteral("Add the age to the list"));
             return button;
         });

@@ -122,6 +122,7 @@ QChart* BuildChart(const CGraphDescription& graph)
 {
     auto* chart = new CGraphChart(graph.title, graph.titleFont, graph.bottomTitle, graph.otherFont);
     chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
     chart->legend()->setVisible(graph.legend);
     chart->legend()->setAlignment(Qt::AlignRight);
     const auto value = [&graph](int set, int point) {
@@ -130,20 +131,32 @@ QChart* BuildChart(const CGraphDescription& graph)
     };
     if (graph.shape == EGraphShape::Pie) {
         auto* pie = new QPieSeries;
+        double sum = 0;
+        for (int point = 0; point < graph.points; ++point)
+            sum += value(0, point);
         for (int point = 0; point < graph.points; ++point) {
             const QString name = point < graph.legends.size() && !graph.legends[point].isEmpty() ? graph.legends[point]
                                  : point < graph.labels.size()                                   ? graph.labels[point]
                                                                                                  : QString::number(point + 1);
             QPieSlice* slice = pie->append(name, value(0, point));
             slice->setLabelVisible(graph.dataLabels && value(0, point) > 0);
+            // A slice of nothing, or of everything, has no edge to draw (a line from the centre).
+            if (value(0, point) <= 0 || value(0, point) >= sum)
+                slice->setPen(Qt::NoPen);
         }
         pie->setPieSize(0.75);
         chart->addSeries(pie);
         return chart;
     }
     QStringList categories;
-    for (int point = 0; point < graph.points; ++point)
-        categories << (point < graph.labels.size() && !graph.labels[point].isEmpty() ? graph.labels[point] : QString::number(point + 1));
+    for (int point = 0; point < graph.points; ++point) {
+        // An unlabelled point shows no label (the axis numbers points whose label is empty).
+        QString category = point < graph.labels.size() && !graph.labels[point].isEmpty() ? graph.labels[point] : QStringLiteral(" ");
+        // The axis keeps one of each text: a repeated label gets a blank more.
+        while (categories.contains(category))
+            category += u' ';
+        categories << category;
+    }
     double top = 0;
     for (const auto& [key, v] : graph.data)
         if (key.first < graph.sets && key.second < graph.points)
@@ -151,8 +164,14 @@ QChart* BuildChart(const CGraphDescription& graph)
     auto* axisX = new QBarCategoryAxis;
     axisX->append(categories);
     auto* axisY = new QValueAxis;
-    axisY->setRange(0, top > 0 ? top : 1);
-    axisY->applyNiceNumbers();
+    // Ticks at whole steps of 1, 2 or 5 times a power of ten, at most ten of them.
+    double step = 1;
+    while (top / step > 10)
+        step *= QStringLiteral("%1").arg(step).startsWith(u'2') ? 2.5 : 2;
+    axisY->setRange(0, std::max(step, std::ceil(top / step) * step));
+    axisY->setTickType(QValueAxis::TicksDynamic);
+    axisY->setTickAnchor(0);
+    axisY->setTickInterval(step);
     axisY->setLabelFormat(AxisNumberFormat(graph));
     if (!graph.leftTitle.isEmpty())
         axisY->setTitleText(graph.leftTitle);
@@ -330,12 +349,13 @@ CGraphDescription Describe(const CGraphWindow& window)
             if (v.isValid())
                 graph.data[{set, point}] = v.toDouble();
         }
+    // Qt Charts draws labels and legends as rich text: "<<BLANK>>" must stay text.
     for (int i = 0; i < graph.points; ++i)
-        graph.labels << text(EGraphProp::LabelText, i);
+        graph.labels << text(EGraphProp::LabelText, i).toHtmlEscaped();
     // As many names as were given, up to the larger of the sets and the points.
     const int names = std::max(graph.sets, graph.points);
     for (int i = 0; i < names && window.Value(EGraphProp::LegendText, i, 0).isValid(); ++i)
-        graph.legends << text(EGraphProp::LegendText, i);
+        graph.legends << text(EGraphProp::LegendText, i).toHtmlEscaped();
     graph.title = text(EGraphProp::GraphTitle);
     graph.bottomTitle = text(EGraphProp::BottomTitle);
     graph.leftTitle = text(EGraphProp::LeftTitle);
@@ -377,7 +397,12 @@ void CGraphWindow::Render(QPainter& painter, const QRectF& target) const
     view.setChart(chart);
     view.resize(width, height);
     view.show();
-    QCoreApplication::sendPostedEvents();
+    // Only this chart's own layout is brought up to date: nothing else queued runs while a
+    // chart is being printed.
+    QCoreApplication::sendPostedEvents(&view);
+    QCoreApplication::sendPostedEvents(chart);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(chart);
     view.render(&painter, target, view.viewport()->rect());
     view.hide();
 }

@@ -19,8 +19,8 @@ namespace {
 QDate g_chartToday;
 
 const QString kChartInvalidDate = QStringLiteral("Invalid date.");
-const QString kAgeHelpText = QStringLiteral(
-    "Use the text box and buttons to construct a list of ages.\n\nThese will act as the upper bounds in each group of ages on the report.");
+const QString kAgeHelpText = QStringLiteral("Use the text box and buttons to construct a list of ages.\n\nThese will act as the "
+                                            "upper bounds in each group of ages on the report.");
 
 std::vector<CControlSpec> ChartControls(const CChartDlgSpec& spec)
 {
@@ -45,7 +45,8 @@ std::vector<CControlSpec> ChartControls(const CChartDlgSpec& spec)
     }
     if (!spec.levelGroup.isEmpty()) {
         controls.emplace_back(-1, ControlKind::Group, spec.levelGroup);
-        controls.emplace_back(Dlg::IDC_LEVEL_COMPANY, ControlKind::Radio, QStringLiteral("C&ompany"), ControlOptions{.group = true});
+        controls.emplace_back(Dlg::IDC_LEVEL_COMPANY, ControlKind::Radio, QStringLiteral("C&ompany"),
+                              ControlOptions{.group = true});
         controls.emplace_back(Dlg::IDC_LEVEL_DEPT, ControlKind::Radio, QStringLiteral("&Department"));
         controls.emplace_back(Dlg::IDC_LEVEL_LOC, ControlKind::Radio, QStringLiteral("&Location"));
     }
@@ -72,7 +73,8 @@ std::vector<CControlSpec> ChartControls(const CChartDlgSpec& spec)
             button->setToolTip(QStringLiteral("Add the age to the list"));
             return button;
         });
-        controls.emplace_back(-1, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) { return NewNoteText(parent, kAgeHelpText); });
+        controls.emplace_back(-1, ControlKind::Custom, QString(), ControlOptions{},
+                              [](QWidget* parent) { return NewNoteText(parent, kAgeHelpText); });
     }
     controls.emplace_back(IDOK, ControlKind::DefButton, QStringLiteral("OK"));
     controls.emplace_back(IDCANCEL, ControlKind::Button, QStringLiteral("Cancel"));
@@ -148,7 +150,8 @@ bool CChartOptionsDlg::OnInitDialog()
     }
     if (auto* ages = Item<QListWidget>(IDC_AGES)) {
         ages->clear();
-        ages->addItems({QStringLiteral("25"), QStringLiteral("35"), QStringLiteral("45"), QStringLiteral("55"), QStringLiteral("65")});
+        ages->addItems(
+            {QStringLiteral("25"), QStringLiteral("35"), QStringLiteral("45"), QStringLiteral("55"), QStringLiteral("65")});
     }
     if (auto* age = Item<QLineEdit>(IDC_AGE))
         age->clear();
@@ -276,18 +279,20 @@ void CChartOptionsDlg::BuildStatements()
     }
 }
 
-#define KESTRO_CHART_DIALOG_SPEC(Class, ...)                                                                             \
-    const CChartDlgSpec& Class::DlgSpec()                                                                               \
-    {                                                                                                                   \
-        static const CChartDlgSpec spec{__VA_ARGS__};                                                                   \
-        return spec;                                                                                                    \
+#define KESTRO_CHART_DIALOG_SPEC(Class, ...)                                                                                     \
+    const CChartDlgSpec& Class::DlgSpec()                                                                                        \
+    {                                                                                                                            \
+        static const CChartDlgSpec spec{__VA_ARGS__};                                                                            \
+        return spec;                                                                                                             \
     }
 
 KESTRO_CHART_DIALOG_SPEC(CChartGenderMixDlg, .idd = IDD, .caption = QStringLiteral("Gender Mix Chart"), .choices = true)
 KESTRO_CHART_DIALOG_SPEC(CChartGenderMixDeptLocDlg, .idd = IDD, .caption = QStringLiteral("Gender Mix by Dept/Loc Chart"),
                          .levelGroup = QStringLiteral("Analysis Level:"))
-KESTRO_CHART_DIALOG_SPEC(CChartDisabledDlg, .idd = IDD, .caption = QStringLiteral("Disabled Representation Chart"), .choices = true)
-KESTRO_CHART_DIALOG_SPEC(CChartDisabledDeptLocDlg, .idd = IDD, .caption = QStringLiteral("Disabled Representation by Dept/Loc Chart"),
+KESTRO_CHART_DIALOG_SPEC(CChartDisabledDlg, .idd = IDD, .caption = QStringLiteral("Disabled Representation Chart"),
+                         .choices = true)
+KESTRO_CHART_DIALOG_SPEC(CChartDisabledDeptLocDlg, .idd = IDD,
+                         .caption = QStringLiteral("Disabled Representation by Dept/Loc Chart"),
                          .levelGroup = QStringLiteral("Analysis Level:"))
 KESTRO_CHART_DIALOG_SPEC(CChartEthnicDeptLocDlg, .idd = IDD, .caption = QStringLiteral("Ethnic Representation by Dept/Loc Chart"),
                          .levelGroup = QStringLiteral("Report Level:"), .ethnic = true)

@@ -16,10 +16,10 @@ class CCheckListBox;
 struct CChartDlgSpec {
     int idd = 0;
     QString caption;
-    bool choices = false;  // department and location
-    QString levelGroup;    // the caption of the level radios (none when empty)
-    bool ethnic = false;   // the ethnic categories' check list
-    bool ages = false;     // the age cut-off list
+    bool choices = false; // department and location
+    QString levelGroup;   // the caption of the level radios (none when empty)
+    bool ethnic = false;  // the ethnic categories' check list
+    bool ages = false;    // the age cut-off list
 };
 
 // The options dialog of a chart: its criteria, reset each time it opens, and for the ethnic
@@ -86,12 +86,12 @@ private:
 };
 
 // The eight options dialogs, each with its dialog id (also its chart's help id).
-#define KESTRO_CHART_DIALOG(Class, dialogId)                                                                             \
-    class Class : public CChartOptionsDlg {                                                                             \
-    public:                                                                                                             \
-        enum : int { IDD = dialogId };                                                                                  \
-        static const CChartDlgSpec& DlgSpec();                                                                          \
-        explicit Class(QWidget* parent = nullptr) : CChartOptionsDlg(DlgSpec(), parent) {}                              \
+#define KESTRO_CHART_DIALOG(Class, dialogId)                                                                                     \
+    class Class : public CChartOptionsDlg {                                                                                      \
+    public:                                                                                                                      \
+        enum : int { IDD = dialogId };                                                                                           \
+        static const CChartDlgSpec& DlgSpec();                                                                                   \
+        explicit Class(QWidget* parent = nullptr) : CChartOptionsDlg(DlgSpec(), parent) { }                                      \
     };
 
 KESTRO_CHART_DIALOG(CChartGenderMixDlg, 305)

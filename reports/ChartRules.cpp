@@ -26,8 +26,9 @@ CChartCondition EthnicCondition(const std::vector<std::pair<QString, bool>>& ent
         condition.values << text;
     }
     marks << QStringLiteral("''");
-    condition.expression = (blankChecked ? QStringLiteral("NOT ([Employee].[Ethnic] IN (") : QStringLiteral("([Employee].[Ethnic] IN ("))
-                           + marks.join(QStringLiteral(", ")) + QStringLiteral(") OR [Employee].[Ethnic] IS NULL)");
+    condition.expression =
+        (blankChecked ? QStringLiteral("NOT ([Employee].[Ethnic] IN (") : QStringLiteral("([Employee].[Ethnic] IN ("))
+        + marks.join(QStringLiteral(", ")) + QStringLiteral(") OR [Employee].[Ethnic] IS NULL)");
     return condition;
 }
 
@@ -36,15 +37,15 @@ CChartQuery TwoValueQuery(const CChartCondition& condition, const CReportSql& em
     // The condition is worked out once for each employee in an inner statement, so that
     // its bound values appear once and the rows group by its value.
     const QString code = level == 1 ? QStringLiteral(", COALESCE([Employee].[DeptCode], '') AS [Code]")
-                         : level == 2 ? QStringLiteral(", COALESCE([Employee].[LocCode], '') AS [Code]")
-                                      : QString();
+        : level == 2                ? QStringLiteral(", COALESCE([Employee].[LocCode], '') AS [Code]")
+                                    : QString();
     CChartQuery query;
-    query.sql = QStringLiteral("SELECT [c].[Condition], COUNT(*) AS [Count]") + (level ? QStringLiteral(", [c].[Code]") : QString())
-                + QStringLiteral(" FROM (SELECT CASE WHEN ") + condition.expression
-                + QStringLiteral(" THEN 1 ELSE 0 END AS [Condition]") + code + QStringLiteral(" FROM [Employee]") + employees.Where()
-                + QStringLiteral(") AS [c] GROUP BY ") + (level ? QStringLiteral("[c].[Code], ") : QString())
-                + QStringLiteral("[c].[Condition] ORDER BY ") + (level ? QStringLiteral("[c].[Code], ") : QString())
-                + QStringLiteral("[c].[Condition] DESC");
+    query.sql = QStringLiteral("SELECT [c].[Condition], COUNT(*) AS [Count]")
+        + (level ? QStringLiteral(", [c].[Code]") : QString()) + QStringLiteral(" FROM (SELECT CASE WHEN ") + condition.expression
+        + QStringLiteral(" THEN 1 ELSE 0 END AS [Condition]") + code + QStringLiteral(" FROM [Employee]") + employees.Where()
+        + QStringLiteral(") AS [c] GROUP BY ") + (level ? QStringLiteral("[c].[Code], ") : QString())
+        + QStringLiteral("[c].[Condition] ORDER BY ") + (level ? QStringLiteral("[c].[Code], ") : QString())
+        + QStringLiteral("[c].[Condition] DESC");
     query.values = condition.values + employees.Values();
     return query;
 }
@@ -73,7 +74,8 @@ std::vector<CLevelPoint> LevelPoints(const std::vector<CConditionRow>& rows)
 
 CChartQuery EthnicMixQuery(const CReportSql& employees)
 {
-    return {QStringLiteral("SELECT COALESCE([Employee].[Ethnic], '') AS [String], COUNT(*) AS [Count] FROM [Employee]") + employees.Where()
+    return {QStringLiteral("SELECT COALESCE([Employee].[Ethnic], '') AS [String], COUNT(*) AS [Count] FROM [Employee]")
+                + employees.Where()
                 + QStringLiteral(" GROUP BY COALESCE([Employee].[Ethnic], '') ORDER BY COALESCE([Employee].[Ethnic], '')"),
             employees.Values()};
 }
@@ -114,11 +116,13 @@ std::vector<CAgeBand> AgeBands(const QList<int>& ages, const QDate& today, const
     // The employees' own conditions follow each band's in the WHERE clause.
     const QString others = employees.Where().isEmpty() ? QString() : QStringLiteral(" AND ") + employees.Where().mid(7);
     const auto band = [&](const QString& label, const QString& condition, QVariantList values) {
-        return CAgeBand{label, {QStringLiteral("SELECT COUNT(*) AS [Count] FROM [Employee] WHERE ") + condition + others,
-                                values + employees.Values()}};
+        return CAgeBand{label,
+                        {QStringLiteral("SELECT COUNT(*) AS [Count] FROM [Employee] WHERE ") + condition + others,
+                         values + employees.Values()}};
     };
     std::vector<CAgeBand> bands;
-    bands.push_back(band(kBlankChoice, QStringLiteral("([Employee].[dob] IS NULL OR [Employee].[dob] = ?)"), {QStringLiteral("1899-12-30")}));
+    bands.push_back(
+        band(kBlankChoice, QStringLiteral("([Employee].[dob] IS NULL OR [Employee].[dob] = ?)"), {QStringLiteral("1899-12-30")}));
     const QString between = QStringLiteral("[Employee].[dob] > ? AND [Employee].[dob] <= ?");
     int previous = 0;
     for (int i = 0; i < ages.size(); ++i) {
@@ -127,7 +131,8 @@ std::vector<CAgeBand> AgeBands(const QList<int>& ages, const QDate& today, const
         bands.push_back(band(label, between, {iso(YearsBack(today, age)), iso(YearsBack(today, previous))}));
         previous = age;
     }
-    bands.push_back(band(QStringLiteral("> %1").arg(previous), between, {QStringLiteral("1899-12-31"), iso(YearsBack(today, previous))}));
+    bands.push_back(
+        band(QStringLiteral("> %1").arg(previous), between, {QStringLiteral("1899-12-31"), iso(YearsBack(today, previous))}));
     return bands;
 }
 

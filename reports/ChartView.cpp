@@ -2,8 +2,8 @@
 
 #include "framework/LocSet.h"
 #include "lookups/DeptSet.h"
-#include "platform/ui/Commands.h"
 #include "platform/chart/GraphWindow.h"
+#include "platform/ui/Commands.h"
 #include "reportengine/ReportHost.h"
 #include "reports/ChartRules.h"
 
@@ -159,6 +159,6 @@ QString CChartView::DeptLocDateTitle(const QString& dept, const QString& loc, co
 {
     const QString deptLine = IsCodeChoice(dept) ? dept + QStringLiteral(" - ") + CDeptSet::LookupDept(dept) : dept;
     const QString locLine = IsCodeChoice(loc) ? loc + QStringLiteral(" - ") + CLocSet::GetDescription(loc) : loc;
-    return QStringLiteral("Department: ") + deptLine + QStringLiteral("\nLocation: ") + locLine + QStringLiteral("\nReport Date: ")
-           + ChartDateText(date);
+    return QStringLiteral("Department: ") + deptLine + QStringLiteral("\nLocation: ") + locLine
+        + QStringLiteral("\nReport Date: ") + ChartDateText(date);
 }

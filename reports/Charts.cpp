@@ -36,7 +36,8 @@ CChartCondition ColumnCondition(const QString& column)
 std::function<CChartQuery(const CChartOptionsDlg&, int)> ColumnQuery(const QString& column, bool choices)
 {
     return [column, choices](const CChartOptionsDlg& dlg, int level) {
-        const CReportSql employees = choices ? ChartEmployees(dlg.m_strDate, dlg.m_strDept, dlg.m_strLoc) : ChartEmployees(dlg.m_strDate);
+        const CReportSql employees =
+            choices ? ChartEmployees(dlg.m_strDate, dlg.m_strDept, dlg.m_strLoc) : ChartEmployees(dlg.m_strDate);
         return TwoValueQuery(ColumnCondition(column), employees, level);
     };
 }
@@ -151,13 +152,15 @@ std::function<CChartOptionsDlg&()> OptionsOf()
 } // namespace
 
 CChartGenderMixView::CChartGenderMixView(QWidget* parent)
-    : CChartCompanyView({CChartGenderMixDlg::IDD, kMales, kFemales, OptionsOf<CChartGenderMixDlg>(), ColumnQuery(kSexColumn, true)}, parent)
+    : CChartCompanyView(
+        {CChartGenderMixDlg::IDD, kMales, kFemales, OptionsOf<CChartGenderMixDlg>(), ColumnQuery(kSexColumn, true)}, parent)
 {
 }
 
 CChartDisabledView::CChartDisabledView(QWidget* parent)
-    : CChartCompanyView({CChartDisabledDlg::IDD, kDisabled, kNotDisabled, OptionsOf<CChartDisabledDlg>(), ColumnQuery(kDisabledColumn, true)},
-                        parent)
+    : CChartCompanyView(
+        {CChartDisabledDlg::IDD, kDisabled, kNotDisabled, OptionsOf<CChartDisabledDlg>(), ColumnQuery(kDisabledColumn, true)},
+        parent)
 {
 }
 
@@ -169,7 +172,8 @@ CChartEthnicView::CChartEthnicView(QWidget* parent)
 }
 
 CChartGenderMixDeptLocView::CChartGenderMixDeptLocView(QWidget* parent)
-    : CChartLevelView({CChartGenderMixDeptLocDlg::IDD, kMales, kFemales, OptionsOf<CChartGenderMixDeptLocDlg>(), ColumnQuery(kSexColumn, false)},
+    : CChartLevelView({CChartGenderMixDeptLocDlg::IDD, kMales, kFemales, OptionsOf<CChartGenderMixDeptLocDlg>(),
+                       ColumnQuery(kSexColumn, false)},
                       parent)
 {
 }
@@ -182,15 +186,18 @@ CChartDisabledDeptLocView::CChartDisabledDeptLocView(QWidget* parent)
 }
 
 CChartEthnicDeptLocView::CChartEthnicDeptLocView(QWidget* parent)
-    : CChartLevelView({CChartEthnicDeptLocDlg::IDD, kNonEthnic, kEthnic, OptionsOf<CChartEthnicDeptLocDlg>(),
-                       [](const CChartOptionsDlg& dlg, int level) { return level == 0 ? dlg.m_strCompanySql : dlg.m_strLevelSql; }},
-                      parent)
+    : CChartLevelView(
+        {CChartEthnicDeptLocDlg::IDD, kNonEthnic, kEthnic, OptionsOf<CChartEthnicDeptLocDlg>(),
+         [](const CChartOptionsDlg& dlg, int level) { return level == 0 ? dlg.m_strCompanySql : dlg.m_strLevelSql; }},
+        parent)
 {
 }
 
 // ---- ethnic mix ----------------------------------------------------------------------------
 
-CChartEthnicMixView::CChartEthnicMixView(QWidget* parent) : CChartView(parent) {}
+CChartEthnicMixView::CChartEthnicMixView(QWidget* parent) : CChartView(parent)
+{
+}
 
 void CChartEthnicMixView::OnInitialUpdate()
 {
@@ -234,7 +241,9 @@ void CChartEthnicMixView::OnInitialUpdate()
 
 // ---- age profile ---------------------------------------------------------------------------
 
-CChartAgeView::CChartAgeView(QWidget* parent) : CChartView(parent) {}
+CChartAgeView::CChartAgeView(QWidget* parent) : CChartView(parent)
+{
+}
 
 void CChartAgeView::OnInitialUpdate()
 {
@@ -303,7 +312,8 @@ void AddChart(CAreaContext& context, const char* viewClass, int id, const char* 
 void RegisterChartCommands(CAreaContext& context)
 {
     AddChart<CChartGenderMixView, CChartGenderMixDlg>(context, "CChartGenderMixView", 32872, "GenderMixChart");
-    AddChart<CChartGenderMixDeptLocView, CChartGenderMixDeptLocDlg>(context, "CChartGenderMixDeptLocView", 32874, "GenderMixDLChart");
+    AddChart<CChartGenderMixDeptLocView, CChartGenderMixDeptLocDlg>(context, "CChartGenderMixDeptLocView", 32874,
+                                                                    "GenderMixDLChart");
     AddChart<CChartEthnicView, CChartEthnicDlg>(context, "CChartEthnicView", 32875, "EthnicChart");
     AddChart<CChartEthnicDeptLocView, CChartEthnicDeptLocDlg>(context, "CChartEthnicDeptLocView", 32876, "EthnicDLChart");
     AddChart<CChartDisabledView, CChartDisabledDlg>(context, "CChartDisabledView", 32877, "DisabledChart");

@@ -11,7 +11,7 @@
 // What a two-value chart counts and how it names the two values.
 struct CTwoValueChartSpec {
     int helpId = 0;
-    QString firstLegend;  // "%1" is the count
+    QString firstLegend; // "%1" is the count
     QString secondLegend;
     // The options dialog the chart reads.
     std::function<CChartOptionsDlg&()> options;
@@ -44,10 +44,10 @@ private:
     CTwoValueChartSpec m_spec;
 };
 
-#define KESTRO_TWO_VALUE_CHART(Class, Base)                                                                              \
-    class Class : public Base {                                                                                         \
-    public:                                                                                                             \
-        explicit Class(QWidget* parent = nullptr);                                                                      \
+#define KESTRO_TWO_VALUE_CHART(Class, Base)                                                                                      \
+    class Class : public Base {                                                                                                  \
+    public:                                                                                                                      \
+        explicit Class(QWidget* parent = nullptr);                                                                               \
     };
 
 KESTRO_TWO_VALUE_CHART(CChartGenderMixView, CChartCompanyView)

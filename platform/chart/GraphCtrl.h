@@ -48,16 +48,8 @@ public:
     }
     // Whole numbers and doubles take any number; texts also a plain zero-terminated text.
     template <typename V>
-        requires(!std::is_same_v<T, QString> && std::is_arithmetic_v<V>)
-    T operator=(V value)
-    {
-        return operator=(T(value));
-    }
-    QString operator=(const char* text)
-        requires std::is_same_v<T, QString>
-    {
-        return operator=(QString::fromUtf8(text));
-    }
+    requires(!std::is_same_v<T, QString> && std::is_arithmetic_v<V>) T operator=(V value) { return operator=(T(value)); }
+    QString operator=(const char* text) requires std::is_same_v<T, QString> { return operator=(QString::fromUtf8(text)); }
     operator T() const { return Get(); }
     T Get() const;
     void Set(const T& value) const;

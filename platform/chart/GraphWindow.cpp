@@ -136,7 +136,7 @@ QChart* BuildChart(const CGraphDescription& graph)
             sum += value(0, point);
         for (int point = 0; point < graph.points; ++point) {
             const QString name = point < graph.legends.size() && !graph.legends[point].isEmpty() ? graph.legends[point]
-                                 : point < graph.labels.size()                                   ? graph.labels[point]
+                : point < graph.labels.size()                                                    ? graph.labels[point]
                                                                                                  : QString::number(point + 1);
             QPieSlice* slice = pie->append(name, value(0, point));
             slice->setLabelVisible(graph.dataLabels && value(0, point) > 0);
@@ -151,7 +151,8 @@ QChart* BuildChart(const CGraphDescription& graph)
     QStringList categories;
     for (int point = 0; point < graph.points; ++point) {
         // An unlabelled point shows no label (the axis numbers points whose label is empty).
-        QString category = point < graph.labels.size() && !graph.labels[point].isEmpty() ? graph.labels[point] : QStringLiteral(" ");
+        QString category =
+            point < graph.labels.size() && !graph.labels[point].isEmpty() ? graph.labels[point] : QStringLiteral(" ");
         // The axis keeps one of each text: a repeated label gets a blank more.
         while (categories.contains(category))
             category += u' ';
@@ -240,7 +241,9 @@ public:
                       CControlSpec(IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")),
                   },
                   parent),
-          m_type(ShapeOf(graphType)), m_dataLabels(dataLabels), m_legend(legend)
+          m_type(ShapeOf(graphType)),
+          m_dataLabels(dataLabels),
+          m_legend(legend)
     {
     }
     EGraphShape m_type;
@@ -271,10 +274,10 @@ protected:
 QColor GraphPaletteColour(long number)
 {
     static const QColor colours[16] = {
-        QColor(0, 0, 0),       QColor(0, 0, 128),     QColor(0, 128, 0),     QColor(0, 128, 128),
-        QColor(128, 0, 0),     QColor(128, 0, 128),   QColor(128, 128, 0),   QColor(232, 232, 232),
-        QColor(128, 128, 128), QColor(0, 0, 255),     QColor(0, 255, 0),     QColor(0, 255, 255),
-        QColor(255, 0, 0),     QColor(255, 0, 255),   QColor(255, 255, 0),   QColor(255, 255, 255),
+        QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
+        QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(232, 232, 232),
+        QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
+        QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255),
     };
     return colours[number >= 0 && number < 16 ? number : 15];
 }
@@ -469,7 +472,9 @@ HGRAPH CreateGraphEx(long /*reserved*/, unsigned style, const QRect& rect, QWidg
     return window;
 }
 
-void EnableEnhancedEvents(HGRAPH, QWidget*, long) {}
+void EnableEnhancedEvents(HGRAPH, QWidget*, long)
+{
+}
 
 namespace {
 

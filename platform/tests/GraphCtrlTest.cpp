@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
@@ -16,7 +17,6 @@
 #include <QPieSlice>
 #include <QStackedBarSeries>
 #include <QTemporaryDir>
-#include <QBarSeries>
 
 #include <map>
 #include <memory>
@@ -89,7 +89,8 @@ TEST_F(GraphCtrlTest, WritesReachTheLibraryAtTheirIndicesAndReadBack)
     EXPECT_EQ(GraphGetLong(h(), EGraphProp::FontSize, 1), 85);
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 3; ++column)
-            EXPECT_DOUBLE_EQ(GraphGetDouble(h(), EGraphProp::GraphData, row, column), data[row * 3 + column]) << row << "," << column;
+            EXPECT_DOUBLE_EQ(GraphGetDouble(h(), EGraphProp::GraphData, row, column), data[row * 3 + column])
+                << row << "," << column;
     EXPECT_DOUBLE_EQ(double(m_graph.GraphData[1][2]), 6.0);
     EXPECT_EQ(GraphGetText(h(), EGraphProp::YLabelText, 1, 2), QStringLiteral("y"));
 }

@@ -79,7 +79,8 @@ TEST(ChartRulesTest, CountsAreReadByTheirConditionNotByTheirPlace)
         EXPECT_EQ(values.any, !c.rows.empty());
     }
     // By code: the blank code first as "<<BLANK>>", a code with only false rows has 0 first.
-    const std::vector<CLevelPoint> points = LevelPoints({{0, 1, {}}, {1, 2, {}}, {1, 1, u"D1"_qs}, {0, 1, u"D1"_qs}, {0, 5, u"D2"_qs}});
+    const std::vector<CLevelPoint> points =
+        LevelPoints({{0, 1, {}}, {1, 2, {}}, {1, 1, u"D1"_qs}, {0, 1, u"D1"_qs}, {0, 5, u"D2"_qs}});
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[0].code, kBlankChoice);
     EXPECT_EQ(std::make_pair(points[0].first, points[0].second), std::make_pair(2L, 1L));
@@ -147,12 +148,14 @@ protected:
         CChartOptionsDlg::SetToday(QDate());
         ReportsTest::TearDown();
     }
-    void Add(long id, bool male, bool disabled, const QString& ethnic, const QString& dept, const QString& dob, const QString& employed,
-             const QString& left = QString(), int secLevel = 0)
+    void Add(long id, bool male, bool disabled, const QString& ethnic, const QString& dept, const QString& dob,
+             const QString& employed, const QString& left = QString(), int secLevel = 0)
     {
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [sex], [disabled], [ethnic], [DeptCode], [LocCode], [dob], [dateemploy], "
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [sex], [disabled], [ethnic], [DeptCode], [LocCode], [dob], "
+             u"[dateemploy], "
              "[left], [dateleft], [SecLevel]) VALUES (?, 'X', ?, ?, ?, ?, 'L1', ?, ?, ?, ?, ?)"_qs,
-             {qlonglong(id), male, disabled, OrNull(ethnic), OrNull(dept), OrNull(dob), employed, !left.isEmpty(), OrNull(left), secLevel});
+             {qlonglong(id), male, disabled, OrNull(ethnic), OrNull(dept), OrNull(dob), employed, !left.isEmpty(), OrNull(left),
+              secLevel});
     }
 
     // Confirms the chart's options dialog as a user would: `fill` sets its controls, then OK.
@@ -215,7 +218,8 @@ TEST_P(ChartsTest, CompanyChartsCountTheTwoValuesOfTheEmployeesInPost)
     EXPECT_DOUBLE_EQ(pie->slices()[1]->value(), 2.0);
 
     // One department chosen: its code and description under the chart.
-    Confirm<CChartDisabledDlg>([](CChartOptionsDlg& dlg) { dlg.Item<QComboBox>(CChartOptionsDlg::IDC_DEPT)->setCurrentText(u"D1"_qs); });
+    Confirm<CChartDisabledDlg>(
+        [](CChartOptionsDlg& dlg) { dlg.Item<QComboBox>(CChartOptionsDlg::IDC_DEPT)->setCurrentText(u"D1"_qs); });
     auto disabled = Open<CChartDisabledView>(u"Disabled Representation Chart"_qs);
     d = Describe(disabled->m_Graph);
     EXPECT_EQ(d.data, (std::vector<std::vector<double>>{{1, 1}}));
@@ -230,7 +234,8 @@ TEST_P(ChartsTest, CompanyChartsCountTheTwoValuesOfTheEmployeesInPost)
     EXPECT_EQ(d.legends, (QStringList{u"Non-ethnic Employees: 3"_qs, u"Ethnic Employees: 2"_qs}));
 
     // Nobody in post on the report date: two zeros.
-    Confirm<CChartGenderMixDlg>([](CChartOptionsDlg& dlg) { dlg.SetDlgItemText(CChartOptionsDlg::IDC_REPORT_DATE, u"01/01/1990"_qs); });
+    Confirm<CChartGenderMixDlg>(
+        [](CChartOptionsDlg& dlg) { dlg.SetDlgItemText(CChartOptionsDlg::IDC_REPORT_DATE, u"01/01/1990"_qs); });
     auto none = Open<CChartGenderMixView>(u"Gender Mix Chart"_qs);
     d = Describe(none->m_Graph);
     EXPECT_EQ(d.data, (std::vector<std::vector<double>>{{0, 0}}));
@@ -239,7 +244,8 @@ TEST_P(ChartsTest, CompanyChartsCountTheTwoValuesOfTheEmployeesInPost)
 
 TEST_P(ChartsTest, LevelChartsCountEachDepartmentAndLegendTheCompanyTotals)
 {
-    Confirm<CChartGenderMixDeptLocDlg>([](CChartOptionsDlg& dlg) { dlg.Item<QRadioButton>(CChartOptionsDlg::IDC_LEVEL_DEPT)->setChecked(true); });
+    Confirm<CChartGenderMixDeptLocDlg>(
+        [](CChartOptionsDlg& dlg) { dlg.Item<QRadioButton>(CChartOptionsDlg::IDC_LEVEL_DEPT)->setChecked(true); });
     auto gender = Open<CChartGenderMixDeptLocView>(u"Gender Mix by Dept/Loc Chart"_qs);
     Described d = Describe(gender->m_Graph);
     EXPECT_EQ(d.labels, (QStringList{u"<<BLANK>>"_qs, u"D1"_qs, u"D2"_qs}));
@@ -247,7 +253,8 @@ TEST_P(ChartsTest, LevelChartsCountEachDepartmentAndLegendTheCompanyTotals)
     EXPECT_EQ(d.legends, (QStringList{u"Males: 3"_qs, u"Females: 2"_qs}));
     EXPECT_EQ(QString(gender->m_Graph.BottomTitle), u"Report Date: 15/03/2024\nDepartment Level\n"_qs);
 
-    Confirm<CChartEthnicDeptLocDlg>([](CChartOptionsDlg& dlg) { dlg.Item<QRadioButton>(CChartOptionsDlg::IDC_LEVEL_LOC)->setChecked(true); });
+    Confirm<CChartEthnicDeptLocDlg>(
+        [](CChartOptionsDlg& dlg) { dlg.Item<QRadioButton>(CChartOptionsDlg::IDC_LEVEL_LOC)->setChecked(true); });
     auto ethnic = Open<CChartEthnicDeptLocView>(u"Ethnic Representation by Dept/Loc Chart"_qs);
     d = Describe(ethnic->m_Graph);
     EXPECT_EQ(d.labels, (QStringList{u"L1"_qs}));
@@ -274,7 +281,8 @@ TEST_P(ChartsTest, EthnicMixAndAgeProfile)
     EXPECT_EQ(bars->barSets().value(1)->label(), u"British: 20.00%"_qs);
 
     // Nobody in post: no points, no legend, no division.
-    Confirm<CChartEthnicMixDlg>([](CChartOptionsDlg& dlg) { dlg.SetDlgItemText(CChartOptionsDlg::IDC_REPORT_DATE, u"01/01/1990"_qs); });
+    Confirm<CChartEthnicMixDlg>(
+        [](CChartOptionsDlg& dlg) { dlg.SetDlgItemText(CChartOptionsDlg::IDC_REPORT_DATE, u"01/01/1990"_qs); });
     auto empty = Open<CChartEthnicMixView>(u"Ethnic Mix Chart"_qs);
     EXPECT_EQ(long(empty->m_Graph.NumPoints), 0);
     EXPECT_EQ(empty->m_Graph.LegendText.GetCount(), 0);
@@ -284,8 +292,9 @@ TEST_P(ChartsTest, EthnicMixAndAgeProfile)
     auto age = Open<CChartAgeView>(u"Age Profile Chart"_qs);
     d = Describe(age->m_Graph);
     EXPECT_EQ(d.data, (std::vector<std::vector<double>>{{1, 1, 1, 1, 0, 0, 1}}));
-    EXPECT_EQ(d.legends, (QStringList{u"<<BLANK>>: 1"_qs, u"< 25: 1"_qs, u"25 - 35: 1"_qs, u"35 - 45: 1"_qs, u"45 - 55: 0"_qs,
-                                      u"55 - 65: 0"_qs, u"> 65: 1"_qs}));
+    EXPECT_EQ(d.legends,
+              (QStringList{u"<<BLANK>>: 1"_qs, u"< 25: 1"_qs, u"25 - 35: 1"_qs, u"35 - 45: 1"_qs, u"45 - 55: 0"_qs,
+                           u"55 - 65: 0"_qs, u"> 65: 1"_qs}));
 }
 
 TEST_P(ChartsTest, ChartsCountOnlyTheEmployeesTheUserMaySee)
@@ -295,7 +304,8 @@ TEST_P(ChartsTest, ChartsCountOnlyTheEmployeesTheUserMaySee)
     Confirm<CChartGenderMixDlg>();
     auto gender = Open<CChartGenderMixView>(u"Gender Mix Chart"_qs);
     EXPECT_EQ(Describe(gender->m_Graph).legends, (QStringList{u"Males: 1"_qs, u"Females: 1"_qs}));
-    Confirm<CChartGenderMixDeptLocDlg>([](CChartOptionsDlg& dlg) { dlg.Item<QRadioButton>(CChartOptionsDlg::IDC_LEVEL_DEPT)->setChecked(true); });
+    Confirm<CChartGenderMixDeptLocDlg>(
+        [](CChartOptionsDlg& dlg) { dlg.Item<QRadioButton>(CChartOptionsDlg::IDC_LEVEL_DEPT)->setChecked(true); });
     auto level = Open<CChartGenderMixDeptLocView>(u"Gender Mix by Dept/Loc Chart"_qs);
     EXPECT_EQ(Describe(level->m_Graph).labels, (QStringList{u"D1"_qs}));
     Confirm<CChartEthnicMixDlg>();
@@ -337,8 +347,9 @@ TEST_P(ChartsTest, OptionsDialogsCheckWhatIsTyped)
         dlg.Click(IDOK);
     });
     ASSERT_EQ(ChartOptions<CChartAgeDlg>().DoModal(), IDOK);
-    EXPECT_EQ(messages.Texts(), (QStringList{u"Invalid date."_qs, u"You must specify an age cut-off point greater than zero"_qs,
-                                             u"This age is already in the list."_qs, u"There are no age cut-offs defined."_qs}));
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{u"Invalid date."_qs, u"You must specify an age cut-off point greater than zero"_qs,
+                           u"This age is already in the list."_qs, u"There are no age cut-offs defined."_qs}));
     EXPECT_EQ(ChartOptions<CChartAgeDlg>().m_arrLabels, (QStringList{u"<<BLANK>>"_qs, u"< 25"_qs, u"25 - 35"_qs, u"> 35"_qs}));
 
     // Each showing starts again from the defaults.
@@ -366,7 +377,8 @@ TEST_P(ChartsTest, AChartPrintsOnOneLandscapePageAndDrawsToAPicture)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
     // The page is wider than it is high.
-    const QRegularExpressionMatch box = QRegularExpression(u"/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"_qs).match(QString::fromLatin1(pdf));
+    const QRegularExpressionMatch box =
+        QRegularExpression(u"/MediaBox \\[0 0 ([0-9.]+) ([0-9.]+)\\]"_qs).match(QString::fromLatin1(pdf));
     ASSERT_TRUE(box.hasMatch());
     EXPECT_GT(box.captured(1).toDouble(), box.captured(2).toDouble());
     const QList<QStringList> pages = PdfPageTexts(pdf);

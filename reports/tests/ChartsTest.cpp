@@ -175,6 +175,7 @@ protected:
         auto view = std::make_unique<View>();
         view->SetDocumentTitle(title);
         view->resize(820, 560);
+        view->show();
         view->OnInitialUpdate();
         return view;
     }
@@ -386,6 +387,12 @@ TEST_P(ChartsTest, AChartPrintsOnOneLandscapePageAndDrawsToAPicture)
     const QString text = pages[0].join(u' ');
     EXPECT_TRUE(text.contains(u"Males: 3"_qs)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"Gender Mix Chart"_qs)) << text.toStdString();
+
+    // Printed on white; back on screen, the screen's background again.
+    EXPECT_EQ(GraphGetLong(gender->m_Graph.GetHandle(), EGraphProp::Background, 0), 7);
+    // The chart keeps covering the window as it is resized.
+    gender->resize(900, 650);
+    EXPECT_EQ(gender->m_Graph.GetHandle()->geometry(), QRect(0, 0, 900, 650));
 
     const QImage picture = gender->m_Graph.GetHandle()->Picture(QSize(800, 500));
     const QString png = m_host.dir.filePath(u"chart.png"_qs);

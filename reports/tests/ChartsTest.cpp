@@ -267,6 +267,16 @@ TEST_P(ChartsTest, LevelChartsCountEachDepartmentAndLegendTheCompanyTotals)
     d = Describe(disabled->m_Graph);
     EXPECT_EQ(d.data, (std::vector<std::vector<double>>{{2}, {3}}));
     EXPECT_EQ(d.legends, (QStringList{u"Disabled Employees: 2"_qs, u"Employees Not Disabled: 3"_qs}));
+
+    // Nobody in post at department level: the company level with zeros.
+    Confirm<CChartGenderMixDeptLocDlg>([](CChartOptionsDlg& dlg) {
+        dlg.Item<QRadioButton>(CChartOptionsDlg::IDC_LEVEL_DEPT)->setChecked(true);
+        dlg.SetDlgItemText(CChartOptionsDlg::IDC_REPORT_DATE, u"01/01/1990"_qs);
+    });
+    auto none = Open<CChartGenderMixDeptLocView>(u"Gender Mix by Dept/Loc Chart"_qs);
+    d = Describe(none->m_Graph);
+    EXPECT_EQ(d.data, (std::vector<std::vector<double>>{{0}, {0}}));
+    EXPECT_EQ(d.legends, (QStringList{u"Males: 0"_qs, u"Females: 0"_qs}));
 }
 
 TEST_P(ChartsTest, EthnicMixAndAgeProfile)
@@ -288,13 +298,15 @@ TEST_P(ChartsTest, EthnicMixAndAgeProfile)
     EXPECT_EQ(long(empty->m_Graph.NumPoints), 0);
     EXPECT_EQ(empty->m_Graph.LegendText.GetCount(), 0);
 
-    // The default cut-offs; the employee whose 25th birthday is today is 25.
+    // The default cut-offs; the employee whose 25th birthday is today is 25, and a date of
+    // birth stored as 1899-12-30 is no date of birth (not over 65).
+    Add(8, true, false, u"Irish"_qs, u"D2"_qs, u"1899-12-30"_qs, u"2019-01-01"_qs);
     Confirm<CChartAgeDlg>();
     auto age = Open<CChartAgeView>(u"Age Profile Chart"_qs);
     d = Describe(age->m_Graph);
-    EXPECT_EQ(d.data, (std::vector<std::vector<double>>{{1, 1, 1, 1, 0, 0, 1}}));
+    EXPECT_EQ(d.data, (std::vector<std::vector<double>>{{2, 1, 1, 1, 0, 0, 1}}));
     EXPECT_EQ(d.legends,
-              (QStringList{u"<<BLANK>>: 1"_qs, u"< 25: 1"_qs, u"25 - 35: 1"_qs, u"35 - 45: 1"_qs, u"45 - 55: 0"_qs,
+              (QStringList{u"<<BLANK>>: 2"_qs, u"< 25: 1"_qs, u"25 - 35: 1"_qs, u"35 - 45: 1"_qs, u"45 - 55: 0"_qs,
                            u"55 - 65: 0"_qs, u"> 65: 1"_qs}));
 }
 

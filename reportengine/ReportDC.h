@@ -61,6 +61,8 @@ public:
     virtual void Rectangle(int /*left*/, int /*top*/, int /*right*/, int /*bottom*/, EStockBrush /*brush*/) {}
     // The colour of the texts drawn from now on (black until changed).
     virtual void SetTextColor(const QColor& /*colour*/) {}
+    // The painter a drawing of its own (a chart) goes to; null on a measuring device.
+    virtual QPainter* Painter() const { return nullptr; }
 
     // Only MM_HIENGLISH is used; kept so that writers read as they were designed.
     void SetMapMode(int mode) { m_mapMode = mode; }
@@ -95,6 +97,7 @@ public:
     void DrawLine(int x1, int y1, int x2, int y2) override;
     void Rectangle(int left, int top, int right, int bottom, EStockBrush brush) override;
     void SetTextColor(const QColor& colour) override { m_textColour = colour; }
+    QPainter* Painter() const override { return m_painter; }
 
     static QFont MakeQFont(const CReportFont& font);
 

@@ -156,6 +156,11 @@ void CReportView::AddForm(const std::vector<std::vector<CControlSpec>>& pieces)
     AttachButton(this, GetDlgItem(IDC_REPORT_DATE), GetDlgItem(IDC_REPORT_DATE_CALENDAR));
 }
 
+void CReportView::AttachCalendarButton(QWidget* window, QWidget* edit, QWidget* button)
+{
+    AttachButton(window, edit, button);
+}
+
 void CReportView::FillChoice(int id, const QString& sql)
 {
     auto* combo = Item<QComboBox>(id);

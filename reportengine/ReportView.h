@@ -85,6 +85,8 @@ public:
     static std::vector<CControlSpec> LevelControls(int firstId = IDC_LEVEL_COMPANY);
     // The group box that opens a part of the form.
     static CControlSpec GroupControl(const QString& caption);
+    // Puts a "..." button right of its edit, in the edit's cell of the window's grid.
+    static void AttachCalendarButton(QWidget* window, QWidget* edit, QWidget* button);
     // Builds the form: the pieces in order, then the report buttons.
     void AddForm(const std::vector<std::vector<CControlSpec>>& pieces);
 

@@ -1,5 +1,6 @@
 #include "ReportsArea.h"
 
+#include "reports/Charts.h"
 #include "reports/StaffReports.h"
 
 #include "framework/AreaContext.h"
@@ -17,4 +18,5 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepLeaverSummary, TitledViewFactory<CRepLeaverSummary>(context));
     context.AddWindowKind(WindowKind::RepPhone, TitledViewFactory<CRepPhone>(context));
     context.AddWindowKind(WindowKind::RepPhoneDeptLoc, TitledViewFactory<CRepPhoneDeptLoc>(context));
+    RegisterChartCommands(context);
 }

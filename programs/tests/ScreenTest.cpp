@@ -93,7 +93,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         SetAdminPassword(QStringLiteral("ADMINPW"));
-        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left]) VALUES (1, 'SMITH', 'JOHN', FALSE)"));
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left], [dateemploy], [sex], [dob]) "
+                            "VALUES (1, 'SMITH', 'JOHN', FALSE, '2020-01-01', TRUE, '1980-05-01')"));
         Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
         // A holiday year running today, so that the holiday pages open their dialogs too.
         const QDate today = QDate::currentDate();
@@ -158,12 +159,25 @@ protected:
                     visit(QStringLiteral("View Holiday Year Planner"), &dialog);
                     dialog.Click(IDOK);
                 });
+            const QString title = QString::fromLatin1(spec.pszMenu ? spec.pszMenu : spec.pszTitle).section(u'|', -1).remove(u'&');
+            // A chart asks for its options first: looked at, then OK.
+            const bool chart = spec.pszMenu && QString::fromLatin1(spec.pszMenu).startsWith(QStringLiteral("&Charts|"));
+            bool optionsShown = false;
+            if (chart)
+                CModalDriver::Push([&visit, &optionsShown, title](CDialog& dialog) {
+                    optionsShown = true;
+                    dialog.show();
+                    QApplication::processEvents();
+                    visit(title + QStringLiteral(" - Options"), &dialog);
+                    dialog.Click(IDOK);
+                });
             Frame()->ExecuteCommand(spec.nID);
             QApplication::processEvents();
+            EXPECT_EQ(optionsShown, chart) << title.toStdString();
             QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+            EXPECT_TRUE(window || !chart) << title.toStdString() << " opened no chart";
             if (!window)
                 continue;
-            const QString title = QString::fromLatin1(spec.pszMenu ? spec.pszMenu : spec.pszTitle).section(u'|', -1).remove(u'&');
             VisitWindow(title, window, visit);
         }
         CloseAll();

@@ -36,6 +36,7 @@
 #include "platform/ui/DataExchange.h"
 #include "programs/OrvaneStartup.h"
 #include "reportengine/ReportHost.h"
+#include "reports/Charts.h"
 #include "updates/MergeThread.h"
 
 #include <QApplication>
@@ -204,6 +205,38 @@ TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
     } catch (...) {
     }
     EXPECT_EQ(messages.Texts().size(), 1);
+}
+
+// A chart command asks for the chart's options first: Cancel opens nothing, OK opens the
+// chart window, titled as the command, whose help is its options dialog's.
+TEST_P(StartupTest, ChartCommandsOpenTheirChartAfterTheirOptions)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    CMainFrame* frame = startup.MainFrame();
+    QApplication::processEvents();
+    const auto windows = frame->MdiArea()->subWindowList().size(); // start-up's own
+    CModalDriver::Push([](CDialog& dialog) {
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Age Profile Chart"));
+        dialog.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(32880));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->MdiArea()->subWindowList().size(), windows);
+
+    CModalDriver::Push([](CDialog& dialog) { dialog.Click(IDOK); });
+    ASSERT_TRUE(frame->ExecuteCommand(32880));
+    QApplication::processEvents();
+    QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Age Profile Chart"));
+    auto* chart = qobject_cast<CChartAgeView*>(window->widget());
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->OnCommandHelp(), 0x20000u + 314u);
+    EXPECT_EQ(long(chart->m_Graph.NumPoints), 7);
+    EXPECT_TRUE(frame->IsCommandEnabled(32880)) << "a chart can open again while one is open";
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_CHART_PARAMETERS));
 }
 
 TEST_P(StartupTest, FileMenuOpensTheEmployeeWindows)

@@ -1,0 +1,555 @@
+#include "GraphWindow.h"
+
+#include "platform/ui/Dialog.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGraphicsTextItem>
+#include <QLegend>
+#include <QLineSeries>
+#include <QPainter>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QStackedBarSeries>
+#include <QTextDocument>
+#include <QVBoxLayout>
+#include <QValueAxis>
+
+#include <cmath>
+#include <map>
+
+namespace {
+
+quint64 GraphKey(EGraphProp property, int first, int second)
+{
+    return (quint64(quint32(property)) << 32) | (quint64(quint16(first)) << 16) | quint64(quint16(second));
+}
+
+// What GraphType draws.
+enum class EGraphShape { Pie, Bars, Lines };
+
+EGraphShape ShapeOf(long graphType)
+{
+    if (graphType == 1 || graphType == 2)
+        return EGraphShape::Pie;
+    if (graphType == 6)
+        return EGraphShape::Lines;
+    return EGraphShape::Bars;
+}
+
+// A chart with a title above it and a title below it, each of several lines, centred.
+class CGraphChart : public QChart {
+public:
+    CGraphChart(const QString& top, const QFont& topFont, const QString& bottom, const QFont& bottomFont)
+        : m_top(MakeTitle(top, topFont)), m_bottom(MakeTitle(bottom, bottomFont))
+    {
+        const qreal topRoom = m_top ? m_top->boundingRect().height() : 0;
+        const qreal bottomRoom = m_bottom ? m_bottom->boundingRect().height() : 0;
+        setMargins(QMargins(10, int(std::ceil(topRoom)) + 6, 10, int(std::ceil(bottomRoom)) + 6));
+        connect(this, &QGraphicsWidget::geometryChanged, this, [this] { PlaceTitles(); });
+    }
+
+private:
+    QGraphicsTextItem* MakeTitle(const QString& text, const QFont& font)
+    {
+        if (text.trimmed().isEmpty())
+            return nullptr;
+        auto* item = new QGraphicsTextItem(this);
+        item->setFont(font);
+        item->setPlainText(text);
+        QTextOption option = item->document()->defaultTextOption();
+        option.setAlignment(Qt::AlignHCenter);
+        item->document()->setDefaultTextOption(option);
+        item->setTextWidth(item->document()->idealWidth());
+        return item;
+    }
+    void PlaceTitles()
+    {
+        const QRectF area = rect();
+        if (m_top)
+            m_top->setPos(area.center().x() - m_top->boundingRect().width() / 2, area.top() + 3);
+        if (m_bottom)
+            m_bottom->setPos(area.center().x() - m_bottom->boundingRect().width() / 2,
+                             area.bottom() - m_bottom->boundingRect().height() - 3);
+    }
+
+    QGraphicsTextItem* m_top;
+    QGraphicsTextItem* m_bottom;
+};
+
+// The chart's description, read from its properties.
+struct CGraphDescription {
+    EGraphShape shape = EGraphShape::Bars;
+    int sets = 0;
+    int points = 0;
+    std::map<std::pair<int, int>, double> data;
+    QStringList labels;
+    QStringList legends;
+    QString title;
+    QString bottomTitle;
+    QString leftTitle;
+    QFont titleFont;
+    QFont otherFont;
+    bool dataLabels = false;
+    bool legend = true;
+};
+
+QFont TitleFont(long percent, long style)
+{
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPointSizeF(10.0 * (percent > 0 ? percent : 100) / 100.0);
+    font.setItalic(style & 1);
+    font.setBold(style & 2);
+    font.setUnderline(style & 4);
+    return font;
+}
+
+QString AxisNumberFormat(const CGraphDescription& graph)
+{
+    for (const auto& [key, value] : graph.data)
+        if (value != std::floor(value))
+            return QStringLiteral("%.2f");
+    return QStringLiteral("%.0f");
+}
+
+QChart* BuildChart(const CGraphDescription& graph)
+{
+    auto* chart = new CGraphChart(graph.title, graph.titleFont, graph.bottomTitle, graph.otherFont);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundRoundness(0);
+    chart->legend()->setVisible(graph.legend);
+    chart->legend()->setAlignment(Qt::AlignRight);
+    const auto value = [&graph](int set, int point) {
+        const auto it = graph.data.find({set, point});
+        return it == graph.data.end() ? 0.0 : it->second;
+    };
+    if (graph.shape == EGraphShape::Pie) {
+        auto* pie = new QPieSeries;
+        double sum = 0;
+        for (int point = 0; point < graph.points; ++point)
+            sum += value(0, point);
+        for (int point = 0; point < graph.points; ++point) {
+            const QString name = point < graph.legends.size() && !graph.legends[point].isEmpty() ? graph.legends[point]
+                : point < graph.labels.size()                                                    ? graph.labels[point]
+                                                                                                 : QString::number(point + 1);
+            QPieSlice* slice = pie->append(name, value(0, point));
+            slice->setLabelVisible(graph.dataLabels && value(0, point) > 0);
+            // A slice of nothing, or of everything, has no edge to draw (a line from the centre).
+            if (value(0, point) <= 0 || value(0, point) >= sum)
+                slice->setPen(Qt::NoPen);
+        }
+        pie->setPieSize(0.75);
+        chart->addSeries(pie);
+        return chart;
+    }
+    QStringList categories;
+    for (int point = 0; point < graph.points; ++point) {
+        // An unlabelled point shows no label (the axis numbers points whose label is empty).
+        QString category =
+            point < graph.labels.size() && !graph.labels[point].isEmpty() ? graph.labels[point] : QStringLiteral(" ");
+        // The axis keeps one of each text: a repeated label gets a blank more.
+        while (categories.contains(category))
+            category += u' ';
+        categories << category;
+    }
+    double top = 0;
+    for (const auto& [key, v] : graph.data)
+        if (key.first < graph.sets && key.second < graph.points)
+            top = std::max(top, v);
+    auto* axisX = new QBarCategoryAxis;
+    axisX->append(categories);
+    auto* axisY = new QValueAxis;
+    // Ticks at whole steps of 1, 2 or 5 times a power of ten, at most ten of them.
+    double step = 1;
+    while (top / step > 10)
+        step *= QStringLiteral("%1").arg(step).startsWith(u'2') ? 2.5 : 2;
+    axisY->setRange(0, std::max(step, std::ceil(top / step) * step));
+    axisY->setTickType(QValueAxis::TicksDynamic);
+    axisY->setTickAnchor(0);
+    axisY->setTickInterval(step);
+    axisY->setLabelFormat(AxisNumberFormat(graph));
+    if (!graph.leftTitle.isEmpty())
+        axisY->setTitleText(graph.leftTitle);
+    chart->addAxis(axisX, Qt::AlignBottom);
+    chart->addAxis(axisY, Qt::AlignLeft);
+    if (graph.shape == EGraphShape::Lines) {
+        for (int set = 0; set < graph.sets; ++set) {
+            auto* line = new QLineSeries;
+            line->setName(set < graph.legends.size() ? graph.legends[set] : QString());
+            for (int point = 0; point < graph.points; ++point)
+                line->append(point, value(set, point));
+            line->setPointLabelsVisible(graph.dataLabels);
+            chart->addSeries(line);
+            line->attachAxis(axisX);
+            line->attachAxis(axisY);
+        }
+        return chart;
+    }
+    QAbstractBarSeries* bars = nullptr;
+    if (graph.sets == 1 && graph.points > 1 && graph.legends.size() >= graph.points) {
+        // One set with a name for each point: each bar is a set of its own, standing alone
+        // in its category, so that the legend names every bar.
+        bars = new QStackedBarSeries;
+        for (int point = 0; point < graph.points; ++point) {
+            auto* set = new QBarSet(graph.legends[point]);
+            for (int other = 0; other < graph.points; ++other)
+                *set << (other == point ? value(0, point) : 0.0);
+            bars->append(set);
+        }
+    } else {
+        bars = new QBarSeries;
+        for (int s = 0; s < graph.sets; ++s) {
+            auto* set = new QBarSet(s < graph.legends.size() ? graph.legends[s] : QString::number(s + 1));
+            for (int point = 0; point < graph.points; ++point)
+                *set << value(s, point);
+            bars->append(set);
+        }
+    }
+    bars->setLabelsVisible(graph.dataLabels);
+    bars->setLabelsFormat(QStringLiteral("@value"));
+    chart->addSeries(bars);
+    bars->attachAxis(axisX);
+    bars->attachAxis(axisY);
+    return chart;
+}
+
+// The print targets the library knows by number.
+QHash<quint32, QPainter*>& PrintTargets()
+{
+    static QHash<quint32, QPainter*> targets;
+    return targets;
+}
+
+// The chart's own pages: its kind, the values on it, and the legend.
+class CGraphParametersDlg : public CDialog {
+public:
+    enum : int { IDC_GRAPH_TYPE = 101, IDC_DATA_LABELS = 102, IDC_LEGEND = 103 };
+    CGraphParametersDlg(long graphType, bool dataLabels, bool legend, QWidget* parent)
+        : CDialog(QStringLiteral("Chart Parameters"),
+                  {
+                      CControlSpec(IDC_GRAPH_TYPE, ControlKind::Static, QStringLiteral("Chart &type:")),
+                      CControlSpec(IDC_GRAPH_TYPE, ControlKind::ComboList),
+                      CControlSpec(IDC_DATA_LABELS, ControlKind::Check, QStringLiteral("Show the &values")),
+                      CControlSpec(IDC_LEGEND, ControlKind::Check, QStringLiteral("Show the &legend")),
+                      CControlSpec(IDOK, ControlKind::DefButton, QStringLiteral("OK")),
+                      CControlSpec(IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")),
+                  },
+                  parent),
+          m_type(ShapeOf(graphType)),
+          m_dataLabels(dataLabels),
+          m_legend(legend)
+    {
+    }
+    EGraphShape m_type;
+    bool m_dataLabels;
+    bool m_legend;
+
+protected:
+    bool OnInitDialog() override
+    {
+        auto* combo = Item<QComboBox>(IDC_GRAPH_TYPE);
+        combo->addItems({QStringLiteral("Pie"), QStringLiteral("Bars"), QStringLiteral("Lines")});
+        combo->setCurrentIndex(int(m_type));
+        CheckDlgButton(IDC_DATA_LABELS, m_dataLabels ? 1 : 0);
+        CheckDlgButton(IDC_LEGEND, m_legend ? 1 : 0);
+        return CDialog::OnInitDialog();
+    }
+    void OnOK() override
+    {
+        m_type = EGraphShape(std::max(0, Item<QComboBox>(IDC_GRAPH_TYPE)->currentIndex()));
+        m_dataLabels = IsDlgButtonChecked(IDC_DATA_LABELS) != 0;
+        m_legend = IsDlgButtonChecked(IDC_LEGEND) != 0;
+        CDialog::OnOK();
+    }
+};
+
+} // namespace
+
+QColor GraphPaletteColour(long number)
+{
+    static const QColor colours[16] = {
+        QColor(0, 0, 0),       QColor(0, 0, 128),   QColor(0, 128, 0),   QColor(0, 128, 128),
+        QColor(128, 0, 0),     QColor(128, 0, 128), QColor(128, 128, 0), QColor(232, 232, 232),
+        QColor(128, 128, 128), QColor(0, 0, 255),   QColor(0, 255, 0),   QColor(0, 255, 255),
+        QColor(255, 0, 0),     QColor(255, 0, 255), QColor(255, 255, 0), QColor(255, 255, 255),
+    };
+    return colours[number >= 0 && number < 16 ? number : 15];
+}
+
+CGraphWindow::CGraphWindow(QWidget* parent) : QWidget(parent), m_view(new QChartView(this))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_view);
+    m_view->setRenderHint(QPainter::Antialiasing);
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setFocusPolicy(Qt::NoFocus);
+    m_view->chart()->setBackgroundBrush(BackgroundColour());
+}
+
+CGraphWindow::~CGraphWindow() = default;
+
+QVariant CGraphWindow::Value(EGraphProp property, int first, int second) const
+{
+    return m_values.value(GraphKey(property, first, second));
+}
+
+void CGraphWindow::SetValue(EGraphProp property, int first, int second, const QVariant& value)
+{
+    m_values.insert(GraphKey(property, first, second), value);
+    switch (property) {
+    case EGraphProp::DrawMode:
+        if (value.toLongLong() == 3)
+            Draw();
+        else if (value.toLongLong() == 5)
+            Print();
+        break;
+    case EGraphProp::PropertyPages:
+        if (value.toLongLong() == 2)
+            ShowParameters();
+        break;
+    case EGraphProp::Background:
+        if (first == 0)
+            m_view->chart()->setBackgroundBrush(BackgroundColour());
+        break;
+    default:
+        break;
+    }
+}
+
+QChart* CGraphWindow::Chart() const
+{
+    return m_values.contains(GraphKey(EGraphProp::DrawMode, 0, 0)) ? m_view->chart() : nullptr;
+}
+
+QColor CGraphWindow::BackgroundColour() const
+{
+    const QVariant number = Value(EGraphProp::Background, 0, 0);
+    return GraphPaletteColour(number.isValid() ? long(number.toLongLong()) : 7);
+}
+
+namespace {
+
+CGraphDescription Describe(const CGraphWindow& window)
+{
+    const auto number = [&window](EGraphProp p, int first = 0, int second = 0) {
+        return long(window.Value(p, first, second).toLongLong());
+    };
+    const auto text = [&window](EGraphProp p, int first = 0) { return window.Value(p, first, 0).toString(); };
+    CGraphDescription graph;
+    graph.shape = ShapeOf(number(EGraphProp::GraphType));
+    graph.sets = std::max(0L, number(EGraphProp::NumSets));
+    graph.points = std::max(0L, number(EGraphProp::NumPoints));
+    for (int set = 0; set < graph.sets; ++set)
+        for (int point = 0; point < graph.points; ++point) {
+            const QVariant v = window.Value(EGraphProp::GraphData, set, point);
+            if (v.isValid())
+                graph.data[{set, point}] = v.toDouble();
+        }
+    // Qt Charts draws labels and legends as rich text: "<<BLANK>>" must stay text.
+    for (int i = 0; i < graph.points; ++i)
+        graph.labels << text(EGraphProp::LabelText, i).toHtmlEscaped();
+    // As many names as were given, up to the larger of the sets and the points.
+    const int names = std::max(graph.sets, graph.points);
+    for (int i = 0; i < names && window.Value(EGraphProp::LegendText, i, 0).isValid(); ++i)
+        graph.legends << text(EGraphProp::LegendText, i).toHtmlEscaped();
+    graph.title = text(EGraphProp::GraphTitle);
+    graph.bottomTitle = text(EGraphProp::BottomTitle);
+    graph.leftTitle = text(EGraphProp::LeftTitle);
+    graph.titleFont = TitleFont(number(EGraphProp::FontSize, 0), number(EGraphProp::FontStyle, 0));
+    graph.otherFont = TitleFont(number(EGraphProp::FontSize, 1), number(EGraphProp::FontStyle, 1));
+    graph.dataLabels = number(EGraphProp::DataLabels) != 0;
+    graph.legend = number(EGraphProp::LegendStyle) != 1;
+    return graph;
+}
+
+} // namespace
+
+void CGraphWindow::Draw()
+{
+    QChart* previous = m_view->chart();
+    QChart* chart = BuildChart(Describe(*this));
+    chart->setBackgroundBrush(BackgroundColour());
+    m_view->setChart(chart);
+    delete previous;
+}
+
+void CGraphWindow::Render(QPainter& painter, const QRectF& target) const
+{
+    if (target.width() <= 0 || target.height() <= 0)
+        return;
+    // Laid out at a screen-like size in the target's proportions, then scaled to it, so that
+    // texts keep their size relative to the chart whatever the device.
+    const int width = 1100;
+    const int height = std::max(1, int(width * target.height() / target.width()));
+    QChartView view;
+    view.setAttribute(Qt::WA_DontShowOnScreen);
+    view.setFrameShape(QFrame::NoFrame);
+    view.setRenderHint(QPainter::Antialiasing);
+    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QChart* chart = BuildChart(Describe(*this));
+    chart->setBackgroundBrush(BackgroundColour());
+    chart->setBackgroundRoundness(0);
+    view.setChart(chart);
+    view.resize(width, height);
+    view.show();
+    // Only this chart's own layout is brought up to date: nothing else queued runs while a
+    // chart is being printed.
+    QCoreApplication::sendPostedEvents(&view);
+    QCoreApplication::sendPostedEvents(chart);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(chart);
+    view.render(&painter, target, view.viewport()->rect());
+    view.hide();
+}
+
+QImage CGraphWindow::Picture(const QSize& size) const
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Render(painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+void CGraphWindow::Print()
+{
+    const auto info = [this](int i) { return long(Value(EGraphProp::PrintInfo, i, 0).toLongLong()); };
+    const quint32 identity = quint32(info(12) & 0xFFFF) | (quint32(info(13) & 0xFFFF) << 16);
+    QPainter* painter = PrintTargets().value(identity);
+    if (!painter || !painter->device())
+        return;
+    const QPaintDevice* device = painter->device();
+    const double dotsX = device->logicalDpiX() / 25.4;
+    const double dotsY = device->logicalDpiY() / 25.4;
+    const QRectF target(info(1) * dotsX, info(2) * dotsY, info(3) * dotsX, info(4) * dotsY);
+    painter->save();
+    painter->resetTransform();
+    Render(*painter, target);
+    painter->restore();
+}
+
+void CGraphWindow::ShowParameters()
+{
+    const long type = long(Value(EGraphProp::GraphType, 0, 0).toLongLong());
+    CGraphParametersDlg dialog(type, Value(EGraphProp::DataLabels, 0, 0).toLongLong() != 0,
+                               Value(EGraphProp::LegendStyle, 0, 0).toLongLong() != 1, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const long types[] = {2, 4, 6};
+    m_values.insert(GraphKey(EGraphProp::GraphType, 0, 0), qlonglong(types[int(dialog.m_type)]));
+    m_values.insert(GraphKey(EGraphProp::DataLabels, 0, 0), qlonglong(dialog.m_dataLabels ? 1 : 0));
+    m_values.insert(GraphKey(EGraphProp::LegendStyle, 0, 0), qlonglong(dialog.m_legend ? 0 : 1));
+    if (Chart())
+        Draw();
+}
+
+// ---- the library's functions ------------------------------------------------------------
+
+const CGraphPropertyInfo& GraphPropertyInfo(EGraphProp property)
+{
+    static const CGraphPropertyInfo table[] = {
+#define KESTRO_GRAPH_INFO(name, type, dims, indices, writable) {#name, EGraphValue::type, dims, indices, writable},
+        KESTRO_GRAPH_PROPERTIES(KESTRO_GRAPH_INFO)
+#undef KESTRO_GRAPH_INFO
+    };
+    return table[int(property)];
+}
+
+HGRAPH CreateGraphEx(long /*reserved*/, unsigned style, const QRect& rect, QWidget* parent, int childId)
+{
+    auto* window = new CGraphWindow(parent);
+    window->setObjectName(QStringLiteral("graph%1").arg(childId));
+    window->setGeometry(rect);
+    window->setVisible((style & GRAPH_WS_VISIBLE) != 0);
+    return window;
+}
+
+void EnableEnhancedEvents(HGRAPH, QWidget*, long)
+{
+}
+
+namespace {
+
+// The indices a property keeps its values by: none, or as many as it takes.
+std::pair<int, int> GraphIndices(EGraphProp property, int first, int second)
+{
+    switch (GraphPropertyInfo(property).indices) {
+    case 0:
+        return {0, 0};
+    case 1:
+        return {first, 0};
+    default:
+        return {first, second};
+    }
+}
+
+QVariant GraphRead(HGRAPH graph, EGraphProp property, int first, int second)
+{
+    if (!graph)
+        return QVariant();
+    const auto [a, b] = GraphIndices(property, first, second);
+    return graph->Value(property, a, b);
+}
+
+void GraphWrite(HGRAPH graph, EGraphProp property, int first, int second, const QVariant& value)
+{
+    if (!graph || !GraphPropertyInfo(property).writable)
+        return;
+    const auto [a, b] = GraphIndices(property, first, second);
+    graph->SetValue(property, a, b, value);
+}
+
+} // namespace
+
+long GraphGetLong(HGRAPH graph, EGraphProp property, int first, int second)
+{
+    return long(GraphRead(graph, property, first, second).toLongLong());
+}
+
+double GraphGetDouble(HGRAPH graph, EGraphProp property, int first, int second)
+{
+    return GraphRead(graph, property, first, second).toDouble();
+}
+
+QString GraphGetText(HGRAPH graph, EGraphProp property, int first, int second)
+{
+    return GraphRead(graph, property, first, second).toString().left(kGraphTextBuffer - 1);
+}
+
+void GraphSetLong(HGRAPH graph, EGraphProp property, int first, int second, long value)
+{
+    GraphWrite(graph, property, first, second, qlonglong(value));
+}
+
+void GraphSetDouble(HGRAPH graph, EGraphProp property, int first, int second, double value)
+{
+    GraphWrite(graph, property, first, second, value);
+}
+
+void GraphSetText(HGRAPH graph, EGraphProp property, int first, int second, const QString& text)
+{
+    GraphWrite(graph, property, first, second, text);
+}
+
+quint32 GraphRegisterPrintTarget(QPainter* painter)
+{
+    static quint32 next = 0;
+    do
+        ++next;
+    while (next == 0 || PrintTargets().contains(next));
+    PrintTargets().insert(next, painter);
+    return next;
+}
+
+void GraphReleasePrintTarget(quint32 identity)
+{
+    PrintTargets().remove(identity);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/chart/GraphLib.h"
+
+#include <QHash>
+#include <QImage>
+#include <QVariant>
+#include <QWidget>
+
+class QChart;
+class QChartView;
+
+// The window of one chart: its properties, and the chart Qt Charts draws from them. Made
+// by CreateGraphEx; callers reach it only through the property functions of GraphLib.h,
+// apart from the picture of what it shows.
+class CGraphWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit CGraphWindow(QWidget* parent = nullptr);
+    ~CGraphWindow() override;
+
+    QVariant Value(EGraphProp property, int first, int second) const;
+    void SetValue(EGraphProp property, int first, int second, const QVariant& value);
+
+    // The chart drawn last in the window (null before the first DrawMode 3).
+    QChart* Chart() const;
+    // The chart as the properties describe it now, drawn into `target` of a painter (a
+    // printed page, a picture), on the background Background[0] gives.
+    void Render(QPainter& painter, const QRectF& target) const;
+    // The chart as a picture of `size` pixels.
+    QImage Picture(const QSize& size) const;
+
+private:
+    void Draw();
+    void Print();
+    void ShowParameters();
+    QColor BackgroundColour() const;
+
+    QChartView* m_view;
+    QHash<quint64, QVariant> m_values;
+};
+
+// The 16 colours of the chart palette, by number.
+QColor GraphPaletteColour(long number);

@@ -1,0 +1,323 @@
+#include "Charts.h"
+
+#include "framework/AreaContext.h"
+#include "framework/BaseSet.h"
+#include "framework/ViewFactory.h"
+#include "platform/ui/MessageBox.h"
+#include "reportengine/CountSets.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+
+namespace {
+
+// Reads the rows of counts by condition of a statement (none when it is refused, after
+// the database's text was shown).
+std::vector<CConditionRow> ReadConditionRows(const CChartQuery& query, int level)
+{
+    std::vector<CConditionRow> rows;
+    if (query.sql.isEmpty())
+        return rows;
+    CCountConditionSet set(level);
+    if (!OpenRead(&set, query.sql, query.values))
+        return rows;
+    for (; !set.IsEOF(); set.MoveNext())
+        rows.push_back({set.m_Condition, set.m_Count, set.m_Code});
+    set.Close();
+    return rows;
+}
+
+// The condition of a yes/no column of the employee table.
+CChartCondition ColumnCondition(const QString& column)
+{
+    return {column + QStringLiteral(" = TRUE"), {}};
+}
+
+// The statement of a company chart of a yes/no column, for the dialog's choices.
+std::function<CChartQuery(const CChartOptionsDlg&, int)> ColumnQuery(const QString& column, bool choices)
+{
+    return [column, choices](const CChartOptionsDlg& dlg, int level) {
+        const CReportSql employees =
+            choices ? ChartEmployees(dlg.m_strDate, dlg.m_strDept, dlg.m_strLoc) : ChartEmployees(dlg.m_strDate);
+        return TwoValueQuery(ColumnCondition(column), employees, level);
+    };
+}
+
+const QString kSexColumn = QStringLiteral("[Employee].[Sex]");
+const QString kDisabledColumn = QStringLiteral("[Employee].[Disabled]");
+
+} // namespace
+
+// ---- company charts ----------------------------------------------------------------------
+
+CChartCompanyView::CChartCompanyView(const CTwoValueChartSpec& spec, QWidget* parent) : CChartView(parent), m_spec(spec)
+{
+}
+
+void CChartCompanyView::OnInitialUpdate()
+{
+    CChartView::OnInitialUpdate();
+    if (m_bFilled)
+        return;
+    m_bFilled = true;
+    SetHelpId(m_spec.helpId);
+    const CChartOptionsDlg& dlg = m_spec.options();
+    const CTwoValues values = SumByCondition(ReadConditionRows(m_spec.query(dlg, 0), 0));
+    m_Graph.NumPoints = 2;
+    m_Graph.NumSets = 1;
+    m_Graph.GraphType = 2;
+    m_Graph.GraphStyle = 4;
+    m_Graph.ToolStat.SetCount(19);
+    m_Graph.ToolStat.SetFromArray(kChartToolStat);
+    m_Graph.BottomTitle = DeptLocDateTitle(dlg.m_strDept, dlg.m_strLoc, dlg.m_strDate);
+    m_dValues[0] = values.first;
+    m_dValues[1] = values.second;
+    m_Graph.GraphData.SetCounts(1, 2);
+    m_Graph.GraphData.SetFromArray(m_dValues);
+    m_Graph.LegendText.SetCount(2);
+    const QString legends[] = {m_spec.firstLegend.arg(values.first), m_spec.secondLegend.arg(values.second)};
+    m_Graph.LegendText.SetFromArray(legends);
+    m_Graph.LegendSize = 10;
+    m_Graph.DrawMode = 3;
+}
+
+// ---- level charts ------------------------------------------------------------------------
+
+CChartLevelView::CChartLevelView(const CTwoValueChartSpec& spec, QWidget* parent) : CChartView(parent), m_spec(spec)
+{
+}
+
+void CChartLevelView::OnInitialUpdate()
+{
+    CChartView::OnInitialUpdate();
+    if (m_bFilled)
+        return;
+    m_bFilled = true;
+    SetHelpId(m_spec.helpId);
+    const CChartOptionsDlg& dlg = m_spec.options();
+    const int level = std::clamp(dlg.m_nLevel, 0, 2);
+    m_Graph.GraphType = 4;
+    m_Graph.ToolStat.SetCount(19);
+    m_Graph.ToolStat.SetFromArray(kChartToolStat);
+    m_Graph.LabelStyle = 1;
+    static const QString levels[] = {QStringLiteral("\nCompany Level\n"), QStringLiteral("\nDepartment Level\n"),
+                                     QStringLiteral("\nLocation Level\n")};
+    m_Graph.BottomTitle = QStringLiteral("Report Date: ") + ChartDateText(dlg.m_strDate) + levels[level];
+    const CTwoValues totals = SumByCondition(ReadConditionRows(m_spec.query(dlg, 0), 0));
+    if (level == 0 || !totals.any) {
+        m_Graph.NumPoints = 1;
+        m_Graph.NumSets = 2;
+        m_Graph.GraphData.SetCounts(2, 1);
+        m_Graph.GraphData[0][0] = double(totals.first);
+        m_Graph.GraphData[1][0] = double(totals.second);
+        m_Graph.Labels = 3;
+    } else {
+        const std::vector<CLevelPoint> points = LevelPoints(ReadConditionRows(m_spec.query(dlg, level), level));
+        const int n = int(points.size());
+        m_Graph.True3D = 0;
+        m_Graph.NumPoints = n;
+        m_Graph.NumSets = 2;
+        m_Graph.GraphData.SetCounts(2, n);
+        m_Graph.LabelText.SetCount(n);
+        for (int i = 0; i < n; ++i) {
+            m_Graph.GraphData[0][i] = double(points[i].first);
+            m_Graph.GraphData[1][i] = double(points[i].second);
+            m_Graph.LabelText[i] = points[i].code;
+        }
+    }
+    // The legend gives the company's totals at every level.
+    m_Graph.LegendText.SetCount(2);
+    const QString legends[] = {m_spec.firstLegend.arg(totals.first), m_spec.secondLegend.arg(totals.second)};
+    m_Graph.LegendText.SetFromArray(legends);
+    m_Graph.LegendSize = 10;
+    m_Graph.DrawMode = 3;
+}
+
+// ---- the six two-value charts ------------------------------------------------------------
+
+namespace {
+
+const QString kMales = QStringLiteral("Males: %1");
+const QString kFemales = QStringLiteral("Females: %1");
+const QString kDisabled = QStringLiteral("Disabled Employees: %1");
+const QString kNotDisabled = QStringLiteral("Employees Not Disabled: %1");
+const QString kNonEthnic = QStringLiteral("Non-ethnic Employees: %1");
+const QString kEthnic = QStringLiteral("Ethnic Employees: %1");
+
+template <typename Dlg>
+std::function<CChartOptionsDlg&()> OptionsOf()
+{
+    return []() -> CChartOptionsDlg& { return ChartOptions<Dlg>(); };
+}
+
+} // namespace
+
+CChartGenderMixView::CChartGenderMixView(QWidget* parent)
+    : CChartCompanyView(
+        {CChartGenderMixDlg::IDD, kMales, kFemales, OptionsOf<CChartGenderMixDlg>(), ColumnQuery(kSexColumn, true)}, parent)
+{
+}
+
+CChartDisabledView::CChartDisabledView(QWidget* parent)
+    : CChartCompanyView(
+        {CChartDisabledDlg::IDD, kDisabled, kNotDisabled, OptionsOf<CChartDisabledDlg>(), ColumnQuery(kDisabledColumn, true)},
+        parent)
+{
+}
+
+CChartEthnicView::CChartEthnicView(QWidget* parent)
+    : CChartCompanyView({CChartEthnicDlg::IDD, kNonEthnic, kEthnic, OptionsOf<CChartEthnicDlg>(),
+                         [](const CChartOptionsDlg& dlg, int) { return dlg.m_strSql; }},
+                        parent)
+{
+}
+
+CChartGenderMixDeptLocView::CChartGenderMixDeptLocView(QWidget* parent)
+    : CChartLevelView({CChartGenderMixDeptLocDlg::IDD, kMales, kFemales, OptionsOf<CChartGenderMixDeptLocDlg>(),
+                       ColumnQuery(kSexColumn, false)},
+                      parent)
+{
+}
+
+CChartDisabledDeptLocView::CChartDisabledDeptLocView(QWidget* parent)
+    : CChartLevelView({CChartDisabledDeptLocDlg::IDD, kDisabled, kNotDisabled, OptionsOf<CChartDisabledDeptLocDlg>(),
+                       ColumnQuery(kDisabledColumn, false)},
+                      parent)
+{
+}
+
+CChartEthnicDeptLocView::CChartEthnicDeptLocView(QWidget* parent)
+    : CChartLevelView(
+        {CChartEthnicDeptLocDlg::IDD, kNonEthnic, kEthnic, OptionsOf<CChartEthnicDeptLocDlg>(),
+         [](const CChartOptionsDlg& dlg, int level) { return level == 0 ? dlg.m_strCompanySql : dlg.m_strLevelSql; }},
+        parent)
+{
+}
+
+// ---- ethnic mix ----------------------------------------------------------------------------
+
+CChartEthnicMixView::CChartEthnicMixView(QWidget* parent) : CChartView(parent)
+{
+}
+
+void CChartEthnicMixView::OnInitialUpdate()
+{
+    CChartView::OnInitialUpdate();
+    if (m_bFilled)
+        return;
+    m_bFilled = true;
+    SetHelpId(CChartEthnicMixDlg::IDD);
+    const CChartOptionsDlg& dlg = ChartOptions<CChartEthnicMixDlg>();
+    std::vector<CMixPoint> rows;
+    const CChartQuery query = EthnicMixQuery(ChartEmployees(dlg.m_strDate, dlg.m_strDept, dlg.m_strLoc));
+    CCountStringSet set(0);
+    if (OpenRead(&set, query.sql, query.values)) {
+        for (; !set.IsEOF(); set.MoveNext())
+            rows.push_back({set.m_String, set.m_Count});
+        set.Close();
+    }
+    const std::vector<CMixPoint> points = MixPoints(rows);
+    long total = 0;
+    for (const CMixPoint& point : points)
+        total += point.count;
+    m_Graph.BottomTitle = DeptLocDateTitle(dlg.m_strDept, dlg.m_strLoc, dlg.m_strDate);
+    m_Graph.GraphType = 4;
+    m_Graph.LabelStyle = 1;
+    m_Graph.ToolStat.SetCount(19);
+    m_Graph.ToolStat.SetFromArray(kChartToolStat);
+    const int n = int(points.size());
+    m_Graph.NumPoints = n;
+    m_Graph.NumSets = 1;
+    m_Graph.GraphData.SetCounts(1, n);
+    m_Graph.LabelText.SetCount(n);
+    m_Graph.LegendText.SetCount(n);
+    m_Graph.LegendSize = 20;
+    for (int i = 0; i < n; ++i) {
+        m_Graph.GraphData[0][i] = double(points[i].count);
+        m_Graph.LabelText[i] = points[i].name;
+        m_Graph.LegendText[i] = MixLegend(points[i], total);
+    }
+    m_Graph.DrawMode = 3;
+}
+
+// ---- age profile ---------------------------------------------------------------------------
+
+CChartAgeView::CChartAgeView(QWidget* parent) : CChartView(parent)
+{
+}
+
+void CChartAgeView::OnInitialUpdate()
+{
+    CChartView::OnInitialUpdate();
+    if (m_bFilled)
+        return;
+    m_bFilled = true;
+    SetHelpId(CChartAgeDlg::IDD);
+    const CChartOptionsDlg& dlg = ChartOptions<CChartAgeDlg>();
+    m_Graph.GraphType = 2;
+    m_Graph.GraphStyle = 4;
+    m_Graph.ToolStat.SetCount(19);
+    m_Graph.ToolStat.SetFromArray(kChartToolStat);
+    const int n = int(dlg.m_arrSql.size());
+    m_Graph.NumPoints = n;
+    m_Graph.NumSets = 1;
+    m_Graph.GraphData.SetCounts(1, n);
+    m_Graph.LegendText.SetCount(n);
+    m_Graph.LabelText.SetCount(n);
+    m_Graph.LegendSize = 20;
+    for (int i = 0; i < n; ++i) {
+        // A band whose statement is refused counts 0.
+        long count = 0;
+        CCountAverageSet set(false, 0);
+        if (OpenRead(&set, dlg.m_arrSql[size_t(i)].sql, dlg.m_arrSql[size_t(i)].values)) {
+            if (!set.IsEOF())
+                count = set.m_Count;
+            set.Close();
+        }
+        m_Graph.GraphData[0][i] = double(count);
+        m_Graph.LegendText[i] = QStringLiteral("%1: %2").arg(dlg.m_arrLabels.value(i)).arg(count);
+    }
+    m_Graph.BottomTitle = DeptLocDateTitle(dlg.m_strDept, dlg.m_strLoc, dlg.m_strDate);
+    m_Graph.DrawMode = 3;
+}
+
+// ---- the commands ----------------------------------------------------------------------------
+
+namespace {
+
+// Shows the chart's options dialog, and on OK opens its window. The profile's right is
+// checked here too, not only where the menu enables the command.
+template <typename Dlg>
+void RunChartCommand(CAreaContext& context, int id, const char* right)
+{
+    if (Session().ProfileFlag(QString::fromLatin1(right)) != 0) {
+        AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    Dlg& dialog = ChartOptions<Dlg>();
+    dialog.setParent(context.MainWindow(), dialog.windowFlags());
+    if (dialog.DoModal() == IDCANCEL)
+        return;
+    context.OpenCommandWindow(id);
+}
+
+template <typename View, typename Dlg>
+void AddChart(CAreaContext& context, const char* viewClass, int id, const char* right)
+{
+    context.AddWindowKind(QLatin1StringView(viewClass), TitledViewFactory<View>(context, EViewStart::InFrame));
+    context.AddCommand(id, [&context, id, right] { RunChartCommand<Dlg>(context, id, right); });
+}
+
+} // namespace
+
+void RegisterChartCommands(CAreaContext& context)
+{
+    AddChart<CChartGenderMixView, CChartGenderMixDlg>(context, "CChartGenderMixView", 32872, "GenderMixChart");
+    AddChart<CChartGenderMixDeptLocView, CChartGenderMixDeptLocDlg>(context, "CChartGenderMixDeptLocView", 32874,
+                                                                    "GenderMixDLChart");
+    AddChart<CChartEthnicView, CChartEthnicDlg>(context, "CChartEthnicView", 32875, "EthnicChart");
+    AddChart<CChartEthnicDeptLocView, CChartEthnicDeptLocDlg>(context, "CChartEthnicDeptLocView", 32876, "EthnicDLChart");
+    AddChart<CChartDisabledView, CChartDisabledDlg>(context, "CChartDisabledView", 32877, "DisabledChart");
+    AddChart<CChartDisabledDeptLocView, CChartDisabledDeptLocDlg>(context, "CChartDisabledDeptLocView", 32878, "DisabledDLChart");
+    AddChart<CChartEthnicMixView, CChartEthnicMixDlg>(context, "CChartEthnicMixView", 32879, "EthnicMixChart");
+    AddChart<CChartAgeView, CChartAgeDlg>(context, "CChartAgeView", 32880, "AgeChart");
+}

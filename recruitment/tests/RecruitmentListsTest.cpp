@@ -1,6 +1,7 @@
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/AdvertisingProviders.h"
 #include "recruitment/RecruitmentCodeLists.h"
+#include "recruitment/RejectionReasonDlg.h"
 #include "recruitment/tests/RecruitmentTestFixture.h"
 
 #include "framework/DateText.h"
@@ -238,6 +239,40 @@ TEST_P(RecruitmentListsTest, AProviderThatAnAdvertNamesIsNotDeleted)
     ASSERT_TRUE(VXProviders::LoadProviders(providers));
     ASSERT_EQ(providers.size(), 2);
     EXPECT_EQ(providers[0].Provider, u"Alpha"_s);
+}
+
+TEST_P(RecruitmentListsTest, TheRejectionReasonIsChosenFromTheReasonsInUse)
+{
+    Exec(u"INSERT INTO [validVXRejectionReason] ([RejectionReason], [InUse]) VALUES ('Late', TRUE), ('Old', FALSE), "
+         "('Distance', TRUE)"_s);
+    struct Case {
+        QString pick; // empty: nothing chosen
+        int button;
+        bool accepted;
+        QString reason;
+    };
+    const std::vector<Case> cases{
+        {QString(), IDOK, true, QString()},
+        {u" "_s, IDOK, true, QString()},
+        {u"Late"_s, IDOK, true, u"Late"_s},
+        {u"Late"_s, IDCANCEL, false, QString()},
+    };
+    for (const Case& c : cases) {
+        CVXRejectionReasonDlg dialog;
+        CModalDriver::Push([&c](CDialog& d) {
+            auto* reasons = d.Item<QComboBox>(CVXRejectionReasonDlg::IDC_REASON);
+            QStringList offered;
+            for (int i = 0; i < reasons->count(); ++i)
+                offered << reasons->itemText(i);
+            EXPECT_EQ(offered, (QStringList{u" "_s, u"Distance"_s, u"Late"_s})) << "a blank, then the reasons in use";
+            EXPECT_EQ(reasons->currentIndex(), -1);
+            if (!c.pick.isEmpty())
+                reasons->setCurrentIndex(reasons->findText(c.pick));
+            d.Click(c.button);
+        });
+        EXPECT_EQ(dialog.DoModal() == IDOK, c.accepted) << c.pick.toStdString();
+        EXPECT_EQ(dialog.m_strReason, c.reason) << c.pick.toStdString();
+    }
 }
 
 KESTRO_ALL_BACKENDS(RecruitmentListsTest);

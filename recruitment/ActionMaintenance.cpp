@@ -15,9 +15,12 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -310,6 +313,8 @@ CVXActionResponseMaintPage::CVXActionResponseMaintPage(QWidget* parent) : CMaint
         {IDC_DELETE_RESPONSE, ControlKind::Button, QStringLiteral("&Delete")},
     });
     m_pList->SetColumns(QStringLiteral("#270#Response,In Use,"));
+    // Room for the 270-pixel response column and "In Use" beside it.
+    m_pList->setMinimumWidth(360);
     for (int id : {IDC_DEFAULT_TIME, IDC_MAXIMUM_TIME}) {
         if (auto* edit = Item<QLineEdit>(id))
             edit->setValidator(new QIntValidator(0, 9999, edit));

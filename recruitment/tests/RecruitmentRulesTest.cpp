@@ -377,6 +377,17 @@ TEST_P(ApplicantActionRulesTest, AFailureMidwayLeavesTheApplicantAndActionsAsThe
     EXPECT_TRUE(Stored(u"SELECT [ApplicantID] FROM [Applicant] WHERE [Surname] = 'New'"_s).isEmpty());
 }
 
+TEST_P(ApplicantActionRulesTest, AKeyTakenByAnotherWriterIsTriedAgainInTheSameTransaction)
+{
+    AddApplicant(1, u"V1"_s, true, false, u"Old"_s);
+    ClashOnceOnActionInsert();
+    CVXDatabase data;
+    const CResult made = data.CreateAction(Proposal(u"Interview"_s), 1, u"V1"_s, QString(), u"JB"_s, QString());
+    ASSERT_TRUE(made) << made.Text().toStdString();
+    EXPECT_EQ(Actions(1), (QStringList{u"1|Interview|0||1|1"_s}));
+    EXPECT_EQ(State(1), u"0|0|"_s) << "the reinstatement before the clash is kept";
+}
+
 TEST_P(ApplicantActionRulesTest, AnsweringClosesTheActionsAndCreatesTheirFollowOnsOnce)
 {
     AddApplicant(1, u"V1"_s);

@@ -108,6 +108,28 @@ protected:
         }
     }
 
+    // Makes the first insert into [Applicant_Action] fail as a key another user has just
+    // taken does; later inserts go through.
+    void ClashOnceOnActionInsert()
+    {
+        QSqlQuery q(Db().Handle());
+        if (GetParam() == TestBackend::Postgres) {
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE SEQUENCE vx_once")));
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE FUNCTION vx_clash() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                              "IF nextval('vx_once') = 1 THEN RAISE unique_violation USING MESSAGE = "
+                                              "'duplicate key value violates unique constraint'; END IF; RETURN NEW; END $$")));
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER vx_clash BEFORE INSERT ON applicant_action "
+                                              "FOR EACH ROW EXECUTE FUNCTION vx_clash()")));
+        } else {
+            // A failed statement keeps what its trigger did before failing.
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TABLE vx_once (n INTEGER)")));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO vx_once (n) VALUES (0)")));
+            ASSERT_TRUE(q.exec(QStringLiteral("CREATE TRIGGER vx_clash BEFORE INSERT ON Applicant_Action "
+                                              "WHEN (SELECT n FROM vx_once) = 0 BEGIN UPDATE vx_once SET n = 1; "
+                                              "SELECT RAISE(FAIL, 'UNIQUE constraint failed: Applicant_Action.ID'); END")));
+        }
+    }
+
     // A proposal of a stored definition, owned by "KL", due on `date`.
     CVXProposedAction Proposal(const QString& action, const QString& date = QStringLiteral("2024-03-20"))
     {

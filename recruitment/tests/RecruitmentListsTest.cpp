@@ -217,6 +217,62 @@ TEST_P(RecruitmentListsTest, ANewActionIsSavedWithItsResponsesInOneGo)
         << "the response belongs to the new action";
 }
 
+TEST_P(RecruitmentListsTest, AStoredActionKeepsItsTypeWhileItHasResponses)
+{
+    AddAction(u"Interview"_s, kActionTypeRR, u"Offer"_s);
+    AddAction(u"Offer"_s, kActionTypeAA);
+    AddResponse(u"Interview"_s, u"Came"_s);
+    Exec(u"UPDATE [validVXAction] SET [InUse] = FALSE WHERE [Action] = 'Offer'"_s);
+    ScriptedMessages messages;
+    CVXActionList view;
+    view.OnInitialUpdate();
+    view.GetList()->SelectItem(RowOf(view.GetList(), u"Interview"_s));
+    CModalDriver::Push([&](CDialog& d) {
+        auto& sheet = static_cast<CVXActionMaintSheet&>(d);
+        CVXActionMaintPage& page = sheet.m_ActionPage;
+        auto* followOn = page.Item<QComboBox>(CVXActionMaintPage::IDC_FOLLOW_ON);
+        EXPECT_EQ(followOn->currentText(), u"Offer"_s) << "a follow-on no longer in use still shows";
+        page.Click(CVXActionMaintPage::IDC_TYPE_RA);
+        EXPECT_EQ(messages.Texts().value(0), u"You must delete the action's responses first."_s);
+        EXPECT_TRUE(page.IsDlgButtonChecked(CVXActionMaintPage::IDC_TYPE_RR));
+        EXPECT_TRUE(page.IsDlgButtonChecked(CVXActionMaintPage::IDC_TRIGGER)) << "the trigger stays with the type";
+        d.Click(IDOK);
+        EXPECT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u" / "_s).toStdString();
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_EQ(Stored(u"SELECT [Type], [TriggerImmediateFollowOn], [ImmediateFollowOnAction], [ImmediateFollowOnOwner] "
+                     "FROM [validVXAction] WHERE [Action] = 'Interview'"_s),
+              (QStringList{u"RR|1|Offer|KL"_s}))
+        << "a follow-on and owner the lists no longer offer are kept";
+
+    // While a new action is added, leaving "requires a response" drops the responses so far
+    // and a rejecting type clears the immediate follow-on.
+    CModalDriver::Push([&](CDialog& d) {
+        auto& sheet = static_cast<CVXActionMaintSheet&>(d);
+        CVXActionMaintPage& page = sheet.m_ActionPage;
+        page.SetDlgItemText(CVXActionMaintPage::IDC_ACTION, u"Decline"_s);
+        sheet.SetActivePage(1);
+        CModalDriver::Push([](CDialog& response) {
+            response.SetDlgItemText(CResponseMaintDlg::IDC_RESPONSE, u"Noted"_s);
+            response.Click(IDOK);
+        });
+        sheet.m_ResponsePage.Click(CVXActionResponseMaintPage::IDC_ADD_RESPONSE);
+        EXPECT_EQ(sheet.m_ResponsePage.GetResponseCount(), 1);
+        sheet.SetActivePage(0);
+        page.Click(CVXActionMaintPage::IDC_TRIGGER);
+        page.Click(CVXActionMaintPage::IDC_TYPE_RA);
+        EXPECT_EQ(sheet.m_ResponsePage.GetResponseCount(), 0);
+        EXPECT_FALSE(page.IsDlgButtonChecked(CVXActionMaintPage::IDC_TRIGGER));
+        EXPECT_FALSE(page.GetDlgItem(CVXActionMaintPage::IDC_TRIGGER)->isEnabled());
+        d.Click(IDOK);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(Stored(u"SELECT [Type], [TriggerImmediateFollowOn] FROM [validVXAction] WHERE [Action] = 'Decline'"_s),
+              (QStringList{u"RA|0"_s}));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [validVXAction_Response] WHERE [Action] = 'Decline'"_s), (QStringList{u"0"_s}));
+    EXPECT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u" / "_s).toStdString();
+}
+
 TEST_P(RecruitmentListsTest, AProviderThatAnAdvertNamesIsNotDeleted)
 {
     for (const QString& name : {u"Zeta"_s, u"Alpha"_s, u"Mid's"_s})

@@ -207,7 +207,31 @@ bool CVXDatabase::GetApplicantRejection(long applicantID, bool& rejected, QStrin
 
 CResult CVXDatabase::InsertApplicant(CVXApplicant& applicant, const CVXFirstAction& firstAction)
 {
+    // The first action and its follow-ons are proposed before the write begins: reading the
+    // definitions can show a failure, and no transaction stays open while a message shows.
+    CVXProposedActionList list;
+    if (!firstAction.Action.isEmpty()) {
+        CVXAction definition;
+        if (!LoadAction(firstAction.Action, definition))
+            return CResult::Failure(QStringLiteral("The action %1 is no longer defined.").arg(firstAction.Action));
+        CVXProposedAction proposed;
+        proposed.InitFromAction(definition, firstAction.Owner);
+        if (firstAction.UseClosingDate) {
+            const QString closing = GetVacancyClosingDate(applicant.VacancyRef);
+            if (!closing.isEmpty())
+                proposed.SetActionDate(closing.left(10), false);
+        } else {
+            proposed.SetActionDate(firstAction.ActionDate, false);
+        }
+        proposed.CreationNarrative = firstAction.Narrative;
+        list = {proposed};
+        if (!AddImmediateFollowOnsOf(proposed.Action, list))
+            return CResult::Failure(QStringLiteral("A follow-on action of %1 is no longer defined.").arg(proposed.Action));
+    }
+
     CVXApplicant written = applicant;
+    const QString today = TodayText();
+    const QString user = Session().UserInitials();
     const CResult result = VXInTransaction("Adding an applicant", [&](CTransaction& transaction) {
         CDatabase& db = transaction.Db();
         // Other writers of applicants wait until this one is committed, so the highest
@@ -222,29 +246,8 @@ CResult CVXDatabase::InsertApplicant(CVXApplicant& applicant, const CVXFirstActi
         set.SetFromObject(written);
         set.Update();
         set.Close();
-
-        if (firstAction.Action.isEmpty())
-            return;
-        CVXAction definition;
-        if (!LoadAction(firstAction.Action, definition))
-            VXRefuse(QStringLiteral("The action %1 is no longer defined.").arg(firstAction.Action));
-        CVXProposedAction proposed;
-        proposed.InitFromAction(definition, firstAction.Owner);
-        if (firstAction.UseClosingDate) {
-            const QString closing = GetVacancyClosingDate(written.VacancyRef);
-            if (!closing.isEmpty())
-                proposed.SetActionDate(closing.left(10), false);
-        } else {
-            proposed.SetActionDate(firstAction.ActionDate, false);
-        }
-        proposed.CreationNarrative = firstAction.Narrative;
-
-        CVXProposedActionList list{proposed};
-        if (!AddImmediateFollowOnsOf(proposed.Action, list))
-            VXRefuse(QStringLiteral("A follow-on action of %1 is no longer defined.").arg(proposed.Action));
         for (const CVXProposedAction& p : list)
-            CreateActionIn(transaction, p, written.ApplicantID, written.VacancyRef, TodayText(), Session().UserInitials(),
-                           QString());
+            CreateActionIn(transaction, p, written.ApplicantID, written.VacancyRef, today, user, QString());
     });
     if (result)
         applicant.ApplicantID = written.ApplicantID;
@@ -621,9 +624,13 @@ CResult CVXDatabase::RespondToActions(const QList<long>& actionIDs, const CVXPro
     const QString user = Session().UserInitials();
     return VXInTransaction("Answering applicant actions", [&](CTransaction& transaction) {
         for (long id : actionIDs) {
-            CVXApplicantAction action;
-            if (!LoadApplicantAction(id, action))
+            // Read inside the write, quietly: a failure ends it and is shown by the caller.
+            CVXApplicantActionSet read;
+            VXOpenForChange(read, transaction.Db(), QStringLiteral("[ID] = ?"), {qlonglong(id)});
+            if (read.IsEOF())
                 VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
+            const CVXApplicantAction action = read.GetObject();
+            read.Close();
             for (const CVXProposedAction& proposed : followOns)
                 CreateActionIn(transaction, proposed, action.ApplicantID, action.VacancyRef, today, user, rejectionReason);
             CloseActionIn(transaction, id, response, today, user, closeNarrative);

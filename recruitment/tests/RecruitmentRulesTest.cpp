@@ -164,6 +164,55 @@ TEST(RecruitmentRecords, WorkingDaysStepDayByDay)
             << c.from.toString(Qt::ISODate).toStdString() << " + " << c.days;
 }
 
+TEST(RecruitmentRecords, AProposalIsDatedByItsDefinitionAndKeptWithinItsLimit)
+{
+    CVXDatabase::SetToday(QDate(2024, 3, 14)); // a Thursday
+    CVXAction interview;
+    interview.Action = u"Interview"_s;
+    interview.Type = kActionTypeRR;
+    interview.ChangeDefaultTime = true;
+    interview.DefaultActionTime = 4;
+    interview.MaximumActionTime = 2; // before the default: the limit is the default date
+    CVXProposedAction proposed;
+    proposed.InitFromAction(interview, u"KL"_s);
+    EXPECT_TRUE(proposed.ResponseReqd);
+    EXPECT_FALSE(proposed.Rejects);
+    EXPECT_EQ(proposed.ActionDate, u"2024-03-20"_s);
+    EXPECT_EQ(proposed.DateLimit, u"2024-03-20"_s);
+
+    struct Case {
+        QString date;
+        bool check;
+        bool taken;
+        QString result;
+    };
+    const std::vector<Case> cases{
+        {u"2024-03-19"_s, true, true, u"2024-03-19"_s},
+        {u"2024-03-20"_s, true, true, u"2024-03-20"_s},
+        {u"2024-03-21"_s, true, false, u"2024-03-20"_s}, // after the limit: the limit
+        {u"2024-04-30"_s, false, true, u"2024-04-30"_s}, // unchecked: taken as given
+    };
+    for (const Case& c : cases) {
+        CVXProposedAction p = proposed;
+        EXPECT_EQ(p.SetActionDate(c.date, c.check), c.taken) << c.date.toStdString();
+        EXPECT_EQ(p.ActionDate, c.result) << c.date.toStdString();
+    }
+
+    // Only an action that requires a response keeps a delay and a limit.
+    CVXAction rejection = interview;
+    rejection.Type = kActionTypeRA;
+    rejection.TriggerDocumentProduction = false;
+    rejection.DocumentTemplate = u"Regret"_s;
+    proposed.InitFromAction(rejection, u"KL"_s);
+    EXPECT_TRUE(proposed.Rejects);
+    EXPECT_EQ(proposed.ActionDate, u"2024-03-14"_s);
+    EXPECT_TRUE(proposed.DateLimit.isEmpty());
+    EXPECT_TRUE(proposed.DocTemplate.isEmpty());
+    EXPECT_FALSE(proposed.SetActionDate(u"2024-03-15"_s, true)) << "its date cannot be changed";
+    EXPECT_EQ(proposed.ActionDate, u"2024-03-14"_s);
+    CVXDatabase::SetToday(QDate());
+}
+
 // --- Vacancy status ---
 
 class VacancyStatusTest : public RecruitmentTest { };

@@ -12,7 +12,7 @@
 #   2      session
 #   3      reportengine designer
 #   4      lookups
-#   5      pay
+#   5      pay recruitment
 #   6      employee
 #   7      holidays diary documents training attendance reports
 #   8      updates
@@ -26,7 +26,7 @@ set(kestro_layers
   session=2
   reportengine=3 designer=3
   lookups=4
-  pay=5
+  pay=5 recruitment=5
   employee=6
   holidays=7 diary=7 documents=7 training=7 attendance=7 reports=7
   updates=8

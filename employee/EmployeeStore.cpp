@@ -2,6 +2,7 @@
 
 #include "employee/EmpOleSet.h"
 #include "pay/PayrollImportRun.h"
+#include "recruitment/VXSets.h"
 #include "employee/EmployeeMessages.h"
 #include "framework/AppDatabase.h"
 #include "framework/JobSet.h"
@@ -50,42 +51,18 @@ void SetError(QString* error, const QString& text)
         *error = text;
 }
 
-// The applicant an employee was made from: [Applicant] knows the employee by [EmpID].
-class CApplicantLinkSet : public CBaseSet {
-public:
-    using CBaseSet::CBaseSet;
-    QString GetDefaultSQL() override { return QStringLiteral("[Applicant]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Long(pFX, "[ApplicantID]", m_ApplicantID);
-        RFX_Long(pFX, "[EmpID]", m_EmpID);
-    }
-    long m_ApplicantID = 0;
-    long m_EmpID = 0;
-};
-
 // Records the new employee in the applicant's row; throws when there is no such applicant.
 void LinkApplicant(CTransaction& transaction, long applicantId, long empId)
 {
-    CApplicantLinkSet set(&transaction.Db());
-    set.m_params = {qlonglong(applicantId)};
-    set.Open(CRecordset::dynaset, QStringLiteral("[Applicant] WHERE [ApplicantID] = ?"), CRecordset::none);
-    set.Edit();
-    set.m_EmpID = empId;
-    set.Update();
+    CVXApplicantEmpIDset set(&transaction.Db());
+    set.OpenForApplicant(applicantId, empId);
 }
 
 // Clears the link of the first applicant that became this employee.
 void UnlinkApplicant(CTransaction& transaction, long empId)
 {
-    CApplicantLinkSet set(&transaction.Db());
-    set.m_params = {qlonglong(empId)};
-    set.Open(CRecordset::dynaset, QStringLiteral("[Applicant] WHERE [EmpID] = ? ORDER BY [ApplicantID]"), CRecordset::none);
-    if (set.IsEOF())
-        return;
-    set.Edit();
-    set.m_EmpID = 0;
-    set.Update();
+    CVXApplicantEmpIDset set(&transaction.Db());
+    set.OpenForEmployee(empId);
 }
 
 // Shuts out every other writer of new employees until this transaction ends, so that the

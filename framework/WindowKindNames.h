@@ -44,6 +44,14 @@ inline constexpr char DocList[] = "CDocList";
 inline constexpr char TrainingProviderList[] = "CTrainingProviderList";
 inline constexpr char StandardCourseList[] = "CStandardCourseList";
 inline constexpr char StandardTrainingNeedList[] = "CStandardTrainingNeedList";
+// The recruitment tables (recruitment).
+inline constexpr char VXActionList[] = "CVXActionList";
+inline constexpr char VXAnalysisCode1List[] = "CVXAnalysisCode1List";
+inline constexpr char VXAnalysisCode2List[] = "CVXAnalysisCode2List";
+inline constexpr char VXCostTypeList[] = "CVXCostTypeList";
+inline constexpr char VXRejectionReasonList[] = "CVXRejectionReasonList";
+inline constexpr char VXSourceList[] = "CVXSourceList";
+inline constexpr char VXProviderList[] = "CVXProviderList";
 // The open-ended absence conflicts and the Employee Attendance Record (attendance).
 inline constexpr char OpenEndedAbsenceListView[] = "COpenEndedAbsenceListView";
 inline constexpr char EARForm[] = "CEARForm";

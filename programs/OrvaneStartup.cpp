@@ -30,6 +30,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
+#include "recruitment/RecruitmentRegistration.h"
 #include "reports/ReportsArea.h"
 #include "training/TrainingRegistration.h"
 #include "updates/MergeThread.h"
@@ -211,6 +212,7 @@ bool COrvaneStartup::RegisterAreas()
     RegisterApplicationArea(*m_areaContext);
     RegisterLookupsArea(*m_areaContext);
     RegisterPayArea(*m_areaContext);
+    RegisterRecruitmentArea(*m_areaContext);
     RegisterHolidaysArea(*m_areaContext);
     RegisterDocumentsArea(*m_areaContext);
     RegisterTrainingArea(*m_areaContext);

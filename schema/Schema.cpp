@@ -234,6 +234,15 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
                      QStringLiteral("StandardCourse_CourseAction"), QStringLiteral("StandardCourse_DelegateAction"),
                      QStringLiteral("ValidTrainingProvider"), QStringLiteral("ValidStandardTrainingNeed"),
                      QStringLiteral("TNAProfile_StandardTrainingNeed")}}},
+        {10,
+         QStringLiteral("recruitment actions, costs, adverts, documents, providers and codes"),
+         {.tables = {QStringLiteral("Applicant_Action"), QStringLiteral("validVXAction"),
+                     QStringLiteral("validVXAction_Response"), QStringLiteral("Applicant_Cost"),
+                     QStringLiteral("Vacancy_Cost"), QStringLiteral("Vacancy_Advert"),
+                     QStringLiteral("ApplicantOLEDocument"), QStringLiteral("VacancyOLEDocument"),
+                     QStringLiteral("validVXProvider"), QStringLiteral("validVXAnalysisCode1"),
+                     QStringLiteral("validVXAnalysisCode2"), QStringLiteral("validVXCostType"),
+                     QStringLiteral("validVXRejectionReason"), QStringLiteral("validVXSource")}}},
     };
     return steps;
 }

@@ -33,6 +33,8 @@
 #include "holidays/RepHol.h"
 #include "pay/PayrollProfileDlg.h"
 #include "programs/OrvaneStartup.h"
+#include "recruitment/ActionMaintenance.h"
+#include "recruitment/RejectionReasonDlg.h"
 #include "training/StandardTrainingNeeds.h"
 
 #include <QAbstractButton>
@@ -288,6 +290,11 @@ protected:
             // Opened from the payroll profile dialog's Add... once a name is typed.
             {QStringLiteral("Enter Details (payroll export line)"), [] { return std::make_unique<CPayrollLineDlg>(nullptr, ERecordMode::Add); }},
             {QStringLiteral("Add Training Need"), [] { return std::make_unique<CStandardTrainingNeedPickDlg>(); }},
+            // Opened from the Responses page of the action sheet, and from the recruitment
+            // action pages for one recorded action.
+            {QStringLiteral("Response Maintenance"), [] { return std::make_unique<CResponseMaintDlg>(); }},
+            {QStringLiteral("Action Narrative"), [] { return std::make_unique<CVXActionNarrativeDlg>(); }},
+            {QStringLiteral("Rejection Reason"), [] { return std::make_unique<CVXRejectionReasonDlg>(); }},
         };
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();

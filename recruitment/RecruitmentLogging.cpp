@@ -1,0 +1,3 @@
+#include "RecruitmentLogging.h"
+
+Q_LOGGING_CATEGORY(lcRecruitment, "kestro.recruitment")

@@ -1,0 +1,20 @@
+#include "RecruitmentRegistration.h"
+
+#include "ActionMaintenance.h"
+#include "AdvertisingProviders.h"
+#include "RecruitmentCodeLists.h"
+
+#include "framework/AreaContext.h"
+#include "framework/ViewFactory.h"
+#include "framework/WindowKindNames.h"
+
+void RegisterRecruitmentArea(CAreaContext& context)
+{
+    context.AddWindowKind(WindowKind::VXActionList, ViewFactory<CVXActionList>());
+    context.AddWindowKind(WindowKind::VXProviderList, ViewFactory<CVXProviderList>());
+    context.AddWindowKind(WindowKind::VXAnalysisCode1List, ViewFactory<CVXAnalysisCode1List>());
+    context.AddWindowKind(WindowKind::VXAnalysisCode2List, ViewFactory<CVXAnalysisCode2List>());
+    context.AddWindowKind(WindowKind::VXCostTypeList, ViewFactory<CVXCostTypeList>());
+    context.AddWindowKind(WindowKind::VXRejectionReasonList, ViewFactory<CVXRejectionReasonList>());
+    context.AddWindowKind(WindowKind::VXSourceList, ViewFactory<CVXSourceList>());
+}

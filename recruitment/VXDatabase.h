@@ -1,0 +1,124 @@
+#pragma once
+
+#include "ApplicantActionFilter.h"
+#include "ProposedAction.h"
+#include "VXRecords.h"
+#include "VXSets.h"
+
+#include "platform/db/Result.h"
+
+#include <QDate>
+#include <QStringList>
+
+class CTransaction;
+
+// The recruitment data layer: reads, writes and deletes the rows of the recruitment
+// tables for the windows, pages and reports, and holds the rules on vacancy status,
+// applicant state, actions and their letters. A window keeps one while it is open; the
+// edit sets stay open on the row the last call left current.
+//
+// Every value reaches SQL bound. A write of several rows runs in one transaction on the
+// first shared connection (an outer transaction of the caller takes it in) and answers
+// with a CResult whose text the caller shows; a failure undoes the whole write.
+class CVXDatabase {
+public:
+    CVXDatabase();
+    virtual ~CVXDatabase();
+    CVXDatabase(const CVXDatabase&) = delete;
+    CVXDatabase& operator=(const CVXDatabase&) = delete;
+
+    // Today's date as the rules write it ("yyyy-mm-dd"); tests may pin it.
+    static QDate Today();
+    static void SetToday(const QDate& today);
+    static QString TodayText() { return Today().toString(QStringLiteral("yyyy-MM-dd")); }
+
+    // --- Cascade deletes ---
+    // An applicant with its documents, costs and actions.
+    CResult DeleteApplicant(long applicantID);
+    // A vacancy with everything of its applicants, its documents, adverts and costs.
+    CResult DeleteVacancy(const QString& vacancyRef);
+    // "DELETE FROM table WHERE column = ?"; table and column are the program's own names.
+    static bool DeleteWhereString(CDatabase& db, const QString& table, const QString& column, const QString& value);
+    static bool DeleteWhereLong(CDatabase& db, const QString& table, const QString& column, long value);
+
+    // --- Applicants ---
+    bool LoadApplicant(long applicantID, CVXApplicant& applicant);
+    // Writes the record over its row; database errors reach the caller as CDBException.
+    bool UpdateApplicant(const CVXApplicant& applicant);
+    bool CloseApplicant();
+    static bool ReadApplicant(long applicantID, CVXApplicant& applicant);
+    static QString GetApplicantName(long applicantID);
+    QString GetApplicantStatus(long applicantID);
+    bool GetApplicantRejection(long applicantID, bool& rejected, QString& reason);
+    // A new applicant (its id written into the record) with its first action and that
+    // action's immediate follow-ons, in one transaction.
+    CResult InsertApplicant(CVXApplicant& applicant, const CVXFirstAction& firstAction);
+
+    // --- Vacancies ---
+    bool LoadVacancy(const QString& vacancyRef, CVXVacancy& vacancy);
+    bool UpdateVacancy(CVXVacancy vacancy);
+    bool CloseVacancy();
+    // Adds the vacancy; an existing reference raises the database error to the caller.
+    bool InsertVacancy(CVXVacancy vacancy);
+    static bool ReadVacancy(const QString& vacancyRef, CVXVacancy& vacancy);
+    static QString GetVacancyPost(const QString& vacancyRef);
+    QString GetVacancyStatus(const QString& vacancyRef);
+    static QString GetVacancyClosingDate(const QString& vacancyRef);
+    // The open vacancies' references, in reference order.
+    static void GetOpenVacancies(QStringList& refs);
+
+    // --- Vacancy status ---
+    enum EVacancyOperation { AddApplicant = 0, AddAction = 1, RespondToAction = 2, OtherOperation = 3 };
+    static bool IsOperationAllowed(int operation, const CVXVacancy& vacancy, QString& message);
+    bool IsOperationAllowedForVacancy(int operation, const QString& vacancyRef, QString& message);
+    bool CanChangeStatus(const CVXVacancy& vacancy, const QString& newStatus, QString& message);
+    static bool CountOpenActions(const QString& vacancyRef, long& count);
+
+    // --- Action definitions ---
+    static bool LoadAction(const QString& action, CVXAction& definition);
+    static bool LoadResponse(const QString& action, const QString& response, CVXActionDetail& detail);
+    bool AddImmediateFollowOnsOf(const QString& action, CVXProposedActionList& list);
+    bool AddImmediateFollowOns(CVXAction action, CVXProposedActionList& list);
+    bool ProposeResponseFollowOns(const QString& action, const QString& response, CVXProposedActionList& list);
+
+    // --- Applicant actions ---
+    static bool LoadApplicantActions(const CVXApplicantActionFilter& filter, CVXApplicantActionArray& actions);
+    static bool LoadApplicantAction(long actionID, CVXApplicantAction& action);
+    // Each creates the action(s) and changes the applicant's state by the type, in one
+    // transaction; an empty creation date is today.
+    CResult CreateAction(const CVXProposedAction& proposed, long applicantID, const QString& vacancyRef,
+                         const QString& creationDate, const QString& user, const QString& rejectionReason);
+    CResult CreateActions(const CVXProposedActionList& list, long applicantID, const QString& vacancyRef,
+                          const QString& creationDate, const QString& user, const QString& rejectionReason);
+    CResult CreateActionWithFollowOns(const CVXProposedAction& proposed, long applicantID, const QString& vacancyRef,
+                                      const QString& creationDate, const QString& user, const QString& rejectionReason);
+    // Answers the actions: creates the follow-ons for each one's applicant and closes it,
+    // all in one transaction.
+    CResult RespondToActions(const QList<long>& actionIDs, const CVXProposedActionList& followOns, const QString& response,
+                             const QString& closeNarrative, const QString& rejectionReason);
+    CResult CloseAction(long actionID, const QString& response, const QString& closedDate, const QString& user,
+                        const QString& closeNarrative);
+    CResult CloseActionsOfRejected(long applicantID);
+    // 0 to produce, 1 produced today, 2 removed.
+    static CResult SetLetterState(long actionID, int state);
+    CResult DropPendingLetters(long applicantID);
+    static CResult UpdateActionNarratives(const CVXApplicantAction& action);
+
+    // --- Working days (weekends skipped, no holidays) ---
+    static QDate AddWorkingDays(QDate date, long days);
+    static void SkipWeekend(QDate& date);
+
+private:
+    // The steps of the writes, inside the caller's transaction; they throw CDBException.
+    void CreateActionIn(CTransaction& transaction, const CVXProposedAction& proposed, long applicantID, const QString& vacancyRef,
+                        const QString& creationDate, const QString& user, const QString& rejectionReason);
+    void CloseActionIn(CTransaction& transaction, long actionID, const QString& response, const QString& closedDate,
+                       const QString& user, const QString& closeNarrative);
+    void CloseActionsOfRejectedIn(CTransaction& transaction, long applicantID);
+    void DropPendingLettersIn(CTransaction& transaction, long applicantID);
+
+    CVXApplicantSet m_applicantEdit;
+    CVXVacancySet m_vacancyEdit;
+    CVXVacancySet m_vacancySearch;
+    CVXApplicantSet m_applicantSearch;
+};

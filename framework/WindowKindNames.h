@@ -44,6 +44,8 @@ inline constexpr char DocList[] = "CDocList";
 inline constexpr char TrainingProviderList[] = "CTrainingProviderList";
 inline constexpr char StandardCourseList[] = "CStandardCourseList";
 inline constexpr char StandardTrainingNeedList[] = "CStandardTrainingNeedList";
+inline constexpr char StandardActionCourseList[] = "CStandardActionCourseList";
+inline constexpr char TNAProfileList[] = "CTNAProfileList";
 // The open-ended absence conflicts and the Employee Attendance Record (attendance).
 inline constexpr char OpenEndedAbsenceListView[] = "COpenEndedAbsenceListView";
 inline constexpr char EARForm[] = "CEARForm";

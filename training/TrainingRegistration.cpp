@@ -2,6 +2,7 @@
 
 #include "DelegatePlaceSets.h"
 
+#include "StandardActions.h"
 #include "StandardCourses.h"
 #include "StandardTrainingNeeds.h"
 #include "TrainingProviders.h"
@@ -16,4 +17,5 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::TrainingProviderList, ViewFactory<CTrainingProviderList>());
     context.AddWindowKind(WindowKind::StandardCourseList, ViewFactory<CStandardCourseList>());
     context.AddWindowKind(WindowKind::StandardTrainingNeedList, ViewFactory<CStandardTrainingNeedList>());
+    context.AddWindowKind(WindowKind::StandardActionCourseList, ViewFactory<CStandardActionCourseList>());
 }

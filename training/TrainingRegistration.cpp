@@ -5,6 +5,7 @@
 #include "StandardActions.h"
 #include "StandardCourses.h"
 #include "StandardTrainingNeeds.h"
+#include "TNAProfiles.h"
 #include "TrainingProviders.h"
 
 #include "framework/AreaContext.h"
@@ -18,4 +19,5 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::StandardCourseList, ViewFactory<CStandardCourseList>());
     context.AddWindowKind(WindowKind::StandardTrainingNeedList, ViewFactory<CStandardTrainingNeedList>());
     context.AddWindowKind(WindowKind::StandardActionCourseList, ViewFactory<CStandardActionCourseList>());
+    context.AddWindowKind(WindowKind::TNAProfileList, ViewFactory<CTNAProfileList>());
 }

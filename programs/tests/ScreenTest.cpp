@@ -33,6 +33,7 @@
 #include "holidays/RepHol.h"
 #include "pay/PayrollProfileDlg.h"
 #include "programs/OrvaneStartup.h"
+#include "training/StandardActions.h"
 #include "training/StandardTrainingNeeds.h"
 
 #include <QAbstractButton>
@@ -182,6 +183,8 @@ protected:
         CloseAll();
         VisitModalCommands(visit);
         CloseAll();
+        VisitStandardActionSheet(visit);
+        CloseAll();
         VisitStandaloneDialogs(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
@@ -274,12 +277,34 @@ protected:
             // Opened from the payroll profile dialog's Add... once a name is typed.
             {QStringLiteral("Enter Details (payroll export line)"), [] { return std::make_unique<CPayrollLineDlg>(nullptr, ERecordMode::Add); }},
             {QStringLiteral("Add Training Need"), [] { return std::make_unique<CStandardTrainingNeedPickDlg>(); }},
+            // Opened from the Add... of the standard action sheet's two pages.
+            {QStringLiteral("Standard Course Actions"), [] { return std::make_unique<CStandardActionPickDlg>(EStandardActionLevel::Course); }},
+            {QStringLiteral("Standard Delegate Actions"),
+             [] { return std::make_unique<CStandardActionPickDlg>(EStandardActionLevel::Delegate); }},
         };
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();
             dialog->Initialise();
             VisitDialog(name, *dialog, visit);
         }
+    }
+
+    // The standard action sheet, as the Update of its list opens it on a standard course.
+    void VisitStandardActionSheet(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [InUse]) VALUES ('FIRE', 'Fire safety', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('Book room', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [StandardCourse_CourseAction] ([StandardCourseActionID], [CourseCode], [CourseAction], [Days]) "
+                            "VALUES (1, 'FIRE', 'Book room', -2)"));
+        Frame()->ExecuteCommand(32937);
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* list = window ? dynamic_cast<CStandardActionCourseList*>(window->widget()) : nullptr;
+        ASSERT_NE(list, nullptr);
+        list->GetList()->SelectItem(0);
+        PushSheetVisit(QStringLiteral("Standard Action - Update"), visit);
+        list->Click(IDC_UPDATE);
+        CModalDriver::Clear();
     }
 
     // A dialog as it shows; a sheet, every one of its pages. Each page is shown straight, as

@@ -190,20 +190,23 @@ void CRecordListOps::DeleteRecordRes(CRecordset* set, CListCtrlEX* list, unsigne
 
 CBaseList::CBaseList(QWidget* parent) : CFormView(parent) {}
 
-CListCtrlEX* CBaseList::AddListControls(int listId)
+CListCtrlEX* CBaseList::AddListControls(int listId, bool addAndDelete)
 {
     CListCtrlEX* list = nullptr;
-    AddControls({
+    std::vector<CControlSpec> controls{
         {listId, ControlKind::Custom, QString(), {},
          [&list](QWidget* parent) {
              list = new CListCtrlEX(parent);
              return list;
          }},
-        {IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")},
-        {IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")},
-        {IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")},
-        {IDCANCEL, ControlKind::Button, QStringLiteral("C&lose")},
-    });
+    };
+    if (addAndDelete)
+        controls.push_back({IDC_ADD, ControlKind::Button, QStringLiteral("&Add...")});
+    controls.push_back({IDC_UPDATE, ControlKind::Button, QStringLiteral("U&pdate...")});
+    if (addAndDelete)
+        controls.push_back({IDC_DELETE, ControlKind::Button, QStringLiteral("D&elete")});
+    controls.push_back({IDCANCEL, ControlKind::Button, QStringLiteral("C&lose")});
+    AddControls(controls);
     connect(list, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
     return list;
 }

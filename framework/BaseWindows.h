@@ -81,9 +81,10 @@ public:
     void OnInitialUpdate() override;
 
 protected:
-    // The typed list and the Add, Update, Delete and Close buttons of a list window; a
-    // double-click on a row sends Update (1064) to the window, as the button does.
-    CListCtrlEX* AddListControls(int listId);
+    // The typed list and the Add, Update, Delete and Close buttons of a list window (only
+    // Update and Close when `addAndDelete` is false); a double-click on a row sends Update
+    // (1064) to the window, as the button does.
+    CListCtrlEX* AddListControls(int listId, bool addAndDelete = true);
     // Add, Update and Delete as CRecordListOps gives them; Close closes the window's frame.
     bool OnCommand(int id, int code) override;
     void SetButtonStates(CListCtrlEX* list) override { UpdateButtons(list); }

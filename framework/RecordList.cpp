@@ -1,9 +1,9 @@
 #include "RecordList.h"
 
-CRecordListWindow::CRecordListWindow(const QString& title, unsigned helpId, QWidget* parent) : CBaseList(parent)
+CRecordListWindow::CRecordListWindow(const QString& title, unsigned helpId, bool updateOnly, QWidget* parent) : CBaseList(parent)
 {
     m_nIDHelp = helpId;
-    m_pList = AddListControls(IDC_RECORD_LIST);
+    m_pList = AddListControls(IDC_RECORD_LIST, !updateOnly);
     setWindowTitle(title);
 }
 

@@ -84,6 +84,8 @@ struct RecordListSpec {
     std::function<bool()> mayMaintain;
     // "Please select a line." also when the list is empty.
     bool selectMessageOnEmptyList = true;
+    // A list that only opens its rows: Update and Close, no Add or Delete.
+    bool updateOnly = false;
 };
 
 // The part of a declared list window that does not depend on its record set.
@@ -94,7 +96,7 @@ public:
     CListCtrlEX* GetList() const { return m_pList; }
 
 protected:
-    CRecordListWindow(const QString& title, unsigned helpId, QWidget* parent);
+    CRecordListWindow(const QString& title, unsigned helpId, bool updateOnly, QWidget* parent);
     // Writes one row's cells; column 0 of an Update rewrites the existing row's key cell.
     void WriteCell(int row, int column, ERecordMode mode, ListCellType kind, const QString& text);
     void WriteCell(int row, int column, ERecordMode mode, ListCellType kind, double number);
@@ -108,7 +110,7 @@ template <typename Set>
 class TRecordList : public CRecordListWindow {
 public:
     explicit TRecordList(const RecordListSpec<Set>& spec, QWidget* parent = nullptr)
-        : CRecordListWindow(spec.title, spec.helpId, parent), m_spec(spec)
+        : CRecordListWindow(spec.title, spec.helpId, spec.updateOnly, parent), m_spec(spec)
     {
     }
 
@@ -170,7 +172,7 @@ public:
 
     void OnAdd() override
     {
-        if (!Allowed())
+        if (m_spec.updateOnly || !Allowed())
             return;
         Set set;
         AddRecordSQL(&set, m_pList, Editor(ERecordMode::Add), m_spec.fillSQL);
@@ -186,7 +188,7 @@ public:
 
     void OnDelete() override
     {
-        if (!Allowed())
+        if (m_spec.updateOnly || !Allowed())
             return;
         Set set;
         int row = -1;

@@ -44,6 +44,8 @@ inline constexpr char DocList[] = "CDocList";
 inline constexpr char TrainingProviderList[] = "CTrainingProviderList";
 inline constexpr char StandardCourseList[] = "CStandardCourseList";
 inline constexpr char StandardTrainingNeedList[] = "CStandardTrainingNeedList";
+inline constexpr char StandardActionCourseList[] = "CStandardActionCourseList";
+inline constexpr char TNAProfileList[] = "CTNAProfileList";
 // The recruitment tables (recruitment).
 inline constexpr char VXActionList[] = "CVXActionList";
 inline constexpr char VXAnalysisCode1List[] = "CVXAnalysisCode1List";

@@ -2,8 +2,10 @@
 
 #include "DelegatePlaceSets.h"
 
+#include "StandardActions.h"
 #include "StandardCourses.h"
 #include "StandardTrainingNeeds.h"
+#include "TNAProfiles.h"
 #include "TrainingProviders.h"
 
 #include "framework/AreaContext.h"
@@ -16,4 +18,6 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::TrainingProviderList, ViewFactory<CTrainingProviderList>());
     context.AddWindowKind(WindowKind::StandardCourseList, ViewFactory<CStandardCourseList>());
     context.AddWindowKind(WindowKind::StandardTrainingNeedList, ViewFactory<CStandardTrainingNeedList>());
+    context.AddWindowKind(WindowKind::StandardActionCourseList, ViewFactory<CStandardActionCourseList>());
+    context.AddWindowKind(WindowKind::TNAProfileList, ViewFactory<CTNAProfileList>());
 }

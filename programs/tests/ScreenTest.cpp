@@ -35,6 +35,7 @@
 #include "programs/OrvaneStartup.h"
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/RejectionReasonDlg.h"
+#include "training/StandardActions.h"
 #include "training/StandardTrainingNeeds.h"
 
 #include <QAbstractButton>
@@ -198,6 +199,8 @@ protected:
         CloseAll();
         VisitModalCommands(visit);
         CloseAll();
+        VisitStandardActionSheet(visit);
+        CloseAll();
         VisitStandaloneDialogs(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
@@ -295,12 +298,34 @@ protected:
             {QStringLiteral("Response Maintenance"), [] { return std::make_unique<CResponseMaintDlg>(); }},
             {QStringLiteral("Action Narrative"), [] { return std::make_unique<CVXActionNarrativeDlg>(); }},
             {QStringLiteral("Rejection Reason"), [] { return std::make_unique<CVXRejectionReasonDlg>(); }},
+            // Opened from the Add... of the standard action sheet's two pages.
+            {QStringLiteral("Standard Course Actions"), [] { return std::make_unique<CStandardActionPickDlg>(EStandardActionLevel::Course); }},
+            {QStringLiteral("Standard Delegate Actions"),
+             [] { return std::make_unique<CStandardActionPickDlg>(EStandardActionLevel::Delegate); }},
         };
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();
             dialog->Initialise();
             VisitDialog(name, *dialog, visit);
         }
+    }
+
+    // The standard action sheet, as the Update of its list opens it on a standard course.
+    void VisitStandardActionSheet(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [InUse]) VALUES ('FIRE', 'Fire safety', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('Book room', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [StandardCourse_CourseAction] ([StandardCourseActionID], [CourseCode], [CourseAction], [Days]) "
+                            "VALUES (1, 'FIRE', 'Book room', -2)"));
+        Frame()->ExecuteCommand(32937);
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* list = window ? dynamic_cast<CStandardActionCourseList*>(window->widget()) : nullptr;
+        ASSERT_NE(list, nullptr);
+        list->GetList()->SelectItem(0);
+        PushSheetVisit(QStringLiteral("Standard Action - Update"), visit);
+        list->Click(IDC_UPDATE);
+        CModalDriver::Clear();
     }
 
     // A dialog as it shows; a sheet, every one of its pages. Each page is shown straight, as

@@ -6,6 +6,7 @@
 #include "pay/PayChangeViews.h"
 #include "pay/PayCodeLists.h"
 #include "pay/PayrollExportView.h"
+#include "pay/PayrollImportView.h"
 #include "pay/PayrollProfileDlg.h"
 
 void RegisterPayArea(CAreaContext& context)
@@ -17,4 +18,5 @@ void RegisterPayArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::PayChangeGrade, TitledViewFactory<CPayChangeGrade>(context));
     context.AddWindowKind(WindowKind::PayrollList, ViewFactory<CPayrollList>());
     context.AddWindowKind(WindowKind::PayrollExport, TitledViewFactory<CPayrollExport>(context));
+    context.AddWindowKind(WindowKind::PayrollImport, TitledViewFactory<CPayrollImport>(context));
 }

@@ -18,21 +18,17 @@ namespace {
 
 const QString kQualifierNone = u"None"_s;
 
-// The report's own second title line for as long as it is written; the window keeps its title.
-class PayrollAuditTitle {
-public:
-    PayrollAuditTitle(CBaseView& view, const QString& title) : m_view(view), m_title(view.GetDocumentTitle())
-    {
-        m_view.SetDocumentTitle(title);
-    }
-    ~PayrollAuditTitle() { m_view.SetDocumentTitle(m_title); }
-
-private:
-    CBaseView& m_view;
-    QString m_title;
-};
-
 } // namespace
+
+PayrollReportTitle::PayrollReportTitle(CBaseView& view, const QString& title) : m_view(view), m_title(view.GetDocumentTitle())
+{
+    m_view.SetDocumentTitle(title);
+}
+
+PayrollReportTitle::~PayrollReportTitle()
+{
+    m_view.SetDocumentTitle(m_title);
+}
 
 CPayrollExport::CPayrollExport(QWidget* parent) : CReportView({IDD, u"Payroll Export"_s}, parent)
 {
@@ -149,7 +145,7 @@ bool CPayrollExport::RunExport(const QString& path)
 
 void CPayrollExport::WriteReport(CReportTable& table)
 {
-    PayrollAuditTitle title(*this, u"Payroll Export Audit - %1 Records"_s.arg(m_nMode == 0 ? u"All"_s : u"Changed"_s));
+    PayrollReportTitle title(*this, u"Payroll Export Audit - %1 Records"_s.arg(m_nMode == 0 ? u"All"_s : u"Changed"_s));
     table.Echo(u"Profile: "_s + m_strProfile);
     table.Echo(u"Payment Frequency: "_s + m_strFrequency);
     table.Echo(u"Report Date: "_s + Today().toString(u"dd/MM/yyyy"_s));

@@ -11,6 +11,19 @@ inline const QString kPayrollNotInUseMessage =
 inline const QString kPayrollNoProfileMessage =
     QStringLiteral("You must define a Payroll Export profile before the export can be run.");
 
+// The report's own second title line while it is written; the window keeps its title.
+class PayrollReportTitle {
+public:
+    PayrollReportTitle(CBaseView& view, const QString& title);
+    ~PayrollReportTitle();
+    PayrollReportTitle(const PayrollReportTitle&) = delete;
+    PayrollReportTitle& operator=(const PayrollReportTitle&) = delete;
+
+private:
+    CBaseView& m_view;
+    QString m_title;
+};
+
 class CPayrollExport : public CReportView {
     Q_OBJECT
     KESTRO_REPORT_VIEW(CPayrollExport, 332)

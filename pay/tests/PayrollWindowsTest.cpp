@@ -1,10 +1,12 @@
 #include "pay/PayrollExportView.h"
+#include "pay/PayrollImportView.h"
 
 #include "lookups/SystemParameters.h"
 #include "pay/tests/PayTestFixture.h"
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/ReportHost.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -109,6 +111,72 @@ TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
         << report.toStdString();
     EXPECT_TRUE(report.contains(u"#L#~1|~0|~0|~0|\n"_s)) << report.toStdString();
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Export"_s);
+}
+
+// A starter's import line, qualified with "'", with `surname`.
+QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
+{
+    QStringList f(kPayrollImportFieldCount);
+    f[0] = u"'"_s + surname + u"'"_s;
+    f[1] = u"'Ann'"_s;
+    f[12] = u"01/02/2020"_s;
+    f[13] = u"N"_s;
+    f[54] = u"01/02/2020"_s;
+    f[56] = u"25000.55"_s;
+    f[57] = u"'Monthly'"_s;
+    f[59] = u"01/02/2020"_s;
+    return u"'N','"_s + payrollNumber + u"',"_s + f.join(u',');
+}
+
+// The import counts the file's lines by kind and applies nothing unless that is confirmed;
+// then each line is applied or listed with its reason, whole lines of any length, the last
+// one without a line feed too.
+TEST_P(PayrollWindowsTest, TheImportWindowConfirmsAppliesAndAudits)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+    const QString path = m_host.dir.filePath(u"payroll.csv"_s);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Anything after the 63rd field is ignored, however long the line.
+        file.write((PayrollStarterLine(u"P1"_s, u"#Smith"_s) + u"\r\n'N','P2'\r\n"_s + PayrollStarterLine(u"P3"_s, u"Smith"_s)
+                    + u",'"_s + QString(5000, u'x') + u"'"_s)
+                       .toUtf8());
+    }
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    view.Item<QComboBox>(CPayrollImport::IDC_QUALIFIER)->setCurrentIndex(0);
+
+    GetSystemParameters().m_PayrollInUse = false;
+    view.Click(CPayrollImport::IDC_IMPORT_RUN);
+    EXPECT_EQ(messages.Texts(), QStringList{kPayrollNotInUseMessage});
+    GetSystemParameters().m_PayrollInUse = true;
+    SignOnWithoutPayrollRight();
+    view.Click(CPayrollImport::IDC_IMPORT_RUN);
+    EXPECT_EQ(messages.Texts().last(), kNoAccessMessage);
+    ASSERT_TRUE(SignOnAs(u"ADMIN"_s));
+
+    const QString confirmation = CPayrollImport::ConfirmationText(2, 0, 0, 0, 1);
+    messages.Answer(IDNO);
+    ChooseFile(path, u"Payroll Import File"_s);
+    view.Click(CPayrollImport::IDC_IMPORT_RUN);
+    EXPECT_EQ(messages.Texts().last(), confirmation);
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s}) << "nothing without the confirmation";
+
+    messages.Answer(IDYES);
+    ChooseFile(path, u"Payroll Import File"_s);
+    view.Click(CPayrollImport::IDC_IMPORT_RUN);
+    EXPECT_EQ(messages.Texts().mid(messages.Texts().size() - 2), (QStringList{confirmation, u"Payroll Import Complete."_s}));
+    EXPECT_EQ(Stored(u"SELECT [Surname], [PayrollID] FROM [Employee]"_s), QStringList{u"Smith|P3"_s});
+    const QString report = view.GetReportText();
+    EXPECT_TRUE(report.startsWith(u"#T#Kestro Test Ltd\n#T#Payroll Import Audit\n\n#E#Report Date: 01/06/2024\n"_s))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(u"#L#~1|Invalid data format|\n#L#~2|Invalid data line - not enough data|\n"_s))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(u"#L#~1|~0|~0|~0|\n"_s)) << report.toStdString();
+    EXPECT_TRUE(report.contains(u"Employees Imported:|1|"_s)) << report.toStdString();
+    EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Import"_s);
 }
 
 } // namespace

@@ -86,15 +86,37 @@ PayrollColumnKind ColumnKind(int source, const QString& column)
     return PayrollColumnKind::Text;
 }
 
+// "yyyy-mm-dd" at the front of a stored date text, read by position (the parser of QDate is
+// slow for the hundreds of thousands of dates of a large export).
+QDate StoredDate(const QString& text)
+{
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return {};
+    const auto number = [&text](int from, int length) {
+        int n = 0;
+        for (int i = from; i < from + length; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            n = n * 10 + (c - u'0');
+        }
+        return n;
+    };
+    const int y = number(0, 4), m = number(5, 2), d = number(8, 2);
+    return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
+}
+
 QDate DateOf(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
+    QDate date;
     if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
-    const QDate date = QDate::fromString(value.toString().left(10), u"yyyy-MM-dd"_s);
+        date = value.toDate();
+    else if (value.typeId() == QMetaType::QDateTime)
+        date = value.toDateTime().date();
+    else
+        date = StoredDate(value.toString());
     return date == QDate(1899, 12, 30) ? QDate() : date;
 }
 
@@ -109,27 +131,37 @@ bool IsYes(const QVariant& value)
         || text == QLatin1String("-1") || text == QLatin1String("t");
 }
 
-// The text a value is compared by: what the snapshot gives back for the value stored.
-QString ComparedText(const QVariant& value, PayrollColumnKind kind)
+bool IsNullValue(const QVariant& value)
 {
-    if (!value.isValid() || value.isNull())
-        return QString();
+    return !value.isValid() || value.isNull();
+}
+
+// Whether two values read back as the same text: what the snapshot gives back for a value
+// stored is compared with the live value (a null text and an empty one are alike, so are a
+// null date and the empty date).
+bool SameValue(const QVariant& a, const QVariant& b, PayrollColumnKind kind)
+{
     switch (kind) {
-    case PayrollColumnKind::YesNo:
-        return IsYes(value) ? u"TRUE"_s : u"FALSE"_s;
-    case PayrollColumnKind::Byte:
-    case PayrollColumnKind::Whole:
-        return QString::number(value.toLongLong());
-    case PayrollColumnKind::Floating:
-        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
-    case PayrollColumnKind::Date: {
-        const QDate date = DateOf(value);
-        return date.isValid() ? date.toString(u"yyyy-MM-dd"_s) : QString();
-    }
+    case PayrollColumnKind::Date:
+        return DateOf(a) == DateOf(b);
     case PayrollColumnKind::Text:
+        return a.toString() == b.toString();
+    default:
         break;
     }
-    return value.toString();
+    if (IsNullValue(a) || IsNullValue(b))
+        return IsNullValue(a) == IsNullValue(b);
+    switch (kind) {
+    case PayrollColumnKind::YesNo:
+        return IsYes(a) == IsYes(b);
+    case PayrollColumnKind::Byte:
+    case PayrollColumnKind::Whole:
+        return a.toLongLong() == b.toLongLong();
+    case PayrollColumnKind::Floating:
+        return a.toDouble() == b.toDouble();
+    default:
+        return a.toString() == b.toString();
+    }
 }
 
 // A value as the snapshot column stores it.
@@ -506,33 +538,39 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
             snapshot[s] = FirstRow(snapshots[s], e.id);
         const char category = e.left ? 'L' : snapshot[kSourceEmployee] ? 'U' : 'N';
         const PayrollExportRow* emp2 = FirstRow(employee2, e.id);
-        const std::vector<QVariant> none;
         const std::vector<QVariant>* live[kSourceCount] = {&e.values, emp2 ? &emp2->values : nullptr, &payRow->values,
                                                            jobRow ? &jobRow->values : nullptr};
 
         // A snapshot row not made yet starts with the values it is made with: the ids, the
         // start date, the pay row's start and frequency, the job row's start.
-        std::array<std::vector<QVariant>, kSourceCount> before;
+        std::array<const std::vector<QVariant>*, kSourceCount> before{};
+        std::array<std::vector<QVariant>, kSourceCount> fresh;
         std::array<QVariantMap, kSourceCount> firstValues;
-        firstValues[kSourceEmployee] = {{u"empid"_s, qlonglong(e.id)},
-                                        {u"dateemploy"_s, StoredValue(e.startValue, PayrollColumnKind::Date)}};
-        firstValues[kSourceEmployee2] = {{u"empid"_s, qlonglong(e.id)}};
-        firstValues[kSourcePay] = {{u"empid"_s, qlonglong(e.id)},
-                                   {u"datefrom"_s, StoredValue(payRow->extra, PayrollColumnKind::Date)},
-                                   {u"period"_s, m_frequency}};
-        if (jobRow)
-            firstValues[kSourceJob] = {{u"empid"_s, qlonglong(e.id)},
-                                       {u"datefrom"_s, StoredValue(jobRow->extra, PayrollColumnKind::Date)}};
+        bool missing = false;
         for (int s = 0; s < kSourceCount; ++s) {
-            if (snapshot[s]) {
-                before[size_t(s)] = snapshot[s]->values;
+            before[size_t(s)] = snapshot[s] ? &snapshot[s]->values : nullptr;
+            missing = missing || (!snapshot[s] && (s != kSourceJob || jobRow));
+        }
+        if (missing) {
+            firstValues[kSourceEmployee] = {{u"empid"_s, qlonglong(e.id)},
+                                            {u"dateemploy"_s, StoredValue(e.startValue, PayrollColumnKind::Date)}};
+            firstValues[kSourceEmployee2] = {{u"empid"_s, qlonglong(e.id)}};
+            firstValues[kSourcePay] = {{u"empid"_s, qlonglong(e.id)},
+                                       {u"datefrom"_s, StoredValue(payRow->extra, PayrollColumnKind::Date)},
+                                       {u"period"_s, m_frequency}};
+            if (jobRow)
+                firstValues[kSourceJob] = {{u"empid"_s, qlonglong(e.id)},
+                                           {u"datefrom"_s, StoredValue(jobRow->extra, PayrollColumnKind::Date)}};
+        }
+        for (int s = 0; s < kSourceCount; ++s) {
+            if (before[size_t(s)])
                 continue;
-            }
-            before[size_t(s)].assign(size_t(m_columns[size_t(s)].size()), kNull);
+            fresh[size_t(s)].assign(size_t(m_columns[size_t(s)].size()), kNull);
             for (int c = 0; c < m_columns[size_t(s)].size(); ++c)
                 for (auto v = firstValues[size_t(s)].cbegin(); v != firstValues[size_t(s)].cend(); ++v)
                     if (m_columns[size_t(s)][c].compare(v.key(), Qt::CaseInsensitive) == 0)
-                        before[size_t(s)][size_t(c)] = v.value();
+                        fresh[size_t(s)][size_t(c)] = v.value();
+            before[size_t(s)] = &fresh[size_t(s)];
         }
 
         const auto lineFields = fields.find(category);
@@ -549,8 +587,7 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
                 const std::vector<QVariant>* values = live[field.source];
                 const QVariant& value = values ? (*values)[size_t(field.index)] : kNull;
                 const QString& column = m_columns[size_t(field.source)][field.index];
-                if (ComparedText(value, field.kind)
-                    != ComparedText(before[size_t(field.source)][size_t(field.index)], field.kind)) {
+                if (!SameValue(value, (*before[size_t(field.source)])[size_t(field.index)], field.kind)) {
                     changed = true;
                     stored[size_t(field.source)].insert(column, StoredValue(value, field.kind));
                 }
@@ -570,7 +607,7 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
             const QString& column = m_columns[kSourceEmployee][index];
             const PayrollColumnKind kind = m_kinds[kSourceEmployee][size_t(index)];
             if (!stored[kSourceEmployee].contains(column)
-                && ComparedText(e.values[size_t(index)], kind) != ComparedText(before[kSourceEmployee][size_t(index)], kind))
+                && !SameValue(e.values[size_t(index)], (*before[kSourceEmployee])[size_t(index)], kind))
                 stored[kSourceEmployee].insert(column, StoredValue(e.values[size_t(index)], kind));
         }
 

@@ -35,11 +35,11 @@ const char* const kSnapshotTables[kSourceCount] = {"PIEmployee", "PIEmployee2", 
 const char* const kLiveTables[kSourceCount] = {"Employee", "Employee2", "e-payhist", "e-jobs"};
 const char* const kOfferedPrefixes[kSourceCount] = {"[Employee].", "[Employee2].", "[e-payhist].", "[e-jobs]."};
 
-const QVariant kNull = QVariant(QMetaType(QMetaType::QString));
+const QVariant kExportNull = QVariant(QMetaType(QMetaType::QString));
 
 // The columns a profile may name for each source, as the profile dialog offers them (never
 // the password columns).
-const std::array<QStringList, kSourceCount>& OfferedColumns()
+const std::array<QStringList, kSourceCount>& ExportOfferedColumns()
 {
     static const std::array<QStringList, kSourceCount> columns = [] {
         std::array<QStringList, kSourceCount> out;
@@ -55,7 +55,7 @@ const std::array<QStringList, kSourceCount>& OfferedColumns()
     return columns;
 }
 
-PayrollColumnKind KindOfDefinition(const QString& definition)
+PayrollColumnKind ExportKindOfDefinition(const QString& definition)
 {
     const QString type = definition.trimmed().toUpper();
     const auto is = [&type](const char* stem) { return type.startsWith(QLatin1String(stem)); };
@@ -74,21 +74,21 @@ PayrollColumnKind KindOfDefinition(const QString& definition)
 
 // A column's kind as the schema declares it (the snapshot tables are laid out as the live
 // ones), not as a driver reports it: SQLite reports loose types.
-PayrollColumnKind ColumnKind(int source, const QString& column)
+PayrollColumnKind ExportColumnKind(int source, const QString& column)
 {
     static const CSchemaDefinition schema(KestroSchemaFiles());
     if (const SchemaTableDefinition* table = schema.Table(QString::fromLatin1(kSnapshotTables[source])))
         if (const SchemaColumnDefinition* c = table->Column(column))
-            return KindOfDefinition(c->definition);
+            return ExportKindOfDefinition(c->definition);
     if (const SchemaTableDefinition* table = schema.Table(QString::fromLatin1(kLiveTables[source])))
         if (const SchemaColumnDefinition* c = table->Column(column))
-            return KindOfDefinition(c->definition);
+            return ExportKindOfDefinition(c->definition);
     return PayrollColumnKind::Text;
 }
 
 // "yyyy-mm-dd" at the front of a stored date text, read by position (the parser of QDate is
 // slow for the hundreds of thousands of dates of a large export).
-QDate StoredDate(const QString& text)
+QDate ExportStoredDate(const QString& text)
 {
     if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
         return {};
@@ -106,7 +106,7 @@ QDate StoredDate(const QString& text)
     return y < 0 || m < 0 || d < 0 ? QDate() : QDate(y, m, d);
 }
 
-QDate DateOf(const QVariant& value)
+QDate ExportDateOf(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return {};
@@ -116,11 +116,11 @@ QDate DateOf(const QVariant& value)
     else if (value.typeId() == QMetaType::QDateTime)
         date = value.toDateTime().date();
     else
-        date = StoredDate(value.toString());
+        date = ExportStoredDate(value.toString());
     return date == QDate(1899, 12, 30) ? QDate() : date;
 }
 
-bool IsYes(const QVariant& value)
+bool ExportIsYes(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
         return false;
@@ -131,7 +131,7 @@ bool IsYes(const QVariant& value)
         || text == QLatin1String("-1") || text == QLatin1String("t");
 }
 
-bool IsNullValue(const QVariant& value)
+bool ExportIsNull(const QVariant& value)
 {
     return !value.isValid() || value.isNull();
 }
@@ -139,21 +139,21 @@ bool IsNullValue(const QVariant& value)
 // Whether two values read back as the same text: what the snapshot gives back for a value
 // stored is compared with the live value (a null text and an empty one are alike, so are a
 // null date and the empty date).
-bool SameValue(const QVariant& a, const QVariant& b, PayrollColumnKind kind)
+bool SameExportValue(const QVariant& a, const QVariant& b, PayrollColumnKind kind)
 {
     switch (kind) {
     case PayrollColumnKind::Date:
-        return DateOf(a) == DateOf(b);
+        return ExportDateOf(a) == ExportDateOf(b);
     case PayrollColumnKind::Text:
         return a.toString() == b.toString();
     default:
         break;
     }
-    if (IsNullValue(a) || IsNullValue(b))
-        return IsNullValue(a) == IsNullValue(b);
+    if (ExportIsNull(a) || ExportIsNull(b))
+        return ExportIsNull(a) == ExportIsNull(b);
     switch (kind) {
     case PayrollColumnKind::YesNo:
-        return IsYes(a) == IsYes(b);
+        return ExportIsYes(a) == ExportIsYes(b);
     case PayrollColumnKind::Byte:
     case PayrollColumnKind::Whole:
         return a.toLongLong() == b.toLongLong();
@@ -165,21 +165,21 @@ bool SameValue(const QVariant& a, const QVariant& b, PayrollColumnKind kind)
 }
 
 // A value as the snapshot column stores it.
-QVariant StoredValue(const QVariant& value, PayrollColumnKind kind)
+QVariant SnapshotValue(const QVariant& value, PayrollColumnKind kind)
 {
     if (!value.isValid() || value.isNull())
-        return kNull;
+        return kExportNull;
     switch (kind) {
     case PayrollColumnKind::YesNo:
-        return IsYes(value);
+        return ExportIsYes(value);
     case PayrollColumnKind::Byte:
     case PayrollColumnKind::Whole:
         return value.toLongLong();
     case PayrollColumnKind::Floating:
         return value.toDouble();
     case PayrollColumnKind::Date: {
-        const QDate date = DateOf(value);
-        return date.isValid() ? QVariant(date.toString(u"yyyy-MM-dd"_s)) : kNull;
+        const QDate date = ExportDateOf(value);
+        return date.isValid() ? QVariant(date.toString(u"yyyy-MM-dd"_s)) : kExportNull;
     }
     case PayrollColumnKind::Text:
         break;
@@ -187,33 +187,33 @@ QVariant StoredValue(const QVariant& value, PayrollColumnKind kind)
     return value.toString();
 }
 
-QVariant ReadCell(const CRowReader& reader, int column, PayrollColumnKind kind)
+QVariant ExportReadCell(const CRowReader& reader, int column, PayrollColumnKind kind)
 {
     if (reader.IsNull(column))
-        return kNull;
+        return kExportNull;
     if (kind == PayrollColumnKind::Date) {
         QString text;
         reader.Date(column, text);
-        return text.isEmpty() ? kNull : QVariant(text.left(10));
+        return text.isEmpty() ? kExportNull : QVariant(text.left(10));
     }
     return reader.Value(column);
 }
 
-QString Bracketed(const QString& table, const QString& column)
+QString ExportBracketed(const QString& table, const QString& column)
 {
     return u"[%1].[%2]"_s.arg(table, column);
 }
 
 // The columns read from one source (its table named `table`), after the leading ones.
-QString SelectList(const QString& table, const QStringList& leading, const QStringList& columns)
+QString ExportSelectList(const QString& table, const QStringList& leading, const QStringList& columns)
 {
     QStringList names;
     for (const QString& c : leading + columns)
-        names << Bracketed(table, c);
+        names << ExportBracketed(table, c);
     return names.join(u", "_s);
 }
 
-long EmpIdOf(const CRowReader& reader)
+long ExportEmpIdOf(const CRowReader& reader)
 {
     return long(reader.Int64(0));
 }
@@ -256,7 +256,7 @@ struct PayrollExportColumns {
             if (list[i].compare(column, Qt::CaseInsensitive) == 0)
                 return i;
         list << column;
-        kinds[size_t(source)].push_back(ColumnKind(source, column));
+        kinds[size_t(source)].push_back(ExportColumnKind(source, column));
         return int(list.size() - 1);
     }
 };
@@ -299,7 +299,7 @@ CResult CPayrollExportRun::Plan()
                     source = kSourceJob, skip = 9;
                 if (source >= 0) {
                     const QString name = text.mid(skip);
-                    for (const QString& offered : OfferedColumns()[size_t(source)])
+                    for (const QString& offered : ExportOfferedColumns()[size_t(source)])
                         if (name.compare(u'[' + offered + u']', Qt::CaseInsensitive) == 0) {
                             field.source = source;
                             field.index = read.IndexOf(source, offered);
@@ -341,21 +341,21 @@ struct PayrollExportRow {
 
 // Reads `table`: [empid], the `leading` columns (into extra and period, in that order), then
 // the source's columns; the rows of each employee in the order the query gives them.
-std::unordered_map<long, std::vector<PayrollExportRow>> ReadRows(CDatabase& db, const QString& table, const QStringList& leading,
+std::unordered_map<long, std::vector<PayrollExportRow>> ReadExportRows(CDatabase& db, const QString& table, const QStringList& leading,
                                                                  const QStringList& columns,
                                                                  const std::vector<PayrollColumnKind>& kinds,
                                                                  const QString& where, const QVariantList& params,
                                                                  const QString& order = QString())
 {
     std::unordered_map<long, std::vector<PayrollExportRow>> rows;
-    const QString sql = u"SELECT "_s + SelectList(table, QStringList{u"empid"_s} + leading, columns) + u" FROM ["_s + table
+    const QString sql = u"SELECT "_s + ExportSelectList(table, QStringList{u"empid"_s} + leading, columns) + u" FROM ["_s + table
         + u"]"_s + where + order;
     CStatementReader reader(db, sql, params);
     const int first = 1 + int(leading.size());
     while (reader->Next()) {
         PayrollExportRow row;
         if (leading.size() > 0)
-            row.extra = ReadCell(*reader, 1, PayrollColumnKind::Date);
+            row.extra = ExportReadCell(*reader, 1, PayrollColumnKind::Date);
         if (leading.size() > 1) {
             QString period;
             if (!reader->IsNull(2))
@@ -364,13 +364,13 @@ std::unordered_map<long, std::vector<PayrollExportRow>> ReadRows(CDatabase& db, 
         }
         row.values.reserve(columns.size());
         for (int c = 0; c < columns.size(); ++c)
-            row.values.push_back(ReadCell(*reader, first + c, kinds[size_t(c)]));
-        rows[EmpIdOf(*reader)].push_back(std::move(row));
+            row.values.push_back(ExportReadCell(*reader, first + c, kinds[size_t(c)]));
+        rows[ExportEmpIdOf(*reader)].push_back(std::move(row));
     }
     return rows;
 }
 
-const PayrollExportRow* FirstRow(const std::unordered_map<long, std::vector<PayrollExportRow>>& rows, long empId)
+const PayrollExportRow* ExportFirstRow(const std::unordered_map<long, std::vector<PayrollExportRow>>& rows, long empId)
 {
     const auto found = rows.find(empId);
     return found == rows.end() || found->second.empty() ? nullptr : &found->second.front();
@@ -389,13 +389,13 @@ void CPayrollExportRun::PlanDeleted(const std::vector<Field>& fields)
         params += m_options.access.params;
     }
     const QString inDeleted = u" WHERE [%1].[empid] IN (SELECT [PIEmployee].[empid] FROM [PIEmployee]"_s + where + u')';
-    const auto deleted = ReadRows(m_db, u"PIEmployee"_s, {u"dateemploy"_s}, m_columns[kSourceEmployee], m_kinds[kSourceEmployee],
+    const auto deleted = ReadExportRows(m_db, u"PIEmployee"_s, {u"dateemploy"_s}, m_columns[kSourceEmployee], m_kinds[kSourceEmployee],
                                   where, params, u" ORDER BY [PIEmployee].[empid]"_s);
-    const auto snapshot2 = ReadRows(m_db, u"PIEmployee2"_s, {}, m_columns[kSourceEmployee2], m_kinds[kSourceEmployee2],
+    const auto snapshot2 = ReadExportRows(m_db, u"PIEmployee2"_s, {}, m_columns[kSourceEmployee2], m_kinds[kSourceEmployee2],
                                     inDeleted.arg(u"PIEmployee2"_s), params);
-    const auto pay = ReadRows(m_db, u"PIE-PayHist"_s, {u"datefrom"_s, u"period"_s}, m_columns[kSourcePay], m_kinds[kSourcePay],
+    const auto pay = ReadExportRows(m_db, u"PIE-PayHist"_s, {u"datefrom"_s, u"period"_s}, m_columns[kSourcePay], m_kinds[kSourcePay],
                               inDeleted.arg(u"PIE-PayHist"_s), params);
-    const auto job = ReadRows(m_db, u"PIE-Jobs"_s, {u"datefrom"_s}, m_columns[kSourceJob], m_kinds[kSourceJob],
+    const auto job = ReadExportRows(m_db, u"PIE-Jobs"_s, {u"datefrom"_s}, m_columns[kSourceJob], m_kinds[kSourceJob],
                               inDeleted.arg(u"PIE-Jobs"_s), params);
 
     std::vector<long> ids;
@@ -404,14 +404,14 @@ void CPayrollExportRun::PlanDeleted(const std::vector<Field>& fields)
     std::sort(ids.begin(), ids.end());
     for (const long id : ids) {
         const PayrollExportRow& employee = deleted.at(id).front();
-        const QDate start = DateOf(employee.extra);
+        const QDate start = ExportDateOf(employee.extra);
         if (start.isValid() && start > m_options.today && !m_options.includeFutureStarters)
             continue;
-        const PayrollExportRow* payRow = FirstRow(pay, id);
+        const PayrollExportRow* payRow = ExportFirstRow(pay, id);
         // Not the profile's frequency: his snapshot stays, for a later run of another profile.
         if (!payRow || payRow->period != m_frequency)
             continue;
-        const PayrollExportRow* rows[kSourceCount] = {&employee, FirstRow(snapshot2, id), payRow, FirstRow(job, id)};
+        const PayrollExportRow* rows[kSourceCount] = {&employee, ExportFirstRow(snapshot2, id), payRow, ExportFirstRow(job, id)};
         QString line = PayrollLineStart('D', m_options.qualifier);
         QString refusedColumn;
         for (const Field& field : fields) {
@@ -469,36 +469,36 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
     {
         const QStringList& columns = m_columns[kSourceEmployee];
         CStatementReader reader(m_db,
-                                u"SELECT "_s + SelectList(u"Employee"_s, {u"empid"_s, u"dateemploy"_s, u"left"_s}, columns)
+                                u"SELECT "_s + ExportSelectList(u"Employee"_s, {u"empid"_s, u"dateemploy"_s, u"left"_s}, columns)
                                     + u" FROM [Employee] WHERE "_s + condition + u" ORDER BY [Employee].[empid]"_s,
                                 params);
         while (reader->Next()) {
             Employee e;
-            e.id = EmpIdOf(*reader);
-            e.startValue = ReadCell(*reader, 1, PayrollColumnKind::Date);
-            e.start = DateOf(e.startValue);
-            e.left = IsYes(reader->Value(2));
+            e.id = ExportEmpIdOf(*reader);
+            e.startValue = ExportReadCell(*reader, 1, PayrollColumnKind::Date);
+            e.start = ExportDateOf(e.startValue);
+            e.left = ExportIsYes(reader->Value(2));
             e.values.reserve(columns.size());
             for (int c = 0; c < columns.size(); ++c)
-                e.values.push_back(ReadCell(*reader, 3 + c, m_kinds[kSourceEmployee][size_t(c)]));
+                e.values.push_back(ExportReadCell(*reader, 3 + c, m_kinds[kSourceEmployee][size_t(c)]));
             employees.push_back(std::move(e));
         }
     }
     const auto pay =
-        ReadRows(m_db, u"e-payhist"_s, {u"datefrom"_s, u"period"_s}, m_columns[kSourcePay], m_kinds[kSourcePay],
+        ReadExportRows(m_db, u"e-payhist"_s, {u"datefrom"_s, u"period"_s}, m_columns[kSourcePay], m_kinds[kSourcePay],
                  inSelected.arg(u"e-payhist"_s), params, u" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom] DESC"_s);
-    const auto job = ReadRows(m_db, u"e-jobs"_s, {u"datefrom"_s}, m_columns[kSourceJob], m_kinds[kSourceJob],
+    const auto job = ReadExportRows(m_db, u"e-jobs"_s, {u"datefrom"_s}, m_columns[kSourceJob], m_kinds[kSourceJob],
                               inSelected.arg(u"e-jobs"_s), params, u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"_s);
-    const auto employee2 = ReadRows(m_db, u"Employee2"_s, {}, m_columns[kSourceEmployee2], m_kinds[kSourceEmployee2],
+    const auto employee2 = ReadExportRows(m_db, u"Employee2"_s, {}, m_columns[kSourceEmployee2], m_kinds[kSourceEmployee2],
                                     inSelected.arg(u"Employee2"_s), params);
     std::unordered_map<long, std::vector<PayrollExportRow>> snapshots[kSourceCount] = {
-        ReadRows(m_db, u"PIEmployee"_s, {}, m_columns[kSourceEmployee], m_kinds[kSourceEmployee], inSelected.arg(u"PIEmployee"_s),
+        ReadExportRows(m_db, u"PIEmployee"_s, {}, m_columns[kSourceEmployee], m_kinds[kSourceEmployee], inSelected.arg(u"PIEmployee"_s),
                  params),
-        ReadRows(m_db, u"PIEmployee2"_s, {}, m_columns[kSourceEmployee2], m_kinds[kSourceEmployee2],
+        ReadExportRows(m_db, u"PIEmployee2"_s, {}, m_columns[kSourceEmployee2], m_kinds[kSourceEmployee2],
                  inSelected.arg(u"PIEmployee2"_s), params),
-        ReadRows(m_db, u"PIE-PayHist"_s, {}, m_columns[kSourcePay], m_kinds[kSourcePay], inSelected.arg(u"PIE-PayHist"_s),
+        ReadExportRows(m_db, u"PIE-PayHist"_s, {}, m_columns[kSourcePay], m_kinds[kSourcePay], inSelected.arg(u"PIE-PayHist"_s),
                  params),
-        ReadRows(m_db, u"PIE-Jobs"_s, {}, m_columns[kSourceJob], m_kinds[kSourceJob], inSelected.arg(u"PIE-Jobs"_s), params),
+        ReadExportRows(m_db, u"PIE-Jobs"_s, {}, m_columns[kSourceJob], m_kinds[kSourceJob], inSelected.arg(u"PIE-Jobs"_s), params),
     };
 
     static const std::vector<Field> kNoFields;
@@ -513,7 +513,7 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
         const PayrollExportRow* payRow = nullptr;
         QDate payFrom;
         for (const PayrollExportRow& row : payRows->second) {
-            const QDate from = DateOf(row.extra);
+            const QDate from = ExportDateOf(row.extra);
             if (onOrAfterStart(from) && (from <= m_options.today || (futureStarter && from == e.start))) {
                 payRow = &row;
                 payFrom = from;
@@ -525,7 +525,7 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
         const PayrollExportRow* jobRow = nullptr;
         if (const auto jobRows = job.find(e.id); jobRows != job.end())
             for (const PayrollExportRow& row : jobRows->second) {
-                const QDate from = DateOf(row.extra);
+                const QDate from = ExportDateOf(row.extra);
                 if (onOrAfterStart(from)
                     && (from <= m_options.today || (futureStarter && (from == e.start || from == payFrom)))) {
                     jobRow = &row;
@@ -535,9 +535,9 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
 
         const PayrollExportRow* snapshot[kSourceCount];
         for (int s = 0; s < kSourceCount; ++s)
-            snapshot[s] = FirstRow(snapshots[s], e.id);
+            snapshot[s] = ExportFirstRow(snapshots[s], e.id);
         const char category = e.left ? 'L' : snapshot[kSourceEmployee] ? 'U' : 'N';
-        const PayrollExportRow* emp2 = FirstRow(employee2, e.id);
+        const PayrollExportRow* emp2 = ExportFirstRow(employee2, e.id);
         const std::vector<QVariant>* live[kSourceCount] = {&e.values, emp2 ? &emp2->values : nullptr, &payRow->values,
                                                            jobRow ? &jobRow->values : nullptr};
 
@@ -553,19 +553,19 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
         }
         if (missing) {
             firstValues[kSourceEmployee] = {{u"empid"_s, qlonglong(e.id)},
-                                            {u"dateemploy"_s, StoredValue(e.startValue, PayrollColumnKind::Date)}};
+                                            {u"dateemploy"_s, SnapshotValue(e.startValue, PayrollColumnKind::Date)}};
             firstValues[kSourceEmployee2] = {{u"empid"_s, qlonglong(e.id)}};
             firstValues[kSourcePay] = {{u"empid"_s, qlonglong(e.id)},
-                                       {u"datefrom"_s, StoredValue(payRow->extra, PayrollColumnKind::Date)},
+                                       {u"datefrom"_s, SnapshotValue(payRow->extra, PayrollColumnKind::Date)},
                                        {u"period"_s, m_frequency}};
             if (jobRow)
                 firstValues[kSourceJob] = {{u"empid"_s, qlonglong(e.id)},
-                                           {u"datefrom"_s, StoredValue(jobRow->extra, PayrollColumnKind::Date)}};
+                                           {u"datefrom"_s, SnapshotValue(jobRow->extra, PayrollColumnKind::Date)}};
         }
         for (int s = 0; s < kSourceCount; ++s) {
             if (before[size_t(s)])
                 continue;
-            fresh[size_t(s)].assign(size_t(m_columns[size_t(s)].size()), kNull);
+            fresh[size_t(s)].assign(size_t(m_columns[size_t(s)].size()), kExportNull);
             for (int c = 0; c < m_columns[size_t(s)].size(); ++c)
                 for (auto v = firstValues[size_t(s)].cbegin(); v != firstValues[size_t(s)].cend(); ++v)
                     if (m_columns[size_t(s)][c].compare(v.key(), Qt::CaseInsensitive) == 0)
@@ -585,11 +585,11 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
             // A job field of an employee without a current job is empty and compared with nothing.
             if (field.source >= 0 && !(field.source == kSourceJob && !jobRow)) {
                 const std::vector<QVariant>* values = live[field.source];
-                const QVariant& value = values ? (*values)[size_t(field.index)] : kNull;
+                const QVariant& value = values ? (*values)[size_t(field.index)] : kExportNull;
                 const QString& column = m_columns[size_t(field.source)][field.index];
-                if (!SameValue(value, (*before[size_t(field.source)])[size_t(field.index)], field.kind)) {
+                if (!SameExportValue(value, (*before[size_t(field.source)])[size_t(field.index)], field.kind)) {
                     changed = true;
-                    stored[size_t(field.source)].insert(column, StoredValue(value, field.kind));
+                    stored[size_t(field.source)].insert(column, SnapshotValue(value, field.kind));
                 }
                 const PayrollFieldText text = FormatPayrollValue(value, m_options.qualifier, field.kind);
                 if (text.refused && refusedColumn.isEmpty())
@@ -607,8 +607,8 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
             const QString& column = m_columns[kSourceEmployee][index];
             const PayrollColumnKind kind = m_kinds[kSourceEmployee][size_t(index)];
             if (!stored[kSourceEmployee].contains(column)
-                && !SameValue(e.values[size_t(index)], (*before[kSourceEmployee])[size_t(index)], kind))
-                stored[kSourceEmployee].insert(column, StoredValue(e.values[size_t(index)], kind));
+                && !SameExportValue(e.values[size_t(index)], (*before[kSourceEmployee])[size_t(index)], kind))
+                stored[kSourceEmployee].insert(column, SnapshotValue(e.values[size_t(index)], kind));
         }
 
         for (int s = 0; s < kSourceCount; ++s) {
@@ -645,7 +645,7 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
 
 namespace {
 
-const QString kCannotWriteFile = u"Cannot open export destination file."_s;
+const QString kExportCannotWriteFile = u"Cannot open export destination file."_s;
 
 // The file is made beside the chosen one, for its owner alone, and takes the chosen name only
 // once every line is on the disk: a failed write leaves the chosen file as it was.
@@ -654,7 +654,7 @@ CResult WriteExportFile(const QString& path, const QStringList& lines)
     const QFileInfo target(path);
     QTemporaryFile file(target.absoluteDir().filePath(u".payroll-export-XXXXXX"_s));
     if (!file.open())
-        return CResult::Failure(kCannotWriteFile + u' ' + file.errorString());
+        return CResult::Failure(kExportCannotWriteFile + u' ' + file.errorString());
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kQualifierNone = u"None"_s;
+const QString kExportQualifierNone = u"None"_s;
 
 } // namespace
 
@@ -56,7 +56,7 @@ void CPayrollExport::InitialiseForm()
     }
     if (auto* qualifier = Item<QComboBox>(IDC_QUALIFIER)) {
         qualifier->clear();
-        qualifier->addItems({u"\""_s, u"'"_s, kQualifierNone});
+        qualifier->addItems({u"\""_s, u"'"_s, kExportQualifierNone});
         qualifier->setCurrentIndex(2);
     }
 }
@@ -65,7 +65,7 @@ QString CPayrollExport::Qualifier() const
 {
     const auto* combo = Item<QComboBox>(IDC_QUALIFIER);
     const QString text = combo ? combo->currentText() : QString();
-    return text == kQualifierNone ? QString() : text;
+    return text == kExportQualifierNone ? QString() : text;
 }
 
 void CPayrollExport::DoDataExchange(CDataExchange* pDX)

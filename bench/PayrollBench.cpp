@@ -33,8 +33,8 @@ struct Backend {
     std::unique_ptr<CDatabase> db;
 };
 
-const QStringList kEmployeeColumns = {QStringLiteral("PayrollID"), QStringLiteral("Surname"),  QStringLiteral("Firstname"),
-                                      QStringLiteral("KnownAs"),   QStringLiteral("dob"),      QStringLiteral("NIno"),
+const QStringList kEmployeeColumns = {QStringLiteral("PayrollID"),  QStringLiteral("Surname"), QStringLiteral("Firstname"),
+                                      QStringLiteral("KnownAs"),    QStringLiteral("dob"),     QStringLiteral("NIno"),
                                       QStringLiteral("dateemploy"), QStringLiteral("left"),    QStringLiteral("homeadd1"),
                                       QStringLiteral("homepost")};
 const QStringList kAccessColumns = {QStringLiteral("SecLevel"), QStringLiteral("DeptCode"), QStringLiteral("LocCode")};
@@ -56,29 +56,34 @@ void AddProfile(CDatabase& db)
     QStringList fields;
     for (const QString& c : kEmployeeColumns)
         fields << QStringLiteral("[Employee].[%1]").arg(c);
-    fields << QStringLiteral("[e-payhist].[pay]") << QStringLiteral("[e-payhist].[datefrom]") << QStringLiteral("[e-jobs].[position]")
-           << QStringLiteral("[e-jobs].[datefrom]");
+    fields << QStringLiteral("[e-payhist].[pay]") << QStringLiteral("[e-payhist].[datefrom]")
+           << QStringLiteral("[e-jobs].[position]") << QStringLiteral("[e-jobs].[datefrom]");
     for (const char* category : {"N", "U", "L", "D"})
         for (int i = 0; i < fields.size(); ++i)
-            db.ExecuteSQL(QStringLiteral("INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Bench', ?, ?, ?)"),
-                          {QString::fromLatin1(category), fields[i], i + 1});
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Bench', ?, ?, ?)"),
+                {QString::fromLatin1(category), fields[i], i + 1});
 }
 
 // The reads the export makes, written out bare.
 double BareExportReads(CDatabase& db, const QString& today)
 {
     const QString condition = QStringLiteral("[Employee].[IncludeInPayroll] = TRUE AND [Employee].[dateemploy] <= ?");
-    const QString in = QStringLiteral(" WHERE [%1].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE ") + condition + u')';
+    const QString in =
+        QStringLiteral(" WHERE [%1].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE ") + condition + u')';
     const QStringList employee = kEmployeeColumns + kAccessColumns;
     const QList<std::pair<QString, QVariantList>> reads = {
-        {QStringLiteral("SELECT [PIEmployee].[empid], [PIEmployee].[dateemploy], ") + Columns(QStringLiteral("PIEmployee"), employee)
+        {QStringLiteral("SELECT [PIEmployee].[empid], [PIEmployee].[dateemploy], ")
+             + Columns(QStringLiteral("PIEmployee"), employee)
              + QStringLiteral(" FROM [PIEmployee] WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [Employee].[empid] = "
                               "[PIEmployee].[empid]) ORDER BY [PIEmployee].[empid]"),
          {}},
-        {QStringLiteral("SELECT [Employee].[empid], [Employee].[dateemploy], [Employee].[left], ") + Columns(QStringLiteral("Employee"), employee)
-             + QStringLiteral(" FROM [Employee] WHERE ") + condition + QStringLiteral(" ORDER BY [Employee].[empid]"),
+        {QStringLiteral("SELECT [Employee].[empid], [Employee].[dateemploy], [Employee].[left], ")
+             + Columns(QStringLiteral("Employee"), employee) + QStringLiteral(" FROM [Employee] WHERE ") + condition
+             + QStringLiteral(" ORDER BY [Employee].[empid]"),
          {today}},
-        {QStringLiteral("SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[period], [e-payhist].[pay], [e-payhist].[datefrom] "
+        {QStringLiteral("SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[period], [e-payhist].[pay], "
+                        "[e-payhist].[datefrom] "
                         "FROM [e-payhist]")
              + in.arg(QStringLiteral("e-payhist")) + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom] DESC"),
          {today}},
@@ -86,8 +91,8 @@ double BareExportReads(CDatabase& db, const QString& today)
              + in.arg(QStringLiteral("e-jobs")) + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"),
          {today}},
         {QStringLiteral("SELECT [Employee2].[empid] FROM [Employee2]") + in.arg(QStringLiteral("Employee2")), {today}},
-        {QStringLiteral("SELECT [PIEmployee].[empid], ") + Columns(QStringLiteral("PIEmployee"), employee) + QStringLiteral(" FROM [PIEmployee]")
-             + in.arg(QStringLiteral("PIEmployee")),
+        {QStringLiteral("SELECT [PIEmployee].[empid], ") + Columns(QStringLiteral("PIEmployee"), employee)
+             + QStringLiteral(" FROM [PIEmployee]") + in.arg(QStringLiteral("PIEmployee")),
          {today}},
         {QStringLiteral("SELECT [PIEmployee2].[empid] FROM [PIEmployee2]") + in.arg(QStringLiteral("PIEmployee2")), {today}},
         {QStringLiteral("SELECT [PIE-PayHist].[empid], [PIE-PayHist].[pay], [PIE-PayHist].[datefrom] FROM [PIE-PayHist]")
@@ -113,7 +118,8 @@ std::vector<BareStatement> BareSnapshotWrites(const std::vector<PayrollSnapshotW
             sets << QStringLiteral("[%1] = ?").arg(c);
         QVariantList params = w.values;
         params << qlonglong(w.empId);
-        out.push_back({QStringLiteral("UPDATE [%1] SET %2 WHERE [%1].[empid] = ?").arg(w.table, sets.join(QStringLiteral(", "))), params});
+        out.push_back(
+            {QStringLiteral("UPDATE [%1] SET %2 WHERE [%1].[empid] = ?").arg(w.table, sets.join(QStringLiteral(", "))), params});
     }
     return out;
 }
@@ -159,7 +165,9 @@ void BareImportLine(CDatabase& db, const QString& payrollNumber, const PayrollIm
                 continue;
             columns << QStringLiteral("[%1]").arg(QString::fromLatin1(c.column));
             const bool number = (c.field >= 45 && c.field <= 54) || c.field == 57;
-            values << (c.field == 14 ? QVariant(record.Left()) : number ? QVariant(record.Number(c.field)) : QVariant(record.Field(c.field)));
+            values << (c.field == 14 ? QVariant(record.Left())
+                           : number  ? QVariant(record.Number(c.field))
+                                     : QVariant(record.Field(c.field)));
         }
         inserts.push_back({QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
                                .arg(QString::fromLatin1(names[t]), columns.join(QStringLiteral(", ")),
@@ -183,10 +191,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."), QStringLiteral("n"),
-                                          QStringLiteral("3"));
-    const QCommandLineOption linesOption(QStringLiteral("lines"), QStringLiteral("Import lines of each round."), QStringLiteral("n"),
-                                         QStringLiteral("10000"));
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
+                                          QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption linesOption(QStringLiteral("lines"), QStringLiteral("Import lines of each round."),
+                                         QStringLiteral("n"), QStringLiteral("10000"));
     parser.addOption(roundsOption);
     parser.addOption(linesOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_payroll_bench", 50000);
@@ -252,7 +260,8 @@ int main(int argc, char** argv)
             int lines = 0;
             qint64 imported = 0;
             for (int round = 0; round < rounds; ++round) {
-                db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [KnownAs] = ? WHERE [empid] % 20 = 0"), {QStringLiteral("Round %1 on %2").arg(round).arg(b.name)});
+                db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [KnownAs] = ? WHERE [empid] % 20 = 0"),
+                              {QStringLiteral("Round %1 on %2").arg(round).arg(b.name)});
                 auto start = Clock::now();
                 CPayrollExportRun changes(db, options(true));
                 if (!changes.Plan() || !changes.Write(file))
@@ -290,8 +299,8 @@ int main(int argc, char** argv)
             }
             const double exportRatio = Median(ours) / Median(bare);
             const double importRatio = Median(oursImport) / Median(bareImport);
-            std::printf("%s: export in mode Changes of %d employees (%d lines): %.3f s, bare %.3f s, ratio %.2f\n", qPrintable(b.name),
-                        sizes.employees, lines, Median(ours), Median(bare), exportRatio);
+            std::printf("%s: export in mode Changes of %d employees (%d lines): %.3f s, bare %.3f s, ratio %.2f\n",
+                        qPrintable(b.name), sizes.employees, lines, Median(ours), Median(bare), exportRatio);
             std::printf("%s: import of %d lines (%lld applied): %.3f s, bare %.3f s, ratio %.2f\n", qPrintable(b.name), lineCount,
                         imported, Median(oursImport), Median(bareImport), importRatio);
         }

@@ -341,11 +341,11 @@ struct PayrollExportRow {
 
 // Reads `table`: [empid], the `leading` columns (into extra and period, in that order), then
 // the source's columns; the rows of each employee in the order the query gives them.
-std::unordered_map<long, std::vector<PayrollExportRow>> ReadExportRows(CDatabase& db, const QString& table, const QStringList& leading,
-                                                                 const QStringList& columns,
-                                                                 const std::vector<PayrollColumnKind>& kinds,
-                                                                 const QString& where, const QVariantList& params,
-                                                                 const QString& order = QString())
+std::unordered_map<long, std::vector<PayrollExportRow>> ReadExportRows(CDatabase& db, const QString& table,
+                                                                       const QStringList& leading, const QStringList& columns,
+                                                                       const std::vector<PayrollColumnKind>& kinds,
+                                                                       const QString& where, const QVariantList& params,
+                                                                       const QString& order = QString())
 {
     std::unordered_map<long, std::vector<PayrollExportRow>> rows;
     const QString sql = u"SELECT "_s + ExportSelectList(table, QStringList{u"empid"_s} + leading, columns) + u" FROM ["_s + table
@@ -389,14 +389,14 @@ void CPayrollExportRun::PlanDeleted(const std::vector<Field>& fields)
         params += m_options.access.params;
     }
     const QString inDeleted = u" WHERE [%1].[empid] IN (SELECT [PIEmployee].[empid] FROM [PIEmployee]"_s + where + u')';
-    const auto deleted = ReadExportRows(m_db, u"PIEmployee"_s, {u"dateemploy"_s}, m_columns[kSourceEmployee], m_kinds[kSourceEmployee],
-                                  where, params, u" ORDER BY [PIEmployee].[empid]"_s);
+    const auto deleted = ReadExportRows(m_db, u"PIEmployee"_s, {u"dateemploy"_s}, m_columns[kSourceEmployee],
+                                        m_kinds[kSourceEmployee], where, params, u" ORDER BY [PIEmployee].[empid]"_s);
     const auto snapshot2 = ReadExportRows(m_db, u"PIEmployee2"_s, {}, m_columns[kSourceEmployee2], m_kinds[kSourceEmployee2],
-                                    inDeleted.arg(u"PIEmployee2"_s), params);
-    const auto pay = ReadExportRows(m_db, u"PIE-PayHist"_s, {u"datefrom"_s, u"period"_s}, m_columns[kSourcePay], m_kinds[kSourcePay],
-                              inDeleted.arg(u"PIE-PayHist"_s), params);
+                                          inDeleted.arg(u"PIEmployee2"_s), params);
+    const auto pay = ReadExportRows(m_db, u"PIE-PayHist"_s, {u"datefrom"_s, u"period"_s}, m_columns[kSourcePay],
+                                    m_kinds[kSourcePay], inDeleted.arg(u"PIE-PayHist"_s), params);
     const auto job = ReadExportRows(m_db, u"PIE-Jobs"_s, {u"datefrom"_s}, m_columns[kSourceJob], m_kinds[kSourceJob],
-                              inDeleted.arg(u"PIE-Jobs"_s), params);
+                                    inDeleted.arg(u"PIE-Jobs"_s), params);
 
     std::vector<long> ids;
     for (const auto& [id, rows] : deleted)
@@ -486,19 +486,21 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
     }
     const auto pay =
         ReadExportRows(m_db, u"e-payhist"_s, {u"datefrom"_s, u"period"_s}, m_columns[kSourcePay], m_kinds[kSourcePay],
-                 inSelected.arg(u"e-payhist"_s), params, u" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom] DESC"_s);
-    const auto job = ReadExportRows(m_db, u"e-jobs"_s, {u"datefrom"_s}, m_columns[kSourceJob], m_kinds[kSourceJob],
-                              inSelected.arg(u"e-jobs"_s), params, u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"_s);
+                       inSelected.arg(u"e-payhist"_s), params, u" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom] DESC"_s);
+    const auto job =
+        ReadExportRows(m_db, u"e-jobs"_s, {u"datefrom"_s}, m_columns[kSourceJob], m_kinds[kSourceJob],
+                       inSelected.arg(u"e-jobs"_s), params, u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"_s);
     const auto employee2 = ReadExportRows(m_db, u"Employee2"_s, {}, m_columns[kSourceEmployee2], m_kinds[kSourceEmployee2],
-                                    inSelected.arg(u"Employee2"_s), params);
+                                          inSelected.arg(u"Employee2"_s), params);
     std::unordered_map<long, std::vector<PayrollExportRow>> snapshots[kSourceCount] = {
-        ReadExportRows(m_db, u"PIEmployee"_s, {}, m_columns[kSourceEmployee], m_kinds[kSourceEmployee], inSelected.arg(u"PIEmployee"_s),
-                 params),
+        ReadExportRows(m_db, u"PIEmployee"_s, {}, m_columns[kSourceEmployee], m_kinds[kSourceEmployee],
+                       inSelected.arg(u"PIEmployee"_s), params),
         ReadExportRows(m_db, u"PIEmployee2"_s, {}, m_columns[kSourceEmployee2], m_kinds[kSourceEmployee2],
-                 inSelected.arg(u"PIEmployee2"_s), params),
+                       inSelected.arg(u"PIEmployee2"_s), params),
         ReadExportRows(m_db, u"PIE-PayHist"_s, {}, m_columns[kSourcePay], m_kinds[kSourcePay], inSelected.arg(u"PIE-PayHist"_s),
-                 params),
-        ReadExportRows(m_db, u"PIE-Jobs"_s, {}, m_columns[kSourceJob], m_kinds[kSourceJob], inSelected.arg(u"PIE-Jobs"_s), params),
+                       params),
+        ReadExportRows(m_db, u"PIE-Jobs"_s, {}, m_columns[kSourceJob], m_kinds[kSourceJob], inSelected.arg(u"PIE-Jobs"_s),
+                       params),
     };
 
     static const std::vector<Field> kNoFields;

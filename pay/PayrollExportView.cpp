@@ -124,7 +124,8 @@ bool CPayrollExport::RunExport(const QString& path)
     if (!db)
         return false;
     CWaitCursor wait;
-    CPayrollExportRun run(*db, {m_strProfile, Qualifier(), m_nMode == 1, m_bFutureStarters != 0, Today(), Session().AccessFilter()});
+    CPayrollExportRun run(*db,
+                          {m_strProfile, Qualifier(), m_nMode == 1, m_bFutureStarters != 0, Today(), Session().AccessFilter()});
     CResult done = run.Plan();
     if (done)
         done = run.Write(path);
@@ -153,7 +154,8 @@ void CPayrollExport::WriteReport(CReportTable& table)
         table.Echo(u"Including Future Starters"_s);
     table.Heading(u"New Employees         ,Updated Employees     ,Employees Left        ,Deleted Employees     ,"_s);
     table.Begin();
-    table.Row({ReportCell::Right(m_nNew), ReportCell::Right(m_nUpdated), ReportCell::Right(m_nLeft), ReportCell::Right(m_nDeleted)});
+    table.Row(
+        {ReportCell::Right(m_nNew), ReportCell::Right(m_nUpdated), ReportCell::Right(m_nLeft), ReportCell::Right(m_nDeleted)});
     table.Blank();
     table.Bold({u"Employees Exported:"_s, QString::number(m_nNew + m_nUpdated + m_nLeft + m_nDeleted), QString(), QString()});
     if (!m_refused.isEmpty()) {

@@ -92,8 +92,10 @@ bool CPayrollImport::OnCommand(int id, int code)
 
 QString CPayrollImport::ConfirmationText(int newCount, int updated, int left, int deleted, int unreadable)
 {
-    QString text = u"The import file holds %1 new, %2 updated, %3 leaving and %4 deleted employees."_s.arg(newCount).arg(updated).arg(left).arg(
-        deleted);
+    QString text = u"The import file holds %1 new, %2 updated, %3 leaving and %4 deleted employees."_s.arg(newCount)
+                       .arg(updated)
+                       .arg(left)
+                       .arg(deleted);
     if (unreadable > 0)
         text += u"\n%1 lines cannot be read and will be listed in the audit."_s.arg(unreadable);
     return text + u"\n\nDo you wish to import them?"_s;
@@ -216,8 +218,8 @@ void CPayrollImport::WriteReport(CReportTable& table)
     }
     if (!m_run)
         return;
-    table.Row({ReportCell::Right(m_run->NewCount()), ReportCell::Right(m_run->UpdatedCount()), ReportCell::Right(m_run->LeftCount()),
-               ReportCell::Right(m_run->DeletedCount())});
+    table.Row({ReportCell::Right(m_run->NewCount()), ReportCell::Right(m_run->UpdatedCount()),
+               ReportCell::Right(m_run->LeftCount()), ReportCell::Right(m_run->DeletedCount())});
     table.Blank();
     table.Bold({u"Employees Imported:"_s, QString::number(m_run->ImportedCount()), QString(), QString()});
     const auto list = [&](const QStringList& entries, const QString& what) {

@@ -81,7 +81,8 @@ TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
 {
     ScriptedMessages messages;
     Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
-    Exec(u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
+    Exec(
+        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
     Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
          "VALUES (1, 'Ash', TRUE, '2020-01-01', FALSE)"_s);
     AddPay(1, u"2020-01-01"_s, {}, 100);

@@ -400,6 +400,123 @@ BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params)
     throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
 }
 
+namespace {
+
+qint64 WriteBareSqlite(sqlite3* lite, const std::vector<std::pair<QByteArray, QVariantList>>& rows)
+{
+    const auto check = [lite](int rc) {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
+            throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
+    };
+    check(sqlite3_exec(lite, "BEGIN", nullptr, nullptr, nullptr));
+    qint64 changed = 0;
+    for (const auto& [sql, params] : rows) {
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()), &stmt, nullptr));
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant& v = params[i];
+            if (v.isNull())
+                sqlite3_bind_null(stmt, i + 1);
+            else if (KindOfParam(v) == ParamKind::Whole)
+                sqlite3_bind_int64(stmt, i + 1, v.toLongLong());
+            else if (KindOfParam(v) == ParamKind::Fraction)
+                sqlite3_bind_double(stmt, i + 1, v.toDouble());
+            else {
+                const QByteArray text = BareValue(v);
+                sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            }
+        }
+        const int rc = sqlite3_step(stmt);
+        sqlite3_finalize(stmt);
+        check(rc);
+        changed += sqlite3_changes(lite);
+    }
+    check(sqlite3_exec(lite, "COMMIT", nullptr, nullptr, nullptr));
+    return changed;
+}
+
+qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVariantList>>& rows)
+{
+    SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    qint64 changed = 0;
+    bool ok = true;
+    for (const auto& [sql, params] : rows) {
+        if (!ok)
+            break;
+        ok = SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())));
+        std::vector<QByteArray> held;
+        held.reserve(params.size());
+        std::vector<SQLLEN> lengths(params.size());
+        for (int i = 0; i < params.size(); ++i) {
+            held.push_back(BareValue(params[i]));
+            lengths[i] = params[i].isNull() ? SQL_NULL_DATA : held[i].size();
+            SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, held[i].size()), 0,
+                             held[i].data(), held[i].size(), &lengths[i]);
+        }
+        ok = ok && SQL_SUCCEEDED(SQLExecute(stmt));
+        SQLLEN count = 0;
+        SQLRowCount(stmt, &count);
+        changed += count;
+        SQLFreeStmt(stmt, SQL_CLOSE);
+        SQLFreeStmt(stmt, SQL_RESET_PARAMS);
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    SQLEndTran(SQL_HANDLE_DBC, dbc, ok ? SQL_COMMIT : SQL_ROLLBACK);
+    SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+    if (!ok)
+        throw CDBException(QStringLiteral("The bare ODBC write failed."));
+    return changed;
+}
+
+qint64 WriteBarePg(PGconn* pg, const std::vector<std::pair<QByteArray, QVariantList>>& rows)
+{
+    const auto run = [pg](PGresult* r) {
+        const ExecStatusType status = PQresultStatus(r);
+        const qint64 changed = QByteArray(PQcmdTuples(r)).toLongLong();
+        PQclear(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            FailPg(pg);
+        return changed;
+    };
+    run(PQexec(pg, "BEGIN"));
+    qint64 changed = 0;
+    for (const auto& [sql, params] : rows) {
+        std::vector<QByteArray> held;
+        std::vector<const char*> values;
+        held.reserve(params.size());
+        for (const QVariant& v : params) {
+            held.push_back(v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "true" : "false") : BareValue(v));
+            values.push_back(v.isNull() ? nullptr : held.back().constData());
+        }
+        changed += run(PQexecParams(pg, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+    }
+    run(PQexec(pg, "COMMIT"));
+    return changed;
+}
+
+} // namespace
+
+qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements)
+{
+    // Translated before the clock of the caller matters little: the program translates too.
+    PGconn* pg = PgHandleOf(db.Handle());
+    std::vector<std::pair<QByteArray, QVariantList>> rows;
+    rows.reserve(statements.size());
+    for (const BareStatement& s : statements) {
+        const QString translated = db.Translate(s.sql);
+        rows.emplace_back(pg ? CPgReader::NumberPlaceholders(translated) : translated.toUtf8(), s.params);
+    }
+    if (sqlite3* lite = SqliteHandleOf(db.Handle()))
+        return WriteBareSqlite(lite, rows);
+    if (pg)
+        return WriteBarePg(pg, rows);
+    if (SQLHDBC odbc = OdbcHandleOf(db.Handle()))
+        return WriteBareOdbc(odbc, rows);
+    throw CDBException(QStringLiteral("The connection has no client library to write it bare."));
+}
+
 double Median(QList<double> values)
 {
     if (values.isEmpty())

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include <optional>
+#include <vector>
 
 class CDatabase;
 
@@ -64,6 +65,15 @@ struct BareRead {
     double fold = 0; // a sum of the cells, so that nothing is optimised away
 };
 BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params);
+
+// Statements run bare, each with its values, all in one transaction, through the client API of
+// the program's own connection `db` (as ReadBare): SQLite's library, the ODBC API with text
+// parameters, or libpq. Returns the rows they changed.
+struct BareStatement {
+    QString sql;
+    QVariantList params;
+};
+qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements);
 
 // The median of some timings.
 double Median(QList<double> values);

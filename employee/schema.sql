@@ -138,6 +138,8 @@ CREATE INDEX [ix_Employee_Surname] ON [Employee] ([Surname]);
 CREATE INDEX [ix_Employee_DeptCode] ON [Employee] ([DeptCode]);
 CREATE INDEX [ix_Employee_LocCode] ON [Employee] ([LocCode]);
 CREATE INDEX [ix_Employee_ReportsTo] ON [Employee] ([ReportsTo]);
+-- The payroll import finds each line's employee by his payroll number.
+CREATE INDEX [ix_Employee_PayrollID] ON [Employee] ([PayrollID]);
 
 -- The second row of each employee, added together with the [Employee] row:
 -- surgery address, medical notes and the second half of the user-defined fields.

@@ -23,6 +23,8 @@ inline constexpr char ShiftList[] = "CShiftList";
 inline constexpr char PayChange[] = "CPayChange";
 inline constexpr char PayChangeGrade[] = "CPayChangeGrade";
 inline constexpr char PayrollList[] = "CPayrollList";
+inline constexpr char PayrollExport[] = "CPayrollExport";
+inline constexpr char PayrollImport[] = "CPayrollImport";
 // The staff reports (reports).
 inline constexpr char RepBen[] = "CRepBen";
 inline constexpr char RepCar[] = "CRepCar";

@@ -5,6 +5,8 @@
 #include "framework/WindowKindNames.h"
 #include "pay/PayChangeViews.h"
 #include "pay/PayCodeLists.h"
+#include "pay/PayrollExportView.h"
+#include "pay/PayrollImportView.h"
 #include "pay/PayrollProfileDlg.h"
 
 void RegisterPayArea(CAreaContext& context)
@@ -15,4 +17,6 @@ void RegisterPayArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::PayChange, TitledViewFactory<CPayChange>(context));
     context.AddWindowKind(WindowKind::PayChangeGrade, TitledViewFactory<CPayChangeGrade>(context));
     context.AddWindowKind(WindowKind::PayrollList, ViewFactory<CPayrollList>());
+    context.AddWindowKind(WindowKind::PayrollExport, TitledViewFactory<CPayrollExport>(context));
+    context.AddWindowKind(WindowKind::PayrollImport, TitledViewFactory<CPayrollImport>(context));
 }

@@ -44,10 +44,12 @@ PayrollFieldText FormatPayrollValue(const QVariant& value, const QString& qualif
     }
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QString text = null ? QString() : value.toString();
-    text.replace(lineBreak, QStringLiteral(" "));
+    if (text.contains(u'\n') || text.contains(u'\r'))
+        text.replace(lineBreak, QStringLiteral(" "));
     if (qualifier.isEmpty())
         return {text, text.contains(u',')};
-    text.replace(qualifier, qualifier + qualifier);
+    if (text.contains(qualifier))
+        text.replace(qualifier, qualifier + qualifier);
     return {qualifier + text + qualifier};
 }
 

@@ -1,5 +1,7 @@
 #include "pay/PayChangeViews.h"
 #include "pay/PayCodeLists.h"
+#include "pay/PayrollExportView.h"
+#include "pay/PayrollImportView.h"
 #include "pay/PayrollProfileDlg.h"
 #include "pay/tests/PayTestFixture.h"
 
@@ -108,6 +110,13 @@ TEST_P(PayWindowsLayoutTest, EveryPayWindowIsLabelledAndWhole)
     });
     CModalDriver::Push(dialog("payroll-line-dialog"));
     profiles.Click(IDC_UPDATE);
+
+    CPayrollExport payrollExport;
+    payrollExport.OnInitialUpdate();
+    Check(&payrollExport, u"payroll-export"_s);
+    CPayrollImport payrollImport;
+    payrollImport.OnInitialUpdate();
+    Check(&payrollImport, u"payroll-import"_s);
 }
 
 } // namespace

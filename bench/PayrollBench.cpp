@@ -1,0 +1,313 @@
+// Times the payroll export of every employee in mode Changes (a twentieth of them changed since
+// the last export) and the payroll import of new-employee lines, against bare SQL doing the same
+// reads and writes through each backend's own client API (SQLite, ODBC, and PostgreSQL when
+// KESTRO_TEST_PG names a server), in interleaved rounds. Prints the ratio of each on each backend.
+
+#include "BenchBackends.h"
+#include "GenerateDatabase.h"
+
+#include "pay/PayrollExportRun.h"
+#include "pay/PayrollImportRun.h"
+#include "platform/db/Database.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point start)
+{
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+struct Backend {
+    QString name;
+    std::unique_ptr<CDatabase> db;
+};
+
+const QStringList kEmployeeColumns = {QStringLiteral("PayrollID"),  QStringLiteral("Surname"), QStringLiteral("Firstname"),
+                                      QStringLiteral("KnownAs"),    QStringLiteral("dob"),     QStringLiteral("NIno"),
+                                      QStringLiteral("dateemploy"), QStringLiteral("left"),    QStringLiteral("homeadd1"),
+                                      QStringLiteral("homepost")};
+const QStringList kAccessColumns = {QStringLiteral("SecLevel"), QStringLiteral("DeptCode"), QStringLiteral("LocCode")};
+
+QString Columns(const QString& table, const QStringList& columns)
+{
+    QStringList out;
+    for (const QString& c : columns)
+        out << QStringLiteral("[%1].[%2]").arg(table, c);
+    return out.join(QStringLiteral(", "));
+}
+
+// The export's profile: the same fields on every kind of line.
+void AddProfile(CDatabase& db)
+{
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [v-ProfileLines] WHERE [Name] = 'Bench'"));
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [v-ProfileHeader] WHERE [Name] = 'Bench'"));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Bench', 'Annual')"));
+    QStringList fields;
+    for (const QString& c : kEmployeeColumns)
+        fields << QStringLiteral("[Employee].[%1]").arg(c);
+    fields << QStringLiteral("[e-payhist].[pay]") << QStringLiteral("[e-payhist].[datefrom]")
+           << QStringLiteral("[e-jobs].[position]") << QStringLiteral("[e-jobs].[datefrom]");
+    for (const char* category : {"N", "U", "L", "D"})
+        for (int i = 0; i < fields.size(); ++i)
+            db.ExecuteSQL(
+                QStringLiteral("INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Bench', ?, ?, ?)"),
+                {QString::fromLatin1(category), fields[i], i + 1});
+}
+
+// The reads the export makes, written out bare.
+double BareExportReads(CDatabase& db, const QString& today)
+{
+    const QString condition = QStringLiteral("[Employee].[IncludeInPayroll] = TRUE AND [Employee].[dateemploy] <= ?");
+    const QString in =
+        QStringLiteral(" WHERE [%1].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE ") + condition + u')';
+    const QStringList employee = kEmployeeColumns + kAccessColumns;
+    const QList<std::pair<QString, QVariantList>> reads = {
+        {QStringLiteral("SELECT [PIEmployee].[empid], [PIEmployee].[dateemploy], ")
+             + Columns(QStringLiteral("PIEmployee"), employee)
+             + QStringLiteral(" FROM [PIEmployee] WHERE NOT EXISTS (SELECT 1 FROM [Employee] WHERE [Employee].[empid] = "
+                              "[PIEmployee].[empid]) ORDER BY [PIEmployee].[empid]"),
+         {}},
+        {QStringLiteral("SELECT [Employee].[empid], [Employee].[dateemploy], [Employee].[left], ")
+             + Columns(QStringLiteral("Employee"), employee) + QStringLiteral(" FROM [Employee] WHERE ") + condition
+             + QStringLiteral(" ORDER BY [Employee].[empid]"),
+         {today}},
+        {QStringLiteral("SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[period], [e-payhist].[pay], "
+                        "[e-payhist].[datefrom] "
+                        "FROM [e-payhist]")
+             + in.arg(QStringLiteral("e-payhist")) + QStringLiteral(" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom] DESC"),
+         {today}},
+        {QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[position], [e-jobs].[datefrom] FROM [e-jobs]")
+             + in.arg(QStringLiteral("e-jobs")) + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom] DESC"),
+         {today}},
+        {QStringLiteral("SELECT [Employee2].[empid] FROM [Employee2]") + in.arg(QStringLiteral("Employee2")), {today}},
+        {QStringLiteral("SELECT [PIEmployee].[empid], ") + Columns(QStringLiteral("PIEmployee"), employee)
+             + QStringLiteral(" FROM [PIEmployee]") + in.arg(QStringLiteral("PIEmployee")),
+         {today}},
+        {QStringLiteral("SELECT [PIEmployee2].[empid] FROM [PIEmployee2]") + in.arg(QStringLiteral("PIEmployee2")), {today}},
+        {QStringLiteral("SELECT [PIE-PayHist].[empid], [PIE-PayHist].[pay], [PIE-PayHist].[datefrom] FROM [PIE-PayHist]")
+             + in.arg(QStringLiteral("PIE-PayHist")),
+         {today}},
+        {QStringLiteral("SELECT [PIE-Jobs].[empid], [PIE-Jobs].[position], [PIE-Jobs].[datefrom] FROM [PIE-Jobs]")
+             + in.arg(QStringLiteral("PIE-Jobs")),
+         {today}},
+    };
+    double fold = 0;
+    for (const auto& [sql, params] : reads)
+        fold += ReadBare(db, sql, params).fold;
+    return fold;
+}
+
+// The snapshot writes of a run, as the same statements run bare.
+std::vector<BareStatement> BareSnapshotWrites(const std::vector<PayrollSnapshotWrite>& writes)
+{
+    std::vector<BareStatement> out;
+    for (const PayrollSnapshotWrite& w : writes) {
+        QStringList sets;
+        for (const QString& c : w.columns)
+            sets << QStringLiteral("[%1] = ?").arg(c);
+        QVariantList params = w.values;
+        params << qlonglong(w.empId);
+        out.push_back(
+            {QStringLiteral("UPDATE [%1] SET %2 WHERE [%1].[empid] = ?").arg(w.table, sets.join(QStringLiteral(", "))), params});
+    }
+    return out;
+}
+
+// A new employee's import line, qualified with "'".
+QString ImportLine(const QString& payrollNumber, int i)
+{
+    QStringList f(kPayrollImportFieldCount);
+    f[0] = QStringLiteral("'Bench%1'").arg(i);
+    f[1] = QStringLiteral("'Ann'");
+    f[4] = QStringLiteral("01/02/1980");
+    f[6] = QStringLiteral("'1 High Street'");
+    f[11] = QStringLiteral("'AB1 2CD'");
+    f[12] = QStringLiteral("01/02/2020");
+    f[13] = QStringLiteral("N");
+    f[24] = QStringLiteral("'Cost centre 1'");
+    f[44] = QStringLiteral("2.5");
+    f[54] = QStringLiteral("01/02/2020");
+    f[56] = QStringLiteral("25000.55");
+    f[57] = QStringLiteral("'Annual'");
+    f[59] = QStringLiteral("01/02/2020");
+    return QStringLiteral("'N','%1',").arg(payrollNumber) + f.join(u',');
+}
+
+// What one import line reads and writes, done bare: its payroll number looked up, its codes
+// checked, the next id read, its four rows added in one transaction.
+void BareImportLine(CDatabase& db, const QString& payrollNumber, const PayrollImportRecord& record, qlonglong id)
+{
+    ReadBare(db, QStringLiteral("SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"), {payrollNumber});
+    ReadBare(db, QStringLiteral("SELECT [keyfield] FROM [v-period] WHERE [keyfield] = ?"), {record.Field(58)});
+    // The next id is read as the import reads it; the bare side counts it on.
+    ReadBare(db, QStringLiteral("SELECT MAX([empid]) FROM [Employee]"), {});
+    ReadBare(db, QStringLiteral("SELECT MAX([empid]) FROM [PIEmployee]"), {});
+    const char* const names[] = {"Employee", "Employee2", "e-payhist", "e-jobs"};
+    std::vector<BareStatement> inserts;
+    for (int t : {1, 0, 2, 3}) {
+        QStringList columns{QStringLiteral("[empid]")};
+        QVariantList values{id};
+        if (t == 0)
+            columns << QStringLiteral("[PayrollID]") << QStringLiteral("[IncludeInPayroll]"), values << payrollNumber << true;
+        for (const PayrollImportColumn& c : PayrollImportColumns()) {
+            if (int(c.table) != t)
+                continue;
+            columns << QStringLiteral("[%1]").arg(QString::fromLatin1(c.column));
+            const bool number = (c.field >= 45 && c.field <= 54) || c.field == 57;
+            values << (c.field == 14 ? QVariant(record.Left())
+                           : number  ? QVariant(record.Number(c.field))
+                                     : QVariant(record.Field(c.field)));
+        }
+        inserts.push_back({QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                               .arg(QString::fromLatin1(names[t]), columns.join(QStringLiteral(", ")),
+                                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                           values});
+    }
+    WriteBare(db, inserts);
+}
+
+// The employees the import made (ids above the generated ones), with their rows.
+void RemoveImported(CDatabase& db, int employees)
+{
+    for (const char* table : {"Employee", "Employee2", "e-payhist", "e-jobs"})
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [%1] WHERE [empid] > ?").arg(QString::fromLatin1(table)), {employees});
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
+                                          QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption linesOption(QStringLiteral("lines"), QStringLiteral("Import lines of each round."),
+                                         QStringLiteral("n"), QStringLiteral("10000"));
+    parser.addOption(roundsOption);
+    parser.addOption(linesOption);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_payroll_bench", 50000);
+    if (!run)
+        return 1;
+    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int lineCount = qMax(1, parser.value(linesOption).toInt());
+    BenchSizes sizes = run->sizes;
+    sizes.absences = sizes.employees;
+    const QString folder = run->folder;
+    const QString source = folder + QStringLiteral("/kestro-payroll-bench-%1.sqlite").arg(sizes.employees);
+    GenerateAndDescribe(source, sizes, false);
+    const QString path = folder + QStringLiteral("/kestro-payroll-bench-work.sqlite");
+    if (!CopyBenchDatabase("kestro_payroll_bench", source, {path}))
+        return 1;
+    const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
+    const QDate today(2030, 1, 1);
+    const QString todayText = today.toString(QStringLiteral("yyyy-MM-dd"));
+    const QString file = folder + QStringLiteral("/kestro-payroll-bench.csv");
+
+    try {
+        std::vector<Backend> backends;
+        {
+            Backend b{QStringLiteral("SQLite"), std::make_unique<CDatabase>()};
+            b.db->OpenSqliteFile(path);
+            backends.push_back(std::move(b));
+        }
+        if (const QString dsn = PrepareOdbcSource(folder, path); !dsn.isEmpty()) {
+            Backend b{QStringLiteral("ODBC"), std::make_unique<CDatabase>()};
+            b.db->OpenOdbc(dsn);
+            backends.push_back(std::move(b));
+        }
+        if (!server.isEmpty()) {
+            const QString connection = PreparePostgres(
+                server, source, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-payhist]"), QStringLiteral("[e-jobs]")},
+                QStringLiteral("payroll"));
+            Backend b{QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>()};
+            b.db->OpenPostgres(connection);
+            backends.push_back(std::move(b));
+        }
+
+        for (Backend& b : backends) {
+            CDatabase& db = *b.db;
+            // Each backend starts from no snapshot; the first export (mode All) sends everyone.
+            for (const char* table : {"PIEmployee", "PIEmployee2", "PIE-PayHist", "PIE-Jobs"})
+                db.ExecuteSQL(QStringLiteral("DELETE FROM [%1]").arg(QString::fromLatin1(table)));
+            RemoveImported(db, sizes.employees);
+            AddProfile(db);
+            if (db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [v-period] WHERE [keyfield] = 'Annual'")).toInt() == 0)
+                db.ExecuteSQL(QStringLiteral("INSERT INTO [v-period] ([keyfield]) VALUES ('Annual')"));
+            const auto options = [&](bool changes) {
+                return PayrollExportOptions{QStringLiteral("Bench"), QStringLiteral("'"), changes, false, today, CAccessFilter()};
+            };
+            {
+                const auto start = Clock::now();
+                CPayrollExportRun first(db, options(false));
+                if (!first.Plan() || !first.Write(file))
+                    throw CDBException(QStringLiteral("The first export failed."));
+                std::printf("%s: first export (mode All) %lld lines, %zu snapshot rows, %.2f s\n", qPrintable(b.name),
+                            qlonglong(first.Lines().size()), first.SnapshotWrites().size(), Seconds(start));
+            }
+            QList<double> ours, bare, oursImport, bareImport;
+            int lines = 0;
+            qint64 imported = 0;
+            for (int round = 0; round < rounds; ++round) {
+                db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [KnownAs] = ? WHERE [empid] % 20 = 0"),
+                              {QStringLiteral("Round %1 on %2").arg(round).arg(b.name)});
+                auto start = Clock::now();
+                CPayrollExportRun changes(db, options(true));
+                if (!changes.Plan() || !changes.Write(file))
+                    throw CDBException(QStringLiteral("The export failed."));
+                ours << Seconds(start);
+                lines = int(changes.Lines().size());
+                const std::vector<BareStatement> writes = BareSnapshotWrites(changes.SnapshotWrites());
+                start = Clock::now();
+                BareExportReads(db, todayText);
+                WriteBare(db, writes);
+                bare << Seconds(start);
+
+                // The import: new employees, each line in one transaction.
+                std::vector<QString> text;
+                std::vector<PayrollImportRecord> records(static_cast<size_t>(lineCount));
+                for (int i = 0; i < lineCount; ++i) {
+                    text.push_back(ImportLine(QStringLiteral("BENCH%1-%2").arg(round).arg(i), i));
+                    const PayrollImportLine head = ParsePayrollImportLine(text.back(), QStringLiteral("'"));
+                    ReadPayrollImportFields(head.rest, QStringLiteral("'"), db, records[size_t(i)]);
+                }
+                CPayrollImportRun import(db);
+                start = Clock::now();
+                for (const QString& line : text) {
+                    const PayrollImportLine head = import.ReadLine(line, QStringLiteral("'"));
+                    import.ImportNewEmployee(head.rest, head.payrollNumber, QStringLiteral("'"));
+                }
+                oursImport << Seconds(start);
+                imported = import.ImportedCount();
+                const qlonglong next = db.ScalarQuery(QStringLiteral("SELECT MAX([empid]) FROM [Employee]")).toLongLong() + 1;
+                start = Clock::now();
+                for (int i = 0; i < lineCount; ++i)
+                    BareImportLine(db, QStringLiteral("BARE%1-%2").arg(round).arg(i), records[size_t(i)], next + i);
+                bareImport << Seconds(start);
+                RemoveImported(db, sizes.employees);
+            }
+            const double exportRatio = Median(ours) / Median(bare);
+            const double importRatio = Median(oursImport) / Median(bareImport);
+            std::printf("%s: export in mode Changes of %d employees (%d lines): %.3f s, bare %.3f s, ratio %.2f\n",
+                        qPrintable(b.name), sizes.employees, lines, Median(ours), Median(bare), exportRatio);
+            std::printf("%s: import of %d lines (%lld applied): %.3f s, bare %.3f s, ratio %.2f\n", qPrintable(b.name), lineCount,
+                        imported, Median(oursImport), Median(bareImport), importRatio);
+        }
+    } catch (const CDBException& e) {
+        std::fprintf(stderr, "kestro_payroll_bench: %s\n", qPrintable(e.m_strError));
+        return 1;
+    }
+    QFile::remove(file);
+    return 0;
+}

@@ -1,0 +1,90 @@
+#pragma once
+
+#include "pay/PayrollExportFormat.h"
+#include "platform/db/Result.h"
+#include "session/Session.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <array>
+#include <map>
+#include <vector>
+
+class CDatabase;
+
+// What a payroll export run is asked for.
+struct PayrollExportOptions {
+    QString profile;
+    QString qualifier;        // "'", "\"" or empty for none
+    bool changesOnly = false; // only employees whose exported values changed
+    bool includeFutureStarters = false;
+    QDate today;
+    CAccessFilter access; // the employees the user may see; the run never names others
+};
+
+// One snapshot row's change: the row added with its first values, the named columns set, or
+// the row removed (a deleted employee's, once his D line is written).
+struct PayrollSnapshotWrite {
+    enum class Op { Insert, Update, Delete };
+    QString table; // "PIEmployee", "PIEmployee2", "PIE-PayHist" or "PIE-Jobs"
+    long empId = 0;
+    Op op = Op::Update;
+    QStringList columns;
+    QVariantList values;
+};
+
+// The payroll export of one profile: the D lines of employees deleted since the last export,
+// then an N, U or L line for each employee in the payroll, and what the snapshot tables are to
+// remember of them. Plan() reads everything and changes nothing; Write() writes the file (a
+// temporary file, created for the owner alone, flushed and then renamed over the chosen one)
+// and only then records every snapshot change in one transaction. A run that fails at any
+// step records nobody as sent.
+class CPayrollExportRun {
+public:
+    CPayrollExportRun(CDatabase& db, PayrollExportOptions options);
+
+    // Reads the profile, the employees and their snapshots. Fails with kNoProfileLines when
+    // the profile has no line of any category, or with the database's text.
+    CResult Plan();
+    // Writes the planned lines to `path`, then the snapshot changes.
+    CResult Write(const QString& path);
+
+    QString Frequency() const { return m_frequency; }
+    // The lines planned, each without its line end: every D line first.
+    const QStringList& Lines() const { return m_lines; }
+    // Employees left out because a value cannot be written without a qualifier.
+    const QStringList& Refused() const { return m_refused; }
+    const std::vector<PayrollSnapshotWrite>& SnapshotWrites() const { return m_writes; }
+    int NewCount() const { return m_new; }
+    int UpdatedCount() const { return m_updated; }
+    int LeftCount() const { return m_left; }
+    int DeletedCount() const { return m_deleted; }
+
+    static const QString kNoProfileLines;
+
+private:
+    struct Field;
+    void PlanDeleted(const std::vector<Field>& fields);
+    void PlanEmployees(const std::map<char, std::vector<Field>>& fields);
+    void ClearPlan();
+    static QString RefusedText(long empId, const QString& column);
+
+    CDatabase& m_db;
+    PayrollExportOptions m_options;
+    // The columns read from [Employee], [Employee2], [e-payhist] and [e-jobs] and their
+    // snapshots, and their kinds: those the profile's lines name.
+    std::array<QStringList, 4> m_columns;
+    std::array<std::vector<PayrollColumnKind>, 4> m_kinds;
+    std::vector<int> m_accessColumns; // of [Employee]: SecLevel, DeptCode, LocCode
+    QString m_frequency;
+    QStringList m_lines;
+    QStringList m_refused;
+    std::vector<PayrollSnapshotWrite> m_writes;
+    int m_new = 0;
+    int m_updated = 0;
+    int m_left = 0;
+    int m_deleted = 0;
+};

@@ -1,0 +1,167 @@
+#include "PayrollExportView.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/RecordExchange.h"
+#include "lookups/SystemParameters.h"
+#include "pay/PayLogging.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "reportengine/ExportFileDialog.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+
+#include <QComboBox>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kExportQualifierNone = u"None"_s;
+
+} // namespace
+
+PayrollReportTitle::PayrollReportTitle(CBaseView& view, const QString& title) : m_view(view), m_title(view.GetDocumentTitle())
+{
+    m_view.SetDocumentTitle(title);
+}
+
+PayrollReportTitle::~PayrollReportTitle()
+{
+    m_view.SetDocumentTitle(m_title);
+}
+
+CPayrollExport::CPayrollExport(QWidget* parent) : CReportView({IDD, u"Payroll Export"_s}, parent)
+{
+    AddControls({
+        {-1, ControlKind::Static, u"&Profile:"_s},
+        {IDC_PROFILE, ControlKind::ComboList},
+        {-1, ControlKind::Static, u"Text &Qualifier:"_s},
+        {IDC_QUALIFIER, ControlKind::ComboList},
+        GroupControl(u"Employees:"_s),
+        {IDC_MODE_ALL, ControlKind::Radio, u"&All"_s, ControlOptions{.group = true}},
+        {IDC_MODE_CHANGES, ControlKind::Radio, u"Cha&nges"_s},
+        {IDC_FUTURE_STARTERS, ControlKind::Check, u"&Include Future Starters"_s},
+        {IDC_EXPORT_RUN, ControlKind::DefButton, u"&Export"_s},
+        {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
+    });
+}
+
+void CPayrollExport::InitialiseForm()
+{
+    if (auto* profiles = Item<QComboBox>(IDC_PROFILE)) {
+        profiles->clear();
+        RunQuery(u"SELECT [Name] FROM [v-ProfileHeader] ORDER BY [Name]"_s, {},
+                 [profiles](const CReportRow& q) { profiles->addItem(q.Text(0)); });
+        profiles->setCurrentIndex(profiles->count() > 0 ? 0 : -1);
+    }
+    if (auto* qualifier = Item<QComboBox>(IDC_QUALIFIER)) {
+        qualifier->clear();
+        qualifier->addItems({u"\""_s, u"'"_s, kExportQualifierNone});
+        qualifier->setCurrentIndex(2);
+    }
+}
+
+QString CPayrollExport::Qualifier() const
+{
+    const auto* combo = Item<QComboBox>(IDC_QUALIFIER);
+    const QString text = combo ? combo->currentText() : QString();
+    return text == kExportQualifierNone ? QString() : text;
+}
+
+void CPayrollExport::DoDataExchange(CDataExchange* pDX)
+{
+    CReportView::DoDataExchange(pDX);
+    DDX_CBString(pDX, IDC_PROFILE, m_strProfile);
+    DDX_Radio(pDX, IDC_MODE_ALL, m_nMode);
+    DDX_Check(pDX, IDC_FUTURE_STARTERS, m_bFutureStarters);
+    if (pDX->m_bSaveAndValidate && m_strProfile.isEmpty()) {
+        pDX->PrepareCtrl(IDC_PROFILE);
+        AfxMessageBox(kPayrollNoProfileMessage, MB_OK | MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
+}
+
+bool CPayrollExport::OnCommand(int id, int code)
+{
+    if (id == IDC_EXPORT_RUN && code == BN_CLICKED) {
+        OnExport();
+        return true;
+    }
+    return CReportView::OnCommand(id, code);
+}
+
+void CPayrollExport::OnExport()
+{
+    if (!GetSystemParameters().m_PayrollInUse) {
+        AfxMessageBox(kPayrollNotInUseMessage, MB_OK);
+        return;
+    }
+    // The menu item is disabled without the right; the run checks it again, as a command
+    // can reach a window that opened before the profile changed.
+    if (!Session().May(&CProfileSet::m_PayrollInterface)) {
+        AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!UpdateData(true))
+        return;
+    CExportFileDialog dialog(false, u"CSV"_s, u"*.csv"_s, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                             u"Comma-delimited Text (*.csv)|*.csv|"_s, this);
+    dialog.SetTitle(u"Payroll Export File"_s);
+    for (const int id : {int(CExportFileDialog::IDC_COLUMN_TITLES), int(CExportFileDialog::IDC_CRITERIA)})
+        if (QWidget* box = dialog.GetDlgItem(id))
+            box->setVisible(false);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (RunExport(dialog.GetPathName()))
+        OnFilePrintPreview();
+}
+
+bool CPayrollExport::RunExport(const QString& path)
+{
+    m_nNew = m_nUpdated = m_nLeft = m_nDeleted = 0;
+    m_refused.clear();
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db)
+        return false;
+    CWaitCursor wait;
+    CPayrollExportRun run(*db,
+                          {m_strProfile, Qualifier(), m_nMode == 1, m_bFutureStarters != 0, Today(), Session().AccessFilter()});
+    CResult done = run.Plan();
+    if (done)
+        done = run.Write(path);
+    if (!done) {
+        AfxMessageBox(done.Text(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_nNew = run.NewCount();
+    m_nUpdated = run.UpdatedCount();
+    m_nLeft = run.LeftCount();
+    m_nDeleted = run.DeletedCount();
+    m_strFrequency = run.Frequency();
+    m_refused = run.Refused();
+    qCInfo(lcPay).noquote() << "Payroll export of profile" << m_strProfile << "wrote" << run.Lines().size() << "lines.";
+    AfxMessageBox(u"Payroll Export Complete."_s, MB_OK);
+    return true;
+}
+
+void CPayrollExport::WriteReport(CReportTable& table)
+{
+    PayrollReportTitle title(*this, u"Payroll Export Audit - %1 Records"_s.arg(m_nMode == 0 ? u"All"_s : u"Changed"_s));
+    table.Echo(u"Profile: "_s + m_strProfile);
+    table.Echo(u"Payment Frequency: "_s + m_strFrequency);
+    table.Echo(u"Report Date: "_s + Today().toString(u"dd/MM/yyyy"_s));
+    if (m_bFutureStarters)
+        table.Echo(u"Including Future Starters"_s);
+    table.Heading(u"New Employees         ,Updated Employees     ,Employees Left        ,Deleted Employees     ,"_s);
+    table.Begin();
+    table.Row(
+        {ReportCell::Right(m_nNew), ReportCell::Right(m_nUpdated), ReportCell::Right(m_nLeft), ReportCell::Right(m_nDeleted)});
+    table.Blank();
+    table.Bold({u"Employees Exported:"_s, QString::number(m_nNew + m_nUpdated + m_nLeft + m_nDeleted), QString(), QString()});
+    if (!m_refused.isEmpty()) {
+        table.Blank();
+        table.Section(u"Not exported:"_s);
+        for (const QString& line : m_refused)
+            table.Row({line});
+    }
+}

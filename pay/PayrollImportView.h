@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pay/PayrollImportRun.h"
+#include "reportengine/ReportView.h"
+
+#include <memory>
+
+// The payroll import window: a text qualifier and "Import", which reads the file the user
+// chooses, shows how many new, updated, leaving and deleted employees it holds, and applies
+// its lines once that is confirmed; the audit lists every line not applied and the counts.
+class CPayrollImport : public CReportView {
+    Q_OBJECT
+    KESTRO_REPORT_VIEW(CPayrollImport, 333)
+    enum : int { IDC_IMPORT_RUN = 1471, IDC_QUALIFIER = 1472 };
+
+    void OnImport();
+    // Reads and applies the file at `path`; false (after saying why) when nothing was applied.
+    bool RunImport(const QString& path);
+    // The qualifier chosen: "'", "\"" or empty for "None".
+    QString Qualifier() const;
+    // The last run (null before the first).
+    const CPayrollImportRun* LastRun() const { return m_run.get(); }
+
+    static QString ConfirmationText(int newCount, int updated, int left, int deleted, int unreadable);
+
+protected:
+    void InitialiseForm() override;
+    bool OnCommand(int id, int code) override;
+
+private:
+    std::unique_ptr<CPayrollImportRun> m_run;
+};

@@ -1,0 +1,173 @@
+#include "pay/PayrollExportRun.h"
+#include "pay/PayrollImportRun.h"
+
+#include "pay/tests/PayTestFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class PayrollExportRunTest : public PayTest {
+protected:
+    void SetUp() override
+    {
+        PayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(m_dir.isValid());
+        Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
+    }
+    void AddLine(const QString& category, const QString& field)
+    {
+        const int order =
+            Db().ScalarQuery(u"SELECT COUNT(*) FROM [v-ProfileLines] WHERE [Category] = ?"_s, {category}).toInt() + 1;
+        Exec(u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', ?, ?, ?)"_s,
+             {category, field, order});
+    }
+    // An employee in the payroll from 2020, paid monthly, with a job.
+    void AddPayrollEmployee(long id, const QString& surname, double pay = 25000.50, const QString& dept = QString())
+    {
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [PayrollID], [IncludeInPayroll], [dateemploy], [left], "
+             "[DeptCode], [SecLevel], [Password]) VALUES (?, ?, 'Ann', ?, TRUE, '2020-01-01', FALSE, ?, 0, 'secret')"_s,
+             {qlonglong(id), surname, u"P%1"_s.arg(id), dept});
+        AddPay(id, u"2020-01-01"_s, QVariant(), pay);
+        AddJob(id, u"2020-01-01"_s, u"Clerk"_s);
+    }
+    // Runs the export into a new file; the file's bytes, or the failure's text.
+    QByteArray Export(const QString& qualifier, bool changesOnly = true)
+    {
+        CPayrollExportRun run(Db(), {u"Staff"_s, qualifier, changesOnly, false, QDate(2024, 6, 1), Session().AccessFilter()});
+        if (const CResult planned = run.Plan(); !planned)
+            return planned.Text().toUtf8();
+        const QString path = m_dir.filePath(u"export%1.csv"_s.arg(++m_files));
+        if (const CResult written = run.Write(path); !written)
+            return written.Text().toUtf8();
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), 0)
+            << "the export file is its owner's alone";
+        return file.readAll();
+    }
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+};
+
+// The export writes what changed since it last ran, byte for byte: a new employee's N line,
+// nothing once he is sent, a U line after a rename; every line of the profile's categories
+// with the qualifier around texts only, and in mode All every employee again.
+TEST_P(PayrollExportRunTest, EachRunSendsWhatChangedSinceTheLast)
+{
+    for (const char* category : {"N", "U"}) {
+        AddLine(QString::fromLatin1(category), u"[Employee].[Surname]"_s);
+        AddLine(QString::fromLatin1(category), u"[e-payhist].[pay]"_s);
+    }
+    AddPayrollEmployee(1, u"Smith"_s);
+
+    EXPECT_EQ(Export(u"'"_s), "'N','Smith',25000.5\r\n");
+    EXPECT_EQ(Export(u"'"_s), "") << "nothing changed";
+    Exec(u"UPDATE [Employee] SET [Surname] = 'Smyth' WHERE [empid] = 1"_s);
+    EXPECT_EQ(Export(u"'"_s), "'U','Smyth',25000.5\r\n");
+    EXPECT_EQ(Export(QString(), false), "U,Smyth,25000.5\r\n") << "mode All";
+    EXPECT_EQ(Stored(u"SELECT [PIEmployee].[empid], [Surname], [pay] FROM [PIEmployee], [PIE-PayHist] "
+                     "WHERE [PIEmployee].[empid] = [PIE-PayHist].[empid]"_s)
+                  .join(u';')
+                  .replace(u"25000.50"_s, u"25000.5"_s),
+              u"1|Smyth|25000.5"_s);
+}
+
+// A deleted employee's D line comes from what was last sent, before every other line; his
+// snapshot then goes, so the next run sends nothing for him. Employees the user may not see
+// are neither exported nor recorded, and the password columns are never read: a profile line
+// naming one (not offered, but stored by hand) gives an empty field.
+TEST_P(PayrollExportRunTest, DeletedAndHiddenEmployeesAndPasswords)
+{
+    for (const char* category : {"N", "D"}) {
+        AddLine(QString::fromLatin1(category), u"[Employee].[PayrollID]"_s);
+        AddLine(QString::fromLatin1(category), u"[Employee].[Password]"_s);
+        AddLine(QString::fromLatin1(category), u"[e-jobs].[position]"_s);
+    }
+    AddPayrollEmployee(1, u"Gone"_s, 100, u"SALES"_s);
+    AddPayrollEmployee(2, u"Stays"_s, 100, u"SALES"_s);
+    AddPayrollEmployee(3, u"Hidden"_s, 100, u"ADMIN"_s);
+    EXPECT_EQ(Export(QString()), "N,P1,,Clerk\r\nN,P2,,Clerk\r\nN,P3,,Clerk\r\n");
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee] WHERE [Password] IS NOT NULL"_s), QStringList{u"0"_s});
+
+    Exec(u"DELETE FROM [Employee] WHERE [empid] IN (1, 3)"_s);
+    AddPayrollEmployee(4, u"New"_s, 100, u"SALES"_s);
+    AddUser(u"SAL"_s, 0, {{u"SALES"_s, u"<<ALL>>"_s}});
+    ASSERT_TRUE(SignOnAs(u"SAL"_s));
+    AddPayrollEmployee(5, u"Unseen"_s, 100, u"ADMIN"_s);
+    EXPECT_EQ(Export(QString()), "D,P1,,Clerk\r\nN,P4,,Clerk\r\n");
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [PIEmployee] ORDER BY [empid]"_s), (QStringList{u"2"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [PIE-Jobs] ORDER BY [empid]"_s), (QStringList{u"2"_s, u"3"_s, u"4"_s}));
+    EXPECT_EQ(Export(QString()), "");
+}
+
+// A run whose file cannot be written, or whose snapshot changes cannot all be recorded,
+// records nobody as sent, and leaves no file claiming otherwise.
+TEST_P(PayrollExportRunTest, AFailedRunRecordsNobody)
+{
+    AddLine(u"N"_s, u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    AddPayrollEmployee(2, u"Birch"_s);
+    {
+        CPayrollExportRun run(Db(), {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+        ASSERT_TRUE(run.Plan());
+        EXPECT_FALSE(run.Write(m_dir.filePath(u"missing/export.csv"_s)));
+    }
+    {
+        CPayrollExportRun run(Db(), {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+        ASSERT_TRUE(run.Plan());
+        Exec(u"INSERT INTO [PIEmployee2] ([empid]) VALUES (2)"_s); // made by another run meanwhile
+        const QString path = m_dir.filePath(u"export.csv"_s);
+        EXPECT_FALSE(run.Write(path));
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_EQ(run.NewCount(), 0);
+    }
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"0"_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee2]"_s), QStringList{u"1"_s});
+    EXPECT_EQ(Export(QString()), "N,Ash\r\nN,Birch\r\n") << "both still new";
+}
+
+// Without a qualifier a value holding a comma would shift every later field: the employee is
+// reported and neither written nor recorded. With one, a value holding the qualifier, a comma
+// and a line break comes back whole through the import (the line break as a blank).
+TEST_P(PayrollExportRunTest, AValueWithQualifierCommaAndLineBreakSurvivesTheRoundTrip)
+{
+    Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+    Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+    // The import's fixed layout, as a profile: the payroll number, then its 63 fields.
+    AddLine(u"N"_s, u"[Employee].[PayrollID]"_s);
+    static const char* const tables[] = {"[Employee].", "[Employee2].", "[e-payhist].", "[e-jobs]."};
+    for (const PayrollImportColumn& c : PayrollImportColumns())
+        AddLine(u"N"_s, QString::fromLatin1(tables[int(c.table)]) + u'[' + QString::fromLatin1(c.column) + u']');
+    const QString surname = u"O'Hara, of\nKerry"_s;
+    AddPayrollEmployee(1, surname);
+
+    CPayrollExportRun refused(Db(), {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+    ASSERT_TRUE(refused.Plan());
+    EXPECT_TRUE(refused.Lines().isEmpty());
+    EXPECT_EQ(refused.Refused().size(), 1);
+
+    const QByteArray file = Export(u"'"_s);
+    ASSERT_TRUE(file.startsWith("'N','P1','O''Hara, of Kerry','Ann',")) << file.constData();
+    // The employee leaves this database and comes back through the import.
+    for (const char* table : {"Employee", "Employee2", "e-payhist", "e-jobs"})
+        Exec(u"DELETE FROM [%1]"_s.arg(QString::fromLatin1(table)));
+    CPayrollImportRun import(Db());
+    const PayrollImportLine head = import.ReadLine(QString::fromUtf8(file).chopped(2), u"'"_s);
+    ASSERT_EQ(head.code, kImportApplied);
+    import.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
+    EXPECT_EQ(import.Results(), std::vector<int>{kImportApplied}) << import.LastError().toStdString();
+    EXPECT_EQ(Stored(u"SELECT [Surname], [PayrollID] FROM [Employee]"_s), QStringList{u"O'Hara, of Kerry|P1"_s});
+    EXPECT_EQ(Stored(u"SELECT [pay], [period] FROM [e-payhist]"_s).join(u';').replace(u"25000.50"_s, u"25000.5"_s),
+              u"25000.5|Monthly"_s);
+}
+
+} // namespace
+
+KESTRO_ALL_BACKENDS(PayrollExportRunTest);

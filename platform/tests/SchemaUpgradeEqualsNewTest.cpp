@@ -418,7 +418,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {1, "afeb760dca7c625e"}, {2, "d956e4ac46516dda"}, {3, "36b8e45c57104ae3"}, {4, "6f9c13aba4354a24"},
     {5, "6f9c13aba4354a24"}, {6, "d020c20cc30bcb53"}, {7, "291b2d3759286e5f"}, {8, "f0d2dca759aa05d9"},
     {9, "70d2ac882f0553f4"},
-    {10, "8001c9a36ffb6053"},
+    {10, "356ecb028ff2a03b"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

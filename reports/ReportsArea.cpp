@@ -1,5 +1,6 @@
 #include "ReportsArea.h"
 
+#include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
 
 #include "framework/AreaContext.h"
@@ -17,4 +18,8 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepLeaverSummary, TitledViewFactory<CRepLeaverSummary>(context));
     context.AddWindowKind(WindowKind::RepPhone, TitledViewFactory<CRepPhone>(context));
     context.AddWindowKind(WindowKind::RepPhoneDeptLoc, TitledViewFactory<CRepPhoneDeptLoc>(context));
+    context.AddWindowKind(WindowKind::RepEmployee, TitledViewFactory<CRepEmployee>(context));
+    context.AddWindowKind(WindowKind::RepEmployment, TitledViewFactory<CRepEmployment>(context));
+    context.AddWindowKind(WindowKind::RepJobs, TitledViewFactory<CRepJobs>(context));
+    context.AddWindowKind(WindowKind::RepPay, TitledViewFactory<CRepPay>(context));
 }

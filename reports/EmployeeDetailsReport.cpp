@@ -10,6 +10,7 @@
 #include "session/Session.h"
 
 #include <QAbstractButton>
+#include <QGridLayout>
 #include <QHash>
 
 #include <array>
@@ -1049,9 +1050,32 @@ CRepEmployee::CRepEmployee(QWidget* parent) : CReportView({IDD, QStringLiteral("
         {IDC_SHOW_ONLY, ControlKind::Radio, QStringLiteral("Show onl&y:")},
     });
     AddControls(boxes);
+    ArrangeSectionBoxes();
     AddControls({{IDC_SELECT_ALL, ControlKind::Button, QStringLiteral("&Select All")},
                  {IDC_CLEAR_ALL, ControlKind::Button, QStringLiteral("Clear &All")}});
     AddControls(ReportButtons(QStringLiteral("&Print"), QStringLiteral("C&lose"), QStringLiteral("E&xport")));
+}
+
+void CRepEmployee::ArrangeSectionBoxes()
+{
+    // The 21 boxes stand in three columns, in the order the sections are written, where the
+    // first of them stood: the form then fits the workspace.
+    QWidget* first = GetDlgItem(kDetailSections[0].box);
+    auto* grid = first && first->parentWidget() ? qobject_cast<QGridLayout*>(first->parentWidget()->layout()) : nullptr;
+    if (!grid)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(first), &row, &column, &rows, &columns);
+    auto* panel = new QWidget(first->parentWidget());
+    auto* boxes = new QGridLayout(panel);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    constexpr int kColumns = 3;
+    for (int k = 0; k < kSectionCount; ++k) {
+        QWidget* box = GetDlgItem(kDetailSections[size_t(k)].box);
+        grid->removeWidget(box);
+        boxes->addWidget(box, k / kColumns, k % kColumns);
+    }
+    grid->addWidget(panel, row, 0, 1, 2);
 }
 
 int CRepEmployee::SectionBox(ESection section)

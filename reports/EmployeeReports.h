@@ -72,6 +72,8 @@ protected:
     bool OnCommand(int id, int code) override;
 
 private:
+    void ArrangeSectionBoxes();
+
     long m_nCurrentEmployee = 0;
 };
 

@@ -672,11 +672,35 @@ private:
             Continue();
         Heading(section);
     }
+    // A value as a cell's text, cleaned only when it needs it.
+    void PutCell(const QString& value)
+    {
+        if (NeedsCleaning(value))
+            m_line += CleanReportCell(value);
+        else
+            m_line += value;
+        m_line += u'|';
+    }
+    // The line is put together in one buffer kept for the whole report.
     void Pairs(const CPair& left, const CPair& right, int height = -1)
     {
-        Line(u"#Z#"_s + left.label + u'|' + CleanReportCell(left.value) + u'|' + right.label + u'|' + CleanReportCell(right.value)
-                 + u'|',
-             height < 0 ? Z : height);
+        m_line.truncate(0);
+        m_line += u"#Z#";
+        m_line += left.label;
+        m_line += u'|';
+        PutCell(left.value);
+        m_line += right.label;
+        m_line += u'|';
+        PutCell(right.value);
+        Line(m_line, height < 0 ? Z : height);
+    }
+    // A wrapped line of a long text: an empty first cell, then the line left-aligned and not cut.
+    void TextLine(const QString& line)
+    {
+        m_line.truncate(0);
+        m_line += u"#L#|^";
+        PutCell(line);
+        Line(m_line, N);
     }
     // Two columns of pairs joined row by row, as many rows as the longer.
     void Columns(const QList<CPair>& left, const QList<CPair>& right)
@@ -769,7 +793,7 @@ private:
         for (const QString& line : notes) {
             if (Full(0))
                 ContinueBlank(caption);
-            Line(u"#L#|^"_s + CleanReportCell(line) + u'|', N);
+            TextLine(line);
         }
     }
 
@@ -883,7 +907,7 @@ private:
                 for (const QString& line : text) {
                     if (Full(0))
                         Continue(caption);
-                    Line(u"#L#|^"_s + CleanReportCell(line) + u'|', N);
+                    TextLine(line);
                 }
                 Line(QString(), N);
             }
@@ -955,7 +979,7 @@ private:
             for (const QString& line : notes) {
                 if (Full(0))
                     ContinueBlank(caption);
-                Line(u"#L#|^"_s + CleanReportCell(line) + u'|', N);
+                TextLine(line);
             }
         }
         Line(QString(), N);
@@ -1024,6 +1048,7 @@ private:
     QHash<qint64, QList<CDetailPay>> m_pays;
     QHash<qint64, QList<CDetailHolYear>> m_years;
     QHash<QString, QList<CDetailEntry>> m_holidays;
+    QString m_line;
 };
 
 } // namespace

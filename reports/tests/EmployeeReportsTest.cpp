@@ -2,8 +2,15 @@
 
 #include "testsupport/reports/ReportsTest.h"
 
+#include "reportengine/tests/PdfText.h"
+
 #include "framework/ShellContext.h"
 #include "platform/db/StatementCount.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 
 using namespace Qt::StringLiterals;
 
@@ -478,6 +485,42 @@ TEST_P(EmployeeReportsTest, ARowThatDoesNotFitContinuesWithTheCaption)
         "#L#FLU|01/02/2024||~5.00|Yes|\n\n"_s);
     ASSERT_TRUE(Preview(view, afterFirst + L + 4 * L));
     EXPECT_EQ(view.m_nMaxPage, 1);
+}
+
+TEST_P(EmployeeReportsTest, PrintPreviewDrawsTheEmployeesPages)
+{
+    ViewParams().SetRecordId(1);
+    CRepEmployee view;
+    view.OnInitialUpdate();
+    view.Click(IDOK);
+    QApplication::processEvents(); // Print posts the preview
+    ASSERT_EQ(m_host.previews, 1);
+    QFile pdf(m_host.PdfPath());
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QList<QStringList> pages = PdfPageTexts(pdf.readAll());
+    ASSERT_GE(pages.size(), 2);
+    const QString last = QStringLiteral("Page %1 of %1").arg(pages.size());
+    EXPECT_TRUE(pages[0].contains(u"Employee: 1 - Ash, Ann"_s)) << pages[0].join(u'|').toStdString();
+    EXPECT_TRUE(pages[0].contains(u"Marital Status"_s)) << pages[0].join(u'|').toStdString();
+    EXPECT_TRUE(pages.last().contains(last)) << pages.last().join(u'|').toStdString();
+    EXPECT_TRUE(pages.last().contains(u"Employee: 1 - Ash, Ann"_s)) << "a continuation page names its employee";
+    // For a person to look at: the first two pages as the preview draws them.
+    if (const QString screens = qEnvironmentVariable("KESTRO_SCREENS_DIR"); !screens.isEmpty()) {
+        for (int page = 1; page <= 2; ++page) {
+            QImage image(850, 1100, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            CPainterDC dc(&painter, 100, 100, true);
+            CPrintInfo info;
+            info.m_rectDraw.right = 8000;
+            info.m_rectDraw.bottom = -10500;
+            info.m_nCurPage = page;
+            view.PrintPage(&dc, &info);
+            painter.end();
+            QDir().mkpath(screens);
+            image.save(screens + QStringLiteral("/report-preview-employee-details-%1.png").arg(page));
+        }
+    }
 }
 
 // ---- Employment Details ----------------------------------------------------------------------

@@ -1,5 +1,6 @@
-// Times the staff reports over a large generated database, on SQLite and (when a server is
-// given) PostgreSQL. For each report:
+// Times the staff reports over a large generated database, on SQLite, on the same file through
+// the SQLite ODBC driver (when installed) and (when a server is given) PostgreSQL. For each
+// report:
 //   data phase: the writer's pass (query, filters, cells, page arithmetic, the report file)
 //     against a bare writer running the very statements the writer ran, with the same
 //     values, through the backend's own client library, doing the same work with the same
@@ -15,10 +16,12 @@
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
+#include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
 
 #include "framework/AppDatabase.h"
 #include "platform/db/Database.h"
+#include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/SqliteReader.h"
@@ -35,6 +38,8 @@
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -233,6 +238,50 @@ qsizetype BarePg(PGconn* conn, const std::vector<QByteArray>& statements, const 
     return text.Save(file);
 }
 
+// The bare writer (or reading alone) over the ODBC API: every column bound as text, a block of
+// rows at a time, as the program's ODBC reader reads them.
+template <typename Sink>
+qsizetype BareOdbc(SQLHDBC dbc, const std::vector<QByteArray>& statements, const QString& file)
+{
+    Sink text;
+    constexpr SQLULEN kRows = 256;
+    constexpr SQLLEN kWidth = 1024;
+    for (const QByteArray& sql : statements) {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
+            std::fprintf(stderr, "kestro_staff_reports_bench: a bare ODBC statement failed\n");
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            continue;
+        }
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(stmt, &columns);
+        std::vector<std::vector<char>> data(columns, std::vector<char>(kRows * kWidth));
+        std::vector<std::vector<SQLLEN>> ind(columns, std::vector<SQLLEN>(kRows));
+        SQLULEN fetched = 0;
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kRows), 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        for (SQLSMALLINT c = 0; c < columns; ++c)
+            SQLBindCol(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, data[c].data(), kWidth, ind[c].data());
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+            for (SQLULEN r = 0; r < fetched; ++r) {
+                text.BeginRow();
+                for (SQLSMALLINT c = 0; c < columns; ++c) {
+                    const SQLLEN n = ind[c][r];
+                    if (n == SQL_NULL_DATA)
+                        text.Null();
+                    else
+                        text.Text(data[c].data() + r * kWidth, qMin<SQLLEN>(n, kWidth - 1));
+                }
+                text.EndRow();
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+    return text.Save(file);
+}
+
 // The same lines drawn by a bare QPainter: each line's text at its place, a new page at
 // each form feed.
 int DrawBare(const QString& report, const QString& path)
@@ -281,6 +330,10 @@ const std::vector<BenchReport>& Reports()
         {"Leaver Analysis Summary", [] { return std::make_unique<CRepLeaverSummary>(); }},
         {"Internal Phone List", [] { return std::make_unique<CRepPhone>(); }},
         {"Phone List by Dept/Loc", [] { return std::make_unique<CRepPhoneDeptLoc>(); }},
+        {"Employee Details", [] { return std::make_unique<CRepEmployee>(); }},
+        {"Employment Details", [] { return std::make_unique<CRepEmployment>(); }},
+        {"Job Details", [] { return std::make_unique<CRepJobs>(); }},
+        {"Pay Details", [] { return std::make_unique<CRepPay>(); }},
     };
     return reports;
 }
@@ -377,6 +430,18 @@ int main(int argc, char** argv)
                             return BareSqlite<BareReadAlone>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
                         },
                         [](const QByteArray& sql) { return sql; }});
+    if (const QString dsn = PrepareOdbcSource(folder, path); dsn.isEmpty()) {
+        std::printf("ODBC skipped: the SQLite ODBC driver is not installed\n");
+    } else {
+        backends.push_back({"ODBC", dsn,
+                            [](const std::vector<QByteArray>& statements, const QString& file) {
+                                return BareOdbc<BareText>(OdbcHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                            },
+                            [](const std::vector<QByteArray>& statements, const QString& file) {
+                                return BareOdbc<BareReadAlone>(OdbcHandleOf(CAppDatabase::Get(false)->Handle()), statements, file);
+                            },
+                            [](const QByteArray& sql) { return sql; }});
+    }
     const QString server = parser.isSet(postgresOption) ? parser.value(postgresOption) : qEnvironmentVariable("KESTRO_TEST_PG");
     if (server.isEmpty()) {
         std::printf("PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
@@ -385,7 +450,8 @@ int main(int argc, char** argv)
         const QString connection = PreparePostgres(server, path, sizes,
                                                    {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]"), QStringLiteral("[e-benefit]"),
                                                     QStringLiteral("[e-carhistory]"), QStringLiteral("[e-Notes]"), QStringLiteral("[v-dept]"),
-                                                    QStringLiteral("[v-loc]"), QStringLiteral("[v-NotesCat]")},
+                                                    QStringLiteral("[v-loc]"), QStringLiteral("[v-NotesCat]"), QStringLiteral("[e-jobs]"),
+                                                    QStringLiteral("[e-payhist]"), QStringLiteral("[e-absence]")},
                                                    QStringLiteral("reports"));
         std::printf("PostgreSQL copy ready in %.1f s\n", Seconds(copyStart));
         backends.push_back({"PostgreSQL", connection,

@@ -130,7 +130,7 @@ const CCommandSpec kCommands[] = {
     {ID_SHOW_GRID_COMMAND, "&View|Show &Grid", "Show Grid", N, N, FRAME | NOWIN, N, "Show or hide the Screen Designer's grid", N},
 
     // Reports
-    {ID_EMPLOYEE_DETAILS_REPORT, "&Reports|&Employee Reports|Employee &Details", "Employee Details Report", "CRepEmployee", "EmployeeDetailsReport", ALLEMP, N, "Report employee details", N},
+    {ID_EMPLOYEE_DETAILS_REPORT, "&Reports|&Employee Reports|Employee &Details", "Employee Details Report", WindowKind::RepEmployee, "EmployeeDetailsReport", ALLEMP, N, "Report employee details", N},
     {32794, "&Reports|&Employee Reports|&Internal Phone List", "Internal Phone List", WindowKind::RepPhone, "PhoneList", 0, N, "Print the internal phone list", N},
     {32852, "&Reports|&Employee Reports|&Phone List by Dept/Loc", "Phone List by Dept/Loc", WindowKind::RepPhoneDeptLoc, "PhoneListByDeptLoc", 0, N, "Print the phone list by dept/loc", N},
     {32801, "&Reports|&Employee Reports|&Emergency Contact List", "Emergency Contact List", WindowKind::RepEmr, "Emergency", 0, N, "Print the emergency contact list", N},
@@ -143,9 +143,9 @@ const CCommandSpec kCommands[] = {
     {32856, "&Reports|&Holidays and Absences|Absence &Summary", "Absence Summary Report", "CRepAbsenceSummary", "AbsenceSummaryReport", 0, N, "Report an absence summary", N},
     {32857, "&Reports|&Holidays and Absences|Absence Summary by &Reason", "Absence Summary by Reason", "CRepAbsenceSummaryReason", "AbsenceSummaryByReasonReport", 0, N, "Report an absence summary by reason", N},
     {32982, "&Reports|&Holidays and Absences|Open &Ended Absences", "Open Ended Absences Report", "CRepOpenEndedAbsences", "OpenEndedAbsencesReport", 0, N, "Report open ended absences", N},
-    {32812, "&Reports|&Pay and Benefits|&Pay Details Report", "Pay Details Report", "CRepPay", "PayList", 0, N, "Print pay details report", N},
-    {32897, "&Reports|&Pay and Benefits|&Job Details Report", "Job Details Report", "CRepJobs", "JobHistoryReport", 0, N, "Print job details report", N},
-    {32837, "&Reports|&Pay and Benefits|&Employment Details Report", "Employment Details Report", "CRepEmployment", "EmploymentDetailsReport", 0, N, "Print employment details report", N},
+    {32812, "&Reports|&Pay and Benefits|&Pay Details Report", "Pay Details Report", WindowKind::RepPay, "PayList", 0, N, "Print pay details report", N},
+    {32897, "&Reports|&Pay and Benefits|&Job Details Report", "Job Details Report", WindowKind::RepJobs, "JobHistoryReport", 0, N, "Print job details report", N},
+    {32837, "&Reports|&Pay and Benefits|&Employment Details Report", "Employment Details Report", WindowKind::RepEmployment, "EmploymentDetailsReport", 0, N, "Print employment details report", N},
     {32803, "&Reports|&Pay and Benefits|&Benefits List", "Benefits List", WindowKind::RepBen, "BenefitList", 0, N, "Print employee benefits list", N},
     {32813, "&Reports|&Pay and Benefits|&Company Car", "Company Car Report", WindowKind::RepCar, "CarList", 0, N, "Print company car report", N},
     {32814, "&Reports|&Analysis Reports|&Leaver Analysis", "Leaver Analysis Report", WindowKind::RepLeaver, "LeaverList", 0, N, "Print leaver analysis report", N},

@@ -35,6 +35,10 @@ inline constexpr char RepLeaver[] = "CRepLeaver";
 inline constexpr char RepLeaverSummary[] = "CRepLeaverSummary";
 inline constexpr char RepPhone[] = "CRepPhone";
 inline constexpr char RepPhoneDeptLoc[] = "CRepPhoneDeptLoc";
+inline constexpr char RepEmployee[] = "CRepEmployee";
+inline constexpr char RepEmployment[] = "CRepEmployment";
+inline constexpr char RepJobs[] = "CRepJobs";
+inline constexpr char RepPay[] = "CRepPay";
 // The personnel action diary and diary access (diary).
 inline constexpr char DiaryActionPersonnelView[] = "CDiaryActionPersonnelView";
 inline constexpr char DiaryAccessView[] = "CDiaryAccessView";

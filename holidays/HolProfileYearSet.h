@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/BaseSet.h"
+#include "framework/HolidayProfiles.h"
 
 #include <QDate>
 
@@ -29,13 +30,6 @@ public:
     QDate m_start;
     QDate m_end;
 };
-
-// The names of the profiles whose years are each employee's own.
-enum : unsigned { IDS_HOLPROFILE_BIRTHDAY = 183, IDS_HOLPROFILE_ANY_DATE = 184, IDS_HOLPROFILE_START_DATE = 185 };
-void RegisterHolidayProfileStrings();
-
-// True for "Any Date", "Start Date" and "Birthday", exactly as written.
-bool IsSpecialHolidayProfile(const QString& profile);
 
 // Fills `list` with the profile's years, highest YearNo first, and selects the current one
 // (the last entry when no year is current).

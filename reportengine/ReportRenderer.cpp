@@ -115,8 +115,15 @@ void CReportRenderer::DrawCells(QStringView text, int top, const CReportFont& fo
     m_dc.SelectFont(font);
     const int aw = m_dc.GetAverageCharWidth();
     const QList<QStringView> cells = SplitReportCells(text, ReportFormat::kCellSeparator);
-    for (int k = 0; k < cells.size() && k < m_columns.Count(); ++k) {
+    for (int k = 0; k < cells.size() && k <= m_columns.Count(); ++k) {
         const QStringView cell = cells[k];
+        if (k == m_columns.Count()) {
+            // A text that runs on uncut may follow the last column (the notes under a
+            // heading of one empty caption); any other cell there has no column to stand in.
+            if (k > 0 && cell.startsWith(ReportFormat::kNoCut))
+                Out(m_columns.starts[k], top, cell.mid(1));
+            break;
+        }
         const int start = m_columns.starts[k];
         const int bound = m_columns.starts[k + 1] - aw;
         if (skipRepeated && cell.startsWith(ReportFormat::kRepeatMarker))

@@ -62,8 +62,9 @@ void CReportTable::Begin()
     text += u'\n';
     int y = 2 * TitleHeight() + int(m_echo.size()) * SectionHeight() + 2 * Normal();
     if (!m_heading.isEmpty()) {
-        text += QStringLiteral("#C#") + m_heading + u'\n';
-        y += HeadingHeight();
+        const bool twoLines = m_heading.startsWith(u"#M#");
+        text += (twoLines ? QString() : QStringLiteral("#C#")) + m_heading + u'\n';
+        y += (twoLines ? 2 : 1) * HeadingHeight();
     }
     CBaseView::WriteText(&m_writer, text);
     m_writer.SetY(y);
@@ -76,7 +77,7 @@ void CReportTable::UpdateRepeat()
     QString text = m_view.TitleLines() + QString(m_repeatBlankLines, u'\n');
     int height = 2 * TitleHeight() + (m_repeatBlankTotal >= 0 ? m_repeatBlankTotal : m_repeatBlankLines * blank);
     if (!m_heading.isEmpty()) {
-        text += QStringLiteral("#C#") + m_heading + u'\n';
+        text += (m_heading.startsWith(u"#M#") ? QString() : QStringLiteral("#C#")) + m_heading + u'\n';
         height += HeadingHeight();
     }
     m_writer.SetRepeatHeader(text, height);

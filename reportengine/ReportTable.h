@@ -27,7 +27,8 @@ public:
     // ---- the header block ---------------------------------------------------------
     // A criteria echo line ("#E#" and the text, the tag given or not).
     void Echo(const QString& line);
-    // The column captions, each ended by "," ("#C#" is added).
+    // The column captions, each ended by "," ("#C#" is added). A two-line heading is given
+    // with its own "#M#" tag; it counts two heading heights on the first page.
     void Heading(const QString& captions);
     // How high each of the repeated header's two blank lines counts (the heading's height
     // unless a report says otherwise).
@@ -84,6 +85,10 @@ public:
     int FooterHeight() const;
     bool Exporting() const;
     int PageCount() const;
+
+    // The report text and page arithmetic underneath, for a report whose pages do not follow
+    // one table (the employee record, each employee on pages of its own).
+    CReportWriter& Writer() { return m_writer; }
 
 private:
     void Write(const QString& line, int height);

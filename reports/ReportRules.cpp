@@ -105,3 +105,23 @@ QList<CReasonCount> MergeBlankReasons(const QList<CReasonCount>& rows)
     }
     return out;
 }
+
+namespace {
+
+// A stored date as compared: its day part, empty for no date.
+QStringView PeriodDate(const QString& text)
+{
+    const QStringView day = QStringView(text).left(10);
+    return day == u"1899-12-30" ? QStringView() : day;
+}
+
+} // namespace
+
+bool AppliesTo(const CPeriod& partner, const CPeriod& row)
+{
+    const QStringView rowEnd = PeriodDate(row.to);
+    if (!rowEnd.isEmpty())
+        return PeriodDate(partner.from) <= rowEnd;
+    const QStringView partnerEnd = PeriodDate(partner.to);
+    return partnerEnd.isEmpty() || partnerEnd >= PeriodDate(row.from);
+}

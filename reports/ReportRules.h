@@ -34,3 +34,15 @@ struct CReasonCount {
 // Rows with an empty reason merge with the empty-reason rows directly after them (of the
 // same code) into one "<<BLANK>>" row holding the sum of their counts.
 QList<CReasonCount> MergeBlankReasons(const QList<CReasonCount>& rows);
+
+// The dates of a job or pay-history row as stored ("yyyy-mm-dd", an empty text, NULL or
+// 1899-12-30 for no end).
+struct CPeriod {
+    QString from;
+    QString to;
+};
+// Whether `partner` (a pay row for a job, or a job for a pay row) was in force during `row`:
+// for a row with an end date, the partner started on or before that end; for an open row,
+// the partner ends on or after the row's start, or is open itself. Of the rows that apply,
+// the one with the latest start is the row's partner.
+bool AppliesTo(const CPeriod& partner, const CPeriod& row);

@@ -1,6 +1,7 @@
 #include "ReportsArea.h"
 
 #include "reports/Charts.h"
+#include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
 
 #include "framework/AreaContext.h"
@@ -19,4 +20,8 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepPhone, TitledViewFactory<CRepPhone>(context));
     context.AddWindowKind(WindowKind::RepPhoneDeptLoc, TitledViewFactory<CRepPhoneDeptLoc>(context));
     RegisterChartCommands(context);
+    context.AddWindowKind(WindowKind::RepEmployee, TitledViewFactory<CRepEmployee>(context));
+    context.AddWindowKind(WindowKind::RepEmployment, TitledViewFactory<CRepEmployment>(context));
+    context.AddWindowKind(WindowKind::RepJobs, TitledViewFactory<CRepJobs>(context));
+    context.AddWindowKind(WindowKind::RepPay, TitledViewFactory<CRepPay>(context));
 }

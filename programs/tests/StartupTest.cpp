@@ -37,6 +37,7 @@
 #include "programs/OrvaneStartup.h"
 #include "reportengine/ReportHost.h"
 #include "reports/Charts.h"
+#include "reports/EmployeeReports.h"
 #include "updates/MergeThread.h"
 
 #include <QApplication>
@@ -768,6 +769,41 @@ TEST_P(StartupChecks, TheCompanyNamedAtSetUpHeadsTheReports)
     ASSERT_TRUE(CCompanyDetails::LoadCompanyName());
     EXPECT_EQ(CCompanyDetails::GetCompanyName(), QStringLiteral("O'Brien & Sons Ltd")) << "stored for the installation";
     CloseAll(startup.MainFrame());
+}
+
+// The employee window's Employee Details command opens the report on that employee; the
+// menu's opens it for every employee.
+TEST_P(StartupChecks, TheEmployeeWindowOpensTheEmployeeDetailsOfItsEmployee)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    const auto openReport = [frame]() -> CRepEmployee* {
+        for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
+            if (auto* report = window->findChild<CRepEmployee*>())
+                return report;
+        return nullptr;
+    };
+    OpenEmployee(1);
+    Flush();
+    CEmpView* view = GetActiveEmpView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->OnCmdMsg(ID_EMPLOYEE_DETAILS_REPORT));
+    Flush();
+    CRepEmployee* report = openReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->CurrentEmployee(), 1);
+    EXPECT_EQ(report->GetDlgItemText(CRepEmployee::IDC_EMPLOYEE_NAME), QStringLiteral("1 - Smith, Jo"));
+    EXPECT_TRUE(report->IsChecked(CRepEmployee::IDC_CURRENT_EMPLOYEE));
+    CloseAll(frame);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EMPLOYEE_DETAILS_REPORT));
+    Flush();
+    report = openReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->CurrentEmployee(), 0);
+    EXPECT_TRUE(report->IsChecked(CRepEmployee::IDC_BY));
+    CloseAll(frame);
 }
 
 // The diary posted at the end of start-up opens only for a user with open actions; any

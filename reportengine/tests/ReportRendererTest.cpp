@@ -59,6 +59,15 @@ TEST(ReportRenderer, CaptionsSetTheColumnsThatCellsAreDrawnIn)
     EXPECT_EQ(p.dc.Find(u"Smith"_s)->font.weight, 400);
 }
 
+TEST(ReportRenderer, AnUncutTextMayFollowTheLastColumn)
+{
+    Page p;
+    p.Draw(u"#C#Ab  ,\n#L#|^Notes run on|\n#L#|Cut|\n"_s);
+    // One column from 1 to 301: the uncut text starts where a next column would.
+    EXPECT_EQ(p.Where(u"Notes run on"_s), (Page::At{301, -200}));
+    EXPECT_FALSE(p.dc.TextsOf(0).contains(u"Cut"_s));
+}
+
 TEST(ReportRenderer, CellPrefixesDecideCuttingAlignmentAndRepeats)
 {
     Page p;

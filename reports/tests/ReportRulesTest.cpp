@@ -106,3 +106,24 @@ TEST(ReportCriteria, ChoicesBecomeBoundConditions)
     EXPECT_EQ(ChoiceEcho(u"Department: "_s, kBlankChoice, u"ignored"_s), u"#E#Department: <<BLANK>>"_s);
     EXPECT_EQ(ReportCell::Captions({{u"Start Date"_s, 13}, {u"Employee ID"_s, 11}}), u"Start Date   ,Employee ID,"_s);
 }
+
+TEST(ReportRules, APartnerAppliesWhenItWasInForceDuringTheRow)
+{
+    const struct {
+        const char* name;
+        CPeriod partner;
+        CPeriod row;
+        bool applies;
+    } cases[] = {
+        {"ended row: partner started on its end", {u"2019-12-31"_s, u""_s}, {u"2015-01-01"_s, u"2019-12-31"_s}, true},
+        {"ended row: partner started after its end", {u"2020-01-01"_s, u""_s}, {u"2015-01-01"_s, u"2019-12-31"_s}, false},
+        {"ended row: a partner's end plays no part", {u"2001-01-01"_s, u"2001-02-01"_s}, {u"2015-01-01"_s, u"2019-12-31"_s}, true},
+        {"open row: partner ends on its start", {u"2010-01-01"_s, u"2020-01-01"_s}, {u"2020-01-01"_s, u""_s}, true},
+        {"open row: partner ended before its start", {u"2010-01-01"_s, u"2019-12-31"_s}, {u"2020-01-01"_s, u""_s}, false},
+        {"open row: open partner", {u"2030-01-01"_s, u""_s}, {u"2020-01-01"_s, u""_s}, true},
+        {"the empty date is no end", {u"2010-01-01"_s, u"1899-12-30"_s}, {u"2020-01-01"_s, u"1899-12-30 00:00:00"_s}, true},
+        {"dates with a time compare by day", {u"2019-12-31 00:00:00"_s, u""_s}, {u"2015-01-01"_s, u"2019-12-31"_s}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AppliesTo(c.partner, c.row), c.applies) << c.name;
+}

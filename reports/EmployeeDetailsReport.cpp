@@ -1,0 +1,1261 @@
+#include "EmployeeReports.h"
+
+#include "reports/ReportRules.h"
+
+#include "framework/DateText.h"
+#include "framework/HolidayProfiles.h"
+#include "framework/ShellContext.h"
+#include "reportengine/ReportFormat.h"
+#include "reportengine/ReportPieces.h"
+#include "session/Session.h"
+
+#include <QAbstractButton>
+#include <QGridLayout>
+#include <QHash>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using ESection = CRepEmployee::ESection;
+
+// A section as the form and the driver know it: its title in the report, its box on the
+// form with the box's caption, and the profile's page column that allows it.
+struct CDetailSection {
+    const char* title;
+    int box;
+    const char* caption;
+    int CProfileSet::*page;
+};
+
+const std::array<CDetailSection, CRepEmployee::kSectionCount> kDetailSections{{
+    {"Main", 1254, "Main", &CProfileSet::m_Main},
+    {"Address", 1255, "Address", &CProfileSet::m_Address},
+    {"Next of Kin", 1256, "Next of Kin", &CProfileSet::m_NOK},
+    {"Medical Details", 1276, "Medical", &CProfileSet::m_Medical},
+    {"Work", 1257, "Work", &CProfileSet::m_Work},
+    {"Bank", 1258, "Bank", &CProfileSet::m_Bank},
+    {"Benefits", 1259, "Benefits", &CProfileSet::m_Benefit},
+    {"Benefits 2", 1260, "Benefits2", &CProfileSet::m_Benefit2},
+    {"Appraisal", 1261, "Appraisal", &CProfileSet::m_Appraisal},
+    {"Absence", 1264, "Absence", &CProfileSet::m_Absence},
+    {"Car History", 1265, "Car History", &CProfileSet::m_Car},
+    {"Disciplinary", 1266, "Disciplinary", &CProfileSet::m_Disciplinary},
+    {"Grievance", 1267, "Grievance", &CProfileSet::m_Grievance},
+    {"Job History", 1268, "Job History", &CProfileSet::m_Job},
+    {"Pay History", 1386, "Salary History", &CProfileSet::m_SalaryHistory},
+    {"Notes", 1269, "Notes", &CProfileSet::m_Note},
+    {"Training", 1270, "Training", &CProfileSet::m_TrainingTABS},
+    {"Qualifications", 1277, "Qualifications", &CProfileSet::m_Qualifications},
+    {"Leaver", 1271, "Leaver", &CProfileSet::m_Leaver},
+    {"Holidays", 1272, "Holiday", &CProfileSet::m_Holiday},
+    {"Documents", 1273, "Documents", &CProfileSet::m_Document},
+}};
+
+const CDetailSection& DetailSection(ESection section)
+{
+    return kDetailSections[size_t(section)];
+}
+
+// The employee columns the label sections print, in the order the employee query reads them.
+enum EDetailColumn {
+    dcId,
+    dcSurname,
+    dcFirstname,
+    dcStatus,
+    dcNochild,
+    dcNationality,
+    dcMiddle,
+    dcEthnic,
+    dcTitle,
+    dcReligion,
+    dcKnownAs,
+    dcDob,
+    dcDisabled,
+    dcNIno,
+    dcRegdisno,
+    dcSex,
+    dcHomeadd1,
+    dcHomeadd2,
+    dcHomeadd3,
+    dcHomeadd4,
+    dcHomeadd5,
+    dcHomepost,
+    dcHometype,
+    dcHomephone,
+    dcPortno,
+    dcHomeemail,
+    dcDrivlic,
+    dcLicno,
+    dcCarown,
+    dcCarregno,
+    dcNok1name,
+    dcNok1rel,
+    dcNok1add1,
+    dcNok1add2,
+    dcNok1add3,
+    dcNok1add4,
+    dcNok1post,
+    dcNok1homeph,
+    dcNok1workph,
+    dcNok2name,
+    dcNok2rel,
+    dcNok2add1,
+    dcNok2add2,
+    dcNok2add3,
+    dcNok2add4,
+    dcNok2post,
+    dcNok2homeph,
+    dcNok2workph,
+    dcDoctor,
+    dcSurgeryTel,
+    dcSurgeryAdd1,
+    dcSurgeryTel2,
+    dcSurgeryAdd2,
+    dcSurgeryAdd3,
+    dcSurgeryPost,
+    dcMedicalNotes,
+    dcEmployee2,
+    dcDateemploy,
+    dcDeptCode,
+    dcHowrecruit,
+    dcLocCode,
+    dcRecruitCost,
+    dcSecLevel,
+    dcEmploytype,
+    dcReportsTo,
+    dcHoldays,
+    dcIntextno,
+    dcCoemail,
+    dcFixedTermEnd,
+    dcWDSunday,
+    dcWDMonday,
+    dcWDTuesday,
+    dcWDWednesday,
+    dcWDThursday,
+    dcWDFriday,
+    dcWDSaturday,
+    dcIncludeInPayroll,
+    dcPayrollID,
+    dcBankname,
+    dcBankadd1,
+    dcBankadd2,
+    dcBankadd3,
+    dcBankadd4,
+    dcBankpost,
+    dcBanksort,
+    dcBankacc,
+    dcBankAccountName,
+    dcPensche,
+    dcPendateelig,
+    dcPendatejoin,
+    dcPhi,
+    dcPhidetails,
+    dcPaidbonus,
+    dcPrp,
+    dcCocar,
+    dcCocarreg,
+    dcCocarmake,
+    dcPerspetrol,
+    dcCommission,
+    dcOtherbens,
+    dcLeft,
+    dcDateleft,
+    dcLeavereas,
+    dcReemploy,
+    dcLeavenotes,
+    dcColumnCount
+};
+
+const char* const kDetailColumns[dcColumnCount] = {
+    "[Employee].[empid]",
+    "[Surname]",
+    "[Firstname]",
+    "[status]",
+    "[Nochild]",
+    "[nationality]",
+    "[Middle Names]",
+    "[ethnic]",
+    "[title]",
+    "[religion]",
+    "[KnownAs]",
+    "[dob]",
+    "[disabled]",
+    "[NIno]",
+    "[regdisno]",
+    "[sex]",
+    "[homeadd1]",
+    "[homeadd2]",
+    "[homeadd3]",
+    "[homeadd4]",
+    "[homeadd5]",
+    "[homepost]",
+    "[hometype]",
+    "[homephone]",
+    "[portno]",
+    "[homeemail]",
+    "[drivlic]",
+    "[licno]",
+    "[carown]",
+    "[Carregno]",
+    "[nok1name]",
+    "[nok1rel]",
+    "[nok1address1]",
+    "[nok1address2]",
+    "[nok1address3]",
+    "[nok1address4]",
+    "[nok1post]",
+    "[nok1homeph]",
+    "[nok1workph]",
+    "[nok2name]",
+    "[nok2rel]",
+    "[nok2address1]",
+    "[nok2address2]",
+    "[nok2address3]",
+    "[nok2address4]",
+    "[nok2post]",
+    "[nok2homeph]",
+    "[nok2workph]",
+    "[DoctorsName]",
+    "[SurgeryTelephone]",
+    "[SurgeryAddress1]",
+    "[SurgeryTelephone2]",
+    "[SurgeryAddress2]",
+    "[Employee2].[SurgeryAddress3]",
+    "[Employee2].[SurgeryPostcode]",
+    "[Employee2].[MedicalNotes]",
+    "[Employee2].[empid]",
+    "[dateemploy]",
+    "[Employee].[DeptCode]",
+    "[howrecruit]",
+    "[Employee].[LocCode]",
+    "[recruit cost]",
+    "[Employee].[SecLevel]",
+    "[employtype]",
+    "[ReportsTo]",
+    "[holdays]",
+    "[intextno]",
+    "[coemail]",
+    "[FixedTermEndDate]",
+    "[WDSunday]",
+    "[WDMonday]",
+    "[WDTuesday]",
+    "[WDWednesday]",
+    "[WDThursday]",
+    "[WDFriday]",
+    "[WDSaturday]",
+    "[IncludeInPayroll]",
+    "[PayrollID]",
+    "[bankname]",
+    "[bankadd1]",
+    "[bankadd2]",
+    "[bankadd3]",
+    "[bankadd4]",
+    "[bankpost]",
+    "[banksort]",
+    "[bankacc]",
+    "[BankAccountName]",
+    "[pensche]",
+    "[pendateelig]",
+    "[pendatejoin]",
+    "[phi]",
+    "[phidetails]",
+    "[paidbonus]",
+    "[prp]",
+    "[cocar]",
+    "[cocarreg]",
+    "[cocarmake]",
+    "[perspetrol]",
+    "[commissiondets]",
+    "[otherbens]",
+    "[Employee].[left]",
+    "[dateleft]",
+    "[leavereas]",
+    "[reemploy]",
+    "[leavenotes]",
+};
+
+// One row of a history section, ready to write: its cells, then its long texts already
+// wrapped into lines. A restricted note shows its date and no text.
+struct CDetailEntry {
+    QString row;
+    QList<QStringList> texts;
+    bool restricted = false;
+};
+using CDetailRows = QHash<qint64, QList<CDetailEntry>>;
+
+// A job or pay-history row of an employee, kept for the sections that pair one with the
+// other (the current job and pay, Job History, Pay History).
+struct CDetailJob {
+    CPeriod period;
+    QString position, periodText, shift, band, changeReason, notes;
+    double hours = 0;
+};
+struct CDetailPay {
+    CPeriod period;
+    QString periodText, grade, changeReason, notes;
+    double pay = 0;
+};
+
+// A holiday year of an employee with its dates, and its holidays.
+struct CDetailHolYear {
+    QString profile, yearNo, start, end;
+    double entitlement = 0, carried = 0;
+    QStringList notes;
+};
+
+QString YesNo(bool yes)
+{
+    return yes ? u"Yes"_s : u"No"_s;
+}
+
+QString DateOf(const CReportRow& q, int column)
+{
+    return ReportDateCell(q.Text(column));
+}
+
+QString Fixed2(double value)
+{
+    return QString::asprintf("%.2f", value);
+}
+
+// A data row: "#L#" and each cell cleaned and ended by "|".
+QString DataRow(const QStringList& cells)
+{
+    return u"#L#"_s + ReportCell::Join(cells);
+}
+
+// Writes the Employee Details report: the employees chosen, each on pages of its own, and
+// for each the sections chosen. Every history section reads its rows for all the chosen
+// employees in one query, ordered by employee and date, before the employees are written;
+// the employee query comes last and each of its rows writes one employee.
+class CEmployeeDetailsWriter {
+public:
+    CEmployeeDetailsWriter(CRepEmployee& view, CReportTable& table)
+        : m_view(view),
+          m_table(table),
+          m_writer(table.Writer()),
+          N(table.Normal()),
+          Z(table.BoldHeight()),
+          T(table.TitleHeight()),
+          S(table.SectionHeight()),
+          C(table.HeadingHeight()),
+          F4(4 * table.FooterHeight()),
+          m_exporting(table.Exporting()),
+          m_hideSalary(Session().ProfileFlag(u"Salary"_s) != 0)
+    {
+    }
+
+    void Write(const std::array<bool, CRepEmployee::kSectionCount>& chosen, const CReportSql& sql, const QString& echo,
+               int echoHeight)
+    {
+        m_chosen = chosen;
+        m_sql = sql;
+        m_echo = echo;
+        m_echoHeight = echoHeight;
+        Load();
+        QString select;
+        for (const char* column : kDetailColumns)
+            select += (select.isEmpty() ? u"SELECT "_s : u", "_s) + QLatin1StringView(column);
+        CReportView::RunQuery(select + u" FROM [Employee] LEFT JOIN [Employee2] ON [Employee2].[empid] = [Employee].[empid]"_s
+                                  + m_sql.Where() + u" ORDER BY [Employee].[empid]"_s,
+                              m_sql.Values(), [this](const CReportRow& q) { WriteEmployee(q); });
+    }
+
+private:
+    bool Chosen(ESection section) const { return m_chosen[size_t(section)]; }
+
+    // ---- reading ------------------------------------------------------------------------
+    // One query of a section's table for every chosen employee; `empColumn` is the table's
+    // employee column, read first.
+    void LoadRows(ESection section, const QString& columns, const QString& from, const QString& empColumn, const QString& order,
+                  const std::function<void(const CReportRow&, CDetailEntry&)>& fill)
+    {
+        CDetailRows& rows = m_rows[size_t(section)];
+        CReportView::RunQuery(u"SELECT "_s + empColumn + u", "_s + columns + u" FROM "_s + from
+                                  + u" INNER JOIN [Employee] ON [Employee].[empid] = "_s + empColumn + m_sql.Where()
+                                  + u" ORDER BY "_s + empColumn + u", "_s + order,
+                              m_sql.Values(), [&](const CReportRow& q) {
+                                  QList<CDetailEntry>& list = rows[q.Int(0)];
+                                  list.append(CDetailEntry{});
+                                  fill(q, list.last());
+                              });
+    }
+
+    void Load()
+    {
+        using S = ESection;
+        const auto wrap = [](const CReportRow& q, int column) { return WrapNoteText(q.Text(column)); };
+        if (Chosen(S::Work)) {
+            CReportView::RunQuery(u"SELECT [empid], [Firstname], [Surname], [left] FROM [Employee] WHERE [empid] IN "
+                                  "(SELECT [ReportsTo] FROM [Employee]"_s
+                                      + m_sql.Where() + u") ORDER BY [empid]"_s,
+                                  m_sql.Values(), [this](const CReportRow& q) {
+                                      QString name = q.Text(1) + u' ' + q.Text(2);
+                                      if (q.Bool(3))
+                                          name += u" [Left]"_s;
+                                      m_managers.insert(q.Int(0), name);
+                                  });
+        }
+        if (Chosen(S::Work) || Chosen(S::JobHistory) || Chosen(S::PayHistory)) {
+            CReportView::RunQuery(
+                u"SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[dateto], [position], [period], [Shift], "
+                "[HoursPerWeek], [SalaryBand], [changereason], [notes] FROM [e-jobs] INNER JOIN [Employee] ON "
+                "[Employee].[empid] = [e-jobs].[empid]"_s
+                    + m_sql.Where() + u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"_s,
+                m_sql.Values(), [this](const CReportRow& q) {
+                    m_jobs[q.Int(0)].append(
+                        {{q.Text(1), q.Text(2)}, q.Text(3), q.Text(4), q.Text(5), q.Text(7), q.Text(8), q.Text(9), q.Double(6)});
+                });
+            CReportView::RunQuery(
+                u"SELECT [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [pay], [period], [GradeCode], "
+                "[changereason], [notes] FROM [e-payhist] INNER JOIN [Employee] ON [Employee].[empid] = [e-payhist].[empid]"_s
+                    + m_sql.Where() + u" ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"_s,
+                m_sql.Values(), [this](const CReportRow& q) {
+                    m_pays[q.Int(0)].append({{q.Text(1), q.Text(2)}, q.Text(4), q.Text(5), q.Text(6), q.Text(7), q.Double(3)});
+                });
+        }
+        if (Chosen(S::Benefits2))
+            LoadRows(S::Benefits2, u"[BenCode], [StartDate], [EndDate], [Number], [AnnualValue], [notes]"_s, u"[e-benefit]"_s,
+                     u"[e-benefit].[empid]"_s, u"[StartDate], [BenCode]"_s, [&](const CReportRow& q, CDetailEntry& e) {
+                         e.row = DataRow({q.Text(1), DateOf(q, 2), DateOf(q, 3), u"~"_s + QString::number(q.Int(4)),
+                                          u"~"_s + Money(q.Double(5), EMoneySign::Without)});
+                         e.texts = {wrap(q, 6)};
+                     });
+        if (Chosen(S::Appraisal))
+            LoadRows(S::Appraisal, u"[rdate], [closed], [doneby], [nextrdate], [notes], [actionplan]"_s, u"[e-appraisal]"_s,
+                     u"[e-appraisal].[empid]"_s, u"[rdate]"_s, [&](const CReportRow& q, CDetailEntry& e) {
+                         e.row = DataRow({DateOf(q, 1), YesNo(q.Bool(2)), q.Text(3), DateOf(q, 4)});
+                         e.texts = {wrap(q, 5), wrap(q, 6)};
+                     });
+        if (Chosen(S::Absence))
+            LoadRows(S::Absence, u"[absreason], [datefrom], [dateto], [noofdays], [OpenEnded], [comments]"_s, u"[e-absence]"_s,
+                     u"[e-absence].[empid]"_s, u"[datefrom]"_s, [&](const CReportRow& q, CDetailEntry& e) {
+                         const bool open = q.Bool(5);
+                         e.row = DataRow({q.Text(1), DateOf(q, 2), open ? QString() : DateOf(q, 3), u"~"_s + Fixed2(q.Double(4)),
+                                          open ? u"Yes"_s : QString()});
+                         e.texts = {wrap(q, 6)};
+                     });
+        if (Chosen(S::CarHistory))
+            LoadRows(
+                S::CarHistory, u"[DateIssued], [Make], [Model], [RegNo], [DateReturned], [Closed], [Details], [ReturnNotes]"_s,
+                u"[e-carhistory]"_s, u"[e-carhistory].[empid]"_s, u"[DateIssued]"_s, [&](const CReportRow& q, CDetailEntry& e) {
+                    e.row = DataRow({DateOf(q, 1), q.Text(2), q.Text(3), q.Text(4), DateOf(q, 5), YesNo(q.Bool(6))});
+                    e.texts = {wrap(q, 7), wrap(q, 8)};
+                });
+        if (Chosen(S::Disciplinary))
+            LoadRows(
+                S::Disciplinary,
+                u"[ActDate], [ActType], [AppealDate], [closed], [ProblemDesc], [ActionTaken], [AppealNotes], [followupnotes]"_s,
+                u"[e-discipline]"_s, u"[e-discipline].[empid]"_s, u"[ActDate]"_s, [&](const CReportRow& q, CDetailEntry& e) {
+                    e.row = DataRow({DateOf(q, 1), q.Text(2), DateOf(q, 3), YesNo(q.Bool(4))});
+                    e.texts = {wrap(q, 5), wrap(q, 6), wrap(q, 7), wrap(q, 8)};
+                });
+        if (Chosen(S::Grievance))
+            LoadRows(S::Grievance,
+                     u"[grdate], [ToBeActionedBy], [ActionByDate], [closed], [details], [ActionDescription], [followupnotes]"_s,
+                     u"[e-griev]"_s, u"[e-griev].[empid]"_s, u"[grdate]"_s, [&](const CReportRow& q, CDetailEntry& e) {
+                         e.row = DataRow({DateOf(q, 1), q.Text(2), DateOf(q, 3), YesNo(q.Bool(4))});
+                         e.texts = {wrap(q, 5), wrap(q, 6), wrap(q, 7)};
+                     });
+        if (Chosen(S::Notes)) {
+            // Whether the profile lets the user read a category: asked once for each category.
+            QHash<QString, bool> readable;
+            LoadRows(S::Notes, u"[ndate], [NCat], [Details]"_s, u"[e-Notes]"_s, u"[e-Notes].[empid]"_s,
+                     u"[ndate], [e-Notes].[NoteID]"_s, [&](const CReportRow& q, CDetailEntry& e) {
+                         const QString category = q.Text(2);
+                         auto it = readable.find(category);
+                         if (it == readable.end())
+                             it = readable.insert(category, Session().MayReadNotesCategory(category));
+                         if (!*it) {
+                             e.restricted = true;
+                             e.row = DataRow({DateOf(q, 1), u"<<RESTRICTED>>"_s});
+                             return;
+                         }
+                         e.row = DataRow({DateOf(q, 1), category});
+                         e.texts = {wrap(q, 3)};
+                     });
+        }
+        if (Chosen(S::Training))
+            LoadRows(
+                S::Training,
+                u"[DiariedCourse].[CourseCode], [DiariedCourse].[Description], [DiariedCourse].[StartDate], "
+                u"[DiariedCourse].[Duration], "
+                "[DelegatePlace].[Status], [DiariedCourse].[Provider], [DiariedCourse].[Notes]"_s,
+                u"[DelegatePlace] INNER JOIN [DiariedCourse] ON [DiariedCourse].[DiariedCourseID] = [DelegatePlace].[DiariedCourseID]"_s,
+                u"[DelegatePlace].[EmployeeID]"_s, u"[DiariedCourse].[StartDate], [DiariedCourse].[DiariedCourseID]"_s,
+                [&](const CReportRow& q, CDetailEntry& e) {
+                    e.row = DataRow({q.Text(1), q.Text(2), DateOf(q, 3), u"~"_s + Fixed2(q.Double(4)), q.Text(5), q.Text(6)});
+                    e.texts = {wrap(q, 7)};
+                });
+        if (Chosen(S::Qualifications))
+            LoadRows(S::Qualifications, u"[DatePassed], [QualCode], [SubjectCode], [Grade], [Establishment], [Notes]"_s,
+                     u"[e-qualifications]"_s, u"[e-qualifications].[EmpID]"_s, u"[DatePassed], [QualCode], [SubjectCode]"_s,
+                     [&](const CReportRow& q, CDetailEntry& e) {
+                         e.row = DataRow({DateOf(q, 1), q.Text(2), q.Text(3), q.Text(4), q.Text(5)});
+                         e.texts = {wrap(q, 6)};
+                     });
+        if (Chosen(S::Documents))
+            LoadRows(S::Documents, u"[Description], [ClassType], [Notes]"_s, u"[EmployeeDocuments]"_s,
+                     u"[EmployeeDocuments].[empid]"_s, u"[Description]"_s, [&](const CReportRow& q, CDetailEntry& e) {
+                         e.row = DataRow({q.Text(1), q.Text(2)});
+                         e.texts = {wrap(q, 3)};
+                     });
+        if (Chosen(S::Holidays)) {
+            // The employee's own dates for the profiles whose years are the employee's own,
+            // the profile year's dates for the others (empty when that year is gone).
+            CReportView::RunQuery(
+                u"SELECT [e-holyear].[empid], [e-holyear].[Profile], [e-holyear].[YearNo], [Entitlement], [PrevYear], "
+                "[e-holyear].[StartDate], [e-holyear].[EndDate], [v-holyear].[StartDate], [v-holyear].[EndDate], "
+                "[e-holyear].[Notes] FROM [e-holyear] INNER JOIN [Employee] ON [Employee].[empid] = [e-holyear].[empid] "
+                "LEFT JOIN [v-holyear] ON [v-holyear].[Profile] = [e-holyear].[Profile] AND [v-holyear].[YearNo] = [e-holyear].[YearNo]"_s
+                    + m_sql.Where()
+                    + u" ORDER BY [e-holyear].[empid], [e-holyear].[StartDate] DESC, [e-holyear].[Profile], [e-holyear].[YearNo]"_s,
+                m_sql.Values(), [&](const CReportRow& q) {
+                    const QString profile = q.Text(1);
+                    const bool own = IsSpecialHolidayProfile(profile);
+                    m_years[q.Int(0)].append({profile, q.Text(2), DateOf(q, own ? 5 : 7), DateOf(q, own ? 6 : 8), q.Double(3),
+                                              q.Double(4), wrap(q, 9)});
+                });
+            CReportView::RunQuery(
+                u"SELECT [e-hols].[empid], [e-hols].[Profile], [e-hols].[YearNo], [e-hols].[StartDate], [e-hols].[EndDate], "
+                "[Taken], [Nar] FROM [e-hols] INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid]"_s
+                    + m_sql.Where()
+                    + u" ORDER BY [e-hols].[empid], [e-hols].[Profile], [e-hols].[YearNo], [e-hols].[StartDate]"_s,
+                m_sql.Values(), [&](const CReportRow& q) {
+                    CDetailEntry e;
+                    e.row = u"#L#"_s + ReportCell::Join({DateOf(q, 3), DateOf(q, 4), u"~"_s + Fixed2(q.Double(5))});
+                    e.texts = {wrap(q, 6)};
+                    m_holidays[HolidayKey(q.Int(0), q.Text(1), q.Text(2))].append(e);
+                });
+        }
+    }
+
+    static QString HolidayKey(qint64 id, const QString& profile, const QString& year)
+    {
+        return QString::number(id) + u'\x1f' + profile + u'\x1f' + year;
+    }
+
+    QString Money(double value, EMoneySign sign) const { return m_exporting ? Fixed2(value) : ReportMoney(value, sign); }
+
+    // ---- pages ---------------------------------------------------------------------------
+    void Line(const QString& text, int height) { m_writer.WriteLine(text, height); }
+    bool Full(int height) const { return m_writer.IsPageFull(height, F4); }
+    // A continuation page: the title lines of the employee page, then, when given, two
+    // blank lines and a caption.
+    void Continue(const QString& caption = QString())
+    {
+        m_writer.NewPage();
+        if (!caption.isNull()) {
+            m_writer.Write(u"\n\n");
+            m_writer.AddHeight(2 * N);
+            Line(u"#C#"_s + caption, C);
+        }
+    }
+    // A continuation page followed by two blank lines, and the caption when given.
+    void ContinueBlank(const QString& caption = QString())
+    {
+        m_writer.NewPage();
+        m_writer.Write(u"\n\n");
+        m_writer.AddHeight(2 * N);
+        if (!caption.isNull())
+            Line(u"#C#"_s + caption, C);
+    }
+    void Heading(ESection section)
+    {
+        m_writer.Write(u"\n\n");
+        Line(u"#S#"_s + QLatin1StringView(DetailSection(section).title) + u'\n', 0);
+        m_writer.AddHeight(3 * N + S);
+    }
+
+    // ---- one employee ---------------------------------------------------------------------
+    void WriteEmployee(const CReportRow& q)
+    {
+        const qint64 id = q.Int(dcId);
+        const QString title = u"#T#Employee: "_s + QString::number(id) + u" - "_s + CleanReportLine(q.Text(dcSurname)) + u", "_s
+            + CleanReportLine(q.Text(dcFirstname)) + u'\n';
+        m_writer.SetRepeatHeader(m_view.TitleLines() + title, 3 * T);
+        if (m_writer.GetY() != 0) {
+            m_writer.NewPage();
+        } else {
+            m_writer.Write(m_view.TitleLines() + m_echo + title);
+            m_writer.SetY(3 * T + m_echoHeight);
+        }
+        using S = ESection;
+        if (Chosen(S::Main))
+            Main(q);
+        if (Chosen(S::Address))
+            Address(q);
+        if (Chosen(S::NextOfKin))
+            NextOfKin(q);
+        if (Chosen(S::Medical))
+            Medical(q);
+        if (Chosen(S::Work))
+            Work(q, id);
+        if (Chosen(S::Bank))
+            Bank(q);
+        if (Chosen(S::Benefits))
+            Benefits(q);
+        static const struct {
+            ESection section;
+            const char* caption;
+            bool rowOnly; // the row test keeps room for the row alone, not for a caption
+        } kHistory[] = {
+            {S::Benefits2,
+             "Benefit                                      ,Start Date              ,End Date               ,Number            "
+             ",Annual Value             ,",
+             false},
+            {S::Appraisal, "Review Date    ,Closed         ,Reviewed By    ,Next Review     ,", true},
+            {S::Absence,
+             "Reason                             ,Date From              ,Date To                ,Days                 ,Open  ,",
+             true},
+            {S::CarHistory,
+             "Date Issued       ,Make                   ,Model                  ,Registration          ,Returned       ,Closed   "
+             "        ,",
+             true},
+            {S::Disciplinary,
+             "Action Date          ,Action Type                                ,Appeal Date           ,Closed        ,", true},
+            {S::Grievance,
+             "Grievance Date          ,To Be Actioned                                            ,Action Date           ,Closed  "
+             "      ,",
+             false},
+        };
+        for (const auto& h : kHistory)
+            if (Chosen(h.section))
+                History(h.section, QLatin1StringView(h.caption), m_rows[size_t(h.section)].value(id), h.rowOnly);
+        if (Chosen(S::JobHistory))
+            History(
+                S::JobHistory,
+                u"Date From   ,Date To         ,Post                            ,Pay            ,Period          ,Change Reason                                 ,Band                ,"_s,
+                JobHistory(id), false);
+        if (Chosen(S::PayHistory))
+            History(
+                S::PayHistory,
+                u"Date From   ,Date To         ,Pay            ,Post                            ,Period          ,Change Reason                                 ,Grade               ,"_s,
+                PayHistory(id), false);
+        if (Chosen(S::Notes))
+            History(S::Notes, u"Date             ,Category                                                                ,"_s,
+                    m_rows[size_t(S::Notes)].value(id), false);
+        if (Chosen(S::Training))
+            History(
+                S::Training,
+                u"Course Code         ,Description                                                 ,Start Date    ,Duration ,Status         ,Provider                ,"_s,
+                m_rows[size_t(S::Training)].value(id), false);
+        if (Chosen(S::Qualifications))
+            History(
+                S::Qualifications,
+                u"Date Passed ,Qualification                            ,Subject                                  ,Grade        ,Establishment                       ,"_s,
+                m_rows[size_t(S::Qualifications)].value(id), false);
+        if (Chosen(S::Leaver))
+            Leaver(q);
+        if (Chosen(S::Holidays))
+            Holidays(id);
+        if (Chosen(S::Documents))
+            History(
+                S::Documents,
+                u"Description                                                      ,Type                                                    ,"_s,
+                m_rows[size_t(S::Documents)].value(id), false);
+        // The criteria echo is printed once, on the first employee's page.
+        m_echo.clear();
+        m_echoHeight = 0;
+    }
+
+    // ---- label sections ---------------------------------------------------------------------
+    struct CPair {
+        QString label, value;
+    };
+    void LabelHeading(ESection section, int lookAhead)
+    {
+        if (Full(3 * N + S + lookAhead * Z))
+            Continue();
+        Heading(section);
+    }
+    // A value as a cell's text, cleaned only when it needs it.
+    void PutCell(const QString& value)
+    {
+        if (NeedsCleaning(value))
+            m_line += CleanReportCell(value);
+        else
+            m_line += value;
+        m_line += u'|';
+    }
+    // The line is put together in one buffer kept for the whole report.
+    void Pairs(const CPair& left, const CPair& right, int height = -1)
+    {
+        m_line.truncate(0);
+        m_line += u"#Z#";
+        m_line += left.label;
+        m_line += u'|';
+        PutCell(left.value);
+        m_line += right.label;
+        m_line += u'|';
+        PutCell(right.value);
+        Line(m_line, height < 0 ? Z : height);
+    }
+    // A wrapped line of a long text: an empty first cell, then the line left-aligned and not cut.
+    void TextLine(const QString& line)
+    {
+        m_line.truncate(0);
+        m_line += u"#L#|^";
+        PutCell(line);
+        Line(m_line, N);
+    }
+    // Two columns of pairs joined row by row, as many rows as the longer.
+    void Columns(const QList<CPair>& left, const QList<CPair>& right)
+    {
+        for (qsizetype k = 0; k < std::max(left.size(), right.size()); ++k)
+            Pairs(k < left.size() ? left[k] : CPair{}, k < right.size() ? right[k] : CPair{});
+    }
+
+    void Main(const CReportRow& q)
+    {
+        LabelHeading(ESection::Main, 10);
+        Pairs({u"Employee ID"_s, QString::number(q.Int(dcId))}, {u"Marital Status"_s, q.Text(dcStatus)});
+        Pairs({}, {u"Dependants"_s, QString::number(q.Int(dcNochild))});
+        Pairs({u"Surname"_s, q.Text(dcSurname)}, {});
+        Pairs({u"Forename"_s, q.Text(dcFirstname)}, {u"Nationality"_s, q.Text(dcNationality)});
+        Pairs({u"Other names"_s, q.Text(dcMiddle)}, {u"Ethnic Origin"_s, q.Text(dcEthnic)});
+        Pairs({u"Title"_s, q.Text(dcTitle)}, {u"Religion"_s, q.Text(dcReligion)});
+        Pairs({u"Known As"_s, q.Text(dcKnownAs)}, {});
+        Pairs({}, {});
+        Pairs({u"DOB"_s, DateOf(q, dcDob)}, {u"Disabled"_s, YesNo(q.Bool(dcDisabled))});
+        int years = 0, months = 0;
+        DateDiffToToday(q.Text(dcDob), &years, &months, CReportView::Today());
+        Pairs({u"Age"_s, QStringLiteral("%1 years %2 months").arg(years).arg(months)}, {});
+        Pairs({u"NI Number"_s, q.Text(dcNIno)}, {u"Reg. no. "_s, q.Text(dcRegdisno)});
+        Pairs({u"Sex"_s, q.Bool(dcSex) ? u"Male"_s : u"Female"_s}, {});
+    }
+
+    void Address(const CReportRow& q)
+    {
+        QList<CPair> left;
+        for (int c : {dcHomeadd1, dcHomeadd2, dcHomeadd3, dcHomeadd4, dcHomeadd5, dcHomepost})
+            if (!q.IsEmpty(c))
+                left.append({left.isEmpty() ? u"Address"_s : QString(), q.Text(c)});
+        // A blank row between the lines and Home Status; without lines, Home Status is row 2.
+        if (left.isEmpty())
+            left.append({u"Address"_s, QString()});
+        else
+            left.append(CPair{});
+        left.append({u"Home Status"_s, q.Text(dcHometype)});
+        QList<CPair> right{
+            {u"Home Phone"_s, q.Text(dcHomephone)}, {u"Mobile"_s, q.Text(dcPortno)}, {u"Home E-Mail"_s, q.Text(dcHomeemail)}, {}};
+        if (q.Bool(dcDrivlic))
+            right << CPair{u"Driving Licence"_s, u"Yes"_s} << CPair{u"Licence Number"_s, q.Text(dcLicno)};
+        else
+            right << CPair{u"Driving License"_s, u"No"_s};
+        if (q.Bool(dcCarown))
+            right << CPair{u"Car Owner"_s, u"Yes"_s} << CPair{u"Reg. no."_s, q.Text(dcCarregno)};
+        else
+            right << CPair{u"Car Owner"_s, u"No"_s};
+        LabelHeading(ESection::Address, 10);
+        Columns(left, right);
+    }
+
+    void NextOfKin(const CReportRow& q)
+    {
+        LabelHeading(ESection::NextOfKin, 9);
+        Pairs({u"Next of Kin 1 Name"_s, q.Text(dcNok1name)}, {u"Next of Kin 2 Name"_s, q.Text(dcNok2name)});
+        Pairs({u"Relationship"_s, q.Text(dcNok1rel)}, {u"Relationship"_s, q.Text(dcNok2rel)});
+        Pairs({u"Address"_s, q.Text(dcNok1add1)}, {u"Address"_s, q.Text(dcNok2add1)});
+        const auto column = [&q](int first) {
+            QList<CPair> out;
+            for (int c = first; c < first + 4; ++c)
+                if (!q.IsEmpty(c))
+                    out.append({QString(), q.Text(c)});
+            if (!q.IsEmpty(first + 4))
+                out.append({u"Home Phone"_s, q.Text(first + 4)});
+            if (!q.IsEmpty(first + 5))
+                out.append({u"Work Phone"_s, q.Text(first + 5)});
+            return out;
+        };
+        Columns(column(dcNok1add2), column(dcNok2add2));
+    }
+
+    void Medical(const CReportRow& q)
+    {
+        LabelHeading(ESection::Medical, 9);
+        Pairs({u"Doctor's Name"_s, q.Text(dcDoctor)}, {u"Telephone 1"_s, q.Text(dcSurgeryTel)});
+        Pairs({u"Surgery Address"_s, q.Text(dcSurgeryAdd1)}, {u"Telephone 2"_s, q.Text(dcSurgeryTel2)});
+        const bool second = !q.IsEmpty(dcEmployee2);
+        for (int c : {dcSurgeryAdd2, dcSurgeryAdd3, dcSurgeryPost})
+            if ((c == dcSurgeryAdd2 || second) && !q.IsEmpty(c))
+                Pairs({QString(), q.Text(c)}, {});
+        const QStringList notes = second ? WrapNoteText(q.Text(dcMedicalNotes)) : QStringList();
+        if (notes.isEmpty())
+            return;
+        const QString caption = u" ,"_s;
+        if (Full(C))
+            ContinueBlank();
+        Line(u"#C#"_s + caption, C);
+        for (const QString& line : notes) {
+            if (Full(0))
+                ContinueBlank(caption);
+            TextLine(line);
+        }
+    }
+
+    void Work(const CReportRow& q, qint64 id)
+    {
+        const QString today = CReportView::Today().toString(u"yyyy-MM-dd"_s);
+        // The current job and pay: the latest rows started on or before today.
+        const CDetailJob* job = nullptr;
+        const QList<CDetailJob>& jobs = m_jobs[id];
+        for (const CDetailJob& j : jobs)
+            if (j.period.from.left(10) <= today)
+                job = &j;
+        const CDetailPay* pay = nullptr;
+        const QList<CDetailPay>& pays = m_pays[id];
+        for (const CDetailPay& p : pays)
+            if (p.period.from.left(10) <= today)
+                pay = &p;
+        LabelHeading(ESection::Work, 17);
+        Pairs({u"Date Commenced"_s, DateOf(q, dcDateemploy)}, {u"Department"_s, q.Text(dcDeptCode)});
+        Pairs({u"How Recruited"_s, q.Text(dcHowrecruit)}, {u"Location"_s, q.Text(dcLocCode)});
+        Pairs({u"Recruitment Cost"_s, Money(q.Double(dcRecruitCost), EMoneySign::With)},
+              {u"Security Level"_s, u"~"_s + QString::number(q.Int(dcSecLevel))});
+        const qint64 manager = q.Int(dcReportsTo);
+        const auto name = m_managers.constFind(manager);
+        Pairs({u"Employment Type"_s, q.Text(dcEmploytype)},
+              {u"Reports To"_s, QString::number(manager) + (name != m_managers.constEnd() ? u" - "_s + *name : QString())});
+        Pairs({u"No of Days Holiday"_s, Fixed2(q.Double(dcHoldays))}, {});
+        Pairs({}, {u"Post"_s, job ? job->position : QString()});
+        QString payText;
+        if (job) {
+            payText = m_hideSalary ? u"********"_s : Money(pay ? pay->pay : 0.0, EMoneySign::With);
+            payText += job->periodText.isEmpty() ? u"/---"_s : u"/"_s + (pay ? pay->periodText : QString());
+        }
+        Pairs({u"Internal Extension"_s, q.Text(dcIntextno)}, {u"Pay/Period"_s, payText});
+        Pairs({u"Company E-Mail"_s, q.Text(dcCoemail)}, {});
+        Pairs({}, {u"Shift"_s, job ? job->shift : QString()});
+        Pairs({u"Working days:"_s, QString()}, {u"Working Hours"_s, Fixed2(job ? job->hours : 0.0)});
+        const bool fixedTerm = !q.IsEmpty(dcFixedTermEnd);
+        const bool payroll = q.Bool(dcIncludeInPayroll);
+        Pairs({u"Sunday"_s, q.Text(dcWDSunday)}, {});
+        Pairs({u"Monday"_s, q.Text(dcWDMonday)}, {u"On Fixed Term"_s, YesNo(fixedTerm)});
+        Pairs({u"Tuesday"_s, q.Text(dcWDTuesday)}, {u"Fixed Term End Date"_s, fixedTerm ? DateOf(q, dcFixedTermEnd) : QString()});
+        Pairs({u"Wednesday"_s, q.Text(dcWDWednesday)}, {});
+        Pairs({u"Thursday"_s, q.Text(dcWDThursday)}, {u"Include In Payroll"_s, YesNo(payroll)});
+        Pairs({u"Friday"_s, q.Text(dcWDFriday)}, {u"Payroll ID"_s, payroll ? q.Text(dcPayrollID) : QString()});
+        Pairs({u"Saturday"_s, q.Text(dcWDSaturday)}, {});
+    }
+
+    void Bank(const CReportRow& q)
+    {
+        QStringList lines;
+        for (int c : {dcBankadd1, dcBankadd2, dcBankadd3, dcBankadd4, dcBankpost})
+            if (!q.IsEmpty(c))
+                lines << q.Text(c);
+        LabelHeading(ESection::Bank, std::max<int>(3, int(lines.size())));
+        const auto line = [&lines](int k) { return k < lines.size() ? lines[k] : QString(); };
+        Pairs({u"Name"_s, q.Text(dcBankname)}, {u"Address"_s, line(0)});
+        Pairs({u"Sort Code"_s, q.Text(dcBanksort)}, {QString(), line(1)});
+        Pairs({u"Account Code"_s, q.Text(dcBankacc)}, {QString(), line(2)});
+        Pairs({u"Account Name"_s, q.Text(dcBankAccountName)}, {QString(), line(3)});
+        if (lines.size() == 5)
+            Pairs({}, {QString(), line(4)});
+    }
+
+    void Benefits(const CReportRow& q)
+    {
+        QList<CPair> left;
+        if (q.Bool(dcPensche))
+            left << CPair{u"Pension Scheme"_s, u"Yes"_s} << CPair{u"Date Eligible For Pension"_s, DateOf(q, dcPendateelig)}
+                 << CPair{u"Date Joined Pension"_s, DateOf(q, dcPendatejoin)};
+        else
+            left << CPair{u"Pension Scheme"_s, u"No"_s} << CPair{u"Date Eligible For Pension"_s, DateOf(q, dcPendateelig)};
+        left << CPair{};
+        if (q.Bool(dcPhi))
+            left << CPair{u"Health Insurance"_s, u"Yes"_s} << CPair{u"PHI Details"_s, q.Text(dcPhidetails)};
+        else
+            left << CPair{u"Health Insurance"_s, u"No"_s};
+        left << CPair{} << CPair{u"Pay Bonus"_s, YesNo(q.Bool(dcPaidbonus))}
+             << CPair{u"Profit Related Pay"_s, YesNo(q.Bool(dcPrp))};
+        QList<CPair> right;
+        if (q.Bool(dcCocar))
+            right << CPair{u"Company Car"_s, u"Yes"_s} << CPair{u"Registration Number"_s, q.Text(dcCocarreg)}
+                  << CPair{u"Make And Model"_s, q.Text(dcCocarmake)} << CPair{u"Personal Petrol"_s, YesNo(q.Bool(dcPerspetrol))};
+        else
+            right << CPair{u"Company Car"_s, u"No"_s};
+        right << CPair{} << CPair{u"Commission"_s, q.Text(dcCommission)} << CPair{u"Other Benefits"_s, q.Text(dcOtherbens)};
+        LabelHeading(ESection::Benefits, int(std::max(left.size(), right.size())));
+        Columns(left, right);
+    }
+
+    // ---- history sections ---------------------------------------------------------------------
+    void History(ESection section, const QString& caption, const QList<CDetailEntry>& rows, bool rowOnly)
+    {
+        if (rows.isEmpty())
+            return;
+        if (Full(S + 4 * N + 2 * C))
+            Continue();
+        Heading(section);
+        Line(u"#C#"_s + caption, C);
+        for (const CDetailEntry& e : rows) {
+            if (e.restricted) {
+                if (Full(2 * N))
+                    Continue(caption);
+                Line(e.row + u'\n', 2 * N);
+                continue;
+            }
+            if (Full(rowOnly ? N : N + C))
+                Continue(caption);
+            Line(e.row, N);
+            for (const QStringList& text : e.texts) {
+                for (const QString& line : text) {
+                    if (Full(0))
+                        Continue(caption);
+                    TextLine(line);
+                }
+                Line(QString(), N);
+            }
+        }
+    }
+
+    // The employee's jobs, oldest first, each with the pay in force for it.
+    QList<CDetailEntry> JobHistory(qint64 id) const
+    {
+        QList<CDetailEntry> out;
+        const QList<CDetailPay> pays = m_pays.value(id);
+        for (const CDetailJob& job : m_jobs.value(id)) {
+            QString pay = u"********"_s;
+            if (!m_hideSalary) {
+                pay = u"0.0"_s;
+                for (qsizetype k = pays.size() - 1; k >= 0; --k)
+                    if (AppliesTo(pays[k].period, job.period)) {
+                        pay = Money(pays[k].pay, EMoneySign::Without);
+                        break;
+                    }
+            }
+            out.append(
+                CDetailEntry{DataRow({ReportDateCell(job.period.from), ReportDateCell(job.period.to), job.position, u"~"_s + pay,
+                                      job.periodText, job.changeReason, m_hideSalary ? u"********"_s : job.band}),
+                             {WrapNoteText(job.notes)}});
+        }
+        return out;
+    }
+
+    // The employee's pay rows, newest first, each with the post held during it.
+    QList<CDetailEntry> PayHistory(qint64 id) const
+    {
+        QList<CDetailEntry> out;
+        const QList<CDetailJob> jobs = m_jobs.value(id);
+        const QList<CDetailPay> pays = m_pays.value(id);
+        for (qsizetype p = pays.size() - 1; p >= 0; --p) {
+            const CDetailPay& pay = pays[p];
+            QString post = u"No Job Record"_s;
+            for (qsizetype k = jobs.size() - 1; k >= 0; --k)
+                if (AppliesTo(jobs[k].period, pay.period)) {
+                    post = jobs[k].position;
+                    break;
+                }
+            out.append(CDetailEntry{DataRow({ReportDateCell(pay.period.from), ReportDateCell(pay.period.to),
+                                             u"~"_s + (m_hideSalary ? u"********"_s : Money(pay.pay, EMoneySign::Without)), post,
+                                             pay.periodText, pay.changeReason, m_hideSalary ? u"********"_s : pay.grade}),
+                                    {WrapNoteText(pay.notes)}});
+        }
+        return out;
+    }
+
+    void Leaver(const CReportRow& q)
+    {
+        if (!q.Bool(dcLeft))
+            return;
+        if (Full(S + 5 * N))
+            Continue();
+        Heading(ESection::Leaver);
+        Pairs({u"Left"_s, u"Yes"_s}, {u"Reason"_s, q.Text(dcLeavereas)}, N);
+        Pairs({u"Date Left"_s, DateOf(q, dcDateleft)}, {u"Re-employed"_s, YesNo(q.Bool(dcReemploy))}, N);
+        const QStringList notes = WrapNoteText(q.Text(dcLeavenotes));
+        if (!notes.isEmpty()) {
+            const QString caption = u"                 ,"_s;
+            if (Full(C)) {
+                Continue();
+                m_writer.AddHeight(2 * N);
+            }
+            Line(u"#C#"_s + caption, C);
+            for (const QString& line : notes) {
+                if (Full(0))
+                    ContinueBlank(caption);
+                TextLine(line);
+            }
+        }
+        Line(QString(), N);
+    }
+
+    void Holidays(qint64 id)
+    {
+        const QList<CDetailHolYear> years = m_years.value(id);
+        if (years.isEmpty())
+            return;
+        if (Full(S + 6 * N))
+            Continue();
+        Heading(ESection::Holidays);
+        const QString caption = u"Start Date           ,End Date          ,Taken            ,"_s;
+        bool first = true;
+        for (const CDetailHolYear& year : years) {
+            if (!first && Full(3 * N))
+                ContinueBlank();
+            first = false;
+            Pairs({u"Profile:"_s, year.profile}, {u"Year:"_s, year.yearNo}, N);
+            Pairs({u"Entitlement:"_s, u"~"_s + Fixed2(year.entitlement)},
+                  {u"Carried From Last Year:"_s, u"~"_s + Fixed2(year.carried)}, N);
+            Pairs({u"Start Date:"_s, year.start}, {u"End Date:"_s, year.end}, N);
+            for (const QString& line : year.notes) {
+                if (Full(0))
+                    ContinueBlank();
+                Line(CleanReportLine(line), N);
+            }
+            const QList<CDetailEntry> holidays = m_holidays.value(HolidayKey(id, year.profile, year.yearNo));
+            if (Full(2 * N + C))
+                ContinueBlank();
+            m_writer.Write(u"\n");
+            Line(u"#C#"_s + caption, 0);
+            if (holidays.isEmpty()) {
+                Line(u"No holidays taken this year.\n"_s, 3 * N + C);
+                continue;
+            }
+            m_writer.AddHeight(N + C);
+            for (const CDetailEntry& h : holidays) {
+                if (Full(N + C))
+                    ContinueBlank(caption);
+                Line(h.row, N);
+                for (const QString& line : h.texts.value(0)) {
+                    if (Full(0))
+                        ContinueBlank(caption);
+                    Line(CleanReportLine(line), N);
+                }
+                Line(QString(), N);
+            }
+        }
+    }
+
+    CRepEmployee& m_view;
+    CReportTable& m_table;
+    CReportWriter& m_writer;
+    const int N, Z, T, S, C, F4;
+    const bool m_exporting;
+    const bool m_hideSalary;
+    std::array<bool, CRepEmployee::kSectionCount> m_chosen{};
+    CReportSql m_sql;
+    QString m_echo;
+    int m_echoHeight = 0;
+    std::array<CDetailRows, CRepEmployee::kSectionCount> m_rows;
+    QHash<qint64, QString> m_managers;
+    QHash<qint64, QList<CDetailJob>> m_jobs;
+    QHash<qint64, QList<CDetailPay>> m_pays;
+    QHash<qint64, QList<CDetailHolYear>> m_years;
+    QHash<QString, QList<CDetailEntry>> m_holidays;
+    QString m_line;
+};
+
+} // namespace
+
+// ---- the form ------------------------------------------------------------------------------
+
+CRepEmployee::CRepEmployee(QWidget* parent) : CReportView({IDD, QStringLiteral("Employee Details Report")}, parent)
+{
+    std::vector<CControlSpec> boxes;
+    for (const CDetailSection& s : kDetailSections)
+        boxes.emplace_back(s.box, ControlKind::Check, QString::fromLatin1(s.caption));
+    AddControls({
+        GroupControl(QStringLiteral("Selection Criteria:")),
+        {IDC_CURRENT_EMPLOYEE, ControlKind::Radio, QStringLiteral("Current e&mployee:"), ControlOptions{.group = true}},
+        {IDC_EMPLOYEE_NAME, ControlKind::Static, QStringLiteral("None")},
+        {IDC_BY, ControlKind::Radio, QStringLiteral("&By:")},
+        {-1, ControlKind::Static, QStringLiteral("D&epartment:")},
+        {IDC_DEPT, ControlKind::ComboList},
+        {-1, ControlKind::Static, QStringLiteral("L&ocation:")},
+        {IDC_LOC, ControlKind::ComboList},
+        {IDC_LEAVERS, ControlKind::Check, QStringLiteral("I&nclude Leavers")},
+        GroupControl(QStringLiteral("Details To Show:")),
+        {IDC_SHOW_ALL, ControlKind::Radio, QStringLiteral("Show all deta&ils"), ControlOptions{.group = true}},
+        {IDC_SHOW_ONLY, ControlKind::Radio, QStringLiteral("Show onl&y:")},
+    });
+    AddControls(boxes);
+    ArrangeSectionBoxes();
+    AddControls({{IDC_SELECT_ALL, ControlKind::Button, QStringLiteral("&Select All")},
+                 {IDC_CLEAR_ALL, ControlKind::Button, QStringLiteral("Clear &All")}});
+    AddControls(ReportButtons(QStringLiteral("&Print"), QStringLiteral("C&lose"), QStringLiteral("E&xport")));
+}
+
+void CRepEmployee::ArrangeSectionBoxes()
+{
+    // The 21 boxes stand in three columns, in the order the sections are written, where the
+    // first of them stood: the form then fits the workspace.
+    QWidget* first = GetDlgItem(kDetailSections[0].box);
+    auto* grid = first && first->parentWidget() ? qobject_cast<QGridLayout*>(first->parentWidget()->layout()) : nullptr;
+    if (!grid)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(first), &row, &column, &rows, &columns);
+    auto* panel = new QWidget(first->parentWidget());
+    auto* boxes = new QGridLayout(panel);
+    boxes->setContentsMargins(0, 0, 0, 0);
+    constexpr int kColumns = 3;
+    for (int k = 0; k < kSectionCount; ++k) {
+        QWidget* box = GetDlgItem(kDetailSections[size_t(k)].box);
+        grid->removeWidget(box);
+        boxes->addWidget(box, k / kColumns, k % kColumns);
+    }
+    grid->addWidget(panel, row, 0, 1, 2);
+}
+
+int CRepEmployee::SectionBox(ESection section)
+{
+    return DetailSection(section).box;
+}
+
+bool CRepEmployee::IsSectionAllowed(ESection section)
+{
+    // A profile that shows names only shows no section at all.
+    if (Session().PageAccess(&CProfileSet::m_Total) == 1)
+        return false;
+    if (Session().PageAccess(DetailSection(section).page) == 1)
+        return false;
+    return section != ESection::Training || Session().May(&CProfileSet::m_TrainingDetailsReport);
+}
+
+void CRepEmployee::InitialiseForm()
+{
+    m_nCurrentEmployee = ViewParams().GetRecordId();
+    QString name;
+    if (m_nCurrentEmployee != 0) {
+        // The employee is named only when the user may see them.
+        CReportSql sql;
+        sql.And(QStringLiteral("[Employee].[empid] = ?"), {qlonglong(m_nCurrentEmployee)});
+        sql.Access();
+        RunQuery(QStringLiteral("SELECT [Surname], [Firstname] FROM [Employee]") + sql.Where(), sql.Values(),
+                 [&](const CReportRow& q) {
+                     name = QString::number(m_nCurrentEmployee) + u" - "_s + q.Text(0) + u", "_s + q.Text(1);
+                 });
+    }
+    const bool current = m_nCurrentEmployee != 0;
+    SetDlgItemText(IDC_EMPLOYEE_NAME, current ? name : QStringLiteral("None"));
+    EnableItem(IDC_EMPLOYEE_NAME, current);
+    EnableItem(IDC_CURRENT_EMPLOYEE, current);
+    CheckDlgButton(IDC_CURRENT_EMPLOYEE, current ? 1 : 0);
+    CheckDlgButton(IDC_BY, current ? 0 : 1);
+    if (current)
+        OnCurrentEmployee();
+    else
+        OnBy();
+    CheckDlgButton(IDC_SHOW_ALL, 1);
+    CheckDlgButton(IDC_SHOW_ONLY, 0);
+    OnShowAllDetails();
+    OnSelectAll();
+}
+
+void CRepEmployee::OnCurrentEmployee()
+{
+    if (!IsChecked(IDC_CURRENT_EMPLOYEE))
+        return;
+    for (int id : {int(IDC_DEPT), int(IDC_LOC), int(IDC_LEAVERS)})
+        EnableItem(id, false);
+}
+
+void CRepEmployee::OnBy()
+{
+    if (!IsChecked(IDC_BY))
+        return;
+    for (int id : {int(IDC_DEPT), int(IDC_LOC), int(IDC_LEAVERS)})
+        EnableItem(id, true);
+}
+
+void CRepEmployee::OnShowAllDetails()
+{
+    for (const CDetailSection& s : kDetailSections)
+        EnableItem(s.box, false);
+    EnableItem(IDC_SELECT_ALL, false);
+    EnableItem(IDC_CLEAR_ALL, false);
+}
+
+void CRepEmployee::OnShowOnly()
+{
+    for (int k = 0; k < kSectionCount; ++k)
+        EnableItem(kDetailSections[size_t(k)].box, IsSectionAllowed(ESection(k)));
+    EnableItem(IDC_SELECT_ALL, true);
+    EnableItem(IDC_CLEAR_ALL, true);
+}
+
+void CRepEmployee::OnSelectAll()
+{
+    for (int k = 0; k < kSectionCount; ++k)
+        CheckDlgButton(kDetailSections[size_t(k)].box, IsSectionAllowed(ESection(k)) ? 1 : 0);
+}
+
+void CRepEmployee::OnClearAll()
+{
+    for (const CDetailSection& s : kDetailSections)
+        CheckDlgButton(s.box, 0);
+}
+
+bool CRepEmployee::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_CURRENT_EMPLOYEE:
+            OnCurrentEmployee();
+            return true;
+        case IDC_BY:
+            OnBy();
+            return true;
+        case IDC_SHOW_ALL:
+            OnShowAllDetails();
+            return true;
+        case IDC_SHOW_ONLY:
+            OnShowOnly();
+            return true;
+        case IDC_SELECT_ALL:
+            OnSelectAll();
+            return true;
+        case IDC_CLEAR_ALL:
+            OnClearAll();
+            return true;
+        default:
+            break;
+        }
+    }
+    return CReportView::OnCommand(id, code);
+}
+
+// ---- the driver -----------------------------------------------------------------------------
+
+void CRepEmployee::WriteReport(CReportTable& table)
+{
+    // The sections to write; the rights are asked again here, so a section the profile
+    // hides is never written, whatever the boxes show.
+    std::array<bool, kSectionCount> chosen{};
+    const bool all = !IsChecked(IDC_SHOW_ONLY);
+    for (int k = 0; k < kSectionCount; ++k)
+        chosen[size_t(k)] = IsSectionAllowed(ESection(k)) && (all || IsChecked(kDetailSections[size_t(k)].box));
+
+    CReportSql sql;
+    QString echo;
+    int echoHeight = 0;
+    if (IsChecked(IDC_CURRENT_EMPLOYEE) && m_nCurrentEmployee != 0) {
+        // The open employee alone, leaver or not, when the user may see them.
+        sql.And(QStringLiteral("[Employee].[empid] = ?"), {qlonglong(m_nCurrentEmployee)});
+        sql.Access();
+    } else {
+        const bool leavers = IsChecked(IDC_LEAVERS);
+        const QString dept = DeptChoice();
+        const QString loc = LocChoice();
+        echo = u"\n"_s
+            + CleanReportLine(
+                   ChoiceEcho(QStringLiteral("Department: "), dept, IsCodeChoice(dept) ? DeptDescription(dept) : QString()))
+            + u'\n'
+            + CleanReportLine(ChoiceEcho(QStringLiteral("Location: "), loc, IsCodeChoice(loc) ? LocDescription(loc) : QString()))
+            + u'\n';
+        echoHeight = table.Normal() + 2 * table.SectionHeight();
+        if (leavers) {
+            echo += u"#E#Including Leavers\n"_s;
+            echoHeight += table.SectionHeight();
+        }
+        SelectEmployees(sql, leavers);
+    }
+    CEmployeeDetailsWriter writer(*this, table);
+    writer.Write(chosen, sql, echo, echoHeight);
+}

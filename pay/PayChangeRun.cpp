@@ -56,9 +56,9 @@ struct BandLimits {
 
 // A forward-only read of every row of a statement, straight through the connection's own
 // client library on every backend.
-class CRowReader {
+class CPayRowReader {
 public:
-    CRowReader(CDatabase& db, const QString& sql, const QVariantList& params) : m_reader(db, sql, params) {}
+    CPayRowReader(CDatabase& db, const QString& sql, const QVariantList& params) : m_reader(db, sql, params) {}
     bool Next() { return m_reader->Next(); }
     long Id(int c) const { return static_cast<long>(m_reader->Int64(c)); }
     double Double(int c) const { return m_reader->Double(c); }
@@ -123,7 +123,7 @@ std::vector<EmployeeRow> ReadEmployees(CDatabase& db, const QString& condition, 
     QString sql = QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] FROM [Employee]");
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition;
-    CRowReader q(db, sql + QStringLiteral(" ORDER BY [Employee].[empid]"), params);
+    CPayRowReader q(db, sql + QStringLiteral(" ORDER BY [Employee].[empid]"), params);
     while (q.Next()) {
         EmployeeRow& row = employees.emplace_back();
         row.empId = q.Id(0);
@@ -142,7 +142,7 @@ std::vector<JobRow> ReadLatestJobs(CDatabase& db, const QString& where, const QV
 {
     std::vector<JobRow> jobs;
     jobs.reserve(expected);
-    CRowReader q(db,
+    CPayRowReader q(db,
                  QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs]") + where
                      + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
                  params);
@@ -162,7 +162,7 @@ std::vector<PayRow> ReadLatestPay(CDatabase& db, const QString& where, const QVa
     std::vector<PayRow> pay;
     pay.reserve(expected);
     const QString rowId = QStringLiteral("[e-payhist].") + db.Dialect().RowIdColumn();
-    CRowReader q(db,
+    CPayRowReader q(db,
                  QStringLiteral("SELECT %1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], [e-payhist].[pay], "
                                 "[e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist]")
                          .arg(rowId)
@@ -188,7 +188,7 @@ std::vector<PayRow> ReadLatestPay(CDatabase& db, const QString& where, const QVa
 QHash<QString, BandLimits> ReadBands(CDatabase& db)
 {
     QHash<QString, BandLimits> bands;
-    CRowReader q(db,
+    CPayRowReader q(db,
                  QStringLiteral("SELECT [v-salaryband].[salaryband], [v-salaryband].[lowersalarylimit], "
                                 "[v-salaryband].[uppersalarylimit] FROM [v-salaryband]"),
                  {});

@@ -4,6 +4,7 @@
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/ui/MessageBox.h"
 #include "schema/Schema.h"
 
 #include <QCommandLineParser>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -137,6 +139,17 @@ QString BenchFolder(const QCommandLineParser& parser, const char* program)
         return QString();
     }
     return folder;
+}
+
+void EndAtAnyMessage(const char* program)
+{
+    static const char* name = program;
+    name = program;
+    SetMessageResponder([](const QString& text, unsigned) -> int {
+        std::fprintf(stderr, "%s: %s\n", name, qPrintable(text));
+        std::fflush(stderr);
+        std::_Exit(1);
+    });
 }
 
 std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const char* program, int employees)

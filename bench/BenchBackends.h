@@ -18,6 +18,11 @@ class QCommandLineParser;
 // its own, working copies of it, and the same rows seen through the other backends, so
 // that every benchmark can run the same rows on SQLite, ODBC and PostgreSQL.
 
+// A message box met while measuring means the work failed: it is said on stderr as
+// `program` and the bench ends with a failure instead of waiting for a person (a bench with
+// widgets would otherwise show it and wait for ever under ctest).
+void EndAtAnyMessage(const char* program);
+
 // The --dir option: the folder of the generated databases.
 QCommandLineOption BenchDirOption();
 

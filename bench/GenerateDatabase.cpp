@@ -862,6 +862,12 @@ BenchDatabase GenerateDatabase(const QString& path, const BenchSizes& sizes, boo
     BenchDatabase out;
     out.path = path;
     if (!rebuild && MatchesSizes(path, sizes, out)) {
+        // A file kept from a run of an older build is brought to the program's schema level,
+        // as an installed database is: the reports read the tables a later level added.
+        CDatabase db;
+        db.OpenSqliteFile(path);
+        EnsureKestroSchema(db);
+        db.Close();
         out.reused = true;
         return out;
     }

@@ -85,6 +85,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    EndAtAnyMessage("kestro_planner_bench");
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption sizesOption(QStringLiteral("sizes"),

@@ -382,6 +382,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    EndAtAnyMessage("kestro_staff_reports_bench");
     QCommandLineParser parser;
     parser.addHelpOption();
     const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Interleaved runs of each side (default 3); the best counts."),

@@ -76,7 +76,7 @@ const int kQuilloToolBarButtons[] = {
 // but disabled until then, so that none pretends to have run.
 bool QuilloCommandIsBuilt(int id)
 {
-    return id != ID_RUN_QUERY && id != ID_OPEN_TEMPLATE && id != ID_SAVE_TEMPLATE && id != ID_EXPORT_DATA && id != ID_GRAPH;
+    return id != ID_OPEN_TEMPLATE && id != ID_SAVE_TEMPLATE && id != ID_EXPORT_DATA && id != ID_GRAPH;
 }
 
 } // namespace
@@ -179,7 +179,8 @@ void CMainFrame::BindCommands()
     m_commands.On(ID_APP_ABOUT, [this] { OnAbout(); });
     for (int id : {ID_HELP_INDEX, ID_HELP_USING, ID_CONTEXT_HELP, ID_HELP})
         m_commands.On(id, [this] { OnWebHelp(); });
-    for (int id : {ID_RUN_QUERY, ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_EXPORT_DATA, ID_GRAPH})
+    m_commands.On(ID_RUN_QUERY, [this] { m_pGridView->Grid()->RunQuery(m_pStatusBar); });
+    for (int id : {ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_EXPORT_DATA, ID_GRAPH})
         m_commands.On(
             id, [] {}, [](CCmdUI* ui) { ui->Enable(QuilloCommandIsBuilt(ui->m_nID)); });
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)

@@ -1,0 +1,209 @@
+#include "QuilloFixture.h"
+
+#include "quillo/GridView.h"
+#include "quillo/QueryBuilder.h"
+#include "session/DeptLoc.h"
+#include "session/Session.h"
+
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+CDictEntry QueryTestEntry(const QString& group, const QString& table, const QString& column, int type = 1,
+                          const QString& trueText = u"-"_s, const QString& falseText = u"-"_s)
+{
+    CDictEntry e;
+    e.m_nType = type;
+    e.m_nOrder = 1;
+    e.m_strGroupKey = group;
+    e.m_strGroupCaption = group;
+    e.m_strTable = table;
+    e.m_strColumn = column;
+    e.m_strCaption = column.mid(1, column.size() - 2);
+    e.m_strTrueText = trueText;
+    e.m_strFalseText = falseText;
+    return e;
+}
+
+} // namespace
+
+TEST(QueryCriteria, EachCellReadsAsConditionsWithBoundValuesOrIsRefused)
+{
+    struct Case {
+        QString text;
+        QString sql; // empty: refused
+        QVariantList params;
+    };
+    const QString col = u"[T].[C]"_s;
+    const Case cases[] = {
+        {u"='Smith'"_s, u"[T].[C] = ?"_s, {u"Smith"_s}},
+        {u"='O''Brien'"_s, u"[T].[C] = ?"_s, {u"O'Brien"_s}},
+        {u"= 5 OR [T].[C]> 7"_s, u"[T].[C] = ? OR [T].[C] > ?"_s, {5LL, 7LL}},
+        {u">= 2.5 AND <= 3"_s, u"[T].[C] >= ? AND [T].[C] <= ?"_s, {2.5, 3LL}},
+        {u"=#7/5/03#"_s, u"[T].[C] = ?"_s, {u"2003-05-07 00:00:00"_s}},
+        {u"<>#2003-05-07#"_s, u"[T].[C] <> ?"_s, {u"2003-05-07 00:00:00"_s}},
+        {u"= TRUE"_s, u"[T].[C] = ?"_s, {true}},
+        {u"LIKE 'Sm%'"_s, u"[T].[C] LIKE ?"_s, {u"Sm%"_s}},
+        {u"is not null"_s, u"[T].[C] IS NOT NULL"_s, {}},
+        // Anything beyond conditions on the column itself never reaches the database.
+        {u"= 'x' OR 1=1"_s, {}, {}},
+        {u"= 'x'; DELETE FROM [Employee]"_s, {}, {}},
+        {u"= 'x' OR [Users].[Password] = 'y'"_s, {}, {}},
+        {u"= 'unclosed"_s, {}, {}},
+        {u"Smith"_s, {}, {}},
+        {u"= 5x"_s, {}, {}},
+        {u"=#31/02/2003#"_s, {}, {}},
+    };
+    for (const Case& c : cases) {
+        QString sql;
+        QVariantList params;
+        const bool read = ParseCriteria(c.text, col, 1, &sql, &params);
+        EXPECT_EQ(read, !c.sql.isEmpty()) << c.text.toStdString();
+        if (read && !c.sql.isEmpty()) {
+            EXPECT_EQ(sql, c.sql) << c.text.toStdString();
+            EXPECT_EQ(params, c.params) << c.text.toStdString();
+        }
+    }
+}
+
+TEST(QueryStatement, TablesJoinInOrderOfFirstUseAndTheAccessFilterStandsApart)
+{
+    const CDictEntry id = QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0);
+    const CDictEntry t1 = QueryTestEntry(u"[G1]"_s, u"[T1]"_s, u"[a]"_s);
+    const CDictEntry t1b = QueryTestEntry(u"[G1]"_s, u"[T1]"_s, u"[b]"_s);
+    const CDictEntry t2 = QueryTestEntry(u"[G2]"_s, u"[employee]"_s, u"[c]"_s);
+    struct Case {
+        std::vector<CQueryColumn> columns;
+        QString access;
+        QString sql;
+        QString error;
+        int leading;
+    };
+    const Case cases[] = {
+        {{{id, {}}}, {}, u"SELECT [Employee].[empid] FROM [Employee] ORDER BY [Employee].[empid]"_s, {}, 1},
+        {{{id, u"= 3 OR = 4"_s}, {t1, {}}, {t1b, u"='x'"_s}, {t2, {}}},
+         u"SecLevel >= ?"_s,
+         u"SELECT [Employee].[empid], [T1].[a], [T1].[b], [employee].[c] FROM ([Employee] INNER JOIN [T1] ON "
+         "[Employee].[empid] = [T1].[empid]) INNER JOIN [employee] ON [Employee].[empid] = [employee].[empid] "
+         "WHERE ([Employee].[empid] = ? OR [Employee].[empid] = ? AND [T1].[b] = ?) AND [Employee].[empid] IN "
+         "(SELECT [empid] FROM [Employee] WHERE SecLevel >= ?) ORDER BY [Employee].[empid]"_s,
+         {},
+         1},
+        {{{t1, {}}, {id, {}}}, {}, u"SELECT [T1].[a], [Employee].[empid] FROM [Employee] INNER JOIN [T1] ON [Employee].[empid] = [T1].[empid] ORDER BY [Employee].[empid]"_s, {}, 0},
+        {{}, {}, {}, kNoFieldMessage, 0},
+        {{{t1, {}}}, {}, {}, kNoKeyFieldMessage, 0},
+        {{{id, {}}, {QueryTestEntry(u"[Sec]"_s, u"[Users]"_s, u"[Password]"_s), {}}}, {}, {}, u"The field \"Password\" cannot be queried."_s, 1},
+    };
+    for (const Case& c : cases) {
+        const CQueryStatement st = BuildQueryStatement(c.columns, c.access, {7});
+        EXPECT_EQ(st.error, c.error);
+        EXPECT_EQ(st.sql, c.sql);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(st.leadingEmployee, c.leading);
+        }
+    }
+}
+
+class QuilloQueryTest : public QuilloTest {
+protected:
+    void TearDown() override
+    {
+        Session().SignOff();
+        QuilloTest::TearDown();
+    }
+    void AddEmployee(int id, const QString& surname, const QString& dept, int level = 5)
+    {
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [DeptCode], [LocCode], [SecLevel], [sex]) VALUES (?, ?, ?, 'L1', ?, ?)"_s,
+             {qlonglong(id), surname, dept, level, id % 2 == 1});
+    }
+    void AddJob(int id, const QString& from, const QString& position)
+    {
+        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, ?, ?)"_s, {qlonglong(id), from, position});
+    }
+    void SignOn(const QString& initials)
+    {
+        Session().SetUserInitials(initials);
+        ASSERT_TRUE(Session().Profile().LoadForUser(initials));
+    }
+    static QList<QStringList> GridRows(const CQueryGrid& grid)
+    {
+        QList<QStringList> rows;
+        for (int r = 0; r < grid.ResultRowCount(); ++r) {
+            QStringList row;
+            for (int c = 1; c <= grid.GetColCount(); ++c)
+                row << grid.ResultText(r, c);
+            rows << row;
+        }
+        return rows;
+    }
+};
+
+TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlanked)
+{
+    AddEmployee(1, u"Adams"_s, u"D1"_s);
+    AddEmployee(2, u"O'Brien"_s, u"D1"_s);
+    AddEmployee(3, u"Carter"_s, u"D2"_s);
+    AddJob(1, u"2020-01-01 00:00:00"_s, u"CLERK"_s);
+    AddJob(1, u"2021-01-01 00:00:00"_s, u"CLERK"_s);
+    AddJob(2, u"2020-01-01 00:00:00"_s, u"CLERK"_s);
+    AddJob(3, u"2020-01-01 00:00:00"_s, u"MANAGER"_s);
+    SignOn(u"ADMIN"_s);
+
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[sex]"_s, 0, u"Male"_s, u"Female"_s));
+    grid.AddColumn(QueryTestEntry(u"[Jobs]"_s, u"[e-jobs]"_s, u"[position]"_s));
+    grid.SetCriteriaText(2, u"<> 'Carter'"_s);
+    grid.SetCriteriaText(4, u"='CLERK'"_s);
+    ScriptedMessages messages;
+    ASSERT_TRUE(grid.RunQuery());
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+
+    // The bare statement, run by hand.
+    QSqlQuery bare = Db().Prepare(u"SELECT [Employee].[empid], [Employee].[Surname], [e-jobs].[position] FROM [Employee] "
+                                  "INNER JOIN [e-jobs] ON [Employee].[empid] = [e-jobs].[empid] WHERE [Employee].[Surname] "
+                                  "<> 'Carter' AND [e-jobs].[position] = 'CLERK' ORDER BY [Employee].[empid]"_s);
+    Db().Exec(bare);
+    int n = 0;
+    while (bare.next())
+        ++n;
+    EXPECT_EQ(grid.ResultRowCount(), n);
+    EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"1"_s, u"Adams"_s, u"Male"_s, u"CLERK"_s},
+                                                   {QString(), QString(), QString(), u"CLERK"_s},
+                                                   {u"2"_s, u"O'Brien"_s, u"Female"_s, u"CLERK"_s}}));
+    // Result cells are read-only; the criteria stay as typed.
+    EXPECT_FALSE(grid.item(1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(grid.CriteriaText(2), u"<> 'Carter'"_s);
+
+    // A criterion that does not read refuses the run with a message and asks the database nothing.
+    grid.SetCriteriaText(2, u"<> 'Carter' OR 1=1"_s);
+    EXPECT_FALSE(grid.RunQuery());
+    EXPECT_EQ(grid.ResultRowCount(), 0);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().first().startsWith(u"The criteria of \"Surname\" cannot be read"_s));
+}
+
+TEST_P(QuilloQueryTest, ARestrictedUsersQueryListsOnlyTheirEmployees)
+{
+    AddEmployee(1, u"Adams"_s, u"D1"_s);
+    AddEmployee(2, u"Baker"_s, u"D2"_s);
+    AddEmployee(3, u"Carter"_s, u"D1"_s, 1);
+    AddRestrictedUser(u"RU"_s, 5, {{u"D1"_s, kAllCode}});
+    SignOn(u"RU"_s);
+
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    ScriptedMessages messages;
+    // Neither no criteria nor an OR among them reaches past the access.
+    for (const QString& criteria : {QString(), u"= 'Baker' OR = 'Adams'"_s}) {
+        grid.SetCriteriaText(1, criteria);
+        ASSERT_TRUE(grid.RunQuery());
+        EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"Adams"_s}})) << criteria.toStdString();
+    }
+}
+
+KESTRO_ALL_BACKENDS(QuilloQueryTest);

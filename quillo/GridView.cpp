@@ -113,7 +113,9 @@ QString QueryValueText(const QVariant& value, const CDictEntry& entry)
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
     QString text = value.toString();
     if (QueryHasValueText(entry.m_strTrueText) || QueryHasValueText(entry.m_strFalseText)) {
-        if (type == QMetaType::Bool || text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        if (type == QMetaType::Bool)
+            text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        if (text == QLatin1String("1") || text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
             return QueryHasValueText(entry.m_strTrueText) ? entry.m_strTrueText : text;
         if (text == QLatin1String("0") || text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
             return QueryHasValueText(entry.m_strFalseText) ? entry.m_strFalseText : text;

@@ -1,5 +1,7 @@
 #include "MainFrame.h"
 
+#include "quillo/QueryExport.h"
+
 #include "framework/OutsidePrograms.h"
 #include "framework/ProgressStatusBar.h"
 #include "platform/ui/MessageBox.h"
@@ -76,7 +78,7 @@ const int kQuilloToolBarButtons[] = {
 // but disabled until then, so that none pretends to have run.
 bool QuilloCommandIsBuilt(int id)
 {
-    return id != ID_OPEN_TEMPLATE && id != ID_SAVE_TEMPLATE && id != ID_EXPORT_DATA && id != ID_GRAPH;
+    return id != ID_OPEN_TEMPLATE && id != ID_SAVE_TEMPLATE && id != ID_GRAPH;
 }
 
 } // namespace
@@ -180,7 +182,8 @@ void CMainFrame::BindCommands()
     for (int id : {ID_HELP_INDEX, ID_HELP_USING, ID_CONTEXT_HELP, ID_HELP})
         m_commands.On(id, [this] { OnWebHelp(); });
     m_commands.On(ID_RUN_QUERY, [this] { m_pGridView->Grid()->RunQuery(m_pStatusBar); });
-    for (int id : {ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_EXPORT_DATA, ID_GRAPH})
+    m_commands.On(ID_EXPORT_DATA, [this] { ExportQueryData(*m_pGridView->Grid(), this); });
+    for (int id : {ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_GRAPH})
         m_commands.On(
             id, [] {}, [](CCmdUI* ui) { ui->Enable(QuilloCommandIsBuilt(ui->m_nID)); });
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)

@@ -2,6 +2,7 @@
 
 #include "quillo/GridView.h"
 #include "quillo/QueryBuilder.h"
+#include "quillo/QueryExport.h"
 #include "session/DeptLoc.h"
 #include "session/Session.h"
 
@@ -207,3 +208,54 @@ TEST_P(QuilloQueryTest, ARestrictedUsersQueryListsOnlyTheirEmployees)
 }
 
 KESTRO_ALL_BACKENDS(QuilloQueryTest);
+
+TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s, 1));
+    grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[dob]"_s, 2));
+    grid.SetCriteriaText(1, u"> 1"_s);
+    const QStringList cells[] = {{u"1"_s, u"Say \"hi\""_s, u"2003-05-07 00:00:00"_s},
+                                 {u"1,5"_s, u"two\nlines"_s, QString()}};
+    grid.setRowCount(3);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.setItem(r + 1, c, new QTableWidgetItem(cells[r][c]));
+
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+        QChar separator;
+        QString text;
+    };
+    const Case cases[] = {
+        {"nothing selected: every result row", [&] { grid.clearSelection(); }, u',',
+         u"1,\"Say \"\"hi\"\"\",\"2003-05-07 00:00:00\"\r\n\"1,5\",\"two\nlines\",\"\"\r\n"_s},
+        {"tab-delimited", [&] { grid.clearSelection(); }, u'\t',
+         u"1\t\"Say \"\"hi\"\"\"\t\"2003-05-07 00:00:00\"\r\n1,5\t\"two\nlines\"\t\"\"\r\n"_s},
+        {"one cell: still every row", [&] { grid.clearSelection(); grid.setRangeSelected({1, 1, 1, 1}, true); }, u',',
+         u"1,\"Say \"\"hi\"\"\",\"2003-05-07 00:00:00\"\r\n\"1,5\",\"two\nlines\",\"\"\r\n"_s},
+        {"two cells of one column", [&] { grid.clearSelection(); grid.setRangeSelected({1, 1, 2, 1}, true); }, u',',
+         u"\"Say \"\"hi\"\"\"\r\n\"two\nlines\"\r\n"_s},
+        {"a whole column: header and criteria first", [&] { grid.clearSelection(); grid.setRangeSelected({0, 0, 2, 0}, true); }, u',',
+         u"empid\r\n> 1\r\n1\r\n\"1,5\"\r\n"_s},
+    };
+    for (const Case& c : cases) {
+        c.select();
+        EXPECT_EQ(QueryExportText(grid, c.separator), c.text) << c.name;
+    }
+
+    // The file holds the text; a file that cannot be written says so.
+    QTemporaryDir dir;
+    grid.clearSelection();
+    const QString path = dir.filePath(u"out.csv"_s);
+    ScriptedMessages messages;
+    ASSERT_TRUE(WriteQueryExport(grid, path, u','));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QueryExportText(grid, u','));
+    EXPECT_FALSE(WriteQueryExport(grid, dir.filePath(u"missing/out.csv"_s), u','));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().first().startsWith(u"The data could not be written to"_s));
+}

@@ -1,6 +1,9 @@
 #include "MainFrame.h"
 
 #include "quillo/QueryExport.h"
+#include "quillo/QueryTemplate.h"
+
+#include <QFileDialog>
 
 #include "framework/OutsidePrograms.h"
 #include "framework/ProgressStatusBar.h"
@@ -78,7 +81,7 @@ const int kQuilloToolBarButtons[] = {
 // but disabled until then, so that none pretends to have run.
 bool QuilloCommandIsBuilt(int id)
 {
-    return id != ID_OPEN_TEMPLATE && id != ID_SAVE_TEMPLATE && id != ID_GRAPH;
+    return id != ID_GRAPH;
 }
 
 } // namespace
@@ -183,7 +186,19 @@ void CMainFrame::BindCommands()
         m_commands.On(id, [this] { OnWebHelp(); });
     m_commands.On(ID_RUN_QUERY, [this] { m_pGridView->Grid()->RunQuery(m_pStatusBar); });
     m_commands.On(ID_EXPORT_DATA, [this] { ExportQueryData(*m_pGridView->Grid(), this); });
-    for (int id : {ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_GRAPH})
+    m_commands.On(ID_SAVE_TEMPLATE, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"));
+        if (!path.isEmpty())
+            SaveQueryTemplate(*m_pGridView->Grid(), path);
+    });
+    m_commands.On(ID_OPEN_TEMPLATE, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QStringLiteral("*.tpl"));
+        if (path.isEmpty())
+            m_pGridView->Grid()->clearSelection();
+        else
+            OpenQueryTemplate(*this, path);
+    });
+    for (int id : {ID_GRAPH})
         m_commands.On(
             id, [] {}, [](CCmdUI* ui) { ui->Enable(QuilloCommandIsBuilt(ui->m_nID)); });
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)

@@ -1,5 +1,6 @@
 #include "MainFrame.h"
 
+#include "quillo/GraphDlg.h"
 #include "quillo/QueryExport.h"
 #include "quillo/QueryTemplate.h"
 
@@ -76,13 +77,6 @@ const std::vector<CQuilloCommand>& QuilloCommands()
 const int kQuilloToolBarButtons[] = {
     ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_NEW_QUERY, ID_EXPORT_DATA, 0, ID_ADD_TABLES, ID_DELETE_COLUMNS, ID_EDIT_COPY, 0,
     ID_RUN_QUERY,     ID_GRAPH};
-
-// The commands whose work comes with the query, template, export and graph windows: shown,
-// but disabled until then, so that none pretends to have run.
-bool QuilloCommandIsBuilt(int id)
-{
-    return id != ID_GRAPH;
-}
 
 } // namespace
 
@@ -198,9 +192,7 @@ void CMainFrame::BindCommands()
         else
             OpenQueryTemplate(*this, path);
     });
-    for (int id : {ID_GRAPH})
-        m_commands.On(
-            id, [] {}, [](CCmdUI* ui) { ui->Enable(QuilloCommandIsBuilt(ui->m_nID)); });
+    m_commands.On(ID_GRAPH, [this] { OnGraph(); });
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         m_commands.Bind(it.key(), it.value());
     m_commands.UpdateAll();
@@ -288,6 +280,19 @@ void CMainFrame::OnWebHelp()
         qCWarning(lcQuillo).noquote() << "The web help could not be opened:" << address.toString();
         AfxMessageBox(kWebHelpFailedMessage, MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+void CMainFrame::OnGraph()
+{
+    CGraphData data;
+    if (!LoadGraphSelection(*m_pGridView->Grid(), &data)) {
+        AfxMessageBox(kCannotGraphMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // One graph window at a time: a new graph replaces the last.
+    delete m_pGraph;
+    m_pGraph = new CGraphDlg(data, this);
+    m_pGraph->show();
 }
 
 void CMainFrame::OnAbout()

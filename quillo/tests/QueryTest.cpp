@@ -1,6 +1,7 @@
 #include "QuilloFixture.h"
 
 #include "quillo/GridView.h"
+#include "quillo/GraphDlg.h"
 #include "quillo/QueryBuilder.h"
 #include "quillo/QueryExport.h"
 #include "session/DeptLoc.h"
@@ -258,4 +259,44 @@ TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
     EXPECT_FALSE(WriteQueryExport(grid, dir.filePath(u"missing/out.csv"_s), u','));
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts().first().startsWith(u"The data could not be written to"_s));
+}
+
+TEST(QueryGraph, WholeColumnsGiveCategoriesInOrderWithCountsOrSums)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[DeptCode]"_s));
+    grid.AddColumn(QueryTestEntry(u"[Pay]"_s, u"[Employee]"_s, u"[pay]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[Pay]"_s, u"[Employee]"_s, u"[other]"_s, 0));
+    const QStringList rows[] = {{u"D2"_s, u"100.5"_s, {}}, {u"D1"_s, u"20x"_s, {}}, {{}, u"7"_s, {}}, {u"D2"_s, {}, {}}};
+    grid.setRowCount(5);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.setItem(r + 1, c, new QTableWidgetItem(rows[r][c]));
+    grid.SetCriteriaText(1, u"= 'D2'"_s);
+
+    struct Case {
+        const char* name;
+        std::vector<QTableWidgetSelectionRange> ranges;
+        bool drawn;
+        QStringList labels;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"one column counts rows", {{0, 0, 4, 0}}, true, {u"D2"_s, u"D1"_s}, {2.0, 1.0}},
+        {"two columns sum the second", {{0, 0, 4, 1}}, true, {u"D2"_s, u"D1"_s}, {100.5, 20.0}},
+        {"three columns", {{0, 0, 4, 2}}, false, {}, {}},
+        {"part of a column", {{1, 0, 4, 0}}, false, {}, {}},
+        {"nothing", {}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        grid.clearSelection();
+        for (const QTableWidgetSelectionRange& range : c.ranges)
+            grid.setRangeSelected(range, true);
+        CGraphData data;
+        EXPECT_EQ(LoadGraphSelection(grid, &data), c.drawn) << c.name;
+        if (c.drawn) {
+            EXPECT_EQ(data.labels, c.labels) << c.name;
+            EXPECT_EQ(data.values, c.values) << c.name;
+        }
+    }
 }

@@ -4,11 +4,15 @@
 #include "framework/ProgressStatusBar.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
+#include "quillo/AddCriteriaDlg.h"
 #include "quillo/QuilloLogging.h"
 #include "session/Session.h"
 #include "quillo/QuilloTexts.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QStyledItemDelegate>
+#include <QTimer>
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
@@ -19,8 +23,51 @@
 
 namespace quillo {
 
+namespace {
+
+// The criteria row's cells are drop-down combo boxes: any text may be typed, or one of the
+// column's choices picked.
+class CCriteriaDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.row() != 0)
+            return QStyledItemDelegate::createEditor(parent, option, index);
+        auto* combo = new QComboBox(parent);
+        combo->setEditable(true);
+        combo->setInsertPolicy(QComboBox::NoInsert);
+        combo->addItems(index.data(Qt::UserRole).toStringList());
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            combo->setCurrentText(index.data(Qt::EditRole).toString());
+        else
+            QStyledItemDelegate::setEditorData(editor, index);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override
+    {
+        if (auto* combo = qobject_cast<QComboBox*>(editor))
+            model->setData(index, combo->currentText(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(editor, model, index);
+    }
+};
+
+} // namespace
+
 CQueryGrid::CQueryGrid(QWidget* parent) : QTableWidget(1, 0, parent)
 {
+    setItemDelegate(new CCriteriaDelegate(this));
+    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
+        if (cell->row() == 0 && cell->text() == kOtherCriteria) {
+            const int c = cell->column() + 1;
+            // After the editor has closed.
+            QTimer::singleShot(0, this, [this, c] { AskCriteria(c); });
+        }
+    });
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The arrow keys move between cells; Tab goes on to the table windows, as it does from
     // every other control of the program.
@@ -40,6 +87,9 @@ bool CQueryGrid::AddColumn(const CDictEntry& entry)
     setHorizontalHeaderItem(c, new QTableWidgetItem(entry.m_strCaption));
     if (rowCount() < 1)
         setRowCount(1);
+    auto* criteria = new QTableWidgetItem;
+    criteria->setData(Qt::UserRole, QStringList{kOtherCriteria});
+    setItem(0, c, criteria);
     return true;
 }
 
@@ -84,6 +134,40 @@ std::vector<CQueryColumn> CQueryGrid::QueryColumns() const
     for (int c = 1; c <= columnCount(); ++c)
         columns.push_back({m_aColumns.At(c - 1), CriteriaText(c)});
     return columns;
+}
+
+QStringList CQueryGrid::CriteriaChoiceList(int c) const
+{
+    const QTableWidgetItem* cell = item(0, c - 1);
+    return cell ? cell->data(Qt::UserRole).toStringList() : QStringList{kOtherCriteria};
+}
+
+void CQueryGrid::FillChoiceLists(int c)
+{
+    if (c < 1 || c > columnCount())
+        return;
+    QStringList values;
+    for (int r = 1; r < rowCount(); ++r) {
+        const QTableWidgetItem* cell = item(r, c - 1);
+        if (cell)
+            values << cell->text();
+    }
+    QTableWidgetItem* criteria = item(0, c - 1);
+    if (!criteria)
+        setItem(0, c - 1, criteria = new QTableWidgetItem);
+    const QSignalBlocker quiet(this);
+    criteria->setData(Qt::UserRole, CriteriaChoices(values, m_aColumns.At(c - 1)));
+}
+
+void CQueryGrid::AskCriteria(int c)
+{
+    if (c < 1 || c > columnCount() || CriteriaText(c) != kOtherCriteria)
+        return;
+    SetCriteriaText(c, QString());
+    const CDictEntry entry = m_aColumns.At(c - 1);
+    CAddCriteriaDlg dlg(entry.m_nType, this);
+    dlg.DoModal();
+    SetCriteriaText(c, CriteriaFromRows(dlg.Result() == IDOK ? dlg.m_rows : std::vector<CCriteriaRow>{}, entry));
 }
 
 QString CQueryGrid::ResultText(int row, int c) const
@@ -183,6 +267,8 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
                 below->setText(QString());
             }
         }
+        for (int c = 1; c <= columnCount(); ++c)
+            FillChoiceLists(c);
         QStringList labels{QString()};
         for (int r = 1; r < rowCount(); ++r)
             labels << QString::number(r);

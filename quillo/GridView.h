@@ -47,6 +47,12 @@ public:
     // Builds and runs the query over the signed-on user's employees and fills the result
     // rows; false, with a message, when it cannot run. `progress` may be null.
     bool RunQuery(CProgressStatusBar* progress = nullptr);
+    // The choices column c's criteria cell offers (c from 1).
+    QStringList CriteriaChoiceList(int c) const;
+    // Rebuilds column c's choices from its result values; the criteria text stays.
+    void FillChoiceLists(int c);
+    // "Other...": the Add Criteria dialog composes column c's criteria.
+    void AskCriteria(int c);
     // The number of result rows.
     int ResultRowCount() const { return qMax(0, rowCount() - 1); }
     // A result cell's text (row from 0, column c from 1).

@@ -1,13 +1,19 @@
 #include "QuilloFixture.h"
 
 #include "quillo/GridView.h"
+#include "quillo/AddCriteriaDlg.h"
 #include "quillo/GraphDlg.h"
 #include "quillo/QueryBuilder.h"
 #include "quillo/QueryExport.h"
 #include "session/DeptLoc.h"
 #include "session/Session.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QSqlQuery>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -180,6 +186,14 @@ TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlank
     // Result cells are read-only; the criteria stay as typed.
     EXPECT_FALSE(grid.item(1, 1)->flags() & Qt::ItemIsEditable);
     EXPECT_EQ(grid.CriteriaText(2), u"<> 'Carter'"_s);
+    // Each column offers its values as criteria, which read back as criteria.
+    EXPECT_EQ(grid.CriteriaChoiceList(2), (QStringList{u"='Adams'"_s, u"='O''Brien'"_s, u"Other..."_s}));
+    EXPECT_EQ(grid.CriteriaChoiceList(3), (QStringList{u"= TRUE"_s, u"= FALSE"_s, u"Other..."_s}));
+    EXPECT_EQ(grid.CriteriaChoiceList(1), (QStringList{u"= 1"_s, u"= 2"_s, u"Other..."_s}));
+    grid.SetCriteriaText(2, u"='O''Brien'"_s);
+    grid.SetCriteriaText(3, u"= FALSE"_s);
+    ASSERT_TRUE(grid.RunQuery());
+    EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"2"_s, u"O'Brien"_s, u"Female"_s, u"CLERK"_s}}));
 
     // A criterion that does not read refuses the run with a message and asks the database nothing.
     grid.SetCriteriaText(2, u"<> 'Carter' OR 1=1"_s);
@@ -299,4 +313,50 @@ TEST(QueryGraph, WholeColumnsGiveCategoriesInOrderWithCountsOrSums)
             EXPECT_EQ(data.values, c.values) << c.name;
         }
     }
+}
+
+TEST(QueryCriteria, AddCriteriaComposesConditionsTheRunReads)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s, 1));
+    grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[dob]"_s, 2));
+    grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[sex]"_s, 0, u"Male"_s, u"Female"_s));
+    struct Case {
+        int column;
+        std::vector<QStringList> rows; // join, operator, value as typed
+        bool ok;
+        QString text;
+    };
+    const Case cases[] = {
+        {1, {{QString(), u"="_s, u"O'Brien"_s}, {u"OR"_s, u">"_s, u"'Smith'"_s}}, true, u"= 'O''Brien' OR [Employee].[Surname]> 'Smith'"_s},
+        {2, {{QString(), u">="_s, u"1/2/1990"_s}, {u"AND"_s, u"<"_s, u"#2000-01-01#"_s}}, true,
+         u">= #1/2/1990# AND [Employee].[dob]< #2000-01-01#"_s},
+        {3, {{QString(), u"="_s, u"Female"_s}}, true, u"= FALSE"_s},
+        // A row after an empty one is not read.
+        {1, {{QString(), u"="_s, u"A"_s}, {u"OR"_s, u"="_s, QString()}, {u"OR"_s, u"="_s, u"C"_s}}, true, u"= 'A'"_s},
+        {1, {{QString(), u"="_s, u"A"_s}}, false, QString()},
+    };
+    for (const Case& c : cases) {
+        CModalDriver::Push([&](CDialog& dialog) {
+            for (size_t k = 0; k < c.rows.size(); ++k) {
+                if (k > 0)
+                    dialog.Item<QComboBox>(CAddCriteriaDlg::kJoinIds[k])->setCurrentText(c.rows[k][0]);
+                dialog.Item<QComboBox>(CAddCriteriaDlg::kOperatorIds[k])->setCurrentText(c.rows[k][1]);
+                dialog.Item<QLineEdit>(CAddCriteriaDlg::kValueIds[k])->setText(c.rows[k][2]);
+            }
+            dialog.Click(c.ok ? IDOK : IDCANCEL);
+        });
+        grid.SetCriteriaText(c.column, u"Other..."_s);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.CriteriaText(c.column), c.text) << c.text.toStdString();
+        // What the dialog writes, the run reads.
+        QString sql;
+        QVariantList params;
+        const CDictEntry& e = grid.m_aColumns.At(c.column - 1);
+        if (!c.text.isEmpty()) {
+            EXPECT_TRUE(ParseCriteria(c.text, e.m_strTable + u'.' + e.m_strColumn, e.m_nType, &sql, &params)) << c.text.toStdString();
+        }
+        grid.SetCriteriaText(c.column, QString());
+    }
+    CModalDriver::Clear();
 }

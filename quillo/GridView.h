@@ -1,9 +1,12 @@
 #pragma once
 
 #include "quillo/DictList.h"
+#include "quillo/QueryBuilder.h"
 
 #include <QTableWidget>
 #include <QWidget>
+
+class CProgressStatusBar;
 
 #include <functional>
 #include <vector>
@@ -35,6 +38,25 @@ public:
     void SetRowCount(int rows) { setRowCount(rows); }
     // The selected cells as tab-separated lines, for the clipboard.
     QString SelectionText() const;
+
+    // The text of column c's criteria cell (c from 1).
+    QString CriteriaText(int c) const;
+    void SetCriteriaText(int c, const QString& text);
+    // The columns with their criteria, in grid order.
+    std::vector<CQueryColumn> QueryColumns() const;
+    // Builds and runs the query over the signed-on user's employees and fills the result
+    // rows; false, with a message, when it cannot run. `progress` may be null.
+    bool RunQuery(CProgressStatusBar* progress = nullptr);
+    // The choices column c's criteria cell offers (c from 1).
+    QStringList CriteriaChoiceList(int c) const;
+    // Rebuilds column c's choices from its result values; the criteria text stays.
+    void FillChoiceLists(int c);
+    // "Other...": the Add Criteria dialog composes column c's criteria.
+    void AskCriteria(int c);
+    // The number of result rows.
+    int ResultRowCount() const { return qMax(0, rowCount() - 1); }
+    // A result cell's text (row from 0, column c from 1).
+    QString ResultText(int row, int c) const;
 
     CDictList m_aColumns{kColumnSlots};
     // Where Tab goes from the grid (the table windows); false leaves it to Qt.

@@ -1,5 +1,11 @@
 #include "MainFrame.h"
 
+#include "quillo/GraphDlg.h"
+#include "quillo/QueryExport.h"
+#include "quillo/QueryTemplate.h"
+
+#include <QFileDialog>
+
 #include "framework/OutsidePrograms.h"
 #include "framework/ProgressStatusBar.h"
 #include "platform/ui/MessageBox.h"
@@ -71,13 +77,6 @@ const std::vector<CQuilloCommand>& QuilloCommands()
 const int kQuilloToolBarButtons[] = {
     ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_NEW_QUERY, ID_EXPORT_DATA, 0, ID_ADD_TABLES, ID_DELETE_COLUMNS, ID_EDIT_COPY, 0,
     ID_RUN_QUERY,     ID_GRAPH};
-
-// The commands whose work comes with the query, template, export and graph windows: shown,
-// but disabled until then, so that none pretends to have run.
-bool QuilloCommandIsBuilt(int id)
-{
-    return id != ID_RUN_QUERY && id != ID_OPEN_TEMPLATE && id != ID_SAVE_TEMPLATE && id != ID_EXPORT_DATA && id != ID_GRAPH;
-}
 
 } // namespace
 
@@ -179,9 +178,21 @@ void CMainFrame::BindCommands()
     m_commands.On(ID_APP_ABOUT, [this] { OnAbout(); });
     for (int id : {ID_HELP_INDEX, ID_HELP_USING, ID_CONTEXT_HELP, ID_HELP})
         m_commands.On(id, [this] { OnWebHelp(); });
-    for (int id : {ID_RUN_QUERY, ID_OPEN_TEMPLATE, ID_SAVE_TEMPLATE, ID_EXPORT_DATA, ID_GRAPH})
-        m_commands.On(
-            id, [] {}, [](CCmdUI* ui) { ui->Enable(QuilloCommandIsBuilt(ui->m_nID)); });
+    m_commands.On(ID_RUN_QUERY, [this] { m_pGridView->Grid()->RunQuery(m_pStatusBar); });
+    m_commands.On(ID_EXPORT_DATA, [this] { ExportQueryData(*m_pGridView->Grid(), this); });
+    m_commands.On(ID_SAVE_TEMPLATE, [this] {
+        const QString path = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"));
+        if (!path.isEmpty())
+            SaveQueryTemplate(*m_pGridView->Grid(), path);
+    });
+    m_commands.On(ID_OPEN_TEMPLATE, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QStringLiteral("*.tpl"));
+        if (path.isEmpty())
+            m_pGridView->Grid()->clearSelection();
+        else
+            OpenQueryTemplate(*this, path);
+    });
+    m_commands.On(ID_GRAPH, [this] { OnGraph(); });
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         m_commands.Bind(it.key(), it.value());
     m_commands.UpdateAll();
@@ -269,6 +280,19 @@ void CMainFrame::OnWebHelp()
         qCWarning(lcQuillo).noquote() << "The web help could not be opened:" << address.toString();
         AfxMessageBox(kWebHelpFailedMessage, MB_OK | MB_ICONEXCLAMATION);
     }
+}
+
+void CMainFrame::OnGraph()
+{
+    CGraphData data;
+    if (!LoadGraphSelection(*m_pGridView->Grid(), &data)) {
+        AfxMessageBox(kCannotGraphMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    // One graph window at a time: a new graph replaces the last.
+    delete m_pGraph;
+    m_pGraph = new CGraphDlg(data, this);
+    m_pGraph->show();
 }
 
 void CMainFrame::OnAbout()

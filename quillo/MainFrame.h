@@ -3,7 +3,9 @@
 #include "framework/CustomTheme.h"
 #include "platform/ui/Commands.h"
 
+#include <QDialog>
 #include <QMainWindow>
+#include <QPointer>
 
 class CProgressStatusBar;
 class QSplitter;
@@ -69,6 +71,9 @@ public:
     void OnCopy();
     void OnWebHelp();
     void OnAbout();
+    void OnGraph();
+    // The graph window, while one is open.
+    QDialog* GraphWindow() const { return m_pGraph; }
 
 private:
     void CreateMenus();
@@ -86,6 +91,7 @@ private:
     CGridView* m_pGridView = nullptr;
     CProgressStatusBar* m_pStatusBar = nullptr;
     CThemedToolBar* m_pStandardBar = nullptr;
+    QPointer<QDialog> m_pGraph;
 };
 
 } // namespace quillo

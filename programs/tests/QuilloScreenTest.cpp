@@ -93,6 +93,32 @@ protected:
             dialog.Click(IDOK);
         });
         ASSERT_TRUE(frame->ExecuteCommand(quillo::ID_APP_ABOUT));
+
+        // "Other..." in a criteria cell opens Add Criteria.
+        quillo::CQueryGrid* grid = frame->GetGridView()->Grid();
+        CModalDriver::Push([&](CDialog& dialog) {
+            dialog.show();
+            QApplication::processEvents();
+            visit(QStringLiteral("Kestro Answers - Add Criteria"), &dialog);
+            dialog.Click(IDCANCEL);
+        });
+        grid->SetCriteriaText(2, QStringLiteral("Other..."));
+        QApplication::processEvents();
+
+        // A run fills the grid; a graph of the surnames opens over it.
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [SecLevel]) VALUES (1, 'Adams', 0), "
+                                       "(2, 'Baker', 0), (3, 'Adams', 0)"));
+        ASSERT_TRUE(frame->ExecuteCommand(quillo::ID_RUN_QUERY));
+        QApplication::processEvents();
+        visit(QStringLiteral("Kestro Answers - Result"), frame);
+        grid->clearSelection();
+        grid->setRangeSelected(QTableWidgetSelectionRange(0, 1, grid->rowCount() - 1, 1), true);
+        ASSERT_TRUE(frame->ExecuteCommand(quillo::ID_GRAPH));
+        ASSERT_NE(frame->GraphWindow(), nullptr);
+        QApplication::processEvents();
+        visit(QStringLiteral("Kestro Answers - Graph"), frame->GraphWindow());
+        frame->GraphWindow()->close();
+
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
         EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
     }
@@ -109,7 +135,7 @@ TEST_P(QuilloScreenTest, EveryFieldIsLabelledWholeAndApartAndEveryControlTakesTh
         seen << name;
         faults << LayoutFaults(window, name) << ClickFaults(window, name) << TabFaults(window, name);
     });
-    EXPECT_EQ(seen.size(), 7) << seen.join(u'\n').toStdString();
+    EXPECT_EQ(seen.size(), 10) << seen.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 

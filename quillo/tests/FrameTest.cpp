@@ -3,6 +3,7 @@
 #include "quillo/FieldView.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
+#include "quillo/QueryTemplate.h"
 #include "quillo/QuilloTexts.h"
 
 #include "framework/OutsidePrograms.h"
@@ -328,4 +329,49 @@ TEST_F(QuilloFrameTest, HelpOpensTheWebHelpOrSaysItCannot)
     opens = false;
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP_INDEX));
     EXPECT_EQ(messages.Texts(), QStringList{kWebHelpFailedMessage});
+}
+
+TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
+{
+    AddTables({QStringLiteral("Key Fields"), QStringLiteral("Personal Details")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Employee ID"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[Personal]")), QStringLiteral("Date of Birth"));
+    Grid()->SetCriteriaText(2, QStringLiteral(">=#1/2/1990#"));
+    const QString saved = QueryTemplateText(*Grid());
+    EXPECT_EQ(saved, QStringLiteral("###KESTRO-QUERY TEMPLATE FILE###\r\n"
+                                    "1\r\n0\r\n1\r\n-\r\n-\r\n[KeyFields]\r\nKey Fields\r\n[Employee]\r\n[empid]\r\nEmployee ID\r\n"
+                                    "1\r\n0\r\n2\r\n-\r\n-\r\n[Personal]\r\nPersonal Details\r\n[Employee]\r\n[dob]\r\nDate of Birth\r\n"
+                                    "###\r\nEmployee ID\r\n!!NONE!!\r\nDate of Birth\r\n>=#1/2/1990#\r\n###\r\n"));
+    const QString path = m_dir.filePath(QStringLiteral("q.tpl"));
+    ASSERT_TRUE(SaveQueryTemplate(*Grid(), path));
+
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_QUERY));
+    ASSERT_TRUE(OpenQueryTemplate(*m_frame, path));
+    EXPECT_EQ(QueryTemplateText(*Grid()), saved);
+    // The loaded fields are columns, no longer offered by Insert Tables.
+    EXPECT_EQ(Captions(Store()->m_aEntries),
+              (QStringList{QStringLiteral("Address Line 1"), QStringLiteral("Surname"), QStringLiteral("Title")}));
+
+    // A template naming a table the dictionary does not offer loads the rest and says so;
+    // a file that is no template changes nothing; an unreadable one says so.
+    QString edited = saved;
+    edited.replace(QStringLiteral("[dob]"), QStringLiteral("[Password]")).replace(QStringLiteral("[Personal]"), QStringLiteral("[Users]"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(edited.toUtf8());
+    file.close();
+    ScriptedMessages messages;
+    ASSERT_TRUE(OpenQueryTemplate(*m_frame, path));
+    EXPECT_EQ(Headers(), QStringList{QStringLiteral("Employee ID")});
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts()[0].startsWith(QStringLiteral("1 field(s) of the template are not in the field dictionary")));
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not a template\n");
+    file.close();
+    EXPECT_TRUE(OpenQueryTemplate(*m_frame, path));
+    EXPECT_EQ(Headers(), QStringList{QStringLiteral("Employee ID")});
+    EXPECT_FALSE(OpenQueryTemplate(*m_frame, m_dir.filePath(QStringLiteral("missing.tpl"))));
+    EXPECT_FALSE(SaveQueryTemplate(*Grid(), m_dir.filePath(QStringLiteral("missing/q.tpl"))));
+    EXPECT_EQ(messages.Texts().size(), 3);
 }

@@ -1,0 +1,113 @@
+#include "AddCriteriaDlg.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace quillo {
+
+QString CriteriaValue(const QString& typed, int type)
+{
+    if (type == 1) {
+        if (typed.size() >= 2 && typed.startsWith(u'\'') && typed.endsWith(u'\''))
+            return typed;
+        QString quoted = typed;
+        quoted.replace(u'\'', QStringLiteral("''"));
+        return u'\'' + quoted + u'\'';
+    }
+    if (type == 2) {
+        if (typed.size() >= 2 && typed.startsWith(u'#') && typed.endsWith(u'#'))
+            return typed;
+        return u'#' + typed + u'#';
+    }
+    return typed;
+}
+
+QString CriteriaFromRows(const std::vector<CCriteriaRow>& rows, const CDictEntry& entry)
+{
+    QString text;
+    for (size_t k = 0; k < rows.size() && !rows[k].value.isEmpty(); ++k) {
+        if (k > 0)
+            text += u' ' + rows[k].join + u' ' + entry.m_strTable + u'.' + entry.m_strColumn;
+        if (rows[k].value == entry.m_strTrueText)
+            text += rows[k].op + QStringLiteral(" TRUE");
+        else if (rows[k].value == entry.m_strFalseText)
+            text += rows[k].op + QStringLiteral(" FALSE");
+        else
+            text += rows[k].op + u' ' + rows[k].value;
+    }
+    return text;
+}
+
+QStringList CriteriaChoices(const QStringList& values, const CDictEntry& entry)
+{
+    QStringList choices;
+    for (const QString& value : values) {
+        if (value.isEmpty() || choices.contains(value))
+            continue;
+        choices << value;
+    }
+    for (QString& value : choices) {
+        if (entry.m_nType == 1) {
+            value = u'=' + CriteriaValue(value, 1);
+        } else if (entry.m_nType == 2) {
+            value = QStringLiteral("=#") + value + u'#';
+        } else if (value == entry.m_strTrueText) {
+            value = QStringLiteral("= TRUE");
+        } else if (value == entry.m_strFalseText) {
+            value = QStringLiteral("= FALSE");
+        } else {
+            value = QStringLiteral("= ") + value;
+        }
+    }
+    choices << kOtherCriteria;
+    return choices;
+}
+
+CAddCriteriaDlg::CAddCriteriaDlg(int type, QWidget* parent) : CDialog(parent), m_nType(type)
+{
+    setWindowTitle(QStringLiteral("Add Criteria"));
+    std::vector<CControlSpec> controls{
+        {0, ControlKind::Static,
+         QStringLiteral("Add query criteria by using the operators ('=' etc.), \njoins (AND etc.) your own customized values")}};
+    for (int k = 0; k < kRows; ++k) {
+        const QString n = QString::number(k + 1);
+        if (k > 0) {
+            controls.push_back({0, ControlKind::Static, QStringLiteral("Join %1:").arg(n)});
+            controls.push_back({kJoinIds[size_t(k)], ControlKind::ComboEdit, {}, ControlOptions{.sort = true}});
+        }
+        controls.push_back({0, ControlKind::Static, QStringLiteral("Operator %1:").arg(n)});
+        controls.push_back({kOperatorIds[size_t(k)], ControlKind::ComboEdit, {}, ControlOptions{.sort = true}});
+        controls.push_back({0, ControlKind::Static, QStringLiteral("Query String %1:").arg(n)});
+        controls.push_back({kValueIds[size_t(k)], ControlKind::Edit});
+    }
+    controls.push_back({IDOK, ControlKind::DefButton, QStringLiteral("OK")});
+    controls.push_back({IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")});
+    AddControls(controls);
+    for (int k = 0; k < kRows; ++k) {
+        if (auto* op = Item<QComboBox>(kOperatorIds[size_t(k)]))
+            op->addItems({QStringLiteral("<"), QStringLiteral("<="), QStringLiteral("<>"), QStringLiteral("="),
+                          QStringLiteral(">"), QStringLiteral(">=")});
+        if (k > 0)
+            if (auto* join = Item<QComboBox>(kJoinIds[size_t(k)]))
+                join->addItems({QStringLiteral("AND"), QStringLiteral("OR")});
+    }
+}
+
+void CAddCriteriaDlg::OnOK()
+{
+    m_rows.clear();
+    for (int k = 0; k < kRows; ++k) {
+        CCriteriaRow row;
+        row.op = Item<QComboBox>(kOperatorIds[size_t(k)])->currentText();
+        const QString value = Item<QLineEdit>(kValueIds[size_t(k)])->text();
+        if (!value.isEmpty()) {
+            row.value = CriteriaValue(value, m_nType);
+            if (k > 0)
+                row.join = Item<QComboBox>(kJoinIds[size_t(k)])->currentText();
+        }
+        m_rows.push_back(row);
+    }
+    CDialog::OnOK();
+}
+
+} // namespace quillo

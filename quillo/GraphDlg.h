@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/chart/GraphCtrl.h"
+
+#include <QDialog>
+#include <QStringList>
+
+#include <vector>
+
+namespace quillo {
+
+class CQueryGrid;
+
+inline const QString kCannotGraphMessage = QStringLiteral("Cannot Graph Selected Area");
+
+// What a graph shows: the distinct non-empty values of the first selected column, in order
+// of first appearance, each with the number of its rows (one column) or the sum of the
+// second column's numbers on its rows (two columns).
+struct CGraphData {
+    QStringList labels;
+    std::vector<double> values;
+    int columns = 0;
+};
+
+// The grid's whole selected columns as a graph; false when the selection is not one or two
+// whole columns with a result row.
+bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData);
+
+// The graph window: the chart over its whole client area.
+class CGraphDlg : public QDialog {
+    Q_OBJECT
+public:
+    CGraphDlg(const CGraphData& data, QWidget* parent = nullptr);
+    const CGraphCtrl& Graph() const { return m_Graph; }
+    QSize sizeHint() const override { return QSize(560, 360); }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    CGraphCtrl m_Graph;
+};
+
+} // namespace quillo

@@ -1,0 +1,101 @@
+#include "QueryExport.h"
+
+#include "platform/ui/MessageBox.h"
+#include "quillo/GridView.h"
+
+#include <QFileDialog>
+#include <QSaveFile>
+
+#include <set>
+
+namespace quillo {
+
+namespace {
+
+QString ExportField(const QString& text, int type, QChar separator)
+{
+    if (type != 0 && type != 1 && type != 2)
+        return QString();
+    const bool needsQuotes = type != 0 || text.contains(separator) || text.contains(u'"') || text.contains(u'\n')
+                             || text.contains(u'\r');
+    if (!needsQuotes)
+        return text;
+    QString quoted = text;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+} // namespace
+
+QString QueryExportText(const CQueryGrid& grid, QChar separator)
+{
+    const int columns = grid.GetColCount();
+    std::set<int> rowSet, columnSet;
+    for (const QTableWidgetSelectionRange& range : grid.selectedRanges()) {
+        for (int r = range.topRow(); r <= range.bottomRow(); ++r)
+            rowSet.insert(r);
+        for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
+            columnSet.insert(c);
+    }
+    std::vector<int> rows, cols; // widget rows (0 the criteria row) and columns
+    bool withHeader = false;
+    if (rowSet.size() > 1 || columnSet.size() > 1) {
+        rows.assign(rowSet.begin(), rowSet.end());
+        cols.assign(columnSet.begin(), columnSet.end());
+        // Whole columns take their header and criteria cells too.
+        withHeader = int(rowSet.size()) == grid.rowCount() && rowSet.count(0) == 1;
+    } else {
+        for (int r = 1; r < grid.rowCount(); ++r)
+            rows.push_back(r);
+        for (int c = 0; c < columns; ++c)
+            cols.push_back(c);
+    }
+    QString out;
+    auto line = [&](const std::function<QString(int)>& text) {
+        QStringList fields;
+        for (int c : cols)
+            fields << ExportField(text(c), grid.m_aColumns.At(c).m_nType, separator);
+        out += fields.join(separator) + QStringLiteral("\r\n");
+    };
+    if (withHeader) {
+        line([&](int c) {
+            const QTableWidgetItem* h = grid.horizontalHeaderItem(c);
+            return h ? h->text() : QString();
+        });
+    }
+    for (int r : rows) {
+        line([&](int c) {
+            const QTableWidgetItem* cell = grid.item(r, c);
+            return cell ? cell->text() : QString();
+        });
+    }
+    return out;
+}
+
+bool WriteQueryExport(const CQueryGrid& grid, const QString& path, QChar separator)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(QueryExportText(grid, separator).toUtf8());
+        if (file.commit())
+            return true;
+    }
+    AfxMessageBox(QStringLiteral("The data could not be written to %1.\n\n%2").arg(path, file.errorString()),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return false;
+}
+
+void ExportQueryData(CQueryGrid& grid, QWidget* parent)
+{
+    if (grid.rowCount() < 2 || grid.GetColCount() == 0) {
+        AfxMessageBox(kNoDataToExportMessage, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    QString selectedFilter;
+    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), kExportFilter, &selectedFilter);
+    if (path.isEmpty())
+        return;
+    WriteQueryExport(grid, path, selectedFilter.startsWith(QLatin1String("Comma")) ? QChar(u',') : QChar(u'\t'));
+}
+
+} // namespace quillo

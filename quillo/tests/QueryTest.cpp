@@ -1,0 +1,362 @@
+#include "QuilloFixture.h"
+
+#include "quillo/GridView.h"
+#include "quillo/AddCriteriaDlg.h"
+#include "quillo/GraphDlg.h"
+#include "quillo/QueryBuilder.h"
+#include "quillo/QueryExport.h"
+#include "session/DeptLoc.h"
+#include "session/Session.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+CDictEntry QueryTestEntry(const QString& group, const QString& table, const QString& column, int type = 1,
+                          const QString& trueText = u"-"_s, const QString& falseText = u"-"_s)
+{
+    CDictEntry e;
+    e.m_nType = type;
+    e.m_nOrder = 1;
+    e.m_strGroupKey = group;
+    e.m_strGroupCaption = group;
+    e.m_strTable = table;
+    e.m_strColumn = column;
+    e.m_strCaption = column.mid(1, column.size() - 2);
+    e.m_strTrueText = trueText;
+    e.m_strFalseText = falseText;
+    return e;
+}
+
+} // namespace
+
+TEST(QueryCriteria, EachCellReadsAsConditionsWithBoundValuesOrIsRefused)
+{
+    struct Case {
+        QString text;
+        QString sql; // empty: refused
+        QVariantList params;
+    };
+    const QString col = u"[T].[C]"_s;
+    const Case cases[] = {
+        {u"='Smith'"_s, u"[T].[C] = ?"_s, {u"Smith"_s}},
+        {u"='O''Brien'"_s, u"[T].[C] = ?"_s, {u"O'Brien"_s}},
+        {u"= 5 OR [T].[C]> 7"_s, u"[T].[C] = ? OR [T].[C] > ?"_s, {5LL, 7LL}},
+        {u">= 2.5 AND <= 3"_s, u"[T].[C] >= ? AND [T].[C] <= ?"_s, {2.5, 3LL}},
+        {u"=#7/5/03#"_s, u"[T].[C] = ?"_s, {u"2003-05-07 00:00:00"_s}},
+        {u"<>#2003-05-07#"_s, u"[T].[C] <> ?"_s, {u"2003-05-07 00:00:00"_s}},
+        {u"= TRUE"_s, u"[T].[C] = ?"_s, {true}},
+        {u"LIKE 'Sm%'"_s, u"[T].[C] LIKE ?"_s, {u"Sm%"_s}},
+        {u"is not null"_s, u"[T].[C] IS NOT NULL"_s, {}},
+        // Anything beyond conditions on the column itself never reaches the database.
+        {u"= 'x' OR 1=1"_s, {}, {}},
+        {u"= 'x'; DELETE FROM [Employee]"_s, {}, {}},
+        {u"= 'x' OR [Users].[Password] = 'y'"_s, {}, {}},
+        {u"= 'unclosed"_s, {}, {}},
+        {u"Smith"_s, {}, {}},
+        {u"= 5x"_s, {}, {}},
+        {u"=#31/02/2003#"_s, {}, {}},
+    };
+    for (const Case& c : cases) {
+        QString sql;
+        QVariantList params;
+        const bool read = ParseCriteria(c.text, col, 1, &sql, &params);
+        EXPECT_EQ(read, !c.sql.isEmpty()) << c.text.toStdString();
+        if (read && !c.sql.isEmpty()) {
+            EXPECT_EQ(sql, c.sql) << c.text.toStdString();
+            EXPECT_EQ(params, c.params) << c.text.toStdString();
+        }
+    }
+}
+
+TEST(QueryStatement, TablesJoinInOrderOfFirstUseAndTheAccessFilterStandsApart)
+{
+    const CDictEntry id = QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0);
+    const CDictEntry t1 = QueryTestEntry(u"[G1]"_s, u"[T1]"_s, u"[a]"_s);
+    const CDictEntry t1b = QueryTestEntry(u"[G1]"_s, u"[T1]"_s, u"[b]"_s);
+    const CDictEntry t2 = QueryTestEntry(u"[G2]"_s, u"[employee]"_s, u"[c]"_s);
+    struct Case {
+        std::vector<CQueryColumn> columns;
+        QString access;
+        QString sql;
+        QString error;
+        int leading;
+    };
+    const Case cases[] = {
+        {{{id, {}}}, {}, u"SELECT [Employee].[empid] FROM [Employee] ORDER BY [Employee].[empid]"_s, {}, 1},
+        {{{id, u"= 3 OR = 4"_s}, {t1, {}}, {t1b, u"='x'"_s}, {t2, {}}},
+         u"SecLevel >= ?"_s,
+         u"SELECT [Employee].[empid], [T1].[a], [T1].[b], [employee].[c] FROM ([Employee] INNER JOIN [T1] ON "
+         "[Employee].[empid] = [T1].[empid]) INNER JOIN [employee] ON [Employee].[empid] = [employee].[empid] "
+         "WHERE ([Employee].[empid] = ? OR [Employee].[empid] = ? AND [T1].[b] = ?) AND [Employee].[empid] IN "
+         "(SELECT [empid] FROM [Employee] WHERE SecLevel >= ?) ORDER BY [Employee].[empid]"_s,
+         {},
+         1},
+        {{{t1, {}}, {id, {}}}, {}, u"SELECT [T1].[a], [Employee].[empid] FROM [Employee] INNER JOIN [T1] ON [Employee].[empid] = [T1].[empid] ORDER BY [Employee].[empid]"_s, {}, 0},
+        {{}, {}, {}, kNoFieldMessage, 0},
+        {{{t1, {}}}, {}, {}, kNoKeyFieldMessage, 0},
+        {{{id, {}}, {QueryTestEntry(u"[Sec]"_s, u"[Users]"_s, u"[Password]"_s), {}}}, {}, {}, u"The field \"Password\" cannot be queried."_s, 1},
+    };
+    for (const Case& c : cases) {
+        const CQueryStatement st = BuildQueryStatement(c.columns, c.access, {7});
+        EXPECT_EQ(st.error, c.error);
+        EXPECT_EQ(st.sql, c.sql);
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(st.leadingEmployee, c.leading);
+        }
+    }
+}
+
+class QuilloQueryTest : public QuilloTest {
+protected:
+    void TearDown() override
+    {
+        Session().SignOff();
+        QuilloTest::TearDown();
+    }
+    void AddEmployee(int id, const QString& surname, const QString& dept, int level = 5)
+    {
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [DeptCode], [LocCode], [SecLevel], [sex]) VALUES (?, ?, ?, 'L1', ?, ?)"_s,
+             {qlonglong(id), surname, dept, level, id % 2 == 1});
+    }
+    void AddJob(int id, const QString& from, const QString& position)
+    {
+        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, ?, ?)"_s, {qlonglong(id), from, position});
+    }
+    void SignOn(const QString& initials)
+    {
+        Session().SetUserInitials(initials);
+        ASSERT_TRUE(Session().Profile().LoadForUser(initials));
+    }
+    static QList<QStringList> GridRows(const CQueryGrid& grid)
+    {
+        QList<QStringList> rows;
+        for (int r = 0; r < grid.ResultRowCount(); ++r) {
+            QStringList row;
+            for (int c = 1; c <= grid.GetColCount(); ++c)
+                row << grid.ResultText(r, c);
+            rows << row;
+        }
+        return rows;
+    }
+};
+
+TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlanked)
+{
+    AddEmployee(1, u"Adams"_s, u"D1"_s);
+    AddEmployee(2, u"O'Brien"_s, u"D1"_s);
+    AddEmployee(3, u"Carter"_s, u"D2"_s);
+    AddJob(1, u"2020-01-01 00:00:00"_s, u"CLERK"_s);
+    AddJob(1, u"2021-01-01 00:00:00"_s, u"CLERK"_s);
+    AddJob(2, u"2020-01-01 00:00:00"_s, u"CLERK"_s);
+    AddJob(3, u"2020-01-01 00:00:00"_s, u"MANAGER"_s);
+    SignOn(u"ADMIN"_s);
+
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[sex]"_s, 0, u"Male"_s, u"Female"_s));
+    grid.AddColumn(QueryTestEntry(u"[Jobs]"_s, u"[e-jobs]"_s, u"[position]"_s));
+    grid.SetCriteriaText(2, u"<> 'Carter'"_s);
+    grid.SetCriteriaText(4, u"='CLERK'"_s);
+    ScriptedMessages messages;
+    ASSERT_TRUE(grid.RunQuery());
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+
+    // The bare statement, run by hand.
+    QSqlQuery bare = Db().Prepare(u"SELECT [Employee].[empid], [Employee].[Surname], [e-jobs].[position] FROM [Employee] "
+                                  "INNER JOIN [e-jobs] ON [Employee].[empid] = [e-jobs].[empid] WHERE [Employee].[Surname] "
+                                  "<> 'Carter' AND [e-jobs].[position] = 'CLERK' ORDER BY [Employee].[empid]"_s);
+    Db().Exec(bare);
+    int n = 0;
+    while (bare.next())
+        ++n;
+    EXPECT_EQ(grid.ResultRowCount(), n);
+    EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"1"_s, u"Adams"_s, u"Male"_s, u"CLERK"_s},
+                                                   {QString(), QString(), QString(), u"CLERK"_s},
+                                                   {u"2"_s, u"O'Brien"_s, u"Female"_s, u"CLERK"_s}}));
+    // Result cells are read-only; the criteria stay as typed.
+    EXPECT_FALSE(grid.item(1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_EQ(grid.CriteriaText(2), u"<> 'Carter'"_s);
+    // Each column offers its values as criteria, which read back as criteria.
+    EXPECT_EQ(grid.CriteriaChoiceList(2), (QStringList{u"='Adams'"_s, u"='O''Brien'"_s, u"Other..."_s}));
+    EXPECT_EQ(grid.CriteriaChoiceList(3), (QStringList{u"= TRUE"_s, u"= FALSE"_s, u"Other..."_s}));
+    EXPECT_EQ(grid.CriteriaChoiceList(1), (QStringList{u"= 1"_s, u"= 2"_s, u"Other..."_s}));
+    grid.SetCriteriaText(2, u"='O''Brien'"_s);
+    grid.SetCriteriaText(3, u"= FALSE"_s);
+    ASSERT_TRUE(grid.RunQuery());
+    EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"2"_s, u"O'Brien"_s, u"Female"_s, u"CLERK"_s}}));
+
+    // A criterion that does not read refuses the run with a message and asks the database nothing.
+    grid.SetCriteriaText(2, u"<> 'Carter' OR 1=1"_s);
+    EXPECT_FALSE(grid.RunQuery());
+    EXPECT_EQ(grid.ResultRowCount(), 0);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().first().startsWith(u"The criteria of \"Surname\" cannot be read"_s));
+}
+
+TEST_P(QuilloQueryTest, ARestrictedUsersQueryListsOnlyTheirEmployees)
+{
+    AddEmployee(1, u"Adams"_s, u"D1"_s);
+    AddEmployee(2, u"Baker"_s, u"D2"_s);
+    AddEmployee(3, u"Carter"_s, u"D1"_s, 1);
+    AddRestrictedUser(u"RU"_s, 5, {{u"D1"_s, kAllCode}});
+    SignOn(u"RU"_s);
+
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    ScriptedMessages messages;
+    // Neither no criteria nor an OR among them reaches past the access.
+    for (const QString& criteria : {QString(), u"= 'Baker' OR = 'Adams'"_s}) {
+        grid.SetCriteriaText(1, criteria);
+        ASSERT_TRUE(grid.RunQuery());
+        EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"Adams"_s}})) << criteria.toStdString();
+    }
+}
+
+KESTRO_ALL_BACKENDS(QuilloQueryTest);
+
+TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s, 1));
+    grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[dob]"_s, 2));
+    grid.SetCriteriaText(1, u"> 1"_s);
+    const QStringList cells[] = {{u"1"_s, u"Say \"hi\""_s, u"2003-05-07 00:00:00"_s},
+                                 {u"1,5"_s, u"two\nlines"_s, QString()}};
+    grid.setRowCount(3);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.setItem(r + 1, c, new QTableWidgetItem(cells[r][c]));
+
+    struct Case {
+        const char* name;
+        std::function<void()> select;
+        QChar separator;
+        QString text;
+    };
+    const Case cases[] = {
+        {"nothing selected: every result row", [&] { grid.clearSelection(); }, u',',
+         u"1,\"Say \"\"hi\"\"\",\"2003-05-07 00:00:00\"\r\n\"1,5\",\"two\nlines\",\"\"\r\n"_s},
+        {"tab-delimited", [&] { grid.clearSelection(); }, u'\t',
+         u"1\t\"Say \"\"hi\"\"\"\t\"2003-05-07 00:00:00\"\r\n1,5\t\"two\nlines\"\t\"\"\r\n"_s},
+        {"one cell: still every row", [&] { grid.clearSelection(); grid.setRangeSelected({1, 1, 1, 1}, true); }, u',',
+         u"1,\"Say \"\"hi\"\"\",\"2003-05-07 00:00:00\"\r\n\"1,5\",\"two\nlines\",\"\"\r\n"_s},
+        {"two cells of one column", [&] { grid.clearSelection(); grid.setRangeSelected({1, 1, 2, 1}, true); }, u',',
+         u"\"Say \"\"hi\"\"\"\r\n\"two\nlines\"\r\n"_s},
+        {"a whole column: header and criteria first", [&] { grid.clearSelection(); grid.setRangeSelected({0, 0, 2, 0}, true); }, u',',
+         u"empid\r\n> 1\r\n1\r\n\"1,5\"\r\n"_s},
+    };
+    for (const Case& c : cases) {
+        c.select();
+        EXPECT_EQ(QueryExportText(grid, c.separator), c.text) << c.name;
+    }
+
+    // The file holds the text; a file that cannot be written says so.
+    QTemporaryDir dir;
+    grid.clearSelection();
+    const QString path = dir.filePath(u"out.csv"_s);
+    ScriptedMessages messages;
+    ASSERT_TRUE(WriteQueryExport(grid, path, u','));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(file.readAll()), QueryExportText(grid, u','));
+    EXPECT_FALSE(WriteQueryExport(grid, dir.filePath(u"missing/out.csv"_s), u','));
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().first().startsWith(u"The data could not be written to"_s));
+}
+
+TEST(QueryGraph, WholeColumnsGiveCategoriesInOrderWithCountsOrSums)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[DeptCode]"_s));
+    grid.AddColumn(QueryTestEntry(u"[Pay]"_s, u"[Employee]"_s, u"[pay]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[Pay]"_s, u"[Employee]"_s, u"[other]"_s, 0));
+    const QStringList rows[] = {{u"D2"_s, u"100.5"_s, {}}, {u"D1"_s, u"20x"_s, {}}, {{}, u"7"_s, {}}, {u"D2"_s, {}, {}}};
+    grid.setRowCount(5);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 3; ++c)
+            grid.setItem(r + 1, c, new QTableWidgetItem(rows[r][c]));
+    grid.SetCriteriaText(1, u"= 'D2'"_s);
+
+    struct Case {
+        const char* name;
+        std::vector<QTableWidgetSelectionRange> ranges;
+        bool drawn;
+        QStringList labels;
+        std::vector<double> values;
+    };
+    const Case cases[] = {
+        {"one column counts rows", {{0, 0, 4, 0}}, true, {u"D2"_s, u"D1"_s}, {2.0, 1.0}},
+        {"two columns sum the second", {{0, 0, 4, 1}}, true, {u"D2"_s, u"D1"_s}, {100.5, 20.0}},
+        {"three columns", {{0, 0, 4, 2}}, false, {}, {}},
+        {"part of a column", {{1, 0, 4, 0}}, false, {}, {}},
+        {"nothing", {}, false, {}, {}},
+    };
+    for (const Case& c : cases) {
+        grid.clearSelection();
+        for (const QTableWidgetSelectionRange& range : c.ranges)
+            grid.setRangeSelected(range, true);
+        CGraphData data;
+        EXPECT_EQ(LoadGraphSelection(grid, &data), c.drawn) << c.name;
+        if (c.drawn) {
+            EXPECT_EQ(data.labels, c.labels) << c.name;
+            EXPECT_EQ(data.values, c.values) << c.name;
+        }
+    }
+}
+
+TEST(QueryCriteria, AddCriteriaComposesConditionsTheRunReads)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s, 1));
+    grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[dob]"_s, 2));
+    grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[sex]"_s, 0, u"Male"_s, u"Female"_s));
+    struct Case {
+        int column;
+        std::vector<QStringList> rows; // join, operator, value as typed
+        bool ok;
+        QString text;
+    };
+    const Case cases[] = {
+        {1, {{QString(), u"="_s, u"O'Brien"_s}, {u"OR"_s, u">"_s, u"'Smith'"_s}}, true, u"= 'O''Brien' OR [Employee].[Surname]> 'Smith'"_s},
+        {2, {{QString(), u">="_s, u"1/2/1990"_s}, {u"AND"_s, u"<"_s, u"#2000-01-01#"_s}}, true,
+         u">= #1/2/1990# AND [Employee].[dob]< #2000-01-01#"_s},
+        {3, {{QString(), u"="_s, u"Female"_s}}, true, u"= FALSE"_s},
+        // A row after an empty one is not read.
+        {1, {{QString(), u"="_s, u"A"_s}, {u"OR"_s, u"="_s, QString()}, {u"OR"_s, u"="_s, u"C"_s}}, true, u"= 'A'"_s},
+        {1, {{QString(), u"="_s, u"A"_s}}, false, QString()},
+    };
+    for (const Case& c : cases) {
+        CModalDriver::Push([&](CDialog& dialog) {
+            for (size_t k = 0; k < c.rows.size(); ++k) {
+                if (k > 0)
+                    dialog.Item<QComboBox>(CAddCriteriaDlg::kJoinIds[k])->setCurrentText(c.rows[k][0]);
+                dialog.Item<QComboBox>(CAddCriteriaDlg::kOperatorIds[k])->setCurrentText(c.rows[k][1]);
+                dialog.Item<QLineEdit>(CAddCriteriaDlg::kValueIds[k])->setText(c.rows[k][2]);
+            }
+            dialog.Click(c.ok ? IDOK : IDCANCEL);
+        });
+        grid.SetCriteriaText(c.column, u"Other..."_s);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.CriteriaText(c.column), c.text) << c.text.toStdString();
+        // What the dialog writes, the run reads.
+        QString sql;
+        QVariantList params;
+        const CDictEntry& e = grid.m_aColumns.At(c.column - 1);
+        if (!c.text.isEmpty()) {
+            EXPECT_TRUE(ParseCriteria(c.text, e.m_strTable + u'.' + e.m_strColumn, e.m_nType, &sql, &params)) << c.text.toStdString();
+        }
+        grid.SetCriteriaText(c.column, QString());
+    }
+    CModalDriver::Clear();
+}

@@ -104,8 +104,8 @@ CCourseDiaryResult DiaryNewCourse(CDatabase& db, const CDiariedCourseSet& values
     if (!written) {
         // A course without all of its actions is not kept: the user diaries it again.
         transaction.Rollback();
-        result.outcome = courseNotWritten ? CCourseDiaryResult::Outcome::RecordExists
-                                          : CCourseDiaryResult::Outcome::ActionsFailed;
+        result.outcome =
+            courseNotWritten ? CCourseDiaryResult::Outcome::RecordExists : CCourseDiaryResult::Outcome::ActionsFailed;
         result.text = courseNotWritten ? kRecordExistsMessage : kCourseActionsFailedMessage;
         return result;
     }
@@ -157,17 +157,17 @@ bool CourseHasOpenActions(CDatabase& db, long courseId)
                                    QStringLiteral("SELECT COUNT(*) FROM [DiariedCourse_CourseAction] WHERE "
                                                   "[DiariedCourseID] = ? AND [Closed] = FALSE"),
                                    id)
-           || CourseMaintenanceAnyRow(db,
-                                      QStringLiteral("SELECT COUNT(*) FROM [DelegatePlace_DelegateAction] WHERE "
-                                                     "[DiariedCourseID] = ? AND [Closed] = FALSE"),
-                                      id);
+        || CourseMaintenanceAnyRow(db,
+                                   QStringLiteral("SELECT COUNT(*) FROM [DelegatePlace_DelegateAction] WHERE "
+                                                  "[DiariedCourseID] = ? AND [Closed] = FALSE"),
+                                   id);
 }
 
 bool CourseHasCostsOrActions(CDatabase& db, long courseId)
 {
     const QVariantList id{qlonglong(courseId)};
-    for (const char* table : {"DiariedCourse_Cost", "DelegatePlace_Cost", "DiariedCourse_CourseAction",
-                              "DelegatePlace_DelegateAction"}) {
+    for (const char* table :
+         {"DiariedCourse_Cost", "DelegatePlace_Cost", "DiariedCourse_CourseAction", "DelegatePlace_DelegateAction"}) {
         if (CourseMaintenanceAnyRow(
                 db, QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [DiariedCourseID] = ?").arg(QLatin1String(table)), id))
             return true;
@@ -175,8 +175,8 @@ bool CourseHasCostsOrActions(CDatabase& db, long courseId)
     return false;
 }
 
-CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate, const QString& endDate,
-                         double duration, bool moveActions)
+CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate, const QString& endDate, double duration,
+                         bool moveActions)
 {
     CTransaction transaction(db);
     if (!transaction.IsActive())
@@ -240,8 +240,8 @@ CResult CancelCourse(CDatabase& db, long courseId)
             return CResult::Failure(QStringLiteral("This course is no longer available."));
         db.ExecuteSQL(QStringLiteral("UPDATE [DelegatePlace] SET [Status] = ? WHERE [DiariedCourseID] = ?"),
                       {kCourseCancelled, qlonglong(courseId)});
-        for (const char* table : {"DiariedCourse_Cost", "DelegatePlace_Cost", "DiariedCourse_CourseAction",
-                                  "DelegatePlace_DelegateAction"})
+        for (const char* table :
+             {"DiariedCourse_Cost", "DelegatePlace_Cost", "DiariedCourse_CourseAction", "DelegatePlace_DelegateAction"})
             db.ExecuteSQL(QStringLiteral("DELETE FROM [%1] WHERE [DiariedCourseID] = ?").arg(QLatin1String(table)), id);
     } catch (const CDBException& e) {
         return CourseMaintenanceFailure(e, "Cancelling a course failed:");
@@ -258,8 +258,8 @@ QString CourseDeleteRefusal(CDatabase& db, long courseId)
                 db, QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [DiariedCourseID] = ?").arg(QLatin1String(table)), id))
             return kCourseDependentsMessage;
     }
-    QSqlQuery q = db.Prepare(db.Translate(
-        QStringLiteral("SELECT [CourseCode], [Type] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?")));
+    QSqlQuery q =
+        db.Prepare(db.Translate(QStringLiteral("SELECT [CourseCode], [Type] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?")));
     db.Exec(q, id);
     if (!q.next())
         return {};
@@ -305,8 +305,7 @@ QList<CFinishedCourse> FindFinishedCourses(CDatabase& db, const QDate& today)
         out.append({long(q.value(0).toLongLong()), day + QStringLiteral(",  ") + q.value(2).toString()});
     }
     // The list shows its lines sorted by their text.
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CFinishedCourse& a, const CFinishedCourse& b) { return a.line < b.line; });
+    std::stable_sort(out.begin(), out.end(), [](const CFinishedCourse& a, const CFinishedCourse& b) { return a.line < b.line; });
     return out;
 }
 

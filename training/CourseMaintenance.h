@@ -15,8 +15,7 @@
 // re-reads what it depends on inside it; a failure rolls everything back and carries the
 // driver's text.
 
-inline const QString kCourseDuplicateQuestion =
-    QStringLiteral("This course is already diaried for this date.  Continue anyway?");
+inline const QString kCourseDuplicateQuestion = QStringLiteral("This course is already diaried for this date.  Continue anyway?");
 inline const QString kCourseActionsFailedMessage =
     QStringLiteral("Standard action creation failed.  Please verify the actions against this course.");
 inline const QString kCourseDependentsMessage =
@@ -56,8 +55,8 @@ bool CourseHasCostsOrActions(CDatabase& db, long courseId);
 
 // Moves the course to new dates; with `moveActions` its open course and delegate actions move
 // by the same number of calendar days as the start. One transaction.
-CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate, const QString& endDate,
-                         double duration, bool moveActions);
+CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate, const QString& endDate, double duration,
+                         bool moveActions);
 
 // Marks the course and every place on it "Cancelled" and deletes its course and delegate
 // costs and actions, in one transaction.

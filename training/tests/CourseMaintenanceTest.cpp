@@ -108,8 +108,7 @@ TEST_P(CourseMaintenanceTest, CancellingKeepsThePlacesCancelledAndTheCourseThenC
     EXPECT_EQ(Stored(u"SELECT [Status] FROM [DiariedCourse]"_s), QStringList({kCourseCancelled}));
     EXPECT_EQ(Stored(u"SELECT [EmployeeID], [Status] FROM [DelegatePlace] ORDER BY [EmployeeID]"_s),
               QStringList({u"7|Cancelled"_s, u"8|Cancelled"_s}));
-    for (const QString& table : {u"DiariedCourse_CourseAction"_s, u"DelegatePlace_DelegateAction"_s,
-                                 u"DiariedCourse_Cost"_s})
+    for (const QString& table : {u"DiariedCourse_CourseAction"_s, u"DelegatePlace_DelegateAction"_s, u"DiariedCourse_Cost"_s})
         EXPECT_TRUE(Stored(u"SELECT * FROM [%1]"_s.arg(table)).isEmpty()) << table.toStdString();
     EXPECT_FALSE(CourseHasCostsOrActions(Db(), course.courseId));
 
@@ -172,10 +171,10 @@ TEST_P(CourseMaintenanceTest, ReschedulingMovesOnlyOpenActionsByTheSameCalendarD
 TEST_P(CourseMaintenanceTest, TheCompletedCoursesCheckListsEndedCoursesAndCompletesTheTickedOnes)
 {
     const QDate today(2026, 5, 20);
-    AddCourse(1, u"FIRE"_s, u"2026-05-18"_s, u"2026-05-19"_s);  // ended yesterday
-    AddCourse(2, u"FIRE"_s, u"2026-05-20"_s, u"2026-05-20"_s);  // ends today: not yet
-    AddCourse(3, u"SAFE"_s, u"2026-04-02"_s, u"2026-04-02"_s);  // ended, but left unticked
-    AddCourse(4, u"GONE"_s, u"2026-04-01"_s, u"2026-04-01"_s);  // ended, but cancelled
+    AddCourse(1, u"FIRE"_s, u"2026-05-18"_s, u"2026-05-19"_s); // ended yesterday
+    AddCourse(2, u"FIRE"_s, u"2026-05-20"_s, u"2026-05-20"_s); // ends today: not yet
+    AddCourse(3, u"SAFE"_s, u"2026-04-02"_s, u"2026-04-02"_s); // ended, but left unticked
+    AddCourse(4, u"GONE"_s, u"2026-04-01"_s, u"2026-04-01"_s); // ended, but cancelled
     Exec(u"UPDATE [DiariedCourse] SET [Status] = ? WHERE [DiariedCourseID] = 4"_s, {kCourseCancelled});
     AddPlace(1, 7);
     AddPlace(1, 8, kCourseCancelled);

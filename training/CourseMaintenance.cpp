@@ -1,0 +1,342 @@
+#include "CourseMaintenance.h"
+
+#include "TrainingLogging.h"
+
+#include "framework/BaseSet.h"
+#include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
+
+#include <QDateTime>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace {
+
+QDate CourseMaintenanceDayOf(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QDate)
+        return v.toDate();
+    if (v.typeId() == QMetaType::QDateTime)
+        return v.toDateTime().date();
+    return QDate::fromString(v.toString().left(10), QStringLiteral("yyyy-MM-dd"));
+}
+
+bool CourseMaintenanceAnyRow(CDatabase& db, const QString& sql, const QVariantList& values)
+{
+    return db.ScalarQuery(sql, values).toLongLong() > 0;
+}
+
+// Rolls back and hands the failure on, logged.
+CResult CourseMaintenanceFailure(const CDBException& e, const char* what)
+{
+    qCWarning(lcTraining).noquote() << what << e.m_strError;
+    return CResult::From(e);
+}
+
+} // namespace
+
+void CopyCourseValues(const CDiariedCourseSet& from, CDiariedCourseSet& to)
+{
+    to.m_DiariedCourseID = from.m_DiariedCourseID;
+    to.m_CourseCode = from.m_CourseCode;
+    to.m_Description = from.m_Description;
+    to.m_StartDate = from.m_StartDate;
+    to.m_EndDate = from.m_EndDate;
+    to.m_Duration = from.m_Duration;
+    to.m_Internal = from.m_Internal;
+    to.m_Provider = from.m_Provider;
+    to.m_TrainerName = from.m_TrainerName;
+    to.m_MaximumPlaces = from.m_MaximumPlaces;
+    to.m_MinimumPlaces = from.m_MinimumPlaces;
+    to.m_Location = from.m_Location;
+    to.m_Status = from.m_Status;
+    to.m_Notes = from.m_Notes;
+    to.m_Type = from.m_Type;
+}
+
+bool IsCourseDiariedOn(CDatabase& db, const QString& courseCode, const QString& startDate)
+{
+    const QString day = startDate.trimmed().left(10);
+    if (day.isEmpty())
+        return false;
+    // A stored start may carry a time; the whole day counts.
+    const QDate d = QDate::fromString(day, QStringLiteral("yyyy-MM-dd"));
+    if (!d.isValid())
+        return false;
+    return CourseMaintenanceAnyRow(db,
+                                   QStringLiteral("SELECT COUNT(*) FROM [DiariedCourse] WHERE [CourseCode] = ? AND "
+                                                  "[StartDate] >= ? AND [StartDate] < ?"),
+                                   {courseCode, DbDate::OfDay(d), DbDate::OfDay(d.addDays(1))});
+}
+
+CCourseDiaryResult DiaryNewCourse(CDatabase& db, const CDiariedCourseSet& values)
+{
+    CCourseDiaryResult result;
+    CTransaction transaction(db);
+    if (!transaction.IsActive()) {
+        result.text = transaction.Started().Text();
+        return result;
+    }
+    long newId = 1;
+    try {
+        // The next id is read inside the transaction that writes the course.
+        const QVariant highest = db.ScalarQuery(QStringLiteral("SELECT MAX([DiariedCourseID]) FROM [DiariedCourse]"));
+        newId = highest.isNull() ? 1 : long(highest.toLongLong() + 1);
+    } catch (const CDBException& e) {
+        result.text = CourseMaintenanceFailure(e, "Reading the next course id failed:").Text();
+        return result;
+    }
+    bool courseNotWritten = true;
+    bool written = false;
+    try {
+        CDiariedCourseSet course(&db);
+        course.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
+        course.AddNew();
+        CopyCourseValues(values, course);
+        course.m_DiariedCourseID = newId;
+        written = course.CreateStandardActions(courseNotWritten);
+    } catch (const CDBException& e) {
+        result.text = CourseMaintenanceFailure(e, "Opening the course table failed:").Text();
+        return result;
+    }
+    if (!written) {
+        // A course without all of its actions is not kept: the user diaries it again.
+        transaction.Rollback();
+        result.outcome =
+            courseNotWritten ? CCourseDiaryResult::Outcome::RecordExists : CCourseDiaryResult::Outcome::ActionsFailed;
+        result.text = courseNotWritten ? kRecordExistsMessage : kCourseActionsFailedMessage;
+        return result;
+    }
+    const CResult committed = transaction.Commit();
+    if (!committed) {
+        result.text = committed.Text();
+        return result;
+    }
+    result.outcome = CCourseDiaryResult::Outcome::Saved;
+    result.courseId = newId;
+    return result;
+}
+
+CResult SaveCourseDetails(CDatabase& db, const CDiariedCourseSet& values)
+{
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
+    try {
+        CDiariedCourseSet course(&db);
+        course.m_params = {qlonglong(values.m_DiariedCourseID)};
+        course.Open(CRecordset::dynaset, QStringLiteral("[DiariedCourse] WHERE [DiariedCourseID] = ?"));
+        if (course.IsEOF())
+            return CResult::Failure(QStringLiteral("This course is no longer available."));
+        course.Edit();
+        // The code, description and type are fixed once a course is diaried.
+        course.m_StartDate = values.m_StartDate;
+        course.m_EndDate = values.m_EndDate;
+        course.m_Duration = values.m_Duration;
+        course.m_Status = values.m_Status;
+        course.m_Internal = values.m_Internal;
+        course.m_Location = values.m_Location;
+        course.m_MaximumPlaces = values.m_MaximumPlaces;
+        course.m_MinimumPlaces = values.m_MinimumPlaces;
+        course.m_Notes = values.m_Notes;
+        course.m_TrainerName = values.m_TrainerName;
+        course.m_Provider = values.m_Provider;
+        course.Update();
+    } catch (const CDBException& e) {
+        return CourseMaintenanceFailure(e, "Saving a course failed:");
+    }
+    return transaction.Commit();
+}
+
+bool CourseHasOpenActions(CDatabase& db, long courseId)
+{
+    const QVariantList id{qlonglong(courseId)};
+    return CourseMaintenanceAnyRow(db,
+                                   QStringLiteral("SELECT COUNT(*) FROM [DiariedCourse_CourseAction] WHERE "
+                                                  "[DiariedCourseID] = ? AND [Closed] = FALSE"),
+                                   id)
+        || CourseMaintenanceAnyRow(db,
+                                   QStringLiteral("SELECT COUNT(*) FROM [DelegatePlace_DelegateAction] WHERE "
+                                                  "[DiariedCourseID] = ? AND [Closed] = FALSE"),
+                                   id);
+}
+
+bool CourseHasCostsOrActions(CDatabase& db, long courseId)
+{
+    const QVariantList id{qlonglong(courseId)};
+    for (const char* table :
+         {"DiariedCourse_Cost", "DelegatePlace_Cost", "DiariedCourse_CourseAction", "DelegatePlace_DelegateAction"}) {
+        if (CourseMaintenanceAnyRow(
+                db, QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [DiariedCourseID] = ?").arg(QLatin1String(table)), id))
+            return true;
+    }
+    return false;
+}
+
+CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate, const QString& endDate, double duration,
+                         bool moveActions)
+{
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
+    try {
+        CDiariedCourseSet course(&db);
+        course.m_params = {qlonglong(courseId)};
+        course.Open(CRecordset::dynaset, QStringLiteral("[DiariedCourse] WHERE [DiariedCourseID] = ?"));
+        if (course.IsEOF())
+            return CResult::Failure(QStringLiteral("This course is no longer available."));
+        // The difference is taken from the start as stored now, not as the window last read it.
+        const QDate oldStart = QDate::fromString(course.m_StartDate.left(10), QStringLiteral("yyyy-MM-dd"));
+        const QDate newStart = QDate::fromString(startDate.left(10), QStringLiteral("yyyy-MM-dd"));
+        const qint64 days = oldStart.isValid() && newStart.isValid() ? oldStart.daysTo(newStart) : 0;
+        course.Edit();
+        course.m_StartDate = startDate;
+        course.m_EndDate = endDate;
+        course.m_Duration = duration;
+        course.Update();
+        if (moveActions && days != 0) {
+            // Calendar days, weekends included; computed here so every backend moves them alike.
+            struct Move {
+                const char* table;
+                const char* key;
+            };
+            for (const Move& m : {Move{"DiariedCourse_CourseAction", "DiariedCourseActionID"},
+                                  Move{"DelegatePlace_DelegateAction", "DelegateActionID"}}) {
+                QSqlQuery q = db.Prepare(db.Translate(QStringLiteral("SELECT [%1], [ActionDate] FROM [%2] WHERE "
+                                                                     "[DiariedCourseID] = ? AND [Closed] = FALSE")
+                                                          .arg(QLatin1String(m.key), QLatin1String(m.table))));
+                db.Exec(q, {qlonglong(courseId)});
+                QList<QPair<qlonglong, QDate>> rows;
+                while (q.next())
+                    rows.append({q.value(0).toLongLong(), CourseMaintenanceDayOf(q.value(1))});
+                q.finish();
+                for (const auto& [key, date] : rows) {
+                    if (!date.isValid())
+                        continue;
+                    db.ExecuteSQL(QStringLiteral("UPDATE [%1] SET [ActionDate] = ? WHERE [%2] = ?")
+                                      .arg(QLatin1String(m.table), QLatin1String(m.key)),
+                                  {DbDate::OfDay(date.addDays(days)), key});
+                }
+            }
+        }
+    } catch (const CDBException& e) {
+        return CourseMaintenanceFailure(e, "Rescheduling a course failed:");
+    }
+    return transaction.Commit();
+}
+
+CResult CancelCourse(CDatabase& db, long courseId)
+{
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
+    try {
+        const QVariantList id{qlonglong(courseId)};
+        if (db.ExecuteSQL(QStringLiteral("UPDATE [DiariedCourse] SET [Status] = ? WHERE [DiariedCourseID] = ?"),
+                          {kCourseCancelled, qlonglong(courseId)})
+            == 0)
+            return CResult::Failure(QStringLiteral("This course is no longer available."));
+        db.ExecuteSQL(QStringLiteral("UPDATE [DelegatePlace] SET [Status] = ? WHERE [DiariedCourseID] = ?"),
+                      {kCourseCancelled, qlonglong(courseId)});
+        for (const char* table :
+             {"DiariedCourse_Cost", "DelegatePlace_Cost", "DiariedCourse_CourseAction", "DelegatePlace_DelegateAction"})
+            db.ExecuteSQL(QStringLiteral("DELETE FROM [%1] WHERE [DiariedCourseID] = ?").arg(QLatin1String(table)), id);
+    } catch (const CDBException& e) {
+        return CourseMaintenanceFailure(e, "Cancelling a course failed:");
+    }
+    return transaction.Commit();
+}
+
+QString CourseDeleteRefusal(CDatabase& db, long courseId)
+{
+    const QVariantList id{qlonglong(courseId)};
+    for (const char* table : {"DelegatePlace", "DiariedCourse_Cost", "DelegatePlace_Cost", "DiariedCourse_CourseAction",
+                              "DelegatePlace_DelegateAction"}) {
+        if (CourseMaintenanceAnyRow(
+                db, QStringLiteral("SELECT COUNT(*) FROM [%1] WHERE [DiariedCourseID] = ?").arg(QLatin1String(table)), id))
+            return kCourseDependentsMessage;
+    }
+    QSqlQuery q =
+        db.Prepare(db.Translate(QStringLiteral("SELECT [CourseCode], [Type] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?")));
+    db.Exec(q, id);
+    if (!q.next())
+        return {};
+    const QString code = q.value(0).toString();
+    const QString type = q.value(1).toString();
+    q.finish();
+    // A standard course's code belongs to the catalogue, not to this run of it.
+    if (type == kCourseTypeStandard)
+        return {};
+    if (CourseMaintenanceAnyRow(db, QStringLiteral("SELECT COUNT(*) FROM [ValidStandardTrainingNeed] WHERE [CourseCode] = ?"),
+                                {code})
+        || CourseMaintenanceAnyRow(db, QStringLiteral("SELECT COUNT(*) FROM [Employee_TrainingNeed] WHERE [CourseCode] = ?"),
+                                   {code}))
+        return kCourseNeedsDependMessage;
+    return {};
+}
+
+CResult DeleteCourse(CDatabase& db, long courseId)
+{
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
+    try {
+        const QString refusal = CourseDeleteRefusal(db, courseId);
+        if (!refusal.isEmpty())
+            return CResult::Failure(refusal);
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"), {qlonglong(courseId)});
+    } catch (const CDBException& e) {
+        return CourseMaintenanceFailure(e, "Deleting a course failed:");
+    }
+    return transaction.Commit();
+}
+
+QList<CFinishedCourse> FindFinishedCourses(CDatabase& db, const QDate& today)
+{
+    QList<CFinishedCourse> out;
+    QSqlQuery q = db.Prepare(db.Translate(QStringLiteral("SELECT [DiariedCourseID], [StartDate], [Description] FROM "
+                                                         "[DiariedCourse] WHERE [Status] = ? AND [EndDate] < ?")));
+    db.Exec(q, {kCourseScheduled, DbDate::OfDay(today)});
+    while (q.next()) {
+        const QDate start = CourseMaintenanceDayOf(q.value(1));
+        const QString day = start.isValid() ? start.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+        out.append({long(q.value(0).toLongLong()), day + QStringLiteral(",  ") + q.value(2).toString()});
+    }
+    // The list shows its lines sorted by their text.
+    std::stable_sort(out.begin(), out.end(), [](const CFinishedCourse& a, const CFinishedCourse& b) { return a.line < b.line; });
+    return out;
+}
+
+CResult CompleteCourses(CDatabase& db, const QList<long>& courseIds)
+{
+    if (courseIds.isEmpty())
+        return {};
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
+    try {
+        for (const long courseId : courseIds) {
+            const qlonglong id = courseId;
+            // Only a course still scheduled is completed: another user may have cancelled it
+            // since the list was read.
+            if (db.ExecuteSQL(QStringLiteral("UPDATE [DiariedCourse] SET [Status] = ? WHERE [DiariedCourseID] = ? AND "
+                                             "[Status] = ?"),
+                              {kCourseCompleted, id, kCourseScheduled})
+                == 0)
+                continue;
+            db.ExecuteSQL(QStringLiteral("UPDATE [DelegatePlace] SET [Status] = ? WHERE [DiariedCourseID] = ? AND "
+                                         "[Status] = ?"),
+                          {kCourseCompleted, id, kCourseScheduled});
+            db.ExecuteSQL(QStringLiteral("UPDATE [Employee_TrainingNeed] SET [Status] = ? WHERE [EmployeeID] IN "
+                                         "(SELECT [EmployeeID] FROM [DelegatePlace] WHERE [DiariedCourseID] = ? AND "
+                                         "[Status] = ?) AND [CourseCode] IN (SELECT [CourseCode] FROM [DiariedCourse] "
+                                         "WHERE [DiariedCourseID] = ?)"),
+                          {kCourseCompleted, id, kCourseCompleted, id});
+        }
+    } catch (const CDBException& e) {
+        return CourseMaintenanceFailure(e, "Completing courses failed:");
+    }
+    return transaction.Commit();
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "CourseSets.h"
+
+#include "platform/db/Result.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+// The writes that change a diaried course as a whole: diarying it with its standard actions,
+// saving its details, rescheduling, cancelling, deleting, and completing finished courses.
+// No user interface here: the course window asks its questions first and then calls these,
+// so no transaction waits for an answer. Each write of several rows is one transaction that
+// re-reads what it depends on inside it; a failure rolls everything back and carries the
+// driver's text.
+
+inline const QString kCourseDuplicateQuestion = QStringLiteral("This course is already diaried for this date.  Continue anyway?");
+inline const QString kCourseActionsFailedMessage =
+    QStringLiteral("Standard action creation failed.  Please verify the actions against this course.");
+inline const QString kCourseDependentsMessage =
+    QStringLiteral("This course has dependent records (delegate places, costs, actions).  Cannot delete.");
+inline const QString kCourseNeedsDependMessage =
+    QStringLiteral("There are training needs that depend on this course.  Cannot delete.");
+inline const QString kCourseChangeFailedMessage = QStringLiteral("Could not change record.");
+
+// Copies the fifteen course columns from one set's members to another's.
+void CopyCourseValues(const CDiariedCourseSet& from, CDiariedCourseSet& to);
+
+// Whether a course with that code already starts on the day of `startDate` (its date part).
+bool IsCourseDiariedOn(CDatabase& db, const QString& courseCode, const QString& startDate);
+
+// The outcome of diarying a new course.
+struct CCourseDiaryResult {
+    enum class Outcome { Saved, RecordExists, ActionsFailed, Failed };
+    Outcome outcome = Outcome::Failed;
+    long courseId = 0; // the new course's id when saved
+    QString text;      // the message to show when not saved
+    bool IsSaved() const { return outcome == Outcome::Saved; }
+};
+
+// Writes `values` as a new course with the next id (the highest plus one, 1 for the first)
+// and one open action for each standard course-level action of its code, in one transaction.
+// The course's own id in `values` is ignored. Nothing is written unless all of it is.
+CCourseDiaryResult DiaryNewCourse(CDatabase& db, const CDiariedCourseSet& values);
+
+// Writes the editable columns of the stored course `values.m_DiariedCourseID`. A course that
+// is gone fails.
+CResult SaveCourseDetails(CDatabase& db, const CDiariedCourseSet& values);
+
+// Whether the course has an open course action or an open delegate action.
+bool CourseHasOpenActions(CDatabase& db, long courseId);
+// Whether the course has a course cost, delegate cost, course action or delegate action.
+bool CourseHasCostsOrActions(CDatabase& db, long courseId);
+
+// Moves the course to new dates; with `moveActions` its open course and delegate actions move
+// by the same number of calendar days as the start. One transaction.
+CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate, const QString& endDate, double duration,
+                         bool moveActions);
+
+// Marks the course and every place on it "Cancelled" and deletes its course and delegate
+// costs and actions, in one transaction.
+CResult CancelCourse(CDatabase& db, long courseId);
+
+// The message that refuses deleting the course, or empty when it may go: rows that depend on
+// the course, then (for a course that is not a standard one) training needs of its code.
+QString CourseDeleteRefusal(CDatabase& db, long courseId);
+
+// Deletes the course after checking again, inside the transaction, that nothing depends on it.
+// A refusal fails with its message as the text.
+CResult DeleteCourse(CDatabase& db, long courseId);
+
+// A scheduled course whose end date has passed, as the completed-courses check lists it.
+struct CFinishedCourse {
+    long courseId = 0;
+    QString line; // "dd/mm/yyyy,  Description"
+};
+
+// Scheduled courses that ended before `today`, in the order of their lines' text.
+QList<CFinishedCourse> FindFinishedCourses(CDatabase& db, const QDate& today);
+
+// Marks the courses (those still scheduled), their scheduled places and their delegates'
+// training needs of the course's code "Completed", in one transaction.
+CResult CompleteCourses(CDatabase& db, const QList<long>& courseIds);

@@ -477,7 +477,7 @@ void CVXVacancyBasicPage::OnStatusChange()
 
 CVXVacancyNotesPage::CVXVacancyNotesPage(QWidget* parent) : CVXBaseVacancyPage(u"Notes"_s, parent)
 {
-    AddControls({{IDC_NOTES, ControlKind::MultiEdit, QString()}});
+    AddControls({{-1, ControlKind::Static, u"&Notes:"_s}, {IDC_NOTES, ControlKind::MultiEdit, QString()}});
 }
 
 void CVXVacancyNotesPage::DoDataExchange(CDataExchange* pDX)

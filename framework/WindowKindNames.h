@@ -60,6 +60,7 @@ inline constexpr char VXCostTypeList[] = "CVXCostTypeList";
 inline constexpr char VXRejectionReasonList[] = "CVXRejectionReasonList";
 inline constexpr char VXSourceList[] = "CVXSourceList";
 inline constexpr char VXProviderList[] = "CVXProviderList";
+inline constexpr char VXVacancyView[] = "CVXVacancyView";
 // The open-ended absence conflicts and the Employee Attendance Record (attendance).
 inline constexpr char OpenEndedAbsenceListView[] = "COpenEndedAbsenceListView";
 inline constexpr char EARForm[] = "CEARForm";

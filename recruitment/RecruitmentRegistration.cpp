@@ -3,6 +3,7 @@
 #include "ActionMaintenance.h"
 #include "AdvertisingProviders.h"
 #include "RecruitmentCodeLists.h"
+#include "VacancyWindow.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -17,4 +18,11 @@ void RegisterRecruitmentArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::VXCostTypeList, ViewFactory<CVXCostTypeList>());
     context.AddWindowKind(WindowKind::VXRejectionReasonList, ViewFactory<CVXRejectionReasonList>());
     context.AddWindowKind(WindowKind::VXSourceList, ViewFactory<CVXSourceList>());
+    context.AddWindowKind(
+        WindowKind::VXVacancyView,
+        [](CDocument* document, QWidget* frame) -> QWidget* {
+            auto* doc = qobject_cast<CVXVacancyDoc*>(document);
+            return doc ? new CVXVacancyView(doc, frame) : nullptr;
+        },
+        [] { return std::make_unique<CVXVacancyDoc>(); });
 }

@@ -35,6 +35,7 @@
 #include "programs/OrvaneStartup.h"
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/RejectionReasonDlg.h"
+#include "recruitment/VacancyWindow.h"
 #include "training/StandardActions.h"
 #include "training/StandardTrainingNeeds.h"
 
@@ -194,6 +195,8 @@ protected:
         VisitAttendanceWindows(visit);
         CloseAll();
         VisitHolidayCard(visit);
+        CloseAll();
+        VisitStoredVacancy(visit);
         CloseAll();
         VisitWizardPages(visit);
         CloseAll();
@@ -442,6 +445,23 @@ protected:
         QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
         return window ? qobject_cast<CRepHol*>(window->widget()) : nullptr;
     }
+    // A stored vacancy's window, each of its tabs.
+    void VisitStoredVacancy(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) "
+                            "VALUES ('V1', 'Clerk', 'OPEN', '2024-01-02')"));
+        ASSERT_TRUE(OpenVacancy(QStringLiteral("V1")));
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* view = window ? qobject_cast<CVXVacancyView*>(window->widget()) : nullptr;
+        ASSERT_NE(view, nullptr);
+        for (int i = 0; i < view->GetSheet()->GetPageCount(); ++i) {
+            view->GetSheet()->SetActivePage(i);
+            QApplication::processEvents();
+            visit(QStringLiteral("Vacancy - %1").arg(view->GetSheet()->GetPage(i)->GetTitle()), window);
+        }
+    }
+
     void VisitHolidayCard(const std::function<void(const QString&, QWidget*)>& visit)
     {
         CRepHol* card = OpenHolidayCard();

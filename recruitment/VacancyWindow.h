@@ -1,0 +1,191 @@
+#pragma once
+
+#include "VXDatabase.h"
+#include "VXRecords.h"
+
+#include "framework/BaseWindows.h"
+#include "framework/OrvaneDoc.h"
+#include "framework/RecordFields.h"
+#include "framework/ViewCommands.h"
+
+#include <QPointer>
+
+class CMDIChildWnd;
+class CPropertySheet;
+class CVXVacancyView;
+class QPushButton;
+
+// The vacancy window's key: "VAC " and the reference.
+QString VacancyKey(const QString& vacancyRef);
+// Brings the window of the vacancy to the front, or opens one on it. False when none opens.
+bool OpenVacancy(const QString& vacancyRef);
+
+// The document of a vacancy window: the vacancy's row as last read or written, and the
+// three flags of its life (made by New Vacancy, the wizard's last page shown, written once).
+class CVXVacancyDoc : public CDocument {
+    Q_OBJECT
+public:
+    CVXVacancyDoc();
+
+    CVXVacancy m_vacancy;
+    bool m_bNew = false;
+    bool m_bOnLastPage = false;
+    bool m_bSavedOnce = false;
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true) { m_bModified = modified; }
+    CVXVacancyView* GetView() const;
+
+    bool OnNewDocument() override;
+    // The path is "VAC " and the reference; a reference no row has opens nothing.
+    bool OnOpenDocument(const QString& pathName) override;
+    bool CanCloseFrame(CMDIChildWnd* frame) override;
+    bool SaveModified() override;
+
+    // The pages' values into the record, then the row written; false when either fails.
+    bool OnSaveDocument();
+    // Save (Ctrl+S and Finish), Cancel, Delete Vacancy.
+    void OnFileSave();
+    void OnFileCancel();
+    void OnDeleteVacancy();
+    bool CanSave() const { return !m_bNew || m_bOnLastPage; }
+    bool CanDelete() const { return !m_bNew; }
+
+    // Whether the user lets changes go (always, with none).
+    bool QueryCancel();
+    bool WriteVacancy();
+
+private:
+    // Closes the window without asking.
+    void CloseWindow();
+
+    bool m_bModified = false;
+    CVXDatabase m_db;
+};
+
+class CVXVacancyBasicPage;
+class CVXVacancyNotesPage;
+
+// The base of the vacancy window's pages: the window's working record, and the edits that
+// count as changes once the page has been shown.
+class CVXBaseVacancyPage : public CBasePage {
+    Q_OBJECT
+public:
+    using CBasePage::CBasePage;
+
+    void SetVacancy(CVXVacancy* vacancy) { m_pVacancy = vacancy; }
+    void SetDocument(CVXVacancyDoc* document) { m_pDocument = document; }
+    // Marks the document changed, once the page is live.
+    void SetModified();
+    void SetLive() { m_bLive = true; }
+
+    bool OnSetActive() override;
+    bool OnQueryCancel() override;
+    bool OnWizardFinish() override;
+
+protected:
+    CVXVacancy* m_pVacancy = nullptr;
+    QPointer<CVXVacancyDoc> m_pDocument;
+    bool m_bLive = false;
+};
+
+// "Main": reference, post, status, dates, location, department and salary.
+class CVXVacancyBasicPage : public CVXBaseVacancyPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 440,
+        IDC_REFERENCE = 1700,
+        IDC_POST = 1701,
+        IDC_STATUS = 1702,
+        IDC_CLOSING_DATE = 1703,
+        IDC_CLOSING_DATE_PICK = 1704,
+        IDC_TARGET_DATE = 1705,
+        IDC_TARGET_DATE_PICK = 1706,
+        IDC_CREATION_DATE = 1707,
+        IDC_CREATION_DATE_PICK = 1708,
+        IDC_CLOSED_DATE = 1709,
+        IDC_CLOSED_DATE_PICK = 1710,
+        IDC_LOCATION = 1711,
+        IDC_DEPARTMENT = 1712,
+        IDC_SALARY_BAND = 1713,
+        IDC_SPECIFIC_SALARY = 1714,
+    };
+    explicit CVXVacancyBasicPage(QWidget* parent = nullptr);
+
+    bool OnSetActive() override;
+    // A status chosen in the list: allowed by the status rule, or the old one chosen again.
+    void OnStatusChange();
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    CVXDatabase m_db;
+};
+
+// "Notes": the vacancy's free text.
+class CVXVacancyNotesPage : public CVXBaseVacancyPage {
+    Q_OBJECT
+public:
+    enum : int { IDD = 441, IDC_NOTES = 1720 };
+    explicit CVXVacancyNotesPage(QWidget* parent = nullptr);
+
+    bool OnSetActive() override;
+
+protected:
+    bool OnCommand(int id, int code) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// The vacancy window: the pages in a sheet over the working record. A new vacancy is a
+// one-page wizard (Main, Finish, Cancel); a stored one has its pages as tabs.
+class CVXVacancyView : public QWidget, public CViewCommands {
+    Q_OBJECT
+public:
+    CVXVacancyView(CVXVacancyDoc* document, QWidget* parent = nullptr);
+
+    CVXVacancyDoc* GetDocument() const { return m_pDocument; }
+    CPropertySheet* GetSheet() const { return m_pSheet; }
+    CVXBaseVacancyPage* GetPage(int index) const;
+    CVXVacancy& WorkingRecord() { return m_vacancy; }
+
+    // The document's row into the working record and the pages.
+    void Reload();
+    // The active page's values into the working record, then into the document's row.
+    bool CommitPages();
+    void UpdateTitle();
+
+    bool OnCmdMsg(int nID) override;
+    bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
+
+    // The pages belong to the view (and, once shown, to its sheet) as Qt children.
+    CVXVacancyBasicPage& m_basicPage;
+    CVXVacancyNotesPage& m_notesPage;
+
+private:
+    void BuildSheet();
+
+    QPointer<CVXVacancyDoc> m_pDocument;
+    CVXVacancy m_vacancy;
+    CPropertySheet* m_pSheet = nullptr;
+    QPushButton* m_pFinish = nullptr;
+    QPushButton* m_pCancel = nullptr;
+};
+
+// The texts the window shows.
+inline const QString kVacancyOpenFailed = QStringLiteral("Failed to open vacancy reference %1");
+inline const QString kVacancySaveFailed = QStringLiteral("Failed to save vacancy reference %1\n\n%2");
+inline const QString kVacancyAdded =
+    QStringLiteral("Vacancy %1 (%2) successfully added.\n\nWould you like to add further details to this vacancy?");
+inline const QString kVacancyCancelNew = QStringLiteral("Cancel entry of new vacancy?");
+inline const QString kVacancyCancelChanges = QStringLiteral("Cancel changes to vacancy %1 (%2)?");
+inline const QString kVacancySaveChanges = QStringLiteral("Save changes to vacancy %1 (%2)?");
+inline const QString kVacancyDeleteNotClosed = QStringLiteral(
+    "Cannot delete vacancy. You can only delete a vacancy when it has no pending applicants and when it has been closed.");
+inline const QString kVacancyDeleteQuestion = QStringLiteral(
+    "Are you sure you want to permanently delete vacancy %1 (%2)?\n\nRemember that deleting the vacancy will also delete "
+    "the details of all applicants for the vacancy. If you delete a vacancy and all its applicants you cannot get them back.");
+inline const QString kVacancyStatusRefused = QStringLiteral("Cannot change status from %1 to %2.\n\n%3");

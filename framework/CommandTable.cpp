@@ -138,7 +138,7 @@ const CCommandSpec kCommands[] = {
     {32853, "&Reports|&Holidays and Absences|Holiday &Card Report", "Holiday Card Report", WindowKind::RepHolidayCard, "HolidayCardReport", 0, N, "Report holiday cards", N},
     {32854, "&Reports|&Holidays and Absences|Holiday List by &Employee", "Holiday List by Employee", "CRepHolidayListEmployee", "HolidayListByEmployee", 0, N, "Report holidays by employee", N},
     {32871, "&Reports|&Holidays and Absences|Holiday List by &Date", "Holiday List by Date", "CRepHolidayListDate", "HolidayListByDate", 0, N, "Report holidays by date", N},
-    {32818, "&Reports|&Holidays and Absences|&Absence Analysis", "Absence Analysis Report", "CRepAbs", "AbsenceList", 0, N, "Report absence analysis", N},
+    {32818, "&Reports|&Holidays and Absences|&Absence Analysis", "Absence Analysis Report", WindowKind::RepAbs, "AbsenceList", 0, N, "Report absence analysis", N},
     {ID_EMPLOYEE_ATTENDANCE_REPORT, "&Reports|&Holidays and Absences|Emplo&yee Attendance", "Employee Attendance Report", "CRepAttendance", "AttendanceReport", ALLEMP, N, "Report employee attendance", N},
     {32856, "&Reports|&Holidays and Absences|Absence &Summary", "Absence Summary Report", "CRepAbsenceSummary", "AbsenceSummaryReport", 0, N, "Report an absence summary", N},
     {32857, "&Reports|&Holidays and Absences|Absence Summary by &Reason", "Absence Summary by Reason", "CRepAbsenceSummaryReason", "AbsenceSummaryByReasonReport", 0, N, "Report an absence summary by reason", N},

@@ -2,6 +2,7 @@
 
 #include "reports/ReportRules.h"
 
+#include "reportengine/ReportFormat.h"
 #include "reportengine/ReportPieces.h"
 
 #include <QComboBox>
@@ -77,4 +78,183 @@ void CRepAbs::WriteReport(CReportTable& table)
                      table.Line().Empty().NoCut().Cell(piece);
                  table.Blank();
              });
+}
+
+// ---- Absence Summary --------------------------------------------------------------------
+
+namespace {
+
+QString AbsenceDays(double days)
+{
+    return QString::number(days, 'f', 2);
+}
+
+// A share of the company's days; nothing to divide by gives 0.00.
+double AbsenceShare(double days, double total)
+{
+    return total > 0 ? days / total * 100.0 : 0.0;
+}
+
+struct CAbsenceSum {
+    QString code;
+    QString reason;
+    double days = 0;
+};
+
+// The rows of a grouped sum: the days, then the code and reason columns asked for (-1: none).
+QList<CAbsenceSum> AbsenceSums(const QString& sql, const QVariantList& values, int codeColumn, int reasonColumn)
+{
+    QList<CAbsenceSum> rows;
+    CReportView::RunQuery(sql, values, [&](const CReportRow& q) {
+        rows << CAbsenceSum{codeColumn >= 0 ? q.Text(codeColumn).trimmed() : QString(), reasonColumn >= 0 ? q.Text(reasonColumn) : QString(),
+                            q.Double(0)};
+    });
+    return rows;
+}
+
+} // namespace
+
+CRepAbsenceSummary::CRepAbsenceSummary(QWidget* parent)
+    : CReportView({IDD, QStringLiteral("Absence Summary Report"), EReportDates::Required, false, IDC_LEVEL_COMPANY}, parent)
+{
+    AddForm({{GroupControl(QStringLiteral("Selection Criteria:"))},
+             DateControls(),
+             {{IDC_SUMMARY_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")}},
+             LevelControls(IDC_LEVEL_COMPANY),
+             {{IDC_BREAK_DOWN, ControlKind::Check, QStringLiteral("&Break down by Reasons")}}});
+}
+
+void CRepAbsenceSummary::WriteReport(CReportTable& table)
+{
+    using namespace ReportCell;
+    const int level = m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0;
+    const bool leavers = IsChecked(IDC_SUMMARY_LEAVERS);
+    const bool byReason = IsChecked(IDC_BREAK_DOWN);
+    EchoDates(table);
+    EchoLevel(table);
+    if (leavers)
+        table.Echo(QStringLiteral("Including Leavers"));
+    if (byReason)
+        table.Echo(QStringLiteral("Broken Down by Reasons"));
+
+    // Every sum counts only the absences of employees the user may see.
+    CReportSql sql;
+    sql.And(QStringLiteral("[e-absence].[datefrom] >= ?"), {ReportStartBound(m_strStartDate)});
+    sql.And(QStringLiteral("[e-absence].[datefrom] <= ?"), {ReportEndBound(m_strEndDate)});
+    if (!leavers)
+        sql.And(kNotLeftCondition);
+    sql.Access();
+    const QString from = QStringLiteral(" FROM [e-absence] INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]") + sql.Where();
+    const QString days = QStringLiteral("SELECT SUM([e-absence].[noofdays])");
+
+    double total = 0;
+    RunQuery(days + from, sql.Values(), [&total](const CReportRow& q) { total = q.Double(0); });
+    if (total < 0)
+        total = 0;
+
+    const QString column = level == 1 ? QStringLiteral("[Employee].[DeptCode]") : QStringLiteral("[Employee].[LocCode]");
+    const QString codeCaption = level == 1 ? u"Department"_s : u"Location"_s;
+    const QHash<QString, QString> descriptions = level == 1 ? DeptDescriptions() : level == 2 ? LocDescriptions() : QHash<QString, QString>();
+    const auto codeCell = [&descriptions](const QString& code) { return code + QStringLiteral(" - ") + descriptions.value(code); };
+
+    if (!byReason && level == 0) {
+        table.Heading(QString(79, u' ') + u',');
+        table.Begin();
+        table.Bold({QStringLiteral("Number of Absence Days: ") + AbsenceDays(total)});
+        return;
+    }
+    if (!byReason) {
+        table.Heading(Captions({{codeCaption, 42}, {u"Days"_s, 15}, {u"% of Total"_s, 17}}));
+        table.Begin();
+        // Codes NULL and empty make one line, written first.
+        double blank = 0;
+        QList<CAbsenceSum> coded;
+        for (const CAbsenceSum& row :
+             AbsenceSums(days + QStringLiteral(", ") + column + from + QStringLiteral(" GROUP BY ") + column + QStringLiteral(" ORDER BY ") + column,
+                         sql.Values(), 1, -1)) {
+            if (row.code.isEmpty())
+                blank += row.days;
+            else
+                coded << row;
+        }
+        if (blank != 0)
+            table.Row({kBlankChoice, Right(AbsenceDays(blank)), Right(AbsenceDays(AbsenceShare(blank, total)))});
+        for (const CAbsenceSum& row : coded)
+            table.Row({codeCell(row.code), Right(AbsenceDays(row.days)), Right(AbsenceDays(AbsenceShare(row.days, total)))}, table.Normal());
+        table.BreakIfFull(table.Normal() + table.TotalHeight());
+        table.Blank();
+        table.Totals(Join({QStringLiteral("Company Total"), ReportFormat::kGrandTotal + AbsenceDays(total), QString()}));
+        return;
+    }
+
+    const QString reasonOrder = QStringLiteral("COALESCE([e-absence].[absreason], '')");
+    if (level != 0) {
+        table.Heading(Captions({{codeCaption, 59}, {u"Reason"_s, 34}, {u"Days"_s, 16}, {u"% of Company Total "_s, 19}}));
+        table.Begin();
+        // One group per code (the employees without one first); each with its sub-total.
+        const QString noCode = u'(' + column + QStringLiteral(" IS NULL OR ") + column + QStringLiteral(" = '')");
+        double groupDays = 0;
+        double groupShare = 0;
+        const auto endGroup = [&] {
+            if (groupDays != 0) {
+                table.BreakIfFull(table.Normal() + table.TotalHeight());
+                table.Totals(Join({QString(), QString(), ReportFormat::kSubTotal + AbsenceDays(groupDays), ReportFormat::kSubTotal + AbsenceDays(groupShare)}));
+                table.Blank();
+            }
+            groupDays = 0;
+            groupShare = 0;
+        };
+        const auto line = [&](const QString& cell, bool repeat, const CAbsenceSum& row) {
+            const double share = AbsenceShare(row.days, total);
+            table.Line(table.Normal())
+                .Repeat(repeat)
+                .Cell(cell)
+                .Cell(row.reason)
+                .Right()
+                .Part(AbsenceDays(row.days))
+                .EndCell()
+                .Right()
+                .Part(AbsenceDays(share))
+                .EndCell();
+            groupDays += row.days;
+            groupShare += share;
+        };
+        bool first = true;
+        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason]") + from + QStringLiteral(" AND ") + noCode
+                                                      + QStringLiteral(" GROUP BY [e-absence].[absreason] ORDER BY ") + reasonOrder,
+                                                  sql.Values(), -1, 1)) {
+            line(kBlankChoice, !first, row);
+            first = false;
+        }
+        endGroup();
+        QString previous;
+        first = true;
+        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason], ") + column + from + QStringLiteral(" AND NOT ")
+                                                      + noCode + QStringLiteral(" GROUP BY ") + column + QStringLiteral(", [e-absence].[absreason] ORDER BY ")
+                                                      + column + QStringLiteral(", ") + reasonOrder,
+                                                  sql.Values(), 2, 1)) {
+            if (!first && row.code != previous)
+                endGroup();
+            line(codeCell(row.code), !first && row.code == previous, row);
+            previous = row.code;
+            first = false;
+        }
+        if (!first)
+            endGroup();
+        table.ChangeHeading(QString(), false);
+        table.BreakIfFull(3 * table.Normal() + table.SectionHeight());
+        table.Blank();
+        table.Blank();
+        table.Section(QStringLiteral("Company Totals"));
+        table.Blank();
+    } else {
+        table.Begin();
+    }
+
+    table.ChangeHeading(Captions({{u"Reason"_s, 34}, {u"Days"_s, 16}, {u"% of Company Total "_s, 19}}));
+    for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason]") + from
+                                                  + QStringLiteral(" GROUP BY [e-absence].[absreason] ORDER BY ") + reasonOrder,
+                                              sql.Values(), -1, 1))
+        table.Row({row.reason, Right(AbsenceDays(row.days)), Right(AbsenceDays(AbsenceShare(row.days, total)))}, table.Normal());
+    table.Totals(Join({QString(), ReportFormat::kGrandTotal + AbsenceDays(total), QString()}));
 }

@@ -19,3 +19,9 @@ class CRepAbs : public CReportView {
 protected:
     void InitialiseForm() override;
 };
+
+class CRepAbsenceSummary : public CReportView {
+    Q_OBJECT
+    KESTRO_REPORT_VIEW(CRepAbsenceSummary, 290)
+    enum : int { IDC_SUMMARY_LEAVERS = 1391, IDC_BREAK_DOWN = 1370 };
+};

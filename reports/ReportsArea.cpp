@@ -26,4 +26,5 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepJobs, TitledViewFactory<CRepJobs>(context));
     context.AddWindowKind(WindowKind::RepPay, TitledViewFactory<CRepPay>(context));
     context.AddWindowKind(WindowKind::RepAbs, TitledViewFactory<CRepAbs>(context));
+    context.AddWindowKind(WindowKind::RepAbsenceSummary, TitledViewFactory<CRepAbsenceSummary>(context));
 }

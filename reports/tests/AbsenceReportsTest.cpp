@@ -120,3 +120,85 @@ TEST_P(AbsenceAnalysisTest, ARestrictedUserSeesOnlyTheirEmployees)
 }
 
 KESTRO_ALL_BACKENDS(AbsenceAnalysisTest);
+
+// ---- Absence Summary ------------------------------------------------------------------------
+
+class AbsenceSummaryTest : public AbsenceAnalysisTest {
+protected:
+    // The report's rows, totals and bold lines in order, tags kept.
+    static QStringList Body(const CBaseView& view)
+    {
+        QStringList out;
+        for (const QString& line : view.GetReportText().split(u'\n'))
+            if (line.startsWith(u"#L#"_s) || line.startsWith(u"#O#"_s) || line.startsWith(u"#B#"_s))
+                out << line;
+        return out;
+    }
+    struct SummaryCase {
+        const char* name;
+        std::function<void(CRepAbsenceSummary&)> form;
+        QStringList body;
+    };
+    void RunSummaryCases(const std::vector<SummaryCase>& cases)
+    {
+        for (const SummaryCase& c : cases) {
+            CRepAbsenceSummary view;
+            view.OnInitialUpdate();
+            if (c.form)
+                c.form(view);
+            ASSERT_TRUE(Preview(view)) << c.name;
+            EXPECT_EQ(Body(view), c.body) << c.name << "\n" << view.GetReportText().toStdString();
+        }
+    }
+};
+
+TEST_P(AbsenceSummaryTest, DaysByLevelAndReason)
+{
+    const auto dept = [](CRepAbsenceSummary& v) { v.Click(CReportView::IDC_LEVEL_DEPT); };
+    const auto byReason = [](CRepAbsenceSummary& v) { v.CheckDlgButton(CRepAbsenceSummary::IDC_BREAK_DOWN, 1); };
+    RunSummaryCases({
+        {"company", nullptr, {u"#B#Number of Absence Days: 12.63|"_s}},
+        {"company with leavers", [](CRepAbsenceSummary& v) { v.CheckDlgButton(CRepAbsenceSummary::IDC_SUMMARY_LEAVERS, 1); },
+         {u"#B#Number of Absence Days: 13.63|"_s}},
+        {"department: NULL and empty codes are one line", dept,
+         {u"#L#<<BLANK>>|~4.00|~31.68|"_s, u"#L#D1 - Sales|~6.50|~51.48|"_s, u"#L#D2 - Stores|~2.13|~16.84|"_s,
+          u"#O#Company Total|>12.63||"_s}},
+        {"location", [](CRepAbsenceSummary& v) { v.Click(CReportView::IDC_LEVEL_LOC); },
+         {u"#L#L1 - Leeds|~12.63|~100.00|"_s, u"#O#Company Total|>12.63||"_s}},
+        {"company by reason", byReason,
+         {u"#L#HOL|~6.00|~47.52|"_s, u"#L#SICK|~6.63|~52.48|"_s, u"#O#|>12.63||"_s}},
+        {"department by reason", [&](CRepAbsenceSummary& v) { dept(v); byReason(v); },
+         {u"#L#<<BLANK>>|HOL|~4.00|~31.68|"_s, u"#O#||<4.00|<31.68|"_s, u"#L#D1 - Sales|HOL|~2.00|~15.84|"_s,
+          u"#L#"_s + kRepeat + u"D1 - Sales|SICK|~4.50|~35.64|"_s, u"#O#||<6.50|<51.48|"_s, u"#L#D2 - Stores|SICK|~2.13|~16.84|"_s,
+          u"#O#||<2.13|<16.84|"_s, u"#L#HOL|~6.00|~47.52|"_s, u"#L#SICK|~6.63|~52.48|"_s, u"#O#|>12.63||"_s}},
+    });
+}
+
+TEST_P(AbsenceSummaryTest, ZeroDaysAndARestrictedUser)
+{
+    AddAbsence(4, "2020-06-01", u"2020-06-01"_s, 0, u"SICK"_s);
+    const auto range2020 = [](CRepAbsenceSummary& v) {
+        v.SetDlgItemText(CReportView::IDC_START, u"01/01/2020"_s);
+        v.SetDlgItemText(CReportView::IDC_END, u"31/12/2020"_s);
+    };
+    // Nothing to divide by: the shares print 0.00; a group of no days has no sub-total.
+    RunSummaryCases({
+        {"zero total by department", [&](CRepAbsenceSummary& v) { range2020(v); v.Click(CReportView::IDC_LEVEL_DEPT); },
+         {u"#L#D2 - Stores|~0.00|~0.00|"_s, u"#O#Company Total|>0.00||"_s}},
+        {"zero total by department and reason", [&](CRepAbsenceSummary& v) {
+             range2020(v);
+             v.Click(CReportView::IDC_LEVEL_DEPT);
+             v.CheckDlgButton(CRepAbsenceSummary::IDC_BREAK_DOWN, 1);
+         },
+         {u"#L#D2 - Stores|SICK|~0.00|~0.00|"_s, u"#L#SICK|~0.00|~0.00|"_s, u"#O#|>0.00||"_s}},
+    });
+    AddUser(u"RU"_s, 0, {{u"D2"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    RunSummaryCases({
+        {"restricted company", nullptr, {u"#B#Number of Absence Days: 2.13|"_s}},
+        {"restricted department", [](CRepAbsenceSummary& v) { v.Click(CReportView::IDC_LEVEL_DEPT); },
+         {u"#L#D2 - Stores|~2.13|~100.00|"_s, u"#O#Company Total|>2.13||"_s}},
+    });
+}
+
+KESTRO_ALL_BACKENDS(AbsenceSummaryTest);

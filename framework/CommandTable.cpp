@@ -141,7 +141,7 @@ const CCommandSpec kCommands[] = {
     {32818, "&Reports|&Holidays and Absences|&Absence Analysis", "Absence Analysis Report", WindowKind::RepAbs, "AbsenceList", 0, N, "Report absence analysis", N},
     {ID_EMPLOYEE_ATTENDANCE_REPORT, "&Reports|&Holidays and Absences|Emplo&yee Attendance", "Employee Attendance Report", "CRepAttendance", "AttendanceReport", ALLEMP, N, "Report employee attendance", N},
     {32856, "&Reports|&Holidays and Absences|Absence &Summary", "Absence Summary Report", WindowKind::RepAbsenceSummary, "AbsenceSummaryReport", 0, N, "Report an absence summary", N},
-    {32857, "&Reports|&Holidays and Absences|Absence Summary by &Reason", "Absence Summary by Reason", "CRepAbsenceSummaryReason", "AbsenceSummaryByReasonReport", 0, N, "Report an absence summary by reason", N},
+    {32857, "&Reports|&Holidays and Absences|Absence Summary by &Reason", "Absence Summary by Reason", WindowKind::RepAbsenceSummaryReason, "AbsenceSummaryByReasonReport", 0, N, "Report an absence summary by reason", N},
     {32982, "&Reports|&Holidays and Absences|Open &Ended Absences", "Open Ended Absences Report", "CRepOpenEndedAbsences", "OpenEndedAbsencesReport", 0, N, "Report open ended absences", N},
     {32812, "&Reports|&Pay and Benefits|&Pay Details Report", "Pay Details Report", WindowKind::RepPay, "PayList", 0, N, "Print pay details report", N},
     {32897, "&Reports|&Pay and Benefits|&Job Details Report", "Job Details Report", WindowKind::RepJobs, "JobHistoryReport", 0, N, "Print job details report", N},

@@ -258,3 +258,108 @@ void CRepAbsenceSummary::WriteReport(CReportTable& table)
         table.Row({row.reason, Right(AbsenceDays(row.days)), Right(AbsenceDays(AbsenceShare(row.days, total)))}, table.Normal());
     table.Totals(Join({QString(), ReportFormat::kGrandTotal + AbsenceDays(total), QString()}));
 }
+
+// ---- Absence Summary by Reason ----------------------------------------------------------
+
+CRepAbsenceSummaryReason::CRepAbsenceSummaryReason(QWidget* parent)
+    : CReportView({IDD, QStringLiteral("Absence Summary by Reason"), EReportDates::Required, false, IDC_REASON_LEVEL_COMPANY}, parent)
+{
+    AddForm({{GroupControl(QStringLiteral("Selection Criteria:"))},
+             DateControls(),
+             {{IDC_REASON_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")}},
+             LevelControls(IDC_REASON_LEVEL_COMPANY)});
+}
+
+void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
+{
+    using namespace ReportCell;
+    const int level = m_nLevel >= 0 && m_nLevel <= 2 ? m_nLevel : 0;
+    const bool leavers = IsChecked(IDC_REASON_LEAVERS);
+    EchoDates(table);
+    if (leavers)
+        table.Echo(QStringLiteral("Including Leavers"));
+    if (level == 1)
+        table.Echo(QStringLiteral("Broken Down by Department"));
+    else if (level == 2)
+        table.Echo(QStringLiteral("Broken Down by Location"));
+
+    // Every sum counts only the absences of employees the user may see.
+    CReportSql sql;
+    sql.And(QStringLiteral("[e-absence].[datefrom] >= ?"), {ReportStartBound(m_strStartDate)});
+    sql.And(QStringLiteral("[e-absence].[datefrom] <= ?"), {ReportEndBound(m_strEndDate)});
+    if (!leavers)
+        sql.And(kNotLeftCondition);
+    sql.Access();
+    const QString from = QStringLiteral(" FROM [e-absence] INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]") + sql.Where();
+    const QString days = QStringLiteral("SELECT SUM([e-absence].[noofdays])");
+    const QString reasonOrder = QStringLiteral("COALESCE([e-absence].[absreason], '')");
+
+    double total = 0;
+    RunQuery(days + from, sql.Values(), [&total](const CReportRow& q) { total = q.Double(0); });
+    if (total < 0)
+        total = 0;
+
+    if (level == 0) {
+        table.Heading(Captions({{u"Reason"_s, 34}, {u"Days"_s, 16}}));
+        table.Begin();
+        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason]") + from
+                                                      + QStringLiteral(" GROUP BY [e-absence].[absreason] ORDER BY ") + reasonOrder,
+                                                  sql.Values(), -1, 1))
+            table.Row({row.reason, Right(AbsenceDays(row.days))}, table.Normal());
+    } else {
+        const QString column = level == 1 ? QStringLiteral("[Employee].[DeptCode]") : QStringLiteral("[Employee].[LocCode]");
+        const QString codeCaption = level == 1 ? u"Department"_s : u"Location"_s;
+        const QHash<QString, QString> descriptions = level == 1 ? DeptDescriptions() : LocDescriptions();
+        table.Heading(Captions({{u"Reason"_s, 34}, {codeCaption, 59}, {u"Days"_s, 16}}));
+        table.Begin();
+        // One line per reason and code; NULL and empty codes of a reason make one line.
+        QList<CAbsenceSum> lines;
+        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason], ") + column + from + QStringLiteral(" GROUP BY ")
+                                                      + QStringLiteral("[e-absence].[absreason], ") + column + QStringLiteral(" ORDER BY ") + reasonOrder
+                                                      + QStringLiteral(", COALESCE(") + column + QStringLiteral(", '')"),
+                                                  sql.Values(), 2, 1)) {
+            if (row.code.isEmpty() && !lines.isEmpty() && lines.last().code.isEmpty() && lines.last().reason == row.reason)
+                lines.last().days += row.days;
+            else
+                lines << row;
+        }
+        double subTotal = 0;
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            const CAbsenceSum& row = lines[i];
+            const bool firstOfReason = i == 0 || lines[i - 1].reason != row.reason;
+            subTotal = firstOfReason ? row.days : subTotal + row.days;
+            table.Row({firstOfReason ? row.reason : QString(),
+                       row.code.isEmpty() ? kBlankChoice : row.code + QStringLiteral(" - ") + descriptions.value(row.code),
+                       Right(AbsenceDays(row.days))},
+                      table.Normal());
+            if (i + 1 == lines.size() || lines[i + 1].reason != row.reason) {
+                table.Totals(Join({QString(), QString(), ReportFormat::kSubTotal + AbsenceDays(subTotal)}));
+                table.Blank();
+            }
+        }
+
+        // The company's days by code, the employees without one first.
+        table.ChangeHeading(QString(), false);
+        table.BreakIfFull(3 * table.Normal() + table.SectionHeight() + table.HeadingHeight());
+        table.Blank();
+        table.Section(QStringLiteral("Company Totals"));
+        table.Blank();
+        table.ChangeHeading(Captions({{codeCaption, 42}, {u"Days"_s, 15}}));
+        double blank = 0;
+        QList<CAbsenceSum> coded;
+        for (const CAbsenceSum& row :
+             AbsenceSums(days + QStringLiteral(", ") + column + from + QStringLiteral(" GROUP BY ") + column + QStringLiteral(" ORDER BY ") + column,
+                         sql.Values(), 1, -1)) {
+            if (row.code.isEmpty())
+                blank += row.days;
+            else
+                coded << row;
+        }
+        if (blank != 0)
+            table.Row({kBlankChoice, Right(AbsenceDays(blank))});
+        for (const CAbsenceSum& row : coded)
+            table.Row({row.code + QStringLiteral(" - ") + descriptions.value(row.code), Right(AbsenceDays(row.days))}, table.Normal());
+    }
+    table.Totals(Join({QStringLiteral("Company Total"), ReportFormat::kGrandTotal + AbsenceDays(total)}));
+    table.Blank();
+}

@@ -25,3 +25,9 @@ class CRepAbsenceSummary : public CReportView {
     KESTRO_REPORT_VIEW(CRepAbsenceSummary, 290)
     enum : int { IDC_SUMMARY_LEAVERS = 1391, IDC_BREAK_DOWN = 1370 };
 };
+
+class CRepAbsenceSummaryReason : public CReportView {
+    Q_OBJECT
+    KESTRO_REPORT_VIEW(CRepAbsenceSummaryReason, 291)
+    enum : int { IDC_REASON_LEAVERS = 1391, IDC_REASON_LEVEL_COMPANY = 1371, IDC_REASON_LEVEL_DEPT = 1372, IDC_REASON_LEVEL_LOC = 1373 };
+};

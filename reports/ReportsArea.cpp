@@ -27,4 +27,5 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepPay, TitledViewFactory<CRepPay>(context));
     context.AddWindowKind(WindowKind::RepAbs, TitledViewFactory<CRepAbs>(context));
     context.AddWindowKind(WindowKind::RepAbsenceSummary, TitledViewFactory<CRepAbsenceSummary>(context));
+    context.AddWindowKind(WindowKind::RepAbsenceSummaryReason, TitledViewFactory<CRepAbsenceSummaryReason>(context));
 }

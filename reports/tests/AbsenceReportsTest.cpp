@@ -202,3 +202,42 @@ TEST_P(AbsenceSummaryTest, ZeroDaysAndARestrictedUser)
 }
 
 KESTRO_ALL_BACKENDS(AbsenceSummaryTest);
+
+// ---- Absence Summary by Reason --------------------------------------------------------------
+
+TEST_P(AbsenceSummaryTest, ByReasonDaysByLevel)
+{
+    const auto dept = [](CRepAbsenceSummaryReason& v) { v.Click(CRepAbsenceSummaryReason::IDC_REASON_LEVEL_DEPT); };
+    const std::vector<std::pair<const char*, std::function<void(CRepAbsenceSummaryReason&)>>> forms{
+        {"company", nullptr},
+        {"company with leavers", [](CRepAbsenceSummaryReason& v) { v.CheckDlgButton(CRepAbsenceSummaryReason::IDC_REASON_LEAVERS, 1); }},
+        {"department: NULL and empty codes of a reason are one line", dept},
+        {"location", [](CRepAbsenceSummaryReason& v) { v.Click(CRepAbsenceSummaryReason::IDC_REASON_LEVEL_LOC); }},
+    };
+    const std::vector<QStringList> bodies{
+        {u"#L#HOL|~6.00|"_s, u"#L#SICK|~6.63|"_s, u"#O#Company Total|>12.63|"_s},
+        {u"#L#HOL|~6.00|"_s, u"#L#SICK|~7.63|"_s, u"#O#Company Total|>13.63|"_s},
+        {u"#L#HOL|<<BLANK>>|~4.00|"_s, u"#L#|D1 - Sales|~2.00|"_s, u"#O#||<6.00|"_s, u"#L#SICK|D1 - Sales|~4.50|"_s,
+         u"#L#|D2 - Stores|~2.13|"_s, u"#O#||<6.63|"_s, u"#L#<<BLANK>>|~4.00|"_s, u"#L#D1 - Sales|~6.50|"_s, u"#L#D2 - Stores|~2.13|"_s,
+         u"#O#Company Total|>12.63|"_s},
+        {u"#L#HOL|L1 - Leeds|~6.00|"_s, u"#O#||<6.00|"_s, u"#L#SICK|L1 - Leeds|~6.63|"_s, u"#O#||<6.63|"_s, u"#L#L1 - Leeds|~12.63|"_s,
+         u"#O#Company Total|>12.63|"_s},
+    };
+    for (size_t i = 0; i < forms.size(); ++i) {
+        CRepAbsenceSummaryReason view;
+        view.OnInitialUpdate();
+        if (forms[i].second)
+            forms[i].second(view);
+        ASSERT_TRUE(Preview(view)) << forms[i].first;
+        EXPECT_EQ(Body(view), bodies[i]) << forms[i].first << "\n" << view.GetReportText().toStdString();
+    }
+
+    AddUser(u"RU"_s, 0, {{u"D2"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    CRepAbsenceSummaryReason view;
+    view.OnInitialUpdate();
+    dept(view);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Body(view), (QStringList{u"#L#SICK|D2 - Stores|~2.13|"_s, u"#O#||<2.13|"_s, u"#L#D2 - Stores|~2.13|"_s, u"#O#Company Total|>2.13|"_s}));
+    EXPECT_TRUE(view.GetReportText().contains(u"#E#Broken Down by Department\n\n#C#Reason"_s)) << view.GetReportText().toStdString();
+}

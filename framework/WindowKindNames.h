@@ -74,4 +74,8 @@ inline constexpr char ProfileList[] = "CProfileList";
 // A training delegate's place (training).
 inline constexpr char PlaceView[] = "CPlaceView";
 inline constexpr char PlaceDoc[] = "CPlaceDoc";
+// The absence reports (reports).
+inline constexpr char RepAbs[] = "CRepAbs";
+inline constexpr char RepAbsenceSummary[] = "CRepAbsenceSummary";
+inline constexpr char RepAbsenceSummaryReason[] = "CRepAbsenceSummaryReason";
 } // namespace WindowKind

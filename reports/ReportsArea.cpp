@@ -1,5 +1,6 @@
 #include "ReportsArea.h"
 
+#include "reports/AbsenceReports.h"
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
@@ -24,4 +25,7 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepEmployment, TitledViewFactory<CRepEmployment>(context));
     context.AddWindowKind(WindowKind::RepJobs, TitledViewFactory<CRepJobs>(context));
     context.AddWindowKind(WindowKind::RepPay, TitledViewFactory<CRepPay>(context));
+    context.AddWindowKind(WindowKind::RepAbs, TitledViewFactory<CRepAbs>(context));
+    context.AddWindowKind(WindowKind::RepAbsenceSummary, TitledViewFactory<CRepAbsenceSummary>(context));
+    context.AddWindowKind(WindowKind::RepAbsenceSummaryReason, TitledViewFactory<CRepAbsenceSummaryReason>(context));
 }

@@ -73,4 +73,10 @@ inline constexpr char ProfileList[] = "CProfileList";
 // A training delegate's place (training).
 inline constexpr char PlaceView[] = "CPlaceView";
 inline constexpr char PlaceDoc[] = "CPlaceDoc";
+// The turnover and post reports, the organisation chart exports (reports).
+inline constexpr char RepTurnover[] = "CRepTurnover";
+inline constexpr char RepPost[] = "CRepPost";
+inline constexpr char RepPostSummary[] = "CRepPostSummary";
+inline constexpr char RepOrgPlus[] = "CRepOrgPlus";
+inline constexpr char RepPostOrg[] = "CRepPostOrg";
 } // namespace WindowKind

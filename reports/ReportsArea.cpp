@@ -3,6 +3,7 @@
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
+#include "reports/ManagementReports.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -24,4 +25,5 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepEmployment, TitledViewFactory<CRepEmployment>(context));
     context.AddWindowKind(WindowKind::RepJobs, TitledViewFactory<CRepJobs>(context));
     context.AddWindowKind(WindowKind::RepPay, TitledViewFactory<CRepPay>(context));
+    context.AddWindowKind(WindowKind::RepTurnover, TitledViewFactory<CRepTurnover>(context));
 }

@@ -4,6 +4,7 @@
 #include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
 #include "reports/ManagementReports.h"
+#include "reports/OrgChartExports.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -26,4 +27,6 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepJobs, TitledViewFactory<CRepJobs>(context));
     context.AddWindowKind(WindowKind::RepPay, TitledViewFactory<CRepPay>(context));
     context.AddWindowKind(WindowKind::RepTurnover, TitledViewFactory<CRepTurnover>(context));
+    context.AddWindowKind(WindowKind::RepOrgPlus, TitledViewFactory<CRepOrgPlus>(context));
+    context.AddWindowKind(WindowKind::RepPostOrg, TitledViewFactory<CRepPostOrg>(context));
 }

@@ -29,4 +29,6 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepTurnover, TitledViewFactory<CRepTurnover>(context));
     context.AddWindowKind(WindowKind::RepOrgPlus, TitledViewFactory<CRepOrgPlus>(context));
     context.AddWindowKind(WindowKind::RepPostOrg, TitledViewFactory<CRepPostOrg>(context));
+    context.AddWindowKind(WindowKind::RepPost, TitledViewFactory<CRepPost>(context));
+    context.AddWindowKind(WindowKind::RepPostSummary, TitledViewFactory<CRepPostSummary>(context));
 }

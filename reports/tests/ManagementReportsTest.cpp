@@ -91,3 +91,93 @@ TEST_P(TurnoverReportTest, ARestrictedUserCountsOnlyTheirEmployees)
 }
 
 KESTRO_ALL_BACKENDS(TurnoverReportTest);
+
+// ---- Post details and summary ---------------------------------------------------------------
+
+class PostReportsTest : public ReportsTest {
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddDept(u"D1"_s, u"Sales"_s);
+        AddLoc(u"L1"_s, u"Leeds"_s);
+        const auto post = [this](const QString& key, int number, int shares, bool inUse) {
+            Exec(u"INSERT INTO [v-position] ([keyfield], [reportsto], [number], [shares], [inuse]) VALUES (?, NULL, ?, ?, ?)"_s,
+                 {key, number, shares, inUse});
+        };
+        post(u"Clerk"_s, 3, 1, true);
+        post(u"Vacant"_s, 2, 1, true);
+        post(u"Old"_s, 1, 1, false);
+        post(u"Head's PA"_s, 1, 2, true);
+        AddEmployee(1, u"Ash"_s);
+        AddEmployee(2, u"Bell"_s);
+        AddEmployee(3, u"Cole"_s);
+        AddEmployee(4, u"Dunn"_s, u"D1"_s, u"L1"_s, true);
+        AddEmployee(5, u"Eve"_s, u"D2"_s);
+        Job(2, u"Clerk"_s, "2020-01-01");
+        Job(1, u"Clerk"_s, "2004-01-01", u"2024-03-15"_s);
+        Job(3, u"Clerk"_s, "2004-01-01", u"2006-01-01"_s); // ended long ago
+        Job(3, u"Clerk"_s, "2024-03-16");                  // starts tomorrow
+        Job(4, u"Clerk"_s, "2020-01-01");                  // has left
+        Job(3, u"Old"_s, "2003-01-01");
+        Job(1, u"Head's PA"_s, "2007-01-01");
+        Job(5, u"Head's PA"_s, "2008-01-01");
+    }
+    void Job(long id, const QString& post, const char* from, const QVariant& to = QVariant())
+    {
+        Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [position]) VALUES (?, ?, ?, ?)"_s,
+             {qlonglong(id), QString::fromLatin1(from), to.isValid() ? to : Null(), post});
+    }
+};
+
+TEST_P(PostReportsTest, PostDetailsListsHoldersPostByPost)
+{
+    const auto history = [](CRepPost& v) {
+        v.CheckDlgButton(CRepPost::IDC_SHOW_HISTORY, 1);
+        v.SetDlgItemText(CReportView::IDC_START, u"01/01/2005"_s);
+    };
+    RunCases<CRepPost>({
+        {"today's holders of posts in use", nullptr,
+         {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s, u"Head's PA|Ash,Ann|01/01/2007||"_s,
+          kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s}},
+        {"history since 2005, inactive posts too",
+         [&history](CRepPost& v) {
+             history(v);
+             v.CheckDlgButton(IDC_INCLUDE_INACTIVE_POSTS, 1);
+         },
+         {u"Clerk|Bell,Ann|01/01/2020||Yes|"_s, kRepeat + u"Clerk|Cole,Ann|16/03/2024|||"_s, u"Head's PA|Ash,Ann|01/01/2007||Yes|"_s,
+          kRepeat + u"Head's PA|Eve,Ann|01/01/2008|||"_s, u"Old|Cole,Ann|01/01/2003||No|"_s}},
+        {"without history an invalid start date is not checked",
+         [](CRepPost& v) { v.SetDlgItemText(CReportView::IDC_START, u"99/99/9999"_s); },
+         {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s, u"Head's PA|Ash,Ann|01/01/2007||"_s,
+          kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s}},
+    });
+    // The export keeps the repeated post that print leaves out.
+    CRepPost view;
+    view.OnInitialUpdate();
+    ASSERT_TRUE(Preview(view));
+    EXPECT_TRUE(Exported(view).contains(u"Clerk|Bell,Ann|01/01/2020|"_s)) << Exported(view).join(u'\n').toStdString();
+}
+
+TEST_P(PostReportsTest, SummaryCountsStaffAndVacancies)
+{
+    RunCases<CRepPostSummary>({
+        {"posts in use", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~2|~0|"_s, u"Vacant|~2|~1|~0|~2|"_s}},
+        {"inactive posts too", [](CRepPostSummary& v) { v.CheckDlgButton(IDC_INCLUDE_INACTIVE_POSTS, 1); },
+         {u"Clerk|~3|~1|~2|~1|Yes|"_s, u"Head's PA|~1|~2|~2|~0|Yes|"_s, u"Old|~1|~1|~1|~0|No|"_s, u"Vacant|~2|~1|~0|~2|Yes|"_s}},
+    });
+}
+
+TEST_P(PostReportsTest, ARestrictedUserSeesAndCountsOnlyTheirHolders)
+{
+    AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    RunCases<CRepPost>({{"Eve of D2 left out", nullptr,
+                         {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s,
+                          u"Head's PA|Ash,Ann|01/01/2007||"_s}}});
+    RunCases<CRepPostSummary>({{"Eve not counted", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~1|~1|"_s, u"Vacant|~2|~1|~0|~2|"_s}}});
+}
+
+KESTRO_ALL_BACKENDS(PostReportsTest);

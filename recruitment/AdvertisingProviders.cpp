@@ -5,6 +5,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/DateText.h"
 #include "framework/ListColumns.h"
+#include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/Validators.h"
 

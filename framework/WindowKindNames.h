@@ -78,4 +78,10 @@ inline constexpr char PlaceDoc[] = "CPlaceDoc";
 inline constexpr char RepAbs[] = "CRepAbs";
 inline constexpr char RepAbsenceSummary[] = "CRepAbsenceSummary";
 inline constexpr char RepAbsenceSummaryReason[] = "CRepAbsenceSummaryReason";
+// The turnover and post reports, the organisation chart exports (reports).
+inline constexpr char RepTurnover[] = "CRepTurnover";
+inline constexpr char RepPost[] = "CRepPost";
+inline constexpr char RepPostSummary[] = "CRepPostSummary";
+inline constexpr char RepOrgPlus[] = "CRepOrgPlus";
+inline constexpr char RepPostOrg[] = "CRepPostOrg";
 } // namespace WindowKind

@@ -4,6 +4,8 @@
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
+#include "reports/ManagementReports.h"
+#include "reports/OrgChartExports.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -28,4 +30,9 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepAbs, TitledViewFactory<CRepAbs>(context));
     context.AddWindowKind(WindowKind::RepAbsenceSummary, TitledViewFactory<CRepAbsenceSummary>(context));
     context.AddWindowKind(WindowKind::RepAbsenceSummaryReason, TitledViewFactory<CRepAbsenceSummaryReason>(context));
+    context.AddWindowKind(WindowKind::RepTurnover, TitledViewFactory<CRepTurnover>(context));
+    context.AddWindowKind(WindowKind::RepOrgPlus, TitledViewFactory<CRepOrgPlus>(context));
+    context.AddWindowKind(WindowKind::RepPostOrg, TitledViewFactory<CRepPostOrg>(context));
+    context.AddWindowKind(WindowKind::RepPost, TitledViewFactory<CRepPost>(context));
+    context.AddWindowKind(WindowKind::RepPostSummary, TitledViewFactory<CRepPostSummary>(context));
 }

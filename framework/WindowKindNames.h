@@ -73,4 +73,8 @@ inline constexpr char ProfileList[] = "CProfileList";
 // A training delegate's place (training).
 inline constexpr char PlaceView[] = "CPlaceView";
 inline constexpr char PlaceDoc[] = "CPlaceDoc";
+// The representation reports (reports).
+inline constexpr char RepGenderMix[] = "CRepGenderMix";
+inline constexpr char RepDisabled[] = "CRepDisabled";
+inline constexpr char RepEthnic[] = "CRepEthnic";
 } // namespace WindowKind

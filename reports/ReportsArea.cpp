@@ -3,6 +3,7 @@
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
+#include "reports/RepresentationReports.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -24,4 +25,7 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepEmployment, TitledViewFactory<CRepEmployment>(context));
     context.AddWindowKind(WindowKind::RepJobs, TitledViewFactory<CRepJobs>(context));
     context.AddWindowKind(WindowKind::RepPay, TitledViewFactory<CRepPay>(context));
+    context.AddWindowKind(WindowKind::RepGenderMix, TitledViewFactory<CRepGenderMix>(context));
+    context.AddWindowKind(WindowKind::RepDisabled, TitledViewFactory<CRepDisabled>(context));
+    context.AddWindowKind(WindowKind::RepEthnic, TitledViewFactory<CRepEthnic>(context));
 }

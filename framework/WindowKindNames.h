@@ -77,4 +77,5 @@ inline constexpr char PlaceDoc[] = "CPlaceDoc";
 inline constexpr char RepGenderMix[] = "CRepGenderMix";
 inline constexpr char RepDisabled[] = "CRepDisabled";
 inline constexpr char RepEthnic[] = "CRepEthnic";
+inline constexpr char RepAge[] = "CRepAge";
 } // namespace WindowKind

@@ -4,6 +4,7 @@
 #include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
 #include "reports/RepresentationReports.h"
+#include "reports/AgeProfileReport.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -28,4 +29,5 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepGenderMix, TitledViewFactory<CRepGenderMix>(context));
     context.AddWindowKind(WindowKind::RepDisabled, TitledViewFactory<CRepDisabled>(context));
     context.AddWindowKind(WindowKind::RepEthnic, TitledViewFactory<CRepEthnic>(context));
+    context.AddWindowKind(WindowKind::RepAge, TitledViewFactory<CRepAge>(context));
 }

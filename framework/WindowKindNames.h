@@ -78,4 +78,6 @@ inline constexpr char RepGenderMix[] = "CRepGenderMix";
 inline constexpr char RepDisabled[] = "CRepDisabled";
 inline constexpr char RepEthnic[] = "CRepEthnic";
 inline constexpr char RepAge[] = "CRepAge";
+inline constexpr char RepDisciplinary[] = "CRepDisciplinary";
+inline constexpr char RepGrievance[] = "CRepGrievance";
 } // namespace WindowKind

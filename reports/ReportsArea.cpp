@@ -5,6 +5,7 @@
 #include "reports/StaffReports.h"
 #include "reports/RepresentationReports.h"
 #include "reports/AgeProfileReport.h"
+#include "reports/CaseworkReports.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -30,4 +31,6 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepDisabled, TitledViewFactory<CRepDisabled>(context));
     context.AddWindowKind(WindowKind::RepEthnic, TitledViewFactory<CRepEthnic>(context));
     context.AddWindowKind(WindowKind::RepAge, TitledViewFactory<CRepAge>(context));
+    context.AddWindowKind(WindowKind::RepDisciplinary, TitledViewFactory<CRepDisciplinary>(context));
+    context.AddWindowKind(WindowKind::RepGrievance, TitledViewFactory<CRepGrievance>(context));
 }

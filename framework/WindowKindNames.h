@@ -80,4 +80,6 @@ inline constexpr char RepEthnic[] = "CRepEthnic";
 inline constexpr char RepAge[] = "CRepAge";
 inline constexpr char RepDisciplinary[] = "CRepDisciplinary";
 inline constexpr char RepGrievance[] = "CRepGrievance";
+inline constexpr char RepDisciplinarySummary[] = "CRepDisciplinarySummary";
+inline constexpr char RepGrievanceSummary[] = "CRepGrievanceSummary";
 } // namespace WindowKind

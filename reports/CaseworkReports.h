@@ -25,3 +25,26 @@ class CRepGrievance : public CReportView {
 public:
     enum : int { IDC_CASE_LEAVERS = 1391 };
 };
+
+// The casework summaries: how many cases fall in the range, for the company or for each
+// department or location of the employees concerned, with each one's share.
+//
+//   command  view class                form  title
+//   32869    CRepDisciplinarySummary   300   "Disciplinary Summary Report"
+//   32866    CRepGrievanceSummary      299   "Grievance Summary Report"
+
+class CRepDisciplinarySummary : public CReportView {
+    Q_OBJECT
+    KESTRO_REPORT_VIEW(CRepDisciplinarySummary, 300)
+
+public:
+    enum : int { IDC_CASE_LEAVERS = 1391 };
+};
+
+class CRepGrievanceSummary : public CReportView {
+    Q_OBJECT
+    KESTRO_REPORT_VIEW(CRepGrievanceSummary, 299)
+
+public:
+    enum : int { IDC_CASE_LEAVERS = 1391 };
+};

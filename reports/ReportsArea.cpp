@@ -33,4 +33,6 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepAge, TitledViewFactory<CRepAge>(context));
     context.AddWindowKind(WindowKind::RepDisciplinary, TitledViewFactory<CRepDisciplinary>(context));
     context.AddWindowKind(WindowKind::RepGrievance, TitledViewFactory<CRepGrievance>(context));
+    context.AddWindowKind(WindowKind::RepDisciplinarySummary, TitledViewFactory<CRepDisciplinarySummary>(context));
+    context.AddWindowKind(WindowKind::RepGrievanceSummary, TitledViewFactory<CRepGrievanceSummary>(context));
 }

@@ -104,4 +104,57 @@ TEST_P(CaseworkReportsTest, ARestrictedUserSeesOnlyTheirEmployees)
     RunCases<CRepGrievance>({{"nothing of D2", [](CRepGrievance& v) { Range(v); }, {}}});
 }
 
+TEST_P(CaseworkReportsTest, SummariesCountTheCasesAtEachLevel)
+{
+    // Without leavers: Ash 2, Cole 1, Eve 1 (Eve leaves after the range).
+    const auto level = [](int id, bool leavers = false) {
+        return [id, leavers](CRepDisciplinarySummary& v) {
+            Range(v);
+            v.Click(id);
+            v.CheckDlgButton(CRepDisciplinarySummary::IDC_CASE_LEAVERS, leavers ? 1 : 0);
+        };
+    };
+    RunCases<CRepDisciplinarySummary>({
+        {"company", level(CReportView::IDC_LEVEL_COMPANY), {}},
+        {"department", level(CReportView::IDC_LEVEL_DEPT), {u"D1 - Sales|~3|~75.00|"_s, u"D2 - Stores|~1|~25.00|"_s}},
+        {"department, leavers", level(CReportView::IDC_LEVEL_DEPT, true),
+         {u"D1 - Sales|~5|~83.33|"_s, u"D2 - Stores|~1|~16.67|"_s}},
+        {"location", level(CReportView::IDC_LEVEL_LOC), {u"L1 - Leeds|~4|~100.00|"_s}},
+    });
+
+    CRepDisciplinarySummary view;
+    view.OnInitialUpdate();
+    Range(view);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view, u"#B#"_s), QStringList{u"Number of Disciplinary Incidents: 4|"_s});
+    view.Click(CReportView::IDC_LEVEL_DEPT);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>4||"_s});
+    // Nothing in the range: a total of 0 and no rows.
+    view.SetDlgItemText(CReportView::IDC_START, u"01/01/2000"_s);
+    view.SetDlgItemText(CReportView::IDC_END, u"31/12/2000"_s);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_TRUE(Lines(view).isEmpty());
+    EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>0||"_s});
+
+    CRepGrievanceSummary grievances;
+    grievances.OnInitialUpdate();
+    Range(grievances);
+    ASSERT_TRUE(Preview(grievances));
+    EXPECT_EQ(Lines(grievances, u"#B#"_s), QStringList{u"Number of Grievances: 1|"_s});
+}
+
+TEST_P(CaseworkReportsTest, SummariesCountOnlyTheCasesTheUserMaySee)
+{
+    AddUser(u"RU"_s, 0, {{u"D2"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    CRepDisciplinarySummary view;
+    view.OnInitialUpdate();
+    Range(view);
+    view.Click(CReportView::IDC_LEVEL_DEPT);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view), QStringList{u"D2 - Stores|~1|~100.00|"_s});
+    EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>1||"_s});
+}
+
 KESTRO_ALL_BACKENDS(CaseworkReportsTest);

@@ -194,8 +194,8 @@ void CRepAge::WriteReport(CReportTable& table)
     const QString code = level ? u"COALESCE("_s + codeColumn + u", '')"_s : u"''"_s;
     std::vector<AgeGroup> groups{AgeGroup(QString(), bounds.size())};
     AgeGroup company(QString(), bounds.size());
-    RunQuery(u"SELECT "_s + code + u" AS [Code], [Employee].[dob] FROM [Employee]"_s + employees.Where() + u" ORDER BY "_s + code
-                 + u", [Employee].[empid]"_s,
+    RunQuery(u"SELECT "_s + code + u" AS [Code], [Employee].[dob] FROM [Employee]"_s + employees.Where() + u" ORDER BY "_s
+                 + (level ? code + u", "_s : QString()) + u"[Employee].[empid]"_s,
              employees.Values(), [&](const CReportRow& q) {
                  const QString groupCode = q.Text(0).trimmed();
                  const QDate dob = q.IsEmpty(1) ? QDate() : QDate::fromString(q.Text(1).left(10), Qt::ISODate);

@@ -84,4 +84,13 @@ inline constexpr char RepPost[] = "CRepPost";
 inline constexpr char RepPostSummary[] = "CRepPostSummary";
 inline constexpr char RepOrgPlus[] = "CRepOrgPlus";
 inline constexpr char RepPostOrg[] = "CRepPostOrg";
+// The representation reports (reports).
+inline constexpr char RepGenderMix[] = "CRepGenderMix";
+inline constexpr char RepDisabled[] = "CRepDisabled";
+inline constexpr char RepEthnic[] = "CRepEthnic";
+inline constexpr char RepAge[] = "CRepAge";
+inline constexpr char RepDisciplinary[] = "CRepDisciplinary";
+inline constexpr char RepGrievance[] = "CRepGrievance";
+inline constexpr char RepDisciplinarySummary[] = "CRepDisciplinarySummary";
+inline constexpr char RepGrievanceSummary[] = "CRepGrievanceSummary";
 } // namespace WindowKind

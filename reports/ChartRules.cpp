@@ -110,6 +110,20 @@ QDate YearsBack(const QDate& date, int years)
     return QDate(year, date.month(), day);
 }
 
+std::vector<CAgeBound> AgeBounds(const QList<int>& ages, const QDate& today)
+{
+    std::vector<CAgeBound> bounds;
+    int previous = 0;
+    for (int i = 0; i < ages.size(); ++i) {
+        const int age = ages[i];
+        const QString label = i == 0 ? QStringLiteral("< %1").arg(age) : QStringLiteral("%1 - %2").arg(previous).arg(age);
+        bounds.push_back({label, YearsBack(today, age), YearsBack(today, previous)});
+        previous = age;
+    }
+    bounds.push_back({QStringLiteral("> %1").arg(previous), QDate(1899, 12, 31), YearsBack(today, previous)});
+    return bounds;
+}
+
 std::vector<CAgeBand> AgeBands(const QList<int>& ages, const QDate& today, const CReportSql& employees)
 {
     const auto iso = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
@@ -124,15 +138,8 @@ std::vector<CAgeBand> AgeBands(const QList<int>& ages, const QDate& today, const
     bands.push_back(
         band(kBlankChoice, QStringLiteral("([Employee].[dob] IS NULL OR [Employee].[dob] = ?)"), {QStringLiteral("1899-12-30")}));
     const QString between = QStringLiteral("[Employee].[dob] > ? AND [Employee].[dob] <= ?");
-    int previous = 0;
-    for (int i = 0; i < ages.size(); ++i) {
-        const int age = ages[i];
-        const QString label = i == 0 ? QStringLiteral("< %1").arg(age) : QStringLiteral("%1 - %2").arg(previous).arg(age);
-        bands.push_back(band(label, between, {iso(YearsBack(today, age)), iso(YearsBack(today, previous))}));
-        previous = age;
-    }
-    bands.push_back(
-        band(QStringLiteral("> %1").arg(previous), between, {QStringLiteral("1899-12-31"), iso(YearsBack(today, previous))}));
+    for (const CAgeBound& bound : AgeBounds(ages, today))
+        bands.push_back(band(bound.label, between, {iso(bound.after), iso(bound.upTo)}));
     return bands;
 }
 

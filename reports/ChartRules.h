@@ -81,6 +81,14 @@ QDate YearsBack(const QDate& date, int years);
 // The age bands of the age profile chart from the ascending cut-off ages, measured back
 // from `today`: no date of birth, below the first age, between each two, the last age and
 // over. Each is a statement of one count of the employees chosen.
+// The age bands' own bounds, each a range of dates of birth: after `after`, on or before
+// `upTo`; the first band up to today, the last from 31 December 1899.
+struct CAgeBound {
+    QString label;
+    QDate after;
+    QDate upTo;
+};
+std::vector<CAgeBound> AgeBounds(const QList<int>& ages, const QDate& today);
 struct CAgeBand {
     QString label;
     CChartQuery query;

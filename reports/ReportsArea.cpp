@@ -6,6 +6,9 @@
 #include "reports/StaffReports.h"
 #include "reports/ManagementReports.h"
 #include "reports/OrgChartExports.h"
+#include "reports/RepresentationReports.h"
+#include "reports/AgeProfileReport.h"
+#include "reports/CaseworkReports.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -35,4 +38,12 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepPostOrg, TitledViewFactory<CRepPostOrg>(context));
     context.AddWindowKind(WindowKind::RepPost, TitledViewFactory<CRepPost>(context));
     context.AddWindowKind(WindowKind::RepPostSummary, TitledViewFactory<CRepPostSummary>(context));
+    context.AddWindowKind(WindowKind::RepGenderMix, TitledViewFactory<CRepGenderMix>(context));
+    context.AddWindowKind(WindowKind::RepDisabled, TitledViewFactory<CRepDisabled>(context));
+    context.AddWindowKind(WindowKind::RepEthnic, TitledViewFactory<CRepEthnic>(context));
+    context.AddWindowKind(WindowKind::RepAge, TitledViewFactory<CRepAge>(context));
+    context.AddWindowKind(WindowKind::RepDisciplinary, TitledViewFactory<CRepDisciplinary>(context));
+    context.AddWindowKind(WindowKind::RepGrievance, TitledViewFactory<CRepGrievance>(context));
+    context.AddWindowKind(WindowKind::RepDisciplinarySummary, TitledViewFactory<CRepDisciplinarySummary>(context));
+    context.AddWindowKind(WindowKind::RepGrievanceSummary, TitledViewFactory<CRepGrievanceSummary>(context));
 }

@@ -1,0 +1,160 @@
+#include "reports/CaseworkReports.h"
+
+#include "testsupport/reports/ReportsTest.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A later case of the same employee: the number and name cells carry the repeat marker.
+QString CaseworkRepeat(const QString& id, const QString& name, const QString& cells)
+{
+    return kRepeat + id + u'|' + kRepeat + name + u'|' + cells;
+}
+
+} // namespace
+
+// Cases from 1 January to 31 March 2024: Ash (three cases, one before the range), Bell
+// (left in January), Cole (in D2, a case on the range's last day), Dunn (marked as left
+// without a leaving date), Eve (leaves after the range).
+class CaseworkReportsTest : public ReportsTest {
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        AddDept(u"D1"_s, u"Sales"_s);
+        AddDept(u"D2"_s, u"Stores"_s);
+        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddEmployee(1, u"Ash"_s);
+        AddEmployee(2, u"Bell"_s, u"D1"_s, u"L1"_s, true);
+        SetEmployee(2, u"[DateLeft] = '2024-01-20'"_s, {});
+        AddEmployee(3, u"Cole"_s, u"D2"_s);
+        AddEmployee(4, u"Dunn"_s, u"D1"_s, u"L1"_s, true);
+        AddEmployee(5, u"Eve"_s, u"D1"_s, u"L1"_s, true);
+        SetEmployee(5, u"[DateLeft] = '2024-12-31'"_s, {});
+        const auto discipline = [this](long id, const char* date, const char* type, const QVariant& appeal, bool closed,
+                                       const QVariant& problem) {
+            Exec(u"INSERT INTO [e-discipline] ([empid], [ActDate], [ActType], [AppealDate], [closed], [ProblemDesc], "
+                 "[ActionTaken]) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                 {qlonglong(id), QString::fromLatin1(date), QString::fromLatin1(type), appeal, closed, problem, u""_s});
+        };
+        discipline(1, "2024-01-10", "Warning", Null(), true, u"Late\r\n\r\nAgain"_s);
+        discipline(1, "2024-02-01", "Final", u"2024-02-10"_s, false, Null());
+        discipline(1, "2023-12-31", "Oral", Null(), false, Null());
+        discipline(2, "2024-02-01", "Warning", Null(), false, Null());
+        discipline(3, "2024-03-31", "Oral", Null(), true, Null());
+        discipline(4, "2024-02-02", "Oral", Null(), false, Null());
+        discipline(5, "2024-02-03", "Oral", Null(), false, Null());
+        Exec(u"INSERT INTO [e-griev] ([empid], [grdate], [details], [ToBeActionedBy], [ActionByDate], [closed], "
+             "[followupnotes]) VALUES (1, '2024-03-01', NULL, 'HR', NULL, ?, ?)"_s,
+             {false, QString(150, u'x')});
+    }
+
+    template <typename View>
+    static void Range(View& view)
+    {
+        view.SetDlgItemText(CReportView::IDC_START, u"01/01/2024"_s);
+        view.SetDlgItemText(CReportView::IDC_END, u"31/03/2024"_s);
+    }
+};
+
+TEST_P(CaseworkReportsTest, DisciplinaryListsEachCaseUnderItsEmployee)
+{
+    const QStringList ash{u"~1|Ash,Ann|10/01/2024|Warning||Yes|"_s, u"^Problem Description:||||||"_s, u"|^Late|"_s, u"|^|"_s,
+                          u"|^Again|"_s, CaseworkRepeat(u"~1"_s, u"Ash,Ann"_s, u"01/02/2024|Final|10/02/2024|No|"_s)};
+    RunCases<CRepDisciplinary>({
+        {"without leavers: Bell and Dunn left", [](CRepDisciplinary& v) { Range(v); },
+         ash + QStringList{u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s, u"~5|Eve,Ann|03/02/2024|Oral||No|"_s}},
+        {"with leavers",
+         [](CRepDisciplinary& v) {
+             Range(v);
+             v.CheckDlgButton(CRepDisciplinary::IDC_CASE_LEAVERS, 1);
+         },
+         ash + QStringList{u"~2|Bell,Ann|01/02/2024|Warning||No|"_s, u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s,
+                           u"~4|Dunn,Ann|02/02/2024|Oral||No|"_s, u"~5|Eve,Ann|03/02/2024|Oral||No|"_s}},
+        {"one department",
+         [](CRepDisciplinary& v) {
+             Range(v);
+             Choose(v, CReportView::IDC_DEPT, u"D2"_s);
+         },
+         {u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s}},
+    });
+}
+
+TEST_P(CaseworkReportsTest, GrievanceBreaksLongTextsIntoPieces)
+{
+    RunCases<CRepGrievance>({
+        {"a word of 150 characters", [](CRepGrievance& v) { Range(v); },
+         {u"~1|Ash,Ann|01/03/2024|No|HR||"_s, u"^Follow Up Notes:||||||"_s, u"|^"_s + QString(110, u'x') + u"|"_s,
+          u"|^"_s + QString(40, u'x') + u"|"_s}},
+    });
+}
+
+TEST_P(CaseworkReportsTest, ARestrictedUserSeesOnlyTheirEmployees)
+{
+    AddUser(u"RU"_s, 0, {{u"D2"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    RunCases<CRepDisciplinary>({{"everyone chosen", [](CRepDisciplinary& v) {
+                                     Range(v);
+                                     v.CheckDlgButton(CRepDisciplinary::IDC_CASE_LEAVERS, 1);
+                                 },
+                                 {u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s}}});
+    RunCases<CRepGrievance>({{"nothing of D2", [](CRepGrievance& v) { Range(v); }, {}}});
+}
+
+TEST_P(CaseworkReportsTest, SummariesCountTheCasesAtEachLevel)
+{
+    // Without leavers: Ash 2, Cole 1, Eve 1 (Eve leaves after the range).
+    const auto level = [](int id, bool leavers = false) {
+        return [id, leavers](CRepDisciplinarySummary& v) {
+            Range(v);
+            v.Click(id);
+            v.CheckDlgButton(CRepDisciplinarySummary::IDC_CASE_LEAVERS, leavers ? 1 : 0);
+        };
+    };
+    RunCases<CRepDisciplinarySummary>({
+        {"company", level(CReportView::IDC_LEVEL_COMPANY), {}},
+        {"department", level(CReportView::IDC_LEVEL_DEPT), {u"D1 - Sales|~3|~75.00|"_s, u"D2 - Stores|~1|~25.00|"_s}},
+        {"department, leavers", level(CReportView::IDC_LEVEL_DEPT, true),
+         {u"D1 - Sales|~5|~83.33|"_s, u"D2 - Stores|~1|~16.67|"_s}},
+        {"location", level(CReportView::IDC_LEVEL_LOC), {u"L1 - Leeds|~4|~100.00|"_s}},
+    });
+
+    CRepDisciplinarySummary view;
+    view.OnInitialUpdate();
+    Range(view);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view, u"#B#"_s), QStringList{u"Number of Disciplinary Incidents: 4|"_s});
+    view.Click(CReportView::IDC_LEVEL_DEPT);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>4||"_s});
+    // Nothing in the range: a total of 0 and no rows.
+    view.SetDlgItemText(CReportView::IDC_START, u"01/01/2000"_s);
+    view.SetDlgItemText(CReportView::IDC_END, u"31/12/2000"_s);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_TRUE(Lines(view).isEmpty());
+    EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>0||"_s});
+
+    CRepGrievanceSummary grievances;
+    grievances.OnInitialUpdate();
+    Range(grievances);
+    ASSERT_TRUE(Preview(grievances));
+    EXPECT_EQ(Lines(grievances, u"#B#"_s), QStringList{u"Number of Grievances: 1|"_s});
+}
+
+TEST_P(CaseworkReportsTest, SummariesCountOnlyTheCasesTheUserMaySee)
+{
+    AddUser(u"RU"_s, 0, {{u"D2"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    CRepDisciplinarySummary view;
+    view.OnInitialUpdate();
+    Range(view);
+    view.Click(CReportView::IDC_LEVEL_DEPT);
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view), QStringList{u"D2 - Stores|~1|~100.00|"_s});
+    EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>1||"_s});
+}
+
+KESTRO_ALL_BACKENDS(CaseworkReportsTest);

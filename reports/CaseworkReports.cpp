@@ -5,6 +5,7 @@
 #include "reportengine/ReportFormat.h"
 
 using namespace Qt::StringLiterals;
+using namespace ReportCell;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "AddCriteriaDlg.h"
 
+#include "platform/ui/MessageBox.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 

@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 using namespace Qt::StringLiterals;
+using namespace ReportCell;
 
 namespace {
 

@@ -4,14 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString AbsenceRepeat(const QString& cells)
-{
-    return kRepeat + cells;
-}
-
-} // namespace
 
 class AbsenceReportsTest : public ReportsTest {
 protected:
@@ -64,7 +56,7 @@ protected:
 TEST_P(AbsenceAnalysisTest, RowsFollowTheCriteria)
 {
     const QStringList ashSick{u"~1|Ash,Ann|16/03/2023|20/03/2023|~4.50|SICK||"_s, u"|^Flu|"_s, u"|^Back Monday|"_s};
-    const QStringList ashHoliday{AbsenceRepeat(u"~1|"_s) + AbsenceRepeat(u"Ash,Ann|15/03/2024||~2.00|HOL|Yes|"_s),
+    const QStringList ashHoliday{Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|15/03/2024||~2.00|HOL|Yes|"_s),
                                  u"|^"_s + QString(110, u'a') + u'|', u"|^"_s + QString(110, u'a') + u'|', u"|^"_s + QString(30, u'a') + u'|'};
     const QString cole = u"~3|Cole,Ann|01/06/2023|03/06/2023|~3.00|HOL||"_s;
     const QString dunn = u"~4|Dunn,Ann|01/07/2023|02/07/2023|~2.13|SICK||"_s;

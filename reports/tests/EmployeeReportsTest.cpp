@@ -14,14 +14,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString RepeatCell(const QString& cells)
-{
-    return kRepeat + cells;
-}
-
-} // namespace
 
 // A small staff: Ash (1) with a row in every history table, Bell (2) her manager, Cole (3)
 // a leaver, Dunn (4) in another department.
@@ -582,7 +574,7 @@ TEST_P(EmployeeReportsTest, JobAndPayDetailsPairEachRowWithItsPartner)
         {"with history",
          history,
          {u"~1|Ash,Ann|Clerk|01/01/2015|31/12/2019|Monthly|~1,500.00|G1|"_s,
-          RepeatCell(u"~1|"_s) + RepeatCell(u"Ash,Ann|Manager|01/01/2020||Monthly|~3,000.00|G3|"_s),
+          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|Manager|01/01/2020||Monthly|~3,000.00|G3|"_s),
           u"~4|Dunn,Ann|Driver|16/03/2024|||~0.00||"_s}},
     });
     RunCases<CRepPay>({
@@ -591,8 +583,8 @@ TEST_P(EmployeeReportsTest, JobAndPayDetailsPairEachRowWithItsPartner)
         {"with history",
          [&](CRepPay& v) { history(v); },
          {u"~1|Ash,Ann|~1,500.00|Monthly|01/01/2015|31/12/2019|Clerk|B1|"_s,
-          RepeatCell(u"~1|"_s) + RepeatCell(u"Ash,Ann|~2,500.75|Monthly|01/01/2020||Manager|B2|"_s),
-          RepeatCell(u"~1|"_s) + RepeatCell(u"Ash,Ann|~3,000.00|Monthly|01/04/2024||Manager|B2|"_s),
+          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|~2,500.75|Monthly|01/01/2020||Manager|B2|"_s),
+          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|~3,000.00|Monthly|01/04/2024||Manager|B2|"_s),
           u"~4|Dunn,Ann|~900.00|Weekly|01/01/2023|31/12/2023|No Job Record||"_s}},
     });
     // A row that started before the history start and ended before today is left out.

@@ -18,14 +18,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString R(const QString& cells)
-{
-    return kRepeat + cells;
-}
-
-} // namespace
 
 class StaffReportsTest : public ReportsTest {
 protected:
@@ -72,13 +64,13 @@ protected:
 
 TEST_P(BenefitsListTest, RowsFollowTheCriteria)
 {
-    const QStringList ash{u"~1|Ash,Ann|CAR|16/03/2023||~1|~1,234.50|"_s, R(u"~1|"_s) + R(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s),
-                          R(u"~1|"_s) + R(u"Ash,Ann|PEN|15/03/2024||~1|~50.00|"_s)};
+    const QStringList ash{u"~1|Ash,Ann|CAR|16/03/2023||~1|~1,234.50|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s),
+                          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|PEN|15/03/2024||~1|~50.00|"_s)};
     RunCases<CRepBen>({
         {"as opened", nullptr, ash + QStringList{u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00|"_s, u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00|"_s}},
         {"with leavers", [](CRepBen& v) { v.CheckDlgButton(IDC_INCLUDE_LEAVERS, 1); },
-         {u"~1|Ash,Ann|CAR|16/03/2023||~1|~1,234.50||"_s, R(u"~1|"_s) + R(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00||"_s),
-          R(u"~1|"_s) + R(u"Ash,Ann|PEN|15/03/2024||~1|~50.00||"_s), u"~2|Bell,Ann|CAR|01/05/2023||~1|~500.00|Yes|"_s,
+         {u"~1|Ash,Ann|CAR|16/03/2023||~1|~1,234.50||"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00||"_s),
+          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|PEN|15/03/2024||~1|~50.00||"_s), u"~2|Bell,Ann|CAR|01/05/2023||~1|~500.00|Yes|"_s,
           u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00||"_s, u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00||"_s}},
         {"<<BLANK>> is NULL or empty", [](CRepBen& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
          {u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00|"_s, u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00|"_s}},
@@ -88,8 +80,8 @@ TEST_P(BenefitsListTest, RowsFollowTheCriteria)
              v.SetDlgItemText(CReportView::IDC_START, QString());
              v.SetDlgItemText(CReportView::IDC_END, QString());
          },
-         QStringList{u"~1|Ash,Ann|OLD|15/03/2023||~1|~10.00|"_s, R(u"~1|"_s) + R(u"Ash,Ann|CAR|16/03/2023||~1|~1,234.50|"_s),
-                     R(u"~1|"_s) + R(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s), R(u"~1|"_s) + R(u"Ash,Ann|PEN|15/03/2024||~1|~50.00|"_s),
+         QStringList{u"~1|Ash,Ann|OLD|15/03/2023||~1|~10.00|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|CAR|16/03/2023||~1|~1,234.50|"_s),
+                     Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s), Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|PEN|15/03/2024||~1|~50.00|"_s),
                      u"~3|Cole,Ann|GYM|01/07/2023||~1|~20.00|"_s, u"~4|Dunn,Ann|GYM|01/08/2023||~1|~30.00|"_s}},
         {"nothing matches", [](CRepBen& v) { Choose(v, CReportView::IDC_LOC, kBlankChoice); }, {}},
     });
@@ -124,8 +116,8 @@ TEST_P(BenefitsListTest, PagesBreakBeforeTheFooterRoomAndRepeatTheHeading)
         int pageHeight;
         QString firstOnPage2;
     } cases[] = {
-        {header + L + 4 * L, R(u"~1|"_s) + R(u"Ash,Ann|PEN|15/03/2024||~1|~50.00|"_s)}, // equality still fits
-        {header + L + 4 * L - 1, R(u"~1|"_s) + R(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s)},
+        {header + L + 4 * L, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|PEN|15/03/2024||~1|~50.00|"_s)}, // equality still fits
+        {header + L + 4 * L - 1, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|GYM|01/06/2023|31/12/2023|~2|~100.00|"_s)},
     };
     for (const auto& c : cases) {
         CRepBen view;
@@ -191,17 +183,17 @@ TEST_P(CompanyCarTest, CurrentCarsOrTheHistoryOfARange)
         v.OnShowHistory();
     };
     RunCases<CRepCar>({
-        {"as opened: the cars held now", nullptr, {u"~1|Ash,Ann|01/06/2023|Audi|M|R|16/03/2024|"_s, R(u"~1|"_s) + R(u"Ash,Ann|01/01/2024|Fiat|M|R||"_s)}},
+        {"as opened: the cars held now", nullptr, {u"~1|Ash,Ann|01/06/2023|Audi|M|R|16/03/2024|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/01/2024|Fiat|M|R||"_s)}},
         {"history of the default range", history,
-         {u"~1|Ash,Ann|01/06/2023|Audi|M|R|16/03/2024|"_s, R(u"~1|"_s) + R(u"Ash,Ann|01/01/2024|Fiat|M|R||"_s)}},
+         {u"~1|Ash,Ann|01/06/2023|Audi|M|R|16/03/2024|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/01/2024|Fiat|M|R||"_s)}},
         {"history from 2010",
          [&](CRepCar& v) {
              history(v);
              v.SetDlgItemText(CReportView::IDC_START, u"01/01/2010"_s);
              v.CheckDlgButton(IDC_INCLUDE_LEAVERS, 1);
          },
-         {u"~1|Ash,Ann|01/01/2010|Ford|M|R|15/03/2024||"_s, R(u"~1|"_s) + R(u"Ash,Ann|01/06/2023|Audi|M|R|16/03/2024||"_s),
-          R(u"~1|"_s) + R(u"Ash,Ann|01/01/2024|Fiat|M|R|||"_s), u"~2|Bell,Ann|01/07/2023|Saab|M|R||Yes|"_s}},
+         {u"~1|Ash,Ann|01/01/2010|Ford|M|R|15/03/2024||"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/06/2023|Audi|M|R|16/03/2024||"_s),
+          Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/01/2024|Fiat|M|R|||"_s), u"~2|Bell,Ann|01/07/2023|Saab|M|R||Yes|"_s}},
         {"leavers ticked, then history cleared: still counted",
          [&](CRepCar& v) {
              history(v);
@@ -209,7 +201,7 @@ TEST_P(CompanyCarTest, CurrentCarsOrTheHistoryOfARange)
              v.CheckDlgButton(CRepCar::IDC_SHOW_HISTORY, 0);
              v.OnShowHistory();
          },
-         {u"~1|Ash,Ann|01/06/2023|Audi|M|R|16/03/2024||"_s, R(u"~1|"_s) + R(u"Ash,Ann|01/01/2024|Fiat|M|R|||"_s),
+         {u"~1|Ash,Ann|01/06/2023|Audi|M|R|16/03/2024||"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/01/2024|Fiat|M|R|||"_s),
           u"~2|Bell,Ann|01/07/2023|Saab|M|R||Yes|"_s}},
     });
 }
@@ -398,7 +390,7 @@ TEST_P(NotesReportTest, NotesByRangeCategoryAndLeavers)
     const QStringList first{u"~1|Ash,Ann|16/03/2023|GEN|"_s, u"|^First note|"_s};
     const QStringList second{u"|^"_s + QString(110, u'a') + u'|', u"|^"_s + QString(110, u'a') + u'|', u"|^"_s + QString(30, u'a') + u'|'};
     RunCases<CRepNotes>({
-        {"every category", nullptr, first + QStringList{R(u"~1|"_s) + R(u"Ash,Ann|15/03/2024|MED|"_s)} + second + QStringList{u"~3|Cole,Ann|01/06/2023||"_s}},
+        {"every category", nullptr, first + QStringList{Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|15/03/2024|MED|"_s)} + second + QStringList{u"~3|Cole,Ann|01/06/2023||"_s}},
         {"one category", [](CRepNotes& v) { Choose(v, CRepNotes::IDC_CATEGORY, u"MED"_s); }, QStringList{u"~1|Ash,Ann|15/03/2024|MED|"_s} + second},
         {"with leavers", [](CRepNotes& v) {
              v.CheckDlgButton(CRepNotes::IDC_NOTES_LEAVERS, 1);
@@ -558,8 +550,8 @@ TEST_P(PhoneListTest, InternalPhoneList)
 
 TEST_P(PhoneListTest, PhoneListByDepartmentGroupsAndBreaks)
 {
-    const QString blank3 = u"<<BLANK>>|~3|Cole,Ann|203|07203|"_s, blank4 = R(u"<<BLANK>>|~4|Dunn,Ann|204|07204|"_s),
-                  d1 = u"D1 - Sales|~1|Ash,Ann|201|07201|"_s, d1Leaver = R(u"D1 - Sales|~5|Eve,Ann|205|07205|"_s), d2 = u"D2 - Stores|~2|Bell,Ann|202|07202|"_s;
+    const QString blank3 = u"<<BLANK>>|~3|Cole,Ann|203|07203|"_s, blank4 = Repeated(u"<<BLANK>>|~4|Dunn,Ann|204|07204|"_s),
+                  d1 = u"D1 - Sales|~1|Ash,Ann|201|07201|"_s, d1Leaver = Repeated(u"D1 - Sales|~5|Eve,Ann|205|07205|"_s), d2 = u"D2 - Stores|~2|Bell,Ann|202|07202|"_s;
     RunCases<CRepPhoneDeptLoc>({
         {"every department, no breaks", nullptr, {blank3, blank4, d1, d1Leaver, d2}},
         {"page breaks: a page a group", [](CRepPhoneDeptLoc& v) { v.Click(CRepPhoneDeptLoc::IDC_BREAK_PAGE); }, {blank3, blank4, d1, d1Leaver, d2}, 3},
@@ -569,15 +561,15 @@ TEST_P(PhoneListTest, PhoneListByDepartmentGroupsAndBreaks)
                  v.SetTicked(CRepPhoneDeptLoc::IDC_DEPT_LIST, code, false);
              v.Click(CRepPhoneDeptLoc::IDC_SORT_NAME);
          },
-         {u"<<BLANK>>|Cole,Ann|~3|203|07203|"_s, R(u"<<BLANK>>|Dunn,Ann|~4|204|07204|"_s)}},
+         {u"<<BLANK>>|Cole,Ann|~3|203|07203|"_s, Repeated(u"<<BLANK>>|Dunn,Ann|~4|204|07204|"_s)}},
         {"by location, everyone",
          [](CRepPhoneDeptLoc& v) {
              v.Click(CRepPhoneDeptLoc::IDC_BY_LOC);
              v.CheckDlgButton(CRepPhoneDeptLoc::IDC_INCLUDE_NO_EXTENSION, 1);
          },
-         {u"L1 - Leeds|~1|Ash,Ann|201|07201|"_s, R(u"L1 - Leeds|~2|Bell,Ann|202|07202|"_s), R(u"L1 - Leeds|~3|Cole,Ann|203|07203|"_s),
-          R(u"L1 - Leeds|~4|Dunn,Ann|204|07204|"_s), R(u"L1 - Leeds|~5|Eve,Ann|205|07205|"_s), R(u"L1 - Leeds|~6|Fox,Ann|||"_s),
-          R(u"L1 - Leeds|~7|Abel,Ann||07|"_s)}},
+         {u"L1 - Leeds|~1|Ash,Ann|201|07201|"_s, Repeated(u"L1 - Leeds|~2|Bell,Ann|202|07202|"_s), Repeated(u"L1 - Leeds|~3|Cole,Ann|203|07203|"_s),
+          Repeated(u"L1 - Leeds|~4|Dunn,Ann|204|07204|"_s), Repeated(u"L1 - Leeds|~5|Eve,Ann|205|07205|"_s), Repeated(u"L1 - Leeds|~6|Fox,Ann|||"_s),
+          Repeated(u"L1 - Leeds|~7|Abel,Ann||07|"_s)}},
     });
     CRepPhoneDeptLoc view;
     view.OnInitialUpdate();

@@ -215,3 +215,8 @@ protected:
 };
 
 inline const QString kRepeat = QString(ReportFormat::kRepeatMarker);
+// Cells whose first one repeats the line above (the report shows it empty).
+inline QString Repeated(const QString& cells)
+{
+    return kRepeat + cells;
+}

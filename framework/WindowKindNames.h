@@ -93,4 +93,6 @@ inline constexpr char RepDisciplinary[] = "CRepDisciplinary";
 inline constexpr char RepGrievance[] = "CRepGrievance";
 inline constexpr char RepDisciplinarySummary[] = "CRepDisciplinarySummary";
 inline constexpr char RepGrievanceSummary[] = "CRepGrievanceSummary";
+// The management report (reports).
+inline constexpr char RepManagement[] = "CRepManagement";
 } // namespace WindowKind

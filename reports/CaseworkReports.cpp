@@ -3,6 +3,7 @@
 #include "reports/ReportRules.h"
 
 #include "reportengine/ReportFormat.h"
+#include "session/Session.h"
 
 using namespace Qt::StringLiterals;
 using namespace ReportCell;
@@ -22,11 +23,20 @@ struct CaseworkSpec {
     std::vector<std::pair<QString, QString>> texts; // column, label
 };
 
+// The profile's page of a casework table.
+QString CaseworkPage(const QString& caseTable)
+{
+    return caseTable == QStringLiteral("[e-griev]") ? QStringLiteral("Grievance") : QStringLiteral("Disciplinary");
+}
+
 // The cases of the range the user may see: the table's date column within the range and,
-// without leavers, employees who had not left by its end.
-CReportSql CaseworkCases(const CReportView& view, const QString& dateColumn, bool leavers)
+// without leavers, employees who had not left by its end; none when the profile hides the
+// table's page.
+CReportSql CaseworkCases(const CReportView& view, const QString& caseTable, const QString& dateColumn, bool leavers)
 {
     CReportSql sql;
+    if (ProfileHidesPage(CaseworkPage(caseTable)))
+        sql.And(QStringLiteral("1 = 0"));
     sql.And(dateColumn + QStringLiteral(" >= ?"), {ReportStartBound(view.m_strStartDate)});
     sql.And(dateColumn + QStringLiteral(" <= ?"), {ReportEndBound(view.m_strEndDate)});
     if (!leavers)
@@ -57,7 +67,7 @@ void WriteCasework(CReportView& view, CReportTable& table, const CaseworkSpec& s
     table.SetRepeatBlanks(1, table.Normal());
     table.Begin();
 
-    CReportSql sql = CaseworkCases(view, spec.dateColumn, leavers);
+    CReportSql sql = CaseworkCases(view, spec.table, spec.dateColumn, leavers);
     sql.Choice(QStringLiteral("[Employee].[DeptCode]"), view.DeptChoice());
     sql.Choice(QStringLiteral("[Employee].[LocCode]"), view.LocChoice());
 
@@ -104,6 +114,11 @@ void WriteCasework(CReportView& view, CReportTable& table, const CaseworkSpec& s
 }
 
 } // namespace
+
+bool ProfileHidesPage(const QString& column)
+{
+    return Session().ProfileFlag(QStringLiteral("Total")) == 1 || Session().ProfileFlag(column) == 1;
+}
 
 CRepDisciplinary::CRepDisciplinary(QWidget* parent)
     : CReportView({IDD, QStringLiteral("Disciplinary Report"), EReportDates::Required}, parent)
@@ -182,7 +197,7 @@ void WriteCaseworkSummary(CReportView& view, CReportTable& table, const QString&
                       + countCaption + u",% of Total ,"_s);
     table.Begin();
 
-    const CReportSql cases = CaseworkCases(view, dateColumn, leavers);
+    const CReportSql cases = CaseworkCases(view, caseTable, dateColumn, leavers);
     const QString from = QStringLiteral(" FROM ") + caseTable + QStringLiteral(" INNER JOIN [Employee] ON [Employee].[empid] = ")
         + caseTable + QStringLiteral(".[empid]") + cases.Where();
     if (level == 0) {

@@ -4,11 +4,17 @@
 
 // The casework reports: the disciplinary actions and the grievances dated within the range,
 // each under its employee, with the case's texts after it. Only employees the signed-on
-// user may see are listed.
+// user may see are listed, and no case at all when the user's profile hides the employee
+// window's page of those cases.
 //
 //   command  view class         form  title
 //   32868    CRepDisciplinary   297   "Disciplinary Report"
 //   32864    CRepGrievance      296   "Grievance Report"
+
+// Whether the signed-on user's profile hides the employee window's page `column` (a page
+// column of the profile: "Disciplinary", "Grievance", ...), or every page. What a hidden
+// page holds stays out of the reports and counts as well.
+bool ProfileHidesPage(const QString& column);
 
 class CRepDisciplinary : public CReportView {
     Q_OBJECT

@@ -46,4 +46,6 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepGrievance, TitledViewFactory<CRepGrievance>(context));
     context.AddWindowKind(WindowKind::RepDisciplinarySummary, TitledViewFactory<CRepDisciplinarySummary>(context));
     context.AddWindowKind(WindowKind::RepGrievanceSummary, TitledViewFactory<CRepGrievanceSummary>(context));
+    // The management report.
+    context.AddWindowKind(WindowKind::RepManagement, TitledViewFactory<CRepManagement>(context));
 }

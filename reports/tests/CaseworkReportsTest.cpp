@@ -157,4 +157,37 @@ TEST_P(CaseworkReportsTest, SummariesCountOnlyTheCasesTheUserMaySee)
     EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{u"|>1||"_s});
 }
 
+// A profile that hides an employee page hides that page's cases in the reports and their
+// summaries; the other kind of case stays.
+TEST_P(CaseworkReportsTest, AProfileThatHidesThePageHidesItsCases)
+{
+    AddUser(u"RU"_s, 0, {{kAllCode, kAllCode}});
+    Exec(u"UPDATE [v-profile] SET [Disciplinary] = 1 WHERE [Profile] = 'PRU'"_s);
+    SignOn(u"RU"_s);
+    RunCases<CRepDisciplinary>({{"page hidden", [](CRepDisciplinary& v) { Range(v); }, {}}});
+    RunCases<CRepGrievance>({{"page shown", [](CRepGrievance& v) { Range(v); },
+                              {u"~1|Ash,Ann|01/03/2024|No|HR||"_s, u"^Follow Up Notes:||||||"_s,
+                               u"|^"_s + QString(110, u'x') + u"|"_s, u"|^"_s + QString(40, u'x') + u"|"_s}}});
+    RunCases<CRepDisciplinarySummary>({{"page hidden, by department", [](CRepDisciplinarySummary& v) {
+                                            Range(v);
+                                            v.Click(CReportView::IDC_LEVEL_DEPT);
+                                        },
+                                        {}}});
+    CRepDisciplinarySummary company;
+    company.OnInitialUpdate();
+    Range(company);
+    ASSERT_TRUE(Preview(company));
+    EXPECT_EQ(Lines(company, u"#B#"_s), QStringList{u"Number of Disciplinary Incidents: 0|"_s});
+    CRepGrievanceSummary grievances;
+    grievances.OnInitialUpdate();
+    Range(grievances);
+    ASSERT_TRUE(Preview(grievances));
+    EXPECT_EQ(Lines(grievances, u"#B#"_s), QStringList{u"Number of Grievances: 1|"_s});
+
+    // Every page hidden: no case of either kind.
+    Exec(u"UPDATE [v-profile] SET [Disciplinary] = 0, [Total] = 1 WHERE [Profile] = 'PRU'"_s);
+    SignOn(u"RU"_s);
+    RunCases<CRepGrievance>({{"every page hidden", [](CRepGrievance& v) { Range(v); }, {}}});
+}
+
 KESTRO_ALL_BACKENDS(CaseworkReportsTest);

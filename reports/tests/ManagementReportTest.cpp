@@ -370,4 +370,23 @@ TEST(ManagementReportRules, LengthOfServiceInYearsAndMonths)
         EXPECT_EQ(CRepManagement::ServiceYearsMonths(c.employed, c.end), QString::fromLatin1(c.expected)) << c.expected;
 }
 
+// On short pages: a section's rows that run onto the next page repeat its column heading
+// under the titles; a section that starts a page has no separator above its title.
+TEST_P(ManagementReportTest, APageBreakRepeatsTheSectionsHeading)
+{
+    CRepManagement view;
+    view.OnInitialUpdate();
+    Range(view);
+    ASSERT_TRUE(Preview(view, 6000));
+    EXPECT_EQ(view.m_nMaxPage, 5);
+    const QString text = view.GetReportText();
+    const QString top = QString(ReportFormat::kPageBreakLine) + u"#T#Kestro 100% Test Ltd\n#T#Management Report\n\n\n"_s;
+    EXPECT_TRUE(text.contains(top + u"#C#Employee ID,Employee Name                    ,Old Post                        ,"
+                                    "New Post                       ,Date of Change ,\n#L#~5|Eve,Ann|X|Y|20/02/2024|\n"_s))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(top + u"#S#Ethnic Representation\n"_s)) << text.toStdString();
+    // Every section is there once, whatever the pages.
+    EXPECT_EQ(Titles(view).size(), 16);
+}
+
 KESTRO_ALL_BACKENDS(ManagementReportTest);

@@ -5,6 +5,7 @@
 
 #include "session/Session.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {

@@ -13,11 +13,11 @@ namespace {
 // The section boxes in the order "Show only" prints them (the ethnic representation comes
 // before the gender mix there).
 constexpr std::array<int, 15> kManagementSectionBoxes{
-    CRepManagement::IDC_STARTERS,   CRepManagement::IDC_MOVEMENTS, CRepManagement::IDC_TRAINING,
-    CRepManagement::IDC_EMPLOYMENT_TYPE, CRepManagement::IDC_ETHNIC, CRepManagement::IDC_GENDER,
-    CRepManagement::IDC_DISABLED,   CRepManagement::IDC_TURNOVER,  CRepManagement::IDC_ABSENCE,
-    CRepManagement::IDC_SALARY,     CRepManagement::IDC_AGE,       CRepManagement::IDC_SERVICE,
-    CRepManagement::IDC_GRIEVANCES, CRepManagement::IDC_DISCIPLINARY, CRepManagement::IDC_POST,
+    CRepManagement::IDC_STARTERS,        CRepManagement::IDC_MOVEMENTS,    CRepManagement::IDC_TRAINING,
+    CRepManagement::IDC_EMPLOYMENT_TYPE, CRepManagement::IDC_ETHNIC,       CRepManagement::IDC_GENDER,
+    CRepManagement::IDC_DISABLED,        CRepManagement::IDC_TURNOVER,     CRepManagement::IDC_ABSENCE,
+    CRepManagement::IDC_SALARY,          CRepManagement::IDC_AGE,          CRepManagement::IDC_SERVICE,
+    CRepManagement::IDC_GRIEVANCES,      CRepManagement::IDC_DISCIPLINARY, CRepManagement::IDC_POST,
 };
 
 std::vector<CControlSpec> ManagementDetailControls()
@@ -198,7 +198,8 @@ void CRepManagement::WriteReport(CReportTable& table)
     EchoChoices(table);
     EchoDates(table);
     const int days = WorkingDays(startDate, m_run.endDate);
-    table.Echo(QStringLiteral("(%1%2").arg(days).arg(days == 1 ? QStringLiteral(" working day)") : QStringLiteral(" working days)")));
+    table.Echo(
+        QStringLiteral("(%1%2").arg(days).arg(days == 1 ? QStringLiteral(" working day)") : QStringLiteral(" working days)")));
     table.Begin();
 
     const CReportSql inPost = InPost();

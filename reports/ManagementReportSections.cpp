@@ -80,7 +80,8 @@ void CRepManagement::WriteStartersAndLeavers(CReportTable& table)
 void CRepManagement::WriteInternalMovements(CReportTable& table)
 {
     OpenSection(table, QStringLiteral("Internal Movements"),
-                QStringLiteral("Employee ID,Employee Name                    ,Old Post                        ,New Post                       ,Date of Change ,"),
+                QStringLiteral("Employee ID,Employee Name                    ,Old Post                        ,New Post          "
+                               "             ,Date of Change ,"),
                 table.Normal());
 
     // Every job, from the first, of each employee who began a job in the range after the
@@ -116,7 +117,8 @@ void CRepManagement::WriteInternalMovements(CReportTable& table)
 void CRepManagement::WriteTrainingCourses(CReportTable& table)
 {
     OpenSection(table, QStringLiteral("Training Courses"),
-                QStringLiteral("Course Code             ,Course Description                                    ,Days      ,"), table.Normal());
+                QStringLiteral("Course Code             ,Course Description                                    ,Days      ,"),
+                table.Normal());
 
     CReportSql sql;
     sql.And(QStringLiteral("[e-training].[empid] = [Employee].[empid]"));
@@ -124,8 +126,9 @@ void CRepManagement::WriteTrainingCourses(CReportTable& table)
     AddSelection(sql);
     const QString code = QStringLiteral("COALESCE([e-training].[CourseCode], '')");
     double total = 0;
-    RunQuery(QStringLiteral("SELECT ") + code + QStringLiteral(" AS [Code], SUM([e-training].[DurationDays]) FROM [e-training], [Employee]")
-                 + sql.Where() + QStringLiteral(" GROUP BY ") + code + QStringLiteral(" ORDER BY ") + code,
+    RunQuery(QStringLiteral("SELECT ") + code
+                 + QStringLiteral(" AS [Code], SUM([e-training].[DurationDays]) FROM [e-training], [Employee]") + sql.Where()
+                 + QStringLiteral(" GROUP BY ") + code + QStringLiteral(" ORDER BY ") + code,
              sql.Values(), [&](const CReportRow& q) {
                  const double days = q.Double(1);
                  total += days;
@@ -168,16 +171,20 @@ void CRepManagement::WriteGenderMix(CReportTable& table)
     // Read by the condition's value; an unknown sex counts with the females, as the charts do.
     const CChartQuery query = TwoValueQuery({QStringLiteral("[Employee].[Sex] = TRUE"), {}}, InPost());
     std::vector<CConditionRow> rows;
-    RunQuery(query.sql, query.values, [&rows](const CReportRow& q) { rows.push_back({long(q.Int(0)), long(q.Int(1)), QString()}); });
+    RunQuery(query.sql, query.values, [&rows](const CReportRow& q) {
+        rows.push_back({long(q.Int(0)), long(q.Int(1)), QString()});
+    });
     const CTwoValues counts = SumByCondition(rows);
     const qint64 males = counts.first;
     const qint64 females = counts.second;
     table.BreakIfFull(2 * table.Normal());
-    LabelLine(table, {QStringLiteral("Number of Males"), ReportCell::Right(males), QStringLiteral("Number of Females"),
-                      ReportCell::Right(females)});
+    LabelLine(table,
+              {QStringLiteral("Number of Males"), ReportCell::Right(males), QStringLiteral("Number of Females"),
+               ReportCell::Right(females)});
     if (males + females != 0)
-        LabelLine(table, {QStringLiteral("% of Males"), ReportCell::Right(ManagementShare(males, males + females)),
-                          QStringLiteral("% of Females"), ReportCell::Right(ManagementShare(females, males + females))});
+        LabelLine(table,
+                  {QStringLiteral("% of Males"), ReportCell::Right(ManagementShare(males, males + females)),
+                   QStringLiteral("% of Females"), ReportCell::Right(ManagementShare(females, males + females))});
     else
         table.Blank();
 }
@@ -203,8 +210,9 @@ void CRepManagement::WriteDisabledRepresentation(CReportTable& table)
     RunQuery(QStringLiteral("SELECT COUNT(*) FROM [Employee]") + sql.Where(), sql.Values(),
              [&count](const CReportRow& q) { count = q.Int(0); });
     if (m_run.headCount != 0)
-        LabelLine(table, {QStringLiteral("Disabled Employees"), ReportCell::Right(count), QStringLiteral("% of Total"),
-                          ReportCell::Right(ManagementShare(count, m_run.headCount))});
+        LabelLine(table,
+                  {QStringLiteral("Disabled Employees"), ReportCell::Right(count), QStringLiteral("% of Total"),
+                   ReportCell::Right(ManagementShare(count, m_run.headCount))});
     else
         LabelLine(table, {QStringLiteral("Disabled Employees"), ReportCell::Right(count), QString(), QString()});
 }
@@ -220,20 +228,21 @@ void CRepManagement::WriteAgeProfile(CReportTable& table)
     std::vector<double> days(bounds.size(), 0);
     qint64 missing = 0;
     const CReportSql inPost = InPost();
-    RunQuery(QStringLiteral("SELECT [Employee].[dob] FROM [Employee]") + inPost.Where(), inPost.Values(), [&](const CReportRow& q) {
-        const QString text = ManagementDate(q, 0);
-        const QDate dob = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-        if (!dob.isValid() || text == kManagementNoDate) {
-            ++missing;
-            return;
-        }
-        for (size_t i = 0; i < bounds.size(); ++i)
-            if (dob > bounds[i].after && dob <= bounds[i].upTo) {
-                ++counts[i];
-                days[i] += double(dob.daysTo(m_run.endDate));
-                break;
-            }
-    });
+    RunQuery(QStringLiteral("SELECT [Employee].[dob] FROM [Employee]") + inPost.Where(), inPost.Values(),
+             [&](const CReportRow& q) {
+                 const QString text = ManagementDate(q, 0);
+                 const QDate dob = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+                 if (!dob.isValid() || text == kManagementNoDate) {
+                     ++missing;
+                     return;
+                 }
+                 for (size_t i = 0; i < bounds.size(); ++i)
+                     if (dob > bounds[i].after && dob <= bounds[i].upTo) {
+                         ++counts[i];
+                         days[i] += double(dob.daysTo(m_run.endDate));
+                         break;
+                     }
+             });
     table.Row({kBlankChoice, ReportCell::Right(missing), ReportCell::Right(ManagementShare(missing, m_run.headCount)), QString()},
               table.Normal());
     for (size_t i = 0; i < bounds.size(); ++i) {
@@ -262,8 +271,9 @@ void CRepManagement::WriteAverageLengthOfService(CReportTable& table)
              });
     if (count != 0 && m_run.endDate.isValid()) {
         const QDate average = QDate::fromJulianDay(qint64(std::floor(sum / double(count))));
-        LabelLine(table, {QStringLiteral("(Years.Months)"), ReportCell::Right(ServiceYearsMonths(average, m_run.endDate)), QString(),
-                          QString()});
+        LabelLine(table,
+                  {QStringLiteral("(Years.Months)"), ReportCell::Right(ServiceYearsMonths(average, m_run.endDate)), QString(),
+                   QString()});
     } else {
         LabelLine(table, {QStringLiteral("(Years.Months)"), QString(), QString(), QString()});
     }
@@ -281,8 +291,9 @@ void CRepManagement::WriteStaffTurnover(CReportTable& table)
     RunQuery(QStringLiteral("SELECT COUNT(*) FROM [Employee]") + leavers.Where(), leavers.Values(),
              [&count](const CReportRow& q) { count = q.Int(0); });
     if (m_run.headCount != 0)
-        LabelLine(table, {QStringLiteral("Leavers"), ReportCell::Right(count), QStringLiteral("% of Total"),
-                          ReportCell::Right(ManagementShare(count, m_run.headCount))});
+        LabelLine(table,
+                  {QStringLiteral("Leavers"), ReportCell::Right(count), QStringLiteral("% of Total"),
+                   ReportCell::Right(ManagementShare(count, m_run.headCount))});
     else
         LabelLine(table, {QStringLiteral("Leavers"), ReportCell::Right(count), QString(), QString()});
 }
@@ -301,8 +312,9 @@ void CRepManagement::WriteAbsenteeismSummary(CReportTable& table)
     const QString code = QStringLiteral("COALESCE([Employee].[DeptCode], '')");
     std::vector<std::pair<QString, double>> rows;
     double blank = 0;
-    RunQuery(QStringLiteral("SELECT ") + code + QStringLiteral(" AS [Code], SUM([e-absence].[noofdays]) FROM [e-absence], [Employee]")
-                 + sql.Where() + QStringLiteral(" GROUP BY ") + code + QStringLiteral(" ORDER BY ") + code,
+    RunQuery(QStringLiteral("SELECT ") + code
+                 + QStringLiteral(" AS [Code], SUM([e-absence].[noofdays]) FROM [e-absence], [Employee]") + sql.Where()
+                 + QStringLiteral(" GROUP BY ") + code + QStringLiteral(" ORDER BY ") + code,
              sql.Values(), [&](const CReportRow& q) {
                  const QString dept = q.Text(0).trimmed();
                  if (dept.isEmpty())
@@ -346,8 +358,9 @@ void CRepManagement::WriteAverageSalary(CReportTable& table)
     AddSelection(sql);
     const bool hidden = Session().ProfileFlag(QStringLiteral("Salary")) != 0 || ProfileHidesPage(QStringLiteral("SalaryHistory"));
     const QString period = QStringLiteral("COALESCE([e-payhist].[period], '')");
-    RunQuery(QStringLiteral("SELECT ") + period + QStringLiteral(" AS [Period], AVG([e-payhist].[pay]) FROM [e-payhist], [Employee]")
-                 + sql.Where() + QStringLiteral(" GROUP BY ") + period + QStringLiteral(" ORDER BY ") + period,
+    RunQuery(QStringLiteral("SELECT ") + period
+                 + QStringLiteral(" AS [Period], AVG([e-payhist].[pay]) FROM [e-payhist], [Employee]") + sql.Where()
+                 + QStringLiteral(" GROUP BY ") + period + QStringLiteral(" ORDER BY ") + period,
              sql.Values(), [&](const CReportRow& q) {
                  const double average = q.Double(1);
                  if (average == 0)
@@ -394,10 +407,11 @@ void CRepManagement::WriteDisciplinaryIncidents(CReportTable& table)
 
 void CRepManagement::WritePostSummary(CReportTable& table)
 {
-    OpenSection(table, QStringLiteral("Post Summary"),
-                QStringLiteral("Post                                                   ,Positions      ,Shares         ,Staff          ,"
-                               "Vacancies      ,In Use,"),
-                table.Normal());
+    OpenSection(
+        table, QStringLiteral("Post Summary"),
+        QStringLiteral("Post                                                   ,Positions      ,Shares         ,Staff          ,"
+                       "Vacancies      ,In Use,"),
+        table.Normal());
     table.Blank();
 
     // The posts as they stand today, of every department and location: a post's staff are
@@ -406,7 +420,8 @@ void CRepManagement::WritePostSummary(CReportTable& table)
     const QString today = Today().toString(QStringLiteral("yyyy-MM-dd"));
     CReportSql staffSql;
     staffSql.And(QStringLiteral("[Employee].[empid] = [e-jobs].[empid]"));
-    staffSql.And(QStringLiteral("([e-jobs].[dateto] >= ? OR [e-jobs].[dateto] = ? OR [e-jobs].[dateto] IS NULL)"), {today, kManagementNoDate});
+    staffSql.And(QStringLiteral("([e-jobs].[dateto] >= ? OR [e-jobs].[dateto] = ? OR [e-jobs].[dateto] IS NULL)"),
+                 {today, kManagementNoDate});
     staffSql.Access();
     QHash<QString, qint64> staff; // by folded code: posts and jobs match as the database compares them
     RunQuery(QStringLiteral("SELECT [e-jobs].[position], COUNT(*) FROM [e-jobs], [Employee]") + staffSql.Where()
@@ -417,7 +432,12 @@ void CRepManagement::WritePostSummary(CReportTable& table)
              [&](const CReportRow& q) {
                  const qint64 positions = q.Int(1);
                  const qint64 held = staff.value(q.Text(0).toCaseFolded());
-                 table.Line(table.Normal()).Text(q, 0).Number(positions).Number(q.Int(2)).Number(held).Number(positions - held).Cell(
-                     q.Bool(3) ? u"Yes" : u"No");
+                 table.Line(table.Normal())
+                     .Text(q, 0)
+                     .Number(positions)
+                     .Number(q.Int(2))
+                     .Number(held)
+                     .Number(positions - held)
+                     .Cell(q.Bool(3) ? u"Yes" : u"No");
              });
 }

@@ -121,7 +121,10 @@ protected:
         return out;
     }
     // The whole number in a "~" cell of a section line.
-    static qint64 CellNumber(const QString& line, int cell) { return line.mid(3).split(u'|').value(cell).remove(u'~').toLongLong(); }
+    static qint64 CellNumber(const QString& line, int cell)
+    {
+        return line.mid(3).split(u'|').value(cell).remove(u'~').toLongLong();
+    }
 };
 
 namespace {
@@ -142,7 +145,8 @@ TEST_P(ManagementReportTest, EachSectionOnItsOwnAndInTheWholeReport)
         {"starters and leavers",
          CRepManagement::IDC_STARTERS,
          {u"Starters"_s, u"Leavers"_s},
-         {u"#L#~2|Bell,Ann|15/01/2024|"_s, u"#B#|Total starters: 1||"_s, u"#L#~4|Dunn,Ann|10/02/2024|"_s, u"#B#|Total leavers: 1||"_s}},
+         {u"#L#~2|Bell,Ann|15/01/2024|"_s, u"#B#|Total starters: 1||"_s, u"#L#~4|Dunn,Ann|10/02/2024|"_s,
+          u"#B#|Total leavers: 1||"_s}},
         // Ash: A, B, B again (one line); Cole's first job is in the range; Bell's starts on her
         // first day; Eve moves from X to Y.
         {"internal movements",
@@ -324,8 +328,9 @@ TEST_P(ManagementReportTest, HeaderOrderAndAnEmptyStaff)
     Only(view, {});
     ASSERT_TRUE(Preview(view));
     EXPECT_TRUE(Titles(view).isEmpty());
-    EXPECT_EQ(Lines(view, u"#E#"_s), (QStringList{u"Department: D1 - Sales"_s, u"Location: <<ALL>>"_s, u"Start Date: 01/01/2024"_s,
-                                                 u"End Date: 29/02/2024"_s, u"(44 working days)"_s}));
+    EXPECT_EQ(Lines(view, u"#E#"_s),
+              (QStringList{u"Department: D1 - Sales"_s, u"Location: <<ALL>>"_s, u"Start Date: 01/01/2024"_s,
+                           u"End Date: 29/02/2024"_s, u"(44 working days)"_s}));
 
     // With "Show only" the ethnic representation comes before the gender mix.
     Only(view, {CRepManagement::IDC_GENDER, CRepManagement::IDC_ETHNIC});
@@ -333,8 +338,9 @@ TEST_P(ManagementReportTest, HeaderOrderAndAnEmptyStaff)
     EXPECT_EQ(Titles(view), (QStringList{u"Ethnic Representation"_s, u"Gender Mix"_s}));
     view.Click(CRepManagement::IDC_SHOW_ALL);
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(Titles(view).mid(4, 3), (QStringList{u"Summary of Employees Employed in Period by Employment Type"_s, u"Gender Mix"_s,
-                                                   u"Ethnic Representation"_s}));
+    EXPECT_EQ(Titles(view).mid(4, 3),
+              (QStringList{u"Summary of Employees Employed in Period by Employment Type"_s, u"Gender Mix"_s,
+                           u"Ethnic Representation"_s}));
 
     // One weekday, then a weekend; before anyone started nobody is in post: no share is
     // divided by nothing.
@@ -365,8 +371,9 @@ TEST(ManagementReportRules, LengthOfServiceInYearsAndMonths)
         QDate employed, end;
         const char* expected;
     };
-    for (const Case& c : {Case{QDate(2020, 11, 1), QDate(2026, 3, 31), "5.4"}, Case{QDate(2020, 4, 30), QDate(2026, 3, 1), "5.11"},
-                          Case{QDate(2024, 2, 1), QDate(2024, 2, 29), "0.0"}})
+    for (const Case& c :
+         {Case{QDate(2020, 11, 1), QDate(2026, 3, 31), "5.4"}, Case{QDate(2020, 4, 30), QDate(2026, 3, 1), "5.11"},
+          Case{QDate(2024, 2, 1), QDate(2024, 2, 29), "0.0"}})
         EXPECT_EQ(CRepManagement::ServiceYearsMonths(c.employed, c.end), QString::fromLatin1(c.expected)) << c.expected;
 }
 
@@ -381,8 +388,9 @@ TEST_P(ManagementReportTest, APageBreakRepeatsTheSectionsHeading)
     EXPECT_EQ(view.m_nMaxPage, 5);
     const QString text = view.GetReportText();
     const QString top = QString(ReportFormat::kPageBreakLine) + u"#T#Kestro 100% Test Ltd\n#T#Management Report\n\n\n"_s;
-    EXPECT_TRUE(text.contains(top + u"#C#Employee ID,Employee Name                    ,Old Post                        ,"
-                                    "New Post                       ,Date of Change ,\n#L#~5|Eve,Ann|X|Y|20/02/2024|\n"_s))
+    EXPECT_TRUE(text.contains(top
+                              + u"#C#Employee ID,Employee Name                    ,Old Post                        ,"
+                                "New Post                       ,Date of Change ,\n#L#~5|Eve,Ann|X|Y|20/02/2024|\n"_s))
         << text.toStdString();
     EXPECT_TRUE(text.contains(top + u"#S#Ethnic Representation\n"_s)) << text.toStdString();
     // Every section is there once, whatever the pages.

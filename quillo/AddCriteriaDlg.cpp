@@ -45,11 +45,10 @@ QStringList CriteriaChoices(const QStringList& values, const CDictEntry& entry)
 {
     // A long result offers its first distinct values only, and is read once: a list search
     // for each row would take minutes over a large staff.
-    constexpr qsizetype kMostChoices = 5000;
     QStringList choices;
     QSet<QString> seen;
     for (const QString& value : values) {
-        if (choices.size() >= kMostChoices)
+        if (choices.size() >= kMostCriteriaChoices)
             break;
         if (value.isEmpty() || seen.contains(value))
             continue;

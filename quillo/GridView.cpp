@@ -17,6 +17,7 @@
 #include <QDateTime>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -126,8 +127,7 @@ void CQueryModel::InsertColumn(int c, const QString& header, const QStringList& 
     c = qBound(0, c, columns);
     beginInsertColumns(QModelIndex(), c, c);
     if (m_nRows > 0) {
-        std::vector<QString> cells;
-        cells.reserve(size_t(m_nRows) * size_t(columns + 1));
+        Cells cells;
         for (int r = 0; r < m_nRows; ++r)
             for (int j = 0; j <= columns; ++j)
                 cells.push_back(j == c ? QString() : m_cells[size_t(r) * size_t(columns) + size_t(j < c ? j : j - 1)]);
@@ -146,8 +146,7 @@ void CQueryModel::RemoveColumn(int c)
         return;
     beginRemoveColumns(QModelIndex(), c, c);
     if (m_nRows > 0) {
-        std::vector<QString> cells;
-        cells.reserve(size_t(m_nRows) * size_t(columns - 1));
+        Cells cells;
         for (int r = 0; r < m_nRows; ++r)
             for (int j = 0; j < columns; ++j)
                 if (j != c)
@@ -168,7 +167,7 @@ void CQueryModel::SetHeader(int c, const QString& header)
     emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
-void CQueryModel::SetResults(int rows, std::vector<QString> cells)
+void CQueryModel::SetResults(int rows, Cells cells)
 {
     beginResetModel();
     m_nRows = rows;
@@ -287,7 +286,7 @@ void CQueryGrid::SetRowCount(int rows)
 void CQueryGrid::SetResultRowCount(int rows)
 {
     const int columns = columnCount();
-    std::vector<QString> cells(size_t(rows) * size_t(columns));
+    CQueryModel::Cells cells(size_t(rows) * size_t(columns));
     for (int r = 0; r < qMin(rows, ResultRowCount()); ++r)
         for (int c = 0; c < columns; ++c)
             cells[size_t(r) * size_t(columns) + size_t(c)] = m_pModel->Text(r + 1, c);
@@ -368,10 +367,16 @@ void CQueryGrid::FillChoiceLists(int c)
 {
     if (c < 1 || c > columnCount())
         return;
+    // The distinct values only, up to as many as a list offers: a long result is not copied.
     QStringList values;
-    values.reserve(ResultRowCount());
-    for (int r = 1; r < rowCount(); ++r)
-        values << m_pModel->Text(r, c - 1);
+    QSet<QString> seen;
+    for (int r = 1; r < rowCount() && values.size() < kMostCriteriaChoices; ++r) {
+        const QString text = m_pModel->Text(r, c - 1);
+        if (text.isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        values << text;
+    }
     m_pModel->setData(m_pModel->index(0, c - 1), CriteriaChoices(values, m_aColumns.At(c - 1)), Qt::UserRole);
 }
 
@@ -457,18 +462,30 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         progress->SetPos(151);
     }
     const int n = int(columns.size());
-    std::vector<QString> cells;
-    std::vector<QVariant> keys;
+    CQueryModel::Cells cells;
+    std::deque<qlonglong> keys;
     int rows = 0;
     QString failure;
     try {
         CDatabase* db = QueryDatabase();
         QSqlQuery query = db->Prepare(sql);
         db->Exec(query, st.params);
+        // Equal values of a column share one text: a long result of few distinct values then
+        // keeps few texts, and the reader's own copies are freed at once.
+        std::vector<QSet<QString>> shared(static_cast<size_t>(n));
         while (query.next()) {
-            for (int j = 0; j < n; ++j)
-                cells.push_back(QueryValueText(query.value(j), columns[size_t(j)].entry));
-            keys.push_back(query.value(n));
+            for (int j = 0; j < n; ++j) {
+                QString text = QueryValueText(query.value(j), columns[size_t(j)].entry);
+                QSet<QString>& known = shared[size_t(j)];
+                const auto it = known.constFind(text);
+                if (it != known.cend())
+                    cells.push_back(*it);
+                else if (known.size() < 4096)
+                    cells.push_back(*known.insert(text));
+                else
+                    cells.push_back(std::move(text));
+            }
+            keys.push_back(query.value(n).toLongLong());
             ++rows;
         }
     } catch (const CDBException& e) {

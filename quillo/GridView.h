@@ -11,6 +11,7 @@
 class CProgressStatusBar;
 class CDatabase;
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -46,8 +47,11 @@ public:
     void RemoveColumn(int c);
     void SetHeader(int c, const QString& header);
     QString Header(int c) const { return m_headers.value(c); }
+    // The result texts, row after row. Held in blocks: a long result grows without moving
+    // what it has read.
+    using Cells = std::deque<QString>;
     // Replaces the result rows: `cells` holds `rows` rows of columnCount() texts, row after row.
-    void SetResults(int rows, std::vector<QString> cells);
+    void SetResults(int rows, Cells cells);
     // A cell's text; row 0 is the criteria row.
     QString Text(int row, int c) const;
     int ResultRows() const { return m_nRows; }
@@ -61,7 +65,7 @@ private:
     QStringList m_criteria;
     QList<QStringList> m_choices;
     int m_nRows = 0;
-    std::vector<QString> m_cells;
+    Cells m_cells;
 };
 
 // The query grid: one column for each field of the query, headed by the field's caption,

@@ -452,9 +452,12 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         AfxMessageBox(st.error, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    // The employee's own number comes last, unseen: it tells whose row each row is.
+    // When other tables are joined, the employee's own number comes last, unseen: it tells
+    // whose row each row is. Over [Employee] alone every row is another employee's.
+    const bool keyed = st.leadingEmployee > 0 && st.tables.size() > 1;
     QString sql = st.sql;
-    sql.insert(sql.indexOf(QStringLiteral(" FROM ")), QStringLiteral(", [Employee].[empid]"));
+    if (keyed)
+        sql.insert(sql.indexOf(QStringLiteral(" FROM ")), QStringLiteral(", [Employee].[empid]"));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (progress) {
@@ -471,21 +474,36 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         QSqlQuery query = db->Prepare(sql);
         db->Exec(query, st.params);
         // Equal values of a column share one text: a long result of few distinct values then
-        // keeps few texts, and the reader's own copies are freed at once.
-        std::vector<QSet<QString>> shared(static_cast<size_t>(n));
+        // keeps few texts, and the reader's own copies are freed at once. A column whose values
+        // hardly repeat (an id) is not looked up once that shows.
+        struct CSharedTexts {
+            QSet<QString> known;
+            int hits = 0;
+            bool off = false;
+        };
+        std::vector<CSharedTexts> shared(static_cast<size_t>(n));
         while (query.next()) {
             for (int j = 0; j < n; ++j) {
                 QString text = QueryValueText(query.value(j), columns[size_t(j)].entry);
-                QSet<QString>& known = shared[size_t(j)];
-                const auto it = known.constFind(text);
-                if (it != known.cend())
-                    cells.push_back(*it);
-                else if (known.size() < 4096)
-                    cells.push_back(*known.insert(text));
-                else
+                CSharedTexts& s = shared[size_t(j)];
+                if (s.off) {
                     cells.push_back(std::move(text));
+                    continue;
+                }
+                const auto it = s.known.constFind(text);
+                if (it != s.known.cend()) {
+                    ++s.hits;
+                    cells.push_back(*it);
+                } else if (s.known.size() < 4096) {
+                    cells.push_back(*s.known.insert(text));
+                } else {
+                    cells.push_back(std::move(text));
+                }
+                if (rows == 8192 && s.hits * 10 < rows)
+                    s.off = true;
             }
-            keys.push_back(query.value(n).toLongLong());
+            if (keyed)
+                keys.push_back(query.value(n).toLongLong());
             ++rows;
         }
     } catch (const CDBException& e) {
@@ -497,7 +515,7 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         // A query that joins other tables gives one row for each of their rows: the
         // employee's own leading values show on the first only. Upwards, so each row is
         // compared before the one above it is blanked.
-        for (int r = rows - 1; r >= 1; --r) {
+        for (int r = keyed ? rows - 1 : 0; r >= 1; --r) {
             if (keys[size_t(r)] != keys[size_t(r - 1)])
                 continue;
             for (int c = 0; c < st.leadingEmployee; ++c) {

@@ -2,6 +2,8 @@
 // Undo on the criteria row, and a long result's fill and scrolling.
 #include "QuilloFixture.h"
 
+#include "platform/chart/GraphWindow.h"
+#include "quillo/GraphDlg.h"
 #include "quillo/GridView.h"
 #include "platform/db/Transaction.h"
 #include "session/Session.h"
@@ -118,6 +120,28 @@ TEST(QueryGrid, UndoTakesBackTheLastCriteriaChange)
     // Undo again brings the change back, as an edit box's Undo does.
     QTest::keyClick(&grid, Qt::Key_Backspace, Qt::AltModifier);
     EXPECT_EQ(grid.CriteriaText(2), u"= 'y'"_s);
+}
+
+TEST(QueryGraph, ResizingKeepsWhatTheUserChangedOnTheChart)
+{
+    CGraphData data;
+    data.labels = QStringList{u"A"_s, u"B"_s};
+    data.values = {2.0, 1.0};
+    data.columns = 1;
+    CGraphDlg dlg(data);
+    dlg.show();
+    QApplication::processEvents();
+    // As the chart's own toolbar would change them.
+    dlg.Graph().GraphType = 2;
+    dlg.Graph().Rotation = 15;
+    dlg.resize(700, 480);
+    QApplication::processEvents();
+    EXPECT_EQ(int(dlg.Graph().GraphType), 2);
+    EXPECT_EQ(int(dlg.Graph().Rotation), 15);
+    EXPECT_EQ(int(dlg.Graph().NumPoints), 2);
+    // The chart still covers the whole window.
+    ASSERT_NE(dlg.Graph().GetHandle(), nullptr);
+    EXPECT_EQ(dlg.Graph().GetHandle()->geometry(), dlg.rect());
 }
 
 // A long result: how long the grid takes to fill against the bare statement, and to scroll.

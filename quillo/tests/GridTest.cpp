@@ -191,6 +191,12 @@ TEST_P(QuilloGridBench, TwoHundredThousandEmployeesFillAndScroll)
         e.m_nType = QLatin1String(column) == QLatin1String("[dob]") ? 2 : 1;
         grid.AddColumn(e);
     }
+    // The first run also opens the grid's own connection, whose page cache is still empty;
+    // the bare statement above ran on a connection that had just written the rows.
+    timer.restart();
+    ASSERT_TRUE(grid.RunQuery());
+    QApplication::processEvents();
+    const qint64 firstMs = timer.elapsed();
     timer.restart();
     ASSERT_TRUE(grid.RunQuery());
     QApplication::processEvents();
@@ -209,8 +215,10 @@ TEST_P(QuilloGridBench, TwoHundredThousandEmployeesFillAndScroll)
         slowest = qMax(slowest, one.elapsed());
     }
     const qint64 scrollMs = timer.elapsed();
-    std::printf("200000 rows: bare SQL %lld ms, grid fill %lld ms (%.2fx), 200 scroll steps %lld ms, slowest %lld ms\n",
-                static_cast<long long>(bareMs), static_cast<long long>(fillMs), double(fillMs) / double(qMax<qint64>(1, bareMs)),
+    std::printf("200000 rows: bare SQL %lld ms, first run %lld ms, grid fill %lld ms (%.2fx), 200 scroll steps %lld ms, "
+                "slowest %lld ms\n",
+                static_cast<long long>(bareMs), static_cast<long long>(firstMs), static_cast<long long>(fillMs),
+                double(fillMs) / double(qMax<qint64>(1, bareMs)),
                 static_cast<long long>(scrollMs), static_cast<long long>(slowest));
     Session().SignOff();
 }

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSet>
 
 namespace quillo {
 
@@ -42,10 +43,16 @@ QString CriteriaFromRows(const std::vector<CCriteriaRow>& rows, const CDictEntry
 
 QStringList CriteriaChoices(const QStringList& values, const CDictEntry& entry)
 {
+    // A long result offers its first distinct values only, and is read once: a list search
+    // for each row would take minutes over a large staff.
     QStringList choices;
+    QSet<QString> seen;
     for (const QString& value : values) {
-        if (value.isEmpty() || choices.contains(value))
+        if (choices.size() >= kMostCriteriaChoices)
+            break;
+        if (value.isEmpty() || seen.contains(value))
             continue;
+        seen.insert(value);
         choices << value;
     }
     for (QString& value : choices) {

@@ -23,8 +23,9 @@ QString CriteriaValue(const QString& typed, int type);
 QString CriteriaFromRows(const std::vector<CCriteriaRow>& rows, const CDictEntry& entry);
 
 // The choices a criteria cell offers after a run: one for each distinct value of the column
-// (`values`, in order of first appearance), then "Other...".
+// (`values`, in order of first appearance, the first 5000 of them), then "Other...".
 QStringList CriteriaChoices(const QStringList& values, const CDictEntry& entry);
+inline constexpr qsizetype kMostCriteriaChoices = 5000;
 
 inline const QString kOtherCriteria = QStringLiteral("Other...");
 

@@ -66,7 +66,8 @@ int CDictList::FindGroupCaption(const QString& text, int from) const
 }
 
 CDictionaryOverflow ReadDictionary(QIODevice& file, const CDictList& columns, CDictList& setAside,
-                                   const std::function<bool(const CDictEntry&)>& offer)
+                                   const std::function<bool(const CDictEntry&)>& offer,
+                                   const std::function<bool(const CDictEntry&)>& withheld)
 {
     CDictionaryOverflow overflow;
     CDictEntry entry;
@@ -79,7 +80,7 @@ CDictionaryOverflow ReadDictionary(QIODevice& file, const CDictList& columns, CD
         bool isColumn = false;
         for (int i = 0; i < columns.Count() && !isColumn; ++i)
             isColumn = columns.At(i).IsSameField(entry);
-        if (isColumn)
+        if (isColumn || (withheld && withheld(entry)))
             continue;
         if (entry.m_nKind == 1 || entry.m_nKind == 2) {
             if (!setAside.Add(entry))

@@ -46,6 +46,8 @@ struct CDictionaryOverflow {
 
 // Reads the whole dictionary from `file`: a field that is already one of `columns` (same
 // group key, table and column) is left out; a line of kind 1 or 2 goes to `setAside`; any
-// other is offered through `offer`, which says whether it found room.
+// other is offered through `offer`, which says whether it found room. A field `withheld`
+// names (the user's profile hides it) goes nowhere.
 CDictionaryOverflow ReadDictionary(QIODevice& file, const CDictList& columns, CDictList& setAside,
-                                   const std::function<bool(const CDictEntry&)>& offer);
+                                   const std::function<bool(const CDictEntry&)>& offer,
+                                   const std::function<bool(const CDictEntry&)>& withheld = {});

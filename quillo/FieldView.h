@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialog.h"
 #include "quillo/DictList.h"
+#include "quillo/QueryRights.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -108,6 +109,8 @@ public:
     CInsertTablesDlg* m_pInsertTablesDlg;
     std::array<QPointer<CTableWnd>, kWindowSlots> m_aTableWnds{};
     CDictList m_aSetAside{kSetAsideSlots};
+    // What the user's profile withholds: those fields are never read from the dictionary.
+    CQueryRights m_rights;
 
 private:
     int m_nScreenWidth = 0;

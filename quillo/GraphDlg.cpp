@@ -1,6 +1,7 @@
 #include "GraphDlg.h"
 
 #include "platform/chart/GraphWindow.h"
+#include "platform/ui/MessageBox.h"
 #include "quillo/GridView.h"
 
 #include <QResizeEvent>
@@ -24,10 +25,7 @@ bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData)
     const int second = columns.size() == 2 ? *columns.rbegin() : -1;
     CGraphData data;
     data.columns = int(columns.size());
-    auto text = [&grid](int r, int c) {
-        const QTableWidgetItem* cell = grid.item(r, c);
-        return cell ? cell->text() : QString();
-    };
+    auto text = [&grid](int r, int c) { return grid.CellText(r, c); };
     for (int r = 1; r < grid.rowCount(); ++r) {
         const QString label = text(r, first);
         if (label.isEmpty())
@@ -50,7 +48,8 @@ CGraphDlg::CGraphDlg(const CGraphData& data, QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Graph Window"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(sizeHint());
-    m_Graph.Create(0, GRAPH_WS_CHILD | GRAPH_WS_VISIBLE, rect(), this, 1);
+    if (!m_Graph.Create(0, GRAPH_WS_CHILD | GRAPH_WS_VISIBLE, rect(), this, 1))
+        AfxMessageBox(QStringLiteral("Graph Error"), MB_OK | MB_ICONEXCLAMATION);
     m_Graph.RunTime = 1;
     m_Graph.Hot = 1;
     m_Graph.PropertyPages = 1;

@@ -32,6 +32,7 @@ class CGraphDlg : public QDialog {
 public:
     CGraphDlg(const CGraphData& data, QWidget* parent = nullptr);
     const CGraphCtrl& Graph() const { return m_Graph; }
+    CGraphCtrl& Graph() { return m_Graph; }
     QSize sizeHint() const override { return QSize(560, 360); }
 
 protected:

@@ -16,6 +16,8 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVBoxLayout>
 
@@ -58,38 +60,212 @@ public:
 
 } // namespace
 
-CQueryGrid::CQueryGrid(QWidget* parent) : QTableWidget(1, 0, parent)
+QVariant CQueryModel::data(const QModelIndex& index, int role) const
 {
+    if (!index.isValid())
+        return QVariant();
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return Text(index.row(), index.column());
+    if (role == Qt::UserRole && index.row() == 0)
+        return m_choices.value(index.column());
+    return QVariant();
+}
+
+QString CQueryModel::Text(int row, int c) const
+{
+    if (c < 0 || c >= m_headers.size() || row < 0 || row > m_nRows)
+        return QString();
+    if (row == 0)
+        return m_criteria[c];
+    return m_cells[size_t(row - 1) * size_t(m_headers.size()) + size_t(c)];
+}
+
+bool CQueryModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    if (!index.isValid() || index.column() >= m_headers.size() || index.row() > m_nRows)
+        return false;
+    const int c = index.column();
+    if (index.row() == 0 && role == Qt::UserRole) {
+        m_choices[c] = value.toStringList();
+        return true;
+    }
+    if (role != Qt::EditRole && role != Qt::DisplayRole)
+        return false;
+    if (index.row() == 0) {
+        const QString before = m_criteria[c];
+        m_criteria[c] = value.toString();
+        if (before != m_criteria[c])
+            emit CriteriaChanged(c, before);
+    } else
+        m_cells[size_t(index.row() - 1) * size_t(m_headers.size()) + size_t(c)] = value.toString();
+    emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
+    return true;
+}
+
+Qt::ItemFlags CQueryModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    // Only the criteria are typed; a result is what the database said.
+    if (index.row() == 0)
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+QVariant CQueryModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return QVariant();
+    if (orientation == Qt::Horizontal)
+        return m_headers.value(section);
+    return section == 0 ? QString() : QString::number(section);
+}
+
+void CQueryModel::InsertColumn(int c, const QString& header, const QStringList& choices)
+{
+    const int columns = int(m_headers.size());
+    c = qBound(0, c, columns);
+    beginInsertColumns(QModelIndex(), c, c);
+    if (m_nRows > 0) {
+        Cells cells;
+        for (int r = 0; r < m_nRows; ++r)
+            for (int j = 0; j <= columns; ++j)
+                cells.push_back(j == c ? QString() : m_cells[size_t(r) * size_t(columns) + size_t(j < c ? j : j - 1)]);
+        m_cells = std::move(cells);
+    }
+    m_headers.insert(c, header);
+    m_criteria.insert(c, QString());
+    m_choices.insert(c, choices);
+    endInsertColumns();
+}
+
+void CQueryModel::RemoveColumn(int c)
+{
+    const int columns = int(m_headers.size());
+    if (c < 0 || c >= columns)
+        return;
+    beginRemoveColumns(QModelIndex(), c, c);
+    if (m_nRows > 0) {
+        Cells cells;
+        for (int r = 0; r < m_nRows; ++r)
+            for (int j = 0; j < columns; ++j)
+                if (j != c)
+                    cells.push_back(m_cells[size_t(r) * size_t(columns) + size_t(j)]);
+        m_cells = std::move(cells);
+    }
+    m_headers.removeAt(c);
+    m_criteria.removeAt(c);
+    m_choices.removeAt(c);
+    endRemoveColumns();
+}
+
+void CQueryModel::SetHeader(int c, const QString& header)
+{
+    if (c < 0 || c >= m_headers.size())
+        return;
+    m_headers[c] = header;
+    emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void CQueryModel::SetResults(int rows, Cells cells)
+{
+    beginResetModel();
+    m_nRows = rows;
+    m_cells = std::move(cells);
+    m_cells.resize(size_t(rows) * size_t(m_headers.size()));
+    endResetModel();
+}
+
+CQueryGrid::CQueryGrid(QWidget* parent) : QTableView(parent), m_pModel(new CQueryModel(this))
+{
+    setModel(m_pModel);
     setItemDelegate(new CCriteriaDelegate(this));
-    connect(this, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
-        if (cell->row() == 0 && cell->text() == kOtherCriteria) {
-            const int c = cell->column() + 1;
+    connect(m_pModel, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        if (from.row() != 0)
+            return;
+        for (int c = from.column(); c <= to.column(); ++c) {
+            if (m_pModel->Text(0, c) != kOtherCriteria)
+                continue;
             // After the editor has closed.
-            QTimer::singleShot(0, this, [this, c] { AskCriteria(c); });
+            QTimer::singleShot(0, this, [this, c] { AskCriteria(c + 1); });
         }
+    });
+    connect(m_pModel, &CQueryModel::CriteriaChanged, this, [this](int c, const QString& before) {
+        m_nUndoColumn = c;
+        m_strUndoText = before;
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int c) { m_nHeaderColumn = c; });
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+        if (ranges.size() != 1 || ranges[0].columnCount() != 1 || ranges[0].leftColumn() != m_nHeaderColumn)
+            m_nHeaderColumn = -1;
     });
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     // The arrow keys move between cells; Tab goes on to the table windows, as it does from
     // every other control of the program.
     setTabKeyNavigation(false);
     horizontalHeader()->setSectionsMovable(false);
-    setVerticalHeaderLabels({QString()});
+    // Every row is one line high: the view then places any row without measuring the others.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ApplyRowHeaderWidth();
+}
+
+CQueryGrid::~CQueryGrid() = default;
+
+CDatabase* CQueryGrid::QueryDatabase()
+{
+    if (m_pDatabase && m_pDatabase->IsOpen())
+        return m_pDatabase.get();
+    auto db = std::make_unique<CDatabase>();
+    db->Open(CAppDatabase::GetDataSourceName());
+    db->ExecuteSQL(db->Dialect().Backend() == SqlBackend::SQLite
+                       ? QStringLiteral("PRAGMA query_only = 1")
+                       : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    m_pDatabase = std::move(db);
+    return m_pDatabase.get();
+}
+
+void CQueryGrid::ApplyRowHeaderWidth()
+{
+    // A minimum: the row numbers of a long result still widen the headers to fit.
+    verticalHeader()->setMinimumWidth(m_nRowHeaderWidth);
+}
+
+void CQueryGrid::WidenRowHeaders(const QString& caption)
+{
+    const int w = 12 * int(caption.size() / 8);
+    if (m_nRowHeaderWidth < w) {
+        m_nRowHeaderWidth = w + 20;
+        ApplyRowHeaderWidth();
+    }
 }
 
 bool CQueryGrid::AddColumn(const CDictEntry& entry)
 {
-    if (!m_aColumns.Add(entry)) {
+    if (m_aColumns.IsFull()) {
         AfxMessageBox(kTooManyColumnsMessage, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    const int c = columnCount();
-    insertColumn(c);
-    setHorizontalHeaderItem(c, new QTableWidgetItem(entry.m_strCaption));
-    if (rowCount() < 1)
-        setRowCount(1);
-    auto* criteria = new QTableWidgetItem;
-    criteria->setData(Qt::UserRole, QStringList{kOtherCriteria});
-    setItem(0, c, criteria);
+    // One whole column selected: the new field goes in front of it.
+    int at = columnCount();
+    const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
+    // Without result rows a criteria cell alone would cover its column: only its header's
+    // click picks the column then.
+    if (ranges.size() == 1 && ranges[0].columnCount() == 1 && ranges[0].topRow() == 0
+        && ranges[0].bottomRow() == rowCount() - 1 && (rowCount() > 1 || m_nHeaderColumn == ranges[0].leftColumn()))
+        at = ranges[0].leftColumn();
+    std::vector<CDictEntry> entries;
+    for (int i = 0; i < m_aColumns.Count(); ++i)
+        entries.push_back(m_aColumns.At(i));
+    entries.insert(entries.begin() + at, entry);
+    m_aColumns.Clear();
+    for (const CDictEntry& e : entries)
+        m_aColumns.Add(e);
+    m_nUndoColumn = -1;
+    m_pModel->InsertColumn(at, entry.m_strCaption, QStringList{kOtherCriteria});
+    WidenRowHeaders(entry.m_strCaption);
     return true;
 }
 
@@ -97,8 +273,56 @@ void CQueryGrid::RemoveColumn(int c)
 {
     if (c < 1 || c > columnCount())
         return;
-    removeColumn(c - 1);
+    m_nUndoColumn = -1;
+    m_pModel->RemoveColumn(c - 1);
     m_aColumns.RemoveAt(c - 1);
+}
+
+void CQueryGrid::SetRowCount(int rows)
+{
+    SetResultRowCount(qMax(0, rows - 1));
+}
+
+void CQueryGrid::SetResultRowCount(int rows)
+{
+    const int columns = columnCount();
+    CQueryModel::Cells cells(size_t(rows) * size_t(columns));
+    for (int r = 0; r < qMin(rows, ResultRowCount()); ++r)
+        for (int c = 0; c < columns; ++c)
+            cells[size_t(r) * size_t(columns) + size_t(c)] = m_pModel->Text(r + 1, c);
+    m_pModel->SetResults(rows, std::move(cells));
+}
+
+void CQueryGrid::SetCellText(int row, int column, const QString& text)
+{
+    m_pModel->setData(m_pModel->index(row, column), text);
+}
+
+void CQueryGrid::SetHeaderText(int c, const QString& text)
+{
+    m_pModel->SetHeader(c - 1, text);
+}
+
+QList<QTableWidgetSelectionRange> CQueryGrid::selectedRanges() const
+{
+    QList<QTableWidgetSelectionRange> ranges;
+    if (!selectionModel())
+        return ranges;
+    for (const QItemSelectionRange& range : selectionModel()->selection())
+        ranges << QTableWidgetSelectionRange(range.top(), range.left(), range.bottom(), range.right());
+    return ranges;
+}
+
+void CQueryGrid::setRangeSelected(const QTableWidgetSelectionRange& range, bool select)
+{
+    const QItemSelection selection(m_pModel->index(range.topRow(), range.leftColumn()),
+                                   m_pModel->index(range.bottomRow(), range.rightColumn()));
+    selectionModel()->select(selection, select ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+void CQueryGrid::setCurrentCell(int row, int column, QItemSelectionModel::SelectionFlags command)
+{
+    selectionModel()->setCurrentIndex(m_pModel->index(row, column), command);
 }
 
 std::vector<int> CQueryGrid::ColumnsToDelete() const
@@ -114,18 +338,14 @@ std::vector<int> CQueryGrid::ColumnsToDelete() const
 
 QString CQueryGrid::CriteriaText(int c) const
 {
-    const QTableWidgetItem* cell = item(0, c - 1);
-    return cell ? cell->text() : QString();
+    return m_pModel->Text(0, c - 1);
 }
 
 void CQueryGrid::SetCriteriaText(int c, const QString& text)
 {
     if (c < 1 || c > columnCount())
         return;
-    QTableWidgetItem* cell = item(0, c - 1);
-    if (!cell)
-        setItem(0, c - 1, cell = new QTableWidgetItem);
-    cell->setText(text);
+    SetCellText(0, c - 1, text);
 }
 
 std::vector<CQueryColumn> CQueryGrid::QueryColumns() const
@@ -138,25 +358,26 @@ std::vector<CQueryColumn> CQueryGrid::QueryColumns() const
 
 QStringList CQueryGrid::CriteriaChoiceList(int c) const
 {
-    const QTableWidgetItem* cell = item(0, c - 1);
-    return cell ? cell->data(Qt::UserRole).toStringList() : QStringList{kOtherCriteria};
+    if (c < 1 || c > columnCount())
+        return QStringList{kOtherCriteria};
+    return m_pModel->data(m_pModel->index(0, c - 1), Qt::UserRole).toStringList();
 }
 
 void CQueryGrid::FillChoiceLists(int c)
 {
     if (c < 1 || c > columnCount())
         return;
+    // The distinct values only, up to as many as a list offers: a long result is not copied.
     QStringList values;
-    for (int r = 1; r < rowCount(); ++r) {
-        const QTableWidgetItem* cell = item(r, c - 1);
-        if (cell)
-            values << cell->text();
+    QSet<QString> seen;
+    for (int r = 1; r < rowCount() && values.size() < kMostCriteriaChoices; ++r) {
+        const QString text = m_pModel->Text(r, c - 1);
+        if (text.isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        values << text;
     }
-    QTableWidgetItem* criteria = item(0, c - 1);
-    if (!criteria)
-        setItem(0, c - 1, criteria = new QTableWidgetItem);
-    const QSignalBlocker quiet(this);
-    criteria->setData(Qt::UserRole, CriteriaChoices(values, m_aColumns.At(c - 1)));
+    m_pModel->setData(m_pModel->index(0, c - 1), CriteriaChoices(values, m_aColumns.At(c - 1)), Qt::UserRole);
 }
 
 void CQueryGrid::AskCriteria(int c)
@@ -170,10 +391,22 @@ void CQueryGrid::AskCriteria(int c)
     SetCriteriaText(c, CriteriaFromRows(dlg.Result() == IDOK ? dlg.m_rows : std::vector<CCriteriaRow>{}, entry));
 }
 
-QString CQueryGrid::ResultText(int row, int c) const
+void CQueryGrid::keyPressEvent(QKeyEvent* event)
 {
-    const QTableWidgetItem* cell = item(row + 1, c - 1);
-    return cell ? cell->text() : QString();
+    // Ctrl+Z and Alt+Backspace take back the last change of a criteria cell.
+    const bool undo = event->matches(QKeySequence::Undo)
+                      || (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::AltModifier);
+    if (undo && state() != QAbstractItemView::EditingState) {
+        if (m_nUndoColumn >= 0 && m_nUndoColumn < columnCount()) {
+            const QString before = m_strUndoText;
+            const int c = m_nUndoColumn;
+            m_nUndoColumn = -1;
+            SetCellText(0, c, before);
+        }
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 namespace {
@@ -212,69 +445,90 @@ QString QueryValueText(const QVariant& value, const CDictEntry& entry)
 bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
 {
     const std::vector<CQueryColumn> columns = QueryColumns();
-    setRowCount(1);
+    m_pModel->SetResults(0, {});
     const CAccessFilter access = Session().AccessFilter();
-    const CQueryStatement st = BuildQueryStatement(columns, access.sql, access.params);
+    const CQueryStatement st = BuildQueryStatement(columns, access.sql, access.params, CQueryRights::ForSignedOnUser());
     if (!st.error.isEmpty()) {
         AfxMessageBox(st.error, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
-    // The employee's own number comes last, unseen: it tells whose row each row is.
+    // When other tables are joined, the employee's own number comes last, unseen: it tells
+    // whose row each row is. Over [Employee] alone every row is another employee's.
+    const bool keyed = st.leadingEmployee > 0 && st.tables.size() > 1;
     QString sql = st.sql;
-    sql.insert(sql.indexOf(QStringLiteral(" FROM ")), QStringLiteral(", [Employee].[empid]"));
+    if (keyed)
+        sql.insert(sql.indexOf(QStringLiteral(" FROM ")), QStringLiteral(", [Employee].[empid]"));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     if (progress) {
         progress->BeginProgress(0, 5000, QStringLiteral("Executing Query"));
         progress->SetPos(151);
     }
-    setUpdatesEnabled(false);
-    std::vector<QString> keys;
+    const int n = int(columns.size());
+    CQueryModel::Cells cells;
+    std::deque<qlonglong> keys;
+    int rows = 0;
     QString failure;
     try {
-        CDatabase* db = CAppDatabase::Get(false);
+        CDatabase* db = QueryDatabase();
         QSqlQuery query = db->Prepare(sql);
         db->Exec(query, st.params);
-        const int n = int(columns.size());
-        int row = 1;
+        // Equal values of a column share one text: a long result of few distinct values then
+        // keeps few texts, and the reader's own copies are freed at once. A column whose values
+        // hardly repeat (an id) is not looked up once that shows.
+        struct CSharedTexts {
+            QSet<QString> known;
+            int hits = 0;
+            bool off = false;
+        };
+        std::vector<CSharedTexts> shared(static_cast<size_t>(n));
         while (query.next()) {
-            if (row >= rowCount())
-                setRowCount(row + 256);
             for (int j = 0; j < n; ++j) {
-                auto* cell = new QTableWidgetItem(QueryValueText(query.value(j), columns[size_t(j)].entry));
-                cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
-                setItem(row, j, cell);
+                QString text = QueryValueText(query.value(j), columns[size_t(j)].entry);
+                CSharedTexts& s = shared[size_t(j)];
+                if (s.off) {
+                    cells.push_back(std::move(text));
+                    continue;
+                }
+                const auto it = s.known.constFind(text);
+                if (it != s.known.cend()) {
+                    ++s.hits;
+                    cells.push_back(*it);
+                } else if (s.known.size() < 4096) {
+                    cells.push_back(*s.known.insert(text));
+                } else {
+                    cells.push_back(std::move(text));
+                }
+                if (rows == 8192 && s.hits * 10 < rows)
+                    s.off = true;
             }
-            keys.push_back(query.value(n).toString());
-            ++row;
+            if (keyed)
+                keys.push_back(query.value(n).toLongLong());
+            ++rows;
         }
-        setRowCount(row);
     } catch (const CDBException& e) {
         failure = QString::fromUtf8(e.what());
-        setRowCount(1);
+        cells.clear();
+        rows = 0;
     }
     if (failure.isEmpty()) {
         // A query that joins other tables gives one row for each of their rows: the
-        // employee's own leading values show on the first only.
-        for (int r = int(keys.size()) - 1; r >= 1; --r) {
+        // employee's own leading values show on the first only. Upwards, so each row is
+        // compared before the one above it is blanked.
+        for (int r = keyed ? rows - 1 : 0; r >= 1; --r) {
             if (keys[size_t(r)] != keys[size_t(r - 1)])
                 continue;
             for (int c = 0; c < st.leadingEmployee; ++c) {
-                QTableWidgetItem* below = item(r + 1, c);
-                const QTableWidgetItem* above = item(r, c);
-                if (!below || !above || below->text() != above->text())
+                QString& below = cells[size_t(r) * size_t(n) + size_t(c)];
+                if (below != cells[size_t(r - 1) * size_t(n) + size_t(c)])
                     break;
-                below->setText(QString());
+                below.clear();
             }
         }
+        m_pModel->SetResults(rows, std::move(cells));
         for (int c = 1; c <= columnCount(); ++c)
             FillChoiceLists(c);
-        QStringList labels{QString()};
-        for (int r = 1; r < rowCount(); ++r)
-            labels << QString::number(r);
-        setVerticalHeaderLabels(labels);
     }
-    setUpdatesEnabled(true);
     if (progress)
         progress->EndProgress();
     QApplication::restoreOverrideCursor();
@@ -290,7 +544,7 @@ bool CQueryGrid::focusNextPrevChild(bool next)
 {
     if (m_onTab && m_onTab(next))
         return true;
-    return QTableWidget::focusNextPrevChild(next);
+    return QTableView::focusNextPrevChild(next);
 }
 
 QString CQueryGrid::SelectionText() const
@@ -303,8 +557,7 @@ QString CQueryGrid::SelectionText() const
     for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
         QStringList cells;
         for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
-            const QTableWidgetItem* cell = item(r, c);
-            cells << (cell ? cell->text() : QString());
+            cells << CellText(r, c);
         }
         lines << cells.join(u'\t');
     }

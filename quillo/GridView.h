@@ -3,41 +3,125 @@
 #include "quillo/DictList.h"
 #include "quillo/QueryBuilder.h"
 
-#include <QTableWidget>
+#include <QAbstractTableModel>
+#include <QTableView>
+#include <QTableWidgetSelectionRange>
 #include <QWidget>
 
 class CProgressStatusBar;
+class CDatabase;
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace quillo {
 
 class CMainFrame;
 
+// What the query grid shows: the field captions as column headers, the criteria row (row 0,
+// the only editable one) and the result rows below it, held as plain texts. The view asks
+// only for the cells it draws, so a result of any length costs one text a cell and nothing
+// more.
+class CQueryModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 1 + m_nRows; }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_headers.size());
+    }
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    // Row 0 takes its criteria text (edit role) and its choices (user role); result rows take
+    // their text.
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    // A new column at `c` (from 0) headed `header`, with an empty criteria cell offering
+    // `choices`; result rows get an empty cell there.
+    void InsertColumn(int c, const QString& header, const QStringList& choices);
+    void RemoveColumn(int c);
+    void SetHeader(int c, const QString& header);
+    QString Header(int c) const { return m_headers.value(c); }
+    // The result texts, row after row. Held in blocks: a long result grows without moving
+    // what it has read.
+    using Cells = std::deque<QString>;
+    // Replaces the result rows: `cells` holds `rows` rows of columnCount() texts, row after row.
+    void SetResults(int rows, Cells cells);
+    // A cell's text; row 0 is the criteria row.
+    QString Text(int row, int c) const;
+    int ResultRows() const { return m_nRows; }
+
+signals:
+    // A criteria cell's text changed; `before` is what it held.
+    void CriteriaChanged(int column, const QString& before);
+
+private:
+    QStringList m_headers;
+    QStringList m_criteria;
+    QList<QStringList> m_choices;
+    int m_nRows = 0;
+    Cells m_cells;
+};
+
 // The query grid: one column for each field of the query, headed by the field's caption,
 // over the criteria row. Grid column c (counted from 1, after the row headers) shows entry
 // c - 1 of the column list.
-class CQueryGrid : public QTableWidget {
+class CQueryGrid : public QTableView {
     Q_OBJECT
 public:
     static constexpr int kColumnSlots = 600;
+    // The row headers' first width, in pixels.
+    static constexpr int kRowHeaderWidth = 35;
 
     explicit CQueryGrid(QWidget* parent = nullptr);
+    ~CQueryGrid() override;
 
-    // Appends a column for the field; false, with a message, when the query is full.
+    // The grid's own connection to the program's data source, opened on first use and made
+    // read-only: whatever a query says, it cannot change the database. Throws CDBException
+    // when it cannot be opened.
+    CDatabase* QueryDatabase();
+
+    // Adds a column for the field: in front of the one whole column selected, else after
+    // the last; false, with a message, when the query is full.
     bool AddColumn(const CDictEntry& entry);
     // The number of field columns.
-    int GetColCount() const { return columnCount(); }
+    int GetColCount() const { return m_pModel->columnCount(); }
+    int columnCount() const { return m_pModel->columnCount(); }
+    // The rows: the criteria row and the result rows.
+    int rowCount() const { return m_pModel->rowCount(); }
     // Removes grid column c (from 1) and its entry of the column list.
     void RemoveColumn(int c);
     // The grid columns (from 1) the selection touches, or the current cell's column when
     // nothing is selected; in ascending order.
     std::vector<int> ColumnsToDelete() const;
-    // Keeps the header row and the criteria row only.
-    void SetRowCount(int rows) { setRowCount(rows); }
+    // Keeps the header row and the criteria row only (1).
+    void SetRowCount(int rows);
     // The selected cells as tab-separated lines, for the clipboard.
     QString SelectionText() const;
+    // The selected rectangles (rows from 0, the criteria row; columns from 0).
+    QList<QTableWidgetSelectionRange> selectedRanges() const;
+    void setRangeSelected(const QTableWidgetSelectionRange& range, bool select);
+    int currentColumn() const { return currentIndex().isValid() ? currentIndex().column() : -1; }
+    void setCurrentCell(int row, int column, QItemSelectionModel::SelectionFlags command);
+    // A cell's text (row 0 the criteria row, column from 0).
+    QString CellText(int row, int column) const { return m_pModel->Text(row, column); }
+    // A cell's text as a run would leave it; for the program's own fills.
+    void SetCellText(int row, int column, const QString& text);
+    // Grows or shrinks the result rows to `rows`, keeping the texts of those that stay.
+    void SetResultRowCount(int rows);
+
+    // The caption over column c (from 1).
+    QString HeaderText(int c) const { return m_pModel->Header(c - 1); }
+    void SetHeaderText(int c, const QString& text);
+    // The row headers' width: it only grows, to fit the longest caption (12 pixels for each
+    // 8 characters, plus 20).
+    int RowHeaderWidth() const { return m_nRowHeaderWidth; }
+    void WidenRowHeaders(const QString& caption);
 
     // The text of column c's criteria cell (c from 1).
     QString CriteriaText(int c) const;
@@ -54,9 +138,10 @@ public:
     // "Other...": the Add Criteria dialog composes column c's criteria.
     void AskCriteria(int c);
     // The number of result rows.
-    int ResultRowCount() const { return qMax(0, rowCount() - 1); }
+    int ResultRowCount() const { return m_pModel->ResultRows(); }
     // A result cell's text (row from 0, column c from 1).
-    QString ResultText(int row, int c) const;
+    QString ResultText(int row, int c) const { return m_pModel->Text(row + 1, c - 1); }
+    CQueryModel* Model() const { return m_pModel; }
 
     CDictList m_aColumns{kColumnSlots};
     // Where Tab goes from the grid (the table windows); false leaves it to Qt.
@@ -64,6 +149,19 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void ApplyRowHeaderWidth();
+
+    CQueryModel* m_pModel;
+    std::unique_ptr<CDatabase> m_pDatabase;
+    int m_nRowHeaderWidth = kRowHeaderWidth;
+    // The column whose header the user clicked, while it stays the selection.
+    int m_nHeaderColumn = -1;
+    // The criteria cell the last edit changed and its text before, for Undo.
+    int m_nUndoColumn = -1;
+    QString m_strUndoText;
 };
 
 // The lower pane, which holds the query grid.

@@ -80,7 +80,7 @@ const int kQuilloToolBarButtons[] = {
 
 } // namespace
 
-CMainFrame::CMainFrame(const QString& dictionaryPath, QWidget* parent)
+CMainFrame::CMainFrame(const QString& dictionaryPath, const CQueryRights& rights, QWidget* parent)
     : QMainWindow(parent),
       m_strDictionaryPath(dictionaryPath),
       m_theme(kQuilloGradientTop, kQuilloGradientBottom, kQuilloLineTop, kQuilloLineBottom)
@@ -101,6 +101,7 @@ CMainFrame::CMainFrame(const QString& dictionaryPath, QWidget* parent)
     m_pSplitter->setChildrenCollapsible(false);
     setCentralWidget(m_pSplitter);
     m_pFieldView->m_pFrame = this;
+    m_pFieldView->m_rights = rights;
     m_pGridView->m_pFrame = this;
     m_pGridView->Grid()->m_onTab = [this](bool forward) { return m_pFieldView->TabFrom(nullptr, forward); };
 

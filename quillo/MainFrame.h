@@ -2,6 +2,7 @@
 
 #include "framework/CustomTheme.h"
 #include "platform/ui/Commands.h"
+#include "quillo/QueryRights.h"
 
 #include <QDialog>
 #include <QMainWindow>
@@ -46,8 +47,10 @@ inline constexpr quint32 kQuilloLineBottom = 0x6A915D;
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
-    // `dictionaryPath`: the field dictionary the field view reads.
-    explicit CMainFrame(const QString& dictionaryPath, QWidget* parent = nullptr);
+    // `dictionaryPath`: the field dictionary the field view reads, less what `rights`
+    // withhold (by default the signed-on user's).
+    explicit CMainFrame(const QString& dictionaryPath, const CQueryRights& rights = CQueryRights::ForSignedOnUser(),
+                        QWidget* parent = nullptr);
     ~CMainFrame() override;
 
     CGridView* GetGridView() const { return m_pGridView; }

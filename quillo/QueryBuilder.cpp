@@ -198,7 +198,7 @@ bool ParseCriteria(const QString& text, const QString& qualifiedColumn, int type
 }
 
 CQueryStatement BuildQueryStatement(const std::vector<CQueryColumn>& columns, const QString& accessSql,
-                                    const QVariantList& accessParams)
+                                    const QVariantList& accessParams, const CQueryRights& rights)
 {
     CQueryStatement st;
     bool hasKey = false;
@@ -222,9 +222,10 @@ CQueryStatement BuildQueryStatement(const std::vector<CQueryColumn>& columns, co
         else
             leading = false;
         const QString qualified = e.m_strTable + u'.' + e.m_strColumn;
-        // The user database's own tables are never open to queries, whatever a dictionary says.
+        // The user database's own tables are never open to queries, whatever a dictionary says,
+        // and neither is a field the user's profile hides.
         if (!IsDictionaryName(e.m_strTable) || !IsDictionaryName(e.m_strColumn)
-            || e.m_strTable.compare(QLatin1String("[Users]"), Qt::CaseInsensitive) == 0) {
+            || e.m_strTable.compare(QLatin1String("[Users]"), Qt::CaseInsensitive) == 0 || rights.Hides(e)) {
             st.error = QStringLiteral("The field \"%1\" cannot be queried.").arg(e.m_strCaption);
             return st;
         }
@@ -271,12 +272,19 @@ CQueryStatement BuildQueryStatement(const std::vector<CQueryColumn>& columns, co
     if (!accessSql.isEmpty()) {
         where << QStringLiteral("[Employee].[empid] IN (SELECT [empid] FROM [Employee] WHERE ") + accessSql + u')';
     }
+    QVariantList rowParams;
+    for (const QString& table : st.tables) {
+        const QString condition = rights.RowCondition(table, &rowParams);
+        if (!condition.isEmpty())
+            where << condition;
+    }
     if (!where.isEmpty())
         st.sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     st.sql += QStringLiteral(" ORDER BY [Employee].[empid]");
     st.params = params;
     if (!accessSql.isEmpty())
         st.params << accessParams;
+    st.params << rowParams;
     return st;
 }
 

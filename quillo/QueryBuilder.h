@@ -1,6 +1,7 @@
 #pragma once
 
 #include "quillo/DictEntry.h"
+#include "quillo/QueryRights.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,9 +36,10 @@ struct CQueryStatement {
 // value, optionally followed by further "AND"/"OR" conditions on the same column; each value
 // is bound, never put into the text, and a cell that does not read so refuses the query.
 // `accessSql`/`accessParams`: the user's employee filter (unqualified [SecLevel],
-// [DeptCode], [LocCode]); it is applied to [Employee] whatever the criteria say.
+// [DeptCode], [LocCode]); it is applied to [Employee] whatever the criteria say. `rights`:
+// a field they withhold refuses the query, and their row conditions are added.
 CQueryStatement BuildQueryStatement(const std::vector<CQueryColumn>& columns, const QString& accessSql,
-                                    const QVariantList& accessParams);
+                                    const QVariantList& accessParams, const CQueryRights& rights = CQueryRights());
 
 // A criteria text read as conditions on `qualifiedColumn`: the SQL with "?" for each value
 // and the values; false when the text is not made of conditions this reads.

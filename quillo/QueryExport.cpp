@@ -58,16 +58,10 @@ QString QueryExportText(const CQueryGrid& grid, QChar separator)
         out += fields.join(separator) + QStringLiteral("\r\n");
     };
     if (withHeader) {
-        line([&](int c) {
-            const QTableWidgetItem* h = grid.horizontalHeaderItem(c);
-            return h ? h->text() : QString();
-        });
+        line([&](int c) { return grid.HeaderText(c + 1); });
     }
     for (int r : rows) {
-        line([&](int c) {
-            const QTableWidgetItem* cell = grid.item(r, c);
-            return cell ? cell->text() : QString();
-        });
+        line([&](int c) { return grid.CellText(r, c); });
     }
     return out;
 }

@@ -28,9 +28,8 @@ QString QueryTemplateText(const CQueryGrid& grid)
     }
     lines << kTemplateEnd;
     for (int c = 1; c <= grid.GetColCount(); ++c) {
-        const QTableWidgetItem* header = grid.horizontalHeaderItem(c - 1);
         const QString criteria = grid.CriteriaText(c);
-        lines << (header ? header->text() : QString()) << (criteria.isEmpty() ? kTemplateNoCriteria : criteria);
+        lines << grid.HeaderText(c) << (criteria.isEmpty() ? kTemplateNoCriteria : criteria);
     }
     lines << kTemplateEnd;
     return lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
@@ -115,7 +114,8 @@ bool OpenQueryTemplate(CMainFrame& frame, const QString& path)
         store.RemoveAt(found);
         const int c = grid->GetColCount();
         if (i < columns.size()) {
-            grid->horizontalHeaderItem(c - 1)->setText(columns[i].first);
+            grid->SetHeaderText(c, columns[i].first);
+            grid->WidenRowHeaders(columns[i].first);
             grid->SetCriteriaText(c, columns[i].second);
         }
     }

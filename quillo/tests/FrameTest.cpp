@@ -70,7 +70,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(dictionary);
         file.close();
-        m_frame = std::make_unique<CMainFrame>(path);
+        m_frame = std::make_unique<CMainFrame>(path, CQueryRights());
         m_frame->resize(1280, 800);
         m_frame->show();
         View()->SetScreenWidth(1280);
@@ -115,7 +115,7 @@ protected:
     {
         QStringList headers;
         for (int c = 0; c < Grid()->columnCount(); ++c)
-            headers << Grid()->horizontalHeaderItem(c)->text();
+            headers << Grid()->HeaderText(c + 1);
         return headers;
     }
 
@@ -184,7 +184,7 @@ TEST_F(QuilloFrameTest, NewPutsEveryFieldBackIntoInsertTables)
     AddTables({QStringLiteral("Key Fields"), QStringLiteral("Home Address")});
     ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
     ChooseField(View()->FindTableWindow(QStringLiteral("[Address]")), QStringLiteral("Address Line 1"));
-    Grid()->setItem(0, 0, new QTableWidgetItem(QStringLiteral("SMITH")));
+    Grid()->SetCriteriaText(1, QStringLiteral("SMITH"));
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_QUERY));
     QApplication::processEvents();
     EXPECT_EQ(Grid()->columnCount(), 0);
@@ -291,7 +291,7 @@ TEST_F(QuilloFrameTest, AFullQueryRefusesAnotherColumn)
 TEST_F(QuilloFrameTest, AMissingDictionaryIsReportedAndLeavesInsertTablesEmpty)
 {
     ScriptedMessages messages;
-    m_frame = std::make_unique<CMainFrame>(m_dir.filePath(QStringLiteral("missing.txt")));
+    m_frame = std::make_unique<CMainFrame>(m_dir.filePath(QStringLiteral("missing.txt")), CQueryRights());
     m_frame->OnInitialUpdate();
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(
@@ -304,8 +304,8 @@ TEST_F(QuilloFrameTest, CopyPutsTheSelectedCellsOnTheClipboard)
     AddTables({QStringLiteral("Key Fields")});
     ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Employee ID"));
     ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
-    Grid()->setItem(0, 0, new QTableWidgetItem(QStringLiteral(">10")));
-    Grid()->setItem(0, 1, new QTableWidgetItem(QStringLiteral("SMITH")));
+    Grid()->SetCriteriaText(1, QStringLiteral(">10"));
+    Grid()->SetCriteriaText(2, QStringLiteral("SMITH"));
     Grid()->selectAll();
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_EDIT_COPY));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(">10\tSMITH\n"));

@@ -1,6 +1,8 @@
 #include "QuilloFixture.h"
 
+#include "quillo/FieldView.h"
 #include "quillo/GridView.h"
+#include "quillo/MainFrame.h"
 #include "quillo/AddCriteriaDlg.h"
 #include "quillo/GraphDlg.h"
 #include "quillo/QueryBuilder.h"
@@ -184,7 +186,8 @@ TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlank
                                                    {QString(), QString(), QString(), u"CLERK"_s},
                                                    {u"2"_s, u"O'Brien"_s, u"Female"_s, u"CLERK"_s}}));
     // Result cells are read-only; the criteria stay as typed.
-    EXPECT_FALSE(grid.item(1, 1)->flags() & Qt::ItemIsEditable);
+    EXPECT_FALSE(grid.model()->flags(grid.model()->index(1, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(grid.model()->flags(grid.model()->index(0, 1)) & Qt::ItemIsEditable);
     EXPECT_EQ(grid.CriteriaText(2), u"<> 'Carter'"_s);
     // Each column offers its values as criteria, which read back as criteria.
     EXPECT_EQ(grid.CriteriaChoiceList(2), (QStringList{u"='Adams'"_s, u"='O''Brien'"_s, u"Other..."_s}));
@@ -222,6 +225,88 @@ TEST_P(QuilloQueryTest, ARestrictedUsersQueryListsOnlyTheirEmployees)
     }
 }
 
+TEST_P(QuilloQueryTest, FieldsTheProfileHidesStayOutOfTheDictionaryTheQueryAndItsRows)
+{
+    AddEmployee(1, u"Adams"_s, u"D1"_s);
+    AddEmployee(2, u"Baker"_s, u"D1"_s);
+    AddJob(1, u"2020-01-01 00:00:00"_s, u"CLERK"_s);
+    Exec(u"UPDATE [Employee] SET [homeadd1] = 'Secret Street'"_s);
+    Exec(u"UPDATE [e-jobs] SET [pay] = 50000"_s);
+    Exec(u"INSERT INTO [e-Notes] ([NoteID], [empid], [NCat], [Details]) VALUES (1, 1, 'GENERAL', 'g')"_s);
+    Exec(u"INSERT INTO [e-Notes] ([NoteID], [empid], [NCat], [Details]) VALUES (2, 2, 'SECRET', 's')"_s);
+    // Home address and salary amounts hidden, notes of one category refused.
+    AddRestrictedUser(u"RU"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) {
+        p.m_Address = 1;
+        p.m_Salary = true;
+    });
+    Exec(u"INSERT INTO [v-notesprofile] ([Profile], [NotesCat]) VALUES ('PRU', 'SECRET')"_s);
+    WriteDictionary("N N 1.-/-.[KeyFields].Key Fields.[Employee].[empid].Employee ID\n"
+                    "T N 2.-/-.[KeyFields].Key Fields.[Employee].[Surname].Surname\n"
+                    "T N 1.-/-.[Address].Home Address.[Employee].[homeadd1].Address Line 1\n"
+                    "T N 1.-/-.[Jobs].Jobs.[e-jobs].[position].Position\n"
+                    "N N 2.-/-.[Jobs].Jobs.[e-jobs].[pay].Pay\n"
+                    "T N 1.-/-.[Notes].Notes.[e-Notes].[NCat].Note Category\n"
+                    "T N 1.-/-.[User].User Fields.[Employee].[UserDefChar1].User Text 1\n");
+    auto offered = [this] {
+        CMainFrame frame(m_strDictionary);
+        frame.OnInitialUpdate();
+        QStringList captions;
+        const CDictList& store = frame.GetFieldView()->m_pInsertTablesDlg->m_aEntries;
+        for (int i = 0; i < store.Count(); ++i)
+            captions << store.At(i).m_strCaption;
+        return captions;
+    };
+    SignOn(u"ADMIN"_s);
+    EXPECT_EQ(offered(), (QStringList{u"Employee ID"_s, u"Surname"_s, u"Address Line 1"_s, u"Position"_s, u"Pay"_s,
+                                      u"Note Category"_s, u"User Text 1"_s}));
+    SignOn(u"RU"_s);
+    EXPECT_EQ(offered(), (QStringList{u"Employee ID"_s, u"Surname"_s, u"Position"_s, u"Note Category"_s}));
+
+    // A hidden field that reaches the grid all the same (a hand-made template) refuses the
+    // run: neither its values nor criteria on it reach the database.
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    ScriptedMessages messages;
+    for (const CDictEntry& hidden : {QueryTestEntry(u"[Address]"_s, u"[Employee]"_s, u"[homeadd1]"_s),
+                                     QueryTestEntry(u"[Jobs]"_s, u"[e-jobs]"_s, u"[pay]"_s, 0),
+                                     QueryTestEntry(u"[User]"_s, u"[employee]"_s, u"[userdefchar1]"_s)}) {
+        grid.AddColumn(hidden);
+        grid.SetCriteriaText(2, u"> 0"_s);
+        EXPECT_FALSE(grid.RunQuery()) << hidden.m_strColumn.toStdString();
+        EXPECT_EQ(grid.ResultRowCount(), 0);
+        grid.RemoveColumn(2);
+    }
+    ASSERT_EQ(messages.Texts().size(), 3);
+    EXPECT_EQ(messages.Texts().first(), u"The field \"homeadd1\" cannot be queried."_s);
+
+    // Fields the profile shows run, and the notes of a refused category stay out of the rows.
+    grid.AddColumn(QueryTestEntry(u"[Notes]"_s, u"[e-Notes]"_s, u"[NCat]"_s));
+    ASSERT_TRUE(grid.RunQuery());
+    EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"1"_s, u"GENERAL"_s}}));
+    grid.AddColumn(QueryTestEntry(u"[Jobs]"_s, u"[e-jobs]"_s, u"[position]"_s));
+    ASSERT_TRUE(grid.RunQuery());
+    EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"1"_s, u"GENERAL"_s, u"CLERK"_s}}));
+}
+
+TEST_P(QuilloQueryTest, QueriesRunOnAConnectionThatCannotWrite)
+{
+    AddEmployee(1, u"Adams"_s, u"D1"_s);
+    AddEmployee(2, u"Baker"_s, u"D1"_s);
+    SignOn(u"ADMIN"_s);
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    ASSERT_TRUE(grid.RunQuery());
+    EXPECT_EQ(grid.ResultRowCount(), 2);
+    for (const QString& write : {u"DELETE FROM [Employee]"_s, u"UPDATE [Employee] SET [Surname] = 'X'"_s,
+                                 u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (9, 'Z')"_s}) {
+        EXPECT_THROW(grid.QueryDatabase()->ExecuteSQL(write), CDBException) << write.toStdString();
+    }
+    // The program's own connection still writes, and the next run sees it.
+    Exec(u"DELETE FROM [Employee] WHERE [empid] = 2"_s);
+    ASSERT_TRUE(grid.RunQuery());
+    EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"Adams"_s}}));
+}
+
 KESTRO_ALL_BACKENDS(QuilloQueryTest);
 
 TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
@@ -233,10 +318,10 @@ TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
     grid.SetCriteriaText(1, u"> 1"_s);
     const QStringList cells[] = {{u"1"_s, u"Say \"hi\""_s, u"2003-05-07 00:00:00"_s},
                                  {u"1,5"_s, u"two\nlines"_s, QString()}};
-    grid.setRowCount(3);
+    grid.SetResultRowCount(2);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
-            grid.setItem(r + 1, c, new QTableWidgetItem(cells[r][c]));
+            grid.SetCellText(r + 1, c, cells[r][c]);
 
     struct Case {
         const char* name;
@@ -282,10 +367,10 @@ TEST(QueryGraph, WholeColumnsGiveCategoriesInOrderWithCountsOrSums)
     grid.AddColumn(QueryTestEntry(u"[Pay]"_s, u"[Employee]"_s, u"[pay]"_s, 0));
     grid.AddColumn(QueryTestEntry(u"[Pay]"_s, u"[Employee]"_s, u"[other]"_s, 0));
     const QStringList rows[] = {{u"D2"_s, u"100.5"_s, {}}, {u"D1"_s, u"20x"_s, {}}, {{}, u"7"_s, {}}, {u"D2"_s, {}, {}}};
-    grid.setRowCount(5);
+    grid.SetResultRowCount(4);
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
-            grid.setItem(r + 1, c, new QTableWidgetItem(rows[r][c]));
+            grid.SetCellText(r + 1, c, rows[r][c]);
     grid.SetCriteriaText(1, u"= 'D2'"_s);
 
     struct Case {

@@ -1,0 +1,140 @@
+#include "QueryRights.h"
+
+#include "employee/EmpWindowRules.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+
+namespace quillo {
+
+namespace {
+
+// A table or column name as the database knows it: without brackets, in lower case.
+QString QueryRightsName(const QString& name)
+{
+    QString n = name.trimmed();
+    if (n.startsWith(u'[') && n.endsWith(u']'))
+        n = n.mid(1, n.size() - 2);
+    return n.toLower();
+}
+
+// The tables that hold an employee's own record; the payroll snapshots copy it.
+bool QueryRightsIsEmployeeTable(const QString& table)
+{
+    return table == QLatin1String("employee") || table == QLatin1String("employee2") || table == QLatin1String("piemployee")
+           || table == QLatin1String("piemployee2");
+}
+
+// The history tables and the profile column of the employee window's page that lists them.
+struct CQueryRightsTablePage {
+    const char* table;
+    const char* profileColumn;
+};
+const CQueryRightsTablePage kQueryRightsTablePages[] = {
+    {"e-jobs", "Job"},
+    {"pie-jobs", "Job"},
+    {"e-payhist", "SalaryHistory"},
+    {"pie-payhist", "SalaryHistory"},
+    {"e-notes", "Note"},
+    {"employeedocuments", "Document"},
+    {"e-qualifications", "Qualifications"},
+    {"e-absence", "Absence"},
+    {"e-appraisal", "Appraisal"},
+    {"e-benefit", "Benefit2"},
+    {"e-carhistory", "Car"},
+    {"e-discipline", "Disciplinary"},
+    {"e-griev", "Grievance"},
+    {"e-holyear", "Holiday"},
+    {"e-hols", "Holiday"},
+    {"e-training", "TrainingTABS"},
+};
+
+// The amounts, grades and bands a profile that hides salaries hides, as the job and pay
+// pages and the pay reports hide them.
+bool QueryRightsIsSalaryColumn(const QString& table, const QString& column)
+{
+    if (table == QLatin1String("e-jobs") || table == QLatin1String("pie-jobs"))
+        return column == QLatin1String("pay") || column == QLatin1String("salaryband");
+    if (table == QLatin1String("e-payhist") || table == QLatin1String("pie-payhist"))
+        return column == QLatin1String("pay") || column == QLatin1String("gradecode");
+    return false;
+}
+
+const CQueryRightsTablePage* QueryRightsPageOf(const QString& table)
+{
+    for (const CQueryRightsTablePage& page : kQueryRightsTablePages)
+        if (table == QLatin1String(page.table))
+            return &page;
+    return nullptr;
+}
+
+} // namespace
+
+CQueryRights::CQueryRights(const std::function<int(const QString& column)>& profileFlag, const QString& profileCode)
+    : m_bOpen(false), m_strNotesProfile(profileCode)
+{
+    const bool total = profileFlag(QStringLiteral("Total")) == 1;
+    m_bAnyPageHidden = total;
+    for (const CProfileSet::Column& column : CProfileSet::Columns())
+        if (column.isInt && profileFlag(QLatin1String(column.name)) == 1)
+            m_bAnyPageHidden = true;
+    m_bSalaryHidden = profileFlag(QStringLiteral("Salary")) != 0;
+    m_hiddenEmployee = HiddenEmployeeColumns(profileFlag);
+    for (const CQueryRightsTablePage& page : kQueryRightsTablePages)
+        if (total || profileFlag(QLatin1String(page.profileColumn)) == 1)
+            m_hiddenTables.insert(QLatin1String(page.table));
+}
+
+CQueryRights CQueryRights::ForSignedOnUser()
+{
+    const CSession& session = Session();
+    if (session.IsUnrestricted())
+        return CQueryRights();
+    return CQueryRights([&session](const QString& column) { return session.ProfileFlag(column); },
+                        session.Profile().IsLoaded() ? session.Profile().m_Profile : QString());
+}
+
+bool CQueryRights::Hides(const CDictEntry& entry) const
+{
+    return Hides(entry.m_strTable, entry.m_strColumn);
+}
+
+bool CQueryRights::Hides(const QString& tableName, const QString& columnName) const
+{
+    if (m_bOpen)
+        return false;
+    const QString table = QueryRightsName(tableName);
+    const QString column = QueryRightsName(columnName);
+    if (QueryRightsIsEmployeeTable(table)) {
+        // The Main page always shows who the employee is.
+        if (column == QLatin1String("empid") || column == QLatin1String("surname") || column == QLatin1String("firstname"))
+            return false;
+        if (m_hiddenEmployee.contains(column))
+            return true;
+        // A column no page lists (user-defined fields, payroll settings): the program cannot
+        // tell which page would show it, so a profile that hides a page withholds it.
+        static const QSet<QString> listed = HiddenEmployeeColumns([](const QString&) { return 1; });
+        return !listed.contains(column) && m_bAnyPageHidden;
+    }
+    if (QueryRightsPageOf(table)) {
+        if (m_hiddenTables.contains(table))
+            return true;
+        return m_bSalaryHidden && QueryRightsIsSalaryColumn(table, column);
+    }
+    // A table no page of the employee window lists: withheld from a profile that hides
+    // anything, since nothing says which of its columns that would cover.
+    return m_bAnyPageHidden || m_bSalaryHidden;
+}
+
+QString CQueryRights::RowCondition(const QString& table, QVariantList* params) const
+{
+    if (m_bOpen || m_strNotesProfile.isEmpty() || QueryRightsName(table) != QLatin1String("e-notes"))
+        return QString();
+    // The notes of a category the profile may not read stay out of the rows, as they stay
+    // off the Notes page.
+    params->append(m_strNotesProfile);
+    return QStringLiteral("(%1.[NCat] IS NULL OR %1.[NCat] NOT IN (SELECT [NotesCat] FROM [v-notesprofile] "
+                          "WHERE [Profile] = ? AND [NotesCat] IS NOT NULL))")
+        .arg(table);
+}
+
+} // namespace quillo

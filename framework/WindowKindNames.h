@@ -93,4 +93,9 @@ inline constexpr char RepDisciplinary[] = "CRepDisciplinary";
 inline constexpr char RepGrievance[] = "CRepGrievance";
 inline constexpr char RepDisciplinarySummary[] = "CRepDisciplinarySummary";
 inline constexpr char RepGrievanceSummary[] = "CRepGrievanceSummary";
+// The open-ended absences, holiday list and attendance reports (reports).
+inline constexpr char RepOpenEndedAbsences[] = "CRepOpenEndedAbsences";
+inline constexpr char RepHolidayListDate[] = "CRepHolidayListDate";
+inline constexpr char RepHolidayListEmployee[] = "CRepHolidayListEmployee";
+inline constexpr char RepAttendance[] = "CRepAttendance";
 } // namespace WindowKind

@@ -19,14 +19,25 @@ CRepAbs::CRepAbs(QWidget* parent) : CReportView({IDD, QStringLiteral("Absence An
              {{IDC_ABS_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")}}});
 }
 
-void CRepAbs::InitialiseForm()
+namespace {
+
+// "<<ALL>>", then every absence reason, in use or not.
+void AbsenceFillReasons(QComboBox* combo)
 {
-    auto* combo = Item<QComboBox>(IDC_REASON);
+    if (!combo)
+        return;
     combo->clear();
     combo->addItem(kAllChoice);
-    RunQuery(QStringLiteral("SELECT [keyfield] FROM [v-absreas] ORDER BY [keyfield]"), {},
-             [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
+    CReportView::RunQuery(QStringLiteral("SELECT [keyfield] FROM [v-absreas] ORDER BY [keyfield]"), {},
+                          [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
     combo->setCurrentIndex(0);
+}
+
+} // namespace
+
+void CRepAbs::InitialiseForm()
+{
+    AbsenceFillReasons(Item<QComboBox>(IDC_REASON));
 }
 
 void CRepAbs::WriteReport(CReportTable& table)
@@ -362,4 +373,60 @@ void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
     }
     table.Totals(Join({QStringLiteral("Company Total"), ReportFormat::kGrandTotal + AbsenceDays(total)}));
     table.Blank();
+}
+
+// ---- Open Ended Absences ----------------------------------------------------------------
+
+CRepOpenEndedAbsences::CRepOpenEndedAbsences(QWidget* parent)
+    : CReportView({IDD, QStringLiteral("Open Ended Absences Report")}, parent)
+{
+    AddForm({ChoiceControls(), {{-1, ControlKind::Static, QStringLiteral("Re&ason:")}, {IDC_OPEN_REASON, ControlKind::ComboList}}});
+}
+
+void CRepOpenEndedAbsences::InitialiseForm()
+{
+    AbsenceFillReasons(Item<QComboBox>(IDC_OPEN_REASON));
+}
+
+void CRepOpenEndedAbsences::WriteReport(CReportTable& table)
+{
+    const QString reason = Choice(IDC_OPEN_REASON);
+    EchoChoices(table);
+    table.Echo(QStringLiteral("Reason: ") + reason);
+    table.Heading(ReportCell::Captions(
+        {{u"Employee ID"_s, 11}, {u"Employee Name"_s, 64}, {u"Start Date"_s, 13}, {u"Number Of Days"_s, 16}, {u"Absence Reason"_s, 42}}));
+    // Later pages: the titles, two blank lines of normal height, the captions.
+    table.SetRepeatBlankHeight(table.Normal());
+    table.Begin();
+
+    // One query: the employee's access, department, location and leaving are tested in SQL
+    // with the absence, never employee by employee.
+    CReportSql sql;
+    sql.And(QStringLiteral("[e-absence].[OpenEnded] = TRUE"));
+    if (reason != kAllChoice)
+        sql.And(QStringLiteral("[e-absence].[absreason] = ?"), {reason});
+    SelectEmployees(sql, false);
+    long lines = 0;
+    double days = 0;
+    RunQuery(QStringLiteral("SELECT [e-absence].[empid], [Employee].[Surname], [Employee].[Firstname], [e-absence].[datefrom], "
+                            "[e-absence].[noofdays], [e-absence].[absreason] FROM [e-absence] "
+                            "INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]")
+                 + sql.Where() + QStringLiteral(" ORDER BY [e-absence].[empid], [e-absence].[datefrom]"),
+             sql.Values(), [&](const CReportRow& q) {
+                 const double rowDays = q.Double(4);
+                 table.Line(table.Normal())
+                     .Number(q.Int(0))
+                     .Name(q, 1, 2)
+                     .Date(q, 3)
+                     .Right()
+                     .Part(AbsenceDays(rowDays))
+                     .EndCell()
+                     .Text(q, 5);
+                 ++lines;
+                 days += rowDays;
+             });
+    table.BreakIfFull(table.Normal() + table.TotalHeight());
+    table.Blank();
+    table.Totals(QStringLiteral("Employees:|") + ReportFormat::kGrandTotal + QString::number(lines) + QStringLiteral("|Total Days:|")
+                 + ReportFormat::kGrandTotal + AbsenceDays(days) + u'|');
 }

@@ -233,3 +233,100 @@ TEST_P(AbsenceSummaryTest, ByReasonDaysByLevel)
     EXPECT_EQ(Body(view), (QStringList{u"#L#SICK|D2 - Stores|~2.13|"_s, u"#O#||<2.13|"_s, u"#L#D2 - Stores|~2.13|"_s, u"#O#Company Total|>2.13|"_s}));
     EXPECT_TRUE(view.GetReportText().contains(u"#E#Broken Down by Department\n\n#C#Reason"_s)) << view.GetReportText().toStdString();
 }
+
+// ---- Open Ended Absences --------------------------------------------------------------------
+
+class OpenEndedAbsencesTest : public AbsenceReportsTest {
+protected:
+    void SetUp() override
+    {
+        AbsenceReportsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('DR''S')"_s);
+        AddAbsence(1, "2024-03-01", Null(), 2, u"HOL"_s, true);
+        AddAbsence(1, "2020-01-10", Null(), 12.5, u"SICK"_s, true); // long before any range
+        AddAbsence(2, "2023-01-01", Null(), 3, u"SICK"_s, true);    // a leaver's
+        AddAbsence(3, "2006-03-07", Null(), 1, u"SICK"_s, true);    // NULL department
+        AddAbsence(4, "2024-02-01", u"2024-02-02"_s, 1, u"SICK"_s); // closed
+        AddAbsence(4, "2024-02-05", Null(), 0.25, u"DR'S"_s, true);
+        AddAbsence(5, "2024-01-01", Null(), 4, u"HOL"_s, true);     // empty department
+        AddAbsence(99, "2024-01-01", Null(), 1, u"SICK"_s, true);   // nobody's
+    }
+    struct OpenCase {
+        const char* name;
+        std::function<void(CRepOpenEndedAbsences&)> form;
+        QStringList rows;
+        QString totals;
+    };
+    void RunOpenCases(const std::vector<OpenCase>& cases)
+    {
+        for (const OpenCase& c : cases) {
+            CRepOpenEndedAbsences view;
+            view.OnInitialUpdate();
+            if (c.form)
+                c.form(view);
+            ASSERT_TRUE(Preview(view)) << c.name;
+            EXPECT_EQ(Lines(view), c.rows) << c.name << "\n" << view.GetReportText().toStdString();
+            EXPECT_EQ(Lines(view, u"#O#"_s), QStringList{c.totals}) << c.name;
+        }
+    }
+};
+
+TEST_P(OpenEndedAbsencesTest, RowsAndTotalsFollowTheCriteria)
+{
+    const QString ashSick = u"~1|Ash,Ann|10/01/2020|~12.50|SICK|"_s;
+    const QString ashHoliday = u"~1|Ash,Ann|01/03/2024|~2.00|HOL|"_s;
+    const QString cole = u"~3|Cole,Ann|07/03/2006|~1.00|SICK|"_s;
+    const QString dunn = u"~4|Dunn,Ann|05/02/2024|~0.25|DR'S|"_s;
+    const QString eyre = u"~5|Eyre,Ann|01/01/2024|~4.00|HOL|"_s;
+    RunOpenCases({
+        {"as opened: every open absence of a present employee", nullptr, {ashSick, ashHoliday, cole, dunn, eyre},
+         u"Employees:|>5|Total Days:|>19.75|"_s},
+        {"one reason", [](CRepOpenEndedAbsences& v) { Choose(v, CRepOpenEndedAbsences::IDC_OPEN_REASON, u"SICK"_s); },
+         {ashSick, cole}, u"Employees:|>2|Total Days:|>13.50|"_s},
+        {"a reason holding a quote", [](CRepOpenEndedAbsences& v) { Choose(v, CRepOpenEndedAbsences::IDC_OPEN_REASON, u"DR'S"_s); },
+         {dunn}, u"Employees:|>1|Total Days:|>0.25|"_s},
+        {"blank department: NULL and empty codes", [](CRepOpenEndedAbsences& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
+         {cole, eyre}, u"Employees:|>2|Total Days:|>5.00|"_s},
+        {"nothing matches", [](CRepOpenEndedAbsences& v) {
+             Choose(v, CReportView::IDC_DEPT, u"D2"_s);
+             Choose(v, CRepOpenEndedAbsences::IDC_OPEN_REASON, u"HOL"_s);
+         },
+         {}, u"Employees:|>0|Total Days:|>0.00|"_s},
+    });
+}
+
+TEST_P(OpenEndedAbsencesTest, HeaderPagesAndARestrictedUser)
+{
+    {
+        CRepOpenEndedAbsences view;
+        view.OnInitialUpdate();
+        Choose(view, CReportView::IDC_DEPT, u"D1"_s);
+        ASSERT_TRUE(Preview(view));
+        EXPECT_EQ(Lines(view, u"#E#"_s), (QStringList{u"Department: D1 - Sales"_s, u"Location: <<ALL>>"_s, u"Reason: <<ALL>>"_s}));
+        EXPECT_EQ(Lines(view, u"#C#"_s), QStringList{u"Employee ID,Employee Name"_s + QString(51, u' ') + u",Start Date   ,Number Of Days  ,Absence Reason"_s
+                                                     + QString(28, u' ') + u','});
+    }
+    {
+        // Header 2T + 3E + 2N + C = 1819; a row fits while y + N + 4F <= 2900: three rows on the
+        // first page; a later page's header (2T + 2N + C = 1102) holds the other two and the
+        // totals, without the criteria lines.
+        CRepOpenEndedAbsences view;
+        view.OnInitialUpdate();
+        ASSERT_TRUE(Preview(view, 2900));
+        EXPECT_EQ(view.m_nMaxPage, 2);
+        const QString text = view.GetReportText();
+        const QString second = text.mid(text.indexOf(u'\f'));
+        EXPECT_TRUE(second.startsWith(u"\f\n#T#Kestro 100% Test Ltd\n#T#Open Ended Absences Report\n\n\n#C#Employee ID,"_s))
+            << text.toStdString();
+        EXPECT_EQ(second.count(u"#L#"_s), 2) << text.toStdString();
+        EXPECT_FALSE(second.contains(u"#E#"_s));
+    }
+    AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    RunOpenCases({{"restricted to D1", nullptr, {u"~1|Ash,Ann|10/01/2020|~12.50|SICK|"_s, u"~1|Ash,Ann|01/03/2024|~2.00|HOL|"_s},
+                   u"Employees:|>2|Total Days:|>14.50|"_s}});
+}
+
+KESTRO_ALL_BACKENDS(OpenEndedAbsencesTest);

@@ -1,0 +1,204 @@
+#include "HolidayListReports.h"
+
+#include "reports/ReportRules.h"
+
+#include "reportengine/ReportFormat.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A stored date text ("yyyy-mm-dd", with or without a time) as a date; invalid when empty.
+QDate HolidayListDate(const QString& text)
+{
+    return QDate::fromString(text.left(10), Qt::ISODate);
+}
+
+QString HolidayListDays(double days)
+{
+    return QString::number(days, 'f', 2);
+}
+
+} // namespace
+
+// ---- Holiday List by Date ---------------------------------------------------------------
+
+CRepHolidayListDate::CRepHolidayListDate(QWidget* parent)
+    : CReportView({IDD, QStringLiteral("Holiday List by Date"), EReportDates::Required}, parent)
+{
+    AddForm({ChoiceControls(), DateControls(), {{IDC_DATE_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")}}});
+}
+
+void CRepHolidayListDate::WriteReport(CReportTable& table)
+{
+    const bool leavers = IsChecked(IDC_DATE_LEAVERS);
+    EchoChoices(table);
+    EchoDates(table);
+    if (leavers)
+        table.Echo(QStringLiteral("Including Leavers"));
+    table.Heading(ReportCell::Captions({{u"Date"_s, 21}, {u"Employee ID"_s, 12}, {u"Employee Name"_s, 60}}));
+    // Later pages: the titles, one blank line, the captions.
+    table.SetRepeatBlanks(1, table.Normal());
+    table.Begin();
+
+    const QDate first = HolidayListDate(ReportStartBound(m_strStartDate));
+    const QDate last = HolidayListDate(ReportEndBound(m_strEndDate));
+    if (!first.isValid() || !last.isValid() || first > last)
+        return;
+
+    // One query for the whole range: every holiday that covers a day of it, of the
+    // employees the user may see; the days are then walked here.
+    struct CDayHoliday {
+        qint64 empid;
+        QString surname, firstname;
+        QDate start, end;
+    };
+    std::vector<CDayHoliday> holidays;
+    CReportSql sql;
+    sql.And(QStringLiteral("[e-hols].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
+    sql.And(QStringLiteral("[e-hols].[EndDate] >= ?"), {ReportStartBound(m_strStartDate)});
+    SelectEmployees(sql, leavers);
+    RunQuery(QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [e-hols].[StartDate], "
+                            "[e-hols].[EndDate] FROM [e-hols] INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid]")
+                 + sql.Where() + QStringLiteral(" ORDER BY [Employee].[empid], [e-hols].[StartDate]"),
+             sql.Values(), [&](const CReportRow& q) {
+                 CDayHoliday h{q.Int(0), q.Text(1), q.Text(2), HolidayListDate(q.Text(3)), HolidayListDate(q.Text(4))};
+                 if (h.start.isValid() && h.end.isValid())
+                     holidays.push_back(std::move(h));
+             });
+
+    // Each holiday's working days inside the range, then the lines day by day, the
+    // holidays of one day in the order the query gave them.
+    struct CDayLine {
+        QDate day;
+        size_t holiday;
+    };
+    std::vector<CDayLine> lines;
+    for (size_t i = 0; i < holidays.size(); ++i) {
+        const QDate to = std::min(holidays[i].end, last);
+        for (QDate d = std::max(holidays[i].start, first); d <= to; d = d.addDays(1))
+            if (d.dayOfWeek() <= 5)
+                lines.push_back({d, i});
+    }
+    std::stable_sort(lines.begin(), lines.end(), [](const CDayLine& a, const CDayLine& b) { return a.day < b.day; });
+
+    QDate previous;
+    QString dayText;
+    for (const CDayLine& l : lines) {
+        const CDayHoliday& h = holidays[l.holiday];
+        const bool repeat = l.day == previous;
+        if (!repeat)
+            dayText = l.day.toString(u"dd/MM/yyyy"_s);
+        previous = l.day;
+        table.Line(table.Normal()).Repeat(repeat).Cell(dayText).Number(h.empid).Part(h.surname).Part(u",").Part(h.firstname).EndCell();
+    }
+}
+
+// ---- Holiday List by Employee -----------------------------------------------------------
+
+CRepHolidayListEmployee::CRepHolidayListEmployee(QWidget* parent)
+    : CReportView({IDD, QStringLiteral("Holiday List by Employee"), EReportDates::Required}, parent)
+{
+    for (const auto& piece : std::vector<std::vector<CControlSpec>>{
+             ChoiceControls(),
+             DateControls(),
+             {{IDC_EMP_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")}},
+             {GroupControl(QStringLiteral("Sort By:")),
+              {IDC_SORT_ID, ControlKind::Radio, QStringLiteral("E&mployee ID"), ControlOptions{.group = true}},
+              {IDC_SORT_NAME, ControlKind::Radio, QStringLiteral("Emplo&yee Name")}},
+             {{IDC_NARRATIVE, ControlKind::Check, QStringLiteral("Include N&arrative")}}})
+        AddControls(piece);
+    AddControls(ReportButtons(QStringLiteral("&Print"), QStringLiteral("C&lose"), QStringLiteral("E&xport")));
+    AttachCalendarButton(this, GetDlgItem(IDC_START), GetDlgItem(IDC_START_CALENDAR));
+    AttachCalendarButton(this, GetDlgItem(IDC_END), GetDlgItem(IDC_END_CALENDAR));
+}
+
+void CRepHolidayListEmployee::InitialiseForm()
+{
+    CheckDlgButton(IDC_SORT_ID, 1);
+    CheckDlgButton(IDC_SORT_NAME, 0);
+}
+
+void CRepHolidayListEmployee::WriteReport(CReportTable& table)
+{
+    const bool leavers = IsChecked(IDC_EMP_LEAVERS);
+    const bool byName = IsChecked(IDC_SORT_NAME);
+    const bool narrative = IsChecked(IDC_NARRATIVE);
+    EchoChoices(table);
+    EchoDates(table);
+    if (leavers)
+        table.Echo(QStringLiteral("Including Leavers"));
+    if (narrative)
+        table.Echo(QStringLiteral("Including Narrative"));
+    const std::pair<QString, int> id{u"Employee ID"_s, 12};
+    const std::pair<QString, int> name{u"Employee Name"_s, 35};
+    QList<std::pair<QString, int>> captions{byName ? name : id, byName ? id : name};
+    captions << std::pair<QString, int>{u"Post"_s, 28} << std::pair<QString, int>{u"Start Date"_s, 15}
+             << std::pair<QString, int>{u"End Date"_s, 15} << std::pair<QString, int>{u"Days"_s, 9};
+    table.Heading(ReportCell::Captions(captions));
+    // Later pages: the titles, one blank line, the captions.
+    table.SetRepeatBlanks(1, table.Normal());
+    table.Begin();
+
+    // The post is the employee's current job's (one without an end); an employee without
+    // any job is listed with an empty post.
+    CReportSql sql;
+    sql.And(QStringLiteral("([e-jobs].[dateto] IS NULL OR [e-jobs].[dateto] = ?)"), {u"1899-12-30"_s});
+    sql.And(QStringLiteral("[e-hols].[StartDate] >= ?"), {ReportStartBound(m_strStartDate)});
+    sql.And(QStringLiteral("[e-hols].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
+    SelectEmployees(sql, leavers);
+    const QString order = byName ? QStringLiteral(" ORDER BY [Employee].[Surname], [Employee].[Firstname], [e-hols].[StartDate], [Employee].[empid]")
+                                 : QStringLiteral(" ORDER BY [Employee].[empid], [e-hols].[StartDate]");
+
+    CRepeatKey employee;
+    double subTotal = 0;
+    double grandTotal = 0;
+    bool open = false;
+    const auto closeGroup = [&] {
+        if (!open)
+            return;
+        table.Totals(QStringLiteral("|||||") + ReportFormat::kSubTotal + HolidayListDays(subTotal) + u'|');
+        table.Blank();
+        grandTotal += subTotal;
+        open = false;
+    };
+    RunQuery(QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [e-jobs].[position], "
+                            "[e-hols].[StartDate], [e-hols].[EndDate], [e-hols].[Taken], [e-hols].[Nar] FROM [e-hols] "
+                            "INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid] "
+                            "LEFT JOIN [e-jobs] ON [e-jobs].[empid] = [Employee].[empid]")
+                 + sql.Where() + order,
+             sql.Values(), [&](const CReportRow& q) {
+                 const bool repeat = employee.Repeats(q.Int(0));
+                 if (!repeat) {
+                     closeGroup();
+                     subTotal = 0;
+                     open = true;
+                 }
+                 const double days = q.Double(6);
+                 subTotal += days;
+                 {
+                     CReportLine line = table.Line(table.Normal());
+                     if (byName)
+                         line.Repeat(repeat).Name(q, 1, 2).Repeat(repeat).Number(q.Int(0));
+                     else
+                         line.Repeat(repeat).Number(q.Int(0)).Repeat(repeat).Name(q, 1, 2);
+                     line.Repeat(repeat).Text(q, 3).Cell(ReportDateEcho(q.Text(4))).Cell(ReportDateEcho(q.Text(5)));
+                     line.Right().Part(HolidayListDays(days)).EndCell();
+                 }
+                 if (narrative) {
+                     for (const QString& piece : WrapNoteText(q.Peek(7)))
+                         table.Line().Empty().NoCut().Cell(piece);
+                     table.Blank();
+                 }
+             });
+    closeGroup();
+    if (grandTotal > 0) {
+        table.Totals(QStringLiteral("||||Grand Total|") + ReportFormat::kGrandTotal + HolidayListDays(grandTotal) + u'|');
+        table.Blank();
+    }
+}

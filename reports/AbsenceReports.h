@@ -30,7 +30,12 @@ class CRepAbsenceSummary : public CReportView {
 class CRepAbsenceSummaryReason : public CReportView {
     Q_OBJECT
     KESTRO_REPORT_VIEW(CRepAbsenceSummaryReason, 291)
-    enum : int { IDC_REASON_LEAVERS = 1391, IDC_REASON_LEVEL_COMPANY = 1371, IDC_REASON_LEVEL_DEPT = 1372, IDC_REASON_LEVEL_LOC = 1373 };
+    enum : int {
+        IDC_REASON_LEAVERS = 1391,
+        IDC_REASON_LEVEL_COMPANY = 1371,
+        IDC_REASON_LEVEL_DEPT = 1372,
+        IDC_REASON_LEVEL_LOC = 1373
+    };
 };
 
 // Every absence still open, whenever it began, of the employees the user may see who have

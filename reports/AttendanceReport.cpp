@@ -4,7 +4,6 @@
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportWriter.h"
 
-#include <QHash>
 #include <QMap>
 
 #include <vector>
@@ -47,13 +46,20 @@ struct CAttendanceBooking {
     QString summary;
 };
 
-// The rows of every employee written, read in one query per kind before any employee.
+// The rows of the employee being written, and their days of absence by reason ("" for
+// none), by reason.
 struct CAttendanceData {
-    QHash<qint64, std::vector<CAttendanceEntry>> holidays;
-    QHash<qint64, std::vector<CAttendanceBooking>> bookings;
-    QHash<qint64, std::vector<CAttendanceEntry>> absences;
-    // The days of absence by reason ("" for none) of each employee, by reason.
-    QHash<qint64, QMap<QString, double>> reasons;
+    std::vector<CAttendanceEntry> holidays;
+    std::vector<CAttendanceBooking> bookings;
+    std::vector<CAttendanceEntry> absences;
+    QMap<QString, double> reasons;
+    void Clear()
+    {
+        holidays.clear();
+        bookings.clear();
+        absences.clear();
+        reasons.clear();
+    }
 };
 
 QString AttendanceLine(const QStringList& cells)
@@ -93,16 +99,11 @@ public:
         }
     }
 
-    void WriteEmployee(qint64 id, const CAttendanceData& data)
+    void WriteEmployee(const CAttendanceData& data)
     {
-        static const std::vector<CAttendanceEntry> kNoEntries;
-        static const std::vector<CAttendanceBooking> kNoBookings;
-        const auto holidaysIt = data.holidays.constFind(id);
-        const auto bookingsIt = data.bookings.constFind(id);
-        const auto absencesIt = data.absences.constFind(id);
-        const auto& holidays = holidaysIt != data.holidays.cend() ? *holidaysIt : kNoEntries;
-        const auto& bookings = bookingsIt != data.bookings.cend() ? *bookingsIt : kNoBookings;
-        const auto& absences = absencesIt != data.absences.cend() ? *absencesIt : kNoEntries;
+        const auto& holidays = data.holidays;
+        const auto& bookings = data.bookings;
+        const auto& absences = data.absences;
 
         double holidayDays = 0;
         double trainingDays = 0;
@@ -160,11 +161,12 @@ public:
         if (!Check(N + O, true))
             Write(u"\n"_s, N);
         double absenceDays = 0;
-        const auto reasonsIt = data.reasons.constFind(id);
-        if (reasonsIt != data.reasons.cend()) {
-            for (auto it = reasonsIt->cbegin(); it != reasonsIt->cend(); ++it) {
+        {
+            for (auto it = data.reasons.cbegin(); it != data.reasons.cend(); ++it) {
                 Check(O, true);
-                Write(AttendanceLine({QString(), u"Days absent - "_s + it.key(), ReportCell::Right(AttendanceDays(it.value())), QString(), QString()}), N);
+                Write(AttendanceLine({QString(), u"Days absent - "_s + it.key(), ReportCell::Right(AttendanceDays(it.value())),
+                                      QString(), QString()}),
+                      N);
                 absenceDays += it.value();
             }
         }
@@ -175,8 +177,10 @@ public:
         Write(Totals(u"Grand Total"_s, ReportFormat::kGrandTotal, absenceDays + trainingDays + holidayDays), O);
     }
 
-    static inline const QString kAttendanceCaptions = u"#C#"_s
-        + ReportCell::Captions({{u"Reason"_s, 24}, {u"Description"_s, 70}, {u"Days"_s, 16}, {u"Start Date"_s, 20}, {u"End Date"_s, 20}})
+    static inline const QString kAttendanceCaptions =
+        u"#C#"_s
+        + ReportCell::Captions(
+            {{u"Reason"_s, 24}, {u"Description"_s, 70}, {u"Days"_s, 16}, {u"Start Date"_s, 20}, {u"End Date"_s, 20}})
         + u'\n';
 
 private:
@@ -228,9 +232,10 @@ void CRepAttendance::InitialiseForm()
         CReportSql sql;
         sql.And(QStringLiteral("[Employee].[empid] = ?"), {qlonglong(m_nCurrentEmployee)});
         sql.Access();
-        RunQuery(QStringLiteral("SELECT [Surname], [Firstname] FROM [Employee]") + sql.Where(), sql.Values(), [&](const CReportRow& q) {
-            name = QString::number(m_nCurrentEmployee) + u" - "_s + q.Text(0) + u", "_s + q.Text(1);
-        });
+        RunQuery(QStringLiteral("SELECT [Surname], [Firstname] FROM [Employee]") + sql.Where(), sql.Values(),
+                 [&](const CReportRow& q) {
+                     name = QString::number(m_nCurrentEmployee) + u" - "_s + q.Text(0) + u", "_s + q.Text(1);
+                 });
     }
     const bool current = m_nCurrentEmployee != 0;
     SetDlgItemText(IDC_ATT_NAME, current ? name : QStringLiteral("None"));
@@ -291,8 +296,9 @@ void CRepAttendance::WriteReport(CReportTable& table)
         const bool leavers = IsChecked(IDC_ATT_LEAVERS);
         const QString dept = DeptChoice();
         const QString loc = LocChoice();
-        criteria = u"\n"_s + CleanReportLine(ChoiceEcho(u"Department: "_s, dept, IsCodeChoice(dept) ? DeptDescription(dept) : QString()))
-            + u'\n' + CleanReportLine(ChoiceEcho(u"Location: "_s, loc, IsCodeChoice(loc) ? LocDescription(loc) : QString())) + u'\n'
+        criteria = u"\n"_s
+            + CleanReportLine(ChoiceEcho(u"Department: "_s, dept, IsCodeChoice(dept) ? DeptDescription(dept) : QString())) + u'\n'
+            + CleanReportLine(ChoiceEcho(u"Location: "_s, loc, IsCodeChoice(loc) ? LocDescription(loc) : QString())) + u'\n'
             + u"#E#Start Date: "_s + start + u"\n#E#End Date: "_s + end + u'\n';
         criteriaHeight = table.Normal() + 4 * table.SectionHeight();
         if (leavers) {
@@ -302,72 +308,88 @@ void CRepAttendance::WriteReport(CReportTable& table)
         SelectEmployees(sql, leavers);
     }
 
-    // Every list is read for all the employees at once, in one query per kind; an item
-    // belongs to the range by its first day.
-    const auto inRange = [&](const QString& column) {
-        CReportSql s = sql;
-        s.And(column + u" >= ?"_s, {ReportStartBound(m_strStartDate)});
-        s.And(column + u" <= ?"_s, {ReportEndBound(m_strEndDate)});
-        return s;
-    };
-
-    CAttendanceData data;
-    const CReportSql holidayRange = inRange(u"[e-hols].[StartDate]"_s);
-    RunQuery(u"SELECT [e-hols].[empid], [e-hols].[StartDate], [e-hols].[EndDate], [e-hols].[Taken], [e-hols].[Nar] FROM [e-hols] "
-             "INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid]"_s
-                 + holidayRange.Where() + u" ORDER BY [e-hols].[empid], [e-hols].[StartDate], [e-hols].[Profile], [e-hols].[YearNo]"_s,
-             holidayRange.Values(), [&](const CReportRow& q) {
-                 const double days = q.Double(3);
-                 data.holidays[q.Int(0)].push_back(
-                     {AttendanceDateKey(q.Text(1)),
-                      AttendanceLine({u"Holiday"_s, AttendanceFirstLine(q.Text(4)), ReportCell::Right(AttendanceDays(days)),
-                                      ReportDateCell(q.Text(1)), ReportDateCell(q.Text(2))}),
-                      days});
-             });
-    // Every booking counts, whatever its status.
-    const CReportSql courseRange = inRange(u"[DiariedCourse].[StartDate]"_s);
-    RunQuery(u"SELECT [DelegatePlace].[EmployeeID], [DiariedCourse].[StartDate], [DiariedCourse].[EndDate], "
-             "[DiariedCourse].[CourseCode], [DiariedCourse].[Description], [DiariedCourse].[Duration] FROM [DelegatePlace] "
-             "INNER JOIN [DiariedCourse] ON [DiariedCourse].[DiariedCourseID] = [DelegatePlace].[DiariedCourseID] "
-             "INNER JOIN [Employee] ON [Employee].[empid] = [DelegatePlace].[EmployeeID]"_s
-                 + courseRange.Where() + u" ORDER BY [DelegatePlace].[EmployeeID], [DiariedCourse].[StartDate], [DiariedCourse].[DiariedCourseID]"_s,
-             courseRange.Values(), [&](const CReportRow& q) {
-                 const double days = q.Double(5);
-                 const QString course = q.Text(3) + u" - "_s + q.Text(4);
-                 const QString daysCell = ReportCell::Right(AttendanceDays(days));
-                 data.bookings[q.Int(0)].push_back(
-                     {{AttendanceDateKey(q.Text(1)),
-                       AttendanceLine({u"Training Course"_s, course, daysCell, ReportDateCell(q.Text(1)), ReportDateCell(q.Text(2))}), days},
-                      AttendanceLine({QString(), course, daysCell, QString(), QString()})});
-             });
-    const CReportSql absenceRange = inRange(u"[e-absence].[datefrom]"_s);
-    RunQuery(u"SELECT [e-absence].[empid], [e-absence].[datefrom], [e-absence].[dateto], [e-absence].[noofdays], "
-             "[e-absence].[absreason], [e-absence].[comments], [e-absence].[OpenEnded] FROM [e-absence] "
-             "INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]"_s
-                 + absenceRange.Where() + u" ORDER BY [e-absence].[empid], [e-absence].[datefrom]"_s,
-             absenceRange.Values(), [&](const CReportRow& q) {
-                 const double days = q.Double(3);
-                 const QString reason = q.Text(4);
-                 const QString comments = q.Text(5);
-                 data.absences[q.Int(0)].push_back(
-                     {AttendanceDateKey(q.Text(1)),
-                      AttendanceLine({u"Absence"_s, comments.isEmpty() ? reason : reason + u" - "_s + AttendanceFirstLine(comments),
-                                      ReportCell::Right(AttendanceDays(days)), ReportDateCell(q.Text(1)),
-                                      q.Bool(6) ? QString() : ReportDateCell(q.Text(2))}),
-                      days});
-                 // NULL and empty reasons make one group.
-                 data.reasons[q.Int(0)][reason] += days;
-             });
+    // The holidays, bookings and absences that begin in the range, of every employee
+    // chosen, in one query ordered by employee, so that one employee's rows are held at a
+    // time; an employee without any has one row with no item.
+    const QVariant from = ReportStartBound(m_strStartDate);
+    const QVariant to = ReportEndBound(m_strEndDate);
+    const QString items =
+        u"SELECT [e-hols].[empid] AS [emp], 0 AS [kind], [e-hols].[StartDate] AS [d1], [e-hols].[EndDate] AS [d2], "
+        "[e-hols].[Taken] AS [days], [e-hols].[Nar] AS [t1], NULL AS [t2], 0 AS [k2] FROM [e-hols] "
+        "WHERE [e-hols].[StartDate] >= ? AND [e-hols].[StartDate] <= ? "
+        // Every booking counts, whatever its status.
+        "UNION ALL SELECT [DelegatePlace].[EmployeeID], 1, [DiariedCourse].[StartDate], [DiariedCourse].[EndDate], "
+        "[DiariedCourse].[Duration], [DiariedCourse].[CourseCode], [DiariedCourse].[Description], "
+        "[DiariedCourse].[DiariedCourseID] "
+        "FROM [DelegatePlace] INNER JOIN [DiariedCourse] ON [DiariedCourse].[DiariedCourseID] = "
+        "[DelegatePlace].[DiariedCourseID] "
+        "WHERE [DiariedCourse].[StartDate] >= ? AND [DiariedCourse].[StartDate] <= ? "
+        "UNION ALL SELECT [e-absence].[empid], 2, [e-absence].[datefrom], [e-absence].[dateto], [e-absence].[noofdays], "
+        "[e-absence].[absreason], [e-absence].[comments], CASE WHEN [e-absence].[OpenEnded] = TRUE THEN 1 ELSE 0 END "
+        "FROM [e-absence] WHERE [e-absence].[datefrom] >= ? AND [e-absence].[datefrom] <= ?"_s;
 
     CAttendanceWriter writer(table);
+    CAttendanceData data;
     const QString titles = TitleLines();
-    RunQuery(u"SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname] FROM [Employee]"_s + sql.Where()
-                 + u" ORDER BY [Employee].[empid]"_s,
-             sql.Values(), [&](const CReportRow& q) {
-                 const qint64 id = q.Int(0);
-                 writer.BeginEmployee(titles, criteria, criteriaHeight,
-                                      u"#T#"_s + CleanReportLine(u"Employee: "_s + QString::number(id) + u" - "_s + q.Text(1) + u", "_s + q.Text(2))
-                                          + u'\n');
-                 writer.WriteEmployee(id, data);
-             });
+    qint64 current = 0;
+    QString employeeLine;
+    bool any = false;
+    const auto flush = [&] {
+        if (!any)
+            return;
+        writer.BeginEmployee(titles, criteria, criteriaHeight, employeeLine);
+        writer.WriteEmployee(data);
+        data.Clear();
+    };
+    RunQuery(
+        u"SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [u].[kind], [u].[d1], [u].[d2], [u].[days], "
+        "[u].[t1], [u].[t2], [u].[k2] FROM [Employee] LEFT JOIN ("_s
+            + items + u") AS [u] ON [u].[emp] = [Employee].[empid]"_s + sql.Where()
+            + u" ORDER BY [Employee].[empid], [u].[d1], [u].[kind], [u].[k2]"_s,
+        QVariantList{from, to, from, to, from, to} + sql.Values(), [&](const CReportRow& q) {
+            const qint64 id = q.Int(0);
+            if (!any || id != current) {
+                flush();
+                any = true;
+                current = id;
+                employeeLine = u"#T#"_s
+                    + CleanReportLine(u"Employee: "_s + QString::number(id) + u" - "_s + q.Text(1) + u", "_s + q.Text(2)) + u'\n';
+            }
+            if (q.IsEmpty(3))
+                return;
+            const double days = q.Double(6);
+            const QString daysCell = ReportCell::Right(AttendanceDays(days));
+            const QString start = q.Text(4);
+            switch (q.Int(3)) {
+            case 0:
+                data.holidays.push_back({AttendanceDateKey(start),
+                                         AttendanceLine({u"Holiday"_s, AttendanceFirstLine(q.Text(7)), daysCell,
+                                                         ReportDateCell(start), ReportDateCell(q.Text(5))}),
+                                         days});
+                break;
+            case 1: {
+                const QString course = q.Text(7) + u" - "_s + q.Text(8);
+                data.bookings.push_back(
+                    {{AttendanceDateKey(start),
+                      AttendanceLine({u"Training Course"_s, course, daysCell, ReportDateCell(start), ReportDateCell(q.Text(5))}),
+                      days},
+                     AttendanceLine({QString(), course, daysCell, QString(), QString()})});
+                break;
+            }
+            default: {
+                const QString reason = q.Text(7);
+                const QString comments = q.Text(8);
+                data.absences.push_back(
+                    {AttendanceDateKey(start),
+                     AttendanceLine({u"Absence"_s,
+                                     comments.isEmpty() ? reason : reason + u" - "_s + AttendanceFirstLine(comments), daysCell,
+                                     ReportDateCell(start), q.Int(9) != 0 ? QString() : ReportDateCell(q.Text(5))}),
+                     days});
+                // NULL and empty reasons make one group.
+                data.reasons[reason] += days;
+                break;
+            }
+            }
+        });
+    flush();
 }

@@ -95,7 +95,14 @@ void CRepHolidayListDate::WriteReport(CReportTable& table)
         if (!repeat)
             dayText = l.day.toString(u"dd/MM/yyyy"_s);
         previous = l.day;
-        table.Line(table.Normal()).Repeat(repeat).Cell(dayText).Number(h.empid).Part(h.surname).Part(u",").Part(h.firstname).EndCell();
+        table.Line(table.Normal())
+            .Repeat(repeat)
+            .Cell(dayText)
+            .Number(h.empid)
+            .Part(h.surname)
+            .Part(u",")
+            .Part(h.firstname)
+            .EndCell();
     }
 }
 
@@ -152,8 +159,9 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
     sql.And(QStringLiteral("[e-hols].[StartDate] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[e-hols].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
     SelectEmployees(sql, leavers);
-    const QString order = byName ? QStringLiteral(" ORDER BY [Employee].[Surname], [Employee].[Firstname], [e-hols].[StartDate], [Employee].[empid]")
-                                 : QStringLiteral(" ORDER BY [Employee].[empid], [e-hols].[StartDate]");
+    const QString order = byName
+        ? QStringLiteral(" ORDER BY [Employee].[Surname], [Employee].[Firstname], [e-hols].[StartDate], [Employee].[empid]")
+        : QStringLiteral(" ORDER BY [Employee].[empid], [e-hols].[StartDate]");
 
     CRepeatKey employee;
     double subTotal = 0;

@@ -30,7 +30,7 @@ protected:
         AddCourse(10, u"FA"_s, u"First Aid"_s, "2024-03-04", "2024-03-05", 2);
         AddCourse(11, u"MH"_s, u"Manual Handling"_s, "2024-03-20", "2024-03-20", 0.5);
         AddCourse(12, u"IT"_s, u"Spreadsheets"_s, "2024-04-01", "2024-04-01", 1); // after the range
-        AddBooking(10, 1, u"Cancelled"_s); // every booking counts
+        AddBooking(10, 1, u"Cancelled"_s);                                        // every booking counts
         AddBooking(11, 1, u"Booked"_s);
         AddBooking(12, 1, u"Booked"_s);
         AddAbsence(2, "2024-03-05", u"2024-03-05"_s, 1, u"SICK"_s);
@@ -39,8 +39,9 @@ protected:
 
     void AddHoliday(long emp, const char* start, const char* end, double taken, const QString& narrative = QString())
     {
-        Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) VALUES (?, 'P', '1', ?, ?, ?, ?)"_s,
-             {qlonglong(emp), QString::fromLatin1(start), QString::fromLatin1(end), taken, OrNull(narrative)});
+        Exec(
+            u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) VALUES (?, 'P', '1', ?, ?, ?, ?)"_s,
+            {qlonglong(emp), QString::fromLatin1(start), QString::fromLatin1(end), taken, OrNull(narrative)});
     }
     void AddAbsence(long emp, const char* from, const QVariant& to, double days, const QVariant& reason, bool open = false,
                     const QString& comments = QString())
@@ -70,12 +71,13 @@ protected:
     {
         QStringList out;
         for (const QString& line : view.GetReportText().split(u'\n'))
-            if (line.startsWith(u"#T#Employee:"_s) || line.startsWith(u"#L#"_s) || line.startsWith(u"#O#"_s) || line.startsWith(u"#S#"_s))
+            if (line.startsWith(u"#T#Employee:"_s) || line.startsWith(u"#L#"_s) || line.startsWith(u"#O#"_s)
+                || line.startsWith(u"#S#"_s))
                 out << line;
         return out;
     }
-    static QStringList Summary(const QString& holiday, const QStringList& courses, const QString& training, const QStringList& reasons,
-                               const QString& absent, const QString& grand)
+    static QStringList Summary(const QString& holiday, const QStringList& courses, const QString& training,
+                               const QStringList& reasons, const QString& absent, const QString& grand)
     {
         return QStringList{u"#S#Attendance Summary"_s, u"#O#|Total days Holiday|<"_s + holiday + u"|||"_s} + courses
             + QStringList{u"#O#|Total days Training|<"_s + training + u"|||"_s} + reasons
@@ -91,18 +93,18 @@ protected:
                            u"#L#Absence||~3.00|20/03/2024||"_s,
                            u"#L#Training Course|MH - Manual Handling|~0.50|20/03/2024|20/03/2024|"_s,
                            u"#L#Absence||~0.50|31/03/2024|31/03/2024|"_s}
-            + Summary(u"3.00"_s, {u"#L#|FA - First Aid|~2.00|||"_s, u"#L#|MH - Manual Handling|~0.50|||"_s}, u"2.50"_s,
-                      {u"#L#|Days absent - |~3.50|||"_s, u"#L#|Days absent - SICK|~1.00|||"_s}, u"4.50"_s, u"10.00"_s);
+        + Summary(u"3.00"_s, {u"#L#|FA - First Aid|~2.00|||"_s, u"#L#|MH - Manual Handling|~0.50|||"_s}, u"2.50"_s,
+                  {u"#L#|Days absent - |~3.50|||"_s, u"#L#|Days absent - SICK|~1.00|||"_s}, u"4.50"_s, u"10.00"_s);
     }
     QStringList Bell() const
     {
         return QStringList{u"#T#Employee: 2 - Bell, Ann"_s, u"#L#Absence|SICK|~1.00|05/03/2024|05/03/2024|"_s}
-            + Summary(u"0.00"_s, {}, u"0.00"_s, {u"#L#|Days absent - SICK|~1.00|||"_s}, u"1.00"_s, u"1.00"_s);
+        + Summary(u"0.00"_s, {}, u"0.00"_s, {u"#L#|Days absent - SICK|~1.00|||"_s}, u"1.00"_s, u"1.00"_s);
     }
     QStringList Cole() const
     {
         return QStringList{u"#T#Employee: 3 - Cole, Ann"_s, u"#L#Holiday||~1.00|06/03/2024|06/03/2024|"_s}
-            + Summary(u"1.00"_s, {}, u"0.00"_s, {}, u"0.00"_s, u"1.00"_s);
+        + Summary(u"1.00"_s, {}, u"0.00"_s, {}, u"0.00"_s, u"1.00"_s);
     }
     QStringList Dunn() const
     {
@@ -121,16 +123,19 @@ TEST_P(AttendanceReportTest, EachEmployeeMergedInDateOrderWithASummary)
     };
     const std::vector<Case> cases{
         {"by criteria: every present employee", 0, nullptr, Ash() + Cole() + Dunn(), 3},
-        {"one department with leavers", 0, [](CRepAttendance& v) {
+        {"one department with leavers", 0,
+         [](CRepAttendance& v) {
              Choose(v, CReportView::IDC_DEPT, u"D1"_s);
              v.CheckDlgButton(CRepAttendance::IDC_ATT_LEAVERS, 1);
          },
          Ash() + Bell(), 2},
-        {"blank department: NULL and empty codes", 0, [](CRepAttendance& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); }, Cole(), 1},
+        {"blank department: NULL and empty codes", 0, [](CRepAttendance& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); },
+         Cole(), 1},
         {"nobody matches: an empty report", 0, [](CRepAttendance& v) { Choose(v, CReportView::IDC_LOC, kBlankChoice); }, {}, 1},
-        {"the open employee, a leaver, whatever the criteria", 2, [](CRepAttendance& v) { Choose(v, CReportView::IDC_DEPT, u"D2"_s); },
-         Bell(), 1},
-        {"the open employee's page, then By chosen", 2, [](CRepAttendance& v) {
+        {"the open employee, a leaver, whatever the criteria", 2,
+         [](CRepAttendance& v) { Choose(v, CReportView::IDC_DEPT, u"D2"_s); }, Bell(), 1},
+        {"the open employee's page, then By chosen", 2,
+         [](CRepAttendance& v) {
              v.Click(CRepAttendance::IDC_ATT_BY);
              Choose(v, CReportView::IDC_DEPT, u"D2"_s);
          },
@@ -164,14 +169,16 @@ TEST_P(AttendanceReportTest, TheFormAndTheHeadings)
         ASSERT_TRUE(Preview(view));
         // The criteria once, under the first employee's titles; every later employee on a
         // page of its own with the titles, its line and the captions.
-        const QString captions = u"#C#Reason"_s + QString(18, u' ') + u",Description"_s + QString(59, u' ') + u",Days"_s + QString(12, u' ')
-            + u",Start Date"_s + QString(10, u' ') + u",End Date"_s + QString(12, u' ') + u",\n"_s;
+        const QString captions = u"#C#Reason"_s + QString(18, u' ') + u",Description"_s + QString(59, u' ') + u",Days"_s
+            + QString(12, u' ') + u",Start Date"_s + QString(10, u' ') + u",End Date"_s + QString(12, u' ') + u",\n"_s;
         const QString text = view.GetReportText();
-        EXPECT_TRUE(text.startsWith(u"#T#Kestro 100% Test Ltd\n#T#Employee Attendance Report\n\n#E#Department: D1 - Sales\n#E#Location: <<ALL>>\n"
-                                    "#E#Start Date: 01/03/2024\n#E#End Date: 31/03/2024\n#E#Including Leavers\n#T#Employee: 1 - Ash, Ann\n\n\n"_s
-                                    + captions + u"#L#Holiday|Trip|"_s))
+        EXPECT_TRUE(text.startsWith(
+            u"#T#Kestro 100% Test Ltd\n#T#Employee Attendance Report\n\n#E#Department: D1 - Sales\n#E#Location: <<ALL>>\n"
+            "#E#Start Date: 01/03/2024\n#E#End Date: 31/03/2024\n#E#Including Leavers\n#T#Employee: 1 - Ash, Ann\n\n\n"_s
+            + captions + u"#L#Holiday|Trip|"_s))
             << text.toStdString();
-        EXPECT_TRUE(text.contains(u"\f\n#T#Kestro 100% Test Ltd\n#T#Employee Attendance Report\n#T#Employee: 2 - Bell, Ann\n\n\n"_s + captions))
+        EXPECT_TRUE(text.contains(
+            u"\f\n#T#Kestro 100% Test Ltd\n#T#Employee Attendance Report\n#T#Employee: 2 - Bell, Ann\n\n\n"_s + captions))
             << text.toStdString();
         EXPECT_EQ(text.count(u"#E#"_s), 5);
         // The export gives every row and total.
@@ -197,7 +204,8 @@ TEST_P(AttendanceReportTest, TheFormAndTheHeadings)
                                         "#E#End Date: 31/03/2024\n#T#Employee: 1 - Ash, Ann\n\n\n#C#"_s))
             << pages[0].toStdString();
         for (qsizetype i = 1; i < pages.size(); ++i)
-            EXPECT_TRUE(pages[i].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Employee Attendance Report\n#T#Employee: 1 - Ash, Ann\n\n\n#C#"_s))
+            EXPECT_TRUE(pages[i].startsWith(
+                u"#T#Kestro 100% Test Ltd\n#T#Employee Attendance Report\n#T#Employee: 1 - Ash, Ann\n\n\n#C#"_s))
                 << pages[i].toStdString();
         EXPECT_EQ(view.GetReportText().count(u"#E#"_s), 2);
         QStringList all;

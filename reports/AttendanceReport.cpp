@@ -6,6 +6,7 @@
 
 #include <QMap>
 
+#include <charconv>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -19,7 +20,7 @@ QString AttendanceDays(double days)
 
 // The first line of a long text: up to its first line break (a carriage return before the
 // line feed dropped with it); a text without a line feed gives its first 100 characters.
-QString AttendanceFirstLine(const QString& text)
+QStringView AttendanceFirstLine(QStringView text)
 {
     const qsizetype feed = text.indexOf(u'\n');
     if (feed < 0)
@@ -27,15 +28,78 @@ QString AttendanceFirstLine(const QString& text)
     return text.left(feed > 0 && text[feed - 1] == u'\r' ? feed - 1 : feed);
 }
 
-// The date by which rows are merged: the stored date's "yyyy-mm-dd".
-QString AttendanceDateKey(const QString& text)
+// The date by which rows are merged, yyyymmdd from the stored date's text (0: none); it
+// orders as the text does.
+int AttendanceDateKey(QStringView text)
 {
-    return text.left(10);
+    if (text.size() < 10)
+        return 0;
+    int key = 0;
+    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+        const char16_t c = text[i].unicode();
+        key = key * 10 + (c >= u'0' && c <= u'9' ? c - u'0' : 0);
+    }
+    return key;
 }
+
+// A data line made cell by cell into one text, each value cleaned only when it needs it.
+class CAttendanceText {
+public:
+    CAttendanceText()
+    {
+        m_line.reserve(128);
+        m_line += u"#L#";
+    }
+    CAttendanceText& Part(QStringView value)
+    {
+        if (NeedsCleaning(value))
+            m_line += CleanReportCell(value);
+        else
+            m_line += value;
+        return *this;
+    }
+    CAttendanceText& EndCell()
+    {
+        m_line += u'|';
+        return *this;
+    }
+    CAttendanceText& Cell(QStringView value) { return Part(value).EndCell(); }
+    // The stored date's day/month/year, taken by position; an empty cell for no date.
+    CAttendanceText& Date(QStringView text)
+    {
+        if (text.size() >= 10) {
+            Part(text.mid(8, 2));
+            m_line += u'/';
+            Part(text.mid(5, 2));
+            m_line += u'/';
+            Part(text.left(4));
+        } else if (!text.isEmpty()) {
+            Part(ReportDateCell(text.toString()));
+        }
+        return EndCell();
+    }
+    // Right-aligned, two decimals.
+    CAttendanceText& Days(double days)
+    {
+        char buffer[48];
+        const auto end = std::to_chars(buffer, buffer + sizeof buffer, days, std::chars_format::fixed, 2).ptr;
+        m_line += ReportFormat::kRightAlign;
+        m_line += QLatin1StringView(buffer, end - buffer);
+        return EndCell();
+    }
+    QString Take()
+    {
+        m_line += u'\n';
+        return std::move(m_line);
+    }
+
+private:
+    QString m_line;
+};
 
 // One row of the merged list, its line already made.
 struct CAttendanceEntry {
-    QString date; // yyyy-mm-dd
+    int date = 0; // yyyymmdd
     QString line; // "#L#" and the cells, with its line feed
     double days = 0;
 };
@@ -61,11 +125,6 @@ struct CAttendanceData {
         reasons.clear();
     }
 };
-
-QString AttendanceLine(const QStringList& cells)
-{
-    return u"#L#"_s + ReportCell::Join(cells) + u'\n';
-}
 
 // Writes the employees one after the other, each from a new page, with the page rule of
 // this report: a line's test allows its own height and more, and some lines follow a break
@@ -161,14 +220,19 @@ public:
         if (!Check(N + O, true))
             Write(u"\n"_s, N);
         double absenceDays = 0;
-        {
-            for (auto it = data.reasons.cbegin(); it != data.reasons.cend(); ++it) {
-                Check(O, true);
-                Write(AttendanceLine({QString(), u"Days absent - "_s + it.key(), ReportCell::Right(AttendanceDays(it.value())),
-                                      QString(), QString()}),
-                      N);
-                absenceDays += it.value();
-            }
+        for (auto it = data.reasons.cbegin(); it != data.reasons.cend(); ++it) {
+            Check(O, true);
+            Write(CAttendanceText()
+                      .Cell({})
+                      .Part(u"Days absent - ")
+                      .Part(it.key())
+                      .EndCell()
+                      .Days(it.value())
+                      .Cell({})
+                      .Cell({})
+                      .Take(),
+                  N);
+            absenceDays += it.value();
         }
         Check(N + O, false);
         Write(Totals(u"Total days Absent"_s, ReportFormat::kSubTotal, absenceDays), O);
@@ -358,38 +422,40 @@ void CRepAttendance::WriteReport(CReportTable& table)
             if (q.IsEmpty(3))
                 return;
             const double days = q.Double(6);
-            const QString daysCell = ReportCell::Right(AttendanceDays(days));
-            const QString start = q.Text(4);
-            switch (q.Int(3)) {
-            case 0:
-                data.holidays.push_back({AttendanceDateKey(start),
-                                         AttendanceLine({u"Holiday"_s, AttendanceFirstLine(q.Text(7)), daysCell,
-                                                         ReportDateCell(start), ReportDateCell(q.Text(5))}),
-                                         days});
-                break;
-            case 1: {
+            const int kind = int(q.Int(3));
+            CAttendanceText line;
+            CAttendanceEntry entry;
+            entry.days = days;
+            if (kind == 0) {
+                line.Cell(u"Holiday").Cell(AttendanceFirstLine(q.Peek(7))).Days(days);
+            } else if (kind == 1) {
                 const QString course = q.Text(7) + u" - "_s + q.Text(8);
-                data.bookings.push_back(
-                    {{AttendanceDateKey(start),
-                      AttendanceLine({u"Training Course"_s, course, daysCell, ReportDateCell(start), ReportDateCell(q.Text(5))}),
-                      days},
-                     AttendanceLine({QString(), course, daysCell, QString(), QString()})});
-                break;
-            }
-            default: {
-                const QString reason = q.Text(7);
-                const QString comments = q.Text(8);
-                data.absences.push_back(
-                    {AttendanceDateKey(start),
-                     AttendanceLine({u"Absence"_s,
-                                     comments.isEmpty() ? reason : reason + u" - "_s + AttendanceFirstLine(comments), daysCell,
-                                     ReportDateCell(start), q.Int(9) != 0 ? QString() : ReportDateCell(q.Text(5))}),
-                     days});
+                line.Cell(u"Training Course").Cell(course).Days(days);
+                data.bookings.push_back({{}, CAttendanceText().Cell({}).Cell(course).Days(days).Cell({}).Cell({}).Take()});
+            } else {
+                const QString& reason = q.Peek(7);
                 // NULL and empty reasons make one group.
                 data.reasons[reason] += days;
-                break;
+                line.Part(u"Absence").EndCell().Part(reason);
+                const QString& comments = q.Peek(8);
+                if (!comments.isEmpty())
+                    line.Part(u" - ").Part(AttendanceFirstLine(comments));
+                line.EndCell().Days(days);
             }
-            }
+            const QString& start = q.Peek(4);
+            entry.date = AttendanceDateKey(start);
+            line.Date(start);
+            if (kind == 2 && q.Int(9) != 0)
+                line.EndCell();
+            else
+                line.Date(q.Peek(5));
+            entry.line = line.Take();
+            if (kind == 0)
+                data.holidays.push_back(std::move(entry));
+            else if (kind == 1)
+                data.bookings.back().entry = std::move(entry);
+            else
+                data.absences.push_back(std::move(entry));
         });
     flush();
 }

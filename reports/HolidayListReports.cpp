@@ -55,10 +55,11 @@ void CRepHolidayListDate::WriteReport(CReportTable& table)
     // employees the user may see; the days are then walked here.
     struct CDayHoliday {
         qint64 empid;
-        QString surname, firstname;
-        QDate start, end;
+        QString name;    // surname "," first name
+        qint64 from, to; // the days of the range it covers, counted from the range's first
     };
     std::vector<CDayHoliday> holidays;
+    const qint64 days = first.daysTo(last);
     CReportSql sql;
     sql.And(QStringLiteral("[e-hols].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
     sql.And(QStringLiteral("[e-hols].[EndDate] >= ?"), {ReportStartBound(m_strStartDate)});
@@ -67,42 +68,45 @@ void CRepHolidayListDate::WriteReport(CReportTable& table)
                             "[e-hols].[EndDate] FROM [e-hols] INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid]")
                  + sql.Where() + QStringLiteral(" ORDER BY [Employee].[empid], [e-hols].[StartDate]"),
              sql.Values(), [&](const CReportRow& q) {
-                 CDayHoliday h{q.Int(0), q.Text(1), q.Text(2), HolidayListDate(q.Text(3)), HolidayListDate(q.Text(4))};
-                 if (h.start.isValid() && h.end.isValid())
-                     holidays.push_back(std::move(h));
+                 const QDate start = HolidayListDate(q.Peek(3));
+                 const QDate end = HolidayListDate(q.Peek(4));
+                 if (!start.isValid() || !end.isValid())
+                     return;
+                 const qint64 from = std::max<qint64>(first.daysTo(start), 0);
+                 const qint64 to = std::min(first.daysTo(end), days);
+                 if (from <= to)
+                     holidays.push_back({q.Int(0), q.Text(1) + u',' + q.Text(2), from, to});
              });
 
-    // Each holiday's working days inside the range, then the lines day by day, the
-    // holidays of one day in the order the query gave them.
-    struct CDayLine {
-        QDate day;
-        size_t holiday;
-    };
-    std::vector<CDayLine> lines;
-    for (size_t i = 0; i < holidays.size(); ++i) {
-        const QDate to = std::min(holidays[i].end, last);
-        for (QDate d = std::max(holidays[i].start, first); d <= to; d = d.addDays(1))
-            if (d.dayOfWeek() <= 5)
-                lines.push_back({d, i});
+    // The lines day by day, the holidays of one day in the order the query gave them:
+    // each day's lines counted, then placed.
+    const int firstWeekday = first.dayOfWeek(); // 1 Monday .. 7 Sunday
+    const auto working = [firstWeekday](qint64 day) { return (firstWeekday - 1 + day) % 7 < 5; };
+    std::vector<qint64> starts(size_t(days) + 2, 0);
+    for (const CDayHoliday& h : holidays)
+        for (qint64 d = h.from; d <= h.to; ++d)
+            if (working(d))
+                ++starts[size_t(d) + 1];
+    for (size_t d = 1; d < starts.size(); ++d)
+        starts[d] += starts[d - 1];
+    std::vector<quint32> lines(size_t(starts.back()));
+    {
+        std::vector<qint64> next(starts.begin(), starts.end() - 1);
+        for (size_t i = 0; i < holidays.size(); ++i)
+            for (qint64 d = holidays[i].from; d <= holidays[i].to; ++d)
+                if (working(d))
+                    lines[size_t(next[size_t(d)]++)] = quint32(i);
     }
-    std::stable_sort(lines.begin(), lines.end(), [](const CDayLine& a, const CDayLine& b) { return a.day < b.day; });
-
-    QDate previous;
-    QString dayText;
-    for (const CDayLine& l : lines) {
-        const CDayHoliday& h = holidays[l.holiday];
-        const bool repeat = l.day == previous;
-        if (!repeat)
-            dayText = l.day.toString(u"dd/MM/yyyy"_s);
-        previous = l.day;
-        table.Line(table.Normal())
-            .Repeat(repeat)
-            .Cell(dayText)
-            .Number(h.empid)
-            .Part(h.surname)
-            .Part(u",")
-            .Part(h.firstname)
-            .EndCell();
+    for (qint64 d = 0; d <= days; ++d) {
+        const qint64 begin = starts[size_t(d)];
+        const qint64 end = starts[size_t(d) + 1];
+        if (begin == end)
+            continue;
+        const QString dayText = first.addDays(d).toString(u"dd/MM/yyyy"_s);
+        for (qint64 k = begin; k < end; ++k) {
+            const CDayHoliday& h = holidays[lines[size_t(k)]];
+            table.Line(table.Normal()).Repeat(k != begin).Cell(dayText).Number(h.empid).Cell(h.name);
+        }
     }
 }
 

@@ -34,7 +34,7 @@ protected:
         AddBooking(11, 1, u"Booked"_s);
         AddBooking(12, 1, u"Booked"_s);
         AddAbsence(2, "2024-03-05", u"2024-03-05"_s, 1, u"SICK"_s);
-        AddHoliday(3, "2024-03-06", "2024-03-06", 1);
+        AddHoliday(3, "2024-03-06", "2024-03-06", 1, u"Abc\nDef"_s); // a bare line feed loses no character
     }
 
     void AddHoliday(long emp, const char* start, const char* end, double taken, const QString& narrative = QString())
@@ -103,7 +103,7 @@ protected:
     }
     QStringList Cole() const
     {
-        return QStringList{u"#T#Employee: 3 - Cole, Ann"_s, u"#L#Holiday||~1.00|06/03/2024|06/03/2024|"_s}
+        return QStringList{u"#T#Employee: 3 - Cole, Ann"_s, u"#L#Holiday|Abc|~1.00|06/03/2024|06/03/2024|"_s}
         + Summary(u"1.00"_s, {}, u"0.00"_s, {}, u"0.00"_s, u"1.00"_s);
     }
     QStringList Dunn() const

@@ -281,9 +281,12 @@ CRepAttendance::CRepAttendance(QWidget* parent)
     AddForm({{GroupControl(QStringLiteral("Selection Criteria:")),
               {IDC_ATT_CURRENT, ControlKind::Radio, QStringLiteral("Current e&mployee:"), ControlOptions{.group = true}},
               {IDC_ATT_NAME, ControlKind::Static, QStringLiteral("None")},
-              {IDC_ATT_BY, ControlKind::Radio, QStringLiteral("&By:")}},
-             ChoiceControls(QStringLiteral("Dep&artment:")),
-             {{IDC_ATT_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")}},
+              {IDC_ATT_BY, ControlKind::Radio, QStringLiteral("&By:")},
+              {-1, ControlKind::Static, QStringLiteral("Dep&artment:")},
+              {IDC_DEPT, ControlKind::ComboList},
+              {-1, ControlKind::Static, QStringLiteral("L&ocation:")},
+              {IDC_LOC, ControlKind::ComboList},
+              {IDC_ATT_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")}},
              DateControls()});
 }
 

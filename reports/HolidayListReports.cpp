@@ -118,11 +118,11 @@ CRepHolidayListEmployee::CRepHolidayListEmployee(QWidget* parent)
     for (const auto& piece : std::vector<std::vector<CControlSpec>>{
              ChoiceControls(),
              DateControls(),
-             {{IDC_EMP_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")}},
+             {{IDC_EMP_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")},
+              {IDC_NARRATIVE, ControlKind::Check, QStringLiteral("Include N&arrative")}},
              {GroupControl(QStringLiteral("Sort By:")),
               {IDC_SORT_ID, ControlKind::Radio, QStringLiteral("E&mployee ID"), ControlOptions{.group = true}},
-              {IDC_SORT_NAME, ControlKind::Radio, QStringLiteral("Emplo&yee Name")}},
-             {{IDC_NARRATIVE, ControlKind::Check, QStringLiteral("Include N&arrative")}}})
+              {IDC_SORT_NAME, ControlKind::Radio, QStringLiteral("Emplo&yee Name")}}})
         AddControls(piece);
     AddControls(ReportButtons(QStringLiteral("&Print"), QStringLiteral("C&lose"), QStringLiteral("E&xport")));
     AttachCalendarButton(this, GetDlgItem(IDC_START), GetDlgItem(IDC_START_CALENDAR));

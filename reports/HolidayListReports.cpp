@@ -13,10 +13,23 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A stored date text ("yyyy-mm-dd", with or without a time) as a date; invalid when empty.
-QDate HolidayListDate(const QString& text)
+// A stored date text ("yyyy-mm-dd", with or without a time) as a date, read by position;
+// invalid when empty or not a date.
+QDate HolidayListDate(QStringView text)
 {
-    return QDate::fromString(text.left(10), Qt::ISODate);
+    if (text.size() < 10 || text[4] != u'-' || text[7] != u'-')
+        return QDate();
+    const auto number = [text](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text[i].unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    return QDate(number(0, 4), number(5, 2), number(8, 2));
 }
 
 QString HolidayListDays(double days)
@@ -74,8 +87,12 @@ void CRepHolidayListDate::WriteReport(CReportTable& table)
                      return;
                  const qint64 from = std::max<qint64>(first.daysTo(start), 0);
                  const qint64 to = std::min(first.daysTo(end), days);
-                 if (from <= to)
-                     holidays.push_back({q.Int(0), q.Text(1) + u',' + q.Text(2), from, to});
+                 if (from > to)
+                     return;
+                 QString name = q.Peek(1);
+                 name += u',';
+                 name += q.Peek(2);
+                 holidays.push_back({q.Int(0), std::move(name), from, to});
              });
 
     // The lines day by day, the holidays of one day in the order the query gave them:

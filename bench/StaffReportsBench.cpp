@@ -18,6 +18,10 @@
 
 #include "reports/EmployeeReports.h"
 #include "reports/StaffReports.h"
+// The absence, holiday list and attendance reports.
+#include "reports/AbsenceReports.h"
+#include "reports/AttendanceReport.h"
+#include "reports/HolidayListReports.h"
 
 #include "framework/AppDatabase.h"
 #include "platform/db/Database.h"
@@ -334,6 +338,14 @@ const std::vector<BenchReport>& Reports()
         {"Employment Details", [] { return std::make_unique<CRepEmployment>(); }},
         {"Job Details", [] { return std::make_unique<CRepJobs>(); }},
         {"Pay Details", [] { return std::make_unique<CRepPay>(); }},
+        // The absence, holiday list and attendance reports.
+        {"Absence Analysis", [] { return std::make_unique<CRepAbs>(); }},
+        {"Absence Summary", [] { return std::make_unique<CRepAbsenceSummary>(); }},
+        {"Absence Summary by Reason", [] { return std::make_unique<CRepAbsenceSummaryReason>(); }},
+        {"Open Ended Absences", [] { return std::make_unique<CRepOpenEndedAbsences>(); }},
+        {"Holiday List by Date", [] { return std::make_unique<CRepHolidayListDate>(); }},
+        {"Holiday List by Employee", [] { return std::make_unique<CRepHolidayListEmployee>(); }},
+        {"Employee Attendance", [] { return std::make_unique<CRepAttendance>(); }},
     };
     return reports;
 }
@@ -415,6 +427,26 @@ int main(int argc, char** argv)
                                      "SELECT [empid], 'CAR', '2000-01-01', 1, 1234.5 FROM [Employee]"));
         db.ExecuteSQL(QStringLiteral("INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make], [Model], [RegNo]) "
                                      "SELECT [empid], '2000-01-01', 'Ford', 'Focus', 'AB12 CDE' FROM [Employee]"));
+        // Holidays and course bookings are not generated either: four holidays of one to
+        // five days for every employee, and each employee booked on one of ten courses.
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [e-hols]"));
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [DelegatePlace]"));
+        db.ExecuteSQL(QStringLiteral("DELETE FROM [DiariedCourse]"));
+        for (int k = 0; k < 4; ++k)
+            db.ExecuteSQL(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
+                                         "SELECT [empid], 'CAL', '2023', date('2023-01-02', '+' || ([empid] % 60 + %1) || ' days'), "
+                                         "date('2023-01-02', '+' || ([empid] % 60 + %1 + [empid] % 5) || ' days'), [empid] % 5 + 1, "
+                                         "'Holiday narrative' FROM [Employee]")
+                              .arg(k * 80));
+        for (int k = 0; k < 10; ++k)
+            db.ExecuteSQL(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], "
+                                         "[EndDate], [Duration]) VALUES (%1, 'C%1', 'Course %1', date('2023-02-01', '+%2 days'), "
+                                         "date('2023-02-01', '+%3 days'), 2)")
+                              .arg(k + 1)
+                              .arg(k * 20)
+                              .arg(k * 20 + 1));
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) "
+                                     "SELECT [empid] % 10 + 1, [empid], 'Booked' FROM [Employee]"));
         // Every code the employees hold is a department or location of its own table.
         db.ExecuteSQL(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc]) SELECT DISTINCT [DeptCode], 'Department' FROM [Employee] "
                                      "WHERE [DeptCode] <> '' AND [DeptCode] NOT IN (SELECT [DeptCode] FROM [v-dept])"));
@@ -452,7 +484,8 @@ int main(int argc, char** argv)
                                                    {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]"), QStringLiteral("[e-benefit]"),
                                                     QStringLiteral("[e-carhistory]"), QStringLiteral("[e-Notes]"), QStringLiteral("[v-dept]"),
                                                     QStringLiteral("[v-loc]"), QStringLiteral("[v-NotesCat]"), QStringLiteral("[e-jobs]"),
-                                                    QStringLiteral("[e-payhist]"), QStringLiteral("[e-absence]")},
+                                                    QStringLiteral("[e-payhist]"), QStringLiteral("[e-absence]"),
+                                                    QStringLiteral("[e-hols]"), QStringLiteral("[DiariedCourse]"), QStringLiteral("[DelegatePlace]")},
                                                    QStringLiteral("reports"));
         std::printf("PostgreSQL copy ready in %.1f s\n", Seconds(copyStart));
         backends.push_back({"PostgreSQL", connection,

@@ -95,4 +95,9 @@ inline constexpr char RepDisciplinarySummary[] = "CRepDisciplinarySummary";
 inline constexpr char RepGrievanceSummary[] = "CRepGrievanceSummary";
 // The management report (reports).
 inline constexpr char RepManagement[] = "CRepManagement";
+// The open-ended absences, holiday list and attendance reports (reports).
+inline constexpr char RepOpenEndedAbsences[] = "CRepOpenEndedAbsences";
+inline constexpr char RepHolidayListDate[] = "CRepHolidayListDate";
+inline constexpr char RepHolidayListEmployee[] = "CRepHolidayListEmployee";
+inline constexpr char RepAttendance[] = "CRepAttendance";
 } // namespace WindowKind

@@ -19,14 +19,25 @@ CRepAbs::CRepAbs(QWidget* parent) : CReportView({IDD, QStringLiteral("Absence An
              {{IDC_ABS_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")}}});
 }
 
-void CRepAbs::InitialiseForm()
+namespace {
+
+// "<<ALL>>", then every absence reason, in use or not.
+void AbsenceFillReasons(QComboBox* combo)
 {
-    auto* combo = Item<QComboBox>(IDC_REASON);
+    if (!combo)
+        return;
     combo->clear();
     combo->addItem(kAllChoice);
-    RunQuery(QStringLiteral("SELECT [keyfield] FROM [v-absreas] ORDER BY [keyfield]"), {},
-             [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
+    CReportView::RunQuery(QStringLiteral("SELECT [keyfield] FROM [v-absreas] ORDER BY [keyfield]"), {},
+                          [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
     combo->setCurrentIndex(0);
+}
+
+} // namespace
+
+void CRepAbs::InitialiseForm()
+{
+    AbsenceFillReasons(Item<QComboBox>(IDC_REASON));
 }
 
 void CRepAbs::WriteReport(CReportTable& table)
@@ -106,8 +117,8 @@ QList<CAbsenceSum> AbsenceSums(const QString& sql, const QVariantList& values, i
 {
     QList<CAbsenceSum> rows;
     CReportView::RunQuery(sql, values, [&](const CReportRow& q) {
-        rows << CAbsenceSum{codeColumn >= 0 ? q.Text(codeColumn).trimmed() : QString(), reasonColumn >= 0 ? q.Text(reasonColumn) : QString(),
-                            q.Double(0)};
+        rows << CAbsenceSum{codeColumn >= 0 ? q.Text(codeColumn).trimmed() : QString(),
+                            reasonColumn >= 0 ? q.Text(reasonColumn) : QString(), q.Double(0)};
     });
     return rows;
 }
@@ -144,7 +155,8 @@ void CRepAbsenceSummary::WriteReport(CReportTable& table)
     if (!leavers)
         sql.And(kNotLeftCondition);
     sql.Access();
-    const QString from = QStringLiteral(" FROM [e-absence] INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]") + sql.Where();
+    const QString from =
+        QStringLiteral(" FROM [e-absence] INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]") + sql.Where();
     const QString days = QStringLiteral("SELECT SUM([e-absence].[noofdays])");
 
     double total = 0;
@@ -154,8 +166,12 @@ void CRepAbsenceSummary::WriteReport(CReportTable& table)
 
     const QString column = level == 1 ? QStringLiteral("[Employee].[DeptCode]") : QStringLiteral("[Employee].[LocCode]");
     const QString codeCaption = level == 1 ? u"Department"_s : u"Location"_s;
-    const QHash<QString, QString> descriptions = level == 1 ? DeptDescriptions() : level == 2 ? LocDescriptions() : QHash<QString, QString>();
-    const auto codeCell = [&descriptions](const QString& code) { return code + QStringLiteral(" - ") + descriptions.value(code); };
+    const QHash<QString, QString> descriptions = level == 1 ? DeptDescriptions()
+        : level == 2                                        ? LocDescriptions()
+                                                            : QHash<QString, QString>();
+    const auto codeCell = [&descriptions](const QString& code) {
+        return code + QStringLiteral(" - ") + descriptions.value(code);
+    };
 
     if (!byReason && level == 0) {
         table.Heading(QString(79, u' ') + u',');
@@ -169,9 +185,9 @@ void CRepAbsenceSummary::WriteReport(CReportTable& table)
         // Codes NULL and empty make one line, written first.
         double blank = 0;
         QList<CAbsenceSum> coded;
-        for (const CAbsenceSum& row :
-             AbsenceSums(days + QStringLiteral(", ") + column + from + QStringLiteral(" GROUP BY ") + column + QStringLiteral(" ORDER BY ") + column,
-                         sql.Values(), 1, -1)) {
+        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", ") + column + from + QStringLiteral(" GROUP BY ")
+                                                      + column + QStringLiteral(" ORDER BY ") + column,
+                                                  sql.Values(), 1, -1)) {
             if (row.code.isEmpty())
                 blank += row.days;
             else
@@ -180,7 +196,8 @@ void CRepAbsenceSummary::WriteReport(CReportTable& table)
         if (blank != 0)
             table.Row({kBlankChoice, Right(AbsenceDays(blank)), Right(AbsenceDays(AbsenceShare(blank, total)))});
         for (const CAbsenceSum& row : coded)
-            table.Row({codeCell(row.code), Right(AbsenceDays(row.days)), Right(AbsenceDays(AbsenceShare(row.days, total)))}, table.Normal());
+            table.Row({codeCell(row.code), Right(AbsenceDays(row.days)), Right(AbsenceDays(AbsenceShare(row.days, total)))},
+                      table.Normal());
         table.BreakIfFull(table.Normal() + table.TotalHeight());
         table.Blank();
         table.Totals(Join({QStringLiteral("Company Total"), ReportFormat::kGrandTotal + AbsenceDays(total), QString()}));
@@ -198,7 +215,8 @@ void CRepAbsenceSummary::WriteReport(CReportTable& table)
         const auto endGroup = [&] {
             if (groupDays != 0) {
                 table.BreakIfFull(table.Normal() + table.TotalHeight());
-                table.Totals(Join({QString(), QString(), ReportFormat::kSubTotal + AbsenceDays(groupDays), ReportFormat::kSubTotal + AbsenceDays(groupShare)}));
+                table.Totals(Join({QString(), QString(), ReportFormat::kSubTotal + AbsenceDays(groupDays),
+                                   ReportFormat::kSubTotal + AbsenceDays(groupShare)}));
                 table.Blank();
             }
             groupDays = 0;
@@ -220,18 +238,20 @@ void CRepAbsenceSummary::WriteReport(CReportTable& table)
             groupShare += share;
         };
         bool first = true;
-        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason]") + from + QStringLiteral(" AND ") + noCode
-                                                      + QStringLiteral(" GROUP BY [e-absence].[absreason] ORDER BY ") + reasonOrder,
-                                                  sql.Values(), -1, 1)) {
+        for (const CAbsenceSum& row :
+             AbsenceSums(days + QStringLiteral(", [e-absence].[absreason]") + from + QStringLiteral(" AND ") + noCode
+                             + QStringLiteral(" GROUP BY [e-absence].[absreason] ORDER BY ") + reasonOrder,
+                         sql.Values(), -1, 1)) {
             line(kBlankChoice, !first, row);
             first = false;
         }
         endGroup();
         QString previous;
         first = true;
-        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason], ") + column + from + QStringLiteral(" AND NOT ")
-                                                      + noCode + QStringLiteral(" GROUP BY ") + column + QStringLiteral(", [e-absence].[absreason] ORDER BY ")
-                                                      + column + QStringLiteral(", ") + reasonOrder,
+        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason], ") + column + from
+                                                      + QStringLiteral(" AND NOT ") + noCode + QStringLiteral(" GROUP BY ")
+                                                      + column + QStringLiteral(", [e-absence].[absreason] ORDER BY ") + column
+                                                      + QStringLiteral(", ") + reasonOrder,
                                                   sql.Values(), 2, 1)) {
             if (!first && row.code != previous)
                 endGroup();
@@ -262,7 +282,8 @@ void CRepAbsenceSummary::WriteReport(CReportTable& table)
 // ---- Absence Summary by Reason ----------------------------------------------------------
 
 CRepAbsenceSummaryReason::CRepAbsenceSummaryReason(QWidget* parent)
-    : CReportView({IDD, QStringLiteral("Absence Summary by Reason"), EReportDates::Required, false, IDC_REASON_LEVEL_COMPANY}, parent)
+    : CReportView({IDD, QStringLiteral("Absence Summary by Reason"), EReportDates::Required, false, IDC_REASON_LEVEL_COMPANY},
+                  parent)
 {
     AddForm({{GroupControl(QStringLiteral("Selection Criteria:"))},
              DateControls(),
@@ -290,7 +311,8 @@ void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
     if (!leavers)
         sql.And(kNotLeftCondition);
     sql.Access();
-    const QString from = QStringLiteral(" FROM [e-absence] INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]") + sql.Where();
+    const QString from =
+        QStringLiteral(" FROM [e-absence] INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]") + sql.Where();
     const QString days = QStringLiteral("SELECT SUM([e-absence].[noofdays])");
     const QString reasonOrder = QStringLiteral("COALESCE([e-absence].[absreason], '')");
 
@@ -302,9 +324,10 @@ void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
     if (level == 0) {
         table.Heading(Captions({{u"Reason"_s, 34}, {u"Days"_s, 16}}));
         table.Begin();
-        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason]") + from
-                                                      + QStringLiteral(" GROUP BY [e-absence].[absreason] ORDER BY ") + reasonOrder,
-                                                  sql.Values(), -1, 1))
+        for (const CAbsenceSum& row :
+             AbsenceSums(days + QStringLiteral(", [e-absence].[absreason]") + from
+                             + QStringLiteral(" GROUP BY [e-absence].[absreason] ORDER BY ") + reasonOrder,
+                         sql.Values(), -1, 1))
             table.Row({row.reason, Right(AbsenceDays(row.days))}, table.Normal());
     } else {
         const QString column = level == 1 ? QStringLiteral("[Employee].[DeptCode]") : QStringLiteral("[Employee].[LocCode]");
@@ -314,10 +337,11 @@ void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
         table.Begin();
         // One line per reason and code; NULL and empty codes of a reason make one line.
         QList<CAbsenceSum> lines;
-        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", [e-absence].[absreason], ") + column + from + QStringLiteral(" GROUP BY ")
-                                                      + QStringLiteral("[e-absence].[absreason], ") + column + QStringLiteral(" ORDER BY ") + reasonOrder
-                                                      + QStringLiteral(", COALESCE(") + column + QStringLiteral(", '')"),
-                                                  sql.Values(), 2, 1)) {
+        for (const CAbsenceSum& row :
+             AbsenceSums(days + QStringLiteral(", [e-absence].[absreason], ") + column + from + QStringLiteral(" GROUP BY ")
+                             + QStringLiteral("[e-absence].[absreason], ") + column + QStringLiteral(" ORDER BY ") + reasonOrder
+                             + QStringLiteral(", COALESCE(") + column + QStringLiteral(", '')"),
+                         sql.Values(), 2, 1)) {
             if (row.code.isEmpty() && !lines.isEmpty() && lines.last().code.isEmpty() && lines.last().reason == row.reason)
                 lines.last().days += row.days;
             else
@@ -347,9 +371,9 @@ void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
         table.ChangeHeading(Captions({{codeCaption, 42}, {u"Days"_s, 15}}));
         double blank = 0;
         QList<CAbsenceSum> coded;
-        for (const CAbsenceSum& row :
-             AbsenceSums(days + QStringLiteral(", ") + column + from + QStringLiteral(" GROUP BY ") + column + QStringLiteral(" ORDER BY ") + column,
-                         sql.Values(), 1, -1)) {
+        for (const CAbsenceSum& row : AbsenceSums(days + QStringLiteral(", ") + column + from + QStringLiteral(" GROUP BY ")
+                                                      + column + QStringLiteral(" ORDER BY ") + column,
+                                                  sql.Values(), 1, -1)) {
             if (row.code.isEmpty())
                 blank += row.days;
             else
@@ -358,8 +382,69 @@ void CRepAbsenceSummaryReason::WriteReport(CReportTable& table)
         if (blank != 0)
             table.Row({kBlankChoice, Right(AbsenceDays(blank))});
         for (const CAbsenceSum& row : coded)
-            table.Row({row.code + QStringLiteral(" - ") + descriptions.value(row.code), Right(AbsenceDays(row.days))}, table.Normal());
+            table.Row({row.code + QStringLiteral(" - ") + descriptions.value(row.code), Right(AbsenceDays(row.days))},
+                      table.Normal());
     }
     table.Totals(Join({QStringLiteral("Company Total"), ReportFormat::kGrandTotal + AbsenceDays(total)}));
     table.Blank();
+}
+
+// ---- Open Ended Absences ----------------------------------------------------------------
+
+CRepOpenEndedAbsences::CRepOpenEndedAbsences(QWidget* parent)
+    : CReportView({IDD, QStringLiteral("Open Ended Absences Report")}, parent)
+{
+    AddForm(
+        {ChoiceControls(), {{-1, ControlKind::Static, QStringLiteral("Re&ason:")}, {IDC_OPEN_REASON, ControlKind::ComboList}}});
+}
+
+void CRepOpenEndedAbsences::InitialiseForm()
+{
+    AbsenceFillReasons(Item<QComboBox>(IDC_OPEN_REASON));
+}
+
+void CRepOpenEndedAbsences::WriteReport(CReportTable& table)
+{
+    const QString reason = Choice(IDC_OPEN_REASON);
+    EchoChoices(table);
+    table.Echo(QStringLiteral("Reason: ") + reason);
+    table.Heading(ReportCell::Captions({{u"Employee ID"_s, 11},
+                                        {u"Employee Name"_s, 64},
+                                        {u"Start Date"_s, 13},
+                                        {u"Number Of Days"_s, 16},
+                                        {u"Absence Reason"_s, 42}}));
+    // Later pages: the titles, two blank lines of normal height, the captions.
+    table.SetRepeatBlankHeight(table.Normal());
+    table.Begin();
+
+    // One query: the employee's access, department, location and leaving are tested in SQL
+    // with the absence, never employee by employee.
+    CReportSql sql;
+    sql.And(QStringLiteral("[e-absence].[OpenEnded] = TRUE"));
+    if (reason != kAllChoice)
+        sql.And(QStringLiteral("[e-absence].[absreason] = ?"), {reason});
+    SelectEmployees(sql, false);
+    long lines = 0;
+    double days = 0;
+    RunQuery(QStringLiteral("SELECT [e-absence].[empid], [Employee].[Surname], [Employee].[Firstname], [e-absence].[datefrom], "
+                            "[e-absence].[noofdays], [e-absence].[absreason] FROM [e-absence] "
+                            "INNER JOIN [Employee] ON [Employee].[empid] = [e-absence].[empid]")
+                 + sql.Where() + QStringLiteral(" ORDER BY [e-absence].[empid], [e-absence].[datefrom]"),
+             sql.Values(), [&](const CReportRow& q) {
+                 const double rowDays = q.Double(4);
+                 table.Line(table.Normal())
+                     .Number(q.Int(0))
+                     .Name(q, 1, 2)
+                     .Date(q, 3)
+                     .Right()
+                     .Part(AbsenceDays(rowDays))
+                     .EndCell()
+                     .Text(q, 5);
+                 ++lines;
+                 days += rowDays;
+             });
+    table.BreakIfFull(table.Normal() + table.TotalHeight());
+    table.Blank();
+    table.Totals(QStringLiteral("Employees:|") + ReportFormat::kGrandTotal + QString::number(lines)
+                 + QStringLiteral("|Total Days:|") + ReportFormat::kGrandTotal + AbsenceDays(days) + u'|');
 }

@@ -10,6 +10,7 @@
 //   32818    CRepAbs                    238   "Absence Analysis Report"
 //   32856    CRepAbsenceSummary         290   "Absence Summary Report"
 //   32857    CRepAbsenceSummaryReason   291   "Absence Summary by Reason"
+//   32982    CRepOpenEndedAbsences      509   "Open Ended Absences Report"
 
 class CRepAbs : public CReportView {
     Q_OBJECT
@@ -29,5 +30,21 @@ class CRepAbsenceSummary : public CReportView {
 class CRepAbsenceSummaryReason : public CReportView {
     Q_OBJECT
     KESTRO_REPORT_VIEW(CRepAbsenceSummaryReason, 291)
-    enum : int { IDC_REASON_LEAVERS = 1391, IDC_REASON_LEVEL_COMPANY = 1371, IDC_REASON_LEVEL_DEPT = 1372, IDC_REASON_LEVEL_LOC = 1373 };
+    enum : int {
+        IDC_REASON_LEAVERS = 1391,
+        IDC_REASON_LEVEL_COMPANY = 1371,
+        IDC_REASON_LEVEL_DEPT = 1372,
+        IDC_REASON_LEVEL_LOC = 1373
+    };
+};
+
+// Every absence still open, whenever it began, of the employees the user may see who have
+// not left: one line each, then the number of lines and the days.
+class CRepOpenEndedAbsences : public CReportView {
+    Q_OBJECT
+    KESTRO_REPORT_VIEW(CRepOpenEndedAbsences, 509)
+    enum : int { IDC_OPEN_REASON = 1085 };
+
+protected:
+    void InitialiseForm() override;
 };

@@ -9,6 +9,8 @@
 #include "reports/RepresentationReports.h"
 #include "reports/AgeProfileReport.h"
 #include "reports/CaseworkReports.h"
+#include "reports/HolidayListReports.h"
+#include "reports/AttendanceReport.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -48,4 +50,9 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepGrievanceSummary, TitledViewFactory<CRepGrievanceSummary>(context));
     // The management report.
     context.AddWindowKind(WindowKind::RepManagement, TitledViewFactory<CRepManagement>(context));
+    // The open-ended absences, holiday list and attendance reports.
+    context.AddWindowKind(WindowKind::RepOpenEndedAbsences, TitledViewFactory<CRepOpenEndedAbsences>(context));
+    context.AddWindowKind(WindowKind::RepHolidayListDate, TitledViewFactory<CRepHolidayListDate>(context));
+    context.AddWindowKind(WindowKind::RepHolidayListEmployee, TitledViewFactory<CRepHolidayListEmployee>(context));
+    context.AddWindowKind(WindowKind::RepAttendance, TitledViewFactory<CRepAttendance>(context));
 }

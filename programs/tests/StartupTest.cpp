@@ -38,6 +38,7 @@
 #include "reportengine/ReportHost.h"
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
+#include "reports/AttendanceReport.h"
 #include "updates/MergeThread.h"
 
 #include <QApplication>
@@ -803,6 +804,41 @@ TEST_P(StartupChecks, TheEmployeeWindowOpensTheEmployeeDetailsOfItsEmployee)
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->CurrentEmployee(), 0);
     EXPECT_TRUE(report->IsChecked(CRepEmployee::IDC_BY));
+    CloseAll(frame);
+}
+
+// The employee window's Employee Attendance command opens the report on that employee; the
+// menu's opens it for every employee.
+TEST_P(StartupChecks, TheEmployeeWindowOpensTheAttendanceReportOfItsEmployee)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    const auto openReport = [frame]() -> CRepAttendance* {
+        for (QMdiSubWindow* window : frame->MdiArea()->subWindowList())
+            if (auto* report = window->findChild<CRepAttendance*>())
+                return report;
+        return nullptr;
+    };
+    OpenEmployee(1);
+    Flush();
+    CEmpView* view = GetActiveEmpView();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->OnCmdMsg(ID_EMPLOYEE_ATTENDANCE_REPORT));
+    Flush();
+    CRepAttendance* report = openReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->CurrentEmployee(), 1);
+    EXPECT_EQ(report->GetDlgItemText(CRepAttendance::IDC_ATT_NAME), QStringLiteral("1 - Smith, Jo"));
+    EXPECT_TRUE(report->IsChecked(CRepAttendance::IDC_ATT_CURRENT));
+    CloseAll(frame);
+    ASSERT_TRUE(frame->ExecuteCommand(ID_EMPLOYEE_ATTENDANCE_REPORT));
+    Flush();
+    report = openReport();
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->CurrentEmployee(), 0);
+    EXPECT_TRUE(report->IsChecked(CRepAttendance::IDC_ATT_BY));
     CloseAll(frame);
 }
 

@@ -93,4 +93,19 @@ inline constexpr char RepDisciplinary[] = "CRepDisciplinary";
 inline constexpr char RepGrievance[] = "CRepGrievance";
 inline constexpr char RepDisciplinarySummary[] = "CRepDisciplinarySummary";
 inline constexpr char RepGrievanceSummary[] = "CRepGrievanceSummary";
+// The recruitment cost reports and the applicants' age profile (reports).
+inline constexpr char VXRepAgeProfile[] = "CVXRepAgeProfile";
+inline constexpr char RepRecruitmentCostAnalysisSummary[] = "CRepRecruitmentCostAnalysisSummary";
+inline constexpr char VXRepByVacancySummary[] = "CVXRepByVacancySummary";
+inline constexpr char VXRepCostTypeAnalysis[] = "CVXRepCostTypeAnalysis";
+inline constexpr char VXRepCostTypeAnalysisByVacancy[] = "CVXRepCostTypeAnalysisByVacancy";
+inline constexpr char VXRepCostTypeSummary[] = "CVXRepCostTypeSummary";
+inline constexpr char VXRepVacancyCost[] = "CVXRepVacancyCost";
+// The recruitment equal-opportunities reports (reports).
+inline constexpr char VXReportDisabilityRep[] = "CVXReportDisabilityRep";
+inline constexpr char VXReportEthnicRep[] = "CVXReportEthnicRep";
+inline constexpr char VXReportGenderMix[] = "CVXReportGenderMix";
+// The recruitment vacancy reports (reports).
+inline constexpr char VXReportVacancyDetails[] = "CVXReportVacancyDetails";
+inline constexpr char VXReportVacancySummary[] = "CVXReportVacancySummary";
 } // namespace WindowKind

@@ -9,6 +9,9 @@
 #include "reports/RepresentationReports.h"
 #include "reports/AgeProfileReport.h"
 #include "reports/CaseworkReports.h"
+#include "reports/RecruitmentCostReports.h"
+#include "reports/RecruitmentEOReports.h"
+#include "reports/VacancyReports.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -46,4 +49,19 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepGrievance, TitledViewFactory<CRepGrievance>(context));
     context.AddWindowKind(WindowKind::RepDisciplinarySummary, TitledViewFactory<CRepDisciplinarySummary>(context));
     context.AddWindowKind(WindowKind::RepGrievanceSummary, TitledViewFactory<CRepGrievanceSummary>(context));
+    // The recruitment cost reports.
+    context.AddWindowKind(WindowKind::VXRepAgeProfile, TitledViewFactory<CVXRepAgeProfile>(context));
+    context.AddWindowKind(WindowKind::RepRecruitmentCostAnalysisSummary, TitledViewFactory<CRepRecruitmentCostAnalysisSummary>(context));
+    context.AddWindowKind(WindowKind::VXRepByVacancySummary, TitledViewFactory<CVXRepByVacancySummary>(context));
+    context.AddWindowKind(WindowKind::VXRepCostTypeAnalysis, TitledViewFactory<CVXRepCostTypeAnalysis>(context));
+    context.AddWindowKind(WindowKind::VXRepCostTypeAnalysisByVacancy, TitledViewFactory<CVXRepCostTypeAnalysisByVacancy>(context));
+    context.AddWindowKind(WindowKind::VXRepCostTypeSummary, TitledViewFactory<CVXRepCostTypeSummary>(context));
+    context.AddWindowKind(WindowKind::VXRepVacancyCost, TitledViewFactory<CVXRepVacancyCost>(context));
+    // The recruitment equal-opportunities reports.
+    context.AddWindowKind(WindowKind::VXReportDisabilityRep, TitledViewFactory<CVXReportDisabilityRep>(context));
+    context.AddWindowKind(WindowKind::VXReportEthnicRep, TitledViewFactory<CVXReportEthnicRep>(context));
+    context.AddWindowKind(WindowKind::VXReportGenderMix, TitledViewFactory<CVXReportGenderMix>(context));
+    // The recruitment vacancy reports.
+    context.AddWindowKind(WindowKind::VXReportVacancyDetails, TitledViewFactory<CVXReportVacancyDetails>(context));
+    context.AddWindowKind(WindowKind::VXReportVacancySummary, TitledViewFactory<CVXReportVacancySummary>(context));
 }

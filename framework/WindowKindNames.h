@@ -108,4 +108,7 @@ inline constexpr char VXReportGenderMix[] = "CVXReportGenderMix";
 // The recruitment vacancy reports (reports).
 inline constexpr char VXReportVacancyDetails[] = "CVXReportVacancyDetails";
 inline constexpr char VXReportVacancySummary[] = "CVXReportVacancySummary";
+// The recruitment action diary and mail merge queue reports (reports).
+inline constexpr char VXRepApplicantActionDiary[] = "CVXRepApplicantActionDiary";
+inline constexpr char VXRepMailMergeQueue[] = "CVXRepMailMergeQueue";
 } // namespace WindowKind

@@ -12,6 +12,7 @@
 #include "reports/RecruitmentCostReports.h"
 #include "reports/RecruitmentEOReports.h"
 #include "reports/VacancyReports.h"
+#include "reports/RecruitmentDiaryReports.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -64,4 +65,7 @@ void RegisterReportsArea(CAreaContext& context)
     // The recruitment vacancy reports.
     context.AddWindowKind(WindowKind::VXReportVacancyDetails, TitledViewFactory<CVXReportVacancyDetails>(context));
     context.AddWindowKind(WindowKind::VXReportVacancySummary, TitledViewFactory<CVXReportVacancySummary>(context));
+    // The recruitment action diary and mail merge queue reports.
+    context.AddWindowKind(WindowKind::VXRepApplicantActionDiary, TitledViewFactory<CVXRepApplicantActionDiary>(context));
+    context.AddWindowKind(WindowKind::VXRepMailMergeQueue, TitledViewFactory<CVXRepMailMergeQueue>(context));
 }

@@ -204,6 +204,22 @@ TEST_P(RecruitmentCostReportsTest, VacancyCostDetailsGiveEveryChosenVacancyItsBl
     EXPECT_TRUE(view.GetReportText().endsWith(u"#E#*** No Records found to match Search Criteria***\n"_s));
 }
 
+// The view's own set lists applicant costs; printing to a printer goes on without them.
+TEST_P(RecruitmentCostReportsTest, PrintingWithoutApplicantCostsStillPrintsTheVacancyCosts)
+{
+    Exec(u"DELETE FROM [Applicant_Cost]"_s);
+    CVXRepVacancyCost view;
+    view.OnInitialUpdate();
+    ASSERT_TRUE(view.UpdateData(true));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_host.dir.filePath(u"print.pdf"_s));
+    ASSERT_TRUE(view.PrintJob(printer, CBaseView::PrintMode::FromPreview));
+    ASSERT_TRUE(view.HasReport());
+    EXPECT_EQ(Lines(view), (QStringList{u"15/01/2024|Advert|Paper|~100.00|"_s, u"01/02/2024|Agency|Fee|~200.00|"_s}));
+    EXPECT_TRUE(view.GetReportText().contains(u"No Applicant Level Costs for this Vacancy"_s));
+}
+
 TEST_P(RecruitmentCostReportsTest, AnalysisCodeSummaryTotalsBothTablesByCode)
 {
     using View = CRepRecruitmentCostAnalysisSummary;

@@ -12,39 +12,46 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// Puts `right` beside `left` on the row of `left`, as a form draws an option button and the
-// field it chooses.
-void DiaryPutBeside(QWidget* form, QWidget* left, QWidget* right)
+// Puts the field and its "..." button beside the option button that chooses it, on the
+// option's row and in its frame, as a form draws an option and the field it names.
+void DiaryPutBeside(QWidget* form, QWidget* option, QWidget* field, QWidget* button = nullptr)
 {
-    if (!left || !right)
+    if (!option || !field)
         return;
-    QGridLayout* leftGrid = nullptr;
-    for (QGridLayout* grid : form->findChildren<QGridLayout*>())
-        if (grid->indexOf(left) >= 0)
-            leftGrid = grid;
-    if (!leftGrid)
+    QGridLayout* grid = nullptr;
+    for (QGridLayout* g : form->findChildren<QGridLayout*>())
+        if (g->indexOf(option) >= 0)
+            grid = g;
+    if (!grid)
         return;
-    // The field may sit in a cell of its own with its "..." button.
-    for (QGridLayout* grid : form->findChildren<QGridLayout*>())
-        for (int i = 0; i < grid->count(); ++i)
-            if (QWidget* w = grid->itemAt(i)->widget(); w && (w == right || w->isAncestorOf(right))) {
-                if (w != right && qobject_cast<QGroupBox*>(w))
-                    continue;
-                int row = 0, column = 0, rows = 0, columns = 0;
-                leftGrid->getItemPosition(leftGrid->indexOf(left), &row, &column, &rows, &columns);
-                grid->removeWidget(w);
-                leftGrid->removeWidget(left);
-                leftGrid->addWidget(left, row, 0);
-                leftGrid->addWidget(w, row, 1);
-                return;
-            }
+    QWidget* frame = option->parentWidget();
+    // The field may stand in a cell of its own with its button: both leave it.
+    QWidget* cell = field->parentWidget() != frame ? field->parentWidget() : nullptr;
+    for (QGridLayout* g : form->findChildren<QGridLayout*>()) {
+        for (QWidget* w : {cell, field, button})
+            if (w && g->indexOf(w) >= 0)
+                g->removeWidget(w);
+    }
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(option), &row, &column, &rows, &columns);
+    grid->removeWidget(option);
+    grid->addWidget(option, row, 0);
+    for (QWidget* w : {field, button})
+        if (w && w->parentWidget() != frame) {
+            w->setParent(frame);
+            w->show();
+        }
+    grid->addWidget(field, row, 1);
+    if (button)
+        grid->addWidget(button, row, 2);
+    if (cell)
+        cell->deleteLater();
 }
 
 // Fills a list: "<<ALL>>" first, then the first column of every row.
@@ -128,7 +135,7 @@ CVXRepApplicantActionDiary::CVXRepApplicantActionDiary(QWidget* parent)
     controls.push_back({-1, ControlKind::Static, u"working days"_s});
     controls.push_back({IDC_OVERDUE, ControlKind::Radio, u"Show all ov&erdue actions"_s});
     AddForm({controls});
-    DiaryPutBeside(this, GetDlgItem(IDC_UP_TO), GetDlgItem(IDC_REPORT_DATE));
+    DiaryPutBeside(this, GetDlgItem(IDC_UP_TO), GetDlgItem(IDC_REPORT_DATE), GetDlgItem(IDC_REPORT_DATE_CALENDAR));
     DiaryPutBeside(this, GetDlgItem(IDC_NEXT_DAYS), GetDlgItem(IDC_WORKING_DAYS));
 }
 

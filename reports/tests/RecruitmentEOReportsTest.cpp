@@ -148,4 +148,20 @@ TEST_P(RecruitmentEOReportsTest, TheFormRefusesWhatCannotSelectVacancies)
     EXPECT_TRUE(Preview(view));
 }
 
+// The first page holds the criteria echo too: it takes fewer rows than a later page, whose
+// head is the titles and the caption alone.
+TEST_P(RecruitmentEOReportsTest, TheFirstPageCountsTheHeadAndTheEcho)
+{
+    for (long i = 10; i < 60; ++i) {
+        Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Status]) VALUES (?, 'OPEN')"_s, {u"W%1"_s.arg(i)});
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Disabled]) VALUES (?, ?, FALSE)"_s, {qlonglong(i), u"W%1"_s.arg(i)});
+    }
+    CVXReportDisabilityRep view;
+    view.OnInitialUpdate();
+    ASSERT_TRUE(Preview(view, 8000));
+    const QStringList pages = view.GetReportText().split(u"\f\n"_s);
+    ASSERT_GT(pages.size(), 2);
+    EXPECT_LT(pages[0].count(u"#L#"_s), pages[1].count(u"#L#"_s));
+}
+
 KESTRO_ALL_BACKENDS(RecruitmentEOReportsTest);

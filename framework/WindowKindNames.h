@@ -100,4 +100,22 @@ inline constexpr char RepOpenEndedAbsences[] = "CRepOpenEndedAbsences";
 inline constexpr char RepHolidayListDate[] = "CRepHolidayListDate";
 inline constexpr char RepHolidayListEmployee[] = "CRepHolidayListEmployee";
 inline constexpr char RepAttendance[] = "CRepAttendance";
+// The recruitment cost reports and the applicants' age profile (reports).
+inline constexpr char VXRepAgeProfile[] = "CVXRepAgeProfile";
+inline constexpr char RepRecruitmentCostAnalysisSummary[] = "CRepRecruitmentCostAnalysisSummary";
+inline constexpr char VXRepByVacancySummary[] = "CVXRepByVacancySummary";
+inline constexpr char VXRepCostTypeAnalysis[] = "CVXRepCostTypeAnalysis";
+inline constexpr char VXRepCostTypeAnalysisByVacancy[] = "CVXRepCostTypeAnalysisByVacancy";
+inline constexpr char VXRepCostTypeSummary[] = "CVXRepCostTypeSummary";
+inline constexpr char VXRepVacancyCost[] = "CVXRepVacancyCost";
+// The recruitment equal-opportunities reports (reports).
+inline constexpr char VXReportDisabilityRep[] = "CVXReportDisabilityRep";
+inline constexpr char VXReportEthnicRep[] = "CVXReportEthnicRep";
+inline constexpr char VXReportGenderMix[] = "CVXReportGenderMix";
+// The recruitment vacancy reports (reports).
+inline constexpr char VXReportVacancyDetails[] = "CVXReportVacancyDetails";
+inline constexpr char VXReportVacancySummary[] = "CVXReportVacancySummary";
+// The recruitment action diary and mail merge queue reports (reports).
+inline constexpr char VXRepApplicantActionDiary[] = "CVXRepApplicantActionDiary";
+inline constexpr char VXRepMailMergeQueue[] = "CVXRepMailMergeQueue";
 } // namespace WindowKind

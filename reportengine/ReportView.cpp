@@ -150,7 +150,10 @@ void CReportView::AddForm(const std::vector<std::vector<CControlSpec>>& pieces)
 {
     for (const auto& piece : pieces)
         AddControls(piece);
-    AddControls(ReportButtons());
+    std::vector<CControlSpec> buttons = ReportButtons();
+    if (!m_spec.exportButton)
+        buttons.pop_back();
+    AddControls(buttons);
     AttachButton(this, GetDlgItem(IDC_START), GetDlgItem(IDC_START_CALENDAR));
     AttachButton(this, GetDlgItem(IDC_END), GetDlgItem(IDC_END_CALENDAR));
     AttachButton(this, GetDlgItem(IDC_REPORT_DATE), GetDlgItem(IDC_REPORT_DATE_CALENDAR));

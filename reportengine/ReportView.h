@@ -29,6 +29,8 @@ struct CReportFormSpec {
     int levelId = 0;
     // The range starts one month back plus a day (the management report) instead of a year.
     bool monthRange = false;
+    // Forms whose report is printed only have no Export button.
+    bool exportButton = true;
 };
 
 // The common form and writer of the report views. A report is a short declaration on it:

@@ -25,6 +25,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -647,6 +648,17 @@ TEST_P(VacancyWindowTest, TheSearchFindsVacanciesByItsCriteriaAndOpensTheOneFoun
     Flush();
     EXPECT_EQ(Windows(), 2);
     EXPECT_EQ(Title(), u"Vacancy Maintenance - DRV1 - Driver [OPEN]"_s);
+
+    // Return in the criteria searches (and the one vacancy found opens).
+    auto* ref = page.Item<QLineEdit>(S::IDC_REFERENCE);
+    ref->setText(u"CL"_s);
+    VacancyChoose(page.Item<QComboBox>(S::IDC_POST), u"<<ALL>>"_s);
+    ref->setFocus();
+    QTest::keyClick(ref, Qt::Key_Return);
+    Flush();
+    EXPECT_EQ(found(), QStringList{u"CLK1"_s});
+    EXPECT_EQ(Windows(), 3);
+    EXPECT_EQ(Title(), u"Vacancy Maintenance - CLK1 - Clerk [OPEN]"_s);
 }
 
 } // namespace

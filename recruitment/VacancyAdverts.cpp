@@ -24,6 +24,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString kAdvertColumns = u"#70#Date,#150#Description,#150#Provider,#150#Source,"_s;
+
 const QList<TVXColumn<CVXVacancyAdvert>>& AdvertColumns()
 {
     using R = CVXVacancyAdvert;
@@ -229,13 +231,14 @@ CVXVacancyAdvertsPage::CVXVacancyAdvertsPage(QWidget* parent) : CVXBaseVacancyPa
         {IDC_PROVIDER_BUTTON, ControlKind::Button, u"Pr&ovider..."_s},
     });
     SetRecordList(m_pList);
+    m_pList->setMinimumWidth(VacancyListWidth(kAdvertColumns));
 }
 
 bool CVXVacancyAdvertsPage::OnInitDialog()
 {
     CWaitCursor wait;
     CVXBaseVacancyPage::OnInitDialog();
-    m_pList->SetColumns(u"#70#Date,#150#Description,#150#Provider,#150#Source,"_s);
+    m_pList->SetColumns(kAdvertColumns);
     return true;
 }
 

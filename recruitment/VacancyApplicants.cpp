@@ -18,6 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString kVacancyApplicantColumns = u"#70#Reference,#185#Name,#70#Status,#185#Rejection Reason,"_s;
+
 // The applicant window's kind; its window belongs to the applicant area.
 constexpr char kVacancyApplicantViewKind[] = "CVXApplicantView";
 
@@ -69,13 +71,14 @@ CVXVacancyApplicantsPage::CVXVacancyApplicantsPage(QWidget* parent) : CVXBaseVac
         {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s},
     });
     SetRecordList(m_pList);
+    m_pList->setMinimumWidth(VacancyListWidth(kVacancyApplicantColumns));
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
 }
 
 bool CVXVacancyApplicantsPage::OnInitDialog()
 {
     CVXBaseVacancyPage::OnInitDialog();
-    m_pList->SetColumns(u"#70#Reference,#185#Name,#70#Status,#185#Rejection Reason,"_s);
+    m_pList->SetColumns(kVacancyApplicantColumns);
     return true;
 }
 

@@ -30,6 +30,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString kVacancyCostColumns = u"#70#Date,#R70#Cost,#150#Cost Type,Description,"_s;
+
 // A sorted code list of the program's own kind, which the fills take.
 QWidget* VacancyCostCodeList(QWidget* parent)
 {
@@ -349,12 +351,13 @@ CVXVacancyCostsPage::CVXVacancyCostsPage(QWidget* parent) : CVXBaseVacancyPage(u
         {IDC_DELETE, ControlKind::Button, u"D&elete"_s},
     });
     SetRecordList(m_pList);
+    m_pList->setMinimumWidth(VacancyListWidth(kVacancyCostColumns) + 100);
 }
 
 bool CVXVacancyCostsPage::OnInitDialog()
 {
     CVXBaseVacancyPage::OnInitDialog();
-    m_pList->SetColumns(u"#70#Date,#R70#Cost,#150#Cost Type,Description,"_s);
+    m_pList->SetColumns(kVacancyCostColumns);
     return true;
 }
 

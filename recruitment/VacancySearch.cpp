@@ -23,6 +23,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+const QString kVacancySearchColumns = u"#70#Reference,#100#Post,#100#Location,#100#Department,#70#Status,"_s;
+
 // A sorted code list of the program's own kind, which the fills take.
 QWidget* VacancySearchCodeList(QWidget* parent)
 {
@@ -230,6 +232,7 @@ CVXVacancySearchMainPage::CVXVacancySearchMainPage(QWidget* parent) : CPropertyP
         {IDC_SELECT, ControlKind::Button, u"S&elect"_s},
         {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
     });
+    m_pList->setMinimumWidth(VacancyListWidth(kVacancySearchColumns));
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnSelect(); });
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
 }
@@ -240,7 +243,7 @@ bool CVXVacancySearchMainPage::OnInitDialog()
     CPropertyPage::OnInitDialog();
     EnableItem(IDC_SELECT, false);
     EnableItem(IDC_SEARCH, true);
-    m_pList->SetColumns(u"#70#Reference,#100#Post,#100#Location,#100#Department,#70#Status,"_s);
+    m_pList->SetColumns(kVacancySearchColumns);
     VacancySearchFillList(Item<QComboBox>(IDC_POST), u"SELECT [keyfield] FROM [v-position] WHERE [InUse] = TRUE"_s);
     if (auto* status = Item<QComboBox>(IDC_STATUS)) {
         status->clear();

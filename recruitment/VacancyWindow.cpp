@@ -9,6 +9,7 @@
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
+#include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
@@ -104,6 +105,15 @@ bool VacancyIsClosed(const QString& status)
 }
 
 } // namespace
+
+int VacancyListWidth(const QString& header)
+{
+    int width = 0;
+    for (const ListColumnDef& column : ParseListHeader(header))
+        width += column.width > 0 ? column.width : int(column.caption.size()) * kListCharWidth;
+    // The frame and the room of a vertical scroll bar.
+    return width + 24;
+}
 
 QString VacancyKey(const QString& vacancyRef)
 {

@@ -17,6 +17,9 @@ class CPropertySheet;
 class CVXVacancyView;
 class QPushButton;
 
+// The width a list needs to show every column of its header text whole.
+int VacancyListWidth(const QString& header);
+
 // The vacancy window's key: "VAC " and the reference.
 QString VacancyKey(const QString& vacancyRef);
 // Brings the window of the vacancy to the front, or opens one on it. False when none opens.

@@ -61,6 +61,8 @@ inline constexpr char VXRejectionReasonList[] = "CVXRejectionReasonList";
 inline constexpr char VXSourceList[] = "CVXSourceList";
 inline constexpr char VXProviderList[] = "CVXProviderList";
 inline constexpr char VXVacancyView[] = "CVXVacancyView";
+// The vacancy search (recruitment).
+inline constexpr char VXVacancySearchView[] = "CVXVacancySearchView";
 // The open-ended absence conflicts and the Employee Attendance Record (attendance).
 inline constexpr char OpenEndedAbsenceListView[] = "COpenEndedAbsenceListView";
 inline constexpr char EARForm[] = "CEARForm";

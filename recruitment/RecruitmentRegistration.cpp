@@ -3,6 +3,7 @@
 #include "ActionMaintenance.h"
 #include "AdvertisingProviders.h"
 #include "RecruitmentCodeLists.h"
+#include "VacancySearch.h"
 #include "VacancyWindow.h"
 
 #include "framework/AreaContext.h"
@@ -25,4 +26,9 @@ void RegisterRecruitmentArea(CAreaContext& context)
             return doc ? new CVXVacancyView(doc, frame) : nullptr;
         },
         [] { return std::make_unique<CVXVacancyDoc>(); });
+    context.AddWindowKind(WindowKind::VXVacancySearchView, [&context](CDocument* document, QWidget* frame) -> QWidget* {
+        auto* view = new CVXVacancySearchView(frame);
+        view->OnInitialUpdate(document, context.GetViewTitle());
+        return view;
+    });
 }

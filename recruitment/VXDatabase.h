@@ -11,6 +11,11 @@
 #include <QStringList>
 
 class CTransaction;
+class CVXVacancyAdvert;
+class CVXVacancyCost;
+class CVXVacancyFilter;
+using CVXVacancyAdvertArray = QVector<CVXVacancyAdvert>;
+using CVXVacancyCostArray = QVector<CVXVacancyCost>;
 
 // The recruitment data layer: reads, writes and deletes the rows of the recruitment
 // tables for the windows, pages and reports, and holds the rules on vacancy status,
@@ -66,6 +71,37 @@ public:
     static QString GetVacancyClosingDate(const QString& vacancyRef);
     // The open vacancies' references, in reference order.
     static void GetOpenVacancies(QStringList& refs);
+
+    // --- Vacancy search (VacancySearch.cpp) ---
+    // Opens the search on the filter's criteria; true when a vacancy was found.
+    bool FindVacancies(const CVXVacancyFilter& filter);
+    // While `more`, copies the current vacancy and moves on; `more` stays true while a row remains.
+    void GetNextVacancy(CVXVacancy& vacancy, bool& more);
+
+    // --- Vacancy adverts (VacancyAdverts.cpp) ---
+    // A vacancy's adverts, newest first; false when they cannot be read.
+    static bool LoadAdverts(const QString& vacancyRef, CVXVacancyAdvertArray& adverts);
+    static bool LoadAdvert(long advertID, CVXVacancyAdvert& advert);
+    // Adds the advert under the next free id (written into it) in one transaction; false,
+    // with nothing added, when no id could be had. Database errors reach the caller.
+    static bool InsertAdvert(CVXVacancyAdvert& advert);
+    // False when the advert is gone.
+    static bool UpdateAdvert(const CVXVacancyAdvert& advert);
+    static bool DeleteAdvert(long advertID);
+
+    // --- Vacancy costs (VacancyCosts.cpp) ---
+    // A vacancy's own costs, newest first; false when they cannot be read.
+    static bool LoadVacancyCosts(const QString& vacancyRef, CVXVacancyCostArray& costs);
+    static bool LoadVacancyCost(long costID, CVXVacancyCost& cost);
+    // Adds the cost under the next free id (written into it) in one transaction; false,
+    // with nothing added, when no id could be had. Database errors reach the caller.
+    static bool AddVacancyCost(CVXVacancyCost& cost);
+    static bool UpdateVacancyCost(const CVXVacancyCost& cost);
+    static bool DeleteVacancyCost(long costID);
+    // The sum of the costs of the vacancy's applicants; 0 when none or unreadable.
+    static double SumApplicantCosts(const QString& vacancyRef);
+    // The sum of the vacancy's own costs, with its applicants' costs when asked.
+    static double VacancyCostTotal(const QString& vacancyRef, bool includeApplicantCosts);
 
     // --- Vacancy status ---
     enum EVacancyOperation { AddApplicant = 0, AddAction = 1, RespondToAction = 2, OtherOperation = 3 };

@@ -1,11 +1,15 @@
 #include "VacancyWindow.h"
 
 #include "RecruitmentLogging.h"
+#include "VacancyAdverts.h"
+#include "VacancyApplicants.h"
+#include "VacancyCosts.h"
 
 #include "framework/CalendarDlg.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
+#include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
@@ -101,6 +105,15 @@ bool VacancyIsClosed(const QString& status)
 }
 
 } // namespace
+
+int VacancyListWidth(const QString& header)
+{
+    int width = 0;
+    for (const ListColumnDef& column : ParseListHeader(header))
+        width += column.width > 0 ? column.width : int(column.caption.size()) * kListCharWidth;
+    // The frame and the room of a vertical scroll bar.
+    return width + 24;
+}
 
 QString VacancyKey(const QString& vacancyRef)
 {
@@ -504,11 +517,12 @@ bool CVXVacancyNotesPage::OnCommand(int id, int code)
 // ---- CVXVacancyView ----------------------------------------------------------------
 
 CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
-    : QWidget(parent), m_basicPage(*new CVXVacancyBasicPage(this)), m_notesPage(*new CVXVacancyNotesPage(this)),
-      m_pDocument(document)
+    : QWidget(parent), m_basicPage(*new CVXVacancyBasicPage(this)), m_advertsPage(*new CVXVacancyAdvertsPage(this)),
+      m_costsPage(*new CVXVacancyCostsPage(this)), m_notesPage(*new CVXVacancyNotesPage(this)),
+      m_applicantsPage(*new CVXVacancyApplicantsPage(this)), m_pDocument(document)
 {
     m_vacancy = document->m_vacancy;
-    for (CVXBaseVacancyPage* page : {static_cast<CVXBaseVacancyPage*>(&m_basicPage), static_cast<CVXBaseVacancyPage*>(&m_notesPage)}) {
+    for (CVXBaseVacancyPage* page : AllPages()) {
         page->SetVacancy(&m_vacancy);
         page->SetDocument(document);
     }
@@ -516,15 +530,25 @@ CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
     UpdateTitle();
 }
 
+std::vector<CVXBaseVacancyPage*> CVXVacancyView::AllPages()
+{
+    // A stored vacancy's tabs, in the order they show.
+    return {&m_basicPage, &m_advertsPage, &m_costsPage, &m_notesPage, &m_applicantsPage};
+}
+
 void CVXVacancyView::BuildSheet()
 {
     auto* sheet = new CPropertySheet(QString(), this);
-    sheet->AddPage(&m_basicPage);
     if (m_pDocument->m_bNew) {
+        sheet->AddPage(&m_basicPage);
         sheet->SetWizardMode();
-        m_notesPage.hide(); // not part of the wizard
+        // A new vacancy is entered on Main alone.
+        for (CVXBaseVacancyPage* page : AllPages())
+            if (page != &m_basicPage)
+                page->hide();
     } else {
-        sheet->AddPage(&m_notesPage);
+        for (CVXBaseVacancyPage* page : AllPages())
+            sheet->AddPage(page);
     }
     m_pSheet = sheet;
     sheet->EmbedIn(this);

@@ -10,10 +10,15 @@
 
 #include <QPointer>
 
+#include <vector>
+
 class CMDIChildWnd;
 class CPropertySheet;
 class CVXVacancyView;
 class QPushButton;
+
+// The width a list needs to show every column of its header text whole.
+int VacancyListWidth(const QString& header);
 
 // The vacancy window's key: "VAC " and the reference.
 QString VacancyKey(const QString& vacancyRef);
@@ -65,6 +70,9 @@ private:
 
 class CVXVacancyBasicPage;
 class CVXVacancyNotesPage;
+class CVXVacancyAdvertsPage;
+class CVXVacancyCostsPage;
+class CVXVacancyApplicantsPage;
 
 // The base of the vacancy window's pages: the window's working record, and the edits that
 // count as changes once the page has been shown.
@@ -163,10 +171,14 @@ public:
 
     // The pages belong to the view (and, once shown, to its sheet) as Qt children.
     CVXVacancyBasicPage& m_basicPage;
+    CVXVacancyAdvertsPage& m_advertsPage;
+    CVXVacancyCostsPage& m_costsPage;
     CVXVacancyNotesPage& m_notesPage;
+    CVXVacancyApplicantsPage& m_applicantsPage;
 
 private:
     void BuildSheet();
+    std::vector<CVXBaseVacancyPage*> AllPages();
 
     QPointer<CVXVacancyDoc> m_pDocument;
     CVXVacancy m_vacancy;

@@ -8,8 +8,16 @@
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
 #include "recruitment/RecruitmentRegistration.h"
+#include "recruitment/VacancyAdverts.h"
+#include "recruitment/VacancyApplicants.h"
+#include "recruitment/VacancyCosts.h"
+#include "recruitment/VacancySearch.h"
 #include "recruitment/VacancyWindow.h"
+#include "framework/CurrencyEdit.h"
+#include "framework/ListCtrlEX.h"
+#include "lookups/SystemParameters.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -17,12 +25,13 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-enum : int { kNewVacancy = 32931, kDeleteVacancy = 32976 };
+enum : int { kNewVacancy = 32931, kVacancySearch = 32932, kDeleteVacancy = 32976 };
 using Page = CVXVacancyBasicPage;
 
 class VacancyWindowTest : public AccessTest {
@@ -142,8 +151,10 @@ TEST_P(VacancyWindowTest, ANewVacancyIsEnteredSavedAndOpenedAgainWithItsPages)
     view = ActiveView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Title(), u"Vacancy Maintenance - V1 - Driver [OPEN]"_s);
-    ASSERT_EQ(view->GetSheet()->GetPageCount(), 2);
-    EXPECT_EQ(view->GetSheet()->GetPage(1)->GetTitle(), u"Notes"_s);
+    QStringList tabs;
+    for (int i = 0; i < view->GetSheet()->GetPageCount(); ++i)
+        tabs << view->GetSheet()->GetPage(i)->GetTitle();
+    EXPECT_EQ(tabs, (QStringList{u"Main"_s, u"Advertising"_s, u"Costs"_s, u"Notes"_s, u"Applicants"_s}));
     EXPECT_TRUE(view->m_basicPage.Item<QLineEdit>(Page::IDC_REFERENCE)->isReadOnly());
     EXPECT_TRUE(m_frame->IsCommandEnabled(kDeleteVacancy));
 
@@ -282,7 +293,7 @@ TEST_P(VacancyWindowTest, ChangesAreKeptOrDroppedAsTheUserAnswers)
     // The notes of a stored vacancy: closing asks to save, Yes writes them.
     ASSERT_TRUE(OpenVacancy(u"V9"_s));
     CVXVacancyView* view = ActiveView();
-    view->GetSheet()->SetActivePage(1);
+    view->GetSheet()->SetActivePage(3);
     QWidget* notes = view->m_notesPage.GetDlgItem(CVXVacancyNotesPage::IDC_NOTES);
     if (auto* edit = qobject_cast<QPlainTextEdit*>(notes))
         edit->setPlainText(u"Second round in May"_s);
@@ -296,6 +307,358 @@ TEST_P(VacancyWindowTest, ChangesAreKeptOrDroppedAsTheUserAnswers)
     EXPECT_EQ(messages.Texts(), QStringList{u"Save changes to vacancy V9 (Clerk)?"_s});
     EXPECT_EQ(Rows(u"SELECT [Notes] FROM [Vacancy] WHERE [VacancyRef] = 'V9'"_s), QStringList{u"Second round in May"_s});
     EXPECT_EQ(Windows(), 0);
+}
+
+
+// The texts of a list's rows, cells joined by "|".
+QStringList VacancyListRows(const CListCtrlEX* list)
+{
+    QStringList rows;
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < 4; ++column)
+            cells << list->GetItemText(row, column);
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+void VacancyChoose(QComboBox* combo, const QString& text)
+{
+    ASSERT_NE(combo, nullptr);
+    const int index = combo->findText(text);
+    ASSERT_GE(index, 0) << text.toStdString();
+    combo->setCurrentIndex(index);
+}
+
+TEST_P(VacancyWindowTest, AVacancyIsAdvertisedAndItsAdvertsAreKeptNewestFirst)
+{
+    AddStoredVacancy(u"V1"_s, u"OPEN"_s);
+    Exec(u"INSERT INTO [validVXProvider] ([Provider], [InUse]) VALUES ('Daily News', TRUE)"_s);
+    Exec(u"INSERT INTO [validVXProvider] ([Provider], [InUse]) VALUES ('Old Gazette', FALSE)"_s);
+    Exec(u"INSERT INTO [validVXSource] ([Source], [InUse]) VALUES ('PRESS', TRUE)"_s);
+    // An advert made earlier names a provider no longer in use.
+    Exec(u"INSERT INTO [Vacancy_Advert] ([AdvertID], [VacancyRef], [Provider], [Source], [Description], [Date]) "
+         "VALUES (7, 'V1', 'Old Gazette', ' ', 'First run', '2024-01-10')"_s);
+    ASSERT_TRUE(OpenVacancy(u"V1"_s));
+    CVXVacancyView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CVXVacancyAdvertsPage& page = view->m_advertsPage;
+    view->GetSheet()->SetActivePage(1);
+    EXPECT_EQ(VacancyListRows(page.List()), QStringList{u"10/01/2024|First run|Old Gazette| "_s});
+
+    // Add: today's date is proposed; the advert is written at once with the next id and
+    // appended to the list.
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CVXVacancyAdvertMaintSheet&>(dialog);
+        EXPECT_EQ(sheet.windowTitle(), u"Advertising Details"_s);
+        auto& main = sheet.m_mainPage;
+        EXPECT_EQ(main.Item<CMaskEdit>(CVXVacancyAdvertMainMaintPage::IDC_DATE)->GetText(), u"14/03/2024"_s);
+        main.Item<QLineEdit>(CVXVacancyAdvertMainMaintPage::IDC_DESCRIPTION)->setText(u"Spring run"_s);
+        VacancyChoose(main.Item<QComboBox>(CVXVacancyAdvertMainMaintPage::IDC_PROVIDER), u"Daily News"_s);
+        VacancyChoose(main.Item<QComboBox>(CVXVacancyAdvertMainMaintPage::IDC_SOURCE), u"PRESS"_s);
+        EXPECT_EQ(main.Item<QComboBox>(CVXVacancyAdvertMainMaintPage::IDC_PROVIDER)->findText(u"Old Gazette"_s), -1)
+            << "a provider out of use is not offered";
+        sheet.Click(IDOK);
+    });
+    page.Click(IDC_ADD);
+    EXPECT_EQ(Rows(u"SELECT [AdvertID], [VacancyRef], [Provider], [Source], [Description] FROM [Vacancy_Advert] ORDER BY [AdvertID]"_s),
+              (QStringList{u"7|V1|Old Gazette| |First run"_s, u"8|V1|Daily News|PRESS|Spring run"_s}));
+    EXPECT_EQ(Rows(u"SELECT [Date] FROM [Vacancy_Advert] WHERE [AdvertID] = 8"_s).value(0).left(10), u"2024-03-14"_s);
+    EXPECT_EQ(VacancyListRows(page.List()),
+              (QStringList{u"10/01/2024|First run|Old Gazette| "_s, u"14/03/2024|Spring run|Daily News|PRESS"_s}));
+    EXPECT_EQ(page.List()->GetSelectedItem(), 1);
+    EXPECT_FALSE(view->GetDocument()->IsModified()) << "an advert is not part of the vacancy's own save";
+
+    // Shown again, the newest comes first. Update keeps a provider out of use.
+    view->GetSheet()->SetActivePage(0);
+    view->GetSheet()->SetActivePage(1);
+    EXPECT_EQ(page.List()->GetItemText(0, 1), u"Spring run"_s);
+    page.List()->SelectItem(1);
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& main = dynamic_cast<CVXVacancyAdvertMaintSheet&>(dialog).m_mainPage;
+        EXPECT_EQ(main.Item<QComboBox>(CVXVacancyAdvertMainMaintPage::IDC_PROVIDER)->currentText(), u"Old Gazette"_s);
+        main.Item<QLineEdit>(CVXVacancyAdvertMainMaintPage::IDC_DESCRIPTION)->setText(u"First run, again"_s);
+        dialog.Click(IDOK);
+    });
+    page.Click(IDC_UPDATE);
+    EXPECT_EQ(Rows(u"SELECT [Provider], [Description] FROM [Vacancy_Advert] WHERE [AdvertID] = 7"_s),
+              QStringList{u"Old Gazette|First run, again"_s});
+    EXPECT_EQ(page.List()->GetItemText(1, 1), u"First run, again"_s);
+
+    // Delete asks; the last row removed selects the one before.
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDNO);
+        page.Click(IDC_DELETE);
+        messages.Answer(IDYES);
+        page.Click(IDC_DELETE);
+        EXPECT_EQ(messages.Texts(), (QStringList{u"Permanently delete this vacancy advert?"_s, u"Permanently delete this vacancy advert?"_s}));
+    }
+    EXPECT_EQ(Rows(u"SELECT [AdvertID] FROM [Vacancy_Advert]"_s), QStringList{u"8"_s});
+    EXPECT_EQ(page.List()->GetItemCount(), 1);
+    EXPECT_EQ(page.List()->GetSelectedItem(), 0);
+}
+
+TEST_P(VacancyWindowTest, TheFirstAdvertAndTheFirstCostTakeNumberOneAndEmptyListsAskForALine)
+{
+    AddStoredVacancy(u"V1"_s, u"OPEN"_s);
+    Exec(u"INSERT INTO [validVXCostType] ([CostType], [InUse]) VALUES ('ADVERT', TRUE)"_s);
+    ASSERT_TRUE(OpenVacancy(u"V1"_s));
+    CVXVacancyView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->GetSheet()->SetActivePage(1);
+    {
+        ScriptedMessages messages;
+        for (int id : {int(IDC_UPDATE), int(IDC_DELETE), int(CVXVacancyAdvertsPage::IDC_PROVIDER_BUTTON)})
+            view->m_advertsPage.Click(id);
+        EXPECT_EQ(messages.Texts(), QStringList(3, u"Please select a line."_s));
+    }
+    CModalDriver::Push([](CDialog& dialog) { dialog.Click(IDOK); });
+    view->m_advertsPage.Click(IDC_ADD);
+    EXPECT_EQ(Rows(u"SELECT [AdvertID], [VacancyRef] FROM [Vacancy_Advert]"_s), QStringList{u"1|V1"_s});
+
+    view->GetSheet()->SetActivePage(2);
+    {
+        ScriptedMessages messages;
+        view->m_costsPage.Click(IDC_UPDATE);
+        view->m_costsPage.Click(IDC_DELETE);
+        EXPECT_EQ(messages.Texts(), QStringList(2, u"Please select a line."_s));
+    }
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& main = dynamic_cast<CVXVacancyCostMaintSheet&>(dialog).m_mainPage;
+        VacancyChoose(main.Item<QComboBox>(CVXVacancyCostMainMaintPage::IDC_COST_TYPE), u"ADVERT"_s);
+        dialog.Click(IDOK);
+    });
+    view->m_costsPage.Click(IDC_ADD);
+    EXPECT_EQ(Rows(u"SELECT [CostID], [VacancyRef], [CostType] FROM [Vacancy_Cost]"_s), QStringList{u"1|V1|ADVERT"_s});
+}
+
+TEST_P(VacancyWindowTest, CostsAreWrittenAtOnceAndTheTotalsCountTheApplicantsToo)
+{
+    AddStoredVacancy(u"V1"_s, u"OPEN"_s);
+    Exec(u"INSERT INTO [validVXCostType] ([CostType], [InUse]) VALUES ('ADVERT', TRUE)"_s);
+    Exec(u"INSERT INTO [validVXCostType] ([CostType], [InUse]) VALUES ('AGENCY', TRUE)"_s);
+    Exec(u"INSERT INTO [validVXAnalysisCode1] ([AnalysisCode1], [InUse]) VALUES ('NORTH', TRUE)"_s);
+    // Another table's numbering does not count, nor another vacancy's applicant costs.
+    Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [CostType], [Cost]) VALUES (40, 1, 'V1', 'AGENCY', 25.5)"_s);
+    Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [CostType], [Cost]) VALUES (41, 2, 'V2', 'AGENCY', 99)"_s);
+    ASSERT_TRUE(OpenVacancy(u"V1"_s));
+    CVXVacancyView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CVXVacancyCostsPage& page = view->m_costsPage;
+    view->GetSheet()->SetActivePage(2);
+    EXPECT_EQ(page.List()->GetItemCount(), 0);
+    EXPECT_EQ(page.m_applicantTotal, 25.5);
+    EXPECT_EQ(page.m_grandTotal, 25.5);
+    EXPECT_EQ(page.GetDlgItemText(CVXVacancyCostsPage::IDC_APPLICANT_TOTAL), CBasePage::FormatCurrency(25.5));
+
+    // The sheet refuses a cost without a type and keeps the user there; nothing is written.
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CVXVacancyCostMaintSheet&>(dialog);
+        EXPECT_EQ(sheet.windowTitle(), u"Cost Details"_s);
+        auto& main = sheet.m_mainPage;
+        auto* code1 = main.Item<QComboBox>(CVXVacancyCostMainMaintPage::IDC_ANALYSIS_CODE1);
+        EXPECT_GE(code1->findText(u" "_s), 0) << "an optional code offers a blank";
+        EXPECT_EQ(main.Item<QComboBox>(CVXVacancyCostMainMaintPage::IDC_COST_TYPE)->findText(u" "_s), -1);
+        {
+            ScriptedMessages messages;
+            sheet.Click(IDOK);
+            EXPECT_EQ(messages.Texts(), QStringList{u"Cost Type must be entered."_s});
+            EXPECT_FALSE(sheet.HasEnded());
+        }
+        VacancyChoose(main.Item<QComboBox>(CVXVacancyCostMainMaintPage::IDC_COST_TYPE), u"ADVERT"_s);
+        VacancyChoose(code1, u" "_s);
+        main.Item<CCurrencyEdit>(CVXVacancyCostMainMaintPage::IDC_COST)->SetValue(120.0);
+        main.Item<QLineEdit>(CVXVacancyCostMainMaintPage::IDC_DESCRIPTION)->setText(u"Daily News"_s);
+        sheet.Click(IDOK);
+    });
+    page.Click(IDC_ADD);
+    EXPECT_EQ(Rows(u"SELECT [CostID], [VacancyRef], [CostType], [AnalysisCode1], [AnalysisCode2], [Description], [Cost] FROM [Vacancy_Cost]"_s),
+              QStringList{u"1|V1|ADVERT| ||Daily News|120"_s});
+    EXPECT_EQ(Rows(u"SELECT [Date] FROM [Vacancy_Cost]"_s).value(0).left(10), u"2024-03-14"_s);
+    ASSERT_EQ(page.List()->GetItemCount(), 1);
+    EXPECT_EQ(page.List()->GetItemText(0, 2), u"ADVERT"_s);
+    EXPECT_EQ(page.m_vacancyTotal, 120.0);
+    EXPECT_EQ(page.m_grandTotal, 145.5);
+    EXPECT_EQ(page.GetDlgItemText(CVXVacancyCostsPage::IDC_GRAND_TOTAL), CBasePage::FormatCurrency(145.5));
+    EXPECT_EQ(CVXDatabase::VacancyCostTotal(u"V1"_s, true), 145.5);
+    EXPECT_EQ(CVXDatabase::VacancyCostTotal(u"V2"_s, true), 99.0) << "a vacancy without costs of its own";
+    // The listings the cost reports read.
+    {
+        CVXVacancyCostVacSet own;
+        ASSERT_TRUE(CBaseSet::OpenSet(QString(), &own, CRecordset::snapshot, CRecordset::readOnly));
+        ASSERT_FALSE(own.IsEOF());
+        EXPECT_EQ(own.m_VacancyRef + u'|' + own.m_CostType + u'|' + QString::number(own.m_Cost), u"V1|ADVERT|120"_s);
+        CVXVacancyCostAppSet applicants;
+        ASSERT_TRUE(CBaseSet::OpenSet(QString(), &applicants, CRecordset::snapshot, CRecordset::readOnly));
+        ASSERT_FALSE(applicants.IsEOF());
+        EXPECT_EQ(applicants.m_VacancyRef + u'|' + QString::number(applicants.m_ApplicantID) + u'|' + QString::number(applicants.m_Cost),
+                  u"V1|1|25.5"_s);
+    }
+
+    // A required analysis code: no blank is offered and a save without one is refused.
+    ASSERT_TRUE(GetSystemParameters().Load());
+    Exec(u"UPDATE [SystemParameters] SET [VXAnalysisCode1Mandatory] = TRUE"_s);
+    ASSERT_TRUE(GetSystemParameters().Load());
+    page.List()->SelectItem(0);
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& main = dynamic_cast<CVXVacancyCostMaintSheet&>(dialog).m_mainPage;
+        auto* code1 = main.Item<QComboBox>(CVXVacancyCostMainMaintPage::IDC_ANALYSIS_CODE1);
+        EXPECT_EQ(code1->count(), 2) << "the stored blank still shows, with no blank entry of the list's own";
+        EXPECT_EQ(code1->currentText(), u" "_s);
+        VacancyChoose(code1, u" "_s);
+        {
+            ScriptedMessages messages;
+            dialog.Click(IDOK);
+            EXPECT_EQ(messages.Texts(), QStringList{u"Analysis code 1 must be entered."_s});
+        }
+        VacancyChoose(code1, u"NORTH"_s);
+        dialog.Click(IDOK);
+    });
+    page.Click(IDC_UPDATE);
+    EXPECT_EQ(Rows(u"SELECT [AnalysisCode1] FROM [Vacancy_Cost]"_s), QStringList{u"NORTH"_s});
+    Exec(u"UPDATE [SystemParameters] SET [VXAnalysisCode1Mandatory] = FALSE"_s);
+    ASSERT_TRUE(GetSystemParameters().Load());
+
+    // Deleting the only cost leaves an empty list and the applicants' total.
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    page.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts(), QStringList{u"Permanently delete this vacancy cost?"_s});
+    EXPECT_TRUE(Rows(u"SELECT [CostID] FROM [Vacancy_Cost]"_s).isEmpty());
+    EXPECT_EQ(page.List()->GetItemCount(), 0);
+    EXPECT_EQ(page.m_grandTotal, 25.5);
+}
+
+TEST_P(VacancyWindowTest, TheApplicantsPageListsTheVacancysApplicants)
+{
+    AddStoredVacancy(u"V1"_s, u"OPEN"_s);
+    AddStoredVacancy(u"V2"_s, u"OPEN"_s);
+    const char* applicants[] = {
+        "(3, 'V1', 'Brown', 'Al', '', FALSE, FALSE, '')",
+        "(1, 'V1', 'Smith', 'Jo', 'Ann', FALSE, TRUE, '')",
+        "(2, 'V1', 'Adams', 'Bo', '', TRUE, FALSE, 'No licence')",
+        "(4, 'V2', 'Other', 'Vi', '', FALSE, FALSE, '')",
+    };
+    for (const char* row : applicants)
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [OtherNames], [Rejected], [Accepted], "
+             "[RejectionReason]) VALUES "_s
+             + QString::fromLatin1(row));
+    ASSERT_TRUE(OpenVacancy(u"V1"_s));
+    CVXVacancyView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CVXVacancyApplicantsPage& page = view->m_applicantsPage;
+    CVXVacancyApplicantsPage::LastClickedColumn() = -1;
+    view->GetSheet()->SetActivePage(4);
+    EXPECT_EQ(VacancyListRows(page.List()), (QStringList{u"1|Smith, Jo Ann|Accepted|"_s, u"3|Brown, Al|Pending|"_s}));
+    page.Item<QCheckBox>(CVXVacancyApplicantsPage::IDC_INCLUDE_REJECTED)->click();
+    EXPECT_EQ(VacancyListRows(page.List()),
+              (QStringList{u"1|Smith, Jo Ann|Accepted|"_s, u"2|Adams, Bo|Rejected|No licence"_s, u"3|Brown, Al|Pending|"_s}));
+
+    // Clicking the name twice sorts by name, then the other way round.
+    page.OnColumnClick(1);
+    EXPECT_EQ(page.List()->GetItemText(0, 1), u"Adams, Bo"_s);
+    page.OnColumnClick(1);
+    EXPECT_EQ(page.List()->GetItemText(0, 1), u"Smith, Jo Ann"_s);
+
+    // The status in the form decides, even before it is saved.
+    auto* status = view->m_basicPage.Item<QComboBox>(Page::IDC_STATUS);
+    view->GetSheet()->SetActivePage(0);
+    status->setCurrentIndex(status->findText(u"SUSPENDED"_s));
+    view->GetSheet()->SetActivePage(4);
+    ScriptedMessages messages;
+    page.Click(IDC_ADD);
+    EXPECT_EQ(messages.Texts(), QStringList{u"You cannot add applicants to a vacancy which is suspended or closed."_s});
+    EXPECT_TRUE(TakeNextApplicantVacancy().isEmpty());
+    view->GetDocument()->SetModifiedFlag(false);
+}
+
+TEST_P(VacancyWindowTest, TheSearchFindsVacanciesByItsCriteriaAndOpensTheOneFound)
+{
+    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('DRV1', 'Driver', 'OPEN', 'LDN', '2024-01-02')"_s);
+    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('DRV2', 'Driver', 'CLOSED', 'LDN', '2024-01-02')"_s);
+    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('CLK1', 'Clerk', 'OPEN', 'YRK', '2024-01-02')"_s);
+    // Written by some other means: the search's own wildcards in a reference match only themselves.
+    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES ('X_1', 'Clerk', 'OPEN', '2024-01-02')"_s);
+    Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES ('XA1', 'Clerk', 'OPEN', '2024-01-02')"_s);
+
+    ASSERT_TRUE(m_frame->ExecuteCommand(kVacancySearch));
+    QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    auto* search = qobject_cast<CVXVacancySearchView*>(window->widget());
+    ASSERT_NE(search, nullptr);
+    EXPECT_EQ(window->windowTitle(), u"Vacancy Maintenance - Select Vacancy"_s);
+    CVXVacancySearchMainPage& page = search->m_mainPage;
+    using S = CVXVacancySearchMainPage;
+    const auto found = [&] {
+        QStringList refs;
+        for (int row = 0; row < page.Results()->GetItemCount(); ++row)
+            refs << page.Results()->GetItemText(row, 0);
+        return refs;
+    };
+    EXPECT_FALSE(page.GetDlgItem(S::IDC_SELECT)->isEnabled());
+
+    // The defaults: open vacancies by reference.
+    page.Click(S::IDC_SEARCH);
+    EXPECT_EQ(found(), (QStringList{u"CLK1"_s, u"DRV1"_s, u"X_1"_s, u"XA1"_s}));
+    EXPECT_TRUE(page.GetDlgItem(S::IDC_SELECT)->isEnabled());
+
+    struct Case {
+        QString ref, status, post;
+        QStringList refs;
+    };
+    const Case cases[] = {
+        {u"D"_s, u"<<ALL>>"_s, u"<<ALL>>"_s, {u"DRV1"_s, u"DRV2"_s}},
+        {u"*1"_s, u"<<ALL>>"_s, u"Driver"_s, {u"DRV1"_s}},
+        {u"X_"_s, u"OPEN"_s, u"<<ALL>>"_s, {u"X_1"_s}},
+        {u"X%"_s, u"OPEN"_s, u"<<ALL>>"_s, {}},
+        {u"X?1"_s, u"OPEN"_s, u"<<ALL>>"_s, {u"X_1"_s, u"XA1"_s}},
+        {u"'"_s, u"<<ALL>>"_s, u"<<ALL>>"_s, {}},
+    };
+    for (const Case& c : cases) {
+        page.Item<QLineEdit>(S::IDC_REFERENCE)->setText(c.ref);
+        VacancyChoose(page.Item<QComboBox>(S::IDC_STATUS), c.status);
+        VacancyChoose(page.Item<QComboBox>(S::IDC_POST), c.post);
+        page.Click(S::IDC_SEARCH);
+        EXPECT_EQ(found(), c.refs) << c.ref.toStdString();
+        Flush(); // a single vacancy found opens at once
+    }
+    ASSERT_EQ(Windows(), 3) << "the two single finds opened their vacancies";
+    for (QMdiSubWindow* w : m_frame->MdiArea()->subWindowList())
+        if (auto* frame = qobject_cast<CMDIChildWnd*>(w); frame && w != window)
+            frame->DestroyWindow();
+    Flush();
+
+    // The reference column clicked twice lists descending.
+    page.Item<QLineEdit>(S::IDC_REFERENCE)->clear();
+    VacancyChoose(page.Item<QComboBox>(S::IDC_STATUS), u"<<ALL>>"_s);
+    VacancyChoose(page.Item<QComboBox>(S::IDC_POST), u"Driver"_s);
+    CVXVacancySearchMainPage::LastClickedColumn() = -1;
+    page.OnColumnClick(0);
+    Flush();
+    EXPECT_EQ(found(), (QStringList{u"DRV1"_s, u"DRV2"_s}));
+    page.OnColumnClick(0);
+    Flush();
+    EXPECT_EQ(found(), (QStringList{u"DRV2"_s, u"DRV1"_s}));
+
+    // Select opens the chosen vacancy; the search stays open.
+    page.Results()->SelectItem(1);
+    page.Click(S::IDC_SELECT);
+    Flush();
+    EXPECT_EQ(Windows(), 2);
+    EXPECT_EQ(Title(), u"Vacancy Maintenance - DRV1 - Driver [OPEN]"_s);
+
+    // Return in the criteria searches (and the one vacancy found opens).
+    auto* ref = page.Item<QLineEdit>(S::IDC_REFERENCE);
+    ref->setText(u"CL"_s);
+    VacancyChoose(page.Item<QComboBox>(S::IDC_POST), u"<<ALL>>"_s);
+    ref->setFocus();
+    QTest::keyClick(ref, Qt::Key_Return);
+    Flush();
+    EXPECT_EQ(found(), QStringList{u"CLK1"_s});
+    EXPECT_EQ(Windows(), 3);
+    EXPECT_EQ(Title(), u"Vacancy Maintenance - CLK1 - Clerk [OPEN]"_s);
 }
 
 } // namespace

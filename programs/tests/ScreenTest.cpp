@@ -35,6 +35,8 @@
 #include "programs/OrvaneStartup.h"
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/RejectionReasonDlg.h"
+#include "recruitment/VacancyAdverts.h"
+#include "recruitment/VacancyCosts.h"
 #include "recruitment/VacancyWindow.h"
 #include "training/StandardActions.h"
 #include "training/StandardTrainingNeeds.h"
@@ -459,6 +461,16 @@ protected:
             view->GetSheet()->SetActivePage(i);
             QApplication::processEvents();
             visit(QStringLiteral("Vacancy - %1").arg(view->GetSheet()->GetPage(i)->GetTitle()), window);
+        }
+        // The sheets in which an advert and a cost are entered.
+        const std::tuple<int, CBasePage*, QString> sheets[] = {
+            {1, &view->m_advertsPage, QStringLiteral("Vacancy - Advertising Details")},
+            {2, &view->m_costsPage, QStringLiteral("Vacancy - Cost Details")}};
+        for (const auto& [tab, page, name] : sheets) {
+            view->GetSheet()->SetActivePage(tab);
+            PushSheetVisit(name, visit);
+            page->Click(IDC_ADD);
+            CModalDriver::Clear();
         }
     }
 

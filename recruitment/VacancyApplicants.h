@@ -1,0 +1,44 @@
+#pragma once
+
+#include "VacancyWindow.h"
+
+class CListCtrlEX;
+
+// The vacancy a New Applicant window opened from a vacancy's Applicants page starts with.
+// The page sets it just before it opens that window; the applicant window takes it (which
+// clears it) when it makes its new applicant.
+void SetNextApplicantVacancy(const QString& vacancyRef);
+QString TakeNextApplicantVacancy();
+
+// The applicant window's key: "APP" and the applicant's number.
+QString VacancyApplicantKey(long applicantID);
+
+// "Applicants": the vacancy's applicants (the rejected ones only when asked), opened or
+// added from here.
+class CVXVacancyApplicantsPage : public CVXBaseVacancyPage {
+    Q_OBJECT
+public:
+    enum : int { IDD = 444, IDC_APPLICANT_LIST = 1760, IDC_INCLUDE_REJECTED = 1761 };
+    explicit CVXVacancyApplicantsPage(QWidget* parent = nullptr);
+
+    bool OnSetActive() override;
+    void FillList(bool includeRejected);
+    void OnAdd() override;
+    void OnUpdate() override;
+    void OnColumnClick(int column);
+    CListCtrlEX* List() const { return m_pList; }
+
+    // The column clicked last on any vacancy's Applicants page, -1 before the first click.
+    static int& LastClickedColumn();
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+
+private:
+    bool IncludeRejected() const;
+
+    CListCtrlEX* m_pList = nullptr;
+    int m_sortCode = 1;
+    bool m_ascending = true;
+};

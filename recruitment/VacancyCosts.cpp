@@ -1,0 +1,489 @@
+#include "VacancyCosts.h"
+
+#include "RecruitmentLogging.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/CalendarDlg.h"
+#include "framework/CommonTexts.h"
+#include "framework/CurrencyEdit.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/LookupCombo.h"
+#include "framework/MaskEdit.h"
+#include "framework/NextNumber.h"
+#include "framework/RecordExchange.h"
+#include "framework/RecordFieldExchange.h"
+#include "framework/TotalSets.h"
+#include "lookups/SystemParameters.h"
+#include "lookups/TabSets.h"
+#include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+#include "platform/ui/Validators.h"
+
+#include <QComboBox>
+
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kVacancyCostColumns = u"#70#Date,#R70#Cost,#150#Cost Type,Description,"_s;
+
+// A sorted code list of the program's own kind, which the fills take.
+QWidget* VacancyCostCodeList(QWidget* parent)
+{
+    auto* combo = new CLookupCombo(parent);
+    combo->SetSorted(true);
+    return combo;
+}
+
+// Opens `set` on the one cost `costID` for reading or changing; false when it cannot be
+// opened (the failure shown) or the cost is gone.
+bool VacancyCostOpen(CVXVacancyCostSet& set, long costID, bool forChange)
+{
+    set.m_strFilter = u"[CostID] = ?"_s;
+    set.m_params = {qlonglong(costID)};
+    return CBaseSet::OpenSet(QString(), &set, forChange ? CRecordset::dynaset : CRecordset::snapshot,
+                             forChange ? CRecordset::none : CRecordset::readOnly)
+           && !set.IsEOF();
+}
+
+// The sum that `sql` gives for the reference; 0 when it cannot be read, has no row or is NULL.
+double VacancyCostSum(const QString& sql, const QString& vacancyRef)
+{
+    CTotalSet set;
+    set.m_params = {vacancyRef};
+    if (!CBaseSet::OpenSet(sql, &set, CRecordset::forwardOnly, CRecordset::readOnly))
+        return 0.0;
+    const double total = set.IsEOF() || set.IsFieldNull(&set.m_Total) ? 0.0 : set.m_Total;
+    set.Close();
+    return total;
+}
+
+// A code list filled from `sql`, a blank after the first code when asked; a value the list
+// lacks (a code since taken out of use) is added so that it still shows and can be kept.
+void VacancyCostFillList(QComboBox* combo, const QString& sql, bool addBlank, const QString& current)
+{
+    auto* list = qobject_cast<CLookupCombo*>(combo);
+    if (!list)
+        return;
+    list->clear();
+    CTabSet set;
+    list->FillFromQuery(&set, &set.m_keyfield, -1, sql, addBlank, true);
+    list->setCurrentIndex(-1);
+    if (!current.isEmpty() && list->findText(current, Qt::MatchFixedString) < 0)
+        list->AddString(current);
+}
+
+// The chosen entry's text as it stands (the blank entry is one blank); empty when none.
+QString VacancyCostChosen(const QComboBox* combo)
+{
+    return combo && combo->currentIndex() >= 0 ? combo->currentText() : QString();
+}
+
+void VacancyCostChoose(QComboBox* combo, const QString& value)
+{
+    if (!combo)
+        return;
+    combo->setCurrentIndex(value.isEmpty() ? -1 : combo->findText(value, Qt::MatchFixedString));
+}
+
+} // namespace
+
+void CVXVacancyCostSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Long(pFX, "[CostID]", m_cost.CostID);
+    RFX_Text(pFX, "[VacancyRef]", m_cost.VacancyRef);
+    RFX_TextNullDate(pFX, "[Date]", m_cost.Date);
+    RFX_Text(pFX, "[CostType]", m_cost.CostType);
+    RFX_Text(pFX, "[AnalysisCode1]", m_cost.AnalysisCode1);
+    RFX_Text(pFX, "[AnalysisCode2]", m_cost.AnalysisCode2);
+    RFX_Text(pFX, "[Description]", m_cost.Description);
+    RFX_Double(pFX, "[Cost]", m_cost.Cost);
+    RFX_Text(pFX, "[Notes]", m_cost.Notes);
+}
+
+void CVXVacancyCostAppSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Text(pFX, "[VacancyRef]", m_VacancyRef);
+    RFX_Text(pFX, "[Date]", m_Date);
+    RFX_Long(pFX, "[ApplicantID]", m_ApplicantID);
+    RFX_Text(pFX, "[CostType]", m_CostType);
+    RFX_Text(pFX, "[Description]", m_Description);
+    RFX_Double(pFX, "[Cost]", m_Cost);
+}
+
+void CVXVacancyCostVacSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Text(pFX, "[VacancyRef]", m_VacancyRef);
+    RFX_Text(pFX, "[Date]", m_Date);
+    RFX_Text(pFX, "[CostType]", m_CostType);
+    RFX_Text(pFX, "[Description]", m_Description);
+    RFX_Double(pFX, "[Cost]", m_Cost);
+}
+
+// ---- Data layer ------------------------------------------------------------------
+
+bool CVXDatabase::LoadVacancyCosts(const QString& vacancyRef, CVXVacancyCostArray& costs)
+{
+    CVXVacancyCostSet set;
+    set.m_strFilter = u"[VacancyRef] = ?"_s;
+    set.m_params = {vacancyRef};
+    // Costs of one day stand in the order they were entered, newest first.
+    set.m_strSort = u"[Date] DESC, [CostID] DESC"_s;
+    if (!CBaseSet::OpenSet(QString(), &set, CRecordset::snapshot, CRecordset::readOnly))
+        return false;
+    costs.clear();
+    for (; !set.IsEOF(); set.MoveNext())
+        costs.append(set.GetCost());
+    set.Close();
+    return true;
+}
+
+bool CVXDatabase::LoadVacancyCost(long costID, CVXVacancyCost& cost)
+{
+    CVXVacancyCostSet set;
+    if (!VacancyCostOpen(set, costID, false))
+        return false;
+    cost = set.GetCost();
+    return true;
+}
+
+bool CVXDatabase::AddVacancyCost(CVXVacancyCost& cost)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db || !db->IsOpen())
+        return false;
+    // The key is taken and the row written in one transaction, so that no other writer
+    // comes between the two.
+    CTransaction transaction(*db);
+    transaction.Started().ThrowIfFailed();
+    long next = 0;
+    if (!CNextNumber(u"[Vacancy_Cost]"_s, u"[CostID]"_s, 1).GetNext(&next))
+        return false;
+    CVXVacancyCost row = cost;
+    row.CostID = next;
+    CVXVacancyCostSet set(db);
+    set.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
+    set.AddNew();
+    set.SetCost(row);
+    set.Update();
+    set.Close();
+    transaction.Commit().ThrowIfFailed();
+    cost.CostID = next;
+    return true;
+}
+
+bool CVXDatabase::UpdateVacancyCost(const CVXVacancyCost& cost)
+{
+    CVXVacancyCostSet set;
+    if (!VacancyCostOpen(set, cost.CostID, true))
+        return false;
+    set.Edit();
+    set.SetCost(cost);
+    set.Update();
+    set.Close();
+    return true;
+}
+
+bool CVXDatabase::DeleteVacancyCost(long costID)
+{
+    CVXVacancyCostSet set;
+    if (!VacancyCostOpen(set, costID, true))
+        return false;
+    set.Delete();
+    set.Close();
+    return true;
+}
+
+double CVXDatabase::SumApplicantCosts(const QString& vacancyRef)
+{
+    return VacancyCostSum(u"SELECT SUM([Cost]) AS [Total] FROM [Applicant_Cost] WHERE [VacancyRef] = ?"_s, vacancyRef);
+}
+
+double CVXDatabase::VacancyCostTotal(const QString& vacancyRef, bool includeApplicantCosts)
+{
+    double total = VacancyCostSum(u"SELECT SUM([Cost]) AS [Total] FROM [Vacancy_Cost] WHERE [VacancyRef] = ?"_s, vacancyRef);
+    if (includeApplicantCosts)
+        total += SumApplicantCosts(vacancyRef);
+    return total;
+}
+
+// ---- The Cost Details sheet ------------------------------------------------------
+
+CVXVacancyCostMainMaintPage::CVXVacancyCostMainMaintPage(QWidget* parent) : CPropertyPage(u"Main"_s, parent)
+{
+    AddControls({
+        {-1, ControlKind::Static, u"&Date:"_s},
+        {IDC_DATE, ControlKind::Custom, QString(), {}, [](QWidget* p) {
+             auto* edit = new CMaskEdit(p);
+             edit->SetMask(kDateMask);
+             return edit;
+         }},
+        {IDC_DATE_PICK, ControlKind::Button, u"..."_s},
+        {-1, ControlKind::Static, u"&Cost:"_s},
+        {IDC_COST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CCurrencyEdit(p); }},
+        {-1, ControlKind::Static, u"D&escription:"_s},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
+        {-1, ControlKind::Static, u"Cost &Type:"_s},
+        {IDC_COST_TYPE, ControlKind::Custom, QString(), {}, &VacancyCostCodeList},
+        {-1, ControlKind::Static, u"&Analysis Code 1:"_s},
+        {IDC_ANALYSIS_CODE1, ControlKind::Custom, QString(), {}, &VacancyCostCodeList},
+        {-1, ControlKind::Static, u"A&nalysis Code 2:"_s},
+        {IDC_ANALYSIS_CODE2, ControlKind::Custom, QString(), {}, &VacancyCostCodeList},
+    });
+}
+
+bool CVXVacancyCostMainMaintPage::OnInitDialog()
+{
+    CPropertyPage::OnInitDialog();
+    if (!m_pCost)
+        return true;
+    const CSystemParameters& parameters = GetSystemParameters();
+    m_code1Required = parameters.m_VXAnalysisCode1Mandatory;
+    m_code2Required = parameters.m_VXAnalysisCode2Mandatory;
+    VacancyCostFillList(Item<QComboBox>(IDC_COST_TYPE),
+                        u"SELECT [CostType] AS [KeyField] FROM [validVXCostType] WHERE [InUse] = TRUE"_s, false,
+                        m_pCost->CostType);
+    VacancyCostFillList(Item<QComboBox>(IDC_ANALYSIS_CODE1),
+                        u"SELECT [AnalysisCode1] AS [KeyField] FROM [validVXAnalysisCode1] WHERE [InUse] = TRUE"_s,
+                        !m_code1Required, m_pCost->AnalysisCode1);
+    VacancyCostFillList(Item<QComboBox>(IDC_ANALYSIS_CODE2),
+                        u"SELECT [AnalysisCode2] AS [KeyField] FROM [validVXAnalysisCode2] WHERE [InUse] = TRUE"_s,
+                        !m_code2Required, m_pCost->AnalysisCode2);
+    UpdateData(false);
+    return true;
+}
+
+void CVXVacancyCostMainMaintPage::DoDataExchange(CDataExchange* pDX)
+{
+    if (!m_pCost)
+        return;
+    CVXVacancyCost& c = *m_pCost;
+    DDX_Date(pDX, IDC_DATE, c.Date, kInvalidDateMessage, false, true);
+    DDX_CurrencyEdit(pDX, IDC_COST, c.Cost);
+    DDX_Text(pDX, IDC_DESCRIPTION, c.Description);
+    DDV_MaxChars(pDX, c.Description, 50);
+    const std::pair<int, QString*> codes[] = {
+        {IDC_COST_TYPE, &c.CostType}, {IDC_ANALYSIS_CODE1, &c.AnalysisCode1}, {IDC_ANALYSIS_CODE2, &c.AnalysisCode2}};
+    for (const auto& [id, value] : codes) {
+        auto* combo = qobject_cast<QComboBox*>(pDX->PrepareCtrl(id));
+        if (pDX->m_bSaveAndValidate) {
+            *value = VacancyCostChosen(combo);
+            if (id == IDC_COST_TYPE && value->trimmed().isEmpty()) {
+                AfxMessageBox(kCostTypeRequired, MB_ICONEXCLAMATION);
+                pDX->Fail();
+            }
+        } else {
+            VacancyCostChoose(combo, *value);
+        }
+    }
+    if (!pDX->m_bSaveAndValidate)
+        return;
+    const std::tuple<int, bool, QString, QString> required[] = {
+        {IDC_ANALYSIS_CODE1, m_code1Required, c.AnalysisCode1, kAnalysisCode1Required},
+        {IDC_ANALYSIS_CODE2, m_code2Required, c.AnalysisCode2, kAnalysisCode2Required}};
+    for (const auto& [id, isRequired, value, message] : required) {
+        if (isRequired && value.trimmed().isEmpty()) {
+            pDX->PrepareCtrl(id);
+            AfxMessageBox(message, MB_ICONEXCLAMATION);
+            pDX->Fail();
+        }
+    }
+}
+
+bool CVXVacancyCostMainMaintPage::OnCommand(int id, int code)
+{
+    if (id == IDC_DATE_PICK && code == BN_CLICKED) {
+        if (auto* edit = Item<CMaskEdit>(IDC_DATE)) {
+            CCalendarDlg picker(this);
+            picker.AttachEdit(edit, true);
+            picker.DoModal();
+        }
+        return true;
+    }
+    return CPropertyPage::OnCommand(id, code);
+}
+
+CVXVacancyCostNotesMaintPage::CVXVacancyCostNotesMaintPage(QWidget* parent) : CPropertyPage(u"Notes"_s, parent)
+{
+    AddControls({{-1, ControlKind::Static, u"&Notes:"_s}, {IDC_NOTES, ControlKind::MultiEdit, QString()}});
+}
+
+void CVXVacancyCostNotesMaintPage::DoDataExchange(CDataExchange* pDX)
+{
+    if (!m_pCost)
+        return;
+    DDX_Text(pDX, IDC_NOTES, m_pCost->Notes);
+    DDV_MaxChars(pDX, m_pCost->Notes, 255);
+}
+
+CVXVacancyCostMaintSheet::CVXVacancyCostMaintSheet(QWidget* parent) : CPropertySheet(kCostSheetCaption, parent)
+{
+    m_mainPage.SetCost(&m_cost);
+    m_notesPage.SetCost(&m_cost);
+    AddPage(&m_mainPage);
+    AddPage(&m_notesPage);
+}
+
+// ---- The Costs page --------------------------------------------------------------
+
+CVXVacancyCostsPage::CVXVacancyCostsPage(QWidget* parent) : CVXBaseVacancyPage(u"Costs"_s, parent)
+{
+    const ControlOptions shown{.readOnly = true};
+    AddControls({
+        {IDC_COST_LIST, ControlKind::Custom, QString(), {},
+         [this](QWidget* p) {
+             m_pList = new CListCtrlEX(p);
+             return m_pList;
+         }},
+        {-1, ControlKind::Static, u"Vacancy Total:"_s},
+        {IDC_VACANCY_TOTAL, ControlKind::Edit, QString(), shown},
+        {-1, ControlKind::Static, u"Applicant Total:"_s},
+        {IDC_APPLICANT_TOTAL, ControlKind::Edit, QString(), shown},
+        {-1, ControlKind::Static, u"Grand Total:"_s},
+        {IDC_GRAND_TOTAL, ControlKind::Edit, QString(), shown},
+        {IDC_ADD, ControlKind::Button, u"&Add..."_s},
+        {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s},
+        {IDC_DELETE, ControlKind::Button, u"D&elete"_s},
+    });
+    SetRecordList(m_pList);
+    m_pList->setMinimumWidth(VacancyListWidth(kVacancyCostColumns) + 100);
+}
+
+bool CVXVacancyCostsPage::OnInitDialog()
+{
+    CVXBaseVacancyPage::OnInitDialog();
+    m_pList->SetColumns(kVacancyCostColumns);
+    return true;
+}
+
+bool CVXVacancyCostsPage::OnSetActive()
+{
+    if (!CVXBaseVacancyPage::OnSetActive())
+        return false;
+    m_pList->DeleteAllItems();
+    CVXVacancyCostArray costs;
+    if (m_pVacancy && CVXDatabase::LoadVacancyCosts(m_pVacancy->VacancyRef, costs)) {
+        CListCtrlEX::Fill fill(m_pList);
+        for (int i = 0; i < costs.size(); ++i)
+            AddCostRow(i, costs.at(i), u"ADD"_s);
+    }
+    m_pList->SelectItem(0);
+    RefreshTotals();
+    return true;
+}
+
+void CVXVacancyCostsPage::AddCostRow(int row, const CVXVacancyCost& cost, const QString& mode)
+{
+    m_pList->SetItemString(row, mode == u"ADD"_s ? 0 : CListCtrlEX::kFirstColumnOfExistingRow, cost.Date, ListCellType::Date);
+    m_pList->SetItemNumber(row, 1, cost.Cost, ListCellType::Money);
+    m_pList->SetItemString(row, 2, cost.CostType, ListCellType::String);
+    m_pList->SetItemString(row, 3, cost.Description, ListCellType::String);
+    m_pList->SetItemData(row, std::uint32_t(cost.CostID));
+}
+
+void CVXVacancyCostsPage::RefreshTotals()
+{
+    CWaitCursor wait;
+    const QString ref = m_pVacancy ? m_pVacancy->VacancyRef : QString();
+    m_applicantTotal = CVXDatabase::SumApplicantCosts(ref);
+    m_vacancyTotal = CVXDatabase::VacancyCostTotal(ref, false);
+    m_grandTotal = m_vacancyTotal + m_applicantTotal;
+    SetDlgItemText(IDC_APPLICANT_TOTAL, FormatCurrency(m_applicantTotal));
+    SetDlgItemText(IDC_VACANCY_TOTAL, FormatCurrency(m_vacancyTotal));
+    SetDlgItemText(IDC_GRAND_TOTAL, FormatCurrency(m_grandTotal));
+}
+
+bool CVXVacancyCostsPage::GetSelectedCost(long& costID, int& row)
+{
+    row = m_pList->GetSelectedItem();
+    if (row < 0) {
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
+        return false;
+    }
+    costID = long(m_pList->GetItemData(row));
+    return true;
+}
+
+void CVXVacancyCostsPage::OnAdd()
+{
+    if (!m_pVacancy)
+        return;
+    CVXVacancyCost cost;
+    cost.VacancyRef = m_pVacancy->VacancyRef;
+    cost.Date = CVXDatabase::TodayText() + u" 00:00:00"_s;
+    CVXVacancyCostMaintSheet sheet(this);
+    sheet.SetCost(cost);
+    if (sheet.DoModal() != IDOK)
+        return;
+    cost = sheet.GetCost();
+    bool added = false;
+    try {
+        CWaitCursor wait;
+        added = CVXDatabase::AddVacancyCost(cost);
+    } catch (const CDBException& e) {
+        // Nothing was added: the write rolled back whole.
+        qCWarning(lcRecruitment).noquote() << "Adding a vacancy cost failed:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_ICONSTOP);
+        return;
+    }
+    if (!added)
+        return;
+    const int row = m_pList->GetItemCount();
+    AddCostRow(row, cost, u"ADD"_s);
+    m_pList->SelectItem(row);
+    RefreshTotals();
+}
+
+void CVXVacancyCostsPage::OnUpdateCost()
+{
+    long costID = 0;
+    int row = -1;
+    if (!GetSelectedCost(costID, row))
+        return;
+    CVXVacancyCost cost;
+    if (!CVXDatabase::LoadVacancyCost(costID, cost))
+        return;
+    CVXVacancyCostMaintSheet sheet(this);
+    sheet.SetCost(cost);
+    if (sheet.DoModal() == IDOK) {
+        cost = sheet.GetCost();
+        try {
+            if (CVXDatabase::UpdateVacancyCost(cost)) {
+                AddCostRow(row, cost, u"UPDATE"_s);
+                RefreshTotals();
+            }
+        } catch (const CDBException& e) {
+            qCWarning(lcRecruitment).noquote() << "Changing a vacancy cost failed:" << e.m_strError;
+            AfxMessageBox(e.m_strError, MB_ICONSTOP);
+        }
+    }
+    m_pList->SelectItem(row);
+}
+
+void CVXVacancyCostsPage::OnDelete()
+{
+    long costID = 0;
+    int row = -1;
+    if (!GetSelectedCost(costID, row))
+        return;
+    if (AfxMessageBox(kVacancyCostDeleteQuestion, MB_YESNO) != IDYES)
+        return;
+    try {
+        if (!CVXDatabase::DeleteVacancyCost(costID))
+            return;
+    } catch (const CDBException& e) {
+        qCWarning(lcRecruitment).noquote() << "Deleting a vacancy cost failed:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_ICONSTOP);
+        return;
+    }
+    m_pList->DeleteItem(row);
+    const int count = m_pList->GetItemCount();
+    if (count > 0)
+        m_pList->SelectItem(row < count ? row : count - 1);
+    RefreshTotals();
+}

@@ -1,5 +1,6 @@
 #include "CourseWindow.h"
 
+#include "CourseActions.h"
 #include "CourseMaintenance.h"
 #include "CourseNewPages.h"
 #include "CoursePages.h"
@@ -233,7 +234,8 @@ bool CCoursePage::OnCommand(int id, int code)
 std::vector<CCoursePage*> CCourseView::CreatePages(bool existingCourse, QWidget* parent)
 {
     if (existingCourse)
-        return {new CCourseMainPage(parent), new CCourseDetailsPage(parent), new CCourseProviderPage(parent)};
+        return {new CCourseMainPage(parent), new CCourseDetailsPage(parent), new CCourseProviderPage(parent),
+                new CCourseActionsPage(parent)};
     auto* first = new CNewCourseInitialPage(parent);
     auto* second = new CNewCourseMainPage(parent);
     first->SetSecondPage(second);

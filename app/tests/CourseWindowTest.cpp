@@ -4,9 +4,11 @@
 #include "app/tests/AccessFixture.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
+#include "training/CourseActions.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/CourseMaintenance.h"
 #include "training/CourseNewPages.h"
@@ -172,7 +174,8 @@ TEST_P(CourseWindowTest, DiaryingAStandardCourseWritesItAndItsActionsAndAsksBefo
     view = ActiveView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Title(), u"Course Maintenance, FIRE - 10/03/2005"_s);
-    ASSERT_EQ(view->GetSheet()->GetPageCount(), 3);
+    ASSERT_EQ(view->GetSheet()->GetPageCount(), 4);
+    EXPECT_EQ(view->GetSheet()->GetPage(3)->GetTitle(), u"Actions"_s);
     EXPECT_EQ(view->GetSheet()->GetPage(2)->GetTitle(), u"Provider"_s);
     // Opening it again brings the same window forward.
     CCourseView::OpenCourse(2);
@@ -293,6 +296,74 @@ TEST_P(CourseWindowTest, AnAdHocCodeUsedBeforeWithAnotherDescriptionOffersItsDes
         Flush();
         ASSERT_EQ(Windows(), 0);
     }
+}
+
+TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRefusesACancelledCourse)
+{
+    Exec(u"INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('BOOK', TRUE)"_s);
+    Exec(u"INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('FOLLOW', TRUE)"_s);
+    CDiariedCourseSet c;
+    c.m_CourseCode = u"FIRE"_s;
+    c.m_Description = u"Fire safety"_s;
+    c.m_StartDate = u"2005-03-10"_s;
+    c.m_EndDate = u"2005-03-10"_s;
+    c.m_Duration = 1;
+    c.m_Status = kCourseScheduled;
+    c.m_Type = kCourseTypeStandard;
+    ASSERT_TRUE(DiaryNewCourse(Db(), c).IsSaved());
+    CCourseView::OpenCourse(1);
+    CCourseView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* page = view->FindPage<CCourseActionsPage>();
+    ASSERT_NE(page, nullptr);
+    view->GetSheet()->SetActivePage(3);
+    ASSERT_EQ(view->GetSheet()->GetActivePage(), page);
+    const auto rows = [page] {
+        QStringList out;
+        for (int r = 0; r < page->List()->GetItemCount(); ++r)
+            out << QStringList{page->List()->GetItemText(r, 0), page->List()->GetItemText(r, 1), page->List()->GetItemText(r, 2)}.join(u'|');
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{u"08/03/2005|BOOK|No"_s, u"15/03/2005|FOLLOW|No"_s}));
+
+    using Main = CCourseActionMainPage;
+    QStringList seen;
+    CModalDriver::Push([&seen](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CDiariedCourseActionMaintSheet&>(dialog);
+        Main& main = sheet.m_mainPage;
+        main.Item<CMaskEdit>(Main::IDC_ACTION_DATE)->SetData(u"12/03/2005"_s);
+        auto* actions = main.Item<QComboBox>(Main::IDC_ACTION);
+        actions->setCurrentIndex(actions->findText(u"BOOK"_s));
+        main.Item<QAbstractButton>(Main::IDC_CLOSED)->click();
+        {
+            ScriptedMessages messages;
+            dialog.Click(IDOK);
+            seen << messages.Texts();
+        }
+        EXPECT_FALSE(dialog.HasEnded()) << "a closed action needs its date";
+        main.Item<CMaskEdit>(Main::IDC_DATE_CLOSED)->SetData(u"12/03/2005"_s);
+        ScriptedMessages messages;
+        messages.Answer(IDYES); // the course has BOOK already: add it again
+        dialog.Click(IDOK);
+        seen << messages.Texts();
+    });
+    page->Click(CCourseActionsPage::IDC_ADD);
+    EXPECT_EQ(seen, (QStringList{u"Invalid Closed Date."_s, kCourseActionAgainQuestion}));
+    EXPECT_EQ(Rows(u"SELECT [DiariedCourseActionID], [CourseAction], [Closed] FROM [DiariedCourse_CourseAction] WHERE "
+                   "[DiariedCourseActionID] = 2"_s).size(),
+              1);
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse_CourseAction] WHERE [Closed] = TRUE AND [DateClosed] IS NOT NULL"_s),
+              QStringList{u"1"_s});
+    // Shown again, the list is in date order.
+    view->GetSheet()->SetActivePage(0);
+    view->GetSheet()->SetActivePage(3);
+    EXPECT_EQ(rows(), (QStringList{u"08/03/2005|BOOK|No"_s, u"12/03/2005|BOOK|Yes"_s, u"15/03/2005|FOLLOW|No"_s}));
+
+    // A cancelled course takes no new action.
+    view->GetDocument()->m_course.m_Status = kCourseCancelled;
+    ScriptedMessages messages;
+    page->Click(CCourseActionsPage::IDC_ADD);
+    EXPECT_EQ(messages.Texts(), QStringList{kCourseActionCancelledMessage});
 }
 
 TEST_P(CourseWindowTest, TheCompletedCoursesCheckCompletesOnlyTheTickedCourses)

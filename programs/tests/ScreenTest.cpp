@@ -36,6 +36,7 @@
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/RejectionReasonDlg.h"
 #include "recruitment/VacancyWindow.h"
+#include "training/CourseActions.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/CoursePages.h"
 #include "training/CourseWindow.h"
@@ -319,6 +320,7 @@ protected:
                  dialog->m_duration = 2;
                  return dialog;
              }},
+            {QStringLiteral("Course Action - Enter Details"), [] { return std::make_unique<CDiariedCourseActionMaintSheet>(1); }},
             {QStringLiteral("Completed Courses"),
              [] {
                  return std::make_unique<CCompletedCoursesDlg>(

@@ -17,6 +17,7 @@
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/UserMessage.h"
 
 #include <QHash>
 #include <QMdiArea>
@@ -332,7 +333,7 @@ int CCourseView::CreateCourseFromEmployee(long& newCourseId)
     CCourseDoc doc;
     doc.OnNewDocument();
     CShellFrame* shell = CShellFrame::Get();
-    CPropertySheet sheet(u"Diary Training Course"_s, shell ? shell->MdiArea()->window() : nullptr);
+    CPropertySheet sheet(u"Diary Training Course"_s, shell && shell->MdiArea() ? shell->MdiArea()->window() : nullptr);
     const std::vector<CCoursePage*> pages = CreatePages(false, &sheet);
     for (CCoursePage* page : pages) {
         page->SetModal(true);
@@ -400,9 +401,21 @@ void CCourseView::CloseParentFrame()
         QMetaObject::invokeMethod(frame, &QWidget::close, Qt::QueuedConnection);
 }
 
-void CCourseView::changeEvent(QEvent* event)
+void CCourseView::customEvent(QEvent* event)
 {
-    QWidget::changeEvent(event);
+    if (event->type() == CUserMessage::EventType()) {
+        const auto* message = static_cast<CUserMessage*>(event);
+        if (message->Message() == WM_SYSCOMMAND) {
+            if (m_pDocument && m_pDocument->m_bExistingCourse) {
+                if (message->WParam() == SC_MINIMIZE)
+                    SetCourseTitle(true);
+                else if (message->WParam() == SC_RESTORE)
+                    SetCourseTitle(false);
+            }
+            return;
+        }
+    }
+    QWidget::customEvent(event);
 }
 
 bool CCourseView::OnCmdMsg(int nID)

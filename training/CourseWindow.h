@@ -137,7 +137,8 @@ public:
     static std::vector<CCoursePage*> CreatePages(bool existingCourse, QWidget* parent);
 
 protected:
-    void changeEvent(QEvent* event) override;
+    // Minimised, the window is known by its short title; restored, by the long one.
+    void customEvent(QEvent* event) override;
 
 private:
     QPointer<CCourseDoc> m_pDocument;

@@ -8,6 +8,7 @@
 #include "framework/MaskEdit.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
+#include "platform/ui/UserMessage.h"
 #include "training/CourseActions.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/CourseMaintenance.h"
@@ -230,6 +231,11 @@ TEST_P(CourseWindowTest, DetailsChangedAreSavedOnClosingWhenTheUserSaysYes)
     CCourseView::OpenCourse(5);
     CCourseView* view = ActiveView();
     ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Title(), u"Course Maintenance, ADHOC - 10/03/2005"_s);
+    SendUserMessage(view, WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_EQ(Title(), u"ADHOC - 10/03/2005"_s);
+    SendUserMessage(view, WM_SYSCOMMAND, SC_RESTORE);
+    EXPECT_EQ(Title(), u"Course Maintenance, ADHOC - 10/03/2005"_s);
     view->GetSheet()->SetActivePage(1);
     auto* details = view->FindPage<CCourseDetailsPage>();
     ASSERT_EQ(view->GetSheet()->GetActivePage(), details);

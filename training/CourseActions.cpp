@@ -68,6 +68,9 @@ CCourseActionMainPage::CCourseActionMainPage(QWidget* parent) : CMaintPage(u"Mai
 bool CCourseActionMainPage::OnInitDialog()
 {
     CMaintPage::OnInitDialog();
+    // A new action starts with no action chosen.
+    if (auto* combo = Item<QComboBox>(IDC_ACTION); combo && m_action.isEmpty())
+        combo->setCurrentIndex(-1);
     EnableDateClosed();
     return true;
 }
@@ -243,6 +246,11 @@ CCourseActionsPage::CCourseActionsPage(QWidget* parent) : CCoursePage(u"Actions"
         {IDC_DESIGNER, ControlKind::Button, u"&Designer"_s, ControlOptions{.hidden = true}},
     });
     m_pList->SetColumns(u"Date     ,Action                    ,Closed, Date Closed,"_s);
+    // Every column in sight, the date closed too, with room for the frame and a scroll bar.
+    int columns = 0;
+    for (int c = 0; c < 4; ++c)
+        columns += m_pList->GetColumnWidth(c);
+    m_pList->setMinimumWidth(columns + 2 * m_pList->frameWidth() + 20);
     SetRecordList(m_pList);
     m_bDesignerAware = false;
 }

@@ -26,8 +26,10 @@ CCompletedCoursesDlg::CCompletedCoursesDlg(QList<CFinishedCourse> courses, QWidg
          u"To exclude individual courses from this process, uncheck their lines in the list below."_s},
         {IDC_COMPLETED_TEXT3, ControlKind::Static,
          u"Their records in the course diary will now be automatically changed to the status 'completed'"_s},
-        {IDC_COMPLETED_TEXT4, ControlKind::Static, u"To skip the whole process, click 'Cancel'."_s},
+        // An empty caption beside the list, so that no text is taken for its label.
+        {-1, ControlKind::Static, QString()},
         {IDC_LIST, ControlKind::ListBox, QString()},
+        {IDC_COMPLETED_TEXT4, ControlKind::Static, u"To skip the whole process, click 'Cancel'."_s},
         {IDOK, ControlKind::DefButton, u"OK"_s},
         {IDCANCEL, ControlKind::Button, u"Cancel"_s},
     });

@@ -192,6 +192,9 @@ bool CCoursePage::OnSetActive()
             buttons |= PSWIZB_BACK;
         sheet->SetWizardButtons(buttons);
     }
+    if (!m_bModal && m_pDocument)
+        if (CCourseView* view = m_pDocument->GetView())
+            view->FitFrame();
     return true;
 }
 
@@ -393,6 +396,14 @@ void CCourseView::LoadPages()
         if (page->IsCreated())
             page->UpdateData(false);
     }
+}
+
+void CCourseView::FitFrame()
+{
+    if (QLayout* column = layout())
+        setMinimumSize(column->minimumSize());
+    if (auto* frame = qobject_cast<CMDIChildWnd*>(parentWidget()))
+        frame->FitToContent();
 }
 
 void CCourseView::CloseParentFrame()

@@ -129,6 +129,8 @@ public:
     // Every page's controls loaded again from the document's values.
     void LoadPages();
     void CloseParentFrame();
+    // The window grows to hold the page just shown, when it needs more room than the last.
+    void FitFrame();
 
     bool OnCmdMsg(int nID) override;
     bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;

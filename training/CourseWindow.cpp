@@ -193,8 +193,11 @@ bool CCoursePage::OnSetActive()
         sheet->SetWizardButtons(buttons);
     }
     if (!m_bModal && m_pDocument)
-        if (CCourseView* view = m_pDocument->GetView())
+        if (CCourseView* view = m_pDocument->GetView()) {
             view->FitFrame();
+            // Once the page shown has laid itself out, again.
+            QMetaObject::invokeMethod(view, &CCourseView::FitFrame, Qt::QueuedConnection);
+        }
     return true;
 }
 

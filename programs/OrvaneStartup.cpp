@@ -32,6 +32,7 @@
 #include "reportengine/ReportHost.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "reports/ReportsArea.h"
+#include "training/CourseCompletedDlg.h"
 #include "training/TrainingRegistration.h"
 #include "updates/MergeThread.h"
 #include "updates/UpdatesRegistration.h"
@@ -314,6 +315,8 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     // The first window: a new employee for an empty database, else the employee lookup.
     const long employees = QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee]"), {}, 0);
     m_firstCommand = employees == 0 ? ID_NEW_EMPLOYEE : ID_EMPLOYEE_MAINTENANCE;
+    // Scheduled courses that have ended are offered for completion before the main window shows.
+    CCompletedCoursesDlg::CheckCompletedCourses();
 
     m_frame->showMaximized();
     m_app.m_openEndedAbsenceConflicts.clear();

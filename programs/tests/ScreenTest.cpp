@@ -38,6 +38,10 @@
 #include "recruitment/VacancyAdverts.h"
 #include "recruitment/VacancyCosts.h"
 #include "recruitment/VacancyWindow.h"
+#include "training/CourseActions.h"
+#include "training/CourseCompletedDlg.h"
+#include "training/CoursePages.h"
+#include "training/CourseWindow.h"
 #include "training/StandardActions.h"
 #include "training/StandardTrainingNeeds.h"
 
@@ -200,6 +204,8 @@ protected:
         CloseAll();
         VisitStoredVacancy(visit);
         CloseAll();
+        VisitCourseWindows(visit);
+        CloseAll();
         VisitWizardPages(visit);
         CloseAll();
         VisitModalCommands(visit);
@@ -307,6 +313,21 @@ protected:
             {QStringLiteral("Standard Course Actions"), [] { return std::make_unique<CStandardActionPickDlg>(EStandardActionLevel::Course); }},
             {QStringLiteral("Standard Delegate Actions"),
              [] { return std::make_unique<CStandardActionPickDlg>(EStandardActionLevel::Delegate); }},
+            // The course window's Reschedule, and the start-up's list of finished courses.
+            {QStringLiteral("Course - Reschedule"),
+             [] {
+                 auto dialog = std::make_unique<CRescheduleCourseDlg>();
+                 dialog->m_startDate = QStringLiteral("2005-03-10");
+                 dialog->m_endDate = QStringLiteral("2005-03-11");
+                 dialog->m_duration = 2;
+                 return dialog;
+             }},
+            {QStringLiteral("Course Action - Enter Details"), [] { return std::make_unique<CDiariedCourseActionMaintSheet>(1); }},
+            {QStringLiteral("Completed Courses"),
+             [] {
+                 return std::make_unique<CCompletedCoursesDlg>(
+                     QList<CFinishedCourse>{{1, QStringLiteral("10/03/2005,  Fire safety")}, {2, QStringLiteral("14/03/2005,  First aid")}});
+             }},
         };
         for (const auto& [name, make] : dialogs) {
             std::unique_ptr<CDialog> dialog = make();
@@ -472,6 +493,39 @@ protected:
             page->Click(IDC_ADD);
             CModalDriver::Clear();
         }
+    }
+
+    // A stored course's window, each of its tabs; and the new-course wizard's second page, as
+    // reached from a non-standard course typed on the first.
+    void VisitCourseWindows(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
+                            "[Duration], [Internal], [Status], [Type]) VALUES (1, 'FIRE', 'Fire safety', '2005-03-10', '2005-03-11', "
+                            "2, FALSE, 'Scheduled', 'Standard')"));
+        CCourseView::OpenCourse(1);
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* view = window ? qobject_cast<CCourseView*>(window->widget()) : nullptr;
+        ASSERT_NE(view, nullptr);
+        for (int i = 0; i < view->GetSheet()->GetPageCount(); ++i) {
+            view->GetSheet()->SetActivePage(i);
+            QApplication::processEvents();
+            visit(QStringLiteral("Course - %1").arg(view->GetSheet()->GetPage(i)->GetTitle()), window);
+        }
+        CloseAll();
+        Frame()->ExecuteCommand(ID_DIARY_TRAINING_COURSE);
+        QApplication::processEvents();
+        window = Frame()->MdiArea()->activeSubWindow();
+        view = window ? qobject_cast<CCourseView*>(window->widget()) : nullptr;
+        ASSERT_NE(view, nullptr);
+        CPropertyPage* first = view->GetSheet()->GetPage(0);
+        first->Click(1434); // non-standard
+        first->SetDlgItemText(1219, QStringLiteral("SCREEN"));
+        first->SetDlgItemText(1218, QStringLiteral("Screen course"));
+        view->GetSheet()->WizardNext();
+        QApplication::processEvents();
+        ASSERT_EQ(view->GetSheet()->GetActiveIndex(), 1);
+        visit(QStringLiteral("Diary Training Course - Details"), window);
     }
 
     void VisitHolidayCard(const std::function<void(const QString&, QWidget*)>& visit)

@@ -284,6 +284,26 @@ TEST_P(StartupTest, EmployeesOpenTheEmployeeLookupFirst)
     EXPECT_EQ(startup.FirstCommand(), 32789);
 }
 
+TEST_P(StartupTest, FinishedCoursesAreOfferedForCompletionBeforeTheMainWindowShows)
+{
+    Exec(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
+                        "[Duration], [Internal], [Status], [Type]) VALUES (1, 'FIRE', 'Fire safety', '2005-03-10', "
+                        "'2005-03-10', 1, FALSE, 'Scheduled', 'Standard')"));
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    QString title;
+    bool mainWindowShown = true;
+    CModalDriver::Push([&](CDialog& dialog) {
+        title = dialog.windowTitle();
+        mainWindowShown = startup.MainFrame() && startup.MainFrame()->isVisible();
+        dialog.Click(IDOK);
+    });
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    EXPECT_EQ(title, QStringLiteral("Completed Courses"));
+    EXPECT_FALSE(mainWindowShown);
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT [Status] FROM [DiariedCourse]")).toString(), QStringLiteral("Completed"));
+}
+
 TEST_P(StartupTest, ExitIsRefusedWhileTheAbsenceUpdateRuns)
 {
     COrvaneStartup startup(app, instance);

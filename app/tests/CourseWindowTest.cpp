@@ -1,0 +1,402 @@
+#include "app/AppAreaContext.h"
+#include "app/AppShellContext.h"
+#include "app/MainFrame.h"
+#include "app/tests/AccessFixture.h"
+#include "framework/ChildFrame.h"
+#include "framework/CommandTable.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/MaskEdit.h"
+#include "framework/WindowRegistry.h"
+#include "platform/ui/PropertySheet.h"
+#include "platform/ui/UserMessage.h"
+#include "training/CourseActions.h"
+#include "training/CourseCompletedDlg.h"
+#include "training/CourseMaintenance.h"
+#include "training/CourseNewPages.h"
+#include "training/CoursePages.h"
+#include "training/CourseWindow.h"
+#include "training/TrainingRegistration.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class CourseWindowTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(SignOnAs(u"ADMIN"_s));
+        m_context = std::make_unique<CAppShellContext>(app);
+        m_frame = std::make_unique<CMainFrame>(*m_context, m_registry);
+        m_frame->resize(1400, 1000);
+        m_frame->show();
+        m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        RegisterTrainingArea(*m_areaContext);
+        ASSERT_TRUE(m_areaContext->Failures().isEmpty());
+        Exec(u"INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [Internal], [TrainerName], [Duration], [InUse]) "
+             "VALUES ('FIRE', 'Fire safety', TRUE, 'Ann Trainer', 1, TRUE)"_s);
+        Exec(u"INSERT INTO [StandardCourse_CourseAction] ([StandardCourseActionID], [CourseCode], [CourseAction], [Days]) "
+             "VALUES (1, 'FIRE', 'BOOK', -2)"_s);
+        Exec(u"INSERT INTO [StandardCourse_CourseAction] ([StandardCourseActionID], [CourseCode], [CourseAction], [Days]) "
+             "VALUES (2, 'FIRE', 'FOLLOW', 3)"_s);
+    }
+    void TearDown() override
+    {
+        if (m_frame) {
+            for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
+                if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
+                    frame->DestroyWindow();
+            Flush();
+            m_frame.reset();
+            Flush();
+        }
+        CModalDriver::Clear();
+        AccessTest::TearDown();
+    }
+    static void Flush()
+    {
+        for (int step = 0; step < 4; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
+    QStringList Rows(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(sql);
+        Db().Exec(q, {});
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    CCourseView* ActiveView() const
+    {
+        QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+        return window ? qobject_cast<CCourseView*>(window->widget()) : nullptr;
+    }
+    int Windows() const { return int(m_frame->MdiArea()->subWindowList().size()); }
+    QString Title() const { return m_frame->MdiArea()->activeSubWindow()->windowTitle(); }
+    void AddCourse(long id, const QString& code, const QString& type)
+    {
+        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+             "[Internal], [Status], [Type]) VALUES (?, ?, ?, '2005-03-10', '2005-03-11', 2, FALSE, 'Scheduled', ?)"_s,
+             {qlonglong(id), code, code + u" course"_s, type});
+    }
+    // Opens the new-course window and moves to its second page with the standard course.
+    CCourseView* DiaryFireCourse(const QString& start, const QString& end)
+    {
+        if (!m_frame->ExecuteCommand(ID_DIARY_TRAINING_COURSE))
+            return nullptr;
+        CCourseView* view = ActiveView();
+        if (!view)
+            return nullptr;
+        auto* first = view->FindPage<CNewCourseInitialPage>();
+        EXPECT_EQ(first->Item<QComboBox>(CNewCourseInitialPage::IDC_STANDARD_CODE)->currentText(), u"FIRE"_s);
+        EXPECT_EQ(first->Item<QComboBox>(CNewCourseInitialPage::IDC_STANDARD_DESCRIPTION)->currentText(), u"Fire safety"_s);
+        view->GetSheet()->WizardNext();
+        auto* second = view->FindPage<CNewCourseMainPage>();
+        EXPECT_EQ(view->GetSheet()->GetActivePage(), second);
+        second->Item<CMaskEdit>(CNewCourseMainPage::IDC_START_DATE)->SetData(start);
+        second->Item<CMaskEdit>(CNewCourseMainPage::IDC_END_DATE)->SetData(end);
+        return view;
+    }
+
+    std::unique_ptr<CAppShellContext> m_context;
+    CWindowRegistry m_registry;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CAppAreaContext> m_areaContext;
+};
+
+TEST_P(CourseWindowTest, DiaryingAStandardCourseWritesItAndItsActionsAndAsksBeforeASecondOnTheSameDay)
+{
+    CCourseView* view = DiaryFireCourse(u"10/03/2005"_s, u"10/03/2005"_s);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Title(), u"Diary Training Course"_s);
+    auto* second = view->FindPage<CNewCourseMainPage>();
+    // The run starts from the catalogue's values.
+    EXPECT_EQ(second->Item<QLineEdit>(CNewCourseMainPage::IDC_TRAINER)->text(), u"Ann Trainer"_s);
+    EXPECT_TRUE(second->Item<QAbstractButton>(CNewCourseMainPage::IDC_INTERNAL)->isChecked());
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDNO); // no additional details now
+        ASSERT_TRUE(m_frame->ExecuteCommand(ID_SAVE));
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{kCourseDiariedQuestion});
+    }
+    EXPECT_EQ(Windows(), 0) << "the new-course window closes once saved";
+    EXPECT_EQ(Rows(u"SELECT [DiariedCourseID], [CourseCode], [Status], [Type], [TrainerName] FROM [DiariedCourse]"_s),
+              QStringList{u"1|FIRE|Scheduled|Standard|Ann Trainer"_s});
+    QStringList actions;
+    for (const QString& row : Rows(u"SELECT [CourseAction], [ActionDate] FROM [DiariedCourse_CourseAction] ORDER BY [ActionDate]"_s))
+        actions << row.left(row.indexOf(u'|') + 11);
+    EXPECT_EQ(actions, (QStringList{u"BOOK|2005-03-08"_s, u"FOLLOW|2005-03-15"_s}));
+
+    // The same course on the same day: No keeps the wizard open and writes nothing.
+    view = DiaryFireCourse(u"10/03/2005"_s, u"11/03/2005"_s);
+    ASSERT_NE(view, nullptr);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDNO);
+        m_frame->ExecuteCommand(ID_SAVE);
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{kCourseDuplicateQuestion});
+    }
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse]"_s), QStringList{u"1"_s});
+    // Yes writes a second course and opens it for more details.
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        messages.Answer(IDYES);
+        m_frame->ExecuteCommand(ID_SAVE);
+        Flush();
+        EXPECT_EQ(messages.Texts(), (QStringList{kCourseDuplicateQuestion, kCourseDiariedQuestion}));
+    }
+    EXPECT_EQ(Rows(u"SELECT [DiariedCourseID] FROM [DiariedCourse] ORDER BY [DiariedCourseID]"_s), (QStringList{u"1"_s, u"2"_s}));
+    ASSERT_EQ(Windows(), 1);
+    view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Title(), u"Course Maintenance, FIRE - 10/03/2005"_s);
+    ASSERT_EQ(view->GetSheet()->GetPageCount(), 4);
+    EXPECT_EQ(view->GetSheet()->GetPage(3)->GetTitle(), u"Actions"_s);
+    EXPECT_EQ(view->GetSheet()->GetPage(2)->GetTitle(), u"Provider"_s);
+    // Opening it again brings the same window forward.
+    CCourseView::OpenCourse(2);
+    EXPECT_EQ(Windows(), 1);
+}
+
+TEST_P(CourseWindowTest, CancellingKeepsThePlaceCancelledAndTheCourseThenCannotBeDeleted)
+{
+    CDiariedCourseSet c;
+    c.m_CourseCode = u"FIRE"_s;
+    c.m_Description = u"Fire safety"_s;
+    c.m_StartDate = u"2005-03-10"_s;
+    c.m_EndDate = u"2005-03-10"_s;
+    c.m_Duration = 1;
+    c.m_Status = kCourseScheduled;
+    c.m_Type = kCourseTypeStandard;
+    ASSERT_TRUE(DiaryNewCourse(Db(), c).IsSaved());
+    Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 7, 'Scheduled')"_s);
+    CCourseView::OpenCourse(1);
+    CCourseView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* main = view->FindPage<CCourseMainPage>();
+    ASSERT_NE(main, nullptr);
+    main->EnsureCreated();
+    EXPECT_TRUE(main->GetDlgItem(CCourseMainPage::IDC_CANCEL_COURSE)->isEnabled());
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES); // cancel the places too
+        messages.Answer(IDOK);  // its actions go
+        main->Click(CCourseMainPage::IDC_CANCEL_COURSE);
+        ASSERT_EQ(messages.Texts().size(), 2);
+    }
+    EXPECT_EQ(Rows(u"SELECT [Status] FROM [DiariedCourse]"_s), QStringList{u"Cancelled"_s});
+    EXPECT_EQ(Rows(u"SELECT [Status] FROM [DelegatePlace]"_s), QStringList{u"Cancelled"_s});
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse_CourseAction]"_s), QStringList{u"0"_s});
+    EXPECT_EQ(main->GetDlgItemText(CCourseMainPage::IDC_STATUS), u"Cancelled"_s);
+    EXPECT_FALSE(main->GetDlgItem(CCourseMainPage::IDC_CANCEL_COURSE)->isEnabled());
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        main->Click(CCourseMainPage::IDC_DELETE_COURSE);
+        Flush();
+        EXPECT_EQ(messages.Texts(), (QStringList{u"Do you want to permanently delete this course?"_s, kCourseDependentsMessage}));
+    }
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse]"_s), QStringList{u"1"_s});
+}
+
+TEST_P(CourseWindowTest, DetailsChangedAreSavedOnClosingWhenTheUserSaysYes)
+{
+    AddCourse(5, u"ADHOC"_s, kCourseTypeAdHoc);
+    CCourseView::OpenCourse(5);
+    CCourseView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Title(), u"Course Maintenance, ADHOC - 10/03/2005"_s);
+    SendUserMessage(view, WM_SYSCOMMAND, SC_MINIMIZE);
+    EXPECT_EQ(Title(), u"ADHOC - 10/03/2005"_s);
+    SendUserMessage(view, WM_SYSCOMMAND, SC_RESTORE);
+    EXPECT_EQ(Title(), u"Course Maintenance, ADHOC - 10/03/2005"_s);
+    view->GetSheet()->SetActivePage(1);
+    auto* details = view->FindPage<CCourseDetailsPage>();
+    ASSERT_EQ(view->GetSheet()->GetActivePage(), details);
+    EXPECT_EQ(details->GetDlgItemText(CCourseDetailsPage::IDC_TYPE), u"Ad Hoc"_s);
+    details->Item<QLineEdit>(CCourseDetailsPage::IDC_TRAINER)->setText(u"Bob"_s);
+    EXPECT_TRUE(view->GetDocument()->m_bChanged);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        m_frame->ExecuteCommand(ID_CANCEL);
+        Flush();
+        EXPECT_EQ(messages.Texts(), QStringList{kCourseSaveChangesQuestion});
+    }
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_EQ(Rows(u"SELECT [TrainerName], [Status] FROM [DiariedCourse]"_s), QStringList{u"Bob|Scheduled"_s});
+}
+
+TEST_P(CourseWindowTest, AnAdHocCodeUsedBeforeWithAnotherDescriptionOffersItsDescriptionAndAsks)
+{
+    AddCourse(1, u"FIRST"_s, kCourseTypeAdHoc);
+    AddCourse(2, u"CONF"_s, kCourseTypeConference);
+    struct Case {
+        QString code, description;
+        bool conference;
+        std::vector<int> answers;
+        QStringList messages;
+        bool moves;
+    };
+    const QString offer = u"This course code has already been used with an ad hoc course, but with a different description, "
+                          "'FIRST course'.\nIf you continue to add with this code, the description must be changed to match."_s;
+    const QString final = u"This course matches the code of a previous ad hoc course.  Thus, if entered, a place on this course "
+                          "will fulfil any training need associated with that course.  Do you wish to continue?"_s;
+    const Case cases[] = {
+        {u"FIRST"_s, u"Other"_s, false, {IDOK, IDNO}, {offer, final}, false},
+        {u"FIRST"_s, u"Other"_s, false, {IDOK, IDYES}, {offer, final}, true},
+        {u"FIRST"_s, u"Other"_s, false, {IDCANCEL}, {offer}, false},
+        {u"FIRE"_s, u"Other"_s, false, {}, {u"This course code has already been assigned to a standard course."_s}, false},
+        {u"CONF"_s, u"CONF course"_s, false, {}, {u"This course code has already been assigned to a conference.  It may not be used again."_s}, false},
+        {u"FIRST"_s, u"New"_s, true, {}, {u"Conferences must be entered with unique course codes.  This course code has been used before."_s}, false},
+        {u"NEW"_s, u"New"_s, true, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(m_frame->ExecuteCommand(ID_DIARY_TRAINING_COURSE));
+        CCourseView* view = ActiveView();
+        ASSERT_NE(view, nullptr);
+        auto* first = view->FindPage<CNewCourseInitialPage>();
+        first->Item<QAbstractButton>(CNewCourseInitialPage::IDC_NON_STANDARD)->click();
+        first->Item<QLineEdit>(CNewCourseInitialPage::IDC_CODE)->setText(c.code);
+        first->Item<QLineEdit>(CNewCourseInitialPage::IDC_DESCRIPTION)->setText(c.description);
+        first->Item<QAbstractButton>(CNewCourseInitialPage::IDC_CONFERENCE)->setChecked(c.conference);
+        {
+            ScriptedMessages messages;
+            for (int answer : c.answers)
+                messages.Answer(answer);
+            view->GetSheet()->WizardNext();
+            EXPECT_EQ(messages.Texts(), c.messages) << c.code.toStdString();
+        }
+        EXPECT_EQ(view->GetSheet()->GetActiveIndex(), c.moves ? 1 : 0) << c.code.toStdString();
+        if (c.moves && !c.conference) {
+            EXPECT_EQ(first->Item<QLineEdit>(CNewCourseInitialPage::IDC_DESCRIPTION)->text(), u"FIRST course"_s);
+        }
+        ScriptedMessages closing;
+        view->CloseParentFrame();
+        Flush();
+        ASSERT_EQ(Windows(), 0);
+    }
+}
+
+TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRefusesACancelledCourse)
+{
+    Exec(u"INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('BOOK', TRUE)"_s);
+    Exec(u"INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('FOLLOW', TRUE)"_s);
+    CDiariedCourseSet c;
+    c.m_CourseCode = u"FIRE"_s;
+    c.m_Description = u"Fire safety"_s;
+    c.m_StartDate = u"2005-03-10"_s;
+    c.m_EndDate = u"2005-03-10"_s;
+    c.m_Duration = 1;
+    c.m_Status = kCourseScheduled;
+    c.m_Type = kCourseTypeStandard;
+    ASSERT_TRUE(DiaryNewCourse(Db(), c).IsSaved());
+    CCourseView::OpenCourse(1);
+    CCourseView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* page = view->FindPage<CCourseActionsPage>();
+    ASSERT_NE(page, nullptr);
+    view->GetSheet()->SetActivePage(3);
+    ASSERT_EQ(view->GetSheet()->GetActivePage(), page);
+    const auto rows = [page] {
+        QStringList out;
+        for (int r = 0; r < page->List()->GetItemCount(); ++r)
+            out << QStringList{page->List()->GetItemText(r, 0), page->List()->GetItemText(r, 1), page->List()->GetItemText(r, 2)}.join(u'|');
+        return out;
+    };
+    EXPECT_EQ(rows(), (QStringList{u"08/03/2005|BOOK|No"_s, u"15/03/2005|FOLLOW|No"_s}));
+
+    using Main = CCourseActionMainPage;
+    QStringList seen;
+    CModalDriver::Push([&seen](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CDiariedCourseActionMaintSheet&>(dialog);
+        Main& main = sheet.m_mainPage;
+        main.Item<CMaskEdit>(Main::IDC_ACTION_DATE)->SetData(u"12/03/2005"_s);
+        auto* actions = main.Item<QComboBox>(Main::IDC_ACTION);
+        actions->setCurrentIndex(actions->findText(u"BOOK"_s));
+        main.Item<QAbstractButton>(Main::IDC_CLOSED)->click();
+        {
+            ScriptedMessages messages;
+            dialog.Click(IDOK);
+            seen << messages.Texts();
+        }
+        EXPECT_FALSE(dialog.HasEnded()) << "a closed action needs its date";
+        main.Item<CMaskEdit>(Main::IDC_DATE_CLOSED)->SetData(u"12/03/2005"_s);
+        ScriptedMessages messages;
+        messages.Answer(IDYES); // the course has BOOK already: add it again
+        dialog.Click(IDOK);
+        seen << messages.Texts();
+    });
+    page->Click(CCourseActionsPage::IDC_ADD);
+    EXPECT_EQ(seen, (QStringList{u"Invalid Closed Date."_s, kCourseActionAgainQuestion}));
+    EXPECT_EQ(Rows(u"SELECT [DiariedCourseActionID], [CourseAction], [Closed] FROM [DiariedCourse_CourseAction] WHERE "
+                   "[DiariedCourseActionID] = 2"_s).size(),
+              1);
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse_CourseAction] WHERE [Closed] = TRUE AND [DateClosed] IS NOT NULL"_s),
+              QStringList{u"1"_s});
+    // Shown again, the list is in date order.
+    view->GetSheet()->SetActivePage(0);
+    view->GetSheet()->SetActivePage(3);
+    EXPECT_EQ(rows(), (QStringList{u"08/03/2005|BOOK|No"_s, u"12/03/2005|BOOK|Yes"_s, u"15/03/2005|FOLLOW|No"_s}));
+
+    // A cancelled course takes no new action.
+    view->GetDocument()->m_course.m_Status = kCourseCancelled;
+    ScriptedMessages messages;
+    page->Click(CCourseActionsPage::IDC_ADD);
+    EXPECT_EQ(messages.Texts(), QStringList{kCourseActionCancelledMessage});
+}
+
+TEST_P(CourseWindowTest, TheCompletedCoursesCheckCompletesOnlyTheTickedCourses)
+{
+    // Nothing ended: nothing is shown.
+    CCompletedCoursesDlg::CheckCompletedCourses();
+    AddCourse(1, u"ONE"_s, kCourseTypeStandard);
+    AddCourse(2, u"TWO"_s, kCourseTypeStandard);
+    Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 7, 'Scheduled')"_s);
+    Exec(u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [CourseCode], [Status]) "
+         "VALUES (7, 'N', 'ONE', 'Outstanding')"_s);
+    QStringList lines;
+    CModalDriver::Push([&lines](CDialog& dialog) {
+        auto* list = dialog.Item<QListWidget>(CCompletedCoursesDlg::IDC_LIST);
+        for (int i = 0; i < list->count(); ++i)
+            lines << list->item(i)->text() + (list->item(i)->checkState() == Qt::Checked ? u" [x]"_s : QString());
+        list->item(1)->setCheckState(Qt::Unchecked);
+        dialog.Click(IDOK);
+    });
+    CCompletedCoursesDlg::CheckCompletedCourses();
+    EXPECT_EQ(lines, (QStringList{u"10/03/2005,  ONE course [x]"_s, u"10/03/2005,  TWO course [x]"_s}));
+    EXPECT_EQ(Rows(u"SELECT [DiariedCourseID], [Status] FROM [DiariedCourse] ORDER BY [DiariedCourseID]"_s),
+              (QStringList{u"1|Completed"_s, u"2|Scheduled"_s}));
+    EXPECT_EQ(Rows(u"SELECT [Status] FROM [DelegatePlace]"_s), QStringList{u"Completed"_s});
+    EXPECT_EQ(Rows(u"SELECT [Status] FROM [Employee_TrainingNeed]"_s), QStringList{u"Completed"_s});
+}
+
+} // namespace
+
+KESTRO_ALL_BACKENDS(CourseWindowTest);

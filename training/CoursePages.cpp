@@ -1,0 +1,588 @@
+#include "CoursePages.h"
+
+#include "CourseMaintenance.h"
+#include "TrainingLogging.h"
+#include "TrainingProviders.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/CalendarDlg.h"
+#include "framework/CommonTexts.h"
+#include "framework/LookupCombo.h"
+#include "framework/MaskEdit.h"
+#include "framework/RecordExchange.h"
+#include "framework/ShellFrame.h"
+#include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
+#include "lookups/SpinEdit.h"
+#include "platform/db/DbException.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum : int { IDC_COURSE_MAIN_NOTE = 1405 };
+
+CDatabase& CoursePagesDb()
+{
+    return *CAppDatabase::Get(false);
+}
+
+CControlSpec CoursePagesDateEdit(int id, bool readOnly)
+{
+    return CControlSpec(id, ControlKind::Custom, QString(), ControlOptions{.maxLength = 10, .readOnly = readOnly},
+                        [readOnly](QWidget* parent) {
+                            auto* edit = new CMaskEdit(parent);
+                            edit->SetMask(kDateMask);
+                            edit->setReadOnly(readOnly);
+                            return edit;
+                        });
+}
+
+CControlSpec CoursePagesSpin(int id)
+{
+    return CControlSpec(id, ControlKind::Custom, QString(), {}, [](QWidget* parent) { return new CSpinEdit(0, 10000, parent); });
+}
+
+// The providers in use, with a blank entry for none once there is one, sorted.
+void CoursePagesFillProviders(QComboBox* combo, const QString& current)
+{
+    if (!combo)
+        return;
+    QStringList names;
+    try {
+        QSqlQuery q = CoursePagesDb().Prepare(u"SELECT Provider FROM ValidTrainingProvider WHERE InUse = TRUE"_s);
+        CoursePagesDb().Exec(q);
+        while (q.next())
+            names << q.value(0).toString();
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_OK);
+    }
+    if (!names.isEmpty())
+        names << u" "_s;
+    // A provider no longer in use still shows as the course's own.
+    if (!current.trimmed().isEmpty() && !names.contains(current, Qt::CaseInsensitive))
+        names << current;
+    names.sort(Qt::CaseInsensitive);
+    const QSignalBlocker blocker(combo);
+    combo->clear();
+    combo->addItems(names);
+    int index = current.trimmed().isEmpty() ? names.indexOf(u" "_s) : combo->findText(current, Qt::MatchFixedString);
+    combo->setCurrentIndex(index);
+}
+
+void CoursePagesPickDate(CControlHost* host, int editId, QWidget* parent)
+{
+    auto* edit = host->Item<CMaskEdit>(editId);
+    if (!edit || edit->isReadOnly() || !edit->isEnabled())
+        return;
+    CCalendarDlg picker(parent);
+    picker.AttachEdit(edit, true);
+    picker.DoModal();
+}
+
+QString CoursePagesShortDate(const QString& stored)
+{
+    return stored.left(10) + u" 00:00:00"_s;
+}
+
+} // namespace
+
+// ---- CCourseMainPage --------------------------------------------------------------------
+
+CCourseMainPage::CCourseMainPage(QWidget* parent) : CCoursePage(u"Main"_s, parent)
+{
+    const ControlOptions ro{.readOnly = true};
+    AddControls({
+        {-1, ControlKind::Static, u"Course Code:"_s},
+        {IDC_COURSE_CODE, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, u"Description:"_s},
+        {IDC_DESCRIPTION, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, u"Status:"_s},
+        {IDC_STATUS, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, u"Start Date:"_s},
+        CoursePagesDateEdit(IDC_START_DATE, true),
+        {-1, ControlKind::Static, u"Duration:"_s},
+        {IDC_DURATION, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, u"End Date:"_s},
+        CoursePagesDateEdit(IDC_END_DATE, true),
+        {IDC_COURSE_MAIN_NOTE, ControlKind::Static,
+         u"The Course can be rescheduled using the button above.  If the Start Date is changed then the date on all "
+         "outstanding actions will be similarly changed."_s},
+        {IDC_RESCHEDULE, ControlKind::Button, u"R&eschedule ..."_s},
+        {IDC_CANCEL_COURSE, ControlKind::Button, u"C&ancel Course"_s},
+        {IDC_DELETE_COURSE, ControlKind::Button, u"De&lete Course"_s},
+    });
+    if (auto* note = Item<QLabel>(IDC_COURSE_MAIN_NOTE))
+        note->setWordWrap(true);
+}
+
+void CCourseMainPage::RecordToPage(CCourseDoc* document)
+{
+    CCoursePage::RecordToPage(document);
+    if (!document)
+        return;
+    const CDiariedCourseSet& c = document->m_course;
+    m_code = c.m_CourseCode;
+    m_description = c.m_Description;
+    m_status = c.m_Status;
+    m_startDate = c.m_StartDate;
+    m_endDate = c.m_EndDate;
+    m_duration = c.m_Duration;
+}
+
+void CCourseMainPage::PageToRecord()
+{
+    if (!m_pDocument)
+        return;
+    CDiariedCourseSet& c = m_pDocument->m_course;
+    c.m_StartDate = m_startDate;
+    c.m_EndDate = m_endDate;
+    c.m_Duration = m_duration;
+    c.m_Status = m_status;
+}
+
+bool CCourseMainPage::OnInitDialog()
+{
+    CCoursePage::OnInitDialog();
+    UpdateData(false);
+    m_bInitialised = true;
+    return true;
+}
+
+void CCourseMainPage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_COURSE_CODE, m_code);
+    DDX_Text(pDX, IDC_DESCRIPTION, m_description);
+    DDX_Text(pDX, IDC_STATUS, m_status);
+    DDX_Date(pDX, IDC_START_DATE, m_startDate, kInvalidDateMessage, false, true);
+    DDX_Text(pDX, IDC_DURATION, m_duration);
+    DDX_Date(pDX, IDC_END_DATE, m_endDate, kInvalidDateMessage, false, true);
+    if (pDX->m_bSaveAndValidate) {
+        // The dates are shown, not typed: keep them in their stored form.
+        m_startDate = m_startDate.isEmpty() ? QString() : CoursePagesShortDate(m_startDate);
+        m_endDate = m_endDate.isEmpty() ? QString() : CoursePagesShortDate(m_endDate);
+    }
+    EnableItem(IDC_CANCEL_COURSE, m_status == kCourseScheduled);
+}
+
+bool CCourseMainPage::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_RESCHEDULE:
+            OnReschedule();
+            return true;
+        case IDC_CANCEL_COURSE:
+            OnCancelCourse();
+            return true;
+        case IDC_DELETE_COURSE:
+            OnDeleteCourse();
+            return true;
+        default:
+            break;
+        }
+    }
+    return CCoursePage::OnCommand(id, code);
+}
+
+bool CCourseMainPage::IsPlaceWindowOpen(long courseId)
+{
+    // A delegate place window's document names its course in the "DiariedCourseID" property.
+    CShellFrame* frame = CShellFrame::Get();
+    CDocTemplate* places = frame ? frame->Registry().FindTemplate(WindowKind::PlaceView) : nullptr;
+    if (!places)
+        return false;
+    for (const CDocument* document : places->GetDocuments()) {
+        const QVariant id = document->property("DiariedCourseID");
+        if (id.isValid() && id.toLongLong() == courseId)
+            return true;
+    }
+    return false;
+}
+
+void CCourseMainPage::OnReschedule()
+{
+    if (!m_pDocument)
+        return;
+    const long courseId = m_pDocument->m_nCourseId;
+    if (IsPlaceWindowOpen(courseId)) {
+        AfxMessageBox(kCoursePlaceWindowOpenMessage, MB_OK);
+        return;
+    }
+    CRescheduleCourseDlg dlg(this);
+    dlg.m_startDate = m_startDate;
+    dlg.m_endDate = m_endDate;
+    dlg.m_duration = m_duration;
+    if (dlg.DoModal() != IDOK)
+        return;
+    const QDate oldStart = QDate::fromString(m_startDate.left(10), u"yyyy-MM-dd"_s);
+    const QDate newStart = QDate::fromString(dlg.m_startDate.left(10), u"yyyy-MM-dd"_s);
+    const qint64 difference = oldStart.isValid() && newStart.isValid() ? oldStart.daysTo(newStart) : 0;
+    bool moveActions = false;
+    if (difference != 0) {
+        bool open = false;
+        try {
+            open = CourseHasOpenActions(CoursePagesDb(), courseId);
+        } catch (const CDBException& e) {
+            AfxMessageBox(e.m_strError, MB_OK);
+        }
+        if (open)
+            moveActions = AfxMessageBox(u"There are open actions attached to this course.  Should the system automatically move "
+                                        "forward the date of these actions by the amount that the course itself has been "
+                                        "moved forward?"_s,
+                                        MB_YESNO | MB_ICONQUESTION)
+                          == IDYES;
+    }
+    const CResult result = RescheduleCourse(CoursePagesDb(), courseId, dlg.m_startDate, dlg.m_endDate, dlg.m_duration, moveActions);
+    if (!result) {
+        qCWarning(lcTraining).noquote() << "Rescheduling a course failed:" << result.Text();
+        AfxMessageBox(kCourseChangeFailedMessage, MB_ICONEXCLAMATION);
+        return;
+    }
+    m_startDate = dlg.m_startDate;
+    m_endDate = dlg.m_endDate;
+    m_duration = dlg.m_duration;
+    CDiariedCourseSet& c = m_pDocument->m_course;
+    c.m_StartDate = m_startDate;
+    c.m_EndDate = m_endDate;
+    c.m_Duration = m_duration;
+    UpdateData(false);
+    if (CCourseView* view = m_pDocument->GetView())
+        view->SetCourseTitle(false);
+}
+
+void CCourseMainPage::OnCancelCourse()
+{
+    if (!m_pDocument)
+        return;
+    const long courseId = m_pDocument->m_nCourseId;
+    if (IsPlaceWindowOpen(courseId)) {
+        AfxMessageBox(kCoursePlaceWindowOpenMessage, MB_OK);
+        return;
+    }
+    if (AfxMessageBox(u"If you cancel the course, all delegate places will also be cancelled.  Do you want to continue?"_s,
+                      MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2)
+        != IDYES)
+        return;
+    bool costsOrActions = false;
+    try {
+        costsOrActions = CourseHasCostsOrActions(CoursePagesDb(), courseId);
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_OK);
+    }
+    if (costsOrActions
+        && AfxMessageBox(u"The course has costs and/or actions associated with it; these will be deleted.  Do you wish to continue?"_s,
+                         MB_OKCANCEL | MB_ICONQUESTION)
+               != IDOK)
+        return;
+    const CResult result = CancelCourse(CoursePagesDb(), courseId);
+    if (!result) {
+        qCWarning(lcTraining).noquote() << "Cancelling a course failed:" << result.Text();
+        AfxMessageBox(kCourseChangeFailedMessage, MB_ICONEXCLAMATION);
+        return;
+    }
+    m_status = kCourseCancelled;
+    m_pDocument->m_course.m_Status = kCourseCancelled;
+    UpdateData(false);
+    m_pDocument->RefreshDelegatesPage();
+    m_pDocument->RefreshCostsPage();
+}
+
+void CCourseMainPage::OnDeleteCourse()
+{
+    if (!m_pDocument)
+        return;
+    if (AfxMessageBox(u"Do you want to permanently delete this course?"_s, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES)
+        return;
+    const long courseId = m_pDocument->m_nCourseId;
+    QString refusal;
+    try {
+        refusal = CourseDeleteRefusal(CoursePagesDb(), courseId);
+    } catch (const CDBException& e) {
+        AfxMessageBox(e.m_strError, MB_OK);
+        return;
+    }
+    if (!refusal.isEmpty()) {
+        AfxMessageBox(refusal, MB_OK);
+        return;
+    }
+    const CResult result = DeleteCourse(CoursePagesDb(), courseId);
+    if (!result) {
+        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
+        return;
+    }
+    m_pDocument->m_bChanged = false;
+    if (CCourseView* view = m_pDocument->GetView())
+        view->CloseParentFrame();
+}
+
+// ---- CCourseDetailsPage --------------------------------------------------------------------
+
+CCourseDetailsPage::CCourseDetailsPage(QWidget* parent) : CCoursePage(u"Details"_s, parent)
+{
+    AddControls({
+        {-1, ControlKind::Static, u"&Location:"_s},
+        {IDC_LOCATION, ControlKind::MultiEdit, QString()},
+        {-1, ControlKind::Static, u"Mi&nimum Places:"_s},
+        CoursePagesSpin(IDC_MINIMUM),
+        {-1, ControlKind::Static, u"&Maximum Places:"_s},
+        CoursePagesSpin(IDC_MAXIMUM),
+        {-1, ControlKind::Static, u"Tr&ainer Name:"_s},
+        {IDC_TRAINER, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
+        {-1, ControlKind::Static, u"T&ype:"_s},
+        {IDC_TYPE, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
+        {-1, ControlKind::Static, u"N&otes:"_s},
+        {IDC_NOTES, ControlKind::MultiEdit, QString()},
+        {-1, ControlKind::Group, u"Administration:"_s},
+        {IDC_EXTERNAL, ControlKind::Radio, u"&External"_s, ControlOptions{.group = true}},
+        {IDC_INTERNAL, ControlKind::Radio, u"&Internal"_s},
+    });
+}
+
+void CCourseDetailsPage::RecordToPage(CCourseDoc* document)
+{
+    CCoursePage::RecordToPage(document);
+    if (!document)
+        return;
+    const CDiariedCourseSet& c = document->m_course;
+    m_internal = c.m_Internal;
+    m_location = c.m_Location;
+    m_maximum = c.m_MaximumPlaces;
+    m_minimum = c.m_MinimumPlaces;
+    m_notes = c.m_Notes;
+    m_trainer = c.m_TrainerName;
+    m_type = c.m_Type;
+}
+
+void CCourseDetailsPage::PageToRecord()
+{
+    if (!m_pDocument)
+        return;
+    CDiariedCourseSet& c = m_pDocument->m_course;
+    c.m_Internal = m_internal;
+    c.m_Location = m_location;
+    c.m_MaximumPlaces = m_maximum;
+    c.m_MinimumPlaces = m_minimum;
+    c.m_Notes = m_notes;
+    c.m_TrainerName = m_trainer;
+}
+
+bool CCourseDetailsPage::OnInitDialog()
+{
+    CCoursePage::OnInitDialog();
+    UpdateData(false);
+    m_bInitialised = true;
+    return true;
+}
+
+void CCourseDetailsPage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Text(pDX, IDC_LOCATION, m_location);
+    DDX_RadioPair(pDX, IDC_INTERNAL, IDC_EXTERNAL, m_internal);
+    DDX_Text(pDX, IDC_MAXIMUM, m_maximum);
+    DDV_MinMaxInt(pDX, m_maximum, 0, 10000);
+    DDX_Text(pDX, IDC_MINIMUM, m_minimum);
+    DDV_MinMaxInt(pDX, m_minimum, 0, 10000);
+    DDX_Text(pDX, IDC_TRAINER, m_trainer);
+    DDV_MaxChars(pDX, m_trainer, 50);
+    DDX_Text(pDX, IDC_TYPE, m_type);
+    DDX_Text(pDX, IDC_NOTES, m_notes);
+    if (pDX->m_bSaveAndValidate && m_maximum < m_minimum) {
+        pDX->PrepareEditCtrl(IDC_MAXIMUM);
+        AfxMessageBox(u"Maximum places cannot be less than minimum places."_s, MB_OK);
+        pDX->Fail();
+    }
+}
+
+bool CCourseDetailsPage::OnCommand(int id, int code)
+{
+    if (id != IDC_TYPE && (code == EN_CHANGE || (code == BN_CLICKED && (id == IDC_INTERNAL || id == IDC_EXTERNAL))))
+        MarkChanged();
+    return CCoursePage::OnCommand(id, code);
+}
+
+// ---- CCourseProviderPage ---------------------------------------------------------------------
+
+CCourseProviderPage::CCourseProviderPage(QWidget* parent) : CCoursePage(u"Provider"_s, parent)
+{
+    const ControlOptions ro{.readOnly = true};
+    AddControls({
+        {-1, ControlKind::Static, u"&Provider Name:"_s},
+        {IDC_PROVIDER, ControlKind::ComboList, QString()},
+        {-1, ControlKind::Static, u"Contact &Name:"_s},
+        {IDC_CONTACT, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, u"Te&lephone:"_s},
+        {IDC_TELEPHONE, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, u"F&ax:"_s},
+        {IDC_FAX, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, u"&E-Mail:"_s},
+        {IDC_EMAIL, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, u"Addre&ss:"_s},
+        {IDC_ADDRESS1, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, QString()},
+        {IDC_ADDRESS1 + 1, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, QString()},
+        {IDC_ADDRESS1 + 2, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, QString()},
+        {IDC_ADDRESS1 + 3, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, QString()},
+        {IDC_ADDRESS1 + 4, ControlKind::Edit, QString(), ro},
+        {-1, ControlKind::Static, u"P&ostcode:"_s},
+        {IDC_POSTCODE, ControlKind::Edit, QString(), ro},
+    });
+}
+
+void CCourseProviderPage::RecordToPage(CCourseDoc* document)
+{
+    CCoursePage::RecordToPage(document);
+    if (document)
+        m_provider = document->m_course.m_Provider;
+}
+
+void CCourseProviderPage::PageToRecord()
+{
+    if (m_pDocument)
+        m_pDocument->m_course.m_Provider = m_provider;
+}
+
+bool CCourseProviderPage::OnInitDialog()
+{
+    CCoursePage::OnInitDialog();
+    CoursePagesFillProviders(Item<QComboBox>(IDC_PROVIDER), m_provider);
+    m_bInitialised = true;
+    return true;
+}
+
+bool CCourseProviderPage::OnSetActive()
+{
+    if (!CCoursePage::OnSetActive())
+        return false;
+    if (auto* combo = Item<QComboBox>(IDC_PROVIDER); combo && !m_provider.trimmed().isEmpty()) {
+        const QSignalBlocker blocker(combo);
+        int index = combo->findText(m_provider, Qt::MatchFixedString);
+        if (index < 0) {
+            combo->addItem(m_provider);
+            combo->model()->sort(0);
+            index = combo->findText(m_provider, Qt::MatchFixedString);
+        }
+        combo->setCurrentIndex(index);
+    }
+    ShowProvider(m_provider);
+    return true;
+}
+
+void CCourseProviderPage::OnSelChangeProvider()
+{
+    MarkChanged();
+    if (auto* combo = Item<QComboBox>(IDC_PROVIDER))
+        m_provider = combo->currentText();
+    ShowProvider(m_provider);
+}
+
+bool CCourseProviderPage::OnCommand(int id, int code)
+{
+    if (id == IDC_PROVIDER && code == CBN_SELCHANGE) {
+        OnSelChangeProvider();
+        return true;
+    }
+    return CCoursePage::OnCommand(id, code);
+}
+
+void CCourseProviderPage::ShowProvider(const QString& provider)
+{
+    CTrainingProviderSet set;
+    bool found = false;
+    if (!provider.trimmed().isEmpty()) {
+        set.m_params = {provider};
+        found = CBaseSet::OpenSet(u"[ValidTrainingProvider] WHERE [Provider] = ?"_s, &set, CRecordset::snapshot, CRecordset::readOnly)
+                && !set.IsEOF();
+    }
+    const auto text = [found](const QString& value) { return found ? value : QString(); };
+    SetDlgItemText(IDC_CONTACT, text(set.m_Contact));
+    SetDlgItemText(IDC_TELEPHONE, text(set.m_Telephone));
+    SetDlgItemText(IDC_FAX, text(set.m_Fax));
+    SetDlgItemText(IDC_EMAIL, text(set.m_EMail));
+    const QString lines[] = {set.m_Address1, set.m_Address2, set.m_Address3, set.m_Address4, set.m_Address5};
+    for (int i = 0; i < 5; ++i)
+        SetDlgItemText(IDC_ADDRESS1 + i, text(lines[i]));
+    SetDlgItemText(IDC_POSTCODE, text(set.m_PostCode));
+}
+
+// ---- CRescheduleCourseDlg ------------------------------------------------------------------
+
+CRescheduleCourseDlg::CRescheduleCourseDlg(QWidget* parent) : CDialog(parent)
+{
+    setWindowTitle(u"Enter Details"_s);
+    AddControls({
+        {-1, ControlKind::Static, u"S&tart Date:"_s},
+        CoursePagesDateEdit(IDC_START_DATE, false),
+        {IDC_START_PICK, ControlKind::Button, u"..."_s},
+        {-1, ControlKind::Static, u"&Duration:"_s},
+        {IDC_DURATION, ControlKind::Edit, QString()},
+        {-1, ControlKind::Static, u"&End Date:"_s},
+        CoursePagesDateEdit(IDC_END_DATE, false),
+        {IDC_END_PICK, ControlKind::Button, u"..."_s},
+        {IDOK, ControlKind::DefButton, u"&Save"_s},
+        {IDCANCEL, ControlKind::Button, u"&Cancel"_s},
+    });
+}
+
+bool CRescheduleCourseDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    UpdateData(false);
+    return true;
+}
+
+void CRescheduleCourseDlg::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_Date(pDX, IDC_START_DATE, m_startDate, kInvalidDateMessage, false, true);
+    if (pDX->m_bSaveAndValidate && m_startDate.isEmpty()) {
+        AfxMessageBox(u"A start date must be specified for this course."_s, MB_OK);
+        pDX->Fail();
+    }
+    DDX_Text(pDX, IDC_DURATION, m_duration);
+    DDV_MinMaxDouble(pDX, m_duration, 0.01, 365);
+    DDX_Date(pDX, IDC_END_DATE, m_endDate, kInvalidDateMessage, false, true);
+    if (pDX->m_bSaveAndValidate && m_endDate.isEmpty()) {
+        AfxMessageBox(u"An end date must be specified for this course."_s, MB_OK);
+        pDX->Fail();
+    }
+    DDV_DateRange(pDX, IDC_START_DATE, IDC_END_DATE, kInvalidDateRangeMessage);
+    if (pDX->m_bSaveAndValidate) {
+        m_startDate = CoursePagesShortDate(m_startDate);
+        m_endDate = CoursePagesShortDate(m_endDate);
+    }
+}
+
+bool CRescheduleCourseDlg::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && id == IDC_START_PICK) {
+        CoursePagesPickDate(this, IDC_START_DATE, this);
+        return true;
+    }
+    if (code == BN_CLICKED && id == IDC_END_PICK) {
+        CoursePagesPickDate(this, IDC_END_DATE, this);
+        return true;
+    }
+    return CDialog::OnCommand(id, code);
+}
+
+void CRescheduleCourseDlg::OnOK()
+{
+    if (!UpdateData(true))
+        return;
+    // Cancel at the question leaves the dialog open.
+    if (AfxMessageBox(u"Are you sure you want to permanently reschedule this course?"_s, MB_OKCANCEL | MB_ICONQUESTION) != IDOK)
+        return;
+    EndDialog(IDOK);
+}

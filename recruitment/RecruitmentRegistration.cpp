@@ -2,6 +2,8 @@
 
 #include "ActionMaintenance.h"
 #include "AdvertisingProviders.h"
+#include "ApplicantSearch.h"
+#include "ApplicantWindow.h"
 #include "RecruitmentCodeLists.h"
 #include "VacancyWindow.h"
 
@@ -25,4 +27,15 @@ void RegisterRecruitmentArea(CAreaContext& context)
             return doc ? new CVXVacancyView(doc, frame) : nullptr;
         },
         [] { return std::make_unique<CVXVacancyDoc>(); });
+    // The applicant window.
+    context.AddWindowKind(
+        WindowKind::VXApplicantView,
+        [](CDocument* document, QWidget* frame) -> QWidget* {
+            auto* doc = qobject_cast<CVXApplicantDoc*>(document);
+            return doc ? new CVXApplicantView(doc, frame) : nullptr;
+        },
+        [] { return std::make_unique<CVXApplicantDoc>(); });
+    context.AddWindowKind(WindowKind::VXApplicantSearchView, [&context](CDocument*, QWidget* frame) -> QWidget* {
+        return new CVXApplicantSearchView(context.GetViewTitle(), frame);
+    });
 }

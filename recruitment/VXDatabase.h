@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class CTransaction;
+class CVXApplicantFilter;
 
 // The recruitment data layer: reads, writes and deletes the rows of the recruitment
 // tables for the windows, pages and reports, and holds the rules on vacancy status,
@@ -53,6 +54,11 @@ public:
     // A new applicant (its id written into the record) with its first action and that
     // action's immediate follow-ons, in one transaction.
     CResult InsertApplicant(CVXApplicant& applicant, const CVXFirstAction& firstAction);
+    // The applicants a search finds, read one after the other: FindApplicants opens the
+    // search (false when it cannot), GetNextApplicant gives the next row and whether
+    // another follows.
+    bool FindApplicants(const CVXApplicantFilter& filter);
+    bool GetNextApplicant(CVXApplicant& applicant, bool& more);
 
     // --- Vacancies ---
     bool LoadVacancy(const QString& vacancyRef, CVXVacancy& vacancy);

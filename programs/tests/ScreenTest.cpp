@@ -36,6 +36,8 @@
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/RejectionReasonDlg.h"
 #include "recruitment/VacancyWindow.h"
+#include "recruitment/ApplicantActions.h"
+#include "recruitment/ApplicantWindow.h"
 #include "training/StandardActions.h"
 #include "training/StandardTrainingNeeds.h"
 
@@ -197,6 +199,8 @@ protected:
         VisitHolidayCard(visit);
         CloseAll();
         VisitStoredVacancy(visit);
+        CloseAll();
+        VisitApplicantWindows(visit);
         CloseAll();
         VisitWizardPages(visit);
         CloseAll();
@@ -459,6 +463,52 @@ protected:
             view->GetSheet()->SetActivePage(i);
             QApplication::processEvents();
             visit(QStringLiteral("Vacancy - %1").arg(view->GetSheet()->GetPage(i)->GetTitle()), window);
+        }
+    }
+
+    // The new-applicant wizard, page by page, and a stored applicant's tabs.
+    void VisitApplicantWindows(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Rejected], "
+                            "[Accepted]) VALUES (1, 'V1', 'Clerk', 'Smith', 'Jo', FALSE, FALSE)"));
+        ASSERT_TRUE(Frame()->ExecuteCommand(32935));
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* wizard = window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
+        ASSERT_NE(wizard, nullptr);
+        for (int i = 0; i < wizard->GetSheet()->GetPageCount(); ++i) {
+            wizard->GetSheet()->SetActivePage(i);
+            QApplication::processEvents();
+            visit(QStringLiteral("New Applicant - %1").arg(wizard->GetSheet()->GetPage(i)->GetTitle()), window);
+        }
+        CloseAll();
+        ASSERT_TRUE(OpenApplicant(1));
+        QApplication::processEvents();
+        window = Frame()->MdiArea()->activeSubWindow();
+        auto* view = window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
+        ASSERT_NE(view, nullptr);
+        for (int i = 0; i < view->GetSheet()->GetPageCount(); ++i) {
+            view->GetSheet()->SetActivePage(i);
+            QApplication::processEvents();
+            visit(QStringLiteral("Applicant - %1").arg(view->GetSheet()->GetPage(i)->GetTitle()), window);
+        }
+        // The dialogs of its Actions page and of its save.
+        const std::vector<std::pair<QString, std::function<std::unique_ptr<CDialog>()>>> dialogs = {
+            {QStringLiteral("New Action"), [] { return std::make_unique<CVXProposedActionSheet>(QStringLiteral("New Action")); }},
+            {QStringLiteral("Respond to Action"),
+             [] {
+                 auto dialog = std::make_unique<CVXActionResponseDlg>();
+                 dialog->m_strActionName = QStringLiteral("Interview");
+                 dialog->m_strApplicantsText = QStringLiteral("(1) Smith, Jo");
+                 return dialog;
+             }},
+            {QStringLiteral("New Applicant (after the save)"),
+             [] { return std::make_unique<CVXNewApplicantDlg>(QStringLiteral("Applicant 1 (Jo Smith) successfully added.")); }},
+        };
+        for (const auto& [name, make] : dialogs) {
+            std::unique_ptr<CDialog> dialog = make();
+            dialog->Initialise();
+            VisitDialog(name, *dialog, visit);
         }
     }
 

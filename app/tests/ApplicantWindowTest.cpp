@@ -1,0 +1,310 @@
+#include "app/AppAreaContext.h"
+#include "app/AppShellContext.h"
+#include "app/MainFrame.h"
+#include "app/tests/AccessFixture.h"
+#include "employee/EmpPage1.h"
+#include "employee/EmpPage2.h"
+#include "employee/EmpPageInitialJob.h"
+#include "employee/EmpView.h"
+#include "employee/EmployeeWindows.h"
+#include "framework/ChildFrame.h"
+#include "framework/CommandTable.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/WindowRegistry.h"
+#include "platform/ui/PropertySheet.h"
+#include "recruitment/ApplicantActions.h"
+#include "recruitment/ApplicantWindow.h"
+#include "recruitment/RecruitmentRegistration.h"
+#include "recruitment/RejectionReasonDlg.h"
+#include "session/ProfileSet.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum : int { kNewApplicant = 32935, kDeleteApplicant = 32977 };
+using Main = CVXApplicantBasicPage;
+
+class ApplicantWindowTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_context = std::make_unique<CAppShellContext>(app);
+        m_frame = std::make_unique<CMainFrame>(*m_context, m_registry);
+        m_frame->resize(1400, 1000);
+        m_frame->show();
+        m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        RegisterRecruitmentArea(*m_areaContext);
+        RegisterEmployeeArea(*m_areaContext);
+        ASSERT_TRUE(m_areaContext->Failures().isEmpty()) << m_areaContext->Failures().join(u", "_s).toStdString();
+        CVXDatabase::SetToday(QDate(2024, 3, 14));
+        CVXApplicantDoc::ResetClassValues();
+        AddProfile(u"FULL"_s, u"Full access"_s);
+        AddUser(u"HR"_s, u"HR Officer"_s, QString(), u"FULL"_s, 0);
+        ASSERT_TRUE(SignOnAs(u"HR"_s));
+        Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate], [SalaryBand], [SpecificSalary], "
+             "[Department], [Location]) VALUES ('V1', 'Clerk', 'OPEN', '2024-01-02', 'B2', '21000 a year', 'SALES', 'LEEDS')"_s);
+        Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+             "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Acknowledge', TRUE, 'NRR', FALSE, FALSE, "
+             "FALSE, 0, 0)"_s);
+        Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+             "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Reject', TRUE, 'RA', FALSE, FALSE, "
+             "FALSE, 0, 0)"_s);
+        Exec(u"INSERT INTO [validVXRejectionReason] ([RejectionReason], [InUse]) VALUES ('Too late', TRUE)"_s);
+    }
+    void TearDown() override
+    {
+        if (m_frame) {
+            for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
+                if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
+                    frame->DestroyWindow();
+            Flush();
+            m_frame.reset();
+            Flush();
+        }
+        CModalDriver::Clear();
+        CVXDatabase::SetToday(QDate());
+        CVXApplicantDoc::ResetClassValues();
+        ApplicantWindowHooks() = CApplicantWindowHooks();
+        EmployeeWindowHooks() = CEmployeeWindowHooks();
+        AccessTest::TearDown();
+    }
+    static void Flush()
+    {
+        for (int step = 0; step < 4; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    template <class View> View* Active() const
+    {
+        QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+        return window ? qobject_cast<View*>(window->widget()) : nullptr;
+    }
+    int Windows() const { return int(m_frame->MdiArea()->subWindowList().size()); }
+    void AddApplicant(long id, const QString& surname)
+    {
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Sex], [Address1], "
+             "[Postcode], [Source], [EthnicOrigin], [Disabled], [Rejected], [Accepted]) "
+             "VALUES (?, 'V1', 'Clerk', ?, 'Jo', TRUE, '1 High St', 'LS1 1AA', 'Press', 'E1', TRUE, FALSE, FALSE)"_s,
+             {qlonglong(id), surname});
+    }
+    CVXApplicantView* OpenStored(long id)
+    {
+        if (!OpenApplicant(id))
+            return nullptr;
+        return Active<CVXApplicantView>();
+    }
+    QStringList Rows(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(sql);
+        Db().Exec(q, {});
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c)
+                cells << q.value(c).toString();
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    std::unique_ptr<CAppShellContext> m_context;
+    CWindowRegistry m_registry;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CAppAreaContext> m_areaContext;
+    ScriptedMessages m_messages;
+};
+
+// A new applicant is written once with its first action, however often the window saves;
+// the second save updates the row the first one inserted.
+TEST_P(ApplicantWindowTest, ANewApplicantSavedTwiceExistsOnceWithItsFirstAction)
+{
+    ASSERT_TRUE(m_frame->ExecuteCommand(kNewApplicant));
+    CVXApplicantView* view = Active<CVXApplicantView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(m_frame->MdiArea()->activeSubWindow()->windowTitle(), u"New Applicant"_s);
+    CVXApplicantDoc* doc = view->GetDocument();
+    auto& main = view->m_basicPage;
+    main.Item<QLineEdit>(Main::IDC_SURNAME)->setText(u"O'Neill"_s);
+    main.Item<QLineEdit>(Main::IDC_FORENAME)->setText(u"Pat"_s);
+    auto* vacancies = main.Item<QComboBox>(Main::IDC_VACANCY_LIST);
+    vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
+    CPropertySheet* sheet = view->GetSheet();
+    for (int step = 0; step < 3; ++step)
+        sheet->WizardNext();
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_firstActionPage);
+    EXPECT_TRUE(doc->CanSave());
+    auto* actions = view->m_firstActionPage.Item<QComboBox>(CVXApplicantFirstActionPage::IDC_ACTION);
+    actions->setCurrentIndex(actions->findText(u"Acknowledge"_s));
+    doc->SetModifiedFlag();
+
+    ASSERT_TRUE(doc->OnSaveDocument());
+    view->WorkingRecord().Notes = u"Second save"_s;
+    ASSERT_TRUE(doc->OnSaveDocument());
+    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), "");
+    EXPECT_EQ(Rows(u"SELECT [ApplicantID], [Surname], [VacancyRef], [Post], [Notes] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"1|O'Neill|V1|Clerk|Second save"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(Rows(u"SELECT [ApplicantID], [Action] FROM [Applicant_Action]"_s).join(u'\n').toStdString(), QStringList{u"1|Acknowledge"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(CVXApplicantDoc::RememberedFirstAction(), u"Acknowledge"_s);
+}
+
+// An action that rejects the applicant, added on the Actions page, survives a later save
+// of the same window, whose copy of the row still says pending.
+TEST_P(ApplicantWindowTest, ARejectionAddedOnTheActionsPageSurvivesTheWindowsSave)
+{
+    AddApplicant(7, u"Smith"_s);
+    CVXApplicantView* view = OpenStored(7);
+    ASSERT_NE(view, nullptr);
+    CPropertySheet* sheet = view->GetSheet();
+    sheet->SetActivePage(sheet->GetPageCount() - 1);
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_actionsPage);
+    CModalDriver::Push([](CDialog& dlg) {
+        auto* action = dlg.Item<QComboBox>(CVXProposedActionSheet::IDC_ACTION);
+        action->setCurrentIndex(action->findText(u"Reject"_s));
+        dlg.Click(IDOK);
+    });
+    CModalDriver::Push([](CDialog& dlg) {
+        auto* reasons = dlg.Item<QComboBox>(CVXRejectionReasonDlg::IDC_REASON);
+        reasons->setCurrentIndex(reasons->findText(u"Too late"_s));
+        dlg.Click(IDOK);
+    });
+    view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_ADD);
+    EXPECT_FALSE(CModalDriver::HasScript());
+    EXPECT_EQ(Rows(u"SELECT [Rejected], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"1|Too late"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(view->m_actionsPage.List()->GetItemCount(), 1);
+    EXPECT_TRUE(m_frame->MdiArea()->activeSubWindow()->windowTitle().endsWith(u"[Rejected]"_s));
+
+    sheet->SetActivePage(0);
+    view->m_basicPage.Item<QLineEdit>(Main::IDC_KNOWN_AS)->setText(u"Jay"_s);
+    view->GetDocument()->OnFileSave();
+    EXPECT_EQ(Rows(u"SELECT [KnownAs], [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"Jay|1|0|Too late"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(Windows(), 0);
+}
+
+// The reason is the actions' too: a pending applicant's stale reason is not written.
+TEST_P(ApplicantWindowTest, APendingApplicantsSaveWritesNoRejectionReason)
+{
+    AddApplicant(8, u"Jones"_s);
+    CVXApplicantView* view = OpenStored(8);
+    ASSERT_NE(view, nullptr);
+    view->WorkingRecord().RejectionReason = u"Too late"_s;
+    view->WorkingRecord().Rejected = true;
+    view->WorkingRecord().Accepted = true;
+    view->GetDocument()->SetModifiedFlag();
+    view->GetDocument()->OnFileSave();
+    EXPECT_EQ(Rows(u"SELECT [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"0|0|"_s}.join(u'\n').toStdString());
+}
+
+// Conversion opens the new-employee wizard filled from the applicant and its vacancy, and
+// the employee's save links the two.
+TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)
+{
+    AddApplicant(9, u"Hopeful"_s);
+    CVXApplicantView* view = OpenStored(9);
+    ASSERT_NE(view, nullptr);
+    m_messages.Answer(IDYES);
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_EMPLOYEE));
+    Flush();
+    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), QStringList{kApplicantConvertQuestion}.join(u'\n').toStdString());
+    CEmpView* wizard = GetActiveEmpView();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->m_bFromApplicant);
+    EXPECT_EQ(wizard->m_nApplicantID, 9);
+    auto* main = wizard->Page<CEmpPage1>(EEmpPage::Main);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->m_strSurname, u"Hopeful"_s);
+    EXPECT_EQ(main->m_strForename, u"Jo"_s);
+    EXPECT_TRUE(main->m_bMale);
+    EXPECT_EQ(main->m_strEthnic, u"E1"_s);
+    if (auto* address = wizard->Page<CEmpPage2>(EEmpPage::Address)) {
+        EXPECT_EQ(address->m_strAddress[0], u"1 High St"_s);
+        EXPECT_EQ(address->m_strPostcode, u"LS1 1AA"_s);
+    }
+    if (auto* job = wizard->Page<CEmpPageInitialJob>(EEmpPage::InitialJob)) {
+        EXPECT_EQ(job->m_strPost, u"Clerk"_s);
+        EXPECT_EQ(job->m_dPay, 21000.0);
+    }
+}
+
+// Converting is creating an employee: a profile without that right opens nothing, and
+// the Actions page offers no Convert button.
+TEST_P(ApplicantWindowTest, ConvertingNeedsTheNewEmployeeRight)
+{
+    AddApplicant(10, u"Hopeful"_s);
+    AddRestrictedUser(u"NE"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.m_NewEmployee = true; });
+    ASSERT_TRUE(SignOnAs(u"NE"_s));
+    CVXApplicantView* view = OpenStored(10);
+    ASSERT_NE(view, nullptr);
+    view->OnConvertToEmployee();
+    Flush();
+    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), "");
+    EXPECT_EQ(GetActiveEmpView(), nullptr);
+    EXPECT_EQ(Windows(), 1);
+    view->GetSheet()->SetActivePage(view->GetSheet()->GetPageCount() - 1);
+    EXPECT_TRUE(view->m_actionsPage.GetDlgItem(CVXApplicantActionsPage::IDC_CONVERT)->isHidden());
+}
+
+// What the profile hides of the personal details is neither shown nor overwritten.
+TEST_P(ApplicantWindowTest, EthnicOriginAndDisabilityFollowTheProfile)
+{
+    struct Case {
+        int mainAccess;
+        bool shown;
+        bool enabled;
+    };
+    const Case cases[] = {{0, true, true}, {1, false, false}, {2, true, false}};
+    long id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mainAccess);
+        AddApplicant(id, u"Private"_s);
+        const QString user = u"U%1"_s.arg(c.mainAccess);
+        AddRestrictedUser(user, 0, {{kAllCode, kAllCode}}, [&c](CProfileSet& p) { p.m_Main = c.mainAccess; });
+        ASSERT_TRUE(SignOnAs(user));
+        CVXApplicantView* view = OpenStored(id);
+        ASSERT_NE(view, nullptr);
+        view->GetSheet()->SetActivePage(2);
+        auto& personal = view->m_personalPage;
+        QWidget* ethnic = personal.GetDlgItem(CVXApplicantPersonalPage::IDC_ETHNIC);
+        EXPECT_EQ(!ethnic->isHidden(), c.shown);
+        EXPECT_EQ(!personal.GetDlgItem(CVXApplicantPersonalPage::IDC_DISABLED)->isHidden(), c.shown);
+        EXPECT_EQ(ethnic->isEnabled(), c.enabled);
+        auto* list = personal.Item<QComboBox>(CVXApplicantPersonalPage::IDC_ETHNIC);
+        EXPECT_EQ(list->currentText() == u"E1"_s, c.shown);
+        if (!c.enabled)
+            personal.CheckDlgButton(CVXApplicantPersonalPage::IDC_DISABLED, 0);
+        view->GetDocument()->SetModifiedFlag();
+        view->GetDocument()->OnFileSave();
+        EXPECT_EQ(Rows(u"SELECT [EthnicOrigin], [Disabled] FROM [Applicant] WHERE [ApplicantID] = %1"_s.arg(id)).join(u'\n').toStdString(), QStringList{u"E1|1"_s}.join(u'\n').toStdString());
+        ++id;
+    }
+}
+
+// Delete asks with No as the default, then removes the applicant with its actions and
+// closes the window.
+TEST_P(ApplicantWindowTest, DeletingClosesTheWindowAndRemovesTheRows)
+{
+    AddApplicant(11, u"Gone"_s);
+    Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (1, 'Acknowledge', 11, 'V1', TRUE)"_s);
+    ASSERT_NE(OpenStored(11), nullptr);
+    m_messages.Answer(IDYES);
+    ASSERT_TRUE(m_frame->ExecuteCommand(kDeleteApplicant));
+    Flush();
+    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), QStringList{kApplicantDeleteQuestion.arg(11).arg(u"Jo"_s, u"Gone"_s)}.join(u'\n').toStdString());
+    EXPECT_TRUE(m_messages.Types().at(0) & MB_DEFBUTTON2);
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Applicant]"_s), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Applicant_Action]"_s), 0);
+}
+
+} // namespace
+
+KESTRO_ALL_BACKENDS(ApplicantWindowTest);

@@ -660,3 +660,126 @@ bool CVXApplicantActionsPage::OnCommand(int id, int code)
     }
     return CPropertyPage::OnCommand(id, code);
 }
+
+// ---- CVXApplicantMailMergePage ------------------------------------------------------------------
+
+int CVXApplicantMailMergePage::s_lastColumn = -1;
+
+CVXApplicantMailMergePage::CVXApplicantMailMergePage(QWidget* parent) : CVXBaseApplicantPage(u"Mail Merge"_s, parent)
+{
+    AddControls({
+        {IDC_LIST, ControlKind::Custom, QString(), {},
+         [this](QWidget* p) {
+             m_pList = new CListCtrlEX(p);
+             return m_pList;
+         }},
+        {IDC_INCLUDE_PRODUCED, ControlKind::Check, u"&Include produced letters"_s},
+        {IDC_PRODUCE, ControlKind::Button, u"&Produce..."_s, ControlOptions{.disabled = true}},
+        {IDC_DELETE, ControlKind::Button, u"D&elete..."_s},
+    });
+    m_pList->SetColumns(u"#70#Action Date,#70#Produced,#70#Date Produced,Template,"_s);
+    m_pList->header()->setSectionsClickable(true);
+    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+}
+
+bool CVXApplicantMailMergePage::OnInitDialog()
+{
+    CVXBaseApplicantPage::OnInitDialog();
+    CheckDlgButton(IDC_INCLUDE_PRODUCED, 1);
+    EnableItem(IDC_PRODUCE, false);
+    return true;
+}
+
+void CVXApplicantMailMergePage::ExchangePage(CDataExchange*, bool) { }
+
+bool CVXApplicantMailMergePage::OnSetActive()
+{
+    if (!CVXBaseApplicantPage::OnSetActive())
+        return false;
+    FillList();
+    return true;
+}
+
+void CVXApplicantMailMergePage::OnRefresh()
+{
+    FillList();
+}
+
+void CVXApplicantMailMergePage::FillList()
+{
+    if (!m_pApplicant || !m_pList)
+        return;
+    CWaitCursor wait;
+    CVXApplicantActionFilter filter;
+    filter.ApplicantID = m_pApplicant->ApplicantID;
+    filter.VacancyRef = m_pApplicant->VacancyRef;
+    filter.Closed = 2;
+    filter.LetterFilter = true;
+    filter.LetterState = IsDlgButtonChecked(IDC_INCLUDE_PRODUCED) == 1 ? 2 : 0;
+    if (m_bFirstSort) {
+        filter.SortColumns = {7, 8, 9};
+        filter.Ascending = true;
+    } else {
+        filter.SortColumns = {m_nSortCode};
+        filter.Ascending = m_bAscending;
+    }
+    CVXApplicantActionArray letters;
+    const bool loaded = CVXDatabase::LoadApplicantActions(filter, letters);
+    m_pList->DeleteAllItems();
+    if (!loaded)
+        return;
+    for (int row = 0; row < letters.size(); ++row) {
+        const CVXApplicantAction& a = letters[row];
+        m_pList->SetItemString(row, 0, a.NeedToGenerate ? a.ActionDate : QString(), ListCellType::Date);
+        m_pList->SetItemString(row, 1, a.NeedToGenerate ? u"No"_s : u"Yes"_s, ListCellType::String);
+        m_pList->SetItemString(row, 2, a.DateProduced, ListCellType::Date);
+        m_pList->SetItemString(row, 3, a.DocTemplate, ListCellType::String);
+        m_pList->SetItemData(row, std::uint32_t(a.ID));
+    }
+    m_pList->SelectItem(0);
+}
+
+void CVXApplicantMailMergePage::OnDeleteLetter()
+{
+    const int row = m_pList->GetSelectedIndex();
+    if (row < 0) {
+        AfxMessageBox(kActionsSelectLine, MB_OK);
+        return;
+    }
+    if (AfxMessageBox(u"Do you want to delete the selected mail merge letters?"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const CResult result = CVXDatabase::SetLetterState(long(m_pList->GetItemData(row)), 2);
+    if (!result)
+        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
+    FillList();
+    QWidget* sender = nullptr;
+    for (QWidget* w = parentWidget(); w && !sender; w = w->parentWidget())
+        if (qobject_cast<CVXApplicantView*>(w))
+            sender = w;
+    UpdateAllRecruitmentWindows(sender);
+}
+
+void CVXApplicantMailMergePage::OnColumnClick(int column)
+{
+    m_bAscending = column == s_lastColumn ? !m_bAscending : true;
+    m_bFirstSort = false;
+    static const int codes[] = {9, 7, 8, 6};
+    m_nSortCode = column >= 0 && column < 4 ? codes[column] : 0;
+    FillList();
+    s_lastColumn = column;
+}
+
+bool CVXApplicantMailMergePage::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED) {
+        if (id == IDC_INCLUDE_PRODUCED) {
+            FillList();
+            return true;
+        }
+        if (id == IDC_DELETE) {
+            OnDeleteLetter();
+            return true;
+        }
+    }
+    return CPropertyPage::OnCommand(id, code);
+}

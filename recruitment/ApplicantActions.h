@@ -129,4 +129,33 @@ private:
     static int s_lastColumn;
 };
 
+// "Mail Merge": the applicant's letters (actions with a letter template); a letter can be
+// taken out of the queue. Producing a letter needs the mail-merge window, which is not
+// there yet: the button stays disabled until then.
+class CVXApplicantMailMergePage : public CVXBaseApplicantPage {
+    Q_OBJECT
+public:
+    enum : int { IDC_LIST = 1730, IDC_INCLUDE_PRODUCED, IDC_PRODUCE, IDC_DELETE };
+    explicit CVXApplicantMailMergePage(QWidget* parent = nullptr);
+
+    bool OnSetActive() override;
+    void OnRefresh() override;
+    void FillList();
+    void OnDeleteLetter();
+    void OnColumnClick(int column);
+    CListCtrlEX* List() const { return m_pList; }
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void ExchangePage(CDataExchange* pDX, bool validating) override;
+
+private:
+    CListCtrlEX* m_pList = nullptr;
+    bool m_bFirstSort = true;
+    bool m_bAscending = true;
+    int m_nSortCode = 0;
+    static int s_lastColumn;
+};
+
 inline const QString kCannotRespond = QStringLiteral("You cannot respond to this action - it has already been responded to.");

@@ -668,6 +668,8 @@ CVXApplicantBasicPage::CVXApplicantBasicPage(QWidget* parent) : CVXBaseApplicant
         {0, ControlKind::Group, u"Vacancy:"_s},
         {IDC_VACANCY_LABEL, ControlKind::Static, u"Vacanc&y Ref:"_s},
         {IDC_VACANCY_LIST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CLookupCombo(p); }},
+        // A stored applicant's vacancy is shown, not chosen: its own caption, without an accelerator.
+        {IDC_VACANCY_TEXT_LABEL, ControlKind::Static, u"Vacancy Ref:"_s},
         {IDC_VACANCY_TEXT, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
         {IDC_VACANCY_OPEN, ControlKind::Button, u"Vaca&ncy..."_s},
         {-1, ControlKind::Static, u"Post:"_s},
@@ -703,12 +705,12 @@ bool CVXApplicantBasicPage::OnInitDialog()
     // A stored applicant stays with its vacancy: the reference is shown, with the button
     // that opens the vacancy.
     const bool stored = IsStored();
+    ShowItem(IDC_VACANCY_LABEL, !stored);
     ShowItem(IDC_VACANCY_LIST, !stored);
+    ShowItem(IDC_VACANCY_TEXT_LABEL, stored);
     ShowItem(IDC_VACANCY_TEXT, stored);
     ShowItem(IDC_VACANCY_OPEN, stored);
     EnableItem(IDC_VACANCY_OPEN, stored);
-    if (stored)
-        SetDlgItemText(IDC_VACANCY_LABEL, u"Vacancy Ref:"_s);
     UpdateData(false);
     return true;
 }
@@ -1125,7 +1127,8 @@ CVXApplicantView::CVXApplicantView(CVXApplicantDoc* document, QWidget* parent)
       m_personalPage(*new CVXApplicantPersonalPage(this)), m_notesPage(*new CVXApplicantNotesPage(this)),
       m_events12Page(*new CVXApplicantEvents1And2Page(this)), m_events34Page(*new CVXApplicantEvents3And4Page(this)),
       m_reference1Page(*new CVXApplicantReference1Page(this)), m_reference2Page(*new CVXApplicantReference2Page(this)),
-      m_actionsPage(*new CVXApplicantActionsPage(this)), m_firstActionPage(*new CVXApplicantFirstActionPage(this)),
+      m_actionsPage(*new CVXApplicantActionsPage(this)),
+      m_mailMergePage(*new CVXApplicantMailMergePage(this)), m_firstActionPage(*new CVXApplicantFirstActionPage(this)),
       m_pDocument(document)
 {
     m_applicant = document->m_applicant;
@@ -1141,8 +1144,8 @@ CVXApplicantView::CVXApplicantView(CVXApplicantDoc* document, QWidget* parent)
 
 QList<CVXBaseApplicantPage*> CVXApplicantView::AllPages() const
 {
-    return {&m_basicPage,      &m_addressPage,    &m_personalPage,   &m_notesPage,   &m_events12Page,
-            &m_events34Page,   &m_reference1Page, &m_reference2Page, &m_actionsPage, &m_firstActionPage};
+    return {&m_basicPage,      &m_addressPage,    &m_personalPage,   &m_notesPage,   &m_events12Page,  &m_events34Page,
+            &m_reference1Page, &m_reference2Page, &m_actionsPage, &m_mailMergePage, &m_firstActionPage};
 }
 
 void CVXApplicantView::BuildSheet()
@@ -1153,7 +1156,7 @@ void CVXApplicantView::BuildSheet()
         shown = {&m_basicPage, &m_addressPage, &m_personalPage, &m_firstActionPage};
     else
         shown = {&m_basicPage,    &m_addressPage,    &m_personalPage,   &m_notesPage,
-                 &m_events12Page, &m_events34Page,   &m_reference1Page, &m_reference2Page, &m_actionsPage};
+                 &m_events12Page, &m_events34Page,   &m_reference1Page, &m_reference2Page, &m_actionsPage, &m_mailMergePage};
     for (CVXBaseApplicantPage* page : std::as_const(shown))
         sheet->AddPage(page);
     for (CVXBaseApplicantPage* page : AllPages())

@@ -171,6 +171,7 @@ public:
         IDC_ENQUIRY_DATE,
         IDC_ENQUIRY_PICK,
         IDC_VACANCY_LABEL,
+        IDC_VACANCY_TEXT_LABEL,
     };
     explicit CVXApplicantBasicPage(QWidget* parent = nullptr);
     bool OnSetActive() override;
@@ -293,6 +294,7 @@ private:
 };
 
 class CVXApplicantActionsPage;
+class CVXApplicantMailMergePage;
 
 // The applicant window: the pages in a sheet over the working record. A new applicant is
 // a four-page wizard (Main, Address, Personal, First Action); a stored one has its tabs.
@@ -326,6 +328,7 @@ public:
     CVXApplicantReference1Page& m_reference1Page;
     CVXApplicantReference2Page& m_reference2Page;
     CVXApplicantActionsPage& m_actionsPage;
+    CVXApplicantMailMergePage& m_mailMergePage;
     CVXApplicantFirstActionPage& m_firstActionPage;
 
 private:

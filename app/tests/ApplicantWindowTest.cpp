@@ -13,6 +13,7 @@
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
 #include "recruitment/ApplicantActions.h"
+#include "recruitment/ApplicantSearch.h"
 #include "recruitment/ApplicantWindow.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "recruitment/RejectionReasonDlg.h"
@@ -28,8 +29,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-enum : int { kNewApplicant = 32935, kDeleteApplicant = 32977 };
-using Main = CVXApplicantBasicPage;
+enum : int { kApplicantTestNew = 32935, kApplicantTestDelete = 32977 };
+using ApplicantTestMain = CVXApplicantBasicPage;
 
 class ApplicantWindowTest : public AccessTest {
 protected:
@@ -91,6 +92,14 @@ protected:
         return window ? qobject_cast<View*>(window->widget()) : nullptr;
     }
     int Windows() const { return int(m_frame->MdiArea()->subWindowList().size()); }
+    // Brings `page` of the window to the front, as a click on its tab does.
+    static void ShowPage(CVXApplicantView* view, CPropertyPage* page)
+    {
+        CPropertySheet* sheet = view->GetSheet();
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (sheet->GetPage(i) == page)
+                sheet->SetActivePage(i);
+    }
     void AddApplicant(long id, const QString& surname)
     {
         Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Sex], [Address1], "
@@ -129,15 +138,15 @@ protected:
 // the second save updates the row the first one inserted.
 TEST_P(ApplicantWindowTest, ANewApplicantSavedTwiceExistsOnceWithItsFirstAction)
 {
-    ASSERT_TRUE(m_frame->ExecuteCommand(kNewApplicant));
+    ASSERT_TRUE(m_frame->ExecuteCommand(kApplicantTestNew));
     CVXApplicantView* view = Active<CVXApplicantView>();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(m_frame->MdiArea()->activeSubWindow()->windowTitle(), u"New Applicant"_s);
     CVXApplicantDoc* doc = view->GetDocument();
     auto& main = view->m_basicPage;
-    main.Item<QLineEdit>(Main::IDC_SURNAME)->setText(u"O'Neill"_s);
-    main.Item<QLineEdit>(Main::IDC_FORENAME)->setText(u"Pat"_s);
-    auto* vacancies = main.Item<QComboBox>(Main::IDC_VACANCY_LIST);
+    main.Item<QLineEdit>(ApplicantTestMain::IDC_SURNAME)->setText(u"O'Neill"_s);
+    main.Item<QLineEdit>(ApplicantTestMain::IDC_FORENAME)->setText(u"Pat"_s);
+    auto* vacancies = main.Item<QComboBox>(ApplicantTestMain::IDC_VACANCY_LIST);
     vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
     CPropertySheet* sheet = view->GetSheet();
     for (int step = 0; step < 3; ++step)
@@ -165,7 +174,7 @@ TEST_P(ApplicantWindowTest, ARejectionAddedOnTheActionsPageSurvivesTheWindowsSav
     CVXApplicantView* view = OpenStored(7);
     ASSERT_NE(view, nullptr);
     CPropertySheet* sheet = view->GetSheet();
-    sheet->SetActivePage(sheet->GetPageCount() - 1);
+    ShowPage(view, &view->m_actionsPage);
     ASSERT_EQ(sheet->GetActivePage(), &view->m_actionsPage);
     CModalDriver::Push([](CDialog& dlg) {
         auto* action = dlg.Item<QComboBox>(CVXProposedActionSheet::IDC_ACTION);
@@ -184,7 +193,7 @@ TEST_P(ApplicantWindowTest, ARejectionAddedOnTheActionsPageSurvivesTheWindowsSav
     EXPECT_TRUE(m_frame->MdiArea()->activeSubWindow()->windowTitle().endsWith(u"[Rejected]"_s));
 
     sheet->SetActivePage(0);
-    view->m_basicPage.Item<QLineEdit>(Main::IDC_KNOWN_AS)->setText(u"Jay"_s);
+    view->m_basicPage.Item<QLineEdit>(ApplicantTestMain::IDC_KNOWN_AS)->setText(u"Jay"_s);
     view->GetDocument()->OnFileSave();
     EXPECT_EQ(Rows(u"SELECT [KnownAs], [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"Jay|1|0|Too late"_s}.join(u'\n').toStdString());
     EXPECT_EQ(Windows(), 0);
@@ -249,7 +258,7 @@ TEST_P(ApplicantWindowTest, ConvertingNeedsTheNewEmployeeRight)
     EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), "");
     EXPECT_EQ(GetActiveEmpView(), nullptr);
     EXPECT_EQ(Windows(), 1);
-    view->GetSheet()->SetActivePage(view->GetSheet()->GetPageCount() - 1);
+    ShowPage(view, &view->m_actionsPage);
     EXPECT_TRUE(view->m_actionsPage.GetDlgItem(CVXApplicantActionsPage::IDC_CONVERT)->isHidden());
 }
 
@@ -296,13 +305,100 @@ TEST_P(ApplicantWindowTest, DeletingClosesTheWindowAndRemovesTheRows)
     Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (1, 'Acknowledge', 11, 'V1', TRUE)"_s);
     ASSERT_NE(OpenStored(11), nullptr);
     m_messages.Answer(IDYES);
-    ASSERT_TRUE(m_frame->ExecuteCommand(kDeleteApplicant));
+    ASSERT_TRUE(m_frame->ExecuteCommand(kApplicantTestDelete));
     Flush();
     EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), QStringList{kApplicantDeleteQuestion.arg(11).arg(u"Jo"_s, u"Gone"_s)}.join(u'\n').toStdString());
     EXPECT_TRUE(m_messages.Types().at(0) & MB_DEFBUTTON2);
     EXPECT_EQ(Windows(), 0);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Applicant]"_s), 0);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Applicant_Action]"_s), 0);
+}
+
+
+// The search finds by surname prefix with the user's wildcards, leaves out rejected
+// applicants unless asked, finds any applicant by id, and opens a single hit at once.
+TEST_P(ApplicantWindowTest, TheSearchFindsBySurnameOrIdAndOpensASingleHit)
+{
+    AddApplicant(1, u"Smith"_s);
+    AddApplicant(2, u"Smythe"_s);
+    AddApplicant(3, u"O'Brien"_s);
+    AddApplicant(4, u"Smart"_s);
+    Exec(u"UPDATE [Applicant] SET [Rejected] = TRUE WHERE [ApplicantID] = 4"_s);
+    ASSERT_TRUE(m_frame->ExecuteCommand(32938));
+    auto* search = Active<CVXApplicantSearchView>();
+    ASSERT_NE(search, nullptr);
+    auto& page = search->m_page;
+    using S = CVXApplicantSearchMainPage;
+    struct Case {
+        QString id;
+        QString surname;
+        bool rejected;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {QString(), QString(), false, {u"1"_s, u"2"_s, u"3"_s}},
+        {QString(), QString(), true, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
+        {QString(), u"Sm"_s, false, {u"1"_s, u"2"_s}},
+        {QString(), u"Sm?th"_s, false, {u"1"_s, u"2"_s}},
+        {QString(), u"S*e"_s, false, {u"2"_s}},
+        {QString(), u"O'B"_s, false, {u"3"_s}},
+        {u"4"_s, QString(), false, {u"4"_s}},
+        {u"4"_s, u"Jones"_s, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.id + u"/"_s + c.surname).toStdString());
+        page.SetDlgItemText(S::IDC_ID, c.id);
+        page.SetDlgItemText(S::IDC_SURNAME, c.surname);
+        page.CheckDlgButton(S::IDC_INCLUDE_REJECTED, c.rejected ? 1 : 0);
+        page.OnSearch();
+        QStringList ids;
+        for (int row = 0; row < page.List()->GetItemCount(); ++row)
+            ids << page.List()->GetItemText(row, 0);
+        EXPECT_EQ(ids.join(u','), c.ids.join(u','));
+        Flush();
+        if (c.ids.size() == 1) {
+            auto* opened = Active<CVXApplicantView>();
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(opened->WorkingRecord().ApplicantID, c.ids.first().toLong());
+            opened->GetDocument()->OnFileCancel();
+            Flush();
+        }
+    }
+    EXPECT_EQ(Windows(), 1);
+}
+
+
+// The Mail Merge tab lists the applicant's letters; produced ones go with the check box,
+// and a deleted letter leaves the queue.
+TEST_P(ApplicantWindowTest, TheMailMergeTabListsAndRemovesLetters)
+{
+    AddApplicant(12, u"Writer"_s);
+    const char* insert = "INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [ActionDate], [Closed], "
+                         "[TemplateAttached], [DocTemplate], [NeedToGenerate], [DateProduced]) VALUES (?, 'Acknowledge', 12, 'V1', "
+                         "'2024-03-01', FALSE, TRUE, ?, ?, ?)";
+    Exec(QString::fromLatin1(insert), {1, u"Invite"_s, true, QVariant()});
+    Exec(QString::fromLatin1(insert), {2, u"Thanks"_s, false, u"2024-03-02"_s});
+    CVXApplicantView* view = OpenStored(12);
+    ASSERT_NE(view, nullptr);
+    CPropertySheet* sheet = view->GetSheet();
+    ShowPage(view, &view->m_mailMergePage);
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_mailMergePage);
+    auto& page = view->m_mailMergePage;
+    auto rows = [&page] {
+        QStringList out;
+        for (int row = 0; row < page.List()->GetItemCount(); ++row)
+            out << u"%1|%2|%3"_s.arg(page.List()->GetItemText(row, 0), page.List()->GetItemText(row, 1),
+                                     page.List()->GetItemText(row, 3));
+        return out.join(u',').toStdString();
+    };
+    EXPECT_EQ(rows(), "|Yes|Thanks,01/03/2024|No|Invite");
+    page.Click(CVXApplicantMailMergePage::IDC_INCLUDE_PRODUCED);
+    EXPECT_EQ(rows(), "01/03/2024|No|Invite");
+    m_messages.Answer(IDYES);
+    page.Click(CVXApplicantMailMergePage::IDC_DELETE);
+    EXPECT_EQ(rows(), "");
+    EXPECT_EQ(Rows(u"SELECT [ID], [TemplateAttached], [NeedToGenerate] FROM [Applicant_Action] ORDER BY [ID]"_s).join(u','),
+              u"1|0|0,2|1|0"_s);
 }
 
 } // namespace

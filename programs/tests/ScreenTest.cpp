@@ -43,10 +43,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
@@ -471,23 +473,34 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Rejected], "
                             "[Accepted]) VALUES (1, 'V1', 'Clerk', 'Smith', 'Jo', FALSE, FALSE)"));
+        CloseAll();
         ASSERT_TRUE(Frame()->ExecuteCommand(32935));
         QApplication::processEvents();
-        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
-        auto* wizard = window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
-        ASSERT_NE(wizard, nullptr);
-        for (int i = 0; i < wizard->GetSheet()->GetPageCount(); ++i) {
-            wizard->GetSheet()->SetActivePage(i);
+        QPointer<QMdiSubWindow> window = Frame()->MdiArea()->activeSubWindow();
+        QPointer<CVXApplicantView> wizard = window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
+        ASSERT_FALSE(wizard.isNull());
+        // What the wizard needs before Next: a name and a vacancy, as a person types them.
+        auto& main = wizard->m_basicPage;
+        main.SetDlgItemText(CVXApplicantBasicPage::IDC_SURNAME, QStringLiteral("Smith"));
+        main.SetDlgItemText(CVXApplicantBasicPage::IDC_FORENAME, QStringLiteral("Jo"));
+        if (auto* list = main.Item<QComboBox>(CVXApplicantBasicPage::IDC_VACANCY_LIST))
+            list->setCurrentIndex(list->findText(QStringLiteral("V1")));
+        const int pages = wizard->GetSheet()->GetPageCount();
+        for (int i = 0; i < pages && wizard && window; ++i) {
+            if (i > 0)
+                wizard->GetSheet()->WizardNext();
             QApplication::processEvents();
+            ASSERT_TRUE(wizard && window);
+            ASSERT_EQ(wizard->GetSheet()->GetActiveIndex(), i);
             visit(QStringLiteral("New Applicant - %1").arg(wizard->GetSheet()->GetPage(i)->GetTitle()), window);
         }
         CloseAll();
         ASSERT_TRUE(OpenApplicant(1));
         QApplication::processEvents();
         window = Frame()->MdiArea()->activeSubWindow();
-        auto* view = window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
-        ASSERT_NE(view, nullptr);
-        for (int i = 0; i < view->GetSheet()->GetPageCount(); ++i) {
+        QPointer<CVXApplicantView> view = window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
+        ASSERT_FALSE(view.isNull());
+        for (int i = 0; view && i < view->GetSheet()->GetPageCount(); ++i) {
             view->GetSheet()->SetActivePage(i);
             QApplication::processEvents();
             visit(QStringLiteral("Applicant - %1").arg(view->GetSheet()->GetPage(i)->GetTitle()), window);

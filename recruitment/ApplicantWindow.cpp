@@ -612,6 +612,12 @@ CVXApplicantFieldsPage::CVXApplicantFieldsPage(const QString& caption, const App
             controls.emplace_back(r.pickerId, ControlKind::Button, u"..."_s);
     }
     AddControls(controls);
+    // A few lines of a memo show at once (the participants of an event), so that a page of
+    // two events fits the workspace; more scroll.
+    for (const RecordField<CVXApplicant>& f : fields)
+        if (auto* memo = f.input == FieldInput::Memo ? Item<QPlainTextEdit>(f.id) : nullptr)
+            memo->setMaximumHeight(std::max(memo->minimumSizeHint().height(),
+                                            memo->fontMetrics().lineSpacing() * 5 + 2 * memo->frameWidth() + 8));
 }
 
 void CVXApplicantFieldsPage::FillLists()
@@ -1027,6 +1033,7 @@ CVXApplicantFirstActionPage::CVXApplicantFirstActionPage(QWidget* parent) : CVXB
         {0, ControlKind::Group, u"Action Date:"_s},
         {IDC_CLOSING_DATE, ControlKind::Radio, u"Vacanc&y closing date"_s, ControlOptions{.group = true}},
         {IDC_SPECIFIC_DATE, ControlKind::Radio, u"&Specific Date:"_s},
+        {-1, ControlKind::Static, u"Dat&e:"_s},
         {IDC_ACTION_DATE, ControlKind::Custom, QString(), {}, CFieldRule{.input = FieldInput::Date}.Factory()},
         {IDC_DATE_PICK, ControlKind::Button, u"..."_s},
         {0, ControlKind::Group, u"Narrative:"_s},
@@ -1170,8 +1177,17 @@ void CVXApplicantView::BuildSheet()
     column->setContentsMargins(1, 1, 1, 1);
     column->addWidget(sheet, 1);
     sheet->show();
+    // The pages set up their controls (which of them show) before the window takes its
+    // size, so that every tab fits the window it opens in.
+    for (CVXBaseApplicantPage* page : std::as_const(shown))
+        page->EnsureCreated();
     setMinimumSize(column->minimumSize());
     resize(sizeHint());
+    // Once the frame holds the view and has laid it out, it takes the view's whole size.
+    QTimer::singleShot(0, this, [this] {
+        if (auto* frame = qobject_cast<CMDIChildWnd*>(parentWidget()))
+            frame->FitToContent();
+    });
 }
 
 void CVXApplicantView::Reload()

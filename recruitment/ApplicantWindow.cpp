@@ -668,7 +668,7 @@ CVXApplicantBasicPage::CVXApplicantBasicPage(QWidget* parent) : CVXBaseApplicant
         {IDC_KNOWN_AS, ControlKind::Custom, QString(), {}, ApplicantCapitalEdit(15)},
         {-1, ControlKind::Static, u"T&itle:"_s},
         {IDC_TITLE, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CLookupCombo(p); }},
-        {-1, ControlKind::Static, u"Se&x:"_s},
+        {-1, ControlKind::Static, u"Sex:"_s},
         {IDC_MALE, ControlKind::Radio, u"Male"_s, ControlOptions{.group = true}},
         {IDC_FEMALE, ControlKind::Radio, u"Female"_s},
         {0, ControlKind::Group, u"Vacancy:"_s},

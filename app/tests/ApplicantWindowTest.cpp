@@ -120,8 +120,11 @@ protected:
         Db().Exec(q, {});
         while (q.next()) {
             QStringList cells;
-            for (int c = 0; c < q.record().count(); ++c)
-                cells << q.value(c).toString();
+            for (int c = 0; c < q.record().count(); ++c) {
+                // Flags read as 1 and 0 on every backend.
+                const QVariant v = q.value(c);
+                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
+            }
             out << cells.join(u'|');
         }
         return out;

@@ -404,6 +404,47 @@ TEST_P(ApplicantWindowTest, TheMailMergeTabListsAndRemovesLetters)
               u"1|0|0,2|1|0"_s);
 }
 
+
+// Responding: the response's follow-on that rejects asks for a reason first; Cancel there
+// leaves the action open, OK closes it and rejects the applicant.
+TEST_P(ApplicantWindowTest, ARespondingRejectionAsksForAReasonAndCancelLeavesTheActionOpen)
+{
+    AddApplicant(13, u"Candidate"_s);
+    Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+         "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Interview', TRUE, 'RR', FALSE, FALSE, "
+         "FALSE, 0, 0)"_s);
+    Exec(u"INSERT INTO [validVXAction_Response] ([Action], [Response], [InUse], [TriggerFollowOnAction], [FollowOnAction], "
+         "[FollowOnOwner]) VALUES ('Interview', 'Failed', TRUE, TRUE, 'Reject', 'HR')"_s);
+    Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [ResponseReqd], [Closed]) "
+         "VALUES (1, 'Interview', 13, 'V1', TRUE, FALSE)"_s);
+    CVXApplicantView* view = OpenStored(13);
+    ASSERT_NE(view, nullptr);
+    ShowPage(view, &view->m_actionsPage);
+    auto respond = [](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CVXActionResponseDlg::IDC_APPLICANTS), u"(13) Candidate, Jo"_s);
+        auto* responses = dlg.Item<QComboBox>(CVXActionResponseDlg::IDC_RESPONSE);
+        responses->setCurrentIndex(responses->findText(u"Failed"_s));
+        static_cast<CVXActionResponseDlg&>(dlg).OnSelectResponse();
+        EXPECT_EQ(static_cast<CVXActionResponseDlg&>(dlg).List()->GetItemCount(), 1);
+        dlg.Click(IDOK);
+    };
+    for (const bool giveReason : {false, true}) {
+        SCOPED_TRACE(giveReason);
+        CModalDriver::Push(respond);
+        CModalDriver::Push([giveReason](CDialog& dlg) { dlg.Click(giveReason ? IDOK : IDCANCEL); });
+        view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_RESPOND);
+        EXPECT_FALSE(CModalDriver::HasScript());
+        EXPECT_EQ(Rows(u"SELECT [Closed], [Response] FROM [Applicant_Action] WHERE [ID] = 1"_s).join(u','),
+                  giveReason ? u"1|Failed"_s : u"0|"_s);
+    }
+    EXPECT_EQ(Rows(u"SELECT [Action] FROM [Applicant_Action] ORDER BY [ID]"_s).join(u','), u"Interview,Reject"_s);
+    EXPECT_EQ(Rows(u"SELECT [Rejected] FROM [Applicant]"_s).join(u','), u"1"_s);
+    // Answered: a second response is refused.
+    view->m_actionsPage.List()->SelectItem(0);
+    view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_RESPOND);
+    EXPECT_TRUE(m_messages.Texts().contains(kCannotRespond));
+}
+
 } // namespace
 
 KESTRO_ALL_BACKENDS(ApplicantWindowTest);

@@ -718,6 +718,9 @@ bool CVXApplicantBasicPage::OnInitDialog()
     ShowItem(IDC_VACANCY_OPEN, stored);
     EnableItem(IDC_VACANCY_OPEN, stored);
     UpdateData(false);
+    // The post shown is the post of the vacancy the list shows.
+    if (!stored)
+        OnVacancyChange();
     return true;
 }
 

@@ -445,6 +445,35 @@ TEST_P(ApplicantWindowTest, ARespondingRejectionAsksForAReasonAndCancelLeavesThe
     EXPECT_TRUE(m_messages.Texts().contains(kCannotRespond));
 }
 
+
+// The Main page as a person types: the title sets the sex, Known As follows the forename
+// until it is changed by hand, and the vacancy chosen shows its post.
+TEST_P(ApplicantWindowTest, TheMainPageFollowsTitleForenameAndVacancy)
+{
+    for (const char* title : {"Mr", "Mrs", "Mister", "Dr"})
+        Exec(u"INSERT INTO [v-title] ([keyfield]) VALUES (?)"_s, {QString::fromLatin1(title)});
+    ASSERT_TRUE(m_frame->ExecuteCommand(kApplicantTestNew));
+    CVXApplicantView* view = Active<CVXApplicantView>();
+    ASSERT_NE(view, nullptr);
+    auto& main = view->m_basicPage;
+    using P = ApplicantTestMain;
+    auto* titles = main.Item<QComboBox>(P::IDC_TITLE);
+    const std::pair<QString, bool> cases[] = {{u"Mr"_s, true}, {u"Mrs"_s, false}, {u"Mister"_s, true}, {u"Dr"_s, false}, {u" "_s, false}};
+    for (const auto& [title, male] : cases) {
+        SCOPED_TRACE(title.toStdString());
+        titles->setCurrentIndex(titles->findText(title));
+        EXPECT_EQ(main.IsDlgButtonChecked(P::IDC_MALE) == 1, male);
+    }
+    main.SetDlgItemText(P::IDC_FORENAME, u"Pat"_s);
+    EXPECT_EQ(main.GetDlgItemText(P::IDC_KNOWN_AS), u"Pat"_s);
+    main.SetDlgItemText(P::IDC_KNOWN_AS, u"Paddy"_s);
+    main.SetDlgItemText(P::IDC_FORENAME, u"Patrick"_s);
+    EXPECT_EQ(main.GetDlgItemText(P::IDC_KNOWN_AS), u"Paddy"_s);
+    auto* vacancies = main.Item<QComboBox>(P::IDC_VACANCY_LIST);
+    vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
+    EXPECT_EQ(main.GetDlgItemText(P::IDC_POST), u"Clerk"_s);
+}
+
 } // namespace
 
 KESTRO_ALL_BACKENDS(ApplicantWindowTest);

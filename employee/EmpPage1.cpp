@@ -1,5 +1,6 @@
 #include "EmpPage1.h"
 
+#include "recruitment/ApplicantWindow.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
@@ -229,9 +230,29 @@ void CEmpPage1::LoadFromRecord(CEmpDoc* document)
 
 void CEmpPage1::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
 {
-    // The applicant's names, title, sex and birth date come over once recruitment's data object exists.
-    Q_UNUSED(applicant);
     Q_UNUSED(vacancy);
+    if (!applicant)
+        return;
+    m_strSurname = applicant->Surname;
+    m_strForename = applicant->Forename;
+    m_strPreviousForename = applicant->Forename;
+    m_strOtherNames = applicant->OtherNames;
+    m_strTitle = applicant->Title;
+    m_strNationality = applicant->Nationality;
+    m_strStatus = applicant->MaritalStatus;
+    // Ethnic origin and disability come over only for a user who may see them on the
+    // applicant: what the profile hides there is not shown here either.
+    if (CVXApplicantPersonalPage::SensitiveAccess() != 1) {
+        m_strEthnic = applicant->EthnicOrigin;
+        m_bDisabled = applicant->Disabled;
+    }
+    m_bMale = applicant->Sex;
+    m_strDOB = applicant->DateOfBirth;
+    m_strKnownAs = applicant->KnownAs;
+    if (IsCreated()) {
+        UpdateData(false);
+        ShowAge();
+    }
 }
 
 void CEmpPage1::SetEmployeeIdField(long id)

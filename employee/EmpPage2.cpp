@@ -1,5 +1,6 @@
 #include "EmpPage2.h"
 
+#include "recruitment/VXRecords.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "framework/RecordExchange.h"
@@ -144,9 +145,17 @@ void CEmpPage2::LoadFromRecord(CEmpDoc* document)
 
 void CEmpPage2::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
 {
-    // The applicant's address, phones and e-mail come over once recruitment's data object exists.
-    Q_UNUSED(applicant);
     Q_UNUSED(vacancy);
+    if (!applicant)
+        return;
+    const QString* lines[] = {&applicant->Address1, &applicant->Address2, &applicant->Address3, &applicant->Address4,
+                              &applicant->Address5};
+    for (int i = 0; i < 5; ++i)
+        m_strAddress[i] = *lines[i];
+    m_strPostcode = applicant->Postcode;
+    m_strHomePhone = applicant->HomePhone;
+    m_strHomeEmail = applicant->HomeEmail;
+    m_strMobile = applicant->MobilePhone;
 }
 
 std::optional<QVariant> CEmpPage2::EnteredValue(const QString& field) const

@@ -1,5 +1,8 @@
 #include "EmpPage21.h"
 
+#include "recruitment/VXRecords.h"
+#include "framework/AppDatabase.h"
+#include "platform/db/DbException.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
@@ -170,9 +173,22 @@ void CEmpPage21::LoadFromRecord(CEmpDoc* document)
 
 void CEmpPage21::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
 {
-    // The applicant's source and summed recruitment cost come over once recruitment's data object exists.
-    Q_UNUSED(applicant);
     Q_UNUSED(vacancy);
+    if (!applicant)
+        return;
+    m_strHowRecruited = applicant->Source;
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db)
+        return;
+    try {
+        const QVariant total =
+            db->ScalarQuery(QStringLiteral("SELECT SUM([Cost]) AS [Total] FROM [Applicant_Cost] WHERE [ApplicantID] = ?"),
+                            {qlonglong(applicant->ApplicantID)});
+        if (total.isValid() && !total.isNull())
+            m_dRecruitCost = total.toDouble();
+    } catch (const CDBException&) {
+        // No cost to copy: the field keeps its value.
+    }
 }
 
 bool CEmpPage21::OnCommand(int id, int code)

@@ -1,5 +1,6 @@
 #include "EmpPage4.h"
 
+#include "recruitment/VXRecords.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
@@ -420,9 +421,12 @@ void CEmpPage4::LoadFromRecord(CEmpDoc* document)
 
 void CEmpPage4::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
 {
-    // The vacancy's target date, department and location come over once recruitment's data object exists.
     Q_UNUSED(applicant);
-    Q_UNUSED(vacancy);
+    if (!vacancy)
+        return;
+    m_strDateCommenced = vacancy->TargetDate;
+    m_strDeptCode = vacancy->Department;
+    m_strLocCode = vacancy->Location;
 }
 
 std::optional<QVariant> CEmpPage4::EnteredValue(const QString& field) const

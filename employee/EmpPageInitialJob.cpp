@@ -1,5 +1,6 @@
 #include "EmpPageInitialJob.h"
 
+#include "recruitment/VXRecords.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
 #include "employee/EmpPageData.h"
@@ -229,9 +230,20 @@ void CEmpPageInitialJob::SaveToRecord()
 
 void CEmpPageInitialJob::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
 {
-    // The vacancy's post, band and salary (LeadingNumber of its text) come over once recruitment's data object exists.
     Q_UNUSED(applicant);
-    Q_UNUSED(vacancy);
+    if (!vacancy)
+        return;
+    m_strPost = vacancy->Post;
+    m_strBand = vacancy->SalaryBand;
+    // The pay is the number the salary text begins with ("21000 to 23000" gives 21000).
+    const QString text = vacancy->SpecificSalary.trimmed();
+    qsizetype end = 0;
+    bool point = false;
+    while (end < text.size() && (text[end].isDigit() || (text[end] == u'.' && !point))) {
+        point = point || text[end] == u'.';
+        ++end;
+    }
+    m_dPay = text.left(end).toDouble();
 }
 
 bool CEmpPageInitialJob::OnCommand(int id, int code)

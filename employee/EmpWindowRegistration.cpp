@@ -15,8 +15,10 @@
 #include "framework/BaseWindows.h"
 #include "framework/CommandTable.h"
 #include "framework/CurrencyEdit.h"
+#include "framework/ShellContext.h"
 #include "framework/WindowKindNames.h"
 #include "lookups/CodeLists.h"
+#include "recruitment/ApplicantWindow.h"
 #include "platform/ui/MessageBox.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
@@ -50,6 +52,14 @@ void RegisterEmployeeArea(CAreaContext& context)
     }
     // A budget holder is chosen from the employees.
     SetEmployeeLookup(RunEmployeeLookup);
+    // An applicant becomes an employee: the applicant window opens the new-employee
+    // wizard, which fills its pages from the stored applicant.
+    ApplicantWindowHooks().newEmployee = NewEmployee;
+    ApplicantWindowHooks().newEmployeeFromApplicant = [](long applicantId) {
+        ViewParams().SetRecordId(applicantId);
+        NewEmployeeFromApplicant();
+    };
+    EmployeeWindowHooks().readApplicant = ReadApplicantForEmployee;
 }
 
 void RegisterEmployeeWindows(CAreaContext& context)

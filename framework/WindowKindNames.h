@@ -63,6 +63,9 @@ inline constexpr char VXProviderList[] = "CVXProviderList";
 inline constexpr char VXVacancyView[] = "CVXVacancyView";
 // The vacancy search (recruitment).
 inline constexpr char VXVacancySearchView[] = "CVXVacancySearchView";
+// The applicant window and search (recruitment).
+inline constexpr char VXApplicantView[] = "CVXApplicantView";
+inline constexpr char VXApplicantSearchView[] = "CVXApplicantSearchView";
 // The open-ended absence conflicts and the Employee Attendance Record (attendance).
 inline constexpr char OpenEndedAbsenceListView[] = "COpenEndedAbsenceListView";
 inline constexpr char EARForm[] = "CEARForm";

@@ -2,6 +2,8 @@
 
 #include "ActionMaintenance.h"
 #include "AdvertisingProviders.h"
+#include "ApplicantSearch.h"
+#include "ApplicantWindow.h"
 #include "RecruitmentCodeLists.h"
 #include "VacancySearch.h"
 #include "VacancyWindow.h"
@@ -30,5 +32,16 @@ void RegisterRecruitmentArea(CAreaContext& context)
         auto* view = new CVXVacancySearchView(frame);
         view->OnInitialUpdate(document, context.GetViewTitle());
         return view;
+    });
+    // The applicant window.
+    context.AddWindowKind(
+        WindowKind::VXApplicantView,
+        [](CDocument* document, QWidget* frame) -> QWidget* {
+            auto* doc = qobject_cast<CVXApplicantDoc*>(document);
+            return doc ? new CVXApplicantView(doc, frame) : nullptr;
+        },
+        [] { return std::make_unique<CVXApplicantDoc>(); });
+    context.AddWindowKind(WindowKind::VXApplicantSearchView, [&context](CDocument*, QWidget* frame) -> QWidget* {
+        return new CVXApplicantSearchView(context.GetViewTitle(), frame);
     });
 }

@@ -1,5 +1,6 @@
 #include "VXDatabase.h"
 
+#include "ApplicantSearch.h"
 #include "RecruitmentLogging.h"
 
 #include "framework/AppDatabase.h"
@@ -202,6 +203,28 @@ bool CVXDatabase::GetApplicantRejection(long applicantID, bool& rejected, QStrin
         return false;
     rejected = applicant.Rejected;
     reason = rejected ? applicant.RejectionReason : QString();
+    return true;
+}
+
+bool CVXDatabase::FindApplicants(const CVXApplicantFilter& filter)
+{
+    if (m_applicantSearch.IsOpen())
+        m_applicantSearch.Close();
+    m_applicantSearch.m_strFilter = filter.GetFilter();
+    m_applicantSearch.m_params = filter.GetFilterValues();
+    m_applicantSearch.m_strSort = filter.GetSort();
+    return CBaseSet::OpenSet(QString(), &m_applicantSearch, CRecordset::forwardOnly, CRecordset::readOnly);
+}
+
+bool CVXDatabase::GetNextApplicant(CVXApplicant& applicant, bool& more)
+{
+    if (!m_applicantSearch.IsOpen() || m_applicantSearch.IsEOF()) {
+        more = false;
+        return false;
+    }
+    applicant = m_applicantSearch.GetObject();
+    m_applicantSearch.MoveNext();
+    more = !m_applicantSearch.IsEOF();
     return true;
 }
 

@@ -16,6 +16,7 @@ class CVXVacancyCost;
 class CVXVacancyFilter;
 using CVXVacancyAdvertArray = QVector<CVXVacancyAdvert>;
 using CVXVacancyCostArray = QVector<CVXVacancyCost>;
+class CVXApplicantFilter;
 
 // The recruitment data layer: reads, writes and deletes the rows of the recruitment
 // tables for the windows, pages and reports, and holds the rules on vacancy status,
@@ -58,6 +59,11 @@ public:
     // A new applicant (its id written into the record) with its first action and that
     // action's immediate follow-ons, in one transaction.
     CResult InsertApplicant(CVXApplicant& applicant, const CVXFirstAction& firstAction);
+    // The applicants a search finds, read one after the other: FindApplicants opens the
+    // search (false when it cannot), GetNextApplicant gives the next row and whether
+    // another follows.
+    bool FindApplicants(const CVXApplicantFilter& filter);
+    bool GetNextApplicant(CVXApplicant& applicant, bool& more);
 
     // --- Vacancies ---
     bool LoadVacancy(const QString& vacancyRef, CVXVacancy& vacancy);

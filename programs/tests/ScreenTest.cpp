@@ -42,15 +42,19 @@
 #include "training/CourseCompletedDlg.h"
 #include "training/CoursePages.h"
 #include "training/CourseWindow.h"
+#include "recruitment/ApplicantActions.h"
+#include "recruitment/ApplicantWindow.h"
 #include "training/StandardActions.h"
 #include "training/StandardTrainingNeeds.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDate>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
@@ -205,6 +209,7 @@ protected:
         VisitStoredVacancy(visit);
         CloseAll();
         VisitCourseWindows(visit);
+        VisitApplicantWindows(visit);
         CloseAll();
         VisitWizardPages(visit);
         CloseAll();
@@ -526,6 +531,63 @@ protected:
         QApplication::processEvents();
         ASSERT_EQ(view->GetSheet()->GetActiveIndex(), 1);
         visit(QStringLiteral("Diary Training Course - Details"), window);
+    }
+
+    // The new-applicant wizard, page by page, and a stored applicant's tabs.
+    void VisitApplicantWindows(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Rejected], "
+                            "[Accepted]) VALUES (1, 'V1', 'Clerk', 'Smith', 'Jo', FALSE, FALSE)"));
+        CloseAll();
+        ASSERT_TRUE(Frame()->ExecuteCommand(32935));
+        QApplication::processEvents();
+        QPointer<QMdiSubWindow> window = Frame()->MdiArea()->activeSubWindow();
+        QPointer<CVXApplicantView> wizard = window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
+        ASSERT_FALSE(wizard.isNull());
+        // What the wizard needs before Next: a name and a vacancy, as a person types them.
+        auto& main = wizard->m_basicPage;
+        main.SetDlgItemText(CVXApplicantBasicPage::IDC_SURNAME, QStringLiteral("Smith"));
+        main.SetDlgItemText(CVXApplicantBasicPage::IDC_FORENAME, QStringLiteral("Jo"));
+        if (auto* list = main.Item<QComboBox>(CVXApplicantBasicPage::IDC_VACANCY_LIST))
+            list->setCurrentIndex(list->findText(QStringLiteral("V1")));
+        const int pages = wizard->GetSheet()->GetPageCount();
+        for (int i = 0; i < pages && wizard && window; ++i) {
+            if (i > 0)
+                wizard->GetSheet()->WizardNext();
+            QApplication::processEvents();
+            ASSERT_TRUE(wizard && window);
+            ASSERT_EQ(wizard->GetSheet()->GetActiveIndex(), i);
+            visit(QStringLiteral("New Applicant - %1").arg(wizard->GetSheet()->GetPage(i)->GetTitle()), window);
+        }
+        CloseAll();
+        ASSERT_TRUE(OpenApplicant(1));
+        QApplication::processEvents();
+        window = Frame()->MdiArea()->activeSubWindow();
+        QPointer<CVXApplicantView> view = window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
+        ASSERT_FALSE(view.isNull());
+        for (int i = 0; view && i < view->GetSheet()->GetPageCount(); ++i) {
+            view->GetSheet()->SetActivePage(i);
+            QApplication::processEvents();
+            visit(QStringLiteral("Applicant - %1").arg(view->GetSheet()->GetPage(i)->GetTitle()), window);
+        }
+        // The dialogs of its Actions page and of its save.
+        const std::vector<std::pair<QString, std::function<std::unique_ptr<CDialog>()>>> dialogs = {
+            {QStringLiteral("New Action"), [] { return std::make_unique<CVXProposedActionSheet>(QStringLiteral("New Action")); }},
+            {QStringLiteral("Respond to Action"),
+             [] {
+                 auto dialog = std::make_unique<CVXActionResponseDlg>();
+                 dialog->m_strActionName = QStringLiteral("Interview");
+                 dialog->m_strApplicantsText = QStringLiteral("(1) Smith, Jo");
+                 return dialog;
+             }},
+            {QStringLiteral("New Applicant (after the save)"),
+             [] { return std::make_unique<CVXNewApplicantDlg>(QStringLiteral("Applicant 1 (Jo Smith) successfully added.")); }},
+        };
+        for (const auto& [name, make] : dialogs) {
+            std::unique_ptr<CDialog> dialog = make();
+            dialog->Initialise();
+            VisitDialog(name, *dialog, visit);
+        }
     }
 
     void VisitHolidayCard(const std::function<void(const QString&, QWidget*)>& visit)

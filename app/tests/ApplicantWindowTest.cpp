@@ -1,0 +1,479 @@
+#include "app/AppAreaContext.h"
+#include "app/AppShellContext.h"
+#include "app/MainFrame.h"
+#include "app/tests/AccessFixture.h"
+#include "employee/EmpPage1.h"
+#include "employee/EmpPage2.h"
+#include "employee/EmpPageInitialJob.h"
+#include "employee/EmpView.h"
+#include "employee/EmployeeWindows.h"
+#include "framework/ChildFrame.h"
+#include "framework/CommandTable.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/WindowRegistry.h"
+#include "platform/ui/PropertySheet.h"
+#include "recruitment/ApplicantActions.h"
+#include "recruitment/ApplicantSearch.h"
+#include "recruitment/ApplicantWindow.h"
+#include "recruitment/RecruitmentRegistration.h"
+#include "recruitment/RejectionReasonDlg.h"
+#include "session/ProfileSet.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+enum : int { kApplicantTestNew = 32935, kApplicantTestDelete = 32977 };
+using ApplicantTestMain = CVXApplicantBasicPage;
+
+class ApplicantWindowTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_context = std::make_unique<CAppShellContext>(app);
+        m_frame = std::make_unique<CMainFrame>(*m_context, m_registry);
+        m_frame->resize(1400, 1000);
+        m_frame->show();
+        m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        RegisterRecruitmentArea(*m_areaContext);
+        RegisterEmployeeArea(*m_areaContext);
+        ASSERT_TRUE(m_areaContext->Failures().isEmpty()) << m_areaContext->Failures().join(u", "_s).toStdString();
+        CVXDatabase::SetToday(QDate(2024, 3, 14));
+        CVXApplicantDoc::ResetClassValues();
+        AddProfile(u"FULL"_s, u"Full access"_s);
+        AddUser(u"HR"_s, u"HR Officer"_s, QString(), u"FULL"_s, 0);
+        ASSERT_TRUE(SignOnAs(u"HR"_s));
+        Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate], [SalaryBand], [SpecificSalary], "
+             "[Department], [Location]) VALUES ('V1', 'Clerk', 'OPEN', '2024-01-02', 'B2', '21000 a year', 'SALES', 'LEEDS')"_s);
+        Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+             "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Acknowledge', TRUE, 'NRR', FALSE, FALSE, "
+             "FALSE, 0, 0)"_s);
+        Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+             "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Reject', TRUE, 'RA', FALSE, FALSE, "
+             "FALSE, 0, 0)"_s);
+        Exec(u"INSERT INTO [validVXRejectionReason] ([RejectionReason], [InUse]) VALUES ('Too late', TRUE)"_s);
+    }
+    void TearDown() override
+    {
+        if (m_frame) {
+            for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
+                if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
+                    frame->DestroyWindow();
+            Flush();
+            m_frame.reset();
+            Flush();
+        }
+        CModalDriver::Clear();
+        CVXDatabase::SetToday(QDate());
+        CVXApplicantDoc::ResetClassValues();
+        ApplicantWindowHooks() = CApplicantWindowHooks();
+        EmployeeWindowHooks() = CEmployeeWindowHooks();
+        AccessTest::TearDown();
+    }
+    static void Flush()
+    {
+        for (int step = 0; step < 4; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    template <class View> View* Active() const
+    {
+        QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+        return window ? qobject_cast<View*>(window->widget()) : nullptr;
+    }
+    int Windows() const { return int(m_frame->MdiArea()->subWindowList().size()); }
+    // Brings `page` of the window to the front, as a click on its tab does.
+    static void ShowPage(CVXApplicantView* view, CPropertyPage* page)
+    {
+        CPropertySheet* sheet = view->GetSheet();
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            if (sheet->GetPage(i) == page)
+                sheet->SetActivePage(i);
+    }
+    void AddApplicant(long id, const QString& surname)
+    {
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Sex], [Address1], "
+             "[Postcode], [Source], [EthnicOrigin], [Disabled], [Rejected], [Accepted]) "
+             "VALUES (?, 'V1', 'Clerk', ?, 'Jo', TRUE, '1 High St', 'LS1 1AA', 'Press', 'E1', TRUE, FALSE, FALSE)"_s,
+             {qlonglong(id), surname});
+    }
+    CVXApplicantView* OpenStored(long id)
+    {
+        if (!OpenApplicant(id))
+            return nullptr;
+        return Active<CVXApplicantView>();
+    }
+    QStringList Rows(const QString& sql)
+    {
+        QStringList out;
+        QSqlQuery q = Db().Prepare(sql);
+        Db().Exec(q, {});
+        while (q.next()) {
+            QStringList cells;
+            for (int c = 0; c < q.record().count(); ++c) {
+                // Flags read as 1 and 0 on every backend.
+                const QVariant v = q.value(c);
+                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
+            }
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+
+    std::unique_ptr<CAppShellContext> m_context;
+    CWindowRegistry m_registry;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CAppAreaContext> m_areaContext;
+    ScriptedMessages m_messages;
+};
+
+// A new applicant is written once with its first action, however often the window saves;
+// the second save updates the row the first one inserted.
+TEST_P(ApplicantWindowTest, ANewApplicantSavedTwiceExistsOnceWithItsFirstAction)
+{
+    ASSERT_TRUE(m_frame->ExecuteCommand(kApplicantTestNew));
+    CVXApplicantView* view = Active<CVXApplicantView>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(m_frame->MdiArea()->activeSubWindow()->windowTitle(), u"New Applicant"_s);
+    CVXApplicantDoc* doc = view->GetDocument();
+    auto& main = view->m_basicPage;
+    main.Item<QLineEdit>(ApplicantTestMain::IDC_SURNAME)->setText(u"O'Neill"_s);
+    main.Item<QLineEdit>(ApplicantTestMain::IDC_FORENAME)->setText(u"Pat"_s);
+    auto* vacancies = main.Item<QComboBox>(ApplicantTestMain::IDC_VACANCY_LIST);
+    vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
+    CPropertySheet* sheet = view->GetSheet();
+    for (int step = 0; step < 3; ++step)
+        sheet->WizardNext();
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_firstActionPage);
+    EXPECT_TRUE(doc->CanSave());
+    auto* actions = view->m_firstActionPage.Item<QComboBox>(CVXApplicantFirstActionPage::IDC_ACTION);
+    actions->setCurrentIndex(actions->findText(u"Acknowledge"_s));
+    doc->SetModifiedFlag();
+
+    ASSERT_TRUE(doc->OnSaveDocument());
+    view->WorkingRecord().Notes = u"Second save"_s;
+    ASSERT_TRUE(doc->OnSaveDocument());
+    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), "");
+    EXPECT_EQ(Rows(u"SELECT [ApplicantID], [Surname], [VacancyRef], [Post], [Notes] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"1|O'Neill|V1|Clerk|Second save"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(Rows(u"SELECT [ApplicantID], [Action] FROM [Applicant_Action]"_s).join(u'\n').toStdString(), QStringList{u"1|Acknowledge"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(CVXApplicantDoc::RememberedFirstAction(), u"Acknowledge"_s);
+}
+
+// An action that rejects the applicant, added on the Actions page, survives a later save
+// of the same window, whose copy of the row still says pending.
+TEST_P(ApplicantWindowTest, ARejectionAddedOnTheActionsPageSurvivesTheWindowsSave)
+{
+    AddApplicant(7, u"Smith"_s);
+    CVXApplicantView* view = OpenStored(7);
+    ASSERT_NE(view, nullptr);
+    CPropertySheet* sheet = view->GetSheet();
+    ShowPage(view, &view->m_actionsPage);
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_actionsPage);
+    CModalDriver::Push([](CDialog& dlg) {
+        auto* action = dlg.Item<QComboBox>(CVXProposedActionSheet::IDC_ACTION);
+        action->setCurrentIndex(action->findText(u"Reject"_s));
+        dlg.Click(IDOK);
+    });
+    CModalDriver::Push([](CDialog& dlg) {
+        auto* reasons = dlg.Item<QComboBox>(CVXRejectionReasonDlg::IDC_REASON);
+        reasons->setCurrentIndex(reasons->findText(u"Too late"_s));
+        dlg.Click(IDOK);
+    });
+    view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_ADD);
+    EXPECT_FALSE(CModalDriver::HasScript());
+    EXPECT_EQ(Rows(u"SELECT [Rejected], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"1|Too late"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(view->m_actionsPage.List()->GetItemCount(), 1);
+    EXPECT_TRUE(m_frame->MdiArea()->activeSubWindow()->windowTitle().endsWith(u"[Rejected]"_s));
+
+    sheet->SetActivePage(0);
+    view->m_basicPage.Item<QLineEdit>(ApplicantTestMain::IDC_KNOWN_AS)->setText(u"Jay"_s);
+    view->GetDocument()->OnFileSave();
+    EXPECT_EQ(Rows(u"SELECT [KnownAs], [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"Jay|1|0|Too late"_s}.join(u'\n').toStdString());
+    EXPECT_EQ(Windows(), 0);
+}
+
+// The reason is the actions' too: a pending applicant's stale reason is not written.
+TEST_P(ApplicantWindowTest, APendingApplicantsSaveWritesNoRejectionReason)
+{
+    AddApplicant(8, u"Jones"_s);
+    CVXApplicantView* view = OpenStored(8);
+    ASSERT_NE(view, nullptr);
+    view->WorkingRecord().RejectionReason = u"Too late"_s;
+    view->WorkingRecord().Rejected = true;
+    view->WorkingRecord().Accepted = true;
+    view->GetDocument()->SetModifiedFlag();
+    view->GetDocument()->OnFileSave();
+    EXPECT_EQ(Rows(u"SELECT [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"0|0|"_s}.join(u'\n').toStdString());
+}
+
+// Conversion opens the new-employee wizard filled from the applicant and its vacancy, and
+// the employee's save links the two.
+TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)
+{
+    AddApplicant(9, u"Hopeful"_s);
+    CVXApplicantView* view = OpenStored(9);
+    ASSERT_NE(view, nullptr);
+    m_messages.Answer(IDYES);
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_EMPLOYEE));
+    Flush();
+    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), QStringList{kApplicantConvertQuestion}.join(u'\n').toStdString());
+    CEmpView* wizard = GetActiveEmpView();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_TRUE(wizard->m_bFromApplicant);
+    EXPECT_EQ(wizard->m_nApplicantID, 9);
+    auto* main = wizard->Page<CEmpPage1>(EEmpPage::Main);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->m_strSurname, u"Hopeful"_s);
+    EXPECT_EQ(main->m_strForename, u"Jo"_s);
+    EXPECT_TRUE(main->m_bMale);
+    EXPECT_EQ(main->m_strEthnic, u"E1"_s);
+    if (auto* address = wizard->Page<CEmpPage2>(EEmpPage::Address)) {
+        EXPECT_EQ(address->m_strAddress[0], u"1 High St"_s);
+        EXPECT_EQ(address->m_strPostcode, u"LS1 1AA"_s);
+    }
+    if (auto* job = wizard->Page<CEmpPageInitialJob>(EEmpPage::InitialJob)) {
+        EXPECT_EQ(job->m_strPost, u"Clerk"_s);
+        EXPECT_EQ(job->m_dPay, 21000.0);
+    }
+}
+
+// Converting is creating an employee: a profile without that right opens nothing, and
+// the Actions page offers no Convert button.
+TEST_P(ApplicantWindowTest, ConvertingNeedsTheNewEmployeeRight)
+{
+    AddApplicant(10, u"Hopeful"_s);
+    AddRestrictedUser(u"NE"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.m_NewEmployee = true; });
+    ASSERT_TRUE(SignOnAs(u"NE"_s));
+    CVXApplicantView* view = OpenStored(10);
+    ASSERT_NE(view, nullptr);
+    view->OnConvertToEmployee();
+    Flush();
+    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), "");
+    EXPECT_EQ(GetActiveEmpView(), nullptr);
+    EXPECT_EQ(Windows(), 1);
+    ShowPage(view, &view->m_actionsPage);
+    EXPECT_TRUE(view->m_actionsPage.GetDlgItem(CVXApplicantActionsPage::IDC_CONVERT)->isHidden());
+}
+
+// What the profile hides of the personal details is neither shown nor overwritten.
+TEST_P(ApplicantWindowTest, EthnicOriginAndDisabilityFollowTheProfile)
+{
+    struct Case {
+        int mainAccess;
+        bool shown;
+        bool enabled;
+    };
+    const Case cases[] = {{0, true, true}, {1, false, false}, {2, true, false}};
+    long id = 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mainAccess);
+        AddApplicant(id, u"Private"_s);
+        const QString user = u"U%1"_s.arg(c.mainAccess);
+        AddRestrictedUser(user, 0, {{kAllCode, kAllCode}}, [&c](CProfileSet& p) { p.m_Main = c.mainAccess; });
+        ASSERT_TRUE(SignOnAs(user));
+        CVXApplicantView* view = OpenStored(id);
+        ASSERT_NE(view, nullptr);
+        view->GetSheet()->SetActivePage(2);
+        auto& personal = view->m_personalPage;
+        QWidget* ethnic = personal.GetDlgItem(CVXApplicantPersonalPage::IDC_ETHNIC);
+        EXPECT_EQ(!ethnic->isHidden(), c.shown);
+        EXPECT_EQ(!personal.GetDlgItem(CVXApplicantPersonalPage::IDC_DISABLED)->isHidden(), c.shown);
+        EXPECT_EQ(ethnic->isEnabled(), c.enabled);
+        auto* list = personal.Item<QComboBox>(CVXApplicantPersonalPage::IDC_ETHNIC);
+        EXPECT_EQ(list->currentText() == u"E1"_s, c.shown);
+        if (!c.enabled)
+            personal.CheckDlgButton(CVXApplicantPersonalPage::IDC_DISABLED, 0);
+        view->GetDocument()->SetModifiedFlag();
+        view->GetDocument()->OnFileSave();
+        EXPECT_EQ(Rows(u"SELECT [EthnicOrigin], [Disabled] FROM [Applicant] WHERE [ApplicantID] = %1"_s.arg(id)).join(u'\n').toStdString(), QStringList{u"E1|1"_s}.join(u'\n').toStdString());
+        ++id;
+    }
+}
+
+// Delete asks with No as the default, then removes the applicant with its actions and
+// closes the window.
+TEST_P(ApplicantWindowTest, DeletingClosesTheWindowAndRemovesTheRows)
+{
+    AddApplicant(11, u"Gone"_s);
+    Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (1, 'Acknowledge', 11, 'V1', TRUE)"_s);
+    ASSERT_NE(OpenStored(11), nullptr);
+    m_messages.Answer(IDYES);
+    ASSERT_TRUE(m_frame->ExecuteCommand(kApplicantTestDelete));
+    Flush();
+    EXPECT_EQ(m_messages.Texts().join(u'\n').toStdString(), QStringList{kApplicantDeleteQuestion.arg(11).arg(u"Jo"_s, u"Gone"_s)}.join(u'\n').toStdString());
+    EXPECT_TRUE(m_messages.Types().at(0) & MB_DEFBUTTON2);
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Applicant]"_s), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Applicant_Action]"_s), 0);
+}
+
+
+// The search finds by surname prefix with the user's wildcards, leaves out rejected
+// applicants unless asked, finds any applicant by id, and opens a single hit at once.
+TEST_P(ApplicantWindowTest, TheSearchFindsBySurnameOrIdAndOpensASingleHit)
+{
+    AddApplicant(1, u"Smith"_s);
+    AddApplicant(2, u"Smythe"_s);
+    AddApplicant(3, u"O'Brien"_s);
+    AddApplicant(4, u"Smart"_s);
+    Exec(u"UPDATE [Applicant] SET [Rejected] = TRUE WHERE [ApplicantID] = 4"_s);
+    ASSERT_TRUE(m_frame->ExecuteCommand(32938));
+    auto* search = Active<CVXApplicantSearchView>();
+    ASSERT_NE(search, nullptr);
+    auto& page = search->m_page;
+    using S = CVXApplicantSearchMainPage;
+    struct Case {
+        QString id;
+        QString surname;
+        bool rejected;
+        QStringList ids;
+    };
+    const Case cases[] = {
+        {QString(), QString(), false, {u"1"_s, u"2"_s, u"3"_s}},
+        {QString(), QString(), true, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
+        {QString(), u"Sm"_s, false, {u"1"_s, u"2"_s}},
+        {QString(), u"Sm?th"_s, false, {u"1"_s, u"2"_s}},
+        {QString(), u"S*e"_s, false, {u"2"_s}},
+        {QString(), u"O'B"_s, false, {u"3"_s}},
+        {u"4"_s, QString(), false, {u"4"_s}},
+        {u"4"_s, u"Jones"_s, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.id + u"/"_s + c.surname).toStdString());
+        page.SetDlgItemText(S::IDC_ID, c.id);
+        page.SetDlgItemText(S::IDC_SURNAME, c.surname);
+        page.CheckDlgButton(S::IDC_INCLUDE_REJECTED, c.rejected ? 1 : 0);
+        page.OnSearch();
+        QStringList ids;
+        for (int row = 0; row < page.List()->GetItemCount(); ++row)
+            ids << page.List()->GetItemText(row, 0);
+        EXPECT_EQ(ids.join(u','), c.ids.join(u','));
+        Flush();
+        if (c.ids.size() == 1) {
+            auto* opened = Active<CVXApplicantView>();
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(opened->WorkingRecord().ApplicantID, c.ids.first().toLong());
+            opened->GetDocument()->OnFileCancel();
+            Flush();
+        }
+    }
+    EXPECT_EQ(Windows(), 1);
+}
+
+
+// The Mail Merge tab lists the applicant's letters; produced ones go with the check box,
+// and a deleted letter leaves the queue.
+TEST_P(ApplicantWindowTest, TheMailMergeTabListsAndRemovesLetters)
+{
+    AddApplicant(12, u"Writer"_s);
+    const char* insert = "INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [ActionDate], [Closed], "
+                         "[TemplateAttached], [DocTemplate], [NeedToGenerate], [DateProduced]) VALUES (?, 'Acknowledge', 12, 'V1', "
+                         "'2024-03-01', FALSE, TRUE, ?, ?, ?)";
+    Exec(QString::fromLatin1(insert), {1, u"Invite"_s, true, QVariant()});
+    Exec(QString::fromLatin1(insert), {2, u"Thanks"_s, false, u"2024-03-02"_s});
+    CVXApplicantView* view = OpenStored(12);
+    ASSERT_NE(view, nullptr);
+    CPropertySheet* sheet = view->GetSheet();
+    ShowPage(view, &view->m_mailMergePage);
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_mailMergePage);
+    auto& page = view->m_mailMergePage;
+    auto rows = [&page] {
+        QStringList out;
+        for (int row = 0; row < page.List()->GetItemCount(); ++row)
+            out << u"%1|%2|%3"_s.arg(page.List()->GetItemText(row, 0), page.List()->GetItemText(row, 1),
+                                     page.List()->GetItemText(row, 3));
+        return out.join(u',').toStdString();
+    };
+    EXPECT_EQ(rows(), "|Yes|Thanks,01/03/2024|No|Invite");
+    page.Click(CVXApplicantMailMergePage::IDC_INCLUDE_PRODUCED);
+    EXPECT_EQ(rows(), "01/03/2024|No|Invite");
+    m_messages.Answer(IDYES);
+    page.Click(CVXApplicantMailMergePage::IDC_DELETE);
+    EXPECT_EQ(rows(), "");
+    EXPECT_EQ(Rows(u"SELECT [ID], [TemplateAttached], [NeedToGenerate] FROM [Applicant_Action] ORDER BY [ID]"_s).join(u','),
+              u"1|0|0,2|1|0"_s);
+}
+
+
+// Responding: the response's follow-on that rejects asks for a reason first; Cancel there
+// leaves the action open, OK closes it and rejects the applicant.
+TEST_P(ApplicantWindowTest, ARespondingRejectionAsksForAReasonAndCancelLeavesTheActionOpen)
+{
+    AddApplicant(13, u"Candidate"_s);
+    Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+         "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Interview', TRUE, 'RR', FALSE, FALSE, "
+         "FALSE, 0, 0)"_s);
+    Exec(u"INSERT INTO [validVXAction_Response] ([Action], [Response], [InUse], [TriggerFollowOnAction], [FollowOnAction], "
+         "[FollowOnOwner]) VALUES ('Interview', 'Failed', TRUE, TRUE, 'Reject', 'HR')"_s);
+    Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [ResponseReqd], [Closed]) "
+         "VALUES (1, 'Interview', 13, 'V1', TRUE, FALSE)"_s);
+    CVXApplicantView* view = OpenStored(13);
+    ASSERT_NE(view, nullptr);
+    ShowPage(view, &view->m_actionsPage);
+    auto respond = [](CDialog& dlg) {
+        EXPECT_EQ(dlg.GetDlgItemText(CVXActionResponseDlg::IDC_APPLICANTS), u"(13) Candidate, Jo"_s);
+        auto* responses = dlg.Item<QComboBox>(CVXActionResponseDlg::IDC_RESPONSE);
+        responses->setCurrentIndex(responses->findText(u"Failed"_s));
+        static_cast<CVXActionResponseDlg&>(dlg).OnSelectResponse();
+        EXPECT_EQ(static_cast<CVXActionResponseDlg&>(dlg).List()->GetItemCount(), 1);
+        dlg.Click(IDOK);
+    };
+    for (const bool giveReason : {false, true}) {
+        SCOPED_TRACE(giveReason);
+        CModalDriver::Push(respond);
+        CModalDriver::Push([giveReason](CDialog& dlg) { dlg.Click(giveReason ? IDOK : IDCANCEL); });
+        view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_RESPOND);
+        EXPECT_FALSE(CModalDriver::HasScript());
+        EXPECT_EQ(Rows(u"SELECT [Closed], [Response] FROM [Applicant_Action] WHERE [ID] = 1"_s).join(u','),
+                  giveReason ? u"1|Failed"_s : u"0|"_s);
+    }
+    EXPECT_EQ(Rows(u"SELECT [Action] FROM [Applicant_Action] ORDER BY [ID]"_s).join(u','), u"Interview,Reject"_s);
+    EXPECT_EQ(Rows(u"SELECT [Rejected] FROM [Applicant]"_s).join(u','), u"1"_s);
+    // Answered: a second response is refused.
+    view->m_actionsPage.List()->SelectItem(0);
+    view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_RESPOND);
+    EXPECT_TRUE(m_messages.Texts().contains(kCannotRespond));
+}
+
+
+// The Main page as a person types: the title sets the sex, Known As follows the forename
+// until it is changed by hand, and the vacancy chosen shows its post.
+TEST_P(ApplicantWindowTest, TheMainPageFollowsTitleForenameAndVacancy)
+{
+    for (const char* title : {"Mr", "Mrs", "Mister", "Dr"})
+        Exec(u"INSERT INTO [v-title] ([keyfield]) VALUES (?)"_s, {QString::fromLatin1(title)});
+    ASSERT_TRUE(m_frame->ExecuteCommand(kApplicantTestNew));
+    CVXApplicantView* view = Active<CVXApplicantView>();
+    ASSERT_NE(view, nullptr);
+    auto& main = view->m_basicPage;
+    using P = ApplicantTestMain;
+    auto* titles = main.Item<QComboBox>(P::IDC_TITLE);
+    const std::pair<QString, bool> cases[] = {{u"Mr"_s, true}, {u"Mrs"_s, false}, {u"Mister"_s, true}, {u"Dr"_s, false}, {u" "_s, false}};
+    for (const auto& [title, male] : cases) {
+        SCOPED_TRACE(title.toStdString());
+        titles->setCurrentIndex(titles->findText(title));
+        EXPECT_EQ(main.IsDlgButtonChecked(P::IDC_MALE) == 1, male);
+    }
+    main.SetDlgItemText(P::IDC_FORENAME, u"Pat"_s);
+    EXPECT_EQ(main.GetDlgItemText(P::IDC_KNOWN_AS), u"Pat"_s);
+    main.SetDlgItemText(P::IDC_KNOWN_AS, u"Paddy"_s);
+    main.SetDlgItemText(P::IDC_FORENAME, u"Patrick"_s);
+    EXPECT_EQ(main.GetDlgItemText(P::IDC_KNOWN_AS), u"Paddy"_s);
+    auto* vacancies = main.Item<QComboBox>(P::IDC_VACANCY_LIST);
+    vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
+    EXPECT_EQ(main.GetDlgItemText(P::IDC_POST), u"Clerk"_s);
+}
+
+} // namespace
+
+KESTRO_ALL_BACKENDS(ApplicantWindowTest);

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "ApplicantWindow.h"
+#include "ProposedAction.h"
+
+#include "platform/ui/Dialog.h"
+
+class CListCtrlEX;
+class CLookupCombo;
+
+// The editor of one proposed action before it is written: "ADD" chooses the action (and
+// whether its follow-ons apply), "UPDATE" changes the rest of a proposal.
+class CVXProposedActionSheet : public CDialog {
+    Q_OBJECT
+public:
+    enum : int {
+        IDC_ACTION = 155,
+        IDC_ACTION_DATE = 1701,
+        IDC_DATE_PICK = 1702,
+        IDC_LIMIT = 1705,
+        IDC_OWNER = 1703,
+        IDC_NARRATIVE = 1704,
+        IDC_PRODUCE = 1706,
+        IDC_TEMPLATE = 1707,
+        IDC_NO_FOLLOW_ONS = 1708,
+    };
+    explicit CVXProposedActionSheet(const QString& caption, QWidget* parent = nullptr);
+
+    void SetAction(const CVXProposedAction& proposal) { m_action = proposal; }
+    CVXProposedAction GetAction() const { return m_action; }
+    void SetMode(const QString& mode) { m_strMode = mode; }
+    bool ApplyFollowOns() const { return !m_bNoFollowOns; }
+    void OnSelectAction();
+    QString LimitText() const;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void UpdateControls();
+    void ShowValues();
+    CVXProposedAction m_action;
+    QString m_strMode = QStringLiteral("ADD");
+    bool m_bNoFollowOns = false;
+};
+
+// "Respond to Action": the response, a closing narrative and the follow-on actions the
+// response will create, which the user may change. Writes nothing itself.
+class CVXActionResponseDlg : public CDialog {
+    Q_OBJECT
+public:
+    enum : int {
+        IDC_APPLICANTS_LABEL = 1754,
+        IDC_APPLICANTS = 1661,
+        IDC_ACTION = 155,
+        IDC_RESPONSE = 1562,
+        IDC_NARRATIVE = 1697,
+        IDC_LIST = 1698,
+        IDC_ADD = 1001,
+        IDC_UPDATE = 1064,
+        IDC_DELETE = 1002,
+    };
+    explicit CVXActionResponseDlg(QWidget* parent = nullptr);
+
+    QString m_strResponse;
+    QString m_strNarrative;
+    QString m_strActionName;
+    QString m_strApplicantsText;
+    bool m_bPlural = false;
+    CVXProposedActionList m_followOns;
+
+    void OnSelectResponse();
+    void FillFollowOns();
+    void OnAddFollowOn();
+    void OnUpdateFollowOn();
+    void OnDeleteFollowOn();
+    CListCtrlEX* List() const { return m_pList; }
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void AddListRow(int row, const CVXProposedAction& proposal, bool add);
+    bool GetSelectedFollowOn(long& proposalID, int& row);
+    int FindFollowOn(long proposalID) const;
+    CListCtrlEX* m_pList = nullptr;
+};
+
+// "Actions": every action of a stored applicant, with Respond, Add, Narrative and Convert.
+class CVXApplicantActionsPage : public CVXBaseApplicantPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDC_INCLUDE_CLOSED = 1706,
+        IDC_LIST = 1707,
+        IDC_CONVERT = 1719,
+        IDC_RESPOND = 1656,
+        IDC_NARRATIVE = 1716,
+        IDC_ADD = 1658,
+    };
+    explicit CVXApplicantActionsPage(QWidget* parent = nullptr);
+
+    bool OnSetActive() override;
+    void OnRefresh() override;
+    void FillList();
+    void OnRespond();
+    void OnAddAction();
+    void OnNarrative();
+    void OnConvert();
+    void OnColumnClick(int column);
+    CListCtrlEX* List() const { return m_pList; }
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void ExchangePage(CDataExchange* pDX, bool validating) override;
+
+private:
+    bool GetSelectedAction(long& actionID, int& row);
+    void SelectLastRow();
+    CListCtrlEX* m_pList = nullptr;
+    bool m_bDefaultOrder = true;
+    bool m_bAscending = true;
+    int m_nSortCode = 0;
+    static int s_lastColumn;
+};
+
+// "Mail Merge": the applicant's letters (actions with a letter template); a letter can be
+// taken out of the queue. Producing a letter needs the mail-merge window, which is not
+// there yet: the button stays disabled until then.
+class CVXApplicantMailMergePage : public CVXBaseApplicantPage {
+    Q_OBJECT
+public:
+    enum : int { IDC_LIST = 1730, IDC_INCLUDE_PRODUCED, IDC_PRODUCE, IDC_DELETE };
+    explicit CVXApplicantMailMergePage(QWidget* parent = nullptr);
+
+    bool OnSetActive() override;
+    void OnRefresh() override;
+    void FillList();
+    void OnDeleteLetter();
+    void OnColumnClick(int column);
+    CListCtrlEX* List() const { return m_pList; }
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void ExchangePage(CDataExchange* pDX, bool validating) override;
+
+private:
+    CListCtrlEX* m_pList = nullptr;
+    bool m_bFirstSort = true;
+    bool m_bAscending = true;
+    int m_nSortCode = 0;
+    static int s_lastColumn;
+};
+
+inline const QString kCannotRespond = QStringLiteral("You cannot respond to this action - it has already been responded to.");

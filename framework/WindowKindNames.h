@@ -93,4 +93,9 @@ inline constexpr char RepDisciplinary[] = "CRepDisciplinary";
 inline constexpr char RepGrievance[] = "CRepGrievance";
 inline constexpr char RepDisciplinarySummary[] = "CRepDisciplinarySummary";
 inline constexpr char RepGrievanceSummary[] = "CRepGrievanceSummary";
+// Course selection and the training diaries (training).
+inline constexpr char CourseSelectView[] = "CCourseSelectView";
+inline constexpr char CourseActionDiaryView[] = "CCourseActionDiaryView";
+inline constexpr char DelegateActionDiaryView[] = "CDelegateActionDiaryView";
+inline constexpr char CourseDiaryView[] = "CCourseDiaryView";
 } // namespace WindowKind

@@ -1,6 +1,10 @@
 #include "TrainingRegistration.h"
 
+#include "ActionDiaryViews.h"
+#include "CourseDiaryView.h"
+#include "CourseSelection.h"
 #include "DelegatePlaceSets.h"
+#include "DelegatePlaceWindow.h"
 
 #include "StandardActions.h"
 #include "StandardCourses.h"
@@ -8,6 +12,8 @@
 #include "TNAProfiles.h"
 #include "TrainingProviders.h"
 
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
@@ -20,4 +26,18 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::StandardTrainingNeedList, ViewFactory<CStandardTrainingNeedList>());
     context.AddWindowKind(WindowKind::StandardActionCourseList, ViewFactory<CStandardActionCourseList>());
     context.AddWindowKind(WindowKind::TNAProfileList, ViewFactory<CTNAProfileList>());
+    // Delegate places.
+    context.AddWindowKind(
+        WindowKind::PlaceView,
+        [](CDocument* document, QWidget* frame) -> QWidget* {
+            auto* doc = qobject_cast<CPlaceDoc*>(document);
+            return doc ? new CPlaceView(doc, frame) : nullptr;
+        },
+        [] { return std::make_unique<CPlaceDoc>(); });
+    EmployeeWindowHooks().isDelegatePlaceOpen = &CPlaceView::IsEmployeeOpen;
+    // Course selection and the on-screen diaries.
+    context.AddWindowKind(WindowKind::CourseSelectView, ViewFactory<CCourseSelectView>(EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::CourseActionDiaryView, ViewFactory<CCourseActionDiaryView>(EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::DelegateActionDiaryView, ViewFactory<CDelegateActionDiaryView>(EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::CourseDiaryView, ViewFactory<CCourseDiaryView>(EViewStart::InFrame));
 }

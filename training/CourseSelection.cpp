@@ -101,7 +101,8 @@ QString LikePrefixPattern(const QString& text)
 CCourseQuery CourseSearchQuery(const CCourseCriteria& c)
 {
     CCourseQuery q;
-    q.sql = u"SELECT * FROM DiariedCourse"_s;
+    // The table and its conditions: the set selects its own columns by name.
+    q.sql = u"DiariedCourse"_s;
     if (!c.courseCode.isEmpty()) {
         CourseSelectAdd(q.sql, u"CourseCode LIKE ? ESCAPE '!'"_s);
         q.values << LikePrefixPattern(c.courseCode);

@@ -30,7 +30,8 @@ struct CCourseCriteria {
     bool conference = true;
 };
 
-// The search over [DiariedCourse] with its values bound. `none` when the criteria can match
+// The search over [DiariedCourse] with its values bound: the table, its conditions and its
+// order, as a course set opens them. `none` when the criteria can match
 // nothing (no administration, status or type ticked): no query runs.
 struct CCourseQuery {
     QString sql;

@@ -151,7 +151,7 @@ bool CPlaceDoc::OnOpenDocument(const QString& pathName)
     }
     m_place.Close();
     // The course and the name may be missing: the window still opens, with those fields empty.
-    if (OpenRead(&m_course, u"SELECT * FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(m_nCourseID)}))
+    if (OpenRead(&m_course, u"[DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(m_nCourseID)}))
         m_course.Close();
     CEmpNameSet name;
     if (OpenRead(&name, u"Employee WHERE empid = ?"_s, {qlonglong(m_nEmployeeID)})) {
@@ -212,7 +212,10 @@ CPlaceMainPage::CPlaceMainPage(QWidget* parent) : CBasePage(u"Main"_s, parent)
 
 bool CPlaceMainPage::OnInitDialog()
 {
+    // Showing the stored values is no change.
+    m_bLoading = true;
     CBasePage::OnInitDialog();
+    m_bLoading = false;
     auto* list = Item<QComboBox>(IDC_STATUS);
     if (!list || !m_pDocument)
         return true;
@@ -425,7 +428,7 @@ bool CPlaceCostsPage::OnSetActive()
         return false;
     m_dTotal = 0;
     m_set.m_params = {qlonglong(m_pDocument->m_nCourseID), qlonglong(m_pDocument->m_nEmployeeID)};
-    if (!FillListFromSet(u"DelegatePlace_Cost WHERE DiariedCourseID = ? AND EmployeeID = ? ORDER BY Date, DelegateCostID"_s, &m_set,
+    if (!FillListFromSet(u"DelegatePlace_Cost WHERE DiariedCourseID = ? AND EmployeeID = ? ORDER BY [Date], DelegateCostID"_s, &m_set,
                          m_pList))
         return false;
     m_set.m_params.clear();

@@ -15,7 +15,7 @@ namespace {
 
 TEST(CourseSearchQuery, BindsEveryCriterionAndEscapesWildcards)
 {
-    const QString all = u"SELECT * FROM DiariedCourse"_s;
+    const QString all = u"DiariedCourse"_s;
     const QString order = u" ORDER BY StartDate, DiariedCourseID"_s;
     const struct {
         const char* name;

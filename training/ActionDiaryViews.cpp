@@ -91,7 +91,10 @@ QList<CActionDiaryRow> DelegateActionDiaryRows(const QString& untilDate, bool* o
 CActionDiaryView::CActionDiaryView(bool delegates, QWidget* parent) : CFormView(parent), m_bDelegates(delegates)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -105,8 +108,8 @@ CActionDiaryView::CActionDiaryView(bool delegates, QWidget* parent) : CFormView(
 void CActionDiaryView::OnInitialUpdate()
 {
     const QString until = m_bDelegates ? CDelegateActionDiaryView::s_strUntilDate : CCourseActionDiaryView::s_strUntilDate;
-    const QString title =
-        (m_bDelegates ? u"Delegate Action Diary Dates Until - "_s : u"Course Action Diary Dates Until - "_s) + ActionDiaryTitleDate(until);
+    const QString title = (m_bDelegates ? u"Delegate Action Diary Dates Until - "_s : u"Course Action Diary Dates Until - "_s)
+        + ActionDiaryTitleDate(until);
     if (QWidget* frame = parentWidget())
         frame->setWindowTitle(title);
     m_pList->SetColumns(m_bDelegates ? u"Action Date,Employee ID,Employee  ,Action       ,Course Code,"_s

@@ -51,13 +51,13 @@ private:
 class CCourseActionDiaryView : public CActionDiaryView {
     Q_OBJECT
 public:
-    explicit CCourseActionDiaryView(QWidget* parent = nullptr) : CActionDiaryView(false, parent) {}
+    explicit CCourseActionDiaryView(QWidget* parent = nullptr) : CActionDiaryView(false, parent) { }
     static QString s_strUntilDate; // "yyyy-mm-dd"
 };
 
 class CDelegateActionDiaryView : public CActionDiaryView {
     Q_OBJECT
 public:
-    explicit CDelegateActionDiaryView(QWidget* parent = nullptr) : CActionDiaryView(true, parent) {}
+    explicit CDelegateActionDiaryView(QWidget* parent = nullptr) : CActionDiaryView(true, parent) { }
     static QString s_strUntilDate;
 };

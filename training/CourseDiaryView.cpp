@@ -79,8 +79,10 @@ QList<CCourseDiaryRow> CourseDiaryRows(const CCourseDiaryCriteria& c, bool* ok)
         // Nothing ticked lists nothing of that column.
         conditions << (terms.isEmpty() ? u"(1 = 0)"_s : u'(' + terms.join(u" OR "_s) + u')');
     };
-    anyOf(u"[DiariedCourse].Type"_s, {{c.standard, kCourseTypeStandard}, {c.conference, kCourseTypeConference}, {c.adHoc, kCourseTypeAdHoc}});
-    anyOf(u"[DiariedCourse].Status"_s, {{c.scheduled, kCourseScheduled}, {c.cancelled, kCourseCancelled}, {c.completed, kCourseCompleted}});
+    anyOf(u"[DiariedCourse].Type"_s,
+          {{c.standard, kCourseTypeStandard}, {c.conference, kCourseTypeConference}, {c.adHoc, kCourseTypeAdHoc}});
+    anyOf(u"[DiariedCourse].Status"_s,
+          {{c.scheduled, kCourseScheduled}, {c.cancelled, kCourseCancelled}, {c.completed, kCourseCompleted}});
     if (!c.courseCode.isEmpty()) {
         conditions << u"([DiariedCourse].CourseCode = ?)"_s;
         values << c.courseCode;
@@ -164,7 +166,10 @@ CCourseDiaryCriteria CCourseDiaryView::StoredCriteria()
 CCourseDiaryView::CCourseDiaryView(QWidget* parent) : CFormView(parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -172,8 +177,9 @@ CCourseDiaryView::CCourseDiaryView(QWidget* parent) : CFormView(parent)
         {IDC_SELECT, ControlKind::Button, u"&Select"_s},
         {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
     });
-    m_pList->SetColumns(u"Start Date,Course Code     ,Description       ,Status    ,#R#Duration,End Date,Administration,#R#Delegates,"
-                        "#R#Minimum Places,#R#Maximum Places,Booking,"_s);
+    m_pList->SetColumns(
+        u"Start Date,Course Code     ,Description       ,Status    ,#R#Duration,End Date,Administration,#R#Delegates,"
+        "#R#Minimum Places,#R#Maximum Places,Booking,"_s);
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnSelect(); });
 }
 

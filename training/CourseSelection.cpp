@@ -8,8 +8,8 @@
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
-#include "framework/RecordFieldExchange.h"
 #include "framework/RecordExchange.h"
+#include "framework/RecordFieldExchange.h"
 #include "framework/ShellFrame.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/DbException.h"
@@ -129,8 +129,9 @@ CCourseQuery CourseSearchQuery(const CCourseCriteria& c)
     }
     if (!CourseSelectIn(q.sql, q.values, u"Status"_s,
                         {{c.cancelled, kCourseCancelled}, {c.completed, kCourseCompleted}, {c.scheduled, kCourseScheduled}})
-        || !CourseSelectIn(q.sql, q.values, u"Type"_s,
-                           {{c.standard, kCourseTypeStandard}, {c.adHoc, kCourseTypeAdHoc}, {c.conference, kCourseTypeConference}})) {
+        || !CourseSelectIn(
+            q.sql, q.values, u"Type"_s,
+            {{c.standard, kCourseTypeStandard}, {c.adHoc, kCourseTypeAdHoc}, {c.conference, kCourseTypeConference}})) {
         q.none = true;
         return q;
     }
@@ -396,13 +397,19 @@ void CCourseSelectSheet::Search(CListCtrlEX* list, QWidget* searchButton, QWidge
 CCourseSelectView::CCourseSelectView(QWidget* parent) : CFormView(parent)
 {
     AddControls({
-        {-1, ControlKind::Custom, QString(), {},
+        {-1,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pSheet = new CCourseSelectSheet(p);
              m_pSheet->EmbedIn(p);
              return m_pSheet;
          }},
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -483,13 +490,19 @@ CCourseLookupDlg::CCourseLookupDlg(QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(u"Course Lookup"_s);
     AddControls({
-        {-1, ControlKind::Custom, QString(), {},
+        {-1,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pSheet = new CCourseSelectSheet(p);
              m_pSheet->EmbedIn(p);
              return m_pSheet;
          }},
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;

@@ -90,17 +90,19 @@ bool IsDelegateBooked(CDatabase& db, long courseId, long empId)
 
 bool HasOtherDateBooking(CDatabase& db, long empId, const QString& courseCode, long courseId)
 {
-    return BookingHasRow(db,
-                         u"SELECT [DelegatePlace].[EmployeeID] FROM [DelegatePlace], [DiariedCourse] WHERE "
-                         "[DelegatePlace].[DiariedCourseID] = [DiariedCourse].[DiariedCourseID] AND [DelegatePlace].[EmployeeID] = ? "
-                         "AND [DiariedCourse].[CourseCode] = ? AND [DiariedCourse].[DiariedCourseID] <> ?"_s,
-                         {qlonglong(empId), courseCode, qlonglong(courseId)});
+    return BookingHasRow(
+        db,
+        u"SELECT [DelegatePlace].[EmployeeID] FROM [DelegatePlace], [DiariedCourse] WHERE "
+        "[DelegatePlace].[DiariedCourseID] = [DiariedCourse].[DiariedCourseID] AND [DelegatePlace].[EmployeeID] = ? "
+        "AND [DiariedCourse].[CourseCode] = ? AND [DiariedCourse].[DiariedCourseID] <> ?"_s,
+        {qlonglong(empId), courseCode, qlonglong(courseId)});
 }
 
 int CountCoursePlaces(CDatabase& db, long courseId)
 {
     try {
-        return db.ScalarQuery(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)}).toInt();
+        return db.ScalarQuery(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)})
+            .toInt();
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Counting the places of a course failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
@@ -133,8 +135,8 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId)
     }
     try {
         // What the questions relied on is read again inside the transaction that writes.
-        const QVariant status = db.ScalarQuery(u"SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s,
-                                               {qlonglong(courseId)});
+        const QVariant status =
+            db.ScalarQuery(u"SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)});
         if (status.isNull()) {
             result.outcome = CBookingResult::Outcome::CourseGone;
             result.text = kBookingCourseGoneMessage;
@@ -235,8 +237,7 @@ long BookDelegate(const CBookingCourse& course, const EmployeePicker& pickEmploy
     // A notice only. The course must start after today and within the warning's days.
     const int warningDays = GetSystemParameters().m_AbsenceCourseWarning;
     const QDate start = BookingDay(course.startDate);
-    if (start.isValid() && start > QDate::currentDate()
-        && CAbsenceSet::CheckOpenEndedClash(empId, course.startDate, warningDays))
+    if (start.isValid() && start > QDate::currentDate() && CAbsenceSet::CheckOpenEndedClash(empId, course.startDate, warningDays))
         AfxMessageBox(kBookingOpenEndedAbsenceNotice.arg(warningDays), MB_OK);
     if (course.maximumPlaces != 0 && CountCoursePlaces(db, course.courseId) + 1 > course.maximumPlaces
         && AfxMessageBox(kBookingOverMaximumQuestion, MB_OKCANCEL) != IDOK)

@@ -70,7 +70,16 @@ bool CheckDateClashes(long empId, const QString& startDate, const QString& endDa
 
 // The outcome of writing a place.
 struct CBookingResult {
-    enum class Outcome { Booked, CourseGone, CourseCancelled, EmployeeNotAvailable, AlreadyBooked, RecordExists, ActionsFailed, Failed };
+    enum class Outcome {
+        Booked,
+        CourseGone,
+        CourseCancelled,
+        EmployeeNotAvailable,
+        AlreadyBooked,
+        RecordExists,
+        ActionsFailed,
+        Failed
+    };
     Outcome outcome = Outcome::Failed;
     QString status; // the new place's status, once booked
     QString text;   // the message to show when not booked

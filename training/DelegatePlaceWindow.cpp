@@ -98,11 +98,13 @@ CResult SavePlaceValues(CDatabase& db, long courseId, long empId, const QString&
         return transaction.Started();
     try {
         const QVariantList ids{qlonglong(courseId), qlonglong(empId)};
-        const QVariant stored = db.ScalarQuery(u"SELECT [Status] FROM [DelegatePlace] WHERE [DiariedCourseID] = ? AND [EmployeeID] = ?"_s, ids);
+        const QVariant stored =
+            db.ScalarQuery(u"SELECT [Status] FROM [DelegatePlace] WHERE [DiariedCourseID] = ? AND [EmployeeID] = ?"_s, ids);
         if (stored.isNull())
             return CResult::Failure(kDelegateGoneMessage);
         const QString courseStatus =
-            db.ScalarQuery(u"SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)}).toString();
+            db.ScalarQuery(u"SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)})
+                .toString();
         if (!PlaceStatusChoices(stored.toString(), courseStatus).contains(status))
             return CResult::Failure(kPlaceStatusNotAllowedMessage);
         db.ExecuteSQL(u"UPDATE [DelegatePlace] SET [Status] = ?, [Notes] = ? WHERE [DiariedCourseID] = ? AND [EmployeeID] = ?"_s,
@@ -117,7 +119,9 @@ CResult SavePlaceValues(CDatabase& db, long courseId, long empId, const QString&
 
 // ---- CPlaceDoc ---------------------------------------------------------------------
 
-CPlaceDoc::CPlaceDoc() : m_place(nullptr, true, false, false) {}
+CPlaceDoc::CPlaceDoc() : m_place(nullptr, true, false, false)
+{
+}
 
 CPlaceView* CPlaceDoc::GetView() const
 {
@@ -300,7 +304,10 @@ bool CPlaceMainPage::OnQueryCancel()
 CPlaceActionsPage::CPlaceActionsPage(QWidget* parent) : CBasePage(u"Actions"_s, parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -406,7 +413,10 @@ void CPlaceCostSet::DoFieldExchange(CFieldExchange* pFX)
 CPlaceCostsPage::CPlaceCostsPage(QWidget* parent) : CBasePage(u"Costs"_s, parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
@@ -428,8 +438,8 @@ bool CPlaceCostsPage::OnSetActive()
         return false;
     m_dTotal = 0;
     m_set.m_params = {qlonglong(m_pDocument->m_nCourseID), qlonglong(m_pDocument->m_nEmployeeID)};
-    if (!FillListFromSet(u"DelegatePlace_Cost WHERE DiariedCourseID = ? AND EmployeeID = ? ORDER BY [Date], DelegateCostID"_s, &m_set,
-                         m_pList))
+    if (!FillListFromSet(u"DelegatePlace_Cost WHERE DiariedCourseID = ? AND EmployeeID = ? ORDER BY [Date], DelegateCostID"_s,
+                         &m_set, m_pList))
         return false;
     m_set.m_params.clear();
     m_pList->SelectItem(0);
@@ -501,8 +511,11 @@ bool CPlaceCostsPage::OnQueryCancel()
 // ---- CPlaceView -----------------------------------------------------------------------
 
 CPlaceView::CPlaceView(CPlaceDoc* document, QWidget* parent)
-    : QWidget(parent), m_mainPage(*new CPlaceMainPage(this)), m_costsPage(*new CPlaceCostsPage(this)),
-      m_actionsPage(*new CPlaceActionsPage(this)), m_pDocument(document)
+    : QWidget(parent),
+      m_mainPage(*new CPlaceMainPage(this)),
+      m_costsPage(*new CPlaceCostsPage(this)),
+      m_actionsPage(*new CPlaceActionsPage(this)),
+      m_pDocument(document)
 {
     m_mainPage.SetDocument(document);
     m_costsPage.SetDocument(document);
@@ -518,9 +531,8 @@ CPlaceView::CPlaceView(CPlaceDoc* document, QWidget* parent)
     SetPlaceTitle(false);
     // Minimised, the window shows the short title; restored, the long one.
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parent))
-        connect(frame, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates, Qt::WindowStates now) {
-            SetPlaceTitle(now.testFlag(Qt::WindowMinimized));
-        });
+        connect(frame, &QMdiSubWindow::windowStateChanged, this,
+                [this](Qt::WindowStates, Qt::WindowStates now) { SetPlaceTitle(now.testFlag(Qt::WindowMinimized)); });
     BuildPages(true);
     LoadPages();
     m_pSheet->show();
@@ -704,7 +716,10 @@ CDelegateActionMainPage::CDelegateActionMainPage(QWidget* parent) : CMaintPage(u
         {IDC_ACTION_DATE, ControlKind::Custom, QString(), {}, dateEdit},
         {IDC_ACTION_DATE_PICK, ControlKind::Button, u"..."_s},
         {-1, ControlKind::Static, u"A&ction:"_s},
-        {IDC_ACTION, ControlKind::Custom, QString(), {},
+        {IDC_ACTION,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* p) {
              auto* combo = new CLookupCombo(p);
              combo->SetSorted(true);

@@ -23,9 +23,9 @@ public:
 
     long m_nEmployeeID = 0;
     long m_nCourseID = 0;
-    CDelegatePlaceSet m_place;   // the place as read (notes flag); the Main page edits its copy
-    CDiariedCourseSet m_course;  // the course, read only
-    bool m_bChanged = false;     // the place's status or notes changed on the Main page
+    CDelegatePlaceSet m_place;  // the place as read (notes flag); the Main page edits its copy
+    CDiariedCourseSet m_course; // the course, read only
+    bool m_bChanged = false;    // the place's status or notes changed on the Main page
     QString m_strSurname;
     QString m_strFirstname;
 
@@ -118,7 +118,7 @@ private:
 // One cost of a place, [DelegatePlace_Cost], as the Costs page lists it.
 class CPlaceCostSet : public CBaseSet {
 public:
-    explicit CPlaceCostSet(CDatabase* connection = nullptr) : CBaseSet(connection) {}
+    explicit CPlaceCostSet(CDatabase* connection = nullptr) : CBaseSet(connection) { }
     QString GetDefaultSQL() override { return QStringLiteral("[DelegatePlace_Cost]"); }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
@@ -268,7 +268,8 @@ protected:
 
 inline const QString kPlaceSaveChangesQuestion = QStringLiteral("Do you wish to save the changes?");
 inline const QString kPlaceActionCancelledCourseMessage = QStringLiteral("Cannot add new action to a cancelled course.");
-inline const QString kPlaceActionDeleteQuestion = QStringLiteral("Do you want to permanently remove this Action from the Delegate?");
+inline const QString kPlaceActionDeleteQuestion =
+    QStringLiteral("Do you want to permanently remove this Action from the Delegate?");
 inline const QString kPlaceCostDeleteQuestion = QStringLiteral("Do you want to permanently delete this training cost record ?");
 inline const QString kDelegateActionAgainQuestion =
     QStringLiteral("This action has already been added for this delegate. Do you wish to add it again?");

@@ -48,13 +48,16 @@ protected:
             return CAbsenceSet::FindOverlap(empId, start, end, key);
         });
         ASSERT_TRUE(SignOnAs(u"ADMIN"_s));
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (42, 'Smith', 'Jo', "
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (42, 'Smith', "
+             u"'Jo', "
              "'IT', FALSE, 0)"_s);
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (43, 'Brown', 'Al', "
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (43, 'Brown', "
+             u"'Al', "
              "'SALES', FALSE, 0)"_s);
         AddCourse(1, u"FIRSTAID"_s, u"2005-03-07"_s, u"2005-03-08"_s, kCourseScheduled, 0);
-        Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status], [Notes]) VALUES (1, 42, 'Scheduled', 'Sits "
-             "near the door')"_s);
+        Exec(
+            u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status], [Notes]) VALUES (1, 42, 'Scheduled', 'Sits "
+            "near the door')"_s);
     }
     void TearDown() override
     {
@@ -228,9 +231,11 @@ TEST_P(DelegatePlaceTest, ARestrictedPlaceShowsOnlyItsMainPageReadOnlyAndAsksNot
 
 TEST_P(DelegatePlaceTest, TheCostsPageTotalsTheCostsAndKeepsTheTotalOnDelete)
 {
-    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], [Date], [Cost]) VALUES "
+    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], [Date], [Cost]) "
+         u"VALUES "
          "(1, 1, 42, 'FEE', '2005-03-01', 10)"_s);
-    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], [Date], [Cost]) VALUES "
+    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], [Date], [Cost]) "
+         u"VALUES "
          "(2, 1, 42, 'TRAVEL', '2005-03-02', 5.5)"_s);
     CPlaceView::OpenPlace(1, 42);
     CPlaceView* view = ActiveView();
@@ -254,13 +259,15 @@ TEST_P(DelegatePlaceTest, BookingAsksTheQuestionsOfTheCourseDatesInOrder)
     // A holiday and an absence inside the dates: one question names both.
     Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate]) VALUES (43, 'STD', '2005', '2005-03-08', "
          "'2005-03-09')"_s);
-    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [OpenEnded]) VALUES (43, '2005-03-01', '2005-03-07', FALSE)"_s);
+    Exec(
+        u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [OpenEnded]) VALUES (43, '2005-03-01', '2005-03-07', FALSE)"_s);
     {
         ScriptedMessages messages;
         messages.Answer(IDNO);
         EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s), Pick(43)), 0);
-        EXPECT_EQ(messages.Texts(), QStringList{u"There are already holiday and absence records with this date range. Do you wish to "
-                                                "continue adding this record?"_s});
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{u"There are already holiday and absence records with this date range. Do you wish to "
+                              "continue adding this record?"_s});
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 43"_s), 0);
     }
     // Only the holiday: the holiday question; Yes books.
@@ -269,8 +276,9 @@ TEST_P(DelegatePlaceTest, BookingAsksTheQuestionsOfTheCourseDatesInOrder)
         ScriptedMessages messages;
         messages.Answer(IDYES);
         EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s), Pick(43)), 43);
-        EXPECT_EQ(messages.Texts(), QStringList{u"There is already a holiday within this date range for this employee. Do you wish "
-                                                "to continue adding this record?"_s});
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{u"There is already a holiday within this date range for this employee. Do you wish "
+                              "to continue adding this record?"_s});
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 43"_s), 1);
     }
 }

@@ -32,9 +32,13 @@ TEST(CourseSearchQuery, BindsEveryCriterionAndEscapesWildcards)
              c.cancelled = false;
          },
          all + u" WHERE CourseCode LIKE ? ESCAPE '!' AND Internal = TRUE AND Status IN (?, ?)"_s + order,
-         {u"FA%"_s, kCourseCompleted, kCourseScheduled}, false},
-        {"a quote and wildcards are text", [](CCourseCriteria& c) { c.description = u"O'N_50%!"_s; },
-         all + u" WHERE Description LIKE ? ESCAPE '!'"_s + order, {u"O'N!_50!%!!%"_s}, false},
+         {u"FA%"_s, kCourseCompleted, kCourseScheduled},
+         false},
+        {"a quote and wildcards are text",
+         [](CCourseCriteria& c) { c.description = u"O'N_50%!"_s; },
+         all + u" WHERE Description LIKE ? ESCAPE '!'"_s + order,
+         {u"O'N!_50!%!!%"_s},
+         false},
         {"external only", [](CCourseCriteria& c) { c.internal = false; }, all + u" WHERE Internal = FALSE"_s + order, {}, false},
         {"neither administration", [](CCourseCriteria& c) { c.internal = c.external = false; }, QString(), {}, true},
         {"only a to date",
@@ -42,18 +46,28 @@ TEST(CourseSearchQuery, BindsEveryCriterionAndEscapesWildcards)
              c.dateOption = 1;
              c.toDate = u"2005-03-31"_s;
          },
-         all + u" WHERE StartDate <= ?"_s + order, {u"2005-03-31"_s}, false},
+         all + u" WHERE StartDate <= ?"_s + order,
+         {u"2005-03-31"_s},
+         false},
         {"dates kept while all courses are asked for",
          [](CCourseCriteria& c) {
              c.fromDate = u"2005-01-01"_s;
              c.toDate = u"2005-03-31"_s;
          },
-         all + order, {}, false},
-        {"cancelled and scheduled", [](CCourseCriteria& c) { c.completed = false; },
-         all + u" WHERE Status IN (?, ?)"_s + order, {kCourseCancelled, kCourseScheduled}, false},
+         all + order,
+         {},
+         false},
+        {"cancelled and scheduled",
+         [](CCourseCriteria& c) { c.completed = false; },
+         all + u" WHERE Status IN (?, ?)"_s + order,
+         {kCourseCancelled, kCourseScheduled},
+         false},
         {"no status", [](CCourseCriteria& c) { c.cancelled = c.completed = c.scheduled = false; }, QString(), {}, true},
-        {"one type", [](CCourseCriteria& c) { c.standard = c.conference = false; }, all + u" WHERE Type IN (?)"_s + order,
-         {kCourseTypeAdHoc}, false},
+        {"one type",
+         [](CCourseCriteria& c) { c.standard = c.conference = false; },
+         all + u" WHERE Type IN (?)"_s + order,
+         {kCourseTypeAdHoc},
+         false},
         {"no type", [](CCourseCriteria& c) { c.standard = c.conference = c.adHoc = false; }, QString(), {}, true},
     };
     for (const auto& c : cases) {
@@ -73,7 +87,7 @@ TEST(CourseSearchQuery, BindsEveryCriterionAndEscapesWildcards)
     EXPECT_EQ(text, u"O''Neil"_s);
 }
 
-class CourseSelectionTest : public TrainingTest {};
+class CourseSelectionTest : public TrainingTest { };
 
 TEST_P(CourseSelectionTest, TheSearchFindsCoursesByTheBeginningOfTheirCodeAsTyped)
 {
@@ -94,7 +108,9 @@ TEST_P(CourseSelectionTest, TheSearchFindsCoursesByTheBeginningOfTheirCodeAsType
     CCourseSelectMainPage& main = sheet.m_mainPage;
     main.EnsureCreated();
     sheet.SetActivePage(0);
-    const auto type = [&](const QString& code) { main.Item<QComboBox>(CCourseSelectMainPage::IDC_COURSE_CODE)->setEditText(code); };
+    const auto type = [&](const QString& code) {
+        main.Item<QComboBox>(CCourseSelectMainPage::IDC_COURSE_CODE)->setEditText(code);
+    };
     sheet.Search(&list, &search, &select);
     EXPECT_EQ(found(), (QStringList{u"O'NEIL#3"_s, u"FAX1#2"_s, u"FA_1#1"_s}));
     EXPECT_TRUE(select.isEnabled());

@@ -1,5 +1,5 @@
-#include "training/CourseSets.h"
 #include "training/DelegateBooking.h"
+#include "training/CourseSets.h"
 #include "training/tests/TrainingTestFixture.h"
 
 #include "framework/BaseSet.h"
@@ -22,8 +22,10 @@ TEST(DelegateClashQuestion, NamesWhatClashes)
         {{true, false, false}, u"There is already a training course within this date range for this employee."_s + ask},
         {{false, true, false}, u"There is already a holiday within this date range for this employee."_s + ask},
         {{false, false, true}, u"There is already an absence within this date range for this employee."_s + ask},
-        {{true, true, false}, u"There are already training and holiday records within this date range for this employee."_s + ask},
-        {{true, false, true}, u"There are already training and absence records within this date range for this employee."_s + ask},
+        {{true, true, false},
+         u"There are already training and holiday records within this date range for this employee."_s + ask},
+        {{true, false, true},
+         u"There are already training and absence records within this date range for this employee."_s + ask},
         {{false, true, true}, u"There are already holiday and absence records with this date range."_s + ask},
         // All three: only training and holiday records are named.
         {{true, true, true}, u"There are already training and holiday records within this date range for this employee."_s + ask},
@@ -54,9 +56,10 @@ protected:
     }
     void AddEmployee(long id, const QString& dept)
     {
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (?, 'Smith', 'Jo', "
-             "?, FALSE, 0)"_s,
-             {qlonglong(id), dept});
+        Exec(
+            u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (?, 'Smith', 'Jo', "
+            "?, FALSE, 0)"_s,
+            {qlonglong(id), dept});
     }
 
 public:
@@ -164,8 +167,9 @@ TEST_P(DelegateBookingTest, RemovingADelegateTakesItsCostsAndActionsAndNothingEl
     ASSERT_TRUE(WriteDelegatePlace(Db(), 1, 8).IsBooked());
     ASSERT_TRUE(WriteDelegatePlace(Db(), 2, 7).IsBooked());
     for (const auto& [id, course, emp] : {std::tuple{1, 1, 7}, std::tuple{2, 1, 8}, std::tuple{3, 2, 7}})
-        Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Cost]) VALUES (?, ?, ?, 10)"_s,
-             {id, course, emp});
+        Exec(
+            u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Cost]) VALUES (?, ?, ?, 10)"_s,
+            {id, course, emp});
 
     EXPECT_TRUE(DeleteDelegatePlace(Db(), 1, 7));
     EXPECT_EQ(Stored(u"SELECT [DiariedCourseID], [EmployeeID] FROM [DelegatePlace] ORDER BY 1, 2"_s),

@@ -20,14 +20,10 @@ TEST(CourseDiaryBooking, ListsACourseByItsBookingState)
         bool shown;
         QString booking;
     } cases[] = {
-        {12, 4, 10, true, false, false, true, u"Over-booked"_s},
-        {12, 4, 10, false, true, true, false, u"Over-booked"_s},
-        {12, 0, 10, true, false, false, false, u"Over-booked"_s},
-        {12, 0, 10, true, false, true, true, u"Over-booked"_s},
-        {3, 0, 0, false, false, true, true, QString()},
-        {3, 0, 0, true, true, false, false, QString()},
-        {7, 5, 0, false, false, false, true, QString()},
-        {2, 5, 10, false, true, false, true, u"Under-booked"_s},
+        {12, 4, 10, true, false, false, true, u"Over-booked"_s},  {12, 4, 10, false, true, true, false, u"Over-booked"_s},
+        {12, 0, 10, true, false, false, false, u"Over-booked"_s}, {12, 0, 10, true, false, true, true, u"Over-booked"_s},
+        {3, 0, 0, false, false, true, true, QString()},           {3, 0, 0, true, true, false, false, QString()},
+        {7, 5, 0, false, false, false, true, QString()},          {2, 5, 10, false, true, false, true, u"Under-booked"_s},
         {6, 5, 10, true, true, false, false, QString()},
     };
     for (const auto& c : cases) {

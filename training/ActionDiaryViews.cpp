@@ -102,6 +102,7 @@ CActionDiaryView::CActionDiaryView(bool delegates, QWidget* parent) : CFormView(
         {IDC_SELECT, ControlKind::Button, u"&Select"_s},
         {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
     });
+    m_pList->setMinimumSize(560, 260);
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnSelect(); });
 }
 

@@ -180,6 +180,8 @@ CCourseDiaryView::CCourseDiaryView(QWidget* parent) : CFormView(parent)
     m_pList->SetColumns(
         u"Start Date,Course Code     ,Description       ,Status    ,#R#Duration,End Date,Administration,#R#Delegates,"
         "#R#Minimum Places,#R#Maximum Places,Booking,"_s);
+    // Wide enough for its eleven columns without scrolling sideways.
+    m_pList->setMinimumSize(900, 260);
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnSelect(); });
 }
 

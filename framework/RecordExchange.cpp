@@ -75,6 +75,11 @@ void SetOverlapFinder(BookingKind kind, OverlapFinder finder)
     Finders().insert(static_cast<int>(kind), std::move(finder));
 }
 
+bool FindBookingOverlap(BookingKind kind, long empId, const QString& start, const QString& end, const QString& ownKey)
+{
+    return Overlaps(kind, empId, start, end, ownKey);
+}
+
 void DDX_Date(CDataExchange* pDX, int id, QString& value, const QString& message, bool required, bool store)
 {
     ExchangeDate(pDX, id, value, message, required, store, true);

@@ -43,6 +43,8 @@ void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId)
 // the bookings: (employee, start, end, own key) -> whether another booking overlaps.
 using OverlapFinder = std::function<bool(long empId, const QString& start, const QString& end, const QString& ownKey)>;
 void SetOverlapFinder(BookingKind kind, OverlapFinder finder);
+// Asks the finder of that kind; false while none is registered.
+bool FindBookingOverlap(BookingKind kind, long empId, const QString& start, const QString& end, const QString& ownKey);
 
 // String ids of the texts the validations show.
 enum : unsigned { IDS_INVALID_CHARACTER = 186, IDS_INVALID_CHARACTERS_SET = 187, IDS_COMMENCEMENT_DATE = 163 };

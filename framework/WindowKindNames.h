@@ -123,4 +123,9 @@ inline constexpr char VXReportVacancySummary[] = "CVXReportVacancySummary";
 // The recruitment action diary and mail merge queue reports (reports).
 inline constexpr char VXRepApplicantActionDiary[] = "CVXRepApplicantActionDiary";
 inline constexpr char VXRepMailMergeQueue[] = "CVXRepMailMergeQueue";
+// Course selection and the training diaries (training).
+inline constexpr char CourseSelectView[] = "CCourseSelectView";
+inline constexpr char CourseActionDiaryView[] = "CCourseActionDiaryView";
+inline constexpr char DelegateActionDiaryView[] = "CDelegateActionDiaryView";
+inline constexpr char CourseDiaryView[] = "CCourseDiaryView";
 } // namespace WindowKind

@@ -1,7 +1,11 @@
 #include "TrainingRegistration.h"
 
 #include "CourseWindow.h"
+#include "ActionDiaryViews.h"
+#include "CourseDiaryView.h"
+#include "CourseSelection.h"
 #include "DelegatePlaceSets.h"
+#include "DelegatePlaceWindow.h"
 
 #include "StandardActions.h"
 #include "StandardCourses.h"
@@ -9,6 +13,8 @@
 #include "TNAProfiles.h"
 #include "TrainingProviders.h"
 
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
@@ -31,4 +37,18 @@ void RegisterTrainingArea(CAreaContext& context)
         },
         [] { return std::make_unique<CCourseDoc>(); });
     context.AddCommand(ID_DIARY_TRAINING_COURSE, [] { CCourseView::DiaryNewCourse(); });
+    // Delegate places.
+    context.AddWindowKind(
+        WindowKind::PlaceView,
+        [](CDocument* document, QWidget* frame) -> QWidget* {
+            auto* doc = qobject_cast<CPlaceDoc*>(document);
+            return doc ? new CPlaceView(doc, frame) : nullptr;
+        },
+        [] { return std::make_unique<CPlaceDoc>(); });
+    EmployeeWindowHooks().isDelegatePlaceOpen = &CPlaceView::IsEmployeeOpen;
+    // Course selection and the on-screen diaries.
+    context.AddWindowKind(WindowKind::CourseSelectView, ViewFactory<CCourseSelectView>(EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::CourseActionDiaryView, ViewFactory<CCourseActionDiaryView>(EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::DelegateActionDiaryView, ViewFactory<CDelegateActionDiaryView>(EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::CourseDiaryView, ViewFactory<CCourseDiaryView>(EViewStart::InFrame));
 }

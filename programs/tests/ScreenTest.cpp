@@ -44,6 +44,11 @@
 #include "training/CourseWindow.h"
 #include "recruitment/ApplicantActions.h"
 #include "recruitment/ApplicantWindow.h"
+#include "framework/WindowKindNames.h"
+#include "training/ActionDiaryViews.h"
+#include "training/CourseDiaryView.h"
+#include "training/CourseSelection.h"
+#include "training/DelegatePlaceWindow.h"
 #include "training/StandardActions.h"
 #include "training/StandardTrainingNeeds.h"
 
@@ -218,6 +223,8 @@ protected:
         VisitStandardActionSheet(visit);
         CloseAll();
         VisitStandaloneDialogs(visit);
+        CloseAll();
+        VisitDelegateWindows(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
 
@@ -289,6 +296,52 @@ protected:
     }
 
     // The dialogs that open only after a choice in another dialog or a selected row.
+    // A delegate place with each of its tabs and its action sheet, the course lookup, and the
+    // three on-screen training diaries with a row each.
+    void VisitDelegateWindows(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
+                            "[Duration], [Internal], [Status], [Type], [MaximumPlaces], [MinimumPlaces]) VALUES (1, 'FIRE', "
+                            "'Fire safety', '2024-03-04', '2024-03-05', 2, TRUE, 'Scheduled', 'Standard', 10, 2)"));
+        Exec(QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 1, 'Scheduled')"));
+        Exec(QStringLiteral("INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DiariedCourseID], [EmployeeID], "
+                            "[Closed], [ActionDate], [DelegateAction]) VALUES (0, 1, 1, FALSE, '2024-03-01', 'Joining letter')"));
+        Exec(QStringLiteral("INSERT INTO [DiariedCourse_CourseAction] ([DiariedCourseActionID], [DiariedCourseID], [Closed], "
+                            "[ActionDate], [CourseAction]) VALUES (0, 1, FALSE, '2024-03-01', 'Book room')"));
+        CPlaceView::OpenPlace(1, 1);
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* place = window ? qobject_cast<CPlaceView*>(window->widget()) : nullptr;
+        ASSERT_NE(place, nullptr);
+        for (int i = 0; i < place->Sheet()->GetPageCount(); ++i) {
+            place->Sheet()->SetActivePage(i);
+            QApplication::processEvents();
+            visit(QStringLiteral("Delegate Place - %1").arg(place->Sheet()->GetPage(i)->GetTitle()), window);
+        }
+        place->m_actionsPage.List()->SelectItem(0);
+        PushSheetVisit(QStringLiteral("Delegate Action - Update"), visit);
+        place->m_actionsPage.Click(IDC_UPDATE);
+        CModalDriver::Clear();
+        CloseAll();
+        CCourseLookupDlg lookup(Frame());
+        VisitDialog(QStringLiteral("Course Lookup"), lookup, visit);
+        lookup.close();
+        CCourseActionDiaryView::s_strUntilDate = QStringLiteral("2024-03-31");
+        CDelegateActionDiaryView::s_strUntilDate = QStringLiteral("2024-03-31");
+        CCourseDiaryView::s_bExternal = CCourseDiaryView::s_bInternal = true;
+        CCourseDiaryView::s_bStandard = CCourseDiaryView::s_bScheduled = true;
+        CCourseDiaryView::s_bOverBooked = CCourseDiaryView::s_bUnderBooked = CCourseDiaryView::s_bOther = true;
+        for (const auto& [kind, name] : {std::pair{WindowKind::CourseActionDiaryView, QStringLiteral("Course Action Diary View")},
+                                         std::pair{WindowKind::DelegateActionDiaryView, QStringLiteral("Delegate Action Diary View")},
+                                         std::pair{WindowKind::CourseDiaryView, QStringLiteral("Course Diary View")}}) {
+            CloseAll();
+            ASSERT_NE(m_startup->Registry().FindTemplate(kind)->OpenDocumentFile(), nullptr) << name.toStdString();
+            QApplication::processEvents();
+            visit(name, Frame()->MdiArea()->activeSubWindow());
+        }
+        CloseAll();
+    }
+
     void VisitStandaloneDialogs(const std::function<void(const QString&, QWidget*)>& visit)
     {
         Exec(QStringLiteral("INSERT INTO [v-doccat] ([DocCat], [InUse]) VALUES ('Letters', TRUE)"));

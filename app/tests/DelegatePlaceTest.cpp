@@ -1,0 +1,342 @@
+#include "app/AppAreaContext.h"
+#include "app/AppShellContext.h"
+#include "app/MainFrame.h"
+#include "app/tests/AccessFixture.h"
+#include "employee/AbsenceSet.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "framework/ChildFrame.h"
+#include "framework/CommandTable.h"
+#include "framework/ListCtrlEX.h"
+#include "framework/RecordExchange.h"
+#include "framework/WindowRegistry.h"
+#include "holidays/HolSet.h"
+#include "platform/ui/PropertySheet.h"
+#include "session/Session.h"
+#include "training/CourseSets.h"
+#include "training/DelegateBooking.h"
+#include "training/DelegatePlaceWindow.h"
+#include "training/TrainingRegistration.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class DelegatePlaceTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_context = std::make_unique<CAppShellContext>(app);
+        m_frame = std::make_unique<CMainFrame>(*m_context, m_registry);
+        m_frame->resize(1400, 1000);
+        m_frame->show();
+        m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        RegisterTrainingArea(*m_areaContext);
+        ASSERT_TRUE(m_areaContext->Failures().isEmpty());
+        // The real finders of the other bookings, as their areas install them.
+        SetOverlapFinder(BookingKind::Holiday, FindOverlappingHoliday);
+        SetOverlapFinder(BookingKind::Absence, [](long empId, const QString& start, const QString& end, const QString& key) {
+            return CAbsenceSet::FindOverlap(empId, start, end, key);
+        });
+        ASSERT_TRUE(SignOnAs(u"ADMIN"_s));
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (42, 'Smith', "
+             u"'Jo', "
+             "'IT', FALSE, 0)"_s);
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (43, 'Brown', "
+             u"'Al', "
+             "'SALES', FALSE, 0)"_s);
+        AddCourse(1, u"FIRSTAID"_s, u"2005-03-07"_s, u"2005-03-08"_s, kCourseScheduled, 0);
+        Exec(
+            u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status], [Notes]) VALUES (1, 42, 'Scheduled', 'Sits "
+            "near the door')"_s);
+    }
+    void TearDown() override
+    {
+        if (m_frame) {
+            for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
+                if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
+                    frame->DestroyWindow();
+            Flush();
+            m_frame.reset();
+            Flush();
+        }
+        SetOverlapFinder(BookingKind::Holiday, {});
+        SetOverlapFinder(BookingKind::Absence, {});
+        SetOverlapFinder(BookingKind::Training, {});
+        EmployeeWindowHooks().isDelegatePlaceOpen = {};
+        Session().SignOff();
+        AccessTest::TearDown();
+    }
+    static void Flush()
+    {
+        for (int step = 0; step < 4; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+    void AddCourse(long id, const QString& code, const QString& start, const QString& end, const QString& status, int maximum)
+    {
+        Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Duration], "
+             "[Internal], [Status], [Type], [MaximumPlaces], [Notes]) VALUES (?, ?, 'First aid at work', ?, ?, 2, TRUE, ?, "
+             "'Standard', ?, 'Bring lunch')"_s,
+             {qlonglong(id), code, start, end, status, maximum});
+    }
+    CPlaceView* ActiveView() const
+    {
+        QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+        return window ? qobject_cast<CPlaceView*>(window->widget()) : nullptr;
+    }
+    int Windows() const { return int(m_frame->MdiArea()->subWindowList().size()); }
+    static QStringList PageTitles(CPlaceView* view)
+    {
+        QStringList titles;
+        for (int i = 0; i < view->Sheet()->GetPageCount(); ++i)
+            titles << view->Sheet()->GetPage(i)->GetTitle();
+        return titles;
+    }
+    static CBookingCourse Course(long id, const QString& start, const QString& end, const QString& status = kCourseScheduled,
+                                 int maximum = 0)
+    {
+        return {id, u"FIRSTAID"_s, start, end, status, maximum};
+    }
+    static EmployeePicker Pick(long empId, int* asked = nullptr)
+    {
+        return [empId, asked](long* chosen) {
+            if (asked)
+                ++*asked;
+            *chosen = empId;
+            return true;
+        };
+    }
+
+    CWindowRegistry m_registry;
+    std::unique_ptr<CAppShellContext> m_context;
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CAppAreaContext> m_areaContext;
+};
+
+TEST_P(DelegatePlaceTest, OpeningAPlaceTwiceShowsItsOneWindowWithItsPages)
+{
+    CPlaceView::OpenPlace(1, 42);
+    CPlaceView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CPlaceView::OpenPlace(1, 42);
+    EXPECT_EQ(Windows(), 1);
+    EXPECT_EQ(ActiveView(), view);
+    EXPECT_EQ(m_frame->MdiArea()->activeSubWindow()->windowTitle(), u"Delegate Place Maintenance, 42 - 07/03/2005 - FIRSTAID"_s);
+    EXPECT_EQ(PageTitles(view), (QStringList{u"Main"_s, u"Costs"_s, u"Actions"_s}));
+    EXPECT_EQ(view->m_mainPage.GetDlgItemText(CPlaceMainPage::IDC_EMPLOYEE_NAME), u"Smith, Jo"_s);
+    EXPECT_EQ(view->m_mainPage.GetDlgItemText(CPlaceMainPage::IDC_PLACE_NOTES), u"Sits near the door"_s);
+    EXPECT_EQ(view->m_mainPage.GetDlgItemText(CPlaceMainPage::IDC_COURSE_NOTES), u"Bring lunch"_s);
+
+    // The registry answers for the course, the place and the employee window's delete.
+    EXPECT_TRUE(CPlaceView::IsOpen(1, 42));
+    EXPECT_FALSE(CPlaceView::IsOpen(1, 43));
+    EXPECT_TRUE(CPlaceView::IsCourseOpen(1));
+    ASSERT_TRUE(EmployeeWindowHooks().isDelegatePlaceOpen);
+    EXPECT_TRUE(EmployeeWindowHooks().isDelegatePlaceOpen(42));
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_CANCEL));
+    Flush();
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_FALSE(CPlaceView::IsOpen(1, 42));
+    EXPECT_FALSE(EmployeeWindowHooks().isDelegatePlaceOpen(42));
+}
+
+TEST_P(DelegatePlaceTest, AChangedStatusIsAskedAboutOnCloseAndSaved)
+{
+    CPlaceView::OpenPlace(1, 42);
+    CPlaceView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* status = view->m_mainPage.Item<QComboBox>(CPlaceMainPage::IDC_STATUS);
+    ASSERT_NE(status, nullptr);
+    view->m_mainPage.EnsureCreated();
+    EXPECT_EQ(status->count(), 2);
+    EXPECT_TRUE(status->isEnabled());
+    status->setCurrentIndex(status->findText(kCourseCancelled));
+    EXPECT_TRUE(view->GetDocument()->m_bChanged);
+
+    ScriptedMessages messages;
+    messages.Answer(IDCANCEL);
+    m_frame->MdiArea()->activeSubWindow()->close();
+    Flush();
+    EXPECT_EQ(messages.Texts(), QStringList{kPlaceSaveChangesQuestion});
+    ASSERT_EQ(Windows(), 1);
+
+    m_frame->UpdateCommands();
+    EXPECT_TRUE(m_frame->IsCommandEnabled(ID_SAVE));
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_SAVE));
+    Flush();
+    EXPECT_EQ(Windows(), 0);
+    EXPECT_EQ(messages.Texts(), QStringList{kPlaceSaveChangesQuestion});
+    EXPECT_EQ(Scalar(u"SELECT [Status] FROM [DelegatePlace] WHERE [EmployeeID] = 42"_s).toString(), kCourseCancelled);
+}
+
+TEST_P(DelegatePlaceTest, TheStatusListOffersOnlyWhatThePlaceAndCourseAllow)
+{
+    const struct {
+        QString place;
+        QString course;
+        QStringList choices;
+    } cases[] = {
+        {kCourseScheduled, kCourseScheduled, {kCourseScheduled, kCourseCancelled}},
+        {kCourseCancelled, kCourseScheduled, {kCourseCancelled, kCourseScheduled}},
+        {kCourseCancelled, kCourseCancelled, {kCourseCancelled}},
+        {kCourseCompleted, kCourseCompleted, {kCourseCompleted}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PlaceStatusChoices(c.place, c.course), c.choices) << c.place.toStdString() << " on " << c.course.toStdString();
+    // The write checks again: a place may not be reinstated on a course cancelled meanwhile.
+    Exec(u"UPDATE [DelegatePlace] SET [Status] = 'Cancelled'"_s);
+    Exec(u"UPDATE [DiariedCourse] SET [Status] = 'Cancelled'"_s);
+    const CResult refused = SavePlaceValues(Db(), 1, 42, kCourseScheduled, QString());
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(Scalar(u"SELECT [Status] FROM [DelegatePlace] WHERE [EmployeeID] = 42"_s).toString(), kCourseCancelled);
+    EXPECT_FALSE(SavePlaceValues(Db(), 1, 43, kCourseCancelled, QString())) << "a place that is gone";
+}
+
+TEST_P(DelegatePlaceTest, ARestrictedPlaceShowsOnlyItsMainPageReadOnlyAndAsksNothingOnClose)
+{
+    AddRestrictedUser(u"RU"_s, 0, {{u"SALES"_s, u"<<ALL>>"_s}});
+    ASSERT_TRUE(SignOnAs(u"RU"_s));
+    Session().SetUserInitials(u"RU"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"RU"_s));
+    CPlaceView::OpenPlace(1, 42);
+    CPlaceView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsRestricted());
+    EXPECT_EQ(PageTitles(view), QStringList{u"Main"_s});
+    view->m_mainPage.EnsureCreated();
+    EXPECT_FALSE(view->m_mainPage.GetDlgItem(CPlaceMainPage::IDC_STATUS)->isEnabled());
+    auto* notes = view->m_mainPage.Item<QPlainTextEdit>(CPlaceMainPage::IDC_PLACE_NOTES);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_TRUE(notes->isReadOnly());
+    m_frame->UpdateCommands();
+    EXPECT_FALSE(m_frame->IsCommandEnabled(ID_SAVE));
+
+    ScriptedMessages messages;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_CANCEL));
+    Flush();
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(Windows(), 0);
+}
+
+TEST_P(DelegatePlaceTest, TheCostsPageTotalsTheCostsAndKeepsTheTotalOnDelete)
+{
+    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], [Date], [Cost]) "
+         u"VALUES "
+         "(1, 1, 42, 'FEE', '2005-03-01', 10)"_s);
+    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], [Date], [Cost]) "
+         u"VALUES "
+         "(2, 1, 42, 'TRAVEL', '2005-03-02', 5.5)"_s);
+    CPlaceView::OpenPlace(1, 42);
+    CPlaceView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->Sheet()->SetActivePage(1);
+    CPlaceCostsPage& costs = view->m_costsPage;
+    EXPECT_EQ(costs.List()->GetItemCount(), 2);
+    EXPECT_EQ(costs.GetDlgItemText(CPlaceCostsPage::IDC_TOTAL), u"15.50"_s);
+
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    costs.List()->SelectItem(1);
+    costs.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts(), QStringList{kPlaceCostDeleteQuestion});
+    EXPECT_EQ(costs.GetDlgItemText(CPlaceCostsPage::IDC_TOTAL), u"10.00"_s);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_Cost]"_s), 1);
+}
+
+TEST_P(DelegatePlaceTest, BookingAsksTheQuestionsOfTheCourseDatesInOrder)
+{
+    // A holiday and an absence inside the dates: one question names both.
+    Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate]) VALUES (43, 'STD', '2005', '2005-03-08', "
+         "'2005-03-09')"_s);
+    Exec(
+        u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [OpenEnded]) VALUES (43, '2005-03-01', '2005-03-07', FALSE)"_s);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDNO);
+        EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s), Pick(43)), 0);
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{u"There are already holiday and absence records with this date range. Do you wish to "
+                              "continue adding this record?"_s});
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 43"_s), 0);
+    }
+    // Only the holiday: the holiday question; Yes books.
+    Exec(u"DELETE FROM [e-absence]"_s);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s), Pick(43)), 43);
+        EXPECT_EQ(messages.Texts(),
+                  QStringList{u"There is already a holiday within this date range for this employee. Do you wish "
+                              "to continue adding this record?"_s});
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 43"_s), 1);
+    }
+}
+
+TEST_P(DelegatePlaceTest, BookingRefusesACancelledCourseBeforeAskingForAnEmployee)
+{
+    int asked = 0;
+    ScriptedMessages messages;
+    EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s, kCourseCancelled), Pick(43, &asked)), 0);
+    EXPECT_EQ(asked, 0);
+    EXPECT_EQ(messages.Texts(), QStringList{kBookingCancelledCourseMessage});
+}
+
+TEST_P(DelegatePlaceTest, BookingOverTheMaximumAsksToContinue)
+{
+    // One place already, a maximum of 1: the second booking is over it.
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDCANCEL);
+        EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s, kCourseScheduled, 1), Pick(43)), 0);
+        EXPECT_EQ(messages.Texts(), QStringList{kBookingOverMaximumQuestion});
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace]"_s), 1);
+    }
+    {
+        // A maximum of 2 leaves room: nothing is asked.
+        ScriptedMessages messages;
+        EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s, kCourseScheduled, 2), Pick(43)), 43);
+        EXPECT_TRUE(messages.Texts().isEmpty());
+    }
+    {
+        ScriptedMessages messages;
+        EXPECT_EQ(BookDelegate(Course(1, u"2005-03-07"_s, u"2005-03-08"_s, kCourseScheduled, 0), Pick(43)), 0);
+        EXPECT_EQ(messages.Texts(), QStringList{kBookingAlreadyBookedMessage});
+    }
+}
+
+TEST_P(DelegatePlaceTest, ADelegateIsRemovedOnlyWhileItsWindowIsClosedWithItsCostsAndActions)
+{
+    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Cost]) VALUES (1, 1, 42, 10)"_s);
+    Exec(u"INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DiariedCourseID], [EmployeeID], [Closed]) VALUES (0, "
+         "1, 42, FALSE)"_s);
+    CPlaceView::OpenPlace(1, 42);
+    ASSERT_NE(ActiveView(), nullptr);
+    ScriptedMessages messages;
+    EXPECT_EQ(RemoveDelegate(1, 42), ERemoveDelegate::WindowOpen);
+    EXPECT_EQ(messages.Texts(), QStringList{kDelegatePlaceWindowOpenMessage});
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_CANCEL));
+    Flush();
+
+    messages.Answer(IDYES);
+    EXPECT_EQ(RemoveDelegate(1, 42), ERemoveDelegate::Removed);
+    EXPECT_EQ(messages.Texts(), (QStringList{kDelegatePlaceWindowOpenMessage, kDelegateRemoveQuestion}));
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace]"_s), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_Cost]"_s), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_DelegateAction]"_s), 0);
+    EXPECT_EQ(RemoveDelegate(1, 42), ERemoveDelegate::Gone);
+}
+
+KESTRO_ALL_BACKENDS(DelegatePlaceTest);
+
+} // namespace

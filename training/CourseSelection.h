@@ -1,0 +1,215 @@
+#pragma once
+
+#include "framework/BaseWindows.h"
+#include "framework/LookupCombo.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/PropertySheet.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+class CListCtrlEX;
+
+// What a course search asks for: the criteria of the Main, Date and Advanced pages.
+struct CCourseCriteria {
+    QString courseCode;  // the beginning of a code
+    QString description; // the beginning of a description
+    bool internal = true;
+    bool external = true;
+    int dateOption = 0; // 0 every course, 1 those starting between the dates (either may be empty)
+    QString fromDate;   // "yyyy-mm-dd" or empty
+    QString toDate;
+    bool scheduled = true;
+    bool completed = true;
+    bool cancelled = true;
+    bool standard = true;
+    bool adHoc = true;
+    bool conference = true;
+};
+
+// The search over [DiariedCourse] with its values bound: the table, its conditions and its
+// order, as a course set opens them. `none` when the criteria can match
+// nothing (no administration, status or type ticked): no query runs.
+struct CCourseQuery {
+    QString sql;
+    QVariantList values;
+    bool none = false;
+};
+CCourseQuery CourseSearchQuery(const CCourseCriteria& criteria);
+
+// A LIKE pattern that matches texts beginning with `text` exactly as typed: its wildcards
+// and the escape character are escaped with "!" (the statement says ESCAPE '!').
+QString LikePrefixPattern(const QString& text);
+
+// The most courses a search lists.
+inline constexpr int kCourseSearchLimit = 1001;
+
+// Opens the course window of a course (or brings it to the front). The course window
+// installs it; until then the course selection cannot open a course.
+std::function<void(long courseId)>& CourseWindowOpener();
+
+// "Main": code, description, internal or external.
+class CCourseSelectMainPage : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int { IDD = 355, IDC_COURSE_CODE = 1122, IDC_DESCRIPTION = 1497, IDC_EXTERNAL = 1120, IDC_INTERNAL = 1119 };
+    explicit CCourseSelectMainPage(QWidget* parent = nullptr);
+
+    QString m_strCourseCode;
+    QString m_strDescription;
+    bool m_bExternal = true;
+    bool m_bInternal = true;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    std::unique_ptr<CComboPair> m_pair;
+};
+
+// "Date": every course, or those starting between two dates.
+class CCourseSelectDatePage : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 356,
+        IDC_ALL = 1149,
+        IDC_BETWEEN = 1439,
+        IDC_FROM = 1102,
+        IDC_TO = 1103,
+        IDC_FROM_PICK = 1213,
+        IDC_TO_PICK = 1214,
+    };
+    explicit CCourseSelectDatePage(QWidget* parent = nullptr);
+
+    int m_nDateOption = 0;
+    QString m_strFromDate;
+    QString m_strToDate;
+    bool m_bMoveFocus = false;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void EnableDates();
+};
+
+// "Advanced": the types and statuses searched.
+class CCourseSelectAdvancedPage : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 357,
+        IDC_AD_HOC = 1172,
+        IDC_CANCELLED = 1425,
+        IDC_COMPLETED = 1427,
+        IDC_CONFERENCE = 1171,
+        IDC_SCHEDULED = 1426,
+        IDC_STANDARD = 1059,
+    };
+    explicit CCourseSelectAdvancedPage(QWidget* parent = nullptr);
+
+    bool m_bAdHoc = true;
+    bool m_bCancelled = true;
+    bool m_bCompleted = true;
+    bool m_bConference = true;
+    bool m_bScheduled = true;
+    bool m_bStandard = true;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// "Booking": how full the courses shown are.
+class CCourseSelectBookingPage : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int { IDD = 140, IDC_OVER = 150, IDC_UNDER = 149, IDC_ZERO_MAXIMUM = 152, IDC_ZERO_MINIMUM = 153, IDC_OTHER = 151 };
+    explicit CCourseSelectBookingPage(QWidget* parent = nullptr);
+
+    bool m_bOverBooked = true;
+    bool m_bUnderBooked = true;
+    bool m_bZeroMaximum = false;
+    bool m_bZeroMinimum = false;
+    bool m_bOther = true;
+    bool m_bMoveFocus = false;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// The sheet of the Main, Date and Advanced pages, and the search it runs.
+class CCourseSelectSheet : public CPropertySheetEX {
+    Q_OBJECT
+public:
+    explicit CCourseSelectSheet(QWidget* parent = nullptr);
+
+    CCourseSelectMainPage m_mainPage;
+    CCourseSelectDatePage m_datePage;
+    CCourseSelectAdvancedPage m_advancedPage;
+
+    // The criteria as the pages hold them.
+    CCourseCriteria Criteria() const;
+    // Checks the active page, runs the query and fills the list (date, code, description,
+    // status; the course's id as item data). Search is disabled while it runs; Select is
+    // enabled when a row was found.
+    void Search(CListCtrlEX* list, QWidget* searchButton, QWidget* selectButton);
+};
+
+// The columns of a course search's result list.
+void SetCourseResultColumns(CListCtrlEX* list);
+
+// "Course Maintenance - Select Course": the criteria, the result and Select, which opens the
+// chosen course's window.
+class CCourseSelectView : public CFormView {
+    Q_OBJECT
+public:
+    enum : int { IDD = 331, IDC_SEARCH = 1244, IDC_SELECT = 1064, IDC_CLOSE = 1003, IDC_LIST = 1170 };
+    explicit CCourseSelectView(QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnSearch();
+    void OnSelect();
+    CCourseSelectSheet* Sheet() const { return m_pSheet; }
+    CListCtrlEX* List() const { return m_pList; }
+
+    // Doubles every single quote of the text in place.
+    static void DoubleQuotes(QString& text);
+
+protected:
+    bool OnCommand(int id, int code) override;
+
+private:
+    CCourseSelectSheet* m_pSheet = nullptr;
+    CListCtrlEX* m_pList = nullptr;
+};
+
+// "Course Lookup": the same search, giving back the chosen course.
+class CCourseLookupDlg : public CDialog {
+    Q_OBJECT
+public:
+    enum : int { IDD = 391, IDC_SEARCH = 1244, IDC_SELECT = 1064, IDC_CLOSE = 1003, IDC_LIST = 1170 };
+    explicit CCourseLookupDlg(QWidget* parent = nullptr);
+
+    long m_nCourseID = -1;
+    CCourseSelectSheet* Sheet() const { return m_pSheet; }
+    CListCtrlEX* List() const { return m_pList; }
+    void OnSelect();
+
+protected:
+    bool OnCommand(int id, int code) override;
+
+private:
+    CCourseSelectSheet* m_pSheet = nullptr;
+    CListCtrlEX* m_pList = nullptr;
+};
+
+inline const QString kCourseGoneMessage =
+    QStringLiteral("This course is no longer available. It may have been deleted by you or another user.");

@@ -1,0 +1,296 @@
+#include "DelegateBooking.h"
+
+#include "CourseSets.h"
+#include "DelegatePlaceSets.h"
+#include "DelegatePlaceWindow.h"
+#include "TrainingLogging.h"
+
+#include "employee/AbsenceSet.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpSelectSheet.h"
+#include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
+#include "framework/AppDatabase.h"
+#include "framework/RecordExchange.h"
+#include "lookups/SystemParameters.h"
+#include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MessageBox.h"
+#include "session/Session.h"
+
+#include <QDate>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+CDatabase& BookingDb()
+{
+    return *CAppDatabase::Get(false);
+}
+
+bool BookingHasRow(CDatabase& db, const QString& sql, const QVariantList& values)
+{
+    try {
+        return !db.ScalarQuery(sql, values).isNull();
+    } catch (const CDBException& e) {
+        // As a set that could not be opened: shown, and read as no row.
+        qCWarning(lcTraining).noquote() << "Reading delegate places failed:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return false;
+    }
+}
+
+QDate BookingDay(const QString& text)
+{
+    return QDate::fromString(DbDate::ToStored(text.trimmed()).left(10), u"yyyy-MM-dd"_s);
+}
+
+} // namespace
+
+CDateClashes FindDateClashes(long empId, const QString& start, const QString& end)
+{
+    CDateClashes clashes;
+    clashes.courses = CDelegatePlaceSet::FindCourseOverlap(empId, start, end, QString());
+    clashes.holidays = FindBookingOverlap(BookingKind::Holiday, empId, start, end, QString());
+    clashes.absences = FindBookingOverlap(BookingKind::Absence, empId, start, end, QString());
+    return clashes;
+}
+
+QString DateClashQuestion(const CDateClashes& clashes)
+{
+    const int kinds = int(clashes.courses) + int(clashes.holidays) + int(clashes.absences);
+    if (kinds == 0)
+        return QString();
+    QString text;
+    if (kinds == 1) {
+        text = u"There is already a"_s;
+        text += clashes.courses ? u" training course "_s : clashes.holidays ? u" holiday "_s : u"n absence "_s;
+        text += u"within this date range for this employee."_s;
+    } else {
+        text = u"There are already "_s;
+        if (clashes.courses) {
+            // With all three kinds the text names training and holiday records only.
+            text += u"training and "_s;
+            text += clashes.holidays ? u"holiday "_s : u"absence "_s;
+            text += u"records within this date range for this employee."_s;
+        } else {
+            text += u"holiday and absence records with this date range."_s;
+        }
+    }
+    return text + u" Do you wish to continue adding this record?"_s;
+}
+
+bool IsDelegateBooked(CDatabase& db, long courseId, long empId)
+{
+    return BookingHasRow(db, u"SELECT [EmployeeID] FROM [DelegatePlace] WHERE [EmployeeID] = ? AND [DiariedCourseID] = ?"_s,
+                         {qlonglong(empId), qlonglong(courseId)});
+}
+
+bool HasOtherDateBooking(CDatabase& db, long empId, const QString& courseCode, long courseId)
+{
+    return BookingHasRow(
+        db,
+        u"SELECT [DelegatePlace].[EmployeeID] FROM [DelegatePlace], [DiariedCourse] WHERE "
+        "[DelegatePlace].[DiariedCourseID] = [DiariedCourse].[DiariedCourseID] AND [DelegatePlace].[EmployeeID] = ? "
+        "AND [DiariedCourse].[CourseCode] = ? AND [DiariedCourse].[DiariedCourseID] <> ?"_s,
+        {qlonglong(empId), courseCode, qlonglong(courseId)});
+}
+
+int CountCoursePlaces(CDatabase& db, long courseId)
+{
+    try {
+        return db.ScalarQuery(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)})
+            .toInt();
+    } catch (const CDBException& e) {
+        qCWarning(lcTraining).noquote() << "Counting the places of a course failed:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        return 0;
+    }
+}
+
+bool CheckOtherDateBooking(long empId, const QString& courseCode, long courseId)
+{
+    if (!HasOtherDateBooking(BookingDb(), empId, courseCode, courseId))
+        return false;
+    return AfxMessageBox(kBookingOtherDateQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES;
+}
+
+bool CheckDateClashes(long empId, const QString& startDate, const QString& endDate)
+{
+    const QString question = DateClashQuestion(FindDateClashes(empId, startDate, endDate));
+    if (question.isEmpty())
+        return false;
+    return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES;
+}
+
+CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId)
+{
+    CBookingResult result;
+    CTransaction transaction(db);
+    if (!transaction.IsActive()) {
+        result.text = transaction.Started().Text();
+        return result;
+    }
+    try {
+        // What the questions relied on is read again inside the transaction that writes.
+        const QVariant status =
+            db.ScalarQuery(u"SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)});
+        if (status.isNull()) {
+            result.outcome = CBookingResult::Outcome::CourseGone;
+            result.text = kBookingCourseGoneMessage;
+            return result;
+        }
+        result.status = status.toString();
+        if (result.status == kCourseCancelled) {
+            result.outcome = CBookingResult::Outcome::CourseCancelled;
+            result.text = kBookingCancelledCourseMessage;
+            return result;
+        }
+        QString employeeSql = u"SELECT [empid] FROM [Employee] WHERE [empid] = ?"_s;
+        QVariantList employeeValues{qlonglong(empId)};
+        const CAccessFilter access = Session().AccessFilter();
+        if (!access.sql.isEmpty()) {
+            employeeSql += u" AND "_s + access.sql;
+            employeeValues += access.params;
+        }
+        if (db.ScalarQuery(employeeSql, employeeValues).isNull()) {
+            result.outcome = CBookingResult::Outcome::EmployeeNotAvailable;
+            result.text = kDelegateGoneMessage;
+            return result;
+        }
+        if (!db.ScalarQuery(u"SELECT [EmployeeID] FROM [DelegatePlace] WHERE [EmployeeID] = ? AND [DiariedCourseID] = ?"_s,
+                            {qlonglong(empId), qlonglong(courseId)})
+                 .isNull()) {
+            result.outcome = CBookingResult::Outcome::AlreadyBooked;
+            result.text = kBookingAlreadyBookedMessage;
+            return result;
+        }
+    } catch (const CDBException& e) {
+        qCWarning(lcTraining).noquote() << "Checking a booking failed:" << e.m_strError;
+        result.text = e.m_strError;
+        return result;
+    }
+    bool placeNotWritten = true;
+    bool written = false;
+    try {
+        CDelegatePlaceSet place(&db);
+        place.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
+        place.AddNew();
+        place.m_DiariedCourseID = courseId;
+        place.m_EmployeeID = empId;
+        place.m_Status = result.status;
+        written = place.CreateStandardActions(placeNotWritten);
+    } catch (const CDBException& e) {
+        qCWarning(lcTraining).noquote() << "Opening the delegate places failed:" << e.m_strError;
+        result.text = e.m_strError;
+        return result;
+    }
+    if (!written) {
+        // A place without all of its actions is not kept: the user books it again.
+        transaction.Rollback();
+        result.outcome = placeNotWritten ? CBookingResult::Outcome::RecordExists : CBookingResult::Outcome::ActionsFailed;
+        result.text = placeNotWritten ? kRecordExistsMessage : kBookingActionsFailedMessage;
+        return result;
+    }
+    const CResult committed = transaction.Commit();
+    if (!committed) {
+        result.text = committed.Text();
+        return result;
+    }
+    result.outcome = CBookingResult::Outcome::Booked;
+    return result;
+}
+
+EmployeePicker EmployeeLookupPicker(QWidget* parent)
+{
+    return [parent](long* empId) {
+        CEmpSelectSheet lookup(u"Employee Lookup"_s, parent, 0);
+        lookup.m_bModalLookup = true;
+        if (lookup.DoModal() != IDOK)
+            return false;
+        bool ok = false;
+        *empId = lookup.m_strChosenEmployee.trimmed().toLong(&ok);
+        return ok;
+    };
+}
+
+long BookDelegate(const CBookingCourse& course, const EmployeePicker& pickEmployee)
+{
+    if (course.status == kCourseCancelled) {
+        AfxMessageBox(kBookingCancelledCourseMessage, MB_OK);
+        return 0;
+    }
+    long empId = 0;
+    if (!pickEmployee || !pickEmployee(&empId))
+        return 0;
+    CDatabase& db = BookingDb();
+    if (IsDelegateBooked(db, course.courseId, empId)) {
+        AfxMessageBox(kBookingAlreadyBookedMessage, MB_OK);
+        return 0;
+    }
+    if (CheckOtherDateBooking(empId, course.courseCode, course.courseId))
+        return 0;
+    if (CheckDateClashes(empId, course.startDate, course.endDate))
+        return 0;
+    // A notice only. The course must start after today and within the warning's days.
+    const int warningDays = GetSystemParameters().m_AbsenceCourseWarning;
+    const QDate start = BookingDay(course.startDate);
+    if (start.isValid() && start > QDate::currentDate() && CAbsenceSet::CheckOpenEndedClash(empId, course.startDate, warningDays))
+        AfxMessageBox(kBookingOpenEndedAbsenceNotice.arg(warningDays), MB_OK);
+    if (course.maximumPlaces != 0 && CountCoursePlaces(db, course.courseId) + 1 > course.maximumPlaces
+        && AfxMessageBox(kBookingOverMaximumQuestion, MB_OKCANCEL) != IDOK)
+        return 0;
+    const CBookingResult result = WriteDelegatePlace(db, course.courseId, empId);
+    if (!result.IsBooked())
+        AfxMessageBox(result.text, MB_ICONEXCLAMATION);
+    RefreshEmployeeBookings(empId);
+    return result.IsBooked() ? empId : 0;
+}
+
+CResult DeleteDelegatePlace(CDatabase& db, long courseId, long empId)
+{
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
+    try {
+        const QVariantList ids{qlonglong(courseId), qlonglong(empId)};
+        if (db.ExecuteSQL(u"DELETE FROM [DelegatePlace] WHERE [DiariedCourseID] = ? AND [EmployeeID] = ?"_s, ids) == 0)
+            return CResult::Failure(kDelegateGoneMessage);
+        db.ExecuteSQL(u"DELETE FROM [DelegatePlace_Cost] WHERE [DiariedCourseID] = ? AND [EmployeeID] = ?"_s, ids);
+        db.ExecuteSQL(u"DELETE FROM [DelegatePlace_DelegateAction] WHERE [DiariedCourseID] = ? AND [EmployeeID] = ?"_s, ids);
+    } catch (const CDBException& e) {
+        qCWarning(lcTraining).noquote() << "Removing a delegate failed:" << e.m_strError;
+        return CResult::From(e);
+    }
+    return transaction.Commit();
+}
+
+ERemoveDelegate RemoveDelegate(long courseId, long empId)
+{
+    CDatabase& db = BookingDb();
+    if (!IsDelegateBooked(db, courseId, empId))
+        return ERemoveDelegate::Gone;
+    if (CPlaceView::IsOpen(courseId, empId)) {
+        AfxMessageBox(kDelegatePlaceWindowOpenMessage, MB_OK);
+        return ERemoveDelegate::WindowOpen;
+    }
+    if (AfxMessageBox(kDelegateRemoveQuestion, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return ERemoveDelegate::Declined;
+    const CResult removed = DeleteDelegatePlace(db, courseId, empId);
+    if (!removed) {
+        AfxMessageBox(removed.Text(), MB_ICONEXCLAMATION);
+        return ERemoveDelegate::Failed;
+    }
+    RefreshEmployeeBookings(empId);
+    return ERemoveDelegate::Removed;
+}
+
+void RefreshEmployeeBookings(long empId)
+{
+    if (!IsEmployeeOpen(empId))
+        return;
+    if (CEmpDoc* doc = OpenEmployeeWindows().Find(empId))
+        doc->RefreshTrainingPage();
+}

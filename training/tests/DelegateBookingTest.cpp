@@ -1,0 +1,191 @@
+#include "training/DelegateBooking.h"
+#include "training/CourseSets.h"
+#include "training/tests/TrainingTestFixture.h"
+
+#include "framework/BaseSet.h"
+#include "session/Session.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+TEST(DelegateClashQuestion, NamesWhatClashes)
+{
+    const QString ask = u" Do you wish to continue adding this record?"_s;
+    const struct {
+        CDateClashes clashes;
+        QString text;
+    } cases[] = {
+        {{false, false, false}, QString()},
+        {{true, false, false}, u"There is already a training course within this date range for this employee."_s + ask},
+        {{false, true, false}, u"There is already a holiday within this date range for this employee."_s + ask},
+        {{false, false, true}, u"There is already an absence within this date range for this employee."_s + ask},
+        {{true, true, false},
+         u"There are already training and holiday records within this date range for this employee."_s + ask},
+        {{true, false, true},
+         u"There are already training and absence records within this date range for this employee."_s + ask},
+        {{false, true, true}, u"There are already holiday and absence records with this date range."_s + ask},
+        // All three: only training and holiday records are named.
+        {{true, true, true}, u"There are already training and holiday records within this date range for this employee."_s + ask},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DateClashQuestion(c.clashes), c.text) << c.clashes.courses << c.clashes.holidays << c.clashes.absences;
+}
+
+class DelegateBookingTest : public TrainingTest {
+protected:
+    void SetUp() override
+    {
+        TrainingTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Session().SetUserInitials(u"ADMIN"_s);
+        ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+        AddEmployee(7, u"IT"_s);
+        AddEmployee(8, u"SALES"_s);
+        AddCourse(1, u"FIRE"_s, u"2026-03-02"_s, u"2026-03-03"_s);
+        AddStandardDelegateAction(1, u"FIRE"_s, u"JOINING"_s, -1);
+        AddStandardDelegateAction(2, u"FIRE"_s, u"FEEDBACK"_s, 1);
+    }
+    void TearDown() override
+    {
+        Session().SignOff();
+        TrainingTest::TearDown();
+    }
+    void AddEmployee(long id, const QString& dept)
+    {
+        Exec(
+            u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES (?, 'Smith', 'Jo', "
+            "?, FALSE, 0)"_s,
+            {qlonglong(id), dept});
+    }
+
+public:
+    // The cases of a table change the database through these.
+    using TrainingTest::Exec;
+    void SetCourseStatus(long id, const QString& status)
+    {
+        Exec(u"UPDATE [DiariedCourse] SET [Status] = ? WHERE [DiariedCourseID] = ?"_s, {status, qlonglong(id)});
+    }
+};
+
+TEST_P(DelegateBookingTest, APlaceIsWrittenWithItsActionsOnlyWhenTheChecksInsideHold)
+{
+    // Each case starts from one stored place of employee 8 (cancelled) on course 1.
+    const struct {
+        const char* name;
+        std::function<void(DelegateBookingTest&)> arrange;
+        long empId;
+        CBookingResult::Outcome outcome;
+        QString text;
+    } cases[] = {
+        {"booked", {}, 7, CBookingResult::Outcome::Booked, QString()},
+        {"a cancelled place counts as booked", {}, 8, CBookingResult::Outcome::AlreadyBooked, kBookingAlreadyBookedMessage},
+        {"course cancelled meanwhile", [](DelegateBookingTest& t) { t.SetCourseStatus(1, kCourseCancelled); }, 7,
+         CBookingResult::Outcome::CourseCancelled, kBookingCancelledCourseMessage},
+        {"course deleted meanwhile", [](DelegateBookingTest& t) { t.Exec(u"DELETE FROM [DiariedCourse]"_s); }, 7,
+         CBookingResult::Outcome::CourseGone, kBookingCourseGoneMessage},
+        {"employee deleted meanwhile", {}, 99, CBookingResult::Outcome::EmployeeNotAvailable, kDelegateGoneMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(u"DELETE FROM [DelegatePlace]"_s);
+        Exec(u"DELETE FROM [DelegatePlace_DelegateAction]"_s);
+        Exec(u"DELETE FROM [DiariedCourse]"_s);
+        AddCourse(1, u"FIRE"_s, u"2026-03-02"_s, u"2026-03-03"_s);
+        AddPlace(1, 8, kCourseCancelled);
+        if (c.arrange)
+            c.arrange(*this);
+        const CBookingResult result = WriteDelegatePlace(Db(), 1, c.empId);
+        EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(result.text, c.text);
+        const QStringList places = Stored(u"SELECT [EmployeeID], [Status] FROM [DelegatePlace] ORDER BY [EmployeeID]"_s);
+        const QStringList actions =
+            Stored(u"SELECT [EmployeeID], [DelegateAction], [ActionDate], [Closed] FROM [DelegatePlace_DelegateAction] ORDER BY "
+                   "[DelegateActionID]"_s);
+        if (c.outcome == CBookingResult::Outcome::Booked) {
+            EXPECT_EQ(places, (QStringList{u"7|Scheduled"_s, u"8|Cancelled"_s}));
+            // Keys from 0 in an empty table; dated by working days from Monday 2 March.
+            EXPECT_EQ(actions, (QStringList{u"7|JOINING|2026-02-27|0"_s, u"7|FEEDBACK|2026-03-03|0"_s}));
+        } else {
+            EXPECT_EQ(places, QStringList{u"8|Cancelled"_s});
+            EXPECT_TRUE(actions.isEmpty());
+        }
+    }
+}
+
+TEST_P(DelegateBookingTest, APlaceTakesTheStatusOfItsCourse)
+{
+    SetCourseStatus(1, kCourseCompleted);
+    EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7).IsBooked());
+    EXPECT_EQ(Stored(u"SELECT [Status] FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s), QStringList{kCourseCompleted});
+}
+
+TEST_P(DelegateBookingTest, AUserCannotBookAnEmployeeOutsideTheirAccess)
+{
+    AddRestrictedUser(u"RU"_s, 0, {{u"IT"_s, u"<<ALL>>"_s}});
+    Session().SetUserInitials(u"RU"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"RU"_s));
+    const CBookingResult refused = WriteDelegatePlace(Db(), 1, 8);
+    EXPECT_EQ(refused.outcome, CBookingResult::Outcome::EmployeeNotAvailable);
+    EXPECT_TRUE(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace]"_s).isEmpty());
+    EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7).IsBooked());
+}
+
+TEST_P(DelegateBookingTest, APlaceWhoseActionsCannotBeWrittenLeavesNothing)
+{
+    ScriptedMessages messages;
+    Exec(u"DROP TABLE [DelegatePlace_DelegateAction]"_s);
+    const CBookingResult result = WriteDelegatePlace(Db(), 1, 7);
+    EXPECT_EQ(result.outcome, CBookingResult::Outcome::ActionsFailed);
+    EXPECT_EQ(result.text, kBookingActionsFailedMessage);
+    EXPECT_TRUE(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace]"_s).isEmpty());
+}
+
+TEST_P(DelegateBookingTest, TheChecksBeforeTheQuestionsReadWhatTheyName)
+{
+    AddCourse(2, u"FIRE"_s, u"2026-05-04"_s, u"2026-05-04"_s);
+    AddCourse(3, u"FIRST"_s, u"2026-05-04"_s, u"2026-05-04"_s);
+    AddPlace(2, 7, kCourseCancelled);
+    AddPlace(3, 8);
+    EXPECT_TRUE(IsDelegateBooked(Db(), 2, 7));
+    EXPECT_FALSE(IsDelegateBooked(Db(), 1, 7));
+    // Another run of the same code, whatever its status; not the course itself, not another code.
+    EXPECT_TRUE(HasOtherDateBooking(Db(), 7, u"FIRE"_s, 1));
+    EXPECT_FALSE(HasOtherDateBooking(Db(), 7, u"FIRE"_s, 2));
+    EXPECT_FALSE(HasOtherDateBooking(Db(), 8, u"FIRE"_s, 1));
+    EXPECT_EQ(CountCoursePlaces(Db(), 2), 1);
+    EXPECT_EQ(CountCoursePlaces(Db(), 1), 0);
+}
+
+TEST_P(DelegateBookingTest, RemovingADelegateTakesItsCostsAndActionsAndNothingElse)
+{
+    AddCourse(2, u"FIRST"_s, u"2026-05-04"_s, u"2026-05-04"_s);
+    ASSERT_TRUE(WriteDelegatePlace(Db(), 1, 7).IsBooked());
+    ASSERT_TRUE(WriteDelegatePlace(Db(), 1, 8).IsBooked());
+    ASSERT_TRUE(WriteDelegatePlace(Db(), 2, 7).IsBooked());
+    for (const auto& [id, course, emp] : {std::tuple{1, 1, 7}, std::tuple{2, 1, 8}, std::tuple{3, 2, 7}})
+        Exec(
+            u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Cost]) VALUES (?, ?, ?, 10)"_s,
+            {id, course, emp});
+
+    EXPECT_TRUE(DeleteDelegatePlace(Db(), 1, 7));
+    EXPECT_EQ(Stored(u"SELECT [DiariedCourseID], [EmployeeID] FROM [DelegatePlace] ORDER BY 1, 2"_s),
+              (QStringList{u"1|8"_s, u"2|7"_s}));
+    EXPECT_EQ(Stored(u"SELECT [DelegateCostID] FROM [DelegatePlace_Cost] ORDER BY 1"_s), (QStringList{u"2"_s, u"3"_s}));
+    EXPECT_TRUE(Stored(u"SELECT [DelegateActionID] FROM [DelegatePlace_DelegateAction] WHERE [DiariedCourseID] = 1 AND "
+                       "[EmployeeID] = 7"_s)
+                    .isEmpty());
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace_DelegateAction]"_s), QStringList{u"2"_s}) << "employee 8's two";
+
+    // A place another user removed already: nothing is touched, and the failure says so.
+    const CResult again = DeleteDelegatePlace(Db(), 1, 7);
+    EXPECT_FALSE(again);
+    EXPECT_EQ(again.Text(), kDelegateGoneMessage);
+}
+
+KESTRO_ALL_BACKENDS(DelegateBookingTest);
+
+} // namespace

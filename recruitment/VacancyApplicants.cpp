@@ -1,10 +1,12 @@
 #include "VacancyApplicants.h"
 
+#include "ApplicantWindow.h"
 #include "VXSets.h"
 
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/ShellFrame.h"
+#include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -12,45 +14,19 @@
 
 #include <QHeaderView>
 
-#include <utility>
-
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString kVacancyApplicantColumns = u"#70#Reference,#185#Name,#70#Status,#185#Rejection Reason,"_s;
 
-// The applicant window's kind; its window belongs to the applicant area.
-constexpr char kVacancyApplicantViewKind[] = "CVXApplicantView";
-
-QString& VacancyNextApplicantVacancy()
-{
-    static QString vacancyRef;
-    return vacancyRef;
-}
-
 CDocTemplate* VacancyApplicantTemplate()
 {
     CShellFrame* shell = CShellFrame::Get();
-    return shell ? shell->Registry().FindTemplate(kVacancyApplicantViewKind) : nullptr;
+    return shell ? shell->Registry().FindTemplate(WindowKind::VXApplicantView) : nullptr;
 }
 
 } // namespace
-
-void SetNextApplicantVacancy(const QString& vacancyRef)
-{
-    VacancyNextApplicantVacancy() = vacancyRef;
-}
-
-QString TakeNextApplicantVacancy()
-{
-    return std::exchange(VacancyNextApplicantVacancy(), QString());
-}
-
-QString VacancyApplicantKey(long applicantID)
-{
-    return u"APP%1"_s.arg(applicantID);
-}
 
 int& CVXVacancyApplicantsPage::LastClickedColumn()
 {
@@ -155,10 +131,10 @@ void CVXVacancyApplicantsPage::OnAdd()
     CDocTemplate* applicants = VacancyApplicantTemplate();
     if (!applicants)
         return;
-    SetNextApplicantVacancy(m_pVacancy->VacancyRef);
+    CVXApplicantDoc::SetSelectionText(m_pVacancy->VacancyRef);
     applicants->OpenDocumentFile();
     // A window that did not take it leaves it for no later one.
-    TakeNextApplicantVacancy();
+    CVXApplicantDoc::SetSelectionText(QString());
 }
 
 void CVXVacancyApplicantsPage::OnUpdate()
@@ -168,8 +144,7 @@ void CVXVacancyApplicantsPage::OnUpdate()
         AfxMessageBox(kPleaseSelectLine, MB_OK);
         return;
     }
-    if (CShellFrame* shell = CShellFrame::Get())
-        shell->Registry().FindDocument(VacancyApplicantTemplate(), VacancyApplicantKey(long(m_pList->GetItemData(row))));
+    OpenApplicant(long(m_pList->GetItemData(row)));
     m_pList->SelectItem(row);
 }
 

@@ -4,15 +4,6 @@
 
 class CListCtrlEX;
 
-// The vacancy a New Applicant window opened from a vacancy's Applicants page starts with.
-// The page sets it just before it opens that window; the applicant window takes it (which
-// clears it) when it makes its new applicant.
-void SetNextApplicantVacancy(const QString& vacancyRef);
-QString TakeNextApplicantVacancy();
-
-// The applicant window's key: "APP" and the applicant's number.
-QString VacancyApplicantKey(long applicantID);
-
 // "Applicants": the vacancy's applicants (the rejected ones only when asked), opened or
 // added from here.
 class CVXVacancyApplicantsPage : public CVXBaseVacancyPage {

@@ -1,6 +1,7 @@
 #include "CoursePages.h"
 
 #include "CourseMaintenance.h"
+#include "DelegatePlaceWindow.h"
 #include "TrainingLogging.h"
 #include "TrainingProviders.h"
 
@@ -196,17 +197,7 @@ bool CCourseMainPage::OnCommand(int id, int code)
 
 bool CCourseMainPage::IsPlaceWindowOpen(long courseId)
 {
-    // A delegate place window's document names its course in the "DiariedCourseID" property.
-    CShellFrame* frame = CShellFrame::Get();
-    CDocTemplate* places = frame ? frame->Registry().FindTemplate(WindowKind::PlaceView) : nullptr;
-    if (!places)
-        return false;
-    for (const CDocument* document : places->GetDocuments()) {
-        const QVariant id = document->property("DiariedCourseID");
-        if (id.isValid() && id.toLongLong() == courseId)
-            return true;
-    }
-    return false;
+    return CPlaceView::IsCourseOpen(courseId);
 }
 
 void CCourseMainPage::OnReschedule()

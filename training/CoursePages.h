@@ -68,6 +68,9 @@ public:
     void RecordToPage(CCourseDoc* document) override;
     void PageToRecord() override;
 
+    // The maximum places as the tab holds them, an edit not yet saved included.
+    int MaximumPlaces() const { return m_maximum; }
+
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;

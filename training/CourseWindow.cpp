@@ -1,6 +1,7 @@
 #include "CourseWindow.h"
 
 #include "CourseActions.h"
+#include "CourseDelegatesPage.h"
 #include "CourseMaintenance.h"
 #include "CourseNewPages.h"
 #include "CoursePages.h"
@@ -140,7 +141,10 @@ CCourseView* CCourseDoc::GetView() const
 
 void CCourseDoc::RefreshDelegatesPage()
 {
-    // The Delegates tab reads its list as it is shown; nothing is held to refresh here yet.
+    // Another window changed the course's places: the tab lists them again.
+    if (CCourseView* view = GetView())
+        if (auto* delegates = view->FindPage<CCourseDelegatesPage>())
+            delegates->LoadDelegates(this);
 }
 
 void CCourseDoc::RefreshCostsPage()
@@ -242,7 +246,7 @@ std::vector<CCoursePage*> CCourseView::CreatePages(bool existingCourse, QWidget*
 {
     if (existingCourse)
         return {new CCourseMainPage(parent), new CCourseDetailsPage(parent), new CCourseProviderPage(parent),
-                new CCourseActionsPage(parent)};
+                new CCourseDelegatesPage(parent), new CCourseActionsPage(parent)};
     auto* first = new CNewCourseInitialPage(parent);
     auto* second = new CNewCourseMainPage(parent);
     first->SetSecondPage(second);

@@ -37,6 +37,8 @@ void RegisterTrainingArea(CAreaContext& context)
         },
         [] { return std::make_unique<CCourseDoc>(); });
     context.AddCommand(ID_DIARY_TRAINING_COURSE, [] { CCourseView::DiaryNewCourse(); });
+    // Course selection and the diaries open a course in its window.
+    CourseWindowOpener() = [](long courseId) { CCourseView::OpenCourse(courseId); };
     // Delegate places.
     context.AddWindowKind(
         WindowKind::PlaceView,

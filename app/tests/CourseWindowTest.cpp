@@ -9,11 +9,15 @@
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/UserMessage.h"
+#include "session/Session.h"
 #include "training/CourseActions.h"
 #include "training/CourseCompletedDlg.h"
+#include "training/CourseDelegatesPage.h"
+#include "training/DelegateBooking.h"
 #include "training/CourseMaintenance.h"
 #include "training/CourseNewPages.h"
 #include "training/CoursePages.h"
+#include "training/CourseSelection.h"
 #include "training/CourseWindow.h"
 #include "training/TrainingRegistration.h"
 
@@ -175,8 +179,9 @@ TEST_P(CourseWindowTest, DiaryingAStandardCourseWritesItAndItsActionsAndAsksBefo
     view = ActiveView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Title(), u"Course Maintenance, FIRE - 10/03/2005"_s);
-    ASSERT_EQ(view->GetSheet()->GetPageCount(), 4);
-    EXPECT_EQ(view->GetSheet()->GetPage(3)->GetTitle(), u"Actions"_s);
+    ASSERT_EQ(view->GetSheet()->GetPageCount(), 5);
+    EXPECT_EQ(view->GetSheet()->GetPage(3)->GetTitle(), u"Delegates"_s);
+    EXPECT_EQ(view->GetSheet()->GetPage(4)->GetTitle(), u"Actions"_s);
     EXPECT_EQ(view->GetSheet()->GetPage(2)->GetTitle(), u"Provider"_s);
     // Opening it again brings the same window forward.
     CCourseView::OpenCourse(2);
@@ -322,7 +327,7 @@ TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRef
     ASSERT_NE(view, nullptr);
     auto* page = view->FindPage<CCourseActionsPage>();
     ASSERT_NE(page, nullptr);
-    view->GetSheet()->SetActivePage(3);
+    view->GetSheet()->SetActivePage(4);
     ASSERT_EQ(view->GetSheet()->GetActivePage(), page);
     const auto rows = [page] {
         QStringList out;
@@ -362,7 +367,7 @@ TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRef
               QStringList{u"1"_s});
     // Shown again, the list is in date order.
     view->GetSheet()->SetActivePage(0);
-    view->GetSheet()->SetActivePage(3);
+    view->GetSheet()->SetActivePage(4);
     EXPECT_EQ(rows(), (QStringList{u"08/03/2005|BOOK|No"_s, u"12/03/2005|BOOK|Yes"_s, u"15/03/2005|FOLLOW|No"_s}));
 
     // A cancelled course takes no new action.
@@ -395,6 +400,73 @@ TEST_P(CourseWindowTest, TheCompletedCoursesCheckCompletesOnlyTheTickedCourses)
               (QStringList{u"1|Completed"_s, u"2|Scheduled"_s}));
     EXPECT_EQ(Rows(u"SELECT [Status] FROM [DelegatePlace]"_s), QStringList{u"Completed"_s});
     EXPECT_EQ(Rows(u"SELECT [Status] FROM [Employee_TrainingNeed]"_s), QStringList{u"Completed"_s});
+}
+
+TEST_P(CourseWindowTest, TheDelegatesTabListsThePlacesTheUserMaySeeAndRemovesOne)
+{
+    CDiariedCourseSet c;
+    c.m_CourseCode = u"FIRE"_s;
+    c.m_Description = u"Fire safety"_s;
+    c.m_StartDate = u"2005-03-10"_s;
+    c.m_EndDate = u"2005-03-10"_s;
+    c.m_Duration = 1;
+    c.m_Status = kCourseScheduled;
+    c.m_Type = kCourseTypeStandard;
+    ASSERT_TRUE(DiaryNewCourse(Db(), c).IsSaved());
+    for (const char* row : {"(9, 'Brown', 'Bo', 'SALES', FALSE, 0)", "(7, 'Adams', 'Al', 'SALES', FALSE, 0)",
+                            "(8, 'Clark', 'Cy', 'STORES', FALSE, 0)"})
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES "_s
+             + QString::fromLatin1(row));
+    for (int emp : {9, 7, 8})
+        Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, ?, 'Scheduled')"_s, {emp});
+    Exec(u"INSERT INTO [DelegatePlace_DelegateAction] ([DelegateActionID], [DiariedCourseID], [EmployeeID], [DelegateAction], "
+         "[ActionDate], [Closed]) VALUES (1, 1, 9, 'JOIN', '2005-03-01', FALSE)"_s);
+    AddRestrictedUser(u"RU"_s, 0, {{u"SALES"_s, u"<<ALL>>"_s}});
+    ASSERT_TRUE(SignOnAs(u"RU"_s));
+    Session().SetUserInitials(u"RU"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"RU"_s));
+
+    // Course selection and the diaries open a course through the hook the area installs.
+    ASSERT_TRUE(bool(CourseWindowOpener()));
+    CourseWindowOpener()(1);
+    CCourseView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* page = view->FindPage<CCourseDelegatesPage>();
+    ASSERT_NE(page, nullptr);
+    view->GetSheet()->SetActivePage(3);
+    ASSERT_EQ(view->GetSheet()->GetActivePage(), page);
+    const auto rows = [page] {
+        QStringList out;
+        for (int r = 0; r < page->List()->GetItemCount(); ++r)
+            out << QStringList{page->List()->GetItemText(r, 0), page->List()->GetItemText(r, 1), page->List()->GetItemText(r, 2)}
+                       .join(u'|');
+        return out;
+    };
+    // Employee order; the delegate in a department the user may not see is not named.
+    EXPECT_EQ(rows(), (QStringList{u"7|Adams, Al|Scheduled"_s, u"9|Brown, Bo|Scheduled"_s}));
+
+    // Removing the second asks, then takes the place and its actions; the row above is selected.
+    page->List()->SelectItem(1);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        page->Click(CCourseDelegatesPage::IDC_DELETE);
+        EXPECT_EQ(messages.Texts(), QStringList{kDelegateRemoveQuestion});
+    }
+    EXPECT_EQ(rows(), QStringList{u"7|Adams, Al|Scheduled"_s});
+    EXPECT_EQ(page->List()->GetSelectedIndex(), 0);
+    EXPECT_EQ(Rows(u"SELECT [EmployeeID] FROM [DelegatePlace] ORDER BY [EmployeeID]"_s), (QStringList{u"7"_s, u"8"_s}));
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DelegatePlace_DelegateAction]"_s), QStringList{u"0"_s});
+
+    // A place removed meanwhile: Details says so, Delete just drops the row.
+    Exec(u"DELETE FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s);
+    {
+        ScriptedMessages messages;
+        page->Click(CCourseDelegatesPage::IDC_DETAILS);
+        page->Click(CCourseDelegatesPage::IDC_DELETE);
+        EXPECT_EQ(messages.Texts(), QStringList{kDelegateGoneMessage});
+    }
+    EXPECT_EQ(page->List()->GetItemCount(), 0);
 }
 
 } // namespace

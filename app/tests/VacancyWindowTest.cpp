@@ -7,6 +7,8 @@
 #include "framework/MaskEdit.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
+#include "framework/WindowKindNames.h"
+#include "recruitment/ApplicantWindow.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "recruitment/VacancyAdverts.h"
 #include "recruitment/VacancyApplicants.h"
@@ -570,7 +572,30 @@ TEST_P(VacancyWindowTest, TheApplicantsPageListsTheVacancysApplicants)
     ScriptedMessages messages;
     page.Click(IDC_ADD);
     EXPECT_EQ(messages.Texts(), QStringList{u"You cannot add applicants to a vacancy which is suspended or closed."_s});
-    EXPECT_TRUE(TakeNextApplicantVacancy().isEmpty());
+    EXPECT_TRUE(CVXApplicantDoc::SelectionText().isEmpty());
+
+    // An open vacancy's Add opens a new applicant on this vacancy; Update opens the applicant.
+    view->GetSheet()->SetActivePage(0);
+    status->setCurrentIndex(status->findText(u"OPEN"_s));
+    view->GetSheet()->SetActivePage(4);
+    page.Click(IDC_ADD);
+    CDocTemplate* applicantWindows = m_frame->Registry().FindTemplate(WindowKind::VXApplicantView);
+    ASSERT_NE(applicantWindows, nullptr);
+    ASSERT_EQ(applicantWindows->GetDocuments().size(), 1);
+    auto* fresh = qobject_cast<CVXApplicantDoc*>(applicantWindows->GetDocuments().front());
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->m_applicant.VacancyRef, u"V1"_s);
+    EXPECT_TRUE(CVXApplicantDoc::SelectionText().isEmpty());
+    fresh->SetModifiedFlag(false);
+    page.List()->SelectItem(0);
+    page.Click(IDC_UPDATE);
+    QList<long> opened;
+    for (CDocument* document : applicantWindows->GetDocuments())
+        if (auto* applicant = qobject_cast<CVXApplicantDoc*>(document)) {
+            opened.append(applicant->m_applicant.ApplicantID);
+            applicant->SetModifiedFlag(false);
+        }
+    EXPECT_EQ(opened, (QList<long>{0, long(page.List()->GetItemData(0))}));
     view->GetDocument()->SetModifiedFlag(false);
 }
 

@@ -125,6 +125,11 @@ void CRepManagement::WriteTrainingCourses(CReportTable& table)
     AndDateRange(sql, QStringLiteral("[e-training].[CourseDate]"), m_strStartDate, m_strEndDate);
     AddSelection(sql);
     const QString code = QStringLiteral("COALESCE([e-training].[CourseCode], '')");
+    // The code table is small: its descriptions are read once rather than joined into the
+    // grouped query, where each database groups a joined text differently.
+    QHash<QString, QString> descriptions;
+    RunQuery(QStringLiteral("SELECT [keyfield], [description] FROM [v-courses]"), {},
+             [&](const CReportRow& q) { descriptions.insert(q.Text(0), q.Text(1)); });
     double total = 0;
     RunQuery(QStringLiteral("SELECT ") + code
                  + QStringLiteral(" AS [Code], SUM([e-training].[DurationDays]) FROM [e-training], [Employee]") + sql.Where()
@@ -132,9 +137,9 @@ void CRepManagement::WriteTrainingCourses(CReportTable& table)
              sql.Values(), [&](const CReportRow& q) {
                  const double days = q.Double(1);
                  total += days;
-                 // The training history's own course-code table is not kept in this database:
-                 // its descriptions are empty, as a code missing from it prints.
-                 table.Row({q.Text(0), QString(), ReportCell::Right(QString::asprintf("%.2f", days))}, table.Normal());
+                 // A code missing from the code table prints without a description.
+                 table.Row({q.Text(0), descriptions.value(q.Text(0)), ReportCell::Right(QString::asprintf("%.2f", days))},
+                           table.Normal());
              });
     table.BreakIfFull(table.BoldHeight() + table.Normal());
     table.Blank();

@@ -244,6 +244,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
                      QStringLiteral("validVXProvider"), QStringLiteral("validVXAnalysisCode1"),
                      QStringLiteral("validVXAnalysisCode2"), QStringLiteral("validVXCostType"),
                      QStringLiteral("validVXRejectionReason"), QStringLiteral("validVXSource")}}},
+        {11, QStringLiteral("the training history's course codes"), {.tables = {QStringLiteral("v-courses")}}},
     };
     return steps;
 }

@@ -29,6 +29,13 @@ CREATE TABLE [e-training] (
 CREATE INDEX [ix_e-training_empid] ON [e-training] ([empid]);
 CREATE INDEX [ix_e-training_CourseCode] ON [e-training] ([CourseCode]);
 
+-- The course codes of the training history, with their descriptions.
+CREATE TABLE [v-courses] (
+    [keyfield] TEXT(255) NOT NULL,
+    [description] TEXT(255),
+    PRIMARY KEY ([keyfield])
+);
+
 -- Delegate places: one per employee booked on a course. [Status] is "Scheduled",
 -- "Completed" or "Cancelled".
 CREATE TABLE [DelegatePlace] (

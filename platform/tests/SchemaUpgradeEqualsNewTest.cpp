@@ -419,6 +419,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {5, "6f9c13aba4354a24"}, {6, "d020c20cc30bcb53"}, {7, "291b2d3759286e5f"}, {8, "f0d2dca759aa05d9"},
     {9, "70d2ac882f0553f4"},
     {10, "356ecb028ff2a03b"},
+    {11, "54b901ed3e04e9a7"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

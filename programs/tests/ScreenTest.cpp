@@ -558,9 +558,10 @@ protected:
     void VisitCourseWindows(const std::function<void(const QString&, QWidget*)>& visit)
     {
         Exec(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
-                            "[Duration], [Internal], [Status], [Type]) VALUES (1, 'FIRE', 'Fire safety', '2005-03-10', '2005-03-11', "
+                            "[Duration], [Internal], [Status], [Type]) VALUES (2, 'FIRE', 'Fire safety', '2005-03-10', '2005-03-11', "
                             "2, FALSE, 'Scheduled', 'Standard')"));
-        CCourseView::OpenCourse(1);
+        Exec(QStringLiteral("INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (2, 1, 'Scheduled')"));
+        CCourseView::OpenCourse(2);
         QApplication::processEvents();
         QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
         auto* view = window ? qobject_cast<CCourseView*>(window->widget()) : nullptr;

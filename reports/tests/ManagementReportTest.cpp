@@ -62,6 +62,7 @@ protected:
         course(2, "2024-02-01", "FA", 1);
         course(5, "2024-01-10", "MH", 2);
         course(3, "2023-12-01", "FA", 3);
+        Exec(u"INSERT INTO [v-courses] ([keyfield], [description]) VALUES ('FA', 'First aid')"_s);
 
         const auto absence = [this](long id, const char* from, double days, bool open) {
             Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [noofdays], [OpenEnded]) VALUES (?, ?, ?, ?)"_s,
@@ -156,7 +157,7 @@ TEST_P(ManagementReportTest, EachSectionOnItsOwnAndInTheWholeReport)
         {"training courses",
          CRepManagement::IDC_TRAINING,
          {u"Training Courses"_s},
-         {u"#L#FA||~2.50|"_s, u"#L#MH||~2.00|"_s, u"#B#|Total days training:|~4.50|"_s}},
+         {u"#L#FA|First aid|~2.50|"_s, u"#L#MH||~2.00|"_s, u"#B#|Total days training:|~4.50|"_s}},
         // Cole's NULL type and Eve's empty one make one group.
         {"employment type",
          CRepManagement::IDC_EMPLOYMENT_TYPE,

@@ -558,15 +558,9 @@ bool CVXBaseApplicantPage::OnSetActive()
     CPropertySheet* sheet = GetSheet();
     if (!sheet)
         return true;
-    const int count = sheet->GetPageCount();
-    const int index = sheet->GetActiveIndex();
-    unsigned buttons = index < count - 1 ? PSWIZB_NEXT : PSWIZB_FINISH;
-    if (index >= 1)
-        buttons |= PSWIZB_BACK;
     if (m_pDocument)
-        m_pDocument->m_bOnLastPage = index == count - 1;
-    if (sheet->IsWizard())
-        sheet->SetWizardButtons(buttons);
+        m_pDocument->m_bOnLastPage = sheet->GetActiveIndex() == sheet->GetPageCount() - 1;
+    sheet->SetWizardButtonsByPosition();
     return true;
 }
 

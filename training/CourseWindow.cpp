@@ -187,15 +187,8 @@ bool CCoursePage::OnSetActive()
 {
     if (!CPropertyPage::OnSetActive())
         return false;
-    CPropertySheet* sheet = GetSheet();
-    if (sheet && sheet->IsWizard()) {
-        const int index = sheet->GetActiveIndex();
-        const int count = sheet->GetPageCount();
-        unsigned buttons = index < count - 1 ? PSWIZB_NEXT : PSWIZB_FINISH;
-        if (index > 0)
-            buttons |= PSWIZB_BACK;
-        sheet->SetWizardButtons(buttons);
-    }
+    if (CPropertySheet* sheet = GetSheet())
+        sheet->SetWizardButtonsByPosition();
     if (!m_bModal && m_pDocument)
         if (CCourseView* view = m_pDocument->GetView()) {
             view->FitFrame();

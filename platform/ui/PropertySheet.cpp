@@ -334,6 +334,17 @@ void CPropertySheet::SetWizardMode()
     SetWizardButtons(PSWIZB_NEXT);
 }
 
+void CPropertySheet::SetWizardButtonsByPosition()
+{
+    if (!m_wizard)
+        return;
+    const int index = GetActiveIndex();
+    unsigned buttons = index < GetPageCount() - 1 ? PSWIZB_NEXT : PSWIZB_FINISH;
+    if (index > 0)
+        buttons |= PSWIZB_BACK;
+    SetWizardButtons(buttons);
+}
+
 void CPropertySheet::SetWizardButtons(unsigned flags)
 {
     m_wizardButtons = flags;

@@ -96,6 +96,9 @@ public:
     // Which wizard buttons show and can be pressed (PSWIZB_...).
     void SetWizardButtons(unsigned flags);
     unsigned GetWizardButtons() const { return m_wizardButtons; }
+    // The buttons of a wizard that runs straight through its pages: Back after the first page,
+    // Finish on the last and Next before it. Nothing for a sheet that is not a wizard.
+    void SetWizardButtonsByPosition();
     // The wizard buttons as the user presses them: the active page is asked first.
     void WizardBack();
     void WizardNext();

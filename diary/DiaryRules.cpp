@@ -284,8 +284,7 @@ bool AddDiaryAction(CDiaryAction& action, QString* error)
     const bool saved = RunInTransaction(
         [&](CDatabase& db) {
             // The key is taken inside the transaction that writes the row.
-            if (!CNextNumber(kTable, QStringLiteral("[ActionID]"), 1).GetNext(&next))
-                throw CDBException(QString()); // the key's read has shown why
+            next = CNextNumber(kTable, QStringLiteral("[ActionID]"), 1).Next(db);
             CDiaryActionPersonnelSet set(&db);
             set.Open(CRecordset::dynaset, kTable + QStringLiteral(" WHERE 1 = 0"));
             set.AddNew();

@@ -1,10 +1,13 @@
 #include "NextNumber.h"
 
-#include "framework/TotalSets.h"
+#include "platform/db/Database.h"
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-QString Bracketed(const QString& name)
+QString NextNumberBracketed(const QString& name)
 {
     return name.startsWith(u'[') ? name : u'[' + name + u']';
 }
@@ -12,17 +15,23 @@ QString Bracketed(const QString& name)
 } // namespace
 
 CNextNumber::CNextNumber(const QString& table, const QString& column, long start)
-    : m_strTable(Bracketed(table)), m_strColumn(Bracketed(column)), m_lStart(start)
+    : m_columns{{NextNumberBracketed(table), NextNumberBracketed(column)}}, m_lStart(start)
 {
 }
 
-bool CNextNumber::GetNext(long* next) const
+CNextNumber& CNextNumber::Above(const QString& table, const QString& column)
 {
-    CLongTotalSet set;
-    const QString sql = QStringLiteral("SELECT MAX(%1) AS [Total] FROM %2").arg(m_strColumn, m_strTable);
-    if (!CBaseSet::OpenSet(sql, &set, CRecordset::forwardOnly, CRecordset::readOnly))
-        return false;
-    *next = (set.IsEOF() || set.IsFieldNull(&set.m_Total)) ? m_lStart : set.m_Total + 1;
-    set.Close();
-    return true;
+    m_columns.emplace_back(NextNumberBracketed(table), NextNumberBracketed(column));
+    return *this;
+}
+
+long CNextNumber::Next(CDatabase& db) const
+{
+    std::optional<long long> highest;
+    for (const auto& [table, column] : m_columns) {
+        const QVariant value = db.ScalarQuery(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
+        if (!value.isNull())
+            highest = highest ? std::max(*highest, value.toLongLong()) : value.toLongLong();
+    }
+    return highest ? long(*highest + 1) : m_lStart;
 }

@@ -1,5 +1,6 @@
 #include "PayrollImportRun.h"
 
+#include "framework/NextNumber.h"
 #include "pay/PayLogging.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
@@ -83,13 +84,6 @@ QString InsertSQL(const QString& table, const QStringList& columns)
                                                       QStringList(columns.size(), u"?"_s).join(u", "_s));
 }
 
-long MaxEmpId(CDatabase& db, const QString& sql)
-{
-    QSqlQuery q = db.Prepare(sql);
-    db.Exec(q);
-    return q.next() ? q.value(0).toLongLong() : 0;
-}
-
 } // namespace
 
 int CPayrollImportRun::ImportedCount() const
@@ -126,9 +120,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
             return;
         }
         // A deleted employee's id stays taken until the export has sent his D line.
-        const long empId = std::max(MaxEmpId(m_db, u"SELECT MAX([empid]) FROM [Employee]"_s),
-                                    MaxEmpId(m_db, u"SELECT MAX([empid]) FROM [PIEmployee]"_s))
-            + 1;
+        const long empId = CNextNumber(u"[Employee]"_s, u"[empid]"_s, 1).Above(u"[PIEmployee]"_s, u"[empid]"_s).Next(m_db);
         struct Row {
             PayrollImportTable table;
             QString name;

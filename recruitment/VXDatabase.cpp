@@ -4,6 +4,7 @@
 #include "RecruitmentLogging.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/NextNumber.h"
 #include "platform/db/Transaction.h"
 #include "session/Session.h"
 
@@ -261,8 +262,7 @@ CResult CVXDatabase::InsertApplicant(CVXApplicant& applicant, const CVXFirstActi
         // id read here stays the highest.
         if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
             db.ExecuteSQL(QStringLiteral("LOCK TABLE [Applicant] IN SHARE ROW EXCLUSIVE MODE"));
-        const QVariant highest = db.ScalarQuery(QStringLiteral("SELECT MAX([ApplicantID]) FROM [Applicant]"));
-        written.ApplicantID = highest.isNull() ? 1 : long(highest.toLongLong() + 1);
+        written.ApplicantID = CNextNumber(QStringLiteral("[Applicant]"), QStringLiteral("[ApplicantID]"), 1).Next(db);
         CVXApplicantSet set(&db);
         set.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
         set.AddNew();
@@ -588,8 +588,7 @@ void CVXDatabase::CreateActionIn(CTransaction& transaction, const CVXProposedAct
     // statement spoils the transaction, so each attempt runs under a savepoint.
     const bool savepoints = db.Dialect().Backend() == SqlBackend::PostgreSQL;
     for (int attempt = 0;; ++attempt) {
-        const QVariant highest = db.ScalarQuery(QStringLiteral("SELECT MAX([ID]) FROM [Applicant_Action]"));
-        action.ID = highest.isNull() ? 1 : long(highest.toLongLong() + 1);
+        action.ID = CNextNumber(QStringLiteral("[Applicant_Action]"), QStringLiteral("[ID]"), 1).Next(db);
         if (savepoints)
             db.ExecuteSQL(QStringLiteral("SAVEPOINT ") + kActionKeySavepoint);
         try {

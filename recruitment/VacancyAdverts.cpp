@@ -122,9 +122,7 @@ bool CVXDatabase::InsertAdvert(CVXVacancyAdvert& advert)
     // comes between the two.
     CTransaction transaction(*db);
     transaction.Started().ThrowIfFailed();
-    long next = 0;
-    if (!CNextNumber(u"[Vacancy_Advert]"_s, u"[AdvertID]"_s, 1).GetNext(&next))
-        return false;
+    const long next = CNextNumber(u"[Vacancy_Advert]"_s, u"[AdvertID]"_s, 1).Next(*db);
     CVXVacancyAdvert row = advert;
     row.AdvertID = next;
     CVXVacancyAdvertSet set(db);

@@ -161,9 +161,7 @@ bool CVXDatabase::AddVacancyCost(CVXVacancyCost& cost)
     // comes between the two.
     CTransaction transaction(*db);
     transaction.Started().ThrowIfFailed();
-    long next = 0;
-    if (!CNextNumber(u"[Vacancy_Cost]"_s, u"[CostID]"_s, 1).GetNext(&next))
-        return false;
+    const long next = CNextNumber(u"[Vacancy_Cost]"_s, u"[CostID]"_s, 1).Next(*db);
     CVXVacancyCost row = cost;
     row.CostID = next;
     CVXVacancyCostSet set(db);

@@ -3,6 +3,7 @@
 #include "TrainingLogging.h"
 
 #include "framework/BaseSet.h"
+#include "framework/NextNumber.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -82,8 +83,7 @@ CCourseDiaryResult DiaryNewCourse(CDatabase& db, const CDiariedCourseSet& values
     long newId = 1;
     try {
         // The next id is read inside the transaction that writes the course.
-        const QVariant highest = db.ScalarQuery(QStringLiteral("SELECT MAX([DiariedCourseID]) FROM [DiariedCourse]"));
-        newId = highest.isNull() ? 1 : long(highest.toLongLong() + 1);
+        newId = CNextNumber(QStringLiteral("[DiariedCourse]"), QStringLiteral("[DiariedCourseID]"), 1).Next(db);
     } catch (const CDBException& e) {
         result.text = CourseMaintenanceFailure(e, "Reading the next course id failed:").Text();
         return result;

@@ -4,6 +4,7 @@
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/NextNumber.h"
 #include "platform/db/DbException.h"
 
 QDate StandardActionDate(const QDate& start, long days)
@@ -110,6 +111,5 @@ void CDiariedCourseActionSet::DoFieldExchange(CFieldExchange* pFX)
 long CDiariedCourseActionSet::GetNextActionId(CDatabase* connection)
 {
     CDatabase* db = connection ? connection : CAppDatabase::Get(false);
-    const QVariant highest = db->ScalarQuery(QStringLiteral("SELECT MAX(DiariedCourseActionID) FROM DiariedCourse_CourseAction"));
-    return highest.isNull() ? 0 : long(highest.toLongLong() + 1);
+    return CNextNumber(QStringLiteral("DiariedCourse_CourseAction"), QStringLiteral("DiariedCourseActionID"), 0).Next(*db);
 }

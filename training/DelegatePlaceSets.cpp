@@ -7,6 +7,7 @@
 #include "employee/EmployeeStore.h"
 #include "framework/AppDatabase.h"
 #include "framework/JobSet.h"
+#include "framework/NextNumber.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
@@ -177,8 +178,7 @@ void CDelegateActionSet::DoFieldExchange(CFieldExchange* pFX)
 long CDelegateActionSet::GetNextActionId(CDatabase* connection)
 {
     CDatabase* db = connection ? connection : CAppDatabase::Get(false);
-    const QVariant highest = db->ScalarQuery(QStringLiteral("SELECT MAX(DelegateActionID) FROM DelegatePlace_DelegateAction"));
-    return highest.isNull() ? 0 : long(highest.toLongLong() + 1);
+    return CNextNumber(QStringLiteral("DelegatePlace_DelegateAction"), QStringLiteral("DelegateActionID"), 0).Next(*db);
 }
 
 CResult CDelegateActionSet::DeleteForEmployee(CTransaction& transaction, long empId)

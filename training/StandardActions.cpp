@@ -5,6 +5,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/NextNumber.h"
 #include "lookups/SpinEdit.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
@@ -163,8 +164,7 @@ void WriteStandardActionChanges(CDatabase& db, EStandardActionLevel level, const
         const CStandardCourseAction& row = change.m_row;
         if (change.m_strOperation == u"ADD") {
             // The event type keeps the column's default.
-            const QVariant highest = db.ScalarQuery(u"SELECT MAX(%1) FROM %2"_s.arg(texts.key, texts.table));
-            const qlonglong id = highest.isNull() ? 1 : highest.toLongLong() + 1;
+            const qlonglong id = CNextNumber(texts.table, texts.key, 1).Next(db);
             db.ExecuteSQL(u"INSERT INTO %1 (%2, [CourseCode], %3, [Days]) VALUES (?, ?, ?, ?)"_s.arg(texts.table, texts.key,
                                                                                                      texts.actionColumn),
                           {id, row.m_strCourseCode, row.m_strAction, row.m_nDays});

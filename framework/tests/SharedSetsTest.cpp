@@ -8,6 +8,7 @@
 #include "framework/PostSet.h"
 #include "framework/QualificationSets.h"
 #include "framework/TotalSets.h"
+#include "platform/db/Transaction.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDate>
@@ -32,22 +33,63 @@ protected:
 
 TEST_P(SharedSetsTest, NextNumberIsTheMaximumPlusOne)
 {
-    long next = -1;
-    EXPECT_TRUE(CNextNumber(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 1).GetNext(&next));
-    EXPECT_EQ(next, 1) << "an empty table gives the start value";
+    const CNextNumber notes(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 1);
+    EXPECT_EQ(notes.Next(Db()), 1) << "an empty table gives the start value";
+    EXPECT_EQ(CNextNumber(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 0).Next(Db()), 0);
 
     Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (41, 1), (3, 2)"));
     CNextNumber bracketed(QStringLiteral("[e-Notes]"), QStringLiteral("[NoteID]"), 1);
     EXPECT_EQ(bracketed.Table(), QStringLiteral("[e-Notes]"));
     EXPECT_EQ(bracketed.Column(), QStringLiteral("[NoteID]"));
-    EXPECT_TRUE(bracketed.GetNext(&next));
-    EXPECT_EQ(next, 42);
+    EXPECT_EQ(bracketed.Next(Db()), 42);
 
+    // Ids another table still holds stay taken, whichever table holds the highest.
+    struct Case {
+        const char* name;
+        long employee; // 0: no row
+        long held;     // 0: no row
+        long next;
+    };
+    const Case cases[] = {
+        {"both empty", 0, 0, 1},
+        {"only the employees", 7, 0, 8},
+        {"only the held ids", 0, 9, 10},
+        {"held above the employees", 7, 9, 10},
+        {"employees above the held", 12, 9, 13},
+    };
+    const CNextNumber empId = CNextNumber(QStringLiteral("Employee"), QStringLiteral("empid"), 1).Above(QStringLiteral("[e-Notes]"), QStringLiteral("[empid]"));
+    for (const Case& c : cases) {
+        Exec(QStringLiteral("DELETE FROM [Employee]"));
+        Exec(QStringLiteral("DELETE FROM [e-Notes]"));
+        if (c.employee)
+            AddEmployee(c.employee, false);
+        if (c.held)
+            Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, ?)"), {qlonglong(c.held)});
+        EXPECT_EQ(empId.Next(Db()), c.next) << c.name;
+    }
+}
+
+TEST_P(SharedSetsTest, NextNumberReadsOnTheWritersConnectionAndReportsAFailure)
+{
+    // The writer's own uncommitted row counts: the key is read on its connection.
+    CDatabase* writer = CAppDatabase::Get(true);
+    ASSERT_TRUE(writer && writer->IsOpen());
+    {
+        CTransaction transaction(*writer);
+        ASSERT_TRUE(transaction.IsActive());
+        writer->ExecuteSQL(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (41, 1)"));
+        EXPECT_EQ(CNextNumber(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 1).Next(*writer), 42);
+        transaction.Rollback();
+    }
+
+    // A failure is the caller's to report: thrown, nothing shown.
     ScriptedMessages messages;
-    next = 7;
-    EXPECT_FALSE(CNextNumber(QStringLiteral("NoSuchTable"), QStringLiteral("x"), 1).GetNext(&next));
-    EXPECT_EQ(next, 7) << "a failure leaves the output unchanged";
-    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_THROW(CNextNumber(QStringLiteral("NoSuchTable"), QStringLiteral("x"), 1).Next(Db()), CDBException);
+    EXPECT_THROW(CNextNumber(QStringLiteral("e-Notes"), QStringLiteral("NoteID"), 1)
+                     .Above(QStringLiteral("NoSuchTable"), QStringLiteral("x"))
+                     .Next(Db()),
+                 CDBException);
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_P(SharedSetsTest, OpenSetUsesDefaultSqlOrTheGivenCondition)

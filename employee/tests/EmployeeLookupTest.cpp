@@ -35,9 +35,12 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <thread>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -697,9 +700,10 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTest);
 
 // The tree and the search on 200,000 employees, against the bare client API reading the
 // same rows on a warm connection. Prints the ratios. The goal is a fill within 1.5x the bare
-// read and no stop of the window over 50 ms, Refresh included; the test fails at 4x or
-// 100 ms, so that a machine busy with the rest of the suite does not fail it (a fill that
-// merges each batch into the open group again takes 8x). It runs on SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other
+// read and no stop of the window over 50 ms, Refresh included; the test fails at 4x, so that
+// a machine busy with the rest of the suite does not fail it (a fill that merges each batch
+// into the open group again takes 8x), and at a stall 50 ms longer than the machine's own
+// (see below). It runs on SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other
 // backends too (their inserts take long); KESTRO_LOOKUP_TIMING_ROWS sets another size.
 class EmployeeLookupTiming : public EmployeeLookupTest {};
 
@@ -735,8 +739,8 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
     const CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params);
 
     // The bare query: the same statement through the backend's own client API (SQLite's
-    // library, the ODBC API with bound columns fetched in blocks, libpq), read to its end on a
-    // connection of its own, opened before the clock starts and warmed by a first read, five
+    // library, the ODBC API with bound columns fetched in blocks, libpq in single-row mode),
+    // read to its end on a connection of its own, opened before the clock starts and warmed by a first read, five
     // columns of each row taken as text.
     CDatabase db;
     db.Open(CAppDatabase::GetDataSourceName());
@@ -772,54 +776,93 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
                     texts[i] = s.params[i].toBool() ? "true" : "false";
                 values.push_back(texts[i].constData());
             }
-            PGresult* r = PQexecParams(pg, CPgReader::NumberPlaceholders(sql).constData(), int(values.size()), nullptr,
-                                       values.data(), nullptr, nullptr, 0);
-            EXPECT_EQ(PQresultStatus(r), PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-            for (; rows < limit && rows < PQntuples(r); ++rows) {
-                for (int c = 0; c < 5; ++c)
-                    cell = QByteArray(PQgetvalue(r, rows, c), PQgetlength(r, rows, c));
+            // Row by row as the program streams them, not the whole result held at once. A
+            // read stopped at its limit still takes the rest off the connection, as the
+            // program's reader does.
+            EXPECT_EQ(PQsendQueryParams(pg, CPgReader::NumberPlaceholders(sql).constData(), int(values.size()), nullptr,
+                                        values.data(), nullptr, nullptr, 0),
+                      1)
+                << PQerrorMessage(pg);
+            PQsetSingleRowMode(pg);
+            while (PGresult* r = PQgetResult(pg)) {
+                const ExecStatusType status = PQresultStatus(r);
+                EXPECT_TRUE(status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+                if (status == PGRES_SINGLE_TUPLE && rows < limit) {
+                    for (int c = 0; c < 5; ++c)
+                        cell = QByteArray(PQgetvalue(r, 0, c), PQgetlength(r, 0, c));
+                    ++rows;
+                }
+                PQclear(r);
             }
-            PQclear(r);
         } else if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
             SQLHSTMT stmt = SQL_NULL_HSTMT;
             SQLAllocHandle(SQL_HANDLE_STMT, odbc, &stmt);
             const QByteArray text = sql.toUtf8();
             SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
+            // Whole numbers bound as whole numbers, texts as texts, as the program binds them:
+            // a number given as text makes the driver compare it as text.
             std::vector<SQLLEN> lengths(s.params.size());
+            std::vector<qint64> wholes(s.params.size());
             for (int i = 0; i < s.params.size(); ++i) {
-                lengths[i] = texts[i].size();
-                SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, texts[i].size()), 0,
-                                 texts[i].data(), texts[i].size(), &lengths[i]);
+                if (KindOfParam(s.params[i]) == ParamKind::Whole) {
+                    wholes[i] = s.params[i].toLongLong();
+                    SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &wholes[i], 0,
+                                     nullptr);
+                } else {
+                    lengths[i] = texts[i].size();
+                    SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                     qMax<SQLULEN>(1, texts[i].size()), 0, texts[i].data(), texts[i].size(), &lengths[i]);
+                }
             }
             EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(stmt)));
-            // The columns bound and fetched a block of rows at a time, as the program's reader
-            // fetches them.
-            constexpr SQLULEN kBlock = 256;
-            constexpr SQLLEN kWidth = 256;
-            std::vector<std::vector<char>> data(5, std::vector<char>(kBlock * kWidth));
-            std::vector<std::vector<SQLLEN>> ind(5, std::vector<SQLLEN>(kBlock));
+            // The columns bound and sized as the program's reader sizes them: whole numbers as
+            // numbers, a short text at its declared size.
+            const auto whole = [](SQLSMALLINT type) {
+                return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT;
+            };
+            std::vector<bool> isWhole(5);
+            std::vector<SQLLEN> width(5);
+            SQLLEN rowBytes = 0;
+            for (int c = 0; c < 5; ++c) {
+                SQLCHAR name[256];
+                SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
+                SQLULEN size = 0;
+                SQLDescribeCol(stmt, SQLUSMALLINT(c + 1), name, sizeof name, &nameLength, &type, &size, &decimals, &nullable);
+                isWhole[c] = whole(type);
+                width[c] = isWhole[c] ? SQLLEN(sizeof(qint64)) : (size > 0 && size <= 64 ? SQLLEN(size) * 4 : 256) + 1;
+                rowBytes += width[c] + SQLLEN(sizeof(SQLLEN));
+            }
+            // Blocks of rows only where the driver hands out a long value from inside a block,
+            // as the program's reader decides; else a row a fetch.
+            SQLUINTEGER extensions = 0;
+            SQLGetInfo(odbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+            const bool blocks = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
+            const SQLULEN block = blocks ? qBound<SQLULEN>(1, SQLULEN((1 << 20) / rowBytes), 512) : 1;
+            std::vector<std::vector<char>> data(5);
+            std::vector<std::vector<SQLLEN>> ind(5, std::vector<SQLLEN>(block));
             SQLULEN fetched = 0;
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kBlock), 0);
+            if (block > 1)
+                SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(block), 0);
             SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-            // The id and the leaver flag as whole numbers, the names as text.
-            const auto whole = [](int c) { return c == 0 || c == 4; };
-            for (int c = 0; c < 5; ++c)
-                SQLBindCol(stmt, SQLUSMALLINT(c + 1), whole(c) ? SQL_C_SBIGINT : SQL_C_CHAR, data[c].data(),
-                           whole(c) ? SQLLEN(sizeof(qint64)) : kWidth, ind[c].data());
+            for (int c = 0; c < 5; ++c) {
+                data[c].resize(std::size_t(width[c]) * block);
+                SQLBindCol(stmt, SQLUSMALLINT(c + 1), isWhole[c] ? SQL_C_SBIGINT : SQL_C_CHAR, data[c].data(), width[c],
+                           ind[c].data());
+            }
             qint64 number = 0;
             while (rows < limit && SQL_SUCCEEDED(SQLFetch(stmt))) {
                 for (SQLULEN r = 0; r < fetched && rows < limit; ++r, ++rows) {
                     for (int c = 0; c < 5; ++c) {
                         const SQLLEN n = ind[c][r];
-                        if (whole(c))
+                        if (isWhole[c])
                             memcpy(&number, data[c].data() + r * sizeof(qint64), sizeof number);
                         else
-                            cell = QByteArray(data[c].data() + r * kWidth, n > 0 ? qMin<SQLLEN>(n, kWidth - 1) : 0);
+                            cell = QByteArray(data[c].data() + r * width[c], n > 0 ? qMin<SQLLEN>(n, width[c] - 1) : 0);
                     }
                 }
             }
             cell += QByteArray::number(number);
+            SQLCloseCursor(stmt);
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         }
         const qint64 ns = t.nsecsElapsed();
@@ -861,11 +904,15 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
 
     // The longest the window stops answering while the tree fills again with a letter group
     // open: a timer due every millisecond records the longest gap between its ticks. The
-    // clock runs from before Refresh, which frees the last fill's tree.
-    qint64 longestStall = 0;
-    {
-        QTreeView* treeView = tree.Tree();
-        bool groupOpen = false;
+    // clock runs from before Refresh, which frees the last fill's tree. Its bare side is the
+    // same loop with nothing to do while another thread keeps a core busy for as long as a
+    // fill takes: the gaps a busy machine's scheduler makes by itself. Rounds of the two are
+    // taken in turn, and the shortest longest-stall of each side is kept: a load spike in one
+    // round does not fail the test, while a stall the window makes itself shows in every
+    // round. The window's may stand no more than the goal above the bare loop's.
+    auto longestGap = [&](const std::function<void()>& begin, const std::function<bool()>& busy,
+                          const std::function<void()>& onTick) {
+        qint64 longest = 0;
         QElapsedTimer clock;
         qint64 lastTick = 0;
         QEventLoop loop;
@@ -873,27 +920,56 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
         tick.setInterval(1);
         QObject::connect(&tick, &QTimer::timeout, [&] {
             const qint64 now = clock.nsecsElapsed();
-            longestStall = qMax(longestStall, now - lastTick);
+            longest = qMax(longest, now - lastTick);
             lastTick = now;
-            if (!groupOpen) {
-                const QModelIndex group = tree.Model()->GroupIndex(CEmpTreeModel::SurnameRoot, u"S"_s);
-                if (group.isValid()) {
-                    treeView->expand(tree.Model()->RootIndex(CEmpTreeModel::SurnameRoot));
-                    treeView->expand(group);
-                    groupOpen = true;
-                }
-            }
-            if (!tree.IsFilling())
+            onTick();
+            if (!busy())
                 loop.quit();
         });
         QTimer::singleShot(kBound * 4, &loop, &QEventLoop::quit);
         clock.start();
         tick.start();
-        tree.Click(CEmpSelect::IDC_REFRESH);
+        begin();
         loop.exec();
+        return longest;
+    };
+    qint64 longestStall = std::numeric_limits<qint64>::max();
+    qint64 bareStall = std::numeric_limits<qint64>::max();
+    for (int round = 0; round < 3; ++round) {
+        std::atomic<bool> spinning{true};
+        std::thread spinner;
+        const qint64 bareGap = longestGap(
+            [&] {
+                spinner = std::thread([&] {
+                    QElapsedTimer t;
+                    t.start();
+                    volatile quint64 sum = 0;
+                    while (t.nsecsElapsed() < fill)
+                        sum = sum + 1;
+                    spinning = false;
+                });
+            },
+            [&] { return spinning.load(); }, [] {});
+        spinner.join();
+
+        QTreeView* treeView = tree.Tree();
+        bool groupOpen = false;
+        const qint64 gap = longestGap([&] { tree.Click(CEmpSelect::IDC_REFRESH); }, [&] { return tree.IsFilling(); },
+                                      [&] {
+                                          if (groupOpen)
+                                              return;
+                                          const QModelIndex group = tree.Model()->GroupIndex(CEmpTreeModel::SurnameRoot, u"S"_s);
+                                          if (group.isValid()) {
+                                              treeView->expand(tree.Model()->RootIndex(CEmpTreeModel::SurnameRoot));
+                                              treeView->expand(group);
+                                              groupOpen = true;
+                                          }
+                                      });
         ASSERT_TRUE(tree.WaitForFill(kBound));
         EXPECT_TRUE(groupOpen);
         ASSERT_EQ(tree.Model()->EmployeeCount(), n);
+        longestStall = qMin(longestStall, gap);
+        bareStall = qMin(bareStall, bareGap);
     }
 
     // The search, twice: every employee (the first 1000 by id), and a surname pattern among
@@ -929,8 +1005,9 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
                 BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, fill / 1e6, bare / 1e6,
                 treeRatio);
     RecordProperty("tree_ratio", QString::number(treeRatio, 'f', 2).toStdString());
-    std::printf("[ timing ] tree fill with the \"S\" group open: longest stall %.1f ms\n", longestStall / 1e6);
-    EXPECT_LT(longestStall, qint64(100e6));
+    std::printf("[ timing ] tree fill with the \"S\" group open: longest stall %.1f ms, bare loop's %.1f ms\n",
+                longestStall / 1e6, bareStall / 1e6);
+    EXPECT_LT(longestStall, bareStall + qint64(50e6));
     EXPECT_LT(treeRatio, 4.0);
     for (const Timed& timed : searches) {
         const double ratio = double(timed.search) / double(timed.bare);

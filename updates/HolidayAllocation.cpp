@@ -49,9 +49,9 @@ struct ProfileYear {
 };
 
 // Profiles and years compare as the database compares text: without regard to case.
-QString Key(const QString& profile, const QString& yearNo)
+bool SameProfileYear(const QString& profile, const QString& yearNo, const QString& otherProfile, const QString& otherYearNo)
 {
-    return profile.toLower() + QChar(0x1f) + yearNo.toLower();
+    return profile.compare(otherProfile, Qt::CaseInsensitive) == 0 && yearNo.compare(otherYearNo, Qt::CaseInsensitive) == 0;
 }
 
 QString Amount(double value)
@@ -72,7 +72,8 @@ struct Slice {
     std::vector<long> overlapping;
     struct Taken {
         long empId = 0;
-        QString key; // Key(profile, year)
+        QString profile;
+        QString yearNo;
         double days = 0.0;
     };
     std::vector<Taken> taken;
@@ -171,8 +172,7 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
             + QStringLiteral(" GROUP BY [empid], [Profile], [YearNo] ORDER BY [empid], [Profile], [YearNo]"),
         part.values + visibleValues,
         [&](const CRowReader& q) {
-            slice.taken.push_back({long(q.Value(0).toLongLong()), Key(q.Value(1).toString(), q.Value(2).toString()),
-                                   q.Value(3).toDouble()});
+            slice.taken.push_back({long(q.Value(0).toLongLong()), q.Value(1).toString(), q.Value(2).toString(), q.Value(3).toDouble()});
         },
         statements);
     return slice;
@@ -223,9 +223,8 @@ struct YearRange {
 
 const EmpYear* FindYear(const YearRange& years, const QString& profile, const QString& yearNo)
 {
-    const QString key = Key(profile, yearNo);
     for (const EmpYear& y : years) {
-        if (Key(y.profile, y.yearNo) == key)
+        if (SameProfileYear(y.profile, y.yearNo, profile, yearNo))
             return &y;
     }
     return nullptr;
@@ -392,10 +391,9 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
 
             plan.bookings.push_back({id, profile, yearNo});
             double takenBefore = 0.0;
-            const QString takenKey = Key(profile, yearNo);
             const auto [takenFirst, takenLast] = RowsOf(slice.taken, id, [](const Slice::Taken& t) { return t.empId; });
             for (const Slice::Taken* t = takenFirst; t != takenLast; ++t) {
-                if (t->key == takenKey)
+                if (SameProfileYear(t->profile, t->yearNo, profile, yearNo))
                     takenBefore += t->days;
             }
             const double taken = takenBefore + request.days;

@@ -80,18 +80,28 @@ bool IsLineEnd(QChar c)
     return c == u'\r' || c == u'\n';
 }
 
+bool IsReservedIn(QChar c, qsizetype at, bool cell)
+{
+    return IsLineEnd(c) || (cell && (c == ReportFormat::kCellSeparator || (at == 0 && c == ReportFormat::kRepeatMarker)));
+}
+
 QString Clean(QStringView value, bool cell)
 {
+    // Most values hold nothing to replace: they are copied whole, not a character at a time.
+    qsizetype first = 0;
+    while (first < value.size() && !IsReservedIn(value[first], first, cell))
+        ++first;
+    if (first == value.size())
+        return value.toString();
     QString out;
     out.reserve(value.size());
-    for (qsizetype i = 0; i < value.size(); ++i) {
+    out.append(value.first(first));
+    for (qsizetype i = first; i < value.size(); ++i) {
         const QChar c = value[i];
         // A carriage return and line feed together are one line end.
         if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
             continue;
-        const bool reserved =
-            IsLineEnd(c) || (cell && (c == ReportFormat::kCellSeparator || (i == 0 && c == ReportFormat::kRepeatMarker)));
-        out += reserved ? QChar(u' ') : c;
+        out += IsReservedIn(c, i, cell) ? QChar(u' ') : c;
     }
     return out;
 }

@@ -270,6 +270,8 @@ public:
         if (!m_resetting)
             beginInsertRows({}, row, row);
         CListRowData r;
+        // Room for every column at once: the row's other cells follow straight away.
+        r.cells.reserve(std::max<std::size_t>(m_columns.size(), 1));
         r.cells.push_back(firstText);
         SetWhole(r, 0, firstText, whole);
         m_rows.insert(row, std::move(r));
@@ -292,7 +294,7 @@ public:
 
     static void SetWhole(CListRowData& r, int column, const QString& text, const QString& whole)
     {
-        if (whole == text) {
+        if (whole.isSharedWith(text) || whole == text) {
             if (size_t(column) < r.whole.size())
                 r.whole[size_t(column)] = QString();
             return;

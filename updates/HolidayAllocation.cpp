@@ -172,7 +172,8 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
             + QStringLiteral(" GROUP BY [empid], [Profile], [YearNo] ORDER BY [empid], [Profile], [YearNo]"),
         part.values + visibleValues,
         [&](const CRowReader& q) {
-            slice.taken.push_back({long(q.Value(0).toLongLong()), q.Value(1).toString(), q.Value(2).toString(), q.Value(3).toDouble()});
+            slice.taken.push_back(
+                {long(q.Value(0).toLongLong()), q.Value(1).toString(), q.Value(2).toString(), q.Value(3).toDouble()});
         },
         statements);
     return slice;

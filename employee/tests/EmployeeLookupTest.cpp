@@ -818,7 +818,8 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
             // The columns bound and sized as the program's reader sizes them: whole numbers as
             // numbers, a short text at its declared size.
             const auto whole = [](SQLSMALLINT type) {
-                return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT;
+                return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT
+                    || type == SQL_BIT;
             };
             std::vector<bool> isWhole(5);
             std::vector<SQLLEN> width(5);

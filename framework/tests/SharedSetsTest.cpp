@@ -57,7 +57,8 @@ TEST_P(SharedSetsTest, NextNumberIsTheMaximumPlusOne)
         {"held above the employees", 7, 9, 10},
         {"employees above the held", 12, 9, 13},
     };
-    const CNextNumber empId = CNextNumber(QStringLiteral("Employee"), QStringLiteral("empid"), 1).Above(QStringLiteral("[e-Notes]"), QStringLiteral("[empid]"));
+    const CNextNumber empId = CNextNumber(QStringLiteral("Employee"), QStringLiteral("empid"), 1)
+                                  .Above(QStringLiteral("[e-Notes]"), QStringLiteral("[empid]"));
     for (const Case& c : cases) {
         Exec(QStringLiteral("DELETE FROM [Employee]"));
         Exec(QStringLiteral("DELETE FROM [e-Notes]"));

@@ -44,8 +44,9 @@ QString QualChoiceEcho(const CReportView& view)
 {
     const QString dept = view.DeptChoice();
     const QString loc = view.LocChoice();
-    return CleanReportLine(ChoiceEcho(u"Department: "_s, dept, IsCodeChoice(dept) ? view.DeptDescription(dept) : QString())) + u'\n'
-        + CleanReportLine(ChoiceEcho(u"Location: "_s, loc, IsCodeChoice(loc) ? view.LocDescription(loc) : QString())) + u'\n';
+    return CleanReportLine(ChoiceEcho(u"Department: "_s, dept, IsCodeChoice(dept) ? view.DeptDescription(dept) : QString()))
+        + u'\n' + CleanReportLine(ChoiceEcho(u"Location: "_s, loc, IsCodeChoice(loc) ? view.LocDescription(loc) : QString()))
+        + u'\n';
 }
 
 // "id - Surname, Firstname" of an employee the signed-on user may see; empty otherwise.
@@ -62,9 +63,10 @@ QString QualEmployeeText(long id)
 
 const QString& QualCaptions()
 {
-    static const QString captions = u"#C#Employee ID,Employee Name                             ,Qualification                                      ,"
-                                    "Subject                                            ,Date Passed,Grade                 ,"
-                                    "Establishment                                          ,"_s;
+    static const QString captions =
+        u"#C#Employee ID,Employee Name                             ,Qualification                                      ,"
+        "Subject                                            ,Date Passed,Grade                 ,"
+        "Establishment                                          ,"_s;
     return captions;
 }
 
@@ -73,11 +75,14 @@ const QString& QualCaptions()
 // ---- the qualifications report ---------------------------------------------------------------
 
 CRepQualifications::CRepQualifications(QWidget* parent)
-    : CReportView({.formId = IDD, .title = u"Qualifications Report"_s, .dates = EReportDates::Required, .landscape = true}, parent)
+    : CReportView({.formId = IDD, .title = u"Qualifications Report"_s, .dates = EReportDates::Required, .landscape = true},
+                  parent)
 {
     std::vector<CControlSpec> criteria{
-        {-1, ControlKind::Static, u"&Qualification:"_s}, {IDC_QUAL_CODE, ControlKind::ComboList},
-        {-1, ControlKind::Static, u"Sub&ject:"_s},       {IDC_QUAL_SUBJECT, ControlKind::ComboList},
+        {-1, ControlKind::Static, u"&Qualification:"_s},
+        {IDC_QUAL_CODE, ControlKind::ComboList},
+        {-1, ControlKind::Static, u"Sub&ject:"_s},
+        {IDC_QUAL_SUBJECT, ControlKind::ComboList},
     };
     criteria.insert(criteria.begin(), GroupControl(u"Report Criteria:"_s));
     for (CControlSpec& c : DateControls())
@@ -189,23 +194,18 @@ void CRepQualifications::WriteReport(CReportTable& table)
     sql.Choice(u"[x].[SubjectCode]"_s, subject);
     CRepeatKey repeat;
     QString notes;
-    RunQuery(u"SELECT [x].[EmpID], [Employee].[Surname], [Employee].[Firstname], [x].[QualCode], [x].[SubjectCode], [x].[DatePassed], "
-             "[x].[Grade], [x].[Establishment], [x].[Notes] "
-             "FROM [e-qualifications] AS [x] INNER JOIN [Employee] ON [Employee].[empid] = [x].[EmpID]"_s
-                 + sql.Where() + u" ORDER BY [x].[EmpID], [x].[DatePassed] DESC, [x].[QualCode], [x].[SubjectCode]"_s,
-             sql.Values(), [&](const CReportRow& q) {
-                 table.Line()
-                     .Employee(q, 0, 1, 2, repeat.Repeats(q.Int(0)))
-                     .Text(q, 3)
-                     .Text(q, 4)
-                     .Date(q, 5)
-                     .Text(q, 6)
-                     .Text(q, 7);
-                 q.Read(8, notes);
-                 if (!notes.isEmpty())
-                     for (const QString& piece : WrapNoteText(notes, 180))
-                         table.Line().Empty().NoCut().Cell(piece);
-             });
+    RunQuery(
+        u"SELECT [x].[EmpID], [Employee].[Surname], [Employee].[Firstname], [x].[QualCode], [x].[SubjectCode], [x].[DatePassed], "
+        "[x].[Grade], [x].[Establishment], [x].[Notes] "
+        "FROM [e-qualifications] AS [x] INNER JOIN [Employee] ON [Employee].[empid] = [x].[EmpID]"_s
+            + sql.Where() + u" ORDER BY [x].[EmpID], [x].[DatePassed] DESC, [x].[QualCode], [x].[SubjectCode]"_s,
+        sql.Values(), [&](const CReportRow& q) {
+            table.Line().Employee(q, 0, 1, 2, repeat.Repeats(q.Int(0))).Text(q, 3).Text(q, 4).Date(q, 5).Text(q, 6).Text(q, 7);
+            q.Read(8, notes);
+            if (!notes.isEmpty())
+                for (const QString& piece : WrapNoteText(notes, 180))
+                    table.Line().Empty().NoCut().Cell(piece);
+        });
 }
 
 // ---- the skills matching report ----------------------------------------------------------------
@@ -269,7 +269,8 @@ void CRepSkillsMatching::OnAdd()
         return;
     const QString values[3] = {Choice(IDC_SKILLS_QUAL), Choice(IDC_SKILLS_SUBJECT), Choice(IDC_SKILLS_GRADE)};
     for (int row = 0; row < list->GetItemCount(); ++row)
-        if (list->GetItemText(row, 0) == values[0] && list->GetItemText(row, 1) == values[1] && list->GetItemText(row, 2) == values[2]) {
+        if (list->GetItemText(row, 0) == values[0] && list->GetItemText(row, 1) == values[1]
+            && list->GetItemText(row, 2) == values[2]) {
             AfxMessageBox(u"Entry already exists."_s);
             return;
         }
@@ -343,8 +344,12 @@ void CRepSkillsMatching::WriteReport(CReportTable& table)
     table.Blank();
     // The employees' table: later pages repeat the titles, two blank lines and its heading.
     table.SetRepeatBlanks(2, 2 * table.Normal());
-    table.ChangeHeading(ReportCell::Captions({{u"Employee ID"_s, 11}, {u"Employee Name"_s, 34}, {u"Date Passed"_s, 11},
-                                              {u"Qualification"_s, 50}, {u"Subject"_s, 50}, {u"Grade"_s, 10}}));
+    table.ChangeHeading(ReportCell::Captions({{u"Employee ID"_s, 11},
+                                              {u"Employee Name"_s, 34},
+                                              {u"Date Passed"_s, 11},
+                                              {u"Qualification"_s, 50},
+                                              {u"Subject"_s, 50},
+                                              {u"Grade"_s, 10}}));
 
     long count = 0;
     if (!conditions.isEmpty()) {

@@ -15,10 +15,10 @@ QString CatalogueHeading(const QList<std::pair<QString, int>>& captions, bool al
 
 // ---- the standard courses ------------------------------------------------------------------
 
-CRepStandardCourses::CRepStandardCourses(QWidget* parent)
-    : CReportView({IDD, u"Standard Courses Report"_s}, parent)
+CRepStandardCourses::CRepStandardCourses(QWidget* parent) : CReportView({IDD, u"Standard Courses Report"_s}, parent)
 {
-    AddForm({{GroupControl(u"Selection Criteria:"_s), {IDC_CATALOGUE_NOT_IN_USE, ControlKind::Check, u"&Include courses not in use"_s}}});
+    AddForm({{GroupControl(u"Selection Criteria:"_s),
+              {IDC_CATALOGUE_NOT_IN_USE, ControlKind::Check, u"&Include courses not in use"_s}}});
 }
 
 void CRepStandardCourses::WriteReport(CReportTable& table)
@@ -26,7 +26,8 @@ void CRepStandardCourses::WriteReport(CReportTable& table)
     const bool all = IsChecked(IDC_CATALOGUE_NOT_IN_USE);
     if (all)
         table.Echo(u"Including Courses Not In Use"_s);
-    table.Heading(CatalogueHeading({{u"Course Code"_s, 28}, {u"Description"_s, 69}, {u"Administration"_s, 16}, {u"Provider"_s, 42}}, all));
+    table.Heading(
+        CatalogueHeading({{u"Course Code"_s, 28}, {u"Description"_s, 69}, {u"Administration"_s, 16}, {u"Provider"_s, 42}}, all));
     table.Begin();
     RunQuery(u"SELECT [CourseCode], [Description], [Internal], [Provider], [InUse] FROM [ValidStandardCourse]"_s
                  + (all ? QString() : u" WHERE [InUse] = TRUE"_s) + u" ORDER BY [CourseCode]"_s,
@@ -58,21 +59,22 @@ void CRepStandardTrainingNeeds::WriteReport(CReportTable& table)
     // scheduled course of the code, the first one entered; none for a need without a course.
     // Read in the one query, the code compared as a value, so a code of any text finds its
     // description.
-    RunQuery(u"SELECT [n].[TrainingNeed], [n].[CourseCode], "
-             "CASE WHEN [s].[CourseCode] IS NOT NULL THEN [s].[Description] ELSE "
-             "(SELECT [d].[Description] FROM [DiariedCourse] AS [d] WHERE [d].[DiariedCourseID] = "
-             "(SELECT MIN([d2].[DiariedCourseID]) FROM [DiariedCourse] AS [d2] WHERE [d2].[CourseCode] = [n].[CourseCode])) END, "
-             "[n].[InUse] "
-             "FROM [ValidStandardTrainingNeed] AS [n] LEFT JOIN [ValidStandardCourse] AS [s] ON [s].[CourseCode] = [n].[CourseCode]"_s
-                 + (all ? QString() : u" WHERE [n].[InUse] = TRUE"_s) + u" ORDER BY [n].[TrainingNeed]"_s,
-             {}, [&](const CReportRow& q) {
-                 CReportLine line = table.Line();
-                 line.Text(q, 0).Text(q, 1);
-                 if (q.IsEmpty(1))
-                     line.Empty();
-                 else
-                     line.Text(q, 2);
-                 if (all)
-                     line.Cell(q.Bool(3) ? u"Yes" : u"No");
-             });
+    RunQuery(
+        u"SELECT [n].[TrainingNeed], [n].[CourseCode], "
+        "CASE WHEN [s].[CourseCode] IS NOT NULL THEN [s].[Description] ELSE "
+        "(SELECT [d].[Description] FROM [DiariedCourse] AS [d] WHERE [d].[DiariedCourseID] = "
+        "(SELECT MIN([d2].[DiariedCourseID]) FROM [DiariedCourse] AS [d2] WHERE [d2].[CourseCode] = [n].[CourseCode])) END, "
+        "[n].[InUse] "
+        "FROM [ValidStandardTrainingNeed] AS [n] LEFT JOIN [ValidStandardCourse] AS [s] ON [s].[CourseCode] = [n].[CourseCode]"_s
+            + (all ? QString() : u" WHERE [n].[InUse] = TRUE"_s) + u" ORDER BY [n].[TrainingNeed]"_s,
+        {}, [&](const CReportRow& q) {
+            CReportLine line = table.Line();
+            line.Text(q, 0).Text(q, 1);
+            if (q.IsEmpty(1))
+                line.Empty();
+            else
+                line.Text(q, 2);
+            if (all)
+                line.Cell(q.Bool(3) ? u"Yes" : u"No");
+        });
 }

@@ -39,7 +39,8 @@ void CRepTrain::InitialiseForm()
         return;
     combo->clear();
     combo->addItem(kAllChoice);
-    RunQuery(u"SELECT [keyfield] FROM [v-courses] ORDER BY [keyfield]"_s, {}, [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
+    RunQuery(u"SELECT [keyfield] FROM [v-courses] ORDER BY [keyfield]"_s, {},
+             [combo](const CReportRow& q) { combo->addItem(q.Text(0)); });
     combo->setCurrentIndex(0);
 }
 
@@ -49,8 +50,15 @@ void CRepTrain::WriteReport(CReportTable& table)
     EchoChoices(table);
     EchoDates(table);
     table.Echo(u"Course: "_s + course);
-    table.Heading(ReportCell::Captions({{u"Employee ID"_s, 11}, {u"Employee Name"_s, 33}, {u"Course Code"_s, 34}, {u"Course Description"_s, 45},
-                                        {u"Course Date"_s, 13}, {u"Duration"_s, 8}, {u"Cost"_s, 14}, {u"Expenses"_s, 11}, {u"Total Cost"_s, 16}}));
+    table.Heading(ReportCell::Captions({{u"Employee ID"_s, 11},
+                                        {u"Employee Name"_s, 33},
+                                        {u"Course Code"_s, 34},
+                                        {u"Course Description"_s, 45},
+                                        {u"Course Date"_s, 13},
+                                        {u"Duration"_s, 8},
+                                        {u"Cost"_s, 14},
+                                        {u"Expenses"_s, 11},
+                                        {u"Total Cost"_s, 16}}));
     table.Begin();
 
     // The records of current employees the user may see; leavers never appear.

@@ -35,19 +35,22 @@ protected:
 
     void AddStandardCourse(const QString& code, const QString& description, bool internal, const QVariant& provider, bool inUse)
     {
-        Exec(u"INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [Internal], [Provider], [InUse]) VALUES (?, ?, ?, ?, ?)"_s,
-             {code, description, internal, provider, inUse});
+        Exec(
+            u"INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [Internal], [Provider], [InUse]) VALUES (?, ?, ?, ?, ?)"_s,
+            {code, description, internal, provider, inUse});
     }
     void AddNeed(const QString& need, const QVariant& course, bool inUse)
     {
-        Exec(u"INSERT INTO [ValidStandardTrainingNeed] ([TrainingNeed], [CourseCode], [InUse]) VALUES (?, ?, ?)"_s, {need, course, inUse});
+        Exec(u"INSERT INTO [ValidStandardTrainingNeed] ([TrainingNeed], [CourseCode], [InUse]) VALUES (?, ?, ?)"_s,
+             {need, course, inUse});
     }
     void AddDiariedCourse(long id, const QString& code, const QString& description)
     {
         Exec(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description]) VALUES (?, ?, ?)"_s,
              {qlonglong(id), code, description});
     }
-    void AddTraining(long id, const char* date, const QString& course, double days, double cost, double expenses, const QString& notes = {})
+    void AddTraining(long id, const char* date, const QString& course, double days, double cost, double expenses,
+                     const QString& notes = {})
     {
         Exec(u"INSERT INTO [e-training] ([empid], [CourseDate], [CourseCode], [DurationDays], [Cost], [Expenses], [Notes]) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
@@ -56,14 +59,16 @@ protected:
     void AddQualification(long id, const QVariant& qual, const QString& subject, const char* date, const QVariant& grade,
                           const QString& establishment = {}, const QString& notes = {})
     {
-        Exec(u"INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode], [DatePassed], [Grade], [Establishment], [Notes]) "
+        Exec(u"INSERT INTO [e-qualifications] ([EmpID], [QualCode], [SubjectCode], [DatePassed], [Grade], [Establishment], "
+             u"[Notes]) "
              "VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
              {qlonglong(id), qual, subject, QString::fromLatin1(date), grade, OrNull(establishment), OrNull(notes)});
     }
     void AddQualificationCodes()
     {
         for (const char* code : {"DEG", "GCSE"})
-            Exec(u"INSERT INTO [v-qualificationlevel] ([QualCode], [Description]) VALUES (?, 'd')"_s, {QString::fromLatin1(code)});
+            Exec(u"INSERT INTO [v-qualificationlevel] ([QualCode], [Description]) VALUES (?, 'd')"_s,
+                 {QString::fromLatin1(code)});
         for (const char* code : {"ART", "MATHS"})
             Exec(u"INSERT INTO [v-qualsubjects] ([SubjectCode], [Description]) VALUES (?, 'd')"_s, {QString::fromLatin1(code)});
         for (const char* code : {"A", "B"})
@@ -101,12 +106,12 @@ protected:
         AddDiariedCourse(3, u"MH"_s, u"Scheduled handling"_s);
         AddDiariedCourse(7, u"SC"_s, u"Second run"_s);
         AddDiariedCourse(5, u"SC"_s, u"First run"_s);
-        AddNeed(u"Lifting"_s, u"MH"_s, true);        // the standard course's description wins
-        AddNeed(u"Quotes"_s, u"QU'O"_s, true);       // a code with a quote still finds its course
-        AddNeed(u"Retired"_s, u"OLD"_s, true);       // a course no longer in use still names it
-        AddNeed(u"Safety"_s, u""_s, true);           // no course
-        AddNeed(u"Scheduled"_s, u"SC"_s, true);      // only scheduled: the first one entered
-        AddNeed(u"Unknown"_s, u"XX"_s, true);        // no course of that code at all
+        AddNeed(u"Lifting"_s, u"MH"_s, true);   // the standard course's description wins
+        AddNeed(u"Quotes"_s, u"QU'O"_s, true);  // a code with a quote still finds its course
+        AddNeed(u"Retired"_s, u"OLD"_s, true);  // a course no longer in use still names it
+        AddNeed(u"Safety"_s, u""_s, true);      // no course
+        AddNeed(u"Scheduled"_s, u"SC"_s, true); // only scheduled: the first one entered
+        AddNeed(u"Unknown"_s, u"XX"_s, true);   // no course of that code at all
         AddNeed(u"Zapped"_s, u"FA"_s, false);
     }
 };
@@ -115,39 +120,45 @@ TEST_P(TrainingCatalogueReportsTest, StandardCoursesInUseOrAll)
 {
     const auto all = [](CRepStandardCourses& v) { v.CheckDlgButton(CRepStandardCourses::IDC_CATALOGUE_NOT_IN_USE, 1); };
     RunCases<CRepStandardCourses>({
-        {"as opened: in use only", nullptr,
+        {"as opened: in use only",
+         nullptr,
          {u"FA|First Aid|Internal|In-house|"_s, u"MH|Manual Handling|External|Acme|"_s, u"QU'O|Quoted|External||"_s}},
-        {"not in use included", all,
-         {u"FA|First Aid|Internal|In-house|Yes|"_s, u"MH|Manual Handling|External|Acme|Yes|"_s, u"OLD|Old Course|Internal|Acme|No|"_s,
-          u"QU'O|Quoted|External||Yes|"_s}},
+        {"not in use included",
+         all,
+         {u"FA|First Aid|Internal|In-house|Yes|"_s, u"MH|Manual Handling|External|Acme|Yes|"_s,
+          u"OLD|Old Course|Internal|Acme|No|"_s, u"QU'O|Quoted|External||Yes|"_s}},
     });
     CRepStandardCourses view;
     view.OnInitialUpdate();
     EXPECT_FALSE(view.IsChecked(CRepStandardCourses::IDC_CATALOGUE_NOT_IN_USE));
     all(view);
     ASSERT_TRUE(Preview(view));
-    EXPECT_TRUE(view.GetReportText().startsWith(u"#T#Kestro 100% Test Ltd\n#T#Standard Courses Report\n\n#E#Including Courses Not In Use\n\n"
-                                                "#C#Course Code                 ,Description                                                          ,"
-                                                "Administration  ,Provider                                  ,In Use,\n"_s))
+    EXPECT_TRUE(view.GetReportText().startsWith(
+        u"#T#Kestro 100% Test Ltd\n#T#Standard Courses Report\n\n#E#Including Courses Not In Use\n\n"
+        "#C#Course Code                 ,Description                                                          ,"
+        "Administration  ,Provider                                  ,In Use,\n"_s))
         << view.GetReportText().toStdString();
 }
 
 TEST_P(TrainingCatalogueReportsTest, StandardTrainingNeedsNameTheirCourses)
 {
-    const QStringList inUse{u"Lifting|MH|Manual Handling|"_s, u"Quotes|QU'O|Quoted|"_s, u"Retired|OLD|Old Course|"_s, u"Safety|||"_s,
-                            u"Scheduled|SC|First run|"_s, u"Unknown|XX||"_s};
+    const QStringList inUse{u"Lifting|MH|Manual Handling|"_s, u"Quotes|QU'O|Quoted|"_s,
+                            u"Retired|OLD|Old Course|"_s,     u"Safety|||"_s,
+                            u"Scheduled|SC|First run|"_s,     u"Unknown|XX||"_s};
     QStringList all;
     for (const QString& row : inUse)
         all << row + u"Yes|"_s;
     all << u"Zapped|FA|First Aid|No|"_s;
     RunCases<CRepStandardTrainingNeeds>({
         {"as opened: in use only", nullptr, inUse},
-        {"not in use included", [](CRepStandardTrainingNeeds& v) { v.CheckDlgButton(CRepStandardTrainingNeeds::IDC_CATALOGUE_NOT_IN_USE, 1); }, all},
+        {"not in use included",
+         [](CRepStandardTrainingNeeds& v) { v.CheckDlgButton(CRepStandardTrainingNeeds::IDC_CATALOGUE_NOT_IN_USE, 1); }, all},
     });
     CRepStandardTrainingNeeds view;
     view.OnInitialUpdate();
     ASSERT_TRUE(Preview(view));
-    EXPECT_TRUE(view.GetReportText().startsWith(u"#T#Kestro 100% Test Ltd\n#T#Standard Training Needs Report\n\n\n#C#Training Need"_s))
+    EXPECT_TRUE(
+        view.GetReportText().startsWith(u"#T#Kestro 100% Test Ltd\n#T#Standard Training Needs Report\n\n\n#C#Training Need"_s))
         << view.GetReportText().toStdString();
 }
 
@@ -176,7 +187,8 @@ protected:
     static QStringList AshRows()
     {
         return {u"~1|Ash,Ann|FA|First Aid|01/06/2023|~1.50|~100.00|~20.00|~120.00|"_s, u"|^Line one|"_s, u"|^Line two|"_s,
-                Ash("MH|Manual Handling|01/09/2023|~1.00|~50.00|~0.00|~50.00|"), Ash("ZZ||15/03/2024|~0.50|~10.00|~5.00|~15.00|")};
+                Ash("MH|Manual Handling|01/09/2023|~1.00|~50.00|~0.00|~50.00|"),
+                Ash("ZZ||15/03/2024|~0.50|~10.00|~5.00|~15.00|")};
     }
     static inline const QString kCole = u"~3|Cole,Ann|MH|Manual Handling|01/07/2023|~2.00|~30.00|~0.00|~30.00|"_s;
     static inline const QString kDunn = u"~4|Dunn,Ann|QU'O|Quoted|01/08/2023|~1.00|~40.00|~10.00|~50.00|"_s;
@@ -191,7 +203,8 @@ TEST_P(TrainingReportTest, RowsFollowTheCriteria)
 {
     RunCases<CRepTrain>({
         {"as opened: current staff, the year to today", nullptr, AshRows() + QStringList{kCole, kDunn}},
-        {"one course", [](CRepTrain& v) { Choose(v, CRepTrain::IDC_TRAIN_COURSE, u"MH"_s); },
+        {"one course",
+         [](CRepTrain& v) { Choose(v, CRepTrain::IDC_TRAIN_COURSE, u"MH"_s); },
          {u"~1|Ash,Ann|MH|Manual Handling|01/09/2023|~1.00|~50.00|~0.00|~50.00|"_s, kCole}},
         {"a course code with a quote", [](CRepTrain& v) { Choose(v, CRepTrain::IDC_TRAIN_COURSE, u"QU'O"_s); }, {kDunn}},
         {"<<BLANK>> department", [](CRepTrain& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); }, {kCole}},
@@ -200,8 +213,9 @@ TEST_P(TrainingReportTest, RowsFollowTheCriteria)
              v.SetDlgItemText(CReportView::IDC_START, QString());
              v.SetDlgItemText(CReportView::IDC_END, QString());
          },
-         QStringList{u"~1|Ash,Ann|FA|First Aid|15/03/2023|~1.00|~1.00|~1.00|~2.00|"_s, Ash("FA|First Aid|01/06/2023|~1.50|~100.00|~20.00|~120.00|"),
-                     u"|^Line one|"_s, u"|^Line two|"_s, AshRows()[3], AshRows()[4], kCole, kDunn}},
+         QStringList{u"~1|Ash,Ann|FA|First Aid|15/03/2023|~1.00|~1.00|~1.00|~2.00|"_s,
+                     Ash("FA|First Aid|01/06/2023|~1.50|~100.00|~20.00|~120.00|"), u"|^Line one|"_s, u"|^Line two|"_s,
+                     AshRows()[3], AshRows()[4], kCole, kDunn}},
     });
 }
 
@@ -210,18 +224,22 @@ TEST_P(TrainingReportTest, EachEmployeeEndsInSubtotalsAndTheReportInGrandTotals)
     CRepTrain view;
     view.OnInitialUpdate();
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(Lines(view, u"#O#"_s), (QStringList{Totals("Subtotals:", u'<', 160, 25), Totals("Subtotals:", u'<', 30, 0),
-                                                  Totals("Subtotals:", u'<', 40, 10), Totals("Grand Totals:", u'>', 230, 35)}));
+    EXPECT_EQ(Lines(view, u"#O#"_s),
+              (QStringList{Totals("Subtotals:", u'<', 160, 25), Totals("Subtotals:", u'<', 30, 0),
+                           Totals("Subtotals:", u'<', 40, 10), Totals("Grand Totals:", u'>', 230, 35)}));
     EXPECT_TRUE(view.GetReportText().startsWith(
-        u"#T#Kestro 100% Test Ltd\n#T#Training Report\n\n#E#Department: <<ALL>>\n#E#Location: <<ALL>>\n#E#Start Date: 16/03/2023\n"
-        "#E#End Date: 15/03/2024\n#E#Course: <<ALL>>\n\n#C#Employee ID,Employee Name                    ,Course Code                       ,"
+        u"#T#Kestro 100% Test Ltd\n#T#Training Report\n\n#E#Department: <<ALL>>\n#E#Location: <<ALL>>\n#E#Start Date: "
+        u"16/03/2023\n"
+        "#E#End Date: 15/03/2024\n#E#Course: <<ALL>>\n\n#C#Employee ID,Employee Name                    ,Course Code             "
+        "          ,"
         "Course Description                           ,Course Date  ,Duration,Cost          ,Expenses   ,Total Cost      ,\n"_s))
         << view.GetReportText().toStdString();
     // The export: the employee on every row, amounts and totals as plain numbers.
     const QStringList exported = Exported(view);
     EXPECT_TRUE(exported.contains(u"||||Subtotals:||160.00|25.00|185.00"_s)) << exported.join(u'\n').toStdString();
     EXPECT_TRUE(exported.contains(u"||||Grand Totals:||230.00|35.00|265.00"_s)) << exported.join(u'\n').toStdString();
-    EXPECT_TRUE(exported.contains(u"1|Ash,Ann|MH|Manual Handling|01/09/2023|1.00|50.00|0.00|50.00"_s)) << exported.join(u'\n').toStdString();
+    EXPECT_TRUE(exported.contains(u"1|Ash,Ann|MH|Manual Handling|01/09/2023|1.00|50.00|0.00|50.00"_s))
+        << exported.join(u'\n').toStdString();
 
     // Nothing in the range: the grand totals alone, at zero.
     CRepTrain empty;
@@ -248,14 +266,15 @@ protected:
         AddQualification(1, u"DEG"_s, u"MATHS"_s, "2023-06-01", u"2:1"_s, u"Leeds Uni"_s, u"First\r\n\r\nThird"_s);
         AddQualification(1, u"GCSE"_s, u"ART"_s, "2023-09-01", u"A"_s, u"School"_s);
         AddQualification(1, u"GCSE"_s, u"MATHS"_s, "2023-03-15", u"C"_s); // the day before the range
-        AddQualification(2, u"DEG"_s, u"ART"_s, "2023-07-01", Null());     // a leaver
+        AddQualification(2, u"DEG"_s, u"ART"_s, "2023-07-01", Null());    // a leaver
         AddQualification(3, Null(), u"MATHS"_s, "2023-08-01", u"B"_s);
         AddQualification(4, u"DEG"_s, u"ART"_s, "2024-03-15", Null()); // on the last day
     }
     static QStringList AshRows()
     {
-        return {u"~1|Ash,Ann|GCSE|ART|01/09/2023|A|School|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|DEG|MATHS|01/06/2023|2:1|Leeds Uni|"_s),
-                u"|^First|"_s, u"|^|"_s, u"|^Third|"_s};
+        return {u"~1|Ash,Ann|GCSE|ART|01/09/2023|A|School|"_s,
+                Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|DEG|MATHS|01/06/2023|2:1|Leeds Uni|"_s), u"|^First|"_s, u"|^|"_s,
+                u"|^Third|"_s};
     }
     static inline const QString kBell = u"~2|Bell,Ann|DEG|ART|01/07/2023|||"_s;
     static inline const QString kCole = u"~3|Cole,Ann||MATHS|01/08/2023|B||"_s;
@@ -268,9 +287,11 @@ TEST_P(QualificationsReportTest, RowsFollowTheCriteria)
         {"as opened: current staff", nullptr, AshRows() + QStringList{kCole, kDunn}},
         {"with leavers", [](CRepQualifications& v) { v.CheckDlgButton(CRepQualifications::IDC_QUAL_LEAVERS, 1); },
          AshRows() + QStringList{kBell, kCole, kDunn}},
-        {"one qualification", [](CRepQualifications& v) { Choose(v, CRepQualifications::IDC_QUAL_CODE, u"DEG"_s); },
+        {"one qualification",
+         [](CRepQualifications& v) { Choose(v, CRepQualifications::IDC_QUAL_CODE, u"DEG"_s); },
          {u"~1|Ash,Ann|DEG|MATHS|01/06/2023|2:1|Leeds Uni|"_s, u"|^First|"_s, u"|^|"_s, u"|^Third|"_s, kDunn}},
-        {"one subject", [](CRepQualifications& v) { Choose(v, CRepQualifications::IDC_QUAL_SUBJECT, u"ART"_s); },
+        {"one subject",
+         [](CRepQualifications& v) { Choose(v, CRepQualifications::IDC_QUAL_SUBJECT, u"ART"_s); },
          {AshRows()[0], kDunn}},
         {"one department", [](CRepQualifications& v) { Choose(v, CReportView::IDC_DEPT, u"D2"_s); }, {kDunn}},
         {"<<BLANK>> department", [](CRepQualifications& v) { Choose(v, CReportView::IDC_DEPT, kBlankChoice); }, {kCole}},
@@ -304,9 +325,10 @@ TEST_P(QualificationsReportTest, TheOpenEmployeeAloneLeaverOrNot)
     view.OnInitialUpdate();
     EXPECT_EQ(view.GetDlgItemText(CRepQualifications::IDC_QUAL_NAME), u"1 - Ash, Ann"_s);
     ASSERT_TRUE(Preview(view));
-    EXPECT_TRUE(view.GetReportText().startsWith(u"#T#Kestro 100% Test Ltd\n#T#Qualifications Report\n#T#Employee: 1 - Ash, Ann\n\n"
-                                                "#E#Qualification: <<ALL>>\n#E#Subject: <<ALL>>\n#E#Start Date: 16/03/2023\n"
-                                                "#E#End Date: 15/03/2024\n\n#C#Employee ID,"_s))
+    EXPECT_TRUE(
+        view.GetReportText().startsWith(u"#T#Kestro 100% Test Ltd\n#T#Qualifications Report\n#T#Employee: 1 - Ash, Ann\n\n"
+                                        "#E#Qualification: <<ALL>>\n#E#Subject: <<ALL>>\n#E#Start Date: 16/03/2023\n"
+                                        "#E#End Date: 15/03/2024\n\n#C#Employee ID,"_s))
         << view.GetReportText().toStdString();
 
     // From the main menu: nobody to report on alone.
@@ -348,7 +370,8 @@ TEST_P(QualificationsReportTest, LaterPagesCountTheirRepeatedHeader)
     EXPECT_EQ(pages[0].size(), firstRows);
     EXPECT_EQ(pages[1].size(), laterRows);
     EXPECT_EQ(pages[2].size(), 31 - firstRows - laterRows);
-    EXPECT_TRUE(view.GetReportText().split(u"\f\n"_s)[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Qualifications Report\n\n\n\n#C#Employee ID,"_s));
+    EXPECT_TRUE(view.GetReportText().split(u"\f\n"_s)[1].startsWith(
+        u"#T#Kestro 100% Test Ltd\n#T#Qualifications Report\n\n\n\n#C#Employee ID,"_s));
     // The repeated employee keeps its marker on the first line of a new page.
     EXPECT_TRUE(pages[1][0].startsWith(Repeated(u"~4|"_s)));
 }
@@ -385,9 +408,11 @@ protected:
             }
         };
     }
-    static inline const QStringList kAsh{u"~1|Ash,Ann|01/09/2021|GCSE|ART|B|"_s, Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/06/2020|DEG|MATHS|A|"_s)};
+    static inline const QStringList kAsh{u"~1|Ash,Ann|01/09/2021|GCSE|ART|B|"_s,
+                                         Repeated(u"~1|"_s) + Repeated(u"Ash,Ann|01/06/2020|DEG|MATHS|A|"_s)};
     static inline const QString kCole = u"~3|Cole,Ann|01/01/2019|GCSE|ART||"_s;
-    static inline const QStringList kDunn{u"~4|Dunn,Ann|01/01/2022|DEG|ART|A|"_s, Repeated(u"~4|"_s) + Repeated(u"Dunn,Ann|01/01/2018||MATHS|B|"_s)};
+    static inline const QStringList kDunn{u"~4|Dunn,Ann|01/01/2022|DEG|ART|A|"_s,
+                                          Repeated(u"~4|"_s) + Repeated(u"Dunn,Ann|01/01/2018||MATHS|B|"_s)};
 };
 
 TEST_P(SkillsMatchingReportTest, EmployeesWhoMeetTheRequirements)
@@ -407,8 +432,10 @@ TEST_P(SkillsMatchingReportTest, EmployeesWhoMeetTheRequirements)
         {"either of two", Require(u"OR"_s, {{u"DEG"_s, all, u"A"_s}, {u"GCSE"_s, u"ART"_s, kBlankChoice}}),
          QStringList{u"GCSE|ART|<<BLANK>>|"_s, u"DEG|<<ALL>>|A|"_s} + kAsh + QStringList{kCole} + kDunn, 3},
         {"another grade does not do", Require(u"AND"_s, {{u"DEG"_s, u"MATHS"_s, u"B"_s}}), QStringList{u"DEG|MATHS|B|"_s}, 0},
-        {"a blank grade only by a blank grade", Require(u"AND"_s, {{all, all, kBlankChoice}}), QStringList{u"<<ALL>>|<<ALL>>|<<BLANK>>|"_s, kCole}, 1},
-        {"one department", [&](CRepSkillsMatching& v) {
+        {"a blank grade only by a blank grade", Require(u"AND"_s, {{all, all, kBlankChoice}}),
+         QStringList{u"<<ALL>>|<<ALL>>|<<BLANK>>|"_s, kCole}, 1},
+        {"one department",
+         [&](CRepSkillsMatching& v) {
              Require(u"AND"_s, {{all, u"ART"_s, all}})(v);
              Choose(v, CReportView::IDC_DEPT, u"D2"_s);
          },

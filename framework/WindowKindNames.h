@@ -128,4 +128,10 @@ inline constexpr char CourseSelectView[] = "CCourseSelectView";
 inline constexpr char CourseActionDiaryView[] = "CCourseActionDiaryView";
 inline constexpr char DelegateActionDiaryView[] = "CDelegateActionDiaryView";
 inline constexpr char CourseDiaryView[] = "CCourseDiaryView";
+// The training catalogue, qualifications, skills matching and training reports (reports).
+inline constexpr char RepStandardCourses[] = "CRepStandardCourses";
+inline constexpr char RepStandardTrainingNeeds[] = "CRepStandardTrainingNeeds";
+inline constexpr char RepQualifications[] = "CRepQualifications";
+inline constexpr char RepSkillsMatching[] = "CRepSkillsMatching";
+inline constexpr char RepTrain[] = "CRepTrain";
 } // namespace WindowKind

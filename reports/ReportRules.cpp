@@ -48,14 +48,13 @@ CServiceLength AverageService(qint64 totalMonths, int count)
     return average;
 }
 
-QStringList WrapNoteText(const QString& text)
+QStringList WrapNoteText(const QString& text, int width)
 {
-    constexpr int kPiece = 110;
     QStringList pieces;
     const qsizetype length = text.size();
     qsizetype pos = 0;
     while (pos < length) {
-        const QStringView chunk = QStringView(text).mid(pos, kPiece + 1);
+        const QStringView chunk = QStringView(text).mid(pos, width + 1);
         qsizetype breakAt = -1;
         for (qsizetype i = 0; i < chunk.size(); ++i) {
             if (IsBreak(chunk[i])) {
@@ -69,14 +68,14 @@ QStringList WrapNoteText(const QString& text)
             // CR LF, LF CR, CR CR and LF LF each make one break.
             if (pos < length && IsBreak(text[pos]))
                 ++pos;
-        } else if (length - pos >= kPiece) {
+        } else if (length - pos >= width) {
             const qsizetype blank = chunk.lastIndexOf(u' ');
             if (blank >= 0) {
                 pieces << chunk.left(blank).toString();
                 pos += blank + 1;
             } else {
-                pieces << chunk.left(kPiece).toString();
-                pos += kPiece;
+                pieces << chunk.left(width).toString();
+                pos += width;
             }
         } else {
             pieces << chunk.toString();

@@ -15,6 +15,9 @@
 #include "reports/RecruitmentEOReports.h"
 #include "reports/VacancyReports.h"
 #include "reports/RecruitmentDiaryReports.h"
+#include "reports/TrainingCatalogueReports.h"
+#include "reports/QualificationReports.h"
+#include "reports/TrainingReport.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
@@ -77,4 +80,10 @@ void RegisterReportsArea(CAreaContext& context)
     // The recruitment action diary and mail merge queue reports.
     context.AddWindowKind(WindowKind::VXRepApplicantActionDiary, TitledViewFactory<CVXRepApplicantActionDiary>(context));
     context.AddWindowKind(WindowKind::VXRepMailMergeQueue, TitledViewFactory<CVXRepMailMergeQueue>(context));
+    // The training catalogue, qualifications, skills matching and training reports.
+    context.AddWindowKind(WindowKind::RepStandardCourses, TitledViewFactory<CRepStandardCourses>(context));
+    context.AddWindowKind(WindowKind::RepStandardTrainingNeeds, TitledViewFactory<CRepStandardTrainingNeeds>(context));
+    context.AddWindowKind(WindowKind::RepQualifications, TitledViewFactory<CRepQualifications>(context));
+    context.AddWindowKind(WindowKind::RepSkillsMatching, TitledViewFactory<CRepSkillsMatching>(context));
+    context.AddWindowKind(WindowKind::RepTrain, TitledViewFactory<CRepTrain>(context));
 }

@@ -3,6 +3,7 @@
 #include "training/CourseSets.h"
 #include "training/EmpTrainingNeeds.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -46,7 +47,8 @@ protected:
         if (GetParam() == TestBackend::Postgres) {
             ASSERT_TRUE(q.exec(u"CREATE FUNCTION refuse_rows() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rows are frozen'; "
                                "END $$ LANGUAGE plpgsql"_s));
-            ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"%1\" FOR EACH ROW EXECUTE FUNCTION refuse_rows()"_s.arg(table)));
+            ASSERT_TRUE(q.exec(Db().Translate(u"CREATE TRIGGER refuse BEFORE INSERT ON [%1] FOR EACH ROW EXECUTE FUNCTION refuse_rows()"_s.arg(table))))
+                << q.lastError().text().toStdString();
         } else {
             ASSERT_TRUE(
                 q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON [%1] BEGIN SELECT RAISE(ABORT, 'rows are frozen'); END"_s.arg(table)));

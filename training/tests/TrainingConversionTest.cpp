@@ -2,6 +2,7 @@
 
 #include "training/TrainingConversion.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
@@ -87,7 +88,8 @@ TEST_P(TrainingConversionTest, AFailedRowLeavesNothingOfTheConversion)
     if (GetParam() == TestBackend::Postgres) {
         ASSERT_TRUE(q.exec(u"CREATE FUNCTION refuse_costs() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'costs are frozen'; "
                            "END $$ LANGUAGE plpgsql"_s));
-        ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON \"DelegatePlace_Cost\" FOR EACH ROW EXECUTE FUNCTION refuse_costs()"_s));
+        ASSERT_TRUE(q.exec(Db().Translate(u"CREATE TRIGGER refuse BEFORE INSERT ON [DelegatePlace_Cost] FOR EACH ROW EXECUTE FUNCTION refuse_costs()"_s)))
+            << q.lastError().text().toStdString();
     } else {
         ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON [DelegatePlace_Cost] BEGIN SELECT RAISE(ABORT, 'costs are frozen'); END"_s));
     }

@@ -7,6 +7,7 @@
 #include "framework/ListCtrlEX.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "training/CourseSelection.h"
 #include "training/DelegateBooking.h"
 #include "training/EmpTrainingBookings.h"
 #include "training/EmpTrainingNeedSheet.h"
@@ -272,6 +273,48 @@ TEST_P(EmpTrainingPagesTest, TheBookingsPageFiltersByStatusAndRemovesABookingWit
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [DiariedCourseID] = 1"_s), QStringList{u"0"_s});
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace_Cost]"_s), QStringList{u"0"_s});
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace_DelegateAction]"_s), QStringList{u"0"_s});
+}
+
+TEST_P(EmpTrainingPagesTest, BookingTheEmployeeOnACourseChecksItFirstAndShowsTheNewPlace)
+{
+    Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [left]) VALUES (8, 'Jones', 'Al', FALSE)"_s);
+    AddCourse(1, u"FA"_s, u"2023-01-02"_s, u"2023-01-02"_s);
+    AddCourse(2, u"FS"_s, u"2023-05-01"_s, u"2023-05-01"_s);
+    Exec(u"UPDATE [DiariedCourse] SET [Status] = 'Cancelled' WHERE [DiariedCourseID] = 1"_s);
+    Exec(u"UPDATE [DiariedCourse] SET [Status] = 'Completed', [MaximumPlaces] = 1 WHERE [DiariedCourseID] = 2"_s);
+    AddPlace(2, 8, u"Completed"_s);
+    CEmpPageTrainingTABS page;
+    Open(page);
+    auto choose = [](long courseId) {
+        CModalDriver::Push([courseId](CDialog& d) {
+            dynamic_cast<CCourseLookupDlg&>(d).m_nCourseID = courseId;
+            d.EndDialog(IDOK);
+        });
+    };
+    const struct {
+        long course;
+        int answer; // to the question about the maximum, 0: none asked
+        QString message;
+        int places;
+    } cases[] = {
+        {1, 0, kBookingCancelledCourseMessage, 0},
+        {2, IDNO, kBookingOverMaximumQuestion, 0},
+        {2, IDYES, kBookingOverMaximumQuestion, 1},
+        {2, 0, kBookingAlreadyBookedMessage, 1},
+    };
+    for (const auto& c : cases) {
+        ScriptedMessages messages;
+        if (c.answer)
+            messages.Answer(c.answer);
+        choose(c.course);
+        page.Click(IDC_ADD);
+        EXPECT_EQ(messages.Texts(), QStringList{c.message}) << c.course << " " << c.answer;
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s), QStringList{QString::number(c.places)});
+    }
+    // The place takes the course's status, and the list shows it although only Scheduled was ticked.
+    EXPECT_EQ(Stored(u"SELECT [Status] FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s), QStringList{u"Completed"_s});
+    EXPECT_TRUE(page.Item<QAbstractButton>(CEmpPageTrainingTABS::IDC_COMPLETED)->isChecked());
+    EXPECT_EQ(Rows(page.List()), QStringList{u"01/05/2023|FS|1.00|External|Completed"_s});
 }
 
 TEST_P(EmpTrainingPagesTest, ReadOnlyPagesOnlyShowAndFilter)

@@ -218,6 +218,53 @@ TEST_P(EmpTrainingPagesTest, AddingANeedWhoseCourseTheEmployeeCompletedOffersToM
     }
 }
 
+TEST_P(EmpTrainingPagesTest, AStoredNeedOpensAsItWasSavedAndKeepsItsName)
+{
+    // A standard need no longer in use, and an ad hoc need whose standard course is no longer in use.
+    AddNeed(u"Retired need"_s, QString(), false);
+    Exec(u"INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [InUse]) VALUES ('OLD', 'Old course', FALSE)"_s);
+    GiveNeed(u"Retired need"_s, kNeedOutstanding);
+    GiveNeed(u"Ad hoc"_s, kNeedOutstanding, u"OLD"_s);
+    CEmpPageTrainingNeeds page;
+    Open(page);
+    ASSERT_EQ(page.List()->GetItemCount(), 2);
+
+    CModalDriver::Push([](CDialog& d) {
+        auto& sheet = dynamic_cast<CEmployeeTrainingNeedMaintSheet&>(d);
+        CEmpTrainingNeedPage& main = sheet.m_MainPage;
+        EXPECT_TRUE(main.Item<QAbstractButton>(CEmpTrainingNeedPage::IDC_AD_HOC_NEED)->isChecked());
+        EXPECT_FALSE(main.GetDlgItem(CEmpTrainingNeedPage::IDC_AD_HOC_NEED)->isEnabled());
+        EXPECT_TRUE(main.Item<QLineEdit>(CEmpTrainingNeedPage::IDC_AD_HOC_TEXT)->isReadOnly());
+        EXPECT_TRUE(main.Item<QAbstractButton>(CEmpTrainingNeedPage::IDC_STANDARD_COURSE)->isChecked());
+        EXPECT_EQ(main.Item<QComboBox>(CEmpTrainingNeedPage::IDC_COURSE_CODE)->currentText(), u"OLD"_s);
+        EXPECT_EQ(main.Item<QComboBox>(CEmpTrainingNeedPage::IDC_DESCRIPTION)->currentText(), u"Old course"_s);
+        CEmpTrainingNeedDatesPage& details = sheet.m_DatesPage;
+        details.EnsureCreated();
+        details.SetDlgItemText(CEmpTrainingNeedDatesPage::IDC_TARGET_DATE, u"31/03/2025"_s);
+        details.SelectStatus(kNeedCompleted);
+        d.Click(IDOK);
+        EXPECT_TRUE(d.HasEnded());
+    });
+    page.List()->SelectItem(0);
+    page.Click(IDC_UPDATE);
+    EXPECT_EQ(Stored(u"SELECT [TrainingNeed], [CourseCode], [TargetDate], [Status] FROM [Employee_TrainingNeed] WHERE [TrainingNeed] = 'Ad hoc'"_s),
+              QStringList{u"Ad hoc|OLD|2025-03-31|Completed"_s});
+    EXPECT_EQ(Rows(page.List()).value(0), u"Ad hoc|OLD|31/03/2025|Completed"_s);
+
+    CModalDriver::Push([](CDialog& d) {
+        auto& sheet = dynamic_cast<CEmployeeTrainingNeedMaintSheet&>(d);
+        CEmpTrainingNeedPage& main = sheet.m_MainPage;
+        EXPECT_TRUE(main.Item<QAbstractButton>(CEmpTrainingNeedPage::IDC_STANDARD_NEED)->isChecked());
+        EXPECT_EQ(main.Item<QComboBox>(CEmpTrainingNeedPage::IDC_NEED_LIST)->currentText(), u"Retired need"_s);
+        EXPECT_TRUE(main.Item<QAbstractButton>(CEmpTrainingNeedPage::IDC_NONE)->isChecked());
+        d.Click(IDOK);
+        EXPECT_TRUE(d.HasEnded());
+    });
+    page.List()->SelectItem(1);
+    page.Click(IDC_UPDATE);
+    EXPECT_EQ(Needs(), QStringList({u"Ad hoc|OLD|Completed"_s, u"Retired need||Outstanding"_s}));
+}
+
 TEST_P(EmpTrainingPagesTest, AnAdHocNeedNamedLikeAStandardNeedIsRefused)
 {
     AddNeed(u"First Aid"_s, QString());

@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QSqlQuery>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLineEdit>
 
 using namespace Qt::StringLiterals;
@@ -55,6 +56,20 @@ bool EmpNeedIsStandard(const QString& need)
     return AnyRow(u"SELECT TrainingNeed FROM ValidStandardTrainingNeed WHERE TrainingNeed = ?"_s, {need}) == RowAnswer::Yes;
 }
 
+// Puts `right` beside `left`, on the row of `left` in their grid.
+void EmpNeedPutBeside(QWidget* left, QWidget* right)
+{
+    auto* grid = left && right && left->parentWidget() ? qobject_cast<QGridLayout*>(left->parentWidget()->layout()) : nullptr;
+    if (!grid || grid->indexOf(left) < 0 || grid->indexOf(right) < 0)
+        return;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(grid->indexOf(left), &row, &column, &rows, &columns);
+    grid->removeWidget(left);
+    grid->removeWidget(right);
+    grid->addWidget(left, row, 0);
+    grid->addWidget(right, row, 1);
+}
+
 } // namespace
 
 // ---- CEmpTrainingNeedPage ----------------------------------------------------------------
@@ -76,6 +91,9 @@ CEmpTrainingNeedPage::CEmpTrainingNeedPage(QWidget* parent) : CReadOnlyAwareMain
         {-1, ControlKind::Static, u"&Description:"_s},
         {IDC_DESCRIPTION, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
     });
+    // Each need option names the field it chooses, beside it on its row.
+    for (const auto& [option, field] : {std::pair{int(IDC_STANDARD_NEED), int(IDC_NEED_LIST)}, std::pair{int(IDC_AD_HOC_NEED), int(IDC_AD_HOC_TEXT)}})
+        EmpNeedPutBeside(GetDlgItem(option), GetDlgItem(field));
     m_pair = std::make_unique<CComboPair>(Item<QComboBox>(IDC_COURSE_CODE), Item<QComboBox>(IDC_DESCRIPTION));
 }
 

@@ -119,6 +119,26 @@ TEST_P(TrainingConversionTest, ARunAfterACourseWasDiariedIsRefusedAndAnExistingB
     EXPECT_EQ(Stored(u"SELECT [TrainingBudget] FROM [TrainingBudget]"_s), QStringList{u"999"_s});
 }
 
+TEST_P(TrainingConversionTest, TheOfferAsksAndConvertsOnlyOnYes)
+{
+    AddHistory(7, u"2001-06-12"_s, u"FA"_s, 1, 10, 0);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDNO);
+        OfferTrainingConversion();
+        EXPECT_EQ(messages.Texts(), QStringList{kConversionQuestion});
+        EXPECT_TRUE(Courses().isEmpty());
+    }
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    OfferTrainingConversion();
+    EXPECT_EQ(messages.Texts(), QStringList({kConversionQuestion, kConversionDoneMessage}));
+    EXPECT_EQ(Courses().size(), 1);
+    // Not offered again.
+    OfferTrainingConversion();
+    EXPECT_EQ(messages.Texts().size(), 2);
+}
+
 TEST(TrainingConversionDates, ACourseEndsOnItsLastWorkingDayCountingWeekends)
 {
     const QDate friday(2001, 6, 15);

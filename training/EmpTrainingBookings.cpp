@@ -60,7 +60,11 @@ CResult RemoveUnbookedCourse(CDatabase& db, long courseId)
 CEmpPageTrainingTABS::CEmpPageTrainingTABS(QWidget* parent) : CEmpTrainingPageBase(u"Training"_s, parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {}, [this](QWidget* p) {
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
+         [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
          }},
@@ -81,7 +85,8 @@ CEmpPageTrainingTABS::CEmpPageTrainingTABS(QWidget* parent) : CEmpTrainingPageBa
 bool CEmpPageTrainingTABS::OnInitDialog()
 {
     const bool result = CEmpTrainingPageBase::OnInitDialog();
-    const std::pair<int, bool> boxes[] = {{IDC_CANCELLED, m_bCancelled}, {IDC_COMPLETED, m_bCompleted}, {IDC_SCHEDULED, m_bScheduled}};
+    const std::pair<int, bool> boxes[] = {
+        {IDC_CANCELLED, m_bCancelled}, {IDC_COMPLETED, m_bCompleted}, {IDC_SCHEDULED, m_bScheduled}};
     for (const auto& [id, ticked] : boxes)
         if (auto* box = Item<QAbstractButton>(id))
             box->setChecked(ticked);
@@ -272,7 +277,7 @@ bool CEmpPageTrainingTABS::BookOn(long courseId)
     const CBookingResult result = WriteDelegatePlace(db, courseId, empId);
     if (!result.IsBooked())
         AfxMessageBox(result.outcome == CBookingResult::Outcome::Failed ? kBookingPlaceFailedMessage + u"\n\n"_s + result.text
-                                                                         : result.text,
+                                                                        : result.text,
                       MB_OK | MB_ICONEXCLAMATION);
     // The booking shows whatever the filter was.
     TickStatus(chosen.m_Status);

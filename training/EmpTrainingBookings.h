@@ -7,8 +7,8 @@
 
 inline const QString kBookingOpenEndedAbsenceWarning =
     QStringLiteral("This course could conflict with an open ended absence during the last %1 days.");
-inline const QString kBookingPlaceFailedMessage = QStringLiteral(
-    "Failed to add this employee as a delegate for the specified course.  Please investigate and try again.");
+inline const QString kBookingPlaceFailedMessage =
+    QStringLiteral("Failed to add this employee as a delegate for the specified course.  Please investigate and try again.");
 inline const QString kBookingNewCoursePlaceFailedMessage =
     QStringLiteral("Failed to add this employee as a delegate for the new course.  Please try again using the Add button.");
 

@@ -17,10 +17,10 @@
 #include "session/Session.h"
 
 #include <QAbstractButton>
-#include <QSqlQuery>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +92,8 @@ CEmpTrainingNeedPage::CEmpTrainingNeedPage(QWidget* parent) : CReadOnlyAwareMain
         {IDC_DESCRIPTION, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
     });
     // Each need option names the field it chooses, beside it on its row.
-    for (const auto& [option, field] : {std::pair{int(IDC_STANDARD_NEED), int(IDC_NEED_LIST)}, std::pair{int(IDC_AD_HOC_NEED), int(IDC_AD_HOC_TEXT)}})
+    for (const auto& [option, field] :
+         {std::pair{int(IDC_STANDARD_NEED), int(IDC_NEED_LIST)}, std::pair{int(IDC_AD_HOC_NEED), int(IDC_AD_HOC_TEXT)}})
         EmpNeedPutBeside(GetDlgItem(option), GetDlgItem(field));
     m_pair = std::make_unique<CComboPair>(Item<QComboBox>(IDC_COURSE_CODE), Item<QComboBox>(IDC_DESCRIPTION));
 }
@@ -117,7 +118,8 @@ bool CEmpTrainingNeedPage::OnInitDialog()
     if (needs && !m_bRecordLoaded) {
         try {
             CDatabase& db = *CAppDatabase::Get(false);
-            QSqlQuery q = db.Prepare(u"SELECT TrainingNeed FROM ValidStandardTrainingNeed WHERE InUse = TRUE ORDER BY TrainingNeed"_s);
+            QSqlQuery q =
+                db.Prepare(u"SELECT TrainingNeed FROM ValidStandardTrainingNeed WHERE InUse = TRUE ORDER BY TrainingNeed"_s);
             db.Exec(q);
             while (q.next())
                 needs->addItem(q.value(0).toString());
@@ -189,8 +191,8 @@ void CEmpTrainingNeedPage::SetCourseType(int type)
     if (type == 1) {
         // A course no longer in use stays offered to the need that names it.
         set.m_params = {m_strOpenedCode};
-        m_pair->Fill(&set, u"SELECT CourseCode, Description FROM ValidStandardCourse WHERE InUse = TRUE OR CourseCode = ?"_s, true,
-                     &set.m_CourseCode, &set.m_Description);
+        m_pair->Fill(&set, u"SELECT CourseCode, Description FROM ValidStandardCourse WHERE InUse = TRUE OR CourseCode = ?"_s,
+                     true, &set.m_CourseCode, &set.m_Description);
     } else {
         set.m_params = {kCourseTypeAdHoc, kCourseTypeConference};
         m_pair->Fill(&set, u"SELECT DISTINCT CourseCode, Description FROM DiariedCourse WHERE Type IN (?, ?)"_s, true,
@@ -342,9 +344,10 @@ bool CEmpTrainingNeedPage::TransferRecord(bool bSave, CRecordset* set)
             ChooseAdHocNeed();
             int type = 0;
             if (!m_strCourseCode.isEmpty())
-                type = AnyRow(u"SELECT CourseCode FROM ValidStandardCourse WHERE CourseCode = ?"_s, {m_strCourseCode}) == RowAnswer::Yes
-                           ? 1
-                           : 2;
+                type = AnyRow(u"SELECT CourseCode FROM ValidStandardCourse WHERE CourseCode = ?"_s, {m_strCourseCode})
+                        == RowAnswer::Yes
+                    ? 1
+                    : 2;
             SetCourseType(type);
             SelectCode(m_strCourseCode);
         }
@@ -417,7 +420,11 @@ CEmpTrainingNeedDatesPage::CEmpTrainingNeedDatesPage(QWidget* parent) : CReadOnl
 {
     AddControls({
         {-1, ControlKind::Static, u"&Target Date:"_s},
-        {IDC_TARGET_DATE, ControlKind::Custom, QString(), {}, [](QWidget* p) {
+        {IDC_TARGET_DATE,
+         ControlKind::Custom,
+         QString(),
+         {},
+         [](QWidget* p) {
              auto* edit = new CMaskEdit(p);
              edit->SetMask(kDateMask);
              return edit;

@@ -12,7 +12,9 @@
 
 using namespace Qt::StringLiterals;
 
-CEmployeeTrainingNeedSet::CEmployeeTrainingNeedSet(CDatabase* connection) : CBaseSet(connection) {}
+CEmployeeTrainingNeedSet::CEmployeeTrainingNeedSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CEmployeeTrainingNeedSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -86,7 +88,8 @@ CResult GiveTNAProfile(CDatabase& db, long empId, const QString& profile)
         db.ExecuteSQL(u"INSERT INTO [Employee_TNAProfile] ([EmployeeID], [TNAProfile]) VALUES (?, ?)"_s, {id, profile});
         for (const Need& need : needs) {
             const QString status = HasCompletedPlaceOnCourse(db, empId, need.courseCode) ? kNeedCompleted : kNeedOutstanding;
-            const QVariant course = need.courseCode.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(need.courseCode);
+            const QVariant course =
+                need.courseCode.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(need.courseCode);
             db.ExecuteSQL(u"INSERT INTO [Employee_TrainingNeed] ([EmployeeID], [TrainingNeed], [CourseCode], [TargetDate], "
                           "[Status], [Narrative]) VALUES (?, ?, ?, NULL, ?, NULL)"_s,
                           {id, need.name, course, status});

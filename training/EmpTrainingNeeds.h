@@ -21,7 +21,8 @@ inline const QString kProfileNeedsAlreadyGivenQuestion = QStringLiteral(
     "record that those needs existed before the profile.  Do you wish to continue?");
 inline const QString kProfileDissociateQuestion =
     QStringLiteral("Do you want to permanently dissociate this training profile from the employee?");
-inline const QString kTrainingNeedDeleteQuestion = QStringLiteral("Do you want to permanently delete this training need record ?");
+inline const QString kTrainingNeedDeleteQuestion =
+    QStringLiteral("Do you want to permanently delete this training need record ?");
 
 // Employee_TrainingNeed, bound in its column order.
 class CEmployeeTrainingNeedSet : public CBaseSet {

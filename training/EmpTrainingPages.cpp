@@ -5,8 +5,8 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/TNAProfileSelectDlg.h"
-#include "framework/AppDatabase.h"
 #include "framework/AppControls.h"
+#include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
@@ -16,8 +16,8 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QAbstractButton>
-#include <QSqlQuery>
 #include <QLabel>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -27,7 +27,6 @@ CDatabase& EmpTrainingDb()
 {
     return *CAppDatabase::Get(false);
 }
-
 
 } // namespace
 
@@ -50,7 +49,11 @@ long CEmpTrainingPageBase::EmployeeId() const
 CEmpPageTrainingProfiles::CEmpPageTrainingProfiles(QWidget* parent) : CEmpTrainingPageBase(u"Training Profiles"_s, parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {}, [this](QWidget* p) {
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
+         [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
          }},
@@ -78,7 +81,8 @@ bool CEmpPageTrainingProfiles::LoadProfiles()
     m_pList->DeleteAllItems();
     try {
         CDatabase& db = EmpTrainingDb();
-        QSqlQuery q = db.Prepare(u"SELECT [TNAProfile] FROM [Employee_TNAProfile] WHERE [EmployeeID] = ? ORDER BY [TNAProfile]"_s);
+        QSqlQuery q =
+            db.Prepare(u"SELECT [TNAProfile] FROM [Employee_TNAProfile] WHERE [EmployeeID] = ? ORDER BY [TNAProfile]"_s);
         db.Exec(q, {qlonglong(EmployeeId())});
         QStringList profiles;
         while (q.next())
@@ -207,7 +211,11 @@ void CEmpPageTrainingProfiles::OnRemoveProfile()
 CEmpPageTrainingNeeds::CEmpPageTrainingNeeds(QWidget* parent) : CEmpTrainingPageBase(u"Training Needs"_s, parent)
 {
     AddControls({
-        {IDC_LIST, ControlKind::Custom, QString(), {}, [this](QWidget* p) {
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
+         [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
          }},

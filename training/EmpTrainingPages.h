@@ -19,7 +19,7 @@ public:
     CEmpDoc* GetEmpDocument() const { return m_pEmpDoc; }
 
 protected:
-    virtual void Reload() {}
+    virtual void Reload() { }
 
     CEmpDoc* m_pEmpDoc = nullptr;
 };

@@ -79,14 +79,16 @@ void ConversionEnsureBudget(CDatabase& db)
         db.ExecuteSQL(u"INSERT INTO [ValidBudgetYearPeriod] ([BudgetYear], [Period], [EndDate]) VALUES (?, 1, ?)"_s,
                       {kConversionBudgetYear, last});
     const QVariantList budget{kConversionBudgetHolder, kConversionBudgetType, kConversionBudgetYear};
-    if (!ConversionExists(db, u"SELECT [Period] FROM [Period_TrainingBudget] WHERE [BudgetHolder] = ? AND [BudgetType] = ? AND "
-                              "[BudgetYear] = ? AND [Period] = 1"_s,
+    if (!ConversionExists(db,
+                          u"SELECT [Period] FROM [Period_TrainingBudget] WHERE [BudgetHolder] = ? AND [BudgetType] = ? AND "
+                          "[BudgetYear] = ? AND [Period] = 1"_s,
                           budget))
         db.ExecuteSQL(u"INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) "
                       "VALUES (?, ?, ?, 1, ?)"_s,
                       budget + QVariantList{total});
-    if (!ConversionExists(db, u"SELECT [BudgetYear] FROM [TrainingBudget] WHERE [BudgetHolder] = ? AND [BudgetType] = ? AND "
-                              "[BudgetYear] = ?"_s,
+    if (!ConversionExists(db,
+                          u"SELECT [BudgetYear] FROM [TrainingBudget] WHERE [BudgetHolder] = ? AND [BudgetType] = ? AND "
+                          "[BudgetYear] = ?"_s,
                           budget))
         db.ExecuteSQL(u"INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [TrainingBudget]) "
                       "VALUES (?, ?, ?, ?)"_s,
@@ -165,16 +167,17 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
                 description = kConversionNoDescription;
             const QDate end = ConversionEndDate(row.courseDate, row.duration);
             const QString status = end.isValid() && end < today ? kCourseCompleted : kCourseScheduled;
-            const QVariant start = row.courseDate.isValid() ? QVariant(ConversionDayText(row.courseDate))
-                                                            : QVariant(QMetaType(QMetaType::QString));
+            const QVariant start =
+                row.courseDate.isValid() ? QVariant(ConversionDayText(row.courseDate)) : QVariant(QMetaType(QMetaType::QString));
             const QVariant endText = end.isValid() ? QVariant(ConversionDayText(end)) : QVariant(QMetaType(QMetaType::QString));
             db.ExecuteSQL(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
                           "[Duration], [Internal], [Type], [Status], [MaximumPlaces], [MinimumPlaces], [Provider], "
                           "[TrainerName], [Location], [Notes]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '', '', '', '')"_s,
                           {qlonglong(courseId), row.courseCode, description, start, endText, row.duration, row.internal,
                            kCourseTypeAdHoc, status});
-            db.ExecuteSQL(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status], [Notes]) VALUES (?, ?, ?, ?)"_s,
-                          {qlonglong(courseId), qlonglong(row.empId), status, row.notes});
+            db.ExecuteSQL(
+                u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status], [Notes]) VALUES (?, ?, ?, ?)"_s,
+                {qlonglong(courseId), qlonglong(row.empId), status, row.notes});
             if (row.cost > 0)
                 db.ExecuteSQL(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [CostType], [Description], "
                               "[Date], [Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], [AnalysisCode2], [Notes]) "

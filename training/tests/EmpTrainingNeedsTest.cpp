@@ -21,7 +21,8 @@ protected:
     {
         Exec(u"INSERT INTO [ValidTNAProfile] ([TNAProfile], [InUse]) VALUES (?, TRUE)"_s, {profile});
         for (const QString& need : needs)
-            Exec(u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES (?, ?)"_s, {profile, need});
+            Exec(u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES (?, ?)"_s,
+                 {profile, need});
     }
     void GiveNeed(long empId, const QString& need, const QString& status, const QString& narrative = QString())
     {
@@ -47,11 +48,12 @@ protected:
         if (GetParam() == TestBackend::Postgres) {
             ASSERT_TRUE(q.exec(u"CREATE FUNCTION refuse_rows() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'rows are frozen'; "
                                "END $$ LANGUAGE plpgsql"_s));
-            ASSERT_TRUE(q.exec(Db().Translate(u"CREATE TRIGGER refuse BEFORE INSERT ON [%1] FOR EACH ROW EXECUTE FUNCTION refuse_rows()"_s.arg(table))))
+            ASSERT_TRUE(q.exec(Db().Translate(
+                u"CREATE TRIGGER refuse BEFORE INSERT ON [%1] FOR EACH ROW EXECUTE FUNCTION refuse_rows()"_s.arg(table))))
                 << q.lastError().text().toStdString();
         } else {
-            ASSERT_TRUE(
-                q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON [%1] BEGIN SELECT RAISE(ABORT, 'rows are frozen'); END"_s.arg(table)));
+            ASSERT_TRUE(q.exec(
+                u"CREATE TRIGGER refuse BEFORE INSERT ON [%1] BEGIN SELECT RAISE(ABORT, 'rows are frozen'); END"_s.arg(table)));
         }
     }
     // First Aid is fulfilled by course FA, Fire Safety by course FS, Induction by no course.
@@ -77,7 +79,8 @@ TEST_P(EmpTrainingNeedsTest, GivingAProfileMarksTheNeedsOfCompletedCoursesComple
 
     ASSERT_TRUE(GiveTNAProfile(Db(), 7, u"Warden"_s).IsOk());
 
-    EXPECT_EQ(Needs(7), QStringList({u"Fire Safety|FS|Outstanding"_s, u"First Aid|FA|Completed"_s, u"Induction|<null>|Outstanding"_s}));
+    EXPECT_EQ(Needs(7),
+              QStringList({u"Fire Safety|FS|Outstanding"_s, u"First Aid|FA|Completed"_s, u"Induction|<null>|Outstanding"_s}));
     EXPECT_EQ(Profiles(7), QStringList{u"Warden"_s});
     const CProfileNeedCounts counts = CountProfileNeeds(Db(), 7, u"Warden"_s);
     EXPECT_EQ(counts.needs, 3);
@@ -98,8 +101,9 @@ TEST_P(EmpTrainingNeedsTest, GivingAProfileKeepsTheNeedsTheEmployeeHasAndAddsOnl
     ASSERT_TRUE(GiveTNAProfile(Db(), 7, u"Warden"_s).IsOk());
 
     // Fire Safety stays outstanding with its notes although its course is completed.
-    EXPECT_EQ(Needs(7), QStringList({u"Fire Safety|<null>|Outstanding"_s, u"First Aid|<null>|Completed"_s,
-                                     u"Induction|<null>|Outstanding"_s}));
+    EXPECT_EQ(
+        Needs(7),
+        QStringList({u"Fire Safety|<null>|Outstanding"_s, u"First Aid|<null>|Completed"_s, u"Induction|<null>|Outstanding"_s}));
     EXPECT_EQ(Stored(u"SELECT [Narrative] FROM [Employee_TrainingNeed] WHERE [TrainingNeed] = 'Fire Safety'"_s),
               QStringList{u"booked for spring"_s});
 }
@@ -155,13 +159,15 @@ TEST_P(EmpTrainingNeedsTest, RemovingAProfileDeletesOnlyTheChosenNeedsThatAreSti
     // The completed need and the ad hoc one are not offered; a need of another profile is.
     ASSERT_EQ(OutstandingProfileNeeds(Db(), 7, u"Warden"_s), QStringList({u"Fire Safety"_s, u"Induction"_s}));
     // Fire Safety has been completed since the list was shown; it stays.
-    Exec(u"UPDATE [Employee_TrainingNeed] SET [Status] = 'Completed' WHERE [EmployeeID] = 7 AND [TrainingNeed] = 'Fire Safety'"_s);
+    Exec(
+        u"UPDATE [Employee_TrainingNeed] SET [Status] = 'Completed' WHERE [EmployeeID] = 7 AND [TrainingNeed] = 'Fire Safety'"_s);
 
     ASSERT_TRUE(RemoveTNAProfile(Db(), 7, u"Warden"_s, {u"Fire Safety"_s, u"Ad hoc"_s}).IsOk());
 
     EXPECT_EQ(Profiles(7), QStringList{u"Office"_s});
-    EXPECT_EQ(Needs(7), QStringList({u"Ad hoc|<null>|Outstanding"_s, u"Fire Safety|<null>|Completed"_s,
-                                     u"First Aid|<null>|Completed"_s, u"Induction|<null>|Outstanding"_s}));
+    EXPECT_EQ(Needs(7),
+              QStringList({u"Ad hoc|<null>|Outstanding"_s, u"Fire Safety|<null>|Completed"_s, u"First Aid|<null>|Completed"_s,
+                           u"Induction|<null>|Outstanding"_s}));
     EXPECT_EQ(Needs(8), QStringList{u"Fire Safety|<null>|Outstanding"_s});
 
     // Nothing ticked: the profile goes, every need stays.

@@ -63,7 +63,8 @@ protected:
     {
         Exec(u"INSERT INTO [ValidTNAProfile] ([TNAProfile], [InUse]) VALUES (?, TRUE)"_s, {profile});
         for (const QString& need : needs)
-            Exec(u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES (?, ?)"_s, {profile, need});
+            Exec(u"INSERT INTO [TNAProfile_StandardTrainingNeed] ([TNAProfile], [TrainingNeed]) VALUES (?, ?)"_s,
+                 {profile, need});
     }
     void GiveNeed(const QString& need, const QString& status, const QString& course = QString())
     {
@@ -172,8 +173,9 @@ TEST_P(EmpTrainingPagesTest, TheNeedsPageShowsOutstandingNeedsUntilCompletedOnes
     EXPECT_EQ(Rows(page.List()), QStringList({u"Driving|DR|31/03/2025|Outstanding"_s, u"Manual handling|||Outstanding"_s}));
 
     page.Click(CEmpPageTrainingNeeds::IDC_SHOW_COMPLETED);
-    EXPECT_EQ(Rows(page.List()), QStringList({u"Driving|DR|31/03/2025|Outstanding"_s, u"Fire Safety|FS||Completed"_s,
-                                              u"Manual handling|||Outstanding"_s}));
+    EXPECT_EQ(Rows(page.List()),
+              QStringList(
+                  {u"Driving|DR|31/03/2025|Outstanding"_s, u"Fire Safety|FS||Completed"_s, u"Manual handling|||Outstanding"_s}));
 
     ScriptedMessages messages;
     messages.Answer(IDYES);
@@ -247,8 +249,10 @@ TEST_P(EmpTrainingPagesTest, AStoredNeedOpensAsItWasSavedAndKeepsItsName)
     });
     page.List()->SelectItem(0);
     page.Click(IDC_UPDATE);
-    EXPECT_EQ(Stored(u"SELECT [TrainingNeed], [CourseCode], [TargetDate], [Status] FROM [Employee_TrainingNeed] WHERE [TrainingNeed] = 'Ad hoc'"_s),
-              QStringList{u"Ad hoc|OLD|2025-03-31|Completed"_s});
+    EXPECT_EQ(
+        Stored(
+            u"SELECT [TrainingNeed], [CourseCode], [TargetDate], [Status] FROM [Employee_TrainingNeed] WHERE [TrainingNeed] = 'Ad hoc'"_s),
+        QStringList{u"Ad hoc|OLD|2025-03-31|Completed"_s});
     EXPECT_EQ(Rows(page.List()).value(0), u"Ad hoc|OLD|31/03/2025|Completed"_s);
 
     CModalDriver::Push([](CDialog& d) {
@@ -356,7 +360,8 @@ TEST_P(EmpTrainingPagesTest, BookingTheEmployeeOnACourseChecksItFirstAndShowsThe
         choose(c.course);
         page.Click(IDC_ADD);
         EXPECT_EQ(messages.Texts(), QStringList{c.message}) << c.course << " " << c.answer;
-        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s), QStringList{QString::number(c.places)});
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s),
+                  QStringList{QString::number(c.places)});
     }
     // The place takes the course's status, and the list shows it although only Scheduled was ticked.
     EXPECT_EQ(Stored(u"SELECT [Status] FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s), QStringList{u"Completed"_s});

@@ -42,11 +42,13 @@ TEST_P(TrainingConversionTest, EachHistoryRowBecomesACourseWithItsPlaceAndCosts)
 
     ASSERT_TRUE(ConvertTrainingData(Db(), nullptr, kToday).IsOk());
 
-    EXPECT_EQ(Courses(), QStringList({u"1|FA|First aid|2001-06-12|2001-06-14|Ad Hoc|Completed"_s,
-                                      u"2|FA|First aid|2001-06-12|2001-06-12|Ad Hoc|Completed"_s,
-                                      u"3|XX|No Description|2030-01-07|2030-01-07|Ad Hoc|Scheduled"_s}));
-    EXPECT_EQ(Stored(u"SELECT [DiariedCourseID], [EmployeeID], [Status], [Notes] FROM [DelegatePlace] ORDER BY [DiariedCourseID]"_s),
-              QStringList({u"1|7|Completed|passed"_s, u"2|8|Completed|"_s, u"3|8|Scheduled|"_s}));
+    EXPECT_EQ(Courses(),
+              QStringList({u"1|FA|First aid|2001-06-12|2001-06-14|Ad Hoc|Completed"_s,
+                           u"2|FA|First aid|2001-06-12|2001-06-12|Ad Hoc|Completed"_s,
+                           u"3|XX|No Description|2030-01-07|2030-01-07|Ad Hoc|Scheduled"_s}));
+    EXPECT_EQ(
+        Stored(u"SELECT [DiariedCourseID], [EmployeeID], [Status], [Notes] FROM [DelegatePlace] ORDER BY [DiariedCourseID]"_s),
+        QStringList({u"1|7|Completed|passed"_s, u"2|8|Completed|"_s, u"3|8|Scheduled|"_s}));
     EXPECT_EQ(Stored(u"SELECT [CourseCostID], [DiariedCourseID], [CostType], [Description], [Date], [Cost], [BudgetHolder], "
                      "[BudgetType] FROM [DiariedCourse_Cost]"_s),
               QStringList{u"1|1|Cost Type 1|Diaried Course Cost Description|2001-06-12|100|Budget Holder 1|Budget Type 1"_s});
@@ -88,19 +90,22 @@ TEST_P(TrainingConversionTest, AFailedRowLeavesNothingOfTheConversion)
     if (GetParam() == TestBackend::Postgres) {
         ASSERT_TRUE(q.exec(u"CREATE FUNCTION refuse_costs() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'costs are frozen'; "
                            "END $$ LANGUAGE plpgsql"_s));
-        ASSERT_TRUE(q.exec(Db().Translate(u"CREATE TRIGGER refuse BEFORE INSERT ON [DelegatePlace_Cost] FOR EACH ROW EXECUTE FUNCTION refuse_costs()"_s)))
+        ASSERT_TRUE(q.exec(Db().Translate(
+            u"CREATE TRIGGER refuse BEFORE INSERT ON [DelegatePlace_Cost] FOR EACH ROW EXECUTE FUNCTION refuse_costs()"_s)))
             << q.lastError().text().toStdString();
     } else {
-        ASSERT_TRUE(q.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON [DelegatePlace_Cost] BEGIN SELECT RAISE(ABORT, 'costs are frozen'); END"_s));
+        ASSERT_TRUE(q.exec(
+            u"CREATE TRIGGER refuse BEFORE INSERT ON [DelegatePlace_Cost] BEGIN SELECT RAISE(ABORT, 'costs are frozen'); END"_s));
     }
 
     const CResult converted = ConvertTrainingData(Db(), nullptr, kToday);
 
     EXPECT_FALSE(converted.IsOk());
     EXPECT_TRUE(converted.Text().contains(u"costs are frozen"_s)) << converted.Text().toStdString();
-    for (const char16_t* table : {u"DiariedCourse", u"DelegatePlace", u"DiariedCourse_Cost", u"ValidBudgetYear", u"TrainingBudget",
-                                  u"Period_TrainingBudget", u"ValidBudgetHolder", u"ValidCostType"})
-        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [%1]"_s.arg(QString::fromUtf16(table))), QStringList{u"0"_s}) << QString::fromUtf16(table).toStdString();
+    for (const char16_t* table : {u"DiariedCourse", u"DelegatePlace", u"DiariedCourse_Cost", u"ValidBudgetYear",
+                                  u"TrainingBudget", u"Period_TrainingBudget", u"ValidBudgetHolder", u"ValidCostType"})
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [%1]"_s.arg(QString::fromUtf16(table))), QStringList{u"0"_s})
+            << QString::fromUtf16(table).toStdString();
     // Still offered, since nothing was converted.
     EXPECT_TRUE(NeedTrainingConversion(Db()));
 }
@@ -146,7 +151,13 @@ TEST(TrainingConversionDates, ACourseEndsOnItsLastWorkingDayCountingWeekends)
         double days;
         QDate end;
     } cases[] = {
-        {0, friday}, {0.5, friday}, {1, friday}, {1.5, friday.addDays(1)}, {2, friday.addDays(1)}, {2.5, friday.addDays(2)}, {5, friday.addDays(4)},
+        {0, friday},
+        {0.5, friday},
+        {1, friday},
+        {1.5, friday.addDays(1)},
+        {2, friday.addDays(1)},
+        {2.5, friday.addDays(2)},
+        {5, friday.addDays(4)},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ConversionEndDate(friday, c.days), c.end) << c.days;

@@ -33,6 +33,7 @@
 #include "recruitment/RecruitmentRegistration.h"
 #include "reports/ReportsArea.h"
 #include "training/CourseCompletedDlg.h"
+#include "training/TrainingConversion.h"
 #include "training/TrainingRegistration.h"
 #include "updates/MergeThread.h"
 #include "updates/UpdatesRegistration.h"
@@ -319,6 +320,8 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     CCompletedCoursesDlg::CheckCompletedCourses();
 
     m_frame->showMaximized();
+    // Old training history is offered for conversion once the status bar can show its progress.
+    OfferTrainingConversion();
     m_app.m_openEndedAbsenceConflicts.clear();
     // Posted, so they run once the event loop has begun, in this order.
     QMetaObject::invokeMethod(m_frame.get(), [this] { m_frame->ExecuteCommand(m_firstCommand); }, Qt::QueuedConnection);

@@ -6,6 +6,8 @@
 #include "CourseSelection.h"
 #include "DelegatePlaceSets.h"
 #include "DelegatePlaceWindow.h"
+#include "EmpTrainingBookings.h"
+#include "EmpTrainingPages.h"
 
 #include "StandardActions.h"
 #include "StandardCourses.h"
@@ -53,4 +55,12 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::CourseActionDiaryView, ViewFactory<CCourseActionDiaryView>(EViewStart::InFrame));
     context.AddWindowKind(WindowKind::DelegateActionDiaryView, ViewFactory<CDelegateActionDiaryView>(EViewStart::InFrame));
     context.AddWindowKind(WindowKind::CourseDiaryView, ViewFactory<CCourseDiaryView>(EViewStart::InFrame));
+    // The employee window's training pages.
+    SetEmpPageFactory(EEmpPage::TrainingNeeds, [](CEmpView&) -> CBasePage* { return new CEmpPageTrainingNeeds; });
+    SetEmpPageFactory(EEmpPage::TrainingProfiles, [](CEmpView&) -> CBasePage* { return new CEmpPageTrainingProfiles; });
+    SetEmpPageFactory(EEmpPage::Training, [](CEmpView&) -> CBasePage* { return new CEmpPageTrainingTABS; });
+    EmployeeWindowHooks().reloadTrainingBookings = [](CBasePage& page) {
+        if (auto* bookings = dynamic_cast<CEmpPageTrainingTABS*>(&page))
+            bookings->LoadBookings(bookings->GetEmpDocument());
+    };
 }

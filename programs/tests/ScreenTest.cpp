@@ -51,6 +51,8 @@
 #include "training/DelegatePlaceWindow.h"
 #include "training/StandardActions.h"
 #include "training/StandardTrainingNeeds.h"
+#include "training/EmpTrainingNeedSheet.h"
+#include "training/EmpTrainingPages.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -385,6 +387,12 @@ protected:
              [] {
                  return std::make_unique<CCompletedCoursesDlg>(
                      QList<CFinishedCourse>{{1, QStringLiteral("10/03/2005,  Fire safety")}, {2, QStringLiteral("14/03/2005,  First aid")}});
+             }},
+            // The employee's Training Needs page: a need's sheet, and taking a profile away.
+            {QStringLiteral("Training Need - Enter Details"), [] { return std::make_unique<CEmployeeTrainingNeedMaintSheet>(1); }},
+            {QStringLiteral("Outstanding Training Needs"),
+             [] {
+                 return std::make_unique<COutstandingTrainingNeedsDlg>(QStringList{QStringLiteral("First aid"), QStringLiteral("Fire safety")});
              }},
         };
         for (const auto& [name, make] : dialogs) {

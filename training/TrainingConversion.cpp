@@ -1,0 +1,216 @@
+#include "TrainingConversion.h"
+
+#include "CourseSets.h"
+#include "TrainingLogging.h"
+
+#include "framework/AppDatabase.h"
+#include "framework/StatusProgress.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
+#include "platform/db/Transaction.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QSqlQuery>
+
+#include <cmath>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool ConversionHasRow(CDatabase& db, const QString& table)
+{
+    try {
+        return db.ScalarQuery(u"SELECT COUNT(*) FROM "_s + table).toLongLong() > 0;
+    } catch (const CDBException& e) {
+        qCWarning(lcTraining).noquote() << "Reading" << table << "failed:" << e.m_strError;
+        return false;
+    }
+}
+
+// The next key of a table: the highest plus one, 1 for an empty table. Read inside the
+// conversion's transaction.
+long ConversionNextKey(CDatabase& db, const QString& table, const QString& column)
+{
+    const QVariant highest = db.ScalarQuery(u"SELECT MAX("_s + column + u") FROM "_s + table);
+    return highest.isNull() ? 1 : long(highest.toLongLong()) + 1;
+}
+
+bool ConversionExists(CDatabase& db, const QString& sql, const QVariantList& values)
+{
+    return !db.ScalarQuery(sql, values).isNull();
+}
+
+// Adds a code with In Use clear unless it is there.
+void ConversionEnsureCode(CDatabase& db, const QString& table, const QString& column, const QString& code)
+{
+    if (!ConversionExists(db, u"SELECT %2 FROM %1 WHERE %2 = ?"_s.arg(table, column), {code}))
+        db.ExecuteSQL(u"INSERT INTO %1 (%2, [InUse]) VALUES (?, FALSE)"_s.arg(table, column), {code});
+}
+
+QDate ConversionDay(const QVariant& stored)
+{
+    return QDate::fromString(stored.toString().left(10), u"yyyy-MM-dd"_s);
+}
+
+QString ConversionDayText(const QDate& day)
+{
+    return day.toString(u"yyyy-MM-dd"_s);
+}
+
+// The budget year of one period over the whole history and the budget of the history's cost.
+void ConversionEnsureBudget(CDatabase& db)
+{
+    const double total =
+        db.ScalarQuery(u"SELECT SUM(COALESCE([Cost], 0) + COALESCE([Expenses], 0)) FROM [e-training]"_s).toDouble();
+    QString first = db.ScalarQuery(u"SELECT MIN([CourseDate]) FROM [e-training]"_s).toString().left(10);
+    QString last = db.ScalarQuery(u"SELECT MAX([CourseDate]) FROM [e-training]"_s).toString().left(10);
+    if (first.isEmpty() || last.isEmpty()) {
+        first = u"1900-01-01"_s;
+        last = u"2999-12-31"_s;
+    }
+    if (!ConversionExists(db, u"SELECT [BudgetYear] FROM [ValidBudgetYear] WHERE [BudgetYear] = ?"_s, {kConversionBudgetYear}))
+        db.ExecuteSQL(u"INSERT INTO [ValidBudgetYear] ([BudgetYear], [Periods], [StartDate], [EndDate]) VALUES (?, 1, ?, ?)"_s,
+                      {kConversionBudgetYear, first, last});
+    if (!ConversionExists(db, u"SELECT [BudgetYear] FROM [ValidBudgetYearPeriod] WHERE [BudgetYear] = ? AND [Period] = 1"_s,
+                          {kConversionBudgetYear}))
+        db.ExecuteSQL(u"INSERT INTO [ValidBudgetYearPeriod] ([BudgetYear], [Period], [EndDate]) VALUES (?, 1, ?)"_s,
+                      {kConversionBudgetYear, last});
+    const QVariantList budget{kConversionBudgetHolder, kConversionBudgetType, kConversionBudgetYear};
+    if (!ConversionExists(db,
+                          u"SELECT [Period] FROM [Period_TrainingBudget] WHERE [BudgetHolder] = ? AND [BudgetType] = ? AND "
+                          "[BudgetYear] = ? AND [Period] = 1"_s,
+                          budget))
+        db.ExecuteSQL(u"INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) "
+                      "VALUES (?, ?, ?, 1, ?)"_s,
+                      budget + QVariantList{total});
+    if (!ConversionExists(db,
+                          u"SELECT [BudgetYear] FROM [TrainingBudget] WHERE [BudgetHolder] = ? AND [BudgetType] = ? AND "
+                          "[BudgetYear] = ?"_s,
+                          budget))
+        db.ExecuteSQL(u"INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [TrainingBudget]) "
+                      "VALUES (?, ?, ?, ?)"_s,
+                      budget + QVariantList{total});
+}
+
+struct ConversionRow {
+    long empId = 0;
+    QDate courseDate;
+    QString courseCode;
+    double duration = 0;
+    bool internal = false;
+    double cost = 0;
+    double expenses = 0;
+    QString notes;
+};
+
+} // namespace
+
+bool NeedTrainingConversion(CDatabase& db)
+{
+    return ConversionHasRow(db, u"[e-training]"_s) && !ConversionHasRow(db, u"[DiariedCourse]"_s)
+        && !ConversionHasRow(db, u"[ValidStandardCourse]"_s);
+}
+
+QDate ConversionEndDate(const QDate& start, double durationDays)
+{
+    if (!start.isValid() || durationDays <= 1)
+        return start;
+    return start.addDays(qint64(std::ceil(durationDays)) - 1);
+}
+
+CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDate& today)
+{
+    CTransaction transaction(db);
+    if (!transaction.IsActive())
+        return transaction.Started();
+    struct ProgressScope {
+        CStatusProgress* bar;
+        ~ProgressScope()
+        {
+            if (bar)
+                bar->EndProgress();
+        }
+    } scope{nullptr};
+    try {
+        // Planned when there was no course: another user may have diaried one since.
+        if (ConversionExists(db, u"SELECT [DiariedCourseID] FROM [DiariedCourse]"_s, {}))
+            return CResult::Failure(u"Training courses have been diaried since the conversion was offered."_s);
+        ConversionEnsureCode(db, u"[ValidBudgetHolder]"_s, u"[BudgetHolder]"_s, kConversionBudgetHolder);
+        ConversionEnsureCode(db, u"[ValidBudgetType]"_s, u"[BudgetType]"_s, kConversionBudgetType);
+        ConversionEnsureCode(db, u"[ValidCostType]"_s, u"[CostType]"_s, kConversionCostType);
+        ConversionEnsureBudget(db);
+
+        std::vector<ConversionRow> rows;
+        {
+            QSqlQuery q = db.Prepare(u"SELECT [empid], [CourseDate], [CourseCode], [DurationDays], [Type], [Cost], [Expenses], "
+                                     "[Notes] FROM [e-training] ORDER BY [CourseDate], [empid], [CourseCode]"_s);
+            db.Exec(q);
+            while (q.next())
+                rows.push_back({long(q.value(0).toLongLong()), ConversionDay(q.value(1)), q.value(2).toString(),
+                                q.value(3).toDouble(), q.value(4).toBool(), q.value(5).toDouble(), q.value(6).toDouble(),
+                                q.value(7).toString()});
+        }
+        if (progress && progress->BeginProgress(0, int(rows.size()), kConversionProgressCaption))
+            scope.bar = progress;
+
+        long courseId = ConversionNextKey(db, u"[DiariedCourse]"_s, u"[DiariedCourseID]"_s);
+        long courseCostId = ConversionNextKey(db, u"[DiariedCourse_Cost]"_s, u"[CourseCostID]"_s);
+        long placeCostId = ConversionNextKey(db, u"[DelegatePlace_Cost]"_s, u"[DelegateCostID]"_s);
+        int done = 0;
+        for (const ConversionRow& row : rows) {
+            QString description =
+                db.ScalarQuery(u"SELECT [description] FROM [v-courses] WHERE [keyfield] = ?"_s, {row.courseCode}).toString();
+            if (description.trimmed().isEmpty())
+                description = kConversionNoDescription;
+            const QDate end = ConversionEndDate(row.courseDate, row.duration);
+            const QString status = end.isValid() && end < today ? kCourseCompleted : kCourseScheduled;
+            const QVariant start =
+                row.courseDate.isValid() ? QVariant(ConversionDayText(row.courseDate)) : QVariant(QMetaType(QMetaType::QString));
+            const QVariant endText = end.isValid() ? QVariant(ConversionDayText(end)) : QVariant(QMetaType(QMetaType::QString));
+            db.ExecuteSQL(u"INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], "
+                          "[Duration], [Internal], [Type], [Status], [MaximumPlaces], [MinimumPlaces], [Provider], "
+                          "[TrainerName], [Location], [Notes]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, 0, '', '', '', '')"_s,
+                          {qlonglong(courseId), row.courseCode, description, start, endText, row.duration, row.internal,
+                           kCourseTypeAdHoc, status});
+            db.ExecuteSQL(
+                u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status], [Notes]) VALUES (?, ?, ?, ?)"_s,
+                {qlonglong(courseId), qlonglong(row.empId), status, row.notes});
+            if (row.cost > 0)
+                db.ExecuteSQL(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [CostType], [Description], "
+                              "[Date], [Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], [AnalysisCode2], [Notes]) "
+                              "VALUES (?, ?, ?, ?, ?, ?, ?, ?, '', '', '')"_s,
+                              {qlonglong(courseCostId++), qlonglong(courseId), kConversionCostType,
+                               kConversionCourseCostDescription, start, row.cost, kConversionBudgetHolder,
+                               kConversionBudgetType});
+            if (row.expenses > 0)
+                db.ExecuteSQL(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [CostType], "
+                              "[Description], [Date], [Cost], [BudgetHolder], [BudgetType], [AnalysisCode1], "
+                              "[AnalysisCode2], [Notes]) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, '', '', '')"_s,
+                              {qlonglong(placeCostId++), qlonglong(courseId), qlonglong(row.empId), kConversionCostType,
+                               kConversionPlaceCostDescription, start, row.expenses, kConversionBudgetHolder,
+                               kConversionBudgetType});
+            ++courseId;
+            if (scope.bar)
+                scope.bar->SetPos(++done);
+        }
+    } catch (const CDBException& e) {
+        qCWarning(lcTraining).noquote() << "Converting the training history failed:" << e.m_strError;
+        return CResult::From(e);
+    }
+    return transaction.Commit();
+}
+
+void OfferTrainingConversion()
+{
+    CDatabase& db = *CAppDatabase::Get(false);
+    if (!NeedTrainingConversion(db))
+        return;
+    if (AfxMessageBox(kConversionQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const CResult converted = ConvertTrainingData(db, CStatusProgress::Get(), QDate::currentDate());
+    // Nothing of a failed run is kept; the driver's text says why.
+    AfxMessageBox(converted ? kConversionDoneMessage : kConversionFailedMessage + u"\n\n"_s + converted.Text(), MB_OK);
+}

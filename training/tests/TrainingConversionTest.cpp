@@ -1,0 +1,169 @@
+#include "TrainingTestFixture.h"
+
+#include "training/TrainingConversion.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+class TrainingConversionTest : public TrainingTest {
+protected:
+    void AddHistory(long empId, const QString& date, const QString& code, double days, double cost, double expenses,
+                    const QString& notes = QString())
+    {
+        Exec(u"INSERT INTO [e-training] ([empid], [CourseDate], [CourseCode], [DurationDays], [Type], [Cost], [Expenses], "
+             "[Notes]) VALUES (?, ?, ?, ?, TRUE, ?, ?, ?)"_s,
+             {qlonglong(empId), date, code, days, cost, expenses, notes});
+    }
+    void AddCode(const QString& code, const QString& description)
+    {
+        Exec(u"INSERT INTO [v-courses] ([keyfield], [description]) VALUES (?, ?)"_s, {code, description});
+    }
+    QStringList Courses()
+    {
+        return Stored(u"SELECT [DiariedCourseID], [CourseCode], [Description], [StartDate], [EndDate], [Type], [Status] "
+                      "FROM [DiariedCourse] ORDER BY [DiariedCourseID]"_s);
+    }
+    static inline const QDate kToday{2024, 6, 1};
+};
+
+TEST_P(TrainingConversionTest, EachHistoryRowBecomesACourseWithItsPlaceAndCosts)
+{
+    AddCode(u"FA"_s, u"First aid"_s);
+    AddHistory(7, u"2001-06-12"_s, u"FA"_s, 2.5, 100.0, 20.0, u"passed"_s);
+    // Same course and day for another employee: a course of its own. No costs.
+    AddHistory(8, u"2001-06-12"_s, u"FA"_s, 1, 0, 0);
+    // A code without a description, and a course after today.
+    AddHistory(8, u"2030-01-07"_s, u"XX"_s, 0.5, 0, 15.5);
+    ASSERT_TRUE(NeedTrainingConversion(Db()));
+
+    ASSERT_TRUE(ConvertTrainingData(Db(), nullptr, kToday).IsOk());
+
+    EXPECT_EQ(Courses(),
+              QStringList({u"1|FA|First aid|2001-06-12|2001-06-14|Ad Hoc|Completed"_s,
+                           u"2|FA|First aid|2001-06-12|2001-06-12|Ad Hoc|Completed"_s,
+                           u"3|XX|No Description|2030-01-07|2030-01-07|Ad Hoc|Scheduled"_s}));
+    EXPECT_EQ(
+        Stored(u"SELECT [DiariedCourseID], [EmployeeID], [Status], [Notes] FROM [DelegatePlace] ORDER BY [DiariedCourseID]"_s),
+        QStringList({u"1|7|Completed|passed"_s, u"2|8|Completed|"_s, u"3|8|Scheduled|"_s}));
+    EXPECT_EQ(Stored(u"SELECT [CourseCostID], [DiariedCourseID], [CostType], [Description], [Date], [Cost], [BudgetHolder], "
+                     "[BudgetType] FROM [DiariedCourse_Cost]"_s),
+              QStringList{u"1|1|Cost Type 1|Diaried Course Cost Description|2001-06-12|100|Budget Holder 1|Budget Type 1"_s});
+    EXPECT_EQ(Stored(u"SELECT [DelegateCostID], [DiariedCourseID], [EmployeeID], [Description], [Cost], [BudgetHolder], "
+                     "[BudgetType] FROM [DelegatePlace_Cost] ORDER BY [DelegateCostID]"_s),
+              QStringList({u"1|1|7|Delegate Place Cost Description|20|Budget Holder 1|Budget Type 1"_s,
+                           u"2|3|8|Delegate Place Cost Description|15.5|Budget Holder 1|Budget Type 1"_s}));
+    // One budget over the whole history for all of its cost and expenses.
+    EXPECT_EQ(Stored(u"SELECT [BudgetYear], [Periods], [StartDate], [EndDate] FROM [ValidBudgetYear]"_s),
+              QStringList{u"Budget Year 1|1|2001-06-12|2030-01-07"_s});
+    EXPECT_EQ(Stored(u"SELECT [Amount] FROM [Period_TrainingBudget] WHERE [Period] = 1"_s), QStringList{u"135.5"_s});
+    EXPECT_EQ(Stored(u"SELECT [TrainingBudget] FROM [TrainingBudget]"_s), QStringList{u"135.5"_s});
+    EXPECT_EQ(Stored(u"SELECT [InUse] FROM [ValidBudgetHolder] UNION ALL SELECT [InUse] FROM [ValidBudgetType] UNION ALL "
+                     "SELECT [InUse] FROM [ValidCostType]"_s),
+              QStringList({u"0"_s, u"0"_s, u"0"_s}));
+    // The history stays; the conversion is not offered again.
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-training]"_s), QStringList{u"3"_s});
+    EXPECT_FALSE(NeedTrainingConversion(Db()));
+}
+
+TEST_P(TrainingConversionTest, TheConversionIsOfferedOnlyForHistoryWithoutTrainingAdministration)
+{
+    EXPECT_FALSE(NeedTrainingConversion(Db())) << "no history";
+    AddHistory(7, u"2001-06-12"_s, u"FA"_s, 1, 0, 0);
+    EXPECT_TRUE(NeedTrainingConversion(Db()));
+    Exec(u"INSERT INTO [ValidStandardCourse] ([CourseCode], [InUse]) VALUES ('FA', TRUE)"_s);
+    EXPECT_FALSE(NeedTrainingConversion(Db())) << "a standard course";
+    Exec(u"DELETE FROM [ValidStandardCourse]"_s);
+    AddCourse(1, u"FA"_s, u"2024-01-02"_s, u"2024-01-02"_s);
+    EXPECT_FALSE(NeedTrainingConversion(Db())) << "a diaried course";
+}
+
+TEST_P(TrainingConversionTest, AFailedRowLeavesNothingOfTheConversion)
+{
+    AddHistory(7, u"2001-06-12"_s, u"FA"_s, 1, 10, 0);
+    AddHistory(8, u"2001-06-13"_s, u"FA"_s, 1, 0, 5);
+    // The second row's place cost cannot be written.
+    QSqlQuery q(Db().Handle());
+    if (GetParam() == TestBackend::Postgres) {
+        ASSERT_TRUE(q.exec(u"CREATE FUNCTION refuse_costs() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'costs are frozen'; "
+                           "END $$ LANGUAGE plpgsql"_s));
+        ASSERT_TRUE(q.exec(Db().Translate(
+            u"CREATE TRIGGER refuse BEFORE INSERT ON [DelegatePlace_Cost] FOR EACH ROW EXECUTE FUNCTION refuse_costs()"_s)))
+            << q.lastError().text().toStdString();
+    } else {
+        ASSERT_TRUE(q.exec(
+            u"CREATE TRIGGER refuse BEFORE INSERT ON [DelegatePlace_Cost] BEGIN SELECT RAISE(ABORT, 'costs are frozen'); END"_s));
+    }
+
+    const CResult converted = ConvertTrainingData(Db(), nullptr, kToday);
+
+    EXPECT_FALSE(converted.IsOk());
+    EXPECT_TRUE(converted.Text().contains(u"costs are frozen"_s)) << converted.Text().toStdString();
+    for (const char16_t* table : {u"DiariedCourse", u"DelegatePlace", u"DiariedCourse_Cost", u"ValidBudgetYear",
+                                  u"TrainingBudget", u"Period_TrainingBudget", u"ValidBudgetHolder", u"ValidCostType"})
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [%1]"_s.arg(QString::fromUtf16(table))), QStringList{u"0"_s})
+            << QString::fromUtf16(table).toStdString();
+    // Still offered, since nothing was converted.
+    EXPECT_TRUE(NeedTrainingConversion(Db()));
+}
+
+TEST_P(TrainingConversionTest, ARunAfterACourseWasDiariedIsRefusedAndAnExistingBudgetIsKept)
+{
+    AddHistory(7, u"2001-06-12"_s, u"FA"_s, 1, 10, 0);
+    AddCourse(1, u"FA"_s, u"2024-01-02"_s, u"2024-01-02"_s);
+    EXPECT_FALSE(ConvertTrainingData(Db(), nullptr, kToday).IsOk());
+    EXPECT_EQ(Courses().size(), 1);
+
+    Exec(u"DELETE FROM [DiariedCourse]"_s);
+    Exec(u"INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [TrainingBudget]) VALUES "
+         "('Budget Holder 1', 'Budget Type 1', 'Budget Year 1', 999)"_s);
+    ASSERT_TRUE(ConvertTrainingData(Db(), nullptr, kToday).IsOk());
+    EXPECT_EQ(Stored(u"SELECT [TrainingBudget] FROM [TrainingBudget]"_s), QStringList{u"999"_s});
+}
+
+TEST_P(TrainingConversionTest, TheOfferAsksAndConvertsOnlyOnYes)
+{
+    AddHistory(7, u"2001-06-12"_s, u"FA"_s, 1, 10, 0);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDNO);
+        OfferTrainingConversion();
+        EXPECT_EQ(messages.Texts(), QStringList{kConversionQuestion});
+        EXPECT_TRUE(Courses().isEmpty());
+    }
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    OfferTrainingConversion();
+    EXPECT_EQ(messages.Texts(), QStringList({kConversionQuestion, kConversionDoneMessage}));
+    EXPECT_EQ(Courses().size(), 1);
+    // Not offered again.
+    OfferTrainingConversion();
+    EXPECT_EQ(messages.Texts().size(), 2);
+}
+
+TEST(TrainingConversionDates, ACourseEndsOnItsLastWorkingDayCountingWeekends)
+{
+    const QDate friday(2001, 6, 15);
+    const struct {
+        double days;
+        QDate end;
+    } cases[] = {
+        {0, friday},
+        {0.5, friday},
+        {1, friday},
+        {1.5, friday.addDays(1)},
+        {2, friday.addDays(1)},
+        {2.5, friday.addDays(2)},
+        {5, friday.addDays(4)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ConversionEndDate(friday, c.days), c.end) << c.days;
+    EXPECT_FALSE(ConversionEndDate(QDate(), 3).isValid());
+}
+
+KESTRO_ALL_BACKENDS(TrainingConversionTest);
+
+} // namespace

@@ -128,4 +128,9 @@ inline constexpr char CourseSelectView[] = "CCourseSelectView";
 inline constexpr char CourseActionDiaryView[] = "CCourseActionDiaryView";
 inline constexpr char DelegateActionDiaryView[] = "CDelegateActionDiaryView";
 inline constexpr char CourseDiaryView[] = "CCourseDiaryView";
+// The training cost, budget and action diary reports (training).
+inline constexpr char RepTrainingCostAnalysisSummary[] = "CRepTrainingCostAnalysisSummary";
+inline constexpr char RepTrainingBudget[] = "CRepTrainingBudget";
+inline constexpr char RepCourseActionDiary[] = "CRepCourseActionDiary";
+inline constexpr char RepDelegateActionDiary[] = "CRepDelegateActionDiary";
 } // namespace WindowKind

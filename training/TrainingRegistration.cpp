@@ -7,6 +7,9 @@
 #include "DelegatePlaceSets.h"
 #include "DelegatePlaceWindow.h"
 
+#include "RepActionDiaries.h"
+#include "RepTrainingBudget.h"
+#include "RepTrainingCostAnalysisSummary.h"
 #include "StandardActions.h"
 #include "StandardCourses.h"
 #include "StandardTrainingNeeds.h"
@@ -53,4 +56,9 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::CourseActionDiaryView, ViewFactory<CCourseActionDiaryView>(EViewStart::InFrame));
     context.AddWindowKind(WindowKind::DelegateActionDiaryView, ViewFactory<CDelegateActionDiaryView>(EViewStart::InFrame));
     context.AddWindowKind(WindowKind::CourseDiaryView, ViewFactory<CCourseDiaryView>(EViewStart::InFrame));
+    // The training cost, budget and action diary reports.
+    context.AddWindowKind(WindowKind::RepTrainingCostAnalysisSummary, TitledViewFactory<CRepTrainingCostAnalysisSummary>(context));
+    context.AddWindowKind(WindowKind::RepTrainingBudget, TitledViewFactory<CRepTrainingBudget>(context));
+    context.AddWindowKind(WindowKind::RepCourseActionDiary, TitledViewFactory<CRepCourseActionDiary>(context));
+    context.AddWindowKind(WindowKind::RepDelegateActionDiary, TitledViewFactory<CRepDelegateActionDiary>(context));
 }

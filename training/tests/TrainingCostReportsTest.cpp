@@ -139,8 +139,9 @@ TEST_P(TrainingCostReportsTest, CostSummaryPagesRepeatTitlesAndHeadingButNotTheC
     EXPECT_TRUE(pages[1].startsWith(u"#T#Kestro 100% Test Ltd\n#T#Training Cost Analysis Summary Report\n\n\n#C#Analysis Code 2"_s))
         << pages[1].toStdString();
     EXPECT_TRUE(pages[1].contains(u"#L#Y|~50.00|\n\n#O#|>1,197.50|"_s)) << pages[1].toStdString();
-    // The export holds every row once, amounts without separators.
-    EXPECT_EQ(Exported(view), (QStringList{u"|5.00"_s, u"X|1142.50"_s, u"Y|50.00"_s, QString(), u"|1197.50"_s}));
+    // The export holds every row once (under the header's two empty lines), amounts without
+    // separators.
+    EXPECT_EQ(Exported(view), (QStringList{QString(), QString(), u"|5.00"_s, u"X|1142.50"_s, u"Y|50.00"_s, QString(), u"|1197.50"_s}));
 }
 
 // ---- the budget report ------------------------------------------------------------------

@@ -134,4 +134,9 @@ inline constexpr char RepStandardTrainingNeeds[] = "CRepStandardTrainingNeeds";
 inline constexpr char RepQualifications[] = "CRepQualifications";
 inline constexpr char RepSkillsMatching[] = "CRepSkillsMatching";
 inline constexpr char RepTrain[] = "CRepTrain";
+// The training cost, budget and action diary reports (training).
+inline constexpr char RepTrainingCostAnalysisSummary[] = "CRepTrainingCostAnalysisSummary";
+inline constexpr char RepTrainingBudget[] = "CRepTrainingBudget";
+inline constexpr char RepCourseActionDiary[] = "CRepCourseActionDiary";
+inline constexpr char RepDelegateActionDiary[] = "CRepDelegateActionDiary";
 } // namespace WindowKind

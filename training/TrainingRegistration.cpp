@@ -9,6 +9,9 @@
 #include "EmpTrainingBookings.h"
 #include "EmpTrainingPages.h"
 
+#include "RepActionDiaries.h"
+#include "RepTrainingBudget.h"
+#include "RepTrainingCostAnalysisSummary.h"
 #include "StandardActions.h"
 #include "StandardCourses.h"
 #include "StandardTrainingNeeds.h"
@@ -63,4 +66,9 @@ void RegisterTrainingArea(CAreaContext& context)
         if (auto* bookings = dynamic_cast<CEmpPageTrainingTABS*>(&page))
             bookings->LoadBookings(bookings->GetEmpDocument());
     };
+    // The training cost, budget and action diary reports.
+    context.AddWindowKind(WindowKind::RepTrainingCostAnalysisSummary, TitledViewFactory<CRepTrainingCostAnalysisSummary>(context));
+    context.AddWindowKind(WindowKind::RepTrainingBudget, TitledViewFactory<CRepTrainingBudget>(context));
+    context.AddWindowKind(WindowKind::RepCourseActionDiary, TitledViewFactory<CRepCourseActionDiary>(context));
+    context.AddWindowKind(WindowKind::RepDelegateActionDiary, TitledViewFactory<CRepDelegateActionDiary>(context));
 }

@@ -46,6 +46,7 @@
 #include "recruitment/ApplicantWindow.h"
 #include "framework/WindowKindNames.h"
 #include "training/ActionDiaryViews.h"
+#include "training/RepActionDiaries.h"
 #include "training/CourseDiaryView.h"
 #include "training/CourseSelection.h"
 #include "training/DelegatePlaceWindow.h"
@@ -783,6 +784,37 @@ TEST_P(ScreenTest, WindowsOpenWhollyInsideTheWorkspaceAfterOthersCameAndWent)
         check(name + QStringLiteral(" (alone)"), open(id));
         CloseAll();
     }
+}
+
+// The printed action diaries' Show opens the on-screen diary of the form's date, one more
+// window each time.
+TEST_P(ScreenTest, ActionDiaryFormsShowTheirDiaryInANewWindowEachTime)
+{
+    ScriptedMessages messages;
+    QMdiArea* area = Frame()->MdiArea();
+    const QString until = QDate::currentDate().addDays(7).toString(QStringLiteral("yyyy-MM-dd"));
+    for (const int command : {32933, 32934}) {
+        CloseAll();
+        Frame()->ExecuteCommand(command);
+        QApplication::processEvents();
+        QMdiSubWindow* window = area->activeSubWindow();
+        ASSERT_NE(window, nullptr) << command;
+        auto* form = qobject_cast<CRepActionDiaryForm*>(window->widget());
+        ASSERT_NE(form, nullptr) << command;
+        for (int i = 0; i < 2; ++i) {
+            form->Click(CRepActionDiaryForm::IDC_SHOW);
+            QApplication::processEvents();
+        }
+        int diaries = 0;
+        for (QMdiSubWindow* w : area->subWindowList())
+            if (command == 32933 ? qobject_cast<CCourseActionDiaryView*>(w->widget()) != nullptr
+                                 : qobject_cast<CDelegateActionDiaryView*>(w->widget()) != nullptr)
+                ++diaries;
+        EXPECT_EQ(diaries, 2) << command;
+        EXPECT_EQ(command == 32933 ? CCourseActionDiaryView::s_strUntilDate : CDelegateActionDiaryView::s_strUntilDate, until);
+    }
+    CloseAll();
+    EXPECT_EQ(messages.Texts(), QStringList{});
 }
 
 // The gallery: a picture of each window and page, for a person to look at.

@@ -338,6 +338,7 @@ void CVXDocumentsPageCore::OnInsert()
 {
     CloseOpenDocument();
     CInsertObjectDlg insert(true, &m_page);
+    insert.PreselectFromFile();
     if (insert.DoModal() != IDOK)
         return;
     CVXDocPropertiesDlg properties(&m_page);

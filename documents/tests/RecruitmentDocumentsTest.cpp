@@ -88,8 +88,7 @@ protected:
     void ChooseFile(bool link = false)
     {
         CModalDriver::Push([this, link](CDialog& d) {
-            d.CheckDlgButton(CInsertObjectDlg::IDC_CREATE_NEW, 0);
-            d.CheckDlgButton(CInsertObjectDlg::IDC_CREATE_FROM_FILE, 1);
+            EXPECT_EQ(d.IsDlgButtonChecked(CInsertObjectDlg::IDC_CREATE_FROM_FILE), 1) << "a file is the first choice";
             d.SetDlgItemText(CInsertObjectDlg::IDC_FILE, m_file);
             d.CheckDlgButton(CInsertObjectDlg::IDC_LINK, link ? 1 : 0);
             d.Click(IDOK);
@@ -98,6 +97,7 @@ protected:
     static void ChooseNew()
     {
         CModalDriver::Push([](CDialog& d) {
+            d.CheckDlgButton(CInsertObjectDlg::IDC_CREATE_FROM_FILE, 0);
             d.CheckDlgButton(CInsertObjectDlg::IDC_CREATE_NEW, 1);
             d.Click(IDOK);
         });

@@ -27,7 +27,8 @@ const QString kRecruitmentDocumentColumns = u"##Description,#150#Type,Link Locat
 
 // Runs `write` in one transaction on the first shared connection; any failure rolls it back
 // and comes back with the driver's text.
-template <class Write> CResult RecruitmentDocumentsWrite(const char* what, Write&& write)
+template <class Write>
+CResult RecruitmentDocumentsWrite(const char* what, Write&& write)
 {
     CDatabase* db = CAppDatabase::Get(false);
     if (!db || !db->IsOpen())
@@ -52,7 +53,7 @@ bool RecruitmentDocumentExists(CDatabase& db, const CVXDocumentOwner& owner, con
     return db.ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(owner.table, owner.DocumentCondition()),
                           owner.DocumentKey(description))
                .toLongLong()
-           > 0;
+        > 0;
 }
 
 CResult RecruitmentDocumentDescriptionFree(CDatabase& db, const CVXDocumentOwner& owner, const QString& description)
@@ -121,7 +122,8 @@ CResult VXDocumentRows::Insert(const CVXDocumentOwner& owner, const CVXNewDocume
                 << u"[Document]"_s;
         values << document.description << document.notes << document.location << document.linked << document.classType
                << document.inUse
-               << (document.bytes && !document.bytes->isEmpty() ? QVariant(*document.bytes) : QVariant(QMetaType::fromType<QByteArray>()));
+               << (document.bytes && !document.bytes->isEmpty() ? QVariant(*document.bytes)
+                                                                : QVariant(QMetaType::fromType<QByteArray>()));
         QStringList marks;
         for (qsizetype i = 0; i < columns.size(); ++i)
             marks << u"?"_s;
@@ -216,8 +218,10 @@ bool CVXDocPropertiesDlg::OnCommand(int id, int code)
 // ---- The Documents tab ---------------------------------------------------------------
 
 CVXDocumentsPageCore::CVXDocumentsPageCore(CPropertyPage& page, QString table, bool withApplicant)
-    : m_page(page), m_lock(table, withApplicant ? QStringList{u"[ApplicantID]"_s, u"[Description]"_s}
-                                                : QStringList{u"[VacancyRef]"_s, u"[Description]"_s})
+    : m_page(page),
+      m_lock(table,
+             withApplicant ? QStringList{u"[ApplicantID]"_s, u"[Description]"_s}
+                           : QStringList{u"[VacancyRef]"_s, u"[Description]"_s})
 {
     m_owner.table = std::move(table);
     m_owner.withApplicant = withApplicant;
@@ -232,7 +236,10 @@ CVXDocumentsPageCore::~CVXDocumentsPageCore()
 std::vector<CControlSpec> CVXDocumentsPageCore::Controls()
 {
     return {
-        {IDC_DOC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_DOC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              m_pList->setMinimumWidth(VacancyListWidth(kRecruitmentDocumentColumns) + 150);
@@ -369,8 +376,8 @@ void CVXDocumentsPageCore::OnInsert()
     }
     const CResult added = VXDocumentRows::Insert(m_owner, document);
     if (!added) {
-        AfxMessageBox(added.IsDuplicateKey() || added.Text() == kVXDocumentDescriptionRequired ? added.Text() : kVXDocumentNotAdded,
-                      MB_OK);
+        AfxMessageBox(
+            added.IsDuplicateKey() || added.Text() == kVXDocumentDescriptionRequired ? added.Text() : kVXDocumentNotAdded, MB_OK);
         return;
     }
     const int row = m_pList->GetItemCount();
@@ -476,12 +483,21 @@ bool CVXDocumentsPageCore::OnCommand(int id, int code)
     if (code != BN_CLICKED)
         return false;
     switch (id) {
-    case IDC_INSERT: OnInsert(); return true;
-    case IDC_PROPERTIES: OnProperties(); return true;
+    case IDC_INSERT:
+        OnInsert();
+        return true;
+    case IDC_PROPERTIES:
+        OnProperties();
+        return true;
     case IDC_ACTIVATE:
-    case IDC_UPDATE: OnActivate(); return true;
-    case IDC_DOC_DELETE: OnDelete(); return true;
-    default: return false;
+    case IDC_UPDATE:
+        OnActivate();
+        return true;
+    case IDC_DOC_DELETE:
+        OnDelete();
+        return true;
+    default:
+        return false;
     }
 }
 

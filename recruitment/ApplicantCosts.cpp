@@ -77,7 +77,10 @@ double CVXDatabase::ApplicantCostTotal(long applicantID)
 CVXApplicantCostsPage::CVXApplicantCostsPage(QWidget* parent) : CVXBaseApplicantPage(u"Costs"_s, parent)
 {
     AddControls({
-        {IDC_COST_LIST, ControlKind::Custom, QString(), {},
+        {IDC_COST_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;

@@ -34,19 +34,21 @@ namespace {
 const QStringList& RandomSurnames()
 {
     static const QStringList words{
-        u"Jones"_s, u"Smith"_s, u"Williams"_s, u"Taylor"_s, u"Brown"_s, u"Davies"_s, u"Evans"_s, u"Wilson"_s,
-        u"Thomas"_s, u"Johnson"_s, u"Roberts"_s, u"Robinson"_s, u"Thompson"_s, u"Wright"_s, u"Walker"_s, u"White"_s,
-        u"Edwards"_s, u"Hughes"_s, u"Green"_s, u"Hall"_s, u"Lewis"_s, u"Harris"_s, u"Clarke"_s, u"Patel"_s,
-        u"Jackson"_s, u"Wood"_s, u"Turner"_s, u"Martin"_s, u"Cooper"_s, u"Hill"_s, u"Ward"_s, u"Morris"_s, u"Moore"_s,
-        u"Clark"_s, u"Lee"_s, u"King"_s, u"Baker"_s, u"Harrison"_s, u"Morgan"_s, u"Allen"_s, u"James"_s, u"Scott"_s,
-        u"Phillips"_s, u"Watson"_s, u"Davis"_s, u"Parker"_s, u"Price"_s, u"Bennett"_s, u"Young"_s, u"Griffiths"_s,
-        u"Mitchell"_s, u"Kelly"_s, u"Cook"_s, u"Carter"_s, u"Richardson"_s, u"Bailey"_s, u"Collins"_s, u"Bell"_s,
-        u"Shaw"_s, u"Murphy"_s, u"Miller"_s, u"Cox"_s, u"Richards"_s, u"Khan"_s, u"Marshall"_s, u"Anderson"_s,
-        u"Simpson"_s, u"Ellis"_s, u"Adams"_s, u"Singh"_s, u"Begum"_s, u"Wilkinson"_s, u"Foster"_s, u"Chapman"_s,
-        u"Powell"_s, u"Webb"_s, u"Rogers"_s, u"Gray"_s, u"Mason"_s, u"Ali"_s, u"Hunt"_s, u"Hussain"_s, u"Campbell"_s,
-        u"Matthews"_s, u"Owen"_s, u"Palmer"_s, u"Holmes"_s, u"Mills"_s, u"Barnes"_s, u"Knight"_s, u"Lloyd"_s,
-        u"Butler"_s, u"Russell"_s, u"Barker"_s, u"Fisher"_s, u"Stevens"_s, u"Jenkins"_s, u"Murray"_s, u"Dixon"_s,
-        u"Harvey"_s, u"Jones"_s, u"Smith"_s,
+        u"Jones"_s,     u"Smith"_s,     u"Williams"_s, u"Taylor"_s,  u"Brown"_s,    u"Davies"_s,     u"Evans"_s,
+        u"Wilson"_s,    u"Thomas"_s,    u"Johnson"_s,  u"Roberts"_s, u"Robinson"_s, u"Thompson"_s,   u"Wright"_s,
+        u"Walker"_s,    u"White"_s,     u"Edwards"_s,  u"Hughes"_s,  u"Green"_s,    u"Hall"_s,       u"Lewis"_s,
+        u"Harris"_s,    u"Clarke"_s,    u"Patel"_s,    u"Jackson"_s, u"Wood"_s,     u"Turner"_s,     u"Martin"_s,
+        u"Cooper"_s,    u"Hill"_s,      u"Ward"_s,     u"Morris"_s,  u"Moore"_s,    u"Clark"_s,      u"Lee"_s,
+        u"King"_s,      u"Baker"_s,     u"Harrison"_s, u"Morgan"_s,  u"Allen"_s,    u"James"_s,      u"Scott"_s,
+        u"Phillips"_s,  u"Watson"_s,    u"Davis"_s,    u"Parker"_s,  u"Price"_s,    u"Bennett"_s,    u"Young"_s,
+        u"Griffiths"_s, u"Mitchell"_s,  u"Kelly"_s,    u"Cook"_s,    u"Carter"_s,   u"Richardson"_s, u"Bailey"_s,
+        u"Collins"_s,   u"Bell"_s,      u"Shaw"_s,     u"Murphy"_s,  u"Miller"_s,   u"Cox"_s,        u"Richards"_s,
+        u"Khan"_s,      u"Marshall"_s,  u"Anderson"_s, u"Simpson"_s, u"Ellis"_s,    u"Adams"_s,      u"Singh"_s,
+        u"Begum"_s,     u"Wilkinson"_s, u"Foster"_s,   u"Chapman"_s, u"Powell"_s,   u"Webb"_s,       u"Rogers"_s,
+        u"Gray"_s,      u"Mason"_s,     u"Ali"_s,      u"Hunt"_s,    u"Hussain"_s,  u"Campbell"_s,   u"Matthews"_s,
+        u"Owen"_s,      u"Palmer"_s,    u"Holmes"_s,   u"Mills"_s,   u"Barnes"_s,   u"Knight"_s,     u"Lloyd"_s,
+        u"Butler"_s,    u"Russell"_s,   u"Barker"_s,   u"Fisher"_s,  u"Stevens"_s,  u"Jenkins"_s,    u"Murray"_s,
+        u"Dixon"_s,     u"Harvey"_s,    u"Jones"_s,    u"Smith"_s,
     };
     return words;
 }
@@ -54,9 +56,9 @@ const QStringList& RandomSurnames()
 const QStringList& RandomMaleForenames()
 {
     static const QStringList words{
-        u"Andrew"_s, u"Eric"_s, u"Simon"_s, u"Richard"_s, u"David"_s, u"John"_s, u"Peter"_s, u"Michael"_s, u"Paul"_s,
-        u"Mark"_s, u"James"_s, u"Robert"_s, u"Stephen"_s, u"Richard"_s, u"Thomas"_s, u"William"_s, u"Christopher"_s,
-        u"Anthony"_s, u"Brian"_s, u"Colin"_s, u"Gary"_s, u"Ian"_s, u"Keith"_s, u"Neil"_s,
+        u"Andrew"_s,      u"Eric"_s,    u"Simon"_s, u"Richard"_s, u"David"_s,   u"John"_s,    u"Peter"_s,  u"Michael"_s,
+        u"Paul"_s,        u"Mark"_s,    u"James"_s, u"Robert"_s,  u"Stephen"_s, u"Richard"_s, u"Thomas"_s, u"William"_s,
+        u"Christopher"_s, u"Anthony"_s, u"Brian"_s, u"Colin"_s,   u"Gary"_s,    u"Ian"_s,     u"Keith"_s,  u"Neil"_s,
     };
     return words;
 }
@@ -64,11 +66,12 @@ const QStringList& RandomMaleForenames()
 const QStringList& RandomMaleOtherNames()
 {
     static const QStringList words{
-        u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"L"_s, u"M"_s, u"N"_s,
-        u"O"_s, u"P"_s, u"Q"_s, u"R"_s, u"S"_s, u"T"_s, u"W"_s, u"Andrew"_s, u"Eric"_s, u"Simon"_s, u"Richard"_s,
-        u"David"_s, u"John"_s, u"Peter"_s, u"Michael"_s, u"Paul"_s, u"Mark"_s, u"James"_s, u"Robert"_s, u"Stephen"_s,
-        u"Richard"_s, u"Thomas"_s, u"William"_s, u"Christopher"_s, u"Anthony"_s, u"Brian"_s, u"Colin"_s, u"Gary"_s,
-        u"Ian"_s, u"Keith"_s, u"Neil"_s,
+        u"A"_s,       u"B"_s,       u"C"_s,       u"D"_s,      u"E"_s,       u"F"_s,           u"G"_s,       u"H"_s,
+        u"I"_s,       u"J"_s,       u"K"_s,       u"L"_s,      u"M"_s,       u"N"_s,           u"O"_s,       u"P"_s,
+        u"Q"_s,       u"R"_s,       u"S"_s,       u"T"_s,      u"W"_s,       u"Andrew"_s,      u"Eric"_s,    u"Simon"_s,
+        u"Richard"_s, u"David"_s,   u"John"_s,    u"Peter"_s,  u"Michael"_s, u"Paul"_s,        u"Mark"_s,    u"James"_s,
+        u"Robert"_s,  u"Stephen"_s, u"Richard"_s, u"Thomas"_s, u"William"_s, u"Christopher"_s, u"Anthony"_s, u"Brian"_s,
+        u"Colin"_s,   u"Gary"_s,    u"Ian"_s,     u"Keith"_s,  u"Neil"_s,
     };
     return words;
 }
@@ -76,10 +79,10 @@ const QStringList& RandomMaleOtherNames()
 const QStringList& RandomFemaleForenames()
 {
     static const QStringList words{
-        u"Sandra"_s, u"Sarah"_s, u"Ruth"_s, u"Susan"_s, u"Margaret"_s, u"Elizabeth"_s, u"Helen"_s, u"Karen"_s,
-        u"Julie"_s, u"Mary"_s, u"Patricia"_s, u"Linda"_s, u"Barbara"_s, u"Jennifer"_s, u"Alison"_s, u"Claire"_s,
-        u"Emma"_s, u"Joanne"_s, u"Rachel"_s, u"Nicola"_s, u"Louise"_s, u"Angela"_s, u"Carol"_s, u"Diane"_s, u"Janet"_s,
-        u"Lisa"_s, u"Michelle"_s, u"Amanda"_s, u"Caroline"_s, u"Jane"_s, u"Anne"_s,
+        u"Sandra"_s, u"Sarah"_s,  u"Ruth"_s,     u"Susan"_s,  u"Margaret"_s, u"Elizabeth"_s, u"Helen"_s,  u"Karen"_s,
+        u"Julie"_s,  u"Mary"_s,   u"Patricia"_s, u"Linda"_s,  u"Barbara"_s,  u"Jennifer"_s,  u"Alison"_s, u"Claire"_s,
+        u"Emma"_s,   u"Joanne"_s, u"Rachel"_s,   u"Nicola"_s, u"Louise"_s,   u"Angela"_s,    u"Carol"_s,  u"Diane"_s,
+        u"Janet"_s,  u"Lisa"_s,   u"Michelle"_s, u"Amanda"_s, u"Caroline"_s, u"Jane"_s,      u"Anne"_s,
     };
     return words;
 }
@@ -87,12 +90,13 @@ const QStringList& RandomFemaleForenames()
 const QStringList& RandomFemaleOtherNames()
 {
     static const QStringList words{
-        u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s, u"G"_s, u"H"_s, u"I"_s, u"J"_s, u"K"_s, u"L"_s, u"M"_s, u"N"_s,
-        u"O"_s, u"P"_s, u"Q"_s, u"R"_s, u"S"_s, u"T"_s, u"W"_s, u"Sandra"_s, u"Sarah"_s, u"Ruth"_s, u"Susan"_s,
-        u"Margaret"_s, u"Elizabeth"_s, u"Helen"_s, u"Karen"_s, u"Julie"_s, u"Mary"_s, u"Patricia"_s, u"Linda"_s,
-        u"Barbara"_s, u"Jennifer"_s, u"Alison"_s, u"Claire"_s, u"Emma"_s, u"Joanne"_s, u"Rachel"_s, u"Nicola"_s,
-        u"Louise"_s, u"Angela"_s, u"Carol"_s, u"Diane"_s, u"Janet"_s, u"Lisa"_s, u"Michelle"_s, u"Amanda"_s,
-        u"Caroline"_s, u"Jane"_s, u"Anne"_s,
+        u"A"_s,      u"B"_s,        u"C"_s,         u"D"_s,      u"E"_s,      u"F"_s,      u"G"_s,      u"H"_s,
+        u"I"_s,      u"J"_s,        u"K"_s,         u"L"_s,      u"M"_s,      u"N"_s,      u"O"_s,      u"P"_s,
+        u"Q"_s,      u"R"_s,        u"S"_s,         u"T"_s,      u"W"_s,      u"Sandra"_s, u"Sarah"_s,  u"Ruth"_s,
+        u"Susan"_s,  u"Margaret"_s, u"Elizabeth"_s, u"Helen"_s,  u"Karen"_s,  u"Julie"_s,  u"Mary"_s,   u"Patricia"_s,
+        u"Linda"_s,  u"Barbara"_s,  u"Jennifer"_s,  u"Alison"_s, u"Claire"_s, u"Emma"_s,   u"Joanne"_s, u"Rachel"_s,
+        u"Nicola"_s, u"Louise"_s,   u"Angela"_s,    u"Carol"_s,  u"Diane"_s,  u"Janet"_s,  u"Lisa"_s,   u"Michelle"_s,
+        u"Amanda"_s, u"Caroline"_s, u"Jane"_s,      u"Anne"_s,
     };
     return words;
 }
@@ -100,10 +104,10 @@ const QStringList& RandomFemaleOtherNames()
 const QStringList& RandomStreetNames()
 {
     static const QStringList words{
-        u"Apple"_s, u"Pear"_s, u"Cherry"_s, u"Park"_s, u"North"_s, u"South"_s, u"East"_s, u"West"_s, u"Church"_s,
-        u"Mill"_s, u"Station"_s, u"High"_s, u"Oak"_s, u"Elm"_s, u"Ash"_s, u"Beech"_s, u"Willow"_s, u"Chestnut"_s,
-        u"Maple"_s, u"Cedar"_s, u"Rose"_s, u"Meadow"_s, u"Orchard"_s, u"Victoria"_s, u"Albert"_s, u"Queens"_s,
-        u"Kings"_s, u"Manor"_s, u"Bridge"_s, u"Castle"_s, u"Hill"_s, u"Forest"_s, u"Spring"_s,
+        u"Apple"_s, u"Pear"_s,    u"Cherry"_s, u"Park"_s,   u"North"_s,   u"South"_s,    u"East"_s,   u"West"_s,   u"Church"_s,
+        u"Mill"_s,  u"Station"_s, u"High"_s,   u"Oak"_s,    u"Elm"_s,     u"Ash"_s,      u"Beech"_s,  u"Willow"_s, u"Chestnut"_s,
+        u"Maple"_s, u"Cedar"_s,   u"Rose"_s,   u"Meadow"_s, u"Orchard"_s, u"Victoria"_s, u"Albert"_s, u"Queens"_s, u"Kings"_s,
+        u"Manor"_s, u"Bridge"_s,  u"Castle"_s, u"Hill"_s,   u"Forest"_s,  u"Spring"_s,
     };
     return words;
 }
@@ -111,8 +115,8 @@ const QStringList& RandomStreetNames()
 const QStringList& RandomStreetTypes()
 {
     static const QStringList words{
-        u"Grove"_s, u"Lane"_s, u"Avenue"_s, u"Drive"_s, u"View"_s, u"Way"_s, u"Road"_s, u"Street"_s, u"Close"_s,
-        u"Crescent"_s, u"Gardens"_s, u"Place"_s, u"Court"_s, u"Terrace"_s, u"Walk"_s, u"Rise"_s, u"Mews"_s, u"Square"_s,
+        u"Grove"_s,    u"Lane"_s,    u"Avenue"_s, u"Drive"_s, u"View"_s,    u"Way"_s,  u"Road"_s, u"Street"_s, u"Close"_s,
+        u"Crescent"_s, u"Gardens"_s, u"Place"_s,  u"Court"_s, u"Terrace"_s, u"Walk"_s, u"Rise"_s, u"Mews"_s,   u"Square"_s,
     };
     return words;
 }
@@ -120,15 +124,16 @@ const QStringList& RandomStreetTypes()
 const QStringList& RandomTowns()
 {
     static const QStringList words{
-        u"Aeron"_s, u"Aldershot"_s, u"Alnwick"_s, u"Ambleside"_s, u"Arundel"_s, u"Ashford"_s, u"Banbury"_s,
-        u"Barnstaple"_s, u"Bath"_s, u"Bedford"_s, u"Beverley"_s, u"Bicester"_s, u"Bideford"_s, u"Blandford"_s,
-        u"Bodmin"_s, u"Boston"_s, u"Bourne"_s, u"Bridport"_s, u"Brixham"_s, u"Buxton"_s, u"Chard"_s, u"Chester"_s,
-        u"Cirencester"_s, u"Clitheroe"_s, u"Cromer"_s, u"Darlington"_s, u"Dorchester"_s, u"Dover"_s, u"Ely"_s,
-        u"Exeter"_s, u"Falmouth"_s, u"Frome"_s, u"Grantham"_s, u"Halifax"_s, u"Harrogate"_s, u"Hexham"_s, u"Kendal"_s,
-        u"Keswick"_s, u"Ledbury"_s, u"Lewes"_s, u"Ludlow"_s, u"Malton"_s, u"Marlow"_s, u"Newbury"_s, u"Oakham"_s,
-        u"Otley"_s, u"Penrith"_s, u"Ripon"_s, u"Romsey"_s, u"Rye"_s, u"Salisbury"_s, u"Settle"_s, u"Sherborne"_s,
-        u"Skipton"_s, u"Stamford"_s, u"Taunton"_s, u"Thirsk"_s, u"Totnes"_s, u"Truro"_s, u"Wells"_s, u"Whitby"_s,
-        u"Yeovil"_s, u"York"_s, u"Zelah"_s,
+        u"Aeron"_s,      u"Aldershot"_s,   u"Alnwick"_s,   u"Ambleside"_s, u"Arundel"_s,    u"Ashford"_s,    u"Banbury"_s,
+        u"Barnstaple"_s, u"Bath"_s,        u"Bedford"_s,   u"Beverley"_s,  u"Bicester"_s,   u"Bideford"_s,   u"Blandford"_s,
+        u"Bodmin"_s,     u"Boston"_s,      u"Bourne"_s,    u"Bridport"_s,  u"Brixham"_s,    u"Buxton"_s,     u"Chard"_s,
+        u"Chester"_s,    u"Cirencester"_s, u"Clitheroe"_s, u"Cromer"_s,    u"Darlington"_s, u"Dorchester"_s, u"Dover"_s,
+        u"Ely"_s,        u"Exeter"_s,      u"Falmouth"_s,  u"Frome"_s,     u"Grantham"_s,   u"Halifax"_s,    u"Harrogate"_s,
+        u"Hexham"_s,     u"Kendal"_s,      u"Keswick"_s,   u"Ledbury"_s,   u"Lewes"_s,      u"Ludlow"_s,     u"Malton"_s,
+        u"Marlow"_s,     u"Newbury"_s,     u"Oakham"_s,    u"Otley"_s,     u"Penrith"_s,    u"Ripon"_s,      u"Romsey"_s,
+        u"Rye"_s,        u"Salisbury"_s,   u"Settle"_s,    u"Sherborne"_s, u"Skipton"_s,    u"Stamford"_s,   u"Taunton"_s,
+        u"Thirsk"_s,     u"Totnes"_s,      u"Truro"_s,     u"Wells"_s,     u"Whitby"_s,     u"Yeovil"_s,     u"York"_s,
+        u"Zelah"_s,
     };
     return words;
 }
@@ -136,11 +141,11 @@ const QStringList& RandomTowns()
 const QStringList& RandomCounties()
 {
     static const QStringList words{
-        u"Avon"_s, u"Bedfordshire"_s, u"Berkshire"_s, u"Buckinghamshire"_s, u"Cambridgeshire"_s, u"Cheshire"_s,
-        u"Cornwall"_s, u"Cumbria"_s, u"Derbyshire"_s, u"Devon"_s, u"Dorset"_s, u"Durham"_s, u"Essex"_s,
-        u"Gloucestershire"_s, u"Hampshire"_s, u"Herefordshire"_s, u"Hertfordshire"_s, u"Kent"_s, u"Lancashire"_s,
-        u"Leicestershire"_s, u"Lincolnshire"_s, u"Norfolk"_s, u"Oxfordshire"_s, u"Somerset"_s, u"Suffolk"_s,
-        u"Surrey"_s,
+        u"Avon"_s,       u"Bedfordshire"_s,    u"Berkshire"_s,    u"Buckinghamshire"_s, u"Cambridgeshire"_s, u"Cheshire"_s,
+        u"Cornwall"_s,   u"Cumbria"_s,         u"Derbyshire"_s,   u"Devon"_s,           u"Dorset"_s,         u"Durham"_s,
+        u"Essex"_s,      u"Gloucestershire"_s, u"Hampshire"_s,    u"Herefordshire"_s,   u"Hertfordshire"_s,  u"Kent"_s,
+        u"Lancashire"_s, u"Leicestershire"_s,  u"Lincolnshire"_s, u"Norfolk"_s,         u"Oxfordshire"_s,    u"Somerset"_s,
+        u"Suffolk"_s,    u"Surrey"_s,
     };
     return words;
 }
@@ -183,7 +188,9 @@ QStringList RandomCodeList(const QString& sql)
 
 // ---- CVXRandomApplicants ----------------------------------------------------------------
 
-CVXRandomApplicants::CVXRandomApplicants(Source source) : m_source(std::move(source)) {}
+CVXRandomApplicants::CVXRandomApplicants(Source source) : m_source(std::move(source))
+{
+}
 
 int CVXRandomApplicants::Random(int n) const
 {
@@ -241,9 +248,8 @@ int CVXRandomApplicants::Generate(const CVXRandomApplicantSettings& settings, co
             failure = text;
     };
     const QString post = CVXDatabase::GetVacancyPost(settings.vacancyRef);
-    const int days = settings.generateCosts && settings.from.isValid() && settings.to.isValid()
-                         ? int(settings.from.daysTo(settings.to))
-                         : 0;
+    const int days =
+        settings.generateCosts && settings.from.isValid() && settings.to.isValid() ? int(settings.from.daysTo(settings.to)) : 0;
     CVXFirstAction firstAction;
     firstAction.Action = settings.firstAction;
     firstAction.UseClosingDate = true;
@@ -305,14 +311,22 @@ CVXRandomApplicantDlg::CVXRandomApplicantDlg(QWidget* parent)
                   {-1, ControlKind::Static, u"Maximum costs for each applicant:"_s},
                   {IDC_MAX_COSTS, ControlKind::Edit, QString(), ControlOptions{.maxLength = 3}},
                   {-1, ControlKind::Static, u"Date Range: From"_s},
-                  {IDC_FROM, ControlKind::Custom, QString(), {}, [](QWidget* p) {
+                  {IDC_FROM,
+                   ControlKind::Custom,
+                   QString(),
+                   {},
+                   [](QWidget* p) {
                        auto* edit = new CMaskEdit(p);
                        edit->SetMask(kDateMask);
                        return edit;
                    }},
                   {IDC_FROM_PICK, ControlKind::Button, u"..."_s},
                   {-1, ControlKind::Static, u"to"_s},
-                  {IDC_TO, ControlKind::Custom, QString(), {}, [](QWidget* p) {
+                  {IDC_TO,
+                   ControlKind::Custom,
+                   QString(),
+                   {},
+                   [](QWidget* p) {
                        auto* edit = new CMaskEdit(p);
                        edit->SetMask(kDateMask);
                        return edit;
@@ -338,8 +352,8 @@ bool CVXRandomApplicantDlg::OnInitDialog()
         list->FillFromArray(vacancies, -1, false);
     if (auto* list = Item<CLookupCombo>(IDC_FIRST_ACTION)) {
         CTabSet set;
-        list->FillFromQuery(&set, &set.m_keyfield, -1, u"SELECT [Action] AS [keyfield] FROM [validVXAction] WHERE [InUse] = TRUE"_s,
-                            false, true);
+        list->FillFromQuery(&set, &set.m_keyfield, -1,
+                            u"SELECT [Action] AS [keyfield] FROM [validVXAction] WHERE [InUse] = TRUE"_s, false, true);
     }
     UpdateData(false);
     UpdateCostControls();
@@ -432,10 +446,13 @@ void CVXRandomApplicantGenerator::Generate()
         progress.show();
         CVXGenerateProgressDlg::PumpMessages();
         CWaitCursor wait;
-        m_engine.Generate(settings, [&progress](const QString& name) {
-            progress.StepIt();
-            progress.SetText(u"Applicant: %1"_s.arg(name));
-        }, failure);
+        m_engine.Generate(
+            settings,
+            [&progress](const QString& name) {
+                progress.StepIt();
+                progress.SetText(u"Applicant: %1"_s.arg(name));
+            },
+            failure);
     }
     UpdateAllRecruitmentWindows();
     // A run that could not write everything says so rather than passing for a whole one.

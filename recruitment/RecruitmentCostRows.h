@@ -20,18 +20,20 @@ inline bool NextCostID(const QString& table, long& next)
 
 // Opens `set` on the one cost `costID` for reading or changing; false when it cannot be
 // opened (the failure shown) or the cost is gone.
-template <class Set> bool Open(Set& set, long costID, bool forChange)
+template <class Set>
+bool Open(Set& set, long costID, bool forChange)
 {
     set.m_strFilter = QStringLiteral("[CostID] = ?");
     set.m_params = {qlonglong(costID)};
     return CBaseSet::OpenSet(QString(), &set, forChange ? CRecordset::dynaset : CRecordset::snapshot,
                              forChange ? CRecordset::none : CRecordset::readOnly)
-           && !set.IsEOF();
+        && !set.IsEOF();
 }
 
 // Every cost of one owner (`ownerColumn` = `owner`), newest first, costs of one day in the
 // order they were entered; false when they cannot be read.
-template <class Set, class Array> bool LoadAll(const QString& ownerColumn, const QVariant& owner, Array& costs)
+template <class Set, class Array>
+bool LoadAll(const QString& ownerColumn, const QVariant& owner, Array& costs)
 {
     Set set;
     set.m_strFilter = ownerColumn + QStringLiteral(" = ?");
@@ -46,7 +48,8 @@ template <class Set, class Array> bool LoadAll(const QString& ownerColumn, const
     return true;
 }
 
-template <class Set, class Cost> bool Load(long costID, Cost& cost)
+template <class Set, class Cost>
+bool Load(long costID, Cost& cost)
 {
     Set set;
     if (!Open(set, costID, false))
@@ -58,7 +61,8 @@ template <class Set, class Cost> bool Load(long costID, Cost& cost)
 // Adds the cost under the next free id (written into it): the key is taken and the row
 // written in one transaction, so that no other writer comes between the two. False, with
 // nothing added, when no id could be had; database errors reach the caller.
-template <class Set, class Cost> bool Add(const QString& table, Cost& cost)
+template <class Set, class Cost>
+bool Add(const QString& table, Cost& cost)
 {
     CDatabase* db = CAppDatabase::Get(false);
     if (!db || !db->IsOpen())
@@ -81,7 +85,8 @@ template <class Set, class Cost> bool Add(const QString& table, Cost& cost)
     return true;
 }
 
-template <class Set, class Cost> bool Update(const Cost& cost)
+template <class Set, class Cost>
+bool Update(const Cost& cost)
 {
     Set set;
     if (!Open(set, cost.CostID, true))
@@ -93,7 +98,8 @@ template <class Set, class Cost> bool Update(const Cost& cost)
     return true;
 }
 
-template <class Set> bool Delete(long costID)
+template <class Set>
+bool Delete(long costID)
 {
     Set set;
     if (!Open(set, costID, true))

@@ -59,7 +59,8 @@ protected:
         AddProfile(u"FULL"_s, u"Full access"_s);
         AddUser(u"HR"_s, u"HR Officer"_s, QString(), u"FULL"_s, 0);
         ASSERT_TRUE(SignOnAs(u"HR"_s));
-        Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES ('V1', 'Clerk', 'OPEN', '2024-01-02')"_s);
+        Exec(
+            u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES ('V1', 'Clerk', 'OPEN', '2024-01-02')"_s);
         Exec(u"INSERT INTO [validVXCostType] ([CostType], [InUse]) VALUES ('TRAVEL', TRUE)"_s);
         Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
              "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Acknowledge', TRUE, 'NRR', FALSE, FALSE, "
@@ -88,7 +89,8 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    template <class View> View* Active() const
+    template <class View>
+    View* Active() const
     {
         QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
         return window ? qobject_cast<View*>(window->widget()) : nullptr;

@@ -197,7 +197,8 @@ TEST_P(RecruitmentDocumentsTest, AnApplicantsDocumentsAreKeptEachUnderADescripti
     }
     core.CloseOpenDocument();
     EXPECT_FALSE(CVXApplicantOleDocSet::IsInUse(5, u"Letter 'A'"_s));
-    EXPECT_EQ(Scalar(u"SELECT [Document] FROM [ApplicantOLEDocument] WHERE [Description] = 'Letter ''A'''"_s).toByteArray(), edited);
+    EXPECT_EQ(Scalar(u"SELECT [Document] FROM [ApplicantOLEDocument] WHERE [Description] = 'Letter ''A'''"_s).toByteArray(),
+              edited);
 
     // Properties: the kind shows and cannot change; a rename onto another document is refused.
     core.List()->SelectItem(1);
@@ -236,8 +237,9 @@ TEST_P(RecruitmentDocumentsTest, AnApplicantsDocumentsAreKeptEachUnderADescripti
         messages.Answer(IDYES);
         messages.Answer(IDYES);
         page.Click(Core::IDC_DOC_DELETE);
-        EXPECT_EQ(messages.Texts(), (QStringList{kVXDocumentInUseEdit, kVXDocumentInUseDelete, kDeleteRecordQuestion,
-                                                 kVXDocumentInUseDelete, kDeleteRecordQuestion}));
+        EXPECT_EQ(messages.Texts(),
+                  (QStringList{kVXDocumentInUseEdit, kVXDocumentInUseDelete, kDeleteRecordQuestion, kVXDocumentInUseDelete,
+                               kDeleteRecordQuestion}));
     }
     EXPECT_EQ(m_opened.size(), 1);
     EXPECT_EQ(Rows(u"SELECT [Description] FROM [ApplicantOLEDocument] WHERE [ApplicantID] = 5"_s), QStringList{u"CV"_s});
@@ -280,7 +282,8 @@ TEST_P(RecruitmentDocumentsTest, AVacancysNewDocumentStaysOpenUntilTheTabClosesI
                   (QStringList{u"Advert|0"_s, u"Job description|0"_s}));
         EXPECT_EQ(Rows(u"SELECT [Location], [Type] FROM [VacancyOLEDocument] WHERE [Description] = 'Advert'"_s),
                   QStringList{m_file + u"|1"_s});
-        EXPECT_TRUE(Scalar(u"SELECT [Document] FROM [VacancyOLEDocument] WHERE [Description] = 'Advert'"_s).toByteArray().isEmpty());
+        EXPECT_TRUE(
+            Scalar(u"SELECT [Document] FROM [VacancyOLEDocument] WHERE [Description] = 'Advert'"_s).toByteArray().isEmpty());
         // Activating the link opens the file itself.
         page.Click(Core::IDC_ACTIVATE);
         EXPECT_EQ(m_opened.last(), m_file);

@@ -1,8 +1,8 @@
 // The random applicant generator's engine: its choice of 0 to n - 1, and what a run writes
 // through the real recruitment data layer.
 
-#include "recruitment/ApplicantCosts.h"
 #include "recruitment/RandomApplicants.h"
+#include "recruitment/ApplicantCosts.h"
 #include "recruitment/tests/RecruitmentTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +23,8 @@ TEST(RandomApplicantChoice, EverySourceValueGivesAnIndexOfTheRange)
         int source, n, expected;
     };
     const Case cases[] = {
-        {0, 10, 0},     {32767, 10, 9}, // the top of the source would be n: it is taken as n - 1
-        {16383, 2, 0},  {16384, 2, 1},  {32767, 1, 0}, {5000, 0, 0}, {5000, -3, 0},
-        {32766, 32768, 32766},
+        {0, 10, 0},    {32767, 10, 9}, // the top of the source would be n: it is taken as n - 1
+        {16383, 2, 0}, {16384, 2, 1},  {32767, 1, 0}, {5000, 0, 0}, {5000, -3, 0}, {32766, 32768, 32766},
     };
     for (const Case& c : cases) {
         const CVXRandomApplicants engine(RandomFixed(c.source));
@@ -85,8 +84,8 @@ TEST_P(RandomApplicantsTest, ARunWritesMarkedApplicantsWithTheirFirstActionAndCo
     engine.m_analysisCodes1 = {u"NORTH"_s};
     QStringList shown;
     QString failure;
-    const int written = engine.Generate(Settings(2, true, 3, QDate(2024, 3, 1), QDate(2024, 3, 11)),
-                                        [&shown](const QString& name) { shown << name; }, failure);
+    const int written = engine.Generate(
+        Settings(2, true, 3, QDate(2024, 3, 1), QDate(2024, 3, 11)), [&shown](const QString& name) { shown << name; }, failure);
     EXPECT_EQ(written, 2);
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_EQ(shown.size(), 2);

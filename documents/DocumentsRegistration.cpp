@@ -3,6 +3,7 @@
 #include "DocList.h"
 #include "DocOptionsDlg.h"
 #include "EmpPage19.h"
+#include "RecruitmentDocuments.h"
 #include "StandardDocsView.h"
 
 #include "employee/EmpDoc.h"
@@ -12,6 +13,7 @@
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
+#include "recruitment/RecruitmentPages.h"
 
 void RegisterDocumentsArea(CAreaContext& context)
 {
@@ -27,4 +29,11 @@ void RegisterDocumentsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::StandardDocsView, ViewFactory<CStandardDocsView>());
     context.AddWindowKind(WindowKind::VXStandardDocsView, ViewFactory<CVXStandardDocsView>());
     context.AddWindowKind(WindowKind::DocList, ViewFactory<CDocList>());
+    // The applicant's and the vacancy's documents, in the same kind of store as the employee's.
+    RecruitmentPageFactories().applicantDocuments = [](QWidget* parent) -> CVXBaseApplicantPage* {
+        return new CVXApplicantDocumentsPage(parent);
+    };
+    RecruitmentPageFactories().vacancyDocuments = [](QWidget* parent) -> CVXBaseVacancyPage* {
+        return new CVXVacancyDocumentsPage(parent);
+    };
 }

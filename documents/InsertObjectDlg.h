@@ -24,6 +24,8 @@ public:
     // offers them alone and any other file is refused. For standard documents, which are
     // opened, merged and saved back only as such.
     void AcceptTemplatesOnly() { m_bTemplatesOnly = true; }
+    // Opens with "Create from File" chosen instead of a new document.
+    void PreselectFromFile() { m_nSource = 1; }
     static const QString kTemplateFileFilter;
 
 protected:

@@ -269,32 +269,19 @@ bool CEmpDoc::OpenStoredDocument()
 {
     if (!m_docSet.IsOpen() || m_docSet.IsEOF())
         return false;
-    QString path;
-    if (m_docSet.m_Type) {
-        // A link: a regular file of an openable type that nobody may run.
-        path = m_docSet.m_Location;
-        const QFileInfo info(path);
-        if (!info.exists() || !info.isFile()) {
-            AfxMessageBox(kDocumentNotFoundMessage, MB_ICONEXCLAMATION);
-            return false;
-        }
-        if (!StoredDocumentTypeOf(info.canonicalFilePath()).openable || !StoredDocumentTypeOf(path).openable
-            || info.permissions().testAnyFlags(QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)) {
-            AfxMessageBox(kDocumentTypeNotOpenedMessage, MB_ICONEXCLAMATION);
-            return false;
-        }
-    } else {
-        const QString name = m_docSet.m_Location.isEmpty() ? m_docSet.m_Description : m_docSet.m_Location;
-        if (!StoredDocumentTypeOf(WorkingCopyName(name)).openable) {
-            AfxMessageBox(kDocumentTypeNotOpenedMessage, MB_ICONEXCLAMATION);
-            return false;
-        }
-        if (!OpenItemStorage()) {
-            AfxMessageBox(kDocumentNotOpenedMessage, MB_ICONEXCLAMATION);
-            return false;
-        }
-        path = WorkingCopyPath();
+    // A link: a regular file of an openable type that nobody may run.
+    if (m_docSet.m_Type)
+        return OpenLinkedDocumentFile(m_docSet.m_Location);
+    const QString name = m_docSet.m_Location.isEmpty() ? m_docSet.m_Description : m_docSet.m_Location;
+    if (!StoredDocumentTypeOf(WorkingCopyName(name)).openable) {
+        AfxMessageBox(kDocumentTypeNotOpenedMessage, MB_ICONEXCLAMATION);
+        return false;
     }
+    if (!OpenItemStorage()) {
+        AfxMessageBox(kDocumentNotOpenedMessage, MB_ICONEXCLAMATION);
+        return false;
+    }
+    const QString path = WorkingCopyPath();
     if (!COutsidePrograms::OpenUrl(QUrl::fromLocalFile(path))) {
         AfxMessageBox(kDocumentNotOpenedMessage, MB_ICONEXCLAMATION);
         return false;

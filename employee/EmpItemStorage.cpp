@@ -1,9 +1,13 @@
 #include "EmpItemStorage.h"
 
 #include "employee/EmpWindowRules.h"
+#include "framework/OutsidePrograms.h"
+#include "platform/ui/MessageBox.h"
 #include "reportengine/PrivateFile.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QUrl>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -89,4 +93,23 @@ std::optional<QByteArray> ReadDocumentFile(const QString& path, bool followLink)
     }
     ::close(fd);
     return bytes;
+}
+
+bool OpenLinkedDocumentFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || !info.isFile()) {
+        AfxMessageBox(kDocumentNotFoundMessage, MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!StoredDocumentTypeOf(info.canonicalFilePath()).openable || !StoredDocumentTypeOf(path).openable
+        || info.permissions().testAnyFlags(QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther)) {
+        AfxMessageBox(kDocumentTypeNotOpenedMessage, MB_ICONEXCLAMATION);
+        return false;
+    }
+    if (!COutsidePrograms::OpenUrl(QUrl::fromLocalFile(path))) {
+        AfxMessageBox(kDocumentNotOpenedMessage, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
 }

@@ -41,3 +41,8 @@ private:
 // Reads a file that the user dropped: a regular file only (a link is not followed), at most
 // the storage limit. Nothing when it cannot be read so.
 std::optional<QByteArray> ReadDocumentFile(const QString& path, bool followLink = false);
+
+// Opens a linked document's file with the desktop's handler: a regular file of a type on the
+// allow-list that nobody may run. False, after saying why, when it is gone, refused or cannot
+// be opened.
+bool OpenLinkedDocumentFile(const QString& path);

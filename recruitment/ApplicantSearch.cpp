@@ -161,7 +161,7 @@ void CVXApplicantSearchMainPage::OnSearch()
                 break;
             m_pList->SetItemString(row, 0, QString::number(a.ApplicantID), ListCellType::String);
             m_pList->SetItemString(row, 1, u"%1 (%2)"_s.arg(a.VacancyRef, a.Post), ListCellType::String);
-            m_pList->SetItemString(row, 2, a.GetDisplayName(), ListCellType::String);
+            m_pList->SetItemString(row, 2, a.GetListName(), ListCellType::String);
             m_pList->SetItemString(row, 3, a.GetStatusText(), ListCellType::String);
             m_pList->SetItemData(row, std::uint32_t(a.ApplicantID));
             ++row;

@@ -1,6 +1,8 @@
 #include "ApplicantWindow.h"
 
 #include "ApplicantActions.h"
+#include "ApplicantCosts.h"
+#include "RecruitmentPages.h"
 #include "RecruitmentLogging.h"
 #include "VacancyWindow.h"
 
@@ -1133,8 +1135,10 @@ CVXApplicantView::CVXApplicantView(CVXApplicantDoc* document, QWidget* parent)
       m_reference1Page(*new CVXApplicantReference1Page(this)), m_reference2Page(*new CVXApplicantReference2Page(this)),
       m_actionsPage(*new CVXApplicantActionsPage(this)),
       m_mailMergePage(*new CVXApplicantMailMergePage(this)), m_firstActionPage(*new CVXApplicantFirstActionPage(this)),
-      m_pDocument(document)
+      m_costsPage(*new CVXApplicantCostsPage(this)), m_pDocument(document)
 {
+    if (const auto& documents = RecruitmentPageFactories().applicantDocuments)
+        m_pDocumentsPage = documents(this);
     m_applicant = document->m_applicant;
     m_firstAction = document->m_firstAction;
     for (CVXBaseApplicantPage* page : AllPages()) {
@@ -1148,8 +1152,12 @@ CVXApplicantView::CVXApplicantView(CVXApplicantDoc* document, QWidget* parent)
 
 QList<CVXBaseApplicantPage*> CVXApplicantView::AllPages() const
 {
-    return {&m_basicPage,      &m_addressPage,    &m_personalPage,   &m_notesPage,   &m_events12Page,  &m_events34Page,
-            &m_reference1Page, &m_reference2Page, &m_actionsPage, &m_mailMergePage, &m_firstActionPage};
+    QList<CVXBaseApplicantPage*> pages = {&m_basicPage,      &m_addressPage,     &m_personalPage, &m_notesPage,
+                                          &m_events12Page,   &m_events34Page,    &m_reference1Page, &m_reference2Page,
+                                          &m_actionsPage,    &m_mailMergePage,   &m_firstActionPage, &m_costsPage};
+    if (m_pDocumentsPage)
+        pages.append(m_pDocumentsPage);
+    return pages;
 }
 
 void CVXApplicantView::BuildSheet()
@@ -1158,9 +1166,13 @@ void CVXApplicantView::BuildSheet()
     QList<CVXBaseApplicantPage*> shown;
     if (m_pDocument->m_bNew)
         shown = {&m_basicPage, &m_addressPage, &m_personalPage, &m_firstActionPage};
-    else
-        shown = {&m_basicPage,    &m_addressPage,    &m_personalPage,   &m_notesPage,
-                 &m_events12Page, &m_events34Page,   &m_reference1Page, &m_reference2Page, &m_actionsPage, &m_mailMergePage};
+    else {
+        shown = {&m_basicPage,    &m_addressPage,    &m_personalPage,   &m_notesPage,    &m_costsPage,
+                 &m_events12Page, &m_events34Page,   &m_reference1Page, &m_reference2Page};
+        if (m_pDocumentsPage)
+            shown.append(m_pDocumentsPage);
+        shown << &m_actionsPage << &m_mailMergePage;
+    }
     for (CVXBaseApplicantPage* page : std::as_const(shown))
         sheet->AddPage(page);
     for (CVXBaseApplicantPage* page : AllPages())

@@ -295,6 +295,7 @@ private:
 
 class CVXApplicantActionsPage;
 class CVXApplicantMailMergePage;
+class CVXApplicantCostsPage;
 
 // The applicant window: the pages in a sheet over the working record. A new applicant is
 // a four-page wizard (Main, Address, Personal, First Action); a stored one has its tabs.
@@ -330,6 +331,9 @@ public:
     CVXApplicantActionsPage& m_actionsPage;
     CVXApplicantMailMergePage& m_mailMergePage;
     CVXApplicantFirstActionPage& m_firstActionPage;
+    // The applicant's costs; the Documents tab when the documents area provides it.
+    CVXApplicantCostsPage& m_costsPage;
+    CVXBaseApplicantPage* m_pDocumentsPage = nullptr;
 
 private:
     void BuildSheet();

@@ -4,11 +4,13 @@
 #include "AdvertisingProviders.h"
 #include "ApplicantSearch.h"
 #include "ApplicantWindow.h"
+#include "RandomApplicants.h"
 #include "RecruitmentCodeLists.h"
 #include "VacancySearch.h"
 #include "VacancyWindow.h"
 
 #include "framework/AreaContext.h"
+#include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 
@@ -44,4 +46,6 @@ void RegisterRecruitmentArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::VXApplicantSearchView, [&context](CDocument*, QWidget* frame) -> QWidget* {
         return new CVXApplicantSearchView(context.GetViewTitle(), frame);
     });
+    // The random applicant generator (no menu item sends it; ADMIN only, checked as it runs).
+    context.AddCommand(ID_GENERATE_RANDOM_APPLICANTS, [&context] { RunRandomApplicantGenerator(context.MainWindow()); });
 }

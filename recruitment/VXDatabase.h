@@ -16,6 +16,8 @@ class CVXVacancyCost;
 class CVXVacancyFilter;
 using CVXVacancyAdvertArray = QVector<CVXVacancyAdvert>;
 using CVXVacancyCostArray = QVector<CVXVacancyCost>;
+class CVXApplicantCost;
+using CVXApplicantCostArray = QVector<CVXApplicantCost>;
 class CVXApplicantFilter;
 
 // The recruitment data layer: reads, writes and deletes the rows of the recruitment
@@ -108,6 +110,18 @@ public:
     static double SumApplicantCosts(const QString& vacancyRef);
     // The sum of the vacancy's own costs, with its applicants' costs when asked.
     static double VacancyCostTotal(const QString& vacancyRef, bool includeApplicantCosts);
+
+    // --- Applicant costs (ApplicantCosts.cpp), on the same row operations as the vacancy's ---
+    // The applicant's costs, newest first; false when they cannot be read.
+    static bool LoadApplicantCosts(long applicantID, CVXApplicantCostArray& costs);
+    static bool LoadApplicantCost(long costID, CVXApplicantCost& cost);
+    // Adds the cost under the next free id (written into it) in one transaction; false,
+    // with nothing added, when no id could be had. Database errors reach the caller.
+    static bool AddApplicantCost(CVXApplicantCost& cost);
+    static bool UpdateApplicantCost(const CVXApplicantCost& cost);
+    static bool DeleteApplicantCost(long costID);
+    // The sum of the applicant's own costs; 0 when none or unreadable.
+    static double ApplicantCostTotal(long applicantID);
 
     // --- Vacancy status ---
     enum EVacancyOperation { AddApplicant = 0, AddAction = 1, RespondToAction = 2, OtherOperation = 3 };

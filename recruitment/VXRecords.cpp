@@ -23,6 +23,11 @@ QString CVXApplicant::GetDisplayName() const
     return name;
 }
 
+QString CVXApplicant::GetListName() const
+{
+    return Generated ? GetDisplayName() + QStringLiteral(" (generated)") : GetDisplayName();
+}
+
 void CVXApplicantAction::Normalise()
 {
     if (!Closed) {

@@ -43,6 +43,9 @@ public:
     QString GetStatusText() const;
     // "Surname, Forename", then " " and the other names when there are any.
     QString GetDisplayName() const;
+    // The name as lists show it: the display name, marked when the applicant was made up by
+    // the random applicant generator.
+    QString GetListName() const;
 
     long ApplicantID = 0;
     QString VacancyRef, Post, Surname, Forename, OtherNames, KnownAs, Title;
@@ -64,6 +67,7 @@ public:
     bool Accepted = false;
     bool Rejected = false;
     QString RejectionReason;
+    bool Generated = false; // made up by the random applicant generator
 };
 
 // One row of [Applicant_Action]; ApplicantName is filled only by the readers of actions

@@ -129,6 +129,7 @@ const QList<TVXColumn<CVXApplicant>>& ApplicantColumns()
         {"[Rejected]", K::Bool, &R::Rejected},
         {"[Accepted]", K::Bool, &R::Accepted},
         {"[RejectionReason]", K::Text, &R::RejectionReason},
+        {"[Generated]", K::Bool, &R::Generated},
     };
     return columns;
 }

@@ -71,6 +71,11 @@ bool CVXVacancyApplicantsPage::OnSetActive()
     return true;
 }
 
+void CVXVacancyApplicantsPage::OnRecruitmentRefresh()
+{
+    FillList(IncludeRejected());
+}
+
 void CVXVacancyApplicantsPage::FillList(bool includeRejected)
 {
     CWaitCursor wait;
@@ -108,7 +113,7 @@ void CVXVacancyApplicantsPage::FillList(bool includeRejected)
         for (int row = 0; row < applicants.size(); ++row) {
             const CVXApplicant& a = applicants.at(row);
             m_pList->SetItemString(row, 0, QString::number(a.ApplicantID), ListCellType::String);
-            m_pList->SetItemString(row, 1, a.GetDisplayName(), ListCellType::String);
+            m_pList->SetItemString(row, 1, a.GetListName(), ListCellType::String);
             m_pList->SetItemString(row, 2, a.GetStatusText(), ListCellType::String);
             m_pList->SetItemString(row, 3, a.RejectionReason, ListCellType::String);
             m_pList->SetItemData(row, std::uint32_t(a.ApplicantID));

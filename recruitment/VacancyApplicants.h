@@ -14,6 +14,7 @@ public:
 
     bool OnSetActive() override;
     void FillList(bool includeRejected);
+    void OnRecruitmentRefresh() override;
     void OnAdd() override;
     void OnUpdate() override;
     void OnColumnClick(int column);

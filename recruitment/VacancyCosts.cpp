@@ -1,5 +1,6 @@
 #include "VacancyCosts.h"
 
+#include "RecruitmentCostRows.h"
 #include "RecruitmentLogging.h"
 
 #include "framework/AppDatabase.h"
@@ -9,14 +10,12 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
-#include "framework/NextNumber.h"
 #include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
 #include "framework/TotalSets.h"
 #include "lookups/SystemParameters.h"
 #include "lookups/TabSets.h"
 #include "platform/db/DbException.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -38,17 +37,6 @@ QWidget* VacancyCostCodeList(QWidget* parent)
     auto* combo = new CLookupCombo(parent);
     combo->SetSorted(true);
     return combo;
-}
-
-// Opens `set` on the one cost `costID` for reading or changing; false when it cannot be
-// opened (the failure shown) or the cost is gone.
-bool VacancyCostOpen(CVXVacancyCostSet& set, long costID, bool forChange)
-{
-    set.m_strFilter = u"[CostID] = ?"_s;
-    set.m_params = {qlonglong(costID)};
-    return CBaseSet::OpenSet(QString(), &set, forChange ? CRecordset::dynaset : CRecordset::snapshot,
-                             forChange ? CRecordset::none : CRecordset::readOnly)
-           && !set.IsEOF();
 }
 
 // The sum that `sql` gives for the reference; 0 when it cannot be read, has no row or is NULL.
@@ -129,72 +117,27 @@ void CVXVacancyCostVacSet::DoFieldExchange(CFieldExchange* pFX)
 
 bool CVXDatabase::LoadVacancyCosts(const QString& vacancyRef, CVXVacancyCostArray& costs)
 {
-    CVXVacancyCostSet set;
-    set.m_strFilter = u"[VacancyRef] = ?"_s;
-    set.m_params = {vacancyRef};
-    // Costs of one day stand in the order they were entered, newest first.
-    set.m_strSort = u"[Date] DESC, [CostID] DESC"_s;
-    if (!CBaseSet::OpenSet(QString(), &set, CRecordset::snapshot, CRecordset::readOnly))
-        return false;
-    costs.clear();
-    for (; !set.IsEOF(); set.MoveNext())
-        costs.append(set.GetCost());
-    set.Close();
-    return true;
+    return RecruitmentCostRows::LoadAll<CVXVacancyCostSet>(u"[VacancyRef]"_s, vacancyRef, costs);
 }
 
 bool CVXDatabase::LoadVacancyCost(long costID, CVXVacancyCost& cost)
 {
-    CVXVacancyCostSet set;
-    if (!VacancyCostOpen(set, costID, false))
-        return false;
-    cost = set.GetCost();
-    return true;
+    return RecruitmentCostRows::Load<CVXVacancyCostSet>(costID, cost);
 }
 
 bool CVXDatabase::AddVacancyCost(CVXVacancyCost& cost)
 {
-    CDatabase* db = CAppDatabase::Get(false);
-    if (!db || !db->IsOpen())
-        return false;
-    // The key is taken and the row written in one transaction, so that no other writer
-    // comes between the two.
-    CTransaction transaction(*db);
-    transaction.Started().ThrowIfFailed();
-    const long next = CNextNumber(u"[Vacancy_Cost]"_s, u"[CostID]"_s, 1).Next(*db);
-    CVXVacancyCost row = cost;
-    row.CostID = next;
-    CVXVacancyCostSet set(db);
-    set.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
-    set.AddNew();
-    set.SetCost(row);
-    set.Update();
-    set.Close();
-    transaction.Commit().ThrowIfFailed();
-    cost.CostID = next;
-    return true;
+    return RecruitmentCostRows::Add<CVXVacancyCostSet>(u"[Vacancy_Cost]"_s, cost);
 }
 
 bool CVXDatabase::UpdateVacancyCost(const CVXVacancyCost& cost)
 {
-    CVXVacancyCostSet set;
-    if (!VacancyCostOpen(set, cost.CostID, true))
-        return false;
-    set.Edit();
-    set.SetCost(cost);
-    set.Update();
-    set.Close();
-    return true;
+    return RecruitmentCostRows::Update<CVXVacancyCostSet>(cost);
 }
 
 bool CVXDatabase::DeleteVacancyCost(long costID)
 {
-    CVXVacancyCostSet set;
-    if (!VacancyCostOpen(set, costID, true))
-        return false;
-    set.Delete();
-    set.Close();
-    return true;
+    return RecruitmentCostRows::Delete<CVXVacancyCostSet>(costID);
 }
 
 double CVXDatabase::SumApplicantCosts(const QString& vacancyRef)

@@ -151,6 +151,7 @@ public:
     void OnUpdateCost();
     // The totals read again (also when another window changed an applicant's cost).
     void RefreshTotals();
+    void OnRecruitmentRefresh() override { RefreshTotals(); }
     void AddCostRow(int row, const CVXVacancyCost& cost, const QString& mode);
     CListCtrlEX* List() const { return m_pList; }
 

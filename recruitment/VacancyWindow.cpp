@@ -1,6 +1,7 @@
 #include "VacancyWindow.h"
 
 #include "RecruitmentLogging.h"
+#include "RecruitmentPages.h"
 #include "VacancyAdverts.h"
 #include "VacancyApplicants.h"
 #include "VacancyCosts.h"
@@ -192,6 +193,8 @@ bool CVXVacancyDoc::OnSaveDocument()
         return false;
     if (CVXVacancyView* view = GetView())
         view->UpdateTitle();
+    // Applicant windows show the vacancy's post and the lists its status.
+    UpdateAllRecruitmentWindows();
     return true;
 }
 
@@ -515,6 +518,8 @@ CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
       m_costsPage(*new CVXVacancyCostsPage(this)), m_notesPage(*new CVXVacancyNotesPage(this)),
       m_applicantsPage(*new CVXVacancyApplicantsPage(this)), m_pDocument(document)
 {
+    if (const auto& documents = RecruitmentPageFactories().vacancyDocuments)
+        m_pDocumentsPage = documents(this);
     m_vacancy = document->m_vacancy;
     for (CVXBaseVacancyPage* page : AllPages()) {
         page->SetVacancy(&m_vacancy);
@@ -527,7 +532,10 @@ CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
 std::vector<CVXBaseVacancyPage*> CVXVacancyView::AllPages()
 {
     // A stored vacancy's tabs, in the order they show.
-    return {&m_basicPage, &m_advertsPage, &m_costsPage, &m_notesPage, &m_applicantsPage};
+    std::vector<CVXBaseVacancyPage*> pages = {&m_basicPage, &m_advertsPage, &m_costsPage, &m_notesPage, &m_applicantsPage};
+    if (m_pDocumentsPage)
+        pages.push_back(m_pDocumentsPage);
+    return pages;
 }
 
 void CVXVacancyView::BuildSheet()
@@ -552,6 +560,13 @@ void CVXVacancyView::BuildSheet()
     sheet->show();
     setMinimumSize(column->minimumSize());
     resize(sizeHint());
+}
+
+void CVXVacancyView::OnRecruitmentUpdate()
+{
+    if (CPropertyPage* page = m_pSheet->GetActivePage())
+        if (auto* vacancyPage = qobject_cast<CVXBaseVacancyPage*>(page))
+            vacancyPage->OnRecruitmentRefresh();
 }
 
 CVXBaseVacancyPage* CVXVacancyView::GetPage(int index) const

@@ -2,6 +2,7 @@
 
 #include "VXDatabase.h"
 #include "VXRecords.h"
+#include "ApplicantWindow.h"
 
 #include "framework/BaseWindows.h"
 #include "framework/OrvaneDoc.h"
@@ -90,6 +91,8 @@ public:
     bool OnSetActive() override;
     bool OnQueryCancel() override;
     bool OnWizardFinish() override;
+    // Rows another window changed: list pages read their lists again (WM_USER+105).
+    virtual void OnRecruitmentRefresh() {}
 
 protected:
     CVXVacancy* m_pVacancy = nullptr;
@@ -150,7 +153,7 @@ protected:
 
 // The vacancy window: the pages in a sheet over the working record. A new vacancy is a
 // one-page wizard (Main, Finish, Cancel); a stored one has its pages as tabs.
-class CVXVacancyView : public QWidget, public CViewCommands {
+class CVXVacancyView : public QWidget, public CViewCommands, public CRecruitmentRefresh {
     Q_OBJECT
 public:
     CVXVacancyView(CVXVacancyDoc* document, QWidget* parent = nullptr);
@@ -168,6 +171,8 @@ public:
 
     bool OnCmdMsg(int nID) override;
     bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
+    // Another recruitment window changed stored rows: the active page reads its own again.
+    void OnRecruitmentUpdate() override;
 
     // The pages belong to the view (and, once shown, to its sheet) as Qt children.
     CVXVacancyBasicPage& m_basicPage;
@@ -175,6 +180,8 @@ public:
     CVXVacancyCostsPage& m_costsPage;
     CVXVacancyNotesPage& m_notesPage;
     CVXVacancyApplicantsPage& m_applicantsPage;
+    // The Documents tab when the documents area provides it.
+    CVXBaseVacancyPage* m_pDocumentsPage = nullptr;
 
 private:
     void BuildSheet();

@@ -81,6 +81,7 @@ CREATE TABLE [Applicant] (
     [Accepted] BOOL,
     [RejectionReason] TEXT(255),
     [EmpID] LONG,
+    [Generated] BOOL DEFAULT FALSE,
     PRIMARY KEY ([ApplicantID])
 );
 

@@ -245,6 +245,9 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
                      QStringLiteral("validVXAnalysisCode2"), QStringLiteral("validVXCostType"),
                      QStringLiteral("validVXRejectionReason"), QStringLiteral("validVXSource")}}},
         {11, QStringLiteral("the training history's course codes"), {.tables = {QStringLiteral("v-courses")}}},
+        {12,
+         QStringLiteral("applicants made by the random applicant generator"),
+         {.columns = {{QStringLiteral("Applicant"), QStringLiteral("Generated")}}}},
     };
     return steps;
 }

@@ -420,6 +420,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {9, "70d2ac882f0553f4"},
     {10, "356ecb028ff2a03b"},
     {11, "54b901ed3e04e9a7"},
+    {12, "906363afa74705d2"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

@@ -44,6 +44,9 @@
 #include "training/CourseWindow.h"
 #include "recruitment/ApplicantActions.h"
 #include "recruitment/ApplicantWindow.h"
+#include "documents/RecruitmentDocuments.h"
+#include "recruitment/ApplicantCosts.h"
+#include "recruitment/RandomApplicants.h"
 #include "framework/WindowKindNames.h"
 #include "training/ActionDiaryViews.h"
 #include "training/RepActionDiaries.h"
@@ -651,6 +654,22 @@ protected:
             dialog->Initialise();
             VisitDialog(name, *dialog, visit);
         }
+        // The applicant's Cost Details sheet as its Costs tab opens it; the documents'
+        // properties as a stored document shows them; the random applicant generator.
+        if (view) {
+            view->GetSheet()->SetActivePage(4);
+            PushSheetVisit(QStringLiteral("Applicant - Cost Details"), visit);
+            view->m_costsPage.Click(IDC_ADD);
+            CModalDriver::Clear();
+        }
+        CVXDocPropertiesDlg properties;
+        properties.m_strMode = QStringLiteral("UPDATE");
+        properties.m_strDescription = QStringLiteral("Interview notes");
+        properties.Initialise();
+        VisitDialog(QStringLiteral("Document Properties"), properties, visit);
+        CVXRandomApplicantGenerator generator;
+        generator.Initialise();
+        VisitDialog(QStringLiteral("Random Applicant Generator"), generator, visit);
     }
 
     void VisitHolidayCard(const std::function<void(const QString&, QWidget*)>& visit)

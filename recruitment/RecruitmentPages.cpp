@@ -1,0 +1,7 @@
+#include "RecruitmentPages.h"
+
+CRecruitmentPageFactories& RecruitmentPageFactories()
+{
+    static CRecruitmentPageFactories factories;
+    return factories;
+}

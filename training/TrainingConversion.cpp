@@ -4,6 +4,7 @@
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/NextNumber.h"
 #include "framework/StatusProgress.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
@@ -34,8 +35,7 @@ bool ConversionHasRow(CDatabase& db, const QString& table)
 // conversion's transaction.
 long ConversionNextKey(CDatabase& db, const QString& table, const QString& column)
 {
-    const QVariant highest = db.ScalarQuery(u"SELECT MAX("_s + column + u") FROM "_s + table);
-    return highest.isNull() ? 1 : long(highest.toLongLong()) + 1;
+    return CNextNumber(table, column, 1).Next(db);
 }
 
 bool ConversionExists(CDatabase& db, const QString& sql, const QVariantList& values)

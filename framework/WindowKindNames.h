@@ -128,4 +128,8 @@ inline constexpr char CourseSelectView[] = "CCourseSelectView";
 inline constexpr char CourseActionDiaryView[] = "CCourseActionDiaryView";
 inline constexpr char DelegateActionDiaryView[] = "CDelegateActionDiaryView";
 inline constexpr char CourseDiaryView[] = "CCourseDiaryView";
+// The recruitment diary, the letter queue and the mail-merge wizard (recruitment, documents).
+inline constexpr char VXApplicantActionsDiaryView[] = "CVXApplicantActionsDiaryView";
+inline constexpr char VXMailMergeQueueView[] = "CVXMailMergeQueueView";
+inline constexpr char VXMailMergeOperationView[] = "CVXMailMergeOperationView";
 } // namespace WindowKind

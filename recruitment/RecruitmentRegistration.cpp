@@ -2,6 +2,7 @@
 
 #include "ActionMaintenance.h"
 #include "AdvertisingProviders.h"
+#include "ApplicantActionsDiary.h"
 #include "ApplicantSearch.h"
 #include "ApplicantWindow.h"
 #include "RecruitmentCodeLists.h"
@@ -44,4 +45,6 @@ void RegisterRecruitmentArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::VXApplicantSearchView, [&context](CDocument*, QWidget* frame) -> QWidget* {
         return new CVXApplicantSearchView(context.GetViewTitle(), frame);
     });
+    // The Recruitment Diary, opened by the Show button of its report form.
+    context.AddWindowKind(WindowKind::VXApplicantActionsDiaryView, ViewFactory<CVXApplicantActionsDiaryView>(EViewStart::InFrame));
 }

@@ -3,6 +3,7 @@
 #include "RecruitmentLogging.h"
 #include "VacancyAdverts.h"
 #include "VacancyApplicants.h"
+#include "VacancyLetters.h"
 #include "VacancyCosts.h"
 
 #include "framework/CalendarDlg.h"
@@ -513,7 +514,8 @@ bool CVXVacancyNotesPage::OnCommand(int id, int code)
 CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
     : QWidget(parent), m_basicPage(*new CVXVacancyBasicPage(this)), m_advertsPage(*new CVXVacancyAdvertsPage(this)),
       m_costsPage(*new CVXVacancyCostsPage(this)), m_notesPage(*new CVXVacancyNotesPage(this)),
-      m_applicantsPage(*new CVXVacancyApplicantsPage(this)), m_pDocument(document)
+      m_applicantsPage(*new CVXVacancyApplicantsPage(this)), m_actionsPage(*new CVXVacancyActionsPage(this)),
+      m_mailMergePage(*new CVXVacancyMailMergePage(this)), m_pDocument(document)
 {
     m_vacancy = document->m_vacancy;
     for (CVXBaseVacancyPage* page : AllPages()) {
@@ -527,7 +529,7 @@ CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
 std::vector<CVXBaseVacancyPage*> CVXVacancyView::AllPages()
 {
     // A stored vacancy's tabs, in the order they show.
-    return {&m_basicPage, &m_advertsPage, &m_costsPage, &m_notesPage, &m_applicantsPage};
+    return {&m_basicPage, &m_advertsPage, &m_costsPage, &m_notesPage, &m_applicantsPage, &m_actionsPage, &m_mailMergePage};
 }
 
 void CVXVacancyView::BuildSheet()

@@ -3,6 +3,7 @@
 #include "DocList.h"
 #include "DocOptionsDlg.h"
 #include "EmpPage19.h"
+#include "RecruitmentMerge.h"
 #include "StandardDocsView.h"
 
 #include "employee/EmpDoc.h"
@@ -12,6 +13,7 @@
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
+#include "recruitment/VXMergeFile.h"
 
 void RegisterDocumentsArea(CAreaContext& context)
 {
@@ -27,4 +29,15 @@ void RegisterDocumentsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::StandardDocsView, ViewFactory<CStandardDocsView>());
     context.AddWindowKind(WindowKind::VXStandardDocsView, ViewFactory<CVXStandardDocsView>());
     context.AddWindowKind(WindowKind::DocList, ViewFactory<CDocList>());
+    // The recruitment letter queue and the mail-merge wizard, which the recruitment windows
+    // reach through the mail-merge opener.
+    context.AddWindowKind(WindowKind::VXMailMergeQueueView, ViewFactory<CVXMailMergeQueueView>(EViewStart::InFrame));
+    context.AddWindowKind(
+        WindowKind::VXMailMergeOperationView,
+        [](CDocument* document, QWidget* frame) -> QWidget* {
+            auto* doc = qobject_cast<CVXMailMergeOperationDoc*>(document);
+            return doc ? new CVXMailMergeOperationView(doc, frame) : nullptr;
+        },
+        [] { return std::make_unique<CVXMailMergeOperationDoc>(); });
+    MailMergeOpener() = &OpenMailMergeWizard;
 }

@@ -4,6 +4,7 @@
 #include "DocOptionsDlg.h"
 #include "EmpPage19.h"
 #include "RecruitmentDocuments.h"
+#include "RecruitmentMerge.h"
 #include "StandardDocsView.h"
 
 #include "employee/EmpDoc.h"
@@ -14,6 +15,7 @@
 #include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 #include "recruitment/RecruitmentPages.h"
+#include "recruitment/VXMergeFile.h"
 
 void RegisterDocumentsArea(CAreaContext& context)
 {
@@ -36,4 +38,15 @@ void RegisterDocumentsArea(CAreaContext& context)
     RecruitmentPageFactories().vacancyDocuments = [](QWidget* parent) -> CVXBaseVacancyPage* {
         return new CVXVacancyDocumentsPage(parent);
     };
+    // The recruitment letter queue and the mail-merge wizard, which the recruitment windows
+    // reach through the mail-merge opener.
+    context.AddWindowKind(WindowKind::VXMailMergeQueueView, ViewFactory<CVXMailMergeQueueView>(EViewStart::InFrame));
+    context.AddWindowKind(
+        WindowKind::VXMailMergeOperationView,
+        [](CDocument* document, QWidget* frame) -> QWidget* {
+            auto* doc = qobject_cast<CVXMailMergeOperationDoc*>(document);
+            return doc ? new CVXMailMergeOperationView(doc, frame) : nullptr;
+        },
+        [] { return std::make_unique<CVXMailMergeOperationDoc>(); });
+    MailMergeOpener() = &OpenMailMergeWizard;
 }

@@ -1,5 +1,7 @@
 #include "StandardDocsView.h"
 
+#include "RecruitmentMerge.h"
+
 #include "employee/EmpMergeFile.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
@@ -200,6 +202,8 @@ void CStandardDocsView::OnInitialUpdate()
     // The field names, so that merge fields can be chosen while a template is edited.
     if (m_kind.groups)
         CEmpMergeFile::WriteMergeFile(1, true);
+    else
+        CVXMailMergeOperationDoc::WriteMergeFileHeader(CVXMailMergeOperationDoc::GetMergeFileName());
     setWindowTitle(m_kind.title);
     CFormView::OnInitialUpdate();
     FillList();

@@ -210,8 +210,10 @@ CStorageDoc::MergeOutcome CStorageDoc::MergeWithDataFile(std::unique_ptr<CStorag
     if (!data)
         return outcome;
     const auto everyRecordFailed = [&] {
-        for (int i = 0; i < data->records.size(); ++i)
+        for (int i = 0; i < data->records.size(); ++i) {
             outcome.notMerged << data->Record(i).value(QStringLiteral("empid"));
+            outcome.failedRecords << i;
+        }
         return outcome;
     };
     if (!out->HasItem())
@@ -219,6 +221,7 @@ CStorageDoc::MergeOutcome CStorageDoc::MergeWithDataFile(std::unique_ptr<CStorag
     const MergedLetters letters = MergeLetters(out->m_bytes, *data);
     for (int i : letters.failed)
         outcome.notMerged << data->Record(i).value(QStringLiteral("empid"));
+    outcome.failedRecords = letters.failed;
     if (!letters.document)
         return outcome;
     outcome.letters = letters.letters;

@@ -96,6 +96,7 @@ public:
     struct MergeOutcome {
         int letters = 0;
         QStringList notMerged;
+        QList<int> failedRecords; // the records left out, by index
         bool opened = false;
     };
     // Merges the template with every record of the data file into one new document holding

@@ -139,4 +139,8 @@ inline constexpr char RepTrainingCostAnalysisSummary[] = "CRepTrainingCostAnalys
 inline constexpr char RepTrainingBudget[] = "CRepTrainingBudget";
 inline constexpr char RepCourseActionDiary[] = "CRepCourseActionDiary";
 inline constexpr char RepDelegateActionDiary[] = "CRepDelegateActionDiary";
+// The recruitment diary, the letter queue and the mail-merge wizard (recruitment, documents).
+inline constexpr char VXApplicantActionsDiaryView[] = "CVXApplicantActionsDiaryView";
+inline constexpr char VXMailMergeQueueView[] = "CVXMailMergeQueueView";
+inline constexpr char VXMailMergeOperationView[] = "CVXMailMergeOperationView";
 } // namespace WindowKind

@@ -2,6 +2,7 @@
 
 #include "ActionMaintenance.h"
 #include "RejectionReasonDlg.h"
+#include "VXMergeFile.h"
 
 #include "framework/CalendarDlg.h"
 #include "framework/CommandTable.h"
@@ -674,20 +675,30 @@ CVXApplicantMailMergePage::CVXApplicantMailMergePage(QWidget* parent) : CVXBaseA
              return m_pList;
          }},
         {IDC_INCLUDE_PRODUCED, ControlKind::Check, u"&Include produced letters"_s},
-        {IDC_PRODUCE, ControlKind::Button, u"&Produce..."_s, ControlOptions{.disabled = true}},
+        {IDC_PRODUCE, ControlKind::Button, u"&Produce..."_s},
         {IDC_DELETE, ControlKind::Button, u"D&elete..."_s},
     });
     m_pList->SetColumns(u"#70#Action Date,#70#Produced,#70#Date Produced,Template,"_s);
     m_pList->header()->setSectionsClickable(true);
     connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
 }
 
 bool CVXApplicantMailMergePage::OnInitDialog()
 {
     CVXBaseApplicantPage::OnInitDialog();
     CheckDlgButton(IDC_INCLUDE_PRODUCED, 1);
-    EnableItem(IDC_PRODUCE, false);
     return true;
+}
+
+void CVXApplicantMailMergePage::OnProduce()
+{
+    const int row = m_pList->GetSelectedIndex();
+    if (row < 0) {
+        AfxMessageBox(kActionsSelectLine, MB_OK);
+        return;
+    }
+    ProduceLetters({long(m_pList->GetItemData(row))});
 }
 
 void CVXApplicantMailMergePage::ExchangePage(CDataExchange*, bool) { }
@@ -778,6 +789,10 @@ bool CVXApplicantMailMergePage::OnCommand(int id, int code)
         }
         if (id == IDC_DELETE) {
             OnDeleteLetter();
+            return true;
+        }
+        if (id == IDC_PRODUCE) {
+            OnProduce();
             return true;
         }
     }

@@ -129,9 +129,8 @@ private:
     static int s_lastColumn;
 };
 
-// "Mail Merge": the applicant's letters (actions with a letter template); a letter can be
-// taken out of the queue. Producing a letter needs the mail-merge window, which is not
-// there yet: the button stays disabled until then.
+// "Mail Merge": the applicant's letters (actions with a letter template); the selected
+// letter is produced in the mail-merge wizard or taken out of the queue.
 class CVXApplicantMailMergePage : public CVXBaseApplicantPage {
     Q_OBJECT
 public:
@@ -142,6 +141,8 @@ public:
     void OnRefresh() override;
     void FillList();
     void OnDeleteLetter();
+    // "&Produce..." and a double click: the selected letter goes to a mail-merge wizard.
+    void OnProduce();
     void OnColumnClick(int column);
     CListCtrlEX* List() const { return m_pList; }
 

@@ -2,6 +2,7 @@
 
 #include "ActionMaintenance.h"
 #include "AdvertisingProviders.h"
+#include "ApplicantActionsDiary.h"
 #include "ApplicantSearch.h"
 #include "ApplicantWindow.h"
 #include "RandomApplicants.h"
@@ -48,4 +49,6 @@ void RegisterRecruitmentArea(CAreaContext& context)
     });
     // The random applicant generator (no menu item sends it; ADMIN only, checked as it runs).
     context.AddCommand(ID_GENERATE_RANDOM_APPLICANTS, [&context] { RunRandomApplicantGenerator(context.MainWindow()); });
+    // The Recruitment Diary, opened by the Show button of its report form.
+    context.AddWindowKind(WindowKind::VXApplicantActionsDiaryView, ViewFactory<CVXApplicantActionsDiaryView>(EViewStart::InFrame));
 }

@@ -753,6 +753,22 @@ CResult CVXDatabase::SetLetterState(long actionID, int state)
     });
 }
 
+CResult CVXDatabase::SetLettersState(const QList<long>& actionIDs, int state)
+{
+    return VXInTransaction("Changing letters' state", [&](CTransaction& transaction) {
+        for (long actionID : actionIDs) {
+            CVXApplicantActionSet set;
+            VXOpenForChange(set, transaction.Db(), QStringLiteral("[ID] = ? AND [TemplateAttached] = TRUE"), {qlonglong(actionID)});
+            if (!set.IsEOF()) {
+                set.Edit();
+                VXApplyLetterState(set.m_action, state);
+                set.Update();
+            }
+            set.Close();
+        }
+    });
+}
+
 void CVXDatabase::DropPendingLettersIn(CTransaction& transaction, long applicantID)
 {
     CVXApplicantActionSet set;

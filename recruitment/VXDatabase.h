@@ -157,6 +157,9 @@ public:
     CResult CloseActionsOfRejected(long applicantID);
     // 0 to produce, 1 produced today, 2 removed.
     static CResult SetLetterState(long actionID, int state);
+    // The letters of several actions, in one transaction. A letter removed meanwhile (its
+    // action gone or no template attached any more) is left as it is.
+    static CResult SetLettersState(const QList<long>& actionIDs, int state);
     CResult DropPendingLetters(long applicantID);
     static CResult UpdateActionNarratives(const CVXApplicantAction& action);
 

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVector>
 
+#include <utility>
+
 // The plain records a vacancy, an applicant, an applicant action and the action
 // definitions travel in between the record sets, the data layer and the windows. Copying
 // one copies every field.
@@ -118,7 +120,14 @@ public:
 // One letter of a recruitment mail merge; ActionID -1 when it belongs to no action.
 class CVXMergeItem {
 public:
+    CVXMergeItem() = default;
+    CVXMergeItem(QString templateName, long applicantID, long actionID)
+        : Template(std::move(templateName)), ApplicantID(applicantID), ActionID(actionID)
+    {
+    }
     virtual ~CVXMergeItem() = default;
+    CVXMergeItem(const CVXMergeItem&) = default;
+    CVXMergeItem& operator=(const CVXMergeItem&) = default;
     QString Template;
     long ApplicantID = -1;
     long ActionID = -1;

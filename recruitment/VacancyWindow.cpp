@@ -4,6 +4,7 @@
 #include "RecruitmentPages.h"
 #include "VacancyAdverts.h"
 #include "VacancyApplicants.h"
+#include "VacancyLetters.h"
 #include "VacancyCosts.h"
 
 #include "framework/CalendarDlg.h"
@@ -516,7 +517,8 @@ bool CVXVacancyNotesPage::OnCommand(int id, int code)
 CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
     : QWidget(parent), m_basicPage(*new CVXVacancyBasicPage(this)), m_advertsPage(*new CVXVacancyAdvertsPage(this)),
       m_costsPage(*new CVXVacancyCostsPage(this)), m_notesPage(*new CVXVacancyNotesPage(this)),
-      m_applicantsPage(*new CVXVacancyApplicantsPage(this)), m_pDocument(document)
+      m_applicantsPage(*new CVXVacancyApplicantsPage(this)), m_actionsPage(*new CVXVacancyActionsPage(this)),
+      m_mailMergePage(*new CVXVacancyMailMergePage(this)), m_pDocument(document)
 {
     if (const auto& documents = RecruitmentPageFactories().vacancyDocuments)
         m_pDocumentsPage = documents(this);
@@ -532,7 +534,8 @@ CVXVacancyView::CVXVacancyView(CVXVacancyDoc* document, QWidget* parent)
 std::vector<CVXBaseVacancyPage*> CVXVacancyView::AllPages()
 {
     // A stored vacancy's tabs, in the order they show.
-    std::vector<CVXBaseVacancyPage*> pages = {&m_basicPage, &m_advertsPage, &m_costsPage, &m_notesPage, &m_applicantsPage};
+    std::vector<CVXBaseVacancyPage*> pages = {&m_basicPage,    &m_advertsPage, &m_costsPage,    &m_notesPage,
+                                              &m_applicantsPage, &m_actionsPage, &m_mailMergePage};
     if (m_pDocumentsPage)
         pages.push_back(m_pDocumentsPage);
     return pages;

@@ -74,6 +74,8 @@ class CVXVacancyNotesPage;
 class CVXVacancyAdvertsPage;
 class CVXVacancyCostsPage;
 class CVXVacancyApplicantsPage;
+class CVXVacancyActionsPage;
+class CVXVacancyMailMergePage;
 
 // The base of the vacancy window's pages: the window's working record, and the edits that
 // count as changes once the page has been shown.
@@ -180,6 +182,9 @@ public:
     CVXVacancyCostsPage& m_costsPage;
     CVXVacancyNotesPage& m_notesPage;
     CVXVacancyApplicantsPage& m_applicantsPage;
+    // The open actions and the letters of the vacancy's applicants.
+    CVXVacancyActionsPage& m_actionsPage;
+    CVXVacancyMailMergePage& m_mailMergePage;
     // The Documents tab when the documents area provides it.
     CVXBaseVacancyPage* m_pDocumentsPage = nullptr;
 

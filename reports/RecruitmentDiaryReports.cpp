@@ -1,10 +1,15 @@
 #include "RecruitmentDiaryReports.h"
 
+#include "recruitment/ApplicantActionsDiary.h"
 #include "recruitment/VXDatabase.h"
 #include "reports/RecruitmentReportPages.h"
 
 #include "framework/FilterEdits.h"
 #include "framework/RecordExchange.h"
+#include "framework/ShellContext.h"
+#include "framework/ShellFrame.h"
+#include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
@@ -77,6 +82,17 @@ void DiaryChoose(CReportView& view, int id, const QString& text)
     }
 }
 
+// Opens a new window of the kind under the title, as its command would.
+void DiaryOpenWindow(const char* kind, const QString& title)
+{
+    CShellFrame* shell = CShellFrame::Get();
+    CDocTemplate* t = shell ? shell->Registry().FindTemplate(kind) : nullptr;
+    if (!t)
+        return;
+    ViewParams().SetViewTitleText(title);
+    t->OpenDocumentFile();
+}
+
 QString DiaryDate(const QString& date)
 {
     return ReportDateEcho(date);
@@ -134,6 +150,7 @@ CVXRepApplicantActionDiary::CVXRepApplicantActionDiary(QWidget* parent)
                         }});
     controls.push_back({-1, ControlKind::Static, u"working days"_s});
     controls.push_back({IDC_OVERDUE, ControlKind::Radio, u"Show all ov&erdue actions"_s});
+    controls.push_back({IDC_SHOW, ControlKind::Button, u"&Show"_s});
     AddForm({controls});
     DiaryPutBeside(this, GetDlgItem(IDC_UP_TO), GetDlgItem(IDC_REPORT_DATE), GetDlgItem(IDC_REPORT_DATE_CALENDAR));
     DiaryPutBeside(this, GetDlgItem(IDC_NEXT_DAYS), GetDlgItem(IDC_WORKING_DAYS));
@@ -169,7 +186,19 @@ bool CVXRepApplicantActionDiary::OnCommand(int id, int code)
         OnRangeMode();
         return true;
     }
+    if (code == BN_CLICKED && id == IDC_SHOW) {
+        OnShow();
+        return true;
+    }
     return CReportView::OnCommand(id, code);
+}
+
+void CVXRepApplicantActionDiary::OnShow()
+{
+    if (!UpdateData(true))
+        return;
+    CVXApplicantActionsDiaryView::DiaryFilter = m_filter;
+    DiaryOpenWindow(WindowKind::VXApplicantActionsDiaryView, u"Recruitment Diary"_s);
 }
 
 void CVXRepApplicantActionDiary::DoDataExchange(CDataExchange* pDX)
@@ -219,7 +248,25 @@ CVXRepMailMergeQueue::CVXRepMailMergeQueue(QWidget* parent)
               {-1, ControlKind::Static, u"&Owner:"_s},
               {IDC_QUEUE_OWNER, ControlKind::ComboList},
               {-1, ControlKind::Static, u"T&emplate:"_s},
-              {IDC_QUEUE_TEMPLATE, ControlKind::ComboList}}});
+              {IDC_QUEUE_TEMPLATE, ControlKind::ComboList},
+              {IDC_SHOW, ControlKind::Button, u"&Show"_s}}});
+}
+
+bool CVXRepMailMergeQueue::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && id == IDC_SHOW) {
+        OnShow();
+        return true;
+    }
+    return CReportView::OnCommand(id, code);
+}
+
+void CVXRepMailMergeQueue::OnShow()
+{
+    if (!UpdateData(true))
+        return;
+    MailMergeQueueFilter() = m_filter;
+    DiaryOpenWindow(WindowKind::VXMailMergeQueueView, u"Recruitment Mail Merge Letters"_s);
 }
 
 void CVXRepMailMergeQueue::InitialiseForm()

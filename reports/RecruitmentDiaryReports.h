@@ -23,11 +23,15 @@ public:
         IDC_NEXT_DAYS = 1685,
         IDC_OVERDUE = 1681,
         IDC_WORKING_DAYS = 1619,
+        IDC_SHOW = 1250,
     };
     // The option buttons: each enables the field it names.
     void OnRangeMode();
     // The selection as the last read of the form built it.
     const CVXApplicantActionFilter& Filter() const { return m_filter; }
+    // Reads the form and opens a Recruitment Diary on its selection; nothing opens when the
+    // form refuses.
+    void OnShow();
 
 protected:
     void InitialiseForm() override;
@@ -44,12 +48,15 @@ class CVXRepMailMergeQueue : public CReportView {
     KESTRO_REPORT_VIEW(CVXRepMailMergeQueue, 429)
 
 public:
-    enum : int { IDC_QUEUE_OWNER = 1564, IDC_QUEUE_TEMPLATE = 1578 };
+    enum : int { IDC_QUEUE_OWNER = 1564, IDC_QUEUE_TEMPLATE = 1578, IDC_SHOW = 1250 };
     const CVXApplicantActionFilter& Filter() const { return m_filter; }
+    // Reads the form and opens the letter queue on its selection.
+    void OnShow();
 
 protected:
     void InitialiseForm() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    bool OnCommand(int id, int code) override;
 
 private:
     CVXApplicantActionFilter m_filter;

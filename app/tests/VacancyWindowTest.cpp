@@ -156,7 +156,7 @@ TEST_P(VacancyWindowTest, ANewVacancyIsEnteredSavedAndOpenedAgainWithItsPages)
     QStringList tabs;
     for (int i = 0; i < view->GetSheet()->GetPageCount(); ++i)
         tabs << view->GetSheet()->GetPage(i)->GetTitle();
-    EXPECT_EQ(tabs, (QStringList{u"Main"_s, u"Advertising"_s, u"Costs"_s, u"Notes"_s, u"Applicants"_s}));
+    EXPECT_EQ(tabs, (QStringList{u"Main"_s, u"Advertising"_s, u"Costs"_s, u"Notes"_s, u"Applicants"_s, u"Open Actions"_s, u"Mail Merge"_s}));
     EXPECT_TRUE(view->m_basicPage.Item<QLineEdit>(Page::IDC_REFERENCE)->isReadOnly());
     EXPECT_TRUE(m_frame->IsCommandEnabled(kDeleteVacancy));
 

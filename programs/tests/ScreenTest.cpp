@@ -33,6 +33,8 @@
 #include "holidays/RepHol.h"
 #include "pay/PayrollProfileDlg.h"
 #include "programs/OrvaneStartup.h"
+#include "recruitment/ApplicantActionsDiary.h"
+#include "recruitment/VXMergeFile.h"
 #include "recruitment/ActionMaintenance.h"
 #include "recruitment/RejectionReasonDlg.h"
 #include "recruitment/VacancyAdverts.h"
@@ -231,6 +233,8 @@ protected:
         VisitStandaloneDialogs(visit);
         CloseAll();
         VisitDelegateWindows(visit);
+        CloseAll();
+        VisitRecruitmentLetterWindows(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
 
@@ -345,6 +349,37 @@ protected:
             QApplication::processEvents();
             visit(name, Frame()->MdiArea()->activeSubWindow());
         }
+        CloseAll();
+    }
+
+    // The Recruitment Diary, the letter queue and the mail-merge wizard, each with a row.
+    void VisitRecruitmentLetterWindows(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) "
+                            "VALUES ('VL', 'Clerk', 'OPEN', '2024-01-02')"));
+        Exec(QStringLiteral("INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Rejected], "
+                            "[Accepted]) VALUES (71, 'VL', 'Clerk', 'Letter', 'Jo', FALSE, FALSE)"));
+        Exec(QStringLiteral("INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [ActionDate], "
+                            "[ActionOwner], [Closed], [TemplateAttached], [DocTemplate], [NeedToGenerate]) VALUES (71, "
+                            "'Interview', 71, 'VL', '2024-03-01', 'ADMIN', FALSE, TRUE, 'Invite', TRUE)"));
+        CVXApplicantActionsDiaryView::DiaryFilter.Reset();
+        CVXApplicantActionsDiaryView::DiaryFilter.Closed = 0;
+        CVXApplicantActionsDiaryView::DiaryFilter.ActionDateTo = QStringLiteral("2024-03-31");
+        MailMergeQueueFilter().Reset();
+        MailMergeQueueFilter().LetterFilter = true;
+        MailMergeQueueFilter().LetterState = 0;
+        for (const auto& [kind, name] :
+             {std::pair{WindowKind::VXApplicantActionsDiaryView, QStringLiteral("Recruitment Diary View")},
+              std::pair{WindowKind::VXMailMergeQueueView, QStringLiteral("Recruitment Mail Merge Letters")}}) {
+            CloseAll();
+            ASSERT_NE(m_startup->Registry().FindTemplate(kind)->OpenDocumentFile(), nullptr) << name.toStdString();
+            QApplication::processEvents();
+            visit(name, Frame()->MdiArea()->activeSubWindow());
+        }
+        CloseAll();
+        ASSERT_TRUE(ProduceLetters({71}));
+        QApplication::processEvents();
+        visit(QStringLiteral("Mail Merge - Initial Settings"), Frame()->MdiArea()->activeSubWindow());
         CloseAll();
     }
 

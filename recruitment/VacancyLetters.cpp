@@ -1,0 +1,410 @@
+#include "VacancyLetters.h"
+
+#include "ActionMaintenance.h"
+#include "ApplicantActions.h"
+#include "ApplicantWindow.h"
+#include "RejectionReasonDlg.h"
+#include "VXMergeFile.h"
+
+#include "framework/CommonTexts.h"
+#include "framework/ListCtrlEX.h"
+#include "lookups/TabSets.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kVacancyActionColumns = u"#70#Reference,#185#Applicant,#70#Action Date,#185#Action,"_s;
+const QString kVacancyLetterColumns = u"#70#Action Date,#70#Produced,#70#Date Produced,#120#Applicant,Template,"_s;
+
+// The selected rows of a list that allows several, top to bottom.
+QList<int> VacancyLetterSelectedRows(CListCtrlEX* list)
+{
+    QList<int> rows;
+    if (QItemSelectionModel* selection = list->selectionModel())
+        for (const QModelIndex& index : selection->selectedRows())
+            rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QWidget* VacancyLetterViewOf(QWidget* page)
+{
+    for (QWidget* w = page; w; w = w->parentWidget())
+        if (qobject_cast<CVXVacancyView*>(w))
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+// ---- Open Actions ---------------------------------------------------------------------------
+
+int& CVXVacancyActionsPage::LastClickedColumn()
+{
+    static int column = -1;
+    return column;
+}
+
+CVXVacancyActionsPage::CVXVacancyActionsPage(QWidget* parent) : CVXBaseVacancyPage(u"Open Actions"_s, parent)
+{
+    AddControls({
+        {IDC_ACTION_LIST, ControlKind::Custom, QString(), {},
+         [this](QWidget* p) {
+             m_pList = new CListCtrlEX(p);
+             return m_pList;
+         }},
+        {-1, ControlKind::Static, u"Act&ion:"_s},
+        {IDC_ACTION_FILTER, ControlKind::ComboList, QString(), ControlOptions{.sort = true}},
+        {IDC_RESPOND, ControlKind::Button, u"R&espond..."_s},
+        {IDC_NARRATIVE, ControlKind::Button, u"&Narrative..."_s},
+        {IDC_APPLICANT, ControlKind::Button, u"&Applicant..."_s},
+    });
+    m_pFilter = Item<QComboBox>(IDC_ACTION_FILTER);
+    m_pList->SetMultiSelect(true);
+    m_pList->setMinimumWidth(VacancyListWidth(kVacancyActionColumns));
+    m_pList->header()->setSectionsClickable(true);
+    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnRespond(); }, Qt::QueuedConnection);
+    connect(m_pFilter, &QComboBox::activated, this, [this](int) { FillList(); });
+}
+
+bool CVXVacancyActionsPage::OnInitDialog()
+{
+    CVXBaseVacancyPage::OnInitDialog();
+    m_pList->SetColumns(kVacancyActionColumns);
+    m_pFilter->clear();
+    CTabSet actions;
+    actions.m_params = {kActionTypeRR};
+    if (CBaseSet::OpenSet(u"SELECT [Action] AS [keyfield] FROM [validVXAction] WHERE [Type] = ?"_s, &actions,
+                          CRecordset::forwardOnly, CRecordset::readOnly)) {
+        for (; !actions.IsEOF(); actions.MoveNext())
+            m_pFilter->addItem(actions.m_keyfield);
+        actions.Close();
+    }
+    m_pFilter->insertItem(0, kAllCode);
+    m_pFilter->setCurrentIndex(0);
+    return true;
+}
+
+bool CVXVacancyActionsPage::OnSetActive()
+{
+    if (!CVXBaseVacancyPage::OnSetActive())
+        return false;
+    FillList();
+    m_pList->SelectItem(0);
+    return true;
+}
+
+void CVXVacancyActionsPage::FillList()
+{
+    if (!m_pVacancy)
+        return;
+    CWaitCursor wait;
+    CVXApplicantActionFilter filter;
+    filter.VacancyRef = m_pVacancy->VacancyRef;
+    filter.Closed = 0;
+    const QString action = m_pFilter->currentText();
+    if (!action.isEmpty() && action != kAllCode)
+        filter.Action = action;
+    filter.SortColumns = m_sortCode == 14 ? QList<int>{14, 15, 16} : QList<int>{m_sortCode};
+    filter.Ascending = m_ascending;
+    CVXApplicantActionArray actions;
+    const bool loaded = CVXDatabase::LoadApplicantActions(filter, actions);
+    m_pList->DeleteAllItems();
+    if (!loaded)
+        return;
+    CListCtrlEX::Fill fill(m_pList);
+    for (int row = 0; row < actions.size(); ++row) {
+        const CVXApplicantAction& a = actions[row];
+        m_pList->SetItemString(row, 0, QString::number(a.ApplicantID), ListCellType::String);
+        m_pList->SetItemString(row, 1, a.ApplicantName, ListCellType::String);
+        m_pList->SetItemString(row, 2, a.ActionDate, ListCellType::Date);
+        m_pList->SetItemString(row, 3, a.Action, ListCellType::String);
+        m_pList->SetItemData(row, std::uint32_t(a.ID));
+    }
+}
+
+bool CVXVacancyActionsPage::GetSelectedActions(QList<long>& actionIDs, QString& action, bool& sameAction)
+{
+    actionIDs.clear();
+    const QList<int> rows = VacancyLetterSelectedRows(m_pList);
+    if (rows.isEmpty()) {
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
+        return false;
+    }
+    action = m_pList->GetItemText(rows.first(), 3);
+    sameAction = true;
+    for (int row : rows) {
+        actionIDs << long(m_pList->GetItemData(row));
+        if (m_pList->GetItemText(row, 3) != action)
+            sameAction = false;
+    }
+    return true;
+}
+
+void CVXVacancyActionsPage::OnRespond()
+{
+    QList<long> ids;
+    QString actionName;
+    bool same = true;
+    if (!m_pVacancy || !GetSelectedActions(ids, actionName, same))
+        return;
+    if (!same) {
+        AfxMessageBox(u"These actions cannot be responded to together because they are not all the same type of action."_s,
+                      MB_ICONEXCLAMATION);
+        return;
+    }
+    QString message;
+    if (!CVXDatabase::IsOperationAllowed(CVXDatabase::RespondToAction, *m_pVacancy, message)) {
+        if (!message.isEmpty())
+            AfxMessageBox(message, MB_OK);
+        return;
+    }
+    CVXActionResponseDlg dialog(this);
+    dialog.m_strActionName = actionName;
+    if (ids.size() == 1) {
+        CVXApplicantAction action;
+        CVXApplicant applicant;
+        if (CVXDatabase::LoadApplicantAction(ids.first(), action))
+            CVXDatabase::ReadApplicant(action.ApplicantID, applicant);
+        dialog.m_strApplicantsText = u"(%1) %2"_s.arg(action.ApplicantID).arg(applicant.GetDisplayName());
+        dialog.m_bPlural = false;
+    } else {
+        dialog.m_strApplicantsText = u"<<Total: %1>>"_s.arg(ids.size());
+        dialog.m_bPlural = true;
+    }
+    if (dialog.DoModal() != IDOK)
+        return;
+    QString reason;
+    if (std::any_of(dialog.m_followOns.cbegin(), dialog.m_followOns.cend(), [](const CVXProposedAction& p) { return p.Rejects; })) {
+        CVXRejectionReasonDlg reasons(this);
+        if (reasons.DoModal() != IDOK)
+            return;
+        reason = reasons.m_strReason;
+    }
+    {
+        CWaitCursor wait;
+        CVXDatabase db;
+        const CResult result = db.RespondToActions(ids, dialog.m_followOns, dialog.m_strResponse, dialog.m_strNarrative, reason);
+        if (!result)
+            AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
+    }
+    FillList();
+    m_pList->SelectItem(m_pFilter->currentText() == kAllCode ? m_pList->GetItemCount() - 1 : 0);
+    UpdateAllRecruitmentWindows(VacancyLetterViewOf(this));
+}
+
+bool CVXVacancyActionsPage::FirstSelected(CVXApplicantAction& action)
+{
+    const QList<int> rows = VacancyLetterSelectedRows(m_pList);
+    if (rows.isEmpty()) {
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
+        return false;
+    }
+    return CVXDatabase::LoadApplicantAction(long(m_pList->GetItemData(rows.first())), action);
+}
+
+void CVXVacancyActionsPage::OnNarrative()
+{
+    CVXApplicantAction action;
+    if (!FirstSelected(action))
+        return;
+    CVXActionNarrativeDlg dialog(this);
+    dialog.SetAction(action);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const CResult result = CVXDatabase::UpdateActionNarratives(dialog.GetAction());
+    if (!result)
+        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
+}
+
+void CVXVacancyActionsPage::OnApplicant()
+{
+    CVXApplicantAction action;
+    if (FirstSelected(action))
+        OpenApplicant(action.ApplicantID);
+}
+
+void CVXVacancyActionsPage::OnColumnClick(int column)
+{
+    static const int kCodes[] = {3, 14, 9, 2};
+    int& last = LastClickedColumn();
+    m_ascending = column == last ? !m_ascending : true;
+    m_sortCode = column >= 0 && column < 4 ? kCodes[column] : 0;
+    last = column;
+    FillList();
+    m_pList->SelectItem(0);
+}
+
+bool CVXVacancyActionsPage::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_RESPOND:
+            OnRespond();
+            return true;
+        case IDC_NARRATIVE:
+            OnNarrative();
+            return true;
+        case IDC_APPLICANT:
+            OnApplicant();
+            return true;
+        default:
+            break;
+        }
+    }
+    return CVXBaseVacancyPage::OnCommand(id, code);
+}
+
+// ---- Mail Merge ------------------------------------------------------------------------------
+
+int& CVXVacancyMailMergePage::LastClickedColumn()
+{
+    static int column = -1;
+    return column;
+}
+
+CVXVacancyMailMergePage::CVXVacancyMailMergePage(QWidget* parent) : CVXBaseVacancyPage(u"Mail Merge"_s, parent)
+{
+    AddControls({
+        {IDC_LETTER_LIST, ControlKind::Custom, QString(), {},
+         [this](QWidget* p) {
+             m_pList = new CListCtrlEX(p);
+             return m_pList;
+         }},
+        {IDC_INCLUDE_PRODUCED, ControlKind::Check, u"&Include produced letters"_s},
+        {IDC_PRODUCE, ControlKind::Button, u"&Produce..."_s},
+        {IDC_DELETE_LETTERS, ControlKind::Button, u"D&elete..."_s},
+    });
+    m_pList->SetMultiSelect(true);
+    m_pList->setMinimumWidth(VacancyListWidth(kVacancyLetterColumns));
+    m_pList->header()->setSectionsClickable(true);
+    connect(m_pList->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnColumnClick(column); });
+    connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnProduce(); }, Qt::QueuedConnection);
+}
+
+bool CVXVacancyMailMergePage::OnInitDialog()
+{
+    CVXBaseVacancyPage::OnInitDialog();
+    m_pList->SetColumns(kVacancyLetterColumns);
+    return true;
+}
+
+bool CVXVacancyMailMergePage::OnSetActive()
+{
+    if (!CVXBaseVacancyPage::OnSetActive())
+        return false;
+    FillList();
+    return true;
+}
+
+void CVXVacancyMailMergePage::FillList()
+{
+    if (!m_pVacancy)
+        return;
+    CWaitCursor wait;
+    CVXApplicantActionFilter filter;
+    filter.VacancyRef = m_pVacancy->VacancyRef;
+    filter.Closed = 2;
+    filter.LetterFilter = true;
+    filter.LetterState = IsDlgButtonChecked(IDC_INCLUDE_PRODUCED) == 1 ? 2 : 0;
+    if (m_bFirstSort) {
+        filter.SortColumns = {7, 8, 9};
+        filter.Ascending = true;
+    } else {
+        filter.SortColumns = {m_sortCode};
+        filter.Ascending = m_ascending;
+    }
+    CVXApplicantActionArray letters;
+    const bool loaded = CVXDatabase::LoadApplicantActions(filter, letters);
+    m_pList->DeleteAllItems();
+    if (!loaded)
+        return;
+    {
+        CListCtrlEX::Fill fill(m_pList);
+        for (int row = 0; row < letters.size(); ++row) {
+            const CVXApplicantAction& a = letters[row];
+            m_pList->SetItemString(row, 0, a.NeedToGenerate ? a.ActionDate : QString(), ListCellType::Date);
+            m_pList->SetItemString(row, 1, a.NeedToGenerate ? u"No"_s : u"Yes"_s, ListCellType::String);
+            m_pList->SetItemString(row, 2, a.DateProduced, ListCellType::Date);
+            m_pList->SetItemString(row, 3, u"(%1) %2"_s.arg(a.ApplicantID).arg(a.ApplicantName), ListCellType::String);
+            m_pList->SetItemString(row, 4, a.DocTemplate, ListCellType::String);
+            m_pList->SetItemData(row, std::uint32_t(a.ID));
+        }
+    }
+    m_pList->SelectItem(0);
+}
+
+bool CVXVacancyMailMergePage::GetSelectedIds(QList<long>& actionIDs)
+{
+    actionIDs.clear();
+    const QList<int> rows = VacancyLetterSelectedRows(m_pList);
+    if (rows.isEmpty()) {
+        AfxMessageBox(u"Please select one or more lines."_s, MB_OK);
+        return false;
+    }
+    for (int row : rows)
+        actionIDs << long(m_pList->GetItemData(row));
+    return true;
+}
+
+void CVXVacancyMailMergePage::OnProduce()
+{
+    QList<long> ids;
+    if (GetSelectedIds(ids))
+        ProduceLetters(ids);
+}
+
+void CVXVacancyMailMergePage::OnDeleteLetters()
+{
+    QList<long> ids;
+    if (!GetSelectedIds(ids))
+        return;
+    if (AfxMessageBox(u"Do you want to delete the selected mail merge letters?"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return;
+    const CResult result = CVXDatabase::SetLettersState(ids, 2);
+    if (!result)
+        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
+    FillList();
+    UpdateAllRecruitmentWindows(VacancyLetterViewOf(this));
+}
+
+void CVXVacancyMailMergePage::OnColumnClick(int column)
+{
+    static const int kCodes[] = {9, 7, 8, 3, 6};
+    int& last = LastClickedColumn();
+    m_ascending = column == last ? !m_ascending : true;
+    m_bFirstSort = false;
+    m_sortCode = column >= 0 && column < 5 ? kCodes[column] : 0;
+    last = column;
+    FillList();
+}
+
+bool CVXVacancyMailMergePage::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED) {
+        switch (id) {
+        case IDC_INCLUDE_PRODUCED:
+            FillList();
+            return true;
+        case IDC_PRODUCE:
+            OnProduce();
+            return true;
+        case IDC_DELETE_LETTERS:
+            OnDeleteLetters();
+            return true;
+        default:
+            break;
+        }
+    }
+    return CVXBaseVacancyPage::OnCommand(id, code);
+}

@@ -16,6 +16,7 @@ public:
     explicit CVXVacancyActionsPage(QWidget* parent = nullptr);
 
     bool OnSetActive() override;
+    void OnRecruitmentRefresh() override { FillList(); }
     void FillList();
     // The selected actions' ids, top to bottom, the first one's action name and whether
     // every one shows that name; false after "Please select a line." when none is selected.
@@ -50,6 +51,7 @@ public:
     explicit CVXVacancyMailMergePage(QWidget* parent = nullptr);
 
     bool OnSetActive() override;
+    void OnRecruitmentRefresh() override { FillList(); }
     void FillList();
     // The selected letters' action ids, top to bottom; false after a message when none.
     bool GetSelectedIds(QList<long>& actionIDs);

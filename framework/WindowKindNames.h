@@ -128,4 +128,6 @@ inline constexpr char CourseSelectView[] = "CCourseSelectView";
 inline constexpr char CourseActionDiaryView[] = "CCourseActionDiaryView";
 inline constexpr char DelegateActionDiaryView[] = "CDelegateActionDiaryView";
 inline constexpr char CourseDiaryView[] = "CCourseDiaryView";
+// Training budgets (training).
+inline constexpr char TrainingBudgetList[] = "CTrainingBudgetList";
 } // namespace WindowKind

@@ -11,6 +11,7 @@
 #include "StandardCourses.h"
 #include "StandardTrainingNeeds.h"
 #include "TNAProfiles.h"
+#include "TrainingBudgets.h"
 #include "TrainingProviders.h"
 
 #include "employee/EmpDoc.h"
@@ -53,4 +54,6 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::CourseActionDiaryView, ViewFactory<CCourseActionDiaryView>(EViewStart::InFrame));
     context.AddWindowKind(WindowKind::DelegateActionDiaryView, ViewFactory<CDelegateActionDiaryView>(EViewStart::InFrame));
     context.AddWindowKind(WindowKind::CourseDiaryView, ViewFactory<CCourseDiaryView>(EViewStart::InFrame));
+    // Training budgets.
+    context.AddWindowKind(WindowKind::TrainingBudgetList, ViewFactory<CTrainingBudgetList>());
 }

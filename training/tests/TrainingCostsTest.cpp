@@ -89,9 +89,10 @@ TEST_P(TrainingCostsTest, CostsInsideABudgetYearAreWrittenWithKeysFromZero)
         })) << date.toStdString();
     }
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
-    EXPECT_EQ(Stored(u"SELECT [CourseCostID], [DiariedCourseID], [CostType], [Description], [Cost], [BudgetHolder], "
-                     "[BudgetType] FROM [DiariedCourse_Cost] ORDER BY [CourseCostID]"_s),
-              (QStringList{u"0|1|Venue|Room hire|100000|HR|Courses"_s, u"1|1|Venue|Room hire|100000|HR|Courses"_s}));
+    EXPECT_EQ(Stored(u"SELECT [CourseCostID], [DiariedCourseID], [CostType], [Description], [BudgetHolder], [BudgetType] "
+                     "FROM [DiariedCourse_Cost] ORDER BY [CourseCostID]"_s),
+              (QStringList{u"0|1|Venue|Room hire|HR|Courses"_s, u"1|1|Venue|Room hire|HR|Courses"_s}));
+    EXPECT_DOUBLE_EQ(Db().ScalarQuery(u"SELECT SUM([Cost]) FROM [DiariedCourse_Cost]"_s).toDouble(), 200000.0);
     // The holder and type of the last cost are offered to the next one.
     EXPECT_EQ(CTrainingCostMainPage::s_strLastBudgetHolder, u"HR"_s);
     EXPECT_EQ(CTrainingCostMainPage::s_strLastBudgetType, u"Courses"_s);

@@ -210,6 +210,7 @@ CTrainingNeedDatePage::CTrainingNeedDatePage() : CPropertyPage(u"Date"_s)
     AddControls({
         {IDC_ALL, ControlKind::Radio, u"All need&s"_s, ControlOptions{.group = true}},
         {IDC_UP_TO, ControlKind::Radio, u"Needs with t&arget date up to:"_s},
+        {-1, ControlKind::Static, u"Target Date:"_s},
         {IDC_TO_DATE,
          ControlKind::Custom,
          QString(),

@@ -58,8 +58,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -248,6 +250,11 @@ protected:
                             "('Training', 'Courses', '2024', 1000)"));
         Exec(QStringLiteral("INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) "
                             "VALUES ('Training', 'Courses', '2024', 1, 500), ('Training', 'Courses', '2024', 2, 500)"));
+        // The place window the delegate walk closed is gone before it is opened again.
+        for (int step = 0; step < 4; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
         CPlaceView::OpenPlace(1, 1);
         QApplication::processEvents();
         QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();

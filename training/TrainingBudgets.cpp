@@ -15,7 +15,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 
+#include <QComboBox>
 #include <QDate>
+#include <QFontMetrics>
 #include <QSqlQuery>
 
 #include <cmath>
@@ -102,6 +104,9 @@ CControlSpec TrainingBudgetSortedList(int id)
     return CControlSpec(id, ControlKind::Custom, QString(), {}, [](QWidget* parent) {
         auto* combo = new CLookupCombo(parent);
         combo->SetSorted(true);
+        // Wide enough for a holder's or type's name before any is listed.
+        combo->setMinimumContentsLength(24);
+        combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         return combo;
     });
 }
@@ -253,6 +258,10 @@ CTrainingBudgetPeriodsPage::CTrainingBudgetPeriodsPage(CTrainingBudgetMainPage& 
         {IDC_UPDATE_PERIOD, ControlKind::Button, u"&Update..."_s},
     });
     m_pList->SetColumns(u"Period,Start Date,End Date,#R#Amount,"_s);
+    // Every column shows whole: two dates and the largest amount side by side.
+    const QFontMetrics metrics(m_pList->font());
+    m_pList->setMinimumWidth(metrics.horizontalAdvance(u"Period  00/00/0000  00/00/0000  9999999.99"_s) + 8 * metrics.averageCharWidth()
+                             + 2 * m_pList->frameWidth() + 20);
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) {
         if (id == IDC_UPDATE_PERIOD)
             OnUpdatePeriod();

@@ -54,7 +54,8 @@ bool CCourseCostsPage::OnSetActive()
     m_dCourseTotal = 0;
     m_dDelegateTotal = 0;
     m_set.m_params = {qlonglong(m_pDocument->m_nCourseId)};
-    const bool filled = FillListFromSet(u"DiariedCourse_Cost WHERE DiariedCourseID = ? ORDER BY [Date], CourseCostID"_s, &m_set, m_pList);
+    const bool filled =
+        FillListFromSet(u"DiariedCourse_Cost WHERE DiariedCourseID = ? ORDER BY [Date], CourseCostID"_s, &m_set, m_pList);
     m_set.m_params.clear();
     if (!filled)
         return false;
@@ -89,7 +90,8 @@ bool CCourseCostsPage::GetSelectedRecord(CRecordset* set, int* pRow)
     if (set->IsOpen())
         set->Close();
     set->m_params = {qlonglong(m_pList->GetItemData(*pRow))};
-    const bool open = CBaseSet::OpenSet(u"DiariedCourse_Cost WHERE CourseCostID = ?"_s, set, CRecordset::dynaset, CRecordset::none);
+    const bool open =
+        CBaseSet::OpenSet(u"DiariedCourse_Cost WHERE CourseCostID = ?"_s, set, CRecordset::dynaset, CRecordset::none);
     set->m_params.clear();
     return open && !set->IsEOF();
 }
@@ -99,13 +101,15 @@ void CCourseCostsPage::OnAdd()
     if (!m_pDocument)
         return;
     CTrainingCostMaintSheet::s_nCourseID = m_pDocument->m_nCourseId;
-    AddRecord(&m_set, m_pList, [](CRecordset* set) { return CTrainingCostMaintSheet::AddCost(static_cast<CTrainingCostSet*>(set)); });
+    AddRecord(&m_set, m_pList,
+              [](CRecordset* set) { return CTrainingCostMaintSheet::AddCost(static_cast<CTrainingCostSet*>(set)); });
     UpdateTotals(m_pDocument);
 }
 
 void CCourseCostsPage::OnUpdate()
 {
-    EditRecord(&m_set, m_pList, [](CRecordset* set) { return CTrainingCostMaintSheet::EditCost(static_cast<CTrainingCostSet*>(set)); });
+    EditRecord(&m_set, m_pList,
+               [](CRecordset* set) { return CTrainingCostMaintSheet::EditCost(static_cast<CTrainingCostSet*>(set)); });
     UpdateTotals(m_pDocument);
 }
 

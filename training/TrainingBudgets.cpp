@@ -57,7 +57,9 @@ QString TrainingBudgetDisplayDate(const QDate& date)
 
 // ---- CTrainingBudgetSet -----------------------------------------------------------------
 
-CTrainingBudgetSet::CTrainingBudgetSet(CDatabase* connection) : CBaseSet(connection) {}
+CTrainingBudgetSet::CTrainingBudgetSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 void CTrainingBudgetSet::DoFieldExchange(CFieldExchange* pFX)
 {
@@ -260,8 +262,8 @@ CTrainingBudgetPeriodsPage::CTrainingBudgetPeriodsPage(CTrainingBudgetMainPage& 
     m_pList->SetColumns(u"Period,Start Date,End Date,#R#Amount,"_s);
     // Every column shows whole: two dates and the largest amount side by side.
     const QFontMetrics metrics(m_pList->font());
-    m_pList->setMinimumWidth(metrics.horizontalAdvance(u"Period  00/00/0000  00/00/0000  9999999.99"_s) + 8 * metrics.averageCharWidth()
-                             + 2 * m_pList->frameWidth() + 20);
+    m_pList->setMinimumWidth(metrics.horizontalAdvance(u"Period  00/00/0000  00/00/0000  9999999.99"_s)
+                             + 8 * metrics.averageCharWidth() + 2 * m_pList->frameWidth() + 20);
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) {
         if (id == IDC_UPDATE_PERIOD)
             OnUpdatePeriod();
@@ -279,14 +281,16 @@ bool CTrainingBudgetPeriodsPage::OnInitDialog()
     try {
         if (adding) {
             const int periods =
-                db->ScalarQuery(u"SELECT Periods FROM ValidBudgetYear WHERE BudgetYear = ?"_s, {m_mainPage.m_strBudgetYear}).toInt();
+                db->ScalarQuery(u"SELECT Periods FROM ValidBudgetYear WHERE BudgetYear = ?"_s, {m_mainPage.m_strBudgetYear})
+                    .toInt();
             for (int i = 0; i < periods; ++i) {
                 m_pList->SetItemNumber(i, 0, i + 1, ListCellType::Number);
                 m_pList->SetItemNumber(i, 3, 0.0, ListCellType::Currency);
             }
         } else {
-            QSqlQuery q = db->Prepare(u"SELECT Period, Amount FROM Period_TrainingBudget WHERE BudgetHolder = ? AND BudgetType = ? "
-                                      "AND BudgetYear = ? ORDER BY Period"_s);
+            QSqlQuery q =
+                db->Prepare(u"SELECT Period, Amount FROM Period_TrainingBudget WHERE BudgetHolder = ? AND BudgetType = ? "
+                            "AND BudgetYear = ? ORDER BY Period"_s);
             db->Exec(q, {m_mainPage.m_strBudgetHolder, m_mainPage.m_strBudgetType, m_mainPage.m_strBudgetYear});
             for (int row = 0; q.next(); ++row) {
                 m_pList->SetItemNumber(row, 0, q.value(0).toDouble(), ListCellType::Number);
@@ -375,7 +379,8 @@ bool CTrainingBudgetPeriodsPage::TransferRecord(bool bSave, CRecordset* set)
     const QVariantList key{m_mainPage.m_strBudgetYear, m_mainPage.m_strBudgetHolder, m_mainPage.m_strBudgetType};
     try {
         if (sheet && !sheet->IsAddMode())
-            db->ExecuteSQL(u"DELETE FROM Period_TrainingBudget WHERE BudgetYear = ? AND BudgetHolder = ? AND BudgetType = ?"_s, key);
+            db->ExecuteSQL(u"DELETE FROM Period_TrainingBudget WHERE BudgetYear = ? AND BudgetHolder = ? AND BudgetType = ?"_s,
+                           key);
         for (int row = 0; row < m_pList->GetItemCount(); ++row) {
             const double amount = double(std::llround(m_pList->GetItemText(row, 3).toDouble() * 100.0)) / 100.0;
             db->ExecuteSQL(u"INSERT INTO Period_TrainingBudget (BudgetHolder, BudgetType, BudgetYear, Period, Amount) VALUES "

@@ -121,7 +121,7 @@ bool DeleteTrainingBudget(CDatabase& db, const QString& year, const QString& hol
 // charged to it in its year cannot be deleted.
 class CTrainingBudgetList : public TRecordList<CTrainingBudgetSet> {
 public:
-    explicit CTrainingBudgetList(QWidget* parent = nullptr) : TRecordList(TrainingBudgetListSpec(), parent) {}
+    explicit CTrainingBudgetList(QWidget* parent = nullptr) : TRecordList(TrainingBudgetListSpec(), parent) { }
 
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
 

@@ -44,7 +44,9 @@ CControlSpec::Factory CostCriteriaEditableCombo()
 
 // ---- CTrainingCostAnalysisSet -------------------------------------------------------------
 
-CTrainingCostAnalysisSet::CTrainingCostAnalysisSet(CDatabase* connection) : CBaseSet(connection) {}
+CTrainingCostAnalysisSet::CTrainingCostAnalysisSet(CDatabase* connection) : CBaseSet(connection)
+{
+}
 
 QString CTrainingCostAnalysisSet::GetDefaultSQL()
 {

@@ -69,9 +69,10 @@ std::optional<bool> TrainingBudgetCovers(CDatabase& db, const QString& holder, c
     // Compared as stored: a cost on the year's last day is inside it.
     const QString day = DbDate::ToStored(date);
     try {
-        return !db.ScalarQuery(u"SELECT BudgetHolder FROM TrainingBudget WHERE BudgetHolder = ? AND BudgetType = ? AND BudgetYear "
-                               "IN (SELECT BudgetYear FROM ValidBudgetYear WHERE StartDate <= ? AND EndDate >= ?)"_s,
-                               {holder, type, day, day})
+        return !db.ScalarQuery(
+                      u"SELECT BudgetHolder FROM TrainingBudget WHERE BudgetHolder = ? AND BudgetType = ? AND BudgetYear "
+                      "IN (SELECT BudgetYear FROM ValidBudgetYear WHERE StartDate <= ? AND EndDate >= ?)"_s,
+                      {holder, type, day, day})
                     .isNull();
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Looking for a cost's budget failed:" << e.m_strError;
@@ -173,8 +174,10 @@ bool CTrainingCostMainPage::OnInitDialog()
     TrainingCostFill(this, IDC_COST_TYPE, u"SELECT CostType AS [keyfield] FROM ValidCostType WHERE InUse = TRUE"_s);
     TrainingCostFill(this, IDC_BUDGET_HOLDER, u"SELECT BudgetHolder AS [keyfield] FROM ValidBudgetHolder WHERE InUse = TRUE"_s);
     OnSelChangeBudgetHolder();
-    TrainingCostFill(this, IDC_ANALYSIS_CODE1, u"SELECT AnalysisCode1 AS [keyfield] FROM ValidAnalysisCode1 WHERE InUse = TRUE"_s);
-    TrainingCostFill(this, IDC_ANALYSIS_CODE2, u"SELECT AnalysisCode2 AS [keyfield] FROM ValidAnalysisCode2 WHERE InUse = TRUE"_s);
+    TrainingCostFill(this, IDC_ANALYSIS_CODE1,
+                     u"SELECT AnalysisCode1 AS [keyfield] FROM ValidAnalysisCode1 WHERE InUse = TRUE"_s);
+    TrainingCostFill(this, IDC_ANALYSIS_CODE2,
+                     u"SELECT AnalysisCode2 AS [keyfield] FROM ValidAnalysisCode2 WHERE InUse = TRUE"_s);
     // The holder and type of the last cost entered are offered again; a type the holder has
     // no budget of leaves both lists on their first entry.
     auto* holders = Item<QComboBox>(IDC_BUDGET_HOLDER);
@@ -200,7 +203,8 @@ void CTrainingCostMainPage::OnSelChangeBudgetHolder()
                          {holder, DbDate::ToStored(date), DbDate::ToStored(date)});
     else
         TrainingCostFill(this, IDC_BUDGET_TYPE,
-                         u"SELECT DISTINCT [BudgetType] AS [keyfield] FROM [TrainingBudget] WHERE [BudgetHolder] = ?"_s, {holder});
+                         u"SELECT DISTINCT [BudgetType] AS [keyfield] FROM [TrainingBudget] WHERE [BudgetHolder] = ?"_s,
+                         {holder});
     auto* types = Item<QComboBox>(IDC_BUDGET_TYPE);
     if (types && !TrainingCostSelectPrefix(types, shownType)) {
         const QSignalBlocker block(types);

@@ -143,4 +143,6 @@ inline constexpr char RepDelegateActionDiary[] = "CRepDelegateActionDiary";
 inline constexpr char VXApplicantActionsDiaryView[] = "CVXApplicantActionsDiaryView";
 inline constexpr char VXMailMergeQueueView[] = "CVXMailMergeQueueView";
 inline constexpr char VXMailMergeOperationView[] = "CVXMailMergeOperationView";
+// Training budgets (training).
+inline constexpr char TrainingBudgetList[] = "CTrainingBudgetList";
 } // namespace WindowKind

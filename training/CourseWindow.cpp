@@ -1,6 +1,7 @@
 #include "CourseWindow.h"
 
 #include "CourseActions.h"
+#include "CourseCostsPage.h"
 #include "CourseDelegatesPage.h"
 #include "CourseMaintenance.h"
 #include "CourseNewPages.h"
@@ -149,7 +150,10 @@ void CCourseDoc::RefreshDelegatesPage()
 
 void CCourseDoc::RefreshCostsPage()
 {
-    // The Costs tab reads its totals as it is shown; nothing is held to refresh here yet.
+    // Another window changed a place's costs: the tab's totals are read again.
+    if (CCourseView* view = GetView())
+        if (auto* costs = view->FindPage<CCourseCostsPage>(); costs && costs->IsCreated())
+            costs->UpdateTotals(this);
 }
 
 bool CCourseDoc::CanCloseFrame(CMDIChildWnd*)
@@ -239,7 +243,7 @@ std::vector<CCoursePage*> CCourseView::CreatePages(bool existingCourse, QWidget*
 {
     if (existingCourse)
         return {new CCourseMainPage(parent), new CCourseDetailsPage(parent), new CCourseProviderPage(parent),
-                new CCourseDelegatesPage(parent), new CCourseActionsPage(parent)};
+                new CCourseDelegatesPage(parent), new CCourseCostsPage(parent), new CCourseActionsPage(parent)};
     auto* first = new CNewCourseInitialPage(parent);
     auto* second = new CNewCourseMainPage(parent);
     first->SetSecondPage(second);

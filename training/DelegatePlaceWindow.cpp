@@ -1,6 +1,7 @@
 #include "DelegatePlaceWindow.h"
 
 #include "DelegateBooking.h"
+#include "CourseWindow.h"
 #include "TrainingLogging.h"
 
 #include "employee/EmployeeListSets.h"
@@ -401,15 +402,6 @@ bool CPlaceActionsPage::OnQueryCancel()
 
 // ---- CPlaceCostsPage ------------------------------------------------------------------
 
-void CPlaceCostSet::DoFieldExchange(CFieldExchange* pFX)
-{
-    RFX_Long(pFX, "[DelegateCostID]", m_DelegateCostID);
-    RFX_TextNullDate(pFX, "[Date]", m_Date);
-    RFX_Text(pFX, "[CostType]", m_CostType);
-    RFX_Text(pFX, "[Description]", m_Description);
-    RFX_Double(pFX, "[Cost]", m_Cost);
-}
-
 CPlaceCostsPage::CPlaceCostsPage(QWidget* parent) : CBasePage(u"Costs"_s, parent)
 {
     AddControls({
@@ -421,9 +413,8 @@ CPlaceCostsPage::CPlaceCostsPage(QWidget* parent) : CBasePage(u"Costs"_s, parent
              m_pList = new CListCtrlEX(p);
              return m_pList;
          }},
-        // Costs are added and changed through the training cost sheet, which is not here yet.
-        {IDC_ADD, ControlKind::Button, u"&Add..."_s, ControlOptions{.hidden = true}},
-        {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s, ControlOptions{.hidden = true}},
+        {IDC_ADD, ControlKind::Button, u"&Add..."_s},
+        {IDC_UPDATE, ControlKind::Button, u"U&pdate..."_s},
         {IDC_DELETE, ControlKind::Button, u"D&elete"_s},
         {-1, ControlKind::Static, u"Total Delegate-Level Costs:"_s},
         {IDC_TOTAL, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
@@ -449,7 +440,7 @@ bool CPlaceCostsPage::OnSetActive()
 
 void CPlaceCostsPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
-    auto* costs = static_cast<CPlaceCostSet*>(set);
+    auto* costs = static_cast<CTrainingCostSet*>(set);
     if (mode == ERecordMode::Add) {
         m_dTotal += costs->m_Cost;
         m_pList->SetItemString(row, 0, costs->m_Date, ListCellType::Date);
@@ -460,7 +451,7 @@ void CPlaceCostsPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
     m_pList->SetItemString(row, 1, costs->m_CostType, ListCellType::String);
     m_pList->SetItemString(row, 2, costs->m_Description, ListCellType::String);
     m_pList->SetItemNumber(row, 3, costs->m_Cost, ListCellType::Currency);
-    m_pList->SetItemData(row, std::uint32_t(costs->m_DelegateCostID));
+    m_pList->SetItemData(row, std::uint32_t(costs->m_CostID));
 }
 
 bool CPlaceCostsPage::GetSelectedRecord(CRecordset* set, int* pRow)
@@ -475,6 +466,37 @@ bool CPlaceCostsPage::GetSelectedRecord(CRecordset* set, int* pRow)
         CBaseSet::OpenSet(u"DelegatePlace_Cost WHERE DelegateCostID = ?"_s, set, CRecordset::dynaset, CRecordset::none);
     set->m_params.clear();
     return open && !set->IsEOF();
+}
+
+namespace {
+
+// An open window of the course shows the course's costs as they now are.
+void PlaceCostsRefreshCourse(long courseId)
+{
+    if (CCourseDoc* course = CCourseView::FindOpenView(courseId))
+        course->RefreshCostsPage();
+}
+
+} // namespace
+
+void CPlaceCostsPage::OnAdd()
+{
+    if (!m_pDocument)
+        return;
+    CTrainingCostMaintSheet::s_nCourseID = m_pDocument->m_nCourseID;
+    CTrainingCostMaintSheet::s_nEmployeeID = m_pDocument->m_nEmployeeID;
+    AddRecord(&m_set, m_pList, [](CRecordset* set) { return CTrainingCostMaintSheet::AddCost(static_cast<CTrainingCostSet*>(set)); });
+    ShowTotal();
+    PlaceCostsRefreshCourse(m_pDocument->m_nCourseID);
+}
+
+void CPlaceCostsPage::OnUpdate()
+{
+    if (!m_pDocument)
+        return;
+    EditRecord(&m_set, m_pList, [](CRecordset* set) { return CTrainingCostMaintSheet::EditCost(static_cast<CTrainingCostSet*>(set)); });
+    ShowTotal();
+    PlaceCostsRefreshCourse(m_pDocument->m_nCourseID);
 }
 
 void CPlaceCostsPage::OnDelete()
@@ -493,6 +515,8 @@ void CPlaceCostsPage::OnDelete()
     }
     m_set.Close();
     ShowTotal();
+    if (m_pDocument)
+        PlaceCostsRefreshCourse(m_pDocument->m_nCourseID);
 }
 
 void CPlaceCostsPage::ShowTotal()

@@ -2,6 +2,7 @@
 
 #include "CourseSets.h"
 #include "DelegatePlaceSets.h"
+#include "TrainingCosts.h"
 
 #include "framework/BaseWindows.h"
 #include "framework/OrvaneDoc.h"
@@ -115,21 +116,8 @@ private:
     CDelegateActionSet m_set;
 };
 
-// One cost of a place, [DelegatePlace_Cost], as the Costs page lists it.
-class CPlaceCostSet : public CBaseSet {
-public:
-    explicit CPlaceCostSet(CDatabase* connection = nullptr) : CBaseSet(connection) { }
-    QString GetDefaultSQL() override { return QStringLiteral("[DelegatePlace_Cost]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override;
-
-    long m_DelegateCostID = 0;
-    QString m_Date;
-    QString m_CostType;
-    QString m_Description;
-    double m_Cost = 0;
-};
-
-// "Costs": the place's costs and their total; a cost is deleted at once.
+// "Costs": the place's costs and their total; a cost is added, changed (through the training
+// cost sheet) or deleted at once, and an open window of the course shows the new totals.
 class CPlaceCostsPage : public CBasePage {
     Q_OBJECT
 public:
@@ -143,6 +131,8 @@ public:
     bool OnSetActive() override;
     void AddListRow(int row, CRecordset* set, ERecordMode mode) override;
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;
+    void OnAdd() override;
+    void OnUpdate() override;
     void OnDelete() override;
     void ShowTotal();
 
@@ -152,7 +142,7 @@ protected:
 private:
     QPointer<CPlaceDoc> m_pDocument;
     CListCtrlEX* m_pList = nullptr;
-    CPlaceCostSet m_set;
+    CTrainingCostSet m_set{nullptr, false};
     double m_dTotal = 0;
 };
 

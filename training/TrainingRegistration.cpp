@@ -16,6 +16,7 @@
 #include "StandardCourses.h"
 #include "StandardTrainingNeeds.h"
 #include "TNAProfiles.h"
+#include "TrainingBudgets.h"
 #include "TrainingProviders.h"
 
 #include "employee/EmpDoc.h"
@@ -71,4 +72,6 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepTrainingBudget, TitledViewFactory<CRepTrainingBudget>(context));
     context.AddWindowKind(WindowKind::RepCourseActionDiary, TitledViewFactory<CRepCourseActionDiary>(context));
     context.AddWindowKind(WindowKind::RepDelegateActionDiary, TitledViewFactory<CRepDelegateActionDiary>(context));
+    // Training budgets.
+    context.AddWindowKind(WindowKind::TrainingBudgetList, ViewFactory<CTrainingBudgetList>());
 }

@@ -179,9 +179,10 @@ TEST_P(CourseWindowTest, DiaryingAStandardCourseWritesItAndItsActionsAndAsksBefo
     view = ActiveView();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(Title(), u"Course Maintenance, FIRE - 10/03/2005"_s);
-    ASSERT_EQ(view->GetSheet()->GetPageCount(), 5);
+    ASSERT_EQ(view->GetSheet()->GetPageCount(), 6);
     EXPECT_EQ(view->GetSheet()->GetPage(3)->GetTitle(), u"Delegates"_s);
-    EXPECT_EQ(view->GetSheet()->GetPage(4)->GetTitle(), u"Actions"_s);
+    EXPECT_EQ(view->GetSheet()->GetPage(4)->GetTitle(), u"Costs"_s);
+    EXPECT_EQ(view->GetSheet()->GetPage(5)->GetTitle(), u"Actions"_s);
     EXPECT_EQ(view->GetSheet()->GetPage(2)->GetTitle(), u"Provider"_s);
     // Opening it again brings the same window forward.
     CCourseView::OpenCourse(2);
@@ -327,7 +328,7 @@ TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRef
     ASSERT_NE(view, nullptr);
     auto* page = view->FindPage<CCourseActionsPage>();
     ASSERT_NE(page, nullptr);
-    view->GetSheet()->SetActivePage(4);
+    view->GetSheet()->SetActivePage(5);
     ASSERT_EQ(view->GetSheet()->GetActivePage(), page);
     const auto rows = [page] {
         QStringList out;
@@ -367,7 +368,7 @@ TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRef
               QStringList{u"1"_s});
     // Shown again, the list is in date order.
     view->GetSheet()->SetActivePage(0);
-    view->GetSheet()->SetActivePage(4);
+    view->GetSheet()->SetActivePage(5);
     EXPECT_EQ(rows(), (QStringList{u"08/03/2005|BOOK|No"_s, u"12/03/2005|BOOK|Yes"_s, u"15/03/2005|FOLLOW|No"_s}));
 
     // A cancelled course takes no new action.

@@ -13,7 +13,11 @@
 #include "holidays/HolSet.h"
 #include "platform/ui/PropertySheet.h"
 #include "session/Session.h"
+#include "framework/MaskEdit.h"
+#include "training/CourseCostsPage.h"
 #include "training/CourseSets.h"
+#include "training/CourseWindow.h"
+#include "training/TrainingCosts.h"
 #include "training/DelegateBooking.h"
 #include "training/DelegatePlaceWindow.h"
 #include "training/TrainingRegistration.h"
@@ -252,6 +256,57 @@ TEST_P(DelegatePlaceTest, TheCostsPageTotalsTheCostsAndKeepsTheTotalOnDelete)
     EXPECT_EQ(messages.Texts(), QStringList{kPlaceCostDeleteQuestion});
     EXPECT_EQ(costs.GetDlgItemText(CPlaceCostsPage::IDC_TOTAL), u"10.00"_s);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_Cost]"_s), 1);
+}
+
+TEST_P(DelegatePlaceTest, CostsAddedAndChangedThroughTheCostSheetReachTheOpenCourseWindow)
+{
+    Exec(u"INSERT INTO [ValidBudgetYear] ([BudgetYear], [Periods], [StartDate], [EndDate]) VALUES ('2005', 1, '2005-01-01', "
+         "'2005-12-31')"_s);
+    Exec(u"INSERT INTO [ValidBudgetHolder] ([BudgetHolder], [InUse]) VALUES ('HR', TRUE)"_s);
+    Exec(u"INSERT INTO [ValidCostType] ([CostType], [InUse]) VALUES ('Fee', TRUE)"_s);
+    Exec(u"INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [TrainingBudget]) VALUES ('HR', 'Courses', "
+         "'2005', 1000)"_s);
+    CCourseView::OpenCourse(1);
+    CCourseDoc* course = CCourseView::FindOpenView(1);
+    ASSERT_NE(course, nullptr);
+    auto* courseCosts = course->GetView()->FindPage<CCourseCostsPage>();
+    ASSERT_NE(courseCosts, nullptr);
+    course->GetView()->GetSheet()->SetActivePage(course->GetView()->GetSheet()->GetPageCount() - 2);
+    ASSERT_TRUE(courseCosts->IsCreated());
+    EXPECT_EQ(courseCosts->GetDlgItemText(CCourseCostsPage::IDC_DELEGATE_TOTAL), u"0.00"_s);
+
+    CPlaceView::OpenPlace(1, 42);
+    CPlaceView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->Sheet()->SetActivePage(1);
+    CPlaceCostsPage& costs = view->m_costsPage;
+    ScriptedMessages messages;
+    CModalDriver::Push([](CDialog& d) {
+        auto& sheet = static_cast<CTrainingCostMaintSheet&>(d);
+        sheet.m_mainPage.Item<CMaskEdit>(CTrainingCostMainPage::IDC_DATE)->SetData(u"07/03/2005"_s);
+        sheet.m_mainPage.SetDlgItemText(CTrainingCostMainPage::IDC_COST, u"12.50"_s);
+        d.Click(IDOK);
+    });
+    costs.Click(IDC_ADD);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_Cost]"_s), 1);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_Cost] WHERE [DelegateCostID] = 0 AND [DiariedCourseID] = 1 AND "
+                    "[EmployeeID] = 42 AND [CostType] = 'Fee' AND [Cost] = 12.5 AND [BudgetHolder] = 'HR' AND "
+                    "[BudgetType] = 'Courses'"_s),
+              1);
+    EXPECT_EQ(costs.GetDlgItemText(CPlaceCostsPage::IDC_TOTAL), u"12.50"_s);
+    EXPECT_EQ(courseCosts->GetDlgItemText(CCourseCostsPage::IDC_DELEGATE_TOTAL), u"12.50"_s);
+
+    costs.List()->SelectItem(0);
+    CModalDriver::Push([](CDialog& d) {
+        auto& sheet = static_cast<CTrainingCostMaintSheet&>(d);
+        sheet.m_mainPage.SetDlgItemText(CTrainingCostMainPage::IDC_COST, u"20"_s);
+        d.Click(IDOK);
+    });
+    costs.Click(IDC_UPDATE);
+    EXPECT_EQ(costs.GetDlgItemText(CPlaceCostsPage::IDC_TOTAL), u"20.00"_s);
+    EXPECT_EQ(courseCosts->GetDlgItemText(CCourseCostsPage::IDC_TOTAL), u"20.00"_s);
+    CModalDriver::Clear();
 }
 
 TEST_P(DelegatePlaceTest, BookingAsksTheQuestionsOfTheCourseDatesInOrder)

@@ -59,12 +59,17 @@
 #include "training/StandardTrainingNeeds.h"
 #include "training/EmpTrainingNeedSheet.h"
 #include "training/EmpTrainingPages.h"
+#include "training/TrainingBudgets.h"
+#include "training/TrainingCostCriteria.h"
+#include "training/TrainingCosts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDate>
 #include <QDir>
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
@@ -235,7 +240,69 @@ protected:
         VisitDelegateWindows(visit);
         CloseAll();
         VisitRecruitmentLetterWindows(visit);
+        CloseAll();
+        VisitTrainingCostWindows(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
+    }
+
+    // The training cost sheet as a place's Costs tab opens it, a stored budget's sheet, and
+    // the cost and need report criteria pages in a sheet of their own.
+    void VisitTrainingCostWindows(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        Exec(QStringLiteral("INSERT INTO [ValidBudgetHolder] ([BudgetHolder], [InUse]) VALUES ('Training', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [ValidBudgetType] ([BudgetType], [InUse]) VALUES ('Courses', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [ValidCostType] ([CostType], [InUse]) VALUES ('Venue', TRUE)"));
+        Exec(QStringLiteral("INSERT INTO [ValidBudgetYear] ([BudgetYear], [Periods], [StartDate], [EndDate]) VALUES ('2024', 2, "
+                            "'2024-01-01', '2024-12-31')"));
+        Exec(QStringLiteral("INSERT INTO [ValidBudgetYearPeriod] ([BudgetYear], [Period], [EndDate]) VALUES ('2024', 1, "
+                            "'2024-06-30'), ('2024', 2, '2024-12-31')"));
+        Exec(QStringLiteral("INSERT INTO [TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [TrainingBudget]) VALUES "
+                            "('Training', 'Courses', '2024', 1000)"));
+        Exec(QStringLiteral("INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) "
+                            "VALUES ('Training', 'Courses', '2024', 1, 500), ('Training', 'Courses', '2024', 2, 500)"));
+        // The place window the delegate walk closed is gone before it is opened again.
+        for (int step = 0; step < 4; ++step) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        CPlaceView::OpenPlace(1, 1);
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* place = window ? qobject_cast<CPlaceView*>(window->widget()) : nullptr;
+        ASSERT_NE(place, nullptr);
+        place->Sheet()->SetActivePage(1);
+        QApplication::processEvents();
+        PushSheetVisit(QStringLiteral("Training Cost - Add"), visit);
+        place->m_costsPage.Click(IDC_ADD);
+        CModalDriver::Clear();
+        CloseAll();
+        {
+            CTrainingBudgetSet budget;
+            budget.m_params = {QStringLiteral("2024")};
+            ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("TrainingBudget WHERE BudgetYear = ?"), &budget, CRecordset::dynaset,
+                                          CRecordset::none));
+            PushSheetVisit(QStringLiteral("Training Budget - Update"), visit);
+            CTrainingBudgetMaintSheet::EditBudget(&budget, Frame());
+            CModalDriver::Clear();
+        }
+        {
+            CPropertySheet costs(QStringLiteral("Training Cost Detail Criteria"), Frame());
+            CTrainingCostDetailMainPage main;
+            CTrainingCostDetailAdvancedPage advanced;
+            costs.AddPage(&main);
+            costs.AddPage(&advanced);
+            VisitDialog(QStringLiteral("Training Cost Detail Criteria"), costs, visit);
+            costs.close();
+        }
+        {
+            CPropertySheet needs(QStringLiteral("Training Need Criteria"), Frame());
+            CTrainingNeedDatePage date;
+            CTrainingNeedAdvancedPage advanced;
+            needs.AddPage(&date);
+            needs.AddPage(&advanced);
+            VisitDialog(QStringLiteral("Training Need Criteria"), needs, visit);
+            needs.close();
+        }
     }
 
     void VisitWindow(const QString& name, QMdiSubWindow* window, const std::function<void(const QString&, QWidget*)>& visit)

@@ -128,4 +128,9 @@ inline constexpr char CourseSelectView[] = "CCourseSelectView";
 inline constexpr char CourseActionDiaryView[] = "CCourseActionDiaryView";
 inline constexpr char DelegateActionDiaryView[] = "CDelegateActionDiaryView";
 inline constexpr char CourseDiaryView[] = "CCourseDiaryView";
+// The course reports whose criteria are course selection pages (training).
+inline constexpr char CourseBookingReport[] = "CRepCourseBooking";
+inline constexpr char CourseDiaryReport[] = "CRepCourseDiary";
+inline constexpr char CourseDelegatesReport[] = "CRepCourseDelegates";
+inline constexpr char TrainingDetailsReport[] = "CRepTrainingDetails";
 } // namespace WindowKind

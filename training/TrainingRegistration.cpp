@@ -3,6 +3,8 @@
 #include "CourseWindow.h"
 #include "ActionDiaryViews.h"
 #include "CourseDiaryView.h"
+#include "CourseDelegatesReport.h"
+#include "CourseReports.h"
 #include "CourseSelection.h"
 #include "DelegatePlaceSets.h"
 #include "DelegatePlaceWindow.h"
@@ -53,4 +55,8 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::CourseActionDiaryView, ViewFactory<CCourseActionDiaryView>(EViewStart::InFrame));
     context.AddWindowKind(WindowKind::DelegateActionDiaryView, ViewFactory<CDelegateActionDiaryView>(EViewStart::InFrame));
     context.AddWindowKind(WindowKind::CourseDiaryView, ViewFactory<CCourseDiaryView>(EViewStart::InFrame));
+    context.AddWindowKind(WindowKind::CourseBookingReport, TitledViewFactory<CRepCourseBooking>(context));
+    context.AddWindowKind(WindowKind::CourseDiaryReport, TitledViewFactory<CRepCourseDiary>(context));
+    context.AddWindowKind(WindowKind::CourseDelegatesReport, TitledViewFactory<CRepCourseDelegates>(context));
+    context.AddWindowKind(WindowKind::TrainingDetailsReport, TitledViewFactory<CRepTrainingDetails>(context));
 }

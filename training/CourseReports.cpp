@@ -40,6 +40,17 @@ CControlSpec CSheetReportView::SheetControl()
             }};
 }
 
+void CSheetReportView::OnInitialUpdate()
+{
+    CReportView::OnInitialUpdate();
+    if (!m_pSheet || m_pSheet->GetPageCount() == 0)
+        return;
+    if (CPropertyPage* page = m_pSheet->GetActivePage())
+        page->EnsureCreated();
+    else
+        m_pSheet->SetActivePage(0);
+}
+
 void CSheetReportView::DoDataExchange(CDataExchange* pDX)
 {
     CReportView::DoDataExchange(pDX);

@@ -20,6 +20,8 @@ class CSheetReportView : public CReportView {
     Q_OBJECT
 public:
     CReportSheet* Sheet() const { return m_pSheet; }
+    // The form as it opens: the first page shown and set up.
+    void OnInitialUpdate() override;
 
 protected:
     CSheetReportView(const CReportFormSpec& spec, QWidget* parent);

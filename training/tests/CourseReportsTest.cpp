@@ -349,10 +349,10 @@ TEST_P(CourseReportsTest, BookingBreaksPagesWithTheHeaderRepeated)
     using View = CRepCourseBooking;
     View view;
     view.OnInitialUpdate();
-    // The header (2 titles, 3 blank lines, the heading) and the footer's room leave space for
-    // two rows on a page of this height.
-    const int header = 2 * T + 3 * L + L;
-    ASSERT_TRUE(Preview(view, header + 2 * L + 4 * L));
+    // The header (2 titles, 2 blank lines, the heading; the same when repeated) and the
+    // footer's room leave space for two rows on a page of this height.
+    const int header = 2 * T + 3 * L;
+    ASSERT_TRUE(Preview(view, header + L + 4 * L));
     EXPECT_EQ(view.m_nMaxPage, 3);
     const QStringList pages = view.GetReportText().split(u"\f\n"_s);
     ASSERT_EQ(pages.size(), 3);

@@ -136,12 +136,9 @@ void CCourseDelegatesMainPage::DoDataExchange(CDataExchange* pDX)
 CRepCourseDelegates::CRepCourseDelegates(QWidget* parent)
     : CSheetReportView({IDD, u"Course Delegates Report"_s, EReportDates::None}, parent)
 {
-    AddForm({{SheetControl()}});
     m_mainPage.SetMode(s_nCourseID);
     m_mainPage.SetCoursePages({&m_datePage, &m_advancedPage});
-    m_pSheet->AddPage(&m_mainPage);
-    m_pSheet->AddPage(&m_datePage);
-    m_pSheet->AddPage(&m_advancedPage);
+    AddForm({{SheetControl({&m_mainPage, &m_datePage, &m_advancedPage})}});
 }
 
 void CRepCourseDelegates::CheckCriteria(CDataExchange* pDX)

@@ -31,10 +31,12 @@ void EchoCourseCriteria(CReportTable& table, const CCourseDiaryCriteria& criteri
 
 CSheetReportView::CSheetReportView(const CReportFormSpec& spec, QWidget* parent) : CReportView(spec, parent) {}
 
-CControlSpec CSheetReportView::SheetControl()
+CControlSpec CSheetReportView::SheetControl(const std::vector<CPropertyPage*>& pages)
 {
-    return {-1, ControlKind::Custom, QString(), {}, [this](QWidget* form) {
+    return {-1, ControlKind::Custom, QString(), {}, [this, pages](QWidget* form) {
                 m_pSheet = new CReportSheet(u"Criteria"_s, form, 0);
+                for (CPropertyPage* page : pages)
+                    m_pSheet->AddPage(page);
                 m_pSheet->CreateIn(form);
                 return m_pSheet;
             }};
@@ -79,11 +81,7 @@ void CSheetReportView::Refuse(CDataExchange* pDX, CPropertyPage& page, int contr
 CRepCourseBooking::CRepCourseBooking(QWidget* parent)
     : CSheetReportView({IDD, u"Course Booking Report"_s, EReportDates::None, true}, parent)
 {
-    AddForm({{SheetControl()}});
-    m_pSheet->AddPage(&m_mainPage);
-    m_pSheet->AddPage(&m_datePage);
-    m_pSheet->AddPage(&m_advancedPage);
-    m_pSheet->AddPage(&m_bookingPage);
+    AddForm({{SheetControl({&m_mainPage, &m_datePage, &m_advancedPage, &m_bookingPage})}});
 }
 
 void CRepCourseBooking::CheckCriteria(CDataExchange* pDX)
@@ -148,14 +146,10 @@ void CRepCourseBooking::WriteReport(CReportTable& table)
 CRepCourseDiary::CRepCourseDiary(QWidget* parent)
     : CSheetReportView({IDD, u"Course Diary"_s, EReportDates::None, true, 0, false, false}, parent)
 {
-    AddControls({SheetControl(),
+    AddControls({SheetControl({&m_mainPage, &m_datePage, &m_advancedPage, &m_bookingPage}),
                  {IDC_SHOW, ControlKind::DefButton, u"&Show"_s},
                  {IDOK, ControlKind::Button, u"&Print"_s},
                  {IDC_CLOSE, ControlKind::Button, u"C&lose"_s}});
-    m_pSheet->AddPage(&m_mainPage);
-    m_pSheet->AddPage(&m_datePage);
-    m_pSheet->AddPage(&m_advancedPage);
-    m_pSheet->AddPage(&m_bookingPage);
 }
 
 void CRepCourseDiary::CheckCriteria(CDataExchange* pDX)
@@ -249,12 +243,8 @@ void CRepCourseDiary::WriteReport(CReportTable& table)
 CRepTrainingDetails::CRepTrainingDetails(QWidget* parent)
     : CSheetReportView({IDD, u"Training Details Report"_s, EReportDates::None, true}, parent)
 {
-    AddForm({{SheetControl()}});
     m_empPage.m_nCurrentEmployee = ViewParams().GetRecordId();
-    m_pSheet->AddPage(&m_empPage);
-    m_pSheet->AddPage(&m_mainPage);
-    m_pSheet->AddPage(&m_datePage);
-    m_pSheet->AddPage(&m_advancedPage);
+    AddForm({{SheetControl({&m_empPage, &m_mainPage, &m_datePage, &m_advancedPage})}});
 }
 
 void CRepTrainingDetails::CheckCriteria(CDataExchange* pDX)

@@ -5,6 +5,8 @@
 #include "reportengine/ReportSheet.h"
 #include "reportengine/ReportView.h"
 
+#include <vector>
+
 // The course reports whose criteria are a sheet of course selection pages laid over the
 // form: the course booking report and the course diary form.
 //
@@ -25,8 +27,9 @@ public:
 
 protected:
     CSheetReportView(const CReportFormSpec& spec, QWidget* parent);
-    // The sheet's place on the form (creates the sheet; the pages are added after).
-    CControlSpec SheetControl();
+    // The sheet's place on the form: the sheet made with its pages, in order, before it is
+    // laid out (so it is as wide as its row of tabs).
+    CControlSpec SheetControl(const std::vector<CPropertyPage*>& pages);
     void DoDataExchange(CDataExchange* pDX) override;
     // The report's own checks of the saved pages; each refusal through Refuse.
     virtual void CheckCriteria(CDataExchange* pDX) { Q_UNUSED(pDX); }

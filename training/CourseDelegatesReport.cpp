@@ -5,6 +5,11 @@
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/CommandTable.h"
+#include "framework/ShellContext.h"
+#include "framework/ShellFrame.h"
+#include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
@@ -132,6 +137,19 @@ void CCourseDelegatesMainPage::DoDataExchange(CDataExchange* pDX)
 }
 
 // ---- CRepCourseDelegates ---------------------------------------------------------------------
+
+bool CRepCourseDelegates::Open(long courseId)
+{
+    CShellFrame* shell = CShellFrame::Get();
+    CDocTemplate* report = shell ? shell->Registry().FindTemplate(WindowKind::CourseDelegatesReport) : nullptr;
+    if (!report)
+        return false;
+    SetCourseID(courseId);
+    ViewParams().SetViewTitle(ID_COURSE_DELEGATES_REPORT);
+    report->OpenDocumentFile();
+    SetCourseID(0);
+    return true;
+}
 
 CRepCourseDelegates::CRepCourseDelegates(QWidget* parent)
     : CSheetReportView({IDD, u"Course Delegates Report"_s, EReportDates::None}, parent)

@@ -54,6 +54,9 @@ class CRepCourseDelegates : public CSheetReportView {
     // The course the next report window is preset to (0: none), set by the command.
     static void SetCourseID(long courseId) { s_nCourseID = courseId; }
     static long CourseID() { return s_nCourseID; }
+    // Opens a report window preset to `courseId` (0: none, as the menu opens it); the
+    // preset is the new window's only. False when the window kind is not registered.
+    static bool Open(long courseId);
 
     CCourseDelegatesMainPage m_mainPage;
     CCourseSelectDatePage m_datePage;

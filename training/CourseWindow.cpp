@@ -448,18 +448,9 @@ bool CCourseView::OnCmdMsg(int nID)
     case ID_CANCEL:
         CloseParentFrame();
         return true;
-    case ID_COURSE_DELEGATES_REPORT: {
-        // The report covers this course; the preset is the next report window's only.
-        CShellFrame* shell = CShellFrame::Get();
-        CDocTemplate* report = shell ? shell->Registry().FindTemplate(WindowKind::CourseDelegatesReport) : nullptr;
-        if (!report)
-            return false;
-        CRepCourseDelegates::SetCourseID(doc->m_nCourseId);
-        ViewParams().SetViewTitle(ID_COURSE_DELEGATES_REPORT);
-        report->OpenDocumentFile();
-        CRepCourseDelegates::SetCourseID(0);
-        return true;
-    }
+    case ID_COURSE_DELEGATES_REPORT:
+        // The report covers this course.
+        return CRepCourseDelegates::Open(doc->m_nCourseId);
     default:
         return false;
     }

@@ -58,5 +58,8 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::CourseBookingReport, TitledViewFactory<CRepCourseBooking>(context));
     context.AddWindowKind(WindowKind::CourseDiaryReport, TitledViewFactory<CRepCourseDiary>(context));
     context.AddWindowKind(WindowKind::CourseDelegatesReport, TitledViewFactory<CRepCourseDelegates>(context));
+    // From the menu the report is preset to no course; an active course window takes the
+    // command first and presets its own.
+    context.AddCommand(ID_COURSE_DELEGATES_REPORT, [] { CRepCourseDelegates::Open(0); });
     context.AddWindowKind(WindowKind::TrainingDetailsReport, TitledViewFactory<CRepTrainingDetails>(context));
 }

@@ -6,12 +6,12 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/CommandTable.h"
+#include "framework/LookupCombo.h"
+#include "framework/RecordExchange.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
 #include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
-#include "framework/LookupCombo.h"
-#include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportCriteria.h"
@@ -70,8 +70,8 @@ bool CCourseDelegatesMainPage::OnInitDialog()
     } else {
         QString text;
         try {
-            QSqlQuery q = CAppDatabase::Get(false)->Prepare(
-                u"SELECT CourseCode, StartDate FROM DiariedCourse WHERE DiariedCourseID = ?"_s);
+            QSqlQuery q =
+                CAppDatabase::Get(false)->Prepare(u"SELECT CourseCode, StartDate FROM DiariedCourse WHERE DiariedCourseID = ?"_s);
             CAppDatabase::Get(false)->Exec(q, {qlonglong(m_nCurrentCourseID)});
             if (q.next())
                 text = q.value(0).toString() + u" - "_s + ReportDateCell(q.value(1).toString());
@@ -176,7 +176,8 @@ void CRepCourseDelegates::CheckCriteria(CDataExchange* pDX)
         Refuse(pDX, m_mainPage, CCourseDelegatesMainPage::IDC_INTERNAL,
                CourseReportCheckMessage(ECourseReportCheck::Administration, true));
     case ECourseReportCheck::Type:
-        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_STANDARD, CourseReportCheckMessage(ECourseReportCheck::Type, true));
+        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_STANDARD,
+               CourseReportCheckMessage(ECourseReportCheck::Type, true));
     case ECourseReportCheck::Status:
         Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_SCHEDULED,
                CourseReportCheckMessage(ECourseReportCheck::Status, true));
@@ -204,7 +205,8 @@ void CRepCourseDelegates::WriteReport(CReportTable& table)
         if (!m_datePage.m_strToDate.isEmpty())
             table.Echo(u"End Date: "_s + ReportDateEcho(m_datePage.m_strToDate));
     }
-    const bool scheduled = m_advancedPage.m_bScheduled, completed = m_advancedPage.m_bCompleted, cancelled = m_advancedPage.m_bCancelled;
+    const bool scheduled = m_advancedPage.m_bScheduled, completed = m_advancedPage.m_bCompleted,
+               cancelled = m_advancedPage.m_bCancelled;
     if (scheduled && !completed && !cancelled)
         table.Echo(u"Scheduled Courses Only"_s);
     else if (!scheduled && completed && !cancelled)
@@ -263,8 +265,8 @@ void CRepCourseDelegates::WriteReport(CReportTable& table)
 
     // The places of those courses, of the employees the user may see, in one statement.
     CReportSql places;
-    places.And(u"[DelegatePlace].DiariedCourseID IN (SELECT [DiariedCourse].DiariedCourseID FROM [DiariedCourse]"_s + courses.Where()
-                   + u')',
+    places.And(u"[DelegatePlace].DiariedCourseID IN (SELECT [DiariedCourse].DiariedCourseID FROM [DiariedCourse]"_s
+                   + courses.Where() + u')',
                courses.values);
     places.Access();
     QHash<qint64, QList<CCourseDelegatesPlace>> byCourse;
@@ -285,7 +287,7 @@ void CRepCourseDelegates::WriteReport(CReportTable& table)
              courses.values, [&](const CReportRow& q) {
                  const QList<CCourseDelegatesPlace> booked = byCourse.value(q.Int(0));
                  const QString block = u"#E#"_s + CleanReportLine(ReportDateCell(q.Text(1)) + u" - "_s + q.Text(2)) + u"\n#E#"_s
-                                       + CleanReportLine(q.Text(3) + u" - "_s + q.Text(4)) + u'\n';
+                     + CleanReportLine(q.Text(3) + u" - "_s + q.Text(4)) + u'\n';
                  const QString heading = u"#C#"_s + (booked.isEmpty() ? noPlaceHeading : placeHeading) + u'\n';
                  // The course's lines and heading are kept together, and head every page its
                  // places run on to.

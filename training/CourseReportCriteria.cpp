@@ -105,9 +105,8 @@ QStringList CourseReportEchoes(const CCourseDiaryCriteria& c, bool withBooking)
         add(CourseReportThreeEcho(c.overBooked, c.underBooked, c.other,
                                   {u"Excluding Under-booked Courses and Courses Within Min/Max Limits",
                                    u"Excluding Over-booked Courses and Courses Within Min/Max Limits",
-                                   u"Excluding Courses Within Min/Max Limits",
-                                   u"Excluding Over-booked and Under-booked Courses", u"Excluding Under-booked Courses",
-                                   u"Excluding Over-booked Courses"}));
+                                   u"Excluding Courses Within Min/Max Limits", u"Excluding Over-booked and Under-booked Courses",
+                                   u"Excluding Under-booked Courses", u"Excluding Over-booked Courses"}));
     if (c.dateOption == 1) {
         if (!c.fromDate.isEmpty())
             add(u"Start Date: "_s + ReportDateEcho(c.fromDate));
@@ -206,8 +205,10 @@ CCourseConditions CoursePrefixConditions(const CCourseDiaryCriteria& c)
         if (marks.size() < qsizetype(words.size()))
             add(column + u" IN ("_s + (marks.isEmpty() ? u"NULL"_s : marks.join(u", "_s)) + u')', values);
     };
-    anyOf(u"[DiariedCourse].Status"_s, {{c.cancelled, kCourseCancelled}, {c.completed, kCourseCompleted}, {c.scheduled, kCourseScheduled}});
-    anyOf(u"[DiariedCourse].Type"_s, {{c.standard, kCourseTypeStandard}, {c.adHoc, kCourseTypeAdHoc}, {c.conference, kCourseTypeConference}});
+    anyOf(u"[DiariedCourse].Status"_s,
+          {{c.cancelled, kCourseCancelled}, {c.completed, kCourseCompleted}, {c.scheduled, kCourseScheduled}});
+    anyOf(u"[DiariedCourse].Type"_s,
+          {{c.standard, kCourseTypeStandard}, {c.adHoc, kCourseTypeAdHoc}, {c.conference, kCourseTypeConference}});
     return out;
 }
 

@@ -29,7 +29,9 @@ void EchoCourseCriteria(CReportTable& table, const CCourseDiaryCriteria& criteri
 
 // ---- CSheetReportView ----------------------------------------------------------------------
 
-CSheetReportView::CSheetReportView(const CReportFormSpec& spec, QWidget* parent) : CReportView(spec, parent) {}
+CSheetReportView::CSheetReportView(const CReportFormSpec& spec, QWidget* parent) : CReportView(spec, parent)
+{
+}
 
 CControlSpec CSheetReportView::SheetControl(const std::vector<CPropertyPage*>& pages)
 {
@@ -86,7 +88,8 @@ CRepCourseBooking::CRepCourseBooking(QWidget* parent)
 
 void CRepCourseBooking::CheckCriteria(CDataExchange* pDX)
 {
-    const ECourseReportCheck check = CourseReportCheck(CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage), true);
+    const ECourseReportCheck check =
+        CourseReportCheck(CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage), true);
     if (check == ECourseReportCheck::Passed)
         return;
     switch (check) {
@@ -105,8 +108,13 @@ void CRepCourseBooking::WriteReport(CReportTable& table)
 {
     const CCourseDiaryCriteria criteria = CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage);
     EchoCourseCriteria(table, criteria);
-    table.Heading(ReportCell::Captions({{u"Date"_s, 18}, {u"Code"_s, 42}, {u"Description"_s, 79}, {u"Minimum Places"_s, 15},
-                                        {u"Maximum Places"_s, 15}, {u"Places Booked"_s, 14}, {u"Status"_s, 28}}));
+    table.Heading(ReportCell::Captions({{u"Date"_s, 18},
+                                        {u"Code"_s, 42},
+                                        {u"Description"_s, 79},
+                                        {u"Minimum Places"_s, 15},
+                                        {u"Maximum Places"_s, 15},
+                                        {u"Places Booked"_s, 14},
+                                        {u"Status"_s, 28}}));
     table.Begin();
     const CCourseConditions where = CourseConditions(criteria);
     // Places booked are the course's scheduled places, counted in the same statement.
@@ -129,15 +137,8 @@ void CRepCourseBooking::WriteReport(CReportTable& table)
         const bool repeat = printed && date == lastDate;
         lastDate = date;
         printed = true;
-        table.Line()
-            .Repeat(repeat)
-            .Date(q, 0)
-            .Text(q, 1)
-            .Text(q, 2)
-            .Number(minimum)
-            .Number(maximum)
-            .Number(booked)
-            .Cell(CourseBookingStatus(booked, minimum, maximum));
+        table.Line().Repeat(repeat).Date(q, 0).Text(q, 1).Text(q, 2).Number(minimum).Number(maximum).Number(booked).Cell(
+            CourseBookingStatus(booked, minimum, maximum));
     });
 }
 
@@ -154,7 +155,8 @@ CRepCourseDiary::CRepCourseDiary(QWidget* parent)
 
 void CRepCourseDiary::CheckCriteria(CDataExchange* pDX)
 {
-    const ECourseReportCheck check = CourseReportCheck(CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage), true);
+    const ECourseReportCheck check =
+        CourseReportCheck(CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage), true);
     if (check == ECourseReportCheck::Passed)
         return;
     switch (check) {
@@ -210,9 +212,16 @@ void CRepCourseDiary::WriteReport(CReportTable& table)
 {
     const CCourseDiaryCriteria criteria = CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage);
     EchoCourseCriteria(table, criteria);
-    table.Heading(ReportCell::Captions({{u"Start Date"_s, 10}, {u"Course Code"_s, 45}, {u"Description"_s, 81}, {u"Status"_s, 14},
-                                        {u"Duration"_s, 11}, {u"End Date"_s, 11}, {u"Administration"_s, 14},
-                                        {u"Delegates"_s, 9}, {u"Minimum Places"_s, 14}, {u"Maximum Places"_s, 14}}));
+    table.Heading(ReportCell::Captions({{u"Start Date"_s, 10},
+                                        {u"Course Code"_s, 45},
+                                        {u"Description"_s, 81},
+                                        {u"Status"_s, 14},
+                                        {u"Duration"_s, 11},
+                                        {u"End Date"_s, 11},
+                                        {u"Administration"_s, 14},
+                                        {u"Delegates"_s, 9},
+                                        {u"Minimum Places"_s, 14},
+                                        {u"Maximum Places"_s, 14}}));
     table.Begin();
     QString lastDate;
     bool listed = false;
@@ -293,13 +302,20 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
                           const char16_t* bc, const char16_t* ac, const char16_t* ab) -> QString {
         const int bits = (a ? 1 : 0) | (b ? 2 : 0) | (c ? 4 : 0);
         switch (bits) {
-        case 1: return QString::fromUtf16(onlyA);
-        case 2: return QString::fromUtf16(onlyB);
-        case 4: return QString::fromUtf16(onlyC);
-        case 6: return QString::fromUtf16(bc);
-        case 5: return QString::fromUtf16(ac);
-        case 3: return QString::fromUtf16(ab);
-        default: return QString();
+        case 1:
+            return QString::fromUtf16(onlyA);
+        case 2:
+            return QString::fromUtf16(onlyB);
+        case 4:
+            return QString::fromUtf16(onlyC);
+        case 6:
+            return QString::fromUtf16(bc);
+        case 5:
+            return QString::fromUtf16(ac);
+        case 3:
+            return QString::fromUtf16(ab);
+        default:
+            return QString();
         }
     };
     if (const QString status = three(criteria.scheduled, criteria.completed, criteria.cancelled, u"Scheduled Courses Only",
@@ -320,9 +336,13 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
         table.Echo(u"Internal Courses Only"_s);
 
     QString heading = u"#M#"_s;
-    for (const auto& [caption, width] : std::initializer_list<std::pair<QString, int>>{
-             {u"Employee ID"_s, 11}, {u"Employee Name"_s, 40}, {u"Start Date"_s, 17}, {u"Course Code"_s, 28},
-             {u"Description"_s, 73}, {u"Status"_s, 17}, {u"Training Provider"_s, 47}})
+    for (const auto& [caption, width] : std::initializer_list<std::pair<QString, int>>{{u"Employee ID"_s, 11},
+                                                                                       {u"Employee Name"_s, 40},
+                                                                                       {u"Start Date"_s, 17},
+                                                                                       {u"Course Code"_s, 28},
+                                                                                       {u"Description"_s, 73},
+                                                                                       {u"Status"_s, 17},
+                                                                                       {u"Training Provider"_s, 47}})
         heading += u'|' + caption.leftJustified(width) + u',';
     table.Heading(heading);
     table.Begin();
@@ -349,22 +369,23 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
     }
     sql.Access();
     const QString order = mode == CCourseSelectEmpPage::EMode::Current
-                              ? u" ORDER BY [DelegatePlace].EmployeeID, [DelegatePlace].DiariedCourseID"_s
-                              : u" ORDER BY [DelegatePlace].EmployeeID, [DiariedCourse].StartDate, [DelegatePlace].DiariedCourseID"_s;
+        ? u" ORDER BY [DelegatePlace].EmployeeID, [DelegatePlace].DiariedCourseID"_s
+        : u" ORDER BY [DelegatePlace].EmployeeID, [DiariedCourse].StartDate, [DelegatePlace].DiariedCourseID"_s;
     CRepeatKey employee;
-    RunQuery(u"SELECT [DelegatePlace].EmployeeID, [Employee].[Surname], [Employee].[Firstname], [DiariedCourse].StartDate, "
-             "[DiariedCourse].CourseCode, [DiariedCourse].Description, [DelegatePlace].[Status], [DiariedCourse].Provider "
-             "FROM ([DelegatePlace] INNER JOIN [DiariedCourse] ON [DiariedCourse].DiariedCourseID = [DelegatePlace].DiariedCourseID) "
-             "INNER JOIN [Employee] ON [Employee].[empid] = [DelegatePlace].EmployeeID"_s
-                 + sql.Where() + order,
-             sql.Values(), [&](const CReportRow& q) {
-                 const bool repeat = employee.Repeats(q.Int(0));
-                 CReportLine line = table.Line(table.Normal());
-                 if (repeat)
-                     line.Repeat(true).Part(q.Int(0)).EndCell();
-                 else
-                     line.Number(q.Int(0));
-                 line.Repeat(repeat).Part(q, 1).Part(u", ").Part(q, 2).EndCell();
-                 line.Date(q, 3).Text(q, 4).Text(q, 5).Text(q, 6).Text(q, 7);
-             });
+    RunQuery(
+        u"SELECT [DelegatePlace].EmployeeID, [Employee].[Surname], [Employee].[Firstname], [DiariedCourse].StartDate, "
+        "[DiariedCourse].CourseCode, [DiariedCourse].Description, [DelegatePlace].[Status], [DiariedCourse].Provider "
+        "FROM ([DelegatePlace] INNER JOIN [DiariedCourse] ON [DiariedCourse].DiariedCourseID = [DelegatePlace].DiariedCourseID) "
+        "INNER JOIN [Employee] ON [Employee].[empid] = [DelegatePlace].EmployeeID"_s
+            + sql.Where() + order,
+        sql.Values(), [&](const CReportRow& q) {
+            const bool repeat = employee.Repeats(q.Int(0));
+            CReportLine line = table.Line(table.Normal());
+            if (repeat)
+                line.Repeat(true).Part(q.Int(0)).EndCell();
+            else
+                line.Number(q.Int(0));
+            line.Repeat(repeat).Part(q, 1).Part(u", ").Part(q, 2).EndCell();
+            line.Date(q, 3).Text(q, 4).Text(q, 5).Text(q, 6).Text(q, 7);
+        });
 }

@@ -45,7 +45,8 @@ public:
 void FillCourseComboPair(CComboPair& pair)
 {
     CCourseListSet set;
-    pair.FillFromSet(&set, u"SELECT DISTINCT CourseCode, Description FROM DiariedCourse"_s, true, &set.m_CourseCode, &set.m_Description);
+    pair.FillFromSet(&set, u"SELECT DISTINCT CourseCode, Description FROM DiariedCourse"_s, true, &set.m_CourseCode,
+                     &set.m_Description);
 }
 
 namespace {

@@ -1,6 +1,6 @@
+#include "training/CourseReports.h"
 #include "training/CourseDelegatesReport.h"
 #include "training/CourseReportCriteria.h"
-#include "training/CourseReports.h"
 #include "training/CourseSets.h"
 
 #include "framework/ShellContext.h"
@@ -45,25 +45,36 @@ TEST(CourseReportCriteria, EchoesNameWhatTheChoiceLeavesOut)
     const std::vector<Case> cases = {
         {"defaults echo nothing", nullptr, {}},
         {"standard and ad hoc", [](CCourseDiaryCriteria& c) { c.conference = false; }, {u"Standard and Ad Hoc Courses Only"_s}},
-        {"conference and ad hoc", [](CCourseDiaryCriteria& c) { c.standard = false; }, {u"Ad Hoc Courses and Conferences Only"_s}},
+        {"conference and ad hoc",
+         [](CCourseDiaryCriteria& c) { c.standard = false; },
+         {u"Ad Hoc Courses and Conferences Only"_s}},
         {"conferences only", [](CCourseDiaryCriteria& c) { c.standard = c.adHoc = false; }, {u"Conferences Only"_s}},
-        {"scheduled and completed", [](CCourseDiaryCriteria& c) { c.cancelled = false; }, {u"Scheduled and Completed Courses Only"_s}},
+        {"scheduled and completed",
+         [](CCourseDiaryCriteria& c) { c.cancelled = false; },
+         {u"Scheduled and Completed Courses Only"_s}},
         {"cancelled only", [](CCourseDiaryCriteria& c) { c.scheduled = c.completed = false; }, {u"Cancelled Courses Only"_s}},
         {"external only", [](CCourseDiaryCriteria& c) { c.internal = false; }, {u"External Courses Only"_s}},
-        {"over-booked only shown", [](CCourseDiaryCriteria& c) { c.underBooked = c.other = false; },
+        {"over-booked only shown",
+         [](CCourseDiaryCriteria& c) { c.underBooked = c.other = false; },
          {u"Excluding Under-booked Courses and Courses Within Min/Max Limits"_s}},
-        {"over and under shown", [](CCourseDiaryCriteria& c) { c.other = false; }, {u"Excluding Courses Within Min/Max Limits"_s}},
-        {"other only shown", [](CCourseDiaryCriteria& c) { c.overBooked = c.underBooked = false; },
+        {"over and under shown",
+         [](CCourseDiaryCriteria& c) { c.other = false; },
+         {u"Excluding Courses Within Min/Max Limits"_s}},
+        {"other only shown",
+         [](CCourseDiaryCriteria& c) { c.overBooked = c.underBooked = false; },
          {u"Excluding Over-booked and Under-booked Courses"_s}},
         {"dates typed while every course is chosen are not echoed",
-         [](CCourseDiaryCriteria& c) { c.fromDate = u"2024-01-01"_s; }, {}},
-        {"dates between", [](CCourseDiaryCriteria& c) {
+         [](CCourseDiaryCriteria& c) { c.fromDate = u"2024-01-01"_s; },
+         {}},
+        {"dates between",
+         [](CCourseDiaryCriteria& c) {
              c.dateOption = 1;
              c.fromDate = u"2024-01-02"_s;
              c.toDate = u"2024-12-31 00:00:00"_s;
          },
          {u"Start Date: 02/01/2024"_s, u"End Date: 31/12/2024"_s}},
-        {"every group, in order", [](CCourseDiaryCriteria& c) {
+        {"every group, in order",
+         [](CCourseDiaryCriteria& c) {
              c.adHoc = false;
              c.completed = false;
              c.external = false;
@@ -77,7 +88,9 @@ TEST(CourseReportCriteria, EchoesNameWhatTheChoiceLeavesOut)
          {u"Standard Courses and Conferences Only"_s, u"Scheduled and Cancelled Courses Only"_s, u"Internal Courses Only"_s,
           u"Excluding Over-booked Courses"_s, u"End Date: 30/06/2024"_s, u"Course Codes Matching: O'N"_s,
           u"Descriptions Matching: First 100% aid"_s, u"Excluding Courses with Zero Minimum/Maximum Places"_s}},
-        {"zero minimum only", [](CCourseDiaryCriteria& c) { c.zeroMinimum = true; }, {u"Excluding Courses with Zero Minimum Places"_s}},
+        {"zero minimum only",
+         [](CCourseDiaryCriteria& c) { c.zeroMinimum = true; },
+         {u"Excluding Courses with Zero Minimum Places"_s}},
     };
     for (const Case& c : cases) {
         CCourseDiaryCriteria criteria = CourseReportDefaults();
@@ -133,8 +146,9 @@ TEST(CourseReportCriteria, ConditionsBindEveryTypedValue)
     EXPECT_EQ(defaults.Where(),
               u" WHERE ([DiariedCourse].Status = ? OR [DiariedCourse].Status = ? OR [DiariedCourse].Status = ?) AND "
               "([DiariedCourse].Type = ? OR [DiariedCourse].Type = ? OR [DiariedCourse].Type = ?)"_s);
-    EXPECT_EQ(defaults.values, (QVariantList{kCourseScheduled, kCourseCancelled, kCourseCompleted, kCourseTypeStandard,
-                                             kCourseTypeConference, kCourseTypeAdHoc}));
+    EXPECT_EQ(defaults.values,
+              (QVariantList{kCourseScheduled, kCourseCancelled, kCourseCompleted, kCourseTypeStandard, kCourseTypeConference,
+                            kCourseTypeAdHoc}));
 
     CCourseDiaryCriteria c = CourseReportDefaults();
     c.internal = false;
@@ -210,7 +224,6 @@ TEST(CourseReportSheet, CtrlKeysAreThePageKeys)
                                            {Qt::Key_Tab, Qt::ControlModifier | Qt::AltModifier, 0},
                                            {Qt::Key_A, Qt::ControlModifier, 0}})
         EXPECT_EQ(CReportSheet::PageStep(c.key, c.modifiers), c.step) << c.key << " " << int(c.modifiers);
-
 }
 
 // ---- the reports ---------------------------------------------------------------------------------
@@ -283,33 +296,39 @@ TEST_P(CourseReportsTest, BookingListsCoursesWithTheirScheduledPlaces)
              Show(v);
          },
          {aidFirst, oNeill, firex, safe}},
-        {"within limits only", [](View& v) {
+        {"within limits only",
+         [](View& v) {
              v.m_bookingPage.m_bOverBooked = v.m_bookingPage.m_bUnderBooked = false;
              Show(v);
          },
          {u"01/03/2024|O'N|O'N course|~0|~0|~0||"_s, safe}},
-        {"zero maximum places left out in the query", [](View& v) {
+        {"zero maximum places left out in the query",
+         [](View& v) {
              v.m_bookingPage.m_bZeroMaximum = true;
              Show(v);
          },
          {fire, aid, firex}},
-        {"a code with a quote matches as typed", [](View& v) {
+        {"a code with a quote matches as typed",
+         [](View& v) {
              v.m_mainPage.m_strCourseCode = u"O'N"_s;
              Show(v);
          },
          {u"01/03/2024|O'N|O'N course|~0|~0|~0||"_s}},
-        {"a partial code finds nothing", [](View& v) {
+        {"a partial code finds nothing",
+         [](View& v) {
              v.m_mainPage.m_strCourseCode = u"FIR"_s;
              Show(v);
          },
          {}},
-        {"code and description must both match", [](View& v) {
+        {"code and description must both match",
+         [](View& v) {
              v.m_mainPage.m_strCourseCode = u"FIRE"_s;
              v.m_mainPage.m_strDescription = u"AID course"_s;
              Show(v);
          },
          {}},
-        {"completed and cancelled courses only, between dates", [](View& v) {
+        {"completed and cancelled courses only, between dates",
+         [](View& v) {
              v.m_advancedPage.m_bScheduled = false;
              v.m_datePage.m_nDateOption = 1;
              v.m_datePage.m_strFromDate = u"2024-04-10"_s;
@@ -317,7 +336,8 @@ TEST_P(CourseReportsTest, BookingListsCoursesWithTheirScheduledPlaces)
              Show(v);
          },
          {firex}},
-        {"conferences only", [](View& v) {
+        {"conferences only",
+         [](View& v) {
              v.m_advancedPage.m_bStandard = v.m_advancedPage.m_bAdHoc = false;
              Show(v);
          },
@@ -363,11 +383,13 @@ TEST_P(CourseReportsTest, RefusalsBringTheirPageToTheFront)
     const std::vector<Case> cases = {
         {"administration", [](CRepCourseBooking& v) { v.m_mainPage.m_bInternal = v.m_mainPage.m_bExternal = false; }, 0,
          u"You must include either Internal or External courses, or both."_s},
-        {"status", [](CRepCourseBooking& v) {
+        {"status",
+         [](CRepCourseBooking& v) {
              v.m_advancedPage.m_bScheduled = v.m_advancedPage.m_bCancelled = v.m_advancedPage.m_bCompleted = false;
          },
          2, u"You must include either Scheduled, Cancelled, or Completed courses."_s},
-        {"booking", [](CRepCourseBooking& v) {
+        {"booking",
+         [](CRepCourseBooking& v) {
              v.m_bookingPage.m_bOverBooked = v.m_bookingPage.m_bUnderBooked = v.m_bookingPage.m_bOther = false;
          },
          3, u"You must include either Over-booked, Under-booked, or other courses."_s},
@@ -406,12 +428,14 @@ TEST_P(CourseReportsTest, CourseDiaryCountsThePlacesOfEachCoursesOwnStatus)
     const QString safe = u"20/05/2024|SAFE|SAFE course|Cancelled|~1.00|20/05/2024|External|~2|~0|~0|"_s;
     RunCases<View>({
         {"every course", nullptr, {fire, aid, oNeill, firex, safe}},
-        {"no minimum is left out with Other", [](View& v) {
+        {"no minimum is left out with Other",
+         [](View& v) {
              v.m_bookingPage.m_bOther = false;
              Show(v);
          },
          {fire, aid}},
-        {"internal only", [](View& v) {
+        {"internal only",
+         [](View& v) {
              v.m_mainPage.m_bExternal = false;
              Show(v);
          },
@@ -455,24 +479,28 @@ TEST_P(CourseDelegatesReportTest, ListsEachCourseWithItsPlaces)
     using View = CRepCourseDelegates;
     const QStringList aid = {u"~14|Dee14, Ann|Scheduled|"_s, u"~15|Dee15, Ann|Scheduled|"_s, u"~16|Wu16, Ann|Scheduled|"_s};
     const QStringList firex = {u"~17|Dee17, Ann|Completed|"_s, u"~18|Dee18, Ann|Completed|"_s, u"~19|Wu19, Ann|Completed|"_s,
-                               u"~20|Wu20, Ann|Completed|"_s, u"~21|Wu21, Ann|Completed|"_s, u"~22|Wu22, Ann|Scheduled|"_s};
+                               u"~20|Wu20, Ann|Completed|"_s,  u"~21|Wu21, Ann|Completed|"_s,  u"~22|Wu22, Ann|Scheduled|"_s};
     RunCases<View>({
-        {"a code as a prefix", [](View& v) {
+        {"a code as a prefix",
+         [](View& v) {
              v.m_mainPage.m_strCourseCode = u"AI"_s;
              ShowPages(v);
          },
          aid},
-        {"a code's wildcard is taken as typed", [](View& v) {
+        {"a code's wildcard is taken as typed",
+         [](View& v) {
              v.m_mainPage.m_strCourseCode = u"F_RE"_s;
              ShowPages(v);
          },
          {}},
-        {"a description with a quote", [](View& v) {
+        {"a description with a quote",
+         [](View& v) {
              v.m_mainPage.m_strDescription = u"O'N c"_s;
              ShowPages(v);
          },
          {u"No Delegates are booked on this course|"_s}},
-        {"completed courses", [](View& v) {
+        {"completed courses",
+         [](View& v) {
              v.m_mainPage.m_strCourseCode = u"FIRE"_s;
              v.m_advancedPage.m_bScheduled = v.m_advancedPage.m_bCancelled = false;
              ShowPages(v);
@@ -513,7 +541,8 @@ TEST_P(CourseDelegatesReportTest, FromACourseWindowItCoversThatCourse)
     view.m_mainPage.m_strCourseCode = u"FIRE"_s; // not used while the current course is ticked
     view.m_advancedPage.m_bScheduled = false;    // not used either, though echoed
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(CourseLines(view), (QStringList{u"Completed and Cancelled Courses"_s, u"01/03/2024 - Scheduled"_s, u"AID - AID course"_s}));
+    EXPECT_EQ(CourseLines(view),
+              (QStringList{u"Completed and Cancelled Courses"_s, u"01/03/2024 - Scheduled"_s, u"AID - AID course"_s}));
 
     // Clearing the box gives the pages back after Main; ticking it again takes them away.
     view.m_mainPage.CheckDlgButton(CCourseDelegatesMainPage::IDC_CURRENT_COURSE, 0);
@@ -579,25 +608,31 @@ TEST_P(TrainingDetailsReportTest, ListsThePlacesOfTheChosenEmployees)
     const QString wu21 = u"~21|Wu21, Ann|10/04/2024|FIREX|FIREX course|Completed||"_s;
     const QString wu22 = u"~22|Wu22, Ann|10/04/2024|FIREX|FIREX course|Scheduled||"_s;
     RunCases<View>({
-        {"every employee but the leaver, each employee's name once", nullptr,
+        {"every employee but the leaver, each employee's name once",
+         nullptr,
          {dee14, dee14again, wu16, dee17, dee18, wu19, wu20, wu21, wu22}},
-        {"leavers included", [](View& v) {
+        {"leavers included",
+         [](View& v) {
              v.m_empPage.m_bIncludeLeavers = true;
              ShowPages(v);
          },
-         {dee14, dee14again, u"~15|Dee15, Ann|01/03/2024|AID|AID course|Scheduled||"_s, wu16, dee17, dee18, wu19, wu20, wu21, wu22}},
+         {dee14, dee14again, u"~15|Dee15, Ann|01/03/2024|AID|AID course|Scheduled||"_s, wu16, dee17, dee18, wu19, wu20, wu21,
+          wu22}},
         {"by department", [](View& v) { By(v, u"D2"_s); }, {wu16, wu19, wu20, wu21, wu22}},
-        {"a code prefix with its wildcard as typed", [](View& v) {
+        {"a code prefix with its wildcard as typed",
+         [](View& v) {
              v.m_mainPage.m_strCourseCode = u"AI"_s;
              ShowPages(v);
          },
          {dee14, wu16}},
-        {"an underscore is no wildcard", [](View& v) {
+        {"an underscore is no wildcard",
+         [](View& v) {
              v.m_mainPage.m_strCourseCode = u"A_D"_s;
              ShowPages(v);
          },
          {}},
-        {"scheduled places of scheduled courses", [](View& v) {
+        {"scheduled places of scheduled courses",
+         [](View& v) {
              v.m_advancedPage.m_bCompleted = v.m_advancedPage.m_bCancelled = false;
              ShowPages(v);
          },

@@ -145,4 +145,9 @@ inline constexpr char VXMailMergeQueueView[] = "CVXMailMergeQueueView";
 inline constexpr char VXMailMergeOperationView[] = "CVXMailMergeOperationView";
 // Training budgets (training).
 inline constexpr char TrainingBudgetList[] = "CTrainingBudgetList";
+// The course reports whose criteria are course selection pages (training).
+inline constexpr char CourseBookingReport[] = "CRepCourseBooking";
+inline constexpr char CourseDiaryReport[] = "CRepCourseDiary";
+inline constexpr char CourseDelegatesReport[] = "CRepCourseDelegates";
+inline constexpr char TrainingDetailsReport[] = "CRepTrainingDetails";
 } // namespace WindowKind

@@ -1,5 +1,7 @@
 #include "CourseDiaryView.h"
 
+#include "CourseReportCriteria.h"
+
 #include "CourseSelection.h"
 #include "CourseSets.h"
 #include "TrainingLogging.h"
@@ -60,57 +62,18 @@ QList<CCourseDiaryRow> CourseDiaryRows(const CCourseDiaryCriteria& c, bool* ok)
 {
     if (ok)
         *ok = false;
-    QStringList conditions;
-    QVariantList values;
-    if (c.internal != c.external)
-        conditions << (c.internal ? u"[DiariedCourse].Internal = TRUE"_s : u"[DiariedCourse].Internal = FALSE"_s);
-    if (c.zeroMaximum)
-        conditions << u"([DiariedCourse].MaximumPlaces > 0)"_s;
-    if (c.zeroMinimum)
-        conditions << u"([DiariedCourse].MinimumPlaces > 0)"_s;
-    const auto anyOf = [&](const QString& column, const std::vector<std::pair<bool, QString>>& words) {
-        QStringList terms;
-        for (const auto& [ticked, word] : words) {
-            if (ticked) {
-                terms << column + u" = ?"_s;
-                values << word;
-            }
-        }
-        // Nothing ticked lists nothing of that column.
-        conditions << (terms.isEmpty() ? u"(1 = 0)"_s : u'(' + terms.join(u" OR "_s) + u')');
-    };
-    anyOf(u"[DiariedCourse].Type"_s,
-          {{c.standard, kCourseTypeStandard}, {c.conference, kCourseTypeConference}, {c.adHoc, kCourseTypeAdHoc}});
-    anyOf(u"[DiariedCourse].Status"_s,
-          {{c.scheduled, kCourseScheduled}, {c.cancelled, kCourseCancelled}, {c.completed, kCourseCompleted}});
-    if (!c.courseCode.isEmpty()) {
-        conditions << u"([DiariedCourse].CourseCode = ?)"_s;
-        values << c.courseCode;
-    }
-    if (!c.description.isEmpty()) {
-        conditions << u"([DiariedCourse].Description = ?)"_s;
-        values << c.description;
-    }
-    if (c.dateOption == 1 && !c.fromDate.isEmpty()) {
-        conditions << u"([DiariedCourse].StartDate >= ?)"_s;
-        values << c.fromDate;
-    }
-    if (c.dateOption == 1 && !c.toDate.isEmpty()) {
-        conditions << u"([DiariedCourse].StartDate <= ?)"_s;
-        values << c.toDate;
-    }
+    const CCourseConditions where = CourseConditions(c);
     // The delegates are counted in the same statement: only places whose status is the course's.
     const QString sql =
         u"SELECT [DiariedCourse].DiariedCourseID, StartDate, EndDate, CourseCode, Description, Status, Duration, Internal, "
         "MinimumPlaces, MaximumPlaces, (SELECT COUNT(*) FROM [DelegatePlace] WHERE [DelegatePlace].DiariedCourseID = "
         "[DiariedCourse].DiariedCourseID AND [DelegatePlace].[Status] = [DiariedCourse].Status) FROM [DiariedCourse]"_s
-        + (conditions.isEmpty() ? QString() : u" WHERE "_s + conditions.join(u" AND "_s))
-        + u" ORDER BY [DiariedCourse].StartDate, [DiariedCourse].DiariedCourseID"_s;
+        + where.Where() + u" ORDER BY [DiariedCourse].StartDate, [DiariedCourse].DiariedCourseID"_s;
     QList<CCourseDiaryRow> rows;
     try {
         CDatabase* db = CAppDatabase::Get(false);
         QSqlQuery q = db->Prepare(sql);
-        db->Exec(q, values);
+        db->Exec(q, where.values);
         while (q.next()) {
             CCourseDiaryRow r;
             r.courseId = long(q.value(0).toLongLong());

@@ -16,8 +16,10 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "reportengine/ReportCriteria.h"
 
 #include <QComboBox>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +39,17 @@ public:
     QString m_CourseCode;
     QString m_Description;
 };
+
+} // namespace
+
+void FillCourseComboPair(CComboPair& pair)
+{
+    CCourseListSet set;
+    pair.FillFromSet(&set, u"SELECT DISTINCT CourseCode, Description FROM DiariedCourse"_s, true, &set.m_CourseCode,
+                     &set.m_Description);
+}
+
+namespace {
 
 void CourseSelectPickDate(CControlHost* host, int editId, QWidget* parent)
 {
@@ -172,9 +185,7 @@ bool CCourseSelectMainPage::OnInitDialog()
     auto* description = Item<QComboBox>(IDC_DESCRIPTION);
     if (code && description) {
         m_pair = std::make_unique<CComboPair>(code, description);
-        CCourseListSet set;
-        m_pair->FillFromSet(&set, u"SELECT DISTINCT CourseCode, Description FROM DiariedCourse"_s, true, &set.m_CourseCode,
-                            &set.m_Description);
+        FillCourseComboPair(*m_pair);
         code->setCurrentIndex(-1);
         description->setCurrentIndex(-1);
         code->setEditText(m_strCourseCode);
@@ -482,6 +493,124 @@ bool CCourseSelectView::OnCommand(int id, int code)
         }
     }
     return CFormView::OnCommand(id, code);
+}
+
+// ---- The Employee page -------------------------------------------------------------------------
+
+CCourseSelectEmpPage::CCourseSelectEmpPage(QWidget* parent) : CPropertyPage(u"Employee"_s, parent)
+{
+    AddControls({
+        {IDC_CURRENT, ControlKind::Radio, u"Curre&nt employee:"_s, ControlOptions{.group = true}},
+        {IDC_CURRENT_TEXT, ControlKind::Static, u"None"_s},
+        {IDC_ALL, ControlKind::Radio, u"&All Employees"_s},
+        {IDC_BY, ControlKind::Radio, u"B&y:"_s},
+        {-1, ControlKind::Static, u"Depart&ment:"_s},
+        {IDC_DEPT, ControlKind::ComboList},
+        {-1, ControlKind::Static, u"L&ocation:"_s},
+        {IDC_LOC, ControlKind::ComboList},
+        {IDC_LEAVERS, ControlKind::Check, u"&Include Leavers"_s},
+    });
+}
+
+bool CCourseSelectEmpPage::OnInitDialog()
+{
+    CWaitCursor wait;
+    CPropertyPage::OnInitDialog();
+    QString name;
+    if (m_nCurrentEmployee != 0) {
+        // The employee is named only when the user may see them.
+        try {
+            CDatabase* db = CAppDatabase::Get(false);
+            CReportSql sql;
+            sql.And(u"[empid] = ?"_s, {qlonglong(m_nCurrentEmployee)});
+            sql.Access();
+            QSqlQuery q = db->Prepare(u"SELECT [Surname], [Firstname] FROM [Employee]"_s + sql.Where());
+            db->Exec(q, sql.Values());
+            if (q.next())
+                name = QString::number(m_nCurrentEmployee) + u" - "_s + q.value(0).toString() + u", "_s + q.value(1).toString();
+        } catch (const CDBException& e) {
+            qCWarning(lcTraining).noquote() << "Reading the report's employee failed:" << e.m_strError;
+        }
+    }
+    const bool current = m_nCurrentEmployee != 0;
+    SetDlgItemText(IDC_CURRENT_TEXT, current ? name : u"None"_s);
+    EnableItem(IDC_CURRENT_TEXT, current);
+    EnableItem(IDC_CURRENT, current);
+    CheckDlgButton(IDC_CURRENT, current ? 1 : 0);
+    CheckDlgButton(IDC_ALL, current ? 0 : 1);
+    CheckDlgButton(IDC_BY, 0);
+    for (const auto& [id, sql] : {std::pair{int(IDC_DEPT), u"SELECT [DeptCode] FROM [v-dept] ORDER BY [DeptCode]"_s},
+                                  std::pair{int(IDC_LOC), u"SELECT [LocCode] FROM [v-loc] ORDER BY [LocCode]"_s}}) {
+        auto* combo = Item<QComboBox>(id);
+        if (!combo)
+            continue;
+        combo->clear();
+        combo->addItem(kAllCode);
+        combo->addItem(kBlankCode);
+        // Every code is offered: the user's access limits the rows, not the choices.
+        try {
+            CDatabase* db = CAppDatabase::Get(false);
+            QSqlQuery q = db->Prepare(sql);
+            db->Exec(q, {});
+            while (q.next())
+                combo->addItem(q.value(0).toString());
+        } catch (const CDBException& e) {
+            qCWarning(lcTraining).noquote() << "Reading the codes failed:" << e.m_strError;
+        }
+        combo->setCurrentIndex(0);
+    }
+    UpdateData(false);
+    EnableForMode();
+    return true;
+}
+
+CCourseSelectEmpPage::EMode CCourseSelectEmpPage::Mode() const
+{
+    if (IsDlgButtonChecked(IDC_CURRENT))
+        return EMode::Current;
+    if (IsDlgButtonChecked(IDC_BY))
+        return EMode::By;
+    return EMode::All;
+}
+
+QString CCourseSelectEmpPage::Department() const
+{
+    const auto* combo = Item<QComboBox>(IDC_DEPT);
+    return combo && combo->currentIndex() >= 0 ? combo->currentText().trimmed() : kAllCode;
+}
+
+QString CCourseSelectEmpPage::Location() const
+{
+    const auto* combo = Item<QComboBox>(IDC_LOC);
+    return combo && combo->currentIndex() >= 0 ? combo->currentText().trimmed() : kAllCode;
+}
+
+bool CCourseSelectEmpPage::IncludesLeavers() const
+{
+    const QWidget* box = GetDlgItem(IDC_LEAVERS);
+    return m_bIncludeLeavers && box && box->isEnabled();
+}
+
+void CCourseSelectEmpPage::EnableForMode()
+{
+    const EMode mode = Mode();
+    EnableItem(IDC_DEPT, mode == EMode::By);
+    EnableItem(IDC_LOC, mode == EMode::By);
+    EnableItem(IDC_LEAVERS, mode != EMode::Current);
+}
+
+bool CCourseSelectEmpPage::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && (id == IDC_CURRENT || id == IDC_ALL || id == IDC_BY)) {
+        EnableForMode();
+        return true;
+    }
+    return CPropertyPage::OnCommand(id, code);
+}
+
+void CCourseSelectEmpPage::DoDataExchange(CDataExchange* pDX)
+{
+    DDX_CheckBox(pDX, IDC_LEAVERS, 0, m_bIncludeLeavers);
 }
 
 // ---- The lookup dialog ---------------------------------------------------------------------

@@ -51,6 +51,9 @@ inline constexpr int kCourseSearchLimit = 1001;
 // installs it; until then the course selection cannot open a course.
 std::function<void(long courseId)>& CourseWindowOpener();
 
+// Fills a code and description pair with the diaried courses' codes and descriptions.
+void FillCourseComboPair(CComboPair& pair);
+
 // "Main": code, description, internal or external.
 class CCourseSelectMainPage : public CPropertyPage {
     Q_OBJECT
@@ -143,6 +146,46 @@ public:
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// "Employee": whose places a training report lists: the current employee, every employee, or
+// those of a department and location; leavers included or not.
+class CCourseSelectEmpPage : public CPropertyPage {
+    Q_OBJECT
+public:
+    enum : int {
+        IDD = 398,
+        IDC_CURRENT = 1251,
+        IDC_ALL = 1507,
+        IDC_BY = 1252,
+        IDC_CURRENT_TEXT = 1253,
+        IDC_DEPT = 1199,
+        IDC_LOC = 1203,
+        IDC_LEAVERS = 1391,
+    };
+    enum class EMode { Current, All, By };
+    explicit CCourseSelectEmpPage(QWidget* parent = nullptr);
+
+    // The employee the page was opened for (the command's record id; 0: none).
+    long m_nCurrentEmployee = 0;
+    bool m_bIncludeLeavers = false;
+
+    // The choice, read from the buttons.
+    EMode Mode() const;
+    // The department and location chosen ("<<ALL>>" when nothing is).
+    QString Department() const;
+    QString Location() const;
+    // Include Leavers counts only while it is enabled (never for the current employee).
+    bool IncludesLeavers() const;
+    QString CurrentEmployeeText() const { return GetDlgItemText(IDC_CURRENT_TEXT); }
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    void EnableForMode();
 };
 
 // The sheet of the Main, Date and Advanced pages, and the search it runs.

@@ -3,6 +3,7 @@
 #include "CourseActions.h"
 #include "CourseCostsPage.h"
 #include "CourseDelegatesPage.h"
+#include "CourseDelegatesReport.h"
 #include "CourseMaintenance.h"
 #include "CourseNewPages.h"
 #include "CoursePages.h"
@@ -451,6 +452,9 @@ bool CCourseView::OnCmdMsg(int nID)
     case ID_CANCEL:
         CloseParentFrame();
         return true;
+    case ID_COURSE_DELEGATES_REPORT:
+        // The report covers this course.
+        return CRepCourseDelegates::Open(doc->m_nCourseId);
     default:
         return false;
     }

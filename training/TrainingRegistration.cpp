@@ -3,6 +3,8 @@
 #include "CourseWindow.h"
 #include "ActionDiaryViews.h"
 #include "CourseDiaryView.h"
+#include "CourseDelegatesReport.h"
+#include "CourseReports.h"
 #include "CourseSelection.h"
 #include "DelegatePlaceSets.h"
 #include "DelegatePlaceWindow.h"
@@ -74,4 +76,12 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepDelegateActionDiary, TitledViewFactory<CRepDelegateActionDiary>(context));
     // Training budgets.
     context.AddWindowKind(WindowKind::TrainingBudgetList, ViewFactory<CTrainingBudgetList>());
+    // The course booking, diary, delegates and training details reports.
+    context.AddWindowKind(WindowKind::CourseBookingReport, TitledViewFactory<CRepCourseBooking>(context));
+    context.AddWindowKind(WindowKind::CourseDiaryReport, TitledViewFactory<CRepCourseDiary>(context));
+    context.AddWindowKind(WindowKind::CourseDelegatesReport, TitledViewFactory<CRepCourseDelegates>(context));
+    // From the menu the report is preset to no course; an active course window takes the
+    // command first and presets its own.
+    context.AddCommand(ID_COURSE_DELEGATES_REPORT, [] { CRepCourseDelegates::Open(0); });
+    context.AddWindowKind(WindowKind::TrainingDetailsReport, TitledViewFactory<CRepTrainingDetails>(context));
 }

@@ -12,6 +12,7 @@
 #include "session/Session.h"
 #include "training/CourseActions.h"
 #include "training/CourseCompletedDlg.h"
+#include "training/CourseDelegatesReport.h"
 #include "training/CourseDelegatesPage.h"
 #include "training/DelegateBooking.h"
 #include "training/CourseMaintenance.h"
@@ -468,6 +469,24 @@ TEST_P(CourseWindowTest, TheDelegatesTabListsThePlacesTheUserMaySeeAndRemovesOne
         EXPECT_EQ(messages.Texts(), QStringList{kDelegateGoneMessage});
     }
     EXPECT_EQ(page->List()->GetItemCount(), 0);
+}
+
+TEST_P(CourseWindowTest, TheDelegatesReportFromACourseWindowCoversThatCourse)
+{
+    AddCourse(1, u"FIRE"_s, kCourseTypeStandard);
+    AddCourse(2, u"AID"_s, kCourseTypeStandard);
+    CCourseView::OpenCourse(2);
+    ASSERT_NE(ActiveView(), nullptr);
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_COURSE_DELEGATES_REPORT));
+    QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    auto* report = qobject_cast<CRepCourseDelegates*>(window->widget());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(Title(), u"Course Delegates Report"_s);
+    EXPECT_TRUE(report->m_mainPage.m_bCurrentCourse);
+    EXPECT_EQ(report->m_mainPage.m_nCurrentCourseID, 2);
+    EXPECT_EQ(report->Sheet()->GetPageCount(), 1);
+    EXPECT_EQ(CRepCourseDelegates::CourseID(), 0) << "the next window opened from the menu is not preset";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "framework/DateText.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
+#include "framework/NextNumber.h"
 #include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
 #include "lookups/SystemParameters.h"
@@ -59,9 +60,8 @@ long CTrainingCostSet::GetNextCostID()
 
 long NextTrainingCostId(CDatabase& db, bool course)
 {
-    const QVariant highest = db.ScalarQuery(course ? u"SELECT MAX(CourseCostID) FROM DiariedCourse_Cost"_s
-                                                   : u"SELECT MAX(DelegateCostID) FROM DelegatePlace_Cost"_s);
-    return highest.isNull() ? 0 : long(highest.toLongLong() + 1);
+    return course ? CNextNumber(u"[DiariedCourse_Cost]"_s, u"[CourseCostID]"_s, 0).Next(db)
+                  : CNextNumber(u"[DelegatePlace_Cost]"_s, u"[DelegateCostID]"_s, 0).Next(db);
 }
 
 std::optional<bool> TrainingBudgetCovers(CDatabase& db, const QString& holder, const QString& type, const QString& date)

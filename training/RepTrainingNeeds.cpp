@@ -58,8 +58,10 @@ void CRepTrainingNeeds::WriteReport(CReportTable& table)
     if (leavers)
         table.Echo(u"Including Leavers"_s);
 
-    std::vector<std::pair<QString, int>> captions = {{u"Employee ID"_s, 13},   {u"Employee Name"_s, 37},
-                                                     {u"Training Need"_s, 53}, {u"Course Code"_s, 24},
+    std::vector<std::pair<QString, int>> captions = {{u"Employee ID"_s, 13},
+                                                     {u"Employee Name"_s, 37},
+                                                     {u"Training Need"_s, 53},
+                                                     {u"Course Code"_s, 24},
                                                      {u"Target Date"_s, 15}};
     if (bothStatuses)
         captions.emplace_back(u"Status"_s, 18);
@@ -74,8 +76,8 @@ void CRepTrainingNeeds::WriteReport(CReportTable& table)
     for (const QString& line : criteria)
         head += u"#E#"_s + CleanReportLine(line) + u'\n';
     table.Writer().SetRepeatHeader(head + u'\n' + heading + u'\n',
-                                   2 * table.TitleHeight() + int(criteria.size()) * table.SectionHeight()
-                                       + 2 * table.Normal() + 2 * table.HeadingHeight());
+                                   2 * table.TitleHeight() + int(criteria.size()) * table.SectionHeight() + 2 * table.Normal()
+                                       + 2 * table.HeadingHeight());
 
     // One statement: the needs of the chosen employees the user may see. Leavers stay in the
     // rows read: a leaver's need is skipped but still takes its turn at the page test.

@@ -79,7 +79,8 @@ TEST_P(TrainingNeedsReportTest, ListsTheChosenNeeds)
     RunCases<View>({
         {"outstanding needs of every employee but the leaver, undated first", nullptr, {manual, aid, xl, weld, prune}},
         {"leavers included", Leavers, {manual, aid, fork, xl, weld, prune}},
-        {"completed only", [](View& v) {
+        {"completed only",
+         [](View& v) {
              v.m_advancedPage.m_bCompleted = true;
              v.m_advancedPage.m_bOutstanding = false;
          },
@@ -88,7 +89,8 @@ TEST_P(TrainingNeedsReportTest, ListsTheChosenNeeds)
          [](View& v) { v.m_advancedPage.m_bCompleted = true; },
          {manual + u"Outstanding|"_s, u"\u00AC1|\u00ACDee1, Ann|Fire safety|FIRE|01/02/2024|Completed|"_s,
           aid + u"Outstanding|"_s, xl + u"Outstanding|"_s, weld + u"Outstanding|"_s, prune + u"Outstanding|"_s}},
-        {"target date up to a day: undated needs left out", [](View& v) { UpTo(v, u"2024-05-01"_s); },
+        {"target date up to a day: undated needs left out",
+         [](View& v) { UpTo(v, u"2024-05-01"_s); },
          {u"~1|Dee1, Ann|First aid|AID|01/05/2024|"_s, weld}},
         {"the date option with no date", [](View& v) { UpTo(v, QString()); }, {manual, aid, xl, weld, prune}},
         {"by department: the leaver skipped", [](View& v) { By(v, u"D2"_s); }, {xl}},
@@ -107,12 +109,13 @@ TEST_P(TrainingNeedsReportTest, CriteriaLinesAndHeading)
     view.m_advancedPage.m_bCompleted = true;
     view.m_advancedPage.m_bOutstanding = false;
     ASSERT_TRUE(Preview(view));
-    EXPECT_EQ(Lines(view, u"#E#"_s), (QStringList{u"Department: D1 - Sales"_s, u"Location: <<ALL>>"_s,
-                                                  u"Needs With Target Date Up To: 31/12/2024"_s, u"Completed Needs Only"_s,
-                                                  u"Including Leavers"_s}));
+    EXPECT_EQ(Lines(view, u"#E#"_s),
+              (QStringList{u"Department: D1 - Sales"_s, u"Location: <<ALL>>"_s, u"Needs With Target Date Up To: 31/12/2024"_s,
+                           u"Completed Needs Only"_s, u"Including Leavers"_s}));
     EXPECT_EQ(Lines(view, u"#M#"_s),
-              QStringList{u"|Employee ID  ,|Employee Name                        ,|Training Need                                        ,"
-                          "|Course Code             ,|Target Date    ,"_s});
+              QStringList{
+                  u"|Employee ID  ,|Employee Name                        ,|Training Need                                        ,"
+                  "|Course Code             ,|Target Date    ,"_s});
 }
 
 TEST_P(TrainingNeedsReportTest, ForTheCurrentEmployeeLeaversIncluded)
@@ -147,8 +150,8 @@ TEST_P(TrainingNeedsReportTest, RestrictedUserSeesOnlyTheirEmployees)
         view.OnInitialUpdate();
         Leavers(view);
         ASSERT_TRUE(Preview(view));
-        EXPECT_EQ(Lines(view), (QStringList{u"~1|Dee1, Ann|Manual handling|||"_s,
-                                           u"\u00AC1|\u00ACDee1, Ann|First aid|AID|01/05/2024|"_s}));
+        EXPECT_EQ(Lines(view),
+                  (QStringList{u"~1|Dee1, Ann|Manual handling|||"_s, u"\u00AC1|\u00ACDee1, Ann|First aid|AID|01/05/2024|"_s}));
     }
     // An employee outside the user's access is not listed even as the current employee.
     ViewParams().SetRecordId(3);

@@ -150,4 +150,6 @@ inline constexpr char CourseBookingReport[] = "CRepCourseBooking";
 inline constexpr char CourseDiaryReport[] = "CRepCourseDiary";
 inline constexpr char CourseDelegatesReport[] = "CRepCourseDelegates";
 inline constexpr char TrainingDetailsReport[] = "CRepTrainingDetails";
+// The training needs report (training).
+inline constexpr char TrainingNeedsReport[] = "CRepTrainingNeeds";
 } // namespace WindowKind

@@ -16,6 +16,7 @@
 #include "RepTrainingCostAnalysisSummary.h"
 #include "StandardActions.h"
 #include "StandardCourses.h"
+#include "RepTrainingNeeds.h"
 #include "StandardTrainingNeeds.h"
 #include "TNAProfiles.h"
 #include "TrainingBudgets.h"
@@ -84,4 +85,6 @@ void RegisterTrainingArea(CAreaContext& context)
     // command first and presets its own.
     context.AddCommand(ID_COURSE_DELEGATES_REPORT, [] { CRepCourseDelegates::Open(0); });
     context.AddWindowKind(WindowKind::TrainingDetailsReport, TitledViewFactory<CRepTrainingDetails>(context));
+    // The training needs report.
+    context.AddWindowKind(WindowKind::TrainingNeedsReport, TitledViewFactory<CRepTrainingNeeds>(context));
 }

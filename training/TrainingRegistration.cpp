@@ -14,6 +14,7 @@
 #include "RepActionDiaries.h"
 #include "RepTrainingBudget.h"
 #include "RepTrainingCostAnalysisSummary.h"
+#include "RepTrainingCostDetail.h"
 #include "StandardActions.h"
 #include "StandardCourses.h"
 #include "StandardTrainingNeeds.h"
@@ -84,4 +85,8 @@ void RegisterTrainingArea(CAreaContext& context)
     // command first and presets its own.
     context.AddCommand(ID_COURSE_DELEGATES_REPORT, [] { CRepCourseDelegates::Open(0); });
     context.AddWindowKind(WindowKind::TrainingDetailsReport, TitledViewFactory<CRepTrainingDetails>(context));
+    // The cost detail report: from the menu for all courses, from an active course window
+    // preset to that course.
+    context.AddWindowKind(WindowKind::RepTrainingCostDetail, TitledViewFactory<CRepTrainingCostDetail>(context));
+    context.AddCommand(ID_COST_DETAIL_REPORT, [] { CRepTrainingCostDetail::Open(0); });
 }

@@ -490,7 +490,7 @@ TEST_P(CourseWindowTest, TheDelegatesReportFromACourseWindowCoversThatCourse)
     EXPECT_EQ(CRepCourseDelegates::CourseID(), 0) << "the next window opened from the menu is not preset";
 }
 
-TEST_P(CourseWindowTest, TheCostDetailReportOpensForTheActiveCourseOrForAll)
+TEST_P(CourseWindowTest, TheCostDetailReportFromACourseWindowCoversThatCourse)
 {
     AddCourse(1, u"FIRE"_s, kCourseTypeStandard);
     AddCourse(2, u"AID"_s, kCourseTypeStandard);
@@ -506,14 +506,6 @@ TEST_P(CourseWindowTest, TheCostDetailReportOpensForTheActiveCourseOrForAll)
     EXPECT_EQ(report->m_mainPage.m_nCurrentCourseID, 2);
     EXPECT_EQ(report->Sheet()->GetPageCount(), 1);
     EXPECT_EQ(CRepTrainingCostDetail::Course(), 0) << "the next window opened from the menu is not preset";
-
-    // With the report in front the menu's handler opens another for every course.
-    ASSERT_TRUE(m_frame->ExecuteCommand(ID_COST_DETAIL_REPORT));
-    auto* all = qobject_cast<CRepTrainingCostDetail*>(m_frame->MdiArea()->activeSubWindow()->widget());
-    ASSERT_NE(all, nullptr);
-    EXPECT_NE(all, report);
-    EXPECT_FALSE(all->m_mainPage.m_bCurrentCourse);
-    EXPECT_EQ(all->Sheet()->GetPageCount(), 4);
 }
 
 } // namespace

@@ -149,6 +149,7 @@ inline constexpr char TrainingBudgetList[] = "CTrainingBudgetList";
 inline constexpr char CourseBookingReport[] = "CRepCourseBooking";
 inline constexpr char CourseDiaryReport[] = "CRepCourseDiary";
 inline constexpr char CourseDelegatesReport[] = "CRepCourseDelegates";
+inline constexpr char RepTrainingCostDetail[] = "CRepTrainingCostDetail";
 inline constexpr char TrainingDetailsReport[] = "CRepTrainingDetails";
 // The training needs report (training).
 inline constexpr char TrainingNeedsReport[] = "CRepTrainingNeeds";

@@ -4,6 +4,7 @@
 #include "CourseCostsPage.h"
 #include "CourseDelegatesPage.h"
 #include "CourseDelegatesReport.h"
+#include "RepTrainingCostDetail.h"
 #include "CourseMaintenance.h"
 #include "CourseNewPages.h"
 #include "CoursePages.h"
@@ -455,6 +456,9 @@ bool CCourseView::OnCmdMsg(int nID)
     case ID_COURSE_DELEGATES_REPORT:
         // The report covers this course.
         return CRepCourseDelegates::Open(doc->m_nCourseId);
+    case ID_COST_DETAIL_REPORT:
+        // The report covers this course.
+        return CRepTrainingCostDetail::Open(doc->m_nCourseId);
     default:
         return false;
     }

@@ -14,6 +14,7 @@
 #include "RepActionDiaries.h"
 #include "RepTrainingBudget.h"
 #include "RepTrainingCostAnalysisSummary.h"
+#include "RepTrainingCostDetail.h"
 #include "StandardActions.h"
 #include "StandardCourses.h"
 #include "RepTrainingNeeds.h"
@@ -87,4 +88,8 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::TrainingDetailsReport, TitledViewFactory<CRepTrainingDetails>(context));
     // The training needs report.
     context.AddWindowKind(WindowKind::TrainingNeedsReport, TitledViewFactory<CRepTrainingNeeds>(context));
+    // The cost detail report: from the menu for all courses, from an active course window
+    // preset to that course.
+    context.AddWindowKind(WindowKind::RepTrainingCostDetail, TitledViewFactory<CRepTrainingCostDetail>(context));
+    context.AddCommand(ID_COST_DETAIL_REPORT, [] { CRepTrainingCostDetail::Open(0); });
 }

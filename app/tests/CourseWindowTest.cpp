@@ -13,6 +13,7 @@
 #include "training/CourseActions.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/CourseDelegatesReport.h"
+#include "training/RepTrainingCostDetail.h"
 #include "training/CourseDelegatesPage.h"
 #include "training/DelegateBooking.h"
 #include "training/CourseMaintenance.h"
@@ -487,6 +488,24 @@ TEST_P(CourseWindowTest, TheDelegatesReportFromACourseWindowCoversThatCourse)
     EXPECT_EQ(report->m_mainPage.m_nCurrentCourseID, 2);
     EXPECT_EQ(report->Sheet()->GetPageCount(), 1);
     EXPECT_EQ(CRepCourseDelegates::CourseID(), 0) << "the next window opened from the menu is not preset";
+}
+
+TEST_P(CourseWindowTest, TheCostDetailReportFromACourseWindowCoversThatCourse)
+{
+    AddCourse(1, u"FIRE"_s, kCourseTypeStandard);
+    AddCourse(2, u"AID"_s, kCourseTypeStandard);
+    CCourseView::OpenCourse(2);
+    ASSERT_NE(ActiveView(), nullptr);
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_COST_DETAIL_REPORT));
+    QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    auto* report = qobject_cast<CRepTrainingCostDetail*>(window->widget());
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(Title(), u"Training Cost Detail Report"_s);
+    EXPECT_TRUE(report->m_mainPage.m_bCurrentCourse);
+    EXPECT_EQ(report->m_mainPage.m_nCurrentCourseID, 2);
+    EXPECT_EQ(report->Sheet()->GetPageCount(), 1);
+    EXPECT_EQ(CRepTrainingCostDetail::Course(), 0) << "the next window opened from the menu is not preset";
 }
 
 } // namespace

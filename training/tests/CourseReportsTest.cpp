@@ -2,6 +2,7 @@
 #include "training/CourseDelegatesReport.h"
 #include "training/CourseReportCriteria.h"
 #include "training/CourseSets.h"
+#include "training/RepTrainingCostDetail.h"
 
 #include "framework/ShellContext.h"
 #include "testsupport/reports/ReportsTest.h"
@@ -562,6 +563,172 @@ TEST_P(CourseDelegatesReportTest, FromACourseWindowItCoversThatCourse)
     EXPECT_EQ(menu.Sheet()->GetPageCount(), 3);
 }
 
+// Costs on AID (course 2): two course costs of one date; delegate costs of employee 14
+// (D1), 16 (D2) and 99 (no longer on file). FIREX (course 4) has a course cost only; FIRE
+// (course 1) none.
+class CostDetailReportTest : public CourseDelegatesReportTest {
+protected:
+    void SetUp() override
+    {
+        CourseDelegatesReportTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const auto course = [this](long id, long courseId, const QString& date, const QString& what, const QString& type,
+                                   double cost) {
+            Exec(u"INSERT INTO [DiariedCourse_Cost] ([CourseCostID], [DiariedCourseID], [Date], [Description], [CostType], "
+                 "[Cost]) VALUES (?, ?, ?, ?, ?, ?)"_s,
+                 {qlonglong(id), qlonglong(courseId), date, what, type, cost});
+        };
+        course(1, 2, u"2024-03-01"_s, u"Venue"_s, u"Room"_s, 100);
+        course(2, 2, u"2024-03-01"_s, u"Food|drink"_s, u"Catering"_s, 20.5);
+        course(3, 4, u"2024-04-10"_s, u"Books"_s, u"Material"_s, 7.25);
+        const auto place = [this](long id, long employee, const QString& date, const QString& what, const QString& type,
+                                  double cost) {
+            Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Date], "
+                 "[Description], [CostType], [Cost]) VALUES (?, 2, ?, ?, ?, ?, ?)"_s,
+                 {qlonglong(id), qlonglong(employee), date, what, type, cost});
+        };
+        place(1, 14, u"2024-03-01"_s, u"Fee"_s, u"Course"_s, 50);
+        place(2, 14, u"2024-03-01"_s, u"Travel"_s, u"Mileage"_s, 10);
+        place(3, 16, u"2024-03-01"_s, u"Fee"_s, u"Course"_s, 50);
+        place(4, 14, u"2024-03-02"_s, u"Hotel"_s, u"Stay"_s, 80);
+        place(5, 99, u"2024-03-03"_s, u"Gift"_s, u"Other"_s, 5);
+    }
+    void TearDown() override
+    {
+        CRepTrainingCostDetail::SetCourse(0);
+        CourseDelegatesReportTest::TearDown();
+    }
+    static void ShowCostPages(CRepTrainingCostDetail& v)
+    {
+        TypeCourse(v.m_mainPage);
+        v.m_datePage.UpdateData(false);
+        v.m_advancedPage.UpdateData(false);
+        v.m_costsPage.UpdateData(false);
+    }
+    // The rows and totals lines, in order, tags kept.
+    static QStringList RowsAndTotals(const CBaseView& view)
+    {
+        QStringList out;
+        for (const QString& line : view.GetReportText().split(u'\n'))
+            if (line.startsWith(u"#L#"_s) || line.startsWith(u"#O#"_s) || line.startsWith(u"#E#Course: "_s))
+                out << line;
+        return out;
+    }
+    static QStringList Grand(const QString& course, const QString& delegate, const QString& all)
+    {
+        return {u"#O#Course Level Costs|<"_s + course + u'|', u"#O#Delegate Level Costs|<"_s + delegate + u'|',
+                u"#O#Grand Total|>"_s + all + u'|'};
+    }
+};
+
+TEST_P(CostDetailReportTest, ListsEachCoursesCostsWithTheirTotals)
+{
+    using View = CRepTrainingCostDetail;
+    const QStringList aid = {
+        u"#E#Course: 01/03/2024, AID - AID course"_s,
+        u"#L#01/03/2024|Venue|Room|~100.00|"_s,
+        u"#L#"_s + kRepeat + u"01/03/2024|Food drink|Catering|~20.50|"_s,
+        u"#O#|||>120.50|"_s,
+        u"#L#01/03/2024|~14|Dee14, Ann|Fee|Course|~50.00|"_s,
+        u"#L#"_s + kRepeat + u"01/03/2024|"_s + kRepeat + u"~14|"_s + kRepeat + u"Dee14, Ann|Travel|Mileage|~10.00|"_s,
+        u"#L#"_s + kRepeat + u"01/03/2024|~16|Wu16, Ann|Fee|Course|~50.00|"_s,
+        u"#L#02/03/2024|~14|Dee14, Ann|Hotel|Stay|~80.00|"_s,
+        u"#L#03/03/2024|~99|, |Gift|Other|~5.00|"_s,
+        u"#O#|||||>195.00|"_s,
+        u"#O#||||Course Costs|>315.50|"_s,
+    };
+    const QStringList firex = {u"#E#Course: 10/04/2024, FIREX - FIREX course"_s, u"#L#10/04/2024|Books|Material|~7.25|"_s,
+                               u"#O#|||>7.25|"_s, u"#O#|||||>0.00|"_s, u"#O#||||Course Costs|>7.25|"_s};
+    const QStringList fire = {u"#E#Course: 01/03/2024, FIRE - FIRE course"_s, u"#O#|||>0.00|"_s, u"#O#|||||>0.00|"_s,
+                              u"#O#||||Course Costs|>0.00|"_s};
+    struct Case {
+        const char* name;
+        std::function<void(View&)> form;
+        QStringList lines;
+    };
+    const std::vector<Case> cases = {
+        {"one course, both levels", [](View& v) { v.m_mainPage.m_strCourseCode = u"AID"_s; }, aid + Grand(u"120.50"_s, u"195.00"_s, u"315.50"_s)},
+        {"a course without costs is left out", [](View& v) { v.m_mainPage.m_strCourseCode = u"FIRE"_s; },
+         firex + Grand(u"7.25"_s, u"0.00"_s, u"7.25"_s)},
+        {"with courses without costs shown",
+         [](View& v) {
+             v.m_mainPage.m_strCourseCode = u"FIRE"_s;
+             v.m_costsPage.m_bShowNoCosts = true;
+         },
+         fire + firex + Grand(u"7.25"_s, u"0.00"_s, u"7.25"_s)},
+        {"a wildcard in the code is taken as typed", [](View& v) { v.m_mainPage.m_strCourseCode = u"F_RE"_s; },
+         Grand(u"0.00"_s, u"0.00"_s, u"0.00"_s)},
+        {"a quote in the description", [](View& v) { v.m_mainPage.m_strDescription = u"O'N c"_s; },
+         Grand(u"0.00"_s, u"0.00"_s, u"0.00"_s)},
+        {"scheduled courses only",
+         [](View& v) { v.m_advancedPage.m_bCompleted = v.m_advancedPage.m_bCancelled = false; },
+         aid + Grand(u"120.50"_s, u"195.00"_s, u"315.50"_s)},
+    };
+    for (const Case& c : cases) {
+        View view;
+        view.OnInitialUpdate();
+        c.form(view);
+        ShowCostPages(view);
+        ASSERT_TRUE(Preview(view)) << c.name;
+        EXPECT_EQ(RowsAndTotals(view), c.lines) << c.name << "\n" << view.GetReportText().toStdString();
+    }
+}
+
+TEST_P(CostDetailReportTest, APageBreakRepeatsTheSectionsCaptionsNotTheCourseLine)
+{
+    CRepTrainingCostDetail view;
+    view.OnInitialUpdate();
+    view.m_mainPage.m_strCourseCode = u"AID"_s;
+    ShowCostPages(view);
+    // Room for the course-level section and two delegate rows on the first page.
+    ASSERT_TRUE(Preview(view, 3400));
+    const QStringList pages = view.GetReportText().split(ReportFormat::kPageBreakLine);
+    ASSERT_GE(pages.size(), 2) << view.GetReportText().toStdString();
+    const QString second = pages[1];
+    EXPECT_TRUE(second.startsWith(view.TitleLines() + u"\n\n#C#Delegate Level Costs,\n#C#Date            ,Employee ID ,"_s))
+        << second.toStdString();
+    EXPECT_FALSE(second.contains(u"#E#"_s)) << "neither the course line nor the criteria are repeated";
+    EXPECT_EQ(second.count(u"#C#Delegate Level Costs,"_s), 1) << "the captions are not written again under the repeat";
+    EXPECT_EQ(Lines(view).size(), 7);
+}
+
+TEST_P(CostDetailReportTest, ARestrictedUserSeesOnlyTheirEmployeesCosts)
+{
+    AddUser(u"RU"_s, 0, {{u"D1"_s, u"L1"_s}});
+    SignOn(u"RU"_s);
+    CRepTrainingCostDetail view;
+    view.OnInitialUpdate();
+    view.m_mainPage.m_strCourseCode = u"AID"_s;
+    ShowCostPages(view);
+    ASSERT_TRUE(Preview(view));
+    const QStringList lines = RowsAndTotals(view);
+    EXPECT_FALSE(view.GetReportText().contains(u"Wu16"_s));
+    EXPECT_TRUE(lines.contains(u"#O#|||||>145.00|"_s)) << view.GetReportText().toStdString();
+    EXPECT_TRUE(lines.contains(u"#O#Grand Total|>265.50|"_s));
+}
+
+TEST_P(CostDetailReportTest, FromACourseWindowItCoversThatCourse)
+{
+    CRepTrainingCostDetail::SetCourse(4);
+    CRepTrainingCostDetail view;
+    view.OnInitialUpdate();
+    view.Sheet()->SetActivePage(0);
+    EXPECT_TRUE(view.m_mainPage.m_bCurrentCourse);
+    EXPECT_EQ(view.Sheet()->GetPageCount(), 1) << "the Date, Advanced and Costs pages are taken away";
+    view.m_mainPage.m_strCourseCode = u"AID"_s; // not used while the current course is ticked
+    view.m_advancedPage.m_bScheduled = false;   // not used either, though echoed
+    ASSERT_TRUE(Preview(view));
+    EXPECT_EQ(Lines(view, u"#E#"_s), (QStringList{u"Completed and Cancelled Courses"_s, u"Course: 10/04/2024, FIREX - FIREX course"_s}));
+    EXPECT_TRUE(Lines(view, u"#O#"_s).contains(u"Grand Total|>7.25|"_s));
+
+    // A check of a page off the sheet still refuses.
+    view.m_advancedPage.m_bScheduled = view.m_advancedPage.m_bCompleted = view.m_advancedPage.m_bCancelled = false;
+    ScriptedMessages messages;
+    EXPECT_FALSE(view.UpdateData(true));
+    EXPECT_EQ(messages.Texts(), QStringList{u"You must include either Scheduled, Cancelled or Completed courses."_s});
+}
+
 // Employee 14 also completed FIREX; employee 15 has left.
 class TrainingDetailsReportTest : public CourseDelegatesReportTest {
 protected:
@@ -699,3 +866,4 @@ TEST_P(CourseReportsTest, CtrlKeysMoveBetweenTheSheetsPages)
 KESTRO_ALL_BACKENDS(CourseReportsTest);
 KESTRO_ALL_BACKENDS(TrainingDetailsReportTest);
 KESTRO_ALL_BACKENDS(CourseDelegatesReportTest);
+KESTRO_ALL_BACKENDS(CostDetailReportTest);

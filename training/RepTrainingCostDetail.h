@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CourseReports.h"
+#include "TrainingCostCriteria.h"
+
+class CReportTable;
+
+// "Training Cost Detail Report" (command 32820, form 379): course by course, the costs
+// booked on the course and then those booked on its delegates' places, each section with
+// its total, the course's total, and grand totals for both levels. Started from a course
+// window it is preset to that course.
+class CRepTrainingCostDetail : public CSheetReportView {
+    Q_OBJECT
+    KESTRO_REPORT_VIEW(CRepTrainingCostDetail, 379)
+
+    // The course the next report window is preset to (0: none), set by the command.
+    static void SetCourse(long courseId) { s_nCourseID = courseId; }
+    static long Course() { return s_nCourseID; }
+    // Opens a report window preset to `courseId` (0: all courses, as the menu opens it).
+    // False when the window kind is not registered.
+    static bool Open(long courseId);
+
+    CTrainingCostDetailMainPage m_mainPage;
+    CCourseSelectDatePage m_datePage;
+    CCourseSelectAdvancedPage m_advancedPage;
+    CTrainingCostDetailAdvancedPage m_costsPage;
+
+protected:
+    void CheckCriteria(CDataExchange* pDX) override;
+
+private:
+    static long s_nCourseID;
+};

@@ -9,16 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A total as shown: below half a penny, negative ones included, is 0.00 (never -0.00).
-QString CourseCostsTotalText(double total)
-{
-    return QString::asprintf("%0.2f", total < 0.005 ? 0.0 : total);
-}
-
-} // namespace
-
 CCourseCostsPage::CCourseCostsPage(QWidget* parent) : CCoursePage(u"Costs"_s, parent)
 {
     const ControlOptions readOnly{.readOnly = true};
@@ -42,7 +32,7 @@ CCourseCostsPage::CCourseCostsPage(QWidget* parent) : CCoursePage(u"Costs"_s, pa
         {-1, ControlKind::Static, u"Total Costs:"_s},
         {IDC_TOTAL, ControlKind::Edit, QString(), readOnly},
     });
-    m_pList->SetColumns(u"Date    ,Cost Type      ,Description       ,#R#Cost    ,"_s);
+    m_pList->SetColumns(kTrainingCostColumns);
     SetRecordList(m_pList);
     m_bDesignerAware = false;
 }
@@ -66,18 +56,7 @@ bool CCourseCostsPage::OnSetActive()
 
 void CCourseCostsPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
-    auto* costs = static_cast<CTrainingCostSet*>(set);
-    if (mode == ERecordMode::Add) {
-        m_dCourseTotal += costs->m_Cost;
-        m_pList->SetItemString(row, 0, costs->m_Date, ListCellType::Date);
-    } else {
-        m_dCourseTotal += costs->m_Cost - m_pList->GetItemText(row, 3).toDouble();
-        m_pList->SetItemString(row, CListCtrlEX::kFirstColumnOfExistingRow, costs->m_Date, ListCellType::Date);
-    }
-    m_pList->SetItemString(row, 1, costs->m_CostType, ListCellType::String);
-    m_pList->SetItemString(row, 2, costs->m_Description, ListCellType::String);
-    m_pList->SetItemNumber(row, 3, costs->m_Cost, ListCellType::Currency);
-    m_pList->SetItemData(row, std::uint32_t(costs->m_CostID));
+    TrainingCostListRow(*m_pList, row, *static_cast<CTrainingCostSet*>(set), mode, m_dCourseTotal);
 }
 
 bool CCourseCostsPage::GetSelectedRecord(CRecordset* set, int* pRow)
@@ -146,7 +125,7 @@ void CCourseCostsPage::UpdateTotals(CCourseDoc* document)
     }
     if (m_dDelegateTotal < 0.005)
         m_dDelegateTotal = 0;
-    SetDlgItemText(IDC_COURSE_TOTAL, CourseCostsTotalText(m_dCourseTotal));
-    SetDlgItemText(IDC_DELEGATE_TOTAL, CourseCostsTotalText(m_dDelegateTotal));
-    SetDlgItemText(IDC_TOTAL, CourseCostsTotalText((m_dCourseTotal < 0.005 ? 0 : m_dCourseTotal) + m_dDelegateTotal));
+    SetDlgItemText(IDC_COURSE_TOTAL, TrainingCostTotalText(m_dCourseTotal));
+    SetDlgItemText(IDC_DELEGATE_TOTAL, TrainingCostTotalText(m_dDelegateTotal));
+    SetDlgItemText(IDC_TOTAL, TrainingCostTotalText((m_dCourseTotal < 0.005 ? 0 : m_dCourseTotal) + m_dDelegateTotal));
 }

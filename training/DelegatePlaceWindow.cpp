@@ -419,7 +419,7 @@ CPlaceCostsPage::CPlaceCostsPage(QWidget* parent) : CBasePage(u"Costs"_s, parent
         {-1, ControlKind::Static, u"Total Delegate-Level Costs:"_s},
         {IDC_TOTAL, ControlKind::Edit, QString(), ControlOptions{.readOnly = true}},
     });
-    m_pList->SetColumns(u"Date    ,Cost Type      ,Description       ,#R#Cost    ,"_s);
+    m_pList->SetColumns(kTrainingCostColumns);
     SetRecordList(m_pList);
 }
 
@@ -440,18 +440,7 @@ bool CPlaceCostsPage::OnSetActive()
 
 void CPlaceCostsPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
-    auto* costs = static_cast<CTrainingCostSet*>(set);
-    if (mode == ERecordMode::Add) {
-        m_dTotal += costs->m_Cost;
-        m_pList->SetItemString(row, 0, costs->m_Date, ListCellType::Date);
-    } else {
-        m_dTotal += costs->m_Cost - m_pList->GetItemText(row, 3).toDouble();
-        m_pList->SetItemString(row, CListCtrlEX::kFirstColumnOfExistingRow, costs->m_Date, ListCellType::Date);
-    }
-    m_pList->SetItemString(row, 1, costs->m_CostType, ListCellType::String);
-    m_pList->SetItemString(row, 2, costs->m_Description, ListCellType::String);
-    m_pList->SetItemNumber(row, 3, costs->m_Cost, ListCellType::Currency);
-    m_pList->SetItemData(row, std::uint32_t(costs->m_CostID));
+    TrainingCostListRow(*m_pList, row, *static_cast<CTrainingCostSet*>(set), mode, m_dTotal);
 }
 
 bool CPlaceCostsPage::GetSelectedRecord(CRecordset* set, int* pRow)
@@ -523,7 +512,7 @@ void CPlaceCostsPage::ShowTotal()
 {
     if (m_dTotal < 0.005)
         m_dTotal = 0;
-    SetDlgItemText(IDC_TOTAL, QString::asprintf("%0.2f", m_dTotal));
+    SetDlgItemText(IDC_TOTAL, TrainingCostTotalText(m_dTotal));
 }
 
 bool CPlaceCostsPage::OnQueryCancel()

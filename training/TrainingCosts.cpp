@@ -6,6 +6,7 @@
 #include "framework/CalendarDlg.h"
 #include "framework/CommonTexts.h"
 #include "framework/DateText.h"
+#include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/NextNumber.h"
@@ -56,6 +57,26 @@ long CTrainingCostSet::GetNextCostID()
 {
     CDatabase* db = m_pDatabase ? m_pDatabase : CAppDatabase::Get(false);
     return NextTrainingCostId(*db, m_bCourse);
+}
+
+void TrainingCostListRow(CListCtrlEX& list, int row, const CTrainingCostSet& cost, ERecordMode mode, double& total)
+{
+    if (mode == ERecordMode::Add) {
+        total += cost.m_Cost;
+        list.SetItemString(row, 0, cost.m_Date, ListCellType::Date);
+    } else {
+        total += cost.m_Cost - list.GetItemText(row, 3).toDouble();
+        list.SetItemString(row, CListCtrlEX::kFirstColumnOfExistingRow, cost.m_Date, ListCellType::Date);
+    }
+    list.SetItemString(row, 1, cost.m_CostType, ListCellType::String);
+    list.SetItemString(row, 2, cost.m_Description, ListCellType::String);
+    list.SetItemNumber(row, 3, cost.m_Cost, ListCellType::Currency);
+    list.SetItemData(row, std::uint32_t(cost.m_CostID));
+}
+
+QString TrainingCostTotalText(double total)
+{
+    return QString::asprintf("%0.2f", total < 0.005 ? 0.0 : total);
 }
 
 long NextTrainingCostId(CDatabase& db, bool course)

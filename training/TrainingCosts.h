@@ -5,6 +5,7 @@
 #include <optional>
 
 class CDatabase;
+class CListCtrlEX;
 
 // One training cost: a cost of a diaried course as a whole ([DiariedCourse_Cost], keyed by
 // [CourseCostID]) or of one delegate's place ([DelegatePlace_Cost], keyed by
@@ -35,6 +36,15 @@ public:
 private:
     bool m_bCourse;
 };
+
+// The costs lists of the course's and the delegate place's Costs tabs: their columns, a
+// row written from a cost, and a total as shown.
+inline const QString kTrainingCostColumns = QStringLiteral("Date    ,Cost Type      ,Description       ,#R#Cost    ,");
+// Writes the cost into `row` (a new row when adding, the row in place when updating) with
+// the cost's key as the row's data, and keeps `total`, the sum of the list's costs, in step.
+void TrainingCostListRow(CListCtrlEX& list, int row, const CTrainingCostSet& cost, ERecordMode mode, double& total);
+// Below half a penny, negative totals included, shows as 0.00 (never -0.00).
+QString TrainingCostTotalText(double total);
 
 // The key a new cost takes in its table, read on `db` inside the writer's transaction: the
 // highest plus one, 0 in an empty table. Throws CDBException when it cannot be read.

@@ -27,24 +27,11 @@ namespace {
 
 const QString kCourseSelectLine = u"Please select a line."_s;
 
-// The code and description pairs of the diaried courses, for the Main page's two lists.
-class CCourseListSet : public CBaseSet {
-public:
-    using CBaseSet::CBaseSet;
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Text(pFX, "[CourseCode]", m_CourseCode);
-        RFX_Text(pFX, "[Description]", m_Description);
-    }
-    QString m_CourseCode;
-    QString m_Description;
-};
-
 } // namespace
 
 void FillCourseComboPair(CComboPair& pair)
 {
-    CCourseListSet set;
+    CCourseCodeSet set;
     pair.FillFromSet(&set, u"SELECT DISTINCT CourseCode, Description FROM DiariedCourse"_s, true, &set.m_CourseCode,
                      &set.m_Description);
 }

@@ -27,6 +27,12 @@ QString StandardActionDateText(const QString& start, long days)
     return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd 00:00:00")) : QString();
 }
 
+void CCourseCodeSet::DoFieldExchange(CFieldExchange* pFX)
+{
+    RFX_Text(pFX, "[CourseCode]", m_CourseCode);
+    RFX_Text(pFX, "[Description]", m_Description);
+}
+
 CDiariedCourseSet::CDiariedCourseSet(CDatabase* connection) : CBaseSet(connection) {}
 
 void CDiariedCourseSet::DoFieldExchange(CFieldExchange* pFX)

@@ -21,6 +21,17 @@ QDate StandardActionDate(const QDate& start, long days);
 // is no date.
 QString StandardActionDateText(const QString& start, long days);
 
+// A course's code and description, as the pairs of code and description lists read them
+// (from the diaried courses or the standard ones, by the statement the list gives).
+class CCourseCodeSet : public CBaseSet {
+public:
+    using CBaseSet::CBaseSet;
+    void DoFieldExchange(CFieldExchange* pFX) override;
+
+    QString m_CourseCode;
+    QString m_Description;
+};
+
 // One scheduled run of a course, [DiariedCourse]. A new course's id is the highest plus one,
 // taken inside the writing transaction.
 class CDiariedCourseSet : public CBaseSet {

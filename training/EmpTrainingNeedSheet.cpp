@@ -26,19 +26,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The code and description of the courses a need may name.
-class CEmpNeedCourseSet : public CBaseSet {
-public:
-    using CBaseSet::CBaseSet;
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Text(pFX, "[CourseCode]", m_CourseCode);
-        RFX_Text(pFX, "[Description]", m_Description);
-    }
-    QString m_CourseCode;
-    QString m_Description;
-};
-
 // One text of the first row, empty when there is none or it cannot be read (shown).
 QString EmpNeedLookup(const QString& sql, const QVariantList& values)
 {
@@ -187,7 +174,7 @@ void CEmpTrainingNeedPage::SetCourseType(int type)
     descriptions->setEnabled(enable);
     if (type == 0)
         return;
-    CEmpNeedCourseSet set;
+    CCourseCodeSet set;
     if (type == 1) {
         // A course no longer in use stays offered to the need that names it.
         set.m_params = {m_strOpenedCode};

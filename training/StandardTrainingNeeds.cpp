@@ -15,23 +15,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The code and description of the courses a need may name.
-class CNeedCourseSet : public CBaseSet {
-public:
-    using CBaseSet::CBaseSet;
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Text(pFX, "[CourseCode]", m_CourseCode);
-        RFX_Text(pFX, "[Description]", m_Description);
-    }
-    QString m_CourseCode;
-    QString m_Description;
-};
-
-} // namespace
-
 CStandardTrainingNeedSet::CStandardTrainingNeedSet(CDatabase* connection) : CBaseSet(connection) {}
 
 void CStandardTrainingNeedSet::DoFieldExchange(CFieldExchange* pFX)
@@ -107,7 +90,7 @@ void CStandardTrainingNeedPage::SetCourseType(int type)
     descriptions->setEnabled(type != 0);
     if (type == 0 || !m_pair)
         return;
-    CNeedCourseSet set;
+    CCourseCodeSet set;
     if (type == 1) {
         set.m_params = {m_openedCode};
         m_pair->Fill(&set, u"SELECT CourseCode, Description FROM ValidStandardCourse WHERE InUse = TRUE OR CourseCode = ?"_s, true,

@@ -98,8 +98,7 @@ QStringList CourseReportEchoes(const CCourseDiaryCriteria& c, bool withBooking)
                               {u"Scheduled Courses Only", u"Cancelled Courses Only", u"Scheduled and Cancelled Courses Only",
                                u"Completed Courses Only", u"Scheduled and Completed Courses Only",
                                u"Cancelled and Completed Courses Only"}));
-    if (c.internal != c.external)
-        add(c.internal ? u"Internal Courses Only"_s : u"External Courses Only"_s);
+    add(CourseAdministrationEcho(c));
     // Over-booked, Under-booked, Other: what is left out.
     if (withBooking)
         add(CourseReportThreeEcho(c.overBooked, c.underBooked, c.other,
@@ -124,6 +123,29 @@ QStringList CourseReportEchoes(const CCourseDiaryCriteria& c, bool withBooking)
     else if (c.zeroMinimum)
         add(u"Excluding Courses with Zero Minimum Places"_s);
     return lines;
+}
+
+QStringList CourseStatusTypeEchoes(const CCourseDiaryCriteria& c)
+{
+    QStringList lines;
+    for (const QString& line :
+         {CourseReportThreeEcho(c.scheduled, c.completed, c.cancelled,
+                                {u"Scheduled Courses Only", u"Completed Courses Only", u"Scheduled and Completed Courses",
+                                 u"Cancelled Courses Only", u"Scheduled and Cancelled Courses",
+                                 u"Completed and Cancelled Courses"}),
+          CourseReportThreeEcho(c.standard, c.conference, c.adHoc,
+                                {u"Standard Courses Only", u"Conferences Only", u"Standard Courses and Conferences",
+                                 u"Ad-hoc Courses Only", u"Standard and Ad-hoc Courses", u"Conferences and Ad-hoc Courses"})})
+        if (!line.isEmpty())
+            lines << line;
+    return lines;
+}
+
+QString CourseAdministrationEcho(const CCourseDiaryCriteria& c)
+{
+    if (c.internal == c.external)
+        return QString();
+    return c.internal ? u"Internal Courses Only"_s : u"External Courses Only"_s;
 }
 
 QString CCourseConditions::Where() const

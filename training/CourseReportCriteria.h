@@ -31,6 +31,13 @@ QString CourseReportCheckMessage(ECourseReportCheck check, bool serialComma);
 // administration, booking level (when `withBooking`), dates, code, description, zero places.
 QStringList CourseReportEchoes(const CCourseDiaryCriteria& criteria, bool withBooking = true);
 
+// The criteria lines of the reports that list what is booked course by course (course
+// delegates, cost detail, training details): the statuses, then the types, each when some
+// but not all are ticked.
+QStringList CourseStatusTypeEchoes(const CCourseDiaryCriteria& criteria);
+// "Internal Courses Only" or "External Courses Only" when only one is ticked, else nothing.
+QString CourseAdministrationEcho(const CCourseDiaryCriteria& criteria);
+
 // The conditions over [DiariedCourse] and their values, in order. A group with nothing
 // ticked matches nothing (the checks refuse that choice before any report runs).
 struct CCourseConditions {

@@ -44,6 +44,16 @@ CControlSpec CSheetReportView::SheetControl(const std::vector<CPropertyPage*>& p
             }};
 }
 
+CControlSpec CSheetReportView::CurrentCourseSheetControl(CCurrentCourseMainPage& mainPage,
+                                                        const std::vector<CPropertyPage*>& coursePages)
+{
+    mainPage.SetMode(PresetCourse());
+    mainPage.SetCoursePages(coursePages);
+    std::vector<CPropertyPage*> pages{&mainPage};
+    pages.insert(pages.end(), coursePages.begin(), coursePages.end());
+    return SheetControl(pages);
+}
+
 void CSheetReportView::OnInitialUpdate()
 {
     CReportView::OnInitialUpdate();
@@ -78,6 +88,42 @@ void CSheetReportView::Refuse(CDataExchange* pDX, CPropertyPage& page, int contr
     throw CUserException{};
 }
 
+void CSheetReportView::RefuseCourseCriteria(CDataExchange* pDX, const CCourseDiaryCriteria& criteria,
+                                            CCourseSelectMainPage& mainPage,
+                                            CCourseSelectAdvancedPage& advancedPage, CCourseSelectBookingPage* bookingPage,
+                                            bool serialComma)
+{
+    // Pages off the sheet (taken away by a current course) are checked all the same.
+    const ECourseReportCheck check = CourseReportCheck(criteria, bookingPage != nullptr);
+    switch (check) {
+    case ECourseReportCheck::Passed:
+        return;
+    case ECourseReportCheck::Administration:
+        Refuse(pDX, mainPage, CCourseSelectMainPage::IDC_INTERNAL, CourseReportCheckMessage(check, serialComma));
+    case ECourseReportCheck::Type:
+        Refuse(pDX, advancedPage, CCourseSelectAdvancedPage::IDC_STANDARD, CourseReportCheckMessage(check, serialComma));
+    case ECourseReportCheck::Status:
+        Refuse(pDX, advancedPage, CCourseSelectAdvancedPage::IDC_SCHEDULED, CourseReportCheckMessage(check, serialComma));
+    case ECourseReportCheck::Booking:
+        Refuse(pDX, *bookingPage, CCourseSelectBookingPage::IDC_UNDER, CourseReportCheckMessage(check, serialComma));
+    }
+}
+
+long CSheetReportView::s_nPresetCourse = 0;
+
+bool CSheetReportView::OpenForCourse(QAnyStringView viewClass, unsigned titleCommand, long courseId)
+{
+    CShellFrame* shell = CShellFrame::Get();
+    CDocTemplate* report = shell ? shell->Registry().FindTemplate(viewClass) : nullptr;
+    if (!report)
+        return false;
+    SetPresetCourse(courseId);
+    ViewParams().SetViewTitle(titleCommand);
+    report->OpenDocumentFile();
+    SetPresetCourse(0);
+    return true;
+}
+
 // ---- CRepCourseBooking ---------------------------------------------------------------------
 
 CRepCourseBooking::CRepCourseBooking(QWidget* parent)
@@ -88,20 +134,8 @@ CRepCourseBooking::CRepCourseBooking(QWidget* parent)
 
 void CRepCourseBooking::CheckCriteria(CDataExchange* pDX)
 {
-    const ECourseReportCheck check =
-        CourseReportCheck(CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage), true);
-    if (check == ECourseReportCheck::Passed)
-        return;
-    switch (check) {
-    case ECourseReportCheck::Administration:
-        Refuse(pDX, m_mainPage, CCourseSelectMainPage::IDC_INTERNAL, CourseReportCheckMessage(check, true));
-    case ECourseReportCheck::Type:
-        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_STANDARD, CourseReportCheckMessage(check, true));
-    case ECourseReportCheck::Status:
-        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_SCHEDULED, CourseReportCheckMessage(check, true));
-    default:
-        Refuse(pDX, m_bookingPage, CCourseSelectBookingPage::IDC_UNDER, CourseReportCheckMessage(check, true));
-    }
+    RefuseCourseCriteria(pDX, CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage), m_mainPage,
+                         m_advancedPage, &m_bookingPage, true);
 }
 
 void CRepCourseBooking::WriteReport(CReportTable& table)
@@ -155,20 +189,8 @@ CRepCourseDiary::CRepCourseDiary(QWidget* parent)
 
 void CRepCourseDiary::CheckCriteria(CDataExchange* pDX)
 {
-    const ECourseReportCheck check =
-        CourseReportCheck(CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage), true);
-    if (check == ECourseReportCheck::Passed)
-        return;
-    switch (check) {
-    case ECourseReportCheck::Administration:
-        Refuse(pDX, m_mainPage, CCourseSelectMainPage::IDC_INTERNAL, CourseReportCheckMessage(check, false));
-    case ECourseReportCheck::Type:
-        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_STANDARD, CourseReportCheckMessage(check, false));
-    case ECourseReportCheck::Status:
-        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_SCHEDULED, CourseReportCheckMessage(check, false));
-    default:
-        Refuse(pDX, m_bookingPage, CCourseSelectBookingPage::IDC_UNDER, CourseReportCheckMessage(check, false));
-    }
+    RefuseCourseCriteria(pDX, CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage, &m_bookingPage), m_mainPage,
+                         m_advancedPage, &m_bookingPage, false);
 }
 
 void CRepCourseDiary::OnShow()
@@ -258,17 +280,8 @@ CRepTrainingDetails::CRepTrainingDetails(QWidget* parent)
 
 void CRepTrainingDetails::CheckCriteria(CDataExchange* pDX)
 {
-    const ECourseReportCheck check = CourseReportCheck(CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage), false);
-    switch (check) {
-    case ECourseReportCheck::Administration:
-        Refuse(pDX, m_mainPage, CCourseSelectMainPage::IDC_INTERNAL, CourseReportCheckMessage(check, false));
-    case ECourseReportCheck::Type:
-        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_STANDARD, CourseReportCheckMessage(check, false));
-    case ECourseReportCheck::Status:
-        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_SCHEDULED, CourseReportCheckMessage(check, false));
-    default:
-        break;
-    }
+    RefuseCourseCriteria(pDX, CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage), m_mainPage, m_advancedPage, nullptr,
+                         false);
 }
 
 void CRepTrainingDetails::WriteReport(CReportTable& table)
@@ -298,42 +311,12 @@ void CRepTrainingDetails::WriteReport(CReportTable& table)
         if (!criteria.toDate.isEmpty())
             table.Echo(u"End Date: "_s + ReportDateEcho(criteria.toDate));
     }
-    const auto three = [](bool a, bool b, bool c, const char16_t* onlyA, const char16_t* onlyB, const char16_t* onlyC,
-                          const char16_t* bc, const char16_t* ac, const char16_t* ab) -> QString {
-        const int bits = (a ? 1 : 0) | (b ? 2 : 0) | (c ? 4 : 0);
-        switch (bits) {
-        case 1:
-            return QString::fromUtf16(onlyA);
-        case 2:
-            return QString::fromUtf16(onlyB);
-        case 4:
-            return QString::fromUtf16(onlyC);
-        case 6:
-            return QString::fromUtf16(bc);
-        case 5:
-            return QString::fromUtf16(ac);
-        case 3:
-            return QString::fromUtf16(ab);
-        default:
-            return QString();
-        }
-    };
-    if (const QString status = three(criteria.scheduled, criteria.completed, criteria.cancelled, u"Scheduled Courses Only",
-                                     u"Completed Courses Only", u"Cancelled Courses Only", u"Completed and Cancelled Courses",
-                                     u"Scheduled and Cancelled Courses", u"Scheduled and Completed Courses");
-        !status.isEmpty())
-        table.Echo(status);
-    if (const QString type = three(criteria.standard, criteria.conference, criteria.adHoc, u"Standard Courses Only",
-                                   u"Conferences Only", u"Ad-hoc Courses Only", u"Conferences and Ad-hoc Courses",
-                                   u"Standard and Ad-hoc Courses", u"Standard Courses and Conferences");
-        !type.isEmpty())
-        table.Echo(type);
+    for (const QString& line : CourseStatusTypeEchoes(criteria))
+        table.Echo(line);
     if (leavers)
         table.Echo(u"Including Leavers"_s);
-    if (criteria.external && !criteria.internal)
-        table.Echo(u"External Courses Only"_s);
-    else if (criteria.internal && !criteria.external)
-        table.Echo(u"Internal Courses Only"_s);
+    if (const QString administration = CourseAdministrationEcho(criteria); !administration.isEmpty())
+        table.Echo(administration);
 
     QString heading = u"#M#"_s;
     for (const auto& [caption, width] : std::initializer_list<std::pair<QString, int>>{{u"Employee ID"_s, 11},

@@ -6,6 +6,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CommonTexts.h"
+#include "framework/DateText.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
@@ -208,6 +209,76 @@ void CCourseSelectMainPage::DoDataExchange(CDataExchange* pDX)
     }
     DDX_CheckBox(pDX, IDC_EXTERNAL, 0, m_bExternal);
     DDX_CheckBox(pDX, IDC_INTERNAL, 0, m_bInternal);
+}
+
+CCurrentCourseMainPage::CCurrentCourseMainPage(QWidget* parent) : CCourseSelectMainPage(parent)
+{
+    AddControls({
+        {IDC_CURRENT_COURSE, ControlKind::Check, u"Curre&nt Course:"_s},
+        {IDC_CURRENT_TEXT, ControlKind::Static, u"None"_s},
+    });
+}
+
+void CCurrentCourseMainPage::SetCoursePages(const std::vector<CPropertyPage*>& pages)
+{
+    m_coursePages.assign(pages.begin(), pages.end());
+}
+
+bool CCurrentCourseMainPage::OnInitDialog()
+{
+    CCourseSelectMainPage::OnInitDialog();
+    if (m_nCurrentCourseID == 0) {
+        EnableItem(IDC_CURRENT_COURSE, false);
+        EnableItem(IDC_CURRENT_TEXT, false);
+        return true;
+    }
+    CDiariedCourseSet course;
+    course.m_params = {qlonglong(m_nCurrentCourseID)};
+    if (CBaseSet::OpenSet(u"SELECT * FROM DiariedCourse WHERE DiariedCourseID = ?"_s, &course, CRecordset::snapshot,
+                          CRecordset::readOnly)
+        && !course.IsEOF())
+        SetDlgItemText(IDC_CURRENT_TEXT, course.m_CourseCode + u" - "_s + DbDateToDisplay(course.m_StartDate));
+    m_bCurrentCourse = true;
+    UpdateData(false);
+    OnCurrentCourse();
+    return true;
+}
+
+bool CCurrentCourseMainPage::OnCommand(int id, int code)
+{
+    if (code == BN_CLICKED && id == IDC_CURRENT_COURSE) {
+        OnCurrentCourse();
+        return true;
+    }
+    return CCourseSelectMainPage::OnCommand(id, code);
+}
+
+void CCurrentCourseMainPage::OnCurrentCourse()
+{
+    UpdateData(true);
+    const bool current = m_bCurrentCourse;
+    for (int id : {int(IDC_COURSE_CODE), int(IDC_DESCRIPTION), int(IDC_INTERNAL), int(IDC_EXTERNAL)})
+        EnableItem(id, !current);
+    CPropertySheet* sheet = GetSheet();
+    if (!sheet)
+        return;
+    for (const QPointer<CPropertyPage>& page : m_coursePages) {
+        if (!page)
+            continue;
+        bool held = false;
+        for (int i = 0; i < sheet->GetPageCount(); ++i)
+            held = held || sheet->GetPage(i) == page;
+        if (current && held)
+            sheet->RemovePage(page.data());
+        else if (!current && !held)
+            sheet->AddPage(page.data());
+    }
+}
+
+void CCurrentCourseMainPage::DoDataExchange(CDataExchange* pDX)
+{
+    CCourseSelectMainPage::DoDataExchange(pDX);
+    DDX_CheckBox(pDX, IDC_CURRENT_COURSE, 0, m_bCurrentCourse);
 }
 
 CCourseSelectDatePage::CCourseSelectDatePage(QWidget* parent) : CPropertyPage(u"Date"_s, parent)

@@ -5,11 +5,13 @@
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QPointer>
 #include <QString>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class CListCtrlEX;
 
@@ -73,6 +75,36 @@ protected:
 
 private:
     std::unique_ptr<CComboPair> m_pair;
+};
+
+// The Main page of the reports a course window can preset to its course (course delegates,
+// training cost detail): the course selection's Main page with "Curre&nt Course:" naming the
+// preset course. While that is ticked the holder's other criteria pages are off the sheet.
+class CCurrentCourseMainPage : public CCourseSelectMainPage {
+    Q_OBJECT
+public:
+    enum : int { IDD = 141, IDC_CURRENT_COURSE = 151, IDC_CURRENT_TEXT = 152 };
+    explicit CCurrentCourseMainPage(QWidget* parent = nullptr);
+
+    // The preset course (0: none), given before the page is first shown.
+    void SetMode(long courseId) { m_nCurrentCourseID = courseId; }
+    // The pages of the holder's sheet that the current course takes away and gives back
+    // (after this page, in this order).
+    void SetCoursePages(const std::vector<CPropertyPage*>& pages);
+    // "Curre&nt Course:" pressed: the page's values read, the course controls and pages
+    // taken away while it is ticked, given back when it is cleared.
+    void OnCurrentCourse();
+
+    bool m_bCurrentCourse = false;
+    long m_nCurrentCourseID = 0;
+
+protected:
+    bool OnInitDialog() override;
+    bool OnCommand(int id, int code) override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+private:
+    std::vector<QPointer<CPropertyPage>> m_coursePages;
 };
 
 // "Date": every course, or those starting between two dates.

@@ -3,10 +3,7 @@
 #include "CourseReportCriteria.h"
 
 #include "framework/CommandTable.h"
-#include "framework/ShellContext.h"
-#include "framework/ShellFrame.h"
 #include "framework/WindowKindNames.h"
-#include "framework/WindowRegistry.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportFormat.h"
@@ -17,54 +14,21 @@
 
 using namespace Qt::StringLiterals;
 
-long CRepTrainingCostDetail::s_nCourseID = 0;
-
 bool CRepTrainingCostDetail::Open(long courseId)
 {
-    CShellFrame* shell = CShellFrame::Get();
-    CDocTemplate* report = shell ? shell->Registry().FindTemplate(WindowKind::RepTrainingCostDetail) : nullptr;
-    if (!report)
-        return false;
-    SetCourse(courseId);
-    ViewParams().SetViewTitle(ID_COST_DETAIL_REPORT);
-    report->OpenDocumentFile();
-    SetCourse(0);
-    return true;
+    return OpenForCourse(WindowKind::RepTrainingCostDetail, ID_COST_DETAIL_REPORT, courseId);
 }
 
 CRepTrainingCostDetail::CRepTrainingCostDetail(QWidget* parent)
     : CSheetReportView({IDD, u"Training Cost Detail Report"_s, EReportDates::None}, parent)
 {
-    m_mainPage.SetMode(s_nCourseID);
-    m_mainPage.SetOtherPages(&m_datePage, &m_advancedPage, &m_costsPage);
-    AddForm({{SheetControl({&m_mainPage, &m_datePage, &m_advancedPage, &m_costsPage})}});
+    AddForm({{CurrentCourseSheetControl(m_mainPage, {&m_datePage, &m_advancedPage, &m_costsPage})}});
 }
 
 void CRepTrainingCostDetail::CheckCriteria(CDataExchange* pDX)
 {
-    CCourseDiaryCriteria criteria;
-    criteria.internal = m_mainPage.m_bInternal;
-    criteria.external = m_mainPage.m_bExternal;
-    criteria.standard = m_advancedPage.m_bStandard;
-    criteria.conference = m_advancedPage.m_bConference;
-    criteria.adHoc = m_advancedPage.m_bAdHoc;
-    criteria.scheduled = m_advancedPage.m_bScheduled;
-    criteria.cancelled = m_advancedPage.m_bCancelled;
-    criteria.completed = m_advancedPage.m_bCompleted;
-    // Pages taken off the sheet by the current course are checked all the same.
-    switch (CourseReportCheck(criteria, false)) {
-    case ECourseReportCheck::Administration:
-        Refuse(pDX, m_mainPage, CTrainingCostDetailMainPage::IDC_INTERNAL,
-               CourseReportCheckMessage(ECourseReportCheck::Administration, true));
-    case ECourseReportCheck::Type:
-        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_STANDARD,
-               CourseReportCheckMessage(ECourseReportCheck::Type, false));
-    case ECourseReportCheck::Status:
-        Refuse(pDX, m_advancedPage, CCourseSelectAdvancedPage::IDC_SCHEDULED,
-               CourseReportCheckMessage(ECourseReportCheck::Status, false));
-    default:
-        break;
-    }
+    RefuseCourseCriteria(pDX, CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage), m_mainPage, m_advancedPage, nullptr,
+                         false);
 }
 
 namespace {
@@ -106,44 +70,16 @@ void CRepTrainingCostDetail::WriteReport(CReportTable& table)
 
     // The header: the titles, then the criteria lines of the pages' values (also when the
     // report is limited to the current course).
+    const CCourseDiaryCriteria criteria = CourseReportCriteria(m_mainPage, m_datePage, m_advancedPage);
     QStringList echo;
-    if (m_datePage.m_nDateOption == 1 && !m_datePage.m_strFromDate.isEmpty()) {
-        echo << u"Start Date: "_s + ReportDateEcho(m_datePage.m_strFromDate);
-        if (!m_datePage.m_strToDate.isEmpty())
-            echo << u"End Date: "_s + ReportDateEcho(m_datePage.m_strToDate);
+    if (criteria.dateOption == 1 && !criteria.fromDate.isEmpty()) {
+        echo << u"Start Date: "_s + ReportDateEcho(criteria.fromDate);
+        if (!criteria.toDate.isEmpty())
+            echo << u"End Date: "_s + ReportDateEcho(criteria.toDate);
     }
-    const bool scheduled = m_advancedPage.m_bScheduled, completed = m_advancedPage.m_bCompleted,
-               cancelled = m_advancedPage.m_bCancelled;
-    if (scheduled && !completed && !cancelled)
-        echo << u"Scheduled Courses Only"_s;
-    else if (!scheduled && completed && !cancelled)
-        echo << u"Completed Courses Only"_s;
-    else if (!scheduled && !completed && cancelled)
-        echo << u"Cancelled Courses Only"_s;
-    else if (!scheduled && completed && cancelled)
-        echo << u"Completed and Cancelled Courses"_s;
-    else if (scheduled && !completed && cancelled)
-        echo << u"Scheduled and Cancelled Courses"_s;
-    else if (scheduled && completed && !cancelled)
-        echo << u"Scheduled and Completed Courses"_s;
-    const bool standard = m_advancedPage.m_bStandard, conference = m_advancedPage.m_bConference,
-               adHoc = m_advancedPage.m_bAdHoc;
-    if (standard && !conference && !adHoc)
-        echo << u"Standard Courses Only"_s;
-    else if (!standard && conference && !adHoc)
-        echo << u"Conferences Only"_s;
-    else if (!standard && !conference && adHoc)
-        echo << u"Ad-hoc Courses Only"_s;
-    else if (!standard && conference && adHoc)
-        echo << u"Conferences and Ad-hoc Courses"_s;
-    else if (standard && conference && !adHoc)
-        echo << u"Standard Courses and Conferences"_s;
-    else if (standard && !conference && adHoc)
-        echo << u"Standard and Ad-hoc Courses"_s;
-    if (m_mainPage.m_bExternal && !m_mainPage.m_bInternal)
-        echo << u"External Courses Only"_s;
-    else if (m_mainPage.m_bInternal && !m_mainPage.m_bExternal)
-        echo << u"Internal Courses Only"_s;
+    echo << CourseStatusTypeEchoes(criteria);
+    if (const QString administration = CourseAdministrationEcho(criteria); !administration.isEmpty())
+        echo << administration;
     if (m_costsPage.m_bShowNoCosts)
         echo << u"Including Courses Without Costs"_s;
     const QString titles = TitleLines() + u'\n';
@@ -162,20 +98,6 @@ void CRepTrainingCostDetail::WriteReport(CReportTable& table)
         courses.conditions << u"[DiariedCourse].DiariedCourseID = ?"_s;
         courses.values << qlonglong(m_mainPage.m_nCurrentCourseID);
     } else {
-        CCourseDiaryCriteria criteria;
-        criteria.courseCode = m_mainPage.m_strCourseCode;
-        criteria.description = m_mainPage.m_strDescription;
-        criteria.internal = m_mainPage.m_bInternal;
-        criteria.external = m_mainPage.m_bExternal;
-        criteria.dateOption = m_datePage.m_nDateOption;
-        criteria.fromDate = m_datePage.m_strFromDate;
-        criteria.toDate = m_datePage.m_strToDate;
-        criteria.scheduled = scheduled;
-        criteria.completed = completed;
-        criteria.cancelled = cancelled;
-        criteria.standard = standard;
-        criteria.conference = conference;
-        criteria.adHoc = adHoc;
         courses = CoursePrefixConditions(criteria);
     }
     const QString chosen = u" IN (SELECT [DiariedCourse].DiariedCourseID FROM [DiariedCourse]"_s + courses.Where() + u')';

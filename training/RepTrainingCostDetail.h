@@ -13,11 +13,7 @@ class CRepTrainingCostDetail : public CSheetReportView {
     Q_OBJECT
     KESTRO_REPORT_VIEW(CRepTrainingCostDetail, 379)
 
-    // The course the next report window is preset to (0: none), set by the command.
-    static void SetCourse(long courseId) { s_nCourseID = courseId; }
-    static long Course() { return s_nCourseID; }
     // Opens a report window preset to `courseId` (0: all courses, as the menu opens it).
-    // False when the window kind is not registered.
     static bool Open(long courseId);
 
     CTrainingCostDetailMainPage m_mainPage;
@@ -27,7 +23,4 @@ class CRepTrainingCostDetail : public CSheetReportView {
 
 protected:
     void CheckCriteria(CDataExchange* pDX) override;
-
-private:
-    static long s_nCourseID;
 };

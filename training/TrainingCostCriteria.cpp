@@ -5,42 +5,11 @@
 #include "framework/CalendarDlg.h"
 #include "framework/CommonTexts.h"
 #include "framework/DateText.h"
-#include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 
-#include <QComboBox>
-#include <QLineEdit>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// A course's code and description, as the cost detail page's pair of lists reads them.
-class CostCriteriaCourseSet : public CBaseSet {
-public:
-    using CBaseSet::CBaseSet;
-    void DoFieldExchange(CFieldExchange* pFX) override
-    {
-        RFX_Text(pFX, "[CourseCode]", m_CourseCode);
-        RFX_Text(pFX, "[Description]", m_Description);
-    }
-    QString m_CourseCode;
-    QString m_Description;
-};
-
-CControlSpec::Factory CostCriteriaEditableCombo()
-{
-    return [](QWidget* p) {
-        auto* list = new CLookupCombo(p);
-        list->setEditable(true);
-        list->SetSorted(true);
-        return list;
-    };
-}
-
-} // namespace
 
 // ---- CTrainingCostAnalysisSet -------------------------------------------------------------
 
@@ -60,117 +29,6 @@ void CTrainingCostAnalysisSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Text(pFX, "[AnalysisCode1]", m_AnalysisCode1);
     RFX_Text(pFX, "[AnalysisCode2]", m_AnalysisCode2);
     RFX_Double(pFX, "[Cost]", m_Cost);
-}
-
-// ---- CTrainingCostDetailMainPage ----------------------------------------------------------
-
-CTrainingCostDetailMainPage::CTrainingCostDetailMainPage() : CPropertyPage(u"Main"_s)
-{
-    AddControls({
-        {-1, ControlKind::Static, u"C&ourse Code:"_s},
-        {IDC_COURSE_CODE, ControlKind::Custom, QString(), {}, CostCriteriaEditableCombo()},
-        {-1, ControlKind::Static, u"Descriptio&n:"_s},
-        {IDC_DESCRIPTION, ControlKind::Custom, QString(), {}, CostCriteriaEditableCombo()},
-        {IDC_EXTERNAL, ControlKind::Check, u"E&xternal"_s},
-        {IDC_INTERNAL, ControlKind::Check, u"&Internal"_s},
-        {IDC_CURRENT_COURSE, ControlKind::Check, u"Curre&nt Course:"_s},
-        {IDC_CURRENT_COURSE_TEXT, ControlKind::Static, u"None"_s},
-    });
-}
-
-CTrainingCostDetailMainPage::~CTrainingCostDetailMainPage() = default;
-
-void CTrainingCostDetailMainPage::SetOtherPages(CPropertyPage* date, CPropertyPage* advanced, CPropertyPage* costs)
-{
-    m_otherPages[0] = date;
-    m_otherPages[1] = advanced;
-    m_otherPages[2] = costs;
-}
-
-bool CTrainingCostDetailMainPage::OnInitDialog()
-{
-    CPropertyPage::OnInitDialog();
-    auto* code = Item<QComboBox>(IDC_COURSE_CODE);
-    auto* description = Item<QComboBox>(IDC_DESCRIPTION);
-    if (code && description) {
-        m_pair = std::make_unique<CComboPair>(code, description);
-        CostCriteriaCourseSet set;
-        m_pair->FillFromSet(&set, u"SELECT DISTINCT CourseCode, Description FROM DiariedCourse"_s, true, &set.m_CourseCode,
-                            &set.m_Description);
-        code->setCurrentIndex(-1);
-        description->setCurrentIndex(-1);
-        if (code->lineEdit())
-            code->lineEdit()->setMaxLength(25);
-        if (description->lineEdit())
-            description->lineEdit()->setMaxLength(50);
-    }
-    if (m_nCurrentCourseID == 0) {
-        EnableItem(IDC_CURRENT_COURSE, false);
-        EnableItem(IDC_CURRENT_COURSE_TEXT, false);
-        UpdateData(false);
-        return true;
-    }
-    CDiariedCourseSet course;
-    course.m_params = {qlonglong(m_nCurrentCourseID)};
-    if (CBaseSet::OpenSet(u"SELECT * FROM DiariedCourse WHERE DiariedCourseID = ?"_s, &course, CRecordset::snapshot,
-                          CRecordset::readOnly)
-        && !course.IsEOF())
-        SetDlgItemText(IDC_CURRENT_COURSE_TEXT, course.m_CourseCode + u" - "_s + DbDateToDisplay(course.m_StartDate));
-    m_bCurrentCourse = true;
-    UpdateData(false);
-    OnCurrentCourse();
-    return true;
-}
-
-void CTrainingCostDetailMainPage::OnCurrentCourse()
-{
-    UpdateData(true);
-    const bool current = m_bCurrentCourse;
-    for (int id : {IDC_COURSE_CODE, IDC_DESCRIPTION, IDC_INTERNAL, IDC_EXTERNAL})
-        EnableItem(id, !current);
-    CPropertySheet* sheet = GetSheet();
-    if (!sheet)
-        return;
-    for (const QPointer<CPropertyPage>& page : m_otherPages) {
-        if (!page)
-            continue;
-        bool held = false;
-        for (int i = 0; i < sheet->GetPageCount(); ++i)
-            held = held || sheet->GetPage(i) == page;
-        if (current && held)
-            sheet->RemovePage(page.data());
-        else if (!current && !held)
-            sheet->AddPage(page.data());
-    }
-}
-
-bool CTrainingCostDetailMainPage::OnCommand(int id, int code)
-{
-    if (code == BN_CLICKED && id == IDC_CURRENT_COURSE) {
-        OnCurrentCourse();
-        return true;
-    }
-    if (code == CBN_SELCHANGE && m_pair) {
-        if (id == IDC_COURSE_CODE)
-            m_pair->SyncSecondFromFirst();
-        else if (id == IDC_DESCRIPTION)
-            m_pair->SyncFirstFromSecond();
-        return true;
-    }
-    return CPropertyPage::OnCommand(id, code);
-}
-
-void CTrainingCostDetailMainPage::DoDataExchange(CDataExchange* pDX)
-{
-    DDX_CheckBox(pDX, IDC_CURRENT_COURSE, 0, m_bCurrentCourse);
-    DDX_CBString(pDX, IDC_COURSE_CODE, m_strCourseCode);
-    DDX_CBString(pDX, IDC_DESCRIPTION, m_strDescription);
-    if (pDX->m_bSaveAndValidate) {
-        m_strCourseCode = m_strCourseCode.left(25);
-        m_strDescription = m_strDescription.left(50);
-    }
-    DDX_CheckBox(pDX, IDC_EXTERNAL, 0, m_bExternal);
-    DDX_CheckBox(pDX, IDC_INTERNAL, 0, m_bInternal);
 }
 
 // ---- CTrainingCostDetailAdvancedPage --------------------------------------------------------

@@ -1,13 +1,9 @@
 #pragma once
 
+#include "CourseSelection.h"
+
 #include "framework/BaseWindows.h"
 #include "platform/ui/PropertySheet.h"
-
-#include <QPointer>
-
-#include <memory>
-
-class CComboPair;
 
 // Every course cost and every delegate place cost, with its two analysis codes, ordered by
 // the codes: the rows the cost analysis summary adds up.
@@ -24,45 +20,11 @@ public:
 
 // "Main" of the cost detail criteria: a course by code and description, internal or
 // external courses, or the current course the report was opened for. While the current
-// course is ticked the holder's other criteria pages are out of the sheet.
-class CTrainingCostDetailMainPage : public CPropertyPage {
+// course is ticked the holder's Date, Advanced and Costs pages are out of the sheet.
+class CTrainingCostDetailMainPage : public CCurrentCourseMainPage {
     Q_OBJECT
 public:
-    enum : int {
-        IDD = 141,
-        IDC_COURSE_CODE = 1122,
-        IDC_DESCRIPTION = 1497,
-        IDC_EXTERNAL = 1120,
-        IDC_INTERNAL = 1119,
-        IDC_CURRENT_COURSE = 151,
-        IDC_CURRENT_COURSE_TEXT = 152,
-    };
-    CTrainingCostDetailMainPage();
-    ~CTrainingCostDetailMainPage() override;
-
-    // The course the report is for, before the page is shown; 0 for none.
-    void SetMode(long courseId) { m_nCurrentCourseID = courseId; }
-    // The holder's Date, Advanced and Costs pages, which the current course takes out of
-    // the sheet and puts back after this page.
-    void SetOtherPages(CPropertyPage* date, CPropertyPage* advanced, CPropertyPage* costs);
-
-    QString m_strCourseCode;
-    QString m_strDescription;
-    bool m_bExternal = true;
-    bool m_bInternal = true;
-    bool m_bCurrentCourse = false;
-    long m_nCurrentCourseID = 0;
-
-    void OnCurrentCourse();
-
-protected:
-    bool OnInitDialog() override;
-    bool OnCommand(int id, int code) override;
-    void DoDataExchange(CDataExchange* pDX) override;
-
-private:
-    std::unique_ptr<CComboPair> m_pair;
-    QPointer<CPropertyPage> m_otherPages[3];
+    using CCurrentCourseMainPage::CCurrentCourseMainPage;
 };
 
 // "Costs" of the cost detail criteria: whether courses without costs are listed.

@@ -33,6 +33,9 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <optional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -472,40 +475,43 @@ TEST_P(CourseWindowTest, TheDelegatesTabListsThePlacesTheUserMaySeeAndRemovesOne
     EXPECT_EQ(page->List()->GetItemCount(), 0);
 }
 
-TEST_P(CourseWindowTest, TheDelegatesReportFromACourseWindowCoversThatCourse)
+// The Main page's current course of a report window, when the window is a `Report`.
+template <class Report>
+std::optional<std::pair<bool, long>> CourseWindowReportCourse(QWidget* window)
 {
-    AddCourse(1, u"FIRE"_s, kCourseTypeStandard);
-    AddCourse(2, u"AID"_s, kCourseTypeStandard);
-    CCourseView::OpenCourse(2);
-    ASSERT_NE(ActiveView(), nullptr);
-    ASSERT_TRUE(m_frame->ExecuteCommand(ID_COURSE_DELEGATES_REPORT));
-    QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
-    ASSERT_NE(window, nullptr);
-    auto* report = qobject_cast<CRepCourseDelegates*>(window->widget());
-    ASSERT_NE(report, nullptr);
-    EXPECT_EQ(Title(), u"Course Delegates Report"_s);
-    EXPECT_TRUE(report->m_mainPage.m_bCurrentCourse);
-    EXPECT_EQ(report->m_mainPage.m_nCurrentCourseID, 2);
-    EXPECT_EQ(report->Sheet()->GetPageCount(), 1);
-    EXPECT_EQ(CRepCourseDelegates::CourseID(), 0) << "the next window opened from the menu is not preset";
+    auto* report = qobject_cast<Report*>(window);
+    if (!report)
+        return std::nullopt;
+    return std::pair<bool, long>{report->m_mainPage.m_bCurrentCourse, report->m_mainPage.m_nCurrentCourseID};
 }
 
-TEST_P(CourseWindowTest, TheCostDetailReportFromACourseWindowCoversThatCourse)
+TEST_P(CourseWindowTest, ReportsFromACourseWindowCoverThatCourse)
 {
     AddCourse(1, u"FIRE"_s, kCourseTypeStandard);
     AddCourse(2, u"AID"_s, kCourseTypeStandard);
-    CCourseView::OpenCourse(2);
-    ASSERT_NE(ActiveView(), nullptr);
-    ASSERT_TRUE(m_frame->ExecuteCommand(ID_COST_DETAIL_REPORT));
-    QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
-    ASSERT_NE(window, nullptr);
-    auto* report = qobject_cast<CRepTrainingCostDetail*>(window->widget());
-    ASSERT_NE(report, nullptr);
-    EXPECT_EQ(Title(), u"Training Cost Detail Report"_s);
-    EXPECT_TRUE(report->m_mainPage.m_bCurrentCourse);
-    EXPECT_EQ(report->m_mainPage.m_nCurrentCourseID, 2);
-    EXPECT_EQ(report->Sheet()->GetPageCount(), 1);
-    EXPECT_EQ(CRepTrainingCostDetail::Course(), 0) << "the next window opened from the menu is not preset";
+    const struct {
+        int command;
+        QString title;
+        std::optional<std::pair<bool, long>> (*currentCourse)(QWidget*);
+    } reports[] = {
+        {ID_COURSE_DELEGATES_REPORT, u"Course Delegates Report"_s, CourseWindowReportCourse<CRepCourseDelegates>},
+        {ID_COST_DETAIL_REPORT, u"Training Cost Detail Report"_s, CourseWindowReportCourse<CRepTrainingCostDetail>},
+    };
+    for (const auto& r : reports) {
+        SCOPED_TRACE(r.title.toStdString());
+        CCourseView::OpenCourse(2);
+        ASSERT_NE(ActiveView(), nullptr);
+        ASSERT_TRUE(m_frame->ExecuteCommand(r.command));
+        QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+        ASSERT_NE(window, nullptr);
+        const std::optional<std::pair<bool, long>> current = r.currentCourse(window->widget());
+        ASSERT_TRUE(current.has_value());
+        EXPECT_EQ(Title(), r.title);
+        EXPECT_TRUE(current->first);
+        EXPECT_EQ(current->second, 2);
+        EXPECT_EQ(qobject_cast<CSheetReportView*>(window->widget())->Sheet()->GetPageCount(), 1);
+        EXPECT_EQ(CSheetReportView::PresetCourse(), 0) << "the next window opened from the menu is not preset";
+    }
 }
 
 } // namespace

@@ -463,7 +463,7 @@ protected:
     }
     void TearDown() override
     {
-        CRepCourseDelegates::SetCourseID(0);
+        CRepCourseDelegates::SetPresetCourse(0);
         CourseReportsTest::TearDown();
     }
     static void ShowPages(CRepCourseDelegates& v)
@@ -532,7 +532,7 @@ TEST_P(CourseDelegatesReportTest, ARestrictedUserSeesOnlyTheirEmployees)
 
 TEST_P(CourseDelegatesReportTest, FromACourseWindowItCoversThatCourse)
 {
-    CRepCourseDelegates::SetCourseID(2);
+    CRepCourseDelegates::SetPresetCourse(2);
     CRepCourseDelegates view;
     view.OnInitialUpdate();
     view.Sheet()->SetActivePage(0);
@@ -555,7 +555,7 @@ TEST_P(CourseDelegatesReportTest, FromACourseWindowItCoversThatCourse)
     EXPECT_EQ(view.Sheet()->GetPageCount(), 1);
 
     // From the menu the box is disabled and every page is there.
-    CRepCourseDelegates::SetCourseID(0);
+    CRepCourseDelegates::SetPresetCourse(0);
     CRepCourseDelegates menu;
     menu.OnInitialUpdate();
     menu.Sheet()->SetActivePage(0);
@@ -596,7 +596,7 @@ protected:
     }
     void TearDown() override
     {
-        CRepTrainingCostDetail::SetCourse(0);
+        CRepTrainingCostDetail::SetPresetCourse(0);
         CourseDelegatesReportTest::TearDown();
     }
     static void ShowCostPages(CRepTrainingCostDetail& v)
@@ -710,7 +710,7 @@ TEST_P(CostDetailReportTest, ARestrictedUserSeesOnlyTheirEmployeesCosts)
 
 TEST_P(CostDetailReportTest, FromACourseWindowItCoversThatCourse)
 {
-    CRepTrainingCostDetail::SetCourse(4);
+    CRepTrainingCostDetail::SetPresetCourse(4);
     CRepTrainingCostDetail view;
     view.OnInitialUpdate();
     view.Sheet()->SetActivePage(0);

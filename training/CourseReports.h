@@ -29,8 +29,8 @@ public:
     // The form as it opens: the first page shown and set up.
     void OnInitialUpdate() override;
 
-    // The course the next report window opens preset to (0: none). Only OpenForCourse sets
-    // it, for the one window it opens; a report that takes a preset reads it when it is made.
+    // The course the next report window opens preset to (0: none). OpenForCourse sets it
+    // for the one window it opens; a report that takes a preset reads it when it is made.
     static void SetPresetCourse(long courseId) { s_nPresetCourse = courseId; }
     static long PresetCourse() { return s_nPresetCourse; }
 

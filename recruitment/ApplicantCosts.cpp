@@ -18,14 +18,15 @@ const RecruitmentRows::Table<CVXApplicantCostSet, CVXApplicantCost> kApplicantCo
     &CVXApplicantCostSet::SetCost};
 
 const TRecruitmentRowWrites<CVXApplicantCost, CVXApplicantCostMaintSheet> kApplicantCostWrites{
-    u"an applicant cost"_s,
-    kApplicantCostDeleteQuestion,
-    &CVXDatabase::LoadApplicantCost,
-    &CVXDatabase::AddApplicantCost,
-    &CVXDatabase::UpdateApplicantCost,
-    &CVXDatabase::DeleteApplicantCost,
-    &CVXApplicantCostMaintSheet::SetCost,
-    &CVXApplicantCostMaintSheet::GetCost};
+    .what = u"an applicant cost"_s,
+    .deleteQuestion = kApplicantCostDeleteQuestion,
+    .load = &CVXDatabase::LoadApplicantCost,
+    .add = &CVXDatabase::AddApplicantCost,
+    .update = &CVXDatabase::UpdateApplicantCost,
+    .remove = &CVXDatabase::DeleteApplicantCost,
+    .toSheet = &CVXApplicantCostMaintSheet::SetCost,
+    .fromSheet = &CVXApplicantCostMaintSheet::GetCost,
+};
 
 } // namespace
 

@@ -37,8 +37,7 @@ public:
     using Writes = TRecruitmentRowWrites<Row, Sheet>;
     using Show = std::function<void(int row, const Row&, const QString& mode)>;
 
-    TRecruitmentRowEditor(QWidget* page, CListCtrlEX* list, const Writes& writes, Show show,
-                          std::function<void()> changed = {})
+    TRecruitmentRowEditor(QWidget* page, CListCtrlEX* list, const Writes& writes, Show show, std::function<void()> changed = {})
         : m_page(page), m_list(list), m_writes(writes), m_show(std::move(show)), m_changed(std::move(changed))
     {
     }

@@ -54,14 +54,15 @@ const RecruitmentRows::Table<CVXVacancyAdvertSet, CVXVacancyAdvert> kAdvertTable
     &CVXVacancyAdvertSet::SetAdvert};
 
 const TRecruitmentRowWrites<CVXVacancyAdvert, CVXVacancyAdvertMaintSheet> kAdvertWrites{
-    u"a vacancy advert"_s,
-    kAdvertDeleteQuestion,
-    &CVXDatabase::LoadAdvert,
-    &CVXDatabase::InsertAdvert,
-    &CVXDatabase::UpdateAdvert,
-    &CVXDatabase::DeleteAdvert,
-    &CVXVacancyAdvertMaintSheet::SetAdvert,
-    &CVXVacancyAdvertMaintSheet::GetAdvert};
+    .what = u"a vacancy advert"_s,
+    .deleteQuestion = kAdvertDeleteQuestion,
+    .load = &CVXDatabase::LoadAdvert,
+    .add = &CVXDatabase::InsertAdvert,
+    .update = &CVXDatabase::UpdateAdvert,
+    .remove = &CVXDatabase::DeleteAdvert,
+    .toSheet = &CVXVacancyAdvertMaintSheet::SetAdvert,
+    .fromSheet = &CVXVacancyAdvertMaintSheet::GetAdvert,
+};
 
 // A code list filled from `sql` with a blank after the first code; a value the list lacks
 // (a code no longer in use) is added so that it still shows and can be kept.

@@ -41,14 +41,15 @@ const RecruitmentRows::Table<CVXVacancyCostSet, CVXVacancyCost> kVacancyCostTabl
     u"[Vacancy_Cost]"_s, u"[CostID]"_s, &CVXVacancyCost::CostID, &CVXVacancyCostSet::GetCost, &CVXVacancyCostSet::SetCost};
 
 const TRecruitmentRowWrites<CVXVacancyCost, CVXVacancyCostMaintSheet> kVacancyCostWrites{
-    u"a vacancy cost"_s,
-    kVacancyCostDeleteQuestion,
-    &CVXDatabase::LoadVacancyCost,
-    &CVXDatabase::AddVacancyCost,
-    &CVXDatabase::UpdateVacancyCost,
-    &CVXDatabase::DeleteVacancyCost,
-    &CVXVacancyCostMaintSheet::SetCost,
-    &CVXVacancyCostMaintSheet::GetCost};
+    .what = u"a vacancy cost"_s,
+    .deleteQuestion = kVacancyCostDeleteQuestion,
+    .load = &CVXDatabase::LoadVacancyCost,
+    .add = &CVXDatabase::AddVacancyCost,
+    .update = &CVXDatabase::UpdateVacancyCost,
+    .remove = &CVXDatabase::DeleteVacancyCost,
+    .toSheet = &CVXVacancyCostMaintSheet::SetCost,
+    .fromSheet = &CVXVacancyCostMaintSheet::GetCost,
+};
 
 // A code list filled from `sql`, a blank after the first code when asked; a value the list
 // lacks (a code since taken out of use) is added so that it still shows and can be kept.
@@ -146,8 +147,8 @@ double CVXDatabase::SumApplicantCosts(const QString& vacancyRef)
 
 double CVXDatabase::VacancyCostTotal(const QString& vacancyRef, bool includeApplicantCosts)
 {
-    double total
-        = RecruitmentRows::Sum(u"SELECT SUM([Cost]) AS [Total] FROM [Vacancy_Cost] WHERE [VacancyRef] = ?"_s, vacancyRef);
+    double total =
+        RecruitmentRows::Sum(u"SELECT SUM([Cost]) AS [Total] FROM [Vacancy_Cost] WHERE [VacancyRef] = ?"_s, vacancyRef);
     if (includeApplicantCosts)
         total += SumApplicantCosts(vacancyRef);
     return total;

@@ -300,17 +300,6 @@ void CVXActionResponseDlg::AddListRow(int row, const CVXProposedAction& p, bool 
     m_pList->SetItemData(row, std::uint32_t(p.ProposalID));
 }
 
-bool CVXActionResponseDlg::GetSelectedFollowOn(long& proposalID, int& row)
-{
-    row = m_pList->GetSelectedIndex();
-    if (row < 0) {
-        AfxMessageBox(kActionsSelectLine, MB_OK);
-        return false;
-    }
-    proposalID = long(m_pList->GetItemData(row));
-    return true;
-}
-
 int CVXActionResponseDlg::FindFollowOn(long proposalID) const
 {
     for (int i = 0; i < m_followOns.size(); ++i)
@@ -347,7 +336,7 @@ void CVXActionResponseDlg::OnUpdateFollowOn()
 {
     long id = 0;
     int row = -1;
-    if (!GetSelectedFollowOn(id, row))
+    if (!RecruitmentSelectedRow(m_pList, id, row))
         return;
     const int index = FindFollowOn(id);
     if (index < 0)
@@ -366,7 +355,7 @@ void CVXActionResponseDlg::OnDeleteFollowOn()
 {
     long id = 0;
     int row = -1;
-    if (!GetSelectedFollowOn(id, row))
+    if (!RecruitmentSelectedRow(m_pList, id, row))
         return;
     const int index = FindFollowOn(id);
     if (index < 0)
@@ -413,6 +402,69 @@ void CVXActionResponseDlg::DoDataExchange(CDataExchange* pDX)
         pDX->Fail();
     }
     m_strNarrative = GetDlgItemText(IDC_NARRATIVE).left(255);
+}
+
+// ---- Shared with the vacancy window's pages ----------------------------------------------
+
+bool VXAskRejectionReason(QWidget* parent, bool rejects, QString& reason)
+{
+    if (!rejects)
+        return true;
+    CVXRejectionReasonDlg reasons(parent);
+    if (reasons.DoModal() != IDOK)
+        return false;
+    reason = reasons.m_strReason;
+    return true;
+}
+
+bool VXWriteResponse(QWidget* parent, CVXDatabase& db, const QList<long>& ids, const CVXActionResponseDlg& dialog)
+{
+    QString reason;
+    const bool rejects
+        = std::any_of(dialog.m_followOns.cbegin(), dialog.m_followOns.cend(), [](const CVXProposedAction& p) { return p.Rejects; });
+    if (!VXAskRejectionReason(parent, rejects, reason))
+        return false;
+    CWaitCursor wait;
+    const CResult result = db.RespondToActions(ids, dialog.m_followOns, dialog.m_strResponse, dialog.m_strNarrative, reason);
+    if (!result)
+        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
+    return true;
+}
+
+void VXFillLetterList(CListCtrlEX* list, const CVXApplicantActionFilter& letterFilter, bool includeProduced, bool firstSort,
+                      int sortCode, bool ascending, bool withApplicant)
+{
+    CVXApplicantActionFilter filter = letterFilter;
+    filter.Closed = 2;
+    filter.LetterFilter = true;
+    filter.LetterState = includeProduced ? 2 : 0;
+    if (firstSort) {
+        filter.SortColumns = {7, 8, 9};
+        filter.Ascending = true;
+    } else {
+        filter.SortColumns = {sortCode};
+        filter.Ascending = ascending;
+    }
+    CVXApplicantActionArray letters;
+    const bool loaded = CVXDatabase::LoadApplicantActions(filter, letters);
+    list->DeleteAllItems();
+    if (!loaded)
+        return;
+    {
+        CListCtrlEX::Fill fill(list);
+        for (int row = 0; row < letters.size(); ++row) {
+            const CVXApplicantAction& a = letters[row];
+            int column = 0;
+            list->SetItemString(row, column++, a.NeedToGenerate ? a.ActionDate : QString(), ListCellType::Date);
+            list->SetItemString(row, column++, a.NeedToGenerate ? u"No"_s : u"Yes"_s, ListCellType::String);
+            list->SetItemString(row, column++, a.DateProduced, ListCellType::Date);
+            if (withApplicant)
+                list->SetItemString(row, column++, u"(%1) %2"_s.arg(a.ApplicantID).arg(a.ApplicantName), ListCellType::String);
+            list->SetItemString(row, column, a.DocTemplate, ListCellType::String);
+            list->SetItemData(row, std::uint32_t(a.ID));
+        }
+    }
+    list->SelectItem(0);
 }
 
 // ---- CVXApplicantActionsPage ----------------------------------------------------------------
@@ -497,17 +549,6 @@ void CVXApplicantActionsPage::FillList()
     m_pList->SelectItem(0);
 }
 
-bool CVXApplicantActionsPage::GetSelectedAction(long& actionID, int& row)
-{
-    row = m_pList->GetSelectedIndex();
-    if (row < 0) {
-        AfxMessageBox(kActionsSelectLine, MB_OK);
-        return false;
-    }
-    actionID = long(m_pList->GetItemData(row));
-    return true;
-}
-
 void CVXApplicantActionsPage::SelectLastRow()
 {
     if (m_pList->GetItemCount() > 0)
@@ -518,7 +559,7 @@ void CVXApplicantActionsPage::OnRespond()
 {
     long id = 0;
     int row = -1;
-    if (!GetSelectedAction(id, row))
+    if (!RecruitmentSelectedRow(m_pList, id, row))
         return;
     CVXApplicantAction action;
     if (!CVXDatabase::LoadApplicantAction(id, action))
@@ -538,21 +579,8 @@ void CVXApplicantActionsPage::OnRespond()
     dialog.m_strActionName = action.Action;
     dialog.m_strApplicantsText = u"(%1) %2"_s.arg(m_pApplicant->ApplicantID).arg(m_pApplicant->GetDisplayName());
     dialog.m_bPlural = false;
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK || !VXWriteResponse(this, db, {id}, dialog))
         return;
-    QString reason;
-    if (std::any_of(dialog.m_followOns.cbegin(), dialog.m_followOns.cend(), [](const CVXProposedAction& p) { return p.Rejects; })) {
-        CVXRejectionReasonDlg reasons(this);
-        if (reasons.DoModal() != IDOK)
-            return;
-        reason = reasons.m_strReason;
-    }
-    {
-        CWaitCursor wait;
-        const CResult result = db.RespondToActions({id}, dialog.m_followOns, dialog.m_strResponse, dialog.m_strNarrative, reason);
-        if (!result)
-            AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
-    }
     UpdateAllRecruitmentWindows();
     FillList();
     SelectLastRow();
@@ -576,12 +604,8 @@ void CVXApplicantActionsPage::OnAddAction()
         return;
     const CVXProposedAction proposal = sheet.GetAction();
     QString reason;
-    if (proposal.Rejects) {
-        CVXRejectionReasonDlg reasons(this);
-        if (reasons.DoModal() != IDOK)
-            return;
-        reason = reasons.m_strReason;
-    }
+    if (!VXAskRejectionReason(this, proposal.Rejects, reason))
+        return;
     {
         CWaitCursor wait;
         const CResult result =
@@ -600,7 +624,7 @@ void CVXApplicantActionsPage::OnNarrative()
 {
     long id = 0;
     int row = -1;
-    if (!GetSelectedAction(id, row))
+    if (!RecruitmentSelectedRow(m_pList, id, row))
         return;
     CVXApplicantAction action;
     if (!CVXDatabase::LoadApplicantAction(id, action))
@@ -724,30 +748,8 @@ void CVXApplicantMailMergePage::FillList()
     CVXApplicantActionFilter filter;
     filter.ApplicantID = m_pApplicant->ApplicantID;
     filter.VacancyRef = m_pApplicant->VacancyRef;
-    filter.Closed = 2;
-    filter.LetterFilter = true;
-    filter.LetterState = IsDlgButtonChecked(IDC_INCLUDE_PRODUCED) == 1 ? 2 : 0;
-    if (m_bFirstSort) {
-        filter.SortColumns = {7, 8, 9};
-        filter.Ascending = true;
-    } else {
-        filter.SortColumns = {m_nSortCode};
-        filter.Ascending = m_bAscending;
-    }
-    CVXApplicantActionArray letters;
-    const bool loaded = CVXDatabase::LoadApplicantActions(filter, letters);
-    m_pList->DeleteAllItems();
-    if (!loaded)
-        return;
-    for (int row = 0; row < letters.size(); ++row) {
-        const CVXApplicantAction& a = letters[row];
-        m_pList->SetItemString(row, 0, a.NeedToGenerate ? a.ActionDate : QString(), ListCellType::Date);
-        m_pList->SetItemString(row, 1, a.NeedToGenerate ? u"No"_s : u"Yes"_s, ListCellType::String);
-        m_pList->SetItemString(row, 2, a.DateProduced, ListCellType::Date);
-        m_pList->SetItemString(row, 3, a.DocTemplate, ListCellType::String);
-        m_pList->SetItemData(row, std::uint32_t(a.ID));
-    }
-    m_pList->SelectItem(0);
+    VXFillLetterList(m_pList, filter, IsDlgButtonChecked(IDC_INCLUDE_PRODUCED) == 1, m_bFirstSort, m_nSortCode, m_bAscending,
+                     false);
 }
 
 void CVXApplicantMailMergePage::OnDeleteLetter()
@@ -763,11 +765,7 @@ void CVXApplicantMailMergePage::OnDeleteLetter()
     if (!result)
         AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
     FillList();
-    QWidget* sender = nullptr;
-    for (QWidget* w = parentWidget(); w && !sender; w = w->parentWidget())
-        if (qobject_cast<CVXApplicantView*>(w))
-            sender = w;
-    UpdateAllRecruitmentWindows(sender);
+    UpdateAllRecruitmentWindows(RecruitmentWindowOf(this));
 }
 
 void CVXApplicantMailMergePage::OnColumnClick(int column)

@@ -7,6 +7,7 @@
 
 class CListCtrlEX;
 class CLookupCombo;
+class CVXApplicantActionFilter;
 
 // The editor of one proposed action before it is written: "ADD" chooses the action (and
 // whether its follow-ons apply), "UPDATE" changes the rest of a proposal.
@@ -85,7 +86,6 @@ protected:
 
 private:
     void AddListRow(int row, const CVXProposedAction& proposal, bool add);
-    bool GetSelectedFollowOn(long& proposalID, int& row);
     int FindFollowOn(long proposalID) const;
     CListCtrlEX* m_pList = nullptr;
 };
@@ -120,7 +120,6 @@ protected:
     void ExchangePage(CDataExchange* pDX, bool validating) override;
 
 private:
-    bool GetSelectedAction(long& actionID, int& row);
     void SelectLastRow();
     CListCtrlEX* m_pList = nullptr;
     bool m_bDefaultOrder = true;
@@ -158,5 +157,21 @@ private:
     int m_nSortCode = 0;
     static int s_lastColumn;
 };
+
+// Asks for the reason when the applicant is to be rejected (`rejects`); false when the user
+// cancels it, and then nothing is to be written.
+bool VXAskRejectionReason(QWidget* parent, bool rejects, QString& reason);
+
+// Writes the response confirmed in `dialog` to the actions `ids`, after the rejection reason
+// when a follow-on rejects the applicant; a failed write is shown. False when the user
+// cancelled the reason (nothing written).
+bool VXWriteResponse(QWidget* parent, CVXDatabase& db, const QList<long>& ids, const CVXActionResponseDlg& dialog);
+
+// Fills a mail-merge page's list with the letters (actions with a template) that `filter`
+// selects, the produced ones too when `includeProduced`: by action date, produced and date
+// produced while `firstSort`, else by `sortCode`. The applicant column is shown only when
+// `withApplicant`; the first letter is selected. The list stays empty when they cannot be read.
+void VXFillLetterList(CListCtrlEX* list, const CVXApplicantActionFilter& filter, bool includeProduced, bool firstSort,
+                      int sortCode, bool ascending, bool withApplicant);
 
 inline const QString kCannotRespond = QStringLiteral("You cannot respond to this action - it has already been responded to.");

@@ -92,23 +92,12 @@ void CVXApplicantActionsDiaryView::FillList()
     }
 }
 
-bool CVXApplicantActionsDiaryView::GetSelectedAction(long& actionID, int& row)
-{
-    row = m_pList->GetSelectedIndex();
-    if (row < 0) {
-        AfxMessageBox(u"Please select a line."_s, MB_OK);
-        return false;
-    }
-    actionID = long(m_pList->GetItemData(row));
-    return true;
-}
-
 void CVXApplicantActionsDiaryView::OnApplicant()
 {
     long id = 0;
     int row = -1;
     CVXApplicantAction action;
-    if (!GetSelectedAction(id, row) || !CVXDatabase::LoadApplicantAction(id, action))
+    if (!RecruitmentSelectedRow(m_pList, id, row) || !CVXDatabase::LoadApplicantAction(id, action))
         return;
     OpenApplicant(action.ApplicantID);
     m_pList->SelectItem(row);
@@ -119,7 +108,7 @@ void CVXApplicantActionsDiaryView::OnVacancy()
     long id = 0;
     int row = -1;
     CVXApplicantAction action;
-    if (!GetSelectedAction(id, row) || !CVXDatabase::LoadApplicantAction(id, action))
+    if (!RecruitmentSelectedRow(m_pList, id, row) || !CVXDatabase::LoadApplicantAction(id, action))
         return;
     OpenVacancy(action.VacancyRef);
     m_pList->SelectItem(row);
@@ -130,7 +119,7 @@ void CVXApplicantActionsDiaryView::OnNarrative()
     long id = 0;
     int row = -1;
     CVXApplicantAction action;
-    if (!GetSelectedAction(id, row) || !CVXDatabase::LoadApplicantAction(id, action))
+    if (!RecruitmentSelectedRow(m_pList, id, row) || !CVXDatabase::LoadApplicantAction(id, action))
         return;
     CVXActionNarrativeDlg dialog(this);
     dialog.SetAction(action);

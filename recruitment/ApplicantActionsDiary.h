@@ -30,7 +30,6 @@ public:
 
     void FillList();
     // The selected row's action id; false after "Please select a line." when none is selected.
-    bool GetSelectedAction(long& actionID, int& row);
     void OnApplicant();
     void OnVacancy();
     void OnNarrative();

@@ -1,14 +1,10 @@
 #include "ApplicantCosts.h"
 
-#include "RecruitmentCostRows.h"
-#include "RecruitmentLogging.h"
+#include "RecruitmentRowEditor.h"
+#include "RecruitmentRows.h"
 
-#include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordFieldExchange.h"
-#include "framework/TotalSets.h"
-#include "platform/db/DbException.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
 using namespace Qt::StringLiterals;
@@ -16,6 +12,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kApplicantCostColumns = u"#70#Date,#R70#Cost,#150#Cost Type,Description,"_s;
+
+const RecruitmentRows::Table<CVXApplicantCostSet, CVXApplicantCost> kApplicantCostTable{
+    u"[Applicant_Cost]"_s, u"[CostID]"_s, &CVXApplicantCost::CostID, &CVXApplicantCostSet::GetCost,
+    &CVXApplicantCostSet::SetCost};
+
+const TRecruitmentRowWrites<CVXApplicantCost, CVXApplicantCostMaintSheet> kApplicantCostWrites{
+    .what = u"an applicant cost"_s,
+    .deleteQuestion = kApplicantCostDeleteQuestion,
+    .load = &CVXDatabase::LoadApplicantCost,
+    .add = &CVXDatabase::AddApplicantCost,
+    .update = &CVXDatabase::UpdateApplicantCost,
+    .remove = &CVXDatabase::DeleteApplicantCost,
+    .toSheet = &CVXApplicantCostMaintSheet::SetCost,
+    .fromSheet = &CVXApplicantCostMaintSheet::GetCost,
+};
 
 } // namespace
 
@@ -37,39 +48,33 @@ void CVXApplicantCostSet::DoFieldExchange(CFieldExchange* pFX)
 
 bool CVXDatabase::LoadApplicantCosts(long applicantID, CVXApplicantCostArray& costs)
 {
-    return RecruitmentCostRows::LoadAll<CVXApplicantCostSet>(u"[ApplicantID]"_s, qlonglong(applicantID), costs);
+    return RecruitmentRows::LoadAll(kApplicantCostTable, u"[ApplicantID]"_s, qlonglong(applicantID), costs);
 }
 
 bool CVXDatabase::LoadApplicantCost(long costID, CVXApplicantCost& cost)
 {
-    return RecruitmentCostRows::Load<CVXApplicantCostSet>(costID, cost);
+    return RecruitmentRows::Load(kApplicantCostTable, costID, cost);
 }
 
 bool CVXDatabase::AddApplicantCost(CVXApplicantCost& cost)
 {
-    return RecruitmentCostRows::Add<CVXApplicantCostSet>(u"[Applicant_Cost]"_s, cost);
+    return RecruitmentRows::Add(kApplicantCostTable, cost);
 }
 
 bool CVXDatabase::UpdateApplicantCost(const CVXApplicantCost& cost)
 {
-    return RecruitmentCostRows::Update<CVXApplicantCostSet>(cost);
+    return RecruitmentRows::Update(kApplicantCostTable, cost);
 }
 
 bool CVXDatabase::DeleteApplicantCost(long costID)
 {
-    return RecruitmentCostRows::Delete<CVXApplicantCostSet>(costID);
+    return RecruitmentRows::Delete(kApplicantCostTable, costID);
 }
 
 double CVXDatabase::ApplicantCostTotal(long applicantID)
 {
-    CTotalSet set;
-    set.m_params = {qlonglong(applicantID)};
-    if (!CBaseSet::OpenSet(u"SELECT SUM([Cost]) AS [Total] FROM [Applicant_Cost] WHERE [ApplicantID] = ?"_s, &set,
-                           CRecordset::forwardOnly, CRecordset::readOnly))
-        return 0.0;
-    const double total = set.IsEOF() || set.IsFieldNull(&set.m_Total) ? 0.0 : set.m_Total;
-    set.Close();
-    return total;
+    return RecruitmentRows::Sum(u"SELECT SUM([Cost]) AS [Total] FROM [Applicant_Cost] WHERE [ApplicantID] = ?"_s,
+                                qlonglong(applicantID));
 }
 
 // ---- The Costs page --------------------------------------------------------------
@@ -102,29 +107,31 @@ bool CVXApplicantCostsPage::OnInitDialog()
     return true;
 }
 
+TRecruitmentRowEditor<CVXApplicantCost, CVXApplicantCostMaintSheet> CVXApplicantCostsPage::Rows()
+{
+    return {this, m_pList, kApplicantCostWrites,
+            [this](int row, const CVXApplicantCost& cost, const QString& mode) { AddCostRow(row, cost, mode); },
+            [this] {
+                RefreshTotal();
+                RefreshOthers();
+            }};
+}
+
 bool CVXApplicantCostsPage::OnSetActive()
 {
     if (!CVXBaseApplicantPage::OnSetActive())
         return false;
-    m_pList->DeleteAllItems();
     CVXApplicantCostArray costs;
-    if (m_pApplicant && CVXDatabase::LoadApplicantCosts(m_pApplicant->ApplicantID, costs)) {
-        CListCtrlEX::Fill fill(m_pList);
-        for (int i = 0; i < costs.size(); ++i)
-            AddCostRow(i, costs.at(i), u"ADD"_s);
-    }
-    m_pList->SelectItem(0);
+    if (m_pApplicant)
+        CVXDatabase::LoadApplicantCosts(m_pApplicant->ApplicantID, costs);
+    Rows().Fill(costs);
     RefreshTotal();
     return true;
 }
 
 void CVXApplicantCostsPage::AddCostRow(int row, const CVXApplicantCost& cost, const QString& mode)
 {
-    m_pList->SetItemString(row, mode == u"ADD"_s ? 0 : CListCtrlEX::kFirstColumnOfExistingRow, cost.Date, ListCellType::Date);
-    m_pList->SetItemNumber(row, 1, cost.Cost, ListCellType::Money);
-    m_pList->SetItemString(row, 2, cost.CostType, ListCellType::String);
-    m_pList->SetItemString(row, 3, cost.Description, ListCellType::String);
-    m_pList->SetItemData(row, std::uint32_t(cost.CostID));
+    VXShowCostRow(m_pList, row, cost, mode);
 }
 
 void CVXApplicantCostsPage::RefreshTotal()
@@ -134,24 +141,10 @@ void CVXApplicantCostsPage::RefreshTotal()
     SetDlgItemText(IDC_APPLICANT_TOTAL, FormatCurrency(m_total));
 }
 
-bool CVXApplicantCostsPage::GetSelectedCost(long& costID, int& row)
-{
-    row = m_pList->GetSelectedItem();
-    if (row < 0) {
-        AfxMessageBox(kPleaseSelectLine, MB_OK);
-        return false;
-    }
-    costID = long(m_pList->GetItemData(row));
-    return true;
-}
-
 void CVXApplicantCostsPage::RefreshOthers()
 {
     // This page's own window is the sender and is left out.
-    QWidget* view = parentWidget();
-    while (view && !dynamic_cast<CRecruitmentRefresh*>(view))
-        view = view->parentWidget();
-    UpdateAllRecruitmentWindows(view);
+    UpdateAllRecruitmentWindows(RecruitmentWindowOf(this));
 }
 
 void CVXApplicantCostsPage::OnAdd()
@@ -162,77 +155,15 @@ void CVXApplicantCostsPage::OnAdd()
     cost.ApplicantID = m_pApplicant->ApplicantID;
     cost.VacancyRef = m_pApplicant->VacancyRef;
     cost.Date = CVXDatabase::TodayText() + u" 00:00:00"_s;
-    CVXApplicantCostMaintSheet sheet(this);
-    sheet.SetCost(cost);
-    if (sheet.DoModal() != IDOK)
-        return;
-    cost = sheet.GetCost();
-    bool added = false;
-    try {
-        CWaitCursor wait;
-        added = CVXDatabase::AddApplicantCost(cost);
-    } catch (const CDBException& e) {
-        // Nothing was added: the write rolled back whole.
-        qCWarning(lcRecruitment).noquote() << "Adding an applicant cost failed:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONSTOP);
-        return;
-    }
-    if (!added)
-        return;
-    const int row = m_pList->GetItemCount();
-    AddCostRow(row, cost, u"ADD"_s);
-    m_pList->SelectItem(row);
-    RefreshTotal();
-    RefreshOthers();
+    Rows().Add(cost);
 }
 
 void CVXApplicantCostsPage::OnUpdateCost()
 {
-    long costID = 0;
-    int row = -1;
-    if (!GetSelectedCost(costID, row))
-        return;
-    CVXApplicantCost cost;
-    if (!CVXDatabase::LoadApplicantCost(costID, cost))
-        return;
-    CVXApplicantCostMaintSheet sheet(this);
-    sheet.SetCost(cost);
-    if (sheet.DoModal() == IDOK) {
-        cost = sheet.GetCost();
-        try {
-            if (CVXDatabase::UpdateApplicantCost(cost)) {
-                AddCostRow(row, cost, u"UPDATE"_s);
-                RefreshTotal();
-                RefreshOthers();
-            }
-        } catch (const CDBException& e) {
-            qCWarning(lcRecruitment).noquote() << "Changing an applicant cost failed:" << e.m_strError;
-            AfxMessageBox(e.m_strError, MB_ICONSTOP);
-        }
-    }
-    m_pList->SelectItem(row);
+    Rows().Update();
 }
 
 void CVXApplicantCostsPage::OnDelete()
 {
-    long costID = 0;
-    int row = -1;
-    if (!GetSelectedCost(costID, row))
-        return;
-    if (AfxMessageBox(kApplicantCostDeleteQuestion, MB_YESNO) != IDYES)
-        return;
-    try {
-        if (!CVXDatabase::DeleteApplicantCost(costID))
-            return;
-    } catch (const CDBException& e) {
-        qCWarning(lcRecruitment).noquote() << "Deleting an applicant cost failed:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONSTOP);
-        return;
-    }
-    m_pList->DeleteItem(row);
-    const int count = m_pList->GetItemCount();
-    if (count > 0)
-        m_pList->SelectItem(row < count ? row : count - 1);
-    RefreshTotal();
-    RefreshOthers();
+    Rows().Delete();
 }

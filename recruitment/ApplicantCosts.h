@@ -78,7 +78,7 @@ protected:
     void ExchangePage(CDataExchange*, bool) override { }
 
 private:
-    bool GetSelectedCost(long& costID, int& row);
+    TRecruitmentRowEditor<CVXApplicantCost, CVXApplicantCostMaintSheet> Rows();
     // The other open recruitment windows read their rows again.
     void RefreshOthers();
 

@@ -11,6 +11,7 @@
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
 #include "framework/DateText.h"
+#include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
@@ -279,6 +280,25 @@ void UpdateAllRecruitmentWindows(QWidget* sender)
         if (auto* refresh = dynamic_cast<CRecruitmentRefresh*>(view))
             refresh->OnRecruitmentUpdate();
     }
+}
+
+QWidget* RecruitmentWindowOf(QWidget* page)
+{
+    for (QWidget* w = page; w; w = w->parentWidget())
+        if (dynamic_cast<CRecruitmentRefresh*>(w))
+            return w;
+    return nullptr;
+}
+
+bool RecruitmentSelectedRow(CListCtrlEX* list, long& id, int& row)
+{
+    row = list->GetSelectedItem();
+    if (row < 0) {
+        AfxMessageBox(kPleaseSelectLine, MB_OK);
+        return false;
+    }
+    id = long(list->GetItemData(row));
+    return true;
 }
 
 CApplicantWindowHooks& ApplicantWindowHooks()

@@ -16,6 +16,7 @@
 class CMDIChildWnd;
 class CPropertySheet;
 class CVXApplicantView;
+class CListCtrlEX;
 class QPushButton;
 
 // The applicant window's key: "APP" and the id.
@@ -26,6 +27,12 @@ bool OpenApplicant(long applicantID);
 // Every open recruitment window that shows stored rows reads them again (after a save,
 // a delete, a response or a new action). `sender` is left out.
 void UpdateAllRecruitmentWindows(QWidget* sender = nullptr);
+// The recruitment window (one that refreshes) a page sits in: the sender a page's change
+// passes to UpdateAllRecruitmentWindows. Null when it sits in none.
+QWidget* RecruitmentWindowOf(QWidget* page);
+// The selected line of a recruitment list: its id (the line's item data) and index. Says
+// "Please select a line." and gives false when no line is selected.
+bool RecruitmentSelectedRow(CListCtrlEX* list, long& id, int& row);
 // A recruitment window that refreshes on UpdateAllRecruitmentWindows.
 class CRecruitmentRefresh {
 public:

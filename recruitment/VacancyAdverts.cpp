@@ -1,21 +1,16 @@
 #include "VacancyAdverts.h"
 
 #include "AdvertisingProviders.h"
-#include "RecruitmentLogging.h"
+#include "RecruitmentRowEditor.h"
+#include "RecruitmentRows.h"
 #include "VXSets.h"
 
-#include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
-#include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
-#include "framework/NextNumber.h"
 #include "lookups/TabSets.h"
-#include "platform/db/DbException.h"
-#include "platform/db/Transaction.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
 #include <QComboBox>
@@ -54,16 +49,20 @@ const RecordFields<CVXVacancyAdvert>& AdvertFields()
     return fields;
 }
 
-// Opens `set` on the one advert `advertID` for reading or changing; false when it cannot be
-// opened (the failure shown) or the advert is gone.
-bool AdvertOpen(CVXVacancyAdvertSet& set, long advertID, bool forChange)
-{
-    set.m_strFilter = u"[AdvertID] = ?"_s;
-    set.m_params = {qlonglong(advertID)};
-    return CBaseSet::OpenSet(QString(), &set, forChange ? CRecordset::dynaset : CRecordset::snapshot,
-                             forChange ? CRecordset::none : CRecordset::readOnly)
-           && !set.IsEOF();
-}
+const RecruitmentRows::Table<CVXVacancyAdvertSet, CVXVacancyAdvert> kAdvertTable{
+    u"[Vacancy_Advert]"_s, u"[AdvertID]"_s, &CVXVacancyAdvert::AdvertID, &CVXVacancyAdvertSet::GetAdvert,
+    &CVXVacancyAdvertSet::SetAdvert};
+
+const TRecruitmentRowWrites<CVXVacancyAdvert, CVXVacancyAdvertMaintSheet> kAdvertWrites{
+    .what = u"a vacancy advert"_s,
+    .deleteQuestion = kAdvertDeleteQuestion,
+    .load = &CVXDatabase::LoadAdvert,
+    .add = &CVXDatabase::InsertAdvert,
+    .update = &CVXDatabase::UpdateAdvert,
+    .remove = &CVXDatabase::DeleteAdvert,
+    .toSheet = &CVXVacancyAdvertMaintSheet::SetAdvert,
+    .fromSheet = &CVXVacancyAdvertMaintSheet::GetAdvert,
+};
 
 // A code list filled from `sql` with a blank after the first code; a value the list lacks
 // (a code no longer in use) is added so that it still shows and can be kept.
@@ -90,72 +89,27 @@ void CVXVacancyAdvertSet::DoFieldExchange(CFieldExchange* pFX)
 
 bool CVXDatabase::LoadAdverts(const QString& vacancyRef, CVXVacancyAdvertArray& adverts)
 {
-    CVXVacancyAdvertSet set;
-    set.m_strFilter = u"[VacancyRef] = ?"_s;
-    set.m_params = {vacancyRef};
-    // Adverts of one day stand in the order they were entered, newest first.
-    set.m_strSort = u"[Date] DESC, [AdvertID] DESC"_s;
-    if (!CBaseSet::OpenSet(QString(), &set, CRecordset::snapshot, CRecordset::readOnly))
-        return false;
-    adverts.clear();
-    for (; !set.IsEOF(); set.MoveNext())
-        adverts.append(set.GetAdvert());
-    set.Close();
-    return true;
+    return RecruitmentRows::LoadAll(kAdvertTable, u"[VacancyRef]"_s, vacancyRef, adverts);
 }
 
 bool CVXDatabase::LoadAdvert(long advertID, CVXVacancyAdvert& advert)
 {
-    CVXVacancyAdvertSet set;
-    if (!AdvertOpen(set, advertID, false))
-        return false;
-    advert = set.GetAdvert();
-    return true;
+    return RecruitmentRows::Load(kAdvertTable, advertID, advert);
 }
 
 bool CVXDatabase::InsertAdvert(CVXVacancyAdvert& advert)
 {
-    CDatabase* db = CAppDatabase::Get(false);
-    if (!db || !db->IsOpen())
-        return false;
-    // The key is taken and the row written in one transaction, so that no other writer
-    // comes between the two.
-    CTransaction transaction(*db);
-    transaction.Started().ThrowIfFailed();
-    const long next = CNextNumber(u"[Vacancy_Advert]"_s, u"[AdvertID]"_s, 1).Next(*db);
-    CVXVacancyAdvert row = advert;
-    row.AdvertID = next;
-    CVXVacancyAdvertSet set(db);
-    set.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
-    set.AddNew();
-    set.SetAdvert(row);
-    set.Update();
-    set.Close();
-    transaction.Commit().ThrowIfFailed();
-    advert.AdvertID = next;
-    return true;
+    return RecruitmentRows::Add(kAdvertTable, advert);
 }
 
 bool CVXDatabase::UpdateAdvert(const CVXVacancyAdvert& advert)
 {
-    CVXVacancyAdvertSet set;
-    if (!AdvertOpen(set, advert.AdvertID, true))
-        return false;
-    set.Edit();
-    set.SetAdvert(advert);
-    set.Update();
-    set.Close();
-    return true;
+    return RecruitmentRows::Update(kAdvertTable, advert);
 }
 
 bool CVXDatabase::DeleteAdvert(long advertID)
 {
-    CVXVacancyAdvertSet set;
-    if (!AdvertOpen(set, advertID, true))
-        return false;
-    set.Delete();
-    set.Close();
-    return true;
+    return RecruitmentRows::Delete(kAdvertTable, advertID);
 }
 
 // ---- The Advertising Details sheet -----------------------------------------------
@@ -240,6 +194,12 @@ bool CVXVacancyAdvertsPage::OnInitDialog()
     return true;
 }
 
+TRecruitmentRowEditor<CVXVacancyAdvert, CVXVacancyAdvertMaintSheet> CVXVacancyAdvertsPage::Rows()
+{
+    return {this, m_pList, kAdvertWrites,
+            [this](int row, const CVXVacancyAdvert& advert, const QString& mode) { AddListRow(row, advert, mode); }};
+}
+
 bool CVXVacancyAdvertsPage::OnSetActive()
 {
     if (!CVXBaseVacancyPage::OnSetActive())
@@ -247,13 +207,7 @@ bool CVXVacancyAdvertsPage::OnSetActive()
     CVXVacancyAdvertArray adverts;
     if (m_pVacancy)
         CVXDatabase::LoadAdverts(m_pVacancy->VacancyRef, adverts);
-    m_pList->DeleteAllItems();
-    {
-        CListCtrlEX::Fill fill(m_pList);
-        for (int i = 0; i < adverts.size(); ++i)
-            AddListRow(i, adverts.at(i), u"ADD"_s);
-    }
-    m_pList->SelectItem(0);
+    Rows().Fill(adverts);
     return true;
 }
 
@@ -266,17 +220,6 @@ void CVXVacancyAdvertsPage::AddListRow(int row, const CVXVacancyAdvert& advert, 
     m_pList->SetItemData(row, std::uint32_t(advert.AdvertID));
 }
 
-bool CVXVacancyAdvertsPage::GetSelectedAdvert(long& advertID, int& row)
-{
-    row = m_pList->GetSelectedItem();
-    if (row < 0) {
-        AfxMessageBox(kPleaseSelectLine, MB_OK);
-        return false;
-    }
-    advertID = long(m_pList->GetItemData(row));
-    return true;
-}
-
 void CVXVacancyAdvertsPage::OnAdd()
 {
     if (!m_pVacancy)
@@ -284,79 +227,24 @@ void CVXVacancyAdvertsPage::OnAdd()
     CVXVacancyAdvert advert;
     advert.VacancyRef = m_pVacancy->VacancyRef;
     advert.Date = CVXDatabase::TodayText() + u" 00:00:00"_s;
-    CVXVacancyAdvertMaintSheet sheet(this);
-    sheet.SetAdvert(advert);
-    if (sheet.DoModal() != IDOK)
-        return;
-    advert = sheet.GetAdvert();
-    bool added = false;
-    try {
-        CWaitCursor wait;
-        added = CVXDatabase::InsertAdvert(advert);
-    } catch (const CDBException& e) {
-        // Nothing was added: the write rolled back whole.
-        qCWarning(lcRecruitment).noquote() << "Adding a vacancy advert failed:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONSTOP);
-        return;
-    }
-    if (!added)
-        return;
-    const int row = m_pList->GetItemCount();
-    AddListRow(row, advert, u"ADD"_s);
-    m_pList->SelectItem(row);
+    Rows().Add(advert);
 }
 
 void CVXVacancyAdvertsPage::OnUpdateAdvert()
 {
-    long advertID = 0;
-    int row = -1;
-    if (!GetSelectedAdvert(advertID, row))
-        return;
-    CVXVacancyAdvert advert;
-    if (CVXDatabase::LoadAdvert(advertID, advert)) {
-        CVXVacancyAdvertMaintSheet sheet(this);
-        sheet.SetAdvert(advert);
-        if (sheet.DoModal() == IDOK) {
-            advert = sheet.GetAdvert();
-            try {
-                if (CVXDatabase::UpdateAdvert(advert))
-                    AddListRow(row, advert, u"UPDATE"_s);
-            } catch (const CDBException& e) {
-                qCWarning(lcRecruitment).noquote() << "Changing a vacancy advert failed:" << e.m_strError;
-                AfxMessageBox(e.m_strError, MB_ICONSTOP);
-            }
-        }
-    }
-    m_pList->SelectItem(row);
+    Rows().Update();
 }
 
 void CVXVacancyAdvertsPage::OnDelete()
 {
-    long advertID = 0;
-    int row = -1;
-    if (!GetSelectedAdvert(advertID, row))
-        return;
-    if (AfxMessageBox(kAdvertDeleteQuestion, MB_YESNO) != IDYES)
-        return;
-    try {
-        if (!CVXDatabase::DeleteAdvert(advertID))
-            return;
-    } catch (const CDBException& e) {
-        qCWarning(lcRecruitment).noquote() << "Deleting a vacancy advert failed:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONSTOP);
-        return;
-    }
-    m_pList->DeleteItem(row);
-    const int count = m_pList->GetItemCount();
-    if (count > 0)
-        m_pList->SelectItem(row < count ? row : count - 1);
+    Rows().Delete();
 }
 
 void CVXVacancyAdvertsPage::OnProvider()
 {
     long advertID = 0;
     int row = -1;
-    if (!GetSelectedAdvert(advertID, row))
+    if (!RecruitmentSelectedRow(m_pList, advertID, row))
         return;
     const QString name = m_pList->GetItemText(row, 2);
     CVXProvider provider;

@@ -9,6 +9,8 @@
 #include <QVector>
 
 class CListCtrlEX;
+template <class Row, class Sheet>
+class TRecruitmentRowEditor;
 
 // One advert of a vacancy: when, where (provider and source) and what. AdvertID is 0 and
 // every text empty when made; Date holds the database's date text.
@@ -95,8 +97,7 @@ protected:
     bool OnCommand(int id, int code) override;
 
 private:
-    // The selected row's advert id and index; says so and gives false when none is selected.
-    bool GetSelectedAdvert(long& advertID, int& row);
+    TRecruitmentRowEditor<CVXVacancyAdvert, CVXVacancyAdvertMaintSheet> Rows();
 
     CListCtrlEX* m_pList = nullptr;
 };

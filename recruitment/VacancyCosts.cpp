@@ -1,7 +1,7 @@
 #include "VacancyCosts.h"
 
-#include "RecruitmentCostRows.h"
-#include "RecruitmentLogging.h"
+#include "RecruitmentRowEditor.h"
+#include "RecruitmentRows.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
@@ -12,10 +12,8 @@
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
-#include "framework/TotalSets.h"
 #include "lookups/SystemParameters.h"
 #include "lookups/TabSets.h"
-#include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -39,17 +37,19 @@ QWidget* VacancyCostCodeList(QWidget* parent)
     return combo;
 }
 
-// The sum that `sql` gives for the reference; 0 when it cannot be read, has no row or is NULL.
-double VacancyCostSum(const QString& sql, const QString& vacancyRef)
-{
-    CTotalSet set;
-    set.m_params = {vacancyRef};
-    if (!CBaseSet::OpenSet(sql, &set, CRecordset::forwardOnly, CRecordset::readOnly))
-        return 0.0;
-    const double total = set.IsEOF() || set.IsFieldNull(&set.m_Total) ? 0.0 : set.m_Total;
-    set.Close();
-    return total;
-}
+const RecruitmentRows::Table<CVXVacancyCostSet, CVXVacancyCost> kVacancyCostTable{
+    u"[Vacancy_Cost]"_s, u"[CostID]"_s, &CVXVacancyCost::CostID, &CVXVacancyCostSet::GetCost, &CVXVacancyCostSet::SetCost};
+
+const TRecruitmentRowWrites<CVXVacancyCost, CVXVacancyCostMaintSheet> kVacancyCostWrites{
+    .what = u"a vacancy cost"_s,
+    .deleteQuestion = kVacancyCostDeleteQuestion,
+    .load = &CVXDatabase::LoadVacancyCost,
+    .add = &CVXDatabase::AddVacancyCost,
+    .update = &CVXDatabase::UpdateVacancyCost,
+    .remove = &CVXDatabase::DeleteVacancyCost,
+    .toSheet = &CVXVacancyCostMaintSheet::SetCost,
+    .fromSheet = &CVXVacancyCostMaintSheet::GetCost,
+};
 
 // A code list filled from `sql`, a blank after the first code when asked; a value the list
 // lacks (a code since taken out of use) is added so that it still shows and can be kept.
@@ -117,37 +117,38 @@ void CVXVacancyCostVacSet::DoFieldExchange(CFieldExchange* pFX)
 
 bool CVXDatabase::LoadVacancyCosts(const QString& vacancyRef, CVXVacancyCostArray& costs)
 {
-    return RecruitmentCostRows::LoadAll<CVXVacancyCostSet>(u"[VacancyRef]"_s, vacancyRef, costs);
+    return RecruitmentRows::LoadAll(kVacancyCostTable, u"[VacancyRef]"_s, vacancyRef, costs);
 }
 
 bool CVXDatabase::LoadVacancyCost(long costID, CVXVacancyCost& cost)
 {
-    return RecruitmentCostRows::Load<CVXVacancyCostSet>(costID, cost);
+    return RecruitmentRows::Load(kVacancyCostTable, costID, cost);
 }
 
 bool CVXDatabase::AddVacancyCost(CVXVacancyCost& cost)
 {
-    return RecruitmentCostRows::Add<CVXVacancyCostSet>(u"[Vacancy_Cost]"_s, cost);
+    return RecruitmentRows::Add(kVacancyCostTable, cost);
 }
 
 bool CVXDatabase::UpdateVacancyCost(const CVXVacancyCost& cost)
 {
-    return RecruitmentCostRows::Update<CVXVacancyCostSet>(cost);
+    return RecruitmentRows::Update(kVacancyCostTable, cost);
 }
 
 bool CVXDatabase::DeleteVacancyCost(long costID)
 {
-    return RecruitmentCostRows::Delete<CVXVacancyCostSet>(costID);
+    return RecruitmentRows::Delete(kVacancyCostTable, costID);
 }
 
 double CVXDatabase::SumApplicantCosts(const QString& vacancyRef)
 {
-    return VacancyCostSum(u"SELECT SUM([Cost]) AS [Total] FROM [Applicant_Cost] WHERE [VacancyRef] = ?"_s, vacancyRef);
+    return RecruitmentRows::Sum(u"SELECT SUM([Cost]) AS [Total] FROM [Applicant_Cost] WHERE [VacancyRef] = ?"_s, vacancyRef);
 }
 
 double CVXDatabase::VacancyCostTotal(const QString& vacancyRef, bool includeApplicantCosts)
 {
-    double total = VacancyCostSum(u"SELECT SUM([Cost]) AS [Total] FROM [Vacancy_Cost] WHERE [VacancyRef] = ?"_s, vacancyRef);
+    double total =
+        RecruitmentRows::Sum(u"SELECT SUM([Cost]) AS [Total] FROM [Vacancy_Cost] WHERE [VacancyRef] = ?"_s, vacancyRef);
     if (includeApplicantCosts)
         total += SumApplicantCosts(vacancyRef);
     return total;
@@ -302,29 +303,37 @@ bool CVXVacancyCostsPage::OnInitDialog()
     return true;
 }
 
+TRecruitmentRowEditor<CVXVacancyCost, CVXVacancyCostMaintSheet> CVXVacancyCostsPage::Rows()
+{
+    return {this, m_pList, kVacancyCostWrites,
+            [this](int row, const CVXVacancyCost& cost, const QString& mode) { AddCostRow(row, cost, mode); },
+            [this] { RefreshTotals(); }};
+}
+
 bool CVXVacancyCostsPage::OnSetActive()
 {
     if (!CVXBaseVacancyPage::OnSetActive())
         return false;
-    m_pList->DeleteAllItems();
     CVXVacancyCostArray costs;
-    if (m_pVacancy && CVXDatabase::LoadVacancyCosts(m_pVacancy->VacancyRef, costs)) {
-        CListCtrlEX::Fill fill(m_pList);
-        for (int i = 0; i < costs.size(); ++i)
-            AddCostRow(i, costs.at(i), u"ADD"_s);
-    }
-    m_pList->SelectItem(0);
+    if (m_pVacancy)
+        CVXDatabase::LoadVacancyCosts(m_pVacancy->VacancyRef, costs);
+    Rows().Fill(costs);
     RefreshTotals();
     return true;
 }
 
 void CVXVacancyCostsPage::AddCostRow(int row, const CVXVacancyCost& cost, const QString& mode)
 {
-    m_pList->SetItemString(row, mode == u"ADD"_s ? 0 : CListCtrlEX::kFirstColumnOfExistingRow, cost.Date, ListCellType::Date);
-    m_pList->SetItemNumber(row, 1, cost.Cost, ListCellType::Money);
-    m_pList->SetItemString(row, 2, cost.CostType, ListCellType::String);
-    m_pList->SetItemString(row, 3, cost.Description, ListCellType::String);
-    m_pList->SetItemData(row, std::uint32_t(cost.CostID));
+    VXShowCostRow(m_pList, row, cost, mode);
+}
+
+void VXShowCostRow(CListCtrlEX* list, int row, const CVXVacancyCost& cost, const QString& mode)
+{
+    list->SetItemString(row, mode == u"ADD"_s ? 0 : CListCtrlEX::kFirstColumnOfExistingRow, cost.Date, ListCellType::Date);
+    list->SetItemNumber(row, 1, cost.Cost, ListCellType::Money);
+    list->SetItemString(row, 2, cost.CostType, ListCellType::String);
+    list->SetItemString(row, 3, cost.Description, ListCellType::String);
+    list->SetItemData(row, std::uint32_t(cost.CostID));
 }
 
 void CVXVacancyCostsPage::RefreshTotals()
@@ -339,17 +348,6 @@ void CVXVacancyCostsPage::RefreshTotals()
     SetDlgItemText(IDC_GRAND_TOTAL, FormatCurrency(m_grandTotal));
 }
 
-bool CVXVacancyCostsPage::GetSelectedCost(long& costID, int& row)
-{
-    row = m_pList->GetSelectedItem();
-    if (row < 0) {
-        AfxMessageBox(kPleaseSelectLine, MB_OK);
-        return false;
-    }
-    costID = long(m_pList->GetItemData(row));
-    return true;
-}
-
 void CVXVacancyCostsPage::OnAdd()
 {
     if (!m_pVacancy)
@@ -357,74 +355,15 @@ void CVXVacancyCostsPage::OnAdd()
     CVXVacancyCost cost;
     cost.VacancyRef = m_pVacancy->VacancyRef;
     cost.Date = CVXDatabase::TodayText() + u" 00:00:00"_s;
-    CVXVacancyCostMaintSheet sheet(this);
-    sheet.SetCost(cost);
-    if (sheet.DoModal() != IDOK)
-        return;
-    cost = sheet.GetCost();
-    bool added = false;
-    try {
-        CWaitCursor wait;
-        added = CVXDatabase::AddVacancyCost(cost);
-    } catch (const CDBException& e) {
-        // Nothing was added: the write rolled back whole.
-        qCWarning(lcRecruitment).noquote() << "Adding a vacancy cost failed:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONSTOP);
-        return;
-    }
-    if (!added)
-        return;
-    const int row = m_pList->GetItemCount();
-    AddCostRow(row, cost, u"ADD"_s);
-    m_pList->SelectItem(row);
-    RefreshTotals();
+    Rows().Add(cost);
 }
 
 void CVXVacancyCostsPage::OnUpdateCost()
 {
-    long costID = 0;
-    int row = -1;
-    if (!GetSelectedCost(costID, row))
-        return;
-    CVXVacancyCost cost;
-    if (!CVXDatabase::LoadVacancyCost(costID, cost))
-        return;
-    CVXVacancyCostMaintSheet sheet(this);
-    sheet.SetCost(cost);
-    if (sheet.DoModal() == IDOK) {
-        cost = sheet.GetCost();
-        try {
-            if (CVXDatabase::UpdateVacancyCost(cost)) {
-                AddCostRow(row, cost, u"UPDATE"_s);
-                RefreshTotals();
-            }
-        } catch (const CDBException& e) {
-            qCWarning(lcRecruitment).noquote() << "Changing a vacancy cost failed:" << e.m_strError;
-            AfxMessageBox(e.m_strError, MB_ICONSTOP);
-        }
-    }
-    m_pList->SelectItem(row);
+    Rows().Update();
 }
 
 void CVXVacancyCostsPage::OnDelete()
 {
-    long costID = 0;
-    int row = -1;
-    if (!GetSelectedCost(costID, row))
-        return;
-    if (AfxMessageBox(kVacancyCostDeleteQuestion, MB_YESNO) != IDYES)
-        return;
-    try {
-        if (!CVXDatabase::DeleteVacancyCost(costID))
-            return;
-    } catch (const CDBException& e) {
-        qCWarning(lcRecruitment).noquote() << "Deleting a vacancy cost failed:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONSTOP);
-        return;
-    }
-    m_pList->DeleteItem(row);
-    const int count = m_pList->GetItemCount();
-    if (count > 0)
-        m_pList->SelectItem(row < count ? row : count - 1);
-    RefreshTotals();
+    Rows().Delete();
 }

@@ -6,6 +6,8 @@
 #include "framework/BaseWindows.h"
 
 class CListCtrlEX;
+template <class Row, class Sheet>
+class TRecruitmentRowEditor;
 
 // One cost of a vacancy as a whole: 0, empty texts and 0.0 when made; Date holds the
 // database's date text.
@@ -163,11 +165,14 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    // The selected row's cost id and index; says so and gives false when none is selected.
-    bool GetSelectedCost(long& costID, int& row);
+    TRecruitmentRowEditor<CVXVacancyCost, CVXVacancyCostMaintSheet> Rows();
 
     CListCtrlEX* m_pList = nullptr;
 };
+
+// Writes a cost into a cost list's line `row`: mode "ADD" inserts the line, any other
+// rewrites it.
+void VXShowCostRow(CListCtrlEX* list, int row, const CVXVacancyCost& cost, const QString& mode);
 
 inline const QString kCostSheetCaption = QStringLiteral("Cost Details");
 inline const QString kVacancyCostDeleteQuestion = QStringLiteral("Permanently delete this vacancy cost?");

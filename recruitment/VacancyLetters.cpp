@@ -3,7 +3,6 @@
 #include "ActionMaintenance.h"
 #include "ApplicantActions.h"
 #include "ApplicantWindow.h"
-#include "RejectionReasonDlg.h"
 #include "VXMergeFile.h"
 
 #include "framework/CommonTexts.h"
@@ -34,14 +33,6 @@ QList<int> VacancyLetterSelectedRows(CListCtrlEX* list)
             rows << index.row();
     std::sort(rows.begin(), rows.end());
     return rows;
-}
-
-QWidget* VacancyLetterViewOf(QWidget* page)
-{
-    for (QWidget* w = page; w; w = w->parentWidget())
-        if (qobject_cast<CVXVacancyView*>(w))
-            return w;
-    return nullptr;
 }
 
 } // namespace
@@ -182,25 +173,12 @@ void CVXVacancyActionsPage::OnRespond()
         dialog.m_strApplicantsText = u"<<Total: %1>>"_s.arg(ids.size());
         dialog.m_bPlural = true;
     }
-    if (dialog.DoModal() != IDOK)
+    CVXDatabase db;
+    if (dialog.DoModal() != IDOK || !VXWriteResponse(this, db, ids, dialog))
         return;
-    QString reason;
-    if (std::any_of(dialog.m_followOns.cbegin(), dialog.m_followOns.cend(), [](const CVXProposedAction& p) { return p.Rejects; })) {
-        CVXRejectionReasonDlg reasons(this);
-        if (reasons.DoModal() != IDOK)
-            return;
-        reason = reasons.m_strReason;
-    }
-    {
-        CWaitCursor wait;
-        CVXDatabase db;
-        const CResult result = db.RespondToActions(ids, dialog.m_followOns, dialog.m_strResponse, dialog.m_strNarrative, reason);
-        if (!result)
-            AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
-    }
     FillList();
     m_pList->SelectItem(m_pFilter->currentText() == kAllCode ? m_pList->GetItemCount() - 1 : 0);
-    UpdateAllRecruitmentWindows(VacancyLetterViewOf(this));
+    UpdateAllRecruitmentWindows(RecruitmentWindowOf(this));
 }
 
 bool CVXVacancyActionsPage::FirstSelected(CVXApplicantAction& action)
@@ -314,34 +292,7 @@ void CVXVacancyMailMergePage::FillList()
     CWaitCursor wait;
     CVXApplicantActionFilter filter;
     filter.VacancyRef = m_pVacancy->VacancyRef;
-    filter.Closed = 2;
-    filter.LetterFilter = true;
-    filter.LetterState = IsDlgButtonChecked(IDC_INCLUDE_PRODUCED) == 1 ? 2 : 0;
-    if (m_bFirstSort) {
-        filter.SortColumns = {7, 8, 9};
-        filter.Ascending = true;
-    } else {
-        filter.SortColumns = {m_sortCode};
-        filter.Ascending = m_ascending;
-    }
-    CVXApplicantActionArray letters;
-    const bool loaded = CVXDatabase::LoadApplicantActions(filter, letters);
-    m_pList->DeleteAllItems();
-    if (!loaded)
-        return;
-    {
-        CListCtrlEX::Fill fill(m_pList);
-        for (int row = 0; row < letters.size(); ++row) {
-            const CVXApplicantAction& a = letters[row];
-            m_pList->SetItemString(row, 0, a.NeedToGenerate ? a.ActionDate : QString(), ListCellType::Date);
-            m_pList->SetItemString(row, 1, a.NeedToGenerate ? u"No"_s : u"Yes"_s, ListCellType::String);
-            m_pList->SetItemString(row, 2, a.DateProduced, ListCellType::Date);
-            m_pList->SetItemString(row, 3, u"(%1) %2"_s.arg(a.ApplicantID).arg(a.ApplicantName), ListCellType::String);
-            m_pList->SetItemString(row, 4, a.DocTemplate, ListCellType::String);
-            m_pList->SetItemData(row, std::uint32_t(a.ID));
-        }
-    }
-    m_pList->SelectItem(0);
+    VXFillLetterList(m_pList, filter, IsDlgButtonChecked(IDC_INCLUDE_PRODUCED) == 1, m_bFirstSort, m_sortCode, m_ascending, true);
 }
 
 bool CVXVacancyMailMergePage::GetSelectedIds(QList<long>& actionIDs)
@@ -375,7 +326,7 @@ void CVXVacancyMailMergePage::OnDeleteLetters()
     if (!result)
         AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
     FillList();
-    UpdateAllRecruitmentWindows(VacancyLetterViewOf(this));
+    UpdateAllRecruitmentWindows(RecruitmentWindowOf(this));
 }
 
 void CVXVacancyMailMergePage::OnColumnClick(int column)

@@ -677,6 +677,131 @@ namespace {
 
 const QStringList kVXStatusCaptions{u"Op&en"_s, u"Sus&pended"_s, u"Clo&sed"_s};
 
+// The summed costs of the summary reports, a line each, in groups (a vacancy's cost types, a
+// cost type's vacancies): each group opens with its heading and the caption and ends with
+// its total; the end gives the total expenditure, or says that nothing was found.
+// `groupTotal` and `reportTotal` open the total lines, their cells under the report's columns.
+class CVXCostSumGroups {
+public:
+    struct Layout {
+        QString caption;
+        int captionHeight = 0;
+        int headingHeight = 0; // a group's heading with the caption
+        int lineReserve = 0;   // the room a line keeps free below it
+        QString groupTotal;
+        QString reportTotal;
+    };
+    CVXCostSumGroups(const CBaseView& view, CVXReportPages& page, Layout layout)
+        : m_view(view), m_page(page), m_layout(std::move(layout))
+    {
+    }
+
+    // One line of the group `heading`; `continued` heads a page that goes on with the group.
+    void Add(const QString& heading, const QString& continued, const QString& line, double amount)
+    {
+        if (!m_any || heading != m_lastHeading) {
+            if (m_any) {
+                m_page.Write(m_layout.groupTotal + m_view.FormatMoney(m_groupSum) + u"|\n"_s, m_page.O);
+                m_groupSum = 0;
+            }
+            m_page.Write(heading + m_layout.caption, m_layout.headingHeight);
+            m_lastHeading = heading;
+            m_any = true;
+        }
+        m_page.Break(m_layout.lineReserve, m_page.Head() + continued + m_layout.caption,
+                     m_page.HeadHeight() + m_page.E + m_layout.captionHeight + m_page.R);
+        m_groupSum += amount;
+        m_reportSum += amount;
+        m_page.Write(line, m_page.R);
+    }
+
+    void Finish()
+    {
+        if (!m_any) {
+            m_page.Write(kVXNoRecords, m_page.E);
+            return;
+        }
+        m_page.Write(m_layout.groupTotal + m_view.FormatMoney(m_groupSum) + u"|\n"_s, m_page.O);
+        m_page.Write(u"\n\n"_s + m_layout.reportTotal + m_view.FormatMoney(m_reportSum) + u"|\n"_s, 2 * m_page.R + m_page.O);
+    }
+
+private:
+    const CBaseView& m_view;
+    CVXReportPages& m_page;
+    const Layout m_layout;
+    QString m_lastHeading;
+    double m_groupSum = 0, m_reportSum = 0;
+    bool m_any = false;
+};
+
+// Every single cost of the analysis reports, a line each, in groups of two levels (cost type
+// and vacancy, or vacancy and cost type): each outer group opens with its heading and the
+// caption, each inner group ends with a sub total, each outer group with its total; the end
+// gives the total expenditure and the number of costs, or says that nothing was found.
+// The totals' openings place their cells under the report's columns.
+class CVXCostLineGroups {
+public:
+    struct Layout {
+        QString caption;
+        int captionHeight = 0;
+        QString subTotal;
+        QString groupTotal;
+        QString reportTotal;
+    };
+    CVXCostLineGroups(const CBaseView& view, CVXReportPages& page, Layout layout)
+        : m_view(view), m_page(page), m_layout(std::move(layout))
+    {
+    }
+
+    // One cost of the outer group `heading` and the inner group `inner`; `continued` heads a
+    // page that goes on with the outer group.
+    void Add(const QString& heading, const QString& continued, const QString& inner, const QString& line, double amount)
+    {
+        const int O = m_page.O, E = m_page.E, R = m_page.R, F = m_page.F, C = m_layout.captionHeight;
+        const bool open = m_records > 0;
+        const bool newGroup = !open || heading != m_lastHeading;
+        if (open && (newGroup || inner != m_lastInner)) {
+            m_page.Write(m_layout.subTotal + m_view.FormatMoney(m_innerSum) + u"|\n"_s, O);
+            m_innerSum = 0;
+        }
+        m_lastInner = inner;
+        if (newGroup) {
+            if (open) {
+                m_page.Write(m_layout.groupTotal + m_view.FormatMoney(m_groupSum) + u"|\n"_s, O);
+                m_groupSum = 0;
+            }
+            m_page.Write(heading + m_layout.caption, E + C + R);
+            m_lastHeading = heading;
+        }
+        m_innerSum += amount;
+        m_groupSum += amount;
+        m_reportSum += amount;
+        ++m_records;
+        m_page.Write(line, R);
+        m_page.Break(E + 2 * R + 6 * F + C, m_page.Head() + continued + m_layout.caption, m_page.HeadHeight() + E + C + R);
+    }
+
+    void Finish()
+    {
+        if (m_records == 0) {
+            m_page.Write(kVXNoRecords, m_page.E);
+            return;
+        }
+        m_page.Write(m_layout.subTotal + m_view.FormatMoney(m_innerSum) + u"|\n"_s + m_layout.groupTotal
+                         + m_view.FormatMoney(m_groupSum) + u"|\n\n\n"_s + m_layout.reportTotal + m_view.FormatMoney(m_reportSum)
+                         + u"|\n#L#Total Records Found||~"_s + QString::number(m_records) + u"|||\n"_s,
+                     3 * m_page.O + 3 * m_page.R);
+    }
+
+private:
+    const CBaseView& m_view;
+    CVXReportPages& m_page;
+    const Layout m_layout;
+    QString m_lastHeading, m_lastInner;
+    double m_innerSum = 0, m_groupSum = 0, m_reportSum = 0;
+    long m_records = 0;
+};
+
 } // namespace
 
 CVXRepByVacancySummary::CVXRepByVacancySummary(QWidget* parent)
@@ -693,7 +818,7 @@ void CVXRepByVacancySummary::WriteReport(CReportTable& table)
     CVXReportPages page(*this, table.Writer());
     m_nCaptionLineHeight += m_nLineHeight;
     const int C = m_nCaptionLineHeight;
-    const auto &R = page.R, &E = page.E, &F = page.F, &O = page.O;
+    const auto &R = page.R, &E = page.E, &F = page.F;
 
     page.Write(page.Head() + u"#E#Vacancy Reference: "_s + VXLine(VacancyRef()) + u"\n#E#Post: "_s + VXLine(ChoiceOf(IDC_POST))
                    + u"\n#E#Start Date: "_s + DateEcho(m_strStartDate) + u"\n#E#End Date: "_s + DateEcho(m_strEndDate)
@@ -708,39 +833,26 @@ void CVXRepByVacancySummary::WriteReport(CReportTable& table)
     AndDates(where, u"[Date]"_s);
     const CVXCostUnion costs = VXCostUnion(u"[VacancyRef], [CostType], [Cost]"_s, u"[VacancyRef], [CostType], [Cost]"_s, where);
 
-    QString lastHeading;
-    double vacancySum = 0, reportSum = 0;
-    bool any = false;
-    RunQuery(u"SELECT [u].[VacancyRef], [u].[CostType], SUM([u].[Cost]), [Vacancy].[Post], [Vacancy].[Status] FROM "_s + costs.sql
-                 + u" LEFT JOIN [Vacancy] ON [Vacancy].[VacancyRef] = [u].[VacancyRef] GROUP BY [u].[VacancyRef], [u].[CostType], "
-                   "[Vacancy].[Post], [Vacancy].[Status] ORDER BY [u].[VacancyRef], [u].[CostType]"_s,
-             costs.values, [&](const CReportRow& q) {
-                 const QString ref = q.Text(0);
-                 const QString heading = u"#E#Vacancy Reference: "_s + VXLine(ref) + u" - "_s + VXLine(q.Text(3)) + u" ("_s
-                                         + VXLine(q.Text(4)) + u")\n"_s;
-                 if (!any || heading != lastHeading) {
-                     if (any) {
-                         page.Write(u"#O#Vacancy Total|>"_s + FormatMoney(vacancySum) + u"|\n"_s, O);
-                         vacancySum = 0;
-                     }
-                     page.Write(heading + caption, E + 2 * R + C);
-                     lastHeading = heading;
-                     any = true;
-                 }
-                 page.Break(E + 2 * R + 4 * F + C,
-                            page.Head() + u"#E#Vacancy Reference: "_s + VXLine(ref) + u" Continued...\n"_s + caption,
-                            page.HeadHeight() + E + C + R);
-                 const double amount = q.Double(2);
-                 vacancySum += amount;
-                 reportSum += amount;
-                 page.Write(u"#L#"_s + VXCell(q.Text(1)) + u"|~"_s + FormatMoney(amount) + u"|\n"_s, R);
-             });
-    if (!any) {
-        page.Write(kVXNoRecords, E);
-        return;
-    }
-    page.Write(u"#O#Vacancy Total|>"_s + FormatMoney(vacancySum) + u"|\n"_s, O);
-    page.Write(u"\n\n#O#Total Expenditure|>"_s + FormatMoney(reportSum) + u"|\n"_s, 2 * R + O);
+    CVXCostSumGroups groups(*this, page,
+                            {.caption = caption,
+                             .captionHeight = C,
+                             .headingHeight = E + 2 * R + C,
+                             .lineReserve = E + 2 * R + 4 * F + C,
+                             .groupTotal = u"#O#Vacancy Total|>"_s,
+                             .reportTotal = u"#O#Total Expenditure|>"_s});
+    RunQuery(
+        u"SELECT [u].[VacancyRef], [u].[CostType], SUM([u].[Cost]), [Vacancy].[Post], [Vacancy].[Status] FROM "_s + costs.sql
+            + u" LEFT JOIN [Vacancy] ON [Vacancy].[VacancyRef] = [u].[VacancyRef] GROUP BY [u].[VacancyRef], [u].[CostType], "
+              "[Vacancy].[Post], [Vacancy].[Status] ORDER BY [u].[VacancyRef], [u].[CostType]"_s,
+        costs.values, [&](const CReportRow& q) {
+            const QString ref = q.Text(0);
+            const double amount = q.Double(2);
+            groups.Add(u"#E#Vacancy Reference: "_s + VXLine(ref) + u" - "_s + VXLine(q.Text(3)) + u" ("_s + VXLine(q.Text(4))
+                           + u")\n"_s,
+                       u"#E#Vacancy Reference: "_s + VXLine(ref) + u" Continued...\n"_s,
+                       u"#L#"_s + VXCell(q.Text(1)) + u"|~"_s + FormatMoney(amount) + u"|\n"_s, amount);
+        });
+    groups.Finish();
 }
 
 CVXRepCostTypeSummary::CVXRepCostTypeSummary(QWidget* parent)
@@ -760,7 +872,7 @@ void CVXRepCostTypeSummary::WriteReport(CReportTable& table)
     CVXReportPages page(*this, table.Writer());
     m_nCaptionLineHeight += m_nLineHeight;
     const int C = m_nCaptionLineHeight;
-    const auto &R = page.R, &E = page.E, &F = page.F, &O = page.O;
+    const auto &R = page.R, &E = page.E, &F = page.F;
     const QString costType = ChoiceOf(IDC_COST_TYPE);
 
     page.Write(page.Head() + u"#E#Cost Type: "_s + VXLine(costType) + u"\n#E#Vacancy Reference: "_s + VXLine(VacancyRef())
@@ -778,38 +890,25 @@ void CVXRepCostTypeSummary::WriteReport(CReportTable& table)
     AndDates(where, u"[Date]"_s);
     const CVXCostUnion costs = VXCostUnion(u"[CostType], [VacancyRef], [Cost]"_s, u"[CostType], [VacancyRef], [Cost]"_s, where);
 
-    QString lastHeading;
-    double typeSum = 0, reportSum = 0;
-    bool any = false;
-    RunQuery(u"SELECT [u].[CostType], [u].[VacancyRef], SUM([u].[Cost]), [Vacancy].[Post] FROM "_s + costs.sql
-                 + u" LEFT JOIN [Vacancy] ON [Vacancy].[VacancyRef] = [u].[VacancyRef] GROUP BY [u].[CostType], [u].[VacancyRef], "
-                   "[Vacancy].[Post] ORDER BY [u].[CostType], [u].[VacancyRef]"_s,
-             costs.values, [&](const CReportRow& q) {
-                 const QString type = q.Text(0);
-                 const QString heading = u"#E#Cost Type: "_s + VXLine(type) + u'\n';
-                 if (!any || heading != lastHeading) {
-                     if (any) {
-                         page.Write(u"#O#|Cost Type Total|>"_s + FormatMoney(typeSum) + u"|\n"_s, O);
-                         typeSum = 0;
-                     }
-                     page.Write(heading + caption, E + C + R);
-                     lastHeading = heading;
-                     any = true;
-                 }
-                 page.Break(E + C + 4 * R + 4 * F,
-                            page.Head() + u"#E#Cost Type: "_s + VXLine(type) + u" Continued...\n"_s + caption,
-                            page.HeadHeight() + E + C + R);
-                 const double amount = q.Double(2);
-                 typeSum += amount;
-                 reportSum += amount;
-                 page.Write(u"#L#"_s + VXCell(q.Text(1)) + u'|' + VXCell(q.Text(3)) + u"|~"_s + FormatMoney(amount) + u"|\n"_s, R);
-             });
-    if (!any) {
-        page.Write(kVXNoRecords, E);
-        return;
-    }
-    page.Write(u"#O#|Cost Type Total|>"_s + FormatMoney(typeSum) + u"|\n"_s, O);
-    page.Write(u"\n\n#O#Total Expenditure||>"_s + FormatMoney(reportSum) + u"|\n"_s, 2 * R + O);
+    CVXCostSumGroups groups(*this, page,
+                            {.caption = caption,
+                             .captionHeight = C,
+                             .headingHeight = E + C + R,
+                             .lineReserve = E + C + 4 * R + 4 * F,
+                             .groupTotal = u"#O#|Cost Type Total|>"_s,
+                             .reportTotal = u"#O#Total Expenditure||>"_s});
+    RunQuery(
+        u"SELECT [u].[CostType], [u].[VacancyRef], SUM([u].[Cost]), [Vacancy].[Post] FROM "_s + costs.sql
+            + u" LEFT JOIN [Vacancy] ON [Vacancy].[VacancyRef] = [u].[VacancyRef] GROUP BY [u].[CostType], [u].[VacancyRef], "
+              "[Vacancy].[Post] ORDER BY [u].[CostType], [u].[VacancyRef]"_s,
+        costs.values, [&](const CReportRow& q) {
+            const QString type = q.Text(0);
+            const double amount = q.Double(2);
+            groups.Add(u"#E#Cost Type: "_s + VXLine(type) + u'\n', u"#E#Cost Type: "_s + VXLine(type) + u" Continued...\n"_s,
+                       u"#L#"_s + VXCell(q.Text(1)) + u'|' + VXCell(q.Text(3)) + u"|~"_s + FormatMoney(amount) + u"|\n"_s,
+                       amount);
+        });
+    groups.Finish();
 }
 
 namespace {
@@ -852,7 +951,7 @@ void CVXRepCostTypeAnalysis::WriteReport(CReportTable& table)
     CVXReportPages page(*this, table.Writer());
     m_nCaptionLineHeight += m_nLineHeight;
     const int C = m_nCaptionLineHeight;
-    const auto &R = page.R, &E = page.E, &F = page.F, &O = page.O;
+    const auto &R = page.R, &E = page.E;
     const QString costType = ChoiceOf(IDC_COST_TYPE);
 
     page.Write(page.Head() + u"#E#Cost Type: "_s + VXLine(costType) + u"\n#E#Vacancy Reference: "_s + VXLine(VacancyRef())
@@ -873,51 +972,26 @@ void CVXRepCostTypeAnalysis::WriteReport(CReportTable& table)
     AndDates(where, u"[Date]"_s);
     const CVXCostUnion costs = VXCostLines(where);
 
-    QString lastHeading, lastRef;
-    double vacancySum = 0, typeSum = 0, reportSum = 0;
-    long records = 0;
+    CVXCostLineGroups groups(*this, page,
+                             {.caption = caption,
+                              .captionHeight = C,
+                              .subTotal = u"#O#|||||Sub Total|<"_s,
+                              .groupTotal = u"#O#|||||Cost Type Total|>"_s,
+                              .reportTotal = u"#O#Total Expenditure||||||>"_s});
     RunQuery(u"SELECT "_s + kVXCostLineColumns + u" FROM "_s + costs.sql + kVXCostLineJoins
                  + u" ORDER BY [u].[CostType], [u].[VacancyRef], [u].[Date], [u].[Cost], [u].[ApplicantID]"_s,
              costs.values, [&](const CReportRow& q) {
                  const QString type = q.Text(0);
                  const QString ref = q.Text(1);
-                 const QString heading = u"#E#Cost Type: "_s + VXLine(type) + u'\n';
-                 const bool open = records > 0;
-                 const bool newType = !open || heading != lastHeading;
-                 if (open && (newType || ref != lastRef)) {
-                     page.Write(u"#O#|||||Sub Total|<"_s + FormatMoney(vacancySum) + u"|\n"_s, O);
-                     vacancySum = 0;
-                 }
-                 lastRef = ref;
-                 if (newType) {
-                     if (open) {
-                         page.Write(u"#O#|||||Cost Type Total|>"_s + FormatMoney(typeSum) + u"|\n"_s, O);
-                         typeSum = 0;
-                     }
-                     page.Write(heading + caption, E + C + R);
-                     lastHeading = heading;
-                 }
                  const double amount = q.Double(5);
-                 vacancySum += amount;
-                 typeSum += amount;
-                 reportSum += amount;
-                 ++records;
-                 page.Write(u"#L#"_s + VXCell(ref) + u'|' + VXCell(q.Text(6)) + u'|' + VXDateCell(q.Text(2)) + u"|~"_s
-                                + QString::number(q.Int(3)) + u'|' + VXCell(VXCostLineName(q)) + u'|' + VXCell(q.Text(4)) + u"|~"_s
-                                + FormatMoney(amount) + u"|\n"_s,
-                            R);
-                 page.Break(E + 2 * R + 6 * F + C,
-                            page.Head() + u"#E#Cost Type: "_s + VXLine(type) + u" Continued...\n"_s + caption,
-                            page.HeadHeight() + E + C + R);
+                 groups.Add(u"#E#Cost Type: "_s + VXLine(type) + u'\n', u"#E#Cost Type: "_s + VXLine(type) + u" Continued...\n"_s,
+                            ref,
+                            u"#L#"_s + VXCell(ref) + u'|' + VXCell(q.Text(6)) + u'|' + VXDateCell(q.Text(2)) + u"|~"_s
+                                + QString::number(q.Int(3)) + u'|' + VXCell(VXCostLineName(q)) + u'|' + VXCell(q.Text(4))
+                                + u"|~"_s + FormatMoney(amount) + u"|\n"_s,
+                            amount);
              });
-    if (records == 0) {
-        page.Write(kVXNoRecords, E);
-        return;
-    }
-    page.Write(u"#O#|||||Sub Total|<"_s + FormatMoney(vacancySum) + u"|\n#O#|||||Cost Type Total|>"_s + FormatMoney(typeSum)
-                   + u"|\n\n\n#O#Total Expenditure||||||>"_s + FormatMoney(reportSum) + u"|\n#L#Total Records Found||~"_s
-                   + QString::number(records) + u"|||\n"_s,
-               3 * O + 3 * R);
+    groups.Finish();
 }
 
 CVXRepCostTypeAnalysisByVacancy::CVXRepCostTypeAnalysisByVacancy(QWidget* parent)
@@ -936,7 +1010,7 @@ void CVXRepCostTypeAnalysisByVacancy::WriteReport(CReportTable& table)
     CVXReportPages page(*this, table.Writer());
     m_nCaptionLineHeight += m_nLineHeight;
     const int C = m_nCaptionLineHeight;
-    const auto &R = page.R, &E = page.E, &F = page.F, &O = page.O;
+    const auto &R = page.R, &E = page.E;
     const QString costType = ChoiceOf(IDC_COST_TYPE);
 
     page.Write(page.Head() + u"#E#Vacancy Reference: "_s + VXLine(VacancyRef()) + u"\n#E#Post: "_s + VXLine(ChoiceOf(IDC_POST))
@@ -957,50 +1031,25 @@ void CVXRepCostTypeAnalysisByVacancy::WriteReport(CReportTable& table)
     AndDates(where, u"[Date]"_s);
     const CVXCostUnion costs = VXCostLines(where);
 
-    QString lastHeading, lastType;
-    double typeSum = 0, vacancySum = 0, reportSum = 0;
-    long records = 0;
+    CVXCostLineGroups groups(*this, page,
+                             {.caption = caption,
+                              .captionHeight = C,
+                              .subTotal = u"#O#|||Sub Total|<"_s,
+                              .groupTotal = u"#O#|||Vacancy Total|>"_s,
+                              .reportTotal = u"#O#Total Expenditure||||>"_s});
     RunQuery(u"SELECT "_s + kVXCostLineColumns + u" FROM "_s + costs.sql + kVXCostLineJoins
                  + u" ORDER BY [u].[VacancyRef], [u].[CostType], [u].[Date], [u].[Cost], [u].[ApplicantID]"_s,
              costs.values, [&](const CReportRow& q) {
                  const QString type = q.Text(0);
                  const QString ref = q.Text(1);
-                 const QString heading = u"#E#Vacancy Reference: "_s + VXLine(ref) + u" - "_s + VXLine(q.Text(6)) + u'\n';
-                 const bool open = records > 0;
-                 const bool newVacancy = !open || heading != lastHeading;
-                 if (open && (newVacancy || type != lastType)) {
-                     page.Write(u"#O#|||Sub Total|<"_s + FormatMoney(typeSum) + u"|\n"_s, O);
-                     typeSum = 0;
-                 }
-                 lastType = type;
-                 if (newVacancy) {
-                     if (open) {
-                         page.Write(u"#O#|||Vacancy Total|>"_s + FormatMoney(vacancySum) + u"|\n"_s, O);
-                         vacancySum = 0;
-                     }
-                     page.Write(heading + caption, E + C + R);
-                     lastHeading = heading;
-                 }
                  const double amount = q.Double(5);
-                 typeSum += amount;
-                 vacancySum += amount;
-                 reportSum += amount;
-                 ++records;
-                 page.Write(u"#L#"_s + VXCell(type) + u'|' + VXDateCell(q.Text(2)) + u"|~"_s + QString::number(q.Int(3)) + u'|'
+                 groups.Add(u"#E#Vacancy Reference: "_s + VXLine(ref) + u" - "_s + VXLine(q.Text(6)) + u'\n',
+                            u"#E#Vacancy Reference: "_s + VXLine(ref) + u" Continued...\n"_s, type,
+                            u"#L#"_s + VXCell(type) + u'|' + VXDateCell(q.Text(2)) + u"|~"_s + QString::number(q.Int(3)) + u'|'
                                 + VXCell(VXCostLineName(q)) + u"|~"_s + FormatMoney(amount) + u"|\n"_s,
-                            R);
-                 page.Break(E + 2 * R + 6 * F + C,
-                            page.Head() + u"#E#Vacancy Reference: "_s + VXLine(ref) + u" Continued...\n"_s + caption,
-                            page.HeadHeight() + E + C + R);
+                            amount);
              });
-    if (records == 0) {
-        page.Write(kVXNoRecords, E);
-        return;
-    }
-    page.Write(u"#O#|||Sub Total|<"_s + FormatMoney(typeSum) + u"|\n#O#|||Vacancy Total|>"_s + FormatMoney(vacancySum)
-                   + u"|\n\n\n#O#Total Expenditure||||>"_s + FormatMoney(reportSum) + u"|\n#L#Total Records Found||~"_s
-                   + QString::number(records) + u"|||\n"_s,
-               3 * O + 3 * R);
+    groups.Finish();
 }
 
 namespace {

@@ -1,0 +1,130 @@
+#pragma once
+
+// The row operations of the recruitment tables whose rows are kept one by one under a
+// numeric key of their own (a vacancy's and an applicant's costs, a vacancy's adverts): one
+// row read, added, changed or deleted by its key, and every row of one owner.
+
+#include "framework/AppDatabase.h"
+#include "framework/BaseSet.h"
+#include "framework/NextNumber.h"
+#include "framework/TotalSets.h"
+#include "platform/db/Transaction.h"
+
+#include <QVariant>
+
+namespace RecruitmentRows {
+
+// One such table: its name and key column as SQL names them, the key's member of the row,
+// and how a record set `Set` of the table exchanges its current row.
+template <class Set, class Row>
+struct Table {
+    QString name;
+    QString key;
+    long Row::*id;
+    Row (Set::*get)() const;
+    void (Set::*put)(const Row&);
+};
+
+// Opens `set` on the one row `id` for reading or changing; false when it cannot be opened
+// (the failure shown) or the row is gone.
+template <class Set, class Row>
+bool Open(const Table<Set, Row>& table, Set& set, long id, bool forChange)
+{
+    set.m_strFilter = table.key + QStringLiteral(" = ?");
+    set.m_params = {qlonglong(id)};
+    return CBaseSet::OpenSet(QString(), &set, forChange ? CRecordset::dynaset : CRecordset::snapshot,
+                             forChange ? CRecordset::none : CRecordset::readOnly)
+        && !set.IsEOF();
+}
+
+// Every row of one owner (`ownerColumn` = `owner`), newest first, rows of one day in the
+// order they were entered; false when they cannot be read.
+template <class Set, class Row, class Array>
+bool LoadAll(const Table<Set, Row>& table, const QString& ownerColumn, const QVariant& owner, Array& rows)
+{
+    Set set;
+    set.m_strFilter = ownerColumn + QStringLiteral(" = ?");
+    set.m_params = {owner};
+    set.m_strSort = QStringLiteral("[Date] DESC, ") + table.key + QStringLiteral(" DESC");
+    if (!CBaseSet::OpenSet(QString(), &set, CRecordset::snapshot, CRecordset::readOnly))
+        return false;
+    rows.clear();
+    for (; !set.IsEOF(); set.MoveNext())
+        rows.append((set.*table.get)());
+    set.Close();
+    return true;
+}
+
+template <class Set, class Row>
+bool Load(const Table<Set, Row>& table, long id, Row& row)
+{
+    Set set;
+    if (!Open(table, set, id, false))
+        return false;
+    row = (set.*table.get)();
+    return true;
+}
+
+// Adds the row under the next free key (written into it): the key is taken and the row
+// written in one transaction, so that no other writer comes between the two. False, with
+// nothing added, when there is no open database; database errors reach the caller.
+template <class Set, class Row>
+bool Add(const Table<Set, Row>& table, Row& row)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db || !db->IsOpen())
+        return false;
+    CTransaction transaction(*db);
+    transaction.Started().ThrowIfFailed();
+    const long next = CNextNumber(table.name, table.key, 1).Next(*db);
+    Row written = row;
+    written.*table.id = next;
+    Set set(db);
+    set.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
+    set.AddNew();
+    (set.*table.put)(written);
+    set.Update();
+    set.Close();
+    transaction.Commit().ThrowIfFailed();
+    row.*table.id = next;
+    return true;
+}
+
+template <class Set, class Row>
+bool Update(const Table<Set, Row>& table, const Row& row)
+{
+    Set set;
+    if (!Open(table, set, row.*table.id, true))
+        return false;
+    set.Edit();
+    (set.*table.put)(row);
+    set.Update();
+    set.Close();
+    return true;
+}
+
+template <class Set, class Row>
+bool Delete(const Table<Set, Row>& table, long id)
+{
+    Set set;
+    if (!Open(table, set, id, true))
+        return false;
+    set.Delete();
+    set.Close();
+    return true;
+}
+
+// The sum that `sql` (one column [Total], one parameter: `value`) gives; 0 when it cannot be
+// read, has no row or is NULL.
+inline double Sum(const QString& sql, const QVariant& value)
+{
+    CTotalSet set;
+    set.m_params = {value};
+    if (!CBaseSet::OpenSet(sql, &set, CRecordset::forwardOnly, CRecordset::readOnly))
+        return 0.0;
+    const double total = set.IsEOF() || set.IsFieldNull(&set.m_Total) ? 0.0 : set.m_Total;
+    set.Close();
+    return total;
+}
+
+} // namespace RecruitmentRows

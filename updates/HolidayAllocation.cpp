@@ -158,6 +158,7 @@ public:
         }
         return true;
     }
+
 private:
     static bool PlainDate(const char* p)
     {
@@ -556,8 +557,9 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
             const double entitlement = emp.holDays + prevYear;
             const QString& entitlementCell = entitlementText.Of(entitlement);
             const QString& remainingCell = remainingText.Of(entitlement - taken);
-            QString line = AllocationLineStart(id, surname.size() + firstname.size() + profile.size() + yearNo.size()
-                                                       + entitlementCell.size() + remainingCell.size() + 9);
+            QString line = AllocationLineStart(id,
+                                               surname.size() + firstname.size() + profile.size() + yearNo.size()
+                                                   + entitlementCell.size() + remainingCell.size() + 9);
             AppendAllocationCell(line, surname);
             AppendAllocationCell(line, firstname);
             AppendAllocationCell(line, profile);

@@ -190,11 +190,12 @@ TEST_P(UpdateWizardTest, AllocationShowsEachTextAsStored)
     AddEmployee(23, u"CAL"_s);
     Exec(u"UPDATE [Employee] SET [dateemploy] = ? WHERE [empid] = 23"_s, {u"1899-12-30"_s});
     const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Request(), {20, 21, 22, 23}, QString(), {});
-    EXPECT_EQ(plan.updated, (QStringList{
-                                u"#L#~20|O Brien X|Zo\u00eb|cal|2025|~20.00|~15.00|\n"_s,
-                                u"#L#~21|Surname21|Ann|Any Date|1|~26.50|~19.00|\n"_s,
-                                u"#L#~23|Surname23|Ann|CAL|2025|~25.00|~20.00|\n"_s,
-                            }));
+    EXPECT_EQ(plan.updated,
+              (QStringList{
+                  u"#L#~20|O Brien X|Zo\u00eb|cal|2025|~20.00|~15.00|\n"_s,
+                  u"#L#~21|Surname21|Ann|Any Date|1|~26.50|~19.00|\n"_s,
+                  u"#L#~23|Surname23|Ann|CAL|2025|~25.00|~20.00|\n"_s,
+              }));
     EXPECT_EQ(plan.notUpdated, QStringList{u"#L#~22|Surname22|Ann|Holiday before employee start date.|\n"_s});
     ASSERT_EQ(plan.bookings.size(), 3u);
     EXPECT_EQ(plan.bookings[1].profile, u"Any Date"_s);

@@ -16,6 +16,10 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -23,9 +27,13 @@
 
 namespace {
 
+// The surname and first name stand one after another in a text the employees of a slice
+// share (see Slice::names): a run over thousands of employees makes no text of its own
+// for each name.
 struct Employee {
-    QString surname;
-    QString firstname;
+    qsizetype namesAt = 0;
+    int surnameLength = 0;
+    int firstnameLength = 0;
     bool left = false;
     QString dateEmploy;
     QString profile;
@@ -59,14 +67,128 @@ QString Amount(double value)
     return QString::asprintf("%0.2f", value);
 }
 
-QString NotUpdated(long id, const QString& surname, const QString& firstname, const QString& reason)
+// The amounts of one column of the report: most employees show the same figures, so the
+// last one's text is kept and reused while the value stays the same (to the bit: -0.0 is
+// written "-0.00").
+class AllocationAmountText {
+public:
+    const QString& Of(double value)
+    {
+        if (!m_known || std::memcmp(&value, &m_value, sizeof value) != 0) {
+            m_value = value;
+            m_text = Amount(value);
+            m_known = true;
+        }
+        return m_text;
+    }
+
+private:
+    double m_value = 0.0;
+    QString m_text;
+    bool m_known = false;
+};
+
+// A report line is put together in one text: "#L#~" and the id, then each cell made fit
+// for the report and followed by its separator.
+QString AllocationLineStart(long id, qsizetype cells)
 {
-    return QStringLiteral("#L#~%1|%2|%3|%4|\n").arg(id).arg(CleanReportCell(surname), CleanReportCell(firstname), CleanReportCell(reason));
+    char digits[24];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, id);
+    Q_UNUSED(ec);
+    QString line;
+    line.reserve(4 + (end - digits) + cells + 8);
+    line += QLatin1StringView("#L#~");
+    line += QLatin1StringView(digits, end - digits);
+    line += u'|';
+    return line;
 }
+
+void AppendAllocationCell(QString& line, QStringView value)
+{
+    if (NeedsCleaning(value))
+        line += CleanReportCell(value);
+    else
+        line += value;
+    line += u'|';
+}
+
+QString NotUpdated(long id, QStringView surname, QStringView firstname, const QString& reason)
+{
+    QString line = AllocationLineStart(id, surname.size() + firstname.size() + reason.size() + 3);
+    AppendAllocationCell(line, surname);
+    AppendAllocationCell(line, firstname);
+    AppendAllocationCell(line, reason);
+    line += u'\n';
+    return line;
+}
+
+// Texts that repeat from row to row (profile codes, year numbers, dates): a cell equal to
+// one of the last few of its column shares that one's text instead of taking one of its
+// own. The text is the one the generic read gives (`Code`: the value as text; `Date`: as
+// StoredDate gives it); only a cell the client library holds as plain ASCII is matched.
+class AllocationRepeatedTexts {
+public:
+    QString Code(const CRowReader& q, int column)
+    {
+        const char* p = nullptr;
+        qsizetype n = 0;
+        if (!q.RawText(column, &p, &n) || n == 0 || !IsAscii(p, n))
+            return q.Value(column).toString();
+        return Shared(QLatin1StringView(p, n));
+    }
+
+    QString Date(const CRowReader& q, int column)
+    {
+        const char* p = nullptr;
+        qsizetype n = 0;
+        // A plain date, with or without its time: its first ten characters, and the zero
+        // date as no date.
+        if (!q.RawText(column, &p, &n) || n < 10 || !PlainDate(p) || (n > 10 && static_cast<unsigned char>(p[10]) > 0x7f))
+            return StoredDate(q.Value(column));
+        if (std::memcmp(p, "1899-12-30", 10) == 0)
+            return QString();
+        return Shared(QLatin1StringView(p, 10));
+    }
+
+    static bool IsAscii(const char* p, qsizetype n)
+    {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (static_cast<unsigned char>(p[i]) > 0x7f)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static bool PlainDate(const char* p)
+    {
+        for (int i = 0; i < 10; ++i) {
+            const bool digit = p[i] >= '0' && p[i] <= '9';
+            if ((i == 4 || i == 7) ? p[i] != '-' : !digit)
+                return false;
+        }
+        return true;
+    }
+    QString Shared(QLatin1StringView text)
+    {
+        for (const QString& seen : m_recent) {
+            if (seen.size() == text.size() && seen == text)
+                return seen;
+        }
+        QString& slot = m_recent[m_next];
+        m_next = (m_next + 1) % int(m_recent.size());
+        slot = QString(text);
+        return slot;
+    }
+
+    std::array<QString, 8> m_recent;
+    int m_next = 0;
+};
 
 // The employees of one part of the list, their years and holidays, read in four statements,
 // each in employee id order, so that an employee's rows are found by a binary search.
 struct Slice {
+    QString names; // the employees' names, one after another
     std::vector<std::pair<long, Employee>> employees;
     std::vector<std::pair<long, EmpYear>> years; // an employee's in profile, start and year order
     std::vector<long> overlapping;
@@ -105,6 +227,22 @@ SliceRead ReadByIds(const QList<long>& ids)
     return {QStringLiteral("[empid] IN (%1)").arg(Placeholders(int(ids.size()))), IdValues(ids)};
 }
 
+// Appends a name cell to `names` (through `cell`, a buffer kept for the next one); returns
+// its length.
+int AppendAllocationName(const CRowReader& q, int column, QString& names, QString& cell)
+{
+    const char* p = nullptr;
+    qsizetype n = 0;
+    const qsizetype before = names.size();
+    if (q.RawText(column, &p, &n) && AllocationRepeatedTexts::IsAscii(p, n)) {
+        names += QLatin1StringView(p, n);
+    } else {
+        q.Text(column, cell);
+        names += cell;
+    }
+    return int(names.size() - before);
+}
+
 Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const CHolidayAllocationRequest& request,
                 const QString& accessSql, const QVariantList& accessParams, int* statements)
 {
@@ -114,6 +252,8 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
     slice.employees.reserve(std::size_t(employees));
     slice.years.reserve(std::size_t(employees));
     slice.taken.reserve(std::size_t(employees));
+    slice.names.reserve(employees * 16);
+    AllocationRepeatedTexts profiles, yearNos, dates;
     QString sql = QStringLiteral("SELECT [empid], [Surname], [Firstname], [left], [dateemploy], [HolProfile], [holdays] "
                                  "FROM [Employee] WHERE ")
         + part.condition;
@@ -121,6 +261,7 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
     // The years and holidays of an employee the user may not see are never read either.
     QString visible;
     QVariantList visibleValues;
+    QString name;
     if (!accessSql.isEmpty()) {
         sql += QStringLiteral(" AND (") + accessSql + u')';
         values += accessParams;
@@ -132,11 +273,12 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
         [&](const CRowReader& q) {
             auto& [id, e] = slice.employees.emplace_back();
             id = long(q.Value(0).toLongLong());
-            e.surname = q.Value(1).toString();
-            e.firstname = q.Value(2).toString();
+            e.namesAt = slice.names.size();
+            e.surnameLength = AppendAllocationName(q, 1, slice.names, name);
+            e.firstnameLength = AppendAllocationName(q, 2, slice.names, name);
             e.left = q.Value(3).toBool();
-            e.dateEmploy = StoredDate(q.Value(4));
-            e.profile = q.Value(5).toString();
+            e.dateEmploy = dates.Date(q, 4);
+            e.profile = profiles.Code(q, 5);
             e.holDays = q.Value(6).toDouble();
         },
         statements);
@@ -149,12 +291,12 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
         [&](const CRowReader& q) {
             auto& [id, y] = slice.years.emplace_back();
             id = long(q.Value(0).toLongLong());
-            y.profile = q.Value(1).toString();
-            y.yearNo = q.Value(2).toString();
+            y.profile = profiles.Code(q, 1);
+            y.yearNo = yearNos.Code(q, 2);
             y.open = q.Value(3).toBool();
             y.prevYear = q.Value(4).toDouble();
-            y.start = StoredDate(q.Value(5));
-            y.end = StoredDate(q.Value(6));
+            y.start = dates.Date(q, 5);
+            y.end = dates.Date(q, 6);
         },
         statements);
 
@@ -173,7 +315,7 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
         part.values + visibleValues,
         [&](const CRowReader& q) {
             slice.taken.push_back(
-                {long(q.Value(0).toLongLong()), q.Value(1).toString(), q.Value(2).toString(), q.Value(3).toDouble()});
+                {long(q.Value(0).toLongLong()), profiles.Code(q, 1), yearNos.Code(q, 2), q.Value(3).toDouble()});
         },
         statements);
     return slice;
@@ -274,6 +416,17 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
 
     int done = 0;
     const Employee nobody;
+    // Whether a profile is one of the employee's own years, found once for each profile met.
+    QString profileLooked;
+    bool profileSpecial = IsSpecialHolidayProfile(profileLooked);
+    const auto isSpecial = [&](const QString& profile) {
+        if (profile != profileLooked) {
+            profileSpecial = IsSpecialHolidayProfile(profile);
+            profileLooked = profile;
+        }
+        return profileSpecial;
+    };
+    AllocationAmountText entitlementText, remainingText;
     plan.bookings.reserve(std::size_t(ids.size()));
     plan.updated.reserve(ids.size());
     for (const auto& [partIds, read] : ReadParts(ids)) {
@@ -299,7 +452,9 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
             const auto [empFirst, empLast] = RowsOf(slice.employees, id, idOf);
             const bool found = empFirst != empLast;
             const Employee& emp = found ? empFirst->second : nobody;
-            auto refuse = [&](const QString& reason) { plan.notUpdated << NotUpdated(id, emp.surname, emp.firstname, reason); };
+            const QStringView surname = QStringView(slice.names).sliced(emp.namesAt, emp.surnameLength);
+            const QStringView firstname = QStringView(slice.names).sliced(emp.namesAt + emp.surnameLength, emp.firstnameLength);
+            auto refuse = [&](const QString& reason) { plan.notUpdated << NotUpdated(id, surname, firstname, reason); };
             // A refused read is a failure to report, never "no row".
             if (refused) {
                 refuse(*refused);
@@ -322,7 +477,8 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
             // The year that holds the whole holiday.
             QString yearNo;
             QString yearStart;
-            if (IsSpecialHolidayProfile(profile)) {
+            const bool special = isSpecial(profile);
+            if (special) {
                 const EmpYear* own = nullptr;
                 for (const EmpYear& y : years) {
                     if (y.profile.compare(profile, Qt::CaseInsensitive) == 0 && !y.start.isEmpty() && !y.end.isEmpty()
@@ -363,7 +519,7 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
             }
 
             double prevYear = 0.0;
-            if (!IsSpecialHolidayProfile(profile)) {
+            if (!special) {
                 if (const EmpYear* row = FindYear(years, profile, yearNo)) {
                     if (!row->open) {
                         refuse(kAllocationYearClosed);
@@ -399,10 +555,22 @@ CHolidayAllocationPlan PlanHolidayAllocation(CDatabase& db, const CHolidayAlloca
             }
             const double taken = takenBefore + request.days;
             const double entitlement = emp.holDays + prevYear;
-            plan.updated << QStringLiteral("#L#~%1|%2|%3|%4|%5|~%6|~%7|\n")
-                                .arg(id)
-                                .arg(CleanReportCell(emp.surname), CleanReportCell(emp.firstname), CleanReportCell(profile), yearNo, Amount(entitlement),
-                                     Amount(entitlement - taken));
+            const QString& entitlementCell = entitlementText.Of(entitlement);
+            const QString& remainingCell = remainingText.Of(entitlement - taken);
+            QString line = AllocationLineStart(id,
+                                               surname.size() + firstname.size() + profile.size() + yearNo.size()
+                                                   + entitlementCell.size() + remainingCell.size() + 9);
+            AppendAllocationCell(line, surname);
+            AppendAllocationCell(line, firstname);
+            AppendAllocationCell(line, profile);
+            // The year number goes in as it is.
+            line += yearNo;
+            line += QLatin1StringView("|~");
+            line += entitlementCell;
+            line += QLatin1StringView("|~");
+            line += remainingCell;
+            line += QLatin1StringView("|\n");
+            plan.updated << line;
         }
         done += sinceProgress;
         if (progress)

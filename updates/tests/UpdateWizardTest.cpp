@@ -173,6 +173,38 @@ TEST_P(UpdateWizardTest, AllocationGivesEachEmployeeItsOutcome)
     EXPECT_EQ(again.notUpdated.size(), 2); // they overlap their new holiday now
 }
 
+// The report shows each text as stored, made fit for a cell: names that need cleaning or
+// are not plain ASCII, a profile code in another case than its years', an employee's own
+// year with its dates, and start dates with a time or the zero date.
+TEST_P(UpdateWizardTest, AllocationShowsEachTextAsStored)
+{
+    AddAllocationFixture();
+    AddEmployee(20, u"cal"_s, 20);
+    Exec(u"UPDATE [Employee] SET [Surname] = ?, [Firstname] = ?, [dateemploy] = ? WHERE [empid] = 20"_s,
+         {u"O|Brien\r\nX"_s, u"Zo\u00eb"_s, u"2025-06-01 09:30:00"_s});
+    AddEmployee(21, u"Any Date"_s);
+    AddEmpYear(21, u"Any Date"_s, u"1"_s, true, 25, 1.5, u"2025-06-01"_s, u"2026-05-31"_s);
+    AddHoliday(21, u"Any Date"_s, u"1"_s, u"2025-07-01"_s, u"2025-07-02"_s, 2.5);
+    AddEmployee(22, u"CAL"_s);
+    Exec(u"UPDATE [Employee] SET [dateemploy] = ? WHERE [empid] = 22"_s, {u"2025-06-02 08:00:00"_s});
+    AddEmployee(23, u"CAL"_s);
+    Exec(u"UPDATE [Employee] SET [dateemploy] = ? WHERE [empid] = 23"_s, {u"1899-12-30"_s});
+    const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Request(), {20, 21, 22, 23}, QString(), {});
+    EXPECT_EQ(plan.updated,
+              (QStringList{
+                  u"#L#~20|O Brien X|Zo\u00eb|cal|2025|~20.00|~15.00|\n"_s,
+                  u"#L#~21|Surname21|Ann|Any Date|1|~26.50|~19.00|\n"_s,
+                  u"#L#~23|Surname23|Ann|CAL|2025|~25.00|~20.00|\n"_s,
+              }));
+    EXPECT_EQ(plan.notUpdated, QStringList{u"#L#~22|Surname22|Ann|Holiday before employee start date.|\n"_s});
+    ASSERT_EQ(plan.bookings.size(), 3u);
+    EXPECT_EQ(plan.bookings[1].profile, u"Any Date"_s);
+    EXPECT_EQ(plan.bookings[1].yearNo, u"1"_s);
+    ASSERT_EQ(plan.yearRows.size(), 2u);
+    EXPECT_EQ(plan.yearRows[0].profile, u"cal"_s);
+    EXPECT_EQ(plan.yearRows[0].yearNo, u"2025"_s);
+}
+
 TEST_P(UpdateWizardTest, AllocationHidesWhomTheUserMayNotSeeAndReportsARefusedRead)
 {
     AddAllocationFixture();

@@ -1,0 +1,1 @@
+// The shared precompiled header's own unit: the libraries reuse what it builds.

@@ -4,11 +4,15 @@
 //   data phase: the writer's pass (query, filters, cells, page arithmetic, the report file)
 //     against a bare writer running the very statements the writer ran, with the same
 //     values, through the backend's own client library, doing the same work with the same
-//     conversions: every value of every row becomes a cell of one report text (texts
-//     decoded from the library's UTF-8, whole numbers in decimal, fractions with two
-//     decimals, stored dates as day/month/year), each cell ended by "|", each row a "#L#"
-//     line, and the text saved as a Latin-1 file. The two run interleaved, best of --runs;
-//     the time of reading the rows alone, writing nothing, is shown beside them;
+//     conversions. The bare text starts with the report's own fixed lines (titles,
+//     criteria, captions) and is saved as the report file is (UTF-8). A report with a bare
+//     writer of its own (the holiday list by date) gets the very lines the report writes,
+//     and the bench checks that both saved the same file; for the others every value of
+//     every row becomes a cell (texts decoded from the library's UTF-8, whole numbers in
+//     decimal, fractions with two decimals, stored dates as day/month/year), each cell ended
+//     by "|", each row a "#L#" line — fewer characters than the report, as the lengths
+//     printed show. The two run interleaved, best of --runs; the time of reading the rows
+//     alone, writing nothing, is shown beside them;
 //   layout: every page drawn to a PDF file from the written report, against a bare
 //     QPainter drawing the same lines to a PDF;
 // and the number of statements the writer ran, which must not grow with the rows.

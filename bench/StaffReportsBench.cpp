@@ -122,6 +122,16 @@ qsizetype SaveBareText(const QString& text, const QString& path)
     return text.size();
 }
 
+// The bare writers' text: like the report view's, it keeps its room from one round to the
+// next, so that neither side pays for new memory in a later round.
+QString& BareBuffer(const QString& header)
+{
+    static QString text;
+    text.resize(0);
+    text.append(header);
+    return text;
+}
+
 // Appends a value as text: ASCII as it is, anything else decoded from UTF-8.
 void AppendUtf8(QString& text, const char* p, qsizetype n)
 {
@@ -137,7 +147,7 @@ void AppendUtf8(QString& text, const char* p, qsizetype n)
 // The bare writer: each value as a cell of one text, as a report writes it.
 class BareText {
 public:
-    explicit BareText(const BareShape& shape) : m_text(shape.header) {}
+    explicit BareText(const BareShape& shape) : m_text(BareBuffer(shape.header)) {}
     void BeginRow() { m_text.append(QLatin1StringView("#L#")); }
     void EndRow() { m_text.append(u'\n'); }
     void Text(const char* p, qsizetype n)
@@ -172,7 +182,7 @@ private:
     {
         return n >= 10 && p[4] == '-' && p[7] == '-' && p[0] >= '0' && p[0] <= '9';
     }
-    QString m_text;
+    QString& m_text;
 };
 
 // The bare holiday list by date: the rows (employee id, surname, first name, start, end)
@@ -238,7 +248,7 @@ public:
     }
     qsizetype Save(const QString& path)
     {
-        QString text = m_shape.header;
+        QString& text = BareBuffer(m_shape.header);
         const qint64 days = m_shape.first.daysTo(m_shape.last);
         const int weekday = m_shape.first.dayOfWeek() - 1;
         const auto working = [weekday](qint64 day) { return (weekday + day) % 7 < 5; };

@@ -437,7 +437,9 @@ CReportWriter* CBaseView::BeginReport(CDC* pDC, CPrintInfo* pInfo, const QString
 bool CBaseView::EndReport(CPrintInfo* pInfo)
 {
     // The view draws and exports from its own copy; the file only records the last report.
-    m_reportFile.Commit(EncodeReportFile(m_reportText));
+    // It is written a piece at a time: a large report is not held a second time in UTF-8.
+    EncodeReportFileInPieces(m_reportText, [this](QByteArrayView bytes) { return m_reportFile.Write(bytes); });
+    m_reportFile.Commit();
     m_bReportComplete = true;
     if (m_bExporting) {
         EndWaitCursor();

@@ -1,5 +1,7 @@
 #include "ReportFormat.h"
 
+#include <algorithm>
+
 ReportLine ClassifyReportLine(QStringView line)
 {
     if (line.startsWith(ReportFormat::kFormFeed))
@@ -131,6 +133,22 @@ QString CleanReportLine(QStringView value)
 QByteArray EncodeReportFile(QStringView report)
 {
     return report.toUtf8();
+}
+
+bool EncodeReportFileInPieces(QStringView report, const std::function<bool(QByteArrayView)>& write, qsizetype piece)
+{
+    piece = std::max<qsizetype>(piece, 2);
+    // Each piece is converted on its own, as the whole text is: a piece never ends between
+    // the two halves of a pair, so a lone half becomes what it becomes in the whole.
+    for (qsizetype at = 0; at < report.size();) {
+        qsizetype n = std::min(piece, report.size() - at);
+        if (at + n < report.size() && report[at + n - 1].isHighSurrogate() && report[at + n].isLowSurrogate())
+            --n;
+        if (!write(report.sliced(at, n).toUtf8()))
+            return false;
+        at += n;
+    }
+    return true;
 }
 
 QString DecodeReportFile(const QByteArray& bytes)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 // The report file: one printed line per text line, each ended by a line feed. A line that
 // begins with a form feed ends a page; every other line begins with a three-character tag
 // (an empty line is a blank line of normal height; a line with no known tag is printed
@@ -92,3 +94,9 @@ QString CleanReportLine(QStringView value);
 // The file's bytes for a report held in memory, and back (UTF-8).
 QByteArray EncodeReportFile(QStringView report);
 QString DecodeReportFile(const QByteArray& bytes);
+// The same bytes as EncodeReportFile, handed to `write` a piece at a time (each the bytes of
+// at most `piece` characters; a surrogate pair is never split), so that a large report is
+// never held a second time, whole, in UTF-8; false as soon as `write` gives false.
+inline constexpr qsizetype kReportFilePiece = 1 << 15;
+bool EncodeReportFileInPieces(QStringView report, const std::function<bool(QByteArrayView)>& write,
+                              qsizetype piece = kReportFilePiece);

@@ -11,7 +11,9 @@ CReportWriter::CReportWriter(QString* text, int* pageCount, QList<qint64>* pageS
 
 void CReportWriter::Reset()
 {
-    m_text->clear();
+    // The room of the last report is kept: writing the report again (the print after its
+    // preview, a second export) neither grows the text step by step nor touches new memory.
+    m_text->resize(0);
     *m_pageCount = 1;
     m_y = 0;
     m_header.clear();

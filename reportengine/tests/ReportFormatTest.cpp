@@ -122,4 +122,42 @@ TEST(ReportFormat, TheReportFileIsUtf8)
     EXPECT_EQ(DecodeReportFile(bytes), report);
 }
 
+TEST(ReportFormat, TheReportFileInPiecesIsTheSameBytes)
+{
+    const QString pair = u"\U0001F600"_s; // two UTF-16 units
+    const QChar high = pair[0], low = pair[1];
+    const struct {
+        QString report;
+        qsizetype piece;
+    } cases[] = {
+        {u"#L#M\u00FCller|\u674E|\n"_s, 4},
+        {u"#L#"_s + pair + pair + pair + u"|\n"_s, 4}, // pairs across every piece end
+        {u"ab"_s + pair + u"c"_s, 3},
+        {u"ab"_s + high, 3},                         // a lone half at the end
+        {u"a"_s + high + u"bc"_s + low + u"d"_s, 2}, // lone halves inside
+        {u"x"_s + low + high, 2},
+        {u"#L#A|\n"_s.repeated(20000), kReportFilePiece},
+        {QString(), 4},
+    };
+    for (const auto& c : cases) {
+        QByteArray joined;
+        int pieces = 0;
+        EXPECT_TRUE(EncodeReportFileInPieces(
+            c.report,
+            [&](QByteArrayView bytes) {
+                joined += bytes;
+                ++pieces;
+                return true;
+            },
+            c.piece));
+        EXPECT_EQ(joined, EncodeReportFile(c.report)) << c.report.size() << " characters, piece " << c.piece;
+        EXPECT_GE(pieces, c.report.size() / c.piece);
+    }
+    // A piece that cannot be written stops the rest.
+    int calls = 0;
+    EXPECT_FALSE(EncodeReportFileInPieces(
+        u"abcdef"_s, [&](QByteArrayView) { return ++calls < 2; }, 2));
+    EXPECT_EQ(calls, 2);
+}
+
 } // namespace

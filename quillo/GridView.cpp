@@ -528,7 +528,9 @@ struct QueryColumnFill {
                 }
             }
         }
-        if (row == 8192 && hits * 10 < row)
+        // Checked early, so that a short result does not pay for looking up its ids, and again
+        // once a longer stretch has shown whether the values repeat.
+        if ((row == 1024 || row == 8192) && hits * 10 < row)
             off = true;
         if (!seen && !text.isEmpty() && choices.size() < kMostCriteriaChoices && !chosen.contains(text)) {
             chosen.insert(text);

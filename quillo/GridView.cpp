@@ -70,8 +70,14 @@ QVariant CQueryModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return Text(index.row(), index.column());
-    if (role == Qt::UserRole && index.row() == 0)
-        return m_choices.value(index.column());
+    if (role == Qt::UserRole && index.row() == 0) {
+        const int c = index.column();
+        if (c < m_makeChoices.size() && m_makeChoices[c]) {
+            m_choices[c] = m_makeChoices[c]();
+            m_makeChoices[c] = nullptr;
+        }
+        return m_choices.value(c);
+    }
     return QVariant();
 }
 
@@ -91,6 +97,7 @@ bool CQueryModel::setData(const QModelIndex& index, const QVariant& value, int r
     const int c = index.column();
     if (index.row() == 0 && role == Qt::UserRole) {
         m_choices[c] = value.toStringList();
+        m_makeChoices[c] = nullptr;
         return true;
     }
     if (role != Qt::EditRole && role != Qt::DisplayRole)
@@ -140,6 +147,7 @@ void CQueryModel::InsertColumn(int c, const QString& header, const QStringList& 
     m_headers.insert(c, header);
     m_criteria.insert(c, QString());
     m_choices.insert(c, choices);
+    m_makeChoices.insert(c, nullptr);
     endInsertColumns();
 }
 
@@ -160,6 +168,7 @@ void CQueryModel::RemoveColumn(int c)
     m_headers.removeAt(c);
     m_criteria.removeAt(c);
     m_choices.removeAt(c);
+    m_makeChoices.removeAt(c);
     endRemoveColumns();
 }
 
@@ -169,6 +178,15 @@ void CQueryModel::SetHeader(int c, const QString& header)
         return;
     m_headers[c] = header;
     emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void CQueryModel::SetChoicesLater(int c, std::function<QStringList()> make)
+{
+    if (c < 0 || c >= m_headers.size())
+        return;
+    m_makeChoices[c] = std::move(make);
+    const QModelIndex index = this->index(0, c);
+    emit dataChanged(index, index, {Qt::UserRole});
 }
 
 void CQueryModel::SetResults(int rows, Cells cells)
@@ -605,9 +623,12 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
             }
         }
         m_pModel->SetResults(rows, std::move(cells));
+        // Written out when a criteria cell first offers them: a long result's thousands of
+        // values wait until a user opens the list.
         for (int c = 0; c < n; ++c)
-            m_pModel->setData(m_pModel->index(0, c), CriteriaChoices(fills[size_t(c)].choices, columns[size_t(c)].entry),
-                              Qt::UserRole);
+            m_pModel->SetChoicesLater(c, [values = std::move(fills[size_t(c)].choices), entry = columns[size_t(c)].entry] {
+                return CriteriaChoices(values, entry);
+            });
     }
     if (progress)
         progress->EndProgress();

@@ -51,8 +51,8 @@ struct QuilloBenchColumn {
 
 // What a user asking for a staff list would pick; the sex by its dictionary texts.
 constexpr QuilloBenchColumn kQuilloBenchColumns[] = {
-    {"[empid]", 0, "-", "-"},        {"[Surname]", 1, "-", "-"}, {"[Firstname]", 1, "-", "-"},
-    {"[dob]", 2, "-", "-"},          {"[DeptCode]", 1, "-", "-"}, {"[sex]", 0, "Male", "Female"},
+    {"[empid]", 0, "-", "-"}, {"[Surname]", 1, "-", "-"},  {"[Firstname]", 1, "-", "-"},
+    {"[dob]", 2, "-", "-"},   {"[DeptCode]", 1, "-", "-"}, {"[sex]", 0, "Male", "Female"},
 };
 constexpr int kQuilloBenchYesNo = 5;
 
@@ -109,7 +109,8 @@ void QuilloBareOdbc(SQLHDBC dbc, const QByteArray& sql, QuilloBareCells& out, co
 {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
+    if (!SQL_SUCCEEDED(
+            SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         throw CDBException(QStringLiteral("The bare ODBC statement failed."));
     }
@@ -256,8 +257,9 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     for (int r = 0; ok && r < grid.ResultRowCount(); ++r) {
         for (int c = 0; c < n; ++c) {
             if (grid.ResultText(r, c + 1) != bare.cells[size_t(r) * size_t(n) + size_t(c)]) {
-                std::fprintf(stderr, "kestro_quillo_bench: %s: row %d column %d: grid \"%s\", bare \"%s\"\n", qPrintable(backend.name),
-                             r, c, qPrintable(grid.ResultText(r, c + 1)), qPrintable(bare.cells[size_t(r) * size_t(n) + size_t(c)]));
+                std::fprintf(stderr, "kestro_quillo_bench: %s: row %d column %d: grid \"%s\", bare \"%s\"\n",
+                             qPrintable(backend.name), r, c, qPrintable(grid.ResultText(r, c + 1)),
+                             qPrintable(bare.cells[size_t(r) * size_t(n) + size_t(c)]));
                 ok = false;
                 break;
             }

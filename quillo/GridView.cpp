@@ -184,9 +184,8 @@ void CQueryModel::SetChoicesLater(int c, std::function<QStringList()> make)
 {
     if (c < 0 || c >= m_headers.size())
         return;
+    // As setData with the user role: the criteria text is unchanged, so nothing is announced.
     m_makeChoices[c] = std::move(make);
-    const QModelIndex index = this->index(0, c);
-    emit dataChanged(index, index, {Qt::UserRole});
 }
 
 void CQueryModel::SetResults(int rows, Cells cells)
@@ -511,7 +510,7 @@ struct QueryColumnFill {
     {
         // A yes/no field's value shows by its dictionary text; numbers are read as values.
         raw = reader.ColumnType(column).id() == QMetaType::QString && !QueryHasValueText(entry.m_strTrueText)
-              && !QueryHasValueText(entry.m_strFalseText);
+            && !QueryHasValueText(entry.m_strFalseText);
     }
 
     QString Take(const CRowReader& reader, int column, const CDictEntry& entry, int row)

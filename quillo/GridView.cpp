@@ -3,6 +3,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/ProgressStatusBar.h"
 #include "platform/db/DbException.h"
+#include "platform/db/StatementReader.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/AddCriteriaDlg.h"
 #include "quillo/QuilloLogging.h"
@@ -22,6 +23,9 @@
 #include <QVBoxLayout>
 
 #include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 namespace quillo {
 
@@ -66,8 +70,14 @@ QVariant CQueryModel::data(const QModelIndex& index, int role) const
         return QVariant();
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return Text(index.row(), index.column());
-    if (role == Qt::UserRole && index.row() == 0)
-        return m_choices.value(index.column());
+    if (role == Qt::UserRole && index.row() == 0) {
+        const int c = index.column();
+        if (c < m_makeChoices.size() && m_makeChoices[c]) {
+            m_choices[c] = m_makeChoices[c]();
+            m_makeChoices[c] = nullptr;
+        }
+        return m_choices.value(c);
+    }
     return QVariant();
 }
 
@@ -87,6 +97,7 @@ bool CQueryModel::setData(const QModelIndex& index, const QVariant& value, int r
     const int c = index.column();
     if (index.row() == 0 && role == Qt::UserRole) {
         m_choices[c] = value.toStringList();
+        m_makeChoices[c] = nullptr;
         return true;
     }
     if (role != Qt::EditRole && role != Qt::DisplayRole)
@@ -136,6 +147,7 @@ void CQueryModel::InsertColumn(int c, const QString& header, const QStringList& 
     m_headers.insert(c, header);
     m_criteria.insert(c, QString());
     m_choices.insert(c, choices);
+    m_makeChoices.insert(c, nullptr);
     endInsertColumns();
 }
 
@@ -156,6 +168,7 @@ void CQueryModel::RemoveColumn(int c)
     m_headers.removeAt(c);
     m_criteria.removeAt(c);
     m_choices.removeAt(c);
+    m_makeChoices.removeAt(c);
     endRemoveColumns();
 }
 
@@ -165,6 +178,14 @@ void CQueryModel::SetHeader(int c, const QString& header)
         return;
     m_headers[c] = header;
     emit headerDataChanged(Qt::Horizontal, c, c);
+}
+
+void CQueryModel::SetChoicesLater(int c, std::function<QStringList()> make)
+{
+    if (c < 0 || c >= m_headers.size())
+        return;
+    // As setData with the user role: the criteria text is unchanged, so nothing is announced.
+    m_makeChoices[c] = std::move(make);
 }
 
 void CQueryModel::SetResults(int rows, Cells cells)
@@ -440,6 +461,102 @@ QString QueryValueText(const QVariant& value, const CDictEntry& entry)
     return text;
 }
 
+// Hashes a column's cell texts by their bytes, so that a text met before is found without
+// decoding it again.
+struct CQueryBytesHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+};
+
+// Whether the client library's text of a cell may be a number with a fraction, which a text
+// column of SQLite can hold in an expression's column and which the library writes otherwise
+// than the value's own text: such a cell is read as a value.
+bool QueryMayBeFraction(const char* p, qsizetype n)
+{
+    qsizetype i = 0;
+    if (i < n && (p[i] == '-' || p[i] == '+'))
+        ++i;
+    if (i == n)
+        return false;
+    if (p[i] == 'I' || p[i] == 'N' || p[i] == 'i' || p[i] == 'n')
+        return true; // infinities and the like
+    if (p[i] < '0' || p[i] > '9')
+        return false;
+    for (; i < n; ++i) {
+        if (p[i] == '.' || p[i] == 'e' || p[i] == 'E')
+            return true;
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    }
+    return false;
+}
+
+// One result column while the grid fills: its texts, and the first distinct values the
+// criteria cell will offer.
+struct QueryColumnFill {
+    // Texts taken as the client library holds them, shared by their bytes; other cells are
+    // read as values and shared by their text. A column whose values hardly repeat (an id)
+    // is not looked up once that shows; the reader's own copies are freed at once.
+    std::unordered_map<std::string, QString, CQueryBytesHash, std::equal_to<>> byBytes;
+    QSet<QString> byText;
+    bool raw = false;
+    int hits = 0;
+    bool off = false;
+    // The first distinct values that are not empty, in the order the rows give them.
+    QStringList choices;
+    QSet<QString> chosen;
+
+    void Begin(const CRowReader& reader, int column, const CDictEntry& entry)
+    {
+        // A yes/no field's value shows by its dictionary text; numbers are read as values.
+        raw = reader.ColumnType(column).id() == QMetaType::QString && !QueryHasValueText(entry.m_strTrueText)
+            && !QueryHasValueText(entry.m_strFalseText);
+    }
+
+    QString Take(const CRowReader& reader, int column, const CDictEntry& entry, int row)
+    {
+        if (reader.IsNull(column))
+            return QString();
+        const char* p = nullptr;
+        qsizetype n = 0;
+        bool seen = false;
+        QString text;
+        if (raw && reader.RawText(column, &p, &n) && !QueryMayBeFraction(p, n)) {
+            if (off) {
+                RowText::Decode(p, n, text);
+            } else if (const auto it = byBytes.find(std::string_view(p, size_t(n))); it != byBytes.end()) {
+                ++hits;
+                seen = true;
+                text = it->second;
+            } else {
+                RowText::Decode(p, n, text);
+                if (byBytes.size() < 4096)
+                    byBytes.emplace(std::string(p, size_t(n)), text);
+            }
+        } else {
+            text = QueryValueText(reader.Value(column), entry);
+            if (!off) {
+                if (const auto it = byText.constFind(text); it != byText.cend()) {
+                    ++hits;
+                    seen = true;
+                    text = *it;
+                } else if (byText.size() < 4096) {
+                    byText.insert(text);
+                }
+            }
+        }
+        // Checked early, so that a short result does not pay for looking up its ids, and again
+        // once a longer stretch has shown whether the values repeat.
+        if ((row == 1024 || row == 8192) && hits * 10 < row)
+            off = true;
+        if (!seen && !text.isEmpty() && choices.size() < kMostCriteriaChoices && !chosen.contains(text)) {
+            chosen.insert(text);
+            choices << text;
+        }
+        return text;
+    }
+};
+
 } // namespace
 
 bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
@@ -467,43 +584,21 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
     const int n = int(columns.size());
     CQueryModel::Cells cells;
     std::deque<qlonglong> keys;
+    std::vector<QueryColumnFill> fills(static_cast<size_t>(n));
     int rows = 0;
     QString failure;
     try {
         CDatabase* db = QueryDatabase();
-        QSqlQuery query = db->Prepare(sql);
-        db->Exec(query, st.params);
-        // Equal values of a column share one text: a long result of few distinct values then
-        // keeps few texts, and the reader's own copies are freed at once. A column whose values
-        // hardly repeat (an id) is not looked up once that shows.
-        struct CSharedTexts {
-            QSet<QString> known;
-            int hits = 0;
-            bool off = false;
-        };
-        std::vector<CSharedTexts> shared(static_cast<size_t>(n));
-        while (query.next()) {
-            for (int j = 0; j < n; ++j) {
-                QString text = QueryValueText(query.value(j), columns[size_t(j)].entry);
-                CSharedTexts& s = shared[size_t(j)];
-                if (s.off) {
-                    cells.push_back(std::move(text));
-                    continue;
-                }
-                const auto it = s.known.constFind(text);
-                if (it != s.known.cend()) {
-                    ++s.hits;
-                    cells.push_back(*it);
-                } else if (s.known.size() < 4096) {
-                    cells.push_back(*s.known.insert(text));
-                } else {
-                    cells.push_back(std::move(text));
-                }
-                if (rows == 8192 && s.hits * 10 < rows)
-                    s.off = true;
-            }
+        // Straight through the connection's own client library: the generic driver's path
+        // copies every cell of a row before the first is asked for.
+        CStatementReader reader(*db, sql, st.params);
+        for (int j = 0; j < n; ++j)
+            fills[size_t(j)].Begin(*reader, j, columns[size_t(j)].entry);
+        while (reader->Next()) {
+            for (int j = 0; j < n; ++j)
+                cells.push_back(fills[size_t(j)].Take(*reader, j, columns[size_t(j)].entry, rows));
             if (keyed)
-                keys.push_back(query.value(n).toLongLong());
+                keys.push_back(reader->Int64(n));
             ++rows;
         }
     } catch (const CDBException& e) {
@@ -514,7 +609,8 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
     if (failure.isEmpty()) {
         // A query that joins other tables gives one row for each of their rows: the
         // employee's own leading values show on the first only. Upwards, so each row is
-        // compared before the one above it is blanked.
+        // compared before the one above it is blanked. A value blanked so is the one above
+        // it, which the criteria choices have already met.
         for (int r = keyed ? rows - 1 : 0; r >= 1; --r) {
             if (keys[size_t(r)] != keys[size_t(r - 1)])
                 continue;
@@ -526,8 +622,12 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
             }
         }
         m_pModel->SetResults(rows, std::move(cells));
-        for (int c = 1; c <= columnCount(); ++c)
-            FillChoiceLists(c);
+        // Written out when a criteria cell first offers them: a long result's thousands of
+        // values wait until a user opens the list.
+        for (int c = 0; c < n; ++c)
+            m_pModel->SetChoicesLater(c, [values = std::move(fills[size_t(c)].choices), entry = columns[size_t(c)].entry] {
+                return CriteriaChoices(values, entry);
+            });
     }
     if (progress)
         progress->EndProgress();

@@ -47,6 +47,8 @@ public:
     void RemoveColumn(int c);
     void SetHeader(int c, const QString& header);
     QString Header(int c) const { return m_headers.value(c); }
+    // Column c's choices (user role) as `make` gives them, made when they are first asked for.
+    void SetChoicesLater(int c, std::function<QStringList()> make);
     // The result texts, row after row. Held in blocks: a long result grows without moving
     // what it has read.
     using Cells = std::deque<QString>;
@@ -63,7 +65,8 @@ signals:
 private:
     QStringList m_headers;
     QStringList m_criteria;
-    QList<QStringList> m_choices;
+    mutable QList<QStringList> m_choices;
+    mutable QList<std::function<QStringList()>> m_makeChoices;
     int m_nRows = 0;
     Cells m_cells;
 };

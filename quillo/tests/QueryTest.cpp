@@ -7,6 +7,7 @@
 #include "quillo/GraphDlg.h"
 #include "quillo/QueryBuilder.h"
 #include "quillo/QueryExport.h"
+#include "platform/db/Transaction.h"
 #include "session/DeptLoc.h"
 #include "session/Session.h"
 
@@ -204,6 +205,59 @@ TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlank
     EXPECT_EQ(grid.ResultRowCount(), 0);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts().first().startsWith(u"The criteria of \"Surname\" cannot be read"_s));
+}
+
+// Each cell shows its value's own text however it looks (a text like a number keeps its form,
+// a number its shortest one), and each column offers its distinct values in the order the
+// rows give them, also past the rows where a column of ever new values stops being shared.
+TEST_P(QuilloQueryTest, CellsShowTheirValuesTextAndChoicesFollowTheRows)
+{
+    struct Row {
+        QVariant surname;
+        QVariant days;
+        QString surnameText;
+        QString daysText;
+    };
+    const Row rows[] = {
+        {u"1.50"_s, 2.5, u"1.50"_s, u"2.5"_s},   {u"007"_s, 1.0, u"007"_s, u"1"_s},
+        {u"-2e3"_s, QVariant(), u"-2e3"_s, {}},  {u"Inf"_s, 0.1, u"Inf"_s, u"0.1"_s},
+        {u"Zo\u00eb"_s, 2.5, u"Zo\u00eb"_s, u"2.5"_s}, {u"Adams"_s, 1.0, u"Adams"_s, u"1"_s},
+        {u""_s, QVariant(), {}, {}},             {QVariant(), 3.0, {}, u"3"_s},
+        {u"Adams"_s, 2.5, u"Adams"_s, u"2.5"_s},
+    };
+    int id = 0;
+    for (const Row& r : rows)
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [holdays], [SecLevel]) VALUES (?, ?, ?, 5)"_s,
+             {qlonglong(++id), r.surname, r.days});
+    // Then enough employees of names never repeated for the names to stop being shared.
+    {
+        CTransaction trans(Db());
+        for (int i = 0; i < 1500; ++i)
+            Exec(u"INSERT INTO [Employee] ([empid], [Surname], [holdays], [SecLevel]) VALUES (?, ?, 1, 5)"_s,
+                 {qlonglong(++id), u"N%1"_s.arg(i, 4, 10, QChar(u'0'))});
+        ASSERT_TRUE(trans.Commit());
+    }
+    SignOn(u"ADMIN"_s);
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[holdays]"_s, 0));
+    ScriptedMessages messages;
+    ASSERT_TRUE(grid.RunQuery());
+    ASSERT_EQ(grid.ResultRowCount(), id);
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        EXPECT_EQ(grid.ResultText(r, 2), rows[r].surnameText) << r;
+        EXPECT_EQ(grid.ResultText(r, 3), rows[r].daysText) << r;
+    }
+    EXPECT_EQ(grid.ResultText(id - 1, 2), u"N1499"_s);
+    QStringList surnames{u"='1.50'"_s, u"='007'"_s, u"='-2e3'"_s, u"='Inf'"_s, u"='Zo\u00eb'"_s, u"='Adams'"_s};
+    for (int i = 0; i < 1500; ++i)
+        surnames << u"='N%1'"_s.arg(i, 4, 10, QChar(u'0'));
+    surnames << kOtherCriteria;
+    EXPECT_EQ(grid.CriteriaChoiceList(2), surnames);
+    EXPECT_EQ(grid.CriteriaChoiceList(3), (QStringList{u"= 2.5"_s, u"= 1"_s, u"= 0.1"_s, u"= 3"_s, kOtherCriteria}));
+    EXPECT_EQ(grid.CriteriaChoiceList(1).size(), id + 1);
+    EXPECT_TRUE(messages.Texts().isEmpty());
 }
 
 TEST_P(QuilloQueryTest, ARestrictedUsersQueryListsOnlyTheirEmployees)

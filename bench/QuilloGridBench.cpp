@@ -1,0 +1,325 @@
+// Times Kestro Answers' query grid filling from a long result: the grid's run of a query over
+// every employee (the number, the names, the date of birth, the department and the yes/no sex
+// by its dictionary texts) against the same statement read bare through each backend's client
+// API (SQLite's library, the ODBC API with bound columns fetched in blocks, libpq in single-row
+// mode when KESTRO_TEST_PG names a server), where the bare side too turns every cell into the
+// text the grid shows and keeps it. Interleaved rounds on the grid's own connection, opened and
+// warm before the clock, at each size of --sizes (default 20000,200000); prints the medians,
+// the ratio and the cost of each row, and fails when the two sides disagree on a cell.
+
+#include "BenchBackends.h"
+#include "GenerateDatabase.h"
+
+#include "framework/AppDatabase.h"
+#include "platform/db/Database.h"
+#include "platform/db/OdbcReader.h"
+#include "platform/db/PgReader.h"
+#include "platform/db/SqliteReader.h"
+#include "quillo/GridView.h"
+#include "quillo/QueryBuilder.h"
+#include "quillo/QueryRights.h"
+#include "session/Session.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <deque>
+#include <vector>
+
+namespace {
+
+using QuilloBenchClock = std::chrono::steady_clock;
+
+double QuilloBenchSeconds(QuilloBenchClock::time_point start)
+{
+    return std::chrono::duration<double>(QuilloBenchClock::now() - start).count();
+}
+
+struct QuilloBenchColumn {
+    const char* column;
+    int type;
+    const char* trueText;
+    const char* falseText;
+};
+
+// What a user asking for a staff list would pick; the sex by its dictionary texts.
+constexpr QuilloBenchColumn kQuilloBenchColumns[] = {
+    {"[empid]", 0, "-", "-"}, {"[Surname]", 1, "-", "-"},  {"[Firstname]", 1, "-", "-"},
+    {"[dob]", 2, "-", "-"},   {"[DeptCode]", 1, "-", "-"}, {"[sex]", 0, "Male", "Female"},
+};
+constexpr int kQuilloBenchYesNo = 5;
+
+// The bare side's result: every cell's text, kept, row after row.
+struct QuilloBareCells {
+    std::deque<QString> cells;
+    qint64 rows = 0;
+};
+
+// The yes/no column's cell as the grid shows it: "1"/"t" its true text, "0"/"f" its false text.
+QString QuilloBareYesNo(const char* p, qsizetype n, const QString& yes, const QString& no)
+{
+    if (n == 1 && (p[0] == '1' || p[0] == 't'))
+        return yes;
+    if (n == 1 && (p[0] == '0' || p[0] == 'f'))
+        return no;
+    return QString::fromUtf8(p, n);
+}
+
+void QuilloBareSqlite(sqlite3* lite, const QByteArray& sql, QuilloBareCells& out, const QString& yes, const QString& no)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
+    const int columns = sqlite3_column_count(stmt);
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_NULL:
+                out.cells.emplace_back();
+                break;
+            case SQLITE_INTEGER: {
+                const qint64 v = sqlite3_column_int64(stmt, c);
+                out.cells.push_back(c == kQuilloBenchYesNo ? (v ? yes : no) : QString::number(v));
+                break;
+            }
+            case SQLITE_FLOAT:
+                out.cells.push_back(QString::number(sqlite3_column_double(stmt, c), 'g', QLocale::FloatingPointShortest));
+                break;
+            default:
+                out.cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
+                                                      sqlite3_column_bytes(stmt, c)));
+            }
+        }
+        ++out.rows;
+    }
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
+}
+
+void QuilloBareOdbc(SQLHDBC dbc, const QByteArray& sql, QuilloBareCells& out, const QString& yes, const QString& no)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    if (!SQL_SUCCEEDED(
+            SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        throw CDBException(QStringLiteral("The bare ODBC statement failed."));
+    }
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt, &columns);
+    // Every column bound as text, a block of rows at a time.
+    constexpr SQLULEN kRows = 256;
+    constexpr SQLLEN kWidth = 256;
+    std::vector<std::vector<char>> data(columns, std::vector<char>(kRows * kWidth));
+    std::vector<std::vector<SQLLEN>> ind(columns, std::vector<SQLLEN>(kRows));
+    SQLULEN fetched = 0;
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kRows), 0);
+    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+    for (SQLSMALLINT c = 0; c < columns; ++c)
+        SQLBindCol(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, data[c].data(), kWidth, ind[c].data());
+    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+        for (SQLULEN r = 0; r < fetched; ++r) {
+            for (SQLSMALLINT c = 0; c < columns; ++c) {
+                const SQLLEN n = ind[c][r];
+                const char* p = data[c].data() + r * kWidth;
+                if (n == SQL_NULL_DATA)
+                    out.cells.emplace_back();
+                else if (c == kQuilloBenchYesNo)
+                    out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
+                else
+                    out.cells.push_back(QString::fromUtf8(p, qMin<SQLLEN>(n, kWidth - 1)));
+            }
+            ++out.rows;
+        }
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+}
+
+void QuilloBarePg(PGconn* pg, const QByteArray& sql, QuilloBareCells& out, const QString& yes, const QString& no)
+{
+    if (!PQsendQueryParams(pg, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
+        throw CDBException(QString::fromUtf8(PQerrorMessage(pg)));
+    PQsetSingleRowMode(pg);
+    bool failed = false;
+    while (PGresult* r = PQgetResult(pg)) {
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
+            failed = true;
+        const int columns = PQnfields(r);
+        for (int row = 0; row < PQntuples(r); ++row) {
+            for (int c = 0; c < columns; ++c) {
+                const char* p = PQgetvalue(r, row, c);
+                const int n = PQgetlength(r, row, c);
+                if (PQgetisnull(r, row, c))
+                    out.cells.emplace_back();
+                else if (c == kQuilloBenchYesNo)
+                    out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
+                else
+                    out.cells.push_back(QString::fromUtf8(p, n));
+            }
+            ++out.rows;
+        }
+        PQclear(r);
+    }
+    if (failed)
+        throw CDBException(QString::fromUtf8(PQerrorMessage(pg)));
+}
+
+// The statement read bare on `db`, every cell's text kept. The access filter of ADMIN without
+// a profile binds nothing, so the statement has no values.
+QuilloBareCells QuilloReadBare(CDatabase& db, const QString& sql)
+{
+    static const QString yes = QString::fromLatin1(kQuilloBenchColumns[kQuilloBenchYesNo].trueText);
+    static const QString no = QString::fromLatin1(kQuilloBenchColumns[kQuilloBenchYesNo].falseText);
+    QuilloBareCells out;
+    const QString translated = db.Translate(sql);
+    if (sqlite3* lite = SqliteHandleOf(db.Handle()))
+        QuilloBareSqlite(lite, translated.toUtf8(), out, yes, no);
+    else if (PGconn* pg = PgHandleOf(db.Handle()))
+        QuilloBarePg(pg, CPgReader::NumberPlaceholders(translated), out, yes, no);
+    else if (SQLHDBC odbc = OdbcHandleOf(db.Handle()))
+        QuilloBareOdbc(odbc, translated.toUtf8(), out, yes, no);
+    else
+        throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
+    return out;
+}
+
+CDictEntry QuilloBenchEntry(const QuilloBenchColumn& c)
+{
+    CDictEntry e;
+    e.m_nType = c.type;
+    e.m_nOrder = 1;
+    e.m_strGroupKey = QStringLiteral("[KeyFields]");
+    e.m_strGroupCaption = QStringLiteral("Key Fields");
+    e.m_strTable = QStringLiteral("[Employee]");
+    e.m_strColumn = QString::fromLatin1(c.column);
+    e.m_strCaption = e.m_strColumn.mid(1, e.m_strColumn.size() - 2);
+    e.m_strTrueText = QString::fromLatin1(c.trueText);
+    e.m_strFalseText = QString::fromLatin1(c.falseText);
+    return e;
+}
+
+struct QuilloBenchBackend {
+    QString name;
+    QString dataSource;
+};
+
+// One backend at one size: the grid against the bare read, interleaved; false when they differ.
+bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds)
+{
+    CAppDatabase::CloseAll();
+    CAppDatabase::SetDataSourceName(backend.dataSource);
+    Session().SetUserInitials(QStringLiteral("ADMIN"));
+    if (!Session().Profile().LoadForUser(QStringLiteral("ADMIN"))) {
+        std::fprintf(stderr, "kestro_quillo_bench: %s: cannot read ADMIN's profile\n", qPrintable(backend.name));
+        return false;
+    }
+    quillo::CQueryGrid grid;
+    grid.resize(1000, 700);
+    grid.show();
+    for (const QuilloBenchColumn& c : kQuilloBenchColumns)
+        grid.AddColumn(QuilloBenchEntry(c));
+    const CAccessFilter access = Session().AccessFilter();
+    const quillo::CQueryStatement st =
+        quillo::BuildQueryStatement(grid.QueryColumns(), access.sql, access.params, quillo::CQueryRights::ForSignedOnUser());
+    if (!st.error.isEmpty() || !st.params.isEmpty()) {
+        std::fprintf(stderr, "kestro_quillo_bench: %s: %s\n", qPrintable(backend.name), qPrintable(st.error));
+        return false;
+    }
+    // Both warm before the clock: the grid's connection open, the pages in the caches.
+    if (!grid.RunQuery())
+        return false;
+    QApplication::processEvents();
+    QuilloBareCells bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
+    QList<double> gridTimes, bareTimes;
+    for (int round = 0; round < rounds; ++round) {
+        // The previous result goes inside the clock on both sides.
+        auto start = QuilloBenchClock::now();
+        bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
+        bareTimes << QuilloBenchSeconds(start);
+        start = QuilloBenchClock::now();
+        grid.RunQuery();
+        QApplication::processEvents();
+        gridTimes << QuilloBenchSeconds(start);
+    }
+    bool ok = grid.ResultRowCount() == bare.rows && bare.rows == employees;
+    const int n = grid.GetColCount();
+    for (int r = 0; ok && r < grid.ResultRowCount(); ++r) {
+        for (int c = 0; c < n; ++c) {
+            if (grid.ResultText(r, c + 1) != bare.cells[size_t(r) * size_t(n) + size_t(c)]) {
+                std::fprintf(stderr, "kestro_quillo_bench: %s: row %d column %d: grid \"%s\", bare \"%s\"\n",
+                             qPrintable(backend.name), r, c, qPrintable(grid.ResultText(r, c + 1)),
+                             qPrintable(bare.cells[size_t(r) * size_t(n) + size_t(c)]));
+                ok = false;
+                break;
+            }
+        }
+    }
+    if (grid.ResultRowCount() != bare.rows)
+        std::fprintf(stderr, "kestro_quillo_bench: %s: the grid has %d rows, the bare read %lld\n", qPrintable(backend.name),
+                     grid.ResultRowCount(), bare.rows);
+    const double ours = Median(gridTimes);
+    const double bareTime = Median(bareTimes);
+    std::printf("%-10s %7d rows: median of %d interleaved rounds: grid fill %.1f ms (%.2f us a row), bare read %.1f ms "
+                "(%.2f us a row), ratio %.2f\n",
+                qPrintable(backend.name), grid.ResultRowCount(), rounds, ours * 1e3, ours * 1e6 / qMax(1, grid.ResultRowCount()),
+                bareTime * 1e3, bareTime * 1e6 / double(qMax<qint64>(1, bare.rows)), ours / bareTime);
+    std::fflush(stdout);
+    Session().SignOff();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    EndAtAnyMessage("kestro_quillo_bench");
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption sizesOption(QStringLiteral("sizes"),
+                                         QStringLiteral("Employees of each database, comma-separated (default 20000,200000)."),
+                                         QStringLiteral("list"), QStringLiteral("20000,200000"));
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 5)."),
+                                          QStringLiteral("n"), QStringLiteral("5"));
+    parser.addOption(sizesOption);
+    parser.addOption(roundsOption);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_quillo_bench", 20000);
+    if (!run)
+        return 1;
+    QList<int> sizesList;
+    for (const QString& n : parser.value(sizesOption).split(u','))
+        sizesList << n.toInt();
+    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
+    bool ok = true;
+    for (const int count : sizesList) {
+        BenchSizes sizes;
+        sizes.employees = count;
+        sizes.absences = count;
+        const QString path = run->folder + QStringLiteral("/kestro-quillo-bench-%1.sqlite").arg(count);
+        GenerateAndDescribe(path, sizes, false);
+        std::vector<QuilloBenchBackend> backends{{QStringLiteral("SQLite"), path}};
+        if (const QString dsn = PrepareOdbcSource(run->folder, path); !dsn.isEmpty())
+            backends.push_back({QStringLiteral("ODBC"), dsn});
+        if (!server.isEmpty())
+            backends.push_back({QStringLiteral("PostgreSQL"),
+                                PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]")}, QStringLiteral("quillo"))});
+        for (const QuilloBenchBackend& b : backends)
+            ok = QuilloBenchRun(b, count, rounds) && ok;
+    }
+    CAppDatabase::CloseAll();
+    return ok ? 0 : 1;
+}

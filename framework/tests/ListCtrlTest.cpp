@@ -397,7 +397,9 @@ TEST(ListCtrlWidget, ARowOfTextsShowsAsItsCellsWrittenOneByOne)
         {0, {QStringLiteral("1"), QStringLiteral("Smith"), QStringLiteral("John A"), QStringLiteral("D1"), QStringLiteral("L1")}},
         {1, {QStringLiteral("2"), QStringLiteral("Two\r\nlines"), QString(), QStringLiteral("Ends\n"), QStringLiteral("L2")}},
         {0, {QStringLiteral("3"), QStringLiteral("Before row 0")}},
-        {99, {QStringLiteral("4"), QStringLiteral("Past the end"), QString(), QString(), QStringLiteral("L4"), QStringLiteral("no column")}},
+        {99,
+         {QStringLiteral("4"), QStringLiteral("Past the end"), QString(), QString(), QStringLiteral("L4"),
+          QStringLiteral("no column")}},
         {-5, {QStringLiteral("5\nsecond")}},
         {2, {}},
     };

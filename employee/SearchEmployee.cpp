@@ -409,13 +409,18 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
     int rows = 0;
     {
         CListCtrlEX::Fill fill(list);
+        // Each row's texts are handed to the list whole: the texts the set has just read move
+        // into the list instead of being copied (the set reads the next row into new ones).
+        QString texts[5];
         for (; !set.IsEOF() && rows < kSearchRowLimit; set.MoveNext(), ++rows) {
             // The id as the list writes a whole number, without going through a double.
-            list->SetItemString(rows, 0, QString::number(set.m_empid), ListCellType::String);
-            list->SetItemString(rows, 1, set.m_Surname, ListCellType::String);
-            list->SetItemString(rows, 2, set.m_Firstname + u' ' + set.m_Middle_Names, ListCellType::String);
-            list->SetItemString(rows, 3, set.m_DeptCode, ListCellType::String);
-            list->SetItemString(rows, 4, set.m_LocCode, ListCellType::String);
+            texts[0] = QString::number(set.m_empid);
+            texts[1] = std::move(set.m_Surname);
+            texts[2].reserve(set.m_Firstname.size() + 1 + set.m_Middle_Names.size());
+            texts[2].append(set.m_Firstname).append(u' ').append(set.m_Middle_Names);
+            texts[3] = std::move(set.m_DeptCode);
+            texts[4] = std::move(set.m_LocCode);
+            list->InsertItemTexts(rows, texts);
             list->SetItemData(rows, std::uint32_t(set.m_empid));
         }
     }

@@ -279,6 +279,26 @@ public:
             endInsertRows();
     }
 
+    // A row of `texts` moved in, at most `columns` of them (column 0 always), each shown as a
+    // STRING cell shows it.
+    void InsertRow(int row, std::span<QString> texts, int columns)
+    {
+        if (!m_resetting)
+            beginInsertRows({}, row, row);
+        CListRowData r;
+        const std::size_t count = std::clamp<std::size_t>(texts.size(), 1, std::size_t(std::max(columns, 1)));
+        r.cells.reserve(std::max(m_columns.size(), count));
+        for (std::size_t c = 0; c < count; ++c) {
+            QString whole = c < texts.size() ? std::move(texts[c]) : QString();
+            QString shown = FormatListString(whole, ListCellType::String);
+            SetWhole(r, int(c), shown, whole);
+            r.cells.push_back(std::move(shown));
+        }
+        m_rows.insert(row, std::move(r));
+        if (!m_resetting)
+            endInsertRows();
+    }
+
     // Between these the rows change without a signal each; the views read them all again
     // at the end, as after a reset.
     void BeginFill()
@@ -456,6 +476,15 @@ void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, ListCe
     }
     if (cellType == ListCellType::Date && !shown.isEmpty())
         WidenToDate(column == kFirstColumnOfExistingRow ? 0 : column, shown);
+    FitLastColumn();
+}
+
+void CListCtrlEX::InsertItemTexts(int row, std::span<QString> texts)
+{
+    const int at = std::clamp(row, 0, GetItemCount());
+    m_model->InsertRow(at, texts, GetColumnCount());
+    if (at == 0)
+        m_rowHeight = -1;
     FitLastColumn();
 }
 

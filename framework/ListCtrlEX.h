@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -111,6 +112,11 @@ public:
     // row; any other column writes that cell of an existing row.
     void SetItemString(int row, int column, QAnyStringView text, ListCellType type);
     static constexpr int kFirstColumnOfExistingRow = 999;
+
+    // Inserts a row at `row` (one past the last appends) whose cells, from column 0 on, show
+    // `texts` as SetItemString shows STRING cells. The texts are moved in, not copied: for
+    // lists that write many rows of texts already made. Texts past the last column are dropped.
+    void InsertItemTexts(int row, std::span<QString> texts);
 
     // Selects and focuses `row` (a negative row means row 0), gives the list the keyboard
     // focus and scrolls the row into view. A row that does not exist selects nothing.

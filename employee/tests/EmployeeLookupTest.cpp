@@ -698,31 +698,31 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTest);
 
 // ---- timing -----------------------------------------------------------------------------------
 
-// The tree and the search on 200,000 employees, against the bare client API reading the
-// same rows on a warm connection. Prints the ratios. The goal is a fill within 1.5x the bare
+// The tree on 200,000 employees (the search's timing follows), against the bare client API
+// reading the same rows on a warm connection. Prints the ratios. The goal is a fill within 1.5x the bare
 // read and no stop of the window over 50 ms, Refresh included; the test fails at 4x, so that
 // a machine busy with the rest of the suite does not fail it (a fill that merges each batch
 // into the open group again takes 8x), and at a stall 50 ms longer than the machine's own
 // (see below). It runs on SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other
 // backends too (their inserts take long); KESTRO_LOOKUP_TIMING_ROWS sets another size.
-class EmployeeLookupTiming : public EmployeeLookupTest {};
-
-TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
-{
-#ifdef KESTRO_SANITIZED
-    GTEST_SKIP() << "timings taken under the sanitizers measure the sanitizers";
-#endif
-    if (GetParam() != TestBackend::Sqlite && qEnvironmentVariable("KESTRO_LOOKUP_TIMING") != u"all"_s)
-        GTEST_SKIP() << "set KESTRO_LOOKUP_TIMING=all to time this backend";
-    const int n = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROWS") > 0
-        ? qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROWS")
-        : 200000;
-    static const char* const kNames[] = {"Smith", "Jones", "Taylor", "Brown", "Williams", "Wilson", "Johnson", "Davies",
-                                         "Robinson", "Wright", "Thompson", "Evans", "Walker", "White", "Roberts", "Green",
-                                         "Hall", "Wood", "Jackson", "Clarke", "o'Neil", "3rd", "Young", "King"};
-    static const char* const kFirst[] = {"James", "Mary", "John", "Patricia", "Robert", "Jennifer", "Michael", "Linda",
-                                         "William", "Elizabeth", "David", "Barbara", "Richard", "Susan", "Joseph", "Jessica"};
+class EmployeeLookupTiming : public EmployeeLookupTest {
+protected:
+    // The size timed: 200,000 unless KESTRO_LOOKUP_TIMING_ROWS sets another.
+    static int TimedRows()
     {
+        const int rows = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROWS");
+        return rows > 0 ? rows : 200000;
+    }
+
+    // `n` employees with repeating surnames and first names, every third with middle
+    // names, every tenth a leaver, in twenty departments and seven locations.
+    void AddTimingEmployees(int n)
+    {
+        static const char* const kNames[] = {"Smith", "Jones", "Taylor", "Brown", "Williams", "Wilson", "Johnson", "Davies",
+                                             "Robinson", "Wright", "Thompson", "Evans", "Walker", "White", "Roberts", "Green",
+                                             "Hall", "Wood", "Jackson", "Clarke", "o'Neil", "3rd", "Young", "King"};
+        static const char* const kFirst[] = {"James", "Mary", "John", "Patricia", "Robert", "Jennifer", "Michael", "Linda",
+                                             "William", "Elizabeth", "David", "Barbara", "Richard", "Susan", "Joseph", "Jessica"};
         ASSERT_TRUE(Db().BeginTrans());
         QSqlQuery insert = Db().Prepare(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Middle Names], [left], "
                                         "[DeptCode], [LocCode], [SecLevel]) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"_s);
@@ -733,6 +733,19 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
         }
         ASSERT_TRUE(Db().CommitTrans());
     }
+};
+
+TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
+{
+#ifdef KESTRO_SANITIZED
+    GTEST_SKIP() << "timings taken under the sanitizers measure the sanitizers";
+#endif
+    if (GetParam() != TestBackend::Sqlite && qEnvironmentVariable("KESTRO_LOOKUP_TIMING") != u"all"_s)
+        GTEST_SKIP() << "set KESTRO_LOOKUP_TIMING=all to time this backend";
+    const int n = TimedRows();
+    AddTimingEmployees(n);
+    if (HasFatalFailure())
+        return;
 
     const CAccessFilter access = Session().AccessFilter();
     ASSERT_TRUE(access.readable);
@@ -973,34 +986,6 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
         bareStall = qMin(bareStall, bareGap);
     }
 
-    // The search, twice: every employee (the first 1000 by id), and a surname pattern among
-    // the current employees, which reads the whole table.
-    view->GetSheet()->SetActivePage(0);
-    struct Timed {
-        QString surname;
-        bool leavers;
-        qint64 bare = std::numeric_limits<qint64>::max();
-        qint64 search = std::numeric_limits<qint64>::max();
-    } searches[] = {{QString(), true}, {u"Wil*"_s, false}};
-    for (Timed& timed : searches) {
-        CEmployeeSearchCriteria criteria;
-        criteria.surname = timed.surname;
-        criteria.includeLeavers = timed.leavers;
-        const CSqlStatement search =
-            BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), access.sql, access.params, Db().Dialect());
-        int listed = 0;
-        for (int round = 0; round < 3; ++round) {
-            timed.bare = qMin(timed.bare, bareRead(search, kSearchRowLimit, -1));
-            QElapsedTimer t;
-            t.start();
-            Search(view, timed.surname, timed.leavers);
-            timed.search = qMin(timed.search, t.nsecsElapsed());
-            listed = int(ListedIds(view).size());
-        }
-        EXPECT_GT(listed, 1);
-        EXPECT_LE(listed, kSearchRowLimit);
-    }
-
     const double treeRatio = double(fill) / double(bare);
     std::printf("[ timing ] %s, %d employees: tree fill %.1f ms, bare query %.1f ms, ratio %.2f\n",
                 BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, fill / 1e6, bare / 1e6,
@@ -1010,17 +995,222 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
                 longestStall / 1e6, bareStall / 1e6);
     EXPECT_LT(longestStall, bareStall + qint64(50e6));
     EXPECT_LT(treeRatio, 4.0);
-    for (const Timed& timed : searches) {
-        const double ratio = double(timed.search) / double(timed.bare);
-        std::printf("[ timing ] search \"%s\"%s: %.1f ms, bare query %.1f ms, ratio %.2f\n",
-                    timed.surname.toStdString().c_str(), timed.leavers ? " with leavers" : "", timed.search / 1e6,
-                    timed.bare / 1e6, ratio);
-        // A search of a few milliseconds also fills the list the bare read does not: a
-        // scheduler's slice on a busy machine is its own margin.
-        EXPECT_LT(double(timed.search), 6.0 * double(timed.bare) + 20e6);
-    }
 }
 
 KESTRO_ALL_BACKENDS(EmployeeLookupTiming);
+
+// The search on 200,000 employees against the bare client API running the search's own
+// statement (the same columns, condition, order and cap) on a connection of its own, opened
+// and warmed before the clock starts, each row taken as the list needs it: the id as a whole
+// number and the five texts decoded into QStrings, through the conversion the program's readers
+// share; the rows past the list's 1,000 that the cap lets through are read and left, as the
+// program's reader reads them. Searches and bare reads are taken in turn and the medians are
+// compared; the ratio and the cost a listed row are printed. Two searches: every employee (the
+// first 1,000 by id), and a surname pattern among the current employees, which reads the
+// whole table. Same switches as the tree's timing; KESTRO_LOOKUP_TIMING_ROUNDS sets the
+// rounds (7).
+class EmployeeSearchTiming : public EmployeeLookupTiming {
+protected:
+    // Gives the time taken and the rows seen (`listed` at most converted).
+    static qint64 BareSearch(CDatabase& db, const CSqlStatement& s, int listed, int* rows)
+    {
+        constexpr int kColumns = 6;
+        const QString sql = db.Translate(s.sql);
+        QList<QByteArray> texts;
+        for (const QVariant& v : s.params)
+            texts << (v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
+        QString cells[kColumns];
+        qint64 id = 0;
+        qint64 sum = 0;
+        *rows = 0;
+        auto take = [&](int column, const char* p, qsizetype n) {
+            if (column == 0)
+                id = RowText::ToInt64(p, n);
+            else if (p)
+                RowText::Decode(p, n, cells[column]);
+            else
+                cells[column].clear();
+        };
+        QElapsedTimer t;
+        t.start();
+        if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
+            sqlite3_stmt* stmt = nullptr;
+            const QByteArray text = sql.toUtf8();
+            sqlite3_prepare_v2(lite, text.constData(), int(text.size()), &stmt, nullptr);
+            for (int i = 0; i < s.params.size(); ++i) {
+                if (KindOfParam(s.params[i]) == ParamKind::Whole)
+                    sqlite3_bind_int64(stmt, i + 1, s.params[i].toLongLong());
+                else
+                    sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+            }
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                if (*rows < listed) {
+                    id = sqlite3_column_int64(stmt, 0);
+                    for (int c = 1; c < kColumns; ++c) {
+                        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                        take(c, p, p ? sqlite3_column_bytes(stmt, c) : 0);
+                    }
+                    sum += id + cells[1].size();
+                }
+                ++*rows;
+            }
+            sqlite3_finalize(stmt);
+        } else if (pg_conn* pg = PgHandleOf(db.Handle())) {
+            std::vector<const char*> values;
+            for (int i = 0; i < s.params.size(); ++i) {
+                if (s.params[i].metaType().id() == QMetaType::Bool)
+                    texts[i] = s.params[i].toBool() ? "true" : "false";
+                values.push_back(texts[i].constData());
+            }
+            EXPECT_EQ(PQsendQueryParams(pg, CPgReader::NumberPlaceholders(sql).constData(), int(values.size()), nullptr,
+                                        values.data(), nullptr, nullptr, 0),
+                      1)
+                << PQerrorMessage(pg);
+            PQsetSingleRowMode(pg);
+            while (PGresult* r = PQgetResult(pg)) {
+                const ExecStatusType status = PQresultStatus(r);
+                EXPECT_TRUE(status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) << PQresultErrorMessage(r);
+                if (status == PGRES_SINGLE_TUPLE) {
+                    if (*rows < listed) {
+                        for (int c = 0; c < kColumns; ++c)
+                            take(c, PQgetisnull(r, 0, c) ? nullptr : PQgetvalue(r, 0, c), PQgetlength(r, 0, c));
+                        sum += id + cells[1].size();
+                    }
+                    ++*rows;
+                }
+                PQclear(r);
+            }
+        } else if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
+            SQLHSTMT stmt = SQL_NULL_HSTMT;
+            SQLAllocHandle(SQL_HANDLE_STMT, odbc, &stmt);
+            const QByteArray text = sql.toUtf8();
+            SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
+            std::vector<SQLLEN> lengths(s.params.size());
+            std::vector<qint64> wholes(s.params.size());
+            for (int i = 0; i < s.params.size(); ++i) {
+                if (KindOfParam(s.params[i]) == ParamKind::Whole) {
+                    wholes[i] = s.params[i].toLongLong();
+                    SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &wholes[i], 0,
+                                     nullptr);
+                } else {
+                    lengths[i] = texts[i].size();
+                    SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
+                                     qMax<SQLULEN>(1, texts[i].size()), 0, texts[i].data(), texts[i].size(), &lengths[i]);
+                }
+            }
+            EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(stmt)));
+            // Bound and sized as the program's reader binds them: the id as a number, a short
+            // text at its declared size; blocks of rows only where the driver hands out a long
+            // value from inside a block.
+            std::vector<SQLLEN> width(kColumns);
+            SQLLEN rowBytes = 0;
+            for (int c = 0; c < kColumns; ++c) {
+                SQLCHAR name[256];
+                SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
+                SQLULEN size = 0;
+                SQLDescribeCol(stmt, SQLUSMALLINT(c + 1), name, sizeof name, &nameLength, &type, &size, &decimals, &nullable);
+                width[c] = c == 0 ? SQLLEN(sizeof(qint64)) : (size > 0 && size <= 64 ? SQLLEN(size) * 4 : 256) + 1;
+                rowBytes += width[c] + SQLLEN(sizeof(SQLLEN));
+            }
+            SQLUINTEGER extensions = 0;
+            SQLGetInfo(odbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+            const bool blocks = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
+            const SQLULEN block = blocks ? qBound<SQLULEN>(1, SQLULEN((1 << 20) / rowBytes), 512) : 1;
+            std::vector<std::vector<char>> data(kColumns);
+            std::vector<std::vector<SQLLEN>> ind(kColumns, std::vector<SQLLEN>(block));
+            SQLULEN fetched = 0;
+            if (block > 1)
+                SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(block), 0);
+            SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+            for (int c = 0; c < kColumns; ++c) {
+                data[c].resize(std::size_t(width[c]) * block);
+                SQLBindCol(stmt, SQLUSMALLINT(c + 1), c == 0 ? SQL_C_SBIGINT : SQL_C_CHAR, data[c].data(), width[c],
+                           ind[c].data());
+            }
+            while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+                for (SQLULEN r = 0; r < fetched; ++r, ++*rows) {
+                    if (*rows >= listed)
+                        continue;
+                    memcpy(&id, data[0].data() + r * sizeof(qint64), sizeof id);
+                    for (int c = 1; c < kColumns; ++c) {
+                        const SQLLEN n = ind[c][r];
+                        take(c, n == SQL_NULL_DATA ? nullptr : data[c].data() + r * width[c], qMin<SQLLEN>(n, width[c] - 1));
+                    }
+                    sum += id + cells[1].size();
+                }
+            }
+            SQLCloseCursor(stmt);
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        }
+        const qint64 ns = t.nsecsElapsed();
+        EXPECT_GT(sum, 0);
+        return ns;
+    }
+};
+
+TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
+{
+#ifdef KESTRO_SANITIZED
+    GTEST_SKIP() << "timings taken under the sanitizers measure the sanitizers";
+#endif
+    if (GetParam() != TestBackend::Sqlite && qEnvironmentVariable("KESTRO_LOOKUP_TIMING") != u"all"_s)
+        GTEST_SKIP() << "set KESTRO_LOOKUP_TIMING=all to time this backend";
+    const int n = TimedRows();
+    AddTimingEmployees(n);
+    if (HasFatalFailure())
+        return;
+    const CAccessFilter access = Session().AccessFilter();
+    ASSERT_TRUE(access.readable);
+    CDatabase db;
+    db.Open(CAppDatabase::GetDataSourceName());
+    CEmpSelectView* view = OpenLookup();
+
+    auto median = [](std::vector<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    struct Timed {
+        QString surname;
+        bool leavers;
+    } searches[] = {{QString(), true}, {u"Wil*"_s, false}};
+    for (const Timed& timed : searches) {
+        CEmployeeSearchCriteria criteria;
+        criteria.surname = timed.surname;
+        criteria.includeLeavers = timed.leavers;
+        const CSqlStatement search =
+            BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), access.sql, access.params, Db().Dialect());
+        int rows = 0;
+        BareSearch(db, search, kSearchRowLimit, &rows); // warms both connections and caches
+        Search(view, timed.surname, timed.leavers);
+        std::vector<qint64> bares;
+        std::vector<qint64> programs;
+        const int rounds = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS") > 0
+            ? qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS")
+            : 7;
+        for (int round = 0; round < rounds; ++round) {
+            bares.push_back(BareSearch(db, search, kSearchRowLimit, &rows));
+            QElapsedTimer t;
+            t.start();
+            Search(view, timed.surname, timed.leavers);
+            programs.push_back(t.nsecsElapsed());
+        }
+        const QStringList listed = ListedIds(view);
+        EXPECT_EQ(listed.size(), qMin(rows, kSearchRowLimit));
+        EXPECT_GT(listed.size(), 1);
+        const qint64 bare = median(bares);
+        const qint64 program = median(programs);
+        const double ratio = double(program) / double(bare);
+        std::printf("[ timing ] %s, %d employees, search \"%s\"%s: %.2f ms (%.2f us a row listed), bare query %.2f ms, "
+                    "ratio %.2f\n",
+                    BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n,
+                    timed.surname.toStdString().c_str(), timed.leavers ? " with leavers" : "", program / 1e6,
+                    program / 1e3 / qMax<qsizetype>(listed.size(), 1), bare / 1e6, ratio);
+        // A search of a few milliseconds also fills the list the bare read does not: a
+        // scheduler's slice on a busy machine is its own margin.
+        EXPECT_LT(double(program), 6.0 * double(bare) + 20e6);
+    }
+}
+
+KESTRO_ALL_BACKENDS(EmployeeSearchTiming);
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -381,6 +382,58 @@ TEST(ListCtrlWidget, AFillShowsItsRowsOnceAsTheyWouldBeOneByOne)
     filled.SelectItem(150);
     EXPECT_EQ(filled.GetSelectedItem(), 150);
     EXPECT_EQ(filled.GetSelectedText(1), QStringLiteral("Name 150"));
+}
+
+// A row of texts handed over whole ends as the same row its cells written one by one as
+// STRING cells make: the first line shown and the whole text kept, texts past the last
+// column dropped, missing ones empty, the row placed where column 0 would place it.
+TEST(ListCtrlWidget, ARowOfTextsShowsAsItsCellsWrittenOneByOne)
+{
+    struct RowCase {
+        int row;
+        std::vector<QString> texts;
+    };
+    const RowCase cases[] = {
+        {0, {QStringLiteral("1"), QStringLiteral("Smith"), QStringLiteral("John A"), QStringLiteral("D1"), QStringLiteral("L1")}},
+        {1, {QStringLiteral("2"), QStringLiteral("Two\r\nlines"), QString(), QStringLiteral("Ends\n"), QStringLiteral("L2")}},
+        {0, {QStringLiteral("3"), QStringLiteral("Before row 0")}},
+        {99,
+         {QStringLiteral("4"), QStringLiteral("Past the end"), QString(), QString(), QStringLiteral("L4"),
+          QStringLiteral("no column")}},
+        {-5, {QStringLiteral("5\nsecond")}},
+        {2, {}},
+    };
+    const auto header = "Id  ,Surname   ,Other Names ,Dept  ,Loc  ,";
+    CListCtrlEX byCell;
+    CListCtrlEX byRow;
+    for (CListCtrlEX* list : {&byCell, &byRow}) {
+        list->resize(400, 200);
+        list->SetColumns(header);
+    }
+    int inserted = 0;
+    QObject::connect(byRow.model(), &QAbstractItemModel::rowsInserted, [&inserted] { ++inserted; });
+    for (const RowCase& c : cases) {
+        const int at = std::clamp(c.row, 0, byCell.GetItemCount());
+        byCell.SetItemString(c.row, 0, c.texts.empty() ? QString() : c.texts[0], ListCellType::String);
+        for (std::size_t i = 1; i < c.texts.size(); ++i)
+            byCell.SetItemString(at, int(i), c.texts[i], ListCellType::String);
+        std::vector<QString> texts = c.texts;
+        byRow.InsertItemTexts(c.row, texts);
+    }
+    EXPECT_EQ(inserted, int(std::size(cases))) << "one insert a row";
+    ASSERT_EQ(byRow.GetItemCount(), byCell.GetItemCount());
+    for (int r = 0; r < byCell.GetItemCount(); ++r) {
+        for (int col = 0; col < 6; ++col) {
+            EXPECT_EQ(byRow.GetItemText(r, col), byCell.GetItemText(r, col)) << r << "," << col;
+            EXPECT_EQ(byRow.GetItemWholeText(r, col), byCell.GetItemWholeText(r, col)) << r << "," << col;
+        }
+    }
+    EXPECT_EQ(byRow.GetItemText(0, 0), QStringLiteral("5"));
+    EXPECT_EQ(byRow.GetItemWholeText(0, 0), QStringLiteral("5\nsecond"));
+    EXPECT_EQ(byRow.GetItemText(4, 1), QStringLiteral("Two"));
+    EXPECT_EQ(byRow.GetItemWholeText(4, 1), QStringLiteral("Two\r\nlines"));
+    EXPECT_EQ(byRow.GetItemText(5, 4), QStringLiteral("L4"));
+    EXPECT_EQ(byRow.GetColumnWidth(4), byCell.GetColumnWidth(4));
 }
 
 TEST(ListCtrlWidget, SelectsRowsAndReadsTheSelection)

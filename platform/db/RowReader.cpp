@@ -46,10 +46,12 @@ void Decode(const char* p, qsizetype n, QString& out)
         }
     }
     // A buffer another string still shares (a value already handed on) is left to it: a
-    // new one is taken, instead of a copy of the old text made only to be overwritten.
+    // new one of the text's size is taken, instead of a copy of the old text made only to
+    // be overwritten (or a buffer with room to grow that a value read never uses).
     if (!out.isDetached())
-        out = QString();
-    out.resize(n);
+        out = QString(n, Qt::Uninitialized);
+    else
+        out.resize(n);
     QChar* d = out.data();
     for (qsizetype i = 0; i < n; ++i)
         d[i] = QLatin1Char(p[i]);

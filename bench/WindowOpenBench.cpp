@@ -5,13 +5,16 @@
 // with the same controls: the same number and kinds of widgets, with the same texts, entries
 // and rows, laid out the same way (the same layouts, or the same places where the window
 // places its controls itself), shown and painted alike, after the same statements run
-// through SQLite's own API on a connection of its own. The statements are those the window
-// ran when it was opened once before the timing; the bare Save and Delete run theirs in a
-// transaction of their own on a copy of the database, and change a bare copy of the employee
+// through the backend's own client API (--backend: SQLite's library, the ODBC API over the
+// SQLite ODBC driver, or libpq on the server KESTRO_TEST_PG names) on a connection of its
+// own, opened before the clock. The statements are those the window ran when it was opened
+// once before the timing, as the backend received them; the bare Save and Delete run theirs
+// in a transaction of their own (on SQLite and ODBC on a copy of the database, on PostgreSQL
+// in the program's schema, writing the same values), and change a bare copy of the employee
 // window's list as the program changes its own. The windows a command opens are also timed
 // with the bare controls in a plain MDI window of the program's workspace: what the MDI frame
 // itself costs. Program and bare side alternate, round by round; the medians, their ratios
-// and the statements of one opening are printed.
+// and the statements of one opening (the program's count and the bare side's) are printed.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -59,6 +62,7 @@
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
@@ -102,7 +106,13 @@ double Ms(Clock::time_point start)
 struct Statement {
     QByteArray sql;
     QList<QByteArray> values; // a null QByteArray is an SQL NULL
+    // PostgreSQL never gives a row id again: a delete of the row an add made names the bare
+    // side's own added row instead (the value at this index).
+    int addedRowValue = -1;
 };
+
+// The row id the bare side's last insert returned (PostgreSQL).
+QByteArray g_bareAddedRow;
 
 struct Capture {
     std::vector<Statement> statements;
@@ -331,12 +341,17 @@ qint64 WindowBenchRunPg(PGconn* pg, const Statement& statement)
     std::vector<const char*> values;
     for (const QByteArray& v : statement.values)
         values.push_back(v.isNull() ? nullptr : v.constData());
+    if (statement.addedRowValue >= 0 && statement.addedRowValue < static_cast<int>(values.size()))
+        values[static_cast<size_t>(statement.addedRowValue)] = g_bareAddedRow.constData();
     if (!PQsendQueryParams(pg, statement.sql.constData(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
                            0))
         throw CDBException(QString::fromUtf8(PQerrorMessage(pg)).trimmed());
     PQsetSingleRowMode(pg);
     QString text, error;
+    const bool returnsRow = statement.sql.contains("RETURNING kestro_rowid");
     while (PGresult* r = PQgetResult(pg)) {
+        if (returnsRow && PQntuples(r) > 0)
+            g_bareAddedRow = QByteArray(PQgetvalue(r, 0, 0));
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
             error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed() + QStringLiteral(": ") + QString::fromUtf8(statement.sql);
@@ -1063,6 +1078,16 @@ private:
     COrvaneStartup& m_startup;
 };
 
+// With KESTRO_BENCH_STATEMENTS set, the statements the bare side runs for a step.
+void PrintStatements(const QString& step, const std::vector<Statement>& statements)
+{
+    if (!qEnvironmentVariableIsSet("KESTRO_BENCH_STATEMENTS"))
+        return;
+    std::printf("%s:\n", qPrintable(step));
+    for (const Statement& statement : statements)
+        std::printf("  %s  [%s]\n", statement.sql.left(300).constData(), statement.values.join(", ").constData());
+}
+
 // The figures of one step on both sides.
 struct Step {
     QString name;
@@ -1247,7 +1272,16 @@ int Main(int argc, char** argv)
             sqlite3_close(lite);
         }
         dataSource = PreparePostgres(server, path, sizes, tables, QStringLiteral("window"));
-        const QString bareSource = PreparePostgres(server, barePath, sizes, tables, QStringLiteral("windowbare"));
+        {
+            // A schema kept from an earlier run holds what that run's saves left.
+            CDatabase db;
+            db.OpenPostgres(dataSource);
+            db.ExecuteSQL(QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = 'ADMIN'"), {HashPassword(password)});
+            AddJobHistory(db);
+        }
+        // The bare side writes to the same schema: its saves repeat the program's (the same
+        // values), and its delete takes the row its own add made.
+        const QString& bareSource = dataSource;
         bare.pg = PQconnectdb(bareSource.toUtf8().constData());
         if (PQstatus(bare.pg) != CONNECTION_OK) {
             std::fprintf(stderr, "kestro_window_bench: %s\n", PQerrorMessage(bare.pg));
@@ -1320,6 +1354,7 @@ int Main(int argc, char** argv)
         g_capture.on = false;
         shape.statements = std::move(g_capture.statements);
         step.bareStatements = shape.statements.size();
+        PrintStatements(step.name, shape.statements);
         step.widgets = CountWidgets(shape.root);
         if (qEnvironmentVariableIsSet("KESTRO_BENCH_DUMP"))
             Dump(shape.root, 0);
@@ -1390,6 +1425,7 @@ int Main(int argc, char** argv)
                 updateOpen.statements = StatementCount::Total() - before;
                 updateShape.statements = std::move(g_capture.statements);
                 updateOpen.bareStatements = updateShape.statements.size();
+                PrintStatements(updateOpen.name, updateShape.statements);
                 updateShape.root = Take(&dialog);
                 updateShape.size = dialog.size();
                 updateShape.title = dialog.windowTitle();
@@ -1432,6 +1468,7 @@ int Main(int argc, char** argv)
                 addOpen.statements = StatementCount::Total() - before;
                 addShape.statements = std::move(g_capture.statements);
                 addOpen.bareStatements = addShape.statements.size();
+                PrintStatements(addOpen.name, addShape.statements);
                 addShape.root = Take(&dialog);
                 addShape.size = dialog.size();
                 addShape.title = dialog.windowTitle();
@@ -1485,6 +1522,11 @@ int Main(int argc, char** argv)
         if (take) {
             remove.statements = StatementCount::Total() - before;
             deleteWrites = std::move(g_capture.statements);
+            static const QRegularExpression byRowId(QStringLiteral("kestro_rowid\"?\\s*=\\s*\\$(\\d+)"));
+            for (Statement& s : deleteWrites)
+                if (s.sql.startsWith("DELETE"))
+                    if (const QRegularExpressionMatch m = byRowId.match(QString::fromUtf8(s.sql)); m.hasMatch())
+                        s.addedRowValue = m.captured(1).toInt() - 1;
             remove.bareStatements = deleteWrites.size();
             deletedRow = row;
         }

@@ -32,6 +32,7 @@
 #include "framework/CommandTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/db/PgReader.h"
 #include "platform/db/StatementCount.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
@@ -246,7 +247,8 @@ struct Bare {
     sqlite3* lite = nullptr;
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
-    PGconn* pg = nullptr;
+    PGconn* pg = nullptr;  // the connection the bare side sends on
+    PGconn* own = nullptr; // its own, opened before the clock
 
     ~Bare()
     {
@@ -258,8 +260,8 @@ struct Bare {
         }
         if (env != SQL_NULL_HENV)
             SQLFreeHandle(SQL_HANDLE_ENV, env);
-        if (pg)
-            PQfinish(pg);
+        if (own)
+            PQfinish(own);
     }
 };
 
@@ -1085,7 +1087,7 @@ void PrintStatements(const QString& step, const std::vector<Statement>& statemen
         return;
     std::printf("%s:\n", qPrintable(step));
     for (const Statement& statement : statements)
-        std::printf("  %s  [%s]\n", statement.sql.left(300).constData(), statement.values.join(", ").constData());
+        std::printf("  %s  [%s]\n", statement.sql.constData(), statement.values.join(", ").constData());
 }
 
 // The figures of one step on both sides.
@@ -1282,7 +1284,7 @@ int Main(int argc, char** argv)
         // The bare side writes to the same schema: its saves repeat the program's (the same
         // values), and its delete takes the row its own add made.
         const QString& bareSource = dataSource;
-        bare.pg = PQconnectdb(bareSource.toUtf8().constData());
+        bare.own = bare.pg = PQconnectdb(bareSource.toUtf8().constData());
         if (PQstatus(bare.pg) != CONNECTION_OK) {
             std::fprintf(stderr, "kestro_window_bench: %s\n", PQerrorMessage(bare.pg));
             return 1;
@@ -1310,6 +1312,10 @@ int Main(int argc, char** argv)
     WaitForOpenEndedAbsenceUpdate(30000);
     Settle();
     Program program(startup);
+    // With KESTRO_BENCH_BARE_ON_PROGRAM set (PostgreSQL), the bare side sends its statements on the
+    // program's own connection: whether a difference is the program's code or its session's.
+    if (bare.backend == Backend::Postgres && qEnvironmentVariableIsSet("KESTRO_BENCH_BARE_ON_PROGRAM"))
+        bare.pg = PgHandleOf(CAppDatabase::Get(false)->Handle());
     program.CloseAll();
     TraceConnection(CAppDatabase::Get(false));
     TraceConnection(CAppDatabase::Get(true));

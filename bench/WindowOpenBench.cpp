@@ -31,8 +31,8 @@
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "platform/db/Database.h"
-#include "platform/db/SqliteReader.h"
 #include "platform/db/PgReader.h"
+#include "platform/db/SqliteReader.h"
 #include "platform/db/StatementCount.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
@@ -63,8 +63,8 @@
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -302,7 +302,8 @@ qint64 WindowBenchRunOdbc(SQLHDBC dbc, const Statement& statement)
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
     const QByteArray& sql = statement.sql;
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
+    if (!SQL_SUCCEEDED(
+            SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         throw CDBException(QStringLiteral("The bare ODBC statement failed: ") + QString::fromUtf8(sql));
     }
@@ -345,8 +346,8 @@ qint64 WindowBenchRunPg(PGconn* pg, const Statement& statement)
         values.push_back(v.isNull() ? nullptr : v.constData());
     if (statement.addedRowValue >= 0 && statement.addedRowValue < static_cast<int>(values.size()))
         values[static_cast<size_t>(statement.addedRowValue)] = g_bareAddedRow.constData();
-    if (!PQsendQueryParams(pg, statement.sql.constData(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr,
-                           0))
+    if (!PQsendQueryParams(pg, statement.sql.constData(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                           nullptr, 0))
         throw CDBException(QString::fromUtf8(PQerrorMessage(pg)).trimmed());
     PQsetSingleRowMode(pg);
     QString text, error;
@@ -356,7 +357,8 @@ qint64 WindowBenchRunPg(PGconn* pg, const Statement& statement)
             g_bareAddedRow = QByteArray(PQgetvalue(r, 0, 0));
         const ExecStatusType status = PQresultStatus(r);
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
-            error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed() + QStringLiteral(": ") + QString::fromUtf8(statement.sql);
+            error =
+                QString::fromUtf8(PQresultErrorMessage(r)).trimmed() + QStringLiteral(": ") + QString::fromUtf8(statement.sql);
         for (int row = 0; row < PQntuples(r); ++row) {
             for (int c = 0; c < PQnfields(r); ++c) {
                 if (!PQgetisnull(r, row, c)) {
@@ -1109,8 +1111,8 @@ void Print(const Step& s)
         : QByteArray::number(Median(s.bareMdi), 'f', 2) + " (" + QByteArray::number(p / Median(s.bareMdi), 'f', 2) + ")";
     const QByteArray statements = QByteArray::number(s.statements) + '/' + QByteArray::number(qulonglong(s.bareStatements));
     std::printf("%-34s %10.2f %10.2f %7.2f %11s %8d %9s   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
-                statements.constData(), s.widgets,
-                s.first > 0 ? QByteArray::number(s.first, 'f', 1).constData() : "-", mdi.constData());
+                statements.constData(), s.widgets, s.first > 0 ? QByteArray::number(s.first, 'f', 1).constData() : "-",
+                mdi.constData());
     std::fflush(stdout);
 }
 
@@ -1238,8 +1240,8 @@ int Main(int argc, char** argv)
         SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &bare.env);
         SQLSetEnvAttr(bare.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
         SQLAllocHandle(SQL_HANDLE_DBC, bare.env, &bare.dbc);
-        if (!SQL_SUCCEEDED(SQLConnect(bare.dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>("KestroWindowBare")), SQL_NTS, nullptr,
-                                      0, nullptr, 0))) {
+        if (!SQL_SUCCEEDED(SQLConnect(bare.dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>("KestroWindowBare")), SQL_NTS,
+                                      nullptr, 0, nullptr, 0))) {
             std::fprintf(stderr, "kestro_window_bench: the bare ODBC data source did not open\n");
             return 1;
         }
@@ -1266,7 +1268,8 @@ int Main(int argc, char** argv)
                                "AND name <> 'version' ORDER BY name",
                                -1, &names, nullptr);
             while (names && sqlite3_step(names) == SQLITE_ROW) {
-                const QString table = u'[' + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0))) + u']';
+                const QString table =
+                    u'[' + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0))) + u']';
                 if (pg.TableExists(table))
                     tables << table;
             }
@@ -1278,7 +1281,8 @@ int Main(int argc, char** argv)
             // A schema kept from an earlier run holds what that run's saves left.
             CDatabase db;
             db.OpenPostgres(dataSource);
-            db.ExecuteSQL(QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = 'ADMIN'"), {HashPassword(password)});
+            db.ExecuteSQL(QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = 'ADMIN'"),
+                          {HashPassword(password)});
             AddJobHistory(db);
         }
         // The bare side writes to the same schema: its saves repeat the program's (the same
@@ -1623,8 +1627,11 @@ int Main(int argc, char** argv)
     std::printf(
         "\nOpening windows on %s (%d employees), median of %d interleaved rounds; the bare side is a QDialog with the\n"
         "same controls after the same statements run through the backend's client API (saves and deletes: those statements,\n"
-        "committed, on a copy); the last column puts the bare controls in a plain MDI window of the program's workspace instead.\n",
-        bare.backend == Backend::Sqlite ? "SQLite" : bare.backend == Backend::Odbc ? "ODBC (SQLite driver)" : "PostgreSQL",
+        "committed, on a copy); the last column puts the bare controls in a plain MDI window of the program's workspace "
+        "instead.\n",
+        bare.backend == Backend::Sqlite     ? "SQLite"
+            : bare.backend == Backend::Odbc ? "ODBC (SQLite driver)"
+                                            : "PostgreSQL",
         sizes.employees, rounds);
     std::printf("%-34s %10s %10s %7s %11s %8s %9s   %s\n", "window", "ms", "bare ms", "ratio", "stmts/bare", "widgets",
                 "first ms", "bare in an MDI window ms (ratio)");
@@ -1671,10 +1678,12 @@ extern "C" int PQsendQuery(PGconn* conn, const char* query)
 }
 
 extern "C" int PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
-                                 const char* const* paramValues, const int* paramLengths, const int* paramFormats, int resultFormat)
+                                 const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                                 int resultFormat)
 {
-    static const auto real = reinterpret_cast<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*,
-                                                      const int*, int)>(dlsym(RTLD_NEXT, "PQsendQueryParams"));
+    static const auto real =
+        reinterpret_cast<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*, const int*, int)>(
+            dlsym(RTLD_NEXT, "PQsendQueryParams"));
     WindowBenchPgSeen(command, nParams, paramValues);
     return real(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
 }

@@ -5,13 +5,16 @@
 // with the same controls: the same number and kinds of widgets, with the same texts, entries
 // and rows, laid out the same way (the same layouts, or the same places where the window
 // places its controls itself), shown and painted alike, after the same statements run
-// through SQLite's own API on a connection of its own. The statements are those the window
-// ran when it was opened once before the timing; the bare Save and Delete run theirs in a
-// transaction of their own on a copy of the database, and change a bare copy of the employee
+// through the backend's own client API (--backend: SQLite's library, the ODBC API over the
+// SQLite ODBC driver, or libpq on the server KESTRO_TEST_PG names) on a connection of its
+// own, opened before the clock. The statements are those the window ran when it was opened
+// once before the timing, as the backend received them; the bare Save and Delete run theirs
+// in a transaction of their own (on SQLite and ODBC on a copy of the database, on PostgreSQL
+// in the program's schema, writing the same values), and change a bare copy of the employee
 // window's list as the program changes its own. The windows a command opens are also timed
 // with the bare controls in a plain MDI window of the program's workspace: what the MDI frame
 // itself costs. Program and bare side alternate, round by round; the medians, their ratios
-// and the statements of one opening are printed.
+// and the statements of one opening (the program's count and the bare side's) are printed.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -28,6 +31,7 @@
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "platform/db/Database.h"
+#include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/db/StatementCount.h"
 #include "platform/ui/Dialog.h"
@@ -44,6 +48,8 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -58,6 +64,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -70,7 +77,12 @@
 #include <QTreeWidget>
 #include <QUuid>
 
+#include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
+
+#include <dlfcn.h>
 
 #include <chrono>
 #include <cstdio>
@@ -88,13 +100,34 @@ double Ms(Clock::time_point start)
 }
 
 // ---------------------------------------------------------------------------------------
-// The statements a step ran on the program's connections, as SQLite ran them (values in).
+// The statements a step ran on the program's connections. On SQLite and on ODBC (whose driver
+// runs the same SQLite library) as the library ran them, values in; on PostgreSQL as the
+// program sent them through libpq: the text with its $n placeholders and the values as text.
+
+struct Statement {
+    QByteArray sql;
+    QList<QByteArray> values; // a null QByteArray is an SQL NULL
+    // PostgreSQL never gives a row id again: a delete of the row an add made names the bare
+    // side's own added row instead (the value at this index).
+    int addedRowValue = -1;
+};
+
+// The row id the bare side's last insert returned (PostgreSQL).
+QByteArray g_bareAddedRow;
 
 struct Capture {
-    std::vector<QByteArray> statements;
+    std::vector<Statement> statements;
     bool on = false;
 };
 Capture g_capture;
+
+// Transaction control is the bare side's own (its writes are committed in one transaction).
+bool WindowBenchIsTransactionControl(const QByteArray& sql)
+{
+    const QByteArray head = sql.trimmed().left(10).toUpper();
+    return head.startsWith("BEGIN") || head.startsWith("COMMIT") || head.startsWith("ROLLBACK") || head.startsWith("SAVEPOINT")
+        || head.startsWith("RELEASE") || head.startsWith("END") || head.startsWith("DEALLOCATE");
+}
 
 int Traced(unsigned, void*, void* stmt, void* text)
 {
@@ -103,51 +136,259 @@ int Traced(unsigned, void*, void* stmt, void* text)
     char* expanded = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
     QByteArray sql(expanded ? expanded : static_cast<const char*>(text));
     sqlite3_free(expanded);
-    // Transaction control is the bare side's own (its writes are rolled back).
-    const QByteArray head = sql.trimmed().left(9).toUpper();
-    if (head.startsWith("BEGIN") || head.startsWith("COMMIT") || head.startsWith("ROLLBACK") || head.startsWith("SAVEPOINT")
-        || head.startsWith("RELEASE") || head.startsWith("END"))
-        return 0;
-    g_capture.statements.push_back(sql);
+    if (!WindowBenchIsTransactionControl(sql))
+        g_capture.statements.push_back({sql, {}});
     return 0;
 }
 
 void TraceConnection(CDatabase* db)
 {
     if (db && db->IsOpen())
-        sqlite3_trace_v2(SqliteHandleOf(db->Handle()), SQLITE_TRACE_STMT, &Traced, nullptr);
+        if (sqlite3* lite = SqliteHandleOf(db->Handle()))
+            sqlite3_trace_v2(lite, SQLITE_TRACE_STMT, &Traced, nullptr);
 }
 
-// Runs the statements through the bare library, every cell decoded as the program decodes it.
-qint64 RunBare(sqlite3* db, const std::vector<QByteArray>& statements)
+// On ODBC the driver opens its SQLite connections itself: every connection the process opens
+// on the program's file is traced as it opens.
+QByteArray g_tracedFile;
+int TraceWhenOpened(sqlite3* db, const char**, const void*)
+{
+    const char* file = sqlite3_db_filename(db, "main");
+    if (file && QFileInfo(QString::fromUtf8(file)).canonicalFilePath().toUtf8() == g_tracedFile)
+        sqlite3_trace_v2(db, SQLITE_TRACE_STMT, &Traced, nullptr);
+    return SQLITE_OK;
+}
+
+// PostgreSQL: what the program passes to libpq, taken by the bench's own PQexec, PQsendQuery
+// and PQsendQueryParams, which hand every call on to libpq's. The database driver prepares a
+// statement ("PREPARE name AS text") and runs it with its values written into the command
+// ("EXECUTE name (values)"); the bare side sends the text and the values in one call instead.
+QMap<QByteArray, QByteArray> g_pgPrepared;
+
+// The values of an EXECUTE: SQL literals ('text' with doubled quotes, NULL, numbers, TRUE,
+// a typed literal such as TIMESTAMP WITH TIME ZONE '...') separated by commas.
+QList<QByteArray> WindowBenchExecuteValues(const QByteArray& list)
+{
+    QList<QByteArray> values;
+    QByteArray plain, quoted;
+    bool inQuote = false, sawQuote = false;
+    const auto finish = [&] {
+        const QByteArray word = plain.trimmed();
+        if (sawQuote)
+            values << quoted;
+        else if (word.compare("NULL", Qt::CaseInsensitive) == 0)
+            values << QByteArray();
+        else
+            values << word;
+        plain.clear();
+        quoted.clear();
+        sawQuote = false;
+    };
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const char c = list[i];
+        if (inQuote) {
+            if (c == '\'' && i + 1 < list.size() && list[i + 1] == '\'') {
+                quoted += '\'';
+                ++i;
+            } else if (c == '\'') {
+                inQuote = false;
+            } else {
+                quoted += c;
+            }
+        } else if (c == '\'') {
+            inQuote = true;
+            sawQuote = true;
+            quoted.clear();
+        } else if (c == ',') {
+            finish();
+        } else {
+            plain += c;
+        }
+    }
+    if (!list.trimmed().isEmpty())
+        finish();
+    return values;
+}
+
+void WindowBenchPgSeen(const char* text, int count, const char* const* values)
+{
+    QByteArray sql(text);
+    if (sql.startsWith("PREPARE ")) {
+        const qsizetype as = sql.indexOf(" AS ");
+        if (as > 0)
+            g_pgPrepared.insert(sql.mid(8, as - 8).trimmed(), sql.mid(as + 4));
+        return;
+    }
+    if (!g_capture.on || WindowBenchIsTransactionControl(sql))
+        return;
+    Statement statement;
+    if (sql.startsWith("EXECUTE ")) {
+        const qsizetype open = sql.indexOf('(');
+        const QByteArray name = (open > 0 ? sql.mid(8, open - 8) : sql.mid(8)).trimmed();
+        statement.sql = g_pgPrepared.value(name);
+        if (open > 0)
+            statement.values = WindowBenchExecuteValues(sql.mid(open + 1, sql.lastIndexOf(')') - open - 1));
+    } else {
+        statement.sql = sql;
+        for (int i = 0; i < count; ++i)
+            statement.values << (values[i] ? QByteArray(values[i]) : QByteArray());
+    }
+    g_capture.statements.push_back(std::move(statement));
+}
+
+// ---------------------------------------------------------------------------------------
+// The bare side's connection of its own, opened before the clock, through the backend's own
+// client API; each cell it reads decoded as the program decodes it.
+
+enum class Backend { Sqlite, Odbc, Postgres };
+
+struct Bare {
+    Backend backend = Backend::Sqlite;
+    sqlite3* lite = nullptr;
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    PGconn* pg = nullptr;  // the connection the bare side sends on
+    PGconn* own = nullptr; // its own, opened before the clock
+
+    ~Bare()
+    {
+        if (lite)
+            sqlite3_close(lite);
+        if (dbc != SQL_NULL_HDBC) {
+            SQLDisconnect(dbc);
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        }
+        if (env != SQL_NULL_HENV)
+            SQLFreeHandle(SQL_HANDLE_ENV, env);
+        if (own)
+            PQfinish(own);
+    }
+};
+
+qint64 WindowBenchRunSqlite(sqlite3* db, const Statement& statement)
 {
     qint64 fold = 0;
     QString text;
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
-            throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + QString::fromUtf8(sql));
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER:
-                    fold += sqlite3_column_int64(stmt, i);
-                    break;
-                case SQLITE_FLOAT:
-                    fold += static_cast<qint64>(sqlite3_column_double(stmt, i));
-                    break;
-                case SQLITE_TEXT:
-                    RowText::Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i),
-                                    text);
-                    fold += text.size();
-                    break;
-                default:
-                    break;
+    const QByteArray& sql = statement.sql;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)) + QStringLiteral(": ") + QString::fromUtf8(sql));
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                fold += sqlite3_column_int64(stmt, i);
+                break;
+            case SQLITE_FLOAT:
+                fold += static_cast<qint64>(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_TEXT:
+                RowText::Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i), text);
+                fold += text.size();
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    sqlite3_finalize(stmt);
+    return fold + 1;
+}
+
+// Every column bound as text and fetched a block of rows at a time, as the program's reader does.
+qint64 WindowBenchRunOdbc(SQLHDBC dbc, const Statement& statement)
+{
+    qint64 fold = 0;
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    const QByteArray& sql = statement.sql;
+    if (!SQL_SUCCEEDED(
+            SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        throw CDBException(QStringLiteral("The bare ODBC statement failed: ") + QString::fromUtf8(sql));
+    }
+    SQLSMALLINT columns = 0;
+    SQLNumResultCols(stmt, &columns);
+    if (columns > 0) {
+        constexpr SQLULEN kRows = 256;
+        constexpr SQLLEN kWidth = 256;
+        std::vector<std::vector<char>> data(columns, std::vector<char>(kRows * kWidth));
+        std::vector<std::vector<SQLLEN>> ind(columns, std::vector<SQLLEN>(kRows));
+        SQLULEN fetched = 0;
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kRows), 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        for (SQLSMALLINT c = 0; c < columns; ++c)
+            SQLBindCol(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, data[c].data(), kWidth, ind[c].data());
+        QString text;
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+            for (SQLULEN r = 0; r < fetched; ++r) {
+                for (SQLSMALLINT c = 0; c < columns; ++c) {
+                    const SQLLEN n = ind[c][r];
+                    if (n != SQL_NULL_DATA) {
+                        RowText::Decode(data[c].data() + r * kWidth, static_cast<int>(qMin<SQLLEN>(n, kWidth - 1)), text);
+                        fold += text.size();
+                    }
                 }
             }
         }
-        sqlite3_finalize(stmt);
-        ++fold;
+    }
+    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    return fold + 1;
+}
+
+// Sent with its values as text in one call, read a row at a time, as the program's reader does.
+qint64 WindowBenchRunPg(PGconn* pg, const Statement& statement)
+{
+    qint64 fold = 0;
+    std::vector<const char*> values;
+    for (const QByteArray& v : statement.values)
+        values.push_back(v.isNull() ? nullptr : v.constData());
+    if (statement.addedRowValue >= 0 && statement.addedRowValue < static_cast<int>(values.size()))
+        values[static_cast<size_t>(statement.addedRowValue)] = g_bareAddedRow.constData();
+    if (!PQsendQueryParams(pg, statement.sql.constData(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
+                           nullptr, 0))
+        throw CDBException(QString::fromUtf8(PQerrorMessage(pg)).trimmed());
+    PQsetSingleRowMode(pg);
+    QString text, error;
+    const bool returnsRow = statement.sql.contains("RETURNING kestro_rowid");
+    while (PGresult* r = PQgetResult(pg)) {
+        if (returnsRow && PQntuples(r) > 0)
+            g_bareAddedRow = QByteArray(PQgetvalue(r, 0, 0));
+        const ExecStatusType status = PQresultStatus(r);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+            error =
+                QString::fromUtf8(PQresultErrorMessage(r)).trimmed() + QStringLiteral(": ") + QString::fromUtf8(statement.sql);
+        for (int row = 0; row < PQntuples(r); ++row) {
+            for (int c = 0; c < PQnfields(r); ++c) {
+                if (!PQgetisnull(r, row, c)) {
+                    RowText::Decode(PQgetvalue(r, row, c), PQgetlength(r, row, c), text);
+                    fold += text.size();
+                }
+            }
+        }
+        PQclear(r);
+    }
+    if (!error.isEmpty())
+        throw CDBException(error);
+    return fold + 1;
+}
+
+qint64 RunBare(Bare& bare, const std::vector<Statement>& statements)
+{
+    qint64 fold = 0;
+    for (const Statement& statement : statements) {
+        switch (bare.backend) {
+        case Backend::Sqlite:
+            fold += WindowBenchRunSqlite(bare.lite, statement);
+            break;
+        case Backend::Odbc:
+            fold += WindowBenchRunOdbc(bare.dbc, statement);
+            break;
+        case Backend::Postgres:
+            fold += WindowBenchRunPg(bare.pg, statement);
+            break;
+        }
     }
     return fold;
 }
@@ -632,7 +873,7 @@ struct Shape {
     Node root;
     QSize size;
     QString title;
-    std::vector<QByteArray> statements;
+    std::vector<Statement> statements;
 };
 
 // What a step has left to do done, on both sides alike: the events it posted, the zero-time
@@ -645,9 +886,9 @@ void Drain()
     }
 }
 
-// The bare side of one opening: the same reads through SQLite's API, then the dialog built,
+// The bare side of one opening: the same reads through the backend's client API, then the dialog built,
 // shown and painted. It stays open for the caller to close.
-std::unique_ptr<QDialog> OpenBare(sqlite3* bare, const Shape& shape, qint64& fold)
+std::unique_ptr<QDialog> OpenBare(Bare& bare, const Shape& shape, qint64& fold)
 {
     fold += RunBare(bare, shape.statements);
     auto dialog = std::make_unique<QDialog>();
@@ -664,7 +905,7 @@ std::unique_ptr<QDialog> OpenBare(sqlite3* bare, const Shape& shape, qint64& fol
 
 // The same, the controls in a plain QMdiSubWindow added to the program's workspace: how much
 // of a window's opening is the MDI frame's. Closed untimed by the caller.
-QMdiSubWindow* OpenBareMdi(sqlite3* bare, const Shape& shape, QMdiArea* area, qint64& fold)
+QMdiSubWindow* OpenBareMdi(Bare& bare, const Shape& shape, QMdiArea* area, qint64& fold)
 {
     fold += RunBare(bare, shape.statements);
     auto* window = new QMdiSubWindow;
@@ -680,12 +921,33 @@ QMdiSubWindow* OpenBareMdi(sqlite3* bare, const Shape& shape, QMdiArea* area, qi
 
 // The bare side of a save or a delete: its statements in one transaction, committed, on the
 // bare side's own copy of the database (which the same writes keep in step with the program's).
-qint64 WriteBare(sqlite3* bare, const std::vector<QByteArray>& statements)
+qint64 WriteBare(Bare& bare, const std::vector<Statement>& statements)
 {
-    sqlite3_exec(bare, "BEGIN", nullptr, nullptr, nullptr);
-    const qint64 fold = RunBare(bare, statements);
-    if (sqlite3_exec(bare, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw CDBException(QString::fromUtf8(sqlite3_errmsg(bare)));
+    qint64 fold = 0;
+    switch (bare.backend) {
+    case Backend::Sqlite:
+        sqlite3_exec(bare.lite, "BEGIN", nullptr, nullptr, nullptr);
+        fold = RunBare(bare, statements);
+        if (sqlite3_exec(bare.lite, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw CDBException(QString::fromUtf8(sqlite3_errmsg(bare.lite)));
+        break;
+    case Backend::Odbc:
+        SQLSetConnectAttr(bare.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
+        fold = RunBare(bare, statements);
+        if (!SQL_SUCCEEDED(SQLEndTran(SQL_HANDLE_DBC, bare.dbc, SQL_COMMIT)))
+            throw CDBException(QStringLiteral("The bare ODBC commit failed."));
+        SQLSetConnectAttr(bare.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
+        break;
+    case Backend::Postgres:
+        PQclear(PQexec(bare.pg, "BEGIN"));
+        fold = RunBare(bare, statements);
+        PGresult* r = PQexec(bare.pg, "COMMIT");
+        const bool committed = PQresultStatus(r) == PGRES_COMMAND_OK;
+        PQclear(r);
+        if (!committed)
+            throw CDBException(QString::fromUtf8(PQerrorMessage(bare.pg)).trimmed());
+        break;
+    }
     return fold;
 }
 
@@ -820,12 +1082,23 @@ private:
     COrvaneStartup& m_startup;
 };
 
+// With KESTRO_BENCH_STATEMENTS set, the statements the bare side runs for a step.
+void PrintStatements(const QString& step, const std::vector<Statement>& statements)
+{
+    if (!qEnvironmentVariableIsSet("KESTRO_BENCH_STATEMENTS"))
+        return;
+    std::printf("%s:\n", qPrintable(step));
+    for (const Statement& statement : statements)
+        std::printf("  %s  [%s]\n", statement.sql.constData(), statement.values.join(", ").constData());
+}
+
 // The figures of one step on both sides.
 struct Step {
     QString name;
     QList<double> program, bare;
     QList<double> bareMdi; // the bare dialog's controls in a plain MDI window of the program's workspace
     quint64 statements = 0;
+    size_t bareStatements = 0; // those the bare side runs (taken from the backend as it ran them)
     int widgets = 0;
     double first = 0; // the first opening of its kind in the program's run, untimed in the medians
 };
@@ -836,9 +1109,10 @@ void Print(const Step& s)
     const QByteArray mdi = s.bareMdi.isEmpty()
         ? QByteArray("-")
         : QByteArray::number(Median(s.bareMdi), 'f', 2) + " (" + QByteArray::number(p / Median(s.bareMdi), 'f', 2) + ")";
-    std::printf("%-34s %10.2f %10.2f %7.2f %11llu %8d %9s   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
-                static_cast<unsigned long long>(s.statements), s.widgets,
-                s.first > 0 ? QByteArray::number(s.first, 'f', 1).constData() : "-", mdi.constData());
+    const QByteArray statements = QByteArray::number(s.statements) + '/' + QByteArray::number(qulonglong(s.bareStatements));
+    std::printf("%-34s %10.2f %10.2f %7.2f %11s %8d %9s   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
+                statements.constData(), s.widgets, s.first > 0 ? QByteArray::number(s.first, 'f', 1).constData() : "-",
+                mdi.constData());
     std::fflush(stdout);
 }
 
@@ -896,13 +1170,28 @@ int Main(int argc, char** argv)
     const QCommandLineOption onlyOption(
         QStringLiteral("only"), QStringLiteral("Only the windows whose name starts so: list, report, diary, wizard or record."),
         QStringLiteral("kind"));
+    const QCommandLineOption backendOption(
+        QStringLiteral("backend"),
+        QStringLiteral("sqlite (default), odbc (the SQLite ODBC driver) or postgres (the server $KESTRO_TEST_PG names)."),
+        QStringLiteral("backend"), QStringLiteral("sqlite"));
     parser.addOption(roundsOption);
     parser.addOption(onlyOption);
+    parser.addOption(backendOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_window_bench", 2000);
     if (!run)
         return 1;
     const int rounds = qMax(1, parser.value(roundsOption).toInt());
     const QString only = parser.value(onlyOption);
+    const QString backendName = parser.value(backendOption).toLower();
+    Bare bare;
+    if (backendName == QLatin1String("odbc")) {
+        bare.backend = Backend::Odbc;
+    } else if (backendName == QLatin1String("postgres")) {
+        bare.backend = Backend::Postgres;
+    } else if (backendName != QLatin1String("sqlite")) {
+        std::fprintf(stderr, "kestro_window_bench: no backend %s\n", qPrintable(backendName));
+        return 1;
+    }
     BenchSizes sizes = run->sizes;
     sizes.absences = sizes.employees;
     const QString generated = run->folder + QStringLiteral("/kestro-window-bench-%1.sqlite").arg(sizes.employees);
@@ -922,6 +1211,89 @@ int Main(int argc, char** argv)
     // The bare side's own copy: the same rows, which its writes change alike.
     if (!CopyBenchDatabase("kestro_window_bench", path, {barePath}))
         return 1;
+    // What the program opens, and the bare side's connection to its copy.
+    QString dataSource = path;
+    if (bare.backend == Backend::Sqlite) {
+        if (sqlite3_open_v2(barePath.toUtf8().constData(), &bare.lite, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "kestro_window_bench: %s\n", sqlite3_errmsg(bare.lite));
+            return 1;
+        }
+        sqlite3_busy_timeout(bare.lite, 5000);
+        // As the program's connections are set.
+        sqlite3_exec(bare.lite, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    } else if (bare.backend == Backend::Odbc) {
+        dataSource = PrepareOdbcSource(run->folder, path);
+        if (dataSource.isEmpty()) {
+            std::fprintf(stderr, "kestro_window_bench: the SQLite ODBC driver is not installed\n");
+            return 1;
+        }
+        // A second data source over the bare side's copy, through the same driver.
+        QFile ini(run->folder + QStringLiteral("/odbc.ini"));
+        if (!ini.open(QIODevice::ReadWrite))
+            return 1;
+        QByteArray driver;
+        for (const QByteArray& line : ini.readAll().split('\n'))
+            if (line.startsWith("Driver="))
+                driver = line;
+        ini.write("\n[KestroWindowBare]\n" + driver + "\nDatabase=" + barePath.toUtf8() + "\nTimeout=10000\n");
+        ini.close();
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &bare.env);
+        SQLSetEnvAttr(bare.env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, bare.env, &bare.dbc);
+        if (!SQL_SUCCEEDED(SQLConnect(bare.dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>("KestroWindowBare")), SQL_NTS,
+                                      nullptr, 0, nullptr, 0))) {
+            std::fprintf(stderr, "kestro_window_bench: the bare ODBC data source did not open\n");
+            return 1;
+        }
+        // The driver opens its SQLite connections itself: each on the program's file is traced.
+        g_tracedFile = QFileInfo(path).canonicalFilePath().toUtf8();
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(&TraceWhenOpened));
+    } else {
+        const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
+        if (server.isEmpty()) {
+            std::fprintf(stderr, "kestro_window_bench: --backend postgres needs KESTRO_TEST_PG\n");
+            return 1;
+        }
+        // Every table of the file the server's schema has, on each side a schema of its own.
+        QStringList tables;
+        {
+            const QString schemaOnly = PreparePostgres(server, path, sizes, {}, QStringLiteral("window"));
+            CDatabase pg;
+            pg.OpenPostgres(schemaOnly);
+            sqlite3* lite = nullptr;
+            sqlite3_open_v2(path.toUtf8().constData(), &lite, SQLITE_OPEN_READONLY, nullptr);
+            sqlite3_stmt* names = nullptr;
+            sqlite3_prepare_v2(lite,
+                               "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                               "AND name <> 'version' ORDER BY name",
+                               -1, &names, nullptr);
+            while (names && sqlite3_step(names) == SQLITE_ROW) {
+                const QString table =
+                    u'[' + QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(names, 0))) + u']';
+                if (pg.TableExists(table))
+                    tables << table;
+            }
+            sqlite3_finalize(names);
+            sqlite3_close(lite);
+        }
+        dataSource = PreparePostgres(server, path, sizes, tables, QStringLiteral("window"));
+        {
+            // A schema kept from an earlier run holds what that run's saves left.
+            CDatabase db;
+            db.OpenPostgres(dataSource);
+            db.ExecuteSQL(QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = 'ADMIN'"),
+                          {HashPassword(password)});
+            AddJobHistory(db);
+        }
+        // The bare side writes to the same schema: its saves repeat the program's (the same
+        // values), and its delete takes the row its own add made.
+        const QString& bareSource = dataSource;
+        bare.own = bare.pg = PQconnectdb(bareSource.toUtf8().constData());
+        if (PQstatus(bare.pg) != CONNECTION_OK) {
+            std::fprintf(stderr, "kestro_window_bench: %s\n", PQerrorMessage(bare.pg));
+            return 1;
+        }
+    }
 
     // Every question is answered yes, every message noted.
     QStringList messages;
@@ -933,7 +1305,7 @@ int Main(int argc, char** argv)
     COrvaneApp app;
     COrvaneStartup startup(app, QStringLiteral("KestroWindowBench-") + QUuid::createUuid().toString(QUuid::Id128));
     SignOnWhenAsked(password);
-    if (!startup.InitInstance({QStringLiteral("orvane"), path})) {
+    if (!startup.InitInstance({QStringLiteral("orvane"), dataSource})) {
         std::fprintf(stderr, "kestro_window_bench: the program did not start\n");
         return 1;
     }
@@ -944,18 +1316,14 @@ int Main(int argc, char** argv)
     WaitForOpenEndedAbsenceUpdate(30000);
     Settle();
     Program program(startup);
+    // With KESTRO_BENCH_BARE_ON_PROGRAM set (PostgreSQL), the bare side sends its statements on the
+    // program's own connection: whether a difference is the program's code or its session's.
+    if (bare.backend == Backend::Postgres && qEnvironmentVariableIsSet("KESTRO_BENCH_BARE_ON_PROGRAM"))
+        bare.pg = PgHandleOf(CAppDatabase::Get(false)->Handle());
     program.CloseAll();
     TraceConnection(CAppDatabase::Get(false));
     TraceConnection(CAppDatabase::Get(true));
 
-    sqlite3* bare = nullptr;
-    if (sqlite3_open_v2(barePath.toUtf8().constData(), &bare, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "kestro_window_bench: %s\n", sqlite3_errmsg(bare));
-        return 1;
-    }
-    sqlite3_busy_timeout(bare, 5000);
-    // As the program's connections are set.
-    sqlite3_exec(bare, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     qint64 fold = 0;
     bool ok = true;
     std::vector<Step> steps;
@@ -995,6 +1363,8 @@ int Main(int argc, char** argv)
         step.statements = StatementCount::Total() - before;
         g_capture.on = false;
         shape.statements = std::move(g_capture.statements);
+        step.bareStatements = shape.statements.size();
+        PrintStatements(step.name, shape.statements);
         step.widgets = CountWidgets(shape.root);
         if (qEnvironmentVariableIsSet("KESTRO_BENCH_DUMP"))
             Dump(shape.root, 0);
@@ -1038,7 +1408,7 @@ int Main(int argc, char** argv)
     Step addOpen{QStringLiteral("record dialog (job, Add)")}, addSave{QStringLiteral("record dialog Save (Add)")};
     Step remove{QStringLiteral("history record Delete")};
     Shape updateShape, addShape;
-    std::vector<QByteArray> updateWrites, addWrites, deleteWrites;
+    std::vector<Statement> updateWrites, addWrites, deleteWrites;
     // The job list's rows after each step, and the row the delete took.
     QList<QStringList> rowsAfterUpdate, rowsAfterAdd;
     int deletedRow = -1;
@@ -1064,6 +1434,8 @@ int Main(int argc, char** argv)
                 updateOpen.first = Ms(start);
                 updateOpen.statements = StatementCount::Total() - before;
                 updateShape.statements = std::move(g_capture.statements);
+                updateOpen.bareStatements = updateShape.statements.size();
+                PrintStatements(updateOpen.name, updateShape.statements);
                 updateShape.root = Take(&dialog);
                 updateShape.size = dialog.size();
                 updateShape.title = dialog.windowTitle();
@@ -1084,6 +1456,7 @@ int Main(int argc, char** argv)
         if (take) {
             updateSave.statements = StatementCount::Total() - before;
             updateWrites = std::move(g_capture.statements);
+            updateSave.bareStatements = updateWrites.size();
             rowsAfterUpdate = listRows();
         }
         g_capture.on = false;
@@ -1104,6 +1477,8 @@ int Main(int argc, char** argv)
                 addOpen.first = Ms(start);
                 addOpen.statements = StatementCount::Total() - before;
                 addShape.statements = std::move(g_capture.statements);
+                addOpen.bareStatements = addShape.statements.size();
+                PrintStatements(addOpen.name, addShape.statements);
                 addShape.root = Take(&dialog);
                 addShape.size = dialog.size();
                 addShape.title = dialog.windowTitle();
@@ -1124,6 +1499,7 @@ int Main(int argc, char** argv)
         if (take) {
             addSave.statements = StatementCount::Total() - before;
             addWrites = std::move(g_capture.statements);
+            addSave.bareStatements = addWrites.size();
             rowsAfterAdd = listRows();
         }
         g_capture.on = false;
@@ -1156,6 +1532,12 @@ int Main(int argc, char** argv)
         if (take) {
             remove.statements = StatementCount::Total() - before;
             deleteWrites = std::move(g_capture.statements);
+            static const QRegularExpression byRowId(QStringLiteral("kestro_rowid\"?\\s*=\\s*\\$(\\d+)"));
+            for (Statement& s : deleteWrites)
+                if (s.sql.startsWith("DELETE"))
+                    if (const QRegularExpressionMatch m = byRowId.match(QString::fromUtf8(s.sql)); m.hasMatch())
+                        s.addedRowValue = m.captured(1).toInt() - 1;
+            remove.bareStatements = deleteWrites.size();
             deletedRow = row;
         }
         g_capture.on = false;
@@ -1241,15 +1623,17 @@ int Main(int argc, char** argv)
     for (Step* s : {&updateOpen, &updateSave, &addOpen, &addSave, &remove})
         steps.push_back(std::move(*s));
     program.CloseAll();
-    sqlite3_close(bare);
 
     std::printf(
-        "\nOpening windows on SQLite (%d employees), median of %d interleaved rounds; the bare side is a QDialog with the\n"
-        "same controls after the same statements run through SQLite's API (saves and deletes: those statements, committed, on a "
-        "copy);\n"
-        "the last column puts the bare controls in a plain MDI window of the program's workspace instead.\n",
+        "\nOpening windows on %s (%d employees), median of %d interleaved rounds; the bare side is a QDialog with the\n"
+        "same controls after the same statements run through the backend's client API (saves and deletes: those statements,\n"
+        "committed, on a copy); the last column puts the bare controls in a plain MDI window of the program's workspace "
+        "instead.\n",
+        bare.backend == Backend::Sqlite     ? "SQLite"
+            : bare.backend == Backend::Odbc ? "ODBC (SQLite driver)"
+                                            : "PostgreSQL",
         sizes.employees, rounds);
-    std::printf("%-34s %10s %10s %7s %11s %8s %9s   %s\n", "window", "ms", "bare ms", "ratio", "statements", "widgets",
+    std::printf("%-34s %10s %10s %7s %11s %8s %9s   %s\n", "window", "ms", "bare ms", "ratio", "stmts/bare", "widgets",
                 "first ms", "bare in an MDI window ms (ratio)");
     for (const Step& s : steps)
         Print(s);
@@ -1276,4 +1660,30 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "kestro_window_bench: %s\n", e.what());
         return 1;
     }
+}
+
+// The program's calls into libpq, seen on their way (see WindowBenchPgSeen).
+extern "C" PGresult* PQexec(PGconn* conn, const char* query)
+{
+    static const auto real = reinterpret_cast<PGresult* (*)(PGconn*, const char*)>(dlsym(RTLD_NEXT, "PQexec"));
+    WindowBenchPgSeen(query, 0, nullptr);
+    return real(conn, query);
+}
+
+extern "C" int PQsendQuery(PGconn* conn, const char* query)
+{
+    static const auto real = reinterpret_cast<int (*)(PGconn*, const char*)>(dlsym(RTLD_NEXT, "PQsendQuery"));
+    WindowBenchPgSeen(query, 0, nullptr);
+    return real(conn, query);
+}
+
+extern "C" int PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid* paramTypes,
+                                 const char* const* paramValues, const int* paramLengths, const int* paramFormats,
+                                 int resultFormat)
+{
+    static const auto real =
+        reinterpret_cast<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*, const int*, int)>(
+            dlsym(RTLD_NEXT, "PQsendQueryParams"));
+    WindowBenchPgSeen(command, nParams, paramValues);
+    return real(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
 }

@@ -698,6 +698,114 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTest);
 
 // ---- timing -----------------------------------------------------------------------------------
 
+// The bare reads of the timing tests: a statement of the program sent through the backend's
+// own client API with its values bound as the program binds them (whole numbers as numbers,
+// the rest as text), and the ODBC columns bound and sized as the program's reader binds them.
+QList<QByteArray> LookupTimingTexts(const QVariantList& params)
+{
+    QList<QByteArray> texts;
+    for (const QVariant& v : params)
+        texts << (v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
+    return texts;
+}
+
+sqlite3_stmt* LookupTimingSqliteStatement(sqlite3* lite, const QString& sql, const QVariantList& params,
+                                          const QList<QByteArray>& texts)
+{
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    sqlite3_prepare_v2(lite, text.constData(), int(text.size()), &stmt, nullptr);
+    for (int i = 0; i < params.size(); ++i) {
+        if (KindOfParam(params[i]) == ParamKind::Whole)
+            sqlite3_bind_int64(stmt, i + 1, params[i].toLongLong());
+        else
+            sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
+    }
+    return stmt;
+}
+
+// Sent for rows one at a time, as the program streams them, not the whole result held at once.
+void LookupTimingSendPg(pg_conn* pg, const QString& sql, const QVariantList& params, QList<QByteArray>& texts)
+{
+    std::vector<const char*> values;
+    for (int i = 0; i < params.size(); ++i) {
+        if (params[i].metaType().id() == QMetaType::Bool)
+            texts[i] = params[i].toBool() ? "true" : "false";
+        values.push_back(texts[i].constData());
+    }
+    EXPECT_EQ(PQsendQueryParams(pg, CPgReader::NumberPlaceholders(sql).constData(), int(values.size()), nullptr, values.data(),
+                                nullptr, nullptr, 0),
+              1)
+        << PQerrorMessage(pg);
+    PQsetSingleRowMode(pg);
+}
+
+// Whole numbers bound as whole numbers, texts as texts, as the program binds them: a number
+// given as text makes the driver compare it as text.
+SQLHSTMT LookupTimingExecuteOdbc(SQLHDBC odbc, const QString& sql, const QVariantList& params, QList<QByteArray>& texts)
+{
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    SQLAllocHandle(SQL_HANDLE_STMT, odbc, &stmt);
+    const QByteArray text = sql.toUtf8();
+    SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
+    std::vector<SQLLEN> lengths(params.size());
+    std::vector<qint64> wholes(params.size());
+    for (int i = 0; i < params.size(); ++i) {
+        if (KindOfParam(params[i]) == ParamKind::Whole) {
+            wholes[i] = params[i].toLongLong();
+            SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &wholes[i], 0, nullptr);
+        } else {
+            lengths[i] = texts[i].size();
+            SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, texts[i].size()), 0,
+                             texts[i].data(), texts[i].size(), &lengths[i]);
+        }
+    }
+    EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(stmt)));
+    return stmt;
+}
+
+// The first columns of an executed ODBC statement, bound as the program's reader binds them:
+// whole numbers as numbers, a short text at its declared size; blocks of rows only where the
+// driver hands out a long value from inside a block, else a row a fetch.
+struct LookupTimingOdbcColumns {
+    std::vector<bool> whole;
+    std::vector<SQLLEN> width;
+    std::vector<std::vector<char>> data;
+    std::vector<std::vector<SQLLEN>> ind;
+    SQLULEN fetched = 0;
+
+    // Binds `count` columns of `stmt`; `isWhole` says from a column's number and SQL type
+    // whether it is read as a whole number. The columns must not move while the statement is read.
+    void Bind(SQLHDBC odbc, SQLHSTMT stmt, int count, const std::function<bool(int, SQLSMALLINT)>& isWhole)
+    {
+        whole.assign(std::size_t(count), false);
+        width.assign(std::size_t(count), 0);
+        SQLLEN rowBytes = 0;
+        for (int c = 0; c < count; ++c) {
+            SQLCHAR name[256];
+            SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
+            SQLULEN size = 0;
+            SQLDescribeCol(stmt, SQLUSMALLINT(c + 1), name, sizeof name, &nameLength, &type, &size, &decimals, &nullable);
+            whole[c] = isWhole(c, type);
+            width[c] = whole[c] ? SQLLEN(sizeof(qint64)) : (size > 0 && size <= 64 ? SQLLEN(size) * 4 : 256) + 1;
+            rowBytes += width[c] + SQLLEN(sizeof(SQLLEN));
+        }
+        SQLUINTEGER extensions = 0;
+        SQLGetInfo(odbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+        const bool blocks = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
+        const SQLULEN block = blocks ? qBound<SQLULEN>(1, SQLULEN((1 << 20) / rowBytes), 512) : 1;
+        data.assign(std::size_t(count), {});
+        ind.assign(std::size_t(count), std::vector<SQLLEN>(block));
+        if (block > 1)
+            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(block), 0);
+        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
+        for (int c = 0; c < count; ++c) {
+            data[c].resize(std::size_t(width[c]) * block);
+            SQLBindCol(stmt, SQLUSMALLINT(c + 1), whole[c] ? SQL_C_SBIGINT : SQL_C_CHAR, data[c].data(), width[c], ind[c].data());
+        }
+    }
+};
+
 // The tree on 200,000 employees (the search's timing follows), against the bare client API
 // reading the same rows on a warm connection. Prints the ratios. The goal is a fill within 1.5x the bare
 // read and no stop of the window over 50 ms, Refresh included; the test fails at 4x, so that
@@ -759,23 +867,13 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
     db.Open(CAppDatabase::GetDataSourceName());
     auto bareRead = [&](const CSqlStatement& s, int limit, int expected) {
         const QString sql = db.Translate(s.sql);
-        QList<QByteArray> texts;
-        for (const QVariant& v : s.params)
-            texts << (v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
+        QList<QByteArray> texts = LookupTimingTexts(s.params);
         QByteArray cell;
         QElapsedTimer t;
         t.start();
         int rows = 0;
         if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray text = sql.toUtf8();
-            sqlite3_prepare_v2(lite, text.constData(), int(text.size()), &stmt, nullptr);
-            for (int i = 0; i < s.params.size(); ++i) {
-                if (KindOfParam(s.params[i]) == ParamKind::Whole)
-                    sqlite3_bind_int64(stmt, i + 1, s.params[i].toLongLong());
-                else
-                    sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
-            }
+            sqlite3_stmt* stmt = LookupTimingSqliteStatement(lite, sql, s.params, texts);
             while (rows < limit && sqlite3_step(stmt) == SQLITE_ROW) {
                 for (int c = 0; c < 5; ++c)
                     cell = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
@@ -783,20 +881,9 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
             }
             sqlite3_finalize(stmt);
         } else if (pg_conn* pg = PgHandleOf(db.Handle())) {
-            std::vector<const char*> values;
-            for (int i = 0; i < s.params.size(); ++i) {
-                if (s.params[i].metaType().id() == QMetaType::Bool)
-                    texts[i] = s.params[i].toBool() ? "true" : "false";
-                values.push_back(texts[i].constData());
-            }
-            // Row by row as the program streams them, not the whole result held at once. A
-            // read stopped at its limit still takes the rest off the connection, as the
+            // A read stopped at its limit still takes the rest off the connection, as the
             // program's reader does.
-            EXPECT_EQ(PQsendQueryParams(pg, CPgReader::NumberPlaceholders(sql).constData(), int(values.size()), nullptr,
-                                        values.data(), nullptr, nullptr, 0),
-                      1)
-                << PQerrorMessage(pg);
-            PQsetSingleRowMode(pg);
+            LookupTimingSendPg(pg, sql, s.params, texts);
             while (PGresult* r = PQgetResult(pg)) {
                 const ExecStatusType status = PQresultStatus(r);
                 EXPECT_TRUE(status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) << PQresultErrorMessage(r);
@@ -808,70 +895,21 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
                 PQclear(r);
             }
         } else if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
-            SQLHSTMT stmt = SQL_NULL_HSTMT;
-            SQLAllocHandle(SQL_HANDLE_STMT, odbc, &stmt);
-            const QByteArray text = sql.toUtf8();
-            SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
-            // Whole numbers bound as whole numbers, texts as texts, as the program binds them:
-            // a number given as text makes the driver compare it as text.
-            std::vector<SQLLEN> lengths(s.params.size());
-            std::vector<qint64> wholes(s.params.size());
-            for (int i = 0; i < s.params.size(); ++i) {
-                if (KindOfParam(s.params[i]) == ParamKind::Whole) {
-                    wholes[i] = s.params[i].toLongLong();
-                    SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &wholes[i], 0,
-                                     nullptr);
-                } else {
-                    lengths[i] = texts[i].size();
-                    SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                     qMax<SQLULEN>(1, texts[i].size()), 0, texts[i].data(), texts[i].size(), &lengths[i]);
-                }
-            }
-            EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(stmt)));
-            // The columns bound and sized as the program's reader sizes them: whole numbers as
-            // numbers, a short text at its declared size.
-            const auto whole = [](SQLSMALLINT type) {
-                return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT
-                    || type == SQL_BIT;
-            };
-            std::vector<bool> isWhole(5);
-            std::vector<SQLLEN> width(5);
-            SQLLEN rowBytes = 0;
-            for (int c = 0; c < 5; ++c) {
-                SQLCHAR name[256];
-                SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
-                SQLULEN size = 0;
-                SQLDescribeCol(stmt, SQLUSMALLINT(c + 1), name, sizeof name, &nameLength, &type, &size, &decimals, &nullable);
-                isWhole[c] = whole(type);
-                width[c] = isWhole[c] ? SQLLEN(sizeof(qint64)) : (size > 0 && size <= 64 ? SQLLEN(size) * 4 : 256) + 1;
-                rowBytes += width[c] + SQLLEN(sizeof(SQLLEN));
-            }
-            // Blocks of rows only where the driver hands out a long value from inside a block,
-            // as the program's reader decides; else a row a fetch.
-            SQLUINTEGER extensions = 0;
-            SQLGetInfo(odbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
-            const bool blocks = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
-            const SQLULEN block = blocks ? qBound<SQLULEN>(1, SQLULEN((1 << 20) / rowBytes), 512) : 1;
-            std::vector<std::vector<char>> data(5);
-            std::vector<std::vector<SQLLEN>> ind(5, std::vector<SQLLEN>(block));
-            SQLULEN fetched = 0;
-            if (block > 1)
-                SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(block), 0);
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-            for (int c = 0; c < 5; ++c) {
-                data[c].resize(std::size_t(width[c]) * block);
-                SQLBindCol(stmt, SQLUSMALLINT(c + 1), isWhole[c] ? SQL_C_SBIGINT : SQL_C_CHAR, data[c].data(), width[c],
-                           ind[c].data());
-            }
+            SQLHSTMT stmt = LookupTimingExecuteOdbc(odbc, sql, s.params, texts);
+            LookupTimingOdbcColumns columns;
+            columns.Bind(odbc, stmt, 5, [](int, SQLSMALLINT type) {
+                return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT;
+            });
             qint64 number = 0;
             while (rows < limit && SQL_SUCCEEDED(SQLFetch(stmt))) {
-                for (SQLULEN r = 0; r < fetched && rows < limit; ++r, ++rows) {
+                for (SQLULEN r = 0; r < columns.fetched && rows < limit; ++r, ++rows) {
                     for (int c = 0; c < 5; ++c) {
-                        const SQLLEN n = ind[c][r];
-                        if (isWhole[c])
-                            memcpy(&number, data[c].data() + r * sizeof(qint64), sizeof number);
+                        const SQLLEN n = columns.ind[c][r];
+                        const SQLLEN width = columns.width[c];
+                        if (columns.whole[c])
+                            memcpy(&number, columns.data[c].data() + r * sizeof(qint64), sizeof number);
                         else
-                            cell = QByteArray(data[c].data() + r * width[c], n > 0 ? qMin<SQLLEN>(n, width[c] - 1) : 0);
+                            cell = QByteArray(columns.data[c].data() + r * width, n > 0 ? qMin<SQLLEN>(n, width - 1) : 0);
                     }
                 }
             }
@@ -1016,9 +1054,7 @@ protected:
     {
         constexpr int kColumns = 6;
         const QString sql = db.Translate(s.sql);
-        QList<QByteArray> texts;
-        for (const QVariant& v : s.params)
-            texts << (v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "1" : "0") : v.toString().toUtf8());
+        QList<QByteArray> texts = LookupTimingTexts(s.params);
         QString cells[kColumns];
         qint64 id = 0;
         qint64 sum = 0;
@@ -1034,15 +1070,7 @@ protected:
         QElapsedTimer t;
         t.start();
         if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
-            sqlite3_stmt* stmt = nullptr;
-            const QByteArray text = sql.toUtf8();
-            sqlite3_prepare_v2(lite, text.constData(), int(text.size()), &stmt, nullptr);
-            for (int i = 0; i < s.params.size(); ++i) {
-                if (KindOfParam(s.params[i]) == ParamKind::Whole)
-                    sqlite3_bind_int64(stmt, i + 1, s.params[i].toLongLong());
-                else
-                    sqlite3_bind_text(stmt, i + 1, texts[i].constData(), int(texts[i].size()), SQLITE_STATIC);
-            }
+            sqlite3_stmt* stmt = LookupTimingSqliteStatement(lite, sql, s.params, texts);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 if (*rows < listed) {
                     id = sqlite3_column_int64(stmt, 0);
@@ -1056,17 +1084,7 @@ protected:
             }
             sqlite3_finalize(stmt);
         } else if (pg_conn* pg = PgHandleOf(db.Handle())) {
-            std::vector<const char*> values;
-            for (int i = 0; i < s.params.size(); ++i) {
-                if (s.params[i].metaType().id() == QMetaType::Bool)
-                    texts[i] = s.params[i].toBool() ? "true" : "false";
-                values.push_back(texts[i].constData());
-            }
-            EXPECT_EQ(PQsendQueryParams(pg, CPgReader::NumberPlaceholders(sql).constData(), int(values.size()), nullptr,
-                                        values.data(), nullptr, nullptr, 0),
-                      1)
-                << PQerrorMessage(pg);
-            PQsetSingleRowMode(pg);
+            LookupTimingSendPg(pg, sql, s.params, texts);
             while (PGresult* r = PQgetResult(pg)) {
                 const ExecStatusType status = PQresultStatus(r);
                 EXPECT_TRUE(status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) << PQresultErrorMessage(r);
@@ -1081,60 +1099,18 @@ protected:
                 PQclear(r);
             }
         } else if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
-            SQLHSTMT stmt = SQL_NULL_HSTMT;
-            SQLAllocHandle(SQL_HANDLE_STMT, odbc, &stmt);
-            const QByteArray text = sql.toUtf8();
-            SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
-            std::vector<SQLLEN> lengths(s.params.size());
-            std::vector<qint64> wholes(s.params.size());
-            for (int i = 0; i < s.params.size(); ++i) {
-                if (KindOfParam(s.params[i]) == ParamKind::Whole) {
-                    wholes[i] = s.params[i].toLongLong();
-                    SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &wholes[i], 0,
-                                     nullptr);
-                } else {
-                    lengths[i] = texts[i].size();
-                    SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR,
-                                     qMax<SQLULEN>(1, texts[i].size()), 0, texts[i].data(), texts[i].size(), &lengths[i]);
-                }
-            }
-            EXPECT_TRUE(SQL_SUCCEEDED(SQLExecute(stmt)));
-            // Bound and sized as the program's reader binds them: the id as a number, a short
-            // text at its declared size; blocks of rows only where the driver hands out a long
-            // value from inside a block.
-            std::vector<SQLLEN> width(kColumns);
-            SQLLEN rowBytes = 0;
-            for (int c = 0; c < kColumns; ++c) {
-                SQLCHAR name[256];
-                SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
-                SQLULEN size = 0;
-                SQLDescribeCol(stmt, SQLUSMALLINT(c + 1), name, sizeof name, &nameLength, &type, &size, &decimals, &nullable);
-                width[c] = c == 0 ? SQLLEN(sizeof(qint64)) : (size > 0 && size <= 64 ? SQLLEN(size) * 4 : 256) + 1;
-                rowBytes += width[c] + SQLLEN(sizeof(SQLLEN));
-            }
-            SQLUINTEGER extensions = 0;
-            SQLGetInfo(odbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
-            const bool blocks = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
-            const SQLULEN block = blocks ? qBound<SQLULEN>(1, SQLULEN((1 << 20) / rowBytes), 512) : 1;
-            std::vector<std::vector<char>> data(kColumns);
-            std::vector<std::vector<SQLLEN>> ind(kColumns, std::vector<SQLLEN>(block));
-            SQLULEN fetched = 0;
-            if (block > 1)
-                SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(block), 0);
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-            for (int c = 0; c < kColumns; ++c) {
-                data[c].resize(std::size_t(width[c]) * block);
-                SQLBindCol(stmt, SQLUSMALLINT(c + 1), c == 0 ? SQL_C_SBIGINT : SQL_C_CHAR, data[c].data(), width[c],
-                           ind[c].data());
-            }
+            SQLHSTMT stmt = LookupTimingExecuteOdbc(odbc, sql, s.params, texts);
+            LookupTimingOdbcColumns columns;
+            columns.Bind(odbc, stmt, kColumns, [](int column, SQLSMALLINT) { return column == 0; });
             while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-                for (SQLULEN r = 0; r < fetched; ++r, ++*rows) {
+                for (SQLULEN r = 0; r < columns.fetched; ++r, ++*rows) {
                     if (*rows >= listed)
                         continue;
-                    memcpy(&id, data[0].data() + r * sizeof(qint64), sizeof id);
+                    memcpy(&id, columns.data[0].data() + r * sizeof(qint64), sizeof id);
                     for (int c = 1; c < kColumns; ++c) {
-                        const SQLLEN n = ind[c][r];
-                        take(c, n == SQL_NULL_DATA ? nullptr : data[c].data() + r * width[c], qMin<SQLLEN>(n, width[c] - 1));
+                        const SQLLEN n = columns.ind[c][r];
+                        const SQLLEN width = columns.width[c];
+                        take(c, n == SQL_NULL_DATA ? nullptr : columns.data[c].data() + r * width, qMin<SQLLEN>(n, width - 1));
                     }
                     sum += id + cells[1].size();
                 }

@@ -1,5 +1,6 @@
 #include "BenchBackends.h"
 
+#include "BareOdbcBlocks.h"
 #include "platform/db/Database.h"
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
@@ -337,26 +338,15 @@ BareRead ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, const QVariantList& pa
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         throw CDBException(QStringLiteral("The bare ODBC statement failed."));
     }
-    SQLSMALLINT columns = 0;
-    SQLNumResultCols(stmt, &columns);
-    // Every column bound as text, a block of rows at a time.
-    constexpr SQLULEN kRows = 256;
-    constexpr SQLLEN kWidth = 256;
-    std::vector<std::vector<char>> data(columns, std::vector<char>(kRows * kWidth));
-    std::vector<std::vector<SQLLEN>> ind(columns, std::vector<SQLLEN>(kRows));
-    SQLULEN fetched = 0;
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kRows), 0);
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-    for (SQLSMALLINT c = 0; c < columns; ++c)
-        SQLBindCol(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, data[c].data(), kWidth, ind[c].data());
+    BareOdbcTextBlocks block;
+    block.Bind(stmt);
     QString cell;
     while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        for (SQLULEN r = 0; r < fetched; ++r) {
-            for (SQLSMALLINT c = 0; c < columns; ++c) {
-                const SQLLEN n = ind[c][r];
-                if (n != SQL_NULL_DATA)
-                    FoldText(data[c].data() + r * kWidth, qMin<SQLLEN>(n, kWidth - 1), cell, out);
+        for (SQLULEN r = 0; r < block.fetched; ++r) {
+            for (SQLSMALLINT c = 0; c < block.columns; ++c) {
+                SQLLEN n = 0;
+                if (const char* p = block.Cell(c, r, &n))
+                    FoldText(p, n, cell, out);
             }
             ++out.rows;
         }

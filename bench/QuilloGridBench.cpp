@@ -7,6 +7,7 @@
 // warm before the clock, at each size of --sizes (default 20000,200000); prints the medians,
 // the ratio and the cost of each row, and fails when the two sides disagree on a cell.
 
+#include "BareOdbcBlocks.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
@@ -114,30 +115,19 @@ void QuilloBareOdbc(SQLHDBC dbc, const QByteArray& sql, QuilloBareCells& out, co
         SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         throw CDBException(QStringLiteral("The bare ODBC statement failed."));
     }
-    SQLSMALLINT columns = 0;
-    SQLNumResultCols(stmt, &columns);
-    // Every column bound as text, a block of rows at a time.
-    constexpr SQLULEN kRows = 256;
-    constexpr SQLLEN kWidth = 256;
-    std::vector<std::vector<char>> data(columns, std::vector<char>(kRows * kWidth));
-    std::vector<std::vector<SQLLEN>> ind(columns, std::vector<SQLLEN>(kRows));
-    SQLULEN fetched = 0;
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kRows), 0);
-    SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-    for (SQLSMALLINT c = 0; c < columns; ++c)
-        SQLBindCol(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, data[c].data(), kWidth, ind[c].data());
+    BareOdbcTextBlocks block;
+    block.Bind(stmt);
     while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        for (SQLULEN r = 0; r < fetched; ++r) {
-            for (SQLSMALLINT c = 0; c < columns; ++c) {
-                const SQLLEN n = ind[c][r];
-                const char* p = data[c].data() + r * kWidth;
-                if (n == SQL_NULL_DATA)
+        for (SQLULEN r = 0; r < block.fetched; ++r) {
+            for (SQLSMALLINT c = 0; c < block.columns; ++c) {
+                SQLLEN n = 0;
+                const char* p = block.Cell(c, r, &n);
+                if (!p)
                     out.cells.emplace_back();
                 else if (c == kQuilloBenchYesNo)
                     out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
                 else
-                    out.cells.push_back(QString::fromUtf8(p, qMin<SQLLEN>(n, kWidth - 1)));
+                    out.cells.push_back(QString::fromUtf8(p, n));
             }
             ++out.rows;
         }

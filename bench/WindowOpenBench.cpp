@@ -82,6 +82,10 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
+// After the program's headers: the driver manager's type macros would meet the designer's
+// own column type names.
+#include "BareOdbcBlocks.h"
+
 #include <dlfcn.h>
 
 #include <chrono>
@@ -310,23 +314,15 @@ qint64 WindowBenchRunOdbc(SQLHDBC dbc, const Statement& statement)
     SQLSMALLINT columns = 0;
     SQLNumResultCols(stmt, &columns);
     if (columns > 0) {
-        constexpr SQLULEN kRows = 256;
-        constexpr SQLLEN kWidth = 256;
-        std::vector<std::vector<char>> data(columns, std::vector<char>(kRows * kWidth));
-        std::vector<std::vector<SQLLEN>> ind(columns, std::vector<SQLLEN>(kRows));
-        SQLULEN fetched = 0;
-        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_BIND_TYPE, SQL_BIND_BY_COLUMN, 0);
-        SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(kRows), 0);
-        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-        for (SQLSMALLINT c = 0; c < columns; ++c)
-            SQLBindCol(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, data[c].data(), kWidth, ind[c].data());
+        BareOdbcTextBlocks block;
+        block.Bind(stmt);
         QString text;
         while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-            for (SQLULEN r = 0; r < fetched; ++r) {
-                for (SQLSMALLINT c = 0; c < columns; ++c) {
-                    const SQLLEN n = ind[c][r];
-                    if (n != SQL_NULL_DATA) {
-                        RowText::Decode(data[c].data() + r * kWidth, static_cast<int>(qMin<SQLLEN>(n, kWidth - 1)), text);
+            for (SQLULEN r = 0; r < block.fetched; ++r) {
+                for (SQLSMALLINT c = 0; c < block.columns; ++c) {
+                    SQLLEN n = 0;
+                    if (const char* p = block.Cell(c, r, &n)) {
+                        RowText::Decode(p, static_cast<int>(n), text);
                         fold += text.size();
                     }
                 }

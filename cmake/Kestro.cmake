@@ -1,8 +1,10 @@
 # Every library takes its precompiled header from this one target: built per library it cost
-# a fifth of the build. Its headers read none of the QT_*_LIB definitions that differ between
-# libraries, so the compiler accepts it everywhere (-Winvalid-pch would say otherwise).
+# a ninth of the build. The compiler refuses a header built with a definition that a library
+# lacks, so it is built with Qt's core module alone, the one every library uses; the QT_*_LIB
+# definitions the other modules add are read by none of its headers (-Winvalid-pch would say).
+# Qt's SQL headers are found beside the core's.
 add_library(kestro_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
-target_link_libraries(kestro_pch PUBLIC Qt6::Core Qt6::Sql)
+target_link_libraries(kestro_pch PUBLIC Qt6::Core)
 target_precompile_headers(kestro_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 
 # kestro_library(NAME SOURCES... LINK libs...): one static library per area,

@@ -15,13 +15,28 @@ enum class EViewStart {
     InFrame, // the window registry runs it once the frame holds the view (form views)
 };
 
+// Marks a view its factory has set up, so that the window registry does not set it up again
+// once the frame holds it: a form's set-up runs once, and running it twice read a window's
+// lists and choices twice at every opening.
+inline void MarkViewStarted(QWidget* view)
+{
+    view->setProperty("kestroViewStarted", true);
+}
+
+inline bool IsViewStarted(const QWidget* view)
+{
+    return view->property("kestroViewStarted").toBool();
+}
+
 // The view in `frame`, set up as `start` says.
 template <typename View>
 View* CreateView(QWidget* frame, EViewStart start = EViewStart::Now)
 {
     auto* view = new View(frame);
-    if (start == EViewStart::Now)
+    if (start == EViewStart::Now) {
         view->OnInitialUpdate();
+        MarkViewStarted(view);
+    }
     return view;
 }
 
@@ -32,8 +47,10 @@ View* CreateTitledView(QWidget* frame, const QString& title, EViewStart start = 
     auto* view = new View(frame);
     if (!title.isEmpty())
         view->SetDocumentTitle(title);
-    if (start == EViewStart::Now)
+    if (start == EViewStart::Now) {
         view->OnInitialUpdate();
+        MarkViewStarted(view);
+    }
     return view;
 }
 

@@ -3,6 +3,7 @@
 #include "framework/ChildFrame.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/ShellContext.h"
+#include "framework/ViewFactory.h"
 #include "framework/WindowKindNames.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -247,7 +248,7 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVis
     CDocument* result = document.get();
     m_documents.push_back(std::move(document));
     result->AddFrame(frame);
-    if (auto* form = qobject_cast<CFormView*>(view))
+    if (auto* form = qobject_cast<CFormView*>(view); form && !IsViewStarted(form))
         form->OnInitialUpdate();
     // The view has its contents only now.
     frame->FitToContent();

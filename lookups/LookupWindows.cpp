@@ -28,6 +28,7 @@ QWidget* CreateTabView(const QString& table, QWidget* parent)
 {
     auto* view = new CTabView(table, parent);
     view->OnInitialUpdate();
+    MarkViewStarted(view);
     return view;
 }
 

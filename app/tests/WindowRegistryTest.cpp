@@ -1,5 +1,8 @@
 #include "ShellTestSupport.h"
 
+#include "framework/ViewFactory.h"
+#include "reportengine/BaseView.h"
+
 #include <QCloseEvent>
 #include <map>
 
@@ -110,6 +113,31 @@ TEST_F(WindowsTest, FramesOpenAsTheirStyleSays)
 
     CMDIChildWnd* chart = Open("CChartAgeView", QStringLiteral("Age Profile Chart"));
     EXPECT_EQ(chart->metaObject(), &CMDIChildWnd::staticMetaObject);
+}
+
+// A report form counting how often it is set up.
+class StartCountingForm : public CBaseView {
+public:
+    explicit StartCountingForm(QWidget* parent) : CBaseView(0, parent) {}
+    void OnInitialUpdate() override { ++starts; }
+    static inline int starts = 0;
+};
+
+TEST_F(WindowsTest, AFormIsSetUpOnceWhenItsWindowOpens)
+{
+    const std::pair<const char*, CDocTemplate::ViewFactory> factories[] = {
+        {"set up by its factory", ViewFactory<StartCountingForm>()},
+        {"set up with its title by its factory",
+         [](CDocument*, QWidget* frame) { return CreateTitledView<StartCountingForm>(frame, QStringLiteral("Counted")); }},
+        {"set up once its frame holds it", ViewFactory<StartCountingForm>(EViewStart::InFrame)},
+    };
+    for (const auto& [how, factory] : factories) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(m_registry.SetViewFactory(u"CRepCar", factory));
+        StartCountingForm::starts = 0;
+        ASSERT_NE(Open("CRepCar", QStringLiteral("Company Car Report")), nullptr);
+        EXPECT_EQ(StartCountingForm::starts, 1);
+    }
 }
 
 TEST_F(WindowsTest, WindowsNeverStayMaximised)

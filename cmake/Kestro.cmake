@@ -7,6 +7,28 @@ add_library(kestro_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
 target_link_libraries(kestro_pch PUBLIC Qt6::Core)
 target_precompile_headers(kestro_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 
+if(KESTRO_SANITIZED_TESTS)
+  add_library(kestro_pch_sanitized STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  target_link_libraries(kestro_pch_sanitized PUBLIC Qt6::Core)
+  target_compile_options(kestro_pch_sanitized PRIVATE ${KESTRO_SANITIZER_COMPILE_OPTIONS})
+  target_precompile_headers(kestro_pch_sanitized PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
+  # What the test command builds and runs after the main run.
+  add_custom_target(sanitized)
+endif()
+
+# The sanitized copy of a list of libraries: our own libraries have one, the others are shared.
+function(kestro_sanitized_links out)
+  set(links)
+  foreach(lib IN LISTS ARGN)
+    if(lib MATCHES "^kestro_" OR lib STREQUAL "testsupport")
+      list(APPEND links ${lib}_sanitized)
+    else()
+      list(APPEND links ${lib})
+    endif()
+  endforeach()
+  set(${out} ${links} PARENT_SCOPE)
+endfunction()
+
 # kestro_library(NAME SOURCES... LINK libs...): one static library per area,
 # with the shared precompiled header and an optional unity build.
 function(kestro_library name)
@@ -16,6 +38,22 @@ function(kestro_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LINK})
   target_precompile_headers(${name} REUSE_FROM kestro_pch)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${KESTRO_UNITY_BUILD})
+  if(KESTRO_SANITIZED_TESTS)
+    # The same sources compiled with the sanitizers, built only when a sanitized test program
+    # links it. moc's output is the same for both copies, so this one compiles the first
+    # copy's rather than running moc over every header again.
+    set(autogen ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen)
+    set_source_files_properties(${autogen}/mocs_compilation.cpp PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
+    add_library(${name}_sanitized STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES} ${autogen}/mocs_compilation.cpp)
+    set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF UNITY_BUILD ${KESTRO_UNITY_BUILD})
+    add_dependencies(${name}_sanitized ${name}_autogen)
+    target_include_directories(${name}_sanitized PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/.. PRIVATE ${autogen}/include)
+    kestro_sanitized_links(links ${ARG_LINK})
+    target_link_libraries(${name}_sanitized PUBLIC ${links})
+    target_compile_options(${name}_sanitized PRIVATE ${KESTRO_SANITIZER_COMPILE_OPTIONS})
+    target_link_options(${name}_sanitized INTERFACE ${KESTRO_SANITIZER_LINK_OPTIONS})
+    target_precompile_headers(${name}_sanitized REUSE_FROM kestro_pch_sanitized)
+  endif()
 endfunction()
 
 # Test programs are compiled without optimisation and with line tables only (failures and
@@ -33,17 +71,50 @@ function(kestro_timed_test_sources)
     COMPILE_OPTIONS -O2 SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 
-# kestro_test(NAME SOURCES... LINK libs...): one GoogleTest program, run by ctest
-# on Qt's offscreen platform with a pinned locale.
+set(KESTRO_TEST_ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_GB.UTF-8;LC_ALL=C.UTF-8")
+
+# kestro_test(NAME SOURCES... LINK libs...): one GoogleTest program, run by ctest on Qt's
+# offscreen platform with a pinned locale. Its sources compile once, into NAME_objects (set
+# compile definitions there); with KESTRO_SANITIZED_TESTS the same objects are linked a
+# second time, against the sanitized libraries, as NAME_sanitized, which runs on SQLite alone
+# under the label "sanitized". The test code is not instrumented: the sanitizers watch the
+# program's code, and the test objects are compiled once rather than twice.
 function(kestro_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testsupport/TestMain.cpp)
+  add_library(${name}_objects OBJECT ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testsupport/TestMain.cpp)
+  # For the headers and definitions only: each program links its own copies below.
+  target_link_libraries(${name}_objects PRIVATE ${ARG_LINK} testsupport GTest::gtest)
+  target_precompile_headers(${name}_objects REUSE_FROM testsupport_objects)
+  kestro_test_compile_options(${name}_objects)
+  set_target_properties(${name}_objects PROPERTIES UNITY_BUILD ${KESTRO_UNITY_BUILD})
+
+  # Both programs are made of the objects alone: nothing left for moc to read.
+  add_executable(${name} $<TARGET_OBJECTS:${name}_objects>)
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF)
   target_link_libraries(${name} PRIVATE ${ARG_LINK} testsupport GTest::gtest)
-  target_precompile_headers(${name} REUSE_FROM testsupport)
-  kestro_test_compile_options(${name})
-  set_target_properties(${name} PROPERTIES UNITY_BUILD ${KESTRO_UNITY_BUILD})
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LANG=en_GB.UTF-8;LC_ALL=C.UTF-8"
-    TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KESTRO_TEST_ENVIRONMENT}" TIMEOUT 600)
+
+  if(KESTRO_SANITIZED_TESTS)
+    kestro_sanitized_links(links ${ARG_LINK} testsupport)
+    add_executable(${name}_sanitized EXCLUDE_FROM_ALL $<TARGET_OBJECTS:${name}_objects>)
+    set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF)
+    target_link_libraries(${name}_sanitized PRIVATE ${links} GTest::gtest)
+    add_dependencies(sanitized ${name}_sanitized)
+    add_test(NAME ${name}_sanitized COMMAND ${name}_sanitized)
+    # Leak checking is off: Qt's plugins and the database drivers keep what they allocate
+    # until the process ends. Its results go to a folder of their own.
+    set_tests_properties(${name}_sanitized PROPERTIES LABELS sanitized TIMEOUT 900
+      ENVIRONMENT "${KESTRO_TEST_ENVIRONMENT};KESTRO_TEST_SQLITE_ONLY=1;ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1;GTEST_OUTPUT=xml:${CMAKE_BINARY_DIR}/sanitized-results/"
+      ENVIRONMENT_MODIFICATION "KESTRO_TEST_ALL_BACKENDS=unset:")
+  endif()
+endfunction()
+
+# kestro_test_environment(NAME VAR=VALUE...): settings for a test program's run, and for its
+# sanitized run too.
+function(kestro_test_environment name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT ${ARGN})
+  if(KESTRO_SANITIZED_TESTS)
+    set_property(TEST ${name}_sanitized APPEND PROPERTY ENVIRONMENT ${ARGN})
+  endif()
 endfunction()

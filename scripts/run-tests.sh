@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test on Qt's offscreen platform against
 # all three database backends: embedded SQLite, SQLite through unixODBC, and a private
-# PostgreSQL server started for the run. Then builds once more with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs the suite under them on SQLite. Prints the build and
-# test times.
+# PostgreSQL server started for the run. Then builds a second copy of every library with
+# AddressSanitizer and UndefinedBehaviorSanitizer, links the same test objects against it and
+# runs the suite under them on SQLite. Prints the build and test times.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -25,7 +25,7 @@ print(f"Test cases: {run} run, {run - failed - skipped} passed, {failed} failed,
 PY
 }
 
-scripts/build.sh build -DKESTRO_UNITY_BUILD=ON
+scripts/build.sh build -DKESTRO_UNITY_BUILD=ON -DKESTRO_SANITIZED_TESTS=ON
 
 results=build/test-results
 rm -rf "$results"
@@ -36,21 +36,21 @@ export GTEST_OUTPUT="xml:$PWD/$results/"
 
 start=$(date +%s)
 status=0
-scripts/with-postgres.sh ctest --test-dir build --output-on-failure -j "$(nproc)" || status=$?
+scripts/with-postgres.sh ctest --test-dir build --label-exclude sanitized --output-on-failure -j "$(nproc)" || status=$?
 echo "Test time: $(( $(date +%s) - start )) s"
 summarise "$results"
 
-# The sanitizer run: a finding fails the test that meets it. Leak checking is off: Qt's
-# plugins and the database drivers keep what they allocate until the process ends.
-scripts/build.sh build-sanitize -DKESTRO_UNITY_BUILD=ON -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_BENCH=OFF
-sanitize_results=build-sanitize/test-results
+# The sanitizer run: a finding fails the test that meets it. Each test program's sanitized copy
+# sets its own environment (SQLite alone, the sanitizers' options, its results folder).
+start=$(date +%s)
+ninja -C build sanitized
+echo "Build time (sanitized libraries and test programs): $(( $(date +%s) - start )) s"
+sanitize_results=build/sanitized-results
 rm -rf "$sanitize_results"
 mkdir -p "$sanitize_results"
 start=$(date +%s)
 sanitize_status=0
-env -u KESTRO_TEST_ALL_BACKENDS KESTRO_TEST_SQLITE_ONLY=1 GTEST_OUTPUT="xml:$PWD/$sanitize_results/" \
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)" || sanitize_status=$?
+ctest --test-dir build --label-regex sanitized --output-on-failure -j "$(nproc)" || sanitize_status=$?
 echo "Sanitizer test time: $(( $(date +%s) - start )) s"
 summarise "$sanitize_results"
 

@@ -641,7 +641,8 @@ public:
     BareOdbcRows(SQLHDBC dbc, const QByteArray& sql, bool inBlock)
     {
         SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_stmt);
-        if (!SQL_SUCCEEDED(SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
+        if (!SQL_SUCCEEDED(
+                SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
             std::fprintf(stderr, "kestro_staff_reports_bench: a bare ODBC statement failed\n");
             SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
             m_stmt = SQL_NULL_HSTMT;
@@ -677,7 +678,9 @@ public:
             Column& column = m_columns[size_t(c)];
             column.data.resize(size_t(column.width) * m_block);
             column.ind.resize(m_block);
-            const SQLSMALLINT cType = column.kind == Kind::Whole ? SQL_C_SBIGINT : column.kind == Kind::Fraction ? SQL_C_DOUBLE : SQL_C_CHAR;
+            const SQLSMALLINT cType = column.kind == Kind::Whole ? SQL_C_SBIGINT
+                : column.kind == Kind::Fraction                  ? SQL_C_DOUBLE
+                                                                 : SQL_C_CHAR;
             SQLBindCol(m_stmt, SQLUSMALLINT(c + 1), cType, column.data.data(), column.width, column.ind.data());
         }
     }
@@ -1540,47 +1543,56 @@ private:
         Bank(q);
         Benefits(q);
         using R = BareRole;
-        HistorySection(QLatin1StringView("Benefits 2"),
-                       QLatin1StringView("Benefit                                      ,Start Date              ,End Date               ,"
-                                         "Number            ,Annual Value             ,"),
-                       HistoryOf(R::Benefits2, id));
+        HistorySection(
+            QLatin1StringView("Benefits 2"),
+            QLatin1StringView("Benefit                                      ,Start Date              ,End Date               ,"
+                              "Number            ,Annual Value             ,"),
+            HistoryOf(R::Benefits2, id));
         HistorySection(QLatin1StringView("Appraisal"),
                        QLatin1StringView("Review Date    ,Closed         ,Reviewed By    ,Next Review     ,"),
                        HistoryOf(R::Appraisal, id));
-        HistorySection(QLatin1StringView("Absence"),
-                       QLatin1StringView("Reason                             ,Date From              ,Date To                ,Days "
-                                         "                ,Open  ,"),
-                       HistoryOf(R::Absence, id));
-        HistorySection(QLatin1StringView("Car History"),
-                       QLatin1StringView("Date Issued       ,Make                   ,Model                  ,Registration          ,"
-                                         "Returned       ,Closed           ,"),
-                       HistoryOf(R::CarHistory, id));
-        HistorySection(QLatin1StringView("Disciplinary"),
-                       QLatin1StringView("Action Date          ,Action Type                                ,Appeal Date           ,"
-                                         "Closed        ,"),
-                       HistoryOf(R::Disciplinary, id));
-        HistorySection(QLatin1StringView("Grievance"),
-                       QLatin1StringView("Grievance Date          ,To Be Actioned                                            ,Action "
-                                         "Date           ,Closed        ,"),
-                       HistoryOf(R::Grievance, id));
+        HistorySection(
+            QLatin1StringView("Absence"),
+            QLatin1StringView("Reason                             ,Date From              ,Date To                ,Days "
+                              "                ,Open  ,"),
+            HistoryOf(R::Absence, id));
+        HistorySection(
+            QLatin1StringView("Car History"),
+            QLatin1StringView("Date Issued       ,Make                   ,Model                  ,Registration          ,"
+                              "Returned       ,Closed           ,"),
+            HistoryOf(R::CarHistory, id));
+        HistorySection(
+            QLatin1StringView("Disciplinary"),
+            QLatin1StringView("Action Date          ,Action Type                                ,Appeal Date           ,"
+                              "Closed        ,"),
+            HistoryOf(R::Disciplinary, id));
+        HistorySection(
+            QLatin1StringView("Grievance"),
+            QLatin1StringView("Grievance Date          ,To Be Actioned                                            ,Action "
+                              "Date           ,Closed        ,"),
+            HistoryOf(R::Grievance, id));
         JobAndPayHistory(id);
-        HistorySection(QLatin1StringView("Notes"),
-                       QLatin1StringView("Date             ,Category                                                                ,"),
-                       HistoryOf(R::Notes, id));
-        HistorySection(QLatin1StringView("Training"),
-                       QLatin1StringView("Course Code         ,Description                                                 ,Start Date    "
-                                         ",Duration ,Status         ,Provider                ,"),
-                       HistoryOf(R::Training, id));
-        HistorySection(QLatin1StringView("Qualifications"),
-                       QLatin1StringView("Date Passed ,Qualification                            ,Subject                              "
-                                         "    ,Grade        ,Establishment                       ,"),
-                       HistoryOf(R::Qualifications, id));
+        HistorySection(
+            QLatin1StringView("Notes"),
+            QLatin1StringView("Date             ,Category                                                                ,"),
+            HistoryOf(R::Notes, id));
+        HistorySection(
+            QLatin1StringView("Training"),
+            QLatin1StringView("Course Code         ,Description                                                 ,Start Date    "
+                              ",Duration ,Status         ,Provider                ,"),
+            HistoryOf(R::Training, id));
+        HistorySection(
+            QLatin1StringView("Qualifications"),
+            QLatin1StringView("Date Passed ,Qualification                            ,Subject                              "
+                              "    ,Grade        ,Establishment                       ,"),
+            HistoryOf(R::Qualifications, id));
         Leaver(q);
         Holidays(id);
-        HistorySection(QLatin1StringView("Documents"),
-                       QLatin1StringView("Description                                                      ,Type                         "
-                                         "                           ,"),
-                       HistoryOf(R::Documents, id));
+        HistorySection(
+            QLatin1StringView("Documents"),
+            QLatin1StringView("Description                                                      ,Type                         "
+                              "                           ,"),
+            HistoryOf(R::Documents, id));
     }
 
     template <typename Rows>
@@ -1672,8 +1684,10 @@ private:
         else
             left.push_back({});
         left.push_back({u"Home Status", BareValue(q, cHometype)});
-        std::vector<Pair> right{
-            {u"Home Phone", BareValue(q, cHomephone)}, {u"Mobile", BareValue(q, cPortno)}, {u"Home E-Mail", BareValue(q, cHomeemail)}, {}};
+        std::vector<Pair> right{{u"Home Phone", BareValue(q, cHomephone)},
+                                {u"Mobile", BareValue(q, cPortno)},
+                                {u"Home E-Mail", BareValue(q, cHomeemail)},
+                                {}};
         if (q.Int(cDrivlic) != 0) {
             right.push_back({u"Driving Licence", QStringLiteral("Yes")});
             right.push_back({u"Licence Number", BareValue(q, cLicno)});
@@ -1885,8 +1899,9 @@ private:
         const std::vector<Pay>& pays = payIt == m_pays.end() ? noPays : payIt->second;
         if (!jobs.empty()) {
             Heading(QLatin1StringView("Job History"));
-            m_text.append(QLatin1StringView("#C#Date From   ,Date To         ,Post                            ,Pay            ,Period  "
-                                            "        ,Change Reason                                 ,Band                ,\n"));
+            m_text.append(
+                QLatin1StringView("#C#Date From   ,Date To         ,Post                            ,Pay            ,Period  "
+                                  "        ,Change Reason                                 ,Band                ,\n"));
             for (const Job& job : jobs) {
                 m_text.append(QLatin1StringView("#L#"));
                 BareDateCell(m_text, job.from);
@@ -1910,8 +1925,9 @@ private:
         }
         if (!pays.empty()) {
             Heading(QLatin1StringView("Pay History"));
-            m_text.append(QLatin1StringView("#C#Date From   ,Date To         ,Pay            ,Post                            ,Period  "
-                                            "        ,Change Reason                                 ,Grade               ,\n"));
+            m_text.append(
+                QLatin1StringView("#C#Date From   ,Date To         ,Pay            ,Post                            ,Period  "
+                                  "        ,Change Reason                                 ,Grade               ,\n"));
             for (auto pay = pays.rbegin(); pay != pays.rend(); ++pay) {
                 m_text.append(QLatin1StringView("#L#"));
                 BareDateCell(m_text, pay->from);
@@ -2219,8 +2235,11 @@ int main(int argc, char** argv)
                  SQLHDBC dbc = OdbcHandleOf(CAppDatabase::Get(false)->Handle());
                  SQLUINTEGER extensions = 0;
                  SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
-                 const bool inBlock = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
-                 const auto open = [dbc, inBlock](const QByteArray& sql) { return std::make_unique<BareOdbcRows>(dbc, sql, inBlock); };
+                 const bool inBlock =
+                     (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
+                 const auto open = [dbc, inBlock](const QByteArray& sql) {
+                     return std::make_unique<BareOdbcRows>(dbc, sql, inBlock);
+                 };
                  switch (shape.kind) {
                  case BareKind::HolidayDays: return BareOdbc<BareHolidayDays>(dbc, statements, shape, file);
                  case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);

@@ -6,8 +6,9 @@
 //     values, through the backend's own client library, doing the same work with the same
 //     conversions. The bare text starts with the report's own fixed lines (titles,
 //     criteria, captions) and is saved as the report file is (UTF-8). A report with a bare
-//     writer of its own (the holiday list by date) gets the very lines the report writes,
-//     and the bench checks that both saved the same file; for the others every value of
+//     writer of its own (the holiday list by date, the employee attendance and the employee
+//     details reports) gets the very lines the report writes, and the bench checks that
+//     both saved the same file; for the others every value of
 //     every row becomes a cell (texts decoded from the library's UTF-8, whole numbers in
 //     decimal, fractions with two decimals, stored dates as day/month/year), each cell ended
 //     by "|", each row a "#L#" line — fewer characters than the report, as the lengths
@@ -46,6 +47,7 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTime>
 
 #include <libpq-fe.h>
 #include <sql.h>
@@ -53,6 +55,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <chrono>
@@ -62,6 +65,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -98,11 +103,38 @@ int Traced(unsigned, void*, void* statement, void*)
 enum class BareKind {
     Cells,       // each value of each row a cell, each row a line
     HolidayDays, // the holiday list by date: a line for each working day of each holiday
+    Attendance,  // the employee attendance report: each employee's items merged by date, then totals
+    Details,     // the employee details report: each employee's sections
+};
+// What each statement a bare writer runs reads, known from the statement's text.
+enum class BareRole {
+    Other, // read through, nothing written
+    AttendanceItems,
+    Managers,
+    Jobs,
+    Pays,
+    Benefits2,
+    Appraisal,
+    Absence,
+    CarHistory,
+    Disciplinary,
+    Grievance,
+    Notes,
+    Training,
+    Qualifications,
+    Documents,
+    HolidayYears,
+    Holidays,
+    Employees,
 };
 struct BareShape {
     BareKind kind = BareKind::Cells;
     QString header;
     QDate first, last;
+    // For the reports written employee by employee: the title lines, the criteria printed
+    // on the first page, the captions line (with its line feed) and each statement's role.
+    QString titles, echo, captions;
+    std::vector<BareRole> roles;
 };
 
 // Saves a report text as the report file is saved (UTF-8, a piece at a time); gives its length.
@@ -537,6 +569,1447 @@ qsizetype BareOdbc(SQLHDBC dbc, const std::vector<QByteArray>& statements, const
     return text.Save(file);
 }
 
+// ---- a statement's rows through each client library, a row at a time ----------------------
+// The bare writers of the reports written employee by employee read their rows through
+// these: the column's value as a whole number, a fraction, or the library's text (UTF-8).
+
+class BareSqliteRows {
+public:
+    BareSqliteRows(sqlite3* db, const QByteArray& sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_q, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", sqlite3_errmsg(db));
+            sqlite3_finalize(m_q);
+            m_q = nullptr;
+        }
+    }
+    ~BareSqliteRows() { sqlite3_finalize(m_q); }
+    BareSqliteRows(const BareSqliteRows&) = delete;
+    BareSqliteRows& operator=(const BareSqliteRows&) = delete;
+    bool Next() { return m_q && sqlite3_step(m_q) == SQLITE_ROW; }
+    bool IsNull(int c) const { return sqlite3_column_type(m_q, c) == SQLITE_NULL; }
+    qint64 Int(int c) const { return sqlite3_column_int64(m_q, c); }
+    double Double(int c) const { return sqlite3_column_double(m_q, c); }
+    std::string_view Bytes(int c) const
+    {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_q, c));
+        return p ? std::string_view(p, size_t(sqlite3_column_bytes(m_q, c))) : std::string_view();
+    }
+
+private:
+    sqlite3_stmt* m_q = nullptr;
+};
+
+// libpq: the statement's rows in one result, as the other bare writers read them.
+class BarePgRows {
+public:
+    BarePgRows(PGconn* conn, const QByteArray& sql) : m_r(PQexec(conn, sql.constData()))
+    {
+        if (PQresultStatus(m_r) != PGRES_TUPLES_OK)
+            std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", PQresultErrorMessage(m_r));
+        else
+            m_rows = PQntuples(m_r);
+    }
+    ~BarePgRows() { PQclear(m_r); }
+    BarePgRows(const BarePgRows&) = delete;
+    BarePgRows& operator=(const BarePgRows&) = delete;
+    bool Next() { return ++m_row < m_rows; }
+    bool IsNull(int c) const { return PQgetisnull(m_r, m_row, c); }
+    qint64 Int(int c) const
+    {
+        const std::string_view b = Bytes(c);
+        return RowText::ToInt64(b.data(), qsizetype(b.size()));
+    }
+    double Double(int c) const
+    {
+        const std::string_view b = Bytes(c);
+        return RowText::ToDouble(b.data(), qsizetype(b.size()));
+    }
+    std::string_view Bytes(int c) const { return {PQgetvalue(m_r, m_row, c), size_t(PQgetlength(m_r, m_row, c))}; }
+
+private:
+    PGresult* m_r;
+    int m_row = -1;
+    int m_rows = 0;
+};
+
+// ODBC, read as the program's ODBC reader reads (see BareOdbc): whole numbers and fractions
+// bound as such, text sized from the declared size with a longer value read whole, blocks of
+// rows only when the driver can hand out a long value from inside a block.
+class BareOdbcRows {
+public:
+    BareOdbcRows(SQLHDBC dbc, const QByteArray& sql, bool inBlock)
+    {
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_stmt);
+        if (!SQL_SUCCEEDED(
+                SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
+            std::fprintf(stderr, "kestro_staff_reports_bench: a bare ODBC statement failed\n");
+            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+            m_stmt = SQL_NULL_HSTMT;
+            return;
+        }
+        SQLSMALLINT count = 0;
+        SQLNumResultCols(m_stmt, &count);
+        m_columns.resize(size_t(count));
+        SQLLEN rowBytes = 0;
+        for (SQLSMALLINT c = 0; c < count; ++c) {
+            SQLCHAR name[256];
+            SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
+            SQLULEN size = 0;
+            SQLDescribeCol(m_stmt, SQLUSMALLINT(c + 1), name, sizeof name, &nameLength, &type, &size, &decimals, &nullable);
+            Column& column = m_columns[size_t(c)];
+            if (type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT) {
+                column.kind = Kind::Whole;
+                column.width = sizeof(qint64);
+            } else if (type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE) {
+                column.kind = Kind::Fraction;
+                column.width = sizeof(double);
+            } else {
+                column.width = (size > 0 && size <= 64 ? SQLLEN(size) * 4 : 256) + 1;
+            }
+            rowBytes += column.width + SQLLEN(sizeof(SQLLEN));
+        }
+        if (inBlock && rowBytes > 0) {
+            m_block = std::clamp<SQLULEN>(SQLULEN((1 << 20) / rowBytes), 1, 512);
+            SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_block), 0);
+        }
+        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+        for (SQLSMALLINT c = 0; c < count; ++c) {
+            Column& column = m_columns[size_t(c)];
+            column.data.resize(size_t(column.width) * m_block);
+            column.ind.resize(m_block);
+            const SQLSMALLINT cType = column.kind == Kind::Whole ? SQL_C_SBIGINT
+                : column.kind == Kind::Fraction                  ? SQL_C_DOUBLE
+                                                                 : SQL_C_CHAR;
+            SQLBindCol(m_stmt, SQLUSMALLINT(c + 1), cType, column.data.data(), column.width, column.ind.data());
+        }
+    }
+    ~BareOdbcRows()
+    {
+        if (m_stmt != SQL_NULL_HSTMT)
+            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+    }
+    BareOdbcRows(const BareOdbcRows&) = delete;
+    BareOdbcRows& operator=(const BareOdbcRows&) = delete;
+
+    bool Next()
+    {
+        ++m_serial;
+        if (++m_r < m_fetched)
+            return true;
+        if (m_stmt == SQL_NULL_HSTMT || !SQL_SUCCEEDED(SQLFetch(m_stmt)))
+            return false;
+        m_r = 0;
+        return m_fetched > 0;
+    }
+    bool IsNull(int c) const { return m_columns[size_t(c)].ind[m_r] == SQL_NULL_DATA; }
+    qint64 Int(int c) const
+    {
+        const Column& column = m_columns[size_t(c)];
+        if (IsNull(c))
+            return 0;
+        if (column.kind == Kind::Whole)
+            return Whole(column);
+        if (column.kind == Kind::Fraction)
+            return qint64(Fraction(column));
+        const std::string_view b = Bytes(c);
+        return RowText::ToInt64(b.data(), qsizetype(b.size()));
+    }
+    double Double(int c) const
+    {
+        const Column& column = m_columns[size_t(c)];
+        if (IsNull(c))
+            return 0;
+        if (column.kind == Kind::Whole)
+            return double(Whole(column));
+        if (column.kind == Kind::Fraction)
+            return Fraction(column);
+        const std::string_view b = Bytes(c);
+        return RowText::ToDouble(b.data(), qsizetype(b.size()));
+    }
+    std::string_view Bytes(int c) const
+    {
+        const Column& column = m_columns[size_t(c)];
+        const SQLLEN n = column.ind[m_r];
+        if (n == SQL_NULL_DATA)
+            return {};
+        if (column.kind == Kind::Whole) {
+            const auto end = std::to_chars(column.number, column.number + sizeof column.number, Whole(column)).ptr;
+            return {column.number, size_t(end - column.number)};
+        }
+        if (column.kind == Kind::Fraction) {
+            const auto end = std::to_chars(column.number, column.number + sizeof column.number, Fraction(column)).ptr;
+            return {column.number, size_t(end - column.number)};
+        }
+        if (n != SQL_NO_TOTAL && n <= column.width - 1)
+            return {column.data.data() + m_r * column.width, size_t(n)};
+        // A long value: read whole, piece by piece, once for its row.
+        if (column.longRow != m_serial) {
+            column.longRow = m_serial;
+            column.longValue.clear();
+            if (m_block > 1)
+                SQLSetPos(m_stmt, SQLSETPOSIROW(m_r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
+            char piece[4096];
+            SQLLEN got = 0;
+            while (SQL_SUCCEEDED(SQLGetData(m_stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, piece, sizeof piece, &got))) {
+                const SQLLEN room = SQLLEN(sizeof piece) - 1;
+                const bool more = got == SQL_NO_TOTAL || got > room;
+                column.longValue.append(piece, size_t(more ? room : got));
+                if (!more)
+                    break;
+            }
+        }
+        return column.longValue;
+    }
+
+private:
+    enum class Kind { Whole, Fraction, Text };
+    struct Column {
+        Kind kind = Kind::Text;
+        SQLLEN width = 0;
+        std::vector<char> data;
+        std::vector<SQLLEN> ind;
+        mutable char number[32];
+        mutable std::string longValue;
+        mutable qint64 longRow = -1;
+    };
+    qint64 Whole(const Column& column) const
+    {
+        qint64 value;
+        std::memcpy(&value, column.data.data() + m_r * column.width, sizeof value);
+        return value;
+    }
+    double Fraction(const Column& column) const
+    {
+        double value;
+        std::memcpy(&value, column.data.data() + m_r * column.width, sizeof value);
+        return value;
+    }
+    SQLHSTMT m_stmt = SQL_NULL_HSTMT;
+    std::vector<Column> m_columns;
+    SQLULEN m_block = 1, m_fetched = 0, m_r = 0;
+    qint64 m_serial = 0;
+};
+
+// Runs the statements through `open` (a statement's rows) and gives each row set to the
+// writer with its statement's role; the writer then saves the file.
+template <typename Writer, typename Open>
+qsizetype RunBareWriter(const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file, Open open)
+{
+    Writer writer(shape);
+    for (size_t k = 0; k < statements.size(); ++k) {
+        auto rows = open(statements[k]);
+        writer.Read(k < shape.roles.size() ? shape.roles[k] : BareRole::Other, *rows);
+    }
+    return writer.Save(file);
+}
+
+// ---- the text of a report line, as the reports write it --------------------------------
+
+// A cell's text: line ends become blanks (a carriage return and line feed one blank), as do
+// the cell separator and a repeat marker at the start; a line's text: only the line ends.
+void BareClean(QString& out, QStringView value, bool cell)
+{
+    const auto reserved = [cell](QChar c, qsizetype at) {
+        return c == u'\r' || c == u'\n' || (cell && (c == u'|' || (at == 0 && c == QChar(0x00AC))));
+    };
+    qsizetype first = 0;
+    while (first < value.size() && !reserved(value[first], first))
+        ++first;
+    out.append(value.first(first));
+    for (qsizetype i = first; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
+            continue;
+        out.append(reserved(c, i) ? QChar(u' ') : c);
+    }
+}
+
+// A cell: the value cleaned, then "|".
+void BareCell(QString& out, QStringView value)
+{
+    BareClean(out, value, true);
+    out.append(u'|');
+}
+
+// A stored date as day/month/year, taken by position, as a cell ("" for no date).
+void BareDateCell(QString& out, QStringView stored)
+{
+    if (!stored.isEmpty()) {
+        const qsizetype start = out.size();
+        BareClean(out, stored.mid(8, 2), true);
+        out.append(u'/');
+        BareClean(out, stored.mid(5, 2), true);
+        out.append(u'/');
+        BareClean(out, stored.left(4), true);
+        if (out.size() - start == 2) // "//": nothing of a date
+            out.truncate(start);
+    }
+    out.append(u'|');
+}
+
+// Two decimals, as a number's text in the report.
+void BareFixed2(QString& out, double value)
+{
+    char buffer[48];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2).ptr;
+    out.append(QLatin1StringView(buffer, end - buffer));
+}
+
+void BareNumber(QString& out, qint64 value)
+{
+    char buffer[24];
+    const auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
+    out.append(QLatin1StringView(buffer, end - buffer));
+}
+
+// A column's text decoded into `out` (emptied first; "" for NULL).
+template <typename Rows>
+const QString& BareValue(const Rows& rows, int c, QString& out)
+{
+    out.resize(0);
+    if (!rows.IsNull(c)) {
+        const std::string_view b = rows.Bytes(c);
+        AppendUtf8(out, b.data(), qsizetype(b.size()));
+    }
+    return out;
+}
+template <typename Rows>
+QString BareValue(const Rows& rows, int c)
+{
+    QString out;
+    BareValue(rows, c, out);
+    return out;
+}
+template <typename Rows>
+bool BareIsEmpty(const Rows& rows, int c)
+{
+    return rows.IsNull(c) || rows.Bytes(c).empty();
+}
+
+// A long text cut into lines of at most `width` characters: at each line break (a pair of
+// breaks counts once), else at the last blank that keeps the line within the width, else at
+// the width. Each line goes to `line`.
+template <typename Line>
+void BareWrap(QStringView text, Line line, qsizetype width = 110)
+{
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n'; };
+    const qsizetype length = text.size();
+    qsizetype pos = 0;
+    while (pos < length) {
+        const QStringView chunk = text.mid(pos, width + 1);
+        qsizetype breakAt = -1;
+        for (qsizetype i = 0; i < chunk.size(); ++i)
+            if (isBreak(chunk[i])) {
+                breakAt = i;
+                break;
+            }
+        if (breakAt >= 0) {
+            line(chunk.left(breakAt));
+            pos += breakAt + 1;
+            if (pos < length && isBreak(text[pos]))
+                ++pos;
+        } else if (length - pos >= width) {
+            const qsizetype blank = chunk.lastIndexOf(u' ');
+            if (blank >= 0) {
+                line(chunk.left(blank));
+                pos += blank + 1;
+            } else {
+                line(chunk.left(width));
+                pos += width;
+            }
+        } else {
+            line(chunk);
+            pos = length;
+        }
+    }
+}
+
+// Appends the wrapped text's lines, each a line with an empty first cell and the line
+// left-aligned and not cut, then a blank line.
+void BareTextLines(QString& out, QStringView text)
+{
+    BareWrap(text, [&out](QStringView line) {
+        out.append(QLatin1StringView("#L#|^"));
+        BareCell(out, line);
+        out.append(u'\n');
+    });
+    out.append(u'\n');
+}
+
+// The first line of a long text: up to its first line feed (a carriage return before it
+// dropped); a text without one gives its first 100 characters.
+QStringView BareFirstLine(QStringView text)
+{
+    const qsizetype feed = text.indexOf(u'\n');
+    if (feed < 0)
+        return text.left(100);
+    return text.left(feed > 0 && text[feed - 1] == u'\r' ? feed - 1 : feed);
+}
+
+// The employee's title line.
+template <typename Rows>
+void BareEmployeeTitle(QString& out, const Rows& rows, int id, int surname, int firstname, QString& scratch)
+{
+    out.append(QLatin1StringView("#T#Employee: "));
+    BareNumber(out, rows.Int(id));
+    out.append(QLatin1StringView(" - "));
+    BareClean(out, BareValue(rows, surname, scratch), false);
+    out.append(QLatin1StringView(", "));
+    BareClean(out, BareValue(rows, firstname, scratch), false);
+    out.append(u'\n');
+}
+
+// ---- the bare employee attendance report -------------------------------------------------
+// Per employee (rows ordered by employee, then date): the holidays, course bookings and
+// absences, each a line made as it is read; then the lines merged by date, a holiday before
+// a booking before an absence of the same date (once the holidays are used up an absence
+// before a booking), and the summary: days of holiday, each booking, days of training, days
+// absent by reason, and the totals. Each employee after the first starts a new page with the
+// title lines, the employee and the captions again.
+class BareAttendance {
+public:
+    explicit BareAttendance(const BareShape& shape) : m_shape(shape), m_text(BareBuffer(QString())) {}
+
+    template <typename Rows>
+    void Read(BareRole role, Rows& rows)
+    {
+        if (role != BareRole::AttendanceItems) {
+            while (rows.Next()) {
+            }
+            return;
+        }
+        while (rows.Next())
+            Row(rows);
+        Flush();
+    }
+
+    qsizetype Save(const QString& path) const { return SaveBareText(m_text, path); }
+
+private:
+    struct Entry {
+        int date = 0; // yyyymmdd
+        double days = 0;
+        QString line;
+    };
+
+    template <typename Rows>
+    void Row(const Rows& rows)
+    {
+        const qint64 id = rows.Int(0);
+        if (!m_any || id != m_current) {
+            Flush();
+            m_any = true;
+            m_current = id;
+            m_employee.resize(0);
+            m_employee.append(QLatin1StringView("#T#"));
+            m_scratch.resize(0);
+            m_scratch.append(QLatin1StringView("Employee: "));
+            BareNumber(m_scratch, id);
+            m_scratch.append(QLatin1StringView(" - "));
+            m_scratch.append(BareValue(rows, 1, m_value));
+            m_scratch.append(QLatin1StringView(", "));
+            m_scratch.append(BareValue(rows, 2, m_value));
+            BareClean(m_employee, m_scratch, false);
+            m_employee.append(u'\n');
+        }
+        if (rows.IsNull(3))
+            return;
+        const int kind = int(rows.Int(3));
+        Entry entry;
+        entry.days = rows.Double(6);
+        QString& line = entry.line;
+        line.reserve(128);
+        line.append(QLatin1StringView("#L#"));
+        if (kind == 0) {
+            line.append(QLatin1StringView("Holiday|"));
+            BareCell(line, BareFirstLine(BareValue(rows, 7, m_value)));
+            Days(line, entry.days);
+        } else if (kind == 1) {
+            m_scratch.resize(0);
+            m_scratch.append(BareValue(rows, 7, m_value));
+            m_scratch.append(QLatin1StringView(" - "));
+            m_scratch.append(BareValue(rows, 8, m_value));
+            line.append(QLatin1StringView("Training Course|"));
+            BareCell(line, m_scratch);
+            Days(line, entry.days);
+            QString summary = QStringLiteral("#L#|");
+            BareCell(summary, m_scratch);
+            Days(summary, entry.days);
+            summary.append(QLatin1StringView("||\n"));
+            m_summaries.push_back(std::move(summary));
+        } else {
+            const QString& reason = BareValue(rows, 7, m_value);
+            m_reasons[reason] += entry.days;
+            line.append(QLatin1StringView("Absence|"));
+            BareClean(line, reason, true);
+            const QString& comments = BareValue(rows, 8, m_value);
+            if (!comments.isEmpty()) {
+                BareClean(line, u" - ", true);
+                BareClean(line, BareFirstLine(comments), true);
+            }
+            line.append(u'|');
+            Days(line, entry.days);
+        }
+        const QString& start = BareValue(rows, 4, m_value);
+        entry.date = DateKey(start);
+        Date(line, start);
+        if (kind == 2 && rows.Int(9) != 0)
+            line.append(u'|');
+        else
+            Date(line, BareValue(rows, 5, m_value));
+        line.append(u'\n');
+        (kind == 0 ? m_holidays : kind == 1 ? m_bookings : m_absences).push_back(std::move(entry));
+    }
+
+    static void Days(QString& out, double days)
+    {
+        out.append(u'~');
+        BareFixed2(out, days);
+        out.append(u'|');
+    }
+    // The stored date's day/month/year, each piece cleaned; "" for no date.
+    static void Date(QString& out, QStringView stored)
+    {
+        if (stored.size() >= 10) {
+            BareClean(out, stored.mid(8, 2), true);
+            out.append(u'/');
+            BareClean(out, stored.mid(5, 2), true);
+            out.append(u'/');
+            BareClean(out, stored.left(4), true);
+            out.append(u'|');
+        } else {
+            BareDateCell(out, stored);
+        }
+    }
+    static int DateKey(QStringView text)
+    {
+        if (text.size() < 10)
+            return 0;
+        int key = 0;
+        for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9}) {
+            const char16_t c = text[i].unicode();
+            key = key * 10 + (c >= u'0' && c <= u'9' ? c - u'0' : 0);
+        }
+        return key;
+    }
+    void Totals(QLatin1StringView caption, QChar mark, double days)
+    {
+        m_text.append(QLatin1StringView("#O#|"));
+        m_text.append(caption);
+        m_text.append(u'|');
+        m_text.append(mark);
+        BareFixed2(m_text, days);
+        m_text.append(QLatin1StringView("|||\n"));
+    }
+
+    void Flush()
+    {
+        if (!m_any)
+            return;
+        if (m_first) {
+            m_text.append(m_shape.titles);
+            m_text.append(m_shape.echo);
+            m_first = false;
+        } else {
+            m_text.append(QLatin1StringView("\f\n"));
+            m_text.append(m_shape.titles);
+        }
+        m_text.append(m_employee);
+        m_text.append(QLatin1StringView("\n\n"));
+        m_text.append(m_shape.captions);
+
+        double holidayDays = 0, trainingDays = 0;
+        size_t h = 0, b = 0, a = 0;
+        while (h < m_holidays.size() || b < m_bookings.size() || a < m_absences.size()) {
+            const Entry* chosen = nullptr;
+            int kind = 0;
+            if (h < m_holidays.size()) {
+                chosen = &m_holidays[h];
+                if (b < m_bookings.size() && m_bookings[b].date < chosen->date) {
+                    chosen = &m_bookings[b];
+                    kind = 1;
+                }
+                if (a < m_absences.size() && m_absences[a].date < chosen->date) {
+                    chosen = &m_absences[a];
+                    kind = 2;
+                }
+            } else if (a < m_absences.size()) {
+                chosen = &m_absences[a];
+                kind = 2;
+                if (b < m_bookings.size() && m_bookings[b].date < chosen->date) {
+                    chosen = &m_bookings[b];
+                    kind = 1;
+                }
+            } else {
+                chosen = &m_bookings[b];
+                kind = 1;
+            }
+            m_text.append(chosen->line);
+            if (kind == 0) {
+                holidayDays += chosen->days;
+                ++h;
+            } else if (kind == 1) {
+                trainingDays += chosen->days;
+                ++b;
+            } else {
+                ++a;
+            }
+        }
+        m_text.append(QLatin1StringView("\n#S#Attendance Summary\n\n"));
+        Totals(QLatin1StringView("Total days Holiday"), u'<', holidayDays);
+        m_text.append(u'\n');
+        for (const QString& summary : m_summaries)
+            m_text.append(summary);
+        Totals(QLatin1StringView("Total days Training"), u'<', trainingDays);
+        m_text.append(u'\n');
+        double absenceDays = 0;
+        for (const auto& [reason, days] : m_reasons) {
+            m_text.append(QLatin1StringView("#L#|Days absent - "));
+            BareClean(m_text, reason, true);
+            m_text.append(u'|');
+            Days(m_text, days);
+            m_text.append(QLatin1StringView("||\n"));
+            absenceDays += days;
+        }
+        Totals(QLatin1StringView("Total days Absent"), u'<', absenceDays);
+        m_text.append(u'\n');
+        Totals(QLatin1StringView("Grand Total"), u'>', absenceDays + trainingDays + holidayDays);
+
+        m_holidays.clear();
+        m_bookings.clear();
+        m_absences.clear();
+        m_summaries.clear();
+        m_reasons.clear();
+    }
+
+    const BareShape& m_shape;
+    QString& m_text;
+    bool m_first = true;
+    bool m_any = false;
+    qint64 m_current = 0;
+    QString m_employee, m_scratch, m_value;
+    std::vector<Entry> m_holidays, m_bookings, m_absences;
+    std::vector<QString> m_summaries;
+    std::map<QString, double> m_reasons;
+};
+
+// ---- the bare employee details report ---------------------------------------------------
+// The history rows of every employee are read first, each made into its lines as it is read
+// (a job and pay rows kept as values: they pair with each other); then each employee row
+// writes the employee: the label sections (pairs of label and value), the history sections
+// with their captions, the leaver's and the holiday years.
+class BareDetails {
+public:
+    explicit BareDetails(const BareShape& shape) : m_shape(shape), m_text(BareBuffer(QString()))
+    {
+        m_today = QDate::currentDate();
+        m_todayText = m_today.toString(u"yyyy-MM-dd");
+    }
+
+    template <typename Rows>
+    void Read(BareRole role, Rows& rows)
+    {
+        switch (role) {
+        case BareRole::Managers:
+            while (rows.Next()) {
+                QString name = BareValue(rows, 1);
+                name.append(u' ');
+                name.append(BareValue(rows, 2, m_value));
+                if (rows.Int(3) != 0)
+                    name.append(QLatin1StringView(" [Left]"));
+                m_managers[rows.Int(0)] = std::move(name);
+            }
+            break;
+        case BareRole::Jobs:
+            while (rows.Next())
+                m_jobs[rows.Int(0)].push_back({BareValue(rows, 1), BareValue(rows, 2), BareValue(rows, 3), BareValue(rows, 4),
+                                               BareValue(rows, 5), BareValue(rows, 7), BareValue(rows, 8), BareValue(rows, 9),
+                                               rows.Double(6)});
+            break;
+        case BareRole::Pays:
+            while (rows.Next())
+                m_pays[rows.Int(0)].push_back({BareValue(rows, 1), BareValue(rows, 2), BareValue(rows, 4), BareValue(rows, 5),
+                                               BareValue(rows, 6), BareValue(rows, 7), rows.Double(3)});
+            break;
+        case BareRole::Benefits2:
+            History(rows, role, [this](const Rows& q, QString& out) {
+                Cell(out, q, 1);
+                Date(out, q, 2);
+                Date(out, q, 3);
+                out.append(u'~');
+                BareNumber(out, q.Int(4));
+                out.append(QLatin1StringView("|~"));
+                BareFixed2(out, q.Double(5));
+                out.append(QLatin1StringView("|\n"));
+                BareTextLines(out, BareValue(q, 6, m_value));
+            });
+            break;
+        case BareRole::Appraisal:
+            History(rows, role, [this](const Rows& q, QString& out) {
+                Date(out, q, 1);
+                YesNo(out, q.Int(2) != 0);
+                Cell(out, q, 3);
+                Date(out, q, 4);
+                out.append(u'\n');
+                for (int c : {5, 6})
+                    BareTextLines(out, BareValue(q, c, m_value));
+            });
+            break;
+        case BareRole::Absence:
+            History(rows, role, [this](const Rows& q, QString& out) {
+                const bool open = q.Int(5) != 0;
+                Cell(out, q, 1);
+                Date(out, q, 2);
+                if (open)
+                    out.append(u'|');
+                else
+                    Date(out, q, 3);
+                out.append(u'~');
+                BareFixed2(out, q.Double(4));
+                out.append(open ? QLatin1StringView("|Yes|\n") : QLatin1StringView("||\n"));
+                BareTextLines(out, BareValue(q, 6, m_value));
+            });
+            break;
+        case BareRole::CarHistory:
+            History(rows, role, [this](const Rows& q, QString& out) {
+                Date(out, q, 1);
+                for (int c : {2, 3, 4})
+                    Cell(out, q, c);
+                Date(out, q, 5);
+                YesNo(out, q.Int(6) != 0);
+                out.append(u'\n');
+                for (int c : {7, 8})
+                    BareTextLines(out, BareValue(q, c, m_value));
+            });
+            break;
+        case BareRole::Disciplinary:
+        case BareRole::Grievance:
+            History(rows, role, [this, role](const Rows& q, QString& out) {
+                Date(out, q, 1);
+                Cell(out, q, 2);
+                Date(out, q, 3);
+                YesNo(out, q.Int(4) != 0);
+                out.append(u'\n');
+                for (int c = 5; c <= (role == BareRole::Disciplinary ? 8 : 7); ++c)
+                    BareTextLines(out, BareValue(q, c, m_value));
+            });
+            break;
+        case BareRole::Notes:
+            History(rows, role, [this](const Rows& q, QString& out) {
+                Date(out, q, 1);
+                const QString& category = BareValue(q, 2, m_value);
+                // Whether the user may read the category, asked once for each.
+                auto it = m_readable.find(category);
+                if (it == m_readable.end())
+                    it = m_readable.emplace(category, true).first;
+                if (!it->second) {
+                    out.append(QLatin1StringView("<<RESTRICTED>>|\n\n"));
+                    return;
+                }
+                BareCell(out, category);
+                out.append(u'\n');
+                BareTextLines(out, BareValue(q, 3, m_value));
+            });
+            break;
+        case BareRole::Training:
+            History(rows, role, [this](const Rows& q, QString& out) {
+                Cell(out, q, 1);
+                Cell(out, q, 2);
+                Date(out, q, 3);
+                out.append(u'~');
+                BareFixed2(out, q.Double(4));
+                out.append(u'|');
+                Cell(out, q, 5);
+                Cell(out, q, 6);
+                out.append(u'\n');
+                BareTextLines(out, BareValue(q, 7, m_value));
+            });
+            break;
+        case BareRole::Qualifications:
+            History(rows, role, [this](const Rows& q, QString& out) {
+                Date(out, q, 1);
+                for (int c : {2, 3, 4, 5})
+                    Cell(out, q, c);
+                out.append(u'\n');
+                BareTextLines(out, BareValue(q, 6, m_value));
+            });
+            break;
+        case BareRole::Documents:
+            History(rows, role, [this](const Rows& q, QString& out) {
+                Cell(out, q, 1);
+                Cell(out, q, 2);
+                out.append(u'\n');
+                BareTextLines(out, BareValue(q, 3, m_value));
+            });
+            break;
+        case BareRole::HolidayYears:
+            while (rows.Next()) {
+                Year year;
+                year.profile = BareValue(rows, 1);
+                year.yearNo = BareValue(rows, 2);
+                const bool own = year.profile == u"Any Date" || year.profile == u"Start Date" || year.profile == u"Birthday";
+                BareDateCell(year.start, BareValue(rows, own ? 5 : 7, m_value));
+                year.start.chop(1);
+                BareDateCell(year.end, BareValue(rows, own ? 6 : 8, m_value));
+                year.end.chop(1);
+                year.entitlement = rows.Double(3);
+                year.carried = rows.Double(4);
+                BareWrap(BareValue(rows, 9, m_value), [&year](QStringView line) {
+                    BareClean(year.notes, line, false);
+                    year.notes.append(u'\n');
+                });
+                m_years[rows.Int(0)].push_back(std::move(year));
+            }
+            break;
+        case BareRole::Holidays:
+            while (rows.Next()) {
+                QString& out = m_holidays[HolidayKey(rows.Int(0), BareValue(rows, 1), BareValue(rows, 2, m_value))];
+                out.append(QLatin1StringView("#L#"));
+                Date(out, rows, 3);
+                Date(out, rows, 4);
+                out.append(u'~');
+                BareFixed2(out, rows.Double(5));
+                out.append(QLatin1StringView("|\n"));
+                BareWrap(BareValue(rows, 6, m_value), [&out](QStringView line) {
+                    BareClean(out, line, false);
+                    out.append(u'\n');
+                });
+                out.append(u'\n');
+            }
+            break;
+        case BareRole::Employees:
+            while (rows.Next())
+                Employee(rows);
+            break;
+        default:
+            while (rows.Next()) {
+            }
+            break;
+        }
+    }
+
+    qsizetype Save(const QString& path) const { return SaveBareText(m_text, path); }
+
+private:
+    // The employee columns, in the order the employee statement reads them.
+    enum Column {
+        cId, cSurname, cFirstname, cStatus, cNochild, cNationality, cMiddle, cEthnic, cTitle, cReligion, cKnownAs, cDob,
+        cDisabled, cNIno, cRegdisno, cSex, cHomeadd1, cHomeadd2, cHomeadd3, cHomeadd4, cHomeadd5, cHomepost, cHometype,
+        cHomephone, cPortno, cHomeemail, cDrivlic, cLicno, cCarown, cCarregno, cNok1name, cNok1rel, cNok1add1, cNok1add2,
+        cNok1add3, cNok1add4, cNok1post, cNok1homeph, cNok1workph, cNok2name, cNok2rel, cNok2add1, cNok2add2, cNok2add3,
+        cNok2add4, cNok2post, cNok2homeph, cNok2workph, cDoctor, cSurgeryTel, cSurgeryAdd1, cSurgeryTel2, cSurgeryAdd2,
+        cSurgeryAdd3, cSurgeryPost, cMedicalNotes, cEmployee2, cDateemploy, cDeptCode, cHowrecruit, cLocCode, cRecruitCost,
+        cSecLevel, cEmploytype, cReportsTo, cHoldays, cIntextno, cCoemail, cFixedTermEnd, cWDSunday, cWDMonday, cWDTuesday,
+        cWDWednesday, cWDThursday, cWDFriday, cWDSaturday, cIncludeInPayroll, cPayrollID, cBankname, cBankadd1, cBankadd2,
+        cBankadd3, cBankadd4, cBankpost, cBanksort, cBankacc, cBankAccountName, cPensche, cPendateelig, cPendatejoin, cPhi,
+        cPhidetails, cPaidbonus, cPrp, cCocar, cCocarreg, cCocarmake, cPerspetrol, cCommission, cOtherbens, cLeft, cDateleft,
+        cLeavereas, cReemploy, cLeavenotes
+    };
+    struct Job {
+        QString from, to, position, periodText, shift, band, changeReason, notes;
+        double hours = 0;
+    };
+    struct Pay {
+        QString from, to, periodText, grade, changeReason, notes;
+        double pay = 0;
+    };
+    struct Year {
+        QString profile, yearNo, start, end;
+        double entitlement = 0, carried = 0;
+        QString notes; // its lines
+    };
+    // A label and its value; a value of null text is an empty cell.
+    struct Pair {
+        QStringView label;
+        QString value;
+    };
+
+    // ---- cells ----
+    template <typename Rows>
+    void Cell(QString& out, const Rows& q, int c)
+    {
+        BareCell(out, BareValue(q, c, m_value));
+    }
+    template <typename Rows>
+    void Date(QString& out, const Rows& q, int c)
+    {
+        BareDateCell(out, BareValue(q, c, m_value));
+    }
+    static void YesNo(QString& out, bool yes) { out.append(yes ? QLatin1StringView("Yes|") : QLatin1StringView("No|")); }
+    static QString HolidayKey(qint64 id, const QString& profile, const QString& year)
+    {
+        QString key;
+        BareNumber(key, id);
+        key.append(u'\x1f');
+        key.append(profile);
+        key.append(u'\x1f');
+        key.append(year);
+        return key;
+    }
+
+    // A history section's rows: each row's lines appended to the employee's text of the section.
+    template <typename Rows, typename Make>
+    void History(Rows& rows, BareRole role, Make make)
+    {
+        auto& texts = m_history[size_t(role)];
+        while (rows.Next()) {
+            QString& out = texts[rows.Int(0)];
+            out.append(QLatin1StringView("#L#"));
+            make(rows, out);
+        }
+    }
+
+    // ---- lines ----
+    void Pairs(QStringView l1, QStringView v1, QStringView l2, QStringView v2)
+    {
+        m_text.append(QLatin1StringView("#Z#"));
+        m_text.append(l1);
+        m_text.append(u'|');
+        BareCell(m_text, v1);
+        m_text.append(l2);
+        m_text.append(u'|');
+        BareCell(m_text, v2);
+        m_text.append(u'\n');
+    }
+    void Pairs(const Pair& left, const Pair& right) { Pairs(left.label, left.value, right.label, right.value); }
+    template <typename Rows>
+    void Pairs(QStringView l1, const Rows& q, int c1, QStringView l2, int c2)
+    {
+        m_text.append(QLatin1StringView("#Z#"));
+        m_text.append(l1);
+        m_text.append(u'|');
+        if (c1 >= 0)
+            BareCell(m_text, BareValue(q, c1, m_value));
+        else
+            m_text.append(u'|');
+        m_text.append(l2);
+        m_text.append(u'|');
+        if (c2 >= 0)
+            BareCell(m_text, BareValue(q, c2, m_value));
+        else
+            m_text.append(u'|');
+        m_text.append(u'\n');
+    }
+    void Columns(const std::vector<Pair>& left, const std::vector<Pair>& right)
+    {
+        static const Pair none;
+        for (size_t k = 0; k < std::max(left.size(), right.size()); ++k)
+            Pairs(k < left.size() ? left[k] : none, k < right.size() ? right[k] : none);
+    }
+    void Heading(QLatin1StringView title)
+    {
+        m_text.append(QLatin1StringView("\n\n#S#"));
+        m_text.append(title);
+        m_text.append(QLatin1StringView("\n\n"));
+    }
+    void HistorySection(QLatin1StringView title, QLatin1StringView caption, const QString& lines)
+    {
+        if (lines.isEmpty())
+            return;
+        Heading(title);
+        m_text.append(QLatin1StringView("#C#"));
+        m_text.append(caption);
+        m_text.append(u'\n');
+        m_text.append(lines);
+    }
+    const QString& HistoryOf(BareRole role, qint64 id) const
+    {
+        static const QString none;
+        const auto& texts = m_history[size_t(role)];
+        const auto it = texts.find(id);
+        return it == texts.end() ? none : it->second;
+    }
+
+    // ---- one employee ----
+    template <typename Rows>
+    void Employee(const Rows& q)
+    {
+        const qint64 id = q.Int(cId);
+        if (m_first) {
+            m_text.append(m_shape.titles);
+            m_text.append(m_shape.echo);
+            m_first = false;
+        } else {
+            m_text.append(QLatin1StringView("\f\n"));
+            m_text.append(m_shape.titles);
+        }
+        BareEmployeeTitle(m_text, q, cId, cSurname, cFirstname, m_value);
+        Main(q);
+        Address(q);
+        NextOfKin(q);
+        Medical(q);
+        Work(q, id);
+        Bank(q);
+        Benefits(q);
+        using R = BareRole;
+        HistorySection(
+            QLatin1StringView("Benefits 2"),
+            QLatin1StringView("Benefit                                      ,Start Date              ,End Date               ,"
+                              "Number            ,Annual Value             ,"),
+            HistoryOf(R::Benefits2, id));
+        HistorySection(QLatin1StringView("Appraisal"),
+                       QLatin1StringView("Review Date    ,Closed         ,Reviewed By    ,Next Review     ,"),
+                       HistoryOf(R::Appraisal, id));
+        HistorySection(
+            QLatin1StringView("Absence"),
+            QLatin1StringView("Reason                             ,Date From              ,Date To                ,Days "
+                              "                ,Open  ,"),
+            HistoryOf(R::Absence, id));
+        HistorySection(
+            QLatin1StringView("Car History"),
+            QLatin1StringView("Date Issued       ,Make                   ,Model                  ,Registration          ,"
+                              "Returned       ,Closed           ,"),
+            HistoryOf(R::CarHistory, id));
+        HistorySection(
+            QLatin1StringView("Disciplinary"),
+            QLatin1StringView("Action Date          ,Action Type                                ,Appeal Date           ,"
+                              "Closed        ,"),
+            HistoryOf(R::Disciplinary, id));
+        HistorySection(
+            QLatin1StringView("Grievance"),
+            QLatin1StringView("Grievance Date          ,To Be Actioned                                            ,Action "
+                              "Date           ,Closed        ,"),
+            HistoryOf(R::Grievance, id));
+        JobAndPayHistory(id);
+        HistorySection(
+            QLatin1StringView("Notes"),
+            QLatin1StringView("Date             ,Category                                                                ,"),
+            HistoryOf(R::Notes, id));
+        HistorySection(
+            QLatin1StringView("Training"),
+            QLatin1StringView("Course Code         ,Description                                                 ,Start Date    "
+                              ",Duration ,Status         ,Provider                ,"),
+            HistoryOf(R::Training, id));
+        HistorySection(
+            QLatin1StringView("Qualifications"),
+            QLatin1StringView("Date Passed ,Qualification                            ,Subject                              "
+                              "    ,Grade        ,Establishment                       ,"),
+            HistoryOf(R::Qualifications, id));
+        Leaver(q);
+        Holidays(id);
+        HistorySection(
+            QLatin1StringView("Documents"),
+            QLatin1StringView("Description                                                      ,Type                         "
+                              "                           ,"),
+            HistoryOf(R::Documents, id));
+    }
+
+    template <typename Rows>
+    void Main(const Rows& q)
+    {
+        Heading(QLatin1StringView("Main"));
+        QString number;
+        BareNumber(number, q.Int(cId));
+        Pairs(u"Employee ID", number, u"Marital Status", BareValue(q, cStatus, m_value));
+        number.resize(0);
+        BareNumber(number, q.Int(cNochild));
+        Pairs(u"", u"", u"Dependants", number);
+        Pairs(u"Surname", q, cSurname, u"", -1);
+        Pairs(u"Forename", BareValue(q, cFirstname), u"Nationality", BareValue(q, cNationality, m_value));
+        Pairs(u"Other names", BareValue(q, cMiddle), u"Ethnic Origin", BareValue(q, cEthnic, m_value));
+        Pairs(u"Title", BareValue(q, cTitle), u"Religion", BareValue(q, cReligion, m_value));
+        Pairs(u"Known As", q, cKnownAs, u"", -1);
+        Pairs(u"", u"", u"", u"");
+        QString dob;
+        BareDateCell(dob, BareValue(q, cDob, m_value));
+        dob.chop(1);
+        Pairs(u"DOB", dob, u"Disabled", q.Int(cDisabled) != 0 ? u"Yes" : u"No");
+        int years = 0, months = 0;
+        Age(BareValue(q, cDob, m_value), &years, &months);
+        QString age;
+        BareNumber(age, years);
+        age.append(QLatin1StringView(" years "));
+        BareNumber(age, months);
+        age.append(QLatin1StringView(" months"));
+        Pairs(u"Age", age, u"", u"");
+        Pairs(u"NI Number", BareValue(q, cNIno), u"Reg. no. ", BareValue(q, cRegdisno, m_value));
+        Pairs(u"Sex", q.Int(cSex) != 0 ? u"Male" : u"Female", u"", u"");
+    }
+
+    // Whole years and months from a stored date ("yyyy-mm-dd", an optional " hh:mm:ss") to
+    // today; none for a date not before today or no date.
+    void Age(const QString& text, int* years, int* months) const
+    {
+        *years = *months = 0;
+        const QStringView s = QStringView(text).trimmed();
+        if (s.contains(u'/'))
+            return;
+        const qsizetype space = s.indexOf(u' ');
+        if (space >= 0 && !QTime::fromString(s.mid(space + 1).toString(), u"hh:mm:ss").isValid())
+            return;
+        const QStringView day = space >= 0 ? s.left(space) : s;
+        int parts[3] = {0, 0, 0};
+        int part = 0;
+        qsizetype digits = 0;
+        for (QChar c : day) {
+            if (c == u'-') {
+                if (digits == 0 || ++part > 2)
+                    return;
+                digits = 0;
+            } else if (c >= u'0' && c <= u'9') {
+                parts[part] = parts[part] * 10 + (c.unicode() - u'0');
+                ++digits;
+            } else {
+                return;
+            }
+        }
+        if (part != 2 || digits == 0)
+            return;
+        const QDate date(parts[0], parts[1], parts[2]);
+        if (!date.isValid() || date >= m_today)
+            return;
+        int y = m_today.year() - date.year();
+        int m = m_today.month() - date.month();
+        const int d = m_today.day() - date.day();
+        if (d < 0)
+            --m;
+        if (m < 0) {
+            m += 12;
+            --y;
+        }
+        *years = y;
+        *months = m;
+    }
+
+    template <typename Rows>
+    void Address(const Rows& q)
+    {
+        std::vector<Pair> left;
+        for (int c : {cHomeadd1, cHomeadd2, cHomeadd3, cHomeadd4, cHomeadd5, cHomepost})
+            if (!BareIsEmpty(q, c))
+                left.push_back({left.empty() ? u"Address" : u"", BareValue(q, c)});
+        if (left.empty())
+            left.push_back({u"Address", QString()});
+        else
+            left.push_back({});
+        left.push_back({u"Home Status", BareValue(q, cHometype)});
+        std::vector<Pair> right{{u"Home Phone", BareValue(q, cHomephone)},
+                                {u"Mobile", BareValue(q, cPortno)},
+                                {u"Home E-Mail", BareValue(q, cHomeemail)},
+                                {}};
+        if (q.Int(cDrivlic) != 0) {
+            right.push_back({u"Driving Licence", QStringLiteral("Yes")});
+            right.push_back({u"Licence Number", BareValue(q, cLicno)});
+        } else {
+            right.push_back({u"Driving License", QStringLiteral("No")});
+        }
+        if (q.Int(cCarown) != 0) {
+            right.push_back({u"Car Owner", QStringLiteral("Yes")});
+            right.push_back({u"Reg. no.", BareValue(q, cCarregno)});
+        } else {
+            right.push_back({u"Car Owner", QStringLiteral("No")});
+        }
+        Heading(QLatin1StringView("Address"));
+        Columns(left, right);
+    }
+
+    template <typename Rows>
+    void NextOfKin(const Rows& q)
+    {
+        Heading(QLatin1StringView("Next of Kin"));
+        Pairs(u"Next of Kin 1 Name", BareValue(q, cNok1name), u"Next of Kin 2 Name", BareValue(q, cNok2name, m_value));
+        Pairs(u"Relationship", BareValue(q, cNok1rel), u"Relationship", BareValue(q, cNok2rel, m_value));
+        Pairs(u"Address", BareValue(q, cNok1add1), u"Address", BareValue(q, cNok2add1, m_value));
+        const auto column = [&q](int first) {
+            std::vector<Pair> out;
+            for (int c = first; c < first + 4; ++c)
+                if (!BareIsEmpty(q, c))
+                    out.push_back({u"", BareValue(q, c)});
+            if (!BareIsEmpty(q, first + 4))
+                out.push_back({u"Home Phone", BareValue(q, first + 4)});
+            if (!BareIsEmpty(q, first + 5))
+                out.push_back({u"Work Phone", BareValue(q, first + 5)});
+            return out;
+        };
+        Columns(column(cNok1add2), column(cNok2add2));
+    }
+
+    template <typename Rows>
+    void Medical(const Rows& q)
+    {
+        Heading(QLatin1StringView("Medical Details"));
+        Pairs(u"Doctor's Name", BareValue(q, cDoctor), u"Telephone 1", BareValue(q, cSurgeryTel, m_value));
+        Pairs(u"Surgery Address", BareValue(q, cSurgeryAdd1), u"Telephone 2", BareValue(q, cSurgeryTel2, m_value));
+        const bool second = !BareIsEmpty(q, cEmployee2);
+        for (int c : {cSurgeryAdd2, cSurgeryAdd3, cSurgeryPost})
+            if ((c == cSurgeryAdd2 || second) && !BareIsEmpty(q, c))
+                Pairs(u"", q, c, u"", -1);
+        if (!second || BareIsEmpty(q, cMedicalNotes))
+            return;
+        m_text.append(QLatin1StringView("#C# ,\n"));
+        BareWrap(BareValue(q, cMedicalNotes, m_value), [this](QStringView line) {
+            m_text.append(QLatin1StringView("#L#|^"));
+            BareCell(m_text, line);
+            m_text.append(u'\n');
+        });
+    }
+
+    template <typename Rows>
+    void Work(const Rows& q, qint64 id)
+    {
+        // The current job and pay: the latest rows started on or before today.
+        const Job* job = nullptr;
+        if (const auto it = m_jobs.find(id); it != m_jobs.end())
+            for (const Job& j : it->second)
+                if (QStringView(j.from).left(10) <= QStringView(m_todayText))
+                    job = &j;
+        const Pay* pay = nullptr;
+        if (const auto it = m_pays.find(id); it != m_pays.end())
+            for (const Pay& p : it->second)
+                if (QStringView(p.from).left(10) <= QStringView(m_todayText))
+                    pay = &p;
+        Heading(QLatin1StringView("Work"));
+        QString date;
+        BareDateCell(date, BareValue(q, cDateemploy, m_value));
+        date.chop(1);
+        Pairs(u"Date Commenced", date, u"Department", BareValue(q, cDeptCode, m_value));
+        Pairs(u"How Recruited", BareValue(q, cHowrecruit), u"Location", BareValue(q, cLocCode, m_value));
+        QString cost, level = QStringLiteral("~");
+        BareFixed2(cost, q.Double(cRecruitCost));
+        BareNumber(level, q.Int(cSecLevel));
+        Pairs(u"Recruitment Cost", cost, u"Security Level", level);
+        const qint64 manager = q.Int(cReportsTo);
+        QString reportsTo;
+        BareNumber(reportsTo, manager);
+        if (const auto it = m_managers.find(manager); it != m_managers.end()) {
+            reportsTo.append(QLatin1StringView(" - "));
+            reportsTo.append(it->second);
+        }
+        Pairs(u"Employment Type", BareValue(q, cEmploytype, m_value), u"Reports To", reportsTo);
+        QString holidays;
+        BareFixed2(holidays, q.Double(cHoldays));
+        Pairs(u"No of Days Holiday", holidays, u"", u"");
+        Pairs(u"", u"", u"Post", job ? QStringView(job->position) : QStringView());
+        QString payText;
+        if (job) {
+            BareFixed2(payText, pay ? pay->pay : 0.0);
+            payText.append(job->periodText.isEmpty() ? QStringView(u"/---") : QStringView(u"/"));
+            if (!job->periodText.isEmpty() && pay)
+                payText.append(pay->periodText);
+        }
+        Pairs(u"Internal Extension", BareValue(q, cIntextno, m_value), u"Pay/Period", payText);
+        Pairs(u"Company E-Mail", q, cCoemail, u"", -1);
+        Pairs(u"", u"", u"Shift", job ? QStringView(job->shift) : QStringView());
+        QString hours;
+        BareFixed2(hours, job ? job->hours : 0.0);
+        Pairs(u"Working days:", u"", u"Working Hours", hours);
+        const bool fixedTerm = !BareIsEmpty(q, cFixedTermEnd);
+        const bool payroll = q.Int(cIncludeInPayroll) != 0;
+        QString termEnd;
+        if (fixedTerm) {
+            BareDateCell(termEnd, BareValue(q, cFixedTermEnd, m_value));
+            termEnd.chop(1);
+        }
+        Pairs(u"Sunday", q, cWDSunday, u"", -1);
+        Pairs(u"Monday", BareValue(q, cWDMonday, m_value), u"On Fixed Term", fixedTerm ? u"Yes" : u"No");
+        Pairs(u"Tuesday", BareValue(q, cWDTuesday, m_value), u"Fixed Term End Date", termEnd);
+        Pairs(u"Wednesday", q, cWDWednesday, u"", -1);
+        Pairs(u"Thursday", BareValue(q, cWDThursday, m_value), u"Include In Payroll", payroll ? u"Yes" : u"No");
+        Pairs(u"Friday", BareValue(q, cWDFriday), u"Payroll ID", payroll ? BareValue(q, cPayrollID, m_value) : QString());
+        Pairs(u"Saturday", q, cWDSaturday, u"", -1);
+    }
+
+    template <typename Rows>
+    void Bank(const Rows& q)
+    {
+        std::vector<QString> lines;
+        for (int c : {cBankadd1, cBankadd2, cBankadd3, cBankadd4, cBankpost})
+            if (!BareIsEmpty(q, c))
+                lines.push_back(BareValue(q, c));
+        Heading(QLatin1StringView("Bank"));
+        const auto line = [&lines](size_t k) { return k < lines.size() ? QStringView(lines[k]) : QStringView(); };
+        Pairs(u"Name", BareValue(q, cBankname, m_value), u"Address", line(0));
+        Pairs(u"Sort Code", BareValue(q, cBanksort, m_value), u"", line(1));
+        Pairs(u"Account Code", BareValue(q, cBankacc, m_value), u"", line(2));
+        Pairs(u"Account Name", BareValue(q, cBankAccountName, m_value), u"", line(3));
+        if (lines.size() == 5)
+            Pairs(u"", u"", u"", line(4));
+    }
+
+    template <typename Rows>
+    void Benefits(const Rows& q)
+    {
+        const auto date = [this, &q](int c) {
+            QString out;
+            BareDateCell(out, BareValue(q, c, m_value));
+            out.chop(1);
+            return out;
+        };
+        const auto yesNo = [](bool yes) { return yes ? QStringLiteral("Yes") : QStringLiteral("No"); };
+        std::vector<Pair> left;
+        if (q.Int(cPensche) != 0) {
+            left.push_back({u"Pension Scheme", QStringLiteral("Yes")});
+            left.push_back({u"Date Eligible For Pension", date(cPendateelig)});
+            left.push_back({u"Date Joined Pension", date(cPendatejoin)});
+        } else {
+            left.push_back({u"Pension Scheme", QStringLiteral("No")});
+            left.push_back({u"Date Eligible For Pension", date(cPendateelig)});
+        }
+        left.push_back({});
+        if (q.Int(cPhi) != 0) {
+            left.push_back({u"Health Insurance", QStringLiteral("Yes")});
+            left.push_back({u"PHI Details", BareValue(q, cPhidetails)});
+        } else {
+            left.push_back({u"Health Insurance", QStringLiteral("No")});
+        }
+        left.push_back({});
+        left.push_back({u"Pay Bonus", yesNo(q.Int(cPaidbonus) != 0)});
+        left.push_back({u"Profit Related Pay", yesNo(q.Int(cPrp) != 0)});
+        std::vector<Pair> right;
+        if (q.Int(cCocar) != 0) {
+            right.push_back({u"Company Car", QStringLiteral("Yes")});
+            right.push_back({u"Registration Number", BareValue(q, cCocarreg)});
+            right.push_back({u"Make And Model", BareValue(q, cCocarmake)});
+            right.push_back({u"Personal Petrol", yesNo(q.Int(cPerspetrol) != 0)});
+        } else {
+            right.push_back({u"Company Car", QStringLiteral("No")});
+        }
+        right.push_back({});
+        right.push_back({u"Commission", BareValue(q, cCommission)});
+        right.push_back({u"Other Benefits", BareValue(q, cOtherbens)});
+        Heading(QLatin1StringView("Benefits"));
+        Columns(left, right);
+    }
+
+    // Whether a pay row (or a job) was in force during a job (or a pay row).
+    static QStringView PeriodDay(const QString& text)
+    {
+        const QStringView day = QStringView(text).left(10);
+        return day == u"1899-12-30" ? QStringView() : day;
+    }
+    static bool AppliesTo(const QString& partnerFrom, const QString& partnerTo, const QString& from, const QString& to)
+    {
+        const QStringView end = PeriodDay(to);
+        if (!end.isEmpty())
+            return PeriodDay(partnerFrom) <= end;
+        const QStringView partnerEnd = PeriodDay(partnerTo);
+        return partnerEnd.isEmpty() || partnerEnd >= PeriodDay(from);
+    }
+
+    // Job History (oldest first, each with the pay in force) and Pay History (newest first,
+    // each with the post held).
+    void JobAndPayHistory(qint64 id)
+    {
+        static const std::vector<Job> noJobs;
+        static const std::vector<Pay> noPays;
+        const auto jobIt = m_jobs.find(id);
+        const auto payIt = m_pays.find(id);
+        const std::vector<Job>& jobs = jobIt == m_jobs.end() ? noJobs : jobIt->second;
+        const std::vector<Pay>& pays = payIt == m_pays.end() ? noPays : payIt->second;
+        if (!jobs.empty()) {
+            Heading(QLatin1StringView("Job History"));
+            m_text.append(
+                QLatin1StringView("#C#Date From   ,Date To         ,Post                            ,Pay            ,Period  "
+                                  "        ,Change Reason                                 ,Band                ,\n"));
+            for (const Job& job : jobs) {
+                m_text.append(QLatin1StringView("#L#"));
+                BareDateCell(m_text, job.from);
+                BareDateCell(m_text, job.to);
+                BareCell(m_text, job.position);
+                m_text.append(u'~');
+                qsizetype k = qsizetype(pays.size()) - 1;
+                while (k >= 0 && !AppliesTo(pays[size_t(k)].from, pays[size_t(k)].to, job.from, job.to))
+                    --k;
+                if (k >= 0)
+                    BareFixed2(m_text, pays[size_t(k)].pay);
+                else
+                    m_text.append(QLatin1StringView("0.0"));
+                m_text.append(u'|');
+                BareCell(m_text, job.periodText);
+                BareCell(m_text, job.changeReason);
+                BareCell(m_text, job.band);
+                m_text.append(u'\n');
+                BareTextLines(m_text, job.notes);
+            }
+        }
+        if (!pays.empty()) {
+            Heading(QLatin1StringView("Pay History"));
+            m_text.append(
+                QLatin1StringView("#C#Date From   ,Date To         ,Pay            ,Post                            ,Period  "
+                                  "        ,Change Reason                                 ,Grade               ,\n"));
+            for (auto pay = pays.rbegin(); pay != pays.rend(); ++pay) {
+                m_text.append(QLatin1StringView("#L#"));
+                BareDateCell(m_text, pay->from);
+                BareDateCell(m_text, pay->to);
+                m_text.append(u'~');
+                BareFixed2(m_text, pay->pay);
+                m_text.append(u'|');
+                qsizetype k = qsizetype(jobs.size()) - 1;
+                while (k >= 0 && !AppliesTo(jobs[size_t(k)].from, jobs[size_t(k)].to, pay->from, pay->to))
+                    --k;
+                BareCell(m_text, k >= 0 ? QStringView(jobs[size_t(k)].position) : QStringView(u"No Job Record"));
+                BareCell(m_text, pay->periodText);
+                BareCell(m_text, pay->changeReason);
+                BareCell(m_text, pay->grade);
+                m_text.append(u'\n');
+                BareTextLines(m_text, pay->notes);
+            }
+        }
+    }
+
+    template <typename Rows>
+    void Leaver(const Rows& q)
+    {
+        if (q.Int(cLeft) == 0)
+            return;
+        Heading(QLatin1StringView("Leaver"));
+        Pairs(u"Left", u"Yes", u"Reason", BareValue(q, cLeavereas, m_value));
+        QString date;
+        BareDateCell(date, BareValue(q, cDateleft, m_value));
+        date.chop(1);
+        Pairs(u"Date Left", date, u"Re-employed", q.Int(cReemploy) != 0 ? u"Yes" : u"No");
+        bool caption = false;
+        BareWrap(BareValue(q, cLeavenotes, m_value), [this, &caption](QStringView line) {
+            if (!caption)
+                m_text.append(QLatin1StringView("#C#                 ,\n"));
+            caption = true;
+            m_text.append(QLatin1StringView("#L#|^"));
+            BareCell(m_text, line);
+            m_text.append(u'\n');
+        });
+        m_text.append(u'\n');
+    }
+
+    void Holidays(qint64 id)
+    {
+        const auto it = m_years.find(id);
+        if (it == m_years.end() || it->second.empty())
+            return;
+        Heading(QLatin1StringView("Holidays"));
+        static const QString none;
+        for (const Year& year : it->second) {
+            Pairs(u"Profile:", year.profile, u"Year:", year.yearNo);
+            QString entitlement = QStringLiteral("~"), carried = QStringLiteral("~");
+            BareFixed2(entitlement, year.entitlement);
+            BareFixed2(carried, year.carried);
+            Pairs(u"Entitlement:", entitlement, u"Carried From Last Year:", carried);
+            Pairs(u"Start Date:", year.start, u"End Date:", year.end);
+            m_text.append(year.notes);
+            m_text.append(QLatin1StringView("\n#C#Start Date           ,End Date          ,Taken            ,\n"));
+            const auto h = m_holidays.find(HolidayKey(id, year.profile, year.yearNo));
+            if (h == m_holidays.end())
+                m_text.append(QLatin1StringView("No holidays taken this year.\n\n"));
+            else
+                m_text.append(h->second);
+        }
+    }
+
+    const BareShape& m_shape;
+    QString& m_text;
+    bool m_first = true;
+    QDate m_today;
+    QString m_todayText;
+    QString m_value;
+    std::unordered_map<qint64, QString> m_managers;
+    std::unordered_map<qint64, std::vector<Job>> m_jobs;
+    std::unordered_map<qint64, std::vector<Pay>> m_pays;
+    std::unordered_map<qint64, std::vector<Year>> m_years;
+    std::unordered_map<QString, QString> m_holidays;
+    std::unordered_map<QString, bool> m_readable;
+    std::array<std::unordered_map<qint64, QString>, size_t(BareRole::Employees) + 1> m_history;
+};
+
 // The same lines drawn by a bare QPainter: each line's text at its place, a new page at
 // each form feed.
 int DrawBare(const QString& report, const QString& path)
@@ -568,6 +2041,36 @@ int DrawBare(const QString& report, const QString& path)
     return pages;
 }
 
+// What a statement of the attendance or the details report reads, from its text as the
+// report ran it.
+BareRole RoleOf(BareKind kind, const QByteArray& sql)
+{
+    if (kind == BareKind::Attendance)
+        return sql.contains("AS [emp], 0 AS [kind]") ? BareRole::AttendanceItems : BareRole::Other;
+    static const std::pair<const char*, BareRole> kStarts[] = {
+        {"SELECT [empid], [Firstname], [Surname], [left] FROM [Employee] WHERE [empid] IN", BareRole::Managers},
+        {"SELECT [e-jobs].[empid],", BareRole::Jobs},
+        {"SELECT [e-payhist].[empid],", BareRole::Pays},
+        {"SELECT [e-benefit].[empid],", BareRole::Benefits2},
+        {"SELECT [e-appraisal].[empid],", BareRole::Appraisal},
+        {"SELECT [e-absence].[empid],", BareRole::Absence},
+        {"SELECT [e-carhistory].[empid],", BareRole::CarHistory},
+        {"SELECT [e-discipline].[empid],", BareRole::Disciplinary},
+        {"SELECT [e-griev].[empid],", BareRole::Grievance},
+        {"SELECT [e-Notes].[empid],", BareRole::Notes},
+        {"SELECT [DelegatePlace].[EmployeeID],", BareRole::Training},
+        {"SELECT [e-qualifications].[EmpID],", BareRole::Qualifications},
+        {"SELECT [EmployeeDocuments].[empid],", BareRole::Documents},
+        {"SELECT [e-holyear].[empid],", BareRole::HolidayYears},
+        {"SELECT [e-hols].[empid],", BareRole::Holidays},
+        {"SELECT [Employee].[empid], [Surname], [Firstname], [status],", BareRole::Employees},
+    };
+    for (const auto& [start, role] : kStarts)
+        if (sql.startsWith(start))
+            return role;
+    return BareRole::Other;
+}
+
 struct BenchReport {
     const char* name;
     std::function<std::unique_ptr<CReportView>()> make;
@@ -586,7 +2089,7 @@ const std::vector<BenchReport>& Reports()
         {"Leaver Analysis Summary", [] { return std::make_unique<CRepLeaverSummary>(); }},
         {"Internal Phone List", [] { return std::make_unique<CRepPhone>(); }},
         {"Phone List by Dept/Loc", [] { return std::make_unique<CRepPhoneDeptLoc>(); }},
-        {"Employee Details", [] { return std::make_unique<CRepEmployee>(); }},
+        {"Employee Details", [] { return std::make_unique<CRepEmployee>(); }, BareKind::Details},
         {"Employment Details", [] { return std::make_unique<CRepEmployment>(); }},
         {"Job Details", [] { return std::make_unique<CRepJobs>(); }},
         {"Pay Details", [] { return std::make_unique<CRepPay>(); }},
@@ -597,7 +2100,7 @@ const std::vector<BenchReport>& Reports()
         {"Open Ended Absences", [] { return std::make_unique<CRepOpenEndedAbsences>(); }},
         {"Holiday List by Date", [] { return std::make_unique<CRepHolidayListDate>(); }, BareKind::HolidayDays},
         {"Holiday List by Employee", [] { return std::make_unique<CRepHolidayListEmployee>(); }},
-        {"Employee Attendance", [] { return std::make_unique<CRepAttendance>(); }},
+        {"Employee Attendance", [] { return std::make_unique<CRepAttendance>(); }, BareKind::Attendance},
     };
     return reports;
 }
@@ -710,9 +2213,14 @@ int main(int argc, char** argv)
     backends.push_back(
         {"SQLite", path,
          [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-             return shape.kind == BareKind::HolidayDays
-                 ? BareSqlite<BareHolidayDays>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file)
-                 : BareSqlite<BareText>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file);
+             sqlite3* db = SqliteHandleOf(CAppDatabase::Get(false)->Handle());
+             const auto open = [db](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(db, sql); };
+             switch (shape.kind) {
+             case BareKind::HolidayDays: return BareSqlite<BareHolidayDays>(db, statements, shape, file);
+             case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
+             case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
+             default: return BareSqlite<BareText>(db, statements, shape, file);
+             }
          },
          [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
              return BareSqlite<BareReadAlone>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file);
@@ -724,9 +2232,20 @@ int main(int argc, char** argv)
         backends.push_back(
             {"ODBC", dsn,
              [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 return shape.kind == BareKind::HolidayDays
-                     ? BareOdbc<BareHolidayDays>(OdbcHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file)
-                     : BareOdbc<BareText>(OdbcHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file);
+                 SQLHDBC dbc = OdbcHandleOf(CAppDatabase::Get(false)->Handle());
+                 SQLUINTEGER extensions = 0;
+                 SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+                 const bool inBlock =
+                     (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
+                 const auto open = [dbc, inBlock](const QByteArray& sql) {
+                     return std::make_unique<BareOdbcRows>(dbc, sql, inBlock);
+                 };
+                 switch (shape.kind) {
+                 case BareKind::HolidayDays: return BareOdbc<BareHolidayDays>(dbc, statements, shape, file);
+                 case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
+                 case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
+                 default: return BareOdbc<BareText>(dbc, statements, shape, file);
+                 }
              },
              [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
                  return BareOdbc<BareReadAlone>(OdbcHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file);
@@ -749,9 +2268,14 @@ int main(int argc, char** argv)
         backends.push_back(
             {"PostgreSQL", connection,
              [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 return shape.kind == BareKind::HolidayDays
-                     ? BarePg<BareHolidayDays>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file)
-                     : BarePg<BareText>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file);
+                 PGconn* conn = PgHandleOf(CAppDatabase::Get(false)->Handle());
+                 const auto open = [conn](const QByteArray& sql) { return std::make_unique<BarePgRows>(conn, sql); };
+                 switch (shape.kind) {
+                 case BareKind::HolidayDays: return BarePg<BareHolidayDays>(conn, statements, shape, file);
+                 case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
+                 case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
+                 default: return BarePg<BareText>(conn, statements, shape, file);
+                 }
              },
              [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
                  return BarePg<BareReadAlone>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file);
@@ -803,6 +2327,20 @@ int main(int argc, char** argv)
                 const QString& text = base.GetReportText();
                 const qsizetype data = text.startsWith(u"#L#") ? 0 : text.indexOf(u"\n#L#");
                 shape.header = data < 0 ? text : text.left(data == 0 ? 0 : data + 1);
+            }
+            if (shape.kind == BareKind::Attendance || shape.kind == BareKind::Details) {
+                // The fixed text: the two title lines, the criteria up to the first employee's
+                // line, the captions line; and what each statement reads.
+                const QString& text = base.GetReportText();
+                const qsizetype titles = text.indexOf(u'\n', text.indexOf(u'\n') + 1) + 1;
+                const qsizetype employee = text.indexOf(u"#T#Employee: ", titles);
+                shape.titles = text.left(titles);
+                shape.echo = employee < 0 ? QString() : text.mid(titles, employee - titles);
+                const qsizetype captions = employee < 0 ? -1 : text.indexOf(u"\n#C#", employee);
+                if (captions >= 0)
+                    shape.captions = text.mid(captions + 1, text.indexOf(u'\n', captions + 1) - captions);
+                for (const QByteArray& sql : statements)
+                    shape.roles.push_back(RoleOf(shape.kind, sql));
             }
             if (shape.kind == BareKind::HolidayDays) {
                 // The range is the statement's: holidays that start by its last day and end

@@ -127,9 +127,8 @@ const OutsideSetting* OutsideSettingOf(int nID)
     return nullptr;
 }
 
-bool IsSetUp(const OutsideSetting& setting)
+bool IsSetUp(const QString& key)
 {
-    const QString key = QString::fromLatin1(setting.key);
     return key == QLatin1StringView("HelpSite") ? COutsidePrograms::HelpSiteConfigured()
                                                 : !COutsidePrograms::ConfiguredProgram(key).isEmpty();
 }
@@ -418,7 +417,24 @@ bool CMainFrame::ExecuteCommand(int nID)
 void CMainFrame::UpdateCommands()
 {
     m_bUpdatePending = false;
+    m_bInUpdatePass = true;
+    const auto passEnds = qScopeGuard([this] {
+        m_bInUpdatePass = false;
+        m_outsideSetUpInPass.clear();
+    });
     m_commands.UpdateAll();
+}
+
+bool CMainFrame::IsOutsideSetUp(const char* keyName)
+{
+    const QString key = QString::fromLatin1(keyName);
+    if (!m_bInUpdatePass)
+        return IsSetUp(key);
+    if (const auto known = m_outsideSetUpInPass.constFind(key); known != m_outsideSetUpInPass.constEnd())
+        return *known;
+    const bool setUp = IsSetUp(key);
+    m_outsideSetUpInPass.insert(key, setUp);
+    return setUp;
 }
 
 void CMainFrame::ScheduleUpdate()
@@ -474,7 +490,7 @@ void CMainFrame::OnUpdateCommand(int nID, CCmdUI* ui)
     state.absenceUpdateRunning = m_context.AbsenceUpdateRunning();
     state.available = IsAvailable(nID);
     if (const OutsideSetting* outside = OutsideSettingOf(nID)) {
-        const bool setUp = IsSetUp(*outside);
+        const bool setUp = IsOutsideSetUp(outside->key);
         if (QAction* action = m_actions.value(nID))
             action->setStatusTip(setUp ? QString::fromUtf8(spec->pszPrompt ? spec->pszPrompt : "") : NotSetUpPrompt(nID));
         if (!setUp) {

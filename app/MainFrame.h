@@ -135,6 +135,8 @@ private:
     void OnCommand(int nID);
     void OnUpdateCommand(int nID, CCmdUI* ui);
     bool IsAvailable(int nID) const;
+    // Whether the outside program or help site of a settings key is set up.
+    bool IsOutsideSetUp(const char* key);
     CViewCommands* ActiveViewCommands() const;
     QMdiSubWindow* ActiveChild() const;
     CDocument* OpenWindowOf(int nID);
@@ -156,6 +158,11 @@ private:
     QHash<QString, QMenu*> m_menus;
     QMenu* m_pWindowMenu = nullptr;
     bool m_bUpdatePending = false;
+    // During a command update pass: whether each outside setting is set up, by its key, so
+    // that the settings file is read once per setting in a pass; empty between passes, so a
+    // change to the file shows at the next pass.
+    bool m_bInUpdatePass = false;
+    QHash<QString, bool> m_outsideSetUpInPass;
     bool m_bFlashing = false;
 };
 

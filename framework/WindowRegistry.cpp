@@ -9,6 +9,8 @@
 
 #include <QMdiArea>
 
+#include <type_traits>
+
 namespace {
 
 constexpr EFrameStyle C1 = EFrameStyle::Child;
@@ -288,6 +290,10 @@ CWindowRegistry::CWindowRegistry()
             m_templates.push_back(std::make_unique<CDocTemplate>(this, kind));
         else
             m_templates.push_back(std::make_unique<CAppMultiDocTemplate>(this, kind));
+        // A name that came twice would keep the first kind of that name.
+        const QLatin1StringView name(kind.pszView);
+        if (!m_byView.contains(name))
+            m_byView.insert(name, m_templates.back().get());
     }
 }
 
@@ -302,11 +308,28 @@ CDocTemplate* CWindowRegistry::GetTemplate(int index) const
 
 CDocTemplate* CWindowRegistry::FindTemplate(QAnyStringView viewClass) const
 {
-    for (const auto& t : m_templates) {
-        if (QAnyStringView::equal(QLatin1StringView(t->Kind().pszView), viewClass))
-            return t.get();
-    }
-    return nullptr;
+    // View class names are plain ASCII: a name in any encoding is looked up by its ASCII
+    // bytes, and one with any other character names no kind.
+    constexpr qsizetype kLongestName = 64;
+    char ascii[kLongestName];
+    const qsizetype size = viewClass.size();
+    if (size > kLongestName)
+        return nullptr;
+    bool plain = true;
+    viewClass.visit([&](auto text) {
+        for (qsizetype i = 0; i < size && plain; ++i) {
+            char16_t c;
+            if constexpr (std::is_same_v<decltype(text), QStringView>)
+                c = text[i].unicode();
+            else
+                c = static_cast<unsigned char>(text.data()[i]);
+            plain = c != 0 && c < 0x80;
+            ascii[i] = static_cast<char>(c);
+        }
+    });
+    if (!plain)
+        return nullptr;
+    return m_byView.value(QLatin1StringView(ascii, size), nullptr);
 }
 
 bool CWindowRegistry::SetViewFactory(QAnyStringView viewClass, CDocTemplate::ViewFactory factory)

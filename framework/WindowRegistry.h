@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QLatin1StringView>
 #include <QList>
 #include <QMdiArea>
 #include <QPointer>
@@ -122,6 +124,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    // The templates by view class name, for FindTemplate: the main frame looks up the window
+    // of every command at each command update.
+    QHash<QLatin1StringView, CDocTemplate*> m_byView;
     QPointer<QMdiArea> m_pMdiArea;
     CShellContext* m_pContext = nullptr;
 };

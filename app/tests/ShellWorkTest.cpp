@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -304,6 +306,38 @@ TEST_F(ShellWorkTest, CheckForUpdatesWaitsForAnUpdaterToBeSetUp)
         << "set up, the command's own prompt";
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_CHECK_FOR_UPDATES));
     EXPECT_EQ(m_started, QList<QStringList>{QStringList{QStringLiteral("/bin/true")}});
+}
+
+// The commands that need an outside program or the help site follow the settings file from
+// one command update to the next, each by its own setting.
+TEST_F(ShellWorkTest, EachCommandUpdateSeesTheProgramSettingsAsTheyAreThen)
+{
+    const QString updater = QStringLiteral("Updater");
+    const QString designer = QStringLiteral("ReportDesigner");
+    const QString help = QStringLiteral("HelpSite");
+    const std::pair<int, const QString*> commands[] = {
+        {ID_CHECK_FOR_UPDATES, &updater}, {ID_REPORT_DESIGNER, &designer}, {ID_HELP_FAQ, &help}, {ID_HELPDESK, &help},
+        {ID_HELP, &help},                 {ID_HELP_FINDER, &help},         {ID_DEFAULT_HELP, &help},
+    };
+    const QList<std::pair<QString, QString>> settings[] = {
+        {},
+        {{updater, QStringLiteral("/bin/true")}},
+        {{designer, QStringLiteral("/bin/true")}, {help, QStringLiteral("https://help.example.org")}},
+        {{updater, QStringLiteral("/bin/true")}, {designer, QStringLiteral("/bin/true")}, {help, QStringLiteral("https://help.example.org")}},
+        {},
+    };
+    for (const auto& values : settings) {
+        WriteProgramSettings(values);
+        m_frame->UpdateCommands();
+        for (const auto& [id, key] : commands) {
+            const bool setUp = std::any_of(values.begin(), values.end(), [&](const auto& v) { return v.first == *key; });
+            SCOPED_TRACE(QStringLiteral("%1 set up: %2").arg(*key).arg(setUp).toStdString());
+            const QAction* action = m_frame->GetAction(id);
+            ASSERT_NE(action, nullptr) << id;
+            EXPECT_EQ(action->isEnabled(), setUp) << id;
+            EXPECT_EQ(action->statusTip() == CMainFrame::NotSetUpPrompt(id), !setUp) << id;
+        }
+    }
 }
 
 TEST_F(ShellWorkTest, HelpPagesOpenInTheBrowser)

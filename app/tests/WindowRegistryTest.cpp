@@ -39,6 +39,24 @@ TEST(WindowRegistry, HoldsEveryKindInTheOrderOfRegistration)
     EXPECT_FALSE(registry.SetViewFactory(u"CNoSuchView", [](CDocument*, QWidget*) { return nullptr; }));
 }
 
+TEST(WindowRegistry, FindsAKindByItsExactViewNameInAnyEncoding)
+{
+    CWindowRegistry registry;
+    CDocTemplate* diary = registry.FindTemplate(u"CDiaryActionPersonnelView");
+    ASSERT_NE(diary, nullptr);
+    const QString text = QStringLiteral("CDiaryActionPersonnelView");
+    const QByteArray bytes = text.toLatin1();
+    EXPECT_EQ(registry.FindTemplate(text), diary);
+    EXPECT_EQ(registry.FindTemplate(QLatin1StringView(bytes)), diary);
+    EXPECT_EQ(registry.FindTemplate(QUtf8StringView(bytes)), diary);
+    for (const QString& other : {QStringLiteral("CDiaryActionPersonnelVie"), QStringLiteral("CDiaryActionPersonnelViews"),
+                                 QStringLiteral("cdiaryactionpersonnelview"), QString(), QStringLiteral("CDiaryActionPersonnelVi\u00e9w"),
+                                 QStringLiteral("CDiaryActionPersonnelView").repeated(4)}) {
+        EXPECT_EQ(registry.FindTemplate(other), nullptr) << other.toStdString();
+        EXPECT_EQ(registry.FindTemplate(QUtf8StringView(other.toUtf8())), nullptr) << other.toStdString();
+    }
+}
+
 TEST(WindowRegistry, EveryWindowOfTheMenusIsAKind)
 {
     CWindowRegistry registry;

@@ -3,10 +3,16 @@
 #include "diary/DiaryAccess.h"
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryFilterSheet.h"
+#include "diary/DiaryRegistration.h"
 #include "diary/DiaryView.h"
 
+#include "framework/AreaContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
+#include "framework/OrvaneDoc.h"
+#include "framework/WindowKindNames.h"
+#include "framework/WindowRegistry.h"
+#include "platform/db/StatementCount.h"
 #include "reportengine/ReportHost.h"
 #include "reportengine/tests/RecordingDC.h"
 
@@ -14,6 +20,7 @@
 #include <QComboBox>
 #include <QItemSelectionModel>
 #include <QListWidget>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPrinter>
 #include <QSpinBox>
@@ -36,6 +43,31 @@ public:
         view.PrintJob(printer, CBaseView::PrintMode::Preview);
     }
     QTemporaryDir dir;
+};
+
+// The diary area's window kinds installed in a window registry, which opens them in a
+// workspace of its own as the program's does.
+class DiaryRegistryContext : public CAreaContext {
+public:
+    explicit DiaryRegistryContext(CWindowRegistry& registry) : m_registry(registry) {}
+    bool SetViewFactory(QAnyStringView viewClass, ViewFactory factory) override
+    {
+        return m_registry.SetViewFactory(viewClass, std::move(factory));
+    }
+    bool SetDocumentFactory(QAnyStringView viewClass, DocumentFactory factory) override
+    {
+        return m_registry.SetDocumentFactory(viewClass, std::move(factory));
+    }
+    bool SetCommandHandler(int, std::function<void()>) override { return true; }
+    CDocument* OpenCommandWindow(int) override { return nullptr; }
+    QString GetViewTitle() const override { return u"Personnel Action Diary"_s; }
+    QString GetViewParam() const override { return QString(); }
+    void SetViewParam(const QString&) override {}
+    QString GetLookupTable() const override { return QString(); }
+    QWidget* MainWindow() const override { return nullptr; }
+
+private:
+    CWindowRegistry& m_registry;
 };
 
 QString DisplayDay(const QDate& day)
@@ -128,6 +160,40 @@ TEST_P(DiaryWindowTest, OpensOnTheUsersOwnOpenActionsAndAddShowsTheRowItAdded)
     EXPECT_EQ(Rows(*view).first(), u"4|%1|10:30|Review|ADMIN||Yes|bring the file"_s.arg(DisplayDay(Today().addDays(40))));
     EXPECT_EQ(Stored(u"SELECT [UserID], [ActionType], [ActionTime], [EmpID], [Narrative] FROM [Action_Diary_Personnel] WHERE [ActionID] = 4"_s),
               (QStringList{u"ADMIN|Review|10:30|0|bring the file"_s}));
+}
+
+// Opening the window reads its list once: the statements of an opening are those of one
+// fill of the list, whichever way the window kind is set up.
+TEST_P(DiaryWindowTest, OpeningTheWindowReadsTheListOnce)
+{
+    AddEmployee(3, u"Ann"_s, u"Ash"_s);
+    AddAction(1, u"ADMIN"_s, 2, u"Call back"_s, 3);
+    AddAction(2, u"ADMIN"_s, -1, u"Review"_s);
+    QMdiArea workspace;
+    workspace.resize(1000, 700);
+    CWindowRegistry registry;
+    registry.SetMdiArea(&workspace);
+    DiaryRegistryContext context(registry);
+    RegisterDiaryArea(context);
+    ASSERT_TRUE(context.Failures().isEmpty()) << context.Failures().join(u", "_s).toStdString();
+
+    const quint64 before = StatementCount::Total();
+    CDocument* document = registry.FindTemplate(WindowKind::DiaryActionPersonnelView)->OpenDocumentFile();
+    QCoreApplication::processEvents();
+    const quint64 opening = StatementCount::Total() - before;
+    ASSERT_NE(document, nullptr);
+    auto* view = qobject_cast<CDiaryActionPersonnelView*>(document->GetFirstView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetList()->GetItemCount(), 2);
+
+    const quint64 beforeFill = StatementCount::Total();
+    view->FillList();
+    const quint64 fill = StatementCount::Total() - beforeFill;
+    EXPECT_GE(fill, 1u);
+    EXPECT_EQ(opening, fill) << "the list is read once as the window opens";
+    EXPECT_EQ(view->GetList()->GetItemCount(), 2);
+    workspace.closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_P(DiaryWindowTest, TheSheetRefusesAnInvalidDateAndAMissingAction)

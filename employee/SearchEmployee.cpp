@@ -25,6 +25,7 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -38,6 +39,17 @@ void SearchEmployeeWriteNumber(long long n, QString& out)
     QChar* d = out.data();
     for (qsizetype i = 0; i < size; ++i)
         d[i] = QLatin1Char(digits[i]);
+}
+
+// Writes "first middle" into `out`'s own storage when it has room (clear() and append would
+// free it first).
+void SearchEmployeeWriteName(const QString& first, const QString& middle, QString& out)
+{
+    out.resize(first.size() + 1 + middle.size());
+    QChar* d = out.data();
+    std::copy(first.cbegin(), first.cend(), d);
+    d[first.size()] = u' ';
+    std::copy(middle.cbegin(), middle.cend(), d + first.size() + 1);
 }
 
 // Ids, reports-to: digits only, at most seven.
@@ -431,8 +443,7 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
             // The id as the list writes a whole number, without going through a double.
             SearchEmployeeWriteNumber(set.m_empid, texts[0]);
             texts[1] = std::move(set.m_Surname);
-            texts[2].resize(0); // keeps its storage, where clear() would free it
-            texts[2].append(set.m_Firstname).append(u' ').append(set.m_Middle_Names);
+            SearchEmployeeWriteName(set.m_Firstname, set.m_Middle_Names, texts[2]);
             texts[3] = std::move(set.m_DeptCode);
             texts[4] = std::move(set.m_LocCode);
             list->InsertItemTexts(rows, texts);

@@ -178,6 +178,17 @@ int SortedInsertPosition(int count, const std::function<std::uint32_t(int row)>&
 // ---------------------------------------------------------------------------
 
 namespace {
+// Whether a text runs on past its first line. Cells are short: a plain loop beats a call.
+bool ListRowHasLineBreak(const QString& text)
+{
+    const QChar* p = text.constData();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        if (p[i] == u'\n')
+            return true;
+    }
+    return false;
+}
+
 // One row of the list: its texts (trailing empty cells are not stored) and its data value.
 struct CListRowData {
     std::vector<QString> cells;
@@ -286,20 +297,22 @@ public:
     {
         if (!m_resetting)
             beginInsertRows({}, row, row);
-        CListRowData r;
-        if (!m_spare.isEmpty()) {
-            r = m_spare.takeLast();
-            r.whole.clear();
-            r.data = 0;
-        }
+        CListRowData r = TakeSpareRow();
         const std::size_t count = std::clamp<std::size_t>(texts.size(), 1, std::size_t(std::max(columns, 1)));
         // Room for every column at once: a caller may write the row's other cells next.
         r.cells.reserve(std::max(m_columns.size(), count));
         r.cells.resize(count);
         for (std::size_t c = 0; c < count; ++c) {
+            if (c >= texts.size()) {
+                r.cells[c] = QString(); // a row of no texts still has its first cell, empty
+                continue;
+            }
+            if (!ListRowHasLineBreak(texts[c])) {
+                // Shown whole: the text and the spare cell's string change places.
+                r.cells[c].swap(texts[c]);
+                continue;
+            }
             QString spare = std::move(r.cells[c]);
-            if (c >= texts.size())
-                continue; // a row of no texts still has its first cell, empty
             QString shown = FormatListString(texts[c], ListCellType::String);
             SetWhole(r, int(c), shown, texts[c]);
             r.cells[c] = std::move(shown);
@@ -310,6 +323,30 @@ public:
         m_rows.insert(row, std::move(r));
         if (!m_resetting)
             endInsertRows();
+    }
+
+    // The next spare row (a new one when none is left), cleared of what its last use left but
+    // its cells' strings. The storage of the spare rows a few places on is asked into the cache
+    // meanwhile: those rows were last touched a whole fill ago, and each of their cells and
+    // strings would otherwise stall the row that takes it.
+    CListRowData TakeSpareRow()
+    {
+        CListRowData r;
+        const qsizetype n = m_spare.size();
+        if (n == 0)
+            return r;
+        constexpr qsizetype kCellsAhead = 8;
+        constexpr qsizetype kTextsAhead = 4;
+        if (n > kCellsAhead)
+            __builtin_prefetch(m_spare.at(n - 1 - kCellsAhead).cells.data(), 1);
+        if (n > kTextsAhead) {
+            for (const QString& text : m_spare.at(n - 1 - kTextsAhead).cells)
+                __builtin_prefetch(text.constData(), 1);
+        }
+        r = m_spare.takeLast();
+        r.whole.clear();
+        r.data = 0;
+        return r;
     }
 
     // Between these the rows change without a signal each; the views read them all again

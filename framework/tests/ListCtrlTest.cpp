@@ -488,8 +488,7 @@ TEST(ListCtrlWidget, ARefillInTheLastRowsStorageEndsAsAFreshFill)
             EXPECT_EQ(refilled.GetItemData(r), fresh.GetItemData(r)) << step << " row " << r;
             for (int col = 0; col < 6; ++col) {
                 EXPECT_EQ(refilled.GetItemText(r, col), fresh.GetItemText(r, col)) << step << " " << r << "," << col;
-                EXPECT_EQ(refilled.GetItemWholeText(r, col), fresh.GetItemWholeText(r, col))
-                    << step << " " << r << "," << col;
+                EXPECT_EQ(refilled.GetItemWholeText(r, col), fresh.GetItemWholeText(r, col)) << step << " " << r << "," << col;
             }
         }
     };

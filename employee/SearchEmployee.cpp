@@ -25,7 +25,32 @@
 #include <QRegularExpressionValidator>
 #include <QSpinBox>
 
+#include <algorithm>
+#include <charconv>
+
 namespace {
+
+// Writes `n` in decimal, as QString::number does, into `out`'s own storage when it has room.
+void SearchEmployeeWriteNumber(long long n, QString& out)
+{
+    char digits[24];
+    const qsizetype size = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
+    out.resize(size);
+    QChar* d = out.data();
+    for (qsizetype i = 0; i < size; ++i)
+        d[i] = QLatin1Char(digits[i]);
+}
+
+// Writes "first middle" into `out`'s own storage when it has room (clear() and append would
+// free it first).
+void SearchEmployeeWriteName(const QString& first, const QString& middle, QString& out)
+{
+    out.resize(first.size() + 1 + middle.size());
+    QChar* d = out.data();
+    std::copy(first.cbegin(), first.cend(), d);
+    d[first.size()] = u' ';
+    std::copy(middle.cbegin(), middle.cend(), d + first.size() + 1);
+}
 
 // Ids, reports-to: digits only, at most seven.
 void DigitsOnly(QLineEdit* edit)
@@ -400,7 +425,8 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
     CSqlStatement statement;
     if (!BuildSQL(&statement))
         return -1;
-    list->DeleteAllItems();
+    // The last search's rows give their storage to this one's (see the loop below).
+    list->DeleteAllItemsForRefill();
     CSearchEmployeeSet set;
     set.m_params = statement.params;
     // Read forward only and no further than the rows listed.
@@ -410,18 +436,21 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
     {
         CListCtrlEX::Fill fill(list);
         // Each row's texts are handed to the list whole: the texts the set has just read move
-        // into the list instead of being copied (the set reads the next row into new ones).
+        // into the list instead of being copied, and the strings of the last search's row the
+        // list hands back in exchange take the set's next row, in their own storage.
         QString texts[5];
         for (; !set.IsEOF() && rows < kSearchRowLimit; set.MoveNext(), ++rows) {
             // The id as the list writes a whole number, without going through a double.
-            texts[0] = QString::number(set.m_empid);
+            SearchEmployeeWriteNumber(set.m_empid, texts[0]);
             texts[1] = std::move(set.m_Surname);
-            texts[2].reserve(set.m_Firstname.size() + 1 + set.m_Middle_Names.size());
-            texts[2].append(set.m_Firstname).append(u' ').append(set.m_Middle_Names);
+            SearchEmployeeWriteName(set.m_Firstname, set.m_Middle_Names, texts[2]);
             texts[3] = std::move(set.m_DeptCode);
             texts[4] = std::move(set.m_LocCode);
             list->InsertItemTexts(rows, texts);
             list->SetItemData(rows, std::uint32_t(set.m_empid));
+            set.m_Surname = std::move(texts[1]);
+            set.m_DeptCode = std::move(texts[3]);
+            set.m_LocCode = std::move(texts[4]);
         }
     }
     set.Close();

@@ -178,6 +178,17 @@ int SortedInsertPosition(int count, const std::function<std::uint32_t(int row)>&
 // ---------------------------------------------------------------------------
 
 namespace {
+// Whether a text runs on past its first line. Cells are short: a plain loop beats a call.
+bool ListRowHasLineBreak(const QString& text)
+{
+    const QChar* p = text.constData();
+    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
+        if (p[i] == u'\n')
+            return true;
+    }
+    return false;
+}
+
 // One row of the list: its texts (trailing empty cells are not stored) and its data value.
 struct CListRowData {
     std::vector<QString> cells;
@@ -280,23 +291,62 @@ public:
     }
 
     // A row of `texts` moved in, at most `columns` of them (column 0 always), each shown as a
-    // STRING cell shows it.
+    // STRING cell shows it. A spare row, when there is one, gives the row its storage, and
+    // each text's place in `texts` takes the spare cell's string in exchange.
     void InsertRow(int row, std::span<QString> texts, int columns)
     {
         if (!m_resetting)
             beginInsertRows({}, row, row);
-        CListRowData r;
+        CListRowData r = TakeSpareRow();
         const std::size_t count = std::clamp<std::size_t>(texts.size(), 1, std::size_t(std::max(columns, 1)));
+        // Room for every column at once: a caller may write the row's other cells next.
         r.cells.reserve(std::max(m_columns.size(), count));
+        r.cells.resize(count);
         for (std::size_t c = 0; c < count; ++c) {
-            QString whole = c < texts.size() ? std::move(texts[c]) : QString();
-            QString shown = FormatListString(whole, ListCellType::String);
-            SetWhole(r, int(c), shown, whole);
-            r.cells.push_back(std::move(shown));
+            if (c >= texts.size()) {
+                r.cells[c] = QString(); // a row of no texts still has its first cell, empty
+                continue;
+            }
+            if (!ListRowHasLineBreak(texts[c])) {
+                // Shown whole: the text and the spare cell's string change places.
+                r.cells[c].swap(texts[c]);
+                continue;
+            }
+            QString spare = std::move(r.cells[c]);
+            QString shown = FormatListString(texts[c], ListCellType::String);
+            SetWhole(r, int(c), shown, texts[c]);
+            r.cells[c] = std::move(shown);
+            // The list holds the text through its cell (or its whole value): the caller's
+            // reference goes, so the spare string is the only one on its storage.
+            texts[c] = std::move(spare);
         }
         m_rows.insert(row, std::move(r));
         if (!m_resetting)
             endInsertRows();
+    }
+
+    // The next spare row (a new one when none is left), cleared of what its last use left but
+    // its cells' strings. The storage of the spare rows a few places on is asked into the cache
+    // meanwhile: those rows were last touched a whole fill ago, and each of their cells and
+    // strings would otherwise stall the row that takes it.
+    CListRowData TakeSpareRow()
+    {
+        CListRowData r;
+        const qsizetype n = m_spare.size();
+        if (n == 0)
+            return r;
+        constexpr qsizetype kCellsAhead = 8;
+        constexpr qsizetype kTextsAhead = 4;
+        if (n > kCellsAhead)
+            __builtin_prefetch(m_spare.at(n - 1 - kCellsAhead).cells.data(), 1);
+        if (n > kTextsAhead) {
+            for (const QString& text : m_spare.at(n - 1 - kTextsAhead).cells)
+                __builtin_prefetch(text.constData(), 1);
+        }
+        r = m_spare.takeLast();
+        r.whole.clear();
+        r.data = 0;
+        return r;
     }
 
     // Between these the rows change without a signal each; the views read them all again
@@ -309,6 +359,7 @@ public:
     void EndFill()
     {
         m_resetting = false;
+        m_spare = {};
         endResetModel();
     }
 
@@ -333,11 +384,18 @@ public:
             endRemoveRows();
     }
 
-    void Clear()
+    // `keepStorage`: the rows become spare rows for InsertRow to reuse, instead of being freed.
+    void Clear(bool keepStorage)
     {
         if (!m_resetting)
             beginResetModel();
-        m_rows.clear();
+        if (keepStorage) {
+            m_spare.swap(m_rows);
+            m_rows.clear(); // the older spare rows go; the list's room for rows stays
+        } else {
+            m_rows.clear();
+            m_spare = {};
+        }
         if (!m_resetting)
             endResetModel();
     }
@@ -383,6 +441,7 @@ private:
 
     std::vector<Column> m_columns;
     QList<CListRowData> m_rows; // relocatable rows: inserting and deleting near the top moves bytes only
+    QList<CListRowData> m_spare; // rows given up for a refill, see Clear
     bool m_resetting = false;   // a fill is open: see BeginFill
 };
 
@@ -579,7 +638,14 @@ bool CListCtrlEX::DeleteItem(int row)
 
 void CListCtrlEX::DeleteAllItems()
 {
-    m_model->Clear();
+    m_model->Clear(false);
+    m_rowHeight = -1;
+    FitLastColumn();
+}
+
+void CListCtrlEX::DeleteAllItemsForRefill()
+{
+    m_model->Clear(true);
     m_rowHeight = -1;
     FitLastColumn();
 }
@@ -688,8 +754,12 @@ void CListCtrlEX::FitLastColumn()
     if (m_fills > 0 || m_nLastColumn < 0 || m_nLastColumn >= GetColumnCount())
         return;
     const int rows = GetItemCount();
-    // The page size only matters once there are rows; skip measuring an empty list.
-    const int perPage = rows == 0 ? 0 : GetCountPerPage();
+    // The page size only matters once there are rows; skip measuring an empty list. Nor is a
+    // row measured (which asks the delegate for every cell of row 0) when more rows are there
+    // than lines of the font fit in the list: no row is lower than a line, so they do not fit.
+    int perPage = 0;
+    if (rows > 0 && (m_rowHeight >= 0 || rows <= contentsRect().height() / std::max(fontMetrics().height(), 1)))
+        perPage = GetCountPerPage();
     const int width = FittedLastColumnWidth(m_nLastColumnWidth, rows, perPage, ScrollBarRoom());
     if (GetColumnWidth(m_nLastColumn) != width)
         header()->resizeSection(m_nLastColumn, width);

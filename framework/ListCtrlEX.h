@@ -116,6 +116,9 @@ public:
     // Inserts a row at `row` (one past the last appends) whose cells, from column 0 on, show
     // `texts` as SetItemString shows STRING cells. The texts are moved in, not copied: for
     // lists that write many rows of texts already made. Texts past the last column are dropped.
+    // On return `texts` hold strings the list no longer needs (null, or the storage of a row
+    // given up by DeleteAllItemsForRefill, their content unspecified): a caller writes its next
+    // row into them and so reuses that storage instead of allocating.
     void InsertItemTexts(int row, std::span<QString> texts);
 
     // Selects and focuses `row` (a negative row means row 0), gives the list the keyboard
@@ -135,6 +138,10 @@ public:
 
     bool DeleteItem(int row);
     void DeleteAllItems();
+    // Empties the list as DeleteAllItems does, but keeps the rows' storage for the rows
+    // InsertItemTexts writes next (see there); what they do not take is freed when the
+    // outermost Fill ends or at the next DeleteAllItems. For a list refilled as a whole.
+    void DeleteAllItemsForRefill();
     int GetItemCount() const;
 
     bool SetItemData(int row, std::uint32_t data);

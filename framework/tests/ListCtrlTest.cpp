@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace {
@@ -434,6 +435,86 @@ TEST(ListCtrlWidget, ARowOfTextsShowsAsItsCellsWrittenOneByOne)
     EXPECT_EQ(byRow.GetItemWholeText(4, 1), QStringLiteral("Two\r\nlines"));
     EXPECT_EQ(byRow.GetItemText(5, 4), QStringLiteral("L4"));
     EXPECT_EQ(byRow.GetColumnWidth(4), byCell.GetColumnWidth(4));
+}
+
+// A list refilled in the storage of its last rows ends as the same list filled afresh,
+// whatever the shapes of the rows before and after (more cells or fewer, a whole text of
+// several lines before and one line after, item data set before and not after, more rows
+// than there are rows to reuse, then fewer); the texts handed back are the caller's to write
+// its next row into, in place, without touching a row already listed.
+TEST(ListCtrlWidget, ARefillInTheLastRowsStorageEndsAsAFreshFill)
+{
+    using Rows = std::vector<std::vector<QString>>;
+    const Rows first = {
+        {QStringLiteral("1"), QStringLiteral("Two\nlines"), QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z"),
+         QStringLiteral("no column")},
+        {QStringLiteral("2")},
+        {QStringLiteral("3"), QStringLiteral("Smith"), QString(), QStringLiteral("D1"), QStringLiteral("L1")},
+        {QStringLiteral("4"), QStringLiteral("a\r\nb"), QStringLiteral("c\nd")},
+    };
+    const Rows second = {
+        {QStringLiteral("10"), QStringLiteral("One line")},
+        {QStringLiteral("11"), QStringLiteral("New\nwhole"), QStringLiteral("Other")},
+        {},
+        {QStringLiteral("13"), QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")},
+        {QStringLiteral("14")},
+        {QStringLiteral("15"), QString(), QStringLiteral("x")},
+    };
+    const Rows third = {{QStringLiteral("20"), QStringLiteral("Brown")}, {QStringLiteral("21")}};
+    const auto header = "Id  ,Surname   ,Other Names ,Dept  ,Loc  ,";
+
+    // Writes the rows as a caller refilling its list does: each row's texts into the strings
+    // the list handed back for the last one, in their own storage where they have room.
+    auto fill = [](CListCtrlEX& list, const Rows& rows, bool withData) {
+        CListCtrlEX::Fill scope(&list);
+        std::vector<QString> texts(6);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                if (rows[r][c].isNull()) {
+                    texts[c] = QString();
+                    continue;
+                }
+                texts[c].resize(rows[r][c].size());
+                std::copy(rows[r][c].begin(), rows[r][c].end(), texts[c].data());
+            }
+            list.InsertItemTexts(int(r), std::span<QString>(texts.data(), rows[r].size()));
+            if (withData)
+                list.SetItemData(int(r), std::uint32_t(500 + r));
+        }
+    };
+    auto same = [](const CListCtrlEX& refilled, const CListCtrlEX& fresh, const char* step) {
+        ASSERT_EQ(refilled.GetItemCount(), fresh.GetItemCount()) << step;
+        for (int r = 0; r < fresh.GetItemCount(); ++r) {
+            EXPECT_EQ(refilled.GetItemData(r), fresh.GetItemData(r)) << step << " row " << r;
+            for (int col = 0; col < 6; ++col) {
+                EXPECT_EQ(refilled.GetItemText(r, col), fresh.GetItemText(r, col)) << step << " " << r << "," << col;
+                EXPECT_EQ(refilled.GetItemWholeText(r, col), fresh.GetItemWholeText(r, col)) << step << " " << r << "," << col;
+            }
+        }
+    };
+
+    CListCtrlEX refilled;
+    refilled.resize(400, 200);
+    refilled.SetColumns(header);
+    fill(refilled, first, true);
+    for (const auto& [rows, step] : {std::pair{&second, "more rows"}, std::pair{&third, "fewer rows"}}) {
+        int resets = 0;
+        auto counted = QObject::connect(refilled.model(), &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+        refilled.DeleteAllItemsForRefill();
+        EXPECT_EQ(refilled.GetItemCount(), 0) << step;
+        EXPECT_EQ(refilled.model()->rowCount(), 0) << step;
+        fill(refilled, *rows, false);
+        QObject::disconnect(counted);
+        EXPECT_EQ(resets, 2) << step << ": emptied, then filled";
+
+        CListCtrlEX fresh;
+        fresh.resize(400, 200);
+        fresh.SetColumns(header);
+        fill(fresh, *rows, false);
+        same(refilled, fresh, step);
+    }
+    EXPECT_EQ(refilled.GetItemText(0, 1), QStringLiteral("Brown"));
+    EXPECT_EQ(refilled.GetItemWholeText(1, 1), QString());
 }
 
 TEST(ListCtrlWidget, SelectsRowsAndReadsTheSelection)

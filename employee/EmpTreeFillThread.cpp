@@ -5,6 +5,7 @@
 #include "platform/db/StatementReader.h"
 
 #include <QElapsedTimer>
+#include <QMutexLocker>
 
 namespace {
 
@@ -13,9 +14,7 @@ constexpr int kRowsShownAtOnce = 3;
 
 } // namespace
 
-CEmpTreeFillThread::CEmpTreeFillThread(const QString& dataSourceName, CSqlStatement statement, quint64 generation,
-                                       QObject* parent)
-    : QThread(parent), m_dataSourceName(dataSourceName), m_statement(std::move(statement)), m_generation(generation)
+CEmpTreeFillThread::CEmpTreeFillThread(QObject* parent) : QThread(parent)
 {
     static const int registered = qRegisterMetaType<CEmpTreeBatch>();
     Q_UNUSED(registered);
@@ -23,12 +22,52 @@ CEmpTreeFillThread::CEmpTreeFillThread(const QString& dataSourceName, CSqlStatem
 
 CEmpTreeFillThread::~CEmpTreeFillThread()
 {
-    // The owner waits before it lets go; this is the last safety net.
-    requestInterruption();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_quit = true;
+        // A fill under way sees it at its next row.
+        requestInterruption();
+        m_wake.wakeAll();
+    }
     wait();
 }
 
+void CEmpTreeFillThread::Fill(const QString& dataSourceName, const QString& user, CSqlStatement statement,
+                              quint64 generation, std::function<void(int rowsAdded)> afterRow)
+{
+    m_busy.storeRelease(1);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_job = Job{dataSourceName, user, std::move(statement), generation, std::move(afterRow)};
+        m_wake.wakeAll();
+    }
+    if (!isRunning())
+        start(QThread::NormalPriority);
+}
+
 void CEmpTreeFillThread::run()
+{
+    // The connection lives on this thread, from the first fill until the worker goes.
+    CDatabase db;
+    QString openFor;
+    for (;;) {
+        Job job;
+        {
+            QMutexLocker lock(&m_mutex);
+            while (!m_job && !m_quit)
+                m_wake.wait(&m_mutex);
+            if (m_quit)
+                break;
+            job = std::move(*m_job);
+            m_job.reset();
+        }
+        RunFill(job, db, openFor);
+    }
+    if (db.IsOpen())
+        db.Close();
+}
+
+void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor)
 {
     const CTreeFillEvents events = TreeFillEvents();
     End end = Finished;
@@ -37,8 +76,13 @@ void CEmpTreeFillThread::run()
     int left = 0;
     int added = 0;
 
+    // The last fill's window may have left batches unacknowledged (it drops those of a fill
+    // it has replaced): this fill starts with all of its room.
+    m_room.acquire(m_room.available());
+    m_room.release(kBatchesQueued);
+
     CEmpTreeBatch batch;
-    batch.generation = m_generation;
+    batch.generation = job.generation;
     // The names of the batch's rows, one after another; each row gets a share of it when
     // the batch goes.
     QString names;
@@ -66,11 +110,18 @@ void CEmpTreeFillThread::run()
         sinceFlush.restart();
     };
 
+    // The connection is opened for one data source and one signed-on user.
+    const QString key = job.dataSourceName + QChar(0) + job.user;
     try {
-        CDatabase db;
-        db.Open(m_dataSourceName);
+        if (!db.IsOpen() || openFor != key) {
+            if (db.IsOpen())
+                db.Close();
+            openFor.clear();
+            db.Open(job.dataSourceName);
+            openFor = key;
+        }
         // The statement's columns: id, surname, first name, middle names, leaver flag.
-        CStatementReader reader(db, m_statement.sql, m_statement.params);
+        CStatementReader reader(db, job.statement.sql, job.statement.params);
         while (reader->Next()) {
             if (isInterruptionRequested()) {
                 end = Abandoned;
@@ -99,19 +150,28 @@ void CEmpTreeFillThread::run()
             row.middleNamesLength = int(name.size());
             ++(row.left ? left : current);
             ++added;
-            if (m_afterRow)
-                m_afterRow(added);
-            if (added <= kRowsShownAtOnce || batch.rows.size() >= m_batchRows || sinceFlush.elapsed() >= m_batchMs)
+            if (job.afterRow)
+                job.afterRow(added);
+            if (added <= kRowsShownAtOnce || batch.rows.size() >= m_batchRows ||
+                sinceFlush.elapsed() >= m_batchMs)
                 flush();
         }
     } catch (const CDBException& e) {
         error = e.m_strError;
     }
+    if (!error.isEmpty() && db.IsOpen()) {
+        // A connection that failed once is not trusted again: the next fill opens a new one.
+        db.Close();
+        openFor.clear();
+    }
     flush();
 
+    // Not busy before the running event is reset: a fill started the moment it is reset
+    // must not be taken for done.
+    m_busy.storeRelease(0);
     events.running.ResetEvent();
     if (end == Stopped)
         events.finished.SetEvent();
-    emit fillEnded(m_generation, end, current, left, error);
+    emit fillEnded(job.generation, end, current, left, error);
     m_sent.release();
 }

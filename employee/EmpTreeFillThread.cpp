@@ -11,6 +11,9 @@ namespace {
 
 // Rows sent one by one at the start of a fill, so the first names show without delay.
 constexpr int kRowsShownAtOnce = 3;
+// A batch's age is looked at after this many rows: reading the clock costs more than
+// reading a row.
+constexpr int kRowsBetweenClockReads = 64;
 
 } // namespace
 
@@ -89,6 +92,14 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
     QString name;
     QElapsedTimer sinceFlush;
     sinceFlush.start();
+    // Told on the thread that sets the event, whichever it is. An event set before this
+    // fill began sends no signal: they are tested at the first row.
+    QMetaObject::Connection raised[2];
+    for (int i = 0; i < 2; ++i) {
+        raised[i] = connect(i == 0 ? &events.stop : &events.closing, &CSyncEvent::signalled, this,
+                            [this] { m_eventRaised.store(true); }, Qt::DirectConnection);
+    }
+    m_eventRaised.store(true);
     auto flush = [&] {
         if (batch.rows.isEmpty())
             return;
@@ -127,13 +138,17 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
                 end = Abandoned;
                 break;
             }
-            if (TestAutoEvent(events.stop)) {
-                end = Stopped;
-                break;
-            }
-            if (TestAutoEvent(events.closing)) {
-                end = Closing;
-                break;
+            // The events' own test takes a lock: only when one of them has been set since
+            // the last test.
+            if (m_eventRaised.exchange(false)) {
+                if (TestAutoEvent(events.stop)) {
+                    end = Stopped;
+                    break;
+                }
+                if (TestAutoEvent(events.closing)) {
+                    end = Closing;
+                    break;
+                }
             }
             CEmpTreeRow& row = batch.rows.emplace_back();
             row.empId = static_cast<long>(reader->Int64(0));
@@ -153,12 +168,14 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
             if (job.afterRow)
                 job.afterRow(added);
             if (added <= kRowsShownAtOnce || batch.rows.size() >= m_batchRows ||
-                sinceFlush.elapsed() >= m_batchMs)
+                (added % kRowsBetweenClockReads == 0 && sinceFlush.elapsed() >= m_batchMs))
                 flush();
         }
     } catch (const CDBException& e) {
         error = e.m_strError;
     }
+    for (const QMetaObject::Connection& c : raised)
+        disconnect(c);
     if (!error.isEmpty() && db.IsOpen()) {
         // A connection that failed once is not trusted again: the next fill opens a new one.
         db.Close();

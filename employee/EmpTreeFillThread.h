@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -117,6 +118,9 @@ private:
 
     QSemaphore m_room{kBatchesQueued};
     QAtomicInt m_busy;
+    // Set whenever the stop or the closing event is set: the fill tests the events
+    // themselves only then.
+    std::atomic<bool> m_eventRaised{true};
     QMutex m_mutex;
     QWaitCondition m_wake;
     std::optional<Job> m_job; // under m_mutex

@@ -80,7 +80,7 @@ public:
     // an event at a chosen row.
     void Fill(const QString& dataSourceName, const QString& user, CSqlStatement statement, quint64 generation,
               std::function<void(int rowsAdded)> afterRow = {});
-    // A fill has been handed over and has not yet sent its end.
+    // A fill has been handed over and has not ended (false from just before its end is sent).
     bool IsFilling() const { return m_busy.loadAcquire() != 0; }
 
     // Rows per batch after the first three, and the longest a batch waits before it goes.

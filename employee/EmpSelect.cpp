@@ -42,18 +42,14 @@ CEmpSelect::CEmpSelect(QWidget* parent)
 
 CEmpSelect::~CEmpSelect()
 {
-    if (m_thread) {
-        // The thread sees the request at its next row; nothing it sends reaches this page
-        // once the page is gone.
-        m_thread->requestInterruption();
-        m_thread->wait();
-        m_thread.reset();
-    }
+    // The worker sees the request at its next row and closes its connection; nothing it
+    // sends reaches this page once the page is gone.
+    m_thread.reset();
 }
 
 bool CEmpSelect::IsFilling() const
 {
-    return m_thread && m_thread->isRunning();
+    return m_thread && m_thread->IsFilling();
 }
 
 bool CEmpSelect::OnSetActive()
@@ -77,11 +73,6 @@ bool CEmpSelect::StartFill()
     const CAccessFilter access = Session().AccessFilter();
     CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params);
 
-    if (m_thread) {
-        // The last fill has ended (its running event is reset); let its thread finish.
-        m_thread->wait();
-        m_thread.reset();
-    }
     m_model->Reset();
     ShowCounts(0, 0);
 
@@ -90,11 +81,14 @@ bool CEmpSelect::StartFill()
     events.finished.ResetEvent();
     events.closing.ResetEvent();
     events.running.SetEvent();
-    m_thread = std::make_unique<CEmpTreeFillThread>(CAppDatabase::GetDataSourceName(), std::move(statement), ++m_generation);
-    m_thread->m_afterRow = m_rowHook;
-    connect(m_thread.get(), &CEmpTreeFillThread::rowsReady, this, &CEmpSelect::OnRowsReady);
-    connect(m_thread.get(), &CEmpTreeFillThread::fillEnded, this, &CEmpSelect::OnFillEnded);
-    m_thread->start(QThread::NormalPriority);
+    if (!m_thread) {
+        // One worker serves this page's fills and keeps its connection between them.
+        m_thread = std::make_unique<CEmpTreeFillThread>();
+        connect(m_thread.get(), &CEmpTreeFillThread::rowsReady, this, &CEmpSelect::OnRowsReady);
+        connect(m_thread.get(), &CEmpTreeFillThread::fillEnded, this, &CEmpSelect::OnFillEnded);
+    }
+    m_thread->Fill(CAppDatabase::GetDataSourceName(), Session().UserInitials(), std::move(statement), ++m_generation,
+                   m_rowHook);
     return true;
 }
 
@@ -113,8 +107,6 @@ void CEmpSelect::OnFillEnded(quint64 generation, int end, int current, int left,
     if (generation != m_generation)
         return;
     m_endedGeneration = generation;
-    if (m_thread)
-        m_thread->wait(); // its last act was to send this
     if (!error.isEmpty())
         AfxMessageBox(error);
     ShowCounts(current, left);

@@ -5,17 +5,19 @@
 #include "platform/db/StatementReader.h"
 
 #include <QElapsedTimer>
+#include <QMutexLocker>
 
 namespace {
 
 // Rows sent one by one at the start of a fill, so the first names show without delay.
 constexpr int kRowsShownAtOnce = 3;
+// A batch's age is looked at after this many rows: reading the clock costs more than
+// reading a row.
+constexpr int kRowsBetweenClockReads = 64;
 
 } // namespace
 
-CEmpTreeFillThread::CEmpTreeFillThread(const QString& dataSourceName, CSqlStatement statement, quint64 generation,
-                                       QObject* parent)
-    : QThread(parent), m_dataSourceName(dataSourceName), m_statement(std::move(statement)), m_generation(generation)
+CEmpTreeFillThread::CEmpTreeFillThread(QObject* parent) : QThread(parent)
 {
     static const int registered = qRegisterMetaType<CEmpTreeBatch>();
     Q_UNUSED(registered);
@@ -23,12 +25,52 @@ CEmpTreeFillThread::CEmpTreeFillThread(const QString& dataSourceName, CSqlStatem
 
 CEmpTreeFillThread::~CEmpTreeFillThread()
 {
-    // The owner waits before it lets go; this is the last safety net.
-    requestInterruption();
+    {
+        QMutexLocker lock(&m_mutex);
+        m_quit = true;
+        // A fill under way sees it at its next row.
+        requestInterruption();
+        m_wake.wakeAll();
+    }
     wait();
 }
 
+void CEmpTreeFillThread::Fill(const QString& dataSourceName, const QString& user, CSqlStatement statement,
+                              quint64 generation, std::function<void(int rowsAdded)> afterRow)
+{
+    m_busy.storeRelease(1);
+    {
+        QMutexLocker lock(&m_mutex);
+        m_job = Job{dataSourceName, user, std::move(statement), generation, std::move(afterRow)};
+        m_wake.wakeAll();
+    }
+    if (!isRunning())
+        start(QThread::NormalPriority);
+}
+
 void CEmpTreeFillThread::run()
+{
+    // The connection lives on this thread, from the first fill until the worker goes.
+    CDatabase db;
+    QString openFor;
+    for (;;) {
+        Job job;
+        {
+            QMutexLocker lock(&m_mutex);
+            while (!m_job && !m_quit)
+                m_wake.wait(&m_mutex);
+            if (m_quit)
+                break;
+            job = std::move(*m_job);
+            m_job.reset();
+        }
+        RunFill(job, db, openFor);
+    }
+    if (db.IsOpen())
+        db.Close();
+}
+
+void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor)
 {
     const CTreeFillEvents events = TreeFillEvents();
     End end = Finished;
@@ -37,14 +79,27 @@ void CEmpTreeFillThread::run()
     int left = 0;
     int added = 0;
 
+    // The last fill's window may have left batches unacknowledged (it drops those of a fill
+    // it has replaced): this fill starts with all of its room.
+    m_room.acquire(m_room.available());
+    m_room.release(kBatchesQueued);
+
     CEmpTreeBatch batch;
-    batch.generation = m_generation;
+    batch.generation = job.generation;
     // The names of the batch's rows, one after another; each row gets a share of it when
     // the batch goes.
     QString names;
     QString name;
     QElapsedTimer sinceFlush;
     sinceFlush.start();
+    // Told on the thread that sets the event, whichever it is. An event set before this
+    // fill began sends no signal: they are tested at the first row.
+    QMetaObject::Connection raised[2];
+    for (int i = 0; i < 2; ++i) {
+        raised[i] = connect(i == 0 ? &events.stop : &events.closing, &CSyncEvent::signalled, this,
+                            [this] { m_eventRaised.store(true); }, Qt::DirectConnection);
+    }
+    m_eventRaised.store(true);
     auto flush = [&] {
         if (batch.rows.isEmpty())
             return;
@@ -66,23 +121,34 @@ void CEmpTreeFillThread::run()
         sinceFlush.restart();
     };
 
+    // The connection is opened for one data source and one signed-on user.
+    const QString key = job.dataSourceName + QChar(0) + job.user;
     try {
-        CDatabase db;
-        db.Open(m_dataSourceName);
+        if (!db.IsOpen() || openFor != key) {
+            if (db.IsOpen())
+                db.Close();
+            openFor.clear();
+            db.Open(job.dataSourceName);
+            openFor = key;
+        }
         // The statement's columns: id, surname, first name, middle names, leaver flag.
-        CStatementReader reader(db, m_statement.sql, m_statement.params);
+        CStatementReader reader(db, job.statement.sql, job.statement.params);
         while (reader->Next()) {
             if (isInterruptionRequested()) {
                 end = Abandoned;
                 break;
             }
-            if (TestAutoEvent(events.stop)) {
-                end = Stopped;
-                break;
-            }
-            if (TestAutoEvent(events.closing)) {
-                end = Closing;
-                break;
+            // The events' own test takes a lock: only when one of them has been set since
+            // the last test.
+            if (m_eventRaised.exchange(false)) {
+                if (TestAutoEvent(events.stop)) {
+                    end = Stopped;
+                    break;
+                }
+                if (TestAutoEvent(events.closing)) {
+                    end = Closing;
+                    break;
+                }
             }
             CEmpTreeRow& row = batch.rows.emplace_back();
             row.empId = static_cast<long>(reader->Int64(0));
@@ -99,19 +165,30 @@ void CEmpTreeFillThread::run()
             row.middleNamesLength = int(name.size());
             ++(row.left ? left : current);
             ++added;
-            if (m_afterRow)
-                m_afterRow(added);
-            if (added <= kRowsShownAtOnce || batch.rows.size() >= m_batchRows || sinceFlush.elapsed() >= m_batchMs)
+            if (job.afterRow)
+                job.afterRow(added);
+            if (added <= kRowsShownAtOnce || batch.rows.size() >= m_batchRows ||
+                (added % kRowsBetweenClockReads == 0 && sinceFlush.elapsed() >= m_batchMs))
                 flush();
         }
     } catch (const CDBException& e) {
         error = e.m_strError;
     }
+    for (const QMetaObject::Connection& c : raised)
+        disconnect(c);
+    if (!error.isEmpty() && db.IsOpen()) {
+        // A connection that failed once is not trusted again: the next fill opens a new one.
+        db.Close();
+        openFor.clear();
+    }
     flush();
 
+    // Not busy before the running event is reset: a fill started the moment it is reset
+    // must not be taken for done.
+    m_busy.storeRelease(0);
     events.running.ResetEvent();
     if (end == Stopped)
         events.finished.SetEvent();
-    emit fillEnded(m_generation, end, current, left, error);
+    emit fillEnded(job.generation, end, current, left, error);
     m_sent.release();
 }

@@ -2,13 +2,20 @@
 
 #include "employee/EmployeeLookupRules.h"
 
+#include <QAtomicInt>
 #include <QList>
 #include <QMetaType>
+#include <QMutex>
 #include <QSemaphore>
 #include <QString>
 #include <QThread>
+#include <QWaitCondition>
 
+#include <atomic>
 #include <functional>
+#include <optional>
+
+class CDatabase;
 
 // One employee as the fill reads it. The window makes the item texts only for the items a
 // view shows, so the fill costs little more than the reading. The three names stand one
@@ -44,8 +51,13 @@ Q_DECLARE_METATYPE(CEmpTreeBatch)
 // serves only the thread that opened it) and never touches a widget: the rows reach the
 // window in batches through queued signals, the first three one by one so that the first
 // names show at once. Between rows it tests the stop and window-closing events without
-// waiting. The starter sets the running event before start(); the thread resets it when it
-// ends, whichever way, and sets the finished event when it was stopped.
+// waiting. The starter sets the running event before Fill; the worker resets it when the
+// fill ends, whichever way, and sets the finished event when it was stopped.
+//
+// The worker and its connection outlive one fill: the window's next Refresh reads on a
+// connection whose cache already holds the employees. A fill for another data source or
+// another signed-on user opens a new connection, and so does the fill after one that failed;
+// the connection is closed on the worker's thread when the worker goes.
 class CEmpTreeFillThread : public QThread {
     Q_OBJECT
 public:
@@ -57,13 +69,20 @@ public:
         Abandoned, // the window went away (interruption requested)
     };
 
-    CEmpTreeFillThread(const QString& dataSourceName, CSqlStatement statement, quint64 generation,
-                       QObject* parent = nullptr);
+    explicit CEmpTreeFillThread(QObject* parent = nullptr);
+    // Ends the fill under way, if any, and waits for the thread.
     ~CEmpTreeFillThread() override;
 
-    // Called on the thread after each row has been added to a batch, with the number of
-    // rows added so far. Tests use it to raise an event at a chosen row.
-    std::function<void(int rowsAdded)> m_afterRow;
+    // Starts the thread if it has not started yet and hands it a fill: `statement` read on
+    // a connection to `dataSourceName`, opened for `user`. Only one fill at a time: the
+    // starter holds the running event. `afterRow` is called on the thread after each row
+    // has been added to a batch, with the number of rows added so far; tests use it to raise
+    // an event at a chosen row.
+    void Fill(const QString& dataSourceName, const QString& user, CSqlStatement statement, quint64 generation,
+              std::function<void(int rowsAdded)> afterRow = {});
+    // A fill has been handed over and has not ended (false from just before its end is sent).
+    bool IsFilling() const { return m_busy.loadAcquire() != 0; }
+
     // Rows per batch after the first three, and the longest a batch waits before it goes.
     int m_batchRows = 1000;
     int m_batchMs = 50;
@@ -86,8 +105,24 @@ protected:
     void run() override;
 
 private:
+    struct Job {
+        QString dataSourceName;
+        QString user;
+        CSqlStatement statement;
+        quint64 generation = 0;
+        std::function<void(int)> afterRow;
+    };
+    // Reads one fill on `db`, opening it first when it is not open for the job's source and
+    // user; closes it when the read failed, so that the next fill opens afresh.
+    void RunFill(const Job& job, CDatabase& db, QString& openFor);
+
     QSemaphore m_room{kBatchesQueued};
-    QString m_dataSourceName;
-    CSqlStatement m_statement;
-    quint64 m_generation;
+    QAtomicInt m_busy;
+    // Set whenever the stop or the closing event is set: the fill tests the events
+    // themselves only then.
+    std::atomic<bool> m_eventRaised{true};
+    QMutex m_mutex;
+    QWaitCondition m_wake;
+    std::optional<Job> m_job; // under m_mutex
+    bool m_quit = false;      // under m_mutex
 };

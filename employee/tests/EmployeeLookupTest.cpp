@@ -320,6 +320,50 @@ TEST_P(EmployeeLookupTest, StopLeavesAPartialTreeAndRefreshRebuildsIt)
     EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_CURRENT), u"Current Employees: 10"_s);
 }
 
+// The window's fills share one worker and its connection: each Refresh still reads what is
+// true at that moment, for the user signed on then, from the data source named then.
+TEST_P(EmployeeLookupTest, RefreshReadsForTheUserAndTheDataSourceOfTheMoment)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString(), false, u"SALES"_s, u"LEEDS"_s, 5},
+         {2, u"Jones"_s, u"Ann"_s, QString(), false, u"HR"_s, u"LEEDS"_s, 5}});
+    AddUser(u"JS"_s, 3, {{u"SALES"_s, kAllCode}});
+    CEmpSelectView* view = OpenLookup();
+    CEmpSelect& tree = TreePage(view);
+    FillTree(view);
+    CEmpTreeModel* model = tree.Model();
+    auto refresh = [&] {
+        tree.Click(CEmpSelect::IDC_REFRESH);
+        return tree.WaitForFill(kBound);
+    };
+    ASSERT_EQ(model->RootChildTexts(CEmpTreeModel::EmployeeIdRoot), (QStringList{u"1 - Smith, John "_s, u"2 - Jones, Ann "_s}));
+
+    // An employee added since the last fill.
+    Add({3, u"Brown"_s, u"Bob"_s, QString(), false, u"SALES"_s, u"YORK"_s, 5});
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(model->EmployeeCount(), 3);
+
+    // Another user signed on: only theirs.
+    ASSERT_TRUE(SignOnAs(u"JS"_s));
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(model->RootChildTexts(CEmpTreeModel::EmployeeIdRoot), (QStringList{u"1 - Smith, John "_s, u"3 - Brown, Bob "_s}));
+    EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_CURRENT), u"Current Employees: 2"_s);
+
+    // Another data source, one that cannot be opened: the fill says so and lists nobody.
+    const QString dataSource = CAppDatabase::GetDataSourceName();
+    CAppDatabase::SetDataSourceName(WriteTextInsteadOfDatabase(m_dir.path(), u"other.sqlite"_s));
+    ASSERT_TRUE(refresh());
+    CAppDatabase::SetDataSourceName(dataSource);
+    EXPECT_EQ(m_messages.Texts().size(), 1);
+    EXPECT_EQ(model->EmployeeCount(), 0);
+    EXPECT_EQ(tree.GetDlgItemText(CEmpSelect::IDC_CURRENT), u"Current Employees: 0"_s);
+
+    // The data source named again: read again, by the administrator.
+    ASSERT_TRUE(SignOnAs(kAdminUser));
+    ASSERT_TRUE(refresh());
+    EXPECT_EQ(model->EmployeeCount(), 3);
+    EXPECT_EQ(m_messages.Texts().size(), 1);
+}
+
 TEST_P(EmployeeLookupTest, ClosingDuringTheFillLeavesTheClosingToTheThread)
 {
     for (long id = 1; id <= 10; ++id)

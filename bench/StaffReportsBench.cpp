@@ -1419,6 +1419,50 @@ private:
         const auto it = texts.find(id);
         return it == texts.end() ? none : it->second;
     }
+    // Each history section's title and captions line, by the role of the rows it lists.
+    struct HistoryTitles {
+        BareRole role;
+        QLatin1StringView title;
+        QLatin1StringView caption;
+    };
+    static constexpr HistoryTitles kHistoryTitles[] = {
+        {BareRole::Benefits2, QLatin1StringView("Benefits 2"),
+         QLatin1StringView("Benefit                                      ,Start Date              ,"
+                           "End Date               ,Number            ,Annual Value             ,")},
+        {BareRole::Appraisal, QLatin1StringView("Appraisal"),
+         QLatin1StringView("Review Date    ,Closed         ,Reviewed By    ,Next Review     ,")},
+        {BareRole::Absence, QLatin1StringView("Absence"),
+         QLatin1StringView("Reason                             ,Date From              ,"
+                           "Date To                ,Days                 ,Open  ,")},
+        {BareRole::CarHistory, QLatin1StringView("Car History"),
+         QLatin1StringView("Date Issued       ,Make                   ,Model                  ,"
+                           "Registration          ,Returned       ,Closed           ,")},
+        {BareRole::Disciplinary, QLatin1StringView("Disciplinary"),
+         QLatin1StringView("Action Date          ,Action Type                                ,"
+                           "Appeal Date           ,Closed        ,")},
+        {BareRole::Grievance, QLatin1StringView("Grievance"),
+         QLatin1StringView("Grievance Date          ,To Be Actioned                                            ,"
+                           "Action Date           ,Closed        ,")},
+        {BareRole::Notes, QLatin1StringView("Notes"),
+         QLatin1StringView("Date             ,"
+                           "Category                                                                ,")},
+        {BareRole::Training, QLatin1StringView("Training"),
+         QLatin1StringView("Course Code         ,Description                                                 ,"
+                           "Start Date    ,Duration ,Status         ,Provider                ,")},
+        {BareRole::Qualifications, QLatin1StringView("Qualifications"),
+         QLatin1StringView("Date Passed ,Qualification                            ,"
+                           "Subject                                  ,Grade        ,Establishment                       ,")},
+        {BareRole::Documents, QLatin1StringView("Documents"),
+         QLatin1StringView("Description                                                      ,"
+                           "Type                                                    ,")},
+    };
+    void HistorySections(qint64 id, std::initializer_list<BareRole> roles)
+    {
+        for (const BareRole role : roles)
+            for (const HistoryTitles& titles : kHistoryTitles)
+                if (titles.role == role)
+                    HistorySection(titles.title, titles.caption, HistoryOf(role, id));
+    }
 
     // ---- one employee ----
     template <typename Rows>
@@ -1442,56 +1486,12 @@ private:
         Bank(q);
         Benefits(q);
         using R = BareRole;
-        HistorySection(
-            QLatin1StringView("Benefits 2"),
-            QLatin1StringView("Benefit                                      ,Start Date              ,End Date               ,"
-                              "Number            ,Annual Value             ,"),
-            HistoryOf(R::Benefits2, id));
-        HistorySection(QLatin1StringView("Appraisal"),
-                       QLatin1StringView("Review Date    ,Closed         ,Reviewed By    ,Next Review     ,"),
-                       HistoryOf(R::Appraisal, id));
-        HistorySection(
-            QLatin1StringView("Absence"),
-            QLatin1StringView("Reason                             ,Date From              ,Date To                ,Days "
-                              "                ,Open  ,"),
-            HistoryOf(R::Absence, id));
-        HistorySection(
-            QLatin1StringView("Car History"),
-            QLatin1StringView("Date Issued       ,Make                   ,Model                  ,Registration          ,"
-                              "Returned       ,Closed           ,"),
-            HistoryOf(R::CarHistory, id));
-        HistorySection(
-            QLatin1StringView("Disciplinary"),
-            QLatin1StringView("Action Date          ,Action Type                                ,Appeal Date           ,"
-                              "Closed        ,"),
-            HistoryOf(R::Disciplinary, id));
-        HistorySection(
-            QLatin1StringView("Grievance"),
-            QLatin1StringView("Grievance Date          ,To Be Actioned                                            ,Action "
-                              "Date           ,Closed        ,"),
-            HistoryOf(R::Grievance, id));
+        HistorySections(id, {R::Benefits2, R::Appraisal, R::Absence, R::CarHistory, R::Disciplinary, R::Grievance});
         JobAndPayHistory(id);
-        HistorySection(
-            QLatin1StringView("Notes"),
-            QLatin1StringView("Date             ,Category                                                                ,"),
-            HistoryOf(R::Notes, id));
-        HistorySection(
-            QLatin1StringView("Training"),
-            QLatin1StringView("Course Code         ,Description                                                 ,Start Date    "
-                              ",Duration ,Status         ,Provider                ,"),
-            HistoryOf(R::Training, id));
-        HistorySection(
-            QLatin1StringView("Qualifications"),
-            QLatin1StringView("Date Passed ,Qualification                            ,Subject                              "
-                              "    ,Grade        ,Establishment                       ,"),
-            HistoryOf(R::Qualifications, id));
+        HistorySections(id, {R::Notes, R::Training, R::Qualifications});
         Leaver(q);
         Holidays(id);
-        HistorySection(
-            QLatin1StringView("Documents"),
-            QLatin1StringView("Description                                                      ,Type                         "
-                              "                           ,"),
-            HistoryOf(R::Documents, id));
+        HistorySections(id, {R::Documents});
     }
 
     template <typename Rows>

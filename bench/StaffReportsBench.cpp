@@ -393,185 +393,10 @@ PgKind KindOfPgColumn(Oid type)
     }
 }
 
-// The bare writer (or reading alone) over SQLite's own statements.
-template <typename Sink>
-qsizetype BareSqlite(sqlite3* db, const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file)
-{
-    Sink text(shape);
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* q = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &q, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", sqlite3_errmsg(db));
-            continue;
-        }
-        const int columns = sqlite3_column_count(q);
-        while (sqlite3_step(q) == SQLITE_ROW) {
-            text.BeginRow();
-            for (int c = 0; c < columns; ++c) {
-                switch (sqlite3_column_type(q, c)) {
-                case SQLITE_NULL: text.Null(); break;
-                case SQLITE_INTEGER: text.Whole(sqlite3_column_int64(q, c)); break;
-                case SQLITE_FLOAT: text.Fraction(sqlite3_column_double(q, c)); break;
-                default:
-                    text.Text(reinterpret_cast<const char*>(sqlite3_column_text(q, c)), sqlite3_column_bytes(q, c));
-                    break;
-                }
-            }
-            text.EndRow();
-        }
-        sqlite3_finalize(q);
-    }
-    return text.Save(file);
-}
-
-// The bare writer (or reading alone) over libpq: each statement's rows in one result, read
-// cell by cell.
-template <typename Sink>
-qsizetype BarePg(PGconn* conn, const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file)
-{
-    Sink text(shape);
-    for (const QByteArray& sql : statements) {
-        PGresult* r = PQexec(conn, sql.constData());
-        if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", PQresultErrorMessage(r));
-            PQclear(r);
-            continue;
-        }
-        const int columns = PQnfields(r);
-        std::vector<PgKind> kinds;
-        for (int c = 0; c < columns; ++c)
-            kinds.push_back(KindOfPgColumn(PQftype(r, c)));
-        const int rows = PQntuples(r);
-        for (int k = 0; k < rows; ++k) {
-            text.BeginRow();
-            for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(r, k, c)) {
-                    text.Null();
-                    continue;
-                }
-                const char* p = PQgetvalue(r, k, c);
-                const int n = PQgetlength(r, k, c);
-                switch (kinds[c]) {
-                case PgKind::Whole: text.Whole(RowText::ToInt64(p, n)); break;
-                case PgKind::Fraction: text.Fraction(RowText::ToDouble(p, n)); break;
-                case PgKind::Text: text.Text(p, n); break;
-                }
-            }
-            text.EndRow();
-        }
-        PQclear(r);
-    }
-    return text.Save(file);
-}
-
-// The bare writer (or reading alone) over the ODBC API, reading as the program's ODBC reader
-// reads: whole numbers and fractions bound as such, text columns sized from their declared
-// size (256 bytes when long or unknown, the rest of a longer value read with SQLGetData), a
-// block of rows at a time only when the driver can hand out a long value from inside a block.
-template <typename Sink>
-qsizetype BareOdbc(SQLHDBC dbc, const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file)
-{
-    Sink text(shape);
-    SQLUINTEGER extensions = 0;
-    SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
-    const bool inBlock = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
-    enum class Kind { Whole, Fraction, Text };
-    struct Column {
-        Kind kind = Kind::Text;
-        SQLLEN width = 0;
-        std::vector<char> data;
-        std::vector<SQLLEN> ind;
-    };
-    std::string longValue;
-    for (const QByteArray& sql : statements) {
-        SQLHSTMT stmt = SQL_NULL_HSTMT;
-        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-        if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
-            std::fprintf(stderr, "kestro_staff_reports_bench: a bare ODBC statement failed\n");
-            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-            continue;
-        }
-        SQLSMALLINT count = 0;
-        SQLNumResultCols(stmt, &count);
-        std::vector<Column> columns(static_cast<size_t>(count));
-        SQLLEN rowBytes = 0;
-        for (SQLSMALLINT c = 0; c < count; ++c) {
-            SQLCHAR name[256];
-            SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
-            SQLULEN size = 0;
-            SQLDescribeCol(stmt, SQLUSMALLINT(c + 1), name, sizeof name, &nameLength, &type, &size, &decimals, &nullable);
-            Column& column = columns[size_t(c)];
-            if (type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT) {
-                column.kind = Kind::Whole;
-                column.width = sizeof(qint64);
-            } else if (type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE) {
-                column.kind = Kind::Fraction;
-                column.width = sizeof(double);
-            } else {
-                column.width = (size > 0 && size <= 64 ? SQLLEN(size) * 4 : 256) + 1;
-            }
-            rowBytes += column.width + SQLLEN(sizeof(SQLLEN));
-        }
-        SQLULEN rows = 1, fetched = 0;
-        if (inBlock && rowBytes > 0) {
-            rows = std::clamp<SQLULEN>(SQLULEN((1 << 20) / rowBytes), 1, 512);
-            SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(rows), 0);
-        }
-        SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, &fetched, 0);
-        for (SQLSMALLINT c = 0; c < count; ++c) {
-            Column& column = columns[size_t(c)];
-            column.data.resize(size_t(column.width) * rows);
-            column.ind.resize(rows);
-            const SQLSMALLINT cType = column.kind == Kind::Whole ? SQL_C_SBIGINT : column.kind == Kind::Fraction ? SQL_C_DOUBLE : SQL_C_CHAR;
-            SQLBindCol(stmt, SQLUSMALLINT(c + 1), cType, column.data.data(), column.width, column.ind.data());
-        }
-        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-            for (SQLULEN r = 0; r < fetched; ++r) {
-                text.BeginRow();
-                for (SQLSMALLINT c = 0; c < count; ++c) {
-                    const Column& column = columns[size_t(c)];
-                    const SQLLEN n = column.ind[r];
-                    const char* p = column.data.data() + r * column.width;
-                    if (n == SQL_NULL_DATA) {
-                        text.Null();
-                    } else if (column.kind == Kind::Whole) {
-                        qint64 value;
-                        std::memcpy(&value, p, sizeof value);
-                        text.Whole(value);
-                    } else if (column.kind == Kind::Fraction) {
-                        double value;
-                        std::memcpy(&value, p, sizeof value);
-                        text.Fraction(value);
-                    } else if (n == SQL_NO_TOTAL || n > column.width - 1) {
-                        // A long value: read whole, piece by piece.
-                        longValue.clear();
-                        if (rows > 1)
-                            SQLSetPos(stmt, SQLSETPOSIROW(r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
-                        char piece[4096];
-                        SQLLEN got = 0;
-                        while (SQL_SUCCEEDED(SQLGetData(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, piece, sizeof piece, &got))) {
-                            const SQLLEN room = SQLLEN(sizeof piece) - 1;
-                            const bool more = got == SQL_NO_TOTAL || got > room;
-                            longValue.append(piece, size_t(more ? room : got));
-                            if (!more)
-                                break;
-                        }
-                        text.Text(longValue.data(), qsizetype(longValue.size()));
-                    } else {
-                        text.Text(p, n);
-                    }
-                }
-                text.EndRow();
-            }
-        }
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-    }
-    return text.Save(file);
-}
-
 // ---- a statement's rows through each client library, a row at a time ----------------------
-// The bare writers of the reports written employee by employee read their rows through
-// these: the column's value as a whole number, a fraction, or the library's text (UTF-8).
+// Every bare writer (and reading alone) reads its rows through these: the column's value as
+// a whole number, a fraction, or the library's text (UTF-8); `Put` hands a cell to a writer
+// that takes the value as its column holds it.
 
 class BareSqliteRows {
 public:
@@ -586,8 +411,19 @@ public:
     ~BareSqliteRows() { sqlite3_finalize(m_q); }
     BareSqliteRows(const BareSqliteRows&) = delete;
     BareSqliteRows& operator=(const BareSqliteRows&) = delete;
+    int Columns() const { return m_q ? sqlite3_column_count(m_q) : 0; }
     bool Next() { return m_q && sqlite3_step(m_q) == SQLITE_ROW; }
     bool IsNull(int c) const { return sqlite3_column_type(m_q, c) == SQLITE_NULL; }
+    template <typename Sink>
+    void Put(int c, Sink& sink) const
+    {
+        switch (sqlite3_column_type(m_q, c)) {
+        case SQLITE_NULL: sink.Null(); break;
+        case SQLITE_INTEGER: sink.Whole(sqlite3_column_int64(m_q, c)); break;
+        case SQLITE_FLOAT: sink.Fraction(sqlite3_column_double(m_q, c)); break;
+        default: sink.Text(reinterpret_cast<const char*>(sqlite3_column_text(m_q, c)), sqlite3_column_bytes(m_q, c)); break;
+        }
+    }
     qint64 Int(int c) const { return sqlite3_column_int64(m_q, c); }
     double Double(int c) const { return sqlite3_column_double(m_q, c); }
     std::string_view Bytes(int c) const
@@ -605,16 +441,34 @@ class BarePgRows {
 public:
     BarePgRows(PGconn* conn, const QByteArray& sql) : m_r(PQexec(conn, sql.constData()))
     {
-        if (PQresultStatus(m_r) != PGRES_TUPLES_OK)
+        if (PQresultStatus(m_r) != PGRES_TUPLES_OK) {
             std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", PQresultErrorMessage(m_r));
-        else
-            m_rows = PQntuples(m_r);
+            return;
+        }
+        m_rows = PQntuples(m_r);
+        for (int c = 0; c < PQnfields(m_r); ++c)
+            m_kinds.push_back(KindOfPgColumn(PQftype(m_r, c)));
     }
     ~BarePgRows() { PQclear(m_r); }
     BarePgRows(const BarePgRows&) = delete;
     BarePgRows& operator=(const BarePgRows&) = delete;
+    int Columns() const { return int(m_kinds.size()); }
     bool Next() { return ++m_row < m_rows; }
     bool IsNull(int c) const { return PQgetisnull(m_r, m_row, c); }
+    template <typename Sink>
+    void Put(int c, Sink& sink) const
+    {
+        if (IsNull(c)) {
+            sink.Null();
+            return;
+        }
+        const std::string_view b = Bytes(c);
+        switch (m_kinds[size_t(c)]) {
+        case PgKind::Whole: sink.Whole(RowText::ToInt64(b.data(), qsizetype(b.size()))); break;
+        case PgKind::Fraction: sink.Fraction(RowText::ToDouble(b.data(), qsizetype(b.size()))); break;
+        case PgKind::Text: sink.Text(b.data(), qsizetype(b.size())); break;
+        }
+    }
     qint64 Int(int c) const
     {
         const std::string_view b = Bytes(c);
@@ -629,13 +483,15 @@ public:
 
 private:
     PGresult* m_r;
+    std::vector<PgKind> m_kinds;
     int m_row = -1;
     int m_rows = 0;
 };
 
-// ODBC, read as the program's ODBC reader reads (see BareOdbc): whole numbers and fractions
-// bound as such, text sized from the declared size with a longer value read whole, blocks of
-// rows only when the driver can hand out a long value from inside a block.
+// ODBC, read as the program's ODBC reader reads: whole numbers and fractions bound as such,
+// text columns sized from their declared size (256 bytes when long or unknown) with a longer
+// value read whole with SQLGetData, a block of rows at a time only when the driver can hand
+// out a long value from inside a block (`BareOdbcInBlock`).
 class BareOdbcRows {
 public:
     BareOdbcRows(SQLHDBC dbc, const QByteArray& sql, bool inBlock)
@@ -692,6 +548,22 @@ public:
     BareOdbcRows(const BareOdbcRows&) = delete;
     BareOdbcRows& operator=(const BareOdbcRows&) = delete;
 
+    int Columns() const { return int(m_columns.size()); }
+    template <typename Sink>
+    void Put(int c, Sink& sink) const
+    {
+        const Column& column = m_columns[size_t(c)];
+        if (IsNull(c)) {
+            sink.Null();
+        } else if (column.kind == Kind::Whole) {
+            sink.Whole(Whole(column));
+        } else if (column.kind == Kind::Fraction) {
+            sink.Fraction(Fraction(column));
+        } else {
+            const std::string_view b = Bytes(c);
+            sink.Text(b.data(), qsizetype(b.size()));
+        }
+    }
     bool Next()
     {
         ++m_serial;
@@ -790,6 +662,33 @@ private:
     SQLULEN m_block = 1, m_fetched = 0, m_r = 0;
     qint64 m_serial = 0;
 };
+
+// Whether the driver behind `dbc` can hand out a long value from inside a block of rows.
+bool BareOdbcInBlock(SQLHDBC dbc)
+{
+    SQLUINTEGER extensions = 0;
+    SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+    return (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
+}
+
+// Runs the statements through `open` (a statement's rows) and gives every cell of every row
+// to the sink (a writer of the cells in order, or reading alone); the sink then saves.
+template <typename Sink, typename Open>
+qsizetype RunBareSink(const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file, Open open)
+{
+    Sink sink(shape);
+    for (const QByteArray& sql : statements) {
+        const auto rows = open(sql);
+        const int columns = rows->Columns();
+        while (rows->Next()) {
+            sink.BeginRow();
+            for (int c = 0; c < columns; ++c)
+                rows->Put(c, sink);
+            sink.EndRow();
+        }
+    }
+    return sink.Save(file);
+}
 
 // Runs the statements through `open` (a statement's rows) and gives each row set to the
 // writer with its statement's role; the writer then saves the file.
@@ -1520,6 +1419,50 @@ private:
         const auto it = texts.find(id);
         return it == texts.end() ? none : it->second;
     }
+    // Each history section's title and captions line, by the role of the rows it lists.
+    struct HistoryTitles {
+        BareRole role;
+        QLatin1StringView title;
+        QLatin1StringView caption;
+    };
+    static constexpr HistoryTitles kHistoryTitles[] = {
+        {BareRole::Benefits2, QLatin1StringView("Benefits 2"),
+         QLatin1StringView("Benefit                                      ,Start Date              ,"
+                           "End Date               ,Number            ,Annual Value             ,")},
+        {BareRole::Appraisal, QLatin1StringView("Appraisal"),
+         QLatin1StringView("Review Date    ,Closed         ,Reviewed By    ,Next Review     ,")},
+        {BareRole::Absence, QLatin1StringView("Absence"),
+         QLatin1StringView("Reason                             ,Date From              ,"
+                           "Date To                ,Days                 ,Open  ,")},
+        {BareRole::CarHistory, QLatin1StringView("Car History"),
+         QLatin1StringView("Date Issued       ,Make                   ,Model                  ,"
+                           "Registration          ,Returned       ,Closed           ,")},
+        {BareRole::Disciplinary, QLatin1StringView("Disciplinary"),
+         QLatin1StringView("Action Date          ,Action Type                                ,"
+                           "Appeal Date           ,Closed        ,")},
+        {BareRole::Grievance, QLatin1StringView("Grievance"),
+         QLatin1StringView("Grievance Date          ,To Be Actioned                                            ,"
+                           "Action Date           ,Closed        ,")},
+        {BareRole::Notes, QLatin1StringView("Notes"),
+         QLatin1StringView("Date             ,"
+                           "Category                                                                ,")},
+        {BareRole::Training, QLatin1StringView("Training"),
+         QLatin1StringView("Course Code         ,Description                                                 ,"
+                           "Start Date    ,Duration ,Status         ,Provider                ,")},
+        {BareRole::Qualifications, QLatin1StringView("Qualifications"),
+         QLatin1StringView("Date Passed ,Qualification                            ,"
+                           "Subject                                  ,Grade        ,Establishment                       ,")},
+        {BareRole::Documents, QLatin1StringView("Documents"),
+         QLatin1StringView("Description                                                      ,"
+                           "Type                                                    ,")},
+    };
+    void HistorySections(qint64 id, std::initializer_list<BareRole> roles)
+    {
+        for (const BareRole role : roles)
+            for (const HistoryTitles& titles : kHistoryTitles)
+                if (titles.role == role)
+                    HistorySection(titles.title, titles.caption, HistoryOf(role, id));
+    }
 
     // ---- one employee ----
     template <typename Rows>
@@ -1543,56 +1486,12 @@ private:
         Bank(q);
         Benefits(q);
         using R = BareRole;
-        HistorySection(
-            QLatin1StringView("Benefits 2"),
-            QLatin1StringView("Benefit                                      ,Start Date              ,End Date               ,"
-                              "Number            ,Annual Value             ,"),
-            HistoryOf(R::Benefits2, id));
-        HistorySection(QLatin1StringView("Appraisal"),
-                       QLatin1StringView("Review Date    ,Closed         ,Reviewed By    ,Next Review     ,"),
-                       HistoryOf(R::Appraisal, id));
-        HistorySection(
-            QLatin1StringView("Absence"),
-            QLatin1StringView("Reason                             ,Date From              ,Date To                ,Days "
-                              "                ,Open  ,"),
-            HistoryOf(R::Absence, id));
-        HistorySection(
-            QLatin1StringView("Car History"),
-            QLatin1StringView("Date Issued       ,Make                   ,Model                  ,Registration          ,"
-                              "Returned       ,Closed           ,"),
-            HistoryOf(R::CarHistory, id));
-        HistorySection(
-            QLatin1StringView("Disciplinary"),
-            QLatin1StringView("Action Date          ,Action Type                                ,Appeal Date           ,"
-                              "Closed        ,"),
-            HistoryOf(R::Disciplinary, id));
-        HistorySection(
-            QLatin1StringView("Grievance"),
-            QLatin1StringView("Grievance Date          ,To Be Actioned                                            ,Action "
-                              "Date           ,Closed        ,"),
-            HistoryOf(R::Grievance, id));
+        HistorySections(id, {R::Benefits2, R::Appraisal, R::Absence, R::CarHistory, R::Disciplinary, R::Grievance});
         JobAndPayHistory(id);
-        HistorySection(
-            QLatin1StringView("Notes"),
-            QLatin1StringView("Date             ,Category                                                                ,"),
-            HistoryOf(R::Notes, id));
-        HistorySection(
-            QLatin1StringView("Training"),
-            QLatin1StringView("Course Code         ,Description                                                 ,Start Date    "
-                              ",Duration ,Status         ,Provider                ,"),
-            HistoryOf(R::Training, id));
-        HistorySection(
-            QLatin1StringView("Qualifications"),
-            QLatin1StringView("Date Passed ,Qualification                            ,Subject                              "
-                              "    ,Grade        ,Establishment                       ,"),
-            HistoryOf(R::Qualifications, id));
+        HistorySections(id, {R::Notes, R::Training, R::Qualifications});
         Leaver(q);
         Holidays(id);
-        HistorySection(
-            QLatin1StringView("Documents"),
-            QLatin1StringView("Description                                                      ,Type                         "
-                              "                           ,"),
-            HistoryOf(R::Documents, id));
+        HistorySections(id, {R::Documents});
     }
 
     template <typename Rows>
@@ -2143,6 +2042,35 @@ struct Backend {
     std::function<QByteArray(const QByteArray&)> translate;
 };
 
+// The report's bare writer over a backend's rows (`open`: a statement's rows).
+template <typename Open>
+qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file, Open open)
+{
+    switch (shape.kind) {
+    case BareKind::HolidayDays: return RunBareSink<BareHolidayDays>(statements, shape, file, open);
+    case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
+    case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
+    default: return RunBareSink<BareText>(statements, shape, file, open);
+    }
+}
+
+// A statement's rows over the connection the program has open, for each backend.
+auto BareSqliteOpen()
+{
+    sqlite3* db = SqliteHandleOf(CAppDatabase::Get(false)->Handle());
+    return [db](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(db, sql); };
+}
+auto BareOdbcOpen()
+{
+    SQLHDBC dbc = OdbcHandleOf(CAppDatabase::Get(false)->Handle());
+    return [dbc, inBlock = BareOdbcInBlock(dbc)](const QByteArray& sql) { return std::make_unique<BareOdbcRows>(dbc, sql, inBlock); };
+}
+auto BarePgOpen()
+{
+    PGconn* conn = PgHandleOf(CAppDatabase::Get(false)->Handle());
+    return [conn](const QByteArray& sql) { return std::make_unique<BarePgRows>(conn, sql); };
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -2213,17 +2141,10 @@ int main(int argc, char** argv)
     backends.push_back(
         {"SQLite", path,
          [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-             sqlite3* db = SqliteHandleOf(CAppDatabase::Get(false)->Handle());
-             const auto open = [db](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(db, sql); };
-             switch (shape.kind) {
-             case BareKind::HolidayDays: return BareSqlite<BareHolidayDays>(db, statements, shape, file);
-             case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
-             case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
-             default: return BareSqlite<BareText>(db, statements, shape, file);
-             }
+             return RunBare(statements, shape, file, BareSqliteOpen());
          },
          [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-             return BareSqlite<BareReadAlone>(SqliteHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file);
+             return RunBareSink<BareReadAlone>(statements, shape, file, BareSqliteOpen());
          },
          [](const QByteArray& sql) { return sql; }});
     if (const QString dsn = PrepareOdbcSource(folder, path); dsn.isEmpty()) {
@@ -2232,23 +2153,10 @@ int main(int argc, char** argv)
         backends.push_back(
             {"ODBC", dsn,
              [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 SQLHDBC dbc = OdbcHandleOf(CAppDatabase::Get(false)->Handle());
-                 SQLUINTEGER extensions = 0;
-                 SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
-                 const bool inBlock =
-                     (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
-                 const auto open = [dbc, inBlock](const QByteArray& sql) {
-                     return std::make_unique<BareOdbcRows>(dbc, sql, inBlock);
-                 };
-                 switch (shape.kind) {
-                 case BareKind::HolidayDays: return BareOdbc<BareHolidayDays>(dbc, statements, shape, file);
-                 case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
-                 case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
-                 default: return BareOdbc<BareText>(dbc, statements, shape, file);
-                 }
+                 return RunBare(statements, shape, file, BareOdbcOpen());
              },
              [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 return BareOdbc<BareReadAlone>(OdbcHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file);
+                 return RunBareSink<BareReadAlone>(statements, shape, file, BareOdbcOpen());
              },
              [](const QByteArray& sql) { return sql; }});
     }
@@ -2268,17 +2176,10 @@ int main(int argc, char** argv)
         backends.push_back(
             {"PostgreSQL", connection,
              [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 PGconn* conn = PgHandleOf(CAppDatabase::Get(false)->Handle());
-                 const auto open = [conn](const QByteArray& sql) { return std::make_unique<BarePgRows>(conn, sql); };
-                 switch (shape.kind) {
-                 case BareKind::HolidayDays: return BarePg<BareHolidayDays>(conn, statements, shape, file);
-                 case BareKind::Attendance: return RunBareWriter<BareAttendance>(statements, shape, file, open);
-                 case BareKind::Details: return RunBareWriter<BareDetails>(statements, shape, file, open);
-                 default: return BarePg<BareText>(conn, statements, shape, file);
-                 }
+                 return RunBare(statements, shape, file, BarePgOpen());
              },
              [](const std::vector<QByteArray>& statements, const BareShape& shape, const QString& file) {
-                 return BarePg<BareReadAlone>(PgHandleOf(CAppDatabase::Get(false)->Handle()), statements, shape, file);
+                 return RunBareSink<BareReadAlone>(statements, shape, file, BarePgOpen());
              },
              [](const QByteArray& sql) {
                  return SqlDialect(SqlBackend::PostgreSQL).Translate(QString::fromUtf8(sql)).toUtf8();

@@ -6,7 +6,6 @@
 // The About box (dialog 100): the program and database versions, the build and where the
 // database is, on white.
 class CAboutDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 100, IDC_VERSION_TEXT = 1182, IDC_PLATFORM_TEXT = 1183, IDC_LOCATION_TEXT = 1184 };
 

@@ -6,7 +6,6 @@
 // the installation up gives ADMIN its first password, twice, and names the company that
 // heads every report. Nothing is built in.
 class CAdminPasswordDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_SETUP_COMPANY_NAME = 1426 };
 

@@ -12,7 +12,6 @@ inline const QString kPasswordChangedMessage = QStringLiteral("Password has been
 
 // The signed-on user changes their own password (dialog 136).
 class CChangePasswordDlg : public CDialog {
-    Q_OBJECT
 public:
     explicit CChangePasswordDlg(QWidget* parent = nullptr);
 

@@ -16,7 +16,6 @@ class CDatabase;
 // A failure is kept as the driver's text; the event is set all the same, and the main
 // thread's own open then shows that text.
 class CDatabaseConnectThread : public QThread {
-    Q_OBJECT
 public:
     CDatabaseConnectThread(QString dataSourceName, std::function<void(CDatabase&)> prepare, CSyncEvent* connected,
                            QObject* parent = nullptr);

@@ -9,7 +9,6 @@ enum : int { IDC_ACCESS_DEPT = 1199, IDC_ACCESS_LOC = 1203 };
 // Adds one department/location access row to a user (dialog 246). The caller gives it the
 // user dialog's access list and, on OK, reads the two codes.
 class CDeptLocDlg : public CBaseDialog {
-    Q_OBJECT
 public:
     explicit CDeptLocDlg(QWidget* parent = nullptr);
 

@@ -44,7 +44,6 @@ void SendToMainFrame(QObject* frame, int message, quintptr wParam = 0, qintptr l
 // table; each command's update handler enables it by the signed-on user's profile and by
 // what is open, and a command runs only while its update handler leaves it enabled.
 class CMainFrame : public QMainWindow, public CShellFrame {
-    Q_OBJECT
 public:
     // The context and the registry (not owned) outlive the frame.
     CMainFrame(CShellContext& context, CWindowRegistry& registry, QWidget* parent = nullptr);

@@ -20,7 +20,6 @@ inline const QString kProfileDescRequiredMessage = QStringLiteral("Profile descr
 // Adds or updates one access profile (dialog 245 "Access Profile Maintenance"): its flags
 // as three-state boxes, and the notes categories its users may not read.
 class CProfileDlg : public CBaseDialog {
-    Q_OBJECT
 public:
     CProfileDlg(CProfileSet* set, ERecordMode mode, QWidget* parent = nullptr);
 

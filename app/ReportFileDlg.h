@@ -7,7 +7,6 @@ class QFileDialog;
 // The Open File dialog of User Defined Report: report files first, then all files. A
 // CDialog, so it runs through the one modal entry point that tests drive.
 class CReportFileDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_FILE_CHOOSER = 1152 };
 

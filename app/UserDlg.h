@@ -28,7 +28,6 @@ inline const QString kDeleteAccessQuestion = QStringLiteral("Do you want to dele
 // location access rows. The password edit of an existing user starts empty: the stored
 // hash cannot be shown, and an empty password on saving keeps the current one.
 class CUserDlg : public CBaseDialog {
-    Q_OBJECT
 public:
     CUserDlg(CUserSet* set, ERecordMode mode, QWidget* parent = nullptr);
 

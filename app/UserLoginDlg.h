@@ -64,7 +64,6 @@ private:
 // ends with the exit code the window posts: 0 signed on, 2 cancelled, timed out or three
 // failed attempts. The clock and the wait limit can be replaced for tests.
 class CUserLoginThread : public QObject {
-    Q_OBJECT
 public:
     CUserLoginThread(CSyncEvent& databaseConnected, CSyncEvent& signOnFinished, QObject* parent = nullptr);
     ~CUserLoginThread() override;

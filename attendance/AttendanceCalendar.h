@@ -97,7 +97,6 @@ void ArrangeBesideCalendar(QWidget* owner, QWidget* calendar, const QList<QWidge
 // size fixed by their layout. Each paints itself through the one painter above and finds
 // the day (or the arrow) under a click.
 class CCalendarControl : public QWidget {
-    Q_OBJECT
 public:
     explicit CCalendarControl(QWidget* parent = nullptr);
 
@@ -124,7 +123,6 @@ protected:
 // The year calendar: twelve months from the start month, the days painted in their
 // styles. Clicking a day selects it; the caption's arrows move a year back or on.
 class CYearCalendar : public CCalendarControl {
-    Q_OBJECT
 public:
     explicit CYearCalendar(QWidget* parent = nullptr);
 
@@ -154,7 +152,6 @@ private:
 
 // The month calendar: one or two months, each day with its style and its text.
 class CMonthCalendar : public CCalendarControl {
-    Q_OBJECT
 public:
     explicit CMonthCalendar(QWidget* parent = nullptr);
 

@@ -73,7 +73,6 @@ private:
 
 // The key of the four colours beside their labels.
 class CColourKey : public QWidget {
-    Q_OBJECT
 public:
     explicit CColourKey(QWidget* parent = nullptr);
     void SetColours(const QColor colours[4]);

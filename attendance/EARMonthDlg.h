@@ -10,7 +10,6 @@ class QPrinter;
 // months at a time, each marked day with its absence reason, course code, "*Start*" or
 // "*Left*". It works on copies of the year form's colours and flags; nothing goes back.
 class CEARMonthDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 511,

@@ -74,7 +74,6 @@ QColor PickColour(const QColor& current, QWidget* parent);
 
 // The four pages of the properties sheet, each with its "&Default" button.
 class CEARPropertiesLayout : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 505,
@@ -96,7 +95,6 @@ protected:
 };
 
 class CEARPropertiesText : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 506,
@@ -118,7 +116,6 @@ protected:
 };
 
 class CEARPropertiesDates : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 504,
@@ -144,7 +141,6 @@ protected:
 class CColourSquare;
 
 class CEARPropertiesColours : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 507,
@@ -169,7 +165,6 @@ private:
 
 // The sheet of the four pages, without an Apply button.
 class CEARPropertiesSheet : public CPropertySheet {
-    Q_OBJECT
 public:
     explicit CEARPropertiesSheet(QWidget* parent = nullptr);
     // Fills the pages from the settings shown now, and reads them back after OK.

@@ -6,7 +6,6 @@
 // location, which clashes). Its choices live in AbsenceConflictCriteria(), so they are
 // kept from one use to the next while the program runs.
 class COpenEndedAbsenceDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 513,

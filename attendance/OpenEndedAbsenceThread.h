@@ -46,7 +46,6 @@ CAbsenceConflictCriteria& AbsenceConflictCriteria();
 // and reaches the application only by sending messages that the user-interface thread
 // handles while the worker waits. Whichever way it ends, the idle event is set again.
 class COpenEndedAbsenceThread : public QThread {
-    Q_OBJECT
 public:
     COpenEndedAbsenceThread(QString dataSourceName, CAbsenceUpdateInput input, bool sendDone, QObject* parent = nullptr);
     ~COpenEndedAbsenceThread() override;

@@ -7,7 +7,6 @@
 // window). The employee window gives its pages its own two user-field sets as the
 // external sets.
 class CDesignerPage : public CDesignerHostWindow<CBasePage> {
-    Q_OBJECT
 public:
     explicit CDesignerPage(const CDlgTemplate& dlgTemplate, QWidget* parent = nullptr);
     ~CDesignerPage() override;

@@ -55,7 +55,6 @@ void SendToDescendants(QWidget* root, QEvent& event);
 // the designed window or any of its children becomes the delete event to the designed
 // window, and the key goes no further. The application installs it on itself.
 class CDesignerKeyFilter : public QObject {
-    Q_OBJECT
 public:
     using QObject::QObject;
 

@@ -7,7 +7,6 @@
 // template (ids, kinds and places in dialog units), and the user adds, moves and hides
 // controls in the Screen Designer. Record dialogs derive from it.
 class CDynDialog : public CDesignerHostWindow<CBaseDialog> {
-    Q_OBJECT
 public:
     explicit CDynDialog(const CDlgTemplate& dlgTemplate, QWidget* parent = nullptr);
     ~CDynDialog() override;

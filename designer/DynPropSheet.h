@@ -36,7 +36,6 @@ class CDynPropSheet;
 
 // "General": caption, mask, multi-line, value type, items, visibility and tab order.
 class CDynPropPage1 : public QWidget, public CControlHost {
-    Q_OBJECT
 public:
     explicit CDynPropPage1(CDynPropSheet* sheet);
     QWidget* GetDlgItem(int id) const override { return m_table.Find(id); }
@@ -52,7 +51,6 @@ private:
 
 // "Database Fields": the columns of the host's SQL texts, with their ordinals.
 class CDynPropPage2 : public QWidget, public CControlHost {
-    Q_OBJECT
 public:
     explicit CDynPropPage2(CDynPropSheet* sheet);
     QWidget* GetDlgItem(int id) const override { return m_table.Find(id); }
@@ -69,7 +67,6 @@ private:
 
 // "Control Properties" of one control's descriptor.
 class CDynPropSheet : public CDialog {
-    Q_OBJECT
 public:
     CDynPropSheet(CDynCtrlData* data, const QString& sql1, const QString& sql2, QWidget* parent = nullptr);
     ~CDynPropSheet() override;

@@ -14,7 +14,6 @@ enum : int { ID_SCREEN_DESIGNER = 32846, ID_SHOW_GRID = 32847 };
 // of its buttons onto a host; clicking a button does nothing. The bar shows only through
 // the Screen Designer command, and hiding or closing it while the mode is on ends the mode.
 class CDynToolBar : public QToolBar {
-    Q_OBJECT
 public:
     // `mainWindow`: the window whose descendants hear of the mode's end.
     explicit CDynToolBar(QWidget* mainWindow);

@@ -10,7 +10,6 @@ inline const QString kUserGone = QStringLiteral("This user is no longer availabl
 
 // Dialog 522 "Action Diary Access Maintenance": the diaries granted to one user, ticked.
 class CDiaryAccessDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 522, IDC_USER = 1592, IDC_DIARIES = 1593 };
     explicit CDiaryAccessDlg(QWidget* parent = nullptr);

@@ -14,7 +14,6 @@ inline const QString kEditActionTitle = QStringLiteral("Edit Action");
 // Dialog 524 "Details": the employee, the action, the user whose diary holds it, the due
 // date and time, and whether it is closed.
 class CDiaryActionMainPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDC_EMPLOYEE = 1251,
@@ -52,7 +51,6 @@ private:
 
 // Dialog 525 "Notes": the action's notes.
 class CDiaryActionNotesPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDC_NOTES = 1029 };
     CDiaryActionNotesPage();
@@ -65,7 +63,6 @@ protected:
 // The sheet in which one diary action is added ("ADD", "ADD_SYSTEM_ACTION") or edited
 // ("EDIT"). It writes nothing until its caller calls SaveAction after OK.
 class CDiaryActionSheet : public CPropertySheet {
-    Q_OBJECT
 public:
     explicit CDiaryActionSheet(const QString& caption, QWidget* parent = nullptr, int firstPage = 0);
 

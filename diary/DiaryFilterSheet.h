@@ -13,7 +13,6 @@ inline const QString kInvalidDateRange = QStringLiteral("Invalid Date Range.");
 
 // Dialog 526 "Criteria": whose diary, which action and employee, closed and overdue actions.
 class CDiaryActionPersonnelFilterMainPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDC_ACTION = 1047, IDC_USER = 1032, IDC_EMPLOYEE_ID = 1142, IDC_INCLUDE_CLOSED = 1033, IDC_INCLUDE_OVERDUE = 1046 };
     CDiaryActionPersonnelFilterMainPage();
@@ -31,7 +30,6 @@ protected:
 
 // Dialog 527 "Dates": the date option and the range it gives.
 class CDiaryActionPersonnelFilterDatePage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDC_TODAY = 1042,
@@ -70,7 +68,6 @@ private:
 
 // "Action Diary Filter Options": the two pages, no Apply.
 class CDiaryActionPersonnelFilterSheet : public CPropertySheet {
-    Q_OBJECT
 public:
     explicit CDiaryActionPersonnelFilterSheet(QWidget* parent = nullptr);
 

@@ -22,7 +22,6 @@ inline const QString kDiaryListStopped =
 
 // Dialog 523 "Reassign Action": the current user and the user the actions go to.
 class CReassignActionDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 523, IDC_CURRENT_USER = 1030, IDC_NEW_USER = 1031 };
     explicit CReassignActionDlg(QWidget* parent = nullptr);

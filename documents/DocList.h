@@ -10,7 +10,6 @@ class CListCtrlEX;
 // "Document Group Maintenance": a document group's name and whether it is offered for new
 // standard documents. A group is never renamed: when updating, the name is read-only.
 class CDocGroupDlg : public CBaseDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_DESCRIPTION = 1200, IDC_IN_USE = 1202 };
     explicit CDocGroupDlg(QWidget* parent = nullptr);
@@ -30,7 +29,6 @@ protected:
 // The Document Groups window: every group with its In Use flag; a group that a standard
 // document or an employee document names cannot be deleted.
 class CDocList : public CBaseList {
-    Q_OBJECT
 public:
     enum : int { IDC_LIST = 1170 };
     explicit CDocList(QWidget* parent = nullptr);

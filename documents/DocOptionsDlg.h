@@ -8,7 +8,6 @@ class CEmpOleSet;
 // or embedded. In Add mode it adds the row for the active employee; in Update mode it
 // rewrites the current row, whose kind it never changes.
 class CDocOptionsDlg : public CBaseDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_DESCRIPTION = 1200, IDC_NOTES = 1084, IDC_LINKED = 1233, IDC_EMBEDDED = 1234, IDC_ADVANCED = 1236 };
 

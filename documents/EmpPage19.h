@@ -14,7 +14,6 @@ class CListCtrlEX;
 // document made from a standard document is marked in use while it is open, until the page
 // is activated again, another button closes it, or the page goes.
 class CEmpPage19 : public CBasePage {
-    Q_OBJECT
 public:
     enum : int {
         IDC_DOC_LIST = 1170,

@@ -6,7 +6,6 @@
 // "Insert Object": a new document of a chosen kind, or one made from a file (linked to it
 // when linking is allowed and chosen).
 class CInsertObjectDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDC_CREATE_NEW = 2201,

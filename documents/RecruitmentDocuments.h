@@ -104,7 +104,6 @@ CResult Delete(const CVXDocumentOwner& owner, const QString& description);
 // "Document Properties": the description and notes of a document, and whether it is linked
 // (shown, never changed, once it exists).
 class CVXDocPropertiesDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_DESCRIPTION = 1200, IDC_LINKED = 1233, IDC_EMBEDDED = 1234, IDC_NOTES = 1084 };
     explicit CVXDocPropertiesDlg(QWidget* parent = nullptr);
@@ -176,7 +175,6 @@ private:
 
 // "Documents" of the applicant window.
 class CVXApplicantDocumentsPage : public CVXBaseApplicantPage {
-    Q_OBJECT
 public:
     explicit CVXApplicantDocumentsPage(QWidget* parent = nullptr);
     ~CVXApplicantDocumentsPage() override;
@@ -193,7 +191,6 @@ private:
 
 // "Documents" of the vacancy window.
 class CVXVacancyDocumentsPage : public CVXBaseVacancyPage {
-    Q_OBJECT
 public:
     explicit CVXVacancyDocumentsPage(QWidget* parent = nullptr);
     ~CVXVacancyDocumentsPage() override;

@@ -80,7 +80,6 @@ private:
 
 // The wizard's pages.
 class CVXMailMergeOperationInitialSettingsPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDC_TEMPLATE = 1001, IDC_COUNT = 1002, IDC_PRINT = 1003, IDC_REVIEW = 1004 };
     explicit CVXMailMergeOperationInitialSettingsPage(CVXMailMergeOperationDoc* document, QWidget* parent = nullptr);
@@ -94,7 +93,6 @@ private:
 };
 
 class CVXMailMergeOperationProductionPage : public CPropertyPage {
-    Q_OBJECT
 public:
     explicit CVXMailMergeOperationProductionPage(CVXMailMergeOperationDoc* document, QWidget* parent = nullptr);
     bool OnSetActive() override;
@@ -106,7 +104,6 @@ private:
 };
 
 class CVXMailMergeOperationConfirmationPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDC_YES = 1005, IDC_NO = 1006 };
     explicit CVXMailMergeOperationConfirmationPage(CVXMailMergeOperationDoc* document, QWidget* parent = nullptr);

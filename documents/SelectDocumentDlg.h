@@ -13,7 +13,6 @@ class QTreeWidget;
 // groups, previewed, and the name of the new employee document made from it. A previewed
 // template is marked in use while it is shown and is never written by the preview.
 class CSelectDocumentDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_TREE = 1400, IDC_NEW_NAME = 1403, IDC_PREVIEW_AREA = 1410, IDC_PREVIEW = 1411 };
     // Tree node data: a group or a template.

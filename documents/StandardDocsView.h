@@ -28,7 +28,6 @@ const StdDocsKind& RecruitmentStdDocs();
 
 // "Standard Document": the name and the document group of a new personnel standard document.
 class CStdDocNameDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_NAME = 1162, IDC_GROUP = 1399 };
     explicit CStdDocNameDlg(const StdDocsKind& kind = PersonnelStdDocs(), QWidget* parent = nullptr);
@@ -55,7 +54,6 @@ private:
 // open, and its [InUse] set, until the window's next command or its closing, which write it
 // back and clear the flag.
 class CStandardDocsView : public CFormView {
-    Q_OBJECT
 public:
     enum : int { IDC_LIST = 1170, IDC_ADD = 1001, IDC_EDIT = 1064, IDC_COPY = 1043, IDC_DELETE = 1002, IDC_CLOSE = 1044 };
 
@@ -99,7 +97,6 @@ private:
 
 // The Recruitment Standard Documents window: the same commands on [VXStdDoc], without groups.
 class CVXStandardDocsView : public CStandardDocsView {
-    Q_OBJECT
 public:
     explicit CVXStandardDocsView(QWidget* parent = nullptr) : CStandardDocsView(RecruitmentStdDocs(), parent) {}
 };

@@ -8,7 +8,6 @@ class CAbsenceSet;
 // "Enter Details" for one absence of the employee of the active employee window. An
 // absence whose To date is left empty is open-ended: running, counted up to today.
 class CAbsenceDlg : public CHistoryRecordDlg {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 170,

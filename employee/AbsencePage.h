@@ -6,7 +6,6 @@
 // The Absence tab of the employee window: the employee's absences, latest first, with Add,
 // Update and Delete through the absence dialog.
 class CEmpPage8 : public THistoryPage<CAbsenceSet> {
-    Q_OBJECT
 public:
     explicit CEmpPage8(QWidget* parent = nullptr);
 };

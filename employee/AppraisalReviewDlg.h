@@ -9,7 +9,6 @@ class CAppraisalSet;
 // notes, an action plan and Closed. Only a new appraisal is held to the employee's join and
 // leaving dates.
 class CAppraisalReviewDlg : public CCaseRecordDlg, public TRecordEntry<CAppraisalReviewDlg, CAppraisalSet> {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 168,

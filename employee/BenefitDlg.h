@@ -8,7 +8,6 @@ class CBenefitSet;
 // which benefit, from when (the key date) to when (the diary action's date), how many and
 // of what annual value.
 class CBenefitDlg : public CCaseRecordDlg, public TRecordEntry<CBenefitDlg, CBenefitSet> {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 167,

@@ -7,7 +7,6 @@
 // window: the car, the day it was issued (the key date) and the day it came back (the
 // diary action's date).
 class CCarHistoryDlg : public CCaseRecordDlg, public TRecordEntry<CCarHistoryDlg, CCarHisSet> {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 171,

@@ -14,7 +14,6 @@ public:
 // The Salary History tab: the employee's pay rows, latest first, each with the post held
 // while it was in force.
 class CEmpPage22 : public THistoryPage<CSalarySet> {
-    Q_OBJECT
 public:
     explicit CEmpPage22(QWidget* parent = nullptr);
 };

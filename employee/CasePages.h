@@ -9,37 +9,31 @@
 // record dialog.
 
 class CEmpPage6 : public THistoryPage<CBenefitSet> {
-    Q_OBJECT
 public:
     explicit CEmpPage6(QWidget* parent = nullptr);
 };
 
 class CEmpPage7 : public THistoryPage<CAppraisalSet> {
-    Q_OBJECT
 public:
     explicit CEmpPage7(QWidget* parent = nullptr);
 };
 
 class CEmpPage9 : public THistoryPage<CCarHisSet> {
-    Q_OBJECT
 public:
     explicit CEmpPage9(QWidget* parent = nullptr);
 };
 
 class CEmpPage10 : public THistoryPage<CDiscipSet> {
-    Q_OBJECT
 public:
     explicit CEmpPage10(QWidget* parent = nullptr);
 };
 
 class CEmpPage11 : public THistoryPage<CGrievanceSet> {
-    Q_OBJECT
 public:
     explicit CEmpPage11(QWidget* parent = nullptr);
 };
 
 class CEmpPage23 : public THistoryPage<CQualificationSet> {
-    Q_OBJECT
 public:
     explicit CEmpPage23(QWidget* parent = nullptr);
 };

@@ -16,7 +16,6 @@ class CSystemParameters;
 // declares its fields (SetRecordFields) or adds them in code (ExchangeFields, CopyFields),
 // and gives its own checks (CheckFields).
 class CCaseRecordDlg : public CHistoryRecordDlg {
-    Q_OBJECT
 public:
     struct CaseSpec {
         unsigned diaryTypeId;

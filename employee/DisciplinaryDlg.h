@@ -8,7 +8,6 @@ class CDiscipSet;
 // window: the action date (the key date), the problem, the type of action, an appeal (its
 // date is the diary action's) and follow-up.
 class CDisciplinaryDlg : public CCaseRecordDlg, public TRecordEntry<CDisciplinaryDlg, CDiscipSet> {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 172,

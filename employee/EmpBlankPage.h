@@ -9,7 +9,6 @@
 // filled entirely in the Screen Designer, with a tab title the user chooses. Its user-defined
 // controls exchange with the employee window's two user-field sets.
 class CEmpPageBlank : public CDesignerPage {
-    Q_OBJECT
 public:
     enum : unsigned { IDD = 274 };
     explicit CEmpPageBlank(QWidget* parent = nullptr);

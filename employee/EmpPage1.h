@@ -8,7 +8,6 @@
 // under-16 warning, an id the payroll export still holds) and shows only the id and names
 // to a user who may not see the employee's details.
 class CEmpPage1 : public CEmpPageBase, public CEmpIdField, public CEmpPageFields {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 132,

@@ -8,7 +8,6 @@
 // whether they may be re-employed, and notes. Saving a leaver also ends their open job and
 // pay rows, deals with an open-ended absence and warns about open diary actions.
 class CEmpPage15 : public CEmpPageBase, public CEmpPageFields {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 157,
@@ -58,7 +57,6 @@ inline const QString kOpenDiaryActionsMessage =
 
 // The "Bank" page of the employee window: the bank, its address and the account.
 class CEmpPage16 : public CEmpPageBase {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 164,

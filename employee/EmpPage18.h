@@ -9,7 +9,6 @@ class QFileDialog;
 // whose path the employee's row keeps, drawn stretched into the page's frame. Import
 // chooses the file, Clear forgets it.
 class CEmpPage18 : public CEmpPageBase {
-    Q_OBJECT
 public:
     enum : int { IDD = 219, IDC_PICTURE_FRAME = 1061, IDC_IMPORT = 1059, IDC_CLEAR = 1071 };
 
@@ -42,7 +41,6 @@ private:
 
 // The file-open dialog of the Picture page's Import: bitmaps by their "bmp" extension.
 class CEmpPictureFileDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_FILE_CHOOSER = 1152 };
     explicit CEmpPictureFileDlg(QWidget* parent = nullptr);

@@ -7,7 +7,6 @@
 // licence and car. The licence number and car registration are kept only while their box
 // is ticked.
 class CEmpPage2 : public CEmpPageBase, public CEmpPageFields {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 133,

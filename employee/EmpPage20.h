@@ -5,7 +5,6 @@
 // The "Medical Details" page of the employee window: the employee's doctor and surgery,
 // and free medical notes.
 class CEmpPage20 : public CEmpPageBase {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 327,

@@ -6,7 +6,6 @@
 // how much of each, the payroll number and whether the employee goes to the payroll, and
 // how the employee was recruited at what cost.
 class CEmpPage21 : public CEmpPageBase {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 329,

@@ -6,7 +6,6 @@
 // address and phones. A first address line completes itself from the other next of kin's
 // or the employee's own, and Return there copies the rest of the matching address.
 class CEmpPage3 : public CEmpPageBase {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 134,

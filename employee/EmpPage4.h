@@ -9,7 +9,6 @@
 // Its save checks tie these to the job and pay history and to the user's own rights, and a
 // changed fixed-term end ends the latest job and pay rows on the new date.
 class CEmpPage4 : public CEmpPageBase, public CEmpPageFields {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 147,

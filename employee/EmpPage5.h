@@ -6,7 +6,6 @@
 // profit related pay, company car and free texts. The pension join date, the insurance
 // details and the car's details are kept only while their box is ticked.
 class CEmpPage5 : public CEmpPageBase {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 146,

@@ -58,7 +58,6 @@ CControlSpec::Factory UpDownFactory();
 // What the employee pages share: the employee document they read and write, the change
 // marks, the read-only rule of the access profile and the calendar buttons.
 class CEmpPageBase : public CDesignerPage {
-    Q_OBJECT
 public:
     explicit CEmpPageBase(const CDlgTemplate& dlgTemplate, QWidget* parent = nullptr);
     ~CEmpPageBase() override;

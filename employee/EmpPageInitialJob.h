@@ -11,7 +11,6 @@
 // within its head count and the pay within the band; saving the new employee writes the
 // first job-history and pay-history rows.
 class CEmpPageInitialJob : public CBasePage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 286,

@@ -14,7 +14,6 @@ class QTreeView;
 // surname, by forename and by id, filled on a worker thread while the window stays in
 // use. Stop, Refresh, Select and Close act on it.
 class CEmpSelect : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 163,

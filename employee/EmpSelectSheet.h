@@ -15,7 +15,6 @@ void UpdateSheetPageCaption(CEmpSelectSheet* sheet);
 
 // The first page of the update wizard: what the wizard is for.
 class CUpdateWizardInstructionsPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 528 };
     explicit CUpdateWizardInstructionsPage(QWidget* parent = nullptr);
@@ -27,7 +26,6 @@ public:
 // The update wizard's list of the employees to update: filled from the sheet's list of
 // chosen employees when it becomes active, one row an employee, in id order.
 class CUpdateWizardEmpListPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 514, IDC_LIST = 1170, IDC_REMOVE = 1065, IDC_REMOVE_ALL = 1012, IDC_PRINT = 1006, IDC_EXPORT = 1212 };
     explicit CUpdateWizardEmpListPage(QWidget* parent = nullptr);
@@ -52,7 +50,6 @@ private:
 // window (whose mode says what Select opens), run as a modal lookup by other windows (Select
 // hands back the chosen employee), or holding the update wizard's pages.
 class CEmpSelectSheet : public CPropertySheetEX {
-    Q_OBJECT
 public:
     CEmpSelectSheet(const QString& caption, QWidget* parent = nullptr, int selectPage = 0);
     ~CEmpSelectSheet() override;

@@ -43,7 +43,6 @@ private:
 // The employee lookup window (File / Employee Maintenance, Holiday Card): the lookup sheet
 // with its search and tree pages. Its mode says what Select opens.
 class CEmpSelectView : public CUpdateWizardView {
-    Q_OBJECT
 public:
     enum : unsigned { IDD = 248, kHelpContext = 502 };
 

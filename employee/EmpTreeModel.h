@@ -23,7 +23,6 @@
 // (fetchMore) or a caller reads it; a list a view shows takes each row in its place with
 // the usual insert notifications.
 class CEmpTreeModel : public QAbstractItemModel {
-    Q_OBJECT
 public:
     enum Root : int { SurnameRoot = 0, ForenameRoot = 1, EmployeeIdRoot = 2 };
 

@@ -8,7 +8,6 @@ class CGrievanceSet;
 // date (the key date) and details, who is to act on it and by when (the diary action's
 // date), what was done and follow-up notes.
 class CGrievanceDlg : public CCaseRecordDlg, public TRecordEntry<CGrievanceDlg, CGrievanceSet> {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 169,

@@ -15,7 +15,6 @@
 // stored identity of the row it shows, so Update and Delete act on exactly the selected row,
 // whatever its values: also where the key columns of two rows repeat or a key column is empty.
 class CHistoryListPage : public CBasePage {
-    Q_OBJECT
 public:
     enum : int { IDC_RECORD_LIST = 1170 };
 

@@ -14,7 +14,6 @@ class CEmpPageTemplate;
 // mode by the profile right, the Diary button and its undo on Cancel, and the copy the
 // Screen Designer lays out.
 class CHistoryRecordDlg : public CDynDialog {
-    Q_OBJECT
 public:
     // `profileColumn`: the [v-profile] right of the dialog's page (2 makes it read-only);
     // `table`: the dialog's table, whose columns are the fields the Screen Designer offers.

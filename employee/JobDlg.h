@@ -9,7 +9,6 @@ class CJobSet;
 // the post (within its head count), the shift, the weekly hours and the salary band, which
 // must hold the employee's latest pay. The pay in force is shown, never edited.
 class CJobDlg : public CPeriodRecordDlg, public TRecordEntry<CJobDlg, CJobSet> {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 173,

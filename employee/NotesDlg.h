@@ -8,7 +8,6 @@ class CNotesSet;
 // Diary button raises a "Notes" action that names the note by its id; a new note is
 // therefore saved first, and a Cancel afterwards takes the note and its actions away.
 class CNotesDlg : public CHistoryRecordDlg {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 175,

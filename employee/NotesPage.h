@@ -7,7 +7,6 @@
 // carries its note's id; a note whose category the user's profile restricts is listed
 // without its category and details and cannot be opened or deleted.
 class CEmpPage13 : public THistoryPage<CNotesSet> {
-    Q_OBJECT
 public:
     explicit CEmpPage13(QWidget* parent = nullptr);
 

@@ -9,7 +9,6 @@ class CSalarySet;
 // within the salary band of the job in force for that period. A user whose profile hides
 // salaries adds pay rows in full but never sees or changes a stored amount or grade.
 class CPayHistDlg : public CPeriodRecordDlg, public TRecordEntry<CPayHistDlg, CSalarySet> {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 334,

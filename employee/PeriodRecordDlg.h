@@ -9,7 +9,6 @@
 // transaction (no overlap, no later row behind an open one, the previous open row closed on
 // the day before), and whether the profile hides salary amounts.
 class CPeriodRecordDlg : public CHistoryRecordDlg {
-    Q_OBJECT
 public:
     enum : int {
         IDC_FROM = 1102,

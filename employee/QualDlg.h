@@ -7,7 +7,6 @@
 // which qualification in which subject (the row's identity, fixed once stored), when it
 // was passed, the grade, the establishment and notes.
 class CQualDlg : public CHistoryRecordDlg, public TRecordEntry<CQualDlg, CQualificationSet> {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 340,

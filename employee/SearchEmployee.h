@@ -35,7 +35,6 @@ public:
 
 // "Main": employee id, surname, include leavers.
 class CSearchEmployeeMainPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 498, IDC_EMPID = 1142, IDC_SURNAME = 1010, IDC_LEAVERS = 1218 };
     explicit CSearchEmployeeMainPage(QWidget* parent = nullptr);
@@ -50,7 +49,6 @@ protected:
 
 // "Date": employees starting or leaving between two dates or during the last days.
 class CSearchEmployeeDatePage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 497,
@@ -93,7 +91,6 @@ private:
 
 // "Work": reports to, employment type.
 class CSearchEmployeeWorkPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 529, IDC_REPORTS_TO = 1547, IDC_EMPLOYTYPE = 1603 };
     explicit CSearchEmployeeWorkPage(QWidget* parent = nullptr);
@@ -108,7 +105,6 @@ protected:
 
 // "Dept/Loc": department, location, post.
 class CSearchEmployeeDeptLocPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 496, IDC_DEPT = 1665, IDC_LOC = 1085, IDC_POST = 1548 };
     explicit CSearchEmployeeDeptLocPage(QWidget* parent = nullptr);
@@ -124,7 +120,6 @@ protected:
 
 // The base of the search sheets: the sort of the result list, the search and the reset.
 class CSearchSheet : public CPropertySheet {
-    Q_OBJECT
 public:
     explicit CSearchSheet(const QString& caption, QWidget* parent = nullptr);
     int m_nSortColumn = 0;
@@ -140,7 +135,6 @@ protected:
 
 // The four criteria pages of the employee search.
 class CSearchSheetEmployee : public CSearchSheet {
-    Q_OBJECT
 public:
     explicit CSearchSheetEmployee(QWidget* parent = nullptr);
 
@@ -170,7 +164,6 @@ private:
 
 // The "Employee Search" page of the employee lookup.
 class CSearchEmployee : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 502,

@@ -5,7 +5,6 @@
 // "New Training Profile": picks one training-needs profile in use for the employee; the
 // caller reads the name chosen after OK and gives the employee the profile's needs.
 class CTNAProfileSelectDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 407, IDC_PROFILE = 1205 };
 

@@ -5,7 +5,6 @@
 // Asks for one amount of money, 0 to 9999999.99 with at most two decimals. The caller
 // sets m_amount to the starting value and reads it back after OK.
 class CAmountDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 415, IDC_AMOUNT = 1267, IDC_MESSAGE = 1491 };
 

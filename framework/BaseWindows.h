@@ -70,7 +70,6 @@ protected:
 
 // A list window: one typed list and the Add, Update and Delete buttons.
 class CBaseList : public CFormView, public CRecordListOps {
-    Q_OBJECT
 public:
     explicit CBaseList(QWidget* parent = nullptr);
 
@@ -92,7 +91,6 @@ protected:
 
 // A modal dialog that adds or edits one row of one record set in a transaction.
 class CBaseDialog : public CDialog {
-    Q_OBJECT
 public:
     explicit CBaseDialog(QWidget* parent = nullptr);
 
@@ -233,7 +231,6 @@ protected:
 };
 
 class CReadOnlyAwareMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     using CMaintPage::CMaintPage;
     virtual void MakeReadOnly() { MakeControlsReadOnly(this); }
@@ -245,7 +242,6 @@ protected:
 
 // A sheet embedded without a frame inside a view; F1 goes to the view.
 class CPropertySheetEX : public CPropertySheet {
-    Q_OBJECT
 public:
     using CPropertySheet::CPropertySheet;
 

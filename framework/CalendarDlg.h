@@ -62,7 +62,6 @@ private:
 // with month and year lists and their up-down buttons. OK writes the chosen date into
 // the attached edit as dd/mm/yyyy.
 class CCalendarDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 249,

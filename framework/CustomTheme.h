@@ -68,7 +68,6 @@ private:
 // A toolbar drawn with the theme: the gradient and lines behind its buttons, no gripper
 // while docked, a caption strip while floating.
 class CThemedToolBar : public QToolBar {
-    Q_OBJECT
 public:
     CThemedToolBar(const QString& title, QWidget* parent = nullptr);
     // The theme (not owned) it draws with; none: Qt's own look.

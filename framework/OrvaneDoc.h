@@ -14,7 +14,6 @@ class QWidget;
 // A document: what one or more windows of one template show. Its template made it and
 // removes it when its last window closes.
 class CDocument : public QObject {
-    Q_OBJECT
 public:
     CDocument();
     ~CDocument() override;

@@ -17,7 +17,6 @@ QRect ProgressBarRect(int captionWidth, const QRect& firstIndicator);
 // that appears in the message pane while a long operation runs. All on the main thread.
 // While it exists it is the status bar's progress the program's parts reach.
 class CProgressStatusBar : public QStatusBar, public CStatusProgress {
-    Q_OBJECT
 public:
     explicit CProgressStatusBar(QWidget* parent = nullptr);
     ~CProgressStatusBar() override;

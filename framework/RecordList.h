@@ -90,7 +90,6 @@ struct RecordListSpec {
 
 // The part of a declared list window that does not depend on its record set.
 class CRecordListWindow : public CBaseList {
-    Q_OBJECT
 public:
     enum : int { IDC_RECORD_LIST = 1170 };
     CListCtrlEX* GetList() const { return m_pList; }

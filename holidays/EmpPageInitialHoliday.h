@@ -9,7 +9,6 @@
 // or date of birth and the yearly holiday days. Saving the new employee writes that year and
 // the profile.
 class CEmpPageInitialHoliday : public CBasePage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 348,

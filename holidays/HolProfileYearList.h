@@ -59,7 +59,6 @@ inline const QString kDeleteHolidayYearQuestion = QStringLiteral("Do you want to
 // "Enter Details" of a new holiday year: it writes the row itself and ends with IDOK only
 // when the row was written.
 class CHolYearDetailsDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDC_PROFILE = 1205,
@@ -89,7 +88,6 @@ private:
 
 // The list of every holiday year of every ordinary profile: add and delete, no update.
 class CHolProfileYearList : public CBaseList {
-    Q_OBJECT
 public:
     enum : int { IDC_YEAR_LIST = 1170 };
     explicit CHolProfileYearList(QWidget* parent = nullptr);

@@ -10,7 +10,6 @@
 // carrying what is left into the next year, with a trial run ("Report O&nly") and an audit
 // report of either run in print preview.
 class CHolYearClose : public CBaseView, public CViewCommands {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 354,

@@ -14,7 +14,6 @@ class QComboBox;
 // gives it the user-defined fields of the Screen Designer, the read-only mode of the holiday
 // right and the Designer copy.
 class CHolYearDlg : public CHistoryRecordDlg {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 347,

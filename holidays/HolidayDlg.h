@@ -7,7 +7,6 @@
 // year the Holidays page shows. The shared frame gives it the user-defined fields of the
 // Screen Designer, the read-only mode of the holiday right and the Designer copy.
 class CHolidayDlg : public CHistoryRecordDlg {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 220,

@@ -6,7 +6,6 @@
 
 // "View Holiday Year Planner": the department, location and date range the planner shows.
 class CHolidayPlannerSelectDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 253,

@@ -12,7 +12,6 @@ class CListCtrlEX;
 // profile at a time, added, changed, closed and reopened through the holiday-year dialog;
 // a closed year without holidays can be deleted.
 class CEmpPage24 : public CBasePage {
-    Q_OBJECT
 public:
     enum : int { IDD = 346, IDC_PROFILE = 1513, IDC_LIST = 1147 };
 

@@ -12,7 +12,6 @@ class CListCtrlEX;
 // employee, the year's total entitlement and the days taken, with Add, Update and Delete
 // through the holiday dialog.
 class CEmpPage17 : public CBasePage {
-    Q_OBJECT
 public:
     enum : int { IDD = 218, IDC_PROFILE = 1513, IDC_YEAR = 1510, IDC_LIST = 1147, IDC_ENTITLEMENT = 1163, IDC_TAKEN = 1127 };
 

@@ -9,7 +9,6 @@
 // profiles, a range of year starts), and whether leavers are included. Only employees the
 // signed-on user may see are printed.
 class CRepHolidayCard : public CRepHol {
-    Q_OBJECT
 public:
     enum : int {
         IDD_REPORT = 301,

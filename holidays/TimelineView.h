@@ -82,7 +82,6 @@ class CTimelineCanvas;
 // a colour of their own; overlapping holidays share a row in lanes. Resting the pointer on a
 // bar shows who it is, a click enlarges one month, "<<" and ">>" move the range by a year.
 class CTimelineView : public QScrollArea, public CViewCommands {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 251,

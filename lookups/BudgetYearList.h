@@ -13,7 +13,6 @@ class CBudgetYearPeriodsMaintPage;
 
 // "Main": the year's name, its start date and its number of periods.
 class CBudgetYearMainMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDC_BUDGET_YEAR = 1230, IDC_START_DATE = 1231, IDC_START_DATE_PICK = 1232, IDC_PERIODS = 1233 };
     explicit CBudgetYearMainMaintPage(QWidget* parent = nullptr);
@@ -37,7 +36,6 @@ private:
 // "Periods": the end dates of the year's periods, in order; each period starts the day
 // after the one before it ends.
 class CBudgetYearPeriodsMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDC_PERIOD_LIST = 1170, IDC_ADD_PERIOD = 1001, IDC_DELETE_PERIOD = 1002 };
     explicit CBudgetYearPeriodsMaintPage(QWidget* parent = nullptr);
@@ -71,7 +69,6 @@ private:
 };
 
 class CBudgetYearMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     CBudgetYearMaintSheet();
 
@@ -84,7 +81,6 @@ public:
 
 // "New Budget Year Period": the next period's end; its start is given.
 class CBudgetYearPeriodDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_PERIOD_YEAR = 1240, IDC_PERIOD_NUMBER = 1241, IDC_PERIOD_START = 1242, IDC_PERIOD_END = 1243, IDC_PERIOD_END_PICK = 1244 };
     explicit CBudgetYearPeriodDlg(QWidget* parent = nullptr);

@@ -54,7 +54,6 @@ bool HasEmployeeLookup();
 
 // "Main": the code and its In Use flag, moved between the page and a CTabSet3.
 class CCodeMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     explicit CCodeMaintPage(const CodePageSpec& spec, QWidget* parent = nullptr);
 
@@ -75,7 +74,6 @@ private:
 
 // The one-page sheet; run for one Add or Update on the list's set.
 class CCodeMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     explicit CCodeMaintSheet(const CodePageSpec& spec);
     // Sets the mode and the set, runs the sheet; true when it ended with OK.

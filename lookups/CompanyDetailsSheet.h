@@ -10,7 +10,6 @@
 
 // Dialog 417: the company name (shown, never edited) and the contact details.
 class CCompanyDetailsMainMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 417,
@@ -37,7 +36,6 @@ protected:
 
 // Dialog 418: the five address lines and the postcode.
 class CCompanyDetailsAddressMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 418,
@@ -61,7 +59,6 @@ protected:
 
 // String 298: "Company Details Maintenance", with the Main and Address pages.
 class CCompanyDetailsMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     enum : unsigned { IDS_CAPTION = 298 };
     explicit CCompanyDetailsMaintSheet(QWidget* parent = nullptr);

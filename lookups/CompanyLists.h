@@ -35,7 +35,6 @@ struct CodeDialogSpec {
 
 // A record dialog of a code, its description and (for some) its In Use flag.
 class CCodeDescDlg : public CBaseDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_DESCRIPTION = 1200, IDC_IN_USE_BOX = 1202 };
     CCodeDescDlg(const CodeDialogSpec& spec, QWidget* parent = nullptr);
@@ -57,7 +56,6 @@ protected:
 
 // Dialog 243 "Department Maintenance".
 class CDeptDlg : public CCodeDescDlg {
-    Q_OBJECT
 public:
     enum : int { IDD = 243, IDC_DEPT_CODE = 1199 };
     explicit CDeptDlg(QWidget* parent = nullptr);
@@ -69,7 +67,6 @@ protected:
 
 // Dialog 244 "Location Maintenance".
 class CLocDlg : public CCodeDescDlg {
-    Q_OBJECT
 public:
     enum : int { IDD = 244, IDC_LOC_CODE = 1203 };
     explicit CLocDlg(QWidget* parent = nullptr);
@@ -81,7 +78,6 @@ protected:
 
 // Dialog 350 "Post Maintenance".
 class CPostDlg : public CBaseDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 350, IDC_POST = 1548, IDC_REPORTS_TO = 1547, IDC_POSITIONS = 1549, IDC_SHARES = 1550, IDC_POST_IN_USE = 1202 };
     explicit CPostDlg(QWidget* parent = nullptr);

@@ -11,7 +11,6 @@ const RecordListSpec<CQualificationSubjectSet>& QualSubjectListSpec();
 
 // Dialog 341 "Enter Details": a qualification level.
 class CQualLevelDlg : public CCodeDescDlg {
-    Q_OBJECT
 public:
     enum : int { IDD = 341, IDC_QUAL_CODE = 1494, IDC_QUAL_DESCRIPTION = 1497 };
     explicit CQualLevelDlg(QWidget* parent = nullptr);
@@ -23,7 +22,6 @@ protected:
 
 // Dialog 342 "Enter Details": a subject.
 class CQualSubjectDlg : public CCodeDescDlg {
-    Q_OBJECT
 public:
     enum : int { IDD = 342, IDC_SUBJECT_CODE = 1495, IDC_SUBJECT_DESCRIPTION = 1497 };
     explicit CQualSubjectDlg(QWidget* parent = nullptr);

@@ -6,7 +6,6 @@ class CSystemParametersSet;
 
 // Dialog 367: the payroll switch and the record kinds the personnel action diary shows.
 class CSystemParametersPersonnelPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 367,
@@ -42,7 +41,6 @@ protected:
 
 // Dialog 508: the days of warning before an open-ended absence overlaps a holiday or a course.
 class CSystemParametersAbsencesPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 508, IDC_HOLIDAY_WARNING = 1057, IDC_COURSE_WARNING = 1590 };
     explicit CSystemParametersAbsencesPage(QWidget* parent = nullptr);
@@ -58,7 +56,6 @@ protected:
 
 // Dialogs 419 and 420: whether a training, or a recruitment, cost must carry analysis codes.
 class CSystemParametersAnalysisPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDC_ANALYSIS_CODE1 = 1489, IDC_ANALYSIS_CODE2 = 1203 };
 
@@ -76,7 +73,6 @@ public:
 };
 
 class CSystemParametersTrainingPage : public CSystemParametersAnalysisPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 419 };
     explicit CSystemParametersTrainingPage(QWidget* parent = nullptr);
@@ -86,7 +82,6 @@ protected:
 };
 
 class CSystemParametersRecruitmentPage : public CSystemParametersAnalysisPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 420 };
     explicit CSystemParametersRecruitmentPage(QWidget* parent = nullptr);
@@ -97,7 +92,6 @@ protected:
 
 // String 225: "System Parameters Maintenance", with its four pages, always all present.
 class CSystemParametersMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     enum : unsigned { IDS_CAPTION = 225 };
     explicit CSystemParametersMaintSheet(QWidget* parent = nullptr);

@@ -21,7 +21,6 @@ const RecordListSpec<CTabSet>* FindLookupTable(const QString& table);
 
 // One view for all sixteen tables: a sorted list of the codes, Add and Delete.
 class CTabView : public CFormView {
-    Q_OBJECT
 public:
     enum : int { IDD = 101, IDC_TAB_LIST = 1000, IDC_TAB_ADD = 1001, IDC_TAB_DELETE = 1002, IDC_TAB_CLOSE = 1003 };
     static constexpr unsigned kHelpContext = 0x20065;
@@ -63,7 +62,6 @@ private:
 // Dialog 130 "Enter Details": one value of a plain code table. Its caption is the
 // table's window title.
 class CTabValueDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 130, IDC_VALUE = 1004 };
     explicit CTabValueDlg(QWidget* parent = nullptr);
@@ -78,7 +76,6 @@ protected:
 
 // Dialog 130 as "Holiday Year Description": the name of a holiday year.
 class CHolYearDescDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 130, IDC_VALUE = 1004 };
     explicit CHolYearDescDlg(QWidget* parent = nullptr);
@@ -90,7 +87,6 @@ protected:
 
 // Dialog 275 "Change Tab Title": the title of the user-designed employee tab.
 class CTabTitleDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 275, IDC_TAB_TITLE = 1015 };
     explicit CTabTitleDlg(QWidget* parent = nullptr);

@@ -23,7 +23,6 @@ inline const QString kTrialTitle = QStringLiteral("#T#Global Pay Change Report (
 // What the two windows share: the change-kind radios and amounts, the effective date, the
 // two buttons, the update flag, and the writing of the audit lines.
 class CPayChangeBase : public CBaseView, public CViewCommands {
-    Q_OBJECT
 public:
     enum : int {
         IDC_ABSOLUTE_RADIO = 1270,
@@ -102,7 +101,6 @@ private:
 };
 
 class CPayChange : public CPayChangeBase {
-    Q_OBJECT
 public:
     enum : int { IDD = 272, IDC_DEPT = 1199, IDC_LOC = 1203, IDC_POST = 1117, IDC_OLD_PAY = 1266 };
     explicit CPayChange(QWidget* parent = nullptr);
@@ -126,7 +124,6 @@ protected:
 };
 
 class CPayChangeGrade : public CPayChangeBase {
-    Q_OBJECT
 public:
     enum : int { IDD = 349, IDC_GRADE = 1493, IDC_GRADE_PAY = 1535, IDC_GRADE_PERIOD = 1536, IDC_APPLY = 1532, IDC_CHANGE = 1533 };
     explicit CPayChangeGrade(QWidget* parent = nullptr);

@@ -29,7 +29,6 @@ bool BandLimitsInvalidateEmployee(const QString& band, double lower, double uppe
 
 // The band and grade dialogs share the "&Save" / "&Cancel" buttons and the code rules.
 class CSalaryBandMaintPage : public CBaseDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 336, IDC_BAND = 1481, IDC_DESCRIPTION = 1200, IDC_LOWER = 1483, IDC_UPPER = 1484, IDC_IN_USE_BOX = 1202 };
     explicit CSalaryBandMaintPage(QWidget* parent = nullptr);
@@ -52,7 +51,6 @@ protected:
 };
 
 class CSalaryGradeMaintPage : public CBaseDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 337, IDC_GRADE = 1490, IDC_DESCRIPTION = 1200, IDC_SALARY = 1491, IDC_PAY_PERIOD = 1105, IDC_IN_USE_BOX = 1202 };
     explicit CSalaryGradeMaintPage(QWidget* parent = nullptr);
@@ -81,7 +79,6 @@ private:
 };
 
 class CShiftMaintPage : public CBaseDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 325, IDC_DESCRIPTION = 1200, IDC_IN_USE_BOX = 1202 };
     explicit CShiftMaintPage(QWidget* parent = nullptr);

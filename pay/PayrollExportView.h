@@ -25,7 +25,6 @@ private:
 };
 
 class CPayrollExport : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CPayrollExport, 332)
     enum : int {
         IDC_MODE_ALL = 1149,

@@ -9,7 +9,6 @@
 // chooses, shows how many new, updated, leaving and deleted employees it holds, and applies
 // its lines once that is confirmed; the audit lists every line not applied and the counts.
 class CPayrollImport : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CPayrollImport, 333)
     enum : int { IDC_IMPORT_RUN = 1471, IDC_QUALIFIER = 1472 };
 

@@ -27,7 +27,6 @@ inline const QString kPayrollDeleteFieldQuestion = QStringLiteral("Do you want t
 inline constexpr std::array<char, 4> kPayrollCategories{'N', 'U', 'D', 'L'};
 
 class CPayrollProfileDlg : public CBaseDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 326,
@@ -81,7 +80,6 @@ private:
 // "Enter Details": one field of a line and its place on the line. Save checks the
 // values against the category's list and ends the dialog; nothing is written.
 class CPayrollLineDlg : public CBaseDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 328, IDC_FIELD = 1439, IDC_ORDER = 1440 };
     CPayrollLineDlg(CListCtrlEX* list, ERecordMode mode, QWidget* parent = nullptr);

@@ -29,7 +29,6 @@ inline const QString kStartupRegistrationFailedMessage =
 // sign-on while the database is reached, the checks that must pass, the main window with
 // every command, and the first windows, in the order the program has always followed.
 class COrvaneStartup : public QObject {
-    Q_OBJECT
 public:
     explicit COrvaneStartup(COrvaneApp& app, QString instanceName = DefaultInstanceName());
     ~COrvaneStartup() override;

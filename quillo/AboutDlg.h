@@ -12,7 +12,6 @@ QPixmap QuilloBackground(int width, int height);
 // The query tool's About box (dialog 100): the version line, the maker's notice and contact
 // lines, and OK, over the background picture.
 class CAboutDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 100, IDC_VERSION = 1182 };
     explicit CAboutDlg(QWidget* parent = nullptr);

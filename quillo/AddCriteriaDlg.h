@@ -31,7 +31,6 @@ inline const QString kOtherCriteria = QStringLiteral("Other...");
 
 // "Add Criteria": up to four conditions on one column.
 class CAddCriteriaDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { kRows = 4 };
     static constexpr std::array<int, kRows> kJoinIds{0, 1013, 1016, 1019};

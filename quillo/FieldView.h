@@ -21,7 +21,6 @@ class CMainFrame;
 // order-number order, the fields of one table that are not in the query. A double-click
 // moves a field into the query grid; closing gives the remaining fields back to Insert Tables.
 class CTableWnd : public QMdiSubWindow {
-    Q_OBJECT
 public:
     enum : int { IDC_FIELDS = 1000 };
     static constexpr int kFieldSlots = 400;
@@ -53,7 +52,6 @@ private:
 // The Insert Tables dialog: the captions of the tables whose fields are in no window and no
 // column; a double-click opens that table's window with its fields. It owns the store.
 class CInsertTablesDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 133, IDC_TABLES = 1000, IDC_FINISH = 8 };
     static constexpr int kStoreSlots = 600;
@@ -74,7 +72,6 @@ protected:
 
 // The upper pane: the table field windows, made from the field dictionary.
 class CFieldView : public QMdiArea {
-    Q_OBJECT
 public:
     static constexpr int kWindowSlots = 50;
     static constexpr int kSetAsideSlots = 50;

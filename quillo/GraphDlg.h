@@ -28,7 +28,6 @@ bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData);
 
 // The graph window: the chart over its whole client area.
 class CGraphDlg : public QDialog {
-    Q_OBJECT
 public:
     CGraphDlg(const CGraphData& data, QWidget* parent = nullptr);
     const CGraphCtrl& Graph() const { return m_Graph; }

@@ -75,7 +75,6 @@ private:
 // over the criteria row. Grid column c (counted from 1, after the row headers) shows entry
 // c - 1 of the column list.
 class CQueryGrid : public QTableView {
-    Q_OBJECT
 public:
     static constexpr int kColumnSlots = 600;
     // The row headers' first width, in pixels.
@@ -169,7 +168,6 @@ private:
 
 // The lower pane, which holds the query grid.
 class CGridView : public QWidget {
-    Q_OBJECT
 public:
     explicit CGridView(QWidget* parent = nullptr);
     CQueryGrid* Grid() const { return m_pGrid; }

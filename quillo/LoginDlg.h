@@ -8,7 +8,6 @@ namespace quillo {
 // background picture. The password is checked as the main program checks it and the user
 // must be allowed Kestro Answers by their profile; three refusals end the program.
 class CLoginDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 228, IDC_USERID = 1003, IDC_PASSWORD = 1002, IDC_VERSION = 1182, IDC_BUILD = 1270 };
     static constexpr int kAttempts = 3;

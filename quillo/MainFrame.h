@@ -45,7 +45,6 @@ inline constexpr quint32 kQuilloLineBottom = 0x6A915D;
 // above, the query grid below, the themed menu bar and Standard toolbar, the progress status
 // bar, and every command of the tool.
 class CMainFrame : public QMainWindow {
-    Q_OBJECT
 public:
     // `dictionaryPath`: the field dictionary the field view reads, less what `rights`
     // withhold (by default the signed-on user's).

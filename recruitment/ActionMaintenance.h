@@ -16,7 +16,6 @@ class CVXActionResponseMaintPage;
 
 // "Action": the definition's name, type, immediate follow-on and letter.
 class CVXActionMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 420,
@@ -67,7 +66,6 @@ private:
 // Changes to the responses are kept until the sheet's OK writes them, in order, inside
 // the sheet's transaction.
 class CVXActionResponseMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 421,
@@ -116,7 +114,6 @@ private:
 
 // "Response Maintenance": one response and its follow-on action.
 class CResponseMaintDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 422, IDC_RESPONSE = 1630, IDC_IN_USE = 1202, IDC_TRIGGER = 1631, IDC_FOLLOW_ON = 1632, IDC_OWNER = 1633 };
     explicit CResponseMaintDlg(QWidget* parent = nullptr);
@@ -136,7 +133,6 @@ private:
 };
 
 class CVXActionMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     CVXActionMaintSheet();
     static bool DoAdd(CRecordset* set);
@@ -149,7 +145,6 @@ public:
 // "Action Narrative": the creation and closing narratives of one recorded action; the
 // closing narrative only once the action is closed.
 class CVXActionNarrativeDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 423, IDC_ACTION = 1640, IDC_CREATION = 1641, IDC_CLOSING = 1642 };
     explicit CVXActionNarrativeDlg(QWidget* parent = nullptr);

@@ -55,7 +55,6 @@ bool IsProviderUnused(const QString& name);
 
 // "Main": the provider's name, contact, telephone, fax, e-mail and In Use.
 class CVXProviderMainMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 430,
@@ -78,7 +77,6 @@ private:
 
 // "Address": five address lines and the postcode, typed in capitals.
 class CVXProviderAddressMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 431, IDC_ADDRESS1 = 1660, IDC_POSTCODE = 1665 };
     explicit CVXProviderAddressMaintPage(QWidget* parent = nullptr);
@@ -88,7 +86,6 @@ private:
 };
 
 class CVXProviderMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     CVXProviderMaintSheet();
     static bool Run(CRecordset* set, ERecordMode mode);

@@ -12,7 +12,6 @@ class CVXApplicantActionFilter;
 // The editor of one proposed action before it is written: "ADD" chooses the action (and
 // whether its follow-ons apply), "UPDATE" changes the rest of a proposal.
 class CVXProposedActionSheet : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDC_ACTION = 155,
@@ -50,7 +49,6 @@ private:
 // "Respond to Action": the response, a closing narrative and the follow-on actions the
 // response will create, which the user may change. Writes nothing itself.
 class CVXActionResponseDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDC_APPLICANTS_LABEL = 1754,
@@ -92,7 +90,6 @@ private:
 
 // "Actions": every action of a stored applicant, with Respond, Add, Narrative and Convert.
 class CVXApplicantActionsPage : public CVXBaseApplicantPage {
-    Q_OBJECT
 public:
     enum : int {
         IDC_INCLUDE_CLOSED = 1706,
@@ -131,7 +128,6 @@ private:
 // "Mail Merge": the applicant's letters (actions with a letter template); the selected
 // letter is produced in the mail-merge wizard or taken out of the queue.
 class CVXApplicantMailMergePage : public CVXBaseApplicantPage {
-    Q_OBJECT
 public:
     enum : int { IDC_LIST = 1730, IDC_INCLUDE_PRODUCED, IDC_PRODUCE, IDC_DELETE };
     explicit CVXApplicantMailMergePage(QWidget* parent = nullptr);

@@ -33,7 +33,6 @@ public:
 // "Cost Details" for an applicant's cost: the same two pages as a vacancy's cost; the
 // applicant the cost belongs to is kept as it came.
 class CVXApplicantCostMaintSheet : public CVXVacancyCostMaintSheet {
-    Q_OBJECT
 public:
     explicit CVXApplicantCostMaintSheet(QWidget* parent = nullptr) : CVXVacancyCostMaintSheet(parent) { }
     void SetCost(const CVXApplicantCost& cost)
@@ -57,7 +56,6 @@ private:
 // Each cost is written at once, apart from the applicant's own save, and every other open
 // recruitment window is refreshed (a vacancy's totals count its applicants' costs).
 class CVXApplicantCostsPage : public CVXBaseApplicantPage {
-    Q_OBJECT
 public:
     enum : int { IDC_COST_LIST = 1651, IDC_APPLICANT_TOTAL = 1652 };
     explicit CVXApplicantCostsPage(QWidget* parent = nullptr);

@@ -48,7 +48,6 @@ private:
 
 // "Applicant Search": finds applicants by id or surname and opens them.
 class CVXApplicantSearchMainPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDC_ID = 1780,

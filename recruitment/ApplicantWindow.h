@@ -143,7 +143,6 @@ protected:
 
 // A page made of declared fields of the applicant's row.
 class CVXApplicantFieldsPage : public CVXBaseApplicantPage {
-    Q_OBJECT
 public:
     CVXApplicantFieldsPage(const QString& caption, const RecordFields<CVXApplicant>& fields, QWidget* parent);
 
@@ -159,7 +158,6 @@ protected:
 
 // "Main": names, title, sex, vacancy, source and enquiry date.
 class CVXApplicantBasicPage : public CVXBaseApplicantPage {
-    Q_OBJECT
 public:
     enum : int {
         IDC_APPLICANT_REF = 1800,
@@ -197,7 +195,6 @@ private:
 
 // "Address": the applicant's address and how to reach them.
 class CVXApplicantAddressPage : public CVXApplicantFieldsPage {
-    Q_OBJECT
 public:
     explicit CVXApplicantAddressPage(QWidget* parent = nullptr);
 };
@@ -205,7 +202,6 @@ public:
 // "Personal": date of birth and age, marital status, nationality; ethnic origin and
 // disability only for users whose profile shows personal details.
 class CVXApplicantPersonalPage : public CVXApplicantFieldsPage {
-    Q_OBJECT
 public:
     enum : int {
         IDC_DATE_OF_BIRTH = 1830,
@@ -233,7 +229,6 @@ private:
 
 // "Notes": free text and the rejection reason, which only a rejected applicant has.
 class CVXApplicantNotesPage : public CVXBaseApplicantPage {
-    Q_OBJECT
 public:
     enum : int { IDC_NOTES = 1850, IDC_REJECTION_REASON };
     explicit CVXApplicantNotesPage(QWidget* parent = nullptr);
@@ -250,22 +245,18 @@ private:
 };
 
 class CVXApplicantEvents1And2Page : public CVXApplicantFieldsPage {
-    Q_OBJECT
 public:
     explicit CVXApplicantEvents1And2Page(QWidget* parent = nullptr);
 };
 class CVXApplicantEvents3And4Page : public CVXApplicantFieldsPage {
-    Q_OBJECT
 public:
     explicit CVXApplicantEvents3And4Page(QWidget* parent = nullptr);
 };
 class CVXApplicantReference1Page : public CVXApplicantFieldsPage {
-    Q_OBJECT
 public:
     explicit CVXApplicantReference1Page(QWidget* parent = nullptr);
 };
 class CVXApplicantReference2Page : public CVXApplicantFieldsPage {
-    Q_OBJECT
 public:
     explicit CVXApplicantReference2Page(QWidget* parent = nullptr);
 };
@@ -273,7 +264,6 @@ public:
 // "First Action": the last step of the new-applicant wizard, the action created with the
 // applicant.
 class CVXApplicantFirstActionPage : public CVXBaseApplicantPage {
-    Q_OBJECT
 public:
     enum : int {
         IDC_ACTION = 1870,
@@ -355,7 +345,6 @@ private:
 
 // "New Applicant": what to do after an applicant has been added.
 class CVXNewApplicantDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDC_MESSAGE = 1890, IDC_EXTRA, IDC_ANOTHER, IDC_STOP };
     enum EChoice { ExtraDetails = 0, AnotherApplicant = 1, Stop = 2 };

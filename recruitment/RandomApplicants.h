@@ -57,7 +57,6 @@ private:
 // "Random Applicant Generator": how many applicants, of which open vacancy, with which first
 // action, and whether and how many random costs in which date range.
 class CVXRandomApplicantDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 480,
@@ -93,7 +92,6 @@ protected:
 
 // The generator: the dialog, then the run with a progress window. Only ADMIN may run it.
 class CVXRandomApplicantGenerator : public CVXRandomApplicantDlg {
-    Q_OBJECT
 public:
     explicit CVXRandomApplicantGenerator(QWidget* parent = nullptr);
 
@@ -110,7 +108,6 @@ private:
 
 // "Progress...": the applicant being written and how far the run is.
 class CVXGenerateProgressDlg : public QDialog {
-    Q_OBJECT
 public:
     explicit CVXGenerateProgressDlg(QWidget* parent = nullptr);
     void SetRange(int maximum);

@@ -7,7 +7,6 @@ class CLookupCombo;
 // "Rejection Reason": asked before applicants are rejected; choosing a reason is optional,
 // Cancel tells the caller not to go on.
 class CVXRejectionReasonDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 424, IDC_REASON = 1670 };
     explicit CVXRejectionReasonDlg(QWidget* parent = nullptr);

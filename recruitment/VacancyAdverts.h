@@ -42,7 +42,6 @@ public:
 // "Main" of the Advertising Details sheet: the date, description, provider and source of
 // the sheet's advert.
 class CVXVacancyAdvertMainMaintPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 443, IDC_DATE = 1740, IDC_DATE_PICK = 1741, IDC_DESCRIPTION = 1742, IDC_PROVIDER = 1743, IDC_SOURCE = 1744 };
     explicit CVXVacancyAdvertMainMaintPage(QWidget* parent = nullptr);
@@ -60,7 +59,6 @@ private:
 
 // "Advertising Details": one advert entered or changed, modally with OK and Cancel.
 class CVXVacancyAdvertMaintSheet : public CPropertySheet {
-    Q_OBJECT
 public:
     explicit CVXVacancyAdvertMaintSheet(QWidget* parent = nullptr);
 
@@ -76,7 +74,6 @@ private:
 // "Advertising": the vacancy's adverts, newest first; Add, Update and Delete write each
 // advert at once, Provider opens the advert's provider.
 class CVXVacancyAdvertsPage : public CVXBaseVacancyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 442, IDC_ADVERT_LIST = 1730, IDC_PROVIDER_BUTTON = 1731 };
     explicit CVXVacancyAdvertsPage(QWidget* parent = nullptr);

@@ -7,7 +7,6 @@ class CListCtrlEX;
 // "Applicants": the vacancy's applicants (the rejected ones only when asked), opened or
 // added from here.
 class CVXVacancyApplicantsPage : public CVXBaseVacancyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 444, IDC_APPLICANT_LIST = 1760, IDC_INCLUDE_REJECTED = 1761 };
     explicit CVXVacancyApplicantsPage(QWidget* parent = nullptr);

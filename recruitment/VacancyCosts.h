@@ -76,7 +76,6 @@ public:
 // "Main" of the Cost Details sheet: date, amount, description, cost type and the two
 // analysis codes, each optional code list offering a single blank unless it is required.
 class CVXVacancyCostMainMaintPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 446,
@@ -104,7 +103,6 @@ private:
 
 // "Notes" of the Cost Details sheet.
 class CVXVacancyCostNotesMaintPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 447, IDC_NOTES = 1084 };
     explicit CVXVacancyCostNotesMaintPage(QWidget* parent = nullptr);
@@ -119,7 +117,6 @@ private:
 
 // "Cost Details": one vacancy cost entered or changed, modally with OK and Cancel.
 class CVXVacancyCostMaintSheet : public CPropertySheet {
-    Q_OBJECT
 public:
     explicit CVXVacancyCostMaintSheet(QWidget* parent = nullptr);
     void SetCost(const CVXVacancyCost& cost) { m_cost = cost; }
@@ -135,7 +132,6 @@ private:
 // "Costs": the vacancy's own costs, newest first, with the vacancy's, its applicants' and
 // the grand total. Each cost is written at once, apart from the vacancy's own save.
 class CVXVacancyCostsPage : public CVXBaseVacancyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 448,

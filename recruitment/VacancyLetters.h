@@ -10,7 +10,6 @@ class QComboBox;
 // "Open Actions": the open actions of all the vacancy's applicants; several actions of one
 // kind are answered together.
 class CVXVacancyActionsPage : public CVXBaseVacancyPage {
-    Q_OBJECT
 public:
     enum : int { IDC_ACTION_LIST = 1765, IDC_ACTION_FILTER = 1766, IDC_RESPOND = 1767, IDC_NARRATIVE = 1768, IDC_APPLICANT = 1769 };
     explicit CVXVacancyActionsPage(QWidget* parent = nullptr);
@@ -45,7 +44,6 @@ private:
 // "Mail Merge": the letters of the vacancy's actions, sent to the mail-merge wizard or
 // taken out of the queue.
 class CVXVacancyMailMergePage : public CVXBaseVacancyPage {
-    Q_OBJECT
 public:
     enum : int { IDC_LETTER_LIST = 1771, IDC_INCLUDE_PRODUCED = 1772, IDC_PRODUCE = 1773, IDC_DELETE_LETTERS = 1774 };
     explicit CVXVacancyMailMergePage(QWidget* parent = nullptr);

@@ -57,7 +57,6 @@ public:
 
 // "Vacancy Search": criteria, the vacancies found, and Select to open one.
 class CVXVacancySearchMainPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 445,

@@ -104,7 +104,6 @@ protected:
 
 // "Main": reference, post, status, dates, location, department and salary.
 class CVXVacancyBasicPage : public CVXBaseVacancyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 440,
@@ -141,7 +140,6 @@ private:
 
 // "Notes": the vacancy's free text.
 class CVXVacancyNotesPage : public CVXBaseVacancyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 441, IDC_NOTES = 1720 };
     explicit CVXVacancyNotesPage(QWidget* parent = nullptr);

@@ -53,7 +53,6 @@ inline const QString kExportFilter =
 //         ContinuePrinting(pDC, pInfo);
 //     }
 class CBaseView : public CFormView {
-    Q_OBJECT
 public:
     enum : int {
         IDC_CLOSE = 8,

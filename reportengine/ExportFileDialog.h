@@ -16,7 +16,6 @@ enum : unsigned {
 // The file dialog of the export: a file chooser with two more check boxes below it. It is
 // a CDialog, so that it runs through the one modal entry point that tests drive.
 class CExportFileDialog : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 271,

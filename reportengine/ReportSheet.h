@@ -14,7 +14,6 @@ class QTabWidget;
 // one before (leaving a page checks it as a tab click does); every other key goes on to the
 // form, so its buttons and the program's keys keep working.
 class CReportSheet : public CPropertySheetEX {
-    Q_OBJECT
 public:
     CReportSheet(const QString& caption, QWidget* parentView, int firstPage = 0);
 

@@ -54,7 +54,6 @@ struct CReportFormSpec {
 // request runs WriteReport once, later pages are drawn from what it wrote. Export runs it
 // again without page breaks, amounts as "%.2f".
 class CReportView : public CBaseView {
-    Q_OBJECT
 public:
     enum : int {
         IDC_START = 1087,
@@ -163,7 +162,6 @@ inline const QString kPermanentChangesQuestion = QStringLiteral("Are you sure yo
 // Only the first page request of a button's preview runs; later pages, and Print from the
 // form's menu, draw what was written and never change data again.
 class CUpdateRunView : public CReportView {
-    Q_OBJECT
 public:
     CUpdateRunView(const CReportFormSpec& spec, QWidget* parent = nullptr);
 
@@ -189,10 +187,10 @@ private:
 };
 
 // What every report view declares: its form id, its constructor and its writer. A report
-// class opens with Q_OBJECT (moc reads it there), then this, then anything of its own:
+// class opens with this, then anything of its own; Q_OBJECT goes before it only when the
+// class needs its meta-object (a qobject_cast or findChild to it):
 //
 //     class CRepLeaver : public CReportView {
-//         Q_OBJECT
 //         KESTRO_REPORT_VIEW(CRepLeaver, 235)
 //     };
 #define KESTRO_REPORT_VIEW(Class, formId)                                                                                        \

@@ -13,7 +13,6 @@
 //   32982    CRepOpenEndedAbsences      509   "Open Ended Absences Report"
 
 class CRepAbs : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepAbs, 238)
     enum : int { IDC_REASON = 1085, IDC_ABS_LEAVERS = 1150 };
 
@@ -22,13 +21,11 @@ protected:
 };
 
 class CRepAbsenceSummary : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepAbsenceSummary, 290)
     enum : int { IDC_SUMMARY_LEAVERS = 1391, IDC_BREAK_DOWN = 1370 };
 };
 
 class CRepAbsenceSummaryReason : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepAbsenceSummaryReason, 291)
     enum : int {
         IDC_REASON_LEAVERS = 1391,
@@ -41,7 +38,6 @@ class CRepAbsenceSummaryReason : public CReportView {
 // Every absence still open, whenever it began, of the employees the user may see who have
 // not left: one line each, then the number of lines and the days.
 class CRepOpenEndedAbsences : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepOpenEndedAbsences, 509)
     enum : int { IDC_OPEN_REASON = 1085 };
 

@@ -12,7 +12,6 @@
 class QListWidget;
 
 class CRepAge : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepAge, 293)
 
 public:

@@ -17,7 +17,6 @@
 bool ProfileHidesPage(const QString& column);
 
 class CRepDisciplinary : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepDisciplinary, 297)
 
 public:
@@ -25,7 +24,6 @@ public:
 };
 
 class CRepGrievance : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepGrievance, 296)
 
 public:
@@ -40,7 +38,6 @@ public:
 //   32866    CRepGrievanceSummary      299   "Grievance Summary Report"
 
 class CRepDisciplinarySummary : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepDisciplinarySummary, 300)
 
 public:
@@ -48,7 +45,6 @@ public:
 };
 
 class CRepGrievanceSummary : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepGrievanceSummary, 299)
 
 public:

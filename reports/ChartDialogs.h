@@ -27,7 +27,6 @@ struct CChartDlgSpec {
 // one of each for the whole run (ChartOptions<Dlg>()); the chart window that its command
 // opens reads what was last confirmed.
 class CChartOptionsDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDC_REPORT_DATE = 1095,

@@ -11,7 +11,6 @@
 // derived chart counts its values and fills the chart in its own OnInitialUpdate, after
 // this one's.
 class CChartView : public CBaseView, public CViewCommands {
-    Q_OBJECT
 public:
     explicit CChartView(QWidget* parent = nullptr);
     ~CChartView() override;

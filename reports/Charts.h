@@ -22,7 +22,6 @@ struct CTwoValueChartSpec {
 
 // Two values of the whole company (optionally one department and one location): a pie.
 class CChartCompanyView : public CChartView {
-    Q_OBJECT
 public:
     CChartCompanyView(const CTwoValueChartSpec& spec, QWidget* parent);
     void OnInitialUpdate() override;
@@ -35,7 +34,6 @@ private:
 
 // Two values for each department or location (or the company): bars.
 class CChartLevelView : public CChartView {
-    Q_OBJECT
 public:
     CChartLevelView(const CTwoValueChartSpec& spec, QWidget* parent);
     void OnInitialUpdate() override;
@@ -60,7 +58,6 @@ KESTRO_TWO_VALUE_CHART(CChartEthnicDeptLocView, CChartLevelView)
 
 // "Ethnic Mix Chart": one bar for each ethnic value, with its share of all in the legend.
 class CChartEthnicMixView : public CChartView {
-    Q_OBJECT
 public:
     explicit CChartEthnicMixView(QWidget* parent = nullptr);
     void OnInitialUpdate() override;

@@ -79,13 +79,11 @@ private:
 
 // One line for each employee with a job: the latest post, the pay and grade in force today.
 class CRepEmployment : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepEmployment, 263)
 };
 
 // The job rows in force today, or with history from a start date, each with the pay in force.
 class CRepJobs : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepJobs, 335)
     enum : int { IDC_SHOW_HISTORY = 1149, IDC_INCLUDE = 1150 };
     void OnShowHistory();
@@ -101,7 +99,6 @@ protected:
 // The pay-history rows in force today, or with history from a start date, each with the job
 // in force. The same form and writer as the Job Details report, told apart by its form id.
 class CRepPay : public CRepJobs {
-    Q_OBJECT
 public:
     enum : int { IDD = 232 };
     explicit CRepPay(QWidget* parent = nullptr);

@@ -11,7 +11,6 @@
 
 // For every working day of the range, one line for each holiday that covers it.
 class CRepHolidayListDate : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepHolidayListDate, 303)
     enum : int { IDC_DATE_LEAVERS = 1391 };
 };
@@ -19,7 +18,6 @@ class CRepHolidayListDate : public CReportView {
 // The holidays that start in the range, grouped by employee with a sub-total each, sorted
 // by employee id or name, the narrative optionally under each holiday.
 class CRepHolidayListEmployee : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepHolidayListEmployee, 302)
     enum : int { IDC_EMP_LEAVERS = 1391, IDC_SORT_ID = 1392, IDC_SORT_NAME = 1393, IDC_NARRATIVE = 1389 };
 

@@ -12,7 +12,6 @@
 //   32910    CRepPostSummary   352   "Post Details Summary Report"
 
 class CRepTurnover : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepTurnover, 295)
 };
 
@@ -20,7 +19,6 @@ class CRepTurnover : public CReportView {
 inline constexpr int IDC_INCLUDE_INACTIVE_POSTS = 1553;
 
 class CRepPost : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepPost, 351)
     enum : int { IDC_SHOW_HISTORY = 1552 };
     // The history box: the start date is used, and checked, only with history.
@@ -33,7 +31,6 @@ protected:
 };
 
 class CRepPostSummary : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepPostSummary, 352)
 };
 
@@ -50,7 +47,6 @@ class CRepPostSummary : public CReportView {
 // employees the signed-on user may see; a section the profile hides is left out, and pay
 // amounts the profile hides print as "********".
 class CRepManagement : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepManagement, 264)
 
 public:

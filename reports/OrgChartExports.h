@@ -55,7 +55,6 @@ std::optional<QStringList> PostOrgLines(const CPostOrgOptions& options);
 bool WriteOrgChartFile(const QString& path, const QStringList& lines);
 
 class CRepOrgPlus : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepOrgPlus, 276)
     enum : int { IDC_JOB_TITLES = 1357, IDC_REPORTS_TO = 1358, IDC_EXPORT_RUN = 1212 };
     // The export button: the file, the lines, the message.
@@ -66,7 +65,6 @@ protected:
 };
 
 class CRepPostOrg : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepPostOrg, 353)
     enum : int { IDC_START_FROM = 1555, IDC_NAMES = 1554, IDC_EXPORT_RUN = 1212 };
     void OnExport();

@@ -13,7 +13,6 @@ class CListCtrlEX;
 //   32905    CRepSkillsMatching   344   "Skills Matching Report"
 
 class CRepQualifications : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepQualifications, 343)
     enum : int {
         IDC_QUAL_CURRENT = 1251,
@@ -38,7 +37,6 @@ private:
 };
 
 class CRepSkillsMatching : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepSkillsMatching, 344)
     enum : int {
         IDC_SKILLS_AND_OR = 1499,

@@ -41,7 +41,6 @@ struct CVXCostFormSpec {
 
 // The form shared by the age profile and the cost reports.
 class CVXCostReportView : public CReportView {
-    Q_OBJECT
 public:
     enum : int {
         IDC_VACANCY_REF = 1065,
@@ -101,7 +100,6 @@ protected:
 
 // The applicants of each selected vacancy counted by age band.
 class CVXRepAgeProfile : public CVXCostReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXRepAgeProfile, 492)
 
 public:
@@ -120,7 +118,6 @@ protected:
 
 // The recruitment costs of a date range totalled by analysis code.
 class CRepRecruitmentCostAnalysisSummary : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepRecruitmentCostAnalysisSummary, 485)
 
 public:
@@ -136,30 +133,25 @@ protected:
 
 // For each vacancy, its costs summed by cost type.
 class CVXRepByVacancySummary : public CVXCostReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXRepByVacancySummary, 480)
 };
 
 // Every cost, by cost type and vacancy.
 class CVXRepCostTypeAnalysis : public CVXCostReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXRepCostTypeAnalysis, 484)
 };
 
 // Every cost, by vacancy and cost type.
 class CVXRepCostTypeAnalysisByVacancy : public CVXCostReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXRepCostTypeAnalysisByVacancy, 483)
 };
 
 // For each cost type, the vacancies' costs summed.
 class CVXRepCostTypeSummary : public CVXCostReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXRepCostTypeSummary, 482)
 };
 
 // For each selected vacancy, its applicants' costs and its own.
 class CVXRepVacancyCost : public CVXCostReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXRepVacancyCost, 481)
 };

@@ -40,7 +40,6 @@ struct CVXEOFormSpec {
 
 // The criteria form the equal-opportunities and vacancy reports share.
 class CVXEOReportView : public CReportView {
-    Q_OBJECT
 public:
     enum : int {
         IDC_EO_VACANCY_REF = 1655,
@@ -77,17 +76,14 @@ protected:
 };
 
 class CVXReportDisabilityRep : public CVXEOReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXReportDisabilityRep, 488)
 };
 
 class CVXReportGenderMix : public CVXEOReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXReportGenderMix, 488)
 };
 
 class CVXReportEthnicRep : public CVXEOReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXReportEthnicRep, 491)
 
 public:

@@ -15,17 +15,14 @@
 class CCheckListBox;
 
 class CRepGenderMix : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepGenderMix, 288)
 };
 
 class CRepDisabled : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepDisabled, 289)
 };
 
 class CRepEthnic : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepEthnic, 292)
 
 public:

@@ -21,12 +21,10 @@
 inline constexpr int IDC_INCLUDE_LEAVERS = 1149;
 
 class CRepBen : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepBen, 252)
 };
 
 class CRepCar : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepCar, 234)
     enum : int { IDC_SHOW_HISTORY = 1082 };
     // The history box: the dates and Include Leavers are used only with history.
@@ -39,18 +37,15 @@ protected:
 };
 
 class CRepEmr : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepEmr, 221)
 };
 
 class CRepLOS : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepLOS, 233)
     enum : int { IDC_SORT_BY_SERVICE = 1149 };
 };
 
 class CRepNotes : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepNotes, 237)
     enum : int { IDC_CATEGORY = 1246, IDC_NOTES_LEAVERS = 1150 };
 
@@ -59,17 +54,14 @@ protected:
 };
 
 class CRepLeaver : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepLeaver, 235)
 };
 
 class CRepLeaverSummary : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepLeaverSummary, 298)
 };
 
 class CRepPhone : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepPhone, 177)
     enum : int { IDC_INCLUDE_NO_EXTENSION = 1149, IDC_SORT_ID = 1270, IDC_SORT_NAME = 1271 };
 
@@ -78,7 +70,6 @@ protected:
 };
 
 class CRepPhoneDeptLoc : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepPhoneDeptLoc, 287)
     enum : int {
         IDC_DEPT_LIST = 1364,

@@ -11,13 +11,11 @@
 //   32936    CRepStandardTrainingNeeds   401   "Standard Training Needs Report"
 
 class CRepStandardCourses : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepStandardCourses, 376)
     enum : int { IDC_CATALOGUE_NOT_IN_USE = 145 };
 };
 
 class CRepStandardTrainingNeeds : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepStandardTrainingNeeds, 401)
     enum : int { IDC_CATALOGUE_NOT_IN_USE = 145 };
 };

@@ -11,7 +11,6 @@
 //   command  view class  form  title
 //   32816    CRepTrain   236   "Training Report"
 class CRepTrain : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepTrain, 236)
     enum : int { IDC_TRAIN_COURSE = 1190 };
 

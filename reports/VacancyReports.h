@@ -9,7 +9,6 @@
 //   32973    CVXReportVacancyDetails    487   "Recruitment Vacancy Details Report"
 
 class CVXReportVacancyDetails : public CVXEOReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXReportVacancyDetails, 487)
 
 public:
@@ -39,7 +38,6 @@ protected:
 //   command  view class                 form  title
 //   32972    CVXReportVacancySummary    486   "Recruitment Vacancy Summary Report"
 class CVXReportVacancySummary : public CVXEOReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CVXReportVacancySummary, 486)
 
 public:

@@ -28,7 +28,6 @@ QList<CActionDiaryRow> DelegateActionDiaryRows(const QString& untilDate, bool* o
 // The two on-screen diaries of open training actions. The report form that opens one
 // stores the until date in its static first.
 class CActionDiaryView : public CFormView {
-    Q_OBJECT
 public:
     enum : int { IDD = 226, IDC_LIST = 1170, IDC_SELECT = 1064, IDC_CLOSE = 1003 };
 

@@ -11,7 +11,6 @@ inline const QString kCourseActionDeleteQuestion = QStringLiteral("Do you want t
 
 // The action sheet's "Main": the action, its date, and whether and when it was closed.
 class CCourseActionMainPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 135,
@@ -42,7 +41,6 @@ private:
 
 // The action sheet's "Notes".
 class CCourseActionNotesPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 144, IDC_NOTES = 1084 };
     explicit CCourseActionNotesPage(QWidget* parent = nullptr);

@@ -7,7 +7,6 @@
 // "Completed Courses": the scheduled courses whose end date has passed, all ticked; OK
 // marks the ticked ones, their scheduled places and their delegates' needs completed.
 class CCompletedCoursesDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 390, IDC_LIST = 1468 };
     explicit CCompletedCoursesDlg(QList<CFinishedCourse> courses, QWidget* parent = nullptr);

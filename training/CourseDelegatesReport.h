@@ -5,7 +5,6 @@
 // "Main" of the course delegates report: the courses by code, description and
 // administration, or the one course the report was started for ("Curre&nt Course:").
 class CCourseDelegatesMainPage : public CCurrentCourseMainPage {
-    Q_OBJECT
 public:
     using CCurrentCourseMainPage::CCurrentCourseMainPage;
 };

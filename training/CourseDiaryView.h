@@ -54,7 +54,6 @@ QList<CCourseDiaryRow> CourseDiaryRows(const CCourseDiaryCriteria& criteria, boo
 
 // "Course Diary": the courses of the criteria the report form stored last.
 class CCourseDiaryView : public CFormView {
-    Q_OBJECT
 public:
     enum : int { IDD = 421, IDC_LIST = 1170, IDC_SELECT = 1064, IDC_CLOSE = 1003 };
     explicit CCourseDiaryView(QWidget* parent = nullptr);

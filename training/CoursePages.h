@@ -88,7 +88,6 @@ private:
 
 // "Provider": the course's training provider and the provider's contact details.
 class CCourseProviderPage : public CCoursePage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 373,
@@ -118,7 +117,6 @@ private:
 
 // "Enter Details": the new dates and duration of a rescheduled course.
 class CRescheduleCourseDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 372, IDC_START_DATE = 1087, IDC_START_PICK = 1213, IDC_DURATION = 1123, IDC_END_DATE = 1088, IDC_END_PICK = 1214 };
     explicit CRescheduleCourseDlg(QWidget* parent = nullptr);

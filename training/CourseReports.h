@@ -66,7 +66,6 @@ private:
 };
 
 class CRepCourseBooking : public CSheetReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepCourseBooking, 375)
 
     CCourseSelectMainPage m_mainPage;
@@ -79,7 +78,6 @@ protected:
 };
 
 class CRepCourseDiary : public CSheetReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepCourseDiary, 411)
 
     enum : int { IDC_SHOW = 1250 };
@@ -100,7 +98,6 @@ protected:
 // The places employees hold on diaried courses, grouped by employee: the employees of the
 // Employee page (the user's access applied), the courses of the other three pages.
 class CRepTrainingDetails : public CSheetReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepTrainingDetails, 381)
 
     CCourseSelectEmpPage m_empPage;

@@ -58,7 +58,6 @@ void FillCourseComboPair(CComboPair& pair);
 
 // "Main": code, description, internal or external.
 class CCourseSelectMainPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 355, IDC_COURSE_CODE = 1122, IDC_DESCRIPTION = 1497, IDC_EXTERNAL = 1120, IDC_INTERNAL = 1119 };
     explicit CCourseSelectMainPage(QWidget* parent = nullptr);
@@ -81,7 +80,6 @@ private:
 // training cost detail): the course selection's Main page with "Curre&nt Course:" naming the
 // preset course. While that is ticked the holder's other criteria pages are off the sheet.
 class CCurrentCourseMainPage : public CCourseSelectMainPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 141, IDC_CURRENT_COURSE = 151, IDC_CURRENT_TEXT = 152 };
     explicit CCurrentCourseMainPage(QWidget* parent = nullptr);
@@ -109,7 +107,6 @@ private:
 
 // "Date": every course, or those starting between two dates.
 class CCourseSelectDatePage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 356,
@@ -138,7 +135,6 @@ private:
 
 // "Advanced": the types and statuses searched.
 class CCourseSelectAdvancedPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 357,
@@ -164,7 +160,6 @@ protected:
 
 // "Booking": how full the courses shown are.
 class CCourseSelectBookingPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 140, IDC_OVER = 150, IDC_UNDER = 149, IDC_ZERO_MAXIMUM = 152, IDC_ZERO_MINIMUM = 153, IDC_OTHER = 151 };
     explicit CCourseSelectBookingPage(QWidget* parent = nullptr);
@@ -183,7 +178,6 @@ protected:
 // "Employee": whose places a training report lists: the current employee, every employee, or
 // those of a department and location; leavers included or not.
 class CCourseSelectEmpPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 398,
@@ -222,7 +216,6 @@ private:
 
 // The sheet of the Main, Date and Advanced pages, and the search it runs.
 class CCourseSelectSheet : public CPropertySheetEX {
-    Q_OBJECT
 public:
     explicit CCourseSelectSheet(QWidget* parent = nullptr);
 
@@ -244,7 +237,6 @@ void SetCourseResultColumns(CListCtrlEX* list);
 // "Course Maintenance - Select Course": the criteria, the result and Select, which opens the
 // chosen course's window.
 class CCourseSelectView : public CFormView {
-    Q_OBJECT
 public:
     enum : int { IDD = 331, IDC_SEARCH = 1244, IDC_SELECT = 1064, IDC_CLOSE = 1003, IDC_LIST = 1170 };
     explicit CCourseSelectView(QWidget* parent = nullptr);
@@ -268,7 +260,6 @@ private:
 
 // "Course Lookup": the same search, giving back the chosen course.
 class CCourseLookupDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 391, IDC_SEARCH = 1244, IDC_SELECT = 1064, IDC_CLOSE = 1003, IDC_LIST = 1170 };
     explicit CCourseLookupDlg(QWidget* parent = nullptr);

@@ -58,7 +58,6 @@ public:
 // What every page of the course window has: its document, the copy of its members into
 // the course values and back, Cancel and Escape closing the window, and the wizard's buttons.
 class CCoursePage : public CBasePage {
-    Q_OBJECT
 public:
     using CBasePage::CBasePage;
 

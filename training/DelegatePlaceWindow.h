@@ -55,7 +55,6 @@ CResult SavePlaceValues(CDatabase& db, long courseId, long empId, const QString&
 
 // "Main": the delegate and the course; the place's status and notes.
 class CPlaceMainPage : public CBasePage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 408,
@@ -92,7 +91,6 @@ private:
 
 // "Actions": the place's delegate actions, each added, changed or deleted at once.
 class CPlaceActionsPage : public CBasePage {
-    Q_OBJECT
 public:
     enum : int { IDD = 410, IDC_LIST = 1170 };
     explicit CPlaceActionsPage(QWidget* parent = nullptr);
@@ -119,7 +117,6 @@ private:
 // "Costs": the place's costs and their total; a cost is added, changed (through the training
 // cost sheet) or deleted at once, and an open window of the course shows the new totals.
 class CPlaceCostsPage : public CBasePage {
-    Q_OBJECT
 public:
     enum : int { IDD = 409, IDC_LIST = 1170, IDC_TOTAL = 1180 };
     explicit CPlaceCostsPage(QWidget* parent = nullptr);
@@ -198,7 +195,6 @@ bool DelegateHasAction(CDatabase& db, long courseId, long empId, const QString& 
 
 // "Main" of the delegate action sheet: the action, its date and whether it is closed.
 class CDelegateActionMainPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 135,
@@ -232,7 +228,6 @@ private:
 
 // "Notes" of the delegate action sheet.
 class CDelegateActionNotesPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 144, IDC_NOTES = 1120 };
     explicit CDelegateActionNotesPage(QWidget* parent = nullptr);
@@ -245,7 +240,6 @@ protected:
 
 // "Enter Details": one delegate action added or changed.
 class CDelegatePlaceActionMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     CDelegatePlaceActionMaintSheet(long courseId, long empId, QWidget* parent = nullptr);
     CDelegateActionMainPage m_mainPage;

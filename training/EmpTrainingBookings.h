@@ -20,7 +20,6 @@ CResult RemoveUnbookedCourse(CDatabase& db, long courseId);
 // user books the employee on a course or on a new ad hoc course, opens a booking in the
 // delegate place window and removes a booking.
 class CEmpPageTrainingTABS : public CEmpTrainingPageBase {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 392,

@@ -22,7 +22,6 @@ class CEmployeeTrainingNeedMaintSheet;
 // its course from the catalogue; an ad hoc need names none, a standard course or an ad hoc or
 // conference course.
 class CEmpTrainingNeedPage : public CReadOnlyAwareMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 383,
@@ -75,7 +74,6 @@ private:
 
 // "Details": the target date, the status and the notes.
 class CEmpTrainingNeedDatesPage : public CReadOnlyAwareMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 384, IDC_TARGET_DATE = 1495, IDC_DATE_PICK = 1213, IDC_STATUS = 1041, IDC_NOTES = 1084 };
     explicit CEmpTrainingNeedDatesPage(QWidget* parent = nullptr);

@@ -10,7 +10,6 @@ class CListCtrlEX;
 
 // The employee window's training pages work on the employee of their document.
 class CEmpTrainingPageBase : public CBasePage {
-    Q_OBJECT
 public:
     using CBasePage::CBasePage;
     // The page shows the document's employee; a page on screen reloads its list.
@@ -28,7 +27,6 @@ protected:
 // each profile's needs the employee has completed. Adding a profile gives the employee its
 // needs; removing it takes away the outstanding ones the user leaves ticked.
 class CEmpPageTrainingProfiles : public CEmpTrainingPageBase {
-    Q_OBJECT
 public:
     enum : int { IDD = 393, IDC_LIST = 1170 };
     explicit CEmpPageTrainingProfiles(QWidget* parent = nullptr);
@@ -53,7 +51,6 @@ private:
 // "Training Needs": the employee's training needs, the outstanding ones only until "Show
 // completed needs" is ticked; each is added, changed and viewed in the need sheet.
 class CEmpPageTrainingNeeds : public CEmpTrainingPageBase {
-    Q_OBJECT
 public:
     enum : int { IDD = 394, IDC_LIST = 1170, IDC_SHOW_COMPLETED = 1426 };
     explicit CEmpPageTrainingNeeds(QWidget* parent = nullptr);
@@ -80,7 +77,6 @@ private:
 // "Outstanding Training Needs": the outstanding needs of a profile being taken away, all
 // ticked; after OK the ticked ones are to be deleted.
 class COutstandingTrainingNeedsDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 406, IDC_NEEDS = 1610 };
     COutstandingTrainingNeedsDlg(const QStringList& needs, QWidget* parent = nullptr);

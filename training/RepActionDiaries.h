@@ -49,7 +49,6 @@ protected:
 };
 
 class CRepCourseActionDiary : public CRepActionDiaryForm {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepCourseActionDiary, 396)
 protected:
     void OpenDiary(const QString& date) override;
@@ -57,7 +56,6 @@ protected:
 
 // The delegate actions of the employees the signed-on user may see, leavers included.
 class CRepDelegateActionDiary : public CRepActionDiaryForm {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepDelegateActionDiary, 397)
 protected:
     void OpenDiary(const QString& date) override;

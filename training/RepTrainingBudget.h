@@ -9,7 +9,6 @@
 // a sub-total for each budget and, where several budget types are listed, a total for
 // each budget holder.
 class CRepTrainingBudget : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepTrainingBudget, 377)
 
 public:

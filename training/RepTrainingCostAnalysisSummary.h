@@ -6,7 +6,6 @@
 // range, course and delegate place costs alike, summed by analysis code 1 (optionally
 // broken down by analysis code 2) or by analysis code 2, with a grand total.
 class CRepTrainingCostAnalysisSummary : public CReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepTrainingCostAnalysisSummary, 380)
 
 public:

@@ -10,7 +10,6 @@
 //   command  view class          form  title
 //   32918    CRepTrainingNeeds   378   "Training Needs Report"
 class CRepTrainingNeeds : public CSheetReportView {
-    Q_OBJECT
     KESTRO_REPORT_VIEW(CRepTrainingNeeds, 378)
 
     CCourseSelectEmpPage m_empPage;

@@ -71,7 +71,6 @@ class CStandardActionMaintSheet;
 
 // "Standard Actions": one level's actions of the sheet's course, changed in memory.
 class CStandardActionPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDC_ACTION_LIST = 1170, IDC_ADD_ACTION = 1001, IDC_EDIT_ACTION = 1064, IDC_DELETE_ACTION = 1002 };
 
@@ -103,13 +102,11 @@ private:
 };
 
 class CStandardCourseActionPage : public CStandardActionPage {
-    Q_OBJECT
 public:
     explicit CStandardCourseActionPage(QWidget* parent = nullptr);
 };
 
 class CStandardDelegateActionPage : public CStandardActionPage {
-    Q_OBJECT
 public:
     explicit CStandardDelegateActionPage(QWidget* parent = nullptr);
 };
@@ -117,7 +114,6 @@ public:
 // "Standard Action Maintenance": a standard course's actions at both levels, written
 // together, in one transaction with the course's row, when the sheet closes with OK.
 class CStandardActionMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     explicit CStandardActionMaintSheet(QWidget* parent = nullptr);
     // Runs the sheet on the course the set stands on; true when it ended with OK.
@@ -135,7 +131,6 @@ protected:
 // "Standard Course Actions" / "Standard Delegate Actions": one action and its days before
 // or after the course.
 class CStandardActionPickDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int {
         IDC_COURSE_CODE = 1473,

@@ -24,7 +24,6 @@ public:
 // catalogue and against the ad hoc courses and conferences already diaried; a changed
 // description is carried to every diaried course of the code.
 class CStandardCourseMaintPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 340,
@@ -55,7 +54,6 @@ private:
 };
 
 class CStandardCourseMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     explicit CStandardCourseMaintSheet(QWidget* parent = nullptr);
     static bool Run(CRecordset* set, ERecordMode mode);

@@ -23,7 +23,6 @@ public:
 // "Main": the need, the course that fulfils it (none, a standard course, or an ad hoc course
 // or conference) and In Use. A changed course is carried to every employee's need of the name.
 class CStandardTrainingNeedPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 382,
@@ -56,7 +55,6 @@ private:
 };
 
 class CStandardTrainingNeedMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     CStandardTrainingNeedMaintSheet();
     static bool Run(CRecordset* set, ERecordMode mode);
@@ -76,7 +74,6 @@ public:
 
 // "Add Training Need": one standard need in use, chosen to be added to a profile.
 class CStandardTrainingNeedPickDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 414, IDC_NEED_LIST = 1474 };
     explicit CStandardTrainingNeedPickDlg(QWidget* parent = nullptr);

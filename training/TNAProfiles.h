@@ -40,7 +40,6 @@ void WriteTNAProfileNeeds(CDatabase& db, const QString& profile, const QStringLi
 // "Main": the profile's name, In Use, and its needs, added and removed in memory and
 // written with the profile's row.
 class CTNAProfilePage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 339, IDC_PROFILE = 1205, IDC_IN_USE = 1202, IDC_NEED_LIST = 1472, IDC_REMOVE = 4, IDC_ADD_NEW = 1471 };
     explicit CTNAProfilePage(QWidget* parent = nullptr);
@@ -62,7 +61,6 @@ private:
 };
 
 class CTNAProfileMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     CTNAProfileMaintSheet();
     static bool RunAdd(CRecordset* set);

@@ -38,7 +38,6 @@ std::vector<BudgetYearPeriod> BudgetYearPeriods(CDatabase& db, const QString& ye
 // "New Training Budget": the year, holder and type of a new budget, refused when a budget of
 // all three exists.
 class CTrainingBudgetKeyDlg : public CDialog {
-    Q_OBJECT
 public:
     enum : int { IDD = 413, IDC_BUDGET_YEAR = 1484, IDC_BUDGET_HOLDER = 1481, IDC_BUDGET_TYPE = 1475 };
     explicit CTrainingBudgetKeyDlg(QWidget* parent = nullptr);
@@ -55,7 +54,6 @@ protected:
 
 // "Main": the budget's key and total, all read only.
 class CTrainingBudgetMainPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 364, IDC_BUDGET_YEAR = 1484, IDC_BUDGET_HOLDER = 1481, IDC_BUDGET_TYPE = 1475, IDC_TOTAL = 1485 };
     explicit CTrainingBudgetMainPage(QWidget* parent = nullptr);
@@ -73,7 +71,6 @@ protected:
 // "Periods": the budget's amount in each period of its year. Auto-split shares a total out
 // over the periods, Update changes one; OK writes every period again.
 class CTrainingBudgetPeriodsPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 412, IDC_LIST = 1170, IDC_AUTO_SPLIT = 1003, IDC_UPDATE_PERIOD = 1064 };
     explicit CTrainingBudgetPeriodsPage(CTrainingBudgetMainPage& mainPage, QWidget* parent = nullptr);
@@ -99,7 +96,6 @@ private:
 
 // "Training Budget Maintenance": a budget and its periods, saved together in one transaction.
 class CTrainingBudgetMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     explicit CTrainingBudgetMaintSheet(QWidget* parent = nullptr);
 

@@ -22,14 +22,12 @@ public:
 // external courses, or the current course the report was opened for. While the current
 // course is ticked the holder's Date, Advanced and Costs pages are out of the sheet.
 class CTrainingCostDetailMainPage : public CCurrentCourseMainPage {
-    Q_OBJECT
 public:
     using CCurrentCourseMainPage::CCurrentCourseMainPage;
 };
 
 // "Costs" of the cost detail criteria: whether courses without costs are listed.
 class CTrainingCostDetailAdvancedPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 402, IDC_SHOW_NO_COSTS = 1614 };
     CTrainingCostDetailAdvancedPage();
@@ -43,7 +41,6 @@ protected:
 
 // "Advanced" of the training needs criteria: completed and outstanding needs.
 class CTrainingNeedAdvancedPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 400, IDC_COMPLETED = 1427, IDC_OUTSTANDING = 1612 };
     CTrainingNeedAdvancedPage();
@@ -58,7 +55,6 @@ protected:
 
 // "Date" of the training needs criteria: every need, or those with a target date up to one.
 class CTrainingNeedDatePage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 399, IDC_ALL = 1149, IDC_UP_TO = 1439, IDC_TO_DATE = 1613, IDC_TO_DATE_PICK = 1213 };
     CTrainingNeedDatePage();

@@ -57,7 +57,6 @@ std::optional<bool> TrainingBudgetCovers(CDatabase& db, const QString& holder, c
 // "Main" of the training cost sheet: the date, description, type and amount of the cost,
 // the budget holder and type it is charged to, and its two analysis codes.
 class CTrainingCostMainPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 365,
@@ -102,7 +101,6 @@ protected:
 
 // "Notes" of the training cost sheet.
 class CTrainingCostNotesPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 366, IDC_NOTES = 1084 };
     explicit CTrainingCostNotesPage(QWidget* parent = nullptr);
@@ -117,7 +115,6 @@ protected:
 // for a place the employee) before Add; the sheet writes the row in one transaction that
 // checks, inside it, that a budget covers the cost.
 class CTrainingCostMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     explicit CTrainingCostMaintSheet(QWidget* parent = nullptr);
 

@@ -27,7 +27,6 @@ public:
 
 // "Main": the provider's name, contact, telephone, fax, e-mail and In Use.
 class CTrainingProviderMainPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 363,
@@ -47,7 +46,6 @@ private:
 
 // "Address": five address lines and the postcode, typed in capitals.
 class CTrainingProviderAddressPage : public CMaintPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 386, IDC_ADDRESS1 = 1450, IDC_ADDRESS5 = 1454, IDC_POSTCODE = 1455 };
     explicit CTrainingProviderAddressPage(QWidget* parent = nullptr);
@@ -57,7 +55,6 @@ private:
 };
 
 class CTrainingProviderMaintSheet : public CMaintSheet {
-    Q_OBJECT
 public:
     CTrainingProviderMaintSheet();
     static bool RunAdd(CRecordset* set);

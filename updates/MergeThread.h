@@ -37,7 +37,6 @@ enum : int { WM_MERGE_STARTED = 0x46F, WM_MERGE_ENDED = 0x46E };
 // made and opened by the merge page once the thread has ended (opening goes through the
 // desktop, which belongs to the main thread); the page then removes the data file.
 class CMergeThread : public QThread {
-    Q_OBJECT
 public:
     struct Setup {
         QString dataSourceName;

@@ -36,7 +36,6 @@ private:
 
 // "Holiday Details": the holiday to book for every employee on the list, Preview and Finish.
 class CUpdateWizardHolidayPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int {
         IDD = 515,
@@ -75,7 +74,6 @@ protected:
 };
 
 class CUpdateWizardHolidayView : public CUpdateWizardView, public CUpdateWizardCommands {
-    Q_OBJECT
 public:
     enum : unsigned { IDD = 520, kHelpContext = 515 };
     explicit CUpdateWizardHolidayView(QWidget* parent = nullptr);
@@ -93,7 +91,6 @@ private:
 
 // "New Manager": the manager every employee on the list will report to.
 class CUpdateWizardReportsToPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 516, IDC_MANAGER = 1063, IDC_CHOOSE = 1576, IDC_PREVIEW = 1269, IDC_COUNT = 1061 };
     explicit CUpdateWizardReportsToPage(QWidget* parent = nullptr);
@@ -123,7 +120,6 @@ private:
 };
 
 class CUpdateWizardReportsToView : public CUpdateWizardView, public CUpdateWizardCommands {
-    Q_OBJECT
 public:
     enum : unsigned { IDD = 520, kHelpContext = 516 };
     explicit CUpdateWizardReportsToView(QWidget* parent = nullptr);
@@ -164,7 +160,6 @@ CMergeOpener& MergeOpener();
 
 // "Please Select A Document": the template, with a preview that marks it in use.
 class CUpdateWizardDocumentPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 518, IDC_TREE = 1400, IDC_PREVIEW = 1602, IDC_FRAME = 1410 };
     explicit CUpdateWizardDocumentPage(QWidget* parent = nullptr);
@@ -201,7 +196,6 @@ private:
 
 // "Confirm Merge": the choice made, and printing or review.
 class CUpdateWizardDocumentConfirmPage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 517, IDC_NAME = 1578, IDC_PRINT = 1728, IDC_REVIEW = 1729, IDC_COUNT = 1727 };
     explicit CUpdateWizardDocumentConfirmPage(QWidget* parent = nullptr);
@@ -219,7 +213,6 @@ protected:
 
 // "Merging Data...": starts the merge thread as soon as it shows.
 class CUpdateWizardDocumentMergePage : public CPropertyPage {
-    Q_OBJECT
 public:
     enum : int { IDD = 519, IDC_WAIT = 1041, IDC_DONE = 1606 };
     explicit CUpdateWizardDocumentMergePage(QWidget* parent = nullptr);
@@ -249,7 +242,6 @@ private:
 };
 
 class CUpdateWizardDocumentsView : public CUpdateWizardView, public CUpdateWizardCommands {
-    Q_OBJECT
 public:
     enum : unsigned { IDD = 520, kHelpContext = 518 };
     explicit CUpdateWizardDocumentsView(QWidget* parent = nullptr);

@@ -14,7 +14,6 @@ class QChartView;
 // by CreateGraphEx; callers reach it only through the property functions of GraphLib.h,
 // apart from the picture of what it shows.
 class CGraphWindow : public QWidget {
-    Q_OBJECT
 public:
     explicit CGraphWindow(QWidget* parent = nullptr);
     ~CGraphWindow() override;

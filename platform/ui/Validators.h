@@ -6,7 +6,6 @@ class QLineEdit;
 
 // Makes what is typed upper case as it is typed (codes, postcodes).
 class CUpperCaseValidator : public QValidator {
-    Q_OBJECT
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& pos) const override;

@@ -4,11 +4,13 @@
 # definitions the other modules add are read by none of its headers (-Winvalid-pch would say).
 # Qt's SQL headers are found beside the core's.
 add_library(kestro_pch STATIC ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+set_target_properties(kestro_pch PROPERTIES AUTOMOC OFF)
 target_link_libraries(kestro_pch PUBLIC Qt6::Core)
 target_precompile_headers(kestro_pch PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
 
 if(KESTRO_SANITIZED_TESTS)
   add_library(kestro_pch_sanitized STATIC EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+  set_target_properties(kestro_pch_sanitized PROPERTIES AUTOMOC OFF)
   target_link_libraries(kestro_pch_sanitized PUBLIC Qt6::Core)
   target_compile_options(kestro_pch_sanitized PRIVATE ${KESTRO_SANITIZER_COMPILE_OPTIONS})
   target_precompile_headers(kestro_pch_sanitized PRIVATE ${PROJECT_SOURCE_DIR}/cmake/pch.h)
@@ -42,12 +44,17 @@ function(kestro_library name)
     # The same sources compiled with the sanitizers, built only when a sanitized test program
     # links it. moc's output is the same for both copies, so this one compiles the first
     # copy's rather than running moc over every header again.
-    set(autogen ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen)
-    set_source_files_properties(${autogen}/mocs_compilation.cpp PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
-    add_library(${name}_sanitized STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES} ${autogen}/mocs_compilation.cpp)
+    add_library(${name}_sanitized STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
     set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF UNITY_BUILD ${KESTRO_UNITY_BUILD})
-    add_dependencies(${name}_sanitized ${name}_autogen)
-    target_include_directories(${name}_sanitized PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/.. PRIVATE ${autogen}/include)
+    target_include_directories(${name}_sanitized PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
+    get_target_property(automoc ${name} AUTOMOC)
+    if(automoc)
+      set(autogen ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen)
+      set_source_files_properties(${autogen}/mocs_compilation.cpp PROPERTIES GENERATED ON SKIP_UNITY_BUILD_INCLUSION ON)
+      target_sources(${name}_sanitized PRIVATE ${autogen}/mocs_compilation.cpp)
+      target_include_directories(${name}_sanitized PRIVATE ${autogen}/include)
+      add_dependencies(${name}_sanitized ${name}_autogen)
+    endif()
     kestro_sanitized_links(links ${ARG_LINK})
     target_link_libraries(${name}_sanitized PUBLIC ${links})
     target_compile_options(${name}_sanitized PRIVATE ${KESTRO_SANITIZER_COMPILE_OPTIONS})
@@ -85,6 +92,9 @@ function(kestro_test name)
   # For the headers and definitions only: each program links its own copies below.
   target_link_libraries(${name}_objects PRIVATE ${ARG_LINK} testsupport GTest::gtest)
   target_precompile_headers(${name}_objects REUSE_FROM testsupport_objects)
+  # Test code declares no class of its own that needs moc; running it would cost a step and an
+  # empty compile per program.
+  set_target_properties(${name}_objects PROPERTIES AUTOMOC OFF)
   kestro_test_compile_options(${name}_objects)
   set_target_properties(${name}_objects PROPERTIES UNITY_BUILD ${KESTRO_UNITY_BUILD})
 

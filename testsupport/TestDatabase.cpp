@@ -49,9 +49,8 @@ void RemoveSqliteFiles(const QString& path)
 // (dropped a table, added a column or an index ...) leaves a catalogue that no longer matches
 // that of a new schema: that schema is dropped and the next test gets a new one.
 struct PgSeedTable {
-    QString insert; // INSERT of the columns a new row takes values for
-    QString select; // those columns, in row-id order
-    std::vector<QVariantList> rows;
+    QString insert; // INSERT of the columns a new row takes values for, the schema's name left as %1
+    std::vector<QVariantList> rows; // in row-id order
 };
 
 struct PgSchemaKeeper {

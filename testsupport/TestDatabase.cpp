@@ -49,19 +49,19 @@ void RemoveSqliteFiles(const QString& path)
 // (dropped a table, added a column or an index ...) leaves a catalogue that no longer matches
 // that of a new schema: that schema is dropped and the next test gets a new one.
 struct PgSeedTable {
-    QString insert; // INSERT of the columns a new row takes values for, the schema's name left as %1
+    QString insert;                 // INSERT of the columns a new row takes values for, the schema's name left as %1
     std::vector<QVariantList> rows; // in row-id order
 };
 
 struct PgSchemaKeeper {
     std::unique_ptr<CDatabase> admin;
-    QString layout;       // the catalogue of a new schema, as PgLayoutOf gives it
+    QString layout; // the catalogue of a new schema, as PgLayoutOf gives it
     // Tables emptied whatever a test did: those a new schema fills, and any that numbers its rows
     // with no sequence of its own (the others are emptied when their row-id sequence was used).
     QStringList alwaysEmptied;
     std::vector<PgSeedTable> seeds;
-    std::vector<QString> kept;  // schemas of this process with a new schema's layout, free
-    QSet<QString> keepable;     // schemas handed to a test with the whole schema built
+    std::vector<QString> kept; // schemas of this process with a new schema's layout, free
+    QSet<QString> keepable;    // schemas handed to a test with the whole schema built
 };
 
 PgSchemaKeeper& PgKeeper()
@@ -132,19 +132,21 @@ QString PgLayoutOf(CDatabase& admin, const QString& schema)
         "  FROM pg_catalog.pg_class c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0"
         "  LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum"
         "  WHERE c.relnamespace = (SELECT oid FROM n)"
-        " UNION ALL SELECT pg_catalog.concat_ws('|', 'index', pg_catalog.pg_get_indexdef(x.indexrelid)) FROM pg_catalog.pg_index x"
-        "  JOIN pg_catalog.pg_class c ON c.oid = x.indrelid WHERE c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'index', pg_catalog.pg_get_indexdef(x.indexrelid))"
+        "  FROM pg_catalog.pg_index x JOIN pg_catalog.pg_class c ON c.oid = x.indrelid"
+        "  WHERE c.relnamespace = (SELECT oid FROM n)"
         " UNION ALL SELECT pg_catalog.concat_ws('|', 'constraint', k.conrelid::regclass, k.conname,"
         "  pg_catalog.pg_get_constraintdef(k.oid)) FROM pg_catalog.pg_constraint k WHERE k.connamespace = (SELECT oid FROM n)"
-        " UNION ALL SELECT pg_catalog.concat_ws('|', 'view', c.relname, pg_catalog.pg_get_viewdef(c.oid)) FROM pg_catalog.pg_class c"
-        "  WHERE c.relkind IN ('v', 'm') AND c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'view', c.relname, pg_catalog.pg_get_viewdef(c.oid))"
+        "  FROM pg_catalog.pg_class c WHERE c.relkind IN ('v', 'm') AND c.relnamespace = (SELECT oid FROM n)"
         " UNION ALL SELECT pg_catalog.concat_ws('|', 'sequence', c.relname, s.seqtypid, s.seqstart, s.seqincrement, s.seqmax,"
         "  s.seqmin, s.seqcache, s.seqcycle) FROM pg_catalog.pg_sequence s"
         "  JOIN pg_catalog.pg_class c ON c.oid = s.seqrelid WHERE c.relnamespace = (SELECT oid FROM n)"
         " UNION ALL SELECT pg_catalog.concat_ws('|', 'trigger', pg_catalog.pg_get_triggerdef(t.oid)) FROM pg_catalog.pg_trigger t"
         "  JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid WHERE c.relnamespace = (SELECT oid FROM n)"
-        " UNION ALL SELECT pg_catalog.concat_ws('|', 'rule', r.rulename, pg_catalog.pg_get_ruledef(r.oid)) FROM pg_catalog.pg_rewrite r"
-        "  JOIN pg_catalog.pg_class c ON c.oid = r.ev_class WHERE c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'rule', r.rulename, pg_catalog.pg_get_ruledef(r.oid))"
+        "  FROM pg_catalog.pg_rewrite r JOIN pg_catalog.pg_class c ON c.oid = r.ev_class"
+        "  WHERE c.relnamespace = (SELECT oid FROM n)"
         " UNION ALL SELECT pg_catalog.concat_ws('|', 'policy', p.polname, p.polrelid::regclass) FROM pg_catalog.pg_policy p"
         "  JOIN pg_catalog.pg_class c ON c.oid = p.polrelid WHERE c.relnamespace = (SELECT oid FROM n)"
         " UNION ALL SELECT pg_catalog.concat_ws('|', 'function', p.oid::regprocedure, pg_catalog.md5(coalesce(p.prosrc, '')))"
@@ -166,21 +168,23 @@ void PgLearnNewSchema(CDatabase& admin, const QString& schema)
     PgSchemaKeeper& keeper = PgKeeper();
     keeper.layout = PgLayoutOf(admin, schema);
     QStringList tables;
-    QSqlQuery names = PgRun(admin,
-                            QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-                                           "ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relkind IN ('r', 'p') ORDER BY 1"),
-                            {schema});
+    QSqlQuery names =
+        PgRun(admin,
+              QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                             "ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relkind IN ('r', 'p') ORDER BY 1"),
+              {schema});
     while (names.next())
         tables << names.value(0).toString();
     names.finish();
     keeper.alwaysEmptied = tables;
-    QSqlQuery numbered = PgRun(admin, QStringLiteral("SELECT DISTINCT t.relname FROM pg_catalog.pg_class t "
-                                                     "JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace "
-                                                     "JOIN pg_catalog.pg_depend d ON d.refclassid = 'pg_catalog.pg_class'::regclass "
-                                                     "AND d.refobjid = t.oid AND d.classid = 'pg_catalog.pg_class'::regclass "
-                                                     "AND d.deptype IN ('a', 'i') "
-                                                     "JOIN pg_catalog.pg_class s ON s.oid = d.objid AND s.relkind = 'S' "
-                                                     "WHERE n.nspname = ?"),
+    QSqlQuery numbered = PgRun(admin,
+                               QStringLiteral("SELECT DISTINCT t.relname FROM pg_catalog.pg_class t "
+                                              "JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace "
+                                              "JOIN pg_catalog.pg_depend d ON d.refclassid = 'pg_catalog.pg_class'::regclass "
+                                              "AND d.refobjid = t.oid AND d.classid = 'pg_catalog.pg_class'::regclass "
+                                              "AND d.deptype IN ('a', 'i') "
+                                              "JOIN pg_catalog.pg_class s ON s.oid = d.objid AND s.relkind = 'S' "
+                                              "WHERE n.nspname = ?"),
                                {schema});
     while (numbered.next())
         keeper.alwaysEmptied.removeAll(numbered.value(0).toString());
@@ -212,11 +216,12 @@ void PgLearnNewSchema(CDatabase& admin, const QString& schema)
         PgSeedTable seed;
         QStringList marks;
         marks.fill(QStringLiteral("?"), columns.size());
-        seed.insert = QStringLiteral("INSERT INTO %1.") + PgName(table) + QStringLiteral(" (") + columns.join(QStringLiteral(", "))
-            + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
-        QSqlQuery rows = PgRun(admin, QStringLiteral("SELECT %1 FROM %2%3")
-                                          .arg(columns.join(QStringLiteral(", ")), qualifiedTable,
-                                               order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order));
+        seed.insert = QStringLiteral("INSERT INTO %1.") + PgName(table) + QStringLiteral(" (")
+            + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+        QSqlQuery rows = PgRun(admin,
+                               QStringLiteral("SELECT %1 FROM %2%3")
+                                   .arg(columns.join(QStringLiteral(", ")), qualifiedTable,
+                                        order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order));
         while (rows.next()) {
             QVariantList row;
             for (qsizetype i = 0; i < columns.size(); ++i)

@@ -38,30 +38,35 @@ QStringList ReuseDump(CDatabase& db)
     const QString schema = ReuseSchemaName(db);
     const QString here = QStringLiteral("c.relnamespace = current_schema()::regnamespace");
     QStringList lines;
-    lines << ReuseRows(db, QStringLiteral("SELECT c.relname, c.relkind, a.attnum, a.attname, "
-                                          "pg_catalog.format_type(a.atttypid, a.atttypmod), a.attnotnull, a.attidentity, "
-                                          "pg_catalog.pg_get_expr(d.adbin, d.adrelid) FROM pg_catalog.pg_class c "
-                                          "LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
-                                          "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum WHERE ")
-                                + here + QStringLiteral(" ORDER BY 1, 3"));
-    lines << ReuseRows(db, QStringLiteral("SELECT pg_catalog.pg_get_indexdef(x.indexrelid) FROM pg_catalog.pg_index x "
-                                          "JOIN pg_catalog.pg_class c ON c.oid = x.indrelid WHERE ")
-                                + here + QStringLiteral(" ORDER BY 1"));
-    lines << ReuseRows(db, QStringLiteral("SELECT k.conname, pg_catalog.pg_get_constraintdef(k.oid) FROM pg_catalog.pg_constraint k "
-                                          "WHERE k.connamespace = current_schema()::regnamespace ORDER BY 1, 2"));
-    lines << ReuseRows(db, QStringLiteral("SELECT c.relname, pg_catalog.pg_get_viewdef(c.oid) FROM pg_catalog.pg_class c "
-                                          "WHERE c.relkind = 'v' AND ")
-                                + here + QStringLiteral(" ORDER BY 1"));
-    for (const QString& table :
-         ReuseRows(db, QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind = 'r' AND ") + here
-                           + QStringLiteral(" ORDER BY 1"))) {
+    lines << ReuseRows(db,
+                       QStringLiteral("SELECT c.relname, c.relkind, a.attnum, a.attname, "
+                                      "pg_catalog.format_type(a.atttypid, a.atttypmod), a.attnotnull, a.attidentity, "
+                                      "pg_catalog.pg_get_expr(d.adbin, d.adrelid) FROM pg_catalog.pg_class c "
+                                      "LEFT JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 "
+                                      "LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum WHERE ")
+                           + here + QStringLiteral(" ORDER BY 1, 3"));
+    lines << ReuseRows(db,
+                       QStringLiteral("SELECT pg_catalog.pg_get_indexdef(x.indexrelid) FROM pg_catalog.pg_index x "
+                                      "JOIN pg_catalog.pg_class c ON c.oid = x.indrelid WHERE ")
+                           + here + QStringLiteral(" ORDER BY 1"));
+    lines << ReuseRows(db,
+                       QStringLiteral("SELECT k.conname, pg_catalog.pg_get_constraintdef(k.oid) FROM pg_catalog.pg_constraint k "
+                                      "WHERE k.connamespace = current_schema()::regnamespace ORDER BY 1, 2"));
+    lines << ReuseRows(db,
+                       QStringLiteral("SELECT c.relname, pg_catalog.pg_get_viewdef(c.oid) FROM pg_catalog.pg_class c "
+                                      "WHERE c.relkind = 'v' AND ")
+                           + here + QStringLiteral(" ORDER BY 1"));
+    for (const QString& table : ReuseRows(db,
+                                          QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind = 'r' AND ")
+                                              + here + QStringLiteral(" ORDER BY 1"))) {
         const QString quoted = u'"' + table + u'"';
         for (const QString& row : ReuseRows(db, QStringLiteral("SELECT t::text FROM %1 t ORDER BY t.kestro_rowid").arg(quoted)))
             lines << table + QStringLiteral(": ") + row;
     }
     for (const QString& sequence :
-         ReuseRows(db, QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind = 'S' AND ") + here
-                           + QStringLiteral(" ORDER BY 1")))
+         ReuseRows(db,
+                   QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c WHERE c.relkind = 'S' AND ") + here
+                       + QStringLiteral(" ORDER BY 1")))
         lines << sequence + QStringLiteral(": ")
                 + ReuseRows(db, QStringLiteral("SELECT last_value, is_called FROM \"%1\"").arg(sequence)).join(u',');
     lines.replaceInStrings(schema + u'.', QString());
@@ -84,7 +89,8 @@ std::string ReuseFirstDifference(const QStringList& got, const QStringList& expe
 {
     for (qsizetype i = 0; i < qMin(got.size(), expected.size()); ++i) {
         if (got[i] != expected[i])
-            return "line " + std::to_string(i) + ": got " + got[i].toStdString() + "; a new schema has " + expected[i].toStdString();
+            return "line " + std::to_string(i) + ": got " + got[i].toStdString() + "; a new schema has "
+                + expected[i].toStdString();
     }
     return "got " + std::to_string(got.size()) + " lines; a new schema has " + std::to_string(expected.size());
 }

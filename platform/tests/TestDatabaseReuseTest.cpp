@@ -132,7 +132,7 @@ TEST_F(TestDatabaseReuseTest, AKeptSchemaComesBackAsANewOne)
         ASSERT_NE(ReuseDump(db), NewSchemaDump());
     }
     TestDatabase second(TestBackend::Postgres);
-    EXPECT_EQ(ReuseSchemaName(second.Db()), used) << "the schema was built again instead of kept";
+    EXPECT_EQ(ReuseSchemaName(second.Db()).toStdString(), used.toStdString()) << "the schema was built again instead of kept";
     const QStringList dump = ReuseDump(second.Db());
     EXPECT_EQ(dump, NewSchemaDump()) << ReuseFirstDifference(dump, NewSchemaDump());
     EXPECT_EQ(StoredSchemaLevel(second.Db()), KestroSchemaLevel());
@@ -168,13 +168,13 @@ TEST_F(TestDatabaseReuseTest, ASchemaWhoseLayoutChangedIsNotKept)
         {
             TestDatabase second(TestBackend::Postgres);
             rebuilt = ReuseSchemaName(second.Db());
-            EXPECT_NE(rebuilt, used);
+            EXPECT_NE(rebuilt.toStdString(), used.toStdString());
             const QStringList dump = ReuseDump(second.Db());
             EXPECT_EQ(dump, NewSchemaDump()) << ReuseFirstDifference(dump, NewSchemaDump());
         }
         // The schema that replaced it is as good as the first: kept in turn.
         TestDatabase third(TestBackend::Postgres);
-        EXPECT_EQ(ReuseSchemaName(third.Db()), rebuilt);
+        EXPECT_EQ(ReuseSchemaName(third.Db()).toStdString(), rebuilt.toStdString());
     }
 }
 

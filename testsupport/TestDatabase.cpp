@@ -9,6 +9,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 namespace {
@@ -37,6 +40,241 @@ void RemoveSqliteFiles(const QString& path)
 {
     for (const char* suffix : {"", "-wal", "-shm", "-journal"})
         QFile::remove(path + QString::fromLatin1(suffix));
+}
+
+// PostgreSQL: a schema built afresh for every test costs more than a second (every table,
+// index and row id of the system, then DROP SCHEMA ... CASCADE). So a schema built once is
+// kept for the process's later tests: before each of them its tables are emptied, every row id
+// restarted, and the first rows a new schema holds put back. A test that changed the layout
+// (dropped a table, added a column or an index ...) leaves a catalogue that no longer matches
+// that of a new schema: that schema is dropped and the next test gets a new one.
+struct PgSeedTable {
+    QString insert;                 // INSERT of the columns a new row takes values for, the schema's name left as %1
+    std::vector<QVariantList> rows; // in row-id order
+};
+
+struct PgSchemaKeeper {
+    std::unique_ptr<CDatabase> admin;
+    QString layout; // the catalogue of a new schema, as PgLayoutOf gives it
+    // Tables emptied whatever a test did: those a new schema fills, and any that numbers its rows
+    // with no sequence of its own (the others are emptied when their row-id sequence was used).
+    QStringList alwaysEmptied;
+    std::vector<PgSeedTable> seeds;
+    std::vector<QString> kept; // schemas of this process with a new schema's layout, free
+    QSet<QString> keepable;    // schemas handed to a test with the whole schema built
+};
+
+PgSchemaKeeper& PgKeeper()
+{
+    // Never destroyed: the connection is closed after the last test, while the application runs.
+    static PgSchemaKeeper* keeper = new PgSchemaKeeper;
+    return *keeper;
+}
+
+QString PgName(const QString& name)
+{
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
+QSqlQuery PgRun(CDatabase& db, const QString& sql, const QVariantList& values = {})
+{
+    QSqlQuery q(db.Handle());
+    q.setForwardOnly(true);
+    bool ok = false;
+    if (values.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        ok = q.prepare(sql);
+        for (const QVariant& value : values)
+            q.addBindValue(value);
+        ok = ok && q.exec();
+    }
+    if (!ok)
+        throw CDBException(CDatabase::ErrorText(q.lastError()));
+    return q;
+}
+
+CDatabase& PgAdmin()
+{
+    PgSchemaKeeper& keeper = PgKeeper();
+    if (!keeper.admin || !keeper.admin->IsOpen()) {
+        keeper.admin = std::make_unique<CDatabase>();
+        keeper.admin->OpenPostgres(qEnvironmentVariable("KESTRO_TEST_PG"));
+        PgRun(*keeper.admin, QStringLiteral("SET client_min_messages TO warning"));
+        // A test that left a transaction open on its schema must not make the next one wait for ever.
+        PgRun(*keeper.admin, QStringLiteral("SET lock_timeout TO '20s'"));
+    }
+    return *keeper.admin;
+}
+
+void PgDropSchema(const QString& schema)
+{
+    try {
+        PgRun(PgAdmin(), QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(PgName(schema)));
+    } catch (const CDBException&) {
+    }
+}
+
+// Everything in a schema's catalogue that makes it what it is, in one text: its tables, views,
+// sequences and indexes with their options and rights, every column (dropped ones too), default,
+// constraint, index, view, sequence, trigger, function, type, rule and policy.
+QString PgLayoutOf(CDatabase& admin, const QString& schema)
+{
+    static const QString sql = QStringLiteral(
+        "WITH n AS (SELECT oid FROM pg_catalog.pg_namespace WHERE nspname = ?) "
+        "SELECT pg_catalog.string_agg(x, E'\\n' ORDER BY x) FROM ("
+        " SELECT pg_catalog.concat_ws('|', 'class', c.relname, c.relkind, c.relpersistence, coalesce(c.reloptions::text, '-'),"
+        "  coalesce(c.relacl::text, '-'), c.relrowsecurity) AS x"
+        "  FROM pg_catalog.pg_class c WHERE c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'column', c.relname, a.attnum, a.attname,"
+        "  pg_catalog.format_type(a.atttypid, a.atttypmod), a.attnotnull, a.attisdropped, a.attidentity, a.attgenerated,"
+        "  a.attcollation, coalesce(pg_catalog.pg_get_expr(d.adbin, d.adrelid), '-'))"
+        "  FROM pg_catalog.pg_class c JOIN pg_catalog.pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0"
+        "  LEFT JOIN pg_catalog.pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum"
+        "  WHERE c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'index', pg_catalog.pg_get_indexdef(x.indexrelid))"
+        "  FROM pg_catalog.pg_index x JOIN pg_catalog.pg_class c ON c.oid = x.indrelid"
+        "  WHERE c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'constraint', k.conrelid::regclass, k.conname,"
+        "  pg_catalog.pg_get_constraintdef(k.oid)) FROM pg_catalog.pg_constraint k WHERE k.connamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'view', c.relname, pg_catalog.pg_get_viewdef(c.oid))"
+        "  FROM pg_catalog.pg_class c WHERE c.relkind IN ('v', 'm') AND c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'sequence', c.relname, s.seqtypid, s.seqstart, s.seqincrement, s.seqmax,"
+        "  s.seqmin, s.seqcache, s.seqcycle) FROM pg_catalog.pg_sequence s"
+        "  JOIN pg_catalog.pg_class c ON c.oid = s.seqrelid WHERE c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'trigger', pg_catalog.pg_get_triggerdef(t.oid)) FROM pg_catalog.pg_trigger t"
+        "  JOIN pg_catalog.pg_class c ON c.oid = t.tgrelid WHERE c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'rule', r.rulename, pg_catalog.pg_get_ruledef(r.oid))"
+        "  FROM pg_catalog.pg_rewrite r JOIN pg_catalog.pg_class c ON c.oid = r.ev_class"
+        "  WHERE c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'policy', p.polname, p.polrelid::regclass) FROM pg_catalog.pg_policy p"
+        "  JOIN pg_catalog.pg_class c ON c.oid = p.polrelid WHERE c.relnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'function', p.oid::regprocedure, pg_catalog.md5(coalesce(p.prosrc, '')))"
+        "  FROM pg_catalog.pg_proc p WHERE p.pronamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'type', t.typname, t.typtype) FROM pg_catalog.pg_type t"
+        "  WHERE t.typnamespace = (SELECT oid FROM n)"
+        " UNION ALL SELECT pg_catalog.concat_ws('|', 'schema', coalesce(s.nspacl::text, '-')) FROM pg_catalog.pg_namespace s"
+        "  WHERE s.oid = (SELECT oid FROM n)"
+        ") AS layout");
+    QSqlQuery q = PgRun(admin, sql, {schema});
+    // Names outside the search path come qualified by their schema, whose name is the test's own.
+    return q.next() ? q.value(0).toString().replace(schema + u'.', QStringLiteral("~.")) : QString();
+}
+
+// What a new schema holds besides its layout, read from one just built: which tables to empty,
+// and the rows it starts with.
+void PgLearnNewSchema(CDatabase& admin, const QString& schema)
+{
+    PgSchemaKeeper& keeper = PgKeeper();
+    keeper.layout = PgLayoutOf(admin, schema);
+    QStringList tables;
+    QSqlQuery names =
+        PgRun(admin,
+              QStringLiteral("SELECT c.relname FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+                             "ON n.oid = c.relnamespace WHERE n.nspname = ? AND c.relkind IN ('r', 'p') ORDER BY 1"),
+              {schema});
+    while (names.next())
+        tables << names.value(0).toString();
+    names.finish();
+    keeper.alwaysEmptied = tables;
+    QSqlQuery numbered = PgRun(admin,
+                               QStringLiteral("SELECT DISTINCT t.relname FROM pg_catalog.pg_class t "
+                                              "JOIN pg_catalog.pg_namespace n ON n.oid = t.relnamespace "
+                                              "JOIN pg_catalog.pg_depend d ON d.refclassid = 'pg_catalog.pg_class'::regclass "
+                                              "AND d.refobjid = t.oid AND d.classid = 'pg_catalog.pg_class'::regclass "
+                                              "AND d.deptype IN ('a', 'i') "
+                                              "JOIN pg_catalog.pg_class s ON s.oid = d.objid AND s.relkind = 'S' "
+                                              "WHERE n.nspname = ?"),
+                               {schema});
+    while (numbered.next())
+        keeper.alwaysEmptied.removeAll(numbered.value(0).toString());
+    numbered.finish();
+    keeper.seeds.clear();
+    for (const QString& table : tables) {
+        const QString qualifiedTable = PgName(schema) + u'.' + PgName(table);
+        if (!PgRun(admin, QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(qualifiedTable)).next())
+            continue;
+        keeper.alwaysEmptied << table;
+        // The columns a row is given values for: not the row id, nor any other identity or
+        // generated column, which number and compute themselves as they did in the new schema.
+        QStringList columns;
+        QString order;
+        QSqlQuery attributes = PgRun(admin,
+                                     QStringLiteral("SELECT a.attname, a.attidentity <> '' OR a.attgenerated <> '' "
+                                                    "FROM pg_catalog.pg_attribute a WHERE a.attrelid = CAST(? AS regclass) "
+                                                    "AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"),
+                                     {qualifiedTable});
+        while (attributes.next()) {
+            if (attributes.value(1).toBool()) {
+                if (order.isEmpty())
+                    order = PgName(attributes.value(0).toString());
+            } else {
+                columns << PgName(attributes.value(0).toString());
+            }
+        }
+        attributes.finish();
+        PgSeedTable seed;
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), columns.size());
+        seed.insert = QStringLiteral("INSERT INTO %1.") + PgName(table) + QStringLiteral(" (")
+            + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") + marks.join(QStringLiteral(", ")) + u')';
+        QSqlQuery rows = PgRun(admin,
+                               QStringLiteral("SELECT %1 FROM %2%3")
+                                   .arg(columns.join(QStringLiteral(", ")), qualifiedTable,
+                                        order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order));
+        while (rows.next()) {
+            QVariantList row;
+            for (qsizetype i = 0; i < columns.size(); ++i)
+                row << rows.value(int(i));
+            seed.rows.push_back(row);
+        }
+        keeper.seeds.push_back(seed);
+    }
+}
+
+// Brings a kept schema back to what a new one holds, in one transaction.
+void PgResetSchema(CDatabase& admin, const QString& schema)
+{
+    PgSchemaKeeper& keeper = PgKeeper();
+    PgRun(admin, QStringLiteral("BEGIN"));
+    try {
+        // Every table that a row was added to since the schema was new drew a row id from its
+        // sequence; a sequence that was never drawn from reads NULL. Only those tables are
+        // emptied: emptying all of them costs more than the rest of a test.
+        QStringList tables = keeper.alwaysEmptied;
+        QSqlQuery used = PgRun(admin,
+                               QStringLiteral("WITH s AS MATERIALIZED (SELECT c.oid FROM pg_catalog.pg_class c "
+                                              "JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+                                              "WHERE n.nspname = ? AND c.relkind = 'S') "
+                                              "SELECT DISTINCT t.relname FROM s JOIN pg_catalog.pg_depend d "
+                                              "ON d.classid = 'pg_catalog.pg_class'::regclass AND d.objid = s.oid "
+                                              "AND d.refclassid = 'pg_catalog.pg_class'::regclass AND d.deptype IN ('a', 'i') "
+                                              "JOIN pg_catalog.pg_class t ON t.oid = d.refobjid "
+                                              "WHERE pg_catalog.pg_sequence_last_value(s.oid) IS NOT NULL"),
+                               {schema});
+        while (used.next()) {
+            if (!tables.contains(used.value(0).toString()))
+                tables << used.value(0).toString();
+        }
+        used.finish();
+        QStringList qualified;
+        for (const QString& table : tables)
+            qualified << PgName(schema) + u'.' + PgName(table);
+        // RESTART IDENTITY: the row ids start again as in a new table.
+        PgRun(admin, QStringLiteral("TRUNCATE TABLE %1 RESTART IDENTITY CASCADE").arg(qualified.join(QStringLiteral(", "))));
+        for (const PgSeedTable& seed : keeper.seeds) {
+            const QString insert = seed.insert.arg(PgName(schema));
+            for (const QVariantList& row : seed.rows)
+                PgRun(admin, insert, row);
+        }
+        PgRun(admin, QStringLiteral("COMMIT"));
+    } catch (const CDBException&) {
+        try {
+            PgRun(admin, QStringLiteral("ROLLBACK"));
+        } catch (const CDBException&) {
+        }
+        throw;
+    }
 }
 
 } // namespace
@@ -119,13 +357,44 @@ TestDatabase::TestDatabase(TestBackend backend, bool withSchema) : m_backend(bac
         break;
     case TestBackend::Postgres: {
         const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
-        m_schema = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
-        CDatabase admin;
-        admin.OpenPostgres(server);
-        admin.ExecuteSQL(QStringLiteral("SET client_min_messages TO warning"));
-        admin.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
-        admin.ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
-        CAppDatabase::SetDataSourceName(server + QStringLiteral(" options=-csearch_path=%1,public").arg(m_schema));
+        const auto source = [&server](const QString& schema) {
+            return server + QStringLiteral(" options=-csearch_path=%1,public").arg(schema);
+        };
+        CDatabase& admin = PgAdmin();
+        PgSchemaKeeper& keeper = PgKeeper();
+        while (withSchema && !keeper.kept.empty() && m_schema.isEmpty()) {
+            const QString schema = keeper.kept.back();
+            keeper.kept.pop_back();
+            try {
+                PgResetSchema(admin, schema);
+                m_schema = schema;
+            } catch (const CDBException&) {
+                PgDropSchema(schema);
+            }
+        }
+        if (m_schema.isEmpty()) {
+            m_schema = QStringLiteral("t%1_%2").arg(QCoreApplication::applicationPid()).arg(n);
+            PgRun(admin, QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
+            PgRun(admin, QStringLiteral("CREATE SCHEMA %1").arg(m_schema));
+            if (withSchema) {
+                // Built here as the first connection would build it, so that what a new schema
+                // is like is known before a test changes it.
+                try {
+                    CDatabase built;
+                    built.Open(source(m_schema));
+                    EnsureKestroSchema(built);
+                    built.Close();
+                    if (keeper.layout.isEmpty())
+                        PgLearnNewSchema(admin, m_schema);
+                } catch (const CDBException&) {
+                    PgDropSchema(m_schema);
+                    throw;
+                }
+            }
+        }
+        if (withSchema && !keeper.layout.isEmpty())
+            keeper.keepable.insert(m_schema);
+        CAppDatabase::SetDataSourceName(source(m_schema));
         break;
     }
     }
@@ -140,15 +409,38 @@ TestDatabase::~TestDatabase()
     if (!m_path.isEmpty())
         RemoveSqliteFiles(m_path);
     if (!m_schema.isEmpty()) {
+        bool kept = false;
         try {
-            CDatabase admin;
-            admin.OpenPostgres(qEnvironmentVariable("KESTRO_TEST_PG"));
-            admin.ExecuteSQL(QStringLiteral("SET client_min_messages TO warning"));
-            admin.ExecuteSQL(QStringLiteral("DROP SCHEMA IF EXISTS %1 CASCADE").arg(m_schema));
+            // Kept while its layout is still that of a new schema; its rows are reset when it is taken.
+            if (PgKeeper().keepable.remove(m_schema) && PgLayoutOf(PgAdmin(), m_schema) == PgKeeper().layout) {
+                PgKeeper().kept.push_back(m_schema);
+                kept = true;
+            }
         } catch (const CDBException&) {
         }
+        if (!kept)
+            PgDropSchema(m_schema);
     }
 }
+
+namespace {
+
+// After the last test: the kept schemas are dropped and the connection closed.
+class PgKeptSchemasDropper : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        PgSchemaKeeper& keeper = PgKeeper();
+        for (const QString& schema : keeper.kept)
+            PgDropSchema(schema);
+        keeper.kept.clear();
+        keeper.admin.reset();
+    }
+};
+
+[[maybe_unused]] testing::Environment* const g_pgKeptSchemasDropper = testing::AddGlobalTestEnvironment(new PgKeptSchemasDropper);
+
+} // namespace
 
 CDatabase& TestDatabase::Db()
 {

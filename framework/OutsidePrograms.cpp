@@ -58,11 +58,18 @@ QString Setting(const QString& key)
     const QString path = COutsidePrograms::SettingsPath();
     if (!QFileInfo(path).exists() && !QFileInfo(path).isSymLink())
         return QString();
+    // The user is told why the file is ignored once for each reason: the main frame reads the
+    // settings at every command update, and a box at each would bring up the next one as it
+    // closed. A reason told again after the file was once read is told again.
+    static QString told;
     const QString refusal = COutsidePrograms::SettingsRefusal();
     if (!refusal.isEmpty()) {
-        AfxMessageBox(refusal, MB_ICONEXCLAMATION);
+        if (refusal != told)
+            AfxMessageBox(refusal, MB_ICONEXCLAMATION);
+        told = refusal;
         return QString();
     }
+    told.clear();
     QSettings settings(path, QSettings::IniFormat);
     return settings.value(key).toString().trimmed();
 }

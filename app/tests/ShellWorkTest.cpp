@@ -340,6 +340,23 @@ TEST_F(ShellWorkTest, EachCommandUpdateSeesTheProgramSettingsAsTheyAreThen)
     }
 }
 
+TEST_F(ShellWorkTest, AnIgnoredSettingsFileIsToldOnceNotAtEveryCommandUpdate)
+{
+    const QString path = COutsidePrograms::SettingsPath();
+    const QString told = kSettingsIgnoredMessage.arg(path, QStringLiteral("other users may change it"));
+    WriteProgramSettings({{QStringLiteral("Updater"), QStringLiteral("/bin/true")}});
+    ScriptedMessages messages;
+    for (const bool trusted : {false, false, true, false}) {
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), trusted ? 0600 : 0646), 0);
+        for (int pass = 0; pass < 3; ++pass)
+            m_frame->UpdateCommands();
+        EXPECT_EQ(m_frame->GetAction(ID_CHECK_FOR_UPDATES)->isEnabled(), trusted);
+    }
+    // Once while the file stayed ignored, and once more when it was ignored again after a read.
+    EXPECT_EQ(messages.Texts(), QStringList({told, told}));
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0600), 0);
+}
+
 TEST_F(ShellWorkTest, HelpPagesOpenInTheBrowser)
 {
     for (int id : {ID_HELP_FAQ, ID_HELPDESK, ID_HELP, ID_HELP_FINDER, ID_DEFAULT_HELP})

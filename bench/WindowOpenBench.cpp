@@ -6,8 +6,10 @@
 // and rows, laid out the same way (the same layouts, or the same places where the window
 // places its controls itself), shown and painted alike, after the same statements run
 // through the backend's own client API (--backend: SQLite's library, the ODBC API over the
-// SQLite ODBC driver, or libpq on the server KESTRO_TEST_PG names) on a connection of its
-// own, opened before the clock. The statements are those the window ran when it was opened
+// SQLite ODBC driver, or libpq on the server KESTRO_TEST_PG names) on a connection opened
+// before the clock: on SQLite and ODBC its own, on PostgreSQL the program's connection the
+// statement came on (the same server session; KESTRO_BENCH_BARE_OWN_CONNECTION: a fresh one
+// of its own). The statements are those the window ran when it was opened
 // once before the timing, as the backend received them; the bare Save and Delete run theirs
 // in a transaction of their own (on SQLite and ODBC on a copy of the database, on PostgreSQL
 // in the program's schema, writing the same values), and change a bare copy of the employee
@@ -31,7 +33,6 @@
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "platform/db/Database.h"
-#include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/db/StatementCount.h"
 #include "platform/ui/Dialog.h"
@@ -114,6 +115,8 @@ struct Statement {
     // PostgreSQL never gives a row id again: a delete of the row an add made names the bare
     // side's own added row instead (the value at this index).
     int addedRowValue = -1;
+    // PostgreSQL: the program's connection it was sent on.
+    PGconn* connection = nullptr;
 };
 
 // The row id the bare side's last insert returned (PostgreSQL).
@@ -214,7 +217,7 @@ QList<QByteArray> WindowBenchExecuteValues(const QByteArray& list)
     return values;
 }
 
-void WindowBenchPgSeen(const char* text, int count, const char* const* values)
+void WindowBenchPgSeen(PGconn* connection, const char* text, int count, const char* const* values)
 {
     QByteArray sql(text);
     if (sql.startsWith("PREPARE ")) {
@@ -226,6 +229,7 @@ void WindowBenchPgSeen(const char* text, int count, const char* const* values)
     if (!g_capture.on || WindowBenchIsTransactionControl(sql))
         return;
     Statement statement;
+    statement.connection = connection;
     if (sql.startsWith("EXECUTE ")) {
         const qsizetype open = sql.indexOf('(');
         const QByteArray name = (open > 0 ? sql.mid(8, open - 8) : sql.mid(8)).trimmed();
@@ -251,8 +255,11 @@ struct Bare {
     sqlite3* lite = nullptr;
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
-    PGconn* pg = nullptr;  // the connection the bare side sends on
-    PGconn* own = nullptr; // its own, opened before the clock
+    // PostgreSQL: a connection of the bare side's own, opened before the clock, when
+    // KESTRO_BENCH_BARE_OWN_CONNECTION is set; else each statement goes on the program's
+    // connection it came on (see Main).
+    PGconn* own = nullptr;
+    PGconn* writing = nullptr; // the connection WriteBare holds a transaction open on
 
     ~Bare()
     {
@@ -333,6 +340,19 @@ qint64 WindowBenchRunOdbc(SQLHDBC dbc, const Statement& statement)
     return fold + 1;
 }
 
+// The connection a bare PostgreSQL statement goes on. A program's connection must be idle:
+// the bare side never runs inside a transaction of the program's or past its pending rows.
+PGconn* BarePg(const Bare& bare, const Statement& statement)
+{
+    PGconn* pg = bare.own ? bare.own : statement.connection;
+    if (!pg)
+        throw CDBException(QStringLiteral("No connection for the bare statement: ") + QString::fromUtf8(statement.sql));
+    if (pg != bare.writing && PQtransactionStatus(pg) != PQTRANS_IDLE)
+        throw CDBException(QStringLiteral("The connection is not idle before the bare statement: ")
+                           + QString::fromUtf8(statement.sql));
+    return pg;
+}
+
 // Sent with its values as text in one call, read a row at a time, as the program's reader does.
 qint64 WindowBenchRunPg(PGconn* pg, const Statement& statement)
 {
@@ -382,7 +402,7 @@ qint64 RunBare(Bare& bare, const std::vector<Statement>& statements)
             fold += WindowBenchRunOdbc(bare.dbc, statement);
             break;
         case Backend::Postgres:
-            fold += WindowBenchRunPg(bare.pg, statement);
+            fold += WindowBenchRunPg(BarePg(bare, statement), statement);
             break;
         }
     }
@@ -934,15 +954,25 @@ qint64 WriteBare(Bare& bare, const std::vector<Statement>& statements)
             throw CDBException(QStringLiteral("The bare ODBC commit failed."));
         SQLSetConnectAttr(bare.dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
         break;
-    case Backend::Postgres:
-        PQclear(PQexec(bare.pg, "BEGIN"));
+    case Backend::Postgres: {
+        if (statements.empty())
+            break;
+        // One transaction: on the program's connections, the one the program's own ran on.
+        PGconn* pg = BarePg(bare, statements.front());
+        for (const Statement& statement : statements)
+            if (!bare.own && statement.connection != pg)
+                throw CDBException(QStringLiteral("The program's writes ran on more than one connection."));
+        PQclear(PQexec(pg, "BEGIN"));
+        bare.writing = pg;
         fold = RunBare(bare, statements);
-        PGresult* r = PQexec(bare.pg, "COMMIT");
+        bare.writing = nullptr;
+        PGresult* r = PQexec(pg, "COMMIT");
         const bool committed = PQresultStatus(r) == PGRES_COMMAND_OK;
         PQclear(r);
         if (!committed)
-            throw CDBException(QString::fromUtf8(PQerrorMessage(bare.pg)).trimmed());
+            throw CDBException(QString::fromUtf8(PQerrorMessage(pg)).trimmed());
         break;
+    }
     }
     return fold;
 }
@@ -1282,12 +1312,19 @@ int Main(int argc, char** argv)
             AddJobHistory(db);
         }
         // The bare side writes to the same schema: its saves repeat the program's (the same
-        // values), and its delete takes the row its own add made.
-        const QString& bareSource = dataSource;
-        bare.own = bare.pg = PQconnectdb(bareSource.toUtf8().constData());
-        if (PQstatus(bare.pg) != CONNECTION_OK) {
-            std::fprintf(stderr, "kestro_window_bench: %s\n", PQerrorMessage(bare.pg));
-            return 1;
+        // values), and its delete takes the row its own add made. It sends each statement on
+        // the program's connection that sent it, so that both sides meet the same server
+        // session: a session's history changes what its statements cost the server (the
+        // session that prepared and dropped the start-up's catalogue lookup gives each larger
+        // statement's memory back to the system at its end and takes it again at the next),
+        // which is the server's doing, not the program's code. A connection of the bare
+        // side's own, fresh, shows that share.
+        if (qEnvironmentVariableIsSet("KESTRO_BENCH_BARE_OWN_CONNECTION")) {
+            bare.own = PQconnectdb(dataSource.toUtf8().constData());
+            if (PQstatus(bare.own) != CONNECTION_OK) {
+                std::fprintf(stderr, "kestro_window_bench: %s\n", PQerrorMessage(bare.own));
+                return 1;
+            }
         }
     }
 
@@ -1312,10 +1349,6 @@ int Main(int argc, char** argv)
     WaitForOpenEndedAbsenceUpdate(30000);
     Settle();
     Program program(startup);
-    // With KESTRO_BENCH_BARE_ON_PROGRAM set (PostgreSQL), the bare side sends its statements on the
-    // program's own connection: whether a difference is the program's code or its session's.
-    if (bare.backend == Backend::Postgres && qEnvironmentVariableIsSet("KESTRO_BENCH_BARE_ON_PROGRAM"))
-        bare.pg = PgHandleOf(CAppDatabase::Get(false)->Handle());
     program.CloseAll();
     TraceConnection(CAppDatabase::Get(false));
     TraceConnection(CAppDatabase::Get(true));
@@ -1623,12 +1656,15 @@ int Main(int argc, char** argv)
     std::printf(
         "\nOpening windows on %s (%d employees), median of %d interleaved rounds; the bare side is a QDialog with the\n"
         "same controls after the same statements run through the backend's client API (saves and deletes: those statements,\n"
-        "committed, on a copy); the last column puts the bare controls in a plain MDI window of the program's workspace "
+        "committed, %s); the last column puts the bare controls in a plain MDI window of the program's workspace "
         "instead.\n",
         bare.backend == Backend::Sqlite     ? "SQLite"
             : bare.backend == Backend::Odbc ? "ODBC (SQLite driver)"
                                             : "PostgreSQL",
-        sizes.employees, rounds);
+        sizes.employees, rounds,
+        bare.backend != Backend::Postgres ? "on a copy"
+            : bare.own                    ? "in the same schema; every statement on a fresh connection of its own"
+                                          : "in the same schema; every statement on the program's connection that sent it");
     std::printf("%-34s %10s %10s %7s %11s %8s %9s   %s\n", "window", "ms", "bare ms", "ratio", "stmts/bare", "widgets",
                 "first ms", "bare in an MDI window ms (ratio)");
     for (const Step& s : steps)
@@ -1662,14 +1698,14 @@ int main(int argc, char** argv)
 extern "C" PGresult* PQexec(PGconn* conn, const char* query)
 {
     static const auto real = reinterpret_cast<PGresult* (*)(PGconn*, const char*)>(dlsym(RTLD_NEXT, "PQexec"));
-    WindowBenchPgSeen(query, 0, nullptr);
+    WindowBenchPgSeen(conn, query, 0, nullptr);
     return real(conn, query);
 }
 
 extern "C" int PQsendQuery(PGconn* conn, const char* query)
 {
     static const auto real = reinterpret_cast<int (*)(PGconn*, const char*)>(dlsym(RTLD_NEXT, "PQsendQuery"));
-    WindowBenchPgSeen(query, 0, nullptr);
+    WindowBenchPgSeen(conn, query, 0, nullptr);
     return real(conn, query);
 }
 
@@ -1680,6 +1716,6 @@ extern "C" int PQsendQueryParams(PGconn* conn, const char* command, int nParams,
     static const auto real =
         reinterpret_cast<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*, const int*, int)>(
             dlsym(RTLD_NEXT, "PQsendQueryParams"));
-    WindowBenchPgSeen(command, nParams, paramValues);
+    WindowBenchPgSeen(conn, command, nParams, paramValues);
     return real(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
 }

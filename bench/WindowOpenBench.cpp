@@ -461,6 +461,8 @@ struct Node {
     QString text;
     QStringList items;   // combo and list entries, tab captions
     QStringList headers; // tree and table columns
+    QList<int> widths;   // their widths, as the window's header has them
+    bool stretchLast = true;
     QList<QStringList> rows;
     QString inputMask;
     bool readOnly = false, editable = false, checked = false, password = false;
@@ -486,6 +488,22 @@ QList<QStringList> ModelRows(const QAbstractItemModel* model, int columns)
 }
 
 Node Take(QWidget* w);
+
+// The columns' widths: wider columns than the view give it a horizontal scroll bar to draw, and
+// setting them is work of its own (the view lays its columns out again after the change).
+void TakeColumnWidths(const QHeaderView* header, Node& node)
+{
+    for (int c = 0; c < header->count(); ++c)
+        node.widths << header->sectionSize(c);
+    node.stretchLast = header->stretchLastSection();
+}
+
+void SetColumnWidths(QHeaderView* header, const Node& node)
+{
+    header->setStretchLastSection(node.stretchLast);
+    for (int c = 0; c < node.widths.size(); ++c)
+        header->resizeSection(c, node.widths[c]);
+}
 
 std::unique_ptr<LayoutShape> TakeLayout(QLayout* layout, const QWidget* owner, std::vector<QWidget*>& placed)
 {
@@ -628,6 +646,7 @@ Node Take(QWidget* w)
         for (int c = 0; c < columns; ++c)
             node.headers << model->headerData(c, Qt::Horizontal).toString();
         node.rows = ModelRows(model, columns);
+        TakeColumnWidths(tree->header(), node);
     } else if (auto* table = qobject_cast<QTableView*>(w)) {
         node.kind = Kind::Table;
         const QAbstractItemModel* model = table->model();
@@ -635,6 +654,7 @@ Node Take(QWidget* w)
         for (int c = 0; c < columns; ++c)
             node.headers << model->headerData(c, Qt::Horizontal).toString();
         node.rows = ModelRows(model, columns);
+        TakeColumnWidths(table->horizontalHeader(), node);
     } else if (auto* list = qobject_cast<QListView*>(w)) {
         node.kind = Kind::List;
         for (const QStringList& row : ModelRows(list->model(), 1))
@@ -819,6 +839,7 @@ QWidget* Build(const Node& node, QWidget* parent)
         auto* tree = new QTreeWidget(parent);
         tree->setRootIsDecorated(false);
         tree->setHeaderLabels(node.headers);
+        SetColumnWidths(tree->header(), node);
         QList<QTreeWidgetItem*> items;
         for (const QStringList& row : node.rows)
             items << new QTreeWidgetItem(row);
@@ -829,6 +850,7 @@ QWidget* Build(const Node& node, QWidget* parent)
     case Kind::Table: {
         auto* table = new QTableWidget(static_cast<int>(node.rows.size()), static_cast<int>(node.headers.size()), parent);
         table->setHorizontalHeaderLabels(node.headers);
+        SetColumnWidths(table->horizontalHeader(), node);
         for (int r = 0; r < node.rows.size(); ++r)
             for (int c = 0; c < node.rows[r].size(); ++c)
                 table->setItem(r, c, new QTableWidgetItem(node.rows[r][c]));
@@ -887,7 +909,8 @@ int CountWidgets(const Node& node)
 // What a window held when it was taken: its controls and the statements its opening ran.
 struct Shape {
     Node root;
-    QSize size;
+    QSize size;  // the window's, in its MDI frame when it has one
+    QSize inner; // inside that frame: the bare dialog's (empty: as size)
     QString title;
     std::vector<Statement> statements;
 };
@@ -913,7 +936,7 @@ std::unique_ptr<QDialog> OpenBare(Bare& bare, const Shape& shape, qint64& fold)
     auto* layout = new QVBoxLayout(dialog.get());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(content);
-    dialog->resize(shape.size);
+    dialog->resize(shape.inner.isValid() ? shape.inner : shape.size);
     dialog->show();
     Drain();
     return dialog;
@@ -1082,6 +1105,7 @@ public:
         if (shape) {
             shape->root = Take(window->widget());
             shape->size = window->size();
+            shape->inner = window->widget()->size();
             shape->title = window->windowTitle();
         }
         return true;
@@ -1401,18 +1425,29 @@ int Main(int argc, char** argv)
         OpenBare(bare, shape, fold).reset();
         Settle();
         for (int round = 0; round < rounds; ++round) {
+            std::unique_ptr<PaintCounter> paints;
+            if (round == 0 && qEnvironmentVariableIsSet("KESTRO_BENCH_PAINTS")) {
+                paints = std::make_unique<PaintCounter>();
+                qApp->installEventFilter(paints.get());
+            }
             auto start = Clock::now();
             program.OpenCommand(c.id, nullptr);
             step.program << Ms(start);
+            if (paints)
+                paints->Print(c.name);
             program.CloseAll();
             start = Clock::now();
             std::unique_ptr<QDialog> dialog = OpenBare(bare, shape, fold);
             step.bare << Ms(start);
+            if (paints)
+                paints->Print("the bare dialog");
             dialog.reset();
             Settle();
             start = Clock::now();
             QMdiSubWindow* window = OpenBareMdi(bare, shape, program.Frame()->MdiArea(), fold);
             step.bareMdi << Ms(start);
+            if (paints)
+                paints->Print("the bare MDI window");
             window->close();
             Settle();
         }
@@ -1587,6 +1622,7 @@ int Main(int argc, char** argv)
         g_markedProgramWidget = page->List();
         employeeShape.root = Take(window->widget());
         employeeShape.size = window->size();
+        employeeShape.inner = window->widget()->size();
         employeeShape.title = window->windowTitle();
         g_markedProgramWidget = nullptr;
     }

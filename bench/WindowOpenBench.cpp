@@ -1521,6 +1521,7 @@ int Main(int argc, char** argv)
             updateSave.statements = StatementCount::Total() - before;
             updateWrites = std::move(g_capture.statements);
             updateSave.bareStatements = updateWrites.size();
+            PrintStatements(updateSave.name, updateWrites);
             rowsAfterUpdate = listRows();
         }
         g_capture.on = false;
@@ -1564,6 +1565,7 @@ int Main(int argc, char** argv)
             addSave.statements = StatementCount::Total() - before;
             addWrites = std::move(g_capture.statements);
             addSave.bareStatements = addWrites.size();
+            PrintStatements(addSave.name, addWrites);
             rowsAfterAdd = listRows();
         }
         g_capture.on = false;
@@ -1602,6 +1604,7 @@ int Main(int argc, char** argv)
                     if (const QRegularExpressionMatch m = byRowId.match(QString::fromUtf8(s.sql)); m.hasMatch())
                         s.addedRowValue = m.captured(1).toInt() - 1;
             remove.bareStatements = deleteWrites.size();
+            PrintStatements(remove.name, deleteWrites);
             deletedRow = row;
         }
         g_capture.on = false;

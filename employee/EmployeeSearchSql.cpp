@@ -38,7 +38,7 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
         where = true;
     };
 
-    const QString t = DbDate::OfDay(today);
+    const QString t = SearchUsesToday(c) ? DbDate::OfDay(today) : QString();
     if (!c.post.isEmpty()) {
         s.sql += QStringLiteral(" INNER JOIN [e-jobs] ON [Employee].[empid] = [e-jobs].[empid]");
         add(dialect.TypedMatch(QStringLiteral("[e-jobs].[position]")));
@@ -126,6 +126,12 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
     // The database stops at one row more than the list shows, instead of sending every match.
     s.sql += dialect.RowLimit(kSearchRowLimit + 1);
     return s;
+}
+
+bool SearchUsesToday(const CEmployeeSearchCriteria& c)
+{
+    const bool range = c.dateKind == SEARCH_DATE_STARTING || c.dateKind == SEARCH_DATE_LEAVING;
+    return !c.post.isEmpty() || (range && c.rangeKind == SEARCH_RANGE_LAST_DAYS);
 }
 
 void ClickSearchColumn(CSearchSort* sort, int* lastClickedColumn, int column)

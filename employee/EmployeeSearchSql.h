@@ -48,12 +48,16 @@ struct CEmployeeSearchCriteria {
 QString SearchPattern(const QString& typed, const SqlDialect& dialect);
 
 // The search statement, for the backend `dialect` speaks to. Every typed value is bound (nothing typed is written into the
-// text); `today` fixes the post's current job and the "during the last" range. Only the
-// employees the access filter lets through are found. Ordered by the sort column (1
-// surname, 2 first name, 3 department, 4 location, any other the id), ties by id.
+// text); `today` fixes the post's current job and the "during the last" range, and is not
+// read when the criteria have neither (SearchUsesToday). Only the employees the access
+// filter lets through are found. Ordered by the sort column (1 surname, 2 first name,
+// 3 department, 4 location, any other the id), ties by id.
 CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& criteria, int sortColumn, bool ascending,
                                            const QDate& today, const QString& accessFilter,
                                            const QVariantList& accessParams, const SqlDialect& dialect);
+// Whether the statement of `criteria` compares with today's date: a caller need not ask
+// the clock (the time zone's file with it) for a search that does not.
+bool SearchUsesToday(const CEmployeeSearchCriteria& criteria);
 
 // The sort a click on a column of the result list asks for. The column clicked last is
 // one value for the whole run (kept by the caller): a click on it again turns the

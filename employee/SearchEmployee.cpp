@@ -414,8 +414,9 @@ bool CSearchSheetEmployee::BuildSQL(CSqlStatement* statement)
         return false;
     // Only the employees the signed-on user may see; access that cannot be read lets nobody through.
     const CAccessFilter access = Session().AccessFilter();
-    *statement = BuildEmployeeSearchStatement(Criteria(), m_nSortColumn, m_bAscending,
-                                              m_today.isValid() ? m_today : QDate::currentDate(), access.sql, access.params,
+    const CEmployeeSearchCriteria criteria = Criteria();
+    const QDate today = m_today.isValid() || !SearchUsesToday(criteria) ? m_today : QDate::currentDate();
+    *statement = BuildEmployeeSearchStatement(criteria, m_nSortColumn, m_bAscending, today, access.sql, access.params,
                                               CAppDatabase::Get(false)->Dialect());
     return true;
 }

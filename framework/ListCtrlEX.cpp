@@ -198,7 +198,7 @@ struct CListRowData {
 } // namespace
 Q_DECLARE_TYPEINFO(CListRowData, Q_RELOCATABLE_TYPE);
 
-class CListCtrlModel : public QAbstractTableModel {
+class CListCtrlModel final : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -209,7 +209,7 @@ public:
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
-        return parent.isValid() ? 0 : int(m_rows.size());
+        return parent.isValid() ? 0 : int(m_count);
     }
     int columnCount(const QModelIndex& parent = {}) const override
     {
@@ -286,6 +286,7 @@ public:
         r.cells.push_back(firstText);
         SetWhole(r, 0, firstText, whole);
         m_rows.insert(row, std::move(r));
+        ++m_count;
         if (!m_resetting)
             endInsertRows();
     }
@@ -297,7 +298,7 @@ public:
     {
         if (!m_resetting)
             beginInsertRows({}, row, row);
-        CListRowData r = TakeSpareRow();
+        CListRowData& r = InsertRowStorage(row);
         const std::size_t count = std::clamp<std::size_t>(texts.size(), 1, std::size_t(std::max(columns, 1)));
         // Room for every column at once: a caller may write the row's other cells next.
         r.cells.reserve(std::max(m_columns.size(), count));
@@ -320,30 +321,33 @@ public:
             // reference goes, so the spare string is the only one on its storage.
             texts[c] = std::move(spare);
         }
-        m_rows.insert(row, std::move(r));
         if (!m_resetting)
             endInsertRows();
     }
 
-    // The next spare row (a new one when none is left), cleared of what its last use left but
-    // its cells' strings. The storage of the spare rows a few places on is asked into the cache
-    // meanwhile: those rows were last touched a whole fill ago, and each of their cells and
-    // strings would otherwise stall the row that takes it.
-    CListRowData TakeSpareRow()
+    // Row `row`, inserted: the first spare row moved there (a new row when none is left),
+    // cleared of what its last use left but its cells' strings. The spare rows a few places on
+    // are asked into the cache meanwhile: they were last touched a whole fill ago, and each of
+    // their cells and strings would otherwise stall the row that takes it.
+    CListRowData& InsertRowStorage(int row)
     {
-        CListRowData r;
-        const qsizetype n = m_spare.size();
-        if (n == 0)
-            return r;
+        const qsizetype spare = m_rows.size() - m_count;
+        if (spare == 0) {
+            m_rows.insert(row, CListRowData());
+            ++m_count;
+            return m_rows[row];
+        }
         constexpr qsizetype kCellsAhead = 8;
         constexpr qsizetype kTextsAhead = 4;
-        if (n > kCellsAhead)
-            __builtin_prefetch(m_spare.at(n - 1 - kCellsAhead).cells.data(), 1);
-        if (n > kTextsAhead) {
-            for (const QString& text : m_spare.at(n - 1 - kTextsAhead).cells)
+        if (spare > kCellsAhead)
+            __builtin_prefetch(m_rows.at(m_count + kCellsAhead).cells.data(), 1);
+        if (spare > kTextsAhead) {
+            for (const QString& text : m_rows.at(m_count + kTextsAhead).cells)
                 __builtin_prefetch(text.constData(), 1);
         }
-        r = m_spare.takeLast();
+        m_rows.move(m_count, row); // in place when the row is added at the end, as a refill adds them
+        ++m_count;
+        CListRowData& r = m_rows[row];
         r.whole.clear();
         r.data = 0;
         return r;
@@ -359,7 +363,7 @@ public:
     void EndFill()
     {
         m_resetting = false;
-        m_spare = {};
+        m_rows.resize(m_count); // the spare rows not taken
         endResetModel();
     }
 
@@ -380,6 +384,7 @@ public:
         if (!m_resetting)
             beginRemoveRows({}, row, row);
         m_rows.remove(row);
+        --m_count;
         if (!m_resetting)
             endRemoveRows();
     }
@@ -389,13 +394,9 @@ public:
     {
         if (!m_resetting)
             beginResetModel();
-        if (keepStorage) {
-            m_spare.swap(m_rows);
-            m_rows.clear(); // the older spare rows go; the list's room for rows stays
-        } else {
+        if (!keepStorage)
             m_rows.clear();
-            m_spare = {};
-        }
+        m_count = 0;
         if (!m_resetting)
             endResetModel();
     }
@@ -414,7 +415,7 @@ public:
     {
         beginInsertColumns({}, column, column);
         m_columns.insert(m_columns.begin() + column, std::move(c));
-        for (CListRowData& r : m_rows) {
+        for (CListRowData& r : std::span(m_rows.data(), m_count)) {
             if (size_t(column) < r.cells.size())
                 r.cells.insert(r.cells.begin() + column, QString());
             if (size_t(column) < r.whole.size())
@@ -440,10 +441,78 @@ private:
     }
 
     std::vector<Column> m_columns;
-    QList<CListRowData> m_rows; // relocatable rows: inserting and deleting near the top moves bytes only
-    QList<CListRowData> m_spare; // rows given up for a refill, see Clear
+    // The rows, then the spare rows a refill gives up (see Clear). Relocatable rows: inserting
+    // and deleting near the top moves bytes only.
+    QList<CListRowData> m_rows;
+    qsizetype m_count = 0; // the rows shown, before the spare ones
     bool m_resetting = false;   // a fill is open: see BeginFill
 };
+
+// ---------------------------------------------------------------------------
+// The header
+// ---------------------------------------------------------------------------
+
+namespace {
+// The list's header. Qt forgets what it measured of the captions whenever the model is reset,
+// which every fill of the list does, and lays every caption out again (at a bold font) for
+// the view's next layout. A section's size follows from its caption (the list's model gives
+// no other header data that counts: no font, icon or size of its own), the font, the style,
+// the enabled state and the sort indicator: each size is kept with the caption and indicator
+// it was measured for, and all are forgotten when one of the others changes.
+class CListCtrlHeader : public QHeaderView {
+public:
+    explicit CListCtrlHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {}
+
+protected:
+    QSize sectionSizeFromContents(int logicalIndex) const override
+    {
+        const QString caption = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        const bool sortShown = isSortIndicatorShown();
+        const auto at = std::size_t(logicalIndex);
+        if (logicalIndex >= 0 && at < m_sizes.size()) {
+            const Measured& m = m_sizes[at];
+            if (m.size.isValid() && m.sortShown == sortShown && m.caption == caption)
+                return m.size;
+        }
+        const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+        if (logicalIndex >= 0) {
+            if (at >= m_sizes.size())
+                m_sizes.resize(at + 1);
+            m_sizes[at] = {caption, sortShown, size};
+        }
+        return size;
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        if (Remeasures(event))
+            m_sizes.clear();
+        QHeaderView::changeEvent(event);
+    }
+    // A new font or style reaches the header's viewport before the header itself, and Qt
+    // measures the header again from there: the kept sizes must be gone by then.
+    bool viewportEvent(QEvent* event) override
+    {
+        if (Remeasures(event))
+            m_sizes.clear();
+        return QHeaderView::viewportEvent(event);
+    }
+
+private:
+    static bool Remeasures(const QEvent* event)
+    {
+        return event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::EnabledChange;
+    }
+
+    struct Measured {
+        QString caption;
+        bool sortShown = false;
+        QSize size; // invalid: not measured
+    };
+    mutable std::vector<Measured> m_sizes; // by logical index
+};
+} // namespace
 
 // ---------------------------------------------------------------------------
 // The widget
@@ -452,6 +521,9 @@ private:
 CListCtrlEX::CListCtrlEX(QWidget* parent)
     : QTreeView(parent), m_model(new CListCtrlModel(this))
 {
+    auto* listHeader = new CListCtrlHeader(this);
+    listHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter); // as the view's own header has it
+    setHeader(listHeader);
     setModel(m_model);
     setRootIsDecorated(false);
     setItemsExpandable(false);

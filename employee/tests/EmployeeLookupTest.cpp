@@ -1225,9 +1225,10 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
                     BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n,
                     timed.surname.toStdString().c_str(), timed.leavers ? " with leavers" : "", program / 1e6,
                     program / 1e3 / qMax<qsizetype>(listed.size(), 1), bare / 1e6, ratio);
-        // A search of a few milliseconds also fills the list the bare read does not: a
-        // scheduler's slice on a busy machine is its own margin.
-        EXPECT_LT(double(program), 6.0 * double(bare) + 20e6);
+        // The goal is 1.5x. The bound is twice that, and a scheduler's slice on top: a search
+        // of under a millisecond is at the mercy of one preemption on a machine busy with the
+        // rest of the suite, while a read past the cap still fails it by far.
+        EXPECT_LT(double(program), 3.0 * double(bare) + 5e6);
     }
 }
 

@@ -515,6 +515,79 @@ TEST(ListCtrlWidget, ARefillInTheLastRowsStorageEndsAsAFreshFill)
     }
     EXPECT_EQ(refilled.GetItemText(0, 1), QStringLiteral("Brown"));
     EXPECT_EQ(refilled.GetItemWholeText(1, 1), QString());
+
+    // While spare rows remain: a column added, rows placed at the top and in the middle, a row
+    // written by the cell setters, one deleted. The refilled list ends as a fresh one does.
+    auto mixed = [](CListCtrlEX& list) {
+        list.InsertColumn(1, QStringLiteral("Added"), Qt::AlignLeft, 40);
+        CListCtrlEX::Fill scope(&list);
+        std::vector<QString> texts(6);
+        auto put = [&](int row, std::initializer_list<QString> cells) {
+            std::copy(cells.begin(), cells.end(), texts.begin());
+            list.InsertItemTexts(row, std::span<QString>(texts.data(), cells.size()));
+        };
+        put(0, {QStringLiteral("30"), QStringLiteral("Last")});
+        put(0, {QStringLiteral("31"), QStringLiteral("First\nof two")});
+        put(1, {QStringLiteral("32"), QString(), QStringLiteral("Middle"), QStringLiteral("m")});
+        list.SetItemString(1, 0, u"33", ListCellType::String);
+        list.SetItemString(1, 3, u"set\nby cell", ListCellType::String);
+        list.SetItemData(2, 700);
+        list.DeleteItem(1);
+        put(list.GetItemCount(), {QStringLiteral("34")});
+        list.SetItemData(3, 701);
+    };
+    fill(refilled, second, true);
+    refilled.DeleteAllItemsForRefill();
+    mixed(refilled);
+    CListCtrlEX fresh;
+    fresh.resize(400, 200);
+    fresh.SetColumns(header);
+    mixed(fresh);
+    same(refilled, fresh, "rows placed anywhere");
+    ASSERT_EQ(refilled.GetItemCount(), 4);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(refilled.GetItemText(r, 0), (QStringList{QStringLiteral("31"), QStringLiteral("32"), QStringLiteral("30"), QStringLiteral("34")}[r]));
+    EXPECT_EQ(refilled.GetItemData(1), 700u);
+}
+
+// The list's header keeps what it measured of each caption across the resets of its fills; it
+// still measures as a header measuring afresh does through a refill, other captions, a column
+// put in front, a larger font and the sort indicator.
+TEST(ListCtrlWidget, TheHeaderMeasuresCaptionsAsAFreshHeaderDoes)
+{
+    CListCtrlEX list;
+    list.resize(400, 200);
+    QHeaderView fresh(Qt::Horizontal);
+    fresh.setMinimumSectionSize(0); // as the list's
+    fresh.setModel(list.model());
+    auto same = [&](const char* step) {
+        QHeaderView* header = list.header();
+        ASSERT_EQ(header->count(), fresh.count()) << step;
+        for (int c = 0; c < fresh.count(); ++c)
+            EXPECT_EQ(header->sectionSizeHint(c), fresh.sectionSizeHint(c)) << step << ", column " << c;
+        EXPECT_EQ(header->sizeHint().height(), fresh.sizeHint().height()) << step;
+    };
+    list.SetColumns("Id  ,Surname   ,Dept  ,");
+    same("first captions");
+    list.SetItemString(0, 0, u"1", ListCellType::String);
+    list.DeleteAllItemsForRefill();
+    {
+        CListCtrlEX::Fill fill(&list);
+        list.SetItemString(0, 0, u"2", ListCellType::String);
+    }
+    same("after a refill");
+    list.SetColumns("Identifier Number ,Id ,Dept\nLocation ,");
+    same("other captions");
+    list.InsertColumn(0, QStringLiteral("Put in front"), Qt::AlignLeft, 60);
+    same("a column put in front");
+    QFont larger = list.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    list.setFont(larger);
+    fresh.setFont(larger);
+    same("a larger font");
+    list.header()->setSortIndicatorShown(true);
+    fresh.setSortIndicatorShown(true);
+    same("the sort indicator shown");
 }
 
 TEST(ListCtrlWidget, SelectsRowsAndReadsTheSelection)

@@ -676,31 +676,38 @@ void CRecordset::FetchNextNative()
     for (int i = 0; i < n; ++i) {
         Field& f = m_fields[i];
         const int column = i + m_offset;
-        f.isNull = m_native->IsNull(column);
+        // Text and whole numbers learn whether the cell is NULL as they are read.
+        qint64 whole = 0;
         switch (f.kind) {
         case FieldKind::Text:
         case FieldKind::LongText:
-            m_native->Text(column, *static_cast<QString*>(f.member));
+            f.isNull = !m_native->TextUnlessNull(column, *static_cast<QString*>(f.member));
             break;
         case FieldKind::Long:
-            *static_cast<long*>(f.member) = static_cast<long>(m_native->Int64(column));
+            f.isNull = !m_native->Int64UnlessNull(column, whole);
+            *static_cast<long*>(f.member) = static_cast<long>(whole);
             break;
         case FieldKind::Int:
-            *static_cast<int*>(f.member) = static_cast<int>(m_native->Int64(column));
-            break;
-        case FieldKind::Double:
-            *static_cast<double*>(f.member) = m_native->Double(column);
+            f.isNull = !m_native->Int64UnlessNull(column, whole);
+            *static_cast<int*>(f.member) = static_cast<int>(whole);
             break;
         case FieldKind::Bool:
-            *static_cast<bool*>(f.member) = m_native->Int64(column) != 0;
+            f.isNull = !m_native->Int64UnlessNull(column, whole);
+            *static_cast<bool*>(f.member) = whole != 0;
+            break;
+        case FieldKind::Double:
+            f.isNull = m_native->IsNull(column);
+            *static_cast<double*>(f.member) = m_native->Double(column);
             break;
         case FieldKind::Date:
+            f.isNull = m_native->IsNull(column);
             if (f.isNull)
                 static_cast<QString*>(f.member)->clear();
             else
                 m_native->Date(column, *static_cast<QString*>(f.member));
             break;
         case FieldKind::Binary:
+            f.isNull = m_native->IsNull(column);
             *static_cast<QByteArray*>(f.member) = m_native->Bytes(column);
             break;
         }

@@ -27,6 +27,24 @@ public:
     virtual QByteArray Bytes(int column) const = 0;
     // Text decoded into `out`, reusing its buffer.
     virtual void Text(int column, QString& out) const = 0;
+    // A cell that may be NULL, taken whole: false for NULL (`out` cleared, or 0), else the
+    // value as Text() or Int64() gives it. A reader that finds both in one look at the cell
+    // gives them so (SQLite looks the cell up again for every question asked of it).
+    virtual bool TextUnlessNull(int column, QString& out) const
+    {
+        if (IsNull(column)) {
+            out.clear();
+            return false;
+        }
+        Text(column, out);
+        return true;
+    }
+    virtual bool Int64UnlessNull(int column, qint64& out) const
+    {
+        const bool null = IsNull(column);
+        out = null ? 0 : Int64(column);
+        return !null;
+    }
     // A stored date in the held form ("yyyy-mm-dd hh:mm:ss"; the zero date as empty).
     virtual void Date(int column, QString& out) const = 0;
     // The value as the generic path would give it (for columns no member is bound to).

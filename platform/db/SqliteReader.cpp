@@ -140,6 +140,26 @@ void CSqliteReader::Text(int column, QString& out) const
     RowText::Decode(p, sqlite3_column_bytes(m_stmt, column), out);
 }
 
+bool CSqliteReader::TextUnlessNull(int column, QString& out) const
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (p) {
+        RowText::Decode(p, sqlite3_column_bytes(m_stmt, column), out);
+        return true;
+    }
+    // No text is NULL, or a value SQLite could not give as text (Text() gives it empty too):
+    // only then is the type asked, which a conversion to text never turns into NULL.
+    out.clear();
+    return sqlite3_column_type(m_stmt, column) != SQLITE_NULL;
+}
+
+bool CSqliteReader::Int64UnlessNull(int column, qint64& out) const
+{
+    out = sqlite3_column_int64(m_stmt, column);
+    // NULL reads as 0, so only a 0 needs the type to tell the two apart.
+    return out != 0 || sqlite3_column_type(m_stmt, column) != SQLITE_NULL;
+}
+
 void CSqliteReader::Date(int column, QString& out) const
 {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));

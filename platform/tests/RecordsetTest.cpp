@@ -42,6 +42,32 @@ public:
     QString grade;
 };
 
+// [Employee]: a member of every kind over nullable columns.
+class EmpCells : public CRecordset {
+public:
+    using CRecordset::CRecordset;
+    QString GetDefaultSQL() override { return QStringLiteral("[Employee]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Long(pFX, "[empid]", id);
+        RFX_Text(pFX, "[Surname]", surname);
+        RFX_Text(pFX, "[Middle Names]", middle);
+        RFX_Long(pFX, "[ReportsTo]", reportsTo);
+        RFX_Int(pFX, "[Nochild]", children);
+        RFX_Bool(pFX, "[sex]", sex);
+        RFX_Double(pFX, "[holdays]", holidays);
+        pFX->Bind("[dob]", FieldKind::Date, &born);
+    }
+    long id = 0;
+    QString surname;
+    QString middle;
+    long reportsTo = 0;
+    int children = 0;
+    bool sex = false;
+    double holidays = 0;
+    QString born;
+};
+
 class RecordsetTest : public DatabaseTest {
 protected:
     void AddLoc(const QString& code, const QString& desc, bool inUse)
@@ -380,6 +406,57 @@ TEST_P(RecordsetTest, ForwardOnlyReadsWholeValuesAndLetsOtherStatementsRunMidway
                  CDBException);
     // The connection is still usable after the refused statement.
     EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [v-loc]")).toInt(), 1);
+}
+
+// Each kind of member tells a NULL cell from an empty text, a 0 and FALSE, row after row (a
+// member keeps nothing of the row before), and holds the same whether the rows stream forward
+// only or are held whole.
+TEST_P(RecordsetTest, EveryKindOfMemberTellsNullFromEmptyAndZero)
+{
+    const QVariant null;
+    struct Case {
+        long id;
+        QVariant surname, middle, reportsTo, children, sex, holidays, born;
+        QString bornRead; // as a date member holds it
+    };
+    const std::vector<Case> cases = {
+        {1, QStringLiteral(""), null, 0, 0, false, 0.0, null, QString()},
+        {2, null, QStringLiteral(""), null, null, null, null, QStringLiteral("2001-02-03"), QStringLiteral("2001-02-03 00:00:00")},
+        {3, QStringLiteral("\u00dcnal"), QStringLiteral("A"), 7, 2, true, 2.5, null, QString()},
+        {4, QStringLiteral("0"), QStringLiteral(" "), -1, -3, false, -0.5, QStringLiteral("1899-12-30"), QString()},
+        {5, null, null, null, null, null, null, null, QString()},
+    };
+    for (const Case& c : cases) {
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Middle Names], [ReportsTo], [Nochild], [sex], "
+                                       "[holdays], [dob]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                        {qlonglong(c.id), c.surname, c.middle, c.reportsTo, c.children, c.sex, c.holidays, c.born});
+    }
+    for (const unsigned openType : {CRecordset::forwardOnly, CRecordset::snapshot}) {
+        SCOPED_TRACE(openType == CRecordset::forwardOnly ? "forward only" : "snapshot");
+        EmpCells set(&Db());
+        set.m_strSort = QStringLiteral("[empid]");
+        set.Open(openType, QString(), CRecordset::readOnly);
+        for (const Case& c : cases) {
+            ASSERT_FALSE(set.IsEOF());
+            ASSERT_EQ(set.id, c.id);
+            EXPECT_EQ(set.IsFieldNull(&set.surname), c.surname.isNull()) << c.id;
+            EXPECT_EQ(set.surname, c.surname.toString()) << c.id;
+            EXPECT_EQ(set.IsFieldNull(&set.middle), c.middle.isNull()) << c.id;
+            EXPECT_EQ(set.middle, c.middle.toString()) << c.id;
+            EXPECT_EQ(set.IsFieldNull(&set.reportsTo), c.reportsTo.isNull()) << c.id;
+            EXPECT_EQ(set.reportsTo, c.reportsTo.toInt()) << c.id;
+            EXPECT_EQ(set.IsFieldNull(&set.children), c.children.isNull()) << c.id;
+            EXPECT_EQ(set.children, c.children.toInt()) << c.id;
+            EXPECT_EQ(set.IsFieldNull(&set.sex), c.sex.isNull()) << c.id;
+            EXPECT_EQ(set.sex, c.sex.toBool()) << c.id;
+            EXPECT_EQ(set.IsFieldNull(&set.holidays), c.holidays.isNull()) << c.id;
+            EXPECT_EQ(set.holidays, c.holidays.toDouble()) << c.id;
+            EXPECT_EQ(set.IsFieldNull(&set.born), c.born.isNull()) << c.id;
+            EXPECT_EQ(set.born, c.bornRead) << c.id;
+            set.MoveNext();
+        }
+        EXPECT_TRUE(set.IsEOF());
+    }
 }
 
 TEST_P(RecordsetTest, NestedRollbackUndoesTheWholeTransaction)

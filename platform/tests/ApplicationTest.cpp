@@ -1,0 +1,217 @@
+// A failure thrown out of an event handler, as the programs' application object meets it: the
+// user is shown its text, the program goes on, and the next event is handled as usual.
+#include "platform/db/Transaction.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Commands.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/MessageBox.h"
+#include "platform/ui/UserMessage.h"
+#include "testsupport/TestDatabase.h"
+
+#include <QDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+#include <functional>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+const QString kLostConnection = QStringLiteral("server closed the connection unexpectedly");
+constexpr int kFailingCommand = 32001;
+constexpr int kWorkingCommand = 32002;
+constexpr int kTimerId = 7;
+
+// A window with what a user or the event loop can set off: a button, a menu command, a
+// window timer and a posted message. Each runs `step`, which a case makes throw.
+class CHandlerWindow : public QWidget {
+public:
+    std::function<void()> step;
+    int runs = 0;
+    QPushButton* button;
+    QMenu* menu;
+    QAction* failingAction;
+    QAction* workingAction;
+    CCommandMap commands;
+    CTimerIds timers{this};
+
+    CHandlerWindow()
+    {
+        auto* layout = new QVBoxLayout(this);
+        button = new QPushButton(QStringLiteral("Run"), this);
+        layout->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this] { Run(); });
+        menu = new QMenu(this);
+        failingAction = menu->addAction(QStringLiteral("Run"));
+        workingAction = menu->addAction(QStringLiteral("Count"));
+        commands.On(kFailingCommand, [this] { Run(); });
+        commands.On(kWorkingCommand, [this] { ++runs; });
+        commands.Bind(kFailingCommand, failingAction);
+        commands.Bind(kWorkingCommand, workingAction);
+        timers.SetTimer(kTimerId, 60 * 60 * 1000); // never due while the test runs
+    }
+
+    void Run()
+    {
+        ++runs;
+        if (step)
+            step();
+    }
+
+protected:
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (timers.IdOf(event->timerId()) == kTimerId)
+            Run();
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == CUserMessage::EventType()) {
+            Run();
+            return true;
+        }
+        return QWidget::event(event);
+    }
+};
+
+void ClickMenuItem(QMenu& menu, QAction* action)
+{
+    menu.popup(QPoint(0, 0));
+    menu.setActiveAction(action);
+    QTest::keyClick(&menu, Qt::Key_Return);
+}
+
+// Each way an event reaches a handler; the second round of each finds the window working.
+struct Delivery {
+    const char* name;
+    std::function<void(CHandlerWindow&)> deliver;
+};
+
+const Delivery kDeliveries[] = {
+    {"button click", [](CHandlerWindow& w) { QTest::mouseClick(w.button, Qt::LeftButton); }},
+    {"menu command", [](CHandlerWindow& w) { ClickMenuItem(*w.menu, w.failingAction); }},
+    {"window timer",
+     [](CHandlerWindow& w) {
+         // What the event loop delivers when the timer is due (Qt's timer ids are small).
+         for (int qtId = 1; qtId < 1 << 16; ++qtId)
+             if (w.timers.IdOf(qtId) == kTimerId) {
+                 QTimerEvent event(qtId);
+                 QCoreApplication::sendEvent(&w, &event);
+                 return;
+             }
+         FAIL() << "the window timer is not set";
+     }},
+    {"posted message",
+     [](CHandlerWindow& w) {
+         PostUserMessage(&w, WM_USER + 1);
+         QCoreApplication::sendPostedEvents(&w, CUserMessage::EventType());
+     }},
+};
+
+TEST(ApplicationTest, ADatabaseFailureInAHandlerIsShownAndTheProgramGoesOn)
+{
+    ASSERT_NE(dynamic_cast<CApplication*>(QCoreApplication::instance()), nullptr);
+    for (const Delivery& d : kDeliveries) {
+        SCOPED_TRACE(d.name);
+        CHandlerWindow window;
+        window.show();
+        ScriptedMessages messages;
+        window.step = [] { throw CDBException(kLostConnection); };
+        d.deliver(window);
+        EXPECT_EQ(window.runs, 1);
+        ASSERT_EQ(messages.Texts(), QStringList{kLostConnection});
+        EXPECT_EQ(messages.Types().front(), unsigned(MB_OK | MB_ICONSTOP));
+
+        // The same handler works again once the failure has passed, and so does another.
+        window.step = nullptr;
+        d.deliver(window);
+        EXPECT_EQ(window.runs, 2);
+        ClickMenuItem(*window.menu, window.workingAction);
+        EXPECT_EQ(window.runs, 3);
+        EXPECT_EQ(messages.Texts().size(), 1);
+    }
+}
+
+// A database failure is shown with its own text and so is a standard exception's; a refused
+// entry has already told the user why and shows nothing more.
+TEST(ApplicationTest, EachFailureKindIsReportedOnce)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> fail;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"database", [] { throw CDBException(QStringLiteral("disk I/O error")); }, {QStringLiteral("disk I/O error")}},
+        {"standard", [] { throw std::runtime_error("The file could not be read."); },
+         {QStringLiteral("The file could not be read.")}},
+        {"refused entry",
+         [] {
+             AfxMessageBox(QStringLiteral("Please enter a date."), MB_ICONEXCLAMATION);
+             throw CUserException{};
+         },
+         {QStringLiteral("Please enter a date.")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHandlerWindow window;
+        window.show();
+        ScriptedMessages messages;
+        window.step = c.fail;
+        QTest::mouseClick(window.button, Qt::LeftButton);
+        EXPECT_EQ(messages.Texts(), c.shown);
+    }
+}
+
+// A failure inside a modal dialog's own event loop is reported there: the dialog stays open
+// and ends the way the user ends it.
+TEST(ApplicationTest, AFailureInsideAModalDialogLeavesTheDialogRunning)
+{
+    QDialog dialog;
+    CHandlerWindow inside;
+    inside.setParent(&dialog);
+    inside.step = [] { throw CDBException(kLostConnection); };
+    ScriptedMessages messages;
+    PostUserMessage(&inside, WM_USER + 1);
+    QMetaObject::invokeMethod(
+        &dialog, [&dialog] { dialog.done(QDialog::Accepted); }, Qt::QueuedConnection);
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+    EXPECT_EQ(inside.runs, 1);
+    EXPECT_EQ(messages.Texts(), QStringList{kLostConnection});
+}
+
+// A handler that fails in the middle of its transaction leaves nothing of it behind: the rows
+// it wrote are undone and the connection takes the next transaction as usual.
+class ApplicationDatabaseTest : public DatabaseTest {};
+
+TEST_P(ApplicationDatabaseTest, AFailedHandlersTransactionIsRolledBack)
+{
+    Db().ExecuteSQL(QStringLiteral("CREATE TABLE handlerrow (id INTEGER PRIMARY KEY)"));
+    CHandlerWindow window;
+    window.show();
+    ScriptedMessages messages;
+    window.step = [this] {
+        CTransaction transaction(Db());
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO handlerrow (id) VALUES (?)"), {1});
+        throw CDBException(kLostConnection);
+    };
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(), QStringList{kLostConnection});
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM handlerrow")).toInt(), 0);
+
+    window.step = [this] {
+        CTransaction transaction(Db());
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO handlerrow (id) VALUES (?)"), {2});
+        transaction.Commit().ThrowIfFailed();
+    };
+    QTest::mouseClick(window.button, Qt::LeftButton);
+    EXPECT_EQ(messages.Texts().size(), 1);
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT id FROM handlerrow")).toInt(), 2);
+}
+
+KESTRO_ALL_BACKENDS(ApplicationDatabaseTest);
+
+} // namespace

@@ -1,5 +1,6 @@
 // A failure thrown out of an event handler, as the programs' application object meets it: the
 // user is shown its text, the program goes on, and the next event is handled as usual.
+#include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Commands.h"
@@ -183,33 +184,70 @@ TEST(ApplicationTest, AFailureInsideAModalDialogLeavesTheDialogRunning)
     EXPECT_EQ(messages.Texts(), QStringList{kLostConnection});
 }
 
-// A handler that fails in the middle of its transaction leaves nothing of it behind: the rows
-// it wrote are undone and the connection takes the next transaction as usual.
+// The rows of a view whose third row cannot be computed: a read of it fails part way, in the
+// driver, as a read does when the server ends the connection or the file cannot be read.
+class CFailingRows : public CRecordset {
+public:
+    using CRecordset::CRecordset;
+    QString GetDefaultSQL() override { return QStringLiteral("[handlerread]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Long(pFX, "[id]", id);
+        RFX_Long(pFX, "[v]", v);
+    }
+    long id = 0;
+    long v = 0;
+};
+
+// A handler whose forward-only read fails in the middle, inside its transaction: the user sees
+// the driver's text, what the handler wrote is undone, and the next command writes as usual.
 class ApplicationDatabaseTest : public DatabaseTest {};
 
-TEST_P(ApplicationDatabaseTest, AFailedHandlersTransactionIsRolledBack)
+TEST_P(ApplicationDatabaseTest, AReadFailingMidwayInAHandlerIsShownAndItsTransactionRolledBack)
 {
     Db().ExecuteSQL(QStringLiteral("CREATE TABLE handlerrow (id INTEGER PRIMARY KEY)"));
+    Db().ExecuteSQL(QStringLiteral("CREATE TABLE handlerlog (id INTEGER PRIMARY KEY)"));
+    for (int id = 1; id <= 5; ++id)
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO handlerrow (id) VALUES (?)"), {id});
+    // A run-time error at id 3 alone (an integer overflow; on PostgreSQL a division by zero).
+    const QString third = GetParam() == TestBackend::Postgres ? QStringLiteral("1 / (id - 3)")
+                                                                : QStringLiteral("abs(-9223372036854775807 - (id - 2))");
+    Db().ExecuteSQL(QStringLiteral("CREATE VIEW handlerread AS SELECT id, CASE WHEN id = 3 THEN %1 ELSE id END AS v "
+                                   "FROM handlerrow")
+                        .arg(third));
+
     CHandlerWindow window;
     window.show();
     ScriptedMessages messages;
-    window.step = [this] {
+    long read = 0;
+    window.step = [this, &read] {
         CTransaction transaction(Db());
-        Db().ExecuteSQL(QStringLiteral("INSERT INTO handlerrow (id) VALUES (?)"), {1});
-        throw CDBException(kLostConnection);
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO handlerlog (id) VALUES (?)"), {1});
+        CFailingRows rows(&Db());
+        rows.m_strSort = QStringLiteral("[id]");
+        rows.Open(CRecordset::forwardOnly, QString(), CRecordset::readOnly);
+        for (; !rows.IsEOF(); rows.MoveNext())
+            ++read;
+        transaction.Commit().ThrowIfFailed();
     };
     QTest::mouseClick(window.button, Qt::LeftButton);
-    EXPECT_EQ(messages.Texts(), QStringList{kLostConnection});
-    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM handlerrow")).toInt(), 0);
+    // Two rows read, the third failed; the SQLite ODBC driver computes every row when the
+    // statement runs, so there the open fails.
+    EXPECT_EQ(read, GetParam() == TestBackend::Odbc ? 0 : 2);
+    ASSERT_EQ(messages.Texts().size(), 1);
+    EXPECT_TRUE(messages.Texts().front().contains(GetParam() == TestBackend::Postgres ? QStringLiteral("division by zero")
+                                                                                       : QStringLiteral("integer overflow")))
+        << messages.Texts().front().toStdString();
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM handlerlog")).toInt(), 0);
 
     window.step = [this] {
         CTransaction transaction(Db());
-        Db().ExecuteSQL(QStringLiteral("INSERT INTO handlerrow (id) VALUES (?)"), {2});
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO handlerlog (id) VALUES (?)"), {2});
         transaction.Commit().ThrowIfFailed();
     };
     QTest::mouseClick(window.button, Qt::LeftButton);
     EXPECT_EQ(messages.Texts().size(), 1);
-    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT id FROM handlerrow")).toInt(), 2);
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT id FROM handlerlog")).toInt(), 2);
 }
 
 KESTRO_ALL_BACKENDS(ApplicationDatabaseTest);

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <functional>
@@ -24,10 +25,9 @@ namespace {
 const QString kLostConnection = QStringLiteral("server closed the connection unexpectedly");
 constexpr int kFailingCommand = 32001;
 constexpr int kWorkingCommand = 32002;
-constexpr int kTimerId = 7;
 
 // A window with what a user or the event loop can set off: a button, a menu command, a
-// window timer and a posted message. Each runs `step`, which a case makes throw.
+// timer and a posted message. Each runs `step`, which a case makes throw.
 class CHandlerWindow : public QWidget {
 public:
     std::function<void()> step;
@@ -37,7 +37,7 @@ public:
     QAction* failingAction;
     QAction* workingAction;
     CCommandMap commands;
-    CTimerIds timers{this};
+    QTimer* timer;
 
     CHandlerWindow()
     {
@@ -52,7 +52,9 @@ public:
         commands.On(kWorkingCommand, [this] { ++runs; });
         commands.Bind(kFailingCommand, failingAction);
         commands.Bind(kWorkingCommand, workingAction);
-        timers.SetTimer(kTimerId, 60 * 60 * 1000); // never due while the test runs
+        timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this] { Run(); });
+        timer->start(60 * 60 * 1000); // never due while the test runs
     }
 
     void Run()
@@ -63,11 +65,6 @@ public:
     }
 
 protected:
-    void timerEvent(QTimerEvent* event) override
-    {
-        if (timers.IdOf(event->timerId()) == kTimerId)
-            Run();
-    }
     bool event(QEvent* event) override
     {
         if (event->type() == CUserMessage::EventType()) {
@@ -94,16 +91,11 @@ struct Delivery {
 const Delivery kDeliveries[] = {
     {"button click", [](CHandlerWindow& w) { QTest::mouseClick(w.button, Qt::LeftButton); }},
     {"menu command", [](CHandlerWindow& w) { ClickMenuItem(*w.menu, w.failingAction); }},
-    {"window timer",
+    {"timer",
      [](CHandlerWindow& w) {
-         // What the event loop delivers when the timer is due (Qt's timer ids are small).
-         for (int qtId = 1; qtId < 1 << 16; ++qtId)
-             if (w.timers.IdOf(qtId) == kTimerId) {
-                 QTimerEvent event(qtId);
-                 QCoreApplication::sendEvent(&w, &event);
-                 return;
-             }
-         FAIL() << "the window timer is not set";
+         // What the event loop delivers when the timer is due.
+         QTimerEvent due(w.timer->timerId());
+         QCoreApplication::sendEvent(w.timer, &due);
      }},
     {"posted message",
      [](CHandlerWindow& w) {

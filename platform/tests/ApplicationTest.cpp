@@ -1,8 +1,8 @@
 // A failure thrown out of an event handler, as the programs' application object meets it: the
 // user is shown its text, the program goes on, and the next event is handled as usual.
+#include "platform/ui/Application.h"
 #include "platform/db/Recordset.h"
 #include "platform/db/Transaction.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -139,7 +139,8 @@ TEST(ApplicationTest, EachFailureKindIsReportedOnce)
     };
     const Case cases[] = {
         {"database", [] { throw CDBException(QStringLiteral("disk I/O error")); }, {QStringLiteral("disk I/O error")}},
-        {"standard", [] { throw std::runtime_error("The file could not be read."); },
+        {"standard",
+         [] { throw std::runtime_error("The file could not be read."); },
          {QStringLiteral("The file could not be read.")}},
         {"refused entry",
          [] {
@@ -193,7 +194,7 @@ public:
 
 // A handler whose forward-only read fails in the middle, inside its transaction: the user sees
 // the driver's text, what the handler wrote is undone, and the next command writes as usual.
-class ApplicationDatabaseTest : public DatabaseTest {};
+class ApplicationDatabaseTest : public DatabaseTest { };
 
 TEST_P(ApplicationDatabaseTest, AReadFailingMidwayInAHandlerIsShownAndItsTransactionRolledBack)
 {
@@ -203,7 +204,7 @@ TEST_P(ApplicationDatabaseTest, AReadFailingMidwayInAHandlerIsShownAndItsTransac
         Db().ExecuteSQL(QStringLiteral("INSERT INTO handlerrow (id) VALUES (?)"), {id});
     // A run-time error at id 3 alone (an integer overflow; on PostgreSQL a division by zero).
     const QString third = GetParam() == TestBackend::Postgres ? QStringLiteral("1 / (id - 3)")
-                                                                : QStringLiteral("abs(-9223372036854775807 - (id - 2))");
+                                                              : QStringLiteral("abs(-9223372036854775807 - (id - 2))");
     Db().ExecuteSQL(QStringLiteral("CREATE VIEW handlerread AS SELECT id, CASE WHEN id = 3 THEN %1 ELSE id END AS v "
                                    "FROM handlerrow")
                         .arg(third));
@@ -228,7 +229,7 @@ TEST_P(ApplicationDatabaseTest, AReadFailingMidwayInAHandlerIsShownAndItsTransac
     EXPECT_EQ(read, GetParam() == TestBackend::Odbc ? 0 : 2);
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_TRUE(messages.Texts().front().contains(GetParam() == TestBackend::Postgres ? QStringLiteral("division by zero")
-                                                                                       : QStringLiteral("integer overflow")))
+                                                                                      : QStringLiteral("integer overflow")))
         << messages.Texts().front().toStdString();
     EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM handlerlog")).toInt(), 0);
 

@@ -18,7 +18,9 @@ void ReportHandlerFailure(const QString& text)
 
 } // namespace
 
-CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+}
 
 bool CApplication::notify(QObject* receiver, QEvent* event)
 {

@@ -1,11 +1,12 @@
 #include "app/OrvaneApp.h"
+#include "platform/ui/Application.h"
 #include "programs/OrvaneStartup.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[])
 {
-    QApplication qapp(argc, argv);
+    CApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
     COrvaneApp app;
     COrvaneStartup startup(app);

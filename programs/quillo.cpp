@@ -1,4 +1,5 @@
 #include "framework/AppDatabase.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/QuilloApp.h"
 #include "quillo/QuilloTexts.h"
@@ -8,7 +9,7 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication qapp(argc, argv);
+    CApplication qapp(argc, argv);
     QApplication::setApplicationName(quillo::kProductName);
     SetMessageBoxTitle(quillo::kProductName);
     CAppDatabase::SetInitialiser([](CDatabase& db) { EnsureKestroSchema(db); });

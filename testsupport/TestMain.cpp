@@ -1,5 +1,6 @@
-// The main() of every test program: a real QApplication on the offscreen platform,
+// The main() of every test program: the programs' application object on the offscreen platform,
 // a pinned locale, and private data folders so that no test touches the user's files.
+#include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
 #include "testsupport/TestDatabase.h"
 
@@ -20,7 +21,7 @@ int main(int argc, char** argv)
     QFile::setPermissions(home.path() + QStringLiteral("/run"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toLocal8Bit());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    QApplication app(argc, argv);
+    CApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     TestDatabase::PrepareOdbc(home.path());
     // A message box no test expected fails that test instead of waiting for a click.

@@ -3,6 +3,7 @@
 #include "platform/db/RowReader.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -129,9 +130,11 @@ void CEmpTreeModel::SortEmployees(Root list, std::vector<quint32>& employees) co
         keyed.push_back(Keyed{e, keys.size(), m_keyA.size()});
         keys += m_keyA;
     }
-    const QStringView all(keys);
+    // Compared as QString compares them, unit by unit, here without a call for each pair:
+    // keys of one group often share most of their length.
+    const std::u16string_view all(reinterpret_cast<const char16_t*>(keys.constData()), size_t(keys.size()));
     std::sort(keyed.begin(), keyed.end(), [all](const Keyed& a, const Keyed& b) {
-        const int c = all.sliced(a.at, a.size).compare(all.sliced(b.at, b.size));
+        const int c = all.substr(size_t(a.at), size_t(a.size)).compare(all.substr(size_t(b.at), size_t(b.size)));
         return c != 0 ? c < 0 : a.employee < b.employee;
     });
     for (size_t i = 0; i < keyed.size(); ++i)
@@ -286,10 +289,26 @@ void CEmpTreeModel::PlaceWaiting(Node* group)
         runs.push_back(Run{from - shown.begin(), i, end - i});
         i = end;
     }
+    // The runs go in from the last back through a gap that starts at the end of the shown
+    // rows, as wide as the rows still to go in: before each insertion the gap is moved down
+    // to the run's place (only the rows between its old and new place move, each row once
+    // in all), and the run fills the top of it. Before and after each insertion the rows the
+    // views know stand around the gap in their order, so a group of tens of thousands takes
+    // thousands of rows at a time without moving all of its rows for each run.
+    const size_t count = shown.size();
+    shown.resize(count + batch.size());
+    group->gapAt = count;
+    group->gapSize = batch.size();
     const QModelIndex groupIndex = IndexOf(group);
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        beginInsertRows(groupIndex, int(run->at), int(run->at + run->size) - 1);
-        shown.insert(shown.begin() + run->at, batch.begin() + run->first, batch.begin() + run->first + run->size);
+        const size_t at = size_t(run->at);
+        std::move_backward(shown.begin() + qsizetype(at), shown.begin() + qsizetype(group->gapAt),
+                           shown.begin() + qsizetype(group->gapAt + group->gapSize));
+        group->gapAt = at;
+        beginInsertRows(groupIndex, int(at), int(at) + int(run->size) - 1);
+        group->gapSize -= size_t(run->size);
+        std::copy(batch.begin() + run->first, batch.begin() + run->first + run->size,
+                  shown.begin() + qsizetype(at + group->gapSize));
         group->shown += size_t(run->size);
         endInsertRows();
     }

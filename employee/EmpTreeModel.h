@@ -78,6 +78,8 @@ private:
         std::vector<quint32> employees; // a group's employees, numbers in m_employees
         std::vector<quint32> waiting;   // come for a group a view shows, not yet placed
         size_t shown = 0;               // children the views know of (a node that holds employees)
+        size_t gapAt = 0;               // while waiting rows go in: the gap among `employees`
+        size_t gapSize = 0;             // (none at other times)
         bool lazy = false;              // holds employees: shown to views only once fetched
         bool fetched = false;           // a view has opened it
         bool sorted = true;             // employees in sibling order (an unopened group may lag)
@@ -94,7 +96,9 @@ private:
     size_t ChildCount(const Node* node) const;
     quint32 EmployeeAt(const Node* list, int row) const
     {
-        return list == m_roots[EmployeeIdRoot] ? quint32(row) : list->employees[size_t(row)];
+        if (list == m_roots[EmployeeIdRoot])
+            return quint32(row);
+        return list->employees[size_t(row) < list->gapAt ? size_t(row) : size_t(row) + list->gapSize];
     }
     QString TextOf(Root list, quint32 employee) const;
     // The sort key of an employee's item in a name list, into `key`.

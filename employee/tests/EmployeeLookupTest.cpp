@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -850,6 +851,58 @@ struct LookupTimingOdbcColumns {
     }
 };
 
+// Runs the lookup tree's bare reads on a thread of their own, on a connection opened there:
+// the footing the fill reads on (its worker and the worker's connection), rather than the
+// window's thread, whose memory the test's inserts have been through.
+class LookupTimingBareThread {
+public:
+    explicit LookupTimingBareThread(const QString& dataSourceName) : m_thread([this, dataSourceName] { Run(dataSourceName); })
+    {
+        m_done.acquire();
+    }
+    ~LookupTimingBareThread()
+    {
+        m_quit = true;
+        m_go.release();
+        m_thread.join();
+    }
+
+    // Runs `read` on the thread, with its connection, and gives what it gives.
+    qint64 Read(std::function<qint64(CDatabase&)> read)
+    {
+        m_read = std::move(read);
+        m_go.release();
+        m_done.acquire();
+        return m_result;
+    }
+
+private:
+    void Run(const QString& dataSourceName)
+    {
+        CDatabase db;
+        try {
+            db.Open(dataSourceName);
+        } catch (const CDBException& e) {
+            ADD_FAILURE() << e.m_strError.toStdString();
+        }
+        m_done.release();
+        for (;;) {
+            m_go.acquire();
+            if (m_quit)
+                break;
+            m_result = db.IsOpen() ? m_read(db) : 0;
+            m_done.release();
+        }
+    }
+
+    QSemaphore m_go;
+    QSemaphore m_done;
+    std::atomic<bool> m_quit{false};
+    std::function<qint64(CDatabase&)> m_read;
+    qint64 m_result = 0;
+    std::thread m_thread; // last: it starts when everything above is there
+};
+
 // The tree on 200,000 employees (the search's timing follows), against the bare client API
 // reading the same rows on a warm connection of its own. Prints the ratio, and fails above
 // the goal: a fill within 1.5x the bare read, and no stop of the window more than 50 ms
@@ -906,13 +959,13 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
 
     // The bare query: the same statement through the backend's own client API (SQLite's
     // library, the ODBC API with its columns bound and fetched as the program's reader binds
-    // and fetches them, libpq in single-row mode), read to its end on a connection of its
-    // own, opened before the clock starts and warmed by a first read. Each row is taken as
-    // the fill takes it: the id and the leaver flag as whole numbers, the three names copied
-    // from the client library's buffer and made into text a batch of rows at a time.
-    CDatabase db;
-    db.Open(CAppDatabase::GetDataSourceName());
-    auto bareRead = [&](const CSqlStatement& s, int expected) {
+    // and fetches them, libpq in single-row mode), read to its end on a thread and a
+    // connection of its own, opened before the clock starts and warmed by a first read. Each
+    // row is taken as the fill takes it: the id and the leaver flag as whole numbers, the
+    // three names copied from the client library's buffer and made into text a batch of rows
+    // at a time.
+    LookupTimingBareThread bareThread(CAppDatabase::GetDataSourceName());
+    auto bareOn = [&](CDatabase& db, const CSqlStatement& s, int expected) {
         const QString sql = db.Translate(s.sql);
         QList<QByteArray> texts = LookupTimingTexts(s.params);
         constexpr int kBatchRows = 5000;
@@ -1007,6 +1060,9 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
         EXPECT_EQ(rows, expected);
         EXPECT_GT(sum, 0);
         return ns;
+    };
+    auto bareRead = [&](const CSqlStatement& s, int expected) {
+        return bareThread.Read([&](CDatabase& db) { return bareOn(db, s, expected); });
     };
 
     auto median = [](std::vector<qint64> v) {

@@ -96,7 +96,7 @@ void CEmpSelect::OnRowsReady(const CEmpTreeBatch& batch)
 {
     if (batch.generation != m_generation)
         return; // rows of a fill that has since been replaced
-    m_model->AddEmployees(batch.rows);
+    m_model->AddEmployees(batch);
     if (m_thread)
         m_thread->BatchTaken();
     ShowCounts(batch.current, batch.left);
@@ -107,6 +107,8 @@ void CEmpSelect::OnFillEnded(quint64 generation, int end, int current, int left,
     if (generation != m_generation)
         return;
     m_endedGeneration = generation;
+    // The last rows for the lists a view shows go in now, not at the next batch.
+    m_model->PlaceWaiting();
     if (!error.isEmpty())
         AfxMessageBox(error);
     ShowCounts(current, left);

@@ -7,6 +7,9 @@
 #include <QElapsedTimer>
 #include <QMutexLocker>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 // Rows sent one by one at the start of a fill, so the first names show without delay.
@@ -30,6 +33,7 @@ CEmpTreeFillThread::~CEmpTreeFillThread()
         m_quit = true;
         // A fill under way sees it at its next row.
         requestInterruption();
+        m_eventRaised.store(true);
         m_wake.wakeAll();
     }
     wait();
@@ -84,11 +88,11 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
     m_room.acquire(m_room.available());
     m_room.release(kBatchesQueued);
 
-    CEmpTreeBatch batch;
-    batch.generation = job.generation;
-    // The names of the batch's rows, one after another; each row gets a share of it when
-    // the batch goes.
-    QString names;
+    // The batch under way is made in buffers kept for the whole fill, and copied out in one
+    // piece when it goes: the rows and names of the window's batches are then written once.
+    std::vector<CEmpTreeRow> rows;
+    rows.reserve(size_t(m_batchRows));
+    std::string names;
     QString name;
     QElapsedTimer sinceFlush;
     sinceFlush.start();
@@ -101,15 +105,16 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
     }
     m_eventRaised.store(true);
     auto flush = [&] {
-        if (batch.rows.isEmpty())
+        if (rows.empty())
             return;
-        for (CEmpTreeRow& row : batch.rows)
-            row.names = names;
-        const qsizetype used = names.size();
-        names = QString();
-        names.reserve(used + used / 4);
+        CEmpTreeBatch batch;
+        batch.generation = job.generation;
+        batch.rows = QList<CEmpTreeRow>(rows.cbegin(), rows.cend());
+        batch.names = QByteArray(names.data(), qsizetype(names.size()));
         batch.current = current;
         batch.left = left;
+        rows.clear();
+        names.clear();
         // Wait for the window to catch up, but not past a request to stop or to close.
         while (!m_room.tryAcquire(1, 10)) {
             if (isInterruptionRequested() || events.stop.IsSet() || events.closing.IsSet())
@@ -117,8 +122,23 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
         }
         emit rowsReady(batch);
         m_sent.release();
-        batch.rows.clear();
         sinceFlush.restart();
+    };
+    // A name at the end of the batch's names, as the client library holds it (UTF-8): the
+    // window makes the batch's text, so that the fill costs as little more than the reading
+    // as it can. Gives its length.
+    auto appendName = [&](const CRowReader& reader, int column) {
+        const size_t at = names.size();
+        const char* p = nullptr;
+        qsizetype n = 0;
+        if (reader.RawText(column, &p, &n)) {
+            names.append(p, size_t(n));
+        } else {
+            reader.Text(column, name);
+            if (!name.isEmpty())
+                names += name.toStdString();
+        }
+        return int(names.size() - at);
     };
 
     // The connection is opened for one data source and one signed-on user.
@@ -134,13 +154,13 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
         // The statement's columns: id, surname, first name, middle names, leaver flag.
         CStatementReader reader(db, job.statement.sql, job.statement.params);
         while (reader->Next()) {
-            if (isInterruptionRequested()) {
-                end = Abandoned;
-                break;
-            }
-            // The events' own test takes a lock: only when one of them has been set since
-            // the last test.
-            if (m_eventRaised.exchange(false)) {
+            // The events' own test takes a lock: only when one of them, or the request to
+            // end, has come since the last test.
+            if (m_eventRaised.load(std::memory_order_relaxed) && m_eventRaised.exchange(false)) {
+                if (isInterruptionRequested()) {
+                    end = Abandoned;
+                    break;
+                }
                 if (TestAutoEvent(events.stop)) {
                     end = Stopped;
                     break;
@@ -150,25 +170,19 @@ void CEmpTreeFillThread::RunFill(const Job& job, CDatabase& db, QString& openFor
                     break;
                 }
             }
-            CEmpTreeRow& row = batch.rows.emplace_back();
+            CEmpTreeRow& row = rows.emplace_back();
             row.empId = static_cast<long>(reader->Int64(0));
             row.left = reader->Int64(4) != 0;
-            row.surnameAt = names.size();
-            reader->Text(1, name);
-            names += name;
-            row.surnameLength = int(name.size());
-            reader->Text(2, name);
-            names += name;
-            row.firstnameLength = int(name.size());
-            reader->Text(3, name);
-            names += name;
-            row.middleNamesLength = int(name.size());
+            row.namesAt = int(names.size());
+            row.surnameLength = appendName(*reader, 1);
+            row.firstnameLength = appendName(*reader, 2);
+            row.middleNamesLength = appendName(*reader, 3);
             ++(row.left ? left : current);
             ++added;
             if (job.afterRow)
                 job.afterRow(added);
-            if (added <= kRowsShownAtOnce || batch.rows.size() >= m_batchRows ||
-                (added % kRowsBetweenClockReads == 0 && sinceFlush.elapsed() >= m_batchMs))
+            if (added <= kRowsShownAtOnce || rows.size() >= size_t(m_batchRows)
+                || (added % kRowsBetweenClockReads == 0 && sinceFlush.elapsed() >= m_batchMs))
                 flush();
         }
     } catch (const CDBException& e) {

@@ -3,6 +3,7 @@
 #include "employee/EmployeeLookupRules.h"
 
 #include <QAtomicInt>
+#include <QByteArray>
 #include <QList>
 #include <QMetaType>
 #include <QMutex>
@@ -19,29 +20,37 @@ class CDatabase;
 
 // One employee as the fill reads it. The window makes the item texts only for the items a
 // view shows, so the fill costs little more than the reading. The three names stand one
-// after another in a text the rows of one batch share: a fill of hundreds of thousands of
-// employees then makes one text for each batch rather than three for each employee.
+// after another in the names of the batch the row came in: a fill of hundreds of thousands
+// of employees then makes one text for each batch rather than three for each employee, and
+// a row is plain data, copied and freed in blocks. As the fill sends it, the row places its
+// names in the batch's UTF-8 bytes; the window turns the batch's names into a text of its
+// own, numbers it in `text`, and places the names in that text.
 struct CEmpTreeRow {
     long empId = 0;
-    bool left = false;
-    QString names; // shared: this row's names are a part of it
-    qsizetype surnameAt = 0;
+    int namesAt = 0; // where the surname starts
     int surnameLength = 0;
     int firstnameLength = 0;
     int middleNamesLength = 0;
+    quint32 text = 0; // the window's number of the batch's text
+    bool left = false;
 
-    QStringView Surname() const { return QStringView(names).sliced(surnameAt, surnameLength); }
-    QStringView Firstname() const { return QStringView(names).sliced(surnameAt + surnameLength, firstnameLength); }
-    QStringView MiddleNames() const
+    QStringView Surname(const QString& names) const { return QStringView(names).sliced(namesAt, surnameLength); }
+    QStringView Firstname(const QString& names) const
     {
-        return QStringView(names).sliced(surnameAt + surnameLength + firstnameLength, middleNamesLength);
+        return QStringView(names).sliced(namesAt + surnameLength, firstnameLength);
+    }
+    QStringView MiddleNames(const QString& names) const
+    {
+        return QStringView(names).sliced(namesAt + surnameLength + firstnameLength, middleNamesLength);
     }
 };
 
-// Rows handed to the window together, with the counts reached after them.
+// Rows handed to the window together, their names (UTF-8, one after another), and the
+// counts reached after them.
 struct CEmpTreeBatch {
     quint64 generation = 0;
     QList<CEmpTreeRow> rows;
+    QByteArray names;
     int current = 0;
     int left = 0;
 };
@@ -84,7 +93,7 @@ public:
     bool IsFilling() const { return m_busy.loadAcquire() != 0; }
 
     // Rows per batch after the first three, and the longest a batch waits before it goes.
-    int m_batchRows = 1000;
+    int m_batchRows = 5000;
     int m_batchMs = 50;
     // Released once for every signal sent, after it has been queued: whoever waits for the
     // fill can take each batch as it comes.
@@ -118,8 +127,8 @@ private:
 
     QSemaphore m_room{kBatchesQueued};
     QAtomicInt m_busy;
-    // Set whenever the stop or the closing event is set: the fill tests the events
-    // themselves only then.
+    // Set whenever the stop or the closing event is set or the worker is asked to end: the
+    // fill tests the events and the request themselves only then.
     std::atomic<bool> m_eventRaised{true};
     QMutex m_mutex;
     QWaitCondition m_wake;

@@ -1,22 +1,14 @@
 #include "EmpTreeModel.h"
 
-#include <QThreadPool>
+#include "platform/db/RowReader.h"
 
 #include <algorithm>
-#include <utility>
+#include <string_view>
 
 namespace {
 
-// Items freed at once by Reset; more are freed on a worker.
-constexpr size_t kFreeHereAtMost = 30000;
-
-// The letter group's place among the groups of a list: A to Z, then "!".
-int SlotOfGroup(const QString& letter, int groups)
-{
-    return letter == kTreeOtherGroup ? groups - 1 : letter.at(0).unicode() - u'A';
-}
-
-// The place of the group a name goes under (see TreeGroupOf), without making its text.
+// The place of the group a name goes under (see TreeGroupOf), without making its text:
+// A to Z, then "!".
 int SlotOfName(QStringView name, int groups)
 {
     const char16_t c = name.isEmpty() ? u'!' : name.at(0).toUpper().unicode();
@@ -34,48 +26,48 @@ CEmpTreeModel::~CEmpTreeModel() = default;
 
 CEmpTreeModel::Node* CEmpTreeModel::NewNode(Node* parent)
 {
-    Node& n = m_nodes.emplace_back();
-    n.parent = parent;
-    return &n;
+    m_nodes.push_back(std::make_unique<Node>());
+    Node* n = m_nodes.back().get();
+    n->parent = parent;
+    return n;
 }
 
 void CEmpTreeModel::Reset()
 {
     beginResetModel();
-    m_top.children.clear();
-    // Hundreds of thousands of items take tens of milliseconds to free: a worker frees
-    // them, so that Refresh does not hold up the window. Nothing refers to them once the
-    // views have been told of the reset.
-    if (m_nodes.size() > kFreeHereAtMost) {
-        // Only the worker holds them, so they are never freed here.
-        auto* old = new std::pair<BlockStore<CEmpTreeRow>, BlockStore<Node>>(std::move(m_employees), std::move(m_nodes));
-        QThreadPool::globalInstance()->start([old] { delete old; });
-    }
+    m_top.nodes.clear();
     m_nodes.clear();
+    // The rows' buffer keeps its size for the next fill, which is most likely a Refresh.
     m_employees.clear();
+    m_texts.clear();
     std::fill(&m_groups[0][0], &m_groups[0][0] + 2 * kGroups, nullptr);
+    m_anyWaiting = false;
+    m_sincePlaced.invalidate();
     const QString texts[3] = {kTreeRootSurname, kTreeRootForename, kTreeRootEmployeeId};
     for (int i = 0; i < 3; ++i) {
         Node* root = NewNode(&m_top);
         root->text = texts[i];
-        m_top.children.push_back(root);
+        root->list = Root(i);
+        m_top.nodes.push_back(root);
         m_roots[i] = root;
     }
-    // The id list takes its rows in the order they come.
+    // The id list takes its rows in the order they come; a view sees them once it opens it.
     m_roots[EmployeeIdRoot]->lazy = true;
-    m_roots[EmployeeIdRoot]->keepOrder = true;
     endResetModel();
 }
 
 CEmpTreeModel::Node* CEmpTreeModel::NodeOf(const QModelIndex& index) const
 {
-    return index.isValid() ? static_cast<Node*>(index.internalPointer()) : const_cast<Node*>(&m_top);
+    if (!index.isValid())
+        return const_cast<Node*>(&m_top);
+    const Node* parent = static_cast<const Node*>(index.internalPointer());
+    return size_t(index.row()) < parent->nodes.size() ? parent->nodes[size_t(index.row())] : nullptr;
 }
 
 int CEmpTreeModel::RowOf(const Node* node) const
 {
     // Only roots and groups are asked for (27 siblings at most).
-    const std::vector<Node*>& siblings = node->parent->children;
+    const std::vector<Node*>& siblings = node->parent->nodes;
     const auto it = std::find(siblings.begin(), siblings.end(), node);
     return it == siblings.end() ? -1 : int(it - siblings.begin());
 }
@@ -84,97 +76,89 @@ QModelIndex CEmpTreeModel::IndexOf(Node* node) const
 {
     if (!node || node == &m_top)
         return QModelIndex();
-    return createIndex(RowOf(node), 0, node);
+    return createIndex(RowOf(node), 0, node->parent);
 }
 
-QString CEmpTreeModel::TextOf(const Node* node) const
+size_t CEmpTreeModel::ChildCount(const Node* node) const
 {
-    const CEmpTreeRow* e = node->emp;
-    if (!e)
-        return node->text;
-    switch (node->list) {
+    if (node == m_roots[EmployeeIdRoot])
+        return m_employees.size();
+    return node->nodes.size() + node->employees.size();
+}
+
+QString CEmpTreeModel::TextOf(Root list, quint32 employee) const
+{
+    const CEmpTreeRow& e = m_employees[employee];
+    const QString& names = m_texts[e.text];
+    switch (list) {
     case SurnameRoot:
-        return SurnameTreeText(e->Surname(), e->Firstname(), e->MiddleNames(), e->left);
+        return SurnameTreeText(e.Surname(names), e.Firstname(names), e.MiddleNames(names), e.left);
     case ForenameRoot:
-        return ForenameTreeText(e->Surname(), e->Firstname(), e->MiddleNames(), e->left);
+        return ForenameTreeText(e.Surname(names), e.Firstname(names), e.MiddleNames(names), e.left);
     case EmployeeIdRoot:
         break;
     }
-    return EmployeeIdTreeText(e->empId, e->Surname(), e->Firstname(), e->MiddleNames(), e->left);
+    return EmployeeIdTreeText(e.empId, e.Surname(names), e.Firstname(names), e.MiddleNames(names), e.left);
 }
 
-const QString& CEmpTreeModel::KeyOf(const Node* node) const
+void CEmpTreeModel::KeyOf(Root list, quint32 employee, QString& key) const
 {
-    // A node's text never changes, so its key is made once and kept.
-    if (node->key.isNull())
-        node->key = TreeSortKey(TextOf(node));
-    return node->key;
+    const CEmpTreeRow& e = m_employees[employee];
+    const QString& names = m_texts[e.text];
+    if (list == SurnameRoot)
+        SurnameTreeSortKey(e.Surname(names), e.Firstname(names), e.MiddleNames(names), e.left, key);
+    else
+        ForenameTreeSortKey(e.Surname(names), e.Firstname(names), e.MiddleNames(names), e.left, key);
+}
+
+void CEmpTreeModel::SortEmployees(Root list, std::vector<quint32>& employees) const
+{
+    if (employees.size() < 2)
+        return;
+    // Each key made once, all in one text; equal keys keep the order the rows came in,
+    // which is the order of their numbers.
+    struct Keyed {
+        quint32 employee;
+        qsizetype at;
+        qsizetype size;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(employees.size());
+    QString keys;
+    for (quint32 e : employees) {
+        KeyOf(list, e, m_keyA);
+        keyed.push_back(Keyed{e, keys.size(), m_keyA.size()});
+        keys += m_keyA;
+    }
+    // Compared as QString compares them, unit by unit, here without a call for each pair:
+    // keys of one group often share most of their length.
+    const std::u16string_view all(reinterpret_cast<const char16_t*>(keys.constData()), size_t(keys.size()));
+    std::sort(keyed.begin(), keyed.end(), [all](const Keyed& a, const Keyed& b) {
+        const int c = all.substr(size_t(a.at), size_t(a.size)).compare(all.substr(size_t(b.at), size_t(b.size)));
+        return c != 0 ? c < 0 : a.employee < b.employee;
+    });
+    for (size_t i = 0; i < keyed.size(); ++i)
+        employees[i] = keyed[i].employee;
 }
 
 void CEmpTreeModel::SortIfNeeded(Node* node) const
 {
-    if (node->sorted || node->keepOrder)
+    if (node->sorted)
         return;
-    // Each text made and folded once, then a stable sort: equal texts keep their arrival order.
-    std::vector<std::pair<QString, Node*>> keyed;
-    keyed.reserve(node->children.size());
-    for (Node* child : node->children)
-        keyed.emplace_back(KeyOf(child), child);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (size_t i = 0; i < keyed.size(); ++i)
-        node->children[i] = keyed[i].second;
+    SortEmployees(node->list, node->employees);
     node->sorted = true;
 }
 
-void CEmpTreeModel::InsertSorted(Node* parent, Node* child)
+void CEmpTreeModel::InsertGroup(Node* root, Node* group)
 {
-    SortIfNeeded(parent);
-    // After every sibling that does not sort after it: equal texts keep their arrival order.
-    const QString& key = KeyOf(child);
-    const auto it = std::upper_bound(parent->children.begin(), parent->children.end(), key,
-                                     [this](const QString& k, const Node* n) { return k < KeyOf(n); });
-    const int row = int(it - parent->children.begin());
-    beginInsertRows(IndexOf(parent), row, row);
-    parent->children.insert(parent->children.begin() + row, child);
+    // Among the groups: "!" before the letters.
+    const QString key = TreeSortKey(group->text);
+    const auto it = std::upper_bound(root->nodes.begin(), root->nodes.end(), key,
+                                     [](const QString& k, const Node* n) { return k < TreeSortKey(n->text); });
+    const int row = int(it - root->nodes.begin());
+    beginInsertRows(IndexOf(root), row, row);
+    root->nodes.insert(root->nodes.begin() + row, group);
     endInsertRows();
-}
-
-void CEmpTreeModel::InsertBatch(Node* parent, std::vector<Node*>& batch)
-{
-    if (batch.empty())
-        return;
-    SortIfNeeded(parent);
-    auto less = [this](const Node* a, const Node* b) { return KeyOf(a) < KeyOf(b); };
-    // Equal texts keep their arrival order: within the batch, and after the rows already shown.
-    std::stable_sort(batch.begin(), batch.end(), less);
-    std::vector<Node*>& children = parent->children;
-    // Each run of the batch that falls between the same two shown rows goes in with one
-    // insertion at its place, so a view moves only the rows after it and keeps its layout
-    // of the rest. The places are found on the rows as they stand; inserting from the last
-    // run back leaves the places of the earlier runs where they were found.
-    struct Run {
-        qsizetype at;    // place among the shown rows
-        qsizetype first; // the run's first row in the batch
-        qsizetype size;
-    };
-    std::vector<Run> runs;
-    auto from = children.begin();
-    for (qsizetype i = 0; i < qsizetype(batch.size());) {
-        from = std::upper_bound(from, children.end(), batch[size_t(i)], less);
-        // The run: the rows of the batch that sort before the shown row found.
-        const auto next = from == children.end()
-            ? batch.end()
-            : std::partition_point(batch.begin() + i, batch.end(), [&](const Node* n) { return less(n, *from); });
-        const qsizetype end = next - batch.begin();
-        runs.push_back(Run{from - children.begin(), i, end - i});
-        i = end;
-    }
-    const QModelIndex parentIndex = IndexOf(parent);
-    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-        beginInsertRows(parentIndex, int(run->at), int(run->at + run->size) - 1);
-        children.insert(children.begin() + run->at, batch.begin() + run->first, batch.begin() + run->first + run->size);
-        endInsertRows();
-    }
 }
 
 CEmpTreeModel::Node* CEmpTreeModel::GroupFor(Root root, QStringView name)
@@ -183,84 +167,190 @@ CEmpTreeModel::Node* CEmpTreeModel::GroupFor(Root root, QStringView name)
     if (!group) {
         group = NewNode(m_roots[root]);
         group->text = TreeGroupOf(name);
+        group->list = root;
         group->lazy = true;
-        InsertSorted(m_roots[root], group);
+        InsertGroup(m_roots[root], group);
     }
     return group;
 }
 
-void CEmpTreeModel::AddEmployees(const QList<CEmpTreeRow>& rows)
+void CEmpTreeModel::AddEmployees(const CEmpTreeBatch& batch)
 {
-    if (rows.isEmpty())
+    if (batch.rows.isEmpty())
         return;
-    Node* idRoot = m_roots[EmployeeIdRoot];
-    const int idFirst = int(idRoot->children.size());
-    if (idRoot->fetched)
-        beginInsertRows(IndexOf(idRoot), idFirst, idFirst + int(rows.size()) - 1);
-    const size_t firstNew = m_employees.size();
-    for (const CEmpTreeRow& row : rows) {
-        const CEmpTreeRow* e = &m_employees.emplace_back(row);
-        Node* item = NewNode(idRoot);
-        item->emp = e;
-        item->list = EmployeeIdRoot;
-        idRoot->children.push_back(item);
-    }
-    if (idRoot->fetched)
-        endInsertRows();
-
-    // Rows for the lists a view shows go in per list, in one insertion each.
-    std::vector<Node*> batches[2][kGroups];
-    for (size_t i = firstNew; i < m_employees.size(); ++i) {
-        const CEmpTreeRow* e = &m_employees[i];
-        for (Root list : {SurnameRoot, ForenameRoot}) {
-            Node* group = GroupFor(list, list == SurnameRoot ? e->Surname() : e->Firstname());
-            Node* item = NewNode(group);
-            item->emp = e;
-            item->list = list;
-            if (group->fetched) {
-                batches[list][SlotOfGroup(group->text, kGroups)].push_back(item);
-            } else {
-                // Nobody shows this list yet: keep the row and put the list in order later.
-                group->children.push_back(item);
-                group->sorted = group->children.size() <= 1;
+    const quint32 text = quint32(m_texts.size());
+    const size_t first = m_employees.size();
+    m_employees.insert(m_employees.end(), batch.rows.cbegin(), batch.rows.cend());
+    // The batch's names as a text: all at once when they are plain ASCII (each byte one
+    // character, so every name keeps its place), else name by name.
+    char high = 0;
+    for (const char c : batch.names)
+        high |= c;
+    QString names;
+    if ((high & 0x80) == 0) {
+        names = QString::fromLatin1(batch.names);
+    } else {
+        names.reserve(batch.names.size());
+        QString name;
+        for (size_t i = first; i < m_employees.size(); ++i) {
+            CEmpTreeRow& e = m_employees[i];
+            const char* p = batch.names.constData() + e.namesAt;
+            e.namesAt = int(names.size());
+            for (int* length : {&e.surnameLength, &e.firstnameLength, &e.middleNamesLength}) {
+                RowText::Decode(p, *length, name);
+                p += *length;
+                names += name;
+                *length = int(name.size());
             }
         }
     }
-    for (Root list : {SurnameRoot, ForenameRoot}) {
-        for (int slot = 0; slot < kGroups; ++slot)
-            InsertBatch(m_groups[list][slot], batches[list][slot]);
+    m_texts.push_back(std::move(names));
+    const QString& texts = m_texts.back();
+    for (size_t i = first; i < m_employees.size(); ++i) {
+        CEmpTreeRow& e = m_employees[i];
+        e.text = text;
+        for (Root list : {SurnameRoot, ForenameRoot}) {
+            Node* group = GroupFor(list, list == SurnameRoot ? e.Surname(texts) : e.Firstname(texts));
+            if (group->fetched) {
+                group->waiting.push_back(quint32(i));
+                m_anyWaiting = true;
+            } else {
+                // Nobody shows this group yet: keep the row and put the group in order later.
+                group->employees.push_back(quint32(i));
+                if (group->employees.size() > 1)
+                    group->sorted = false;
+            }
+        }
     }
+    if (m_roots[EmployeeIdRoot]->fetched)
+        m_anyWaiting = true;
+    if (m_anyWaiting && (!m_sincePlaced.isValid() || m_sincePlaced.elapsed() >= kPlaceEveryMs))
+        PlaceWaiting();
+}
+
+void CEmpTreeModel::PlaceWaiting()
+{
+    if (!m_anyWaiting)
+        return;
+    m_anyWaiting = false;
+    m_sincePlaced.start();
+    Node* idRoot = m_roots[EmployeeIdRoot];
+    if (idRoot->fetched && idRoot->shown < m_employees.size()) {
+        beginInsertRows(IndexOf(idRoot), int(idRoot->shown), int(m_employees.size()) - 1);
+        idRoot->shown = m_employees.size();
+        endInsertRows();
+    }
+    for (Node* const* groups : m_groups) {
+        for (int slot = 0; slot < kGroups; ++slot) {
+            if (groups[slot])
+                PlaceWaiting(groups[slot]);
+        }
+    }
+}
+
+void CEmpTreeModel::PlaceWaiting(Node* group)
+{
+    std::vector<quint32>& batch = group->waiting;
+    if (batch.empty())
+        return;
+    SortIfNeeded(group);
+    SortEmployees(group->list, batch);
+    std::vector<quint32>& shown = group->employees;
+    const Root list = group->list;
+    // Each run of the waiting rows that falls between the same two shown rows goes in with
+    // one insertion at its place, so a view moves only the rows after it. The places are
+    // found on the rows as they stand; inserting from the last run back leaves the places
+    // of the earlier runs where they were found. A waiting row came after every shown one,
+    // so among equal keys it goes after them.
+    struct Run {
+        qsizetype at;    // place among the shown rows
+        qsizetype first; // the run's first row among the waiting ones
+        qsizetype size;
+    };
+    std::vector<Run> runs;
+    auto from = shown.begin();
+    for (qsizetype i = 0; i < qsizetype(batch.size());) {
+        KeyOf(list, batch[size_t(i)], m_keyA);
+        from = std::upper_bound(from, shown.end(), 0, [&](int, quint32 e) {
+            KeyOf(list, e, m_keyB);
+            return m_keyA < m_keyB;
+        });
+        qsizetype end = qsizetype(batch.size());
+        if (from != shown.end()) {
+            // The run: the waiting rows that sort before the shown row found.
+            KeyOf(list, *from, m_keyB);
+            end = std::partition_point(batch.begin() + i + 1, batch.end(),
+                                       [&](quint32 e) {
+                                           KeyOf(list, e, m_keyA);
+                                           return m_keyA < m_keyB;
+                                       })
+                - batch.begin();
+        }
+        runs.push_back(Run{from - shown.begin(), i, end - i});
+        i = end;
+    }
+    // The runs go in from the last back through a gap that starts at the end of the shown
+    // rows, as wide as the rows still to go in: before each insertion the gap is moved down
+    // to the run's place (only the rows between its old and new place move, each row once
+    // in all), and the run fills the top of it. Before and after each insertion the rows the
+    // views know stand around the gap in their order, so a group of tens of thousands takes
+    // thousands of rows at a time without moving all of its rows for each run.
+    const size_t count = shown.size();
+    shown.resize(count + batch.size());
+    group->gapAt = count;
+    group->gapSize = batch.size();
+    const QModelIndex groupIndex = IndexOf(group);
+    for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
+        const size_t at = size_t(run->at);
+        std::move_backward(shown.begin() + qsizetype(at), shown.begin() + qsizetype(group->gapAt),
+                           shown.begin() + qsizetype(group->gapAt + group->gapSize));
+        group->gapAt = at;
+        beginInsertRows(groupIndex, int(at), int(at) + int(run->size) - 1);
+        group->gapSize -= size_t(run->size);
+        std::copy(batch.begin() + run->first, batch.begin() + run->first + run->size,
+                  shown.begin() + qsizetype(at + group->gapSize));
+        group->shown += size_t(run->size);
+        endInsertRows();
+    }
+    batch.clear();
 }
 
 long CEmpTreeModel::ItemData(const QModelIndex& index) const
 {
-    const Node* n = index.isValid() ? NodeOf(index) : nullptr;
-    return n && n->emp ? n->emp->empId : 0;
+    if (!index.isValid() || NodeOf(index))
+        return 0;
+    return m_employees[EmployeeAt(static_cast<const Node*>(index.internalPointer()), index.row())].empId;
 }
 
 QString CEmpTreeModel::ItemText(const QModelIndex& index) const
 {
-    return index.isValid() ? TextOf(NodeOf(index)) : QString();
+    return index.isValid() ? data(index).toString() : QString();
 }
 
 QStringList CEmpTreeModel::TextsOf(const Node* node) const
 {
     QStringList out;
-    out.reserve(qsizetype(node->children.size()));
-    for (const Node* n : node->children)
-        out << TextOf(n);
+    const size_t count = ChildCount(node);
+    out.reserve(qsizetype(count));
+    for (size_t i = 0; i < count; ++i) {
+        if (!node->nodes.empty())
+            out << node->nodes[i]->text;
+        else
+            out << TextOf(node->list, EmployeeAt(node, int(i)));
+    }
     return out;
 }
 
-QStringList CEmpTreeModel::RootChildTexts(Root root) const
+QStringList CEmpTreeModel::RootChildTexts(Root root)
 {
-    SortIfNeeded(m_roots[root]);
+    PlaceWaiting();
     return TextsOf(m_roots[root]);
 }
 
-QStringList CEmpTreeModel::GroupTexts(Root root, const QString& group) const
+QStringList CEmpTreeModel::GroupTexts(Root root, const QString& group)
 {
-    for (Node* g : m_roots[root]->children) {
+    PlaceWaiting();
+    for (Node* g : m_roots[root]->nodes) {
         if (g->text == group) {
             SortIfNeeded(g);
             return TextsOf(g);
@@ -276,7 +366,7 @@ QModelIndex CEmpTreeModel::RootIndex(Root root) const
 
 QModelIndex CEmpTreeModel::GroupIndex(Root root, const QString& group) const
 {
-    for (Node* g : m_roots[root]->children) {
+    for (Node* g : m_roots[root]->nodes) {
         if (g->text == group)
             return IndexOf(g);
     }
@@ -285,19 +375,21 @@ QModelIndex CEmpTreeModel::GroupIndex(Root root, const QString& group) const
 
 QModelIndex CEmpTreeModel::EmployeeIndex(Root root, long empId)
 {
+    PlaceWaiting();
     auto find = [&](Node* list) -> QModelIndex {
-        const QModelIndex parentIndex = IndexOf(list);
-        if (canFetchMore(parentIndex))
-            fetchMore(parentIndex);
-        for (size_t i = 0; i < list->children.size(); ++i) {
-            if (list->children[i]->emp && list->children[i]->emp->empId == empId)
-                return createIndex(int(i), 0, list->children[i]);
+        const QModelIndex listIndex = IndexOf(list);
+        if (canFetchMore(listIndex))
+            fetchMore(listIndex);
+        const int count = rowCount(listIndex);
+        for (int row = 0; row < count; ++row) {
+            if (m_employees[EmployeeAt(list, row)].empId == empId)
+                return createIndex(row, 0, list);
         }
         return QModelIndex();
     };
     if (root == EmployeeIdRoot)
         return find(m_roots[root]);
-    for (Node* g : m_roots[root]->children) {
+    for (Node* g : m_roots[root]->nodes) {
         const QModelIndex found = find(g);
         if (found.isValid())
             return found;
@@ -311,15 +403,14 @@ QModelIndex CEmpTreeModel::index(int row, int column, const QModelIndex& parent)
 {
     if (column != 0 || row < 0 || row >= rowCount(parent))
         return QModelIndex();
-    Node* p = NodeOf(parent);
-    return createIndex(row, 0, p->children[size_t(row)]);
+    return createIndex(row, 0, NodeOf(parent));
 }
 
 QModelIndex CEmpTreeModel::parent(const QModelIndex& child) const
 {
     if (!child.isValid())
         return QModelIndex();
-    return IndexOf(NodeOf(child)->parent);
+    return IndexOf(static_cast<Node*>(child.internalPointer()));
 }
 
 int CEmpTreeModel::rowCount(const QModelIndex& parent) const
@@ -327,9 +418,9 @@ int CEmpTreeModel::rowCount(const QModelIndex& parent) const
     if (parent.column() > 0)
         return 0;
     const Node* p = NodeOf(parent);
-    if (p->lazy && !p->fetched)
+    if (!p)
         return 0;
-    return int(p->children.size());
+    return int(p->lazy ? p->shown : ChildCount(p));
 }
 
 int CEmpTreeModel::columnCount(const QModelIndex&) const
@@ -339,40 +430,43 @@ int CEmpTreeModel::columnCount(const QModelIndex&) const
 
 QVariant CEmpTreeModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid())
+    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::UserRole))
         return QVariant();
-    const Node* n = NodeOf(index);
-    if (role == Qt::DisplayRole)
-        return TextOf(n);
+    if (const Node* n = NodeOf(index))
+        return role == Qt::DisplayRole ? QVariant(n->text) : QVariant(qlonglong(0));
+    const Node* list = static_cast<const Node*>(index.internalPointer());
+    const quint32 employee = EmployeeAt(list, index.row());
     if (role == Qt::UserRole)
-        return qlonglong(n->emp ? n->emp->empId : 0);
-    return QVariant();
+        return qlonglong(m_employees[employee].empId);
+    return TextOf(list->list, employee);
 }
 
 bool CEmpTreeModel::hasChildren(const QModelIndex& parent) const
 {
     if (parent.column() > 0)
         return false;
-    return !NodeOf(parent)->children.empty();
+    const Node* p = NodeOf(parent);
+    return p && ChildCount(p) > 0;
 }
 
 bool CEmpTreeModel::canFetchMore(const QModelIndex& parent) const
 {
     const Node* p = NodeOf(parent);
-    return p->lazy && !p->fetched && !p->children.empty();
+    return p && p->lazy && !p->fetched && ChildCount(p) > 0;
 }
 
 void CEmpTreeModel::fetchMore(const QModelIndex& parent)
 {
     Node* p = NodeOf(parent);
-    if (!p->lazy || p->fetched)
+    if (!p || !p->lazy || p->fetched)
         return;
-    SortIfNeeded(p);
-    if (p->children.empty()) {
-        p->fetched = true;
-        return;
-    }
-    beginInsertRows(parent, 0, int(p->children.size()) - 1);
+    // Fetched before the views are told: whoever they call on meanwhile finds nothing more to fetch.
     p->fetched = true;
+    SortIfNeeded(p);
+    const size_t count = ChildCount(p);
+    if (count == 0)
+        return;
+    beginInsertRows(parent, 0, int(count) - 1);
+    p->shown = count;
     endInsertRows();
 }

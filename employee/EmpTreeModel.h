@@ -3,12 +3,10 @@
 #include "employee/EmpTreeFillThread.h"
 
 #include <QAbstractItemModel>
+#include <QElapsedTimer>
 #include <QStringList>
 
-#include <cstddef>
 #include <memory>
-#include <new>
-#include <utility>
 #include <vector>
 
 // The employee tree: three roots ("Surname", "Forename", "Employee ID"), the letter groups
@@ -16,23 +14,29 @@
 // and the id list in the order the rows came. Each item carries a value: 0 for the roots
 // and the groups, the employee id for an employee.
 //
-// Tens of thousands of employees arrive while the window is in use, so the model does as
-// little as it can for each: an employee is kept once, its three items only point at it,
-// and their texts are made when something asks for them. A list that no view has opened
-// yet takes its rows without telling the views and is put in order when a view opens it
-// (fetchMore) or a caller reads it; a list a view shows takes each row in its place with
-// the usual insert notifications.
+// Hundreds of thousands of employees arrive while the window is in use, so the model does
+// as little as it can for each: an employee is one row of plain data, its place in a list
+// one number, and the item texts are made when something asks for them. A list that no view
+// has opened yet takes its rows without telling the views and is put in order when a view
+// opens it (fetchMore) or a caller reads it. A list a view shows takes the rows that came
+// for it in their places, with the usual insert notifications, at most every
+// kPlaceEveryMs: a view lays a list out again whole for every insertion, so placing each
+// batch as it came would cost the window that layout hundreds of times over.
 class CEmpTreeModel : public QAbstractItemModel {
 public:
     enum Root : int { SurnameRoot = 0, ForenameRoot = 1, EmployeeIdRoot = 2 };
+    // The longest rows wait for a list a view shows while more rows come.
+    static constexpr int kPlaceEveryMs = 100;
 
     explicit CEmpTreeModel(QObject* parent = nullptr);
     ~CEmpTreeModel() override;
 
     // Deletes every item and adds the three empty roots.
     void Reset();
-    // Places a batch of employees in the three lists.
-    void AddEmployees(const QList<CEmpTreeRow>& rows);
+    // Takes a batch of employees into the three lists.
+    void AddEmployees(const CEmpTreeBatch& batch);
+    // Puts the rows waiting for the lists views show in their places now (the fill's end).
+    void PlaceWaiting();
 
     // The value an item carries (0 for a root, a group or no item).
     long ItemData(const QModelIndex& index) const;
@@ -40,15 +44,16 @@ public:
 
     // What the lists hold, in the order a user sees it, whether or not a view has opened
     // them: the texts under a root (the letter groups, or the id list), and the texts of
-    // one letter group of a name root (empty when the group does not exist).
-    QStringList RootChildTexts(Root root) const;
-    QStringList GroupTexts(Root root, const QString& group) const;
+    // one letter group of a name root (empty when the group does not exist). Rows waiting
+    // for a shown list are placed first.
+    QStringList RootChildTexts(Root root);
+    QStringList GroupTexts(Root root, const QString& group);
     // The index of a root, of a letter group, and of an employee's item in a list (invalid
     // when there is none); asking for an item opens its list as a view would.
     QModelIndex RootIndex(Root root) const;
     QModelIndex GroupIndex(Root root, const QString& group) const;
     QModelIndex EmployeeIndex(Root root, long empId);
-    // Employees placed since the last Reset.
+    // Employees taken since the last Reset.
     int EmployeeCount() const { return int(m_employees.size()); }
 
     // QAbstractItemModel
@@ -62,61 +67,22 @@ public:
     void fetchMore(const QModelIndex& parent) override;
 
 private:
-    // Items kept in blocks of thousands: each stays at its address, and a large fill costs a
-    // few hundred allocations rather than one for every few items. An item is made when it is
-    // added, in memory it is the first to write to, rather than with all of its block at once.
-    template <typename T>
-    class BlockStore {
-    public:
-        BlockStore() = default;
-        BlockStore(BlockStore&& other) noexcept
-            : m_blocks(std::move(other.m_blocks)), m_size(std::exchange(other.m_size, 0))
-        {
-            other.m_blocks.clear();
-        }
-        BlockStore& operator=(BlockStore&&) = delete;
-        BlockStore(const BlockStore&) = delete;
-        ~BlockStore() { clear(); }
-
-        template <typename... Args>
-        T& emplace_back(Args&&... args)
-        {
-            if (m_size == m_blocks.size() * kBlock)
-                m_blocks.push_back(std::make_unique_for_overwrite<Slot[]>(kBlock));
-            T* item = ::new (static_cast<void*>(m_blocks.back()[m_size % kBlock].bytes)) T(std::forward<Args>(args)...);
-            ++m_size;
-            return *item;
-        }
-        T& operator[](size_t i) { return *std::launder(reinterpret_cast<T*>(m_blocks[i / kBlock][i % kBlock].bytes)); }
-        size_t size() const { return m_size; }
-        void clear()
-        {
-            for (size_t i = 0; i < m_size; ++i)
-                (*this)[i].~T();
-            m_blocks.clear();
-            m_size = 0;
-        }
-
-    private:
-        struct Slot {
-            alignas(T) std::byte bytes[sizeof(T)];
-        };
-        static constexpr size_t kBlock = 4096;
-        std::vector<std::unique_ptr<Slot[]>> m_blocks;
-        size_t m_size = 0;
-    };
-
+    // The top, a root or a letter group. An index's internal pointer is the node of its
+    // parent: a root or a group is its parent's `nodes[row]`, an employee its list's
+    // `employees[row]` (the id list's row is the employee's number itself).
     struct Node {
-        QString text;                   // a root or a group
-        const CEmpTreeRow* emp = nullptr; // an employee's item
+        QString text;
         Node* parent = nullptr;
-        std::vector<Node*> children;
-        Root list = SurnameRoot; // the list an employee's item stands in (beside the flags: no padding)
-        bool lazy = false;      // holds employees: shown to views only once fetched
-        bool fetched = false;   // a view has opened it: rows go in with notifications
-        bool sorted = true;     // children in sibling order (an unopened list may lag)
-        bool keepOrder = false; // the id list keeps the order the rows came in
-        mutable QString key;    // the sort key, made once (see KeyOf)
+        Root list = SurnameRoot;        // the list a root or group belongs to
+        std::vector<Node*> nodes;       // the roots under the top, the groups under a name root
+        std::vector<quint32> employees; // a group's employees, numbers in m_employees
+        std::vector<quint32> waiting;   // come for a group a view shows, not yet placed
+        size_t shown = 0;               // children the views know of (a node that holds employees)
+        size_t gapAt = 0;               // while waiting rows go in: the gap among `employees`
+        size_t gapSize = 0;             // (none at other times)
+        bool lazy = false;              // holds employees: shown to views only once fetched
+        bool fetched = false;           // a view has opened it
+        bool sorted = true;             // employees in sibling order (an unopened group may lag)
     };
     // The letter groups of a name list: A to Z, then "!".
     static constexpr int kGroups = 27;
@@ -126,17 +92,32 @@ private:
     int RowOf(const Node* node) const;
     Node* NewNode(Node* parent);
     Node* GroupFor(Root root, QStringView name);
-    QString TextOf(const Node* node) const;
-    const QString& KeyOf(const Node* node) const;
-    void InsertSorted(Node* parent, Node* child);
-    // A batch of new children of a shown list, each in its place.
-    void InsertBatch(Node* parent, std::vector<Node*>& batch);
+    // How many children a node has, shown to views or not.
+    size_t ChildCount(const Node* node) const;
+    quint32 EmployeeAt(const Node* list, int row) const
+    {
+        if (list == m_roots[EmployeeIdRoot])
+            return quint32(row);
+        return list->employees[size_t(row) < list->gapAt ? size_t(row) : size_t(row) + list->gapSize];
+    }
+    QString TextOf(Root list, quint32 employee) const;
+    // The sort key of an employee's item in a name list, into `key`.
+    void KeyOf(Root list, quint32 employee, QString& key) const;
+    // Employees in sibling order: by key, equal keys in the order they came.
+    void SortEmployees(Root list, std::vector<quint32>& employees) const;
     void SortIfNeeded(Node* node) const;
+    void InsertGroup(Node* root, Node* group);
+    void PlaceWaiting(Node* group);
     QStringList TextsOf(const Node* node) const;
 
-    BlockStore<CEmpTreeRow> m_employees; // each employee once; addresses stay put
-    BlockStore<Node> m_nodes;            // owns every node; addresses stay put
+    std::vector<CEmpTreeRow> m_employees;       // in the order they came: the id list
+    std::vector<QString> m_texts;               // the batches' names (CEmpTreeRow::text)
+    std::vector<std::unique_ptr<Node>> m_nodes; // the roots and groups; addresses stay put
     Node m_top;
     Node* m_roots[3] = {nullptr, nullptr, nullptr};
     Node* m_groups[2][kGroups] = {};
+    bool m_anyWaiting = false;   // rows wait for a shown list
+    QElapsedTimer m_sincePlaced; // since rows were last placed in shown lists
+    mutable QString m_keyA;      // buffers for keys compared one pair at a time
+    mutable QString m_keyB;
 };

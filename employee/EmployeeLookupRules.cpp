@@ -1,5 +1,8 @@
 #include "EmployeeLookupRules.h"
 
+#include <array>
+#include <span>
+
 QString TreeGroupOf(QStringView name)
 {
     if (name.isEmpty())
@@ -12,8 +15,19 @@ QString TreeGroupOf(QStringView name)
 
 namespace {
 
+// The parts of the name lists' texts, before the leaver's suffix.
+std::array<QStringView, 5> SurnameParts(QStringView surname, QStringView firstname, QStringView middleNames)
+{
+    return {surname, u", ", firstname, u" ", middleNames};
+}
+
+std::array<QStringView, 5> ForenameParts(QStringView surname, QStringView firstname, QStringView middleNames)
+{
+    return {firstname, u" ", middleNames, u", ", surname};
+}
+
 // The parts one after another, and the leaver's suffix.
-QString Joined(std::initializer_list<QStringView> parts, bool left)
+QString Joined(std::span<const QStringView> parts, bool left)
 {
     qsizetype size = left ? kTreeLeftSuffix.size() : 0;
     for (QStringView part : parts)
@@ -27,27 +41,65 @@ QString Joined(std::initializer_list<QStringView> parts, bool left)
     return text;
 }
 
+// TreeSortKey of the joined parts, into `key`. Case folding leaves ASCII as it is but for
+// the capitals; any other character takes the general folding of the whole text.
+void FoldedInto(std::span<const QStringView> parts, bool left, QString& key)
+{
+    qsizetype size = left ? kTreeLeftSuffix.size() : 0;
+    for (QStringView part : parts)
+        size += part.size();
+    key.resize(size);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    auto fold = [&out](QStringView part) {
+        for (const QChar c : part) {
+            const char16_t u = c.unicode();
+            if (u >= 0x80)
+                return false;
+            *out++ = u >= u'A' && u <= u'Z' ? char16_t(u + (u'a' - u'A')) : u;
+        }
+        return true;
+    };
+    bool ascii = true;
+    for (QStringView part : parts)
+        ascii = ascii && fold(part);
+    if (ascii && left)
+        ascii = fold(kTreeLeftSuffix);
+    if (!ascii)
+        key = TreeSortKey(Joined(parts, left));
+}
+
 } // namespace
 
 QString SurnameTreeText(QStringView surname, QStringView firstname, QStringView middleNames, bool left)
 {
-    return Joined({surname, u", ", firstname, u" ", middleNames}, left);
+    return Joined(SurnameParts(surname, firstname, middleNames), left);
 }
 
 QString ForenameTreeText(QStringView surname, QStringView firstname, QStringView middleNames, bool left)
 {
-    return Joined({firstname, u" ", middleNames, u", ", surname}, left);
+    return Joined(ForenameParts(surname, firstname, middleNames), left);
 }
 
 QString EmployeeIdTreeText(long empId, QStringView surname, QStringView firstname, QStringView middleNames, bool left)
 {
     const QString id = QString::number(empId);
-    return Joined({id, u" - ", surname, u", ", firstname, u" ", middleNames}, left);
+    const QStringView parts[] = {id, u" - ", surname, u", ", firstname, u" ", middleNames};
+    return Joined(parts, left);
 }
 
 QString TreeSortKey(const QString& text)
 {
     return text.toCaseFolded();
+}
+
+void SurnameTreeSortKey(QStringView surname, QStringView firstname, QStringView middleNames, bool left, QString& key)
+{
+    FoldedInto(SurnameParts(surname, firstname, middleNames), left, key);
+}
+
+void ForenameTreeSortKey(QStringView surname, QStringView firstname, QStringView middleNames, bool left, QString& key)
+{
+    FoldedInto(ForenameParts(surname, firstname, middleNames), left, key);
 }
 
 QString CurrentEmployeesText(int count)

@@ -33,6 +33,12 @@ QString EmployeeIdTreeText(long empId, QStringView surname, QStringView firstnam
 // The order of items among their siblings: case-insensitive. The key is compared with
 // operator<, and items with equal keys keep the order they arrived in.
 QString TreeSortKey(const QString& text);
+// The key of an employee's item in the surname or the forename list, TreeSortKey of the
+// item's text, written into `key` (its buffer reused): the tree compares keys of hundreds of
+// thousands of items, and a name of plain ASCII, by far the common case, then costs no text
+// of its own.
+void SurnameTreeSortKey(QStringView surname, QStringView firstname, QStringView middleNames, bool left, QString& key);
+void ForenameTreeSortKey(QStringView surname, QStringView firstname, QStringView middleNames, bool left, QString& key);
 
 // The two counters under the tree.
 QString CurrentEmployeesText(int count);

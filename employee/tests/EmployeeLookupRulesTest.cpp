@@ -57,6 +57,27 @@ TEST(EmployeeTreeRules, SiblingsSortWithoutRegardToCase)
     EXPECT_LT(TreeSortKey(u"Baker, Bob "_s), TreeSortKey(u"baxter, Cy "_s));
     EXPECT_EQ(TreeSortKey(u"SMITH"_s), TreeSortKey(u"smith"_s));
     EXPECT_LT(TreeSortKey(u"!"_s), TreeSortKey(u"A"_s));
+
+    // An employee's key, made without the item's text, is the key of that text: for plain
+    // ASCII and for anything else (its buffer is reused from one to the next).
+    const struct {
+        const char16_t* surname;
+        const char16_t* first;
+        const char16_t* middle;
+        bool left;
+    } cases[] = {
+        {u"Smith", u"John", u"Paul", false}, {u"SMITH", u"JOHN", u"", true},   {u"", u"", u"", false},
+        {u"Straße", u"Jörg", u"", false},    {u"Σίσυφος", u"Jim", u"B", true}, {u"𝒜dams", u"Ann", u"", false},
+        {u"o'Neil", u"Zoë", u"Z", false},
+    };
+    QString key;
+    for (const auto& c : cases) {
+        const QString s = QString::fromUtf16(c.surname), f = QString::fromUtf16(c.first), m = QString::fromUtf16(c.middle);
+        SurnameTreeSortKey(s, f, m, c.left, key);
+        EXPECT_EQ(key, TreeSortKey(SurnameTreeText(s, f, m, c.left))) << s.toStdString();
+        ForenameTreeSortKey(s, f, m, c.left, key);
+        EXPECT_EQ(key, TreeSortKey(ForenameTreeText(s, f, m, c.left))) << s.toStdString();
+    }
 }
 
 TEST(EmployeeTreeRules, TheCountersAndTheFillStatement)

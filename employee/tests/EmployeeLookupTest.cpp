@@ -26,6 +26,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSemaphore>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -850,13 +851,66 @@ struct LookupTimingOdbcColumns {
     }
 };
 
+// Runs the lookup tree's bare reads on a thread of their own, on a connection opened there:
+// the footing the fill reads on (its worker and the worker's connection), rather than the
+// window's thread, whose memory the test's inserts have been through.
+class LookupTimingBareThread {
+public:
+    explicit LookupTimingBareThread(const QString& dataSourceName) : m_thread([this, dataSourceName] { Run(dataSourceName); })
+    {
+        m_done.acquire();
+    }
+    ~LookupTimingBareThread()
+    {
+        m_quit = true;
+        m_go.release();
+        m_thread.join();
+    }
+
+    // Runs `read` on the thread, with its connection, and gives what it gives.
+    qint64 Read(std::function<qint64(CDatabase&)> read)
+    {
+        m_read = std::move(read);
+        m_go.release();
+        m_done.acquire();
+        return m_result;
+    }
+
+private:
+    void Run(const QString& dataSourceName)
+    {
+        CDatabase db;
+        try {
+            db.Open(dataSourceName);
+        } catch (const CDBException& e) {
+            ADD_FAILURE() << e.m_strError.toStdString();
+        }
+        m_done.release();
+        for (;;) {
+            m_go.acquire();
+            if (m_quit)
+                break;
+            m_result = db.IsOpen() ? m_read(db) : 0;
+            m_done.release();
+        }
+    }
+
+    QSemaphore m_go;
+    QSemaphore m_done;
+    std::atomic<bool> m_quit{false};
+    std::function<qint64(CDatabase&)> m_read;
+    qint64 m_result = 0;
+    std::thread m_thread; // last: it starts when everything above is there
+};
+
 // The tree on 200,000 employees (the search's timing follows), against the bare client API
-// reading the same rows on a warm connection. Prints the ratios. The goal is a fill within 1.5x the bare
-// read and no stop of the window over 50 ms, Refresh included; the test fails at 4x, so that
-// a machine busy with the rest of the suite does not fail it (a fill that merges each batch
-// into the open group again takes 8x), and at a stall 50 ms longer than the machine's own
-// (see below). It runs on SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other
-// backends too (their inserts take long); KESTRO_LOOKUP_TIMING_ROWS sets another size.
+// reading the same rows on a warm connection of its own. Prints the ratio, and fails above
+// the goal: a fill within 1.5x the bare read, and no stop of the window more than 50 ms
+// longer than the machine's own (see below), Refresh included. Its ctest entry runs alone
+// (employee_timing): figures taken while other test programs share the cores measure those
+// programs. It runs on SQLite; KESTRO_LOOKUP_TIMING=all runs it on the other backends too
+// (their inserts take long); KESTRO_LOOKUP_TIMING_ROWS sets another size and
+// KESTRO_LOOKUP_TIMING_ROUNDS the rounds (7).
 class EmployeeLookupTiming : public EmployeeLookupTest {
 protected:
     // The size timed: 200,000 unless KESTRO_LOOKUP_TIMING_ROWS sets another.
@@ -904,36 +958,65 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
     const CSqlStatement statement = BuildTreeFillStatement(access.sql, access.params);
 
     // The bare query: the same statement through the backend's own client API (SQLite's
-    // library, the ODBC API with bound columns fetched in blocks, libpq in single-row mode),
-    // read to its end on a connection of its own, opened before the clock starts and warmed by a first read, five
-    // columns of each row taken as text.
-    CDatabase db;
-    db.Open(CAppDatabase::GetDataSourceName());
-    auto bareRead = [&](const CSqlStatement& s, int limit, int expected) {
+    // library, the ODBC API with its columns bound and fetched as the program's reader binds
+    // and fetches them, libpq in single-row mode), read to its end on a thread and a
+    // connection of its own, opened before the clock starts and warmed by a first read. Each
+    // row is taken as the fill takes it: the id and the leaver flag as whole numbers, the
+    // three names copied from the client library's buffer and made into text a batch of rows
+    // at a time.
+    LookupTimingBareThread bareThread(CAppDatabase::GetDataSourceName());
+    auto bareOn = [&](CDatabase& db, const CSqlStatement& s, int expected) {
         const QString sql = db.Translate(s.sql);
         QList<QByteArray> texts = LookupTimingTexts(s.params);
-        QByteArray cell;
+        constexpr int kBatchRows = 5000;
+        std::string names;
+        QString text;
+        int inBatch = 0;
+        qint64 id = 0;
+        qint64 left = 0;
+        qint64 sum = 0;
+        auto name = [&](const char* p, qsizetype n) {
+            if (p)
+                names.append(p, size_t(n));
+        };
+        auto textOfBatch = [&] {
+            text = QString::fromUtf8(names.data(), qsizetype(names.size()));
+            sum += text.size();
+            names.clear();
+            inBatch = 0;
+        };
+        auto took = [&] {
+            sum += id + left;
+            if (++inBatch == kBatchRows)
+                textOfBatch();
+        };
         QElapsedTimer t;
         t.start();
         int rows = 0;
         if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
             sqlite3_stmt* stmt = LookupTimingSqliteStatement(lite, sql, s.params, texts);
-            while (rows < limit && sqlite3_step(stmt) == SQLITE_ROW) {
-                for (int c = 0; c < 5; ++c)
-                    cell = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)));
+            while (sqlite3_step(stmt) == SQLITE_ROW) {
+                id = sqlite3_column_int64(stmt, 0);
+                left = sqlite3_column_int64(stmt, 4);
+                for (int c = 1; c <= 3; ++c) {
+                    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                    name(p, p ? sqlite3_column_bytes(stmt, c) : 0);
+                }
+                took();
                 ++rows;
             }
             sqlite3_finalize(stmt);
         } else if (pg_conn* pg = PgHandleOf(db.Handle())) {
-            // A read stopped at its limit still takes the rest off the connection, as the
-            // program's reader does.
             LookupTimingSendPg(pg, sql, s.params, texts);
             while (PGresult* r = PQgetResult(pg)) {
                 const ExecStatusType status = PQresultStatus(r);
                 EXPECT_TRUE(status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) << PQresultErrorMessage(r);
-                if (status == PGRES_SINGLE_TUPLE && rows < limit) {
-                    for (int c = 0; c < 5; ++c)
-                        cell = QByteArray(PQgetvalue(r, 0, c), PQgetlength(r, 0, c));
+                if (status == PGRES_SINGLE_TUPLE) {
+                    id = RowText::ToInt64(PQgetvalue(r, 0, 0), PQgetlength(r, 0, 0));
+                    left = RowText::ToInt64(PQgetvalue(r, 0, 4), PQgetlength(r, 0, 4));
+                    for (int c = 1; c <= 3; ++c)
+                        name(PQgetisnull(r, 0, c) ? nullptr : PQgetvalue(r, 0, c), PQgetlength(r, 0, c));
+                    took();
                     ++rows;
                 }
                 PQclear(r);
@@ -944,28 +1027,42 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
             columns.Bind(odbc, stmt, 5, [](int, SQLSMALLINT type) {
                 return type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT;
             });
-            qint64 number = 0;
-            while (rows < limit && SQL_SUCCEEDED(SQLFetch(stmt))) {
-                for (SQLULEN r = 0; r < columns.fetched && rows < limit; ++r, ++rows) {
-                    for (int c = 0; c < 5; ++c) {
+            // The id and the flag bound as whole numbers where the driver calls them so,
+            // else read from their text, as the program's reader does.
+            auto whole = [&](int c, SQLULEN r) {
+                const SQLLEN n = columns.ind[c][r];
+                if (n == SQL_NULL_DATA)
+                    return qint64(0);
+                qint64 v = 0;
+                if (columns.whole[c])
+                    memcpy(&v, columns.data[c].data() + r * sizeof(qint64), sizeof v);
+                else
+                    v = RowText::ToInt64(columns.data[c].data() + r * columns.width[c], qMin<SQLLEN>(n, columns.width[c] - 1));
+                return v;
+            };
+            while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+                for (SQLULEN r = 0; r < columns.fetched; ++r, ++rows) {
+                    id = whole(0, r);
+                    left = whole(4, r);
+                    for (int c = 1; c <= 3; ++c) {
                         const SQLLEN n = columns.ind[c][r];
                         const SQLLEN width = columns.width[c];
-                        if (columns.whole[c])
-                            memcpy(&number, columns.data[c].data() + r * sizeof(qint64), sizeof number);
-                        else
-                            cell = QByteArray(columns.data[c].data() + r * width, n > 0 ? qMin<SQLLEN>(n, width - 1) : 0);
+                        name(n == SQL_NULL_DATA ? nullptr : columns.data[c].data() + r * width, qMin<SQLLEN>(n, width - 1));
                     }
+                    took();
                 }
             }
-            cell += QByteArray::number(number);
             SQLCloseCursor(stmt);
             SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         }
+        textOfBatch();
         const qint64 ns = t.nsecsElapsed();
-        if (expected >= 0) {
-            EXPECT_EQ(rows, expected);
-        }
+        EXPECT_EQ(rows, expected);
+        EXPECT_GT(sum, 0);
         return ns;
+    };
+    auto bareRead = [&](const CSqlStatement& s, int expected) {
+        return bareThread.Read([&](CDatabase& db) { return bareOn(db, s, expected); });
     };
 
     auto median = [](std::vector<qint64> v) {
@@ -973,28 +1070,49 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
         return v[v.size() / 2];
     };
 
-    // Rounds of the bare read and the fill taken in turn, so that the machine's load falls on
-    // both alike; the medians are compared. The first fill is the page's first activation,
-    // the others Refresh.
-    bareRead(statement, n, n);
+    // A set of rounds on a lookup window of its own. The page's first activation opens the
+    // fill's connection and warms it, as a first read warms the bare one. Then rounds of the
+    // bare read and Refresh, taken in turn so that the machine's load falls on both alike;
+    // the medians are compared. The clock of a fill runs from the click on Refresh, which
+    // empties the tree, to the fill's end reaching the page.
+    constexpr double kGoal = 1.5;
+    const int rounds = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS") > 0
+        ? qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS")
+        : 7;
+    bareRead(statement, n);
+    CEmpSelectView* view = nullptr;
     std::vector<qint64> bares;
     std::vector<qint64> fills;
-    CEmpSelectView* view = OpenLookup();
-    CEmpSelect& tree = TreePage(view);
-    for (int round = 0; round < 5; ++round) {
-        bares.push_back(bareRead(statement, n, n));
-        QElapsedTimer t;
-        t.start();
-        if (round == 0)
-            view->GetSheet()->SetActivePage(1);
-        else
-            tree.Click(CEmpSelect::IDC_REFRESH);
-        ASSERT_TRUE(tree.WaitForFill(kBound * 4));
-        fills.push_back(t.nsecsElapsed());
-        ASSERT_EQ(tree.Model()->EmployeeCount(), n);
+    // A second set, on a new window and so a new fill thread, when the first is over the
+    // goal: a machine busy with other programs can hold the fill's thread on a shared core
+    // for a whole set, while a fill that is itself slow is slow in both.
+    for (int set = 0; set < 2; ++set) {
+        if (view) {
+            delete view->parentWidget(); // the window's frame, and the window with it
+            DeliverPosted();
+        }
+        view = OpenLookup();
+        view->GetSheet()->SetActivePage(1);
+        ASSERT_TRUE(TreePage(view).WaitForFill(kBound * 4));
+        bares.clear();
+        fills.clear();
+        for (int round = 0; round < rounds; ++round) {
+            bares.push_back(bareRead(statement, n));
+            QElapsedTimer t;
+            t.start();
+            TreePage(view).Click(CEmpSelect::IDC_REFRESH);
+            ASSERT_TRUE(TreePage(view).WaitForFill(kBound * 4));
+            fills.push_back(t.nsecsElapsed());
+            ASSERT_EQ(TreePage(view).Model()->EmployeeCount(), n);
+        }
+        if (double(median(fills)) < kGoal * double(median(bares)))
+            break;
+        std::printf("[ timing ] fill %.1f ms, bare query %.1f ms: over the goal, a second set of rounds follows\n",
+                    median(fills) / 1e6, median(bares) / 1e6);
     }
     const qint64 bare = median(bares);
     const qint64 fill = median(fills);
+    CEmpSelect& tree = TreePage(view);
     // Everything placed, in order, with the groups a view would open.
     EXPECT_EQ(tree.Model()->RootChildTexts(CEmpTreeModel::EmployeeIdRoot).size(), n);
 
@@ -1069,14 +1187,18 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
     }
 
     const double treeRatio = double(fill) / double(bare);
-    std::printf("[ timing ] %s, %d employees: tree fill %.1f ms, bare query %.1f ms, ratio %.2f\n",
-                BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, fill / 1e6, bare / 1e6,
-                treeRatio);
+    // The rounds' spread beside the medians: a machine whose other work slows one side's
+    // core shows as a wide range.
+    const auto [fillLeast, fillMost] = std::minmax_element(fills.begin(), fills.end());
+    const auto [bareLeast, bareMost] = std::minmax_element(bares.begin(), bares.end());
+    std::printf("[ timing ] %s, %d employees: tree fill %.1f ms (%.1f-%.1f), bare query %.1f ms (%.1f-%.1f), ratio %.2f\n",
+                BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, fill / 1e6, *fillLeast / 1e6,
+                *fillMost / 1e6, bare / 1e6, *bareLeast / 1e6, *bareMost / 1e6, treeRatio);
     RecordProperty("tree_ratio", QString::number(treeRatio, 'f', 2).toStdString());
     std::printf("[ timing ] tree fill with the \"S\" group open: longest stall %.1f ms, bare loop's %.1f ms\n",
                 longestStall / 1e6, bareStall / 1e6);
     EXPECT_LT(longestStall, bareStall + qint64(50e6));
-    EXPECT_LT(treeRatio, 4.0);
+    EXPECT_LT(treeRatio, kGoal);
 }
 
 KESTRO_ALL_BACKENDS(EmployeeLookupTiming);

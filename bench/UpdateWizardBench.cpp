@@ -22,6 +22,7 @@
 #include "platform/db/SqliteReader.h"
 #include "updates/HolidayAllocation.h"
 #include "updates/MergeDataFile.h"
+#include "updates/UpdateSql.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -139,14 +140,14 @@ std::vector<BareStatement> BareAllocationWrites(const CHolidayAllocationPlan& pl
 
 // ---- the bare merge data file ----
 
-// What the bare writer knows before the clock: the header line, the two statements (in the
-// backend's dialect) with the form of each field of a line, and the fixed text between the
-// two tables' fields. A field whose form is Empty is not read.
+// What the bare writer knows before the clock: the header line, the two statements of each
+// slice of the list (in the backend's dialect) with the form of each field of a line, and the
+// fixed text between the two tables' fields. A field whose form is Empty is not read. The list
+// is read in the slices the program reads it in, so that neither side holds more rows at once.
 struct BareMerge {
     QByteArray header;
     QByteArray middle;
-    QByteArray employeeSql;
-    QByteArray employee2Sql;
+    std::vector<std::pair<QByteArray, QByteArray>> slices; // [Employee]'s statement, [Employee2]'s
     std::vector<MergeForm> employeeForms;
     std::vector<MergeForm> employee2Forms;
 };
@@ -157,27 +158,33 @@ BareMerge MakeBareMerge(CDatabase& db, const CMergeDataRequest& request, const Q
     shape.header = header;
     shape.middle = ',' + request.today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() + ','
         + MergeValue(MergeForm::Text, request.userName).toUtf8();
-    QString ids;
-    for (qsizetype i = 0; i < request.ids.size(); ++i)
-        ids += (i ? QStringLiteral(",") : QString()) + QString::number(request.ids[i]);
-    const auto statement = [&](const QString& table, QStringList columns, bool employee2, std::vector<MergeForm>& forms) {
-        QStringList read{QStringLiteral("[empid]")};
+    const auto columns = [&](const QString& table, bool employee2, std::vector<MergeForm>& forms) {
+        QStringList names = MergeTableColumns(db, table);
         if (employee2)
-            columns.removeFirst(); // its key
-        for (const QString& c : columns) {
+            names.removeFirst(); // its key
+        QStringList read{QStringLiteral("[empid]")};
+        for (const QString& c : names) {
             forms.push_back(MergeFormOf(c, employee2));
             if (forms.back() != MergeForm::Empty)
                 read << QStringLiteral("[%1]").arg(c);
         }
-        return db
-            .Translate(QStringLiteral("SELECT %1 FROM %2 WHERE [empid] IN (%3) ORDER BY [empid]")
-                           .arg(read.join(QStringLiteral(", ")), table, ids))
-            .toUtf8();
+        return read.join(QStringLiteral(", "));
     };
-    shape.employeeSql =
-        statement(QStringLiteral("[Employee]"), MergeTableColumns(db, QStringLiteral("[Employee]")), false, shape.employeeForms);
-    shape.employee2Sql = statement(QStringLiteral("[Employee2]"), MergeTableColumns(db, QStringLiteral("[Employee2]")), true,
-                                   shape.employee2Forms);
+    const QString employee = columns(QStringLiteral("[Employee]"), false, shape.employeeForms);
+    const QString employee2 = columns(QStringLiteral("[Employee2]"), true, shape.employee2Forms);
+    for (qsizetype from = 0; from < request.ids.size(); from += kIdSliceSize) {
+        QStringList ids;
+        for (const long id : request.ids.mid(from, kIdSliceSize))
+            ids << QString::number(id);
+        const auto statement = [&](const QString& read, const QString& table) {
+            return db
+                .Translate(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE [empid] IN (%3) ORDER BY [empid]").arg(read, table, ids.join(u',')))
+                .toUtf8();
+        };
+        shape.slices.emplace_back(statement(employee, QStringLiteral("[Employee]")),
+                                  statement(employee2, QStringLiteral("[Employee2]")));
+    }
     return shape;
 }
 
@@ -270,17 +277,6 @@ void BareMergeFields(QByteArray& out, const Rows& rows, const std::vector<MergeF
 template <typename Open>
 qint64 WriteBareMerge(const BareMerge& shape, const QString& path, Open open)
 {
-    // [Employee2]'s fields of each employee first, in id order, then each line in the order
-    // of [Employee]'s rows (the list's, ascending ids), the two joined on the way.
-    std::vector<std::pair<qint64, QByteArray>> second;
-    {
-        const auto rows = open(shape.employee2Sql);
-        while (rows->Next()) {
-            QByteArray fields;
-            BareMergeFields(fields, *rows, shape.employee2Forms, false);
-            second.emplace_back(rows->Int(0), std::move(fields));
-        }
-    }
     QByteArray none;
     for (size_t i = 0; i < shape.employee2Forms.size(); ++i)
         none += ",\"\"";
@@ -289,19 +285,33 @@ qint64 WriteBareMerge(const BareMerge& shape, const QString& path, Open open)
         throw CDBException(QStringLiteral("Cannot write the bare merge data file."));
     QByteArray pending = shape.header;
     qint64 written = 0;
-    const auto rows = open(shape.employeeSql);
-    auto at = second.cbegin();
-    while (rows->Next()) {
-        const qint64 id = rows->Int(0);
-        BareMergeFields(pending, *rows, shape.employeeForms, true);
-        pending += shape.middle;
-        while (at != second.cend() && at->first < id)
-            ++at;
-        pending += at != second.cend() && at->first == id ? at->second : none;
-        pending += "\r\n";
-        if (pending.size() >= 64 * 1024) {
-            written += file.write(pending);
-            pending.resize(0);
+    std::vector<std::pair<qint64, QByteArray>> second;
+    for (const auto& [employeeSql, employee2Sql] : shape.slices) {
+        // The slice's [Employee2] fields first, in id order, then each line in the order of
+        // [Employee]'s rows (the list's, ascending ids), the two joined on the way.
+        second.clear();
+        {
+            const auto rows = open(employee2Sql);
+            while (rows->Next()) {
+                QByteArray fields;
+                BareMergeFields(fields, *rows, shape.employee2Forms, false);
+                second.emplace_back(rows->Int(0), std::move(fields));
+            }
+        }
+        const auto rows = open(employeeSql);
+        auto at = second.cbegin();
+        while (rows->Next()) {
+            const qint64 id = rows->Int(0);
+            BareMergeFields(pending, *rows, shape.employeeForms, true);
+            pending += shape.middle;
+            while (at != second.cend() && at->first < id)
+                ++at;
+            pending += at != second.cend() && at->first == id ? at->second : none;
+            pending += "\r\n";
+            if (pending.size() >= 64 * 1024) {
+                written += file.write(pending);
+                pending.resize(0);
+            }
         }
     }
     written += file.write(pending);

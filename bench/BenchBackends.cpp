@@ -586,6 +586,12 @@ std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString
     return backends;
 }
 
+void SettleWrites(CDatabase& db)
+{
+    if (db.Dialect().Backend() == SqlBackend::SQLite)
+        db.ExecuteSQL(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
 TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const std::function<void()>& bare,
                       const std::function<void()>& reset)
 {

@@ -98,6 +98,11 @@ struct BenchBackend {
 std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString& sqlitePath, const BenchSizes& sizes,
                                             const QStringList& pgTables, const QString& purpose);
 
+// After what a turn wrote has been put back: on a connection to an SQLite file (directly or
+// through ODBC) the file's write-ahead log is written back into it and emptied, so that every
+// turn starts with an empty log and none pays for writing back what an earlier one left.
+void SettleWrites(CDatabase& db);
+
 // The program's work and the bare side's taking turns for `rounds` rounds after one untimed
 // turn of each (the caches warm, the statements known). A work that changes the rows gives
 // `reset`, which puts them back, outside the clock, before each turn, so that both sides

@@ -82,6 +82,7 @@ void UndoClose(CDatabase& db)
     db.ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [PrevYear] = 0 WHERE [Profile] = 'CAL' AND [YearNo] = '2031'"));
     db.ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [Profile] = 'CAL' AND [YearNo] = '2030'"), {true});
     db.CommitTrans();
+    SettleWrites(db);
 }
 
 // The close's reads, with the values it binds.

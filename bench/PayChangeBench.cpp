@@ -102,6 +102,7 @@ public:
                                 .arg(rowId, QStringList(ids.size(), QStringLiteral("?")).join(u',')),
                             ids);
         m_db.CommitTrans();
+        SettleWrites(m_db);
     }
 
 private:

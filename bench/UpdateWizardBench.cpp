@@ -105,6 +105,7 @@ void UndoAllocation(CDatabase& db)
                   {kRequest.start, kRequest.end, kRequest.notes});
     db.ExecuteSQL(QStringLiteral("DELETE FROM [e-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2030' AND [empid] % 2 = 1"));
     db.CommitTrans();
+    SettleWrites(db);
 }
 
 // The planning's reads over every employee.

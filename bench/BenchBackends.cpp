@@ -586,6 +586,16 @@ std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString
     return backends;
 }
 
+void PrintTurns(const QString& backend, const char* work, const char* bareWork, const TurnTimes& times, std::size_t items,
+                const char* item)
+{
+    const double each = 1e6 / double(std::max<std::size_t>(1, items));
+    std::printf("  %-10s %-27s %8.1f ms (%.2f us %s), %-21s %8.1f ms (%.2f us); ratio %.2f\n", qPrintable(backend), work,
+                times.program * 1e3, times.program * each, item, bareWork, times.bare * 1e3, times.bare * each,
+                times.program / times.bare);
+    std::fflush(stdout);
+}
+
 void SettleWrites(CDatabase& db)
 {
     if (db.Dialect().Backend() == SqlBackend::SQLite)

@@ -113,3 +113,9 @@ struct TurnTimes {
 };
 TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const std::function<void()>& bare,
                       const std::function<void()>& reset = {});
+
+// One line of a comparison on `backend`: the program's `work` and the bare side's `bareWork`,
+// each as its median and its cost for one of `items` (`item` names one: "an employee"), and
+// their ratio.
+void PrintTurns(const QString& backend, const char* work, const char* bareWork, const TurnTimes& times, std::size_t items,
+                const char* item);

@@ -217,19 +217,12 @@ int main(int argc, char** argv)
                              qlonglong(bareChanged), qlonglong(expected));
                 ok = false;
             }
-            const double each = 1e6 / double(qMax<std::size_t>(1, first.lines.size()));
+            const std::size_t items = first.lines.size();
             std::printf("%-10s %6d employees: close of %zu employee years (%zu next years created); medians of %d interleaved "
                         "rounds:\n",
                         qPrintable(b.name), sizes.employees, first.lines.size(), created, rounds);
-            std::printf("  %-10s year close (plan and write) %8.1f ms (%.2f us an employee year), bare reads and writes %8.1f ms "
-                        "(%.2f us); ratio %.2f\n",
-                        qPrintable(b.name), whole.program * 1e3, whole.program * each, whole.bare * 1e3, whole.bare * each,
-                        whole.program / whole.bare);
-            std::printf("  %-10s plan alone                  %8.1f ms (%.2f us an employee year), bare reads           %8.1f ms "
-                        "(%.2f us); ratio %.2f\n",
-                        qPrintable(b.name), planning.program * 1e3, planning.program * each, planning.bare * 1e3,
-                        planning.bare * each, planning.program / planning.bare);
-            std::fflush(stdout);
+            PrintTurns(b.name, "year close (plan and write)", "bare reads and writes", whole, items, "an employee year");
+            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee year");
         }
     } catch (const CDBException& e) {
         std::fprintf(stderr, "kestro_holclose_bench: %s\n", qPrintable(e.m_strError));

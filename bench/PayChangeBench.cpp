@@ -212,18 +212,11 @@ int main(int argc, char** argv)
             std::size_t planned = 0;
             const TurnTimes planning = TimeInTurns(
                 rounds, [&] { planned = PlanSalaryChange(db, criteria, CEmployeeAccess()).lines.size(); }, readBare);
-            const double each = 1e6 / double(qMax<std::size_t>(1, listed));
+            const std::size_t items = listed;
             std::printf("%-10s %6d employees, %zu listed, %zu changed; medians of %d interleaved rounds:\n", qPrintable(b.name),
                         sizes.employees, listed, changed, rounds);
-            std::printf("  %-10s pay change (plan and write) %8.1f ms (%.2f us an employee), bare reads and writes %8.1f ms "
-                        "(%.2f us); ratio %.2f\n",
-                        qPrintable(b.name), whole.program * 1e3, whole.program * each, whole.bare * 1e3, whole.bare * each,
-                        whole.program / whole.bare);
-            std::printf("  %-10s plan alone                  %8.1f ms (%.2f us an employee), bare reads           %8.1f ms "
-                        "(%.2f us); ratio %.2f\n",
-                        qPrintable(b.name), planning.program * 1e3, planning.program * each, planning.bare * 1e3,
-                        planning.bare * each, planning.program / planning.bare);
-            std::fflush(stdout);
+            PrintTurns(b.name, "pay change (plan and write)", "bare reads and writes", whole, items, "an employee");
+            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee");
             if (planned != listed)
                 ok = false;
         }

@@ -377,7 +377,7 @@ int main(int argc, char** argv)
                                QStringLiteral("[e-hols]"), QStringLiteral("[v-holyear]")},
                               QStringLiteral("allocation"));
         const QList<long> all = EmployeeIds(*backends.front().db, sizes.employees);
-        const double each = 1e6 / double(qMax<qsizetype>(1, all.size()));
+        const std::size_t items = std::size_t(all.size());
         for (BenchBackend& b : backends) {
             CDatabase& db = *b.db;
 
@@ -430,15 +430,8 @@ int main(int argc, char** argv)
                 "interleaved rounds:\n",
                 qPrintable(b.name), qlonglong(all.size()), first.bookings.size(), first.yearRows.size(),
                 qlonglong(first.notUpdated.size()), rounds);
-            std::printf("  %-10s allocation (plan and write) %8.1f ms (%.2f us an employee), bare reads and writes %8.1f ms "
-                        "(%.2f us); ratio %.2f\n",
-                        qPrintable(b.name), whole.program * 1e3, whole.program * each, whole.bare * 1e3, whole.bare * each,
-                        whole.program / whole.bare);
-            std::printf("  %-10s plan alone                  %8.1f ms (%.2f us an employee), bare reads           %8.1f ms "
-                        "(%.2f us); ratio %.2f\n",
-                        qPrintable(b.name), planning.program * 1e3, planning.program * each, planning.bare * 1e3,
-                        planning.bare * each, planning.program / planning.bare);
-            std::fflush(stdout);
+            PrintTurns(b.name, "allocation (plan and write)", "bare reads and writes", whole, items, "an employee");
+            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee");
 
             // ---- the merge data file ----
             CMergeDataRequest data;

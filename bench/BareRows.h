@@ -90,25 +90,52 @@ private:
     sqlite3_stmt* m_q = nullptr;
 };
 
-// libpq: the statement's rows in one result, as the other bare writers read them.
+// libpq in single-row mode, as the program's reader reads: each row is taken as the server
+// sends it, so that the rows are worked on while the server still sends the next ones.
 class BarePgRows {
 public:
-    BarePgRows(PGconn* conn, const QByteArray& sql) : m_r(PQexec(conn, sql.constData()))
+    BarePgRows(PGconn* conn, const QByteArray& sql) : m_conn(conn)
     {
-        if (PQresultStatus(m_r) != PGRES_TUPLES_OK) {
+        if (!PQsendQuery(conn, sql.constData())) {
+            std::fprintf(stderr, "bare read: %s\n", PQerrorMessage(conn));
+            return;
+        }
+        PQsetSingleRowMode(conn);
+        m_r = PQgetResult(conn);
+        const ExecStatusType status = PQresultStatus(m_r);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
             std::fprintf(stderr, "bare read: %s\n", PQresultErrorMessage(m_r));
             return;
         }
-        m_rows = PQntuples(m_r);
         for (int c = 0; c < PQnfields(m_r); ++c)
             m_kinds.push_back(KindOfPgColumn(PQftype(m_r, c)));
+        m_first = status == PGRES_SINGLE_TUPLE;
     }
-    ~BarePgRows() { PQclear(m_r); }
+    ~BarePgRows()
+    {
+        PQclear(m_r);
+        while (PGresult* r = PQgetResult(m_conn))
+            PQclear(r);
+    }
     BarePgRows(const BarePgRows&) = delete;
     BarePgRows& operator=(const BarePgRows&) = delete;
     int Columns() const { return int(m_kinds.size()); }
-    bool Next() { return ++m_row < m_rows; }
-    bool IsNull(int c) const { return PQgetisnull(m_r, m_row, c); }
+    bool Next()
+    {
+        if (m_first) {
+            m_first = false;
+            return true;
+        }
+        if (!m_r || PQresultStatus(m_r) != PGRES_SINGLE_TUPLE)
+            return false;
+        PQclear(m_r);
+        m_r = PQgetResult(m_conn);
+        const ExecStatusType status = PQresultStatus(m_r);
+        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
+            std::fprintf(stderr, "bare read: %s\n", PQresultErrorMessage(m_r));
+        return status == PGRES_SINGLE_TUPLE;
+    }
+    bool IsNull(int c) const { return PQgetisnull(m_r, 0, c); }
     template <typename Sink>
     void Put(int c, Sink& sink) const
     {
@@ -139,13 +166,13 @@ public:
         const std::string_view b = Bytes(c);
         return RowText::ToDouble(b.data(), qsizetype(b.size()));
     }
-    std::string_view Bytes(int c) const { return {PQgetvalue(m_r, m_row, c), size_t(PQgetlength(m_r, m_row, c))}; }
+    std::string_view Bytes(int c) const { return {PQgetvalue(m_r, 0, c), size_t(PQgetlength(m_r, 0, c))}; }
 
 private:
-    PGresult* m_r;
+    PGconn* m_conn;
+    PGresult* m_r = nullptr;
     std::vector<PgKind> m_kinds;
-    int m_row = -1;
-    int m_rows = 0;
+    bool m_first = false; // the first row, taken to learn the columns, is still to be read
 };
 
 // ODBC, read as the program's ODBC reader reads: whole numbers and fractions bound as such,

@@ -6,6 +6,7 @@
 #include "platform/db/RowReader.h"
 
 #include <QByteArray>
+#include <QVariantList>
 
 #include <libpq-fe.h>
 #include <sql.h>
@@ -94,9 +95,19 @@ private:
 // sends it, so that the rows are worked on while the server still sends the next ones.
 class BarePgRows {
 public:
-    BarePgRows(PGconn* conn, const QByteArray& sql) : m_conn(conn)
+    // `params` are sent as the program's reader sends them: as text, a truth value as true or false.
+    BarePgRows(PGconn* conn, const QByteArray& sql, const QVariantList& params = {}) : m_conn(conn)
     {
-        if (!PQsendQuery(conn, sql.constData())) {
+        std::vector<QByteArray> held;
+        std::vector<const char*> values;
+        held.reserve(size_t(params.size()));
+        for (const QVariant& v : params) {
+            held.push_back(v.metaType().id() == QMetaType::Bool        ? QByteArray(v.toBool() ? "true" : "false")
+                               : KindOfParam(v) == ParamKind::Fraction ? QByteArray::number(v.toDouble(), 'g', 17)
+                                                                       : v.toString().toUtf8());
+            values.push_back(v.isNull() ? nullptr : held.back().constData());
+        }
+        if (!PQsendQueryParams(conn, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0)) {
             std::fprintf(stderr, "bare read: %s\n", PQerrorMessage(conn));
             return;
         }
@@ -175,15 +186,56 @@ private:
     bool m_first = false; // the first row, taken to learn the columns, is still to be read
 };
 
+// A value bound to a bare statement, held until the statement has run.
+struct BareParam {
+    qint64 whole = 0;
+    double fraction = 0;
+    QByteArray text;
+    SQLLEN ind = 0;
+};
+
+// Binds `params` to `stmt` as the program's reader binds them: whole numbers and fractions as
+// such, anything else as text; `held` keeps them until the statement has run.
+inline void BindBareOdbcParams(SQLHSTMT stmt, const QVariantList& params, std::vector<BareParam>& held)
+{
+    held.assign(size_t(params.size()), BareParam());
+    for (int i = 0; i < params.size(); ++i) {
+        BareParam& p = held[size_t(i)];
+        SQLSMALLINT cType = SQL_C_CHAR, sqlType = SQL_VARCHAR;
+        SQLPOINTER data = nullptr;
+        SQLLEN size = 1;
+        switch (KindOfParam(params[i])) {
+        case ParamKind::Null:
+            p.ind = SQL_NULL_DATA;
+            break;
+        case ParamKind::Whole:
+            p.whole = params[i].toLongLong();
+            cType = SQL_C_SBIGINT, sqlType = SQL_BIGINT, data = &p.whole, size = sizeof p.whole;
+            break;
+        case ParamKind::Fraction:
+            p.fraction = params[i].toDouble();
+            cType = SQL_C_DOUBLE, sqlType = SQL_DOUBLE, data = &p.fraction, size = sizeof p.fraction;
+            break;
+        default:
+            p.text = params[i].toString().toUtf8();
+            data = p.text.data(), size = std::max<SQLLEN>(1, p.text.size()), p.ind = p.text.size();
+            break;
+        }
+        SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType, sqlType, SQLULEN(size), 0, data, size, &p.ind);
+    }
+}
+
 // ODBC, read as the program's ODBC reader reads: whole numbers and fractions bound as such,
 // text columns sized from their declared size (256 bytes when long or unknown) with a longer
 // value read whole with SQLGetData, a block of rows at a time only when the driver can hand
 // out a long value from inside a block (`BareOdbcInBlock`).
 class BareOdbcRows {
 public:
-    BareOdbcRows(SQLHDBC dbc, const QByteArray& sql, bool inBlock)
+    BareOdbcRows(SQLHDBC dbc, const QByteArray& sql, bool inBlock, const QVariantList& params = {})
     {
         SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_stmt);
+        std::vector<BareParam> held;
+        BindBareOdbcParams(m_stmt, params, held);
         if (!SQL_SUCCEEDED(
                 SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
             std::fprintf(stderr, "bare read: a bare ODBC statement failed\n");

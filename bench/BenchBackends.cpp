@@ -1,6 +1,6 @@
 #include "BenchBackends.h"
 
-#include "BareOdbcBlocks.h"
+#include "BareRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
@@ -322,73 +322,44 @@ BareRead ReadBareSqlite(sqlite3* lite, const QByteArray& sql, const QVariantList
     return out;
 }
 
-BareRead ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, const QVariantList& params)
+// Every cell folded in as the program's readers take it: whole numbers and fractions as
+// numbers, text decoded into a QString.
+struct BareFold {
+    BareRead& out;
+    QString cell;
+    void Null() {}
+    void Whole(qint64 v) { out.fold += double(v); }
+    void Fraction(double v) { out.fold += v; }
+    void Text(const char* p, qsizetype n) { FoldText(p, n, cell, out); }
+};
+
+template <typename Rows>
+BareRead FoldRows(Rows& rows)
 {
     BareRead out;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    std::vector<QByteArray> held;
-    held.reserve(params.size());
-    std::vector<SQLLEN> lengths(params.size());
-    for (int i = 0; i < params.size(); ++i) {
-        held.push_back(BareValue(params[i]));
-        lengths[i] = held[i].size();
-        SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, held[i].size()), 0,
-                         held[i].data(), held[i].size(), &lengths[i]);
+    BareFold fold{out, {}};
+    const int columns = rows.Columns();
+    while (rows.Next()) {
+        for (int c = 0; c < columns; ++c)
+            rows.Put(c, fold);
+        ++out.rows;
     }
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        throw CDBException(QStringLiteral("The bare ODBC statement failed."));
-    }
-    BareOdbcTextBlocks block;
-    block.Bind(stmt);
-    QString cell;
-    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        for (SQLULEN r = 0; r < block.fetched; ++r) {
-            for (SQLSMALLINT c = 0; c < block.columns; ++c) {
-                SQLLEN n = 0;
-                if (const char* p = block.Cell(c, r, &n))
-                    FoldText(p, n, cell, out);
-            }
-            ++out.rows;
-        }
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return out;
 }
 
+// ODBC: the columns bound by their kinds and fetched in blocks when the driver allows, as the
+// program's reader does.
+BareRead ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, const QVariantList& params)
+{
+    BareOdbcRows rows(dbc, sql, BareOdbcInBlock(dbc), params);
+    return FoldRows(rows);
+}
+
+// libpq in single-row mode, as the program's reader reads.
 BareRead ReadBarePg(PGconn* pg, const QByteArray& sql, const QVariantList& params)
 {
-    BareRead out;
-    std::vector<QByteArray> held;
-    std::vector<const char*> values;
-    held.reserve(params.size());
-    for (const QVariant& v : params) {
-        held.push_back(v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "true" : "false") : BareValue(v));
-        values.push_back(held.back().constData());
-    }
-    if (!PQsendQueryParams(pg, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
-        FailPg(pg);
-    PQsetSingleRowMode(pg);
-    QString cell;
-    bool failed = false;
-    while (PGresult* r = PQgetResult(pg)) {
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
-            failed = true;
-        const int columns = PQnfields(r);
-        for (int row = 0; row < PQntuples(r); ++row) {
-            for (int c = 0; c < columns; ++c) {
-                if (!PQgetisnull(r, row, c))
-                    FoldText(PQgetvalue(r, row, c), PQgetlength(r, row, c), cell, out);
-            }
-            ++out.rows;
-        }
-        PQclear(r);
-    }
-    if (failed)
-        FailPg(pg);
-    return out;
+    BarePgRows rows(pg, sql, params);
+    return FoldRows(rows);
 }
 
 } // namespace
@@ -461,8 +432,7 @@ qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVaria
     std::map<QByteArray, SQLHSTMT> prepared;
     qint64 changed = 0;
     bool ok = true;
-    std::vector<QByteArray> held;
-    std::vector<SQLLEN> lengths;
+    std::vector<BareParam> held;
     for (const auto& [sql, params] : rows) {
         if (!ok)
             break;
@@ -471,15 +441,7 @@ qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVaria
             SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
             ok = SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())));
         }
-        held.clear();
-        held.reserve(params.size());
-        lengths.assign(params.size(), 0);
-        for (int i = 0; i < params.size(); ++i) {
-            held.push_back(BareValue(params[i]));
-            lengths[i] = params[i].isNull() ? SQL_NULL_DATA : held[i].size();
-            SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, held[i].size()), 0,
-                             held[i].data(), held[i].size(), &lengths[i]);
-        }
+        BindBareOdbcParams(stmt, params, held);
         ok = ok && SQL_SUCCEEDED(SQLExecute(stmt));
         SQLLEN count = 0;
         SQLRowCount(stmt, &count);

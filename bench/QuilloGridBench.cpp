@@ -7,7 +7,7 @@
 // warm before the clock, at each size of --sizes (default 20000,200000); prints the medians,
 // the ratio and the cost of each row, and fails when the two sides disagree on a cell.
 
-#include "BareOdbcBlocks.h"
+#include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
@@ -94,9 +94,11 @@ void QuilloBareSqlite(sqlite3* lite, const QByteArray& sql, QuilloBareCells& out
             case SQLITE_FLOAT:
                 out.cells.push_back(QString::number(sqlite3_column_double(stmt, c), 'g', QLocale::FloatingPointShortest));
                 break;
-            default:
-                out.cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                      sqlite3_column_bytes(stmt, c)));
+            default: {
+                QString text;
+                RowText::Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c), text);
+                out.cells.push_back(std::move(text));
+            }
             }
         }
         ++out.rows;
@@ -106,33 +108,40 @@ void QuilloBareSqlite(sqlite3* lite, const QByteArray& sql, QuilloBareCells& out
         throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
 }
 
+// The cells of one row as the grid keeps them: yes/no by its texts, numbers in decimal, text
+// decoded as every reader decodes it.
+struct QuilloBareSink {
+    QuilloBareCells& out;
+    const QString& yes;
+    const QString& no;
+    int column = 0;
+    void Null() { out.cells.emplace_back(); }
+    void Whole(qint64 v) { out.cells.push_back(column == kQuilloBenchYesNo ? (v ? yes : no) : QString::number(v)); }
+    void Fraction(double v) { out.cells.push_back(QString::number(v, 'g', QLocale::FloatingPointShortest)); }
+    void Text(const char* p, qsizetype n)
+    {
+        if (column == kQuilloBenchYesNo) {
+            out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
+            return;
+        }
+        QString text;
+        RowText::Decode(p, n, text);
+        out.cells.push_back(std::move(text));
+    }
+};
+
+// ODBC: the columns bound by their kinds and fetched in blocks when the driver allows, as the
+// grid's reader does.
 void QuilloBareOdbc(SQLHDBC dbc, const QByteArray& sql, QuilloBareCells& out, const QString& yes, const QString& no)
 {
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    if (!SQL_SUCCEEDED(
-            SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        throw CDBException(QStringLiteral("The bare ODBC statement failed."));
+    BareOdbcRows rows(dbc, sql, BareOdbcInBlock(dbc));
+    QuilloBareSink sink{out, yes, no};
+    const int columns = rows.Columns();
+    while (rows.Next()) {
+        for (sink.column = 0; sink.column < columns; ++sink.column)
+            rows.Put(sink.column, sink);
+        ++out.rows;
     }
-    BareOdbcTextBlocks block;
-    block.Bind(stmt);
-    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        for (SQLULEN r = 0; r < block.fetched; ++r) {
-            for (SQLSMALLINT c = 0; c < block.columns; ++c) {
-                SQLLEN n = 0;
-                const char* p = block.Cell(c, r, &n);
-                if (!p)
-                    out.cells.emplace_back();
-                else if (c == kQuilloBenchYesNo)
-                    out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
-                else
-                    out.cells.push_back(QString::fromUtf8(p, n));
-            }
-            ++out.rows;
-        }
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
 void QuilloBarePg(PGconn* pg, const QByteArray& sql, QuilloBareCells& out, const QString& yes, const QString& no)
@@ -154,8 +163,11 @@ void QuilloBarePg(PGconn* pg, const QByteArray& sql, QuilloBareCells& out, const
                     out.cells.emplace_back();
                 else if (c == kQuilloBenchYesNo)
                     out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
-                else
-                    out.cells.push_back(QString::fromUtf8(p, n));
+                else {
+                    QString text;
+                    RowText::Decode(p, n, text);
+                    out.cells.push_back(std::move(text));
+                }
             }
             ++out.rows;
         }

@@ -1,6 +1,6 @@
 #include "BenchBackends.h"
 
-#include "BareOdbcBlocks.h"
+#include "BareRows.h"
 #include "platform/db/Database.h"
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
@@ -19,8 +19,10 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
 namespace {
@@ -320,73 +322,44 @@ BareRead ReadBareSqlite(sqlite3* lite, const QByteArray& sql, const QVariantList
     return out;
 }
 
-BareRead ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, const QVariantList& params)
+// Every cell folded in as the program's readers take it: whole numbers and fractions as
+// numbers, text decoded into a QString.
+struct BareFold {
+    BareRead& out;
+    QString cell;
+    void Null() {}
+    void Whole(qint64 v) { out.fold += double(v); }
+    void Fraction(double v) { out.fold += v; }
+    void Text(const char* p, qsizetype n) { FoldText(p, n, cell, out); }
+};
+
+template <typename Rows>
+BareRead FoldRows(Rows& rows)
 {
     BareRead out;
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    std::vector<QByteArray> held;
-    held.reserve(params.size());
-    std::vector<SQLLEN> lengths(params.size());
-    for (int i = 0; i < params.size(); ++i) {
-        held.push_back(BareValue(params[i]));
-        lengths[i] = held[i].size();
-        SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, held[i].size()), 0,
-                         held[i].data(), held[i].size(), &lengths[i]);
+    BareFold fold{out, {}};
+    const int columns = rows.Columns();
+    while (rows.Next()) {
+        for (int c = 0; c < columns; ++c)
+            rows.Put(c, fold);
+        ++out.rows;
     }
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        throw CDBException(QStringLiteral("The bare ODBC statement failed."));
-    }
-    BareOdbcTextBlocks block;
-    block.Bind(stmt);
-    QString cell;
-    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        for (SQLULEN r = 0; r < block.fetched; ++r) {
-            for (SQLSMALLINT c = 0; c < block.columns; ++c) {
-                SQLLEN n = 0;
-                if (const char* p = block.Cell(c, r, &n))
-                    FoldText(p, n, cell, out);
-            }
-            ++out.rows;
-        }
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     return out;
 }
 
+// ODBC: the columns bound by their kinds and fetched in blocks when the driver allows, as the
+// program's reader does.
+BareRead ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, const QVariantList& params)
+{
+    BareOdbcRows rows(dbc, sql, BareOdbcInBlock(dbc), params);
+    return FoldRows(rows);
+}
+
+// libpq in single-row mode, as the program's reader reads.
 BareRead ReadBarePg(PGconn* pg, const QByteArray& sql, const QVariantList& params)
 {
-    BareRead out;
-    std::vector<QByteArray> held;
-    std::vector<const char*> values;
-    held.reserve(params.size());
-    for (const QVariant& v : params) {
-        held.push_back(v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "true" : "false") : BareValue(v));
-        values.push_back(held.back().constData());
-    }
-    if (!PQsendQueryParams(pg, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0))
-        FailPg(pg);
-    PQsetSingleRowMode(pg);
-    QString cell;
-    bool failed = false;
-    while (PGresult* r = PQgetResult(pg)) {
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
-            failed = true;
-        const int columns = PQnfields(r);
-        for (int row = 0; row < PQntuples(r); ++row) {
-            for (int c = 0; c < columns; ++c) {
-                if (!PQgetisnull(r, row, c))
-                    FoldText(PQgetvalue(r, row, c), PQgetlength(r, row, c), cell, out);
-            }
-            ++out.rows;
-        }
-        PQclear(r);
-    }
-    if (failed)
-        FailPg(pg);
-    return out;
+    BarePgRows rows(pg, sql, params);
+    return FoldRows(rows);
 }
 
 } // namespace
@@ -405,17 +378,30 @@ BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params)
 
 namespace {
 
+// The writes of a bulk change repeat a few statements with other values: each statement is
+// prepared once and run again for each of its rows, as the program runs its prepared statements.
+
 qint64 WriteBareSqlite(sqlite3* lite, const std::vector<std::pair<QByteArray, QVariantList>>& rows)
 {
-    const auto check = [lite](int rc) {
-        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW)
-            throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
+    std::map<QByteArray, sqlite3_stmt*> prepared;
+    const auto finalize = [&prepared] {
+        for (const auto& [sql, stmt] : prepared)
+            sqlite3_finalize(stmt);
+    };
+    const auto check = [lite, &finalize](int rc) {
+        if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(lite));
+            finalize();
+            sqlite3_exec(lite, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw CDBException(error);
+        }
     };
     check(sqlite3_exec(lite, "BEGIN", nullptr, nullptr, nullptr));
     qint64 changed = 0;
     for (const auto& [sql, params] : rows) {
-        sqlite3_stmt* stmt = nullptr;
-        check(sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()), &stmt, nullptr));
+        sqlite3_stmt*& stmt = prepared[sql];
+        if (!stmt)
+            check(sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()), &stmt, nullptr));
         for (int i = 0; i < params.size(); ++i) {
             const QVariant& v = params[i];
             if (v.isNull())
@@ -430,10 +416,12 @@ qint64 WriteBareSqlite(sqlite3* lite, const std::vector<std::pair<QByteArray, QV
             }
         }
         const int rc = sqlite3_step(stmt);
-        sqlite3_finalize(stmt);
+        sqlite3_reset(stmt);
         check(rc);
         changed += sqlite3_changes(lite);
     }
+    finalize();
+    prepared.clear();
     check(sqlite3_exec(lite, "COMMIT", nullptr, nullptr, nullptr));
     return changed;
 }
@@ -441,31 +429,26 @@ qint64 WriteBareSqlite(sqlite3* lite, const std::vector<std::pair<QByteArray, QV
 qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVariantList>>& rows)
 {
     SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+    std::map<QByteArray, SQLHSTMT> prepared;
     qint64 changed = 0;
     bool ok = true;
+    std::vector<BareParam> held;
     for (const auto& [sql, params] : rows) {
         if (!ok)
             break;
-        ok = SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())));
-        std::vector<QByteArray> held;
-        held.reserve(params.size());
-        std::vector<SQLLEN> lengths(params.size());
-        for (int i = 0; i < params.size(); ++i) {
-            held.push_back(BareValue(params[i]));
-            lengths[i] = params[i].isNull() ? SQL_NULL_DATA : held[i].size();
-            SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, qMax<SQLULEN>(1, held[i].size()), 0,
-                             held[i].data(), held[i].size(), &lengths[i]);
+        SQLHSTMT& stmt = prepared[sql];
+        if (stmt == SQL_NULL_HSTMT) {
+            SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+            ok = SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())));
         }
+        BindBareOdbcParams(stmt, params, held);
         ok = ok && SQL_SUCCEEDED(SQLExecute(stmt));
         SQLLEN count = 0;
         SQLRowCount(stmt, &count);
         changed += count;
-        SQLFreeStmt(stmt, SQL_CLOSE);
-        SQLFreeStmt(stmt, SQL_RESET_PARAMS);
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    for (const auto& [sql, stmt] : prepared)
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     SQLEndTran(SQL_HANDLE_DBC, dbc, ok ? SQL_COMMIT : SQL_ROLLBACK);
     SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), 0);
     if (!ok)
@@ -475,27 +458,42 @@ qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVaria
 
 qint64 WriteBarePg(PGconn* pg, const std::vector<std::pair<QByteArray, QVariantList>>& rows)
 {
+    std::map<QByteArray, QByteArray> prepared; // each statement's name
     const auto run = [pg](PGresult* r) {
         const ExecStatusType status = PQresultStatus(r);
         const qint64 changed = QByteArray(PQcmdTuples(r)).toLongLong();
         PQclear(r);
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-            FailPg(pg);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+            const QString error = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
+            PQclear(PQexec(pg, "ROLLBACK"));
+            throw CDBException(error);
+        }
         return changed;
     };
     run(PQexec(pg, "BEGIN"));
     qint64 changed = 0;
+    std::vector<QByteArray> held;
+    std::vector<const char*> values;
     for (const auto& [sql, params] : rows) {
-        std::vector<QByteArray> held;
-        std::vector<const char*> values;
+        QByteArray& name = prepared[sql];
+        if (name.isEmpty()) {
+            // A name no earlier write has left behind, even one that failed half way.
+            static int serial = 0;
+            name = "kestro_bare_" + QByteArray::number(++serial);
+            run(PQprepare(pg, name.constData(), sql.constData(), 0, nullptr));
+        }
+        held.clear();
+        values.clear();
         held.reserve(params.size());
         for (const QVariant& v : params) {
             held.push_back(v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "true" : "false") : BareValue(v));
             values.push_back(v.isNull() ? nullptr : held.back().constData());
         }
-        changed += run(PQexecParams(pg, sql.constData(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0));
+        changed += run(PQexecPrepared(pg, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0));
     }
     run(PQexec(pg, "COMMIT"));
+    for (const auto& [sql, name] : prepared)
+        PQclear(PQexec(pg, ("DEALLOCATE " + name).constData()));
     return changed;
 }
 
@@ -526,4 +524,65 @@ double Median(QList<double> values)
         return 0;
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
+}
+
+std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString& sqlitePath, const BenchSizes& sizes,
+                                            const QStringList& pgTables, const QString& purpose)
+{
+    std::vector<BenchBackend> backends;
+    backends.push_back({QStringLiteral("SQLite"), std::make_unique<CDatabase>()});
+    backends.back().db->OpenSqliteFile(sqlitePath);
+    if (const QString dsn = PrepareOdbcSource(folder, sqlitePath); !dsn.isEmpty()) {
+        backends.push_back({QStringLiteral("ODBC"), std::make_unique<CDatabase>()});
+        backends.back().db->OpenOdbc(dsn);
+    } else {
+        std::printf("ODBC skipped: the SQLite ODBC driver is not installed\n");
+    }
+    if (const QString server = qEnvironmentVariable("KESTRO_TEST_PG"); !server.isEmpty()) {
+        const QString connection = PreparePostgres(server, sqlitePath, sizes, pgTables, purpose);
+        backends.push_back({QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>()});
+        backends.back().db->OpenPostgres(connection);
+    } else {
+        std::printf("PostgreSQL skipped: KESTRO_TEST_PG names no server\n");
+    }
+    return backends;
+}
+
+void PrintTurns(const QString& backend, const char* work, const char* bareWork, const TurnTimes& times, std::size_t items,
+                const char* item)
+{
+    const double each = 1e6 / double(std::max<std::size_t>(1, items));
+    std::printf("  %-10s %-27s %8.1f ms (%.2f us %s), %-21s %8.1f ms (%.2f us); ratio %.2f\n", qPrintable(backend), work,
+                times.program * 1e3, times.program * each, item, bareWork, times.bare * 1e3, times.bare * each,
+                times.program / times.bare);
+    std::fflush(stdout);
+}
+
+void SettleWrites(CDatabase& db)
+{
+    if (db.Dialect().Backend() == SqlBackend::SQLite)
+        db.ExecuteSQL(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+}
+
+TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const std::function<void()>& bare,
+                      const std::function<void()>& reset)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto turn = [&reset](const std::function<void()>& work) {
+        if (reset)
+            reset();
+        const auto start = Clock::now();
+        work();
+        return std::chrono::duration<double>(Clock::now() - start).count();
+    };
+    turn(program);
+    turn(bare);
+    QList<double> programTimes, bareTimes;
+    for (int round = 0; round < rounds; ++round) {
+        programTimes << turn(program);
+        bareTimes << turn(bare);
+    }
+    if (reset)
+        reset();
+    return {Median(programTimes), Median(bareTimes)};
 }

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -82,3 +84,38 @@ qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements);
 
 // The median of some timings.
 double Median(QList<double> values);
+
+// One backend a benchmark runs on: the program's connection, opened before any clock starts.
+struct BenchBackend {
+    QString name;
+    std::unique_ptr<CDatabase> db;
+};
+
+// The backends over the generated file at `sqlitePath`: SQLite; the same file through the
+// SQLite ODBC driver when it is installed (its data source described in `folder`); and, when
+// KESTRO_TEST_PG names a server, PostgreSQL holding a copy of `pgTables` (PreparePostgres with
+// `purpose`). Throws CDBException when one cannot be opened.
+std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString& sqlitePath, const BenchSizes& sizes,
+                                            const QStringList& pgTables, const QString& purpose);
+
+// After what a turn wrote has been put back: on a connection to an SQLite file (directly or
+// through ODBC) the file's write-ahead log is written back into it and emptied, so that every
+// turn starts with an empty log and none pays for writing back what an earlier one left.
+void SettleWrites(CDatabase& db);
+
+// The program's work and the bare side's taking turns for `rounds` rounds after one untimed
+// turn of each (the caches warm, the statements known). A work that changes the rows gives
+// `reset`, which puts them back, outside the clock, before each turn, so that both sides
+// always start from the same rows. The medians of the rounds, in seconds.
+struct TurnTimes {
+    double program = 0;
+    double bare = 0;
+};
+TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const std::function<void()>& bare,
+                      const std::function<void()>& reset = {});
+
+// One line of a comparison on `backend`: the program's `work` and the bare side's `bareWork`,
+// each as its median and its cost for one of `items` (`item` names one: "an employee"), and
+// their ratio.
+void PrintTurns(const QString& backend, const char* work, const char* bareWork, const TurnTimes& times, std::size_t items,
+                const char* item);

@@ -1,7 +1,10 @@
-// Times the holiday year close over a large database: planning the close (who is passed
-// over, what each employee took, carries and loses, who gets a next-year row) and writing it
-// in one transaction, against bare SQLite running the same reads and the same writes.
-// Prints the ratio of the two and the number of statements the close started.
+// Times the holiday year close over a large database on every backend (SQLite, the same file
+// through ODBC, and PostgreSQL when KESTRO_TEST_PG names a server): planning the close (who is
+// passed over, what each employee took, carries and loses, who gets a next-year row) and
+// writing it in one transaction, against bare SQL doing the same reads and the same writes
+// through the backend's client API on the same connection. Interleaved rounds, each side
+// starting from the same rows (what a close wrote is put back outside the clock); prints the
+// medians, the ratios and the cost of each employee year, and the statements one close starts.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -12,23 +15,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QSqlQuery>
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 int g_statements = 0;
 
@@ -39,28 +33,7 @@ int Traced(unsigned, void*, void*, void* text)
     return 0;
 }
 
-bool Check(sqlite3* db, int rc)
-{
-    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
-        return true;
-    std::fprintf(stderr, "kestro_holclose_bench: %s\n", sqlite3_errmsg(db));
-    return false;
-}
-
-double ReadAll(sqlite3* db, const QByteArray& sql)
-{
-    sqlite3_stmt* q = nullptr;
-    double fold = 0;
-    if (!Check(db, sqlite3_prepare_v2(db, sql.constData(), -1, &q, nullptr)))
-        return fold;
-    while (sqlite3_step(q) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(q); ++c)
-            fold += sqlite3_column_type(q, c) == SQLITE_TEXT ? sqlite3_column_bytes(q, c) : sqlite3_column_double(q, c);
-    sqlite3_finalize(q);
-    return fold;
-}
-
-// Every employee holds an open 2030 year of CAL with five holidays; every other one
+// Every employee holds an open 2030 year of CAL with five holidays; every even one
 // already holds 2031; one in ten has left.
 void AddHolidayYears(const QString& path)
 {
@@ -77,10 +50,12 @@ void AddHolidayYears(const QString& path)
                                  "('CAL', '2031', '2031-01-01', '2031-12-31')"));
     db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [left] = (CASE WHEN [empid] % 10 = 3 THEN 1 ELSE 0 END), "
                                  "[dateleft] = (CASE WHEN [empid] % 10 = 3 THEN '2030-06-30' ELSE NULL END), [holdays] = 25"));
-    QSqlQuery year = db.Prepare(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
-                                               "VALUES (?, ?, 25, ?, 'CAL', ?)"));
-    QSqlQuery hol = db.Prepare(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
-                                              "VALUES (?, 'CAL', '2030', ?, ?, ?)"));
+    QSqlQuery year =
+        db.Prepare(QStringLiteral("INSERT INTO [e-holyear] ([empid], [YearNo], [Entitlement], [PrevYear], [Profile], [Open]) "
+                                  "VALUES (?, ?, 25, ?, 'CAL', ?)"));
+    QSqlQuery hol =
+        db.Prepare(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                                  "VALUES (?, 'CAL', '2030', ?, ?, ?)"));
     QSqlQuery ids = db.Prepare(QStringLiteral("SELECT [empid] FROM [Employee] ORDER BY [empid]"));
     db.Exec(ids);
     std::vector<qlonglong> empIds;
@@ -98,6 +73,67 @@ void AddHolidayYears(const QString& path)
     db.CommitTrans();
 }
 
+// Puts back what a close wrote, as AddHolidayYears left it: the 2031 rows it created gone (only
+// the even employees held one), the carried days of the others back to none, 2030 open again.
+void UndoClose(CDatabase& db)
+{
+    db.BeginTrans();
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [e-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2031' AND [empid] % 2 = 1"));
+    db.ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [PrevYear] = 0 WHERE [Profile] = 'CAL' AND [YearNo] = '2031'"));
+    db.ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [Profile] = 'CAL' AND [YearNo] = '2030'"), {true});
+    db.CommitTrans();
+    SettleWrites(db);
+}
+
+// The close's reads, with the values it binds.
+const std::vector<BareStatement>& CloseReads()
+{
+    static const std::vector<BareStatement> reads = {
+        {QStringLiteral(
+             "SELECT [YearNo], [StartDate] FROM [v-holyear] WHERE [Profile] = ? AND [StartDate] > ? ORDER BY [StartDate]"),
+         {QStringLiteral("CAL"), QStringLiteral("2030-12-31")}},
+        {QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Open] = ? AND [StartDate] < ? ORDER BY [empid]"),
+         {true, QStringLiteral("2030-01-01")}},
+        {QStringLiteral("SELECT [e-holyear].[empid] FROM [e-holyear] INNER JOIN [v-holyear] ON ([e-holyear].YearNo = "
+                        "[v-holyear].YearNo) AND ([e-holyear].Profile = [v-holyear].Profile) WHERE [e-holyear].[Open] = ? AND "
+                        "[v-holyear].StartDate < ? ORDER BY [e-holyear].[empid]"),
+         {true, QStringLiteral("2030-01-01")}},
+        {QStringLiteral("SELECT [empid], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [Profile] = ? AND [YearNo] = ? "
+                        "GROUP BY [empid], [YearNo] ORDER BY [empid], [YearNo]"),
+         {QStringLiteral("CAL"), QStringLiteral("2030")}},
+        {QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? ORDER BY [empid]"),
+         {QStringLiteral("CAL"), QStringLiteral("2031")}},
+        {QStringLiteral("SELECT [e-holyear].[empid], [e-holyear].[YearNo], [e-holyear].[Entitlement], [e-holyear].[PrevYear], "
+                        "[Employee].[Surname], [Employee].[Firstname], [Employee].[left], [Employee].[dateleft], "
+                        "[Employee].[holdays] FROM [e-holyear] LEFT JOIN [Employee] ON [Employee].[empid] = [e-holyear].[empid] "
+                        "WHERE [e-holyear].[Profile] = ? AND [e-holyear].[YearNo] = ? AND [e-holyear].[Open] = ? "
+                        "ORDER BY [e-holyear].[empid]"),
+         {QStringLiteral("CAL"), QStringLiteral("2030"), true}},
+    };
+    return reads;
+}
+
+// What the close writes, as bare statements.
+std::vector<BareStatement> BareWrites(const HolYearClosePlan& plan)
+{
+    const QString create =
+        QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Entitlement], [PrevYear], [Notes], "
+                       "[Open]) VALUES (?, 'CAL', '2031', ?, ?, '', ?)");
+    const QString carry =
+        QStringLiteral("UPDATE [e-holyear] SET [PrevYear] = ? WHERE [empid] = ? AND [Profile] = 'CAL' AND [YearNo] = '2031'");
+    const QString close =
+        QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = ? AND [Profile] = 'CAL' AND [YearNo] = '2030'");
+    std::vector<BareStatement> out;
+    for (const HolYearCloseLine& line : plan.lines) {
+        if (line.createNext)
+            out.push_back({create, {qlonglong(line.empId), line.yearlyDays, line.carried, true}});
+        else if (line.updateNext)
+            out.push_back({carry, {line.carried, qlonglong(line.empId)}});
+        out.push_back({close, {false, qlonglong(line.empId)}});
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,102 +141,92 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
+                                          QStringLiteral("n"), QStringLiteral("5"));
+    parser.addOption(roundsOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_holclose_bench", 20000);
     if (!run)
         return 1;
     const BenchSizes sizes = run->sizes;
     const QString folder = run->folder;
+    const int rounds = qMax(1, parser.value(roundsOption).toInt());
     const QString source = folder + QStringLiteral("/kestro-holclose-bench-%1.sqlite").arg(sizes.employees);
-    GenerateDatabase(source, sizes);
+    GenerateAndDescribe(source, sizes, false);
     AddHolidayYears(source);
-
-    const QString ours = folder + QStringLiteral("/kestro-holclose-bench-ours.sqlite");
-    const QString bare = folder + QStringLiteral("/kestro-holclose-bench-bare.sqlite");
-    if (!CopyBenchDatabase("kestro_holclose_bench", source, {ours, bare}))
+    // The closes are made on a copy, so that a run stopped half way leaves the generated file whole.
+    const QString work = folder + QStringLiteral("/kestro-holclose-bench-work.sqlite");
+    if (!CopyBenchDatabase("kestro_holclose_bench", source, {work}))
         return 1;
 
-    HolYearCloseCriteria criteria{QStringLiteral("CAL"), QStringLiteral("2030"), QStringLiteral("2030-01-01"),
-                                  QStringLiteral("2030-12-31"), true, 5.0};
-    CDatabase db;
-    db.OpenSqliteFile(ours);
-    sqlite3_trace_v2(SqliteHandleOf(db.Handle()), SQLITE_TRACE_STMT, &Traced, nullptr);
-    auto start = Clock::now();
-    const HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
-    const double planSeconds = Seconds(start);
-    const int readStatements = g_statements;
-    QString error;
-    start = Clock::now();
-    if (!ApplyHolidayYearClose(db, criteria, plan, &error)) {
-        std::fprintf(stderr, "kestro_holclose_bench: %s\n", qPrintable(error));
-        return 1;
-    }
-    const double writeSeconds = Seconds(start);
-    const int statements = g_statements;
-    std::size_t created = 0;
-    for (const HolYearCloseLine& line : plan.lines)
-        created += line.createNext ? 1 : 0;
-
-    // Bare SQLite: the same reads, then the same writes in one transaction.
-    const std::vector<QByteArray> reads = {
-        db.Translate(QStringLiteral("SELECT [YearNo], [StartDate] FROM [v-holyear] WHERE [Profile] = 'CAL' AND [StartDate] > "
-                                    "'2030-12-31' ORDER BY [StartDate]")).toUtf8(),
-        db.Translate(QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Open] = 1 AND [StartDate] < '2030-01-01'")).toUtf8(),
-        db.Translate(QStringLiteral("SELECT [e-holyear].[empid] FROM [e-holyear] INNER JOIN [v-holyear] ON ([e-holyear].YearNo = "
-                                    "[v-holyear].YearNo) AND ([e-holyear].Profile = [v-holyear].Profile) WHERE [e-holyear].[Open] = 1 "
-                                    "AND [v-holyear].StartDate < '2030-01-01'")).toUtf8(),
-        db.Translate(QStringLiteral("SELECT [empid], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [Profile] = 'CAL' AND [YearNo] = '2030' "
-                                    "GROUP BY [empid], [YearNo]")).toUtf8(),
-        db.Translate(QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2031'")).toUtf8(),
-        db.Translate(QStringLiteral("SELECT [e-holyear].[empid], [e-holyear].[YearNo], [e-holyear].[Entitlement], [e-holyear].[PrevYear], "
-                                    "[Employee].[Surname], [Employee].[Firstname], [Employee].[left], [Employee].[dateleft], "
-                                    "[Employee].[holdays] FROM [e-holyear] LEFT JOIN [Employee] ON [Employee].[empid] = "
-                                    "[e-holyear].[empid] WHERE [e-holyear].[Profile] = 'CAL' AND [e-holyear].[YearNo] = '2030' AND "
-                                    "[e-holyear].[Open] = 1 ORDER BY [e-holyear].[empid]")).toUtf8(),
-    };
-    sqlite3* raw = nullptr;
-    sqlite3_open(QFile::encodeName(bare).constData(), &raw);
-    start = Clock::now();
-    double fold = 0;
-    for (const QByteArray& sql : reads)
-        fold += ReadAll(raw, sql);
-    const double barePlan = Seconds(start);
-    start = Clock::now();
-    sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
-    sqlite3_stmt* create = nullptr;
-    sqlite3_stmt* carry = nullptr;
-    sqlite3_stmt* close = nullptr;
-    sqlite3_prepare_v2(raw, "INSERT INTO \"e-holyear\" (empid, Profile, YearNo, Entitlement, PrevYear, Notes, Open) VALUES (?, 'CAL', '2031', ?, ?, '', 1)",
-                       -1, &create, nullptr);
-    sqlite3_prepare_v2(raw, "UPDATE \"e-holyear\" SET PrevYear = ? WHERE empid = ? AND Profile = 'CAL' AND YearNo = '2031'", -1, &carry, nullptr);
-    sqlite3_prepare_v2(raw, "UPDATE \"e-holyear\" SET Open = 0 WHERE empid = ? AND Profile = 'CAL' AND YearNo = '2030'", -1, &close, nullptr);
-    for (const HolYearCloseLine& line : plan.lines) {
-        if (line.createNext) {
-            sqlite3_bind_int64(create, 1, line.empId);
-            sqlite3_bind_double(create, 2, line.yearlyDays);
-            sqlite3_bind_double(create, 3, line.carried);
-            Check(raw, sqlite3_step(create));
-            sqlite3_reset(create);
-        } else if (line.updateNext) {
-            sqlite3_bind_double(carry, 1, line.carried);
-            sqlite3_bind_int64(carry, 2, line.empId);
-            Check(raw, sqlite3_step(carry));
-            sqlite3_reset(carry);
+    const HolYearCloseCriteria criteria{
+        QStringLiteral("CAL"), QStringLiteral("2030"), QStringLiteral("2030-01-01"), QStringLiteral("2030-12-31"), true, 5.0};
+    bool ok = true;
+    try {
+        std::vector<BenchBackend> backends = OpenBenchBackends(folder, work, sizes,
+                                                               {QStringLiteral("[Employee]"), QStringLiteral("[e-holyear]"),
+                                                                QStringLiteral("[e-hols]"), QStringLiteral("[v-holyear]")},
+                                                               QStringLiteral("holclose"));
+        for (BenchBackend& b : backends) {
+            CDatabase& db = *b.db;
+            UndoClose(db);
+            const HolYearClosePlan first = PlanHolidayYearClose(db, criteria);
+            std::size_t created = 0;
+            for (const HolYearCloseLine& line : first.lines)
+                created += line.createNext ? 1 : 0;
+            const std::vector<BareStatement> writes = BareWrites(first);
+            const auto apply = [&](const HolYearClosePlan& plan) {
+                QString error;
+                if (!ApplyHolidayYearClose(db, criteria, plan, &error))
+                    throw CDBException(error);
+            };
+            if (b.name == QLatin1StringView("SQLite")) {
+                // The statements of one whole close.
+                sqlite3* lite = SqliteHandleOf(db.Handle());
+                g_statements = 0;
+                sqlite3_trace_v2(lite, SQLITE_TRACE_STMT, &Traced, nullptr);
+                const HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
+                const int reading = g_statements;
+                apply(plan);
+                sqlite3_trace_v2(lite, 0, nullptr, nullptr);
+                std::printf("  one close: %d statements, %d of them planning\n", g_statements, reading);
+                UndoClose(db);
+            }
+            const auto readBare = [&] {
+                for (const BareStatement& read : CloseReads())
+                    ReadBare(db, read.sql, read.params);
+            };
+            qint64 bareChanged = 0;
+            std::size_t closed = 0;
+            const TurnTimes whole = TimeInTurns(
+                rounds,
+                [&] {
+                    const HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
+                    closed = plan.lines.size();
+                    apply(plan);
+                },
+                [&] {
+                    readBare();
+                    bareChanged = WriteBare(db, writes);
+                },
+                [&] { UndoClose(db); });
+            const TurnTimes planning = TimeInTurns(
+                rounds, [&] { closed = PlanHolidayYearClose(db, criteria).lines.size(); }, readBare);
+            const qint64 expected = qint64(writes.size());
+            if (bareChanged != expected || closed != first.lines.size()) {
+                std::fprintf(stderr, "kestro_holclose_bench: %s: the bare writes changed %lld rows of %lld\n", qPrintable(b.name),
+                             qlonglong(bareChanged), qlonglong(expected));
+                ok = false;
+            }
+            const std::size_t items = first.lines.size();
+            std::printf("%-10s %6d employees: close of %zu employee years (%zu next years created); medians of %d interleaved "
+                        "rounds:\n",
+                        qPrintable(b.name), sizes.employees, first.lines.size(), created, rounds);
+            PrintTurns(b.name, "year close (plan and write)", "bare reads and writes", whole, items, "an employee year");
+            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee year");
         }
-        sqlite3_bind_int64(close, 1, line.empId);
-        Check(raw, sqlite3_step(close));
-        sqlite3_reset(close);
+    } catch (const CDBException& e) {
+        std::fprintf(stderr, "kestro_holclose_bench: %s\n", qPrintable(e.m_strError));
+        return 1;
     }
-    sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr);
-    const double bareWrite = Seconds(start);
-    for (sqlite3_stmt* s : {create, carry, close})
-        sqlite3_finalize(s);
-    sqlite3_close(raw);
-
-    std::printf("Close of %zu employee years (%zu next years created), %d statements (%d reading)\n", plan.lines.size(), created,
-                statements, readStatements);
-    std::printf("  plan  %.3f s, bare reads  %.3f s, ratio %.2f\n", planSeconds, barePlan, planSeconds / barePlan);
-    std::printf("  write %.3f s, bare writes %.3f s, ratio %.2f\n", writeSeconds, bareWrite, writeSeconds / bareWrite);
-    std::printf("  whole %.3f s, bare %.3f s, ratio %.2f (fold %.0f)\n", planSeconds + writeSeconds, barePlan + bareWrite,
-                (planSeconds + writeSeconds) / (barePlan + bareWrite), fold);
-    return 0;
+    return ok ? 0 : 1;
 }

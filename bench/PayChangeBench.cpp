@@ -1,7 +1,10 @@
-// Times the global pay change over a large database: planning the change (which
-// employees, what new pay, what refusal) and writing it in one transaction, against bare
-// SQLite running the same reads and the same writes. Prints the ratio of the two and the
-// number of statements the change started.
+// Times the global pay change over a large database on every backend (SQLite, the same file
+// through ODBC, and PostgreSQL when KESTRO_TEST_PG names a server): the whole change (planning
+// which employees, what new pay, what refusal, then writing it in one transaction) against bare
+// SQL doing the same reads and the same writes through the backend's client API on the same
+// connection, and the planning alone against the reads alone. Interleaved rounds, each side
+// starting from the same rows (what a change wrote is put back outside the clock); prints the
+// medians, the ratio and the cost of each employee, and the statements one change starts.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -12,25 +15,15 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QFile>
 #include <QMap>
+#include <QSqlQuery>
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <cstdio>
-#include <memory>
-#include <utility>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 int g_statements = 0;
 
@@ -41,32 +34,83 @@ int Traced(unsigned, void*, void*, void* text)
     return 0;
 }
 
-bool Check(sqlite3* db, int rc)
+// The planning's reads, as the planning runs them for every employee.
+QStringList PlanReads(CDatabase& db)
 {
-    if (rc == SQLITE_OK || rc == SQLITE_DONE || rc == SQLITE_ROW)
-        return true;
-    std::fprintf(stderr, "kestro_pay_bench: %s\n", sqlite3_errmsg(db));
-    return false;
+    return {
+        QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] "
+                       "FROM [Employee] ORDER BY [Employee].[empid]"),
+        QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs] "
+                       "ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
+        QStringLiteral("SELECT [e-payhist].%1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], "
+                       "[e-payhist].[pay], [e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist] "
+                       "ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]")
+            .arg(db.Dialect().RowIdColumn()),
+        QStringLiteral("SELECT [v-salaryband].[salaryband], [v-salaryband].[lowersalarylimit], "
+                       "[v-salaryband].[uppersalarylimit] FROM [v-salaryband] ORDER BY [v-salaryband].[salaryband]"),
+    };
 }
 
-// Reads every row of a statement, every column as its type.
-double ReadAll(sqlite3* db, const QByteArray& sql)
+// What the change writes, as bare statements: each changed employee's pay row closed the day
+// before the change, and the new pay from the change on.
+std::vector<BareStatement> BareWrites(CDatabase& db, const CPayChangePlan& plan, const QString& effective)
 {
-    sqlite3_stmt* q = nullptr;
-    double fold = 0;
-    if (!Check(db, sqlite3_prepare_v2(db, sql.constData(), -1, &q, nullptr)))
-        return fold;
-    while (sqlite3_step(q) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(q); ++c) {
-            if (sqlite3_column_type(q, c) == SQLITE_TEXT)
-                fold += sqlite3_column_bytes(q, c), fold += *sqlite3_column_text(q, c);
-            else
-                fold += sqlite3_column_double(q, c);
+    const QString close = QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + db.Dialect().RowIdCondition();
+    const QString add = QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period], [GradeCode], "
+                                       "[changereason], [notes]) VALUES (?, ?, NULL, ?, ?, NULL, ?, NULL)");
+    const QString closeDate = DayBefore(effective);
+    const QVariant noText(QMetaType(QMetaType::QString));
+    std::vector<BareStatement> out;
+    for (const CPayChangeLine& line : plan.lines) {
+        if (!line.IsValid())
+            continue;
+        out.push_back({close, {closeDate, line.payRowId}});
+        out.push_back({add,
+                       {qlonglong(line.empId), effective, line.newPay, line.period.isEmpty() ? noText : QVariant(line.period),
+                        kGlobalPayChangeReason}});
+    }
+    return out;
+}
+
+// Puts back what a change wrote: its new pay rows gone, the rows it closed open again (the
+// ones that held the empty date as they were).
+class PayChangeUndo {
+public:
+    PayChangeUndo(CDatabase& db, const QString& effective) : m_db(db), m_effective(effective), m_closeDate(DayBefore(effective))
+    {
+        Undo();
+        const QString rowId = db.Dialect().RowIdColumn();
+        QSqlQuery q =
+            db.Prepare(QStringLiteral("SELECT %1 FROM [e-payhist] WHERE [dateto] = #1899-12-30# ORDER BY %1").arg(rowId));
+        db.Exec(q);
+        while (q.next()) {
+            if (m_emptyDated.empty() || m_emptyDated.back().size() == 500)
+                m_emptyDated.emplace_back();
+            m_emptyDated.back() << q.value(0);
         }
     }
-    sqlite3_finalize(q);
-    return fold;
-}
+
+    void Undo()
+    {
+        m_db.BeginTrans();
+        m_db.ExecuteSQL(QStringLiteral("DELETE FROM [e-payhist] WHERE [datefrom] = ? AND [changereason] = ?"),
+                        {m_effective, kGlobalPayChangeReason});
+        m_db.ExecuteSQL(QStringLiteral("UPDATE [e-payhist] SET [dateto] = NULL WHERE [dateto] = ?"), {m_closeDate});
+        const QString rowId = m_db.Dialect().RowIdColumn();
+        for (const QVariantList& ids : m_emptyDated)
+            m_db.ExecuteSQL(QStringLiteral("UPDATE [e-payhist] SET [dateto] = #1899-12-30# WHERE [dateto] IS NULL AND %1 IN (%2)")
+                                .arg(rowId, QStringList(ids.size(), QStringLiteral("?")).join(u',')),
+                            ids);
+        m_db.CommitTrans();
+        SettleWrites(m_db);
+    }
+
+private:
+    CDatabase& m_db;
+    QString m_effective;
+    QString m_closeDate;
+    std::vector<QVariantList> m_emptyDated;
+};
 
 } // namespace
 
@@ -75,7 +119,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds of the planning on each backend."),
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
                                           QStringLiteral("n"), QStringLiteral("5"));
     parser.addOption(roundsOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_pay_bench", 50000);
@@ -83,178 +127,102 @@ int main(int argc, char** argv)
         return 1;
     const BenchSizes sizes = run->sizes;
     const QString folder = run->folder;
+    const int rounds = qMax(1, parser.value(roundsOption).toInt());
     const QString source = folder + QStringLiteral("/kestro-pay-bench-%1.sqlite").arg(sizes.employees);
-    const BenchDatabase data = GenerateDatabase(source, sizes);
-    std::printf("Database %s: %d employees, %s pay rows\n", qPrintable(source), sizes.employees,
-                data.reused ? "existing" : qPrintable(QString::number(data.payRows)));
-
+    GenerateAndDescribe(source, sizes, false);
     // The generator names bands without rows; give each one limits wide enough for any pay,
     // so that the band check passes as it does in a kept database.
     {
-        CDatabase source_db;
-        source_db.OpenSqliteFile(source);
-        source_db.ExecuteSQL(QStringLiteral("INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit], [inuse]) "
-                                            "SELECT DISTINCT [SalaryBand], 0, 10000000, TRUE FROM [e-jobs] WHERE [SalaryBand] <> '' "
-                                            "AND [SalaryBand] NOT IN (SELECT [salaryband] FROM [v-salaryband])"));
+        CDatabase db;
+        db.OpenSqliteFile(source);
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit], [inuse]) "
+                                     "SELECT DISTINCT [SalaryBand], 0, 10000000, TRUE FROM [e-jobs] WHERE [SalaryBand] <> '' "
+                                     "AND [SalaryBand] NOT IN (SELECT [salaryband] FROM [v-salaryband])"));
     }
-    // Each side changes its own copy.
-    const QString ours = folder + QStringLiteral("/kestro-pay-bench-ours.sqlite");
-    const QString bare = folder + QStringLiteral("/kestro-pay-bench-bare.sqlite");
-    if (!CopyBenchDatabase("kestro_pay_bench", source, {ours, bare}))
+    // The changes are made on a copy, so that a run stopped half way leaves the generated file whole.
+    const QString work = folder + QStringLiteral("/kestro-pay-bench-work.sqlite");
+    if (!CopyBenchDatabase("kestro_pay_bench", source, {work}))
         return 1;
 
     CPayChangeCriteria criteria;
     criteria.kind = EPayChangeKind::Percentage;
     criteria.percentage = 2.5;
     criteria.effectiveDate = QStringLiteral("2031-04-01");
-
-    // The pay change: plan and write.
-    CDatabase db;
-    db.OpenSqliteFile(ours);
-    sqlite3_trace_v2(SqliteHandleOf(db.Handle()), SQLITE_TRACE_STMT, &Traced, nullptr);
-    auto start = Clock::now();
-    const CPayChangePlan plan = PlanSalaryChange(db, criteria, CEmployeeAccess());
-    const double planSeconds = Seconds(start);
-    const int readStatements = g_statements;
     CPayChangeWrite write;
     write.effectiveDate = criteria.effectiveDate;
-    start = Clock::now();
-    if (const CResult written = ApplyPayChange(db, plan, write); !written) {
-        std::fprintf(stderr, "kestro_pay_bench: %s\n", qPrintable(written.Text()));
-        return 1;
-    }
-    const double writeSeconds = Seconds(start);
-    const int statements = g_statements;
-    std::size_t valid = 0;
-    QMap<QString, int> reasons;
-    for (const CPayChangeLine& line : plan.lines) {
-        valid += line.IsValid() ? 1 : 0;
-        if (!line.IsValid())
-            ++reasons[line.invalid];
-    }
-    for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
-        std::printf("  refused %d: %s\n", it.value(), qPrintable(it.key()));
-    const std::vector<QByteArray> reads = {
-        db.Translate(QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs] "
-                                    "ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"))
-            .toUtf8(),
-        db.Translate(QStringLiteral("SELECT [e-payhist].rowid, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], "
-                                    "[e-payhist].[pay], [e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist] "
-                                    "ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]"))
-            .toUtf8(),
-        db.Translate(QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] FROM [Employee]"))
-            .toUtf8(),
-        db.Translate(QStringLiteral("SELECT [salaryband], [lowersalarylimit], [uppersalarylimit] FROM [v-salaryband]")).toUtf8(),
-    };
-    db.Close();
 
-    // The same reads and writes on the bare library.
-    sqlite3* handle = nullptr;
-    if (sqlite3_open_v2(bare.toUtf8().constData(), &handle, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return 1;
-    start = Clock::now();
-    double fold = 0;
-    for (const QByteArray& sql : reads)
-        fold += ReadAll(handle, sql);
-    const double bareReadSeconds = Seconds(start);
-    start = Clock::now();
-    sqlite3_stmt* close = nullptr;
-    sqlite3_stmt* add = nullptr;
-    bool ok = Check(handle, sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr))
-        && Check(handle, sqlite3_prepare_v2(handle, "UPDATE \"e-payhist\" SET dateto = ? WHERE rowid = ?", -1, &close, nullptr))
-        && Check(handle, sqlite3_prepare_v2(handle,
-                                            "INSERT INTO \"e-payhist\" (empid, datefrom, dateto, pay, period, GradeCode, changereason, notes) "
-                                            "VALUES (?, ?, NULL, ?, ?, NULL, ?, NULL)",
-                                            -1, &add, nullptr));
-    const QByteArray closeDate = DayBefore(criteria.effectiveDate).toUtf8();
-    const QByteArray effective = criteria.effectiveDate.toUtf8();
-    for (const CPayChangeLine& line : plan.lines) {
-        if (!ok || !line.IsValid())
-            continue;
-        sqlite3_bind_text(close, 1, closeDate.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_int64(close, 2, line.payRowId.toLongLong());
-        ok = Check(handle, sqlite3_step(close)) && Check(handle, sqlite3_reset(close));
-        const QByteArray period = line.period.toUtf8();
-        sqlite3_bind_int64(add, 1, line.empId);
-        sqlite3_bind_text(add, 2, effective.constData(), -1, SQLITE_STATIC);
-        sqlite3_bind_double(add, 3, line.newPay);
-        sqlite3_bind_text(add, 4, period.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(add, 5, "Global Pay Change", -1, SQLITE_STATIC);
-        ok = ok && Check(handle, sqlite3_step(add)) && Check(handle, sqlite3_reset(add));
-    }
-    sqlite3_finalize(close);
-    sqlite3_finalize(add);
-    ok = ok && Check(handle, sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr));
-    const double bareWriteSeconds = Seconds(start);
-    sqlite3_close(handle);
-    if (!ok)
-        return 1;
-
-    const double oursTotal = planSeconds + writeSeconds;
-    const double bareTotal = bareReadSeconds + bareWriteSeconds;
-    std::printf("  %zu employees listed, %zu changed (fold %.0f)\n", plan.lines.size(), valid, fold);
-    std::printf("  pay change: plan %.3f s (%d statements), write %.3f s; %d statements in all\n", planSeconds, readStatements,
-                writeSeconds, statements);
-    std::printf("  bare SQLite: reads %.3f s, writes %.3f s\n", bareReadSeconds, bareWriteSeconds);
-    std::printf("  ratio pay change / bare SQL: %.2f\n", oursTotal / bareTotal);
-    QFile::remove(ours);
-    QFile::remove(bare);
-
-    // The planning's reads on every backend, against the same four statements read bare through
-    // the backend's client API on the same connection, in interleaved rounds (medians).
-    std::vector<std::pair<QString, std::unique_ptr<CDatabase>>> backends;
-    backends.emplace_back(QStringLiteral("SQLite"), std::make_unique<CDatabase>());
-    backends.back().second->OpenSqliteFile(source);
-    if (const QString dsn = PrepareOdbcSource(folder, source); !dsn.isEmpty()) {
-        backends.emplace_back(QStringLiteral("ODBC"), std::make_unique<CDatabase>());
-        backends.back().second->OpenOdbc(dsn);
-    }
-    if (const QString server = qEnvironmentVariable("KESTRO_TEST_PG"); !server.isEmpty()) {
-        const QString connection = PreparePostgres(server, source, sizes,
-                                                   {QStringLiteral("[Employee]"), QStringLiteral("[e-jobs]"),
-                                                    QStringLiteral("[e-payhist]"), QStringLiteral("[v-salaryband]")},
-                                                   QStringLiteral("pay"));
-        backends.emplace_back(QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>());
-        backends.back().second->OpenPostgres(connection);
-    }
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
-    for (auto& [name, conn] : backends) {
-        const QString rowId = conn->Dialect().RowIdColumn();
-        const QStringList planReads = {
-            QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position], [e-jobs].[SalaryBand] FROM [e-jobs] "
-                           "ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"),
-            QStringLiteral("SELECT [e-payhist].%1, [e-payhist].[empid], [e-payhist].[datefrom], [e-payhist].[dateto], "
-                           "[e-payhist].[pay], [e-payhist].[GradeCode], [e-payhist].[period] FROM [e-payhist] "
-                           "ORDER BY [e-payhist].[empid], [e-payhist].[datefrom]")
-                .arg(rowId),
-            QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [Employee].[left] "
-                           "FROM [Employee] ORDER BY [Employee].[empid]"),
-            QStringLiteral("SELECT [v-salaryband].[salaryband], [v-salaryband].[lowersalarylimit], "
-                           "[v-salaryband].[uppersalarylimit] FROM [v-salaryband]"),
-        };
-        auto readBare = [&] {
-            qint64 rows = 0;
-            for (const QString& sql : planReads)
-                rows += ReadBare(*conn, sql, {}).rows;
-            return rows;
-        };
-        std::size_t planned = PlanSalaryChange(*conn, criteria, CEmployeeAccess()).lines.size();
-        readBare();
-        QList<double> planTimes, bareTimes;
-        for (int round = 0; round < rounds; ++round) {
-            start = Clock::now();
-            planned = PlanSalaryChange(*conn, criteria, CEmployeeAccess()).lines.size();
-            planTimes << Seconds(start);
-            start = Clock::now();
-            readBare();
-            bareTimes << Seconds(start);
+    bool ok = true;
+    try {
+        std::vector<BenchBackend> backends = OpenBenchBackends(folder, work, sizes,
+                                                               {QStringLiteral("[Employee]"), QStringLiteral("[e-jobs]"),
+                                                                QStringLiteral("[e-payhist]"), QStringLiteral("[v-salaryband]")},
+                                                               QStringLiteral("pay"));
+        for (BenchBackend& b : backends) {
+            CDatabase& db = *b.db;
+            PayChangeUndo undo(db, criteria.effectiveDate);
+            const CPayChangePlan first = PlanSalaryChange(db, criteria, CEmployeeAccess());
+            std::size_t changed = 0;
+            QMap<QString, int> reasons;
+            for (const CPayChangeLine& line : first.lines) {
+                changed += line.IsValid() ? 1 : 0;
+                if (!line.IsValid())
+                    ++reasons[line.invalid];
+            }
+            const std::size_t listed = first.lines.size();
+            const std::vector<BareStatement> writes = BareWrites(db, first, criteria.effectiveDate);
+            if (b.name == QLatin1StringView("SQLite")) {
+                for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
+                    std::printf("  refused %d: %s\n", it.value(), qPrintable(it.key()));
+                // The statements of one whole change.
+                sqlite3* lite = SqliteHandleOf(db.Handle());
+                g_statements = 0;
+                sqlite3_trace_v2(lite, SQLITE_TRACE_STMT, &Traced, nullptr);
+                const CPayChangePlan plan = PlanSalaryChange(db, criteria, CEmployeeAccess());
+                const int reading = g_statements;
+                const CResult written = ApplyPayChange(db, plan, write);
+                sqlite3_trace_v2(lite, 0, nullptr, nullptr);
+                if (!written)
+                    throw CDBException(written.Text());
+                std::printf("  one change: %d statements, %d of them planning\n", g_statements, reading);
+                undo.Undo();
+            }
+            const QStringList reads = PlanReads(db);
+            qint64 bareChanged = 0;
+            const auto readBare = [&] {
+                for (const QString& sql : reads)
+                    ReadBare(db, sql, {});
+            };
+            const TurnTimes whole = TimeInTurns(
+                rounds,
+                [&] {
+                    const CPayChangePlan plan = PlanSalaryChange(db, criteria, CEmployeeAccess());
+                    if (const CResult written = ApplyPayChange(db, plan, write); !written)
+                        throw CDBException(written.Text());
+                },
+                [&] {
+                    readBare();
+                    bareChanged = WriteBare(db, writes);
+                },
+                [&] { undo.Undo(); });
+            if (bareChanged != qint64(2 * changed)) {
+                std::fprintf(stderr, "kestro_pay_bench: %s: the bare writes changed %lld rows, the change %zu\n",
+                             qPrintable(b.name), qlonglong(bareChanged), 2 * changed);
+                ok = false;
+            }
+            std::size_t planned = 0;
+            const TurnTimes planning = TimeInTurns(
+                rounds, [&] { planned = PlanSalaryChange(db, criteria, CEmployeeAccess()).lines.size(); }, readBare);
+            const std::size_t items = listed;
+            std::printf("%-10s %6d employees, %zu listed, %zu changed; medians of %d interleaved rounds:\n", qPrintable(b.name),
+                        sizes.employees, listed, changed, rounds);
+            PrintTurns(b.name, "pay change (plan and write)", "bare reads and writes", whole, items, "an employee");
+            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee");
+            if (planned != listed)
+                ok = false;
         }
-        const double planMedian = Median(planTimes);
-        const double bareMedian = Median(bareTimes);
-        std::printf("  %-10s plan of %zu employees, median of %d interleaved rounds: %.1f ms (%.2f us an employee), "
-                    "bare reads %.1f ms; ratio %.2f\n",
-                    qPrintable(name), planned, rounds, planMedian * 1e3, planMedian * 1e6 / double(qMax<std::size_t>(1, planned)),
-                    bareMedian * 1e3, planMedian / bareMedian);
+    } catch (const CDBException& e) {
+        std::fprintf(stderr, "kestro_pay_bench: %s\n", qPrintable(e.m_strError));
+        return 1;
     }
-    return 0;
+    return ok ? 0 : 1;
 }

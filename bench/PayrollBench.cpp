@@ -299,10 +299,14 @@ int main(int argc, char** argv)
             }
             const double exportRatio = Median(ours) / Median(bare);
             const double importRatio = Median(oursImport) / Median(bareImport);
-            std::printf("%s: export in mode Changes of %d employees (%d lines): %.3f s, bare %.3f s, ratio %.2f\n",
-                        qPrintable(b.name), sizes.employees, lines, Median(ours), Median(bare), exportRatio);
-            std::printf("%s: import of %d lines (%lld applied): %.3f s, bare %.3f s, ratio %.2f\n", qPrintable(b.name), lineCount,
-                        imported, Median(oursImport), Median(bareImport), importRatio);
+            std::printf("%s: export in mode Changes of %d employees (%d lines), median of %d rounds: %.3f s (%.2f us an employee), "
+                        "bare %.3f s (%.2f us), ratio %.2f\n",
+                        qPrintable(b.name), sizes.employees, lines, rounds, Median(ours), Median(ours) * 1e6 / sizes.employees,
+                        Median(bare), Median(bare) * 1e6 / sizes.employees, exportRatio);
+            std::printf("%s: import of %d lines (%lld applied), median of %d rounds: %.3f s (%.1f us a line), bare %.3f s (%.1f us), "
+                        "ratio %.2f\n",
+                        qPrintable(b.name), lineCount, imported, rounds, Median(oursImport), Median(oursImport) * 1e6 / lineCount,
+                        Median(bareImport), Median(bareImport) * 1e6 / lineCount, importRatio);
         }
     } catch (const CDBException& e) {
         std::fprintf(stderr, "kestro_payroll_bench: %s\n", qPrintable(e.m_strError));

@@ -7,7 +7,7 @@
 // warm before the clock, at each size of --sizes (default 20000,200000); prints the medians,
 // the ratio and the cost of each row, and fails when the two sides disagree on a cell.
 
-#include "BareOdbcBlocks.h"
+#include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
@@ -32,6 +32,9 @@
 #include <chrono>
 #include <cstdio>
 #include <deque>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -73,96 +76,68 @@ QString QuilloBareYesNo(const char* p, qsizetype n, const QString& yes, const QS
     return QString::fromUtf8(p, n);
 }
 
-void QuilloBareSqlite(sqlite3* lite, const QByteArray& sql, QuilloBareCells& out, const QString& yes, const QString& no)
-{
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(lite, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
-        throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
-    const int columns = sqlite3_column_count(stmt);
-    int rc;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_NULL:
-                out.cells.emplace_back();
-                break;
-            case SQLITE_INTEGER: {
-                const qint64 v = sqlite3_column_int64(stmt, c);
-                out.cells.push_back(c == kQuilloBenchYesNo ? (v ? yes : no) : QString::number(v));
-                break;
-            }
-            case SQLITE_FLOAT:
-                out.cells.push_back(QString::number(sqlite3_column_double(stmt, c), 'g', QLocale::FloatingPointShortest));
-                break;
-            default:
-                out.cells.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, c)),
-                                                      sqlite3_column_bytes(stmt, c)));
+// Equal texts of a column kept once, as a grid of many rows keeps them: a text met before is
+// shared; a column whose values hardly repeat (a name, a date) stops looking once that shows.
+struct QuilloBareShared {
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view bytes) const { return std::hash<std::string_view>{}(bytes); }
+    };
+    std::unordered_map<std::string, QString, Hash, std::equal_to<>> seen;
+    int hits = 0;
+    bool off = false;
+
+    QString Take(const char* p, qsizetype n, qint64 row)
+    {
+        if (row == 1024 && hits * 10 < row)
+            off = true;
+        QString text;
+        if (!off) {
+            if (const auto it = seen.find(std::string_view(p, size_t(n))); it != seen.end()) {
+                ++hits;
+                return it->second;
             }
         }
+        RowText::Decode(p, n, text);
+        if (!off && seen.size() < 4096)
+            seen.emplace(std::string(p, size_t(n)), text);
+        return text;
+    }
+};
+
+// The cells of one row as the grid keeps them: yes/no by its texts, numbers in decimal, text
+// decoded as every reader decodes it.
+struct QuilloBareSink {
+    QuilloBareCells& out;
+    const QString& yes;
+    const QString& no;
+    std::vector<QuilloBareShared> shared;
+    int column = 0;
+    void Null() { out.cells.emplace_back(); }
+    void Whole(qint64 v) { out.cells.push_back(column == kQuilloBenchYesNo ? (v ? yes : no) : QString::number(v)); }
+    void Fraction(double v) { out.cells.push_back(QString::number(v, 'g', QLocale::FloatingPointShortest)); }
+    void Text(const char* p, qsizetype n)
+    {
+        if (column == kQuilloBenchYesNo)
+            out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
+        else
+            out.cells.push_back(shared[size_t(column)].Take(p, n, out.rows));
+    }
+};
+
+// Every cell of every row through one of the shared bare readers (SQLite's library, the ODBC
+// API with columns bound by their kinds and fetched in blocks as the grid's reader does, libpq
+// in single-row mode), into the kept cells.
+template <typename Rows>
+void QuilloBareRows(Rows& rows, QuilloBareCells& out, const QString& yes, const QString& no)
+{
+    const int columns = rows.Columns();
+    QuilloBareSink sink{out, yes, no, std::vector<QuilloBareShared>(size_t(columns))};
+    while (rows.Next()) {
+        for (sink.column = 0; sink.column < columns; ++sink.column)
+            rows.Put(sink.column, sink);
         ++out.rows;
     }
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
-}
-
-void QuilloBareOdbc(SQLHDBC dbc, const QByteArray& sql, QuilloBareCells& out, const QString& yes, const QString& no)
-{
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    if (!SQL_SUCCEEDED(
-            SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        throw CDBException(QStringLiteral("The bare ODBC statement failed."));
-    }
-    BareOdbcTextBlocks block;
-    block.Bind(stmt);
-    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
-        for (SQLULEN r = 0; r < block.fetched; ++r) {
-            for (SQLSMALLINT c = 0; c < block.columns; ++c) {
-                SQLLEN n = 0;
-                const char* p = block.Cell(c, r, &n);
-                if (!p)
-                    out.cells.emplace_back();
-                else if (c == kQuilloBenchYesNo)
-                    out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
-                else
-                    out.cells.push_back(QString::fromUtf8(p, n));
-            }
-            ++out.rows;
-        }
-    }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-}
-
-void QuilloBarePg(PGconn* pg, const QByteArray& sql, QuilloBareCells& out, const QString& yes, const QString& no)
-{
-    if (!PQsendQueryParams(pg, sql.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0))
-        throw CDBException(QString::fromUtf8(PQerrorMessage(pg)));
-    PQsetSingleRowMode(pg);
-    bool failed = false;
-    while (PGresult* r = PQgetResult(pg)) {
-        const ExecStatusType status = PQresultStatus(r);
-        if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
-            failed = true;
-        const int columns = PQnfields(r);
-        for (int row = 0; row < PQntuples(r); ++row) {
-            for (int c = 0; c < columns; ++c) {
-                const char* p = PQgetvalue(r, row, c);
-                const int n = PQgetlength(r, row, c);
-                if (PQgetisnull(r, row, c))
-                    out.cells.emplace_back();
-                else if (c == kQuilloBenchYesNo)
-                    out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
-                else
-                    out.cells.push_back(QString::fromUtf8(p, n));
-            }
-            ++out.rows;
-        }
-        PQclear(r);
-    }
-    if (failed)
-        throw CDBException(QString::fromUtf8(PQerrorMessage(pg)));
 }
 
 // The statement read bare on `db`, every cell's text kept. The access filter of ADMIN without
@@ -173,14 +148,18 @@ QuilloBareCells QuilloReadBare(CDatabase& db, const QString& sql)
     static const QString no = QString::fromLatin1(kQuilloBenchColumns[kQuilloBenchYesNo].falseText);
     QuilloBareCells out;
     const QString translated = db.Translate(sql);
-    if (sqlite3* lite = SqliteHandleOf(db.Handle()))
-        QuilloBareSqlite(lite, translated.toUtf8(), out, yes, no);
-    else if (PGconn* pg = PgHandleOf(db.Handle()))
-        QuilloBarePg(pg, CPgReader::NumberPlaceholders(translated), out, yes, no);
-    else if (SQLHDBC odbc = OdbcHandleOf(db.Handle()))
-        QuilloBareOdbc(odbc, translated.toUtf8(), out, yes, no);
-    else
+    if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
+        BareSqliteRows rows(lite, translated.toUtf8());
+        QuilloBareRows(rows, out, yes, no);
+    } else if (PGconn* pg = PgHandleOf(db.Handle())) {
+        BarePgRows rows(pg, CPgReader::NumberPlaceholders(translated));
+        QuilloBareRows(rows, out, yes, no);
+    } else if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
+        BareOdbcRows rows(odbc, translated.toUtf8(), BareOdbcInBlock(odbc));
+        QuilloBareRows(rows, out, yes, no);
+    } else {
         throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
+    }
     return out;
 }
 

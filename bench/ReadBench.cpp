@@ -4,6 +4,7 @@
 // that the cost the record-set layer adds is visible on realistic data. Then the same rows
 // held in memory, as snapshots and dynasets hold them: their time and the heap they take.
 
+#include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
@@ -392,69 +393,25 @@ Pass ReadBare(sqlite3* db, const QByteArray& sql, std::span<const BoundColumn> c
     return pass;
 }
 
-// The same statement through the bare ODBC API: SQLFetch, then SQLGetData for each cell.
-Pass ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, std::span<const BoundColumn> columns)
+// A statement's rows through one of the shared bare readers, each cell into its member.
+template <typename Rows>
+Pass ReadBareRows(Rows& rows, std::span<const BoundColumn> columns, Clock::time_point start)
 {
     RowValues row(columns);
     Pass pass;
     const int n = static_cast<int>(columns.size());
-    QByteArray buffer(4096, Qt::Uninitialized);
-    QByteArray whole;
-    const auto start = Clock::now();
-    SQLHSTMT stmt = SQL_NULL_HSTMT;
-    SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
-    if (!SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), static_cast<SQLINTEGER>(sql.size())))) {
-        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
-        throw CDBException(QStringLiteral("The bare ODBC statement failed."));
-    }
-    while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+    while (rows.Next()) {
         for (int i = 0; i < n; ++i) {
-            const SQLUSMALLINT col = static_cast<SQLUSMALLINT>(i + 1);
             const FieldKind kind = columns[i].kind;
-            SQLLEN ind = 0;
             switch (kind) {
-            case FieldKind::Long:
-            case FieldKind::Int:
-            case FieldKind::Bool: {
-                qint64 v = 0;
-                SQLGetData(stmt, col, SQL_C_SBIGINT, &v, sizeof v, &ind);
-                if (ind == SQL_NULL_DATA)
-                    v = 0;
-                if (kind == FieldKind::Long)
-                    row.Long(i) = static_cast<long>(v);
-                else if (kind == FieldKind::Int)
-                    row.Int(i) = static_cast<int>(v);
-                else
-                    row.Bool(i) = v != 0;
-                break;
-            }
-            case FieldKind::Double: {
-                double v = 0;
-                SQLGetData(stmt, col, SQL_C_DOUBLE, &v, sizeof v, &ind);
-                row.Double(i) = ind == SQL_NULL_DATA ? 0 : v;
-                break;
-            }
-            case FieldKind::Binary:
-                break;
+            case FieldKind::Long: row.Long(i) = static_cast<long>(rows.Int(i)); break;
+            case FieldKind::Int: row.Int(i) = static_cast<int>(rows.Int(i)); break;
+            case FieldKind::Bool: row.Bool(i) = rows.Int(i) != 0; break;
+            case FieldKind::Double: row.Double(i) = rows.Double(i); break;
+            case FieldKind::Binary: break;
             default: {
-                SQLRETURN rc = SQLGetData(stmt, col, SQL_C_CHAR, buffer.data(), buffer.size(), &ind);
-                if (ind == SQL_NULL_DATA) {
-                    row.Text(i).clear();
-                    break;
-                }
-                if (rc == SQL_SUCCESS_WITH_INFO && (ind == SQL_NO_TOTAL || ind >= buffer.size())) {
-                    // A long value, in pieces.
-                    whole = QByteArray(buffer.constData(), buffer.size() - 1);
-                    while ((rc = SQLGetData(stmt, col, SQL_C_CHAR, buffer.data(), buffer.size(), &ind)) != SQL_NO_DATA && SQL_SUCCEEDED(rc)) {
-                        const bool more = ind == SQL_NO_TOTAL || ind >= buffer.size();
-                        whole.append(buffer.constData(), more ? buffer.size() - 1 : ind);
-                        if (!more)
-                            break;
-                    }
-                    ConvertText(kind, whole.constData(), whole.size(), row.Text(i));
-                } else {
-                    ConvertText(kind, buffer.constData(), ind, row.Text(i));
-                }
+                const std::string_view text = rows.Bytes(i);
+                ConvertText(kind, rows.IsNull(i) ? nullptr : text.data(), qsizetype(text.size()), row.Text(i));
                 break;
             }
             }
@@ -462,44 +419,26 @@ Pass ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, std::span<const BoundColum
         pass.fold = Combine(pass.fold, row.Fold());
         ++pass.rows;
     }
-    SQLFreeHandle(SQL_HANDLE_STMT, stmt);
     pass.ms = Millis(start);
     return pass;
 }
 
-// The same statement through bare libpq: one result of every row, read cell by cell.
+// The same statement through the bare ODBC API, as the record set's reader reads it: columns
+// bound by their kinds, fetched in blocks when the driver can hand out a long value from
+// inside one, a long value read whole with SQLGetData.
+Pass ReadBareOdbc(SQLHDBC dbc, const QByteArray& sql, std::span<const BoundColumn> columns)
+{
+    const auto start = Clock::now();
+    BareOdbcRows rows(dbc, sql, BareOdbcInBlock(dbc));
+    return ReadBareRows(rows, columns, start);
+}
+
+// The same statement through bare libpq, as the record set's reader reads it: single-row mode.
 Pass ReadBarePg(PGconn* conn, const QByteArray& sql, std::span<const BoundColumn> columns)
 {
-    RowValues row(columns);
-    Pass pass;
-    const int n = static_cast<int>(columns.size());
     const auto start = Clock::now();
-    PGresult* r = PQexec(conn, sql.constData());
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        const QString error = QString::fromUtf8(PQresultErrorMessage(r));
-        PQclear(r);
-        throw CDBException(error);
-    }
-    const int rows = PQntuples(r);
-    for (int k = 0; k < rows; ++k) {
-        for (int i = 0; i < n; ++i) {
-            const char* p = PQgetisnull(r, k, i) ? nullptr : PQgetvalue(r, k, i);
-            const int len = p ? PQgetlength(r, k, i) : 0;
-            switch (columns[i].kind) {
-            case FieldKind::Long: row.Long(i) = static_cast<long>(RowText::ToInt64(p, len)); break;
-            case FieldKind::Int: row.Int(i) = static_cast<int>(RowText::ToInt64(p, len)); break;
-            case FieldKind::Bool: row.Bool(i) = RowText::ToInt64(p, len) != 0; break;
-            case FieldKind::Double: row.Double(i) = RowText::ToDouble(p, len); break;
-            case FieldKind::Binary: break;
-            default: ConvertText(columns[i].kind, p, len, row.Text(i)); break;
-            }
-        }
-        pass.fold = Combine(pass.fold, row.Fold());
-        ++pass.rows;
-    }
-    PQclear(r);
-    pass.ms = Millis(start);
-    return pass;
+    BarePgRows rows(conn, sql);
+    return ReadBareRows(rows, columns, start);
 }
 
 // One backend: the program's connection, and the bare client API on the same database.
@@ -615,7 +554,7 @@ int Main()
     if (dsn.isEmpty()) {
         std::printf("  ODBC skipped: the SQLite ODBC driver is not installed\n");
     } else {
-        Backend b{QStringLiteral("ODBC"), QStringLiteral("SQLFetch/GetData"), std::make_unique<CDatabase>(), {}};
+        Backend b{QStringLiteral("ODBC"), QStringLiteral("SQLFetch bound"), std::make_unique<CDatabase>(), {}};
         b.db->OpenOdbc(dsn);
         // The bare side uses the connection's own handle: the same driver, the same database.
         SQLHDBC dbc = OdbcHandleOf(b.db->Handle());
@@ -629,7 +568,7 @@ int Main()
         const auto copyStart = Clock::now();
         const QString connection = PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-absence]")});
         std::printf("  PostgreSQL copy ready in %.1f s\n", Millis(copyStart) / 1000);
-        Backend b{QStringLiteral("PostgreSQL"), QStringLiteral("libpq PQexec"), std::make_unique<CDatabase>(), {}};
+        Backend b{QStringLiteral("PostgreSQL"), QStringLiteral("libpq single row"), std::make_unique<CDatabase>(), {}};
         b.db->OpenPostgres(connection);
         CDatabase* db = b.db.get();
         b.bare = [db](const QByteArray& sql, std::span<const BoundColumn> columns) {

@@ -12,12 +12,13 @@
 //     every row becomes a cell (texts decoded from the library's UTF-8, whole numbers in
 //     decimal, fractions with two decimals, stored dates as day/month/year), each cell ended
 //     by "|", each row a "#L#" line — fewer characters than the report, as the lengths
-//     printed show. The two run interleaved, best of --runs; the time of reading the rows
+//     printed show. The two run interleaved, the medians of --runs; the time of reading the rows
 //     alone, writing nothing, is shown beside them;
 //   layout: every page drawn to a PDF file from the written report, against a bare
 //     QPainter drawing the same lines to a PDF;
 // and the number of statements the writer ran, which must not grow with the rows.
 
+#include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
@@ -373,303 +374,6 @@ public:
 private:
     qsizetype m_fold = 0;
 };
-
-// Whether a PostgreSQL column holds numbers: their text is converted as a number.
-enum class PgKind { Text, Whole, Fraction };
-PgKind KindOfPgColumn(Oid type)
-{
-    switch (type) {
-    case 20: // int8
-    case 21: // int2
-    case 23: // int4
-    case 16: // bool
-        return PgKind::Whole;
-    case 700:  // float4
-    case 701:  // float8
-    case 1700: // numeric
-        return PgKind::Fraction;
-    default:
-        return PgKind::Text;
-    }
-}
-
-// ---- a statement's rows through each client library, a row at a time ----------------------
-// Every bare writer (and reading alone) reads its rows through these: the column's value as
-// a whole number, a fraction, or the library's text (UTF-8); `Put` hands a cell to a writer
-// that takes the value as its column holds it.
-
-class BareSqliteRows {
-public:
-    BareSqliteRows(sqlite3* db, const QByteArray& sql)
-    {
-        if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &m_q, nullptr) != SQLITE_OK) {
-            std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", sqlite3_errmsg(db));
-            sqlite3_finalize(m_q);
-            m_q = nullptr;
-        }
-    }
-    ~BareSqliteRows() { sqlite3_finalize(m_q); }
-    BareSqliteRows(const BareSqliteRows&) = delete;
-    BareSqliteRows& operator=(const BareSqliteRows&) = delete;
-    int Columns() const { return m_q ? sqlite3_column_count(m_q) : 0; }
-    bool Next() { return m_q && sqlite3_step(m_q) == SQLITE_ROW; }
-    bool IsNull(int c) const { return sqlite3_column_type(m_q, c) == SQLITE_NULL; }
-    template <typename Sink>
-    void Put(int c, Sink& sink) const
-    {
-        switch (sqlite3_column_type(m_q, c)) {
-        case SQLITE_NULL: sink.Null(); break;
-        case SQLITE_INTEGER: sink.Whole(sqlite3_column_int64(m_q, c)); break;
-        case SQLITE_FLOAT: sink.Fraction(sqlite3_column_double(m_q, c)); break;
-        default: sink.Text(reinterpret_cast<const char*>(sqlite3_column_text(m_q, c)), sqlite3_column_bytes(m_q, c)); break;
-        }
-    }
-    qint64 Int(int c) const { return sqlite3_column_int64(m_q, c); }
-    double Double(int c) const { return sqlite3_column_double(m_q, c); }
-    std::string_view Bytes(int c) const
-    {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_q, c));
-        return p ? std::string_view(p, size_t(sqlite3_column_bytes(m_q, c))) : std::string_view();
-    }
-
-private:
-    sqlite3_stmt* m_q = nullptr;
-};
-
-// libpq: the statement's rows in one result, as the other bare writers read them.
-class BarePgRows {
-public:
-    BarePgRows(PGconn* conn, const QByteArray& sql) : m_r(PQexec(conn, sql.constData()))
-    {
-        if (PQresultStatus(m_r) != PGRES_TUPLES_OK) {
-            std::fprintf(stderr, "kestro_staff_reports_bench: %s\n", PQresultErrorMessage(m_r));
-            return;
-        }
-        m_rows = PQntuples(m_r);
-        for (int c = 0; c < PQnfields(m_r); ++c)
-            m_kinds.push_back(KindOfPgColumn(PQftype(m_r, c)));
-    }
-    ~BarePgRows() { PQclear(m_r); }
-    BarePgRows(const BarePgRows&) = delete;
-    BarePgRows& operator=(const BarePgRows&) = delete;
-    int Columns() const { return int(m_kinds.size()); }
-    bool Next() { return ++m_row < m_rows; }
-    bool IsNull(int c) const { return PQgetisnull(m_r, m_row, c); }
-    template <typename Sink>
-    void Put(int c, Sink& sink) const
-    {
-        if (IsNull(c)) {
-            sink.Null();
-            return;
-        }
-        const std::string_view b = Bytes(c);
-        switch (m_kinds[size_t(c)]) {
-        case PgKind::Whole: sink.Whole(RowText::ToInt64(b.data(), qsizetype(b.size()))); break;
-        case PgKind::Fraction: sink.Fraction(RowText::ToDouble(b.data(), qsizetype(b.size()))); break;
-        case PgKind::Text: sink.Text(b.data(), qsizetype(b.size())); break;
-        }
-    }
-    qint64 Int(int c) const
-    {
-        const std::string_view b = Bytes(c);
-        return RowText::ToInt64(b.data(), qsizetype(b.size()));
-    }
-    double Double(int c) const
-    {
-        const std::string_view b = Bytes(c);
-        return RowText::ToDouble(b.data(), qsizetype(b.size()));
-    }
-    std::string_view Bytes(int c) const { return {PQgetvalue(m_r, m_row, c), size_t(PQgetlength(m_r, m_row, c))}; }
-
-private:
-    PGresult* m_r;
-    std::vector<PgKind> m_kinds;
-    int m_row = -1;
-    int m_rows = 0;
-};
-
-// ODBC, read as the program's ODBC reader reads: whole numbers and fractions bound as such,
-// text columns sized from their declared size (256 bytes when long or unknown) with a longer
-// value read whole with SQLGetData, a block of rows at a time only when the driver can hand
-// out a long value from inside a block (`BareOdbcInBlock`).
-class BareOdbcRows {
-public:
-    BareOdbcRows(SQLHDBC dbc, const QByteArray& sql, bool inBlock)
-    {
-        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &m_stmt);
-        if (!SQL_SUCCEEDED(
-                SQLExecDirect(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
-            std::fprintf(stderr, "kestro_staff_reports_bench: a bare ODBC statement failed\n");
-            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
-            m_stmt = SQL_NULL_HSTMT;
-            return;
-        }
-        SQLSMALLINT count = 0;
-        SQLNumResultCols(m_stmt, &count);
-        m_columns.resize(size_t(count));
-        SQLLEN rowBytes = 0;
-        for (SQLSMALLINT c = 0; c < count; ++c) {
-            SQLCHAR name[256];
-            SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
-            SQLULEN size = 0;
-            SQLDescribeCol(m_stmt, SQLUSMALLINT(c + 1), name, sizeof name, &nameLength, &type, &size, &decimals, &nullable);
-            Column& column = m_columns[size_t(c)];
-            if (type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT) {
-                column.kind = Kind::Whole;
-                column.width = sizeof(qint64);
-            } else if (type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE) {
-                column.kind = Kind::Fraction;
-                column.width = sizeof(double);
-            } else {
-                column.width = (size > 0 && size <= 64 ? SQLLEN(size) * 4 : 256) + 1;
-            }
-            rowBytes += column.width + SQLLEN(sizeof(SQLLEN));
-        }
-        if (inBlock && rowBytes > 0) {
-            m_block = std::clamp<SQLULEN>(SQLULEN((1 << 20) / rowBytes), 1, 512);
-            SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_block), 0);
-        }
-        SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
-        for (SQLSMALLINT c = 0; c < count; ++c) {
-            Column& column = m_columns[size_t(c)];
-            column.data.resize(size_t(column.width) * m_block);
-            column.ind.resize(m_block);
-            const SQLSMALLINT cType = column.kind == Kind::Whole ? SQL_C_SBIGINT
-                : column.kind == Kind::Fraction                  ? SQL_C_DOUBLE
-                                                                 : SQL_C_CHAR;
-            SQLBindCol(m_stmt, SQLUSMALLINT(c + 1), cType, column.data.data(), column.width, column.ind.data());
-        }
-    }
-    ~BareOdbcRows()
-    {
-        if (m_stmt != SQL_NULL_HSTMT)
-            SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
-    }
-    BareOdbcRows(const BareOdbcRows&) = delete;
-    BareOdbcRows& operator=(const BareOdbcRows&) = delete;
-
-    int Columns() const { return int(m_columns.size()); }
-    template <typename Sink>
-    void Put(int c, Sink& sink) const
-    {
-        const Column& column = m_columns[size_t(c)];
-        if (IsNull(c)) {
-            sink.Null();
-        } else if (column.kind == Kind::Whole) {
-            sink.Whole(Whole(column));
-        } else if (column.kind == Kind::Fraction) {
-            sink.Fraction(Fraction(column));
-        } else {
-            const std::string_view b = Bytes(c);
-            sink.Text(b.data(), qsizetype(b.size()));
-        }
-    }
-    bool Next()
-    {
-        ++m_serial;
-        if (++m_r < m_fetched)
-            return true;
-        if (m_stmt == SQL_NULL_HSTMT || !SQL_SUCCEEDED(SQLFetch(m_stmt)))
-            return false;
-        m_r = 0;
-        return m_fetched > 0;
-    }
-    bool IsNull(int c) const { return m_columns[size_t(c)].ind[m_r] == SQL_NULL_DATA; }
-    qint64 Int(int c) const
-    {
-        const Column& column = m_columns[size_t(c)];
-        if (IsNull(c))
-            return 0;
-        if (column.kind == Kind::Whole)
-            return Whole(column);
-        if (column.kind == Kind::Fraction)
-            return qint64(Fraction(column));
-        const std::string_view b = Bytes(c);
-        return RowText::ToInt64(b.data(), qsizetype(b.size()));
-    }
-    double Double(int c) const
-    {
-        const Column& column = m_columns[size_t(c)];
-        if (IsNull(c))
-            return 0;
-        if (column.kind == Kind::Whole)
-            return double(Whole(column));
-        if (column.kind == Kind::Fraction)
-            return Fraction(column);
-        const std::string_view b = Bytes(c);
-        return RowText::ToDouble(b.data(), qsizetype(b.size()));
-    }
-    std::string_view Bytes(int c) const
-    {
-        const Column& column = m_columns[size_t(c)];
-        const SQLLEN n = column.ind[m_r];
-        if (n == SQL_NULL_DATA)
-            return {};
-        if (column.kind == Kind::Whole) {
-            const auto end = std::to_chars(column.number, column.number + sizeof column.number, Whole(column)).ptr;
-            return {column.number, size_t(end - column.number)};
-        }
-        if (column.kind == Kind::Fraction) {
-            const auto end = std::to_chars(column.number, column.number + sizeof column.number, Fraction(column)).ptr;
-            return {column.number, size_t(end - column.number)};
-        }
-        if (n != SQL_NO_TOTAL && n <= column.width - 1)
-            return {column.data.data() + m_r * column.width, size_t(n)};
-        // A long value: read whole, piece by piece, once for its row.
-        if (column.longRow != m_serial) {
-            column.longRow = m_serial;
-            column.longValue.clear();
-            if (m_block > 1)
-                SQLSetPos(m_stmt, SQLSETPOSIROW(m_r + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE);
-            char piece[4096];
-            SQLLEN got = 0;
-            while (SQL_SUCCEEDED(SQLGetData(m_stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, piece, sizeof piece, &got))) {
-                const SQLLEN room = SQLLEN(sizeof piece) - 1;
-                const bool more = got == SQL_NO_TOTAL || got > room;
-                column.longValue.append(piece, size_t(more ? room : got));
-                if (!more)
-                    break;
-            }
-        }
-        return column.longValue;
-    }
-
-private:
-    enum class Kind { Whole, Fraction, Text };
-    struct Column {
-        Kind kind = Kind::Text;
-        SQLLEN width = 0;
-        std::vector<char> data;
-        std::vector<SQLLEN> ind;
-        mutable char number[32];
-        mutable std::string longValue;
-        mutable qint64 longRow = -1;
-    };
-    qint64 Whole(const Column& column) const
-    {
-        qint64 value;
-        std::memcpy(&value, column.data.data() + m_r * column.width, sizeof value);
-        return value;
-    }
-    double Fraction(const Column& column) const
-    {
-        double value;
-        std::memcpy(&value, column.data.data() + m_r * column.width, sizeof value);
-        return value;
-    }
-    SQLHSTMT m_stmt = SQL_NULL_HSTMT;
-    std::vector<Column> m_columns;
-    SQLULEN m_block = 1, m_fetched = 0, m_r = 0;
-    qint64 m_serial = 0;
-};
-
-// Whether the driver behind `dbc` can hand out a long value from inside a block of rows.
-bool BareOdbcInBlock(SQLHDBC dbc)
-{
-    SQLUINTEGER extensions = 0;
-    SQLGetInfo(dbc, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
-    return (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER) && (extensions & SQL_GD_BLOCK);
-}
 
 // Runs the statements through `open` (a statement's rows) and gives every cell of every row
 // to the sink (a writer of the cells in order, or reading alone); the sink then saves.
@@ -2080,7 +1784,7 @@ int main(int argc, char** argv)
     EndAtAnyMessage("kestro_staff_reports_bench");
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Interleaved runs of each side (default 3); the best counts."),
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Interleaved runs of each side (default 3); the medians count."),
                                         QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption reportOption(QStringLiteral("report"), QStringLiteral("Only the reports whose name contains this text."),
                                           QStringLiteral("name"));
@@ -2198,7 +1902,7 @@ int main(int argc, char** argv)
             return 1;
         Session().SetUserInitials(QStringLiteral("ADMIN"));
         Session().ReloadProfile();
-        std::printf("\n%s, best of %d interleaved runs:\n", backend.name, runs);
+        std::printf("\n%s, median of %d interleaved runs:\n", backend.name, runs);
         for (const BenchReport& report : Reports()) {
             if (!only.isEmpty() && !QString::fromLatin1(report.name).contains(only, Qt::CaseInsensitive))
                 continue;
@@ -2259,20 +1963,18 @@ int main(int argc, char** argv)
                 shape.last = bound(R"(\[StartDate\] <= '([^']*)')");
             }
             const QString bareFile = host.dir.filePath(QStringLiteral("bare.rpt"));
-            double dataSeconds = 0, bareSeconds = 0, readSeconds = 0;
+            QList<double> dataTimes, bareTimes, readTimes;
             qsizetype bareLength = 0;
             for (int run = 0; run < runs; ++run) {
-                const double program = DataPass(base);
+                dataTimes << DataPass(base);
                 auto start = Clock::now();
                 bareLength = backend.bare(own, shape, bareFile);
-                const double bare = Seconds(start);
+                bareTimes << Seconds(start);
                 start = Clock::now();
                 backend.read(own, shape, bareFile);
-                const double read = Seconds(start);
-                dataSeconds = run == 0 ? program : std::min(dataSeconds, program);
-                bareSeconds = run == 0 ? bare : std::min(bareSeconds, bare);
-                readSeconds = run == 0 ? read : std::min(readSeconds, read);
+                readTimes << Seconds(start);
             }
+            const double dataSeconds = Median(dataTimes), bareSeconds = Median(bareTimes), readSeconds = Median(readTimes);
             // Whether the bare writer saved the very file the report saved.
             const auto fileBytes = [](const QString& name) {
                 QFile file(name);
@@ -2281,11 +1983,12 @@ int main(int argc, char** argv)
             const bool same = fileBytes(host.dir.filePath(QStringLiteral("qx.rpt"))) == fileBytes(bareFile);
             const double dataRatio = dataSeconds / std::max(bareSeconds, 1e-6);
             worstData = std::max(worstData, dataRatio);
-            std::printf("  %-24s %zu statements, %7d lines, %8lld chars (bare %8lld, %s); data %.3f s vs bare %.3f s: ratio %.2f "
-                        "(reading alone %.3f s)\n",
-                        report.name, statements.size(), int(base.GetReportText().count(u'\n')),
-                        qlonglong(base.GetReportText().size()), qlonglong(bareLength),
-                        same ? "the same file" : "a different file", dataSeconds, bareSeconds, dataRatio, readSeconds);
+            const int lines = int(base.GetReportText().count(u'\n'));
+            std::printf("  %-24s %zu statements, %7d lines, %8lld chars (bare %8lld, %s); data %.3f s (%.2f us a line) vs bare "
+                        "%.3f s (%.2f us): ratio %.2f (reading alone %.3f s)\n",
+                        report.name, statements.size(), lines, qlonglong(base.GetReportText().size()), qlonglong(bareLength),
+                        same ? "the same file" : "a different file", dataSeconds, dataSeconds * 1e6 / std::max(1, lines), bareSeconds,
+                        bareSeconds * 1e6 / std::max(1, lines), dataRatio, readSeconds);
 
             if (!layout || !lite)
                 continue;

@@ -1,15 +1,28 @@
-// Times the update wizard's bulk work on a large database against bare SQLite reading the
-// same rows: the global holiday allocation over every employee (planned with one pass over
-// each table, then written in one transaction) and the document merge's data file for
-// 5,000 employees. Prints the statements, the times and the ratios.
+// Times the update wizard's bulk work over a large database on every backend (SQLite, the same
+// file through ODBC, and PostgreSQL when KESTRO_TEST_PG names a server), each against bare SQL
+// doing the same work through the backend's client API on the same connection, in interleaved
+// rounds (medians):
+//   the global holiday allocation over every employee: the whole run (planned with one pass
+//     over each table, then written in one transaction) against the same reads and writes
+//     bare, each side starting from the same rows (what a run wrote is put back outside the
+//     clock), and the planning alone against the reads alone;
+//   the document merge's data file for the first --merge employees: the file written piece by
+//     piece as the merge thread writes it, against a bare writer that reads the same rows,
+//     puts every field in the form of its column and writes the very same file (checked).
+// Prints the ratios, the cost of each employee and the statements the allocation starts.
 
+#include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
+#include "employee/EmpMergeFile.h"
 #include "platform/db/Database.h"
+#include "platform/db/OdbcReader.h"
+#include "platform/db/PgReader.h"
 #include "platform/db/SqliteReader.h"
 #include "updates/HolidayAllocation.h"
 #include "updates/MergeDataFile.h"
+#include "updates/UpdateSql.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -18,21 +31,13 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
+#include <charconv>
 #include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double Seconds(Clock::time_point start)
-{
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 int g_statements = 0;
 
@@ -43,23 +48,7 @@ int Traced(unsigned, void*, void*, void* text)
     return 0;
 }
 
-// Reads every row and column of a statement, as a reader that uses them would.
-double ReadAll(sqlite3* db, const QByteArray& sql)
-{
-    sqlite3_stmt* q = nullptr;
-    double fold = 0;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &q, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "kestro_updates_bench: %s\n", sqlite3_errmsg(db));
-        return fold;
-    }
-    while (sqlite3_step(q) == SQLITE_ROW)
-        for (int c = 0; c < sqlite3_column_count(q); ++c)
-            fold += sqlite3_column_type(q, c) == SQLITE_TEXT ? sqlite3_column_bytes(q, c) : sqlite3_column_double(q, c);
-    sqlite3_finalize(q);
-    return fold;
-}
-
-// Every employee on profile CAL with a 2030 year; every other one holds its year row already
+// Every employee on profile CAL with a 2030 year; every even one holds its year row already
 // and three holidays in it; one in ten has left.
 void AddHolidayYears(const QString& path)
 {
@@ -79,7 +68,7 @@ void AddHolidayYears(const QString& path)
     QSqlQuery hol =
         db.Prepare(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
                                   "VALUES (?, 'CAL', '2030', ?, ?, 1)"));
-    QSqlQuery ids = db.Prepare(QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] % 2 = 0"));
+    QSqlQuery ids = db.Prepare(QStringLiteral("SELECT [empid] FROM [Employee] WHERE [empid] % 2 = 0 ORDER BY [empid]"));
     db.Exec(ids);
     QList<qlonglong> even;
     while (ids.next())
@@ -104,6 +93,253 @@ QList<long> EmployeeIds(CDatabase& db, int limit)
     return ids;
 }
 
+const CHolidayAllocationRequest kRequest{QStringLiteral("2030-08-05"), QStringLiteral("2030-08-09"), 5.0,
+                                         QStringLiteral("Shutdown")};
+
+// Puts back what an allocation wrote, as AddHolidayYears left it: its holidays gone, and the
+// year rows it added (only the even employees held one).
+void UndoAllocation(CDatabase& db)
+{
+    db.BeginTrans();
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [e-hols] WHERE [StartDate] = ? AND [EndDate] = ? AND [Nar] = ?"),
+                  {kRequest.start, kRequest.end, kRequest.notes});
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [e-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2030' AND [empid] % 2 = 1"));
+    db.CommitTrans();
+    SettleWrites(db);
+}
+
+// The planning's reads over every employee.
+const QStringList kAllocationReads = {
+    QStringLiteral(
+        "SELECT [Profile], [YearNo], [StartDate], [EndDate] FROM [v-holyear] ORDER BY [Profile], [StartDate], [YearNo]"),
+    QStringLiteral("SELECT [empid], [Surname], [Firstname], [left], [dateemploy], [HolProfile], [holdays] FROM [Employee] "
+                   "ORDER BY [empid]"),
+    QStringLiteral("SELECT [empid], [Profile], [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] "
+                   "ORDER BY [empid], [Profile], [StartDate], [YearNo]"),
+    QStringLiteral("SELECT DISTINCT [empid] FROM [e-hols] WHERE [StartDate] <= '2030-08-09' AND [EndDate] >= '2030-08-05' "
+                   "ORDER BY [empid]"),
+    QStringLiteral("SELECT [empid], [Profile], [YearNo], SUM([Taken]) FROM [e-hols] GROUP BY [empid], [Profile], [YearNo] "
+                   "ORDER BY [empid], [Profile], [YearNo]"),
+};
+
+// What the allocation writes, as bare statements: the year rows, then the holidays.
+std::vector<BareStatement> BareAllocationWrites(const CHolidayAllocationPlan& plan)
+{
+    std::vector<BareStatement> out;
+    for (const CAllocationYearRow& row : plan.yearRows)
+        out.push_back({QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Notes], [Entitlement], [Open], "
+                                      "[PrevYear]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                       {qlonglong(row.empId), row.profile, row.yearNo, QString(), row.entitlement, true, 0.0}});
+    for (const CAllocationBooking& booking : plan.bookings)
+        out.push_back(
+            {QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+             {qlonglong(booking.empId), booking.profile, booking.yearNo, kRequest.start, kRequest.end, kRequest.days,
+              kRequest.notes}});
+    return out;
+}
+
+// ---- the bare merge data file ----
+
+// What the bare writer knows before the clock: the header line, the two statements of each
+// slice of the list (in the backend's dialect) with the form of each field of a line, and the
+// fixed text between the two tables' fields. A field whose form is Empty is not read. The list
+// is read in the slices the program reads it in, so that neither side holds more rows at once.
+struct BareMerge {
+    QByteArray header;
+    QByteArray middle;
+    std::vector<std::pair<QByteArray, QByteArray>> slices; // [Employee]'s statement, [Employee2]'s
+    std::vector<MergeForm> employeeForms;
+    std::vector<MergeForm> employee2Forms;
+};
+
+BareMerge MakeBareMerge(CDatabase& db, const CMergeDataRequest& request, const QByteArray& header)
+{
+    BareMerge shape;
+    shape.header = header;
+    shape.middle = ',' + request.today.toString(QStringLiteral("dd/MM/yyyy")).toUtf8() + ','
+        + MergeValue(MergeForm::Text, request.userName).toUtf8();
+    const auto columns = [&](const QString& table, bool employee2, std::vector<MergeForm>& forms) {
+        QStringList names = MergeTableColumns(db, table);
+        if (employee2)
+            names.removeFirst(); // its key
+        QStringList read{QStringLiteral("[empid]")};
+        for (const QString& c : names) {
+            forms.push_back(MergeFormOf(c, employee2));
+            if (forms.back() != MergeForm::Empty)
+                read << QStringLiteral("[%1]").arg(c);
+        }
+        return read.join(QStringLiteral(", "));
+    };
+    const QString employee = columns(QStringLiteral("[Employee]"), false, shape.employeeForms);
+    const QString employee2 = columns(QStringLiteral("[Employee2]"), true, shape.employee2Forms);
+    for (qsizetype from = 0; from < request.ids.size(); from += kIdSliceSize) {
+        QStringList ids;
+        for (const long id : request.ids.mid(from, kIdSliceSize))
+            ids << QString::number(id);
+        const auto statement = [&](const QString& read, const QString& table) {
+            return db
+                .Translate(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE [empid] IN (%3) ORDER BY [empid]").arg(read, table, ids.join(u',')))
+                .toUtf8();
+        };
+        shape.slices.emplace_back(statement(employee, QStringLiteral("[Employee]")),
+                                  statement(employee2, QStringLiteral("[Employee2]")));
+    }
+    return shape;
+}
+
+// A value on one line, a quote inside doubled, a line break (CR LF, LF or CR) a blank.
+void BareOneLine(QByteArray& out, std::string_view text)
+{
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            out += ' ';
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else if (c == '"') {
+            out += "\"\"";
+        } else {
+            out += c;
+        }
+    }
+}
+
+// Row `rows`' fields, from its column 1 on, in their forms, each after a comma but the first
+// when `first`.
+template <typename Rows>
+void BareMergeFields(QByteArray& out, const Rows& rows, const std::vector<MergeForm>& forms, bool first)
+{
+    int c = 1;
+    for (const MergeForm form : forms) {
+        if (!first)
+            out += ',';
+        first = false;
+        if (form == MergeForm::Empty) {
+            out += "\"\"";
+            continue;
+        }
+        const int at = c++;
+        switch (form) {
+        case MergeForm::Text:
+        case MergeForm::PlainText: {
+            const std::string_view text = rows.Bytes(at);
+            if (form == MergeForm::PlainText && text.find_first_of(",\"") == std::string_view::npos) {
+                BareOneLine(out, text);
+            } else {
+                out += '"';
+                BareOneLine(out, text);
+                out += '"';
+            }
+            break;
+        }
+        case MergeForm::Date: {
+            std::string_view s = rows.Bytes(at);
+            while (!s.empty() && s.front() == ' ')
+                s.remove_prefix(1);
+            while (!s.empty() && s.back() == ' ')
+                s.remove_suffix(1);
+            if (s.empty())
+                break;
+            const auto part = [&s](size_t from, size_t count) {
+                return from < s.size() ? s.substr(from, count) : std::string_view();
+            };
+            const std::string_view day = part(8, 2), month = part(5, 2), year = part(0, 4);
+            out.append(day.data(), qsizetype(day.size()));
+            out += '/';
+            out.append(month.data(), qsizetype(month.size()));
+            out += '/';
+            out.append(year.data(), qsizetype(year.size()));
+            break;
+        }
+        case MergeForm::Number: {
+            char buffer[24];
+            const auto end = std::to_chars(buffer, buffer + sizeof buffer, int(rows.Int(at))).ptr;
+            out.append(buffer, end - buffer);
+            break;
+        }
+        case MergeForm::Amount:
+            out += QByteArray::number(rows.Double(at), 'f', 2);
+            break;
+        case MergeForm::YesNo:
+            out += rows.Int(at) != 0 ? "Yes" : "No";
+            break;
+        case MergeForm::Sex:
+            out += rows.Int(at) != 0 ? "Male" : "Female";
+            break;
+        case MergeForm::Empty:
+            break;
+        }
+    }
+}
+
+// The merge data file written bare through `open` (a statement's rows); its length.
+template <typename Open>
+qint64 WriteBareMerge(const BareMerge& shape, const QString& path, Open open)
+{
+    QByteArray none;
+    for (size_t i = 0; i < shape.employee2Forms.size(); ++i)
+        none += ",\"\"";
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw CDBException(QStringLiteral("Cannot write the bare merge data file."));
+    QByteArray pending = shape.header;
+    qint64 written = 0;
+    std::vector<std::pair<qint64, QByteArray>> second;
+    for (const auto& [employeeSql, employee2Sql] : shape.slices) {
+        // The slice's [Employee2] fields first, in id order, then each line in the order of
+        // [Employee]'s rows (the list's, ascending ids), the two joined on the way.
+        second.clear();
+        {
+            const auto rows = open(employee2Sql);
+            while (rows->Next()) {
+                QByteArray fields;
+                BareMergeFields(fields, *rows, shape.employee2Forms, false);
+                second.emplace_back(rows->Int(0), std::move(fields));
+            }
+        }
+        const auto rows = open(employeeSql);
+        auto at = second.cbegin();
+        while (rows->Next()) {
+            const qint64 id = rows->Int(0);
+            BareMergeFields(pending, *rows, shape.employeeForms, true);
+            pending += shape.middle;
+            while (at != second.cend() && at->first < id)
+                ++at;
+            pending += at != second.cend() && at->first == id ? at->second : none;
+            pending += "\r\n";
+            if (pending.size() >= 64 * 1024) {
+                written += file.write(pending);
+                pending.resize(0);
+            }
+        }
+    }
+    written += file.write(pending);
+    return written;
+}
+
+// The bare merge writer on the program's own connection, through its client library.
+qint64 WriteBareMergeOn(CDatabase& db, const BareMerge& shape, const QString& path)
+{
+    if (sqlite3* lite = SqliteHandleOf(db.Handle()))
+        return WriteBareMerge(shape, path, [lite](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(lite, sql); });
+    if (PGconn* pg = PgHandleOf(db.Handle()))
+        return WriteBareMerge(shape, path, [pg](const QByteArray& sql) { return std::make_unique<BarePgRows>(pg, sql); });
+    if (SQLHDBC dbc = OdbcHandleOf(db.Handle())) {
+        const bool inBlock = BareOdbcInBlock(dbc);
+        return WriteBareMerge(
+            shape, path, [dbc, inBlock](const QByteArray& sql) { return std::make_unique<BareOdbcRows>(dbc, sql, inBlock); });
+    }
+    throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,7 +349,7 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption mergeOption(QStringLiteral("merge"), QStringLiteral("Employees of the merge data file."),
                                          QStringLiteral("n"), QStringLiteral("5000"));
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds of the merge data file."),
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
                                           QStringLiteral("n"), QStringLiteral("5"));
     parser.addOption(roundsOption);
     parser.addOption(mergeOption);
@@ -122,158 +358,132 @@ int main(int argc, char** argv)
         return 1;
     const BenchSizes sizes = run->sizes;
     const QString folder = run->folder;
+    const int rounds = qMax(1, parser.value(roundsOption).toInt());
     const QString source = folder + QStringLiteral("/kestro-updates-bench-%1.sqlite").arg(sizes.employees);
-    GenerateDatabase(source, sizes);
+    GenerateAndDescribe(source, sizes, false);
     AddHolidayYears(source);
-    const QString ours = folder + QStringLiteral("/kestro-updates-bench-ours.sqlite");
-    if (!CopyBenchDatabase("kestro_updates_bench", source, {ours}))
+    // The allocations are made on a copy, so that a run stopped half way leaves the generated file whole.
+    const QString work = folder + QStringLiteral("/kestro-updates-bench-work.sqlite");
+    if (!CopyBenchDatabase("kestro_updates_bench", source, {work}))
         return 1;
+    const QString programFile = folder + QStringLiteral("/kestro-updates-bench-merge.txt");
+    const QString bareFile = folder + QStringLiteral("/kestro-updates-bench-merge-bare.txt");
 
-    CDatabase db;
-    db.OpenSqliteFile(ours);
-    sqlite3* handle = SqliteHandleOf(db.Handle());
-    sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &Traced, nullptr);
-    const QList<long> all = EmployeeIds(db, sizes.employees);
+    bool ok = true;
+    try {
+        std::vector<BenchBackend> backends =
+            OpenBenchBackends(folder, work, sizes,
+                              {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]"), QStringLiteral("[e-holyear]"),
+                               QStringLiteral("[e-hols]"), QStringLiteral("[v-holyear]")},
+                              QStringLiteral("allocation"));
+        const QList<long> all = EmployeeIds(*backends.front().db, sizes.employees);
+        const std::size_t items = std::size_t(all.size());
+        for (BenchBackend& b : backends) {
+            CDatabase& db = *b.db;
 
-    // ---- the holiday allocation ----
-    const CHolidayAllocationRequest request{QStringLiteral("2030-08-05"), QStringLiteral("2030-08-09"), 5.0,
-                                            QStringLiteral("Shutdown")};
-    g_statements = 0;
-    auto start = Clock::now();
-    const CHolidayAllocationPlan plan = PlanHolidayAllocation(db, request, all, QString(), {});
-    const double planSeconds = Seconds(start);
-    const int readStatements = g_statements;
-    start = Clock::now();
-    const CResult written = ApplyHolidayAllocation(db, request, plan);
-    const double writeSeconds = Seconds(start);
-    if (!written) {
-        std::fprintf(stderr, "kestro_updates_bench: %s\n", qPrintable(written.Text()));
-        return 1;
-    }
-    // Bare SQLite reading the same rows with one statement each.
-    sqlite3* bare = nullptr;
-    sqlite3_open(QFile::encodeName(source).constData(), &bare);
-    start = Clock::now();
-    double fold = 0;
-    fold += ReadAll(bare, "SELECT Profile, YearNo, StartDate, EndDate FROM \"v-holyear\" ORDER BY Profile, StartDate, YearNo");
-    fold += ReadAll(bare, "SELECT empid, Surname, Firstname, \"left\", dateemploy, HolProfile, holdays FROM Employee");
-    fold +=
-        ReadAll(bare,
-                "SELECT empid, Profile, YearNo, Open, PrevYear, StartDate, EndDate FROM \"e-holyear\" ORDER BY empid, Profile, "
-                "StartDate, YearNo");
-    fold += ReadAll(bare, "SELECT DISTINCT empid FROM \"e-hols\" WHERE StartDate <= '2030-08-09' AND EndDate >= '2030-08-05'");
-    fold += ReadAll(bare, "SELECT empid, Profile, YearNo, SUM(Taken) FROM \"e-hols\" GROUP BY empid, Profile, YearNo");
-    const double barePlan = Seconds(start);
-    std::printf("holiday allocation: %lld employees, %zu booked, %zu year rows made, %lld not updated\n", qlonglong(all.size()),
-                plan.bookings.size(), plan.yearRows.size(), qlonglong(plan.notUpdated.size()));
-    std::printf("  planned with %d statements (reported %d) in %.3f s; bare reads %.3f s; ratio %.2f\n", readStatements,
-                plan.statements, planSeconds, barePlan, barePlan > 0 ? planSeconds / barePlan : 0.0);
-    std::printf("  written in one transaction in %.3f s (%d statements in all)\n", writeSeconds, g_statements);
-
-    // The planning on every backend, against the same reads done bare through the backend's
-    // client API on the same connection, in interleaved rounds (medians).
-    {
-        std::vector<std::pair<QString, std::unique_ptr<CDatabase>>> backends;
-        backends.emplace_back(QStringLiteral("SQLite"), std::make_unique<CDatabase>());
-        backends.back().second->OpenSqliteFile(source);
-        if (const QString dsn = PrepareOdbcSource(folder, source); !dsn.isEmpty()) {
-            backends.emplace_back(QStringLiteral("ODBC"), std::make_unique<CDatabase>());
-            backends.back().second->OpenOdbc(dsn);
-        }
-        if (const QString server = qEnvironmentVariable("KESTRO_TEST_PG"); !server.isEmpty()) {
-            const QString connection = PreparePostgres(server, source, sizes,
-                                                       {QStringLiteral("[Employee]"), QStringLiteral("[e-holyear]"),
-                                                        QStringLiteral("[e-hols]"), QStringLiteral("[v-holyear]")},
-                                                       QStringLiteral("allocation"));
-            backends.emplace_back(QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>());
-            backends.back().second->OpenPostgres(connection);
-        }
-        const QStringList reads = {
-            QStringLiteral("SELECT [Profile], [YearNo], [StartDate], [EndDate] FROM [v-holyear] ORDER BY [Profile], [StartDate], [YearNo]"),
-            QStringLiteral("SELECT [empid], [Surname], [Firstname], [left], [dateemploy], [HolProfile], [holdays] FROM [Employee] "
-                           "ORDER BY [empid]"),
-            QStringLiteral("SELECT [empid], [Profile], [YearNo], [Open], [PrevYear], [StartDate], [EndDate] FROM [e-holyear] "
-                           "ORDER BY [empid], [Profile], [StartDate], [YearNo]"),
-            QStringLiteral("SELECT DISTINCT [empid] FROM [e-hols] WHERE [StartDate] <= '2030-08-09' AND [EndDate] >= '2030-08-05' "
-                           "ORDER BY [empid]"),
-            QStringLiteral("SELECT [empid], [Profile], [YearNo], SUM([Taken]) FROM [e-hols] GROUP BY [empid], [Profile], [YearNo] "
-                           "ORDER BY [empid], [Profile], [YearNo]"),
-        };
-        const int rounds = qMax(1, parser.value(roundsOption).toInt());
-        for (auto& [name, conn] : backends) {
-            auto readBare = [&] {
-                for (const QString& sql : reads)
-                    ReadBare(*conn, sql, {});
-            };
-            std::size_t booked = PlanHolidayAllocation(*conn, request, all, QString(), {}).bookings.size();
-            readBare();
-            QList<double> planTimes, bareTimes;
-            for (int round = 0; round < rounds; ++round) {
-                auto t = Clock::now();
-                booked = PlanHolidayAllocation(*conn, request, all, QString(), {}).bookings.size();
-                planTimes << Seconds(t);
-                t = Clock::now();
-                readBare();
-                bareTimes << Seconds(t);
+            // ---- the holiday allocation ----
+            UndoAllocation(db);
+            const CHolidayAllocationPlan first = PlanHolidayAllocation(db, kRequest, all, QString(), {});
+            const std::vector<BareStatement> writes = BareAllocationWrites(first);
+            if (b.name == QLatin1StringView("SQLite")) {
+                // The statements of one whole run.
+                sqlite3* lite = SqliteHandleOf(db.Handle());
+                g_statements = 0;
+                sqlite3_trace_v2(lite, SQLITE_TRACE_STMT, &Traced, nullptr);
+                const CHolidayAllocationPlan plan = PlanHolidayAllocation(db, kRequest, all, QString(), {});
+                const int reading = g_statements;
+                const CResult written = ApplyHolidayAllocation(db, kRequest, plan);
+                sqlite3_trace_v2(lite, 0, nullptr, nullptr);
+                if (!written)
+                    throw CDBException(written.Text());
+                std::printf("  one allocation: %d statements, %d of them planning (reported %d)\n", g_statements, reading,
+                            plan.statements);
+                UndoAllocation(db);
             }
-            const double planMedian = Median(planTimes);
-            const double bareMedian = Median(bareTimes);
-            std::printf("  %-10s plan of %lld employees (%zu booked), median of %d interleaved rounds: %.1f ms (%.2f us an "
-                        "employee), bare reads %.1f ms; ratio %.2f\n",
-                        qPrintable(name), qlonglong(all.size()), booked, rounds, planMedian * 1e3,
-                        planMedian * 1e6 / double(qMax<qsizetype>(1, all.size())), bareMedian * 1e3, planMedian / bareMedian);
+            const auto readBare = [&] {
+                for (const QString& sql : kAllocationReads)
+                    ReadBare(db, sql, {});
+            };
+            qint64 bareChanged = 0;
+            const TurnTimes whole = TimeInTurns(
+                rounds,
+                [&] {
+                    const CHolidayAllocationPlan plan = PlanHolidayAllocation(db, kRequest, all, QString(), {});
+                    if (const CResult written = ApplyHolidayAllocation(db, kRequest, plan); !written)
+                        throw CDBException(written.Text());
+                },
+                [&] {
+                    readBare();
+                    bareChanged = WriteBare(db, writes);
+                },
+                [&] { UndoAllocation(db); });
+            std::size_t booked = 0;
+            const TurnTimes planning = TimeInTurns(
+                rounds, [&] { booked = PlanHolidayAllocation(db, kRequest, all, QString(), {}).bookings.size(); }, readBare);
+            if (bareChanged != qint64(writes.size()) || booked != first.bookings.size()) {
+                std::fprintf(stderr, "kestro_updates_bench: %s: the bare writes added %lld rows of %zu\n", qPrintable(b.name),
+                             qlonglong(bareChanged), writes.size());
+                ok = false;
+            }
+            std::printf(
+                "%-10s %6lld employees: holiday allocation, %zu booked, %zu year rows made, %lld not updated; medians of %d "
+                "interleaved rounds:\n",
+                qPrintable(b.name), qlonglong(all.size()), first.bookings.size(), first.yearRows.size(),
+                qlonglong(first.notUpdated.size()), rounds);
+            PrintTurns(b.name, "allocation (plan and write)", "bare reads and writes", whole, items, "an employee");
+            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee");
+
+            // ---- the merge data file ----
+            CMergeDataRequest data;
+            data.ids = all.mid(0, parser.value(mergeOption).toInt());
+            data.userName = QStringLiteral("Admin");
+            data.today = QDate(2030, 8, 1);
+            CMergeDataText text;
+            qint64 bytes = 0;
+            const auto writeProgram = [&] {
+                QFile out(programFile);
+                if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                    throw CDBException(QStringLiteral("Cannot write the merge data file."));
+                text = WriteMergeData(
+                    db, data, [&out](QByteArrayView piece) { return out.write(piece.data(), piece.size()) == piece.size(); });
+                bytes = out.size();
+                if (text.notWritten)
+                    throw CDBException(QStringLiteral("Cannot write the merge data file."));
+            };
+            writeProgram();
+            const QByteArray programBytes = FileBytes(programFile);
+            const BareMerge shape = MakeBareMerge(db, data, programBytes.left(programBytes.indexOf("\r\n") + 2));
+            qint64 bareBytes = 0;
+            const TurnTimes merge = TimeInTurns(rounds, writeProgram, [&] { bareBytes = WriteBareMergeOn(db, shape, bareFile); });
+            const QByteArray bareText = FileBytes(bareFile);
+            const bool same = FileBytes(programFile) == bareText;
+            if (!same) {
+                const QList<QByteArray> ours = programBytes.split('\n'), theirs = bareText.split('\n');
+                for (qsizetype i = 0; i < qMin(ours.size(), theirs.size()); ++i) {
+                    if (ours[i] != theirs[i]) {
+                        std::fprintf(stderr,
+                                     "kestro_updates_bench: %s: line %lld of the merge data files differs:\n  program: %s\n  "
+                                     "bare:    %s\n",
+                                     qPrintable(b.name), qlonglong(i + 1), ours[i].constData(), theirs[i].constData());
+                        break;
+                    }
+                }
+                ok = false;
+            }
+            const double perLine = 1e6 / double(qMax(1, text.employees));
+            std::printf(
+                "  %-10s merge data file of %d employees, %lld bytes (bare %lld, %s): %8.1f ms (%.2f us an employee), bare "
+                "%8.1f ms (%.2f us); ratio %.2f\n",
+                qPrintable(b.name), text.employees, qlonglong(bytes), qlonglong(bareBytes),
+                same ? "the same file" : "a different file", merge.program * 1e3, merge.program * perLine, merge.bare * 1e3,
+                merge.bare * perLine, merge.program / merge.bare);
             std::fflush(stdout);
         }
+    } catch (const CDBException& e) {
+        std::fprintf(stderr, "kestro_updates_bench: %s\n", qPrintable(e.m_strError));
+        return 1;
     }
-
-    // ---- the merge data file ----
-    // Ours (the file written piece by piece, as the merge thread writes it) and the bare query
-    // take turns, so that both meet the machine in the same state; the medians are compared.
-    const QList<long> merged = all.mid(0, parser.value(mergeOption).toInt());
-    CMergeDataRequest data;
-    data.ids = merged;
-    data.userName = QStringLiteral("Admin");
-    data.today = QDate(2030, 8, 1);
-    const QString file = folder + QStringLiteral("/kestro-updates-bench-merge.txt");
-    QByteArray in = "(";
-    for (qsizetype i = 0; i < merged.size(); ++i)
-        in += (i ? "," : "") + QByteArray::number(qlonglong(merged[i]));
-    in += ")";
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
-    QList<double> oursTimes;
-    QList<double> bareTimes;
-    CMergeDataText text;
-    qint64 bytes = 0;
-    for (int round = 0; round < rounds; ++round) {
-        start = Clock::now();
-        QFile out(file);
-        if (!out.open(QIODevice::WriteOnly)) {
-            std::fprintf(stderr, "kestro_updates_bench: cannot write the merge data file\n");
-            return 1;
-        }
-        text = WriteMergeData(db, data, [&out](QByteArrayView piece) { return out.write(piece.data(), piece.size()) == piece.size(); });
-        bytes = out.size();
-        out.close();
-        oursTimes << Seconds(start);
-        if (text.notWritten) {
-            std::fprintf(stderr, "kestro_updates_bench: cannot write the merge data file\n");
-            return 1;
-        }
-        start = Clock::now();
-        fold += ReadAll(bare, "SELECT * FROM Employee WHERE empid IN " + in);
-        fold += ReadAll(bare, "SELECT * FROM Employee2 WHERE empid IN " + in);
-        bareTimes << Seconds(start);
-    }
-    const auto median = [](QList<double> times) {
-        std::sort(times.begin(), times.end());
-        return times[times.size() / 2];
-    };
-    const double mergeSeconds = median(oursTimes);
-    const double bareMerge = median(bareTimes);
-    std::printf("merge data file: %d employees, %lld bytes; median of %d interleaved rounds %.3f s; bare query %.3f s; "
-                "ratio %.2f\n",
-                text.employees, qlonglong(bytes), rounds, mergeSeconds, bareMerge, bareMerge > 0 ? mergeSeconds / bareMerge : 0.0);
-    sqlite3_close(bare);
-    QFile::remove(file);
-    return fold < 0 ? 1 : 0;
+    QFile::remove(programFile);
+    QFile::remove(bareFile);
+    return ok ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/StatementReader.h"
 #include "platform/db/Transaction.h"
 #include "reportengine/ReportFormat.h"
 
@@ -39,13 +40,18 @@ HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria&
     HolYearClosePlan plan;
     const bool special = IsSpecialHolidayProfile(c.profile);
     QDate nextStart;
+    // The rows are read straight through the connection's client library, as the other bulk
+    // runs read theirs: the generic driver path costs several times the reading on ODBC.
+    QString text;
     if (!special) {
-        QSqlQuery next = db.Prepare(QStringLiteral("SELECT [YearNo], [StartDate] FROM [v-holyear] WHERE [Profile] = ? AND "
-                                                   "[StartDate] > ? ORDER BY [StartDate]"));
-        db.Exec(next, {c.profile, c.end});
-        if (next.next()) {
-            plan.nextYear = next.value(0).toString();
-            nextStart = HolidayDate(next.value(1).toString());
+        CStatementReader next(db,
+                              QStringLiteral("SELECT [YearNo], [StartDate] FROM [v-holyear] WHERE [Profile] = ? AND "
+                                             "[StartDate] > ? ORDER BY [StartDate]"),
+                              {c.profile, c.end});
+        if (next->Next()) {
+            next->Text(0, plan.nextYear);
+            next->Date(1, text);
+            nextStart = HolidayDate(text);
         }
     }
 
@@ -57,31 +63,33 @@ HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria&
           QStringLiteral("SELECT [e-holyear].[empid] FROM [e-holyear] INNER JOIN [v-holyear] ON ([e-holyear].YearNo = "
                          "[v-holyear].YearNo) AND ([e-holyear].Profile = [v-holyear].Profile) WHERE [e-holyear].[Open] = ? AND "
                          "[v-holyear].StartDate < ?")}) {
-        QSqlQuery q = db.Prepare(sql);
-        db.Exec(q, {true, c.start});
-        while (q.next())
-            earlierOpen.insert(q.value(0).toLongLong());
+        CStatementReader q(db, sql, {true, c.start});
+        while (q->Next())
+            earlierOpen.insert(q->Int64(0));
     }
 
     // The days taken by employee and year of the profile.
     QHash<QString, double> taken;
     {
-        QSqlQuery q = db.Prepare(special ? QStringLiteral("SELECT [empid], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [Profile] = ? "
-                                                          "GROUP BY [empid], [YearNo]")
-                                         : QStringLiteral("SELECT [empid], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [Profile] = ? "
-                                                          "AND [YearNo] = ? GROUP BY [empid], [YearNo]"));
-        db.Exec(q, special ? QVariantList{c.profile} : QVariantList{c.profile, c.year});
-        while (q.next())
-            taken.insert(Key(q.value(0).toLongLong(), q.value(1).toString()), q.value(2).toDouble());
+        CStatementReader q(db,
+                           special ? QStringLiteral("SELECT [empid], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [Profile] = ? "
+                                                    "GROUP BY [empid], [YearNo]")
+                                   : QStringLiteral("SELECT [empid], [YearNo], SUM([Taken]) FROM [e-hols] WHERE [Profile] = ? "
+                                                    "AND [YearNo] = ? GROUP BY [empid], [YearNo]"),
+                           special ? QVariantList{c.profile} : QVariantList{c.profile, c.year});
+        while (q->Next()) {
+            q->Text(1, text);
+            taken.insert(Key(q->Int64(0), text), q->Double(2));
+        }
     }
 
     // Who already holds the next year.
     QSet<qlonglong> holdsNext;
     if (!plan.nextYear.isEmpty()) {
-        QSqlQuery q = db.Prepare(QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ?"));
-        db.Exec(q, {c.profile, plan.nextYear});
-        while (q.next())
-            holdsNext.insert(q.value(0).toLongLong());
+        CStatementReader q(db, QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ?"),
+                           {c.profile, plan.nextYear});
+        while (q->Next())
+            holdsNext.insert(q->Int64(0));
     }
 
     const QString columns = QStringLiteral(
@@ -97,26 +105,28 @@ HolYearClosePlan PlanHolidayYearClose(CDatabase& db, const HolYearCloseCriteria&
             QStringLiteral(" AND [e-holyear].[empid] IN (SELECT [Employee].[empid] FROM [Employee] WHERE (%1))").arg(c.accessSql);
         values += c.accessParams;
     }
-    QSqlQuery rows = db.Prepare(columns + where
-                                + (special ? QStringLiteral(" ORDER BY [e-holyear].[empid], [e-holyear].[StartDate]")
-                                           : QStringLiteral(" ORDER BY [e-holyear].[empid]")));
-    db.Exec(rows, values);
-    while (rows.next()) {
-        const qlonglong empId = rows.value(0).toLongLong();
+    CStatementReader rows(db,
+                          columns + where
+                              + (special ? QStringLiteral(" ORDER BY [e-holyear].[empid], [e-holyear].[StartDate]")
+                                         : QStringLiteral(" ORDER BY [e-holyear].[empid]")),
+                          values);
+    while (rows->Next()) {
+        const qlonglong empId = rows->Int64(0);
         if (earlierOpen.contains(empId))
             continue;
         HolYearCloseLine line;
         line.empId = static_cast<long>(empId);
-        line.yearNo = rows.value(1).toString();
-        line.available = rows.value(2).toDouble() + rows.value(3).toDouble();
+        rows->Text(1, line.yearNo);
+        line.available = rows->Double(2) + rows->Double(3);
         line.taken = taken.value(Key(empId, special ? line.yearNo : c.year), 0.0);
         CarryAndLoss(line.available, line.taken, c.useMaximum, c.maximum, &line.carried, &line.lost);
-        line.surname = rows.value(4).toString();
-        line.firstname = rows.value(5).toString();
-        line.yearlyDays = rows.value(8).toDouble();
+        rows->Text(4, line.surname);
+        rows->Text(5, line.firstname);
+        line.yearlyDays = rows->Double(8);
         if (!plan.nextYear.isEmpty()) {
-            const QDate left = HolidayDate(rows.value(7).toString());
-            const bool gone = rows.value(6).toBool() && (!left.isValid() || left < nextStart);
+            rows->Date(7, text);
+            const QDate left = HolidayDate(text);
+            const bool gone = rows->Int64(6) != 0 && (!left.isValid() || left < nextStart);
             if (!gone) {
                 line.updateNext = holdsNext.contains(empId);
                 line.createNext = !line.updateNext;

@@ -212,8 +212,10 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     QuilloBareCells bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
     QList<double> gridTimes, bareTimes;
     for (int round = 0; round < rounds; ++round) {
-        // The previous result goes inside the clock on both sides.
+        // The previous result goes inside the clock on both sides, before the new one is read,
+        // as the grid lets its rows go before it runs the query.
         auto start = QuilloBenchClock::now();
+        bare = QuilloBareCells();
         bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
         bareTimes << QuilloBenchSeconds(start);
         start = QuilloBenchClock::now();

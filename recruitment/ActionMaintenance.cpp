@@ -265,10 +265,9 @@ bool CVXActionMaintPage::TransferRecord(bool bSave, CRecordset* set)
     }
     if (!UpdateData(true))
         return false;
-    if (m_action.InUse && m_action.Type == kActionTypeRR && m_pResponsePage && m_pResponsePage->GetInUseCount() == 0) {
-        AfxMessageBox(QStringLiteral("At least one response must be defined and in use."), MB_OK);
+    // The sheet has shown this refusal before the write began.
+    if (LacksResponses())
         return false;
-    }
     actions->m_Action = m_action.Action;
     actions->m_InUse = m_action.InUse;
     actions->m_Type = m_action.Type;
@@ -278,6 +277,11 @@ bool CVXActionMaintPage::TransferRecord(bool bSave, CRecordset* set)
     actions->m_TriggerDocumentProduction = m_action.TriggerDocumentProduction;
     actions->m_DocumentTemplate = m_action.DocumentTemplate;
     return true;
+}
+
+bool CVXActionMaintPage::LacksResponses() const
+{
+    return m_action.InUse && m_action.Type == kActionTypeRR && m_pResponsePage && m_pResponsePage->GetInUseCount() == 0;
 }
 
 void CVXActionMaintPage::LockKeyFields()
@@ -450,7 +454,7 @@ bool CVXActionResponseMaintPage::TransferRecord(bool bSave, CRecordset* set)
         }
     } catch (const CDBException& e) {
         qCWarning(lcRecruitment).noquote() << "Writing an action's responses failed:" << e.m_strError;
-        AfxMessageBox(e.IsDuplicateKey() ? kRecordExistsMessage : e.m_strError, MB_ICONEXCLAMATION);
+        m_writeError = e.IsDuplicateKey() ? kRecordExistsMessage : e.m_strError;
         return false;
     }
     return true;
@@ -620,6 +624,22 @@ CVXActionMaintSheet::CVXActionMaintSheet() : CMaintSheet(kActionMaintenanceTitle
     AddPage(&m_ResponsePage);
     m_ActionPage.m_pResponsePage = &m_ResponsePage;
     m_ResponsePage.m_pActionPage = &m_ActionPage;
+}
+
+void CVXActionMaintSheet::OnOK()
+{
+    if (m_ActionPage.IsCreated()) {
+        if (!m_ActionPage.UpdateData(true))
+            return;
+        if (m_ActionPage.LacksResponses()) {
+            AfxMessageBox(QStringLiteral("At least one response must be defined and in use."), MB_OK);
+            return;
+        }
+    }
+    m_ResponsePage.TakeWriteError();
+    CMaintSheet::OnOK();
+    if (const QString error = m_ResponsePage.TakeWriteError(); !error.isEmpty())
+        AfxMessageBox(error, MB_ICONEXCLAMATION);
 }
 
 bool CVXActionMaintSheet::DoAdd(CRecordset* set)

@@ -7,6 +7,8 @@
 
 #include <QVector>
 
+#include <utility>
+
 class CLookupCombo;
 class CListCtrlEX;
 class CVXActionResponseMaintPage;
@@ -37,6 +39,9 @@ public:
     void LockKeyFields() override;
     // Whether the type chosen is "requires a response".
     bool IsResponseRequired() const;
+    // Whether the action as last taken from the controls is in use and requires a response
+    // while no response is defined and in use.
+    bool LacksResponses() const;
 
     CVXActionResponseMaintPage* m_pResponsePage = nullptr;
 
@@ -87,6 +92,9 @@ public:
     int GetInUseCount() const;
     void ClearResponses();
     void UpdateStates();
+    // The failure of the last write of the responses (empty: none), shown by the sheet once
+    // the write's transaction has ended; taking it clears it.
+    QString TakeWriteError() { return std::exchange(m_writeError, QString()); }
 
     CVXActionMaintPage* m_pActionPage = nullptr;
 
@@ -109,6 +117,7 @@ private:
     long m_nMaximumTime = 0;
     QVector<CVXActionDetail> m_responses;
     QVector<QPair<Change, CVXActionDetail>> m_pending;
+    QString m_writeError;
     CListCtrlEX* m_pList = nullptr;
 };
 
@@ -140,6 +149,11 @@ public:
 
     CVXActionMaintPage m_ActionPage;
     CVXActionResponseMaintPage m_ResponsePage;
+
+protected:
+    // Checks the responses before the write and shows a failure of the write after its
+    // transaction has ended: no message shows while other users' saves wait on it.
+    void OnOK() override;
 };
 
 // "Action Narrative": the creation and closing narratives of one recorded action; the

@@ -58,7 +58,7 @@ bool CVXDatabase::LoadApplicantCost(long costID, CVXApplicantCost& cost)
 
 bool CVXDatabase::AddApplicantCost(CVXApplicantCost& cost)
 {
-    return RecruitmentRows::Add(kApplicantCostTable, cost);
+    return RecruitmentRows::Add(kApplicantCostTable, cost, VXApplicantOwner(cost.ApplicantID));
 }
 
 bool CVXDatabase::UpdateApplicantCost(const CVXApplicantCost& cost)

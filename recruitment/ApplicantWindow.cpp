@@ -282,6 +282,24 @@ void UpdateAllRecruitmentWindows(QWidget* sender)
     }
 }
 
+void CloseVacancyApplicants(const QString& vacancyRef)
+{
+    CShellFrame* shell = CShellFrame::Get();
+    if (!shell || !shell->MdiArea())
+        return;
+    QList<QPointer<CVXApplicantDoc>> documents;
+    for (QMdiSubWindow* window : shell->MdiArea()->subWindowList())
+        if (auto* view = qobject_cast<CVXApplicantView*>(window->widget()))
+            if (CVXApplicantDoc* document = view->GetDocument(); document && document->m_applicant.VacancyRef == vacancyRef)
+                documents << document;
+    for (const QPointer<CVXApplicantDoc>& document : documents) {
+        if (!document)
+            continue;
+        document->SetModifiedFlag(false);
+        document->CloseWindow();
+    }
+}
+
 QWidget* RecruitmentWindowOf(QWidget* page)
 {
     for (QWidget* w = page; w; w = w->parentWidget())

@@ -27,6 +27,9 @@ bool OpenApplicant(long applicantID);
 // Every open recruitment window that shows stored rows reads them again (after a save,
 // a delete, a response or a new action). `sender` is left out.
 void UpdateAllRecruitmentWindows(QWidget* sender = nullptr);
+// Closes, without questions, every applicant window of the vacancy (after the vacancy and
+// its applicants were deleted: nothing they hold can be written any more).
+void CloseVacancyApplicants(const QString& vacancyRef);
 // The recruitment window (one that refreshes) a page sits in: the sender a page's change
 // passes to UpdateAllRecruitmentWindows. Null when it sits in none.
 QWidget* RecruitmentWindowOf(QWidget* page);
@@ -95,10 +98,9 @@ public:
 
     bool QueryCancel();
     bool WriteApplicant();
-
-private:
     void CloseWindow();
 
+private:
     bool m_bModified = false;
     CVXDatabase m_db;
     static QString s_presetVacancy;

@@ -4,6 +4,8 @@
 // numeric key of their own (a vacancy's and an applicant's costs, a vacancy's adverts): one
 // row read, added, changed or deleted by its key, and every row of one owner.
 
+#include "VXDatabase.h"
+
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
 #include "framework/NextNumber.h"
@@ -65,17 +67,30 @@ bool Load(const Table<Set, Row>& table, long id, Row& row)
     return true;
 }
 
-// Adds the row under the next free key (written into it): the key is taken and the row
-// written in one transaction, so that no other writer comes between the two. False, with
-// nothing added, when there is no open database; database errors reach the caller.
+// The row a new row belongs to: `countSql` (one parameter, `id`) counts it; `goneText` is
+// the refusal when it is gone.
+struct Owner {
+    QString countSql;
+    QVariant id;
+    QString goneText;
+};
+
+// Adds the row under the next free key (written into it): the owner is checked, the key
+// taken and the row written in one transaction, so that no other writer comes between
+// them. False, with nothing added, when there is no open database; database errors and an
+// owner deleted meanwhile reach the caller as CDBException.
 template <class Set, class Row>
-bool Add(const Table<Set, Row>& table, Row& row)
+bool Add(const Table<Set, Row>& table, Row& row, const Owner& owner)
 {
     CDatabase* db = CAppDatabase::Get(false);
     if (!db || !db->IsOpen())
         return false;
     CTransaction transaction(*db);
     transaction.Started().ThrowIfFailed();
+    // A window left open on a vacancy or applicant another user deleted would otherwise add
+    // a row nothing owns.
+    if (db->ScalarQuery(owner.countSql, {owner.id}).toLongLong() == 0)
+        throw CDBException(owner.goneText);
     const long next = CNextNumber(table.name, table.key, 1).Next(*db);
     Row written = row;
     written.*table.id = next;
@@ -128,3 +143,16 @@ inline double Sum(const QString& sql, const QVariant& value)
 }
 
 } // namespace RecruitmentRows
+
+// The owners of the recruitment rows added one by one.
+inline RecruitmentRows::Owner VXVacancyOwner(const QString& vacancyRef)
+{
+    return {QStringLiteral("SELECT COUNT(*) FROM [Vacancy] WHERE [VacancyRef] = ?"), vacancyRef,
+            kVacancyGoneMessage.arg(vacancyRef)};
+}
+
+inline RecruitmentRows::Owner VXApplicantOwner(long applicantID)
+{
+    return {QStringLiteral("SELECT COUNT(*) FROM [Applicant] WHERE [ApplicantID] = ?"), qlonglong(applicantID),
+            kApplicantGoneMessage.arg(applicantID)};
+}

@@ -72,6 +72,15 @@ void VXOpenForChange(CBaseSet& set, CDatabase& db, const QString& filter, const 
 
 const QString kActionKeySavepoint = QStringLiteral("vx_action_key");
 
+// The vacancy's open actions, counted on the writing connection.
+long VXOpenActionsIn(CDatabase& db, const QString& vacancyRef)
+{
+    return long(db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Applicant_Action] WHERE [VacancyRef] = ? AND "
+                                              "[Closed] = FALSE"),
+                               {vacancyRef})
+                    .toLongLong());
+}
+
 } // namespace
 
 CVXDatabase::CVXDatabase() = default;
@@ -107,10 +116,22 @@ CResult CVXDatabase::DeleteApplicant(long applicantID)
     });
 }
 
-CResult CVXDatabase::DeleteVacancy(const QString& vacancyRef)
+CResult CVXDatabase::DeleteVacancy(const QString& vacancyRef, const QString& readStatus)
 {
     return VXInTransaction("Deleting a vacancy", [&](CTransaction& transaction) {
         CDatabase& db = transaction.Db();
+        // The window allowed the delete on what it read; another user may have reopened the
+        // vacancy or given one of its applicants an open action since.
+        CVXVacancySet stored;
+        VXOpenForChange(stored, db, QStringLiteral("[VacancyRef] = ?"), {vacancyRef});
+        if (stored.IsEOF())
+            VXRefuse(kVacancyGoneMessage.arg(vacancyRef));
+        const QString status = stored.m_vacancy.Status;
+        stored.Close();
+        if (status != kVacancyClosed && status != readStatus)
+            VXRefuse(kVacancyStatusChangedMessage.arg(vacancyRef, status));
+        if (VXOpenActionsIn(db, vacancyRef) != 0)
+            VXRefuse(kVacancyOpenActionsMessage.arg(vacancyRef));
         for (const char* table : {"[ApplicantOLEDocument]", "[Applicant_Cost]", "[Applicant_Action]", "[Applicant]",
                                   "[VacancyOLEDocument]", "[Vacancy_Advert]", "[Vacancy_Cost]", "[Vacancy]"})
             db.ExecuteSQL(QStringLiteral("DELETE FROM %1 WHERE [VacancyRef] = ?").arg(QLatin1StringView(table)), {vacancyRef});
@@ -258,6 +279,17 @@ CResult CVXDatabase::InsertApplicant(CVXApplicant& applicant, const CVXFirstActi
     const QString user = Session().UserInitials();
     const CResult result = VXInTransaction("Adding an applicant", [&](CTransaction& transaction) {
         CDatabase& db = transaction.Db();
+        // The wizard listed the vacancy as open; it may have been suspended, closed or
+        // deleted since.
+        CVXVacancySet vacancy;
+        VXOpenForChange(vacancy, db, QStringLiteral("[VacancyRef] = ?"), {written.VacancyRef});
+        if (vacancy.IsEOF())
+            VXRefuse(kVacancyGoneMessage.arg(written.VacancyRef));
+        QString refusal;
+        if (!IsOperationAllowed(AddApplicant, vacancy.GetVacancy(), refusal))
+            VXRefuse(kVacancyStatusChangedMessage.arg(written.VacancyRef, vacancy.m_vacancy.Status) + QStringLiteral("\n\n")
+                     + refusal);
+        vacancy.Close();
         // Other writers of applicants wait until this one is committed, so the highest
         // id read here stays the highest.
         if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
@@ -293,17 +325,26 @@ bool CVXDatabase::LoadVacancy(const QString& vacancyRef, CVXVacancy& vacancy)
 
 bool CVXDatabase::UpdateVacancy(CVXVacancy vacancy)
 {
-    if (m_vacancyEdit.IsOpen() && (m_vacancyEdit.IsEOF() || m_vacancyEdit.m_vacancy.VacancyRef != vacancy.VacancyRef))
+    if (m_vacancyEdit.IsOpen())
         m_vacancyEdit.Close();
-    if (!m_vacancyEdit.IsOpen()) {
-        CVXVacancy scratch;
-        if (!LoadVacancy(vacancy.VacancyRef, scratch))
-            return false;
-    }
+    CDatabase& db = *VXConnection();
+    CTransaction transaction(db);
+    transaction.Started().ThrowIfFailed();
+    CVXVacancySet set;
+    VXOpenForChange(set, db, QStringLiteral("[VacancyRef] = ?"), {vacancy.VacancyRef});
+    if (set.IsEOF())
+        VXRefuse(kVacancyGoneMessage.arg(vacancy.VacancyRef));
+    // The status rule was applied when the status was chosen; an action added since by
+    // another user or window would be left open on a closed vacancy.
+    if (vacancy.Status == kVacancyClosed && set.m_vacancy.Status != kVacancyClosed
+        && VXOpenActionsIn(db, vacancy.VacancyRef) != 0)
+        VXRefuse(kVacancyOpenActionsMessage.arg(vacancy.VacancyRef));
     vacancy.ClearClosedDate();
-    m_vacancyEdit.Edit();
-    m_vacancyEdit.SetVacancy(vacancy);
-    m_vacancyEdit.Update();
+    set.Edit();
+    set.SetVacancy(vacancy);
+    set.Update();
+    set.Close();
+    transaction.Commit().ThrowIfFailed();
     return true;
 }
 
@@ -653,6 +694,10 @@ CResult CVXDatabase::RespondToActions(const QList<long>& actionIDs, const CVXPro
                 VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
             const CVXApplicantAction action = read.GetObject();
             read.Close();
+            // The list showed it open; another user or window may have answered it since,
+            // or closed it with the applicant's rejection.
+            if (action.Closed)
+                VXRefuse(kActionClosedMeanwhileMessage.arg(action.Action, action.Response));
             for (const CVXProposedAction& proposed : followOns)
                 CreateActionIn(transaction, proposed, action.ApplicantID, action.VacancyRef, today, user, rejectionReason);
             CloseActionIn(transaction, id, response, today, user, closeNarrative);

@@ -20,6 +20,17 @@ class CVXApplicantCost;
 using CVXApplicantCostArray = QVector<CVXApplicantCost>;
 class CVXApplicantFilter;
 
+inline const QString kVacancyGoneMessage =
+    QStringLiteral("Vacancy %1 is no longer available. It may have been deleted by you or another user.");
+inline const QString kApplicantGoneMessage =
+    QStringLiteral("Applicant %1 is no longer available. It may have been deleted by you or another user.");
+inline const QString kVacancyStatusChangedMessage =
+    QStringLiteral("The status of vacancy %1 has been changed to %2 by another user.");
+inline const QString kVacancyOpenActionsMessage =
+    QStringLiteral("Some applicants for vacancy %1 still have open actions, added since the status was chosen.");
+inline const QString kActionClosedMeanwhileMessage =
+    QStringLiteral("The action %1 has been closed meanwhile, with the response \"%2\". It is not answered again.");
+
 // The recruitment data layer: reads, writes and deletes the rows of the recruitment
 // tables for the windows, pages and reports, and holds the rules on vacancy status,
 // applicant state, actions and their letters. A window keeps one while it is open; the
@@ -43,8 +54,10 @@ public:
     // --- Cascade deletes ---
     // An applicant with its documents, costs and actions.
     CResult DeleteApplicant(long applicantID);
-    // A vacancy with everything of its applicants, its documents, adverts and costs.
-    CResult DeleteVacancy(const QString& vacancyRef);
+    // A vacancy with everything of its applicants, its documents, adverts and costs. Refused,
+    // with nothing deleted, when the stored status is neither CLOSED nor `readStatus` (the
+    // status the window read) or an action of the vacancy is open.
+    CResult DeleteVacancy(const QString& vacancyRef, const QString& readStatus = kVacancyClosed);
     // "DELETE FROM table WHERE column = ?"; table and column are the program's own names.
     static bool DeleteWhereString(CDatabase& db, const QString& table, const QString& column, const QString& value);
     static bool DeleteWhereLong(CDatabase& db, const QString& table, const QString& column, long value);
@@ -59,7 +72,8 @@ public:
     QString GetApplicantStatus(long applicantID);
     bool GetApplicantRejection(long applicantID, bool& rejected, QString& reason);
     // A new applicant (its id written into the record) with its first action and that
-    // action's immediate follow-ons, in one transaction.
+    // action's immediate follow-ons, in one transaction; refused while the vacancy is not
+    // open or is gone.
     CResult InsertApplicant(CVXApplicant& applicant, const CVXFirstAction& firstAction);
     // The applicants a search finds, read one after the other: FindApplicants opens the
     // search (false when it cannot), GetNextApplicant gives the next row and whether
@@ -69,6 +83,8 @@ public:
 
     // --- Vacancies ---
     bool LoadVacancy(const QString& vacancyRef, CVXVacancy& vacancy);
+    // Writes the vacancy over its row in one transaction; saving it CLOSED while one of its
+    // actions is open, or a vacancy that is gone, is refused (CDBException with the reason).
     bool UpdateVacancy(CVXVacancy vacancy);
     bool CloseVacancy();
     // Adds the vacancy; an existing reference raises the database error to the caller.
@@ -149,7 +165,7 @@ public:
     CResult CreateActionWithFollowOns(const CVXProposedAction& proposed, long applicantID, const QString& vacancyRef,
                                       const QString& creationDate, const QString& user, const QString& rejectionReason);
     // Answers the actions: creates the follow-ons for each one's applicant and closes it,
-    // all in one transaction.
+    // all in one transaction. An action closed meanwhile refuses the whole answer.
     CResult RespondToActions(const QList<long>& actionIDs, const CVXProposedActionList& followOns, const QString& response,
                              const QString& closeNarrative, const QString& rejectionReason);
     CResult CloseAction(long actionID, const QString& response, const QString& closedDate, const QString& user,

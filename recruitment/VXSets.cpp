@@ -336,6 +336,13 @@ void CVXApplicantEmpIDset::OpenForApplicant(long applicantId, long empId)
         Close();
         throw CDBException(QStringLiteral("The applicant %1 no longer exists.").arg(applicantId));
     }
+    // Two users may convert the same applicant at once: the first save links it, the
+    // second is refused so that one applicant does not become two employees.
+    if (m_EmpID != 0 && m_EmpID != empId) {
+        const long linked = m_EmpID;
+        Close();
+        throw CDBException(kApplicantConvertedMessage.arg(applicantId).arg(linked));
+    }
     Edit();
     m_EmpID = empId;
     Update();

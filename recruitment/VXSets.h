@@ -169,6 +169,9 @@ public:
     QString m_FollowOnOwner;
 };
 
+inline const QString kApplicantConvertedMessage =
+    QStringLiteral("Applicant %1 has already been made employee %2 by another user. The new employee is not saved.");
+
 // The link of a converted applicant to its employee: [ApplicantID] and [EmpID] of [Applicant].
 class CVXApplicantEmpIDset : public CBaseSet {
 public:
@@ -176,8 +179,8 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[Applicant]"); }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
-    // Records the employee an applicant became; throws when there is no such applicant
-    // or the row cannot be written.
+    // Records the employee an applicant became; throws when there is no such applicant,
+    // it is already linked to another employee or the row cannot be written.
     void OpenForApplicant(long applicantId, long empId);
     // Clears the link of the first applicant (by id) that became this employee; throws
     // when the row cannot be written.

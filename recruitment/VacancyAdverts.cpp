@@ -99,7 +99,7 @@ bool CVXDatabase::LoadAdvert(long advertID, CVXVacancyAdvert& advert)
 
 bool CVXDatabase::InsertAdvert(CVXVacancyAdvert& advert)
 {
-    return RecruitmentRows::Add(kAdvertTable, advert);
+    return RecruitmentRows::Add(kAdvertTable, advert, VXVacancyOwner(advert.VacancyRef));
 }
 
 bool CVXDatabase::UpdateAdvert(const CVXVacancyAdvert& advert)

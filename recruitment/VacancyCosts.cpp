@@ -127,7 +127,7 @@ bool CVXDatabase::LoadVacancyCost(long costID, CVXVacancyCost& cost)
 
 bool CVXDatabase::AddVacancyCost(CVXVacancyCost& cost)
 {
-    return RecruitmentRows::Add(kVacancyCostTable, cost);
+    return RecruitmentRows::Add(kVacancyCostTable, cost, VXVacancyOwner(cost.VacancyRef));
 }
 
 bool CVXDatabase::UpdateVacancyCost(const CVXVacancyCost& cost)

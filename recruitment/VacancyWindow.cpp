@@ -161,6 +161,7 @@ bool CVXVacancyDoc::OnOpenDocument(const QString& pathName)
         CWaitCursor wait;
         loaded = m_db.LoadVacancy(ref, m_vacancy);
     }
+    m_storedStatus = m_vacancy.Status;
     m_bModified = false;
     if (!loaded)
         AfxMessageBox(kVacancyOpenFailed.arg(ref), MB_ICONEXCLAMATION);
@@ -218,6 +219,7 @@ bool CVXVacancyDoc::WriteVacancy()
         return false;
     }
     m_vacancy.ClearClosedDate();
+    m_storedStatus = m_vacancy.Status;
     m_bModified = false;
     m_bSavedOnce = true;
     return true;
@@ -277,14 +279,19 @@ void CVXVacancyDoc::OnDeleteVacancy()
                       MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2)
         != IDYES)
         return;
-    const CResult result = m_db.DeleteVacancy(m_vacancy.VacancyRef);
+    const QString ref = m_vacancy.VacancyRef;
+    const CResult result = m_db.DeleteVacancy(ref, m_storedStatus);
     if (!result) {
-        // The data layer rolled the whole delete back; the vacancy stays as it was.
+        // The data layer rolled the whole delete back; the vacancy stays as it was, and the
+        // user learns why (a refusal or the database's own text).
         qCWarning(lcRecruitment).noquote() << "Deleting a vacancy failed:" << result.Text();
+        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
         return;
     }
     m_bModified = false;
+    CloseVacancyApplicants(ref);
     CloseWindow();
+    UpdateAllRecruitmentWindows();
 }
 
 // ---- CVXBaseVacancyPage ----------------------------------------------------------

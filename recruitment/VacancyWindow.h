@@ -66,6 +66,7 @@ private:
     void CloseWindow();
 
     bool m_bModified = false;
+    QString m_storedStatus; // the status as last read or written: the delete re-checks it
     CVXDatabase m_db;
 };
 

@@ -119,7 +119,7 @@ CCourseDiaryResult DiaryNewCourse(CDatabase& db, const CDiariedCourseSet& values
     return result;
 }
 
-CResult SaveCourseDetails(CDatabase& db, const CDiariedCourseSet& values)
+CResult SaveCourseDetails(CDatabase& db, const CDiariedCourseSet& read, const CDiariedCourseSet& values)
 {
     CTransaction transaction(db);
     if (!transaction.IsActive())
@@ -130,19 +130,28 @@ CResult SaveCourseDetails(CDatabase& db, const CDiariedCourseSet& values)
         course.Open(CRecordset::dynaset, QStringLiteral("[DiariedCourse] WHERE [DiariedCourseID] = ?"));
         if (course.IsEOF())
             return CResult::Failure(QStringLiteral("This course is no longer available."));
+        // Another user cancelled it, or start-up marked it completed, since the window read it:
+        // the window's picture of the course no longer holds.
+        if (course.m_Status != read.m_Status)
+            return CResult::Failure(kCourseStatusChangedMessage.arg(course.m_Status));
         course.Edit();
-        // The code, description and type are fixed once a course is diaried.
-        course.m_StartDate = values.m_StartDate;
-        course.m_EndDate = values.m_EndDate;
-        course.m_Duration = values.m_Duration;
-        course.m_Status = values.m_Status;
-        course.m_Internal = values.m_Internal;
-        course.m_Location = values.m_Location;
-        course.m_MaximumPlaces = values.m_MaximumPlaces;
-        course.m_MinimumPlaces = values.m_MinimumPlaces;
-        course.m_Notes = values.m_Notes;
-        course.m_TrainerName = values.m_TrainerName;
-        course.m_Provider = values.m_Provider;
+        // The code, description and type are fixed once a course is diaried. Only what the
+        // user changed is written, so that another user's change to the rest stays.
+        const auto changed = [&](auto member) {
+            if (values.*member != read.*member)
+                course.*member = values.*member;
+        };
+        changed(&CDiariedCourseSet::m_StartDate);
+        changed(&CDiariedCourseSet::m_EndDate);
+        changed(&CDiariedCourseSet::m_Duration);
+        changed(&CDiariedCourseSet::m_Status);
+        changed(&CDiariedCourseSet::m_Internal);
+        changed(&CDiariedCourseSet::m_Location);
+        changed(&CDiariedCourseSet::m_MaximumPlaces);
+        changed(&CDiariedCourseSet::m_MinimumPlaces);
+        changed(&CDiariedCourseSet::m_Notes);
+        changed(&CDiariedCourseSet::m_TrainerName);
+        changed(&CDiariedCourseSet::m_Provider);
         course.Update();
     } catch (const CDBException& e) {
         return CourseMaintenanceFailure(e, "Saving a course failed:");

@@ -23,6 +23,8 @@ inline const QString kCourseDependentsMessage =
 inline const QString kCourseNeedsDependMessage =
     QStringLiteral("There are training needs that depend on this course.  Cannot delete.");
 inline const QString kCourseChangeFailedMessage = QStringLiteral("Could not change record.");
+inline const QString kCourseStatusChangedMessage =
+    QStringLiteral("This course has been marked %1 by another user since it was opened.  Your changes have not been saved.");
 
 // Copies the fifteen course columns from one set's members to another's.
 void CopyCourseValues(const CDiariedCourseSet& from, CDiariedCourseSet& to);
@@ -44,9 +46,10 @@ struct CCourseDiaryResult {
 // The course's own id in `values` is ignored. Nothing is written unless all of it is.
 CCourseDiaryResult DiaryNewCourse(CDatabase& db, const CDiariedCourseSet& values);
 
-// Writes the editable columns of the stored course `values.m_DiariedCourseID`. A course that
-// is gone fails.
-CResult SaveCourseDetails(CDatabase& db, const CDiariedCourseSet& values);
+// Writes the editable columns of the stored course `values.m_DiariedCourseID` that differ
+// between `values` and `read` (the course as its window read it). A course that is gone, or
+// whose stored status is no longer the one read, fails and nothing is written.
+CResult SaveCourseDetails(CDatabase& db, const CDiariedCourseSet& read, const CDiariedCourseSet& values);
 
 // Whether the course has an open course action or an open delegate action.
 bool CourseHasOpenActions(CDatabase& db, long courseId);

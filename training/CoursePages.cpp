@@ -242,10 +242,11 @@ void CCourseMainPage::OnReschedule()
     m_startDate = dlg.m_startDate;
     m_endDate = dlg.m_endDate;
     m_duration = dlg.m_duration;
-    CDiariedCourseSet& c = m_pDocument->m_course;
-    c.m_StartDate = m_startDate;
-    c.m_EndDate = m_endDate;
-    c.m_Duration = m_duration;
+    for (CDiariedCourseSet* c : {&m_pDocument->m_course, &m_pDocument->m_read}) {
+        c->m_StartDate = m_startDate;
+        c->m_EndDate = m_endDate;
+        c->m_Duration = m_duration;
+    }
     UpdateData(false);
     if (CCourseView* view = m_pDocument->GetView())
         view->SetCourseTitle(false);
@@ -283,6 +284,7 @@ void CCourseMainPage::OnCancelCourse()
     }
     m_status = kCourseCancelled;
     m_pDocument->m_course.m_Status = kCourseCancelled;
+    m_pDocument->m_read.m_Status = kCourseCancelled;
     UpdateData(false);
     m_pDocument->RefreshDelegatesPage();
     m_pDocument->RefreshCostsPage();

@@ -57,11 +57,12 @@ bool CourseWindowSave(CCourseDoc& doc, const std::vector<CCoursePage*>& pages)
     CDiariedCourseSet& course = doc.m_course;
     if (doc.m_bExistingCourse) {
         course.m_DiariedCourseID = doc.m_nCourseId;
-        const CResult saved = SaveCourseDetails(CourseWindowDb(), course);
+        const CResult saved = SaveCourseDetails(CourseWindowDb(), doc.m_read, course);
         if (!saved) {
             AfxMessageBox(saved.Text(), MB_ICONEXCLAMATION);
             return false;
         }
+        CopyCourseValues(course, doc.m_read);
         return true;
     }
     // The question comes before the write: no transaction waits for the answer.
@@ -82,6 +83,7 @@ bool CourseWindowSave(CCourseDoc& doc, const std::vector<CCoursePage*>& pages)
     }
     doc.m_nCourseId = result.courseId;
     course.m_DiariedCourseID = result.courseId;
+    CopyCourseValues(course, doc.m_read);
     return true;
 }
 
@@ -108,6 +110,7 @@ bool CCourseDoc::OnNewDocument()
     m_bExistingCourse = false;
     m_nCourseId = 0;
     CopyCourseValues(CDiariedCourseSet(), m_course);
+    CopyCourseValues(CDiariedCourseSet(), m_read);
     m_bChanged = false;
     return true;
 }
@@ -134,6 +137,7 @@ bool CCourseDoc::ReadCourse()
         return false;
     }
     CopyCourseValues(set, m_course);
+    CopyCourseValues(set, m_read);
     return true;
 }
 

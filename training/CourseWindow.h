@@ -35,6 +35,7 @@ public:
     bool m_bExistingCourse = false;
     long m_nCourseId = 0;       // 0 for a new course until its save gives it one
     CDiariedCourseSet m_course; // the values every page reads and writes
+    CDiariedCourseSet m_read;   // the course as read or last written: a save writes what differs
     bool m_bChanged = false;
 
     // A new course: empty values.

@@ -125,7 +125,7 @@ bool CheckDateClashes(long empId, const QString& startDate, const QString& endDa
     return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES;
 }
 
-CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId)
+CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, int maximumPlaces, bool overMaximumAgreed)
 {
     CBookingResult result;
     CTransaction transaction(db);
@@ -135,6 +135,9 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId)
     }
     try {
         // What the questions relied on is read again inside the transaction that writes.
+        // Touching the course first makes two bookings of one course wait for each other,
+        // so that each counts the places the other wrote.
+        db.ExecuteSQL(u"UPDATE [DiariedCourse] SET [Status] = [Status] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)});
         const QVariant status =
             db.ScalarQuery(u"SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)});
         if (status.isNull()) {
@@ -167,6 +170,15 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId)
             result.text = kBookingAlreadyBookedMessage;
             return result;
         }
+        if (maximumPlaces != 0 && !overMaximumAgreed
+            && db.ScalarQuery(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)})
+                        .toInt()
+                    + 1
+                > maximumPlaces) {
+            result.outcome = CBookingResult::Outcome::OverMaximum;
+            result.text = kBookingOverMaximumQuestion;
+            return result;
+        }
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Checking a booking failed:" << e.m_strError;
         result.text = e.m_strError;
@@ -174,6 +186,7 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId)
     }
     bool placeNotWritten = true;
     bool written = false;
+    CResult failure;
     try {
         CDelegatePlaceSet place(&db);
         place.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
@@ -181,7 +194,7 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId)
         place.m_DiariedCourseID = courseId;
         place.m_EmployeeID = empId;
         place.m_Status = result.status;
-        written = place.CreateStandardActions(placeNotWritten);
+        written = place.CreateStandardActions(placeNotWritten, &failure);
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Opening the delegate places failed:" << e.m_strError;
         result.text = e.m_strError;
@@ -190,8 +203,16 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId)
     if (!written) {
         // A place without all of its actions is not kept: the user books it again.
         transaction.Rollback();
-        result.outcome = placeNotWritten ? CBookingResult::Outcome::RecordExists : CBookingResult::Outcome::ActionsFailed;
-        result.text = placeNotWritten ? kRecordExistsMessage : kBookingActionsFailedMessage;
+        if (!placeNotWritten) {
+            result.outcome = CBookingResult::Outcome::ActionsFailed;
+            result.text = kBookingActionsFailedMessage;
+        } else if (failure.IsDuplicateKey()) {
+            result.outcome = CBookingResult::Outcome::RecordExists;
+            result.text = kRecordExistsMessage;
+        } else {
+            // A lock held too long or any other failure is reported in the database's words.
+            result.text = failure.Text();
+        }
         return result;
     }
     const CResult committed = transaction.Commit();
@@ -239,10 +260,20 @@ long BookDelegate(const CBookingCourse& course, const EmployeePicker& pickEmploy
     const QDate start = BookingDay(course.startDate);
     if (start.isValid() && start > QDate::currentDate() && CAbsenceSet::CheckOpenEndedClash(empId, course.startDate, warningDays))
         AfxMessageBox(kBookingOpenEndedAbsenceNotice.arg(warningDays), MB_OK);
-    if (course.maximumPlaces != 0 && CountCoursePlaces(db, course.courseId) + 1 > course.maximumPlaces
-        && AfxMessageBox(kBookingOverMaximumQuestion, MB_OKCANCEL) != IDOK)
-        return 0;
-    const CBookingResult result = WriteDelegatePlace(db, course.courseId, empId);
+    bool overMaximumAgreed = false;
+    if (course.maximumPlaces != 0 && CountCoursePlaces(db, course.courseId) + 1 > course.maximumPlaces) {
+        if (AfxMessageBox(kBookingOverMaximumQuestion, MB_OKCANCEL) != IDOK)
+            return 0;
+        overMaximumAgreed = true;
+    }
+    CBookingResult result = WriteDelegatePlace(db, course.courseId, empId, course.maximumPlaces, overMaximumAgreed);
+    if (result.outcome == CBookingResult::Outcome::OverMaximum) {
+        // Another user took the last place since the count: asked now, with the write's
+        // transaction ended, and written again only on OK.
+        if (AfxMessageBox(kBookingOverMaximumQuestion, MB_OKCANCEL) != IDOK)
+            return 0;
+        result = WriteDelegatePlace(db, course.courseId, empId, course.maximumPlaces, true);
+    }
     if (!result.IsBooked())
         AfxMessageBox(result.text, MB_ICONEXCLAMATION);
     RefreshEmployeeBookings(empId);

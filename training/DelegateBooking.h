@@ -76,6 +76,7 @@ struct CBookingResult {
         CourseCancelled,
         EmployeeNotAvailable,
         AlreadyBooked,
+        OverMaximum,
         RecordExists,
         ActionsFailed,
         Failed
@@ -89,8 +90,12 @@ struct CBookingResult {
 // Writes the employee's place on the course, with the course's own status, and its standard
 // delegate actions, in one transaction. Inside it, the course must still exist and not be
 // cancelled, the employee must exist and be one the signed-on user may see, and the employee
-// must not hold a place on it yet. Nothing is kept unless all of it is written.
-CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId);
+// must not hold a place on it yet. With a maximum (0: none) that the user has not agreed to
+// exceed, the places are counted there too: a place over it is refused as OverMaximum, so
+// that the question can be asked with no transaction open and the write tried again.
+// Nothing is kept unless all of it is written.
+CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, int maximumPlaces = 0,
+                                  bool overMaximumAgreed = false);
 
 // Gives the employee chosen for a booking; false when the user chose none.
 using EmployeePicker = std::function<bool(long* empId)>;

@@ -75,7 +75,7 @@ public:
 
 } // namespace
 
-bool CDelegatePlaceSet::CreateStandardActions(bool& placeNotWritten)
+bool CDelegatePlaceSet::CreateStandardActions(bool& placeNotWritten, CResult* failure)
 {
     try {
         // The place just written is the one with the ids the caller gave it.
@@ -121,6 +121,8 @@ bool CDelegatePlaceSet::CreateStandardActions(bool& placeNotWritten)
         }
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Writing a delegate place and its standard actions failed:" << e.m_strError;
+        if (failure)
+            *failure = CResult::From(e);
         return false;
     }
     placeNotWritten = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/BaseSet.h"
+#include "platform/db/Result.h"
 
 #include <QString>
 
@@ -19,8 +20,9 @@ public:
     // delegate-level action of its course's code, dated from the course's start. The place
     // is the one whose ids the caller gave. True when all was written; false after a
     // database failure, with `placeNotWritten` telling whether the place row itself failed.
-    // The caller owns the transaction and shows the message.
-    bool CreateStandardActions(bool& placeNotWritten);
+    // The caller owns the transaction and shows the message; `failure`, when given, gets
+    // the database's failure (its text and kind).
+    bool CreateStandardActions(bool& placeNotWritten, CResult* failure = nullptr);
 
     // Whether the employee holds a place, of any status, on a course that has a day from
     // dateFrom to dateTo (both ends count); the course starting on excludeStart, when given,

@@ -627,6 +627,9 @@ bool CPlaceView::SavePlace()
         return false;
     }
     RefreshEmployeeBookings(m_pDocument->m_nEmployeeID);
+    // The course's open window lists the place with the status just saved.
+    if (CCourseDoc* course = CCourseView::FindOpenView(m_pDocument->m_nCourseID))
+        course->RefreshDelegatesPage();
     return true;
 }
 

@@ -472,25 +472,35 @@ bool CTrainingBudgetList::GetSelectedRecord(CRecordset* set, int* pRow)
     return open && !set->IsEOF();
 }
 
+namespace {
+
+// Whether costs charged to the budget's holder and type inside its year keep it.
+bool TrainingBudgetInUse(CDatabase& db, const QString& year, const QString& holder, const QString& type)
+{
+    QSqlQuery q = db.Prepare(u"SELECT StartDate, EndDate FROM ValidBudgetYear WHERE BudgetYear = ?"_s);
+    db.Exec(q, {year});
+    if (!q.next())
+        return false;
+    const QVariantList values{holder, type, q.value(0), q.value(1)};
+    for (const QString& table : {u"DiariedCourse_Cost"_s, u"DelegatePlace_Cost"_s}) {
+        if (!db.ScalarQuery(u"SELECT BudgetHolder FROM %1 WHERE BudgetHolder = ? AND BudgetType = ? AND Date >= ? "
+                            "AND Date <= ?"_s.arg(table),
+                            values)
+                 .isNull())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool CTrainingBudgetList::MayDelete(CTrainingBudgetSet& set, const QString& key)
 {
     Q_UNUSED(key);
-    // Costs charged to the budget's holder and type inside its year keep it.
     try {
-        CDatabase* db = CAppDatabase::Get(false);
-        QSqlQuery q = db->Prepare(u"SELECT StartDate, EndDate FROM ValidBudgetYear WHERE BudgetYear = ?"_s);
-        db->Exec(q, {set.m_BudgetYear});
-        if (q.next()) {
-            const QVariantList values{set.m_BudgetHolder, set.m_BudgetType, q.value(0), q.value(1)};
-            for (const QString& table : {u"DiariedCourse_Cost"_s, u"DelegatePlace_Cost"_s}) {
-                if (!db->ScalarQuery(u"SELECT BudgetHolder FROM %1 WHERE BudgetHolder = ? AND BudgetType = ? AND Date >= ? "
-                                     "AND Date <= ?"_s.arg(table),
-                                     values)
-                         .isNull()) {
-                    AfxMessageBox(kTrainingBudgetInUseMessage, MB_OK);
-                    return false;
-                }
-            }
+        if (TrainingBudgetInUse(*CAppDatabase::Get(false), set.m_BudgetYear, set.m_BudgetHolder, set.m_BudgetType)) {
+            AfxMessageBox(kTrainingBudgetInUseMessage, MB_OK);
+            return false;
         }
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Looking for a budget's costs failed:" << e.m_strError;
@@ -516,6 +526,12 @@ bool DeleteTrainingBudget(CDatabase& db, const QString& year, const QString& hol
     CTransaction transaction(db);
     try {
         transaction.Started().ThrowIfFailed();
+        // A cost charged to the budget since the list's check keeps it too.
+        if (TrainingBudgetInUse(db, year, holder, type)) {
+            transaction.Rollback();
+            AfxMessageBox(kTrainingBudgetInUseMessage, MB_OK);
+            return false;
+        }
         const QVariantList key{holder, type, year};
         db.ExecuteSQL(u"DELETE FROM Period_TrainingBudget WHERE BudgetHolder = ? AND BudgetType = ? AND BudgetYear = ?"_s, key);
         db.ExecuteSQL(u"DELETE FROM TrainingBudget WHERE BudgetHolder = ? AND BudgetType = ? AND BudgetYear = ?"_s, key);

@@ -110,7 +110,8 @@ public:
 
 const RecordListSpec<CTrainingBudgetSet>& TrainingBudgetListSpec();
 
-// Deletes a budget with its period rows in one transaction; false (shown) keeps both.
+// Deletes a budget with its period rows in one transaction; false (shown) keeps both. A
+// budget with costs charged to it, found inside the transaction, is refused.
 bool DeleteTrainingBudget(CDatabase& db, const QString& year, const QString& holder, const QString& type);
 
 // "Training Budget Maintenance": the budgets, latest budget year first. A budget with costs

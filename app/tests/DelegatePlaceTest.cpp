@@ -15,6 +15,7 @@
 #include "session/Session.h"
 #include "framework/MaskEdit.h"
 #include "training/CourseCostsPage.h"
+#include "training/CourseDelegatesPage.h"
 #include "training/CourseSets.h"
 #include "training/CourseWindow.h"
 #include "training/TrainingCosts.h"
@@ -256,6 +257,32 @@ TEST_P(DelegatePlaceTest, TheCostsPageTotalsTheCostsAndKeepsTheTotalOnDelete)
     EXPECT_EQ(messages.Texts(), QStringList{kPlaceCostDeleteQuestion});
     EXPECT_EQ(costs.GetDlgItemText(CPlaceCostsPage::IDC_TOTAL), u"10.00"_s);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [DelegatePlace_Cost]"_s), 1);
+}
+
+TEST_P(DelegatePlaceTest, APlaceSavedInItsWindowShowsItsStatusOnTheOpenCoursesDelegatesTab)
+{
+    CCourseView::OpenCourse(1);
+    CCourseDoc* course = CCourseView::FindOpenView(1);
+    ASSERT_NE(course, nullptr);
+    auto* delegates = course->GetView()->FindPage<CCourseDelegatesPage>();
+    ASSERT_NE(delegates, nullptr);
+    course->GetView()->GetSheet()->SetActivePage(3);
+    ASSERT_EQ(course->GetView()->GetSheet()->GetActivePage(), delegates);
+    const auto status = [delegates] { return delegates->List()->GetItemText(0, 2); };
+    EXPECT_EQ(status(), kCourseScheduled);
+
+    CPlaceView::OpenPlace(1, 42);
+    CPlaceView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->m_mainPage.EnsureCreated();
+    auto* choice = view->m_mainPage.Item<QComboBox>(CPlaceMainPage::IDC_STATUS);
+    choice->setCurrentIndex(choice->findText(kCourseCancelled));
+    ScriptedMessages messages;
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_SAVE));
+    Flush();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Scalar(u"SELECT [Status] FROM [DelegatePlace] WHERE [EmployeeID] = 42"_s).toString(), kCourseCancelled);
+    EXPECT_EQ(status(), kCourseCancelled);
 }
 
 TEST_P(DelegatePlaceTest, CostsAddedAndChangedThroughTheCostSheetReachTheOpenCourseWindow)

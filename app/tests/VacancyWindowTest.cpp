@@ -265,6 +265,51 @@ TEST_P(VacancyWindowTest, ClosingTheStatusFollowsTheRuleAndOnlyAClosedVacancyIsD
     EXPECT_EQ(Windows(), 0);
 }
 
+// Another user gives an applicant of the vacancy an open action while its window is open:
+// the delete says why it is refused. Once it goes, its applicants' windows go with it and the
+// other recruitment windows stay.
+TEST_P(VacancyWindowTest, ADeleteSaysWhyItFailsAndClosesTheVacancysApplicantWindows)
+{
+    AddStoredVacancy(u"OLD"_s, u"CLOSED"_s);
+    Exec(u"UPDATE [Vacancy] SET [DateVacancyClosed] = '2024-03-01'"_s);
+    AddStoredVacancy(u"NEW"_s, u"OPEN"_s);
+    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [Rejected], [Accepted]) VALUES "
+         "(1, 'OLD', 'Smith', 'Jo', FALSE, FALSE), (2, 'NEW', 'Brown', 'Al', FALSE, FALSE)"_s);
+    ASSERT_TRUE(OpenApplicant(1));
+    ASSERT_TRUE(OpenApplicant(2));
+    ASSERT_TRUE(OpenVacancy(u"OLD"_s));
+    ASSERT_NE(ActiveView(), nullptr);
+    ASSERT_EQ(Windows(), 3);
+
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    other.ExecuteSQL(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (1, "
+                     "'Interview', 1, 'OLD', FALSE)"_s);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDYES);
+        m_frame->ExecuteCommand(kDeleteVacancy);
+        Flush();
+        ASSERT_EQ(messages.Texts().size(), 2) << messages.Texts().join(u" / "_s).toStdString();
+        EXPECT_EQ(messages.Texts().at(1), kVacancyOpenActionsMessage.arg(u"OLD"_s));
+        EXPECT_EQ(Vacancies(), (QStringList{u"NEW|Clerk|OPEN"_s, u"OLD|Clerk|CLOSED"_s}));
+        EXPECT_EQ(Windows(), 3);
+    }
+
+    other.ExecuteSQL(u"UPDATE [Applicant_Action] SET [Closed] = TRUE"_s);
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    m_frame->ExecuteCommand(kDeleteVacancy);
+    Flush();
+    EXPECT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u" / "_s).toStdString();
+    EXPECT_EQ(Vacancies(), QStringList{u"NEW|Clerk|OPEN"_s});
+    EXPECT_EQ(Rows(u"SELECT [ApplicantID] FROM [Applicant]"_s), QStringList{u"2"_s});
+    ASSERT_EQ(Windows(), 1) << "the deleted applicant's window closed";
+    auto* left = qobject_cast<CVXApplicantView*>(m_frame->MdiArea()->subWindowList().at(0)->widget());
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->GetDocument()->m_applicant.ApplicantID, 2);
+}
+
 TEST_P(VacancyWindowTest, ChangesAreKeptOrDroppedAsTheUserAnswers)
 {
     AddStoredVacancy(u"V9"_s, u"OPEN"_s);

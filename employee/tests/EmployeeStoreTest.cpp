@@ -1,6 +1,7 @@
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
 #include "pay/PayrollImportRun.h"
+#include "recruitment/VXSets.h"
 #include "framework/AppDatabase.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/StringTable.h"
@@ -311,6 +312,44 @@ TEST_P(EmployeeStoreTest, NewEmployeeStartsAsNotLeftAndLinksItsApplicant)
               1);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = 2 AND [SurgeryPostcode] = 'YO1'"_s), 1);
     EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 55"_s), 2);
+}
+
+// Two users convert one applicant: the second save, made after the first linked it, is
+// refused and keeps nothing of its new employee.
+TEST_P(EmployeeStoreTest, AnApplicantConvertedMeanwhileIsNotConvertedTwice)
+{
+    AddEmployee(1, u"Other"_s);
+    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname]) VALUES (55, 'Newman')"_s);
+    CEmpSet emp;
+    CEmpSet2 emp2;
+    ASSERT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+    // The other user's conversion is saved while this user's wizard is open.
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    other.ExecuteSQL(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (2, 'Newman')"_s);
+    other.ExecuteSQL(u"UPDATE [Applicant] SET [EmpID] = 2 WHERE [ApplicantID] = 55"_s);
+
+    bool userFieldsWritten = false;
+    EmployeeSaveRequest request;
+    request.newEmployee = true;
+    request.applicantId = 55;
+    request.writePages = [&](CTransaction& transaction, long id) -> CResult {
+        emp.m_Surname = u"Newman"_s;
+        transaction.Db().ExecuteSQL(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (?, '2024-01-02', 'CLERK')"_s,
+                                    {qlonglong(id)});
+        return {};
+    };
+    request.writeUserFields = [&](CTransaction&, long) -> CResult {
+        userFieldsWritten = true;
+        return {};
+    };
+    const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
+    EXPECT_FALSE(result.Saved());
+    EXPECT_EQ(result.error, kApplicantConvertedMessage.arg(55).arg(2));
+    EXPECT_FALSE(userFieldsWritten);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 2) << "no third employee";
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs]"_s), 0);
+    EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 55"_s), 2) << "the first conversion keeps its link";
 }
 
 TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)

@@ -217,6 +217,60 @@ TEST_P(RecruitmentListsTest, ANewActionIsSavedWithItsResponsesInOneGo)
         << "the response belongs to the new action";
 }
 
+// The action sheet's refusals and its write's failure show with no transaction open, so
+// that no other user's save waits while they do; a response another user added meanwhile
+// fails the write with nothing of it kept.
+TEST_P(RecruitmentListsTest, TheActionSheetsMessagesShowWithNoTransactionOpen)
+{
+    AddAction(u"Screen"_s, kActionTypeRR);
+    AddResponse(u"Screen"_s, u"Passed"_s);
+    ScriptedMessages messages;
+    QStringList shownInTransaction;
+    MessageResponder scripted;
+    scripted = SetMessageResponder([&](const QString& text, unsigned type) {
+        if (Db().InTransaction())
+            shownInTransaction << text;
+        return scripted(text, type);
+    });
+    CVXActionList view;
+    view.OnInitialUpdate();
+    CModalDriver::Push([&](CDialog& d) {
+        auto& sheet = static_cast<CVXActionMaintSheet&>(d);
+        sheet.m_ActionPage.SetDlgItemText(CVXActionMaintPage::IDC_ACTION, u"Interview"_s);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_ADD);
+
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    view.GetList()->SelectItem(RowOf(view.GetList(), u"Screen"_s));
+    CModalDriver::Push([&](CDialog& d) {
+        auto& sheet = static_cast<CVXActionMaintSheet&>(d);
+        sheet.SetActivePage(1);
+        CModalDriver::Push([](CDialog& response) {
+            response.SetDlgItemText(CResponseMaintDlg::IDC_RESPONSE, u"Came"_s);
+            response.Click(IDOK);
+        });
+        sheet.m_ResponsePage.Click(CVXActionResponseMaintPage::IDC_ADD_RESPONSE);
+        other.ExecuteSQL(u"INSERT INTO [validVXAction_Response] ([Action], [Response], [InUse]) VALUES ('Screen', 'Came', "
+                         "FALSE)"_s);
+        sheet.m_ResponsePage.SetDlgItemText(CVXActionResponseMaintPage::IDC_DEFAULT_TIME, u"5"_s);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_UPDATE);
+    SetMessageResponder(scripted);
+
+    EXPECT_EQ(messages.Texts(), (QStringList{u"At least one response must be defined and in use."_s, kRecordExistsMessage}));
+    EXPECT_TRUE(shownInTransaction.isEmpty()) << shownInTransaction.join(u" / "_s).toStdString();
+    EXPECT_TRUE(Stored(u"SELECT [Action] FROM [validVXAction] WHERE [Action] = 'Interview'"_s).isEmpty());
+    EXPECT_EQ(Stored(u"SELECT [DefaultActionTime] FROM [validVXAction] WHERE [Action] = 'Screen'"_s), QStringList{u"0"_s})
+        << "the failed write keeps nothing";
+    EXPECT_EQ(Stored(u"SELECT [Response], [InUse] FROM [validVXAction_Response] WHERE [Action] = 'Screen' ORDER BY "
+                     "[Response]"_s),
+              (QStringList{u"Came|0"_s, u"Passed|1"_s}));
+    CModalDriver::Clear();
+}
+
 TEST_P(RecruitmentListsTest, AStoredActionKeepsItsTypeWhileItHasResponses)
 {
     AddAction(u"Interview"_s, kActionTypeRR, u"Offer"_s);

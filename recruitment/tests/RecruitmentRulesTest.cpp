@@ -1,3 +1,7 @@
+#include "recruitment/ApplicantCosts.h"
+#include "recruitment/RecruitmentRows.h"
+#include "recruitment/VacancyAdverts.h"
+#include "recruitment/VacancyCosts.h"
 #include "recruitment/tests/RecruitmentTestFixture.h"
 
 #include <functional>
@@ -569,7 +573,8 @@ TEST_P(RecruitmentDataTest, CascadeDeletesTakeEverythingOrNothing)
         AddApplicant(id, id == 3 ? u"V2"_s : u"V'1"_s);
     for (long id : {1L, 2L, 3L}) {
         const QString vacancy = id == 3 ? u"V2"_s : u"V'1"_s;
-        AddApplicantAction(id, id, u"Interview"_s, false, Letter::None, vacancy);
+        // The vacancy deleted below is closed with its actions; V2's stays open.
+        AddApplicantAction(id, id, u"Interview"_s, id == 3 ? false : true, Letter::None, vacancy);
         Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [Cost]) VALUES (?, ?, ?, 10)"_s,
              {qlonglong(id), qlonglong(id), vacancy});
         Exec(u"INSERT INTO [ApplicantOLEDocument] ([ApplicantID], [VacancyRef], [Description]) VALUES (?, ?, 'CV')"_s,
@@ -700,5 +705,211 @@ TEST_P(RecruitmentDataTest, AnEmployeeMadeFromAnApplicantIsLinkedAndUnlinked)
 }
 
 KESTRO_ALL_BACKENDS(RecruitmentDataTest);
+
+// --- Two users: what one window relied on, another user changed meanwhile ---
+
+class RecruitmentTwoUsersTest : public ApplicantActionRulesTest {
+protected:
+    void SetUp() override
+    {
+        ApplicantActionRulesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_other.Open(Db().GetDataSourceName());
+    }
+    void TearDown() override
+    {
+        m_other.Close();
+        ApplicantActionRulesTest::TearDown();
+    }
+    // The other user's write, on a connection of its own.
+    void Other(const QString& sql, const QVariantList& values = {}) { m_other.ExecuteSQL(sql, values); }
+    QString Count(const QString& table) { return Stored(u"SELECT COUNT(*) FROM %1"_s.arg(table)).value(0); }
+
+    CDatabase m_other;
+};
+
+TEST_P(RecruitmentTwoUsersTest, AnActionClosedMeanwhileIsNotAnsweredAgain)
+{
+    AddApplicant(1, u"V1"_s);
+    AddApplicant(2, u"V1"_s);
+    AddApplicantAction(1, 1, u"Interview"_s, false);
+    AddApplicantAction(2, 2, u"Interview"_s, false);
+    CVXDatabase data;
+    CVXProposedActionList followOns;
+    ASSERT_TRUE(data.ProposeResponseFollowOns(u"Interview"_s, u"Came"_s, followOns));
+    // Another user rejects applicant 2: its open action closes with the rejection.
+    Other(u"UPDATE [Applicant] SET [Rejected] = TRUE WHERE [ApplicantID] = 2"_s);
+    Other(u"UPDATE [Applicant_Action] SET [Closed] = TRUE, [Response] = '<<Applicant rejected>>' WHERE [ID] = 2"_s);
+
+    const CResult answered = data.RespondToActions({1, 2}, followOns, u"Came"_s, QString(), QString());
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(answered.Text(), kActionClosedMeanwhileMessage.arg(u"Interview"_s, u"<<Applicant rejected>>"_s));
+    EXPECT_EQ(Actions(1), QStringList{u"1|Interview|0||0|0"_s}) << "nothing of the answer is kept";
+    EXPECT_EQ(Actions(2), QStringList{u"2|Interview|1|<<Applicant rejected>>|0|0"_s});
+    EXPECT_EQ(State(2), u"1|0|"_s) << "the rejected applicant is not accepted by a follow-on";
+
+    ASSERT_TRUE(data.RespondToActions({1}, followOns, u"Came"_s, QString(), QString())) << "a still open action is answered";
+    EXPECT_EQ(Actions(1).size(), 2);
+}
+
+TEST_P(RecruitmentTwoUsersTest, AVacancyIsNotSavedClosedOverAnActionAddedMeanwhile)
+{
+    AddApplicant(1, u"V1"_s);
+    CVXDatabase data;
+    CVXVacancy vacancy;
+    ASSERT_TRUE(data.LoadVacancy(u"V1"_s, vacancy));
+    QString message;
+    ASSERT_TRUE(data.CanChangeStatus(vacancy, kVacancyClosed, message)) << "no open action when the status is chosen";
+    vacancy.Status = kVacancyClosed;
+    vacancy.DateVacancyClosed = u"2024-03-14"_s;
+    vacancy.Notes = u"Filled"_s;
+    Other(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (7, 'Interview', 1, "
+          "'V1', FALSE)"_s);
+    try {
+        data.UpdateVacancy(vacancy);
+        ADD_FAILURE() << "saved CLOSED over an open action";
+    } catch (const CDBException& e) {
+        EXPECT_EQ(e.m_strError, kVacancyOpenActionsMessage.arg(u"V1"_s));
+    }
+    EXPECT_EQ(Stored(u"SELECT [Status], [Notes] FROM [Vacancy]"_s), QStringList{u"OPEN|"_s});
+    EXPECT_FALSE(Db().InTransaction());
+
+    // Once the action is answered the save goes through; a vacancy saved CLOSED again is no change of status.
+    Other(u"UPDATE [Applicant_Action] SET [Closed] = TRUE WHERE [ID] = 7"_s);
+    EXPECT_TRUE(data.UpdateVacancy(vacancy));
+    Other(u"UPDATE [Applicant_Action] SET [Closed] = FALSE WHERE [ID] = 7"_s);
+    vacancy.Notes = u"Filled, noted"_s;
+    EXPECT_TRUE(data.UpdateVacancy(vacancy));
+    EXPECT_EQ(Stored(u"SELECT [Status], [Notes] FROM [Vacancy]"_s), QStringList{u"CLOSED|Filled, noted"_s});
+}
+
+TEST_P(RecruitmentTwoUsersTest, AVacancyDeleteChecksTheStoredStatusAndOpenActions)
+{
+    const struct {
+        const char* name;
+        QString stored;  // the status another user left stored
+        QString read;    // the status the window read
+        bool openAction; // another user added an open action
+        QString refusal; // empty: deleted
+    } cases[] = {
+        {"closed, nothing open", kVacancyClosed, kVacancyClosed, false, QString()},
+        {"closed in the form only", kVacancyOpen, kVacancyOpen, false, QString()},
+        {"reopened meanwhile", kVacancyOpen, kVacancyClosed, false, kVacancyStatusChangedMessage.arg(u"V2"_s, kVacancyOpen)},
+        {"suspended meanwhile", kVacancySuspended, kVacancyOpen, false,
+         kVacancyStatusChangedMessage.arg(u"V2"_s, kVacancySuspended)},
+        {"an action added meanwhile", kVacancyClosed, kVacancyClosed, true, kVacancyOpenActionsMessage.arg(u"V2"_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(u"DELETE FROM [Applicant_Action]"_s);
+        Exec(u"DELETE FROM [Applicant]"_s);
+        Exec(u"DELETE FROM [Vacancy] WHERE [VacancyRef] = 'V2'"_s);
+        AddVacancy(u"V2"_s, c.read);
+        AddApplicant(1, u"V2"_s);
+        Other(u"UPDATE [Vacancy] SET [Status] = ? WHERE [VacancyRef] = 'V2'"_s, {c.stored});
+        if (c.openAction)
+            Other(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [Closed]) VALUES (1, "
+                  "'Interview', 1, 'V2', FALSE)"_s);
+        CVXDatabase data;
+        const CResult deleted = data.DeleteVacancy(u"V2"_s, c.read);
+        EXPECT_EQ(deleted.Text(), c.refusal);
+        EXPECT_EQ(Count(u"[Vacancy] WHERE [VacancyRef] = 'V2'"_s), c.refusal.isEmpty() ? u"0"_s : u"1"_s);
+        EXPECT_EQ(Count(u"[Applicant]"_s), c.refusal.isEmpty() ? u"0"_s : u"1"_s);
+    }
+}
+
+TEST_P(RecruitmentTwoUsersTest, AnApplicantIsAddedOnlyToAVacancyStillOpen)
+{
+    const struct {
+        const char* name;
+        QString otherUser;
+        QString refusal;
+    } cases[] = {
+        {"open", QString(), QString()},
+        {"suspended meanwhile", u"UPDATE [Vacancy] SET [Status] = 'SUSPENDED'"_s,
+         kVacancyStatusChangedMessage.arg(u"V1"_s, kVacancySuspended)
+             + u"\n\nYou cannot add applicants to a vacancy which is suspended or closed."_s},
+        {"deleted meanwhile", u"DELETE FROM [Vacancy]"_s, kVacancyGoneMessage.arg(u"V1"_s)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(u"DELETE FROM [Applicant_Action]"_s);
+        Exec(u"DELETE FROM [Applicant]"_s);
+        Exec(u"DELETE FROM [Vacancy]"_s);
+        AddVacancy(u"V1"_s, kVacancyOpen);
+        if (!c.otherUser.isEmpty())
+            Other(c.otherUser);
+        CVXApplicant applicant;
+        applicant.VacancyRef = u"V1"_s;
+        applicant.Surname = u"New"_s;
+        applicant.Forename = u"Al"_s;
+        CVXFirstAction first;
+        first.Action = u"Interview"_s;
+        first.Owner = u"KL"_s;
+        first.ActionDate = u"2024-03-20"_s;
+        CVXDatabase data;
+        const CResult added = data.InsertApplicant(applicant, first);
+        EXPECT_EQ(added.Text(), c.refusal);
+        EXPECT_EQ(Count(u"[Applicant]"_s), c.refusal.isEmpty() ? u"1"_s : u"0"_s);
+        EXPECT_EQ(Count(u"[Applicant_Action]"_s), c.refusal.isEmpty() ? u"1"_s : u"0"_s);
+    }
+}
+
+// A window left open on a vacancy or applicant another user deleted adds no rows for it.
+TEST_P(RecruitmentTwoUsersTest, CostsAndAdvertsAreAddedOnlyWhileTheirOwnerExists)
+{
+    AddApplicant(1, u"V1"_s);
+    Other(u"DELETE FROM [Applicant]"_s);
+    Other(u"DELETE FROM [Vacancy]"_s);
+    const struct {
+        const char* name;
+        std::function<bool()> add;
+        QString refusal;
+        QString table;
+    } cases[] = {
+        {"applicant cost",
+         [] {
+             CVXApplicantCost cost;
+             cost.ApplicantID = 1;
+             cost.VacancyRef = u"V1"_s;
+             cost.Cost = 10;
+             return CVXDatabase::AddApplicantCost(cost);
+         },
+         kApplicantGoneMessage.arg(1), u"[Applicant_Cost]"_s},
+        {"vacancy cost",
+         [] {
+             CVXVacancyCost cost;
+             cost.VacancyRef = u"V1"_s;
+             cost.Cost = 10;
+             return CVXDatabase::AddVacancyCost(cost);
+         },
+         kVacancyGoneMessage.arg(u"V1"_s), u"[Vacancy_Cost]"_s},
+        {"advert",
+         [] {
+             CVXVacancyAdvert advert;
+             advert.VacancyRef = u"V1"_s;
+             return CVXDatabase::InsertAdvert(advert);
+         },
+         kVacancyGoneMessage.arg(u"V1"_s), u"[Vacancy_Advert]"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        try {
+            c.add();
+            ADD_FAILURE() << "added for an owner that is gone";
+        } catch (const CDBException& e) {
+            EXPECT_EQ(e.m_strError, c.refusal);
+        }
+        EXPECT_EQ(Count(c.table), u"0"_s);
+        EXPECT_FALSE(Db().InTransaction());
+    }
+    // An action for the deleted applicant is refused too.
+    CVXDatabase data;
+    EXPECT_FALSE(data.CreateAction(Proposal(u"Note"_s), 1, u"V1"_s, QString(), u"JB"_s, QString()));
+    EXPECT_EQ(Count(u"[Applicant_Action]"_s), u"0"_s);
+}
+
+KESTRO_ALL_BACKENDS(RecruitmentTwoUsersTest);
 
 } // namespace

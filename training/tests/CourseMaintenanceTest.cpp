@@ -119,6 +119,46 @@ TEST_P(CourseMaintenanceTest, CancellingKeepsThePlacesCancelledAndTheCourseThenC
     EXPECT_EQ(Stored(u"SELECT [DiariedCourseID] FROM [DiariedCourse]"_s).size(), 1);
 }
 
+// A course window's save against what another user did to the course since the window
+// read it: only the fields the user changed are written, and a changed status refuses.
+TEST_P(CourseMaintenanceTest, ASaveWritesOnlyWhatTheUserChangedAndNotOverAnotherUsersStatus)
+{
+    const struct {
+        const char* name;
+        QString otherUser; // run on a second connection after the window read the course
+        bool saved;
+        QString stored; // [Status]|[TrainerName]|[Location]|[MaximumPlaces] afterwards
+    } cases[] = {
+        {"another field changed meanwhile", u"UPDATE [DiariedCourse] SET [Location] = 'Hall B'"_s, true,
+         u"Scheduled|Kim|Hall B|12"_s},
+        {"cancelled meanwhile", u"UPDATE [DiariedCourse] SET [Status] = 'Cancelled'"_s, false, u"Cancelled||Hall A|10"_s},
+        {"completed meanwhile", u"UPDATE [DiariedCourse] SET [Status] = 'Completed'"_s, false, u"Completed||Hall A|10"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(u"DELETE FROM [DiariedCourse]"_s);
+        AddCourse(1, u"FIRE"_s, u"2005-03-10"_s, u"2005-03-10"_s);
+        Exec(u"UPDATE [DiariedCourse] SET [Location] = 'Hall A', [MaximumPlaces] = 10"_s);
+        CDiariedCourseSet read(&Db());
+        read.m_params = {qlonglong(1)};
+        read.Open(CRecordset::snapshot, u"[DiariedCourse] WHERE [DiariedCourseID] = ?"_s, CRecordset::readOnly);
+        ASSERT_FALSE(read.IsEOF());
+        CDiariedCourseSet values;
+        CopyCourseValues(read, values);
+        values.m_TrainerName = u"Kim"_s;
+        values.m_MaximumPlaces = 12;
+        CDatabase other;
+        other.Open(Db().GetDataSourceName());
+        other.ExecuteSQL(c.otherUser);
+        const CResult saved = SaveCourseDetails(Db(), read, values);
+        EXPECT_EQ(bool(saved), c.saved) << saved.Text().toStdString();
+        if (!c.saved)
+            EXPECT_EQ(saved.Text(), kCourseStatusChangedMessage.arg(c.stored.section(u'|', 0, 0)));
+        EXPECT_EQ(Stored(u"SELECT [Status], [TrainerName], [Location], [MaximumPlaces] FROM [DiariedCourse]"_s),
+                  QStringList{c.stored});
+    }
+}
+
 TEST_P(CourseMaintenanceTest, DeletingIsRefusedForDependentRowsAndForTheNeedsOfAnAdHocCode)
 {
     AddCourse(1, u"FREE"_s, u"2005-03-10"_s, u"2005-03-10"_s);

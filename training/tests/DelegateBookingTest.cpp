@@ -116,6 +116,68 @@ TEST_P(DelegateBookingTest, APlaceIsWrittenWithItsActionsOnlyWhenTheChecksInside
     }
 }
 
+// One place left: another user books it between this user's count and write. The write
+// counts again and hands the question back; once agreed, the place is written.
+TEST_P(DelegateBookingTest, APlaceTakenByAnotherUserIsCountedInsideTheWrite)
+{
+    AddEmployee(9, u"IT"_s);
+    AddPlace(1, 8);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    other.ExecuteSQL(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 9, 'Scheduled')"_s);
+
+    const CBookingResult over = WriteDelegatePlace(Db(), 1, 7, 2, false);
+    EXPECT_EQ(over.outcome, CBookingResult::Outcome::OverMaximum);
+    EXPECT_EQ(over.text, kBookingOverMaximumQuestion);
+    EXPECT_TRUE(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s).isEmpty());
+    EXPECT_TRUE(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace_DelegateAction]"_s).isEmpty());
+    EXPECT_FALSE(Db().InTransaction()) << "the question is asked with the transaction ended";
+
+    EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7, 3, false).IsBooked()) << "room under a larger maximum";
+    Exec(u"DELETE FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s);
+    EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7, 2, true).IsBooked()) << "agreed to go over";
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace]"_s), QStringList{u"3"_s});
+}
+
+// A place row the database refuses is reported in the database's own words; only a key
+// taken already reads "Record already exists".
+TEST_P(DelegateBookingTest, APlaceTheDatabaseRefusesIsReportedWithItsOwnText)
+{
+    const struct {
+        const char* name;
+        bool duplicate;
+    } cases[] = {{"locked", false}, {"duplicate key", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSqlQuery q(Db().Handle());
+        if (GetParam() == TestBackend::Postgres) {
+            const QString raise = c.duplicate
+                ? u"RAISE unique_violation USING MESSAGE = 'duplicate key value violates unique constraint'"_s
+                : u"RAISE EXCEPTION 'database is locked'"_s;
+            ASSERT_TRUE(q.exec(u"CREATE OR REPLACE FUNCTION place_refuse() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN %1; "
+                               "END $$"_s.arg(raise)));
+            ASSERT_TRUE(q.exec(u"DROP TRIGGER IF EXISTS place_refuse ON delegateplace"_s));
+            ASSERT_TRUE(q.exec(u"CREATE TRIGGER place_refuse BEFORE INSERT ON delegateplace FOR EACH ROW EXECUTE FUNCTION "
+                               "place_refuse()"_s));
+        } else {
+            const QString raise = c.duplicate ? u"UNIQUE constraint failed: DelegatePlace.EmployeeID"_s : u"database is locked"_s;
+            ASSERT_TRUE(q.exec(u"DROP TRIGGER IF EXISTS place_refuse"_s));
+            ASSERT_TRUE(q.exec(u"CREATE TRIGGER place_refuse BEFORE INSERT ON DelegatePlace BEGIN SELECT RAISE(FAIL, '%1'); "
+                               "END"_s.arg(raise)));
+        }
+        const CBookingResult result = WriteDelegatePlace(Db(), 1, 7);
+        EXPECT_FALSE(result.IsBooked());
+        if (c.duplicate) {
+            EXPECT_EQ(result.outcome, CBookingResult::Outcome::RecordExists);
+            EXPECT_EQ(result.text, kRecordExistsMessage);
+        } else {
+            EXPECT_EQ(result.outcome, CBookingResult::Outcome::Failed);
+            EXPECT_TRUE(result.text.contains(u"database is locked"_s)) << result.text.toStdString();
+        }
+        EXPECT_TRUE(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace]"_s).isEmpty());
+    }
+}
+
 TEST_P(DelegateBookingTest, APlaceTakesTheStatusOfItsCourse)
 {
     SetCourseStatus(1, kCourseCompleted);

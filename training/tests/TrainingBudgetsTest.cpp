@@ -224,6 +224,35 @@ TEST_P(TrainingBudgetsTest, ABudgetWithCostsInItsYearIsKept)
     }
 }
 
+// Another user charges a cost to the budget while the delete's question shows: the delete,
+// checking again inside its transaction, keeps the budget and says why once it has ended.
+TEST_P(TrainingBudgetsTest, ACostChargedWhileTheQuestionShowsKeepsTheBudget)
+{
+    AddBudget(u"2005"_s, 200, {100, 100, 0});
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    QStringList shownInTransaction;
+    MessageResponder scripted;
+    scripted = SetMessageResponder([&](const QString& text, unsigned type) {
+        if (Db().InTransaction())
+            shownInTransaction << text;
+        if (text == kTrainingBudgetDeleteQuestion)
+            other.ExecuteSQL(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [BudgetHolder], "
+                             "[BudgetType], [Date], [Cost]) VALUES (1, 1, 'HR', 'Courses', '2005-06-01', 10)"_s);
+        return scripted(text, type);
+    });
+    CTrainingBudgetList view;
+    view.OnInitialUpdate();
+    view.OnDelete();
+    SetMessageResponder(scripted);
+    EXPECT_EQ(messages.Texts(), (QStringList{kTrainingBudgetDeleteQuestion, kTrainingBudgetInUseMessage}));
+    EXPECT_TRUE(shownInTransaction.isEmpty()) << shownInTransaction.join(u" / "_s).toStdString();
+    EXPECT_EQ(Stored(u"SELECT [BudgetYear] FROM [TrainingBudget]"_s), QStringList{u"2005"_s});
+    EXPECT_EQ(Periods(u"2005"_s).size(), 3);
+}
+
 TEST_P(TrainingBudgetsTest, TheListShowsTheLatestYearFirst)
 {
     AddBudget(u"2005"_s, 10, {});

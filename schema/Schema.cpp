@@ -198,6 +198,22 @@ void StoreDiaryLookupDates(CTransaction& transaction)
     }
 }
 
+// Level 13: two saves of one training budget at once could each write its periods, so a
+// period may be stored twice. Of each such pair the row written last is the one kept: it
+// belongs to the save that also wrote the budget's total last. Rows missing part of the key
+// are left, as the unique index of level 14 allows them.
+void KeepOneRowPerBudgetPeriod(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    const QString rowId = db.Dialect().RowIdColumn();
+    const QString keyed = QStringLiteral(
+        "[BudgetHolder] IS NOT NULL AND [BudgetType] IS NOT NULL AND [BudgetYear] IS NOT NULL AND [Period] IS NOT NULL");
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [Period_TrainingBudget] WHERE %2 AND %1 NOT IN (SELECT MAX(%1) FROM "
+                                 "[Period_TrainingBudget] WHERE %2 GROUP BY [BudgetHolder], [BudgetType], [BudgetYear], "
+                                 "[Period])")
+                      .arg(rowId, keyed));
+}
+
 } // namespace
 
 const CSchemaDefinition& KestroSchemaDefinition()
@@ -248,6 +264,10 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {12,
          QStringLiteral("applicants made by the random applicant generator"),
          {.columns = {{QStringLiteral("Applicant"), QStringLiteral("Generated")}}}},
+        {13, QStringLiteral("one row per training budget period"), KeepOneRowPerBudgetPeriod},
+        {14,
+         QStringLiteral("the training budget periods' unique key"),
+         {.indexes = {QStringLiteral("ix_Period_TrainingBudget_Period")}}},
     };
     return steps;
 }

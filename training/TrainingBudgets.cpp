@@ -21,6 +21,7 @@
 #include <QSqlQuery>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -212,28 +213,45 @@ bool CTrainingBudgetMainPage::TransferRecord(bool bSave, CRecordset* set)
         m_strBudgetHolder = budget->m_BudgetHolder;
         m_strBudgetType = budget->m_BudgetType;
         m_dTotal = budget->m_TrainingBudget;
+        m_dReadTotal = m_dTotal;
         UpdateData(false);
         return true;
     }
     if (IsCreated() && !UpdateData(true))
         return false;
     const auto* sheet = qobject_cast<const CMaintSheet*>(GetSheet());
-    if (sheet && sheet->IsAddMode()) {
-        // Another user may have added the same budget since the key was chosen.
-        try {
-            if (!budget->m_pDatabase
-                     ->ScalarQuery(u"SELECT BudgetYear FROM TrainingBudget WHERE BudgetYear = ? AND BudgetHolder = ? AND "
-                                   "BudgetType = ?"_s,
-                                   {m_strBudgetYear, m_strBudgetHolder, m_strBudgetType})
+    const QVariantList key{m_strBudgetYear, m_strBudgetHolder, m_strBudgetType};
+    try {
+        CDatabase& db = *budget->m_pDatabase;
+        if (sheet && sheet->IsAddMode()) {
+            // Another user may have added the same budget since the key was chosen.
+            if (!db.ScalarQuery(u"SELECT BudgetYear FROM TrainingBudget WHERE BudgetYear = ? AND BudgetHolder = ? AND "
+                                "BudgetType = ?"_s,
+                                key)
                      .isNull()) {
-                AfxMessageBox(kTrainingBudgetExistsMessage, MB_OK);
+                m_writeError = kTrainingBudgetExistsMessage;
+                m_writeErrorType = MB_OK;
                 return false;
             }
-        } catch (const CDBException& e) {
-            qCWarning(lcTraining).noquote() << "Looking for a training budget failed:" << e.m_strError;
-            AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
-            return false;
+        } else {
+            // Another save of the budget waits here until this one ends, or this one until
+            // the other's has; then the budget must still be as the sheet read it.
+            db.ExecuteSQL(u"UPDATE TrainingBudget SET TrainingBudget = TrainingBudget WHERE BudgetYear = ? AND "
+                          "BudgetHolder = ? AND BudgetType = ?"_s,
+                          key);
+            const QVariant stored = db.ScalarQuery(
+                u"SELECT TrainingBudget FROM TrainingBudget WHERE BudgetYear = ? AND BudgetHolder = ? AND BudgetType = ?"_s, key);
+            if (stored.isNull() || std::llround(stored.toDouble() * 100.0) != std::llround(m_dReadTotal * 100.0)) {
+                m_writeError = kTrainingBudgetChangedMessage;
+                m_writeErrorType = MB_ICONEXCLAMATION;
+                return false;
+            }
         }
+    } catch (const CDBException& e) {
+        qCWarning(lcTraining).noquote() << "Checking a training budget before its save failed:" << e.m_strError;
+        m_writeError = e.m_strError;
+        m_writeErrorType = MB_ICONEXCLAMATION;
+        return false;
     }
     budget->m_BudgetYear = m_strBudgetYear;
     budget->m_BudgetHolder = m_strBudgetHolder;
@@ -292,9 +310,11 @@ bool CTrainingBudgetPeriodsPage::OnInitDialog()
                 db->Prepare(u"SELECT Period, Amount FROM Period_TrainingBudget WHERE BudgetHolder = ? AND BudgetType = ? "
                             "AND BudgetYear = ? ORDER BY Period"_s);
             db->Exec(q, {m_mainPage.m_strBudgetHolder, m_mainPage.m_strBudgetType, m_mainPage.m_strBudgetYear});
+            m_readAmounts.clear();
             for (int row = 0; q.next(); ++row) {
                 m_pList->SetItemNumber(row, 0, q.value(0).toDouble(), ListCellType::Number);
                 m_pList->SetItemNumber(row, 3, q.value(1).toDouble(), ListCellType::Currency);
+                m_readAmounts << q.value(1).toDouble();
             }
         }
         const std::vector<BudgetYearPeriod> dates = BudgetYearPeriods(*db, m_mainPage.m_strBudgetYear);
@@ -378,9 +398,30 @@ bool CTrainingBudgetPeriodsPage::TransferRecord(bool bSave, CRecordset* set)
     const auto* sheet = qobject_cast<const CMaintSheet*>(GetSheet());
     const QVariantList key{m_mainPage.m_strBudgetYear, m_mainPage.m_strBudgetHolder, m_mainPage.m_strBudgetType};
     try {
-        if (sheet && !sheet->IsAddMode())
+        if (sheet && !sheet->IsAddMode()) {
+            // The periods must still be those the page read (the Main page has made other
+            // saves of the budget wait).
+            QSqlQuery q = db->Prepare(u"SELECT Amount FROM Period_TrainingBudget WHERE BudgetYear = ? AND BudgetHolder = ? "
+                                      "AND BudgetType = ? ORDER BY Period"_s);
+            db->Exec(q, key);
+            QVector<double> stored;
+            while (q.next())
+                stored << q.value(0).toDouble();
+            q.finish();
+            const auto cents = [](const QVector<double>& amounts) {
+                QVector<long long> out;
+                for (double amount : amounts)
+                    out << std::llround(amount * 100.0);
+                return out;
+            };
+            if (cents(stored) != cents(m_readAmounts)) {
+                m_mainPage.m_writeError = kTrainingBudgetChangedMessage;
+                m_mainPage.m_writeErrorType = MB_ICONEXCLAMATION;
+                return false;
+            }
             db->ExecuteSQL(u"DELETE FROM Period_TrainingBudget WHERE BudgetYear = ? AND BudgetHolder = ? AND BudgetType = ?"_s,
                            key);
+        }
         for (int row = 0; row < m_pList->GetItemCount(); ++row) {
             const double amount = double(std::llround(m_pList->GetItemText(row, 3).toDouble() * 100.0)) / 100.0;
             db->ExecuteSQL(u"INSERT INTO Period_TrainingBudget (BudgetHolder, BudgetType, BudgetYear, Period, Amount) VALUES "
@@ -390,7 +431,8 @@ bool CTrainingBudgetPeriodsPage::TransferRecord(bool bSave, CRecordset* set)
         }
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Writing a budget's periods failed:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);
+        m_mainPage.m_writeError = e.m_strError;
+        m_mainPage.m_writeErrorType = MB_ICONEXCLAMATION;
         return false;
     }
     return true;
@@ -403,6 +445,14 @@ CTrainingBudgetMaintSheet::CTrainingBudgetMaintSheet(QWidget* parent)
 {
     AddPage(&m_mainPage);
     AddPage(&m_periodsPage);
+}
+
+void CTrainingBudgetMaintSheet::OnOK()
+{
+    m_mainPage.m_writeError.clear();
+    CMaintSheet::OnOK();
+    if (!m_mainPage.m_writeError.isEmpty())
+        AfxMessageBox(std::exchange(m_mainPage.m_writeError, QString()), m_mainPage.m_writeErrorType);
 }
 
 bool CTrainingBudgetMaintSheet::AddBudget(CTrainingBudgetSet* set, QWidget* parent)

@@ -4,6 +4,8 @@
 #include "framework/RecordList.h"
 #include "platform/ui/Dialog.h"
 
+#include <QVector>
+
 #include <vector>
 
 class CListCtrlEX;
@@ -63,6 +65,10 @@ public:
     QString m_strBudgetHolder;
     QString m_strBudgetType;
     double m_dTotal = 0;
+    double m_dReadTotal = 0; // the stored total when the sheet read the budget
+    // Why the sheet's write failed (empty: it did not), shown once its transaction has ended.
+    QString m_writeError;
+    unsigned m_writeErrorType = 0;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -92,6 +98,7 @@ protected:
 private:
     CTrainingBudgetMainPage& m_mainPage;
     CListCtrlEX* m_pList = nullptr;
+    QVector<double> m_readAmounts; // the stored periods' amounts when the page read them
 };
 
 // "Training Budget Maintenance": a budget and its periods, saved together in one transaction.
@@ -106,6 +113,11 @@ public:
 
     CTrainingBudgetMainPage m_mainPage;
     CTrainingBudgetPeriodsPage m_periodsPage;
+
+protected:
+    // Shows why the write failed after its transaction has ended: no other user's save waits
+    // on a message.
+    void OnOK() override;
 };
 
 const RecordListSpec<CTrainingBudgetSet>& TrainingBudgetListSpec();
@@ -130,5 +142,7 @@ protected:
 inline const QString kTrainingBudgetTitle = QStringLiteral("Training Budget Maintenance");
 inline const QString kTrainingBudgetExistsMessage =
     QStringLiteral("A training budget has already been added with these settings.");
+inline const QString kTrainingBudgetChangedMessage = QStringLiteral(
+    "This Training Budget has been changed or deleted by another user since it was opened.  Your changes have not been saved.");
 inline const QString kTrainingBudgetInUseMessage = QStringLiteral("This Training Budget is in use. Cannot delete.");
 inline const QString kTrainingBudgetDeleteQuestion = QStringLiteral("Do you want to permanently delete this Training Budget?");

@@ -12,6 +12,8 @@ CREATE TABLE [Period_TrainingBudget] (
 );
 
 CREATE INDEX [ix_Period_TrainingBudget_Budget] ON [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear]);
+-- A budget has each of its periods once: two saves at once cannot both write them.
+CREATE UNIQUE INDEX [ix_Period_TrainingBudget_Period] ON [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period]);
 
 -- Training history: courses an employee has attended. The table has no key: a row is
 -- told apart by [empid], [CourseDate] and [CourseCode] (a code of [v-courses]).

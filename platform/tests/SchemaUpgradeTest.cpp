@@ -227,6 +227,33 @@ TEST_P(SchemaUpgradeTest, ALevelFourDatabaseStoresDiaryRecordDatesInTheStoredFor
                     .isNull());
 }
 
+// Two saves of one training budget at once could store a period twice; the upgrade keeps the
+// row written last of each and then holds each period once.
+TEST_P(SchemaUpgradeTest, ALevelTwelveDatabaseKeepsOneRowPerBudgetPeriod)
+{
+    Db().ExecuteSQL(QStringLiteral("DROP INDEX [ix_Period_TrainingBudget_Period]"));
+    const auto add = [this](const char* holder, long period, double amount) {
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], "
+                                       "[Period], [Amount]) VALUES (?, 'Courses', '2005', ?, ?)"),
+                        {QString::fromLatin1(holder), qlonglong(period), amount});
+    };
+    for (long period : {1L, 2L})
+        add("HR", period, 100);
+    for (long period : {1L, 2L})
+        add("HR", period, 150); // the later save
+    add("IT", 1, 70);
+    SetLevel(12);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 12);
+    QSqlQuery q = Db().Prepare(QStringLiteral("SELECT [BudgetHolder], [Period], [Amount] FROM [Period_TrainingBudget] ORDER BY "
+                                              "[BudgetHolder], [Period]"));
+    Db().Exec(q);
+    QStringList rows;
+    while (q.next())
+        rows << QStringLiteral("%1|%2|%3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toDouble());
+    EXPECT_EQ(rows, QStringList({QStringLiteral("HR|1|150"), QStringLiteral("HR|2|150"), QStringLiteral("IT|1|70")}));
+    EXPECT_THROW(add("HR", 2, 1), CDBException) << "the unique key holds";
+}
+
 TEST_P(SchemaUpgradeTest, AFailingStepUndoesEveryStepOfTheUpgrade)
 {
     const std::vector<SchemaUpgradeStep> steps = {

@@ -185,6 +185,81 @@ TEST_P(TrainingBudgetsTest, ChangingOnePeriodMovesTheTotalAndSavingRenumbersTheP
     EXPECT_EQ(Periods(u"2005"_s), (QStringList{u"1|100"_s, u"2|150"_s, u"3|100"_s}));
 }
 
+// Another user saves the same budget while this user's sheet is open: this save is refused,
+// with the message shown once its transaction has ended, and the other's periods stay once.
+TEST_P(TrainingBudgetsTest, ASaveOverAnotherUsersSaveOfTheBudgetIsRefused)
+{
+    const struct {
+        const char* name;
+        bool openPeriods; // this user opens the Periods page and changes a period
+        double otherTotal;
+        std::vector<double> otherPeriods;
+    } cases[] = {
+        {"another total", true, 360, {120, 120, 120}},
+        {"other periods, the same total", true, 300, {150, 50, 100}},
+        {"another total, the periods page never opened", false, 360, {120, 120, 120}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Exec(u"DELETE FROM [TrainingBudget]"_s);
+        Exec(u"DELETE FROM [Period_TrainingBudget]"_s);
+        AddBudget(u"2005"_s, 300, {100, 100, 100});
+        CDatabase other;
+        other.Open(Db().GetDataSourceName());
+        ScriptedMessages messages;
+        QStringList shownInTransaction;
+        MessageResponder scripted;
+        scripted = SetMessageResponder([&](const QString& text, unsigned type) {
+            if (Db().InTransaction())
+                shownInTransaction << text;
+            return scripted(text, type);
+        });
+        CTrainingBudgetList view;
+        view.OnInitialUpdate();
+        CModalDriver::Push([&](CDialog& d) {
+            auto& sheet = static_cast<CTrainingBudgetMaintSheet&>(d);
+            if (c.openPeriods) {
+                ASSERT_TRUE(sheet.SetActivePage(1));
+                sheet.m_periodsPage.ApplyPeriodAmount(0, 200);
+            }
+            // The other user's save, committed while this sheet is open.
+            other.ExecuteSQL(u"UPDATE [TrainingBudget] SET [TrainingBudget] = ?"_s, {c.otherTotal});
+            for (size_t i = 0; i < c.otherPeriods.size(); ++i)
+                other.ExecuteSQL(u"UPDATE [Period_TrainingBudget] SET [Amount] = ? WHERE [Period] = ?"_s,
+                                 {c.otherPeriods[i], qlonglong(i + 1)});
+            d.Click(IDOK);
+            d.Click(IDCANCEL);
+        });
+        view.OnUpdate();
+        SetMessageResponder(scripted);
+        EXPECT_EQ(messages.Texts(), QStringList{kTrainingBudgetChangedMessage});
+        EXPECT_TRUE(shownInTransaction.isEmpty()) << shownInTransaction.join(u" / "_s).toStdString();
+        EXPECT_EQ(Stored(u"SELECT [TrainingBudget] FROM [TrainingBudget]"_s), QStringList{QString::number(c.otherTotal)});
+        QStringList periods;
+        for (size_t i = 0; i < c.otherPeriods.size(); ++i)
+            periods << u"%1|%2"_s.arg(i + 1).arg(c.otherPeriods[i]);
+        EXPECT_EQ(Periods(u"2005"_s), periods);
+    }
+}
+
+// A budget holds each of its periods once, whoever writes them.
+TEST_P(TrainingBudgetsTest, APeriodOfABudgetIsStoredOnce)
+{
+    AddBudget(u"2005"_s, 300, {100, 100, 100});
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    try {
+        other.ExecuteSQL(u"INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) "
+                         "VALUES ('HR', 'Courses', '2005', 2, 100)"_s);
+        ADD_FAILURE() << "a second row for period 2";
+    } catch (const CDBException& e) {
+        EXPECT_TRUE(e.IsDuplicateKey()) << e.m_strError.toStdString();
+    }
+    other.ExecuteSQL(u"INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) "
+                     "VALUES ('HR', 'Courses', '2006', 2, 100)"_s);
+    EXPECT_EQ(Periods(u"2005"_s).size(), 3);
+}
+
 TEST_P(TrainingBudgetsTest, ABudgetWithCostsInItsYearIsKept)
 {
     struct Case {

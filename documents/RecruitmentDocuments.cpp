@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "recruitment/RecruitmentLogging.h"
+#include "recruitment/VXDatabase.h"
 
 #include <QFileInfo>
 
@@ -114,6 +115,16 @@ QString CVXDocumentOwner::OwnerCondition() const
 CResult VXDocumentRows::Insert(const CVXDocumentOwner& owner, const CVXNewDocument& document)
 {
     return RecruitmentDocumentsWrite("Adding a recruitment document", [&](CDatabase& db) {
+        // A window left open on an applicant or vacancy another user deleted adds no document
+        // for it.
+        if (db.ScalarQuery(u"SELECT COUNT(*) FROM %1 WHERE %2"_s.arg(owner.withApplicant ? u"[Applicant]"_s : u"[Vacancy]"_s,
+                                                                      owner.OwnerCondition()),
+                           owner.owner)
+                .toLongLong()
+            == 0)
+            return CResult::Failure(owner.withApplicant ? kApplicantGoneMessage.arg(owner.owner.value(0).toLongLong())
+                                                        : kVacancyGoneMessage.arg(owner.owner.value(0).toString()),
+                                    CResult::Kind::RowChanged);
         if (CResult free = RecruitmentDocumentDescriptionFree(db, owner, document.description); !free)
             return free;
         QStringList columns = owner.newRowColumns;
@@ -377,7 +388,10 @@ void CVXDocumentsPageCore::OnInsert()
     const CResult added = VXDocumentRows::Insert(m_owner, document);
     if (!added) {
         AfxMessageBox(
-            added.IsDuplicateKey() || added.Text() == kVXDocumentDescriptionRequired ? added.Text() : kVXDocumentNotAdded, MB_OK);
+            added.IsDuplicateKey() || added.GetKind() == CResult::Kind::RowChanged || added.Text() == kVXDocumentDescriptionRequired
+                ? added.Text()
+                : kVXDocumentNotAdded,
+            MB_OK);
         return;
     }
     const int row = m_pList->GetItemCount();

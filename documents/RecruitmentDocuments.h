@@ -91,8 +91,9 @@ struct CVXNewDocument {
 // The document rows of an owner, each identified by its description: a description is never
 // empty and never used twice by one owner, so that every operation finds exactly one row.
 namespace VXDocumentRows {
-// Adds the row in one transaction that first checks that the owner has no document of the
-// description; a failure leaves nothing written and carries the reason.
+// Adds the row in one transaction that first checks that the owner still exists (refused as
+// RowChanged when it does not) and has no document of the description; a failure leaves
+// nothing written and carries the reason.
 CResult Insert(const CVXDocumentOwner& owner, const CVXNewDocument& document);
 // Gives the document its new description and notes, with the same check when the
 // description changes; the type, location and stored bytes stay.

@@ -58,6 +58,9 @@ protected:
         m_applicant.ApplicantID = 5;
         m_applicant.VacancyRef = u"V1"_s;
         m_vacancy.VacancyRef = u"V1"_s;
+        // The owners: a document is added only while its applicant or vacancy exists.
+        Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Status]) VALUES ('V1', 'OPEN')"_s);
+        Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname]) VALUES (5, 'V1', 'Smith')"_s);
     }
     void TearDown() override
     {
@@ -321,6 +324,33 @@ TEST_P(RecruitmentDocumentsTest, AFailedInsertLeavesNoRow)
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [ApplicantOLEDocument]"_s).toInt(), 0);
     EXPECT_EQ(page.Core().List()->GetItemCount(), 0);
     EXPECT_EQ(page.Core().OpenDocument(), nullptr);
+    EXPECT_TRUE(m_opened.isEmpty());
+}
+
+// Another user deletes the applicant or the vacancy while its Documents tab is open: Insert
+// says so and adds no row.
+TEST_P(RecruitmentDocumentsTest, NoDocumentIsAddedForAnOwnerDeletedMeanwhile)
+{
+    CVXApplicantDocumentsPage applicantPage;
+    applicantPage.SetApplicant(&m_applicant);
+    applicantPage.EnsureCreated();
+    CVXVacancyDocumentsPage vacancyPage;
+    vacancyPage.SetVacancy(&m_vacancy);
+    vacancyPage.EnsureCreated();
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    other.ExecuteSQL(u"DELETE FROM [Applicant]"_s);
+    other.ExecuteSQL(u"DELETE FROM [Vacancy]"_s);
+    ScriptedMessages messages;
+    ChooseNew();
+    Describe(u"Offer"_s);
+    applicantPage.Click(Core::IDC_INSERT);
+    ChooseNew();
+    Describe(u"Advert"_s);
+    vacancyPage.Click(Core::IDC_INSERT);
+    EXPECT_EQ(messages.Texts(), (QStringList{kApplicantGoneMessage.arg(5), kVacancyGoneMessage.arg(u"V1"_s)}));
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [ApplicantOLEDocument]"_s).toInt(), 0);
+    EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [VacancyOLEDocument]"_s).toInt(), 0);
     EXPECT_TRUE(m_opened.isEmpty());
 }
 

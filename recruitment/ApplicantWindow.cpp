@@ -480,6 +480,9 @@ bool CVXApplicantDoc::WriteApplicant()
                     m_applicant.Accepted = stored.Accepted;
                     written = m_db.UpdateApplicant(m_applicant);
                 }
+                // Deleted by another user, or with its vacancy, since the window read it.
+                if (!written)
+                    reason = kApplicantGoneMessage.arg(m_applicant.ApplicantID);
             }
         } catch (const CDBException& e) {
             reason = e.m_strError.left(2000);

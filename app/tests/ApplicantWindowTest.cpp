@@ -216,6 +216,25 @@ TEST_P(ApplicantWindowTest, APendingApplicantsSaveWritesNoRejectionReason)
     EXPECT_EQ(Rows(u"SELECT [Rejected], [Accepted], [RejectionReason] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"0|0|"_s}.join(u'\n').toStdString());
 }
 
+// Another user deleted the applicant (or its vacancy) while its window was open: the save
+// fails saying why, and writes no row back.
+TEST_P(ApplicantWindowTest, ASaveOfAnApplicantDeletedMeanwhileSaysWhy)
+{
+    AddApplicant(8, u"Jones"_s);
+    CVXApplicantView* view = OpenStored(8);
+    ASSERT_NE(view, nullptr);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    other.ExecuteSQL(u"DELETE FROM [Applicant]"_s);
+    view->WorkingRecord().Surname = u"Jonas"_s;
+    view->GetDocument()->SetModifiedFlag();
+    ScriptedMessages messages;
+    view->GetDocument()->OnFileSave();
+    EXPECT_EQ(messages.Texts(), QStringList{kApplicantSaveFailed.arg(8).arg(kApplicantGoneMessage.arg(8))});
+    EXPECT_TRUE(Rows(u"SELECT [ApplicantID] FROM [Applicant]"_s).isEmpty());
+    EXPECT_EQ(Windows(), 1) << "the window stays open with the user's changes";
+}
+
 // Conversion opens the new-employee wizard filled from the applicant and its vacancy, and
 // the employee's save links the two.
 TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)

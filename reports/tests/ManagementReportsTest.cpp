@@ -80,6 +80,21 @@ TEST_P(TurnoverReportTest, HeaderAndCompanyTotals)
     EXPECT_TRUE(dept.contains(u"\n\n#S#Company Totals\n"_s)) << dept.toStdString();
 }
 
+TEST_P(TurnoverReportTest, ALeaverFlagNeverSetCountsAsStaying)
+{
+    // Ash and Ives stayed; their flags hold NULL, as rows written by older versions do.
+    Exec(u"UPDATE [Employee] SET [left] = NULL WHERE [empid] IN (1, 9)"_s);
+    RunCases<CRepTurnover>({
+        {"company", nullptr, {u"~4|~5|~80.00|"_s}},
+        {"department",
+         [](CRepTurnover& v) { v.Click(CReportView::IDC_LEVEL_DEPT); },
+         {u"<<BLANK>>|1|1|100.00|"_s, u"D1 - Sales|2|3|66.67|"_s, u"D2 - Stores|1|0||"_s, u"D9 - |0|1|0.00|"_s, u"~4|~5|~80.00|"_s}},
+    });
+    AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    RunCases<CRepTurnover>({{"company, D1 alone", nullptr, {u"~2|~3|~66.67|"_s}}});
+}
+
 TEST_P(TurnoverReportTest, ARestrictedUserCountsOnlyTheirEmployees)
 {
     AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});

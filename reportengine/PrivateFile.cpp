@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -140,4 +141,15 @@ void CPrivateFile::Discard()
     }
     m_tempName.clear();
     m_failed = false;
+}
+
+bool WriteExportFile(const QString& path, QByteArrayView bytes, QString* error)
+{
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly)
+        && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit();
+    if (!written && error)
+        *error = file.errorString();
+    return written;
 }

@@ -40,9 +40,14 @@ void AndCurrentJob(CReportSql& sql, const QString& jobs, const QDate& day)
     sql.And(CurrentJobCondition(jobs), CurrentJobValues(day));
 }
 
+qint64 PostPlaces(qint64 number, qint64 shares)
+{
+    return shares > 1 ? number * shares : number;
+}
+
 qint64 PostVacancies(qint64 number, qint64 shares, qint64 staff)
 {
-    return (shares > 1 ? number * shares : number) - staff;
+    return PostPlaces(number, shares) - staff;
 }
 
 void LeaverHeading(CReportTable& table, QList<CColumnCaption> captions, bool leavers)

@@ -32,8 +32,10 @@ void AndCurrentJob(CReportSql& sql, const QString& jobs, const QDate& day);
 // A job row without an end date: its end NULL or the stored "no date"; takes no value.
 QString NoEndDateCondition(const QString& dateColumn);
 
-// The vacancies of a post: its places less the jobs that fill them. A post shared by
-// `shares` people has `number` x `shares` places (one place each when `shares` is 0 or 1).
+// The places of a post: a post shared by `shares` people has `number` x `shares` places
+// (one place each when `shares` is 0 or 1). Its vacancies are its places less the jobs
+// that fill them.
+qint64 PostPlaces(qint64 number, qint64 shares);
 qint64 PostVacancies(qint64 number, qint64 shares, qint64 staff);
 
 // The heading of a report that may include leavers: its captions, with the "Leaver?"

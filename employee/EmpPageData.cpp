@@ -7,13 +7,13 @@
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
 #include "framework/JobSet.h"
-#include "framework/LookupCombo.h"
 #include "framework/LocSet.h"
+#include "framework/LookupCombo.h"
 #include "framework/TotalSets.h"
-#include "platform/db/SqlDialect.h"
-#include "session/Session.h"
 #include "pay/PayCodeSets.h"
 #include "pay/SalarySet.h"
+#include "platform/db/SqlDialect.h"
+#include "session/Session.h"
 
 namespace {
 

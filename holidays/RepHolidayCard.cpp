@@ -213,9 +213,10 @@ bool CRepHolidayCard::OnPreparePrinting(CPrintInfo* pInfo)
     m_employees.clear();
     m_cardYears.clear();
     const bool special = IsSpecialHolidayProfile(m_strProfile);
-    QString sql = special ? QStringLiteral("SELECT [Employee].[empid], [e-holyear].[YearNo] FROM [Employee] INNER JOIN [e-holyear] ON "
-                                           "[Employee].[empid] = [e-holyear].[empid]")
-                          : QStringLiteral("SELECT [empid] FROM [Employee]");
+    QString sql = special
+        ? QStringLiteral("SELECT [Employee].[empid], [e-holyear].[YearNo] FROM [Employee] INNER JOIN [e-holyear] ON "
+                         "[Employee].[empid] = [e-holyear].[empid]")
+        : QStringLiteral("SELECT [empid] FROM [Employee]");
     CReportSql where;
     where.Access();
     where.Choice(QStringLiteral("[Employee].[DeptCode]"), m_strDeptCode);

@@ -228,7 +228,8 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
                          line.Repeat(repeat).Name(q, 1, 2).Repeat(repeat).Number(q.Int(0));
                      else
                          line.Repeat(repeat).Number(q.Int(0)).Repeat(repeat).Name(q, 1, 2);
-                     line.Repeat(repeat).Cell(posts.value(q.Int(0))).Cell(ReportDateEcho(q.Text(3))).Cell(ReportDateEcho(q.Text(4)));
+                     line.Repeat(repeat).Cell(posts.value(q.Int(0)));
+                     line.Cell(ReportDateEcho(q.Text(3))).Cell(ReportDateEcho(q.Text(4)));
                      line.Right().Part(HolidayListDays(days)).EndCell();
                  }
                  if (narrative) {

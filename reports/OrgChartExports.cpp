@@ -1,11 +1,11 @@
 #include "OrgChartExports.h"
 
+#include "platform/ui/MessageBox.h"
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/PrivateFile.h"
 #include "reportengine/ReportExporter.h"
 #include "reportengine/ReportHost.h"
 #include "reportengine/ReportPieces.h"
-#include "platform/ui/MessageBox.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 
@@ -76,7 +76,8 @@ QString OrgChartField(const QString& text, bool quoted)
 {
     // A text a spreadsheet would evaluate gets an apostrophe first, as every export writes it.
     const bool formula = CReportExporter::StartsLikeAFormula(text);
-    const bool needs = quoted || formula || text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+    const bool needs =
+        quoted || formula || text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
     if (!needs)
         return text;
     QString out = formula ? u'\'' + text : text;
@@ -265,16 +266,15 @@ std::optional<QStringList> PostOrgLines(const CPostOrgOptions& options)
         const QString visible = OrgChartJobsShown() ? OrgAccessCondition(access) : u"1 = 0"_s;
         QVariantList values = access.Values();
         values << CurrentJobValues(options.today);
-        CReportView::RunQuery(
-            u"SELECT [e-jobs].[position], CASE WHEN "_s + visible
-                + u" THEN 1 ELSE 0 END, [Employee].[FirstName], [Employee].[Surname] FROM [e-jobs], [Employee] "
-                  "WHERE [Employee].[EmpID] = [e-jobs].[EmpID] AND "_s
-                + kNotLeftCondition
-                + u" AND "_s + CurrentJobCondition(u"[e-jobs]"_s)
-                + u" ORDER BY [e-jobs].[position], [e-jobs].[EmpID], [e-jobs].[datefrom]"_s,
-            values, [&](const CReportRow& q) {
-                holders[q.Text(0).toCaseFolded()] << (q.Int(1) != 0 ? OrgChartField(q.Text(2) + u' ' + q.Text(3), true) : QString());
-            });
+        CReportView::RunQuery(u"SELECT [e-jobs].[position], CASE WHEN "_s + visible
+                                  + u" THEN 1 ELSE 0 END, [Employee].[FirstName], [Employee].[Surname] FROM [e-jobs], [Employee] "
+                                    "WHERE [Employee].[EmpID] = [e-jobs].[EmpID] AND "_s
+                                  + kNotLeftCondition + u" AND "_s + CurrentJobCondition(u"[e-jobs]"_s)
+                                  + u" ORDER BY [e-jobs].[position], [e-jobs].[EmpID], [e-jobs].[datefrom]"_s,
+                              values, [&](const CReportRow& q) {
+                                  holders[q.Text(0).toCaseFolded()]
+                                      << (q.Int(1) != 0 ? OrgChartField(q.Text(2) + u' ' + q.Text(3), true) : QString());
+                              });
     }
 
     QStringList lines{u"Post ID,Reports To ID,Post,Employee"_s, u"0,,Company,"_s + OrgChartField(options.companyName, false)};

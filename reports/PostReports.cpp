@@ -1,8 +1,8 @@
 #include "ManagementReports.h"
 
 #include "framework/RecordExchange.h"
-#include "reportengine/ReportPieces.h"
 #include "platform/ui/DataExchange.h"
+#include "reportengine/ReportPieces.h"
 
 #include <QHash>
 #include <QLineEdit>

@@ -344,7 +344,7 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
 
     // A vacancy whose applicants applied for two posts has a block for each post: each
     // block counts and lists the applicants of its own post.
-    const auto block = [](const QString& ref, const QString& post) { return ref + u'\x1f' + post; };
+    const auto postBlock = [](const QString& ref, const QString& post) { return ref + u'\x1f' + post; };
     QHash<QString, VacancySummaryCounts> counts;
     RunQuery(u"SELECT [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[Sex], [Applicant].[Disabled], "
              "COUNT([Applicant].[ApplicantID])"_s
@@ -352,21 +352,22 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
                  + u" GROUP BY [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[Sex], [Applicant].[Disabled] "
                    "ORDER BY [Applicant].[VacancyRef], [Applicant].[Post]"_s,
              sql.Values(), [&](const CReportRow& q) {
-                 VacancySummaryCounts& c = counts[block(q.Text(0), q.Text(1))];
+                 VacancySummaryCounts& c = counts[postBlock(q.Text(0), q.Text(1))];
                  const long n = long(q.Int(4));
                  (q.Bool(2) ? c.male : c.female) += n;
                  (q.Bool(3) ? c.disabled : c.able) += n;
              });
     QHash<QString, QList<VacancySummaryApplicant>> applicants;
     if (applicantSummary)
-        RunQuery(u"SELECT [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[ApplicantID], [Applicant].[Forename], "
-                 "[Applicant].[Surname], [Applicant].[EnquiryDate], (SELECT SUM([Applicant_Cost].[Cost]) FROM [Applicant_Cost] WHERE "
-                 "[Applicant_Cost].[ApplicantID] = [Applicant].[ApplicantID])"_s
-                     + from + u" ORDER BY [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[ApplicantID]"_s,
-                 sql.Values(), [&](const CReportRow& q) {
-                     applicants[block(q.Text(0), q.Text(1))].append(
-                         {q.Int(2), q.Text(3), q.Text(4), q.Text(5), q.IsEmpty(6) ? 0.0 : q.Double(6)});
-                 });
+        RunQuery(
+            u"SELECT [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[ApplicantID], [Applicant].[Forename], "
+            "[Applicant].[Surname], [Applicant].[EnquiryDate], (SELECT SUM([Applicant_Cost].[Cost]) FROM [Applicant_Cost] WHERE "
+            "[Applicant_Cost].[ApplicantID] = [Applicant].[ApplicantID])"_s
+                + from + u" ORDER BY [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[ApplicantID]"_s,
+            sql.Values(), [&](const CReportRow& q) {
+                applicants[postBlock(q.Text(0), q.Text(1))].append(
+                    {q.Int(2), q.Text(3), q.Text(4), q.Text(5), q.IsEmpty(6) ? 0.0 : q.Double(6)});
+            });
     // Of every applicant and cost of the chosen vacancies, whatever the criteria.
     QHash<QString, QStringList> sources;
     RunQuery(u"SELECT [VacancyRef], COALESCE([Source], '') FROM [Applicant] WHERE [VacancyRef]"_s + chosen
@@ -419,7 +420,7 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
         }
         page.Write(block, height);
 
-        const VacancySummaryCounts c = counts.take(block(ref, v[1]));
+        const VacancySummaryCounts c = counts.take(postBlock(ref, v[1]));
         if (equalOpps) {
             page.NewPage(heading, B + 2 * T);
             page.Write(u"#S#Equal Opportunities Summary\n\n\n#Z#MALE : |"_s + VacancyShare(c.male, c.male + c.female) + u"%|FEMALE : |"_s
@@ -449,7 +450,7 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
                 page.NewPage(heading, B + 2 * T);
             page.Write(u"#S#Applicant Summary\n\n"_s + columns, 3 * C + 2 * C);
             double total = 0;
-            for (const VacancySummaryApplicant& a : applicants.take(block(ref, v[1]))) {
+            for (const VacancySummaryApplicant& a : applicants.take(postBlock(ref, v[1]))) {
                 const QString enquiry = a.enquiry.isEmpty() ? u"N/A"_s : ReportDateEcho(a.enquiry);
                 page.Write(u"#L#"_s + QString::number(a.id) + u'|'
                                + (names ? VacancyCell(a.forename) + u'|' + VacancyCell(a.surname) + u'|' : QString()) + u'~'

@@ -314,12 +314,14 @@ TEST_P(EmployeeReportsTest, UserTextInTheHolidaysSectionNeverForgesALine)
     ViewParams().SetRecordId(1);
     CRepEmployee view;
     view.OnInitialUpdate();
+    ShowOnly(view, ESection::Holidays);
+    view.CheckDlgButton(CRepEmployee::SectionBox(ESection::Documents), 1);
     ASSERT_TRUE(Preview(view));
     const QString text = view.GetReportText();
     // Every line the user typed is one cell of a data line; no other line was made.
     QStringList titles, captions;
     for (const QString& line : text.split(u'\n')) {
-        EXPECT_FALSE(line.contains(u'\f') && !line.startsWith(u'\f')) << line.toStdString();
+        EXPECT_FALSE(line.contains(u'\f')) << line.toStdString();
         if (line.startsWith(u"#T#"))
             titles << line;
         if (line.startsWith(u"#C#Forged"))
@@ -327,8 +329,7 @@ TEST_P(EmployeeReportsTest, UserTextInTheHolidaysSectionNeverForgesALine)
     }
     EXPECT_EQ(titles.filter(u"FORGED"_s), QStringList{});
     EXPECT_EQ(captions, QStringList{});
-    EXPECT_FALSE(text.contains(u'\f')) << "nothing ends the page: it all fits on one";
-    EXPECT_EQ(view.m_nMaxPage, 1);
+    EXPECT_EQ(view.m_nMaxPage, 1) << "nothing ends the page: it all fits on one";
     EXPECT_TRUE(text.contains(u"#S#Documents"_s)) << "the section after the holidays is written";
     EXPECT_TRUE(text.contains(u"\n#L#^#L#a b |\n"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"\n#L#^ Page end|\n"_s)) << text.toStdString();
@@ -355,8 +356,9 @@ TEST_P(EmployeeReportsTest, AManagerTheUserMayNotSeeIsShownByNumberOnly)
         EXPECT_EQ(exported.size(), 1);
         return std::make_pair(lines.value(0), exported.value(0));
     };
-    EXPECT_EQ(workLine(), std::make_pair(u"#Z#Employment Type|Full|Reports To|4 - Ann Dunn|"_s,
-                                         u"Employment Type|Full|Reports To|4 - Ann Dunn"_s));
+    EXPECT_EQ(
+        workLine(),
+        std::make_pair(u"#Z#Employment Type|Full|Reports To|4 - Ann Dunn|"_s, u"Employment Type|Full|Reports To|4 - Ann Dunn"_s));
     AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
     SignOn(u"RU"_s);
     EXPECT_EQ(workLine(), std::make_pair(u"#Z#Employment Type|Full|Reports To|4|"_s, u"Employment Type|Full|Reports To|4"_s));

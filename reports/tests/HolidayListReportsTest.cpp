@@ -271,8 +271,9 @@ TEST_P(HolidayListReportsTest, ByEmployeeListsEveryHolidayOnceWhateverTheJobs)
     const QString fox = u"~8|Fox,Ann|Baker|06/03/2024|07/03/2024|~2.00|"_s;
     EXPECT_EQ(run(false), (QStringList{ash, eve, fox}));
     // Leavers: Bell never had a job, Gray's has ended: both with an empty post.
-    EXPECT_EQ(run(true), (QStringList{ash, u"~2|Bell,Ann||04/03/2024|04/03/2024|~1.00|"_s, eve, fox,
-                                      u"~9|Gray,Ann||04/03/2024|04/03/2024|~1.00|"_s}));
+    EXPECT_EQ(run(true),
+              (QStringList{ash, u"~2|Bell,Ann||04/03/2024|04/03/2024|~1.00|"_s, eve, fox,
+                           u"~9|Gray,Ann||04/03/2024|04/03/2024|~1.00|"_s}));
     // Holiday List by Date lists the same holidays once each.
     CRepHolidayListDate byDate;
     byDate.OnInitialUpdate();

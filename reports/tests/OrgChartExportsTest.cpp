@@ -195,8 +195,8 @@ TEST_P(OrgChartExportTest, WhatTheProfileHidesAndFormulaTextsAreNotExportedAsThe
     Job(1, u"@Clerk"_s, "2020-01-01", u"1899-12-30"_s); // the stored "no date": current
     Job(2, u"Boss"_s, "2020-01-01");
     // Formula-like names, titles and posts are written with an apostrophe first.
-    EXPECT_EQ(OrgPlusLines(Employees(false, true)), (QStringList{u"Employee ID,Name,Post"_s, u"1,\"'=1+2 Ash\",\"'@Clerk\""_s,
-                                                                 u"2,\"'+44 Bell\",\"Boss\""_s}));
+    EXPECT_EQ(OrgPlusLines(Employees(false, true)),
+              (QStringList{u"Employee ID,Name,Post"_s, u"1,\"'=1+2 Ash\",\"'@Clerk\""_s, u"2,\"'+44 Bell\",\"Boss\""_s}));
     EXPECT_EQ(PostOrgLines(Posts())->mid(2), (QStringList{u"1,0,\"Boss\",\"'+44 Bell\""_s, u"2,1,\"'@Clerk\",\"'=1+2 Ash\""_s}));
     // A profile that hides the Job page: no titles, and no holder is named on the posts.
     AddUser(u"RU"_s, 0, {{kAllCode, kAllCode}});
@@ -220,6 +220,7 @@ TEST_P(OrgChartExportTest, TheFileReplacesALinkAndIsTheUsersAlone)
     }
     ASSERT_TRUE(QFile::link(target, path));
     ScriptedMessages messages;
+    messages.Answer(IDYES); // replace the file that is there
     CModalDriver::Push([path](CDialog& d) {
         static_cast<CExportFileDialog&>(d).SetPathName(path);
         d.Click(IDOK);
@@ -227,7 +228,8 @@ TEST_P(OrgChartExportTest, TheFileReplacesALinkAndIsTheUsersAlone)
     CRepOrgPlus employees;
     employees.OnInitialUpdate();
     employees.DoCommand(CRepOrgPlus::IDC_EXPORT_RUN);
-    EXPECT_EQ(messages.Texts(), QStringList{kOrgPlusDone});
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_EQ(messages.Texts().last(), kOrgPlusDone);
     const QFileInfo written(path);
     EXPECT_FALSE(written.isSymLink());
     EXPECT_EQ(written.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),

@@ -108,7 +108,8 @@ TEST_P(RecruitmentDiaryReportsTest, TheHeadsCleanTheCompanyName)
     CVXRepMailMergeQueue queue;
     queue.OnInitialUpdate();
     ASSERT_TRUE(Preview(queue));
-    EXPECT_EQ(Lines(queue, u"#T#"_s), (titles + QStringList{u"Recruitment Mail Merge Letters"_s})) << queue.GetReportText().toStdString();
+    EXPECT_EQ(Lines(queue, u"#T#"_s), (titles + QStringList{u"Recruitment Mail Merge Letters"_s}))
+        << queue.GetReportText().toStdString();
     EXPECT_FALSE(queue.GetReportText().contains(u'\f'));
 }
 

@@ -105,11 +105,12 @@ TEST_P(VacancyReportsTest, VacancySummaryGivesEachPostItsOwnApplicantsAndTheCost
     for (const QString& line : Lines(view, u"#Z#"_s))
         if (line.startsWith(u"Post") || line.startsWith(u"Number") || line.startsWith(u"Total") || line.startsWith(u"MALE"))
             figures << line;
-    EXPECT_EQ(figures, (QStringList{u"Post : |Clerk|"_s, u"Number of Applicants : |1|"_s, u"Total Vacancy Costs : |1,230.50|"_s,
-                                    u"Total Applicant Costs : |20.00|"_s, u"Total Recruitment Costs : |1,250.50|"_s,
-                                    u"MALE : |0.00%|FEMALE : |100.00%|"_s, u"Post : |Cook|"_s, u"Number of Applicants : |1|"_s,
-                                    u"Total Vacancy Costs : |0.00|"_s, u"Total Applicant Costs : |0.00|"_s,
-                                    u"Total Recruitment Costs : |0.00|"_s, u"MALE : |100.00%|FEMALE : |0.00%|"_s}))
+    EXPECT_EQ(figures,
+              (QStringList{u"Post : |Clerk|"_s, u"Number of Applicants : |1|"_s, u"Total Vacancy Costs : |1,230.50|"_s,
+                           u"Total Applicant Costs : |20.00|"_s, u"Total Recruitment Costs : |1,250.50|"_s,
+                           u"MALE : |0.00%|FEMALE : |100.00%|"_s, u"Post : |Cook|"_s, u"Number of Applicants : |1|"_s,
+                           u"Total Vacancy Costs : |0.00|"_s, u"Total Applicant Costs : |0.00|"_s,
+                           u"Total Recruitment Costs : |0.00|"_s, u"MALE : |100.00%|FEMALE : |0.00%|"_s}))
         << view.GetReportText().toStdString();
     EXPECT_EQ(Lines(view), (QStringList{u"7|Ann|Smith|~15.00|N/A|"_s, u"8|Bob|Jones|~5.00|N/A|"_s}));
     EXPECT_EQ(Lines(view, u"#O#"_s), (QStringList{u"|||>15.00||"_s, u"|||>5.00||"_s}));

@@ -110,8 +110,9 @@ TEST_P(TrainingCostReportsTest, CostSummaryLeavesOutTheCostsOfEmployeesTheUserMa
 {
     AddEmployee(1, u"Ash"_s, u"D1"_s);
     AddEmployee(2, u"Bell"_s, u"D2"_s);
-    Exec(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Date], [Cost], "
-         "[AnalysisCode1], [AnalysisCode2]) VALUES (9, 1, 2, '2024-02-01', 40, 'A1', 'Z'), (10, 1, 2, '2024-02-02', 3, 'C3', 'Z')"_s);
+    Exec(
+        u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Date], [Cost], "
+        "[AnalysisCode1], [AnalysisCode2]) VALUES (9, 1, 2, '2024-02-01', 40, 'A1', 'Z'), (10, 1, 2, '2024-02-02', 3, 'C3', 'Z')"_s);
     const auto run = [this](bool breakdown) {
         CostSummary view;
         view.OnInitialUpdate();
@@ -126,8 +127,9 @@ TEST_P(TrainingCostReportsTest, CostSummaryLeavesOutTheCostsOfEmployeesTheUserMa
     AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
     SignOn(u"RU"_s);
     EXPECT_EQ(run(false), (QStringList{u"|~12.00|"_s, u"A1|~175.50|"_s, u"|>187.50|"_s}));
-    EXPECT_EQ(run(true), (QStringList{u"||~5.00|"_s, u"|X|~7.00|"_s, u"A1|X|~125.50|"_s, u"|Y|~50.00|"_s, u"||<12.00|"_s,
-                                      u"||<175.50|"_s, u"||>187.50|"_s}));
+    EXPECT_EQ(run(true),
+              (QStringList{u"||~5.00|"_s, u"|X|~7.00|"_s, u"A1|X|~125.50|"_s, u"|Y|~50.00|"_s, u"||<12.00|"_s, u"||<175.50|"_s,
+                           u"||>187.50|"_s}));
 }
 
 TEST_P(TrainingCostReportsTest, CostSummaryFormKeepsTheBreakdownTickUnderCode2)

@@ -330,6 +330,19 @@ TEST_P(EmployeeReportsTest, UserTextInTheHolidaysSectionNeverForgesALine)
     EXPECT_EQ(titles.filter(u"FORGED"_s), QStringList{});
     EXPECT_EQ(captions, QStringList{});
     EXPECT_EQ(view.m_nMaxPage, 1) << "nothing ends the page: it all fits on one";
+    // The page draws every line, the first year's notes too (no heading is in force yet).
+    {
+        CRecordingDC dc;
+        CPrintInfo info;
+        info.m_rectDraw.right = 10000;
+        info.m_rectDraw.bottom = -10000;
+        info.m_nCurPage = 1;
+        view.PrintPage(&dc, &info);
+        const QStringList drawn = dc.TextsOf(0);
+        for (const QString& shown : {u"#C#Forged caption,"_s, u"#T#FORGED"_s, u"Skiing in the Alps"_s, u" Page end"_s,
+                                     u"No holidays taken this year."_s, u"Contract"_s})
+            EXPECT_TRUE(drawn.contains(shown)) << shown.toStdString() << "\n" << drawn.join(u'|').toStdString();
+    }
     EXPECT_TRUE(text.contains(u"#S#Documents"_s)) << "the section after the holidays is written";
     EXPECT_TRUE(text.contains(u"\n#L#^#L#a b |\n"_s)) << text.toStdString();
     EXPECT_TRUE(text.contains(u"\n#L#^ Page end|\n"_s)) << text.toStdString();

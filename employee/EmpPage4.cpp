@@ -138,12 +138,7 @@ bool CEmpPage4::OnSetActive()
         }
     }
 
-    if (m_nReportsTo == 0) {
-        SetReportsToTip(QString());
-    } else {
-        const std::optional<EmployeeName> name = FindEmployeeName(m_nReportsTo);
-        SetReportsToTip(name ? ReportsToTip(*name) : QString());
-    }
+    SetReportsToTip(ReportsToTip(m_nReportsTo));
     m_bReportsToChanged = false;
     UpdateData(false);
     ShowLengthOfService();
@@ -340,8 +335,7 @@ void CEmpPage4::OnChangeReportsTo()
     const QString text = GetDlgItemText(IDC_REPORTS_TO);
     bool number = false;
     const long id = text.toLong(&number);
-    const std::optional<EmployeeName> name = number ? FindEmployeeName(id) : std::nullopt;
-    SetReportsToTip(name ? ReportsToTip(*name) : QString());
+    SetReportsToTip(number ? ReportsToTip(id) : QString());
 }
 
 void CEmpPage4::OnChangeDateCommenced()

@@ -7,12 +7,13 @@
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
 #include "framework/JobSet.h"
-#include "framework/LookupCombo.h"
 #include "framework/LocSet.h"
+#include "framework/LookupCombo.h"
 #include "framework/TotalSets.h"
-#include "platform/db/SqlDialect.h"
 #include "pay/PayCodeSets.h"
 #include "pay/SalarySet.h"
+#include "platform/db/SqlDialect.h"
+#include "session/Session.h"
 
 namespace {
 
@@ -203,6 +204,21 @@ std::optional<EmployeeName> FindEmployeeName(long empId)
 QString ReportsToTip(const EmployeeName& name)
 {
     return name.surname + QStringLiteral(", ") + name.firstName;
+}
+
+QString ReportsToTip(long empId)
+{
+    if (empId == 0)
+        return QString();
+    // A manager the user may not see is shown by the number alone, as the reports show it.
+    const CAccessFilter access = Session().AccessFilter();
+    CEmpNameSet names;
+    names.m_strFilter = QStringLiteral("[Employee].[empid] = ?");
+    if (!access.sql.isEmpty())
+        names.m_strFilter += QStringLiteral(" AND ") + access.sql;
+    if (OpenRead(&names, QString(), QVariantList{qlonglong(empId)} + access.params) && !names.IsEOF())
+        return ReportsToTip(EmployeeName{names.m_Surname, names.m_Firstname, names.m_left});
+    return FindEmployeeName(empId) ? QString::number(empId) : QString();
 }
 
 QString LatestJobStart(long empId)

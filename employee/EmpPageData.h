@@ -87,6 +87,9 @@ struct EmployeeName {
 std::optional<EmployeeName> FindEmployeeName(long empId);
 // "Surname, Firstname", as the Reports To tip shows the employee reported to.
 QString ReportsToTip(const EmployeeName& name);
+// The Reports To tip of an employee number: the name when the signed-on user may see the
+// employee, the number alone when not, empty when there is no such employee.
+QString ReportsToTip(long empId);
 
 // The start of the employee's latest job row and latest pay row (empty when none).
 QString LatestJobStart(long empId);

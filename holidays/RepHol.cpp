@@ -324,11 +324,13 @@ void CRepHol::LoadHolidayYear()
         && !year.IsEOF()) {
         m_dEntitlement = year.m_Entitlement;
         m_dCarriedForward = year.m_PrevYear;
-        // The year's holidays of every profile that numbers its years the same way.
+        // The year's holidays of this profile alone: another profile may number its years
+        // the same way, and the printed card counts only the profile's own.
         CHolSet hols;
         if (OpenRead(&hols,
-                     QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].yearno = ? order by [e-hols].startdate"),
-                     {qlonglong(m_nEmpId), m_strHolidayYear})) {
+                     QStringLiteral("[e-hols] where [e-hols].empid = ? and [e-hols].Profile = ? and [e-hols].yearno = ? "
+                                    "order by [e-hols].startdate"),
+                     {qlonglong(m_nEmpId), m_strProfile, m_strHolidayYear})) {
             for (int row = 0; !hols.IsEOF(); hols.MoveNext(), ++row) {
                 m_dTaken += hols.m_Taken;
                 m_pList->SetItemString(row, 0, ReportDateCell(hols.m_StartDate), ListCellType::String);

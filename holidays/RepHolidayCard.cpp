@@ -211,10 +211,12 @@ bool CRepHolidayCard::OnPreparePrinting(CPrintInfo* pInfo)
             return false;
     }
     m_employees.clear();
+    m_cardYears.clear();
     const bool special = IsSpecialHolidayProfile(m_strProfile);
-    QString sql = special ? QStringLiteral("SELECT [Employee].[empid] FROM [Employee] INNER JOIN [e-holyear] ON "
-                                           "[Employee].[empid] = [e-holyear].[empid]")
-                          : QStringLiteral("SELECT [empid] FROM [Employee]");
+    QString sql = special
+        ? QStringLiteral("SELECT [Employee].[empid], [e-holyear].[YearNo] FROM [Employee] INNER JOIN [e-holyear] ON "
+                         "[Employee].[empid] = [e-holyear].[empid]")
+        : QStringLiteral("SELECT [empid] FROM [Employee]");
     CReportSql where;
     where.Access();
     where.Choice(QStringLiteral("[Employee].[DeptCode]"), m_strDeptCode);
@@ -228,7 +230,10 @@ bool CRepHolidayCard::OnPreparePrinting(CPrintInfo* pInfo)
     sql += where.Where() + QStringLiteral(" ORDER BY [Employee].[empid] ASC");
     if (special)
         sql += QStringLiteral(", [e-holyear].[StartDate]");
-    CReportView::RunQuery(sql, where.Values(), [this](const CReportRow& q) { m_employees.append(long(q.Int(0))); });
+    CReportView::RunQuery(sql, where.Values(), [this, special](const CReportRow& q) {
+        m_employees.append(long(q.Int(0)));
+        m_cardYears.append(special ? q.Text(1) : QString());
+    });
     m_nCards = int(m_employees.size());
     pInfo->SetMaxPage(std::max(1, m_nCards));
     return DoPreparePrinting(pInfo);
@@ -243,6 +248,8 @@ void CRepHolidayCard::OnPrint(CDC* pDC, CPrintInfo* pInfo)
         // The report keeps the page's employee to itself: its window's closing must not
         // forget that employee's open card.
         m_nEmpId = m_employees[page - 1];
+        if (IsSpecialHolidayProfile(m_strProfile))
+            m_strHolidayYear = m_cardYears.value(page - 1);
         OpenEmployee(QStringLiteral("SELECT [Employee].[empid], [Surname], [Firstname], [Middle Names], [title], [left] "
                                     "FROM [Employee] WHERE [empid] = ? and [HolProfile] = ?"),
                      {qlonglong(m_nEmpId), m_strProfile});
@@ -256,39 +263,22 @@ void CRepHolidayCard::LoadHolidayFigures()
 {
     m_dEntitlement = m_dCarriedForward = m_dTaken = m_dRemaining = 0.0;
     const qlonglong id = m_nEmpId;
-    const bool special = IsSpecialHolidayProfile(m_strProfile);
-    const QString start = Bound(m_strStartDate);
-    const QString end = Bound(m_strEndDate);
+    // The card's own year (a special profile's card knows its year from the employees'
+    // query) and that year's holidays.
     CEmpHolYearSet year;
-    const bool opened = special
-        ? OpenRead(
-            &year,
-            QStringLiteral("[e-holyear] where [e-holyear].[empid] = ? and [e-holyear].[Profile] = ? and "
-                           "[e-holyear].[StartDate] >= ? and [e-holyear].[StartDate] <= ? order by [e-holyear].[StartDate]"),
-            {id, m_strProfile, start, end})
-        : OpenRead(&year,
-                   QStringLiteral("[e-holyear] where [e-holyear].[empid] = ? and [e-holyear].[Profile] = ? and "
-                                  "[e-holyear].[yearno] = ?"),
-                   {id, m_strProfile, m_strHolidayYear});
-    if (!opened || year.IsEOF())
+    if (!OpenRead(&year,
+                  QStringLiteral("[e-holyear] where [e-holyear].[empid] = ? and [e-holyear].[Profile] = ? and "
+                                 "[e-holyear].[yearno] = ?"),
+                  {id, m_strProfile, m_strHolidayYear})
+        || year.IsEOF())
         return;
     m_dEntitlement = year.m_Entitlement;
     m_dCarriedForward = year.m_PrevYear;
     CHolSet hols;
-    bool read = false;
-    if (special) {
-        m_strHolidayYear = year.m_YearNo;
-        read = OpenRead(
-            &hols,
-            QStringLiteral("[e-hols] where [e-hols].[empid] = ? and [e-hols].[Profile] = ? and [e-hols].[StartDate] >= ? "
-                           "and [e-hols].[StartDate] <= ? order by [e-hols].[startdate]"),
-            {id, m_strProfile, start, end});
-    } else {
-        read = OpenRead(&hols,
-                        QStringLiteral("[e-hols] where [e-hols].[empid] = ? and [e-hols].[Profile] = ? and [e-hols].[yearno] = ? "
-                                       "order by [e-hols].[startdate]"),
-                        {id, m_strProfile, m_strHolidayYear});
-    }
+    const bool read = OpenRead(&hols,
+                               QStringLiteral("[e-hols] where [e-hols].[empid] = ? and [e-hols].[Profile] = ? and "
+                                              "[e-hols].[yearno] = ? order by [e-hols].[startdate]"),
+                               {id, m_strProfile, m_strHolidayYear});
     for (; read && !hols.IsEOF(); hols.MoveNext())
         m_dTaken += hols.m_Taken;
     m_dRemaining = m_dCarriedForward + m_dEntitlement - m_dTaken;

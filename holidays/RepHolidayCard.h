@@ -3,6 +3,7 @@
 #include "holidays/RepHol.h"
 
 #include <QList>
+#include <QStringList>
 
 // "Holiday Card Report": the holiday card of every employee of a selection, one to a page:
 // department, location, a holiday profile with one of its years (or, for the three special
@@ -54,4 +55,7 @@ private:
     void ShowFields();
 
     QList<long> m_employees;
+    // The year of each card of a special profile (an employee with two years in the range
+    // has a card for each); empty for a profile's own year.
+    QStringList m_cardYears;
 };

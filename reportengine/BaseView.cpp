@@ -13,7 +13,6 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace {
 const QString kReportFileName = QStringLiteral("qx.rpt");
@@ -183,15 +182,9 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
         AfxMessageBox(kCannotOpenReportFile);
         return false;
     }
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
-        qCWarning(lcReports).noquote() << "An export file could not be opened:" << out.errorString();
-        AfxMessageBox(kCannotOpenExportFile);
-        return false;
-    }
-    out.write(CReportExporter::Export(m_reportText, options));
-    if (!out.commit()) {
-        qCWarning(lcReports).noquote() << "An export file could not be written:" << out.errorString();
+    QString error;
+    if (!WriteExportFile(path, CReportExporter::Export(m_reportText, options), &error)) {
+        qCWarning(lcReports).noquote() << "An export file could not be written:" << error;
         AfxMessageBox(kCannotOpenExportFile);
         return false;
     }

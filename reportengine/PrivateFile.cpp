@@ -3,11 +3,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -140,4 +145,26 @@ void CPrivateFile::Discard()
     }
     m_tempName.clear();
     m_failed = false;
+}
+
+bool WriteExportFile(const QString& path, QByteArrayView bytes, QString* error)
+{
+    // A fresh file beside the chosen one (created here, for its owner alone), renamed over
+    // the chosen name once every byte is on the disk: whatever stood there, a link included,
+    // is replaced and never written through, and a failed write leaves it as it was.
+    const QFileInfo target(path);
+    QTemporaryFile file(target.absoluteDir().filePath(u".export-XXXXXX"_s));
+    const auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    if (!file.open())
+        return fail(file.errorString());
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        return fail(file.errorString());
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
+        return fail(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
+    return true;
 }

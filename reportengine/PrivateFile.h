@@ -12,6 +12,12 @@
 // it is a symbolic link, no directory, or belongs to another user.
 bool EnsurePrivateDirectory(const QString& path);
 
+// An export file at the path the user chose, written whole or not at all: a temporary
+// beside it takes the bytes and is then put in the path's place, so that a symbolic link
+// standing there is replaced, never followed; the file is readable by the user alone.
+// False, with the reason in `error`, when it could not be written.
+bool WriteExportFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+
 // A file of a private directory written whole or not at all: Open creates a temporary
 // beside it, Commit writes the bytes and puts the temporary in the file's place. The
 // temporary is removed on every other path (Discard, a failed Commit, destruction).

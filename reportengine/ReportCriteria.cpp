@@ -3,6 +3,7 @@
 #include "ReportFormat.h"
 
 #include "framework/ColumnCaption.h"
+#include "platform/db/SqlDialect.h"
 
 #include "session/Session.h"
 
@@ -33,6 +34,8 @@ QString ReportDateEcho(const QString& dateText)
 
 QString ReportDateCell(const QString& dateText)
 {
+    if (DbDate::IsZeroDate(dateText))
+        return QString();
     const QString echo = ReportDateEcho(dateText);
     return echo == QStringLiteral("//") ? QString() : echo;
 }

@@ -27,7 +27,7 @@ QDate DefaultMonthReportStart(const QDate& today);
 // A date text (any stored form: "yyyy/mm/dd", "yyyy-mm-dd", "yyyy-mm-dd 00:00:00") as
 // day/month/year, taken by position; an empty text gives "//".
 QString ReportDateEcho(const QString& dateText);
-// A date cell: day/month/year, or an empty cell for an empty date.
+// A date cell: day/month/year, or an empty cell for an empty date and the stored "no date".
 QString ReportDateCell(const QString& dateText);
 
 // The bounds of a range as the query compares them ("yyyy-mm-dd"): an empty text or "//"

@@ -4,12 +4,6 @@
 
 namespace {
 
-// Whether a spreadsheet opening the file would take the text for a formula.
-bool StartsLikeAFormula(QStringView text)
-{
-    return !text.isEmpty() && (text[0] == u'=' || text[0] == u'+' || text[0] == u'-' || text[0] == u'@');
-}
-
 // An amount or count as the writers write them: a sign, digits with "." or "," among them,
 // a "%" at the end.
 bool IsPlainNumber(QStringView text)
@@ -29,6 +23,11 @@ bool IsPlainNumber(QStringView text)
 }
 
 } // namespace
+
+bool CReportExporter::StartsLikeAFormula(QStringView text)
+{
+    return !text.isEmpty() && (text[0] == u'=' || text[0] == u'+' || text[0] == u'-' || text[0] == u'@');
+}
 
 QString CReportExporter::TextCell(QStringView text)
 {

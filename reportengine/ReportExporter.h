@@ -33,4 +33,7 @@ public:
     static QString Quote(QStringView text);
     // A text cell: quoted, with an apostrophe first when it begins like a formula.
     static QString TextCell(QStringView text);
+    // Whether a spreadsheet opening the file would take the text for a formula (it begins
+    // "=", "+", "-" or "@"): every export writes such a text with an apostrophe first.
+    static bool StartsLikeAFormula(QStringView text);
 };

@@ -77,9 +77,22 @@ bool CReportLineReader::Next(QStringView* line)
 
 namespace {
 
+// Every character a reader or a printer may take for the end of a line or a page: a value
+// holding one would end its line early, and one that opens a line would end the page.
 bool IsLineEnd(QChar c)
 {
-    return c == u'\r' || c == u'\n';
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x85:   // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool IsReservedIn(QChar c, qsizetype at, bool cell)

@@ -54,6 +54,16 @@ bool CReportRow::Raw(int column, const char** text, qsizetype* length) const
 
 // ---- CReportLine ---------------------------------------------------------------------------
 
+namespace {
+
+// The ASCII characters that end a line or a page (CleanReportCell replaces them).
+bool IsAsciiLineEnd(unsigned char c)
+{
+    return c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+} // namespace
+
 CReportLine::CReportLine(CReportWriter& writer, int height, QStringView start) : m_writer(writer), m_height(height)
 {
     PutText(start);
@@ -98,7 +108,7 @@ void CReportLine::PutUtf8(const char* text, qsizetype length)
         bool plain = true;
         for (qsizetype i = 0; i < length; ++i) {
             const auto c = static_cast<unsigned char>(text[i]);
-            plain = plain && c < 0x80 && c != '|' && c != '\r' && c != '\n';
+            plain = plain && c < 0x80 && c != '|' && !IsAsciiLineEnd(c);
             m_buffer[m_used + i] = c;
         }
         if (plain) {
@@ -113,8 +123,11 @@ CReportLine& CReportLine::Date(const CReportRow& q, int column)
 {
     const char* p = nullptr;
     qsizetype n = 0;
-    const auto plain = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '|' && c != '\r' && c != '\n'; };
+    const auto plain = [](char c) { return static_cast<unsigned char>(c) < 0x80 && c != '|' && !IsAsciiLineEnd(c); };
     if (q.Raw(column, &p, &n) && n >= 10 && std::all_of(p, p + 10, plain)) {
+        // The stored "no date" is no date, as every other reader of a date gives it.
+        if (std::equal(p, p + 10, "1899-12-30"))
+            return EndCell();
         const char cell[] = {p[8], p[9], '/', p[5], p[6], '/', p[0], p[1], p[2], p[3]};
         PutLatin1(cell, sizeof cell);
     } else {

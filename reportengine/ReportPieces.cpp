@@ -17,6 +17,39 @@ void AndLeftInRange(CReportSql& sql, const QString& startDate, const QString& en
     sql.And(QStringLiteral("[Employee].[left] = TRUE"));
 }
 
+QString NoEndDateCondition(const QString& dateColumn)
+{
+    return u'(' + dateColumn + QStringLiteral(" IS NULL OR ") + dateColumn + QStringLiteral(" = '1899-12-30')");
+}
+
+QString CurrentJobCondition(const QString& jobs)
+{
+    const QString to = jobs + QStringLiteral(".[dateto]");
+    return u'(' + jobs + QStringLiteral(".[datefrom] <= ? AND (") + NoEndDateCondition(to) + QStringLiteral(" OR ") + to
+        + QStringLiteral(" >= ?))");
+}
+
+QVariantList CurrentJobValues(const QDate& day)
+{
+    const QString text = day.toString(QStringLiteral("yyyy-MM-dd"));
+    return {text, text};
+}
+
+void AndCurrentJob(CReportSql& sql, const QString& jobs, const QDate& day)
+{
+    sql.And(CurrentJobCondition(jobs), CurrentJobValues(day));
+}
+
+qint64 PostPlaces(qint64 number, qint64 shares)
+{
+    return shares > 1 ? number * shares : number;
+}
+
+qint64 PostVacancies(qint64 number, qint64 shares, qint64 staff)
+{
+    return PostPlaces(number, shares) - staff;
+}
+
 void LeaverHeading(CReportTable& table, QList<CColumnCaption> captions, bool leavers)
 {
     if (leavers)

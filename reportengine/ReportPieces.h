@@ -2,8 +2,10 @@
 
 #include "framework/ColumnCaption.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 
 class CReportSql;
 class CReportTable;
@@ -19,6 +21,22 @@ void AndDateRange(CReportSql& sql, const QString& column, const QString& startDa
 
 // The leavers of the form's range: the leaver flag set and the leaving date in the range.
 void AndLeftInRange(CReportSql& sql, const QString& startDate, const QString& endDate);
+
+// A job current on a day: begun on or before it and not ended before it, a job without an
+// end date (NULL, or the stored "no date" 1899-12-30) running on. Every report, chart and
+// export that asks for an employee's current job, or a post's holders, asks this.
+// `jobs` names the job table (or its alias); the condition takes CurrentJobValues(day).
+QString CurrentJobCondition(const QString& jobs);
+QVariantList CurrentJobValues(const QDate& day);
+void AndCurrentJob(CReportSql& sql, const QString& jobs, const QDate& day);
+// A job row without an end date: its end NULL or the stored "no date"; takes no value.
+QString NoEndDateCondition(const QString& dateColumn);
+
+// The places of a post: a post shared by `shares` people has `number` x `shares` places
+// (one place each when `shares` is 0 or 1). Its vacancies are its places less the jobs
+// that fill them.
+qint64 PostPlaces(qint64 number, qint64 shares);
+qint64 PostVacancies(qint64 number, qint64 shares, qint64 staff);
 
 // The heading of a report that may include leavers: its captions, with the "Leaver?"
 // column last when `leavers`, then the first page's header.

@@ -119,9 +119,10 @@ void CReportRenderer::DrawCells(QStringView text, int top, const CReportFont& fo
         const QStringView cell = cells[k];
         if (k == m_columns.Count()) {
             // A text that runs on uncut may follow the last column (the notes under a
-            // heading of one empty caption); any other cell there has no column to stand in.
-            if (k > 0 && cell.startsWith(ReportFormat::kNoCut))
-                Out(m_columns.starts[k], top, cell.mid(1));
+            // heading of one empty caption), or stand at the left margin where no heading is
+            // in force yet; any other cell there has no column to stand in.
+            if (cell.startsWith(ReportFormat::kNoCut))
+                Out(k > 0 ? m_columns.starts[k] : 1, top, cell.mid(1));
             break;
         }
         const int start = m_columns.starts[k];

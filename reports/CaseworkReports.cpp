@@ -86,7 +86,12 @@ void WriteCasework(CReportView& view, CReportTable& table, const CaseworkSpec& s
         sql.Values(), [&](const CReportRow& q) {
             {
                 CReportLine line = table.Line(table.Normal());
-                line.Employee(q, 0, 1, 2, employee.Repeats(q.Int(0)));
+                // A later case of the same employee leaves the number and name blank, in the
+                // export too.
+                if (employee.Repeats(q.Int(0)))
+                    line.Empty().Empty();
+                else
+                    line.Employee(q, 0, 1, 2, false);
                 for (int i = 0; i < int(spec.rowColumns.size()); ++i) {
                     if (i == spec.closedCell)
                         line.Cell(q.Bool(3 + i) ? u"Yes" : u"No");

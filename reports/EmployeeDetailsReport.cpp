@@ -389,10 +389,13 @@ private:
         using S = ESection;
         const auto wrap = [](const CReportRow& q, int column) { return WrapNoteText(q.Text(column)); };
         if (Chosen(S::Work)) {
-            CReportView::RunQuery(u"SELECT [empid], [Firstname], [Surname], [left] FROM [Employee] WHERE [empid] IN "
-                                  "(SELECT [ReportsTo] FROM [Employee]"_s
-                                      + m_sql.Where() + u") ORDER BY [empid]"_s,
-                                  m_sql.Values(), [this](const CReportRow& q) {
+            // Only managers the user may see are named; any other prints as the number alone.
+            CReportSql managers;
+            managers.And(u"[empid] IN (SELECT [ReportsTo] FROM [Employee]"_s + m_sql.Where() + u')', m_sql.Values());
+            managers.Access();
+            CReportView::RunQuery(u"SELECT [empid], [Firstname], [Surname], [left] FROM [Employee]"_s + managers.Where()
+                                      + u" ORDER BY [empid]"_s,
+                                  managers.Values(), [this](const CReportRow& q) {
                                       QString name = q.Text(1) + u' ' + q.Text(2);
                                       if (q.Bool(3))
                                           name += u" [Left]"_s;
@@ -702,6 +705,15 @@ private:
         PutCell(line);
         Line(m_line, N);
     }
+    // A line of text drawn from the left margin: one cell, not cut, so that the text can
+    // never be taken for a tag and the export keeps it.
+    void PlainLine(const QString& line)
+    {
+        m_line.truncate(0);
+        m_line += u"#L#^";
+        PutCell(line);
+        Line(m_line, N);
+    }
     // Two columns of pairs joined row by row, as many rows as the longer.
     void Columns(const QList<CPair>& left, const QList<CPair>& right)
     {
@@ -1006,7 +1018,7 @@ private:
             for (const QString& line : year.notes) {
                 if (Full(0))
                     ContinueBlank();
-                Line(CleanReportLine(line), N);
+                PlainLine(line);
             }
             const QList<CDetailEntry> holidays = m_holidays.value(HolidayKey(id, year.profile, year.yearNo));
             if (Full(2 * N + C))
@@ -1014,7 +1026,8 @@ private:
             m_writer.Write(u"\n");
             Line(u"#C#"_s + caption, 0);
             if (holidays.isEmpty()) {
-                Line(u"No holidays taken this year.\n"_s, 3 * N + C);
+                PlainLine(u"No holidays taken this year."_s);
+                Line(QString(), 2 * N + C);
                 continue;
             }
             m_writer.AddHeight(N + C);
@@ -1025,7 +1038,7 @@ private:
                 for (const QString& line : h.texts.value(0)) {
                     if (Full(0))
                         ContinueBlank(caption);
-                    Line(CleanReportLine(line), N);
+                    PlainLine(line);
                 }
                 Line(QString(), N);
             }

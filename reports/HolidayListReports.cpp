@@ -3,6 +3,9 @@
 #include "reports/ReportRules.h"
 
 #include "reportengine/ReportFormat.h"
+#include "reportengine/ReportPieces.h"
+
+#include <QHash>
 
 #include <QDate>
 
@@ -173,10 +176,20 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
     table.SetRepeatBlanks(1, table.Normal());
     table.Begin();
 
-    // The post is the employee's current job's (one without an end); an employee without
-    // any job is listed with an empty post.
+    // Every holiday of the range is listed once, whatever the employee's jobs. The post is
+    // that of the employee's current job (the one begun last when two run side by side);
+    // an employee without one is listed with an empty post.
+    QHash<qint64, QString> posts;
+    {
+        CReportSql jobs;
+        jobs.And(QStringLiteral("[Employee].[empid] = [e-jobs].[empid]"));
+        AndCurrentJob(jobs, QStringLiteral("[e-jobs]"), Today());
+        SelectEmployees(jobs, leavers);
+        RunQuery(QStringLiteral("SELECT [e-jobs].[empid], [e-jobs].[position] FROM [e-jobs], [Employee]") + jobs.Where()
+                     + QStringLiteral(" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[position]"),
+                 jobs.Values(), [&posts](const CReportRow& q) { posts.insert(q.Int(0), q.Text(1)); });
+    }
     CReportSql sql;
-    sql.And(QStringLiteral("([e-jobs].[dateto] IS NULL OR [e-jobs].[dateto] = ?)"), {u"1899-12-30"_s});
     sql.And(QStringLiteral("[e-hols].[StartDate] >= ?"), {ReportStartBound(m_strStartDate)});
     sql.And(QStringLiteral("[e-hols].[StartDate] <= ?"), {ReportEndBound(m_strEndDate)});
     SelectEmployees(sql, leavers);
@@ -196,10 +209,9 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
         grandTotal += subTotal;
         open = false;
     };
-    RunQuery(QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], [e-jobs].[position], "
+    RunQuery(QStringLiteral("SELECT [Employee].[empid], [Employee].[Surname], [Employee].[Firstname], "
                             "[e-hols].[StartDate], [e-hols].[EndDate], [e-hols].[Taken], [e-hols].[Nar] FROM [e-hols] "
-                            "INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid] "
-                            "LEFT JOIN [e-jobs] ON [e-jobs].[empid] = [Employee].[empid]")
+                            "INNER JOIN [Employee] ON [Employee].[empid] = [e-hols].[empid]")
                  + sql.Where() + order,
              sql.Values(), [&](const CReportRow& q) {
                  const bool repeat = employee.Repeats(q.Int(0));
@@ -208,7 +220,7 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
                      subTotal = 0;
                      open = true;
                  }
-                 const double days = q.Double(6);
+                 const double days = q.Double(5);
                  subTotal += days;
                  {
                      CReportLine line = table.Line(table.Normal());
@@ -216,11 +228,12 @@ void CRepHolidayListEmployee::WriteReport(CReportTable& table)
                          line.Repeat(repeat).Name(q, 1, 2).Repeat(repeat).Number(q.Int(0));
                      else
                          line.Repeat(repeat).Number(q.Int(0)).Repeat(repeat).Name(q, 1, 2);
-                     line.Repeat(repeat).Text(q, 3).Cell(ReportDateEcho(q.Text(4))).Cell(ReportDateEcho(q.Text(5)));
+                     line.Repeat(repeat).Cell(posts.value(q.Int(0)));
+                     line.Cell(ReportDateEcho(q.Text(3))).Cell(ReportDateEcho(q.Text(4)));
                      line.Right().Part(HolidayListDays(days)).EndCell();
                  }
                  if (narrative) {
-                     for (const QString& piece : WrapNoteText(q.Peek(7)))
+                     for (const QString& piece : WrapNoteText(q.Peek(6)))
                          table.Line().Empty().NoCut().Cell(piece);
                      table.Blank();
                  }

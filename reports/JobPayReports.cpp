@@ -198,15 +198,12 @@ namespace {
 // or after the start date and those still running.
 void AndJobPayDates(CReportSql& sql, const QString& table, bool history, const QString& start)
 {
-    const QString today = TodayText();
-    const QString from = table + u".[datefrom]"_s;
     const QString to = table + u".[dateto]"_s;
     if (history)
-        sql.And(u"("_s + from + u" >= ? OR "_s + to + u" >= ? OR "_s + to + u" = '1899-12-30' OR "_s + to + u" IS NULL)"_s,
-                {ReportStartBound(start), today});
+        sql.And(u"("_s + table + u".[datefrom] >= ? OR "_s + to + u" >= ? OR "_s + NoEndDateCondition(to) + u')',
+                {ReportStartBound(start), TodayText()});
     else
-        sql.And(u"("_s + from + u" <= ? AND ("_s + to + u" >= ? OR "_s + to + u" = '1899-12-30' OR "_s + to + u" IS NULL))"_s,
-                {today, today});
+        sql.And(CurrentJobCondition(table), CurrentJobValues(CReportView::Today()));
 }
 
 } // namespace

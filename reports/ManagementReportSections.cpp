@@ -420,13 +420,10 @@ void CRepManagement::WritePostSummary(CReportTable& table)
     table.Blank();
 
     // The posts as they stand today, of every department and location: a post's staff are
-    // the jobs in it not ended before today, of any employee the user may see, leavers
-    // included.
-    const QString today = Today().toString(QStringLiteral("yyyy-MM-dd"));
+    // its jobs current today, of any employee the user may see, leavers included.
     CReportSql staffSql;
     staffSql.And(QStringLiteral("[Employee].[empid] = [e-jobs].[empid]"));
-    staffSql.And(QStringLiteral("([e-jobs].[dateto] >= ? OR [e-jobs].[dateto] = ? OR [e-jobs].[dateto] IS NULL)"),
-                 {today, kManagementNoDate});
+    AndCurrentJob(staffSql, QStringLiteral("[e-jobs]"), Today());
     staffSql.Access();
     QHash<QString, qint64> staff; // by folded code: posts and jobs match as the database compares them
     RunQuery(QStringLiteral("SELECT [e-jobs].[position], COUNT(*) FROM [e-jobs], [Employee]") + staffSql.Where()
@@ -442,7 +439,7 @@ void CRepManagement::WritePostSummary(CReportTable& table)
                      .Number(positions)
                      .Number(q.Int(2))
                      .Number(held)
-                     .Number(positions - held)
+                     .Number(PostVacancies(positions, q.Int(2), held))
                      .Cell(q.Bool(3) ? u"Yes" : u"No");
              });
 }

@@ -1,11 +1,15 @@
 #include "OrgChartExports.h"
 
-#include "reportengine/ExportFileDialog.h"
-#include "reportengine/ReportHost.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/ExportFileDialog.h"
+#include "reportengine/PrivateFile.h"
+#include "reportengine/ReportExporter.h"
+#include "reportengine/ReportHost.h"
+#include "reportengine/ReportPieces.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QHash>
 #include <QSet>
 
@@ -59,27 +63,34 @@ QString OrgChartAskFile(QWidget* parent, const QString& title)
     return dialog.GetPathName();
 }
 
+// Whether the signed-on user's profile shows employees' jobs: a profile that hides the
+// Job page, or shows names only, hides which post anyone holds.
+bool OrgChartJobsShown()
+{
+    return Session().PageAccess(&CProfileSet::m_Total) != 1 && Session().PageAccess(&CProfileSet::m_Job) != 1;
+}
+
 } // namespace
 
 QString OrgChartField(const QString& text, bool quoted)
 {
-    const bool needs = quoted || text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
+    // A text a spreadsheet would evaluate gets an apostrophe first, as every export writes it.
+    const bool formula = CReportExporter::StartsLikeAFormula(text);
+    const bool needs =
+        quoted || formula || text.contains(u',') || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
     if (!needs)
         return text;
-    QString out = text;
+    QString out = formula ? u'\'' + text : text;
     out.replace(u"\""_s, u"\"\""_s);
     return u'"' + out + u'"';
 }
 
 bool WriteOrgChartFile(const QString& path, const QStringList& lines)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
     QByteArray bytes;
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
-    return file.write(bytes) == bytes.size() && file.flush();
+    return WriteExportFile(path, bytes);
 }
 
 // ---- Employees --------------------------------------------------------------------------
@@ -107,12 +118,13 @@ QStringList OrgPlusLines(const COrgPlusOptions& options)
                           });
 
     // The current job title of each employee: the earliest current job when there are several.
+    // A profile that hides employees' jobs gets no titles at all.
+    const bool jobTitles = options.jobTitles && OrgChartJobsShown();
     QHash<long, QString> titles;
-    if (options.jobTitles) {
-        const QString today = options.today.toString(u"yyyy-MM-dd"_s);
-        CReportView::RunQuery(u"SELECT [empid], [position] FROM [e-jobs] WHERE [datefrom] <= ? AND ([dateto] >= ? OR [dateto] IS NULL) "
-                              "ORDER BY [empid], [datefrom]"_s,
-                              {today, today}, [&](const CReportRow& q) {
+    if (jobTitles) {
+        CReportView::RunQuery(u"SELECT [e-jobs].[empid], [e-jobs].[position] FROM [e-jobs] WHERE "_s
+                                  + CurrentJobCondition(u"[e-jobs]"_s) + u" ORDER BY [e-jobs].[empid], [e-jobs].[datefrom]"_s,
+                              CurrentJobValues(options.today), [&](const CReportRow& q) {
                                   const long id = long(q.Int(0));
                                   if (!titles.contains(id))
                                       titles.insert(id, q.Text(1));
@@ -124,7 +136,7 @@ QStringList OrgPlusLines(const COrgPlusOptions& options)
     if (options.reportsTo)
         header << u"Reports To"_s;
     header << u"Name"_s;
-    if (options.jobTitles)
+    if (jobTitles)
         header << u"Post"_s;
     lines << header.join(u',');
 
@@ -139,7 +151,7 @@ QStringList OrgPlusLines(const COrgPlusOptions& options)
         if (options.reportsTo)
             fields << reportsTo;
         fields << OrgChartField(e.name, true);
-        if (options.jobTitles)
+        if (jobTitles)
             fields << (titles.contains(e.id) ? OrgChartField(titles.value(e.id), true) : QString());
         lines << fields.join(u',');
     };
@@ -246,24 +258,23 @@ std::optional<QStringList> PostOrgLines(const CPostOrgOptions& options)
     if (seniorKey.isNull())
         return std::nullopt;
 
-    // Current holders in [EmpID] order; the name only of those the user may see.
+    // Current holders in [EmpID] order; the name only of those the user may see, and none
+    // when the profile hides which post anyone holds.
     QHash<QString, QStringList> holders;
     if (options.names) {
-        const QString today = options.today.toString(u"yyyy-MM-dd"_s);
         CReportSql access;
-        const QString visible = OrgAccessCondition(access);
+        const QString visible = OrgChartJobsShown() ? OrgAccessCondition(access) : u"1 = 0"_s;
         QVariantList values = access.Values();
-        values << today << today;
-        CReportView::RunQuery(
-            u"SELECT [e-jobs].[position], CASE WHEN "_s + visible
-                + u" THEN 1 ELSE 0 END, [Employee].[FirstName], [Employee].[Surname] FROM [e-jobs], [Employee] "
-                  "WHERE [Employee].[EmpID] = [e-jobs].[EmpID] AND "_s
-                + kNotLeftCondition
-                + u" AND [e-jobs].[datefrom] <= ? AND ([e-jobs].[dateto] >= ? OR [e-jobs].[dateto] IS NULL) "
-                  "ORDER BY [e-jobs].[position], [e-jobs].[EmpID], [e-jobs].[datefrom]"_s,
-            values, [&](const CReportRow& q) {
-                holders[q.Text(0).toCaseFolded()] << (q.Int(1) != 0 ? OrgChartField(q.Text(2) + u' ' + q.Text(3), true) : QString());
-            });
+        values << CurrentJobValues(options.today);
+        CReportView::RunQuery(u"SELECT [e-jobs].[position], CASE WHEN "_s + visible
+                                  + u" THEN 1 ELSE 0 END, [Employee].[FirstName], [Employee].[Surname] FROM [e-jobs], [Employee] "
+                                    "WHERE [Employee].[EmpID] = [e-jobs].[EmpID] AND "_s
+                                  + kNotLeftCondition + u" AND "_s + CurrentJobCondition(u"[e-jobs]"_s)
+                                  + u" ORDER BY [e-jobs].[position], [e-jobs].[EmpID], [e-jobs].[datefrom]"_s,
+                              values, [&](const CReportRow& q) {
+                                  holders[q.Text(0).toCaseFolded()]
+                                      << (q.Int(1) != 0 ? OrgChartField(q.Text(2) + u' ' + q.Text(3), true) : QString());
+                              });
     }
 
     QStringList lines{u"Post ID,Reports To ID,Post,Employee"_s, u"0,,Company,"_s + OrgChartField(options.companyName, false)};
@@ -283,7 +294,7 @@ std::optional<QStringList> PostOrgLines(const CPostOrgOptions& options)
         if (!start && !post.reportsTo.trimmed().isEmpty())
             reportsTo = firstRow.contains(post.reportsTo) ? QString::number(firstRow.value(post.reportsTo)) : QString();
         const QStringList names = holders.value(post.key.toCaseFolded());
-        const qint64 rows = post.number * post.shares;
+        const qint64 rows = PostPlaces(post.number, post.shares);
         for (qint64 i = 0; i < rows; ++i) {
             ++rowId;
             if (!firstRow.contains(post.key))

@@ -2,6 +2,7 @@
 
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
+#include "reportengine/ReportPieces.h"
 
 #include <QHash>
 #include <QLineEdit>
@@ -10,9 +11,6 @@ using namespace ReportCell;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The jobs held today: begun on or before today and not ended before it.
-const QString kPostCurrentJob = u"[e-jobs].[datefrom] <= ? AND ([e-jobs].[dateto] >= ? OR [e-jobs].[dateto] IS NULL)"_s;
 
 // The echo lines both post reports share.
 void PostReportEcho(CReportTable& table, const QDate& today, bool inactive)
@@ -87,11 +85,11 @@ void CRepPost::WriteReport(CReportTable& table)
     sql.And(kNotLeftCondition);
     if (!inactive)
         sql.And(u"[v-position].[inuse] = TRUE"_s);
-    const QString today = Today().toString(u"yyyy-MM-dd"_s);
     if (history)
-        sql.And(u"([e-jobs].[datefrom] >= ? OR [e-jobs].[dateto] IS NULL)"_s, {ReportStartBound(m_strStartDate)});
+        sql.And(u"([e-jobs].[datefrom] >= ? OR "_s + NoEndDateCondition(u"[e-jobs].[dateto]"_s) + u')',
+                {ReportStartBound(m_strStartDate)});
     else
-        sql.And(kPostCurrentJob, {today, today});
+        AndCurrentJob(sql, u"[e-jobs]"_s, Today());
     sql.Access();
     QString previous;
     bool first = true;
@@ -133,11 +131,10 @@ void CRepPostSummary::WriteReport(CReportTable& table)
 
     // The staff of every post in one grouped count: today's jobs of employees who have not
     // left and whom the user may see.
-    const QString today = Today().toString(u"yyyy-MM-dd"_s);
     CReportSql staffSql;
     staffSql.And(u"[Employee].[EmpID] = [e-jobs].[EmpID]"_s);
     staffSql.And(kNotLeftCondition);
-    staffSql.And(kPostCurrentJob, {today, today});
+    AndCurrentJob(staffSql, u"[e-jobs]"_s, Today());
     staffSql.Access();
     QHash<QString, qint64> staff; // by folded key: posts and jobs match as the database compares
     RunQuery(u"SELECT [e-jobs].[position], COUNT(*) FROM [e-jobs], [Employee]"_s + staffSql.Where()
@@ -150,10 +147,8 @@ void CRepPostSummary::WriteReport(CReportTable& table)
                  const qint64 number = q.Int(1);
                  const qint64 shares = q.Int(2);
                  const qint64 count = staff.value(q.Text(0).toCaseFolded());
-                 // A job share has number x shares places, as the post organisation chart fills them.
-                 const qint64 places = shares > 1 ? number * shares : number;
                  CReportLine line = table.Line();
-                 line.Text(q, 0).Number(number).Number(shares).Number(count).Number(places - count);
+                 line.Text(q, 0).Number(number).Number(shares).Number(count).Number(PostVacancies(number, shares, count));
                  if (inactive)
                      line.Cell(q.Int(3) != 0 ? u"Yes" : u"No");
              });

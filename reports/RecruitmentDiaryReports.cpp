@@ -231,8 +231,9 @@ void CVXRepApplicantActionDiary::WriteReport(CReportTable& table)
 {
     CVXApplicantActionArray actions;
     CVXDatabase::LoadApplicantActions(m_filter, actions);
+    const QString company = CleanReportLine(CReportHost::Get().CompanyName());
     WriteDiaryRows(*this, table,
-                   u"#T#"_s + CReportHost::Get().CompanyName() + u"\n#T#Recruitment Action Diary Dates Until - "_s
+                   u"#T#"_s + company + u"\n#T#Recruitment Action Diary Dates Until - "_s
                        + DiaryDate(m_filter.ActionDateTo),
                    u"#C#"_s + ReportCell::Captions({{u"Action Date"_s, 12}, {u"Action"_s, 41}, {u"Vacancy"_s, 19}, {u"Applicant"_s, 47},
                                                     {u"Owner"_s, 17}}),
@@ -299,7 +300,8 @@ void CVXRepMailMergeQueue::WriteReport(CReportTable& table)
 {
     CVXApplicantActionArray actions;
     CVXDatabase::LoadApplicantActions(m_filter, actions);
-    WriteDiaryRows(*this, table, u"#T#"_s + CReportHost::Get().CompanyName() + u"\n#T#Recruitment Mail Merge Letters"_s,
+    const QString company = CleanReportLine(CReportHost::Get().CompanyName());
+    WriteDiaryRows(*this, table, u"#T#"_s + company + u"\n#T#Recruitment Mail Merge Letters"_s,
                    u"#C#Template                                              ,Vacancy                   ,"
                    "Applicant                                             ,Owner                     ,"_s,
                    actions, false);

@@ -43,7 +43,8 @@ void CRepTurnover::WriteReport(CReportTable& table)
     // employees the user may see: the counts name no one, but must not tell about others.
     CReportSql population;
     population.And(QStringLiteral("[DateEmploy] < ?"), {end});
-    population.And(QStringLiteral("([Left] = FALSE OR [DateLeft] >= ?)"), {start});
+    // A leaver flag never set is no leaver, as every other report counts it.
+    population.And(u'(' + kNotLeftCondition + QStringLiteral(" OR [DateLeft] >= ?)"), {start});
     population.Access();
     // One row per group with the leavers and the whole population side by side, so the
     // reading depends on no order of condition groups.

@@ -342,24 +342,32 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
     if (vacancies.isEmpty())
         return;
 
+    // A vacancy whose applicants applied for two posts has a block for each post: each
+    // block counts and lists the applicants of its own post.
+    const auto postBlock = [](const QString& ref, const QString& post) { return ref + u'\x1f' + post; };
     QHash<QString, VacancySummaryCounts> counts;
-    RunQuery(u"SELECT [Applicant].[VacancyRef], [Applicant].[Sex], [Applicant].[Disabled], COUNT([Applicant].[ApplicantID])"_s + from
-                 + u" GROUP BY [Applicant].[VacancyRef], [Applicant].[Sex], [Applicant].[Disabled] ORDER BY [Applicant].[VacancyRef]"_s,
+    RunQuery(u"SELECT [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[Sex], [Applicant].[Disabled], "
+             "COUNT([Applicant].[ApplicantID])"_s
+                 + from
+                 + u" GROUP BY [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[Sex], [Applicant].[Disabled] "
+                   "ORDER BY [Applicant].[VacancyRef], [Applicant].[Post]"_s,
              sql.Values(), [&](const CReportRow& q) {
-                 VacancySummaryCounts& c = counts[q.Text(0)];
-                 const long n = long(q.Int(3));
-                 (q.Bool(1) ? c.male : c.female) += n;
-                 (q.Bool(2) ? c.disabled : c.able) += n;
+                 VacancySummaryCounts& c = counts[postBlock(q.Text(0), q.Text(1))];
+                 const long n = long(q.Int(4));
+                 (q.Bool(2) ? c.male : c.female) += n;
+                 (q.Bool(3) ? c.disabled : c.able) += n;
              });
     QHash<QString, QList<VacancySummaryApplicant>> applicants;
     if (applicantSummary)
-        RunQuery(u"SELECT [Applicant].[VacancyRef], [Applicant].[ApplicantID], [Applicant].[Forename], [Applicant].[Surname], "
-                 "[Applicant].[EnquiryDate], (SELECT SUM([Applicant_Cost].[Cost]) FROM [Applicant_Cost] WHERE "
-                 "[Applicant_Cost].[ApplicantID] = [Applicant].[ApplicantID])"_s
-                     + from + u" ORDER BY [Applicant].[VacancyRef], [Applicant].[ApplicantID]"_s,
-                 sql.Values(), [&](const CReportRow& q) {
-                     applicants[q.Text(0)].append({q.Int(1), q.Text(2), q.Text(3), q.Text(4), q.IsEmpty(5) ? 0.0 : q.Double(5)});
-                 });
+        RunQuery(
+            u"SELECT [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[ApplicantID], [Applicant].[Forename], "
+            "[Applicant].[Surname], [Applicant].[EnquiryDate], (SELECT SUM([Applicant_Cost].[Cost]) FROM [Applicant_Cost] WHERE "
+            "[Applicant_Cost].[ApplicantID] = [Applicant].[ApplicantID])"_s
+                + from + u" ORDER BY [Applicant].[VacancyRef], [Applicant].[Post], [Applicant].[ApplicantID]"_s,
+            sql.Values(), [&](const CReportRow& q) {
+                applicants[postBlock(q.Text(0), q.Text(1))].append(
+                    {q.Int(2), q.Text(3), q.Text(4), q.Text(5), q.IsEmpty(6) ? 0.0 : q.Double(6)});
+            });
     // Of every applicant and cost of the chosen vacancies, whatever the criteria.
     QHash<QString, QStringList> sources;
     RunQuery(u"SELECT [VacancyRef], COALESCE([Source], '') FROM [Applicant] WHERE [VacancyRef]"_s + chosen
@@ -384,8 +392,10 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
         const QStringList& v = vacancies[n];
         const QString& ref = v[0];
         page.Break(7 * F + B, heading, n == 0 ? 2 * B + 2 * T + C : B + 2 * T);
-        const double vacancyCost = vacancyCosts.value(ref);
-        const double applicantCost = applicantCosts.value(ref);
+        // The vacancy's costs are counted once, on its first block.
+        const bool firstOfVacancy = n == 0 || vacancies[n - 1][0] != ref;
+        const double vacancyCost = firstOfVacancy ? vacancyCosts.value(ref) : 0.0;
+        const double applicantCost = firstOfVacancy ? applicantCosts.value(ref) : 0.0;
         QString block = u"#S#Vacancy Summary\n\n"_s + z(u"Vacancy Ref : "_s, ref) + z(u"Post : "_s, v[1]) + u'\n'
                         + z(u"Status : "_s, v[2]) + u'\n' + z(u"Department : "_s, v[3]) + z(u"Location : "_s, v[4]) + u'\n'
                         + z(u"Creation Date : "_s, VacancyDate(v[5])) + z(u"Closing Date : "_s, VacancyDate(v[6]))
@@ -410,9 +420,7 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
         }
         page.Write(block, height);
 
-        // The first block of a vacancy takes its applicants; a further one of another post
-        // finds none left.
-        const VacancySummaryCounts c = counts.take(ref);
+        const VacancySummaryCounts c = counts.take(postBlock(ref, v[1]));
         if (equalOpps) {
             page.NewPage(heading, B + 2 * T);
             page.Write(u"#S#Equal Opportunities Summary\n\n\n#Z#MALE : |"_s + VacancyShare(c.male, c.male + c.female) + u"%|FEMALE : |"_s
@@ -421,7 +429,7 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
                            + VacancyShare(c.able, c.disabled + c.able) + u"%|\n\n#Z#Origin |%|||||\n\n"_s,
                        3 * C + 6 * B);
             // Shares of every applicant of the vacancy, so that they add up to 100.
-            const QList<std::pair<QString, long>> rows = origins.take(ref);
+            const QList<std::pair<QString, long>> rows = origins.value(ref);
             long base = 0, blank = 0;
             for (const auto& [origin, count] : rows) {
                 base += count;
@@ -442,7 +450,7 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
                 page.NewPage(heading, B + 2 * T);
             page.Write(u"#S#Applicant Summary\n\n"_s + columns, 3 * C + 2 * C);
             double total = 0;
-            for (const VacancySummaryApplicant& a : applicants.take(ref)) {
+            for (const VacancySummaryApplicant& a : applicants.take(postBlock(ref, v[1]))) {
                 const QString enquiry = a.enquiry.isEmpty() ? u"N/A"_s : ReportDateEcho(a.enquiry);
                 page.Write(u"#L#"_s + QString::number(a.id) + u'|'
                                + (names ? VacancyCell(a.forename) + u'|' + VacancyCell(a.surname) + u'|' : QString()) + u'~'

@@ -255,3 +255,11 @@ bool CourseBookingShows(const CCourseDiaryCriteria& c, int booked, int minimum, 
         return false;
     return true;
 }
+
+void AndVisibleDelegateCosts(CReportSql& sql)
+{
+    CReportSql access;
+    access.Access();
+    if (!access.Where().isEmpty())
+        sql.And(u"([Employee].[empid] IS NULL OR ("_s + access.Where().mid(7) + u"))"_s, access.Values());
+}

@@ -58,3 +58,9 @@ CCourseConditions CoursePrefixConditions(const CCourseDiaryCriteria& criteria);
 QString CourseBookingStatus(int booked, int minimum, int maximum);
 // Whether the course booking report prints a course of `booked` scheduled places.
 bool CourseBookingShows(const CCourseDiaryCriteria& criteria, int booked, int minimum, int maximum);
+
+class CReportSql;
+// For a query of [DelegatePlace_Cost] LEFT JOIN [Employee]: only the delegate costs of
+// employees the signed-on user may see (a cost whose employee is no longer on file names
+// nobody and stays). Every report of delegate costs applies it, the details and the sums.
+void AndVisibleDelegateCosts(CReportSql& sql);

@@ -1,5 +1,7 @@
 #include "RepTrainingCostAnalysisSummary.h"
 
+#include "CourseReportCriteria.h"
+
 #include "framework/ColumnCaption.h"
 #include "reportengine/ReportCriteria.h"
 
@@ -77,14 +79,27 @@ void CRepTrainingCostAnalysisSummary::WriteReport(CReportTable& table)
     // missing code and an empty one are one group, printed with an empty code cell. An
     // open side of the range sets no limit, so undated costs count when neither date is
     // given.
-    CReportSql dates;
-    if (!m_strStartDate.isEmpty())
-        dates.And(u"[Date] >= ?"_s, {m_strStartDate.left(10)});
-    if (!m_strEndDate.isEmpty())
-        dates.And(u"[Date] <= ?"_s, {m_strEndDate.left(10)});
-    const QString columns = u"COALESCE([AnalysisCode1], '') AS [Code1], COALESCE([AnalysisCode2], '') AS [Code2], [Cost]"_s;
-    const QString costs = u"(SELECT "_s + columns + u" FROM [DiariedCourse_Cost]"_s + dates.Where() + u" UNION ALL SELECT "_s
-                          + columns + u" FROM [DelegatePlace_Cost]"_s + dates.Where() + u") AS [u]"_s;
+    // A delegate's cost counts only when the user may see the delegate, as in the cost
+    // detail report.
+    const auto dated = [this](const QString& table) {
+        CReportSql dates;
+        if (!m_strStartDate.isEmpty())
+            dates.And(table + u".[Date] >= ?"_s, {m_strStartDate.left(10)});
+        if (!m_strEndDate.isEmpty())
+            dates.And(table + u".[Date] <= ?"_s, {m_strEndDate.left(10)});
+        return dates;
+    };
+    const CReportSql courseCosts = dated(u"[DiariedCourse_Cost]"_s);
+    CReportSql delegateCosts = dated(u"[DelegatePlace_Cost]"_s);
+    AndVisibleDelegateCosts(delegateCosts);
+    const auto columns = [](const QString& table) {
+        return u"COALESCE("_s + table + u".[AnalysisCode1], '') AS [Code1], COALESCE("_s + table
+            + u".[AnalysisCode2], '') AS [Code2], "_s + table + u".[Cost]"_s;
+    };
+    const QString costs = u"(SELECT "_s + columns(u"[DiariedCourse_Cost]"_s) + u" FROM [DiariedCourse_Cost]"_s
+        + courseCosts.Where() + u" UNION ALL SELECT "_s + columns(u"[DelegatePlace_Cost]"_s)
+        + u" FROM [DelegatePlace_Cost] LEFT JOIN [Employee] ON [Employee].[empid] = [DelegatePlace_Cost].[EmployeeID]"_s
+        + delegateCosts.Where() + u") AS [u]"_s;
     const QString keys = breakdown ? u"[u].[Code1], [u].[Code2]"_s : byCode1 ? u"[u].[Code1]"_s : u"[u].[Code2]"_s;
     const QString select = breakdown ? u"[u].[Code1], [u].[Code2]"_s : byCode1 ? u"[u].[Code1], ''"_s : u"'', [u].[Code2]"_s;
 
@@ -99,7 +114,7 @@ void CRepTrainingCostAnalysisSummary::WriteReport(CReportTable& table)
         groupTotal = 0;
     };
     RunQuery(u"SELECT "_s + select + u", SUM([u].[Cost]) FROM "_s + costs + u" GROUP BY "_s + keys + u" ORDER BY "_s + keys,
-             dates.Values() + dates.Values(), [&](const CReportRow& q) {
+             courseCosts.Values() + delegateCosts.Values(), [&](const CReportRow& q) {
                  const QString key = q.Text(byCode1 ? 0 : 1);
                  const bool newGroup = !any || key != groupKey;
                  const double amount = q.Double(2);

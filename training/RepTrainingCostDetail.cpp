@@ -111,12 +111,9 @@ void CRepTrainingCostDetail::WriteReport(CReportTable& table)
              courses.values, [&courseCosts](const CReportRow& q) {
                  courseCosts[q.Int(0)].append({q.Text(1), q.Text(2), q.Text(3), q.Double(4), 0, QString()});
              });
-    CReportSql access;
-    access.Access();
     CReportSql places;
     places.And(u"[DelegatePlace_Cost].DiariedCourseID"_s + chosen, courses.values);
-    if (!access.Where().isEmpty())
-        places.And(u"([Employee].[empid] IS NULL OR ("_s + access.Where().mid(7) + u"))"_s, access.Values());
+    AndVisibleDelegateCosts(places);
     RunQuery(u"SELECT [DelegatePlace_Cost].DiariedCourseID, [DelegatePlace_Cost].[Date], [DelegatePlace_Cost].[Description], "
              "[DelegatePlace_Cost].[CostType], [DelegatePlace_Cost].[Cost], [DelegatePlace_Cost].EmployeeID, "
              "[Employee].[Surname], [Employee].[Firstname] FROM [DelegatePlace_Cost] LEFT JOIN [Employee] ON "

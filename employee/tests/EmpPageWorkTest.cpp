@@ -186,7 +186,8 @@ TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
     Exec(u"INSERT INTO [v-loc] ([LocCode], [InUse]) VALUES ('L1', TRUE), ('L2', TRUE)"_s);
     AddEmployee(7, u"Smith"_s, u"John"_s,
                 {{u"dateemploy"_s, u"2020-01-06"_s}, {u"SecLevel"_s, 5}, {u"DeptCode"_s, u"D9"_s}, {u"LocCode"_s, u"L1"_s}, {u"holdays"_s, 25}});
-    AddEmployee(8, u"Boss"_s, u"Big"_s, {{u"left"_s, true}});
+    AddEmployee(8, u"Boss"_s, u"Big"_s, {{u"left"_s, true}, {u"SecLevel"_s, 5}, {u"LocCode"_s, u"L1"_s}});
+    AddEmployee(9, u"Hidden"_s, u"Hal"_s, {{u"SecLevel"_s, 5}, {u"LocCode"_s, u"L2"_s}});
     AddJob(7, u"2020-01-06"_s, Null(), u"CLERK"_s);
     AddPay(7, u"2020-01-06"_s, Null(), 1234.5);
     auto doc = OpenDocument(7);
@@ -212,6 +213,9 @@ TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
     EXPECT_FALSE(page.UpdateData(true));
     Type(page, CEmpPage4::IDC_REPORTS_TO, u"99"_s);
     EXPECT_FALSE(page.UpdateData(true));
+    // A manager the user may not see is named by the number alone.
+    Type(page, CEmpPage4::IDC_REPORTS_TO, u"9"_s);
+    EXPECT_EQ(page.GetDlgItem(CEmpPage4::IDC_REPORTS_TO)->toolTip(), u"9"_s);
     Type(page, CEmpPage4::IDC_REPORTS_TO, u"8"_s);
     EXPECT_EQ(page.GetDlgItem(CEmpPage4::IDC_REPORTS_TO)->toolTip(), u"Boss, Big"_s);
     messages.Answer(IDNO);

@@ -541,8 +541,44 @@ TEST_P(HolidayCardTest, ASpecialProfilePrintsEachYearStartingInTheRange)
     profiles->setCurrentIndex(profiles->findText(u"Birthday"_s));
     CCardDC dc;
     EXPECT_EQ(PrintReport(report, dc), 2) << "both years start within a year back";
-    for (int page = 0; page < 2; ++page)
-        EXPECT_TRUE(dc.TextsOf(page).contains(u"Holiday Profile: Birthday, Holiday Year: B1"_s)) << page;
+    // Each card its own year, with that year's figures and holidays.
+    EXPECT_TRUE(dc.TextsOf(0).contains(u"Holiday Profile: Birthday, Holiday Year: B1"_s));
+    EXPECT_TRUE(dc.TextsOf(1).contains(u"Holiday Profile: Birthday, Holiday Year: B2"_s));
+    EXPECT_FALSE(dc.TextsOf(0).contains(Date(-10))) << "B2's holiday is not on B1's card";
+    EXPECT_TRUE(dc.TextsOf(1).contains(Date(-10)));
+    for (const QString& figure : {u"1.00"_s, u"0.00"_s})
+        EXPECT_TRUE(dc.TextsOf(0).contains(figure)) << figure.toStdString();
+    for (const QString& figure : {u"2.00"_s, u"1.00"_s})
+        EXPECT_TRUE(dc.TextsOf(1).contains(figure)) << figure.toStdString();
+}
+
+TEST_P(HolidayCardTest, TheCardCountsOnlyItsOwnProfilesHolidays)
+{
+    // Another profile numbers a year the same way, and Brown has holidays in it.
+    AddThreeHolidays();
+    AddEmpYear(1, u"Any Date"_s, u"THIS"_s, true, 10, 0, Day(-100), Day(264));
+    AddHoliday(1, u"Any Date"_s, u"THIS"_s, Day(-60), Day(-56), 5);
+    CRepHol::OpenHolidayCard(1);
+    CRepHol* card = CRepHol::FindHolidayCard(1);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->ProfileCombo()->currentText(), u"STD"_s);
+    EXPECT_EQ(Text(*card, CRepHol::IDC_TAKEN), u"3.5"_s);
+    EXPECT_EQ(Text(*card, CRepHol::IDC_REMAINING), u"23.5"_s);
+    EXPECT_EQ(card->List()->GetItemCount(), 3);
+    // The printed card and the report agree with it.
+    CCardDC printed;
+    CPrintInfo info;
+    info.m_rectDraw.right = 8000;
+    card->PrintCard(&printed, &info);
+    EXPECT_TRUE(printed.TextsOf(0).contains(u"3.50"_s));
+    EXPECT_FALSE(printed.TextsOf(0).contains(u"8.50"_s));
+    TestCardReport report;
+    report.OnInitialUpdate();
+    auto* profiles = report.ProfileCombo();
+    profiles->setCurrentIndex(profiles->findText(u"STD"_s));
+    CCardDC dc;
+    EXPECT_EQ(PrintReport(report, dc), 1);
+    EXPECT_TRUE(dc.TextsOf(0).contains(u"3.50"_s));
 }
 
 KESTRO_ALL_BACKENDS(HolidayCardTest);

@@ -600,6 +600,30 @@ TEST_F(ReportView, ExportToAPlaceThatCannotBeWrittenSaysSo)
     EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden).size(), 1);
 }
 
+TEST_F(ReportView, AnExportReplacesALinkAtItsPathAndIsTheUsersAlone)
+{
+    // The chosen path is a link to another file: the export takes the link's place and
+    // leaves the file it pointed to as it was.
+    const QString decoy = Path(u"decoy.txt"_s);
+    {
+        QFile file(decoy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
+    const QString path = Path(u"out.txt"_s);
+    ASSERT_TRUE(QFile::link(decoy, path));
+    CRepSample view(2);
+    ScriptedMessages messages;
+    ASSERT_TRUE(view.ExportTo(path, CExportOptions()));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_FALSE(QFileInfo(path).isSymLink());
+    EXPECT_EQ(Read(decoy), QByteArray("keep"));
+    EXPECT_EQ(Read(path), ExpectedSampleExport(false, true, '\t'));
+    EXPECT_EQ(Mode(path), 0600);
+    // Nothing else is left beside it.
+    EXPECT_EQ(QDir(m_dir.path()).entryList({u".export-*"_s}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
 TEST_F(ReportView, AnExportWhoseReportCannotBeWrittenStopsAfterTheWritersMessage)
 {
     QFile(m_host.privateDir).open(QIODevice::WriteOnly); // a file where the directory should be

@@ -102,6 +102,9 @@ TEST(ReportFormat, ValuesAreCleanedOfWhatWouldSplitOrHideACell)
         {u"Sales|Dept"_s, u"Sales Dept"_s, u"Sales|Dept"_s},
         {u"Smith\n#T#Forged"_s, u"Smith #T#Forged"_s, u"Smith #T#Forged"_s},
         {u"a\r\nb\rc\n\rd"_s, u"a b c  d"_s, u"a b c  d"_s},
+        // Whatever else ends a line or a page: a form feed opening a line would end the page.
+        {u"\f#L#x|y|"_s, u" #L#x y "_s, u" #L#x|y|"_s},
+        {u"a\vb\u0085c\u2028d\u2029e"_s, u"a b c d e"_s, u"a b c d e"_s},
         {mark + u"Ann"_s, u" Ann"_s, mark + u"Ann"_s},
         {u"A"_s + mark + u"nn"_s, u"A"_s + mark + u"nn"_s, u"A"_s + mark + u"nn"_s},
         {u"\u0141ukasz ~^<>,"_s, u"\u0141ukasz ~^<>,"_s, u"\u0141ukasz ~^<>,"_s},

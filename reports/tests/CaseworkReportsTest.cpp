@@ -6,10 +6,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A later case of the same employee: the number and name cells carry the repeat marker.
-QString CaseworkRepeat(const QString& id, const QString& name, const QString& cells)
+// A later case of the same employee: the number and name cells are blank.
+QString CaseworkRepeat(const QString& cells)
 {
-    return kRepeat + id + u'|' + kRepeat + name + u'|' + cells;
+    return u"||"_s + cells;
 }
 
 } // namespace
@@ -62,8 +62,12 @@ protected:
 
 TEST_P(CaseworkReportsTest, DisciplinaryListsEachCaseUnderItsEmployee)
 {
-    const QStringList ash{u"~1|Ash,Ann|10/01/2024|Warning||Yes|"_s, u"^Problem Description:||||||"_s, u"|^Late|"_s, u"|^|"_s,
-                          u"|^Again|"_s, CaseworkRepeat(u"~1"_s, u"Ash,Ann"_s, u"01/02/2024|Final|10/02/2024|No|"_s)};
+    const QStringList ash{u"~1|Ash,Ann|10/01/2024|Warning||Yes|"_s,
+                          u"^Problem Description:||||||"_s,
+                          u"|^Late|"_s,
+                          u"|^|"_s,
+                          u"|^Again|"_s,
+                          CaseworkRepeat(u"01/02/2024|Final|10/02/2024|No|"_s)};
     RunCases<CRepDisciplinary>({
         {"without leavers: Bell and Dunn left", [](CRepDisciplinary& v) { Range(v); },
          ash + QStringList{u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s, u"~5|Eve,Ann|03/02/2024|Oral||No|"_s}},
@@ -81,6 +85,25 @@ TEST_P(CaseworkReportsTest, DisciplinaryListsEachCaseUnderItsEmployee)
          },
          {u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s}},
     });
+}
+
+TEST_P(CaseworkReportsTest, ALaterCaseOfTheSameEmployeeIsExportedWithoutNumberAndName)
+{
+    Exec(u"INSERT INTO [e-griev] ([empid], [grdate], [ToBeActionedBy], [closed]) VALUES (1, '2024-03-05', 'Boss', ?)"_s, {true});
+    CRepDisciplinary discipline;
+    discipline.OnInitialUpdate();
+    Range(discipline);
+    EXPECT_EQ(Exported(discipline).filter(u"/2024|"_s),
+              (QStringList{u"1|Ash,Ann|10/01/2024|Warning||Yes"_s, u"||01/02/2024|Final|10/02/2024|No"_s,
+                           u"3|Cole,Ann|31/03/2024|Oral||Yes"_s, u"5|Eve,Ann|03/02/2024|Oral||No"_s}));
+    CRepGrievance grievance;
+    grievance.OnInitialUpdate();
+    Range(grievance);
+    ASSERT_TRUE(Preview(grievance));
+    EXPECT_EQ(Lines(grievance).filter(u"/2024|"_s),
+              (QStringList{u"~1|Ash,Ann|01/03/2024|No|HR||"_s, u"||05/03/2024|Yes|Boss||"_s}));
+    EXPECT_EQ(Exported(grievance).filter(u"/2024|"_s),
+              (QStringList{u"1|Ash,Ann|01/03/2024|No|HR|"_s, u"||05/03/2024|Yes|Boss|"_s}));
 }
 
 TEST_P(CaseworkReportsTest, GrievanceBreaksLongTextsIntoPieces)

@@ -279,13 +279,13 @@ TEST_P(EmployeeReportsTest, EachSectionPrintsTheRecord)
         {ESection::Holidays, 1,
          Heading("Holidays")
              + QStringList{u"#Z#Profile:|STD|Year:|2024|"_s, u"#Z#Entitlement:|~25.00|Carried From Last Year:|~2.50|"_s,
-                           u"#Z#Start Date:|01/01/2024|End Date:|31/12/2024|"_s, u"Year note"_s, QString(),
+                           u"#Z#Start Date:|01/01/2024|End Date:|31/12/2024|"_s, u"#L#^Year note|"_s, QString(),
                            u"#C#Start Date           ,End Date          ,Taken            ,"_s,
-                           u"#L#01/02/2024|02/02/2024|~2.00|"_s, u"Ski"_s, QString(), u"#Z#Profile:|Any Date|Year:|1|"_s,
+                           u"#L#01/02/2024|02/02/2024|~2.00|"_s, u"#L#^Ski|"_s, QString(), u"#Z#Profile:|Any Date|Year:|1|"_s,
                            u"#Z#Entitlement:|~20.00|Carried From Last Year:|~0.00|"_s,
                            u"#Z#Start Date:|01/01/2023|End Date:|31/12/2023|"_s, QString(),
-                           u"#C#Start Date           ,End Date          ,Taken            ,"_s, u"No holidays taken this year."_s,
-                           QString()}},
+                           u"#C#Start Date           ,End Date          ,Taken            ,"_s,
+                           u"#L#^No holidays taken this year.|"_s, QString()}},
         {ESection::Documents, 1,
          Heading("Documents")
              + QStringList{u"#C#Description                                                      ,Type                                                    ,"_s,
@@ -300,6 +300,81 @@ TEST_P(EmployeeReportsTest, EachSectionPrintsTheRecord)
         ASSERT_TRUE(Preview(view));
         EXPECT_EQ(Body(view), c.lines) << int(c.section) << " " << c.empId << "\n" << view.GetReportText().toStdString();
     }
+}
+
+TEST_P(EmployeeReportsTest, UserTextInTheHolidaysSectionNeverForgesALine)
+{
+    // Texts that would pass for a caption, a data row, a title or a page end.
+    Exec(u"UPDATE [e-holyear] SET [Notes] = ? WHERE [empid] = 1 AND [Profile] = 'STD'"_s,
+         {u"#C#Forged caption,\n#T#FORGED\r\n\f#L#x|y|\u2028#S#S"_s});
+    Exec(u"UPDATE [e-hols] SET [Nar] = ? WHERE [empid] = 1"_s, {u"#L#a|b|"_s});
+    Exec(u"INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
+         "VALUES (1, 'STD', '2024', '2024-03-01', '2024-03-01', 1, ?), (1, 'STD', '2024', '2024-04-01', '2024-04-01', 1, ?)"_s,
+         {u"\fPage end"_s, u"Skiing in the Alps"_s});
+    ViewParams().SetRecordId(1);
+    CRepEmployee view;
+    view.OnInitialUpdate();
+    ShowOnly(view, ESection::Holidays);
+    view.CheckDlgButton(CRepEmployee::SectionBox(ESection::Documents), 1);
+    ASSERT_TRUE(Preview(view));
+    const QString text = view.GetReportText();
+    // Every line the user typed is one cell of a data line; no other line was made.
+    QStringList titles, captions;
+    for (const QString& line : text.split(u'\n')) {
+        EXPECT_FALSE(line.contains(u'\f')) << line.toStdString();
+        if (line.startsWith(u"#T#"))
+            titles << line;
+        if (line.startsWith(u"#C#Forged"))
+            captions << line;
+    }
+    EXPECT_EQ(titles.filter(u"FORGED"_s), QStringList{});
+    EXPECT_EQ(captions, QStringList{});
+    EXPECT_EQ(view.m_nMaxPage, 1) << "nothing ends the page: it all fits on one";
+    // The page draws every line, the first year's notes too (no heading is in force yet).
+    {
+        CRecordingDC dc;
+        CPrintInfo info;
+        info.m_rectDraw.right = 10000;
+        info.m_rectDraw.bottom = -10000;
+        info.m_nCurPage = 1;
+        view.PrintPage(&dc, &info);
+        const QStringList drawn = dc.TextsOf(0);
+        for (const QString& shown : {u"#C#Forged caption,"_s, u"#T#FORGED"_s, u"Skiing in the Alps"_s, u" Page end"_s,
+                                     u"No holidays taken this year."_s, u"Contract"_s})
+            EXPECT_TRUE(drawn.contains(shown)) << shown.toStdString() << "\n" << drawn.join(u'|').toStdString();
+    }
+    EXPECT_TRUE(text.contains(u"#S#Documents"_s)) << "the section after the holidays is written";
+    EXPECT_TRUE(text.contains(u"\n#L#^#L#a b |\n"_s)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\n#L#^ Page end|\n"_s)) << text.toStdString();
+
+    // The export holds every line the report shows.
+    const QStringList exported = Exported(view);
+    for (const QString& shown : {u"Skiing in the Alps"_s, u"#L#a b"_s, u"No holidays taken this year."_s, u"Page end"_s})
+        EXPECT_TRUE(exported.filter(shown).size() == 1) << shown.toStdString() << "\n" << exported.join(u'\n').toStdString();
+    EXPECT_EQ(exported.filter(u"FORGED"_s).size(), 1);
+    EXPECT_FALSE(exported.contains(u"x|y"_s));
+}
+
+TEST_P(EmployeeReportsTest, AManagerTheUserMayNotSeeIsShownByNumberOnly)
+{
+    SetEmployee(1, u"[ReportsTo] = 4"_s, {}); // Dunn, of department D2
+    const auto workLine = [this] {
+        ViewParams().SetRecordId(1);
+        CRepEmployee view;
+        view.OnInitialUpdate();
+        ShowOnly(view, ESection::Work);
+        EXPECT_TRUE(Preview(view));
+        const QStringList lines = view.GetReportText().split(u'\n').filter(u"Reports To"_s);
+        const QStringList exported = Exported(view).filter(u"Reports To"_s);
+        EXPECT_EQ(exported.size(), 1);
+        return std::make_pair(lines.value(0), exported.value(0));
+    };
+    EXPECT_EQ(
+        workLine(),
+        std::make_pair(u"#Z#Employment Type|Full|Reports To|4 - Ann Dunn|"_s, u"Employment Type|Full|Reports To|4 - Ann Dunn"_s));
+    AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    EXPECT_EQ(workLine(), std::make_pair(u"#Z#Employment Type|Full|Reports To|4|"_s, u"Employment Type|Full|Reports To|4"_s));
 }
 
 TEST_P(EmployeeReportsTest, TheDriverWritesEachChosenEmployeeOnPagesOfItsOwn)

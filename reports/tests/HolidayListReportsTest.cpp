@@ -156,6 +156,7 @@ TEST_P(HolidayListReportsTest, ByEmployeeGroupsWithSubTotals)
                            u"#O#|||||<0.50|"_s};
     const QStringList ash6{u"#L#~6|Ash,Ann|Fitter|02/03/2024|02/03/2024|~1.00|"_s, u"#O#|||||<1.00|"_s};
     const QStringList bell{u"#L#~2|Bell,Ann||04/03/2024|04/03/2024|~1.00|"_s, u"#O#|||||<1.00|"_s};
+    const QStringList dunn{u"#L#~4|Dunn,Ann||04/03/2024|04/03/2024|~1.00|"_s, u"#O#|||||<1.00|"_s};
     struct Case {
         const char* name;
         std::function<void(CRepHolidayListEmployee&)> form;
@@ -163,13 +164,14 @@ TEST_P(HolidayListReportsTest, ByEmployeeGroupsWithSubTotals)
     };
     const auto range = [](CRepHolidayListEmployee& v) { Range(v, u"01/03/2024"_s, u"12/03/2024"_s); };
     const std::vector<Case> cases{
-        {"by id: current post only, no ended employee", range, ash + cole + ash6 + QStringList{u"#O#||||Grand Total|>6.00|"_s}},
+        {"by id: current post only; every job ended, an empty post", range,
+         ash + cole + dunn + ash6 + QStringList{u"#O#||||Grand Total|>7.00|"_s}},
         {"with leavers: no job, an empty post",
          [&](CRepHolidayListEmployee& v) {
              range(v);
              v.CheckDlgButton(CRepHolidayListEmployee::IDC_EMP_LEAVERS, 1);
          },
-         ash + bell + cole + ash6 + QStringList{u"#O#||||Grand Total|>7.00|"_s}},
+         ash + bell + cole + dunn + ash6 + QStringList{u"#O#||||Grand Total|>8.00|"_s}},
         {"by name: the same name interleaved by date",
          [&](CRepHolidayListEmployee& v) {
              range(v);
@@ -180,7 +182,8 @@ TEST_P(HolidayListReportsTest, ByEmployeeGroupsWithSubTotals)
           u"#L#Ash,Ann|~1|Clerk|12/03/2024|14/03/2024|~1.50|"_s, u"#O#|||||<1.50|"_s,
           u"#L#Cole,Ann|~3|Porter|04/03/2024|04/03/2024|~0.50|"_s,
           u"#L#"_s + kRepeat + u"Cole,Ann|"_s + kRepeat + u"~3|"_s + kRepeat + u"Porter|09/03/2024|10/03/2024|~0.00|"_s,
-          u"#O#|||||<0.50|"_s, u"#O#||||Grand Total|>6.00|"_s}},
+          u"#O#|||||<0.50|"_s, u"#L#Dunn,Ann|~4||04/03/2024|04/03/2024|~1.00|"_s, u"#O#|||||<1.00|"_s,
+          u"#O#||||Grand Total|>7.00|"_s}},
         {"only days of nothing: no grand total",
          [](CRepHolidayListEmployee& v) { Range(v, u"09/03/2024"_s, u"10/03/2024"_s); },
          {u"#L#~3|Cole,Ann|Porter|09/03/2024|10/03/2024|~0.00|"_s, u"#O#|||||<0.00|"_s}},
@@ -237,7 +240,46 @@ TEST_P(HolidayListReportsTest, ByEmployeeHeaderExportAndARestrictedUser)
     EXPECT_EQ(Lines(view),
               (QStringList{u"~1|Ash,Ann|Clerk|01/03/2024|05/03/2024|~3.00|"_s,
                            kRepeat + u"~1|"_s + kRepeat + u"Ash,Ann|"_s + kRepeat + u"Clerk|12/03/2024|14/03/2024|~1.50|"_s,
-                           u"~6|Ash,Ann|Fitter|02/03/2024|02/03/2024|~1.00|"_s}));
+                           u"~4|Dunn,Ann||04/03/2024|04/03/2024|~1.00|"_s, u"~6|Ash,Ann|Fitter|02/03/2024|02/03/2024|~1.00|"_s}));
+}
+
+TEST_P(HolidayListReportsTest, ByEmployeeListsEveryHolidayOnceWhateverTheJobs)
+{
+    // Eve's fixed-term job ends next year; Fox holds two open jobs, the later begun last;
+    // Gray left, her job ended with her.
+    AddEmployee(7, u"Eve"_s);
+    AddEmployee(8, u"Fox"_s);
+    AddEmployee(9, u"Gray"_s, u"D1"_s, u"L1"_s, true);
+    AddJob(7, "2023-07-01", u"2025-06-30"_s, u"Temp"_s);
+    AddJob(8, "2020-01-01", Null(), u"Cook"_s);
+    AddJob(8, "2022-01-01", u"1899-12-30"_s, u"Baker"_s);
+    AddJob(9, "2020-01-01", u"2024-03-08"_s, u"Guard"_s);
+    AddHoliday(7, "2024-03-05", "2024-03-05", 1);
+    AddHoliday(8, "2024-03-06", "2024-03-07", 2);
+    AddHoliday(9, "2024-03-04", "2024-03-04", 1);
+    const auto run = [this](bool leavers) {
+        CRepHolidayListEmployee view;
+        view.OnInitialUpdate();
+        Range(view, u"04/03/2024"_s, u"12/03/2024"_s);
+        Choose(view, CReportView::IDC_DEPT, u"D1"_s);
+        view.CheckDlgButton(CRepHolidayListEmployee::IDC_EMP_LEAVERS, leavers ? 1 : 0);
+        EXPECT_TRUE(Preview(view));
+        return Lines(view);
+    };
+    const QString ash = u"~1|Ash,Ann|Clerk|12/03/2024|14/03/2024|~1.50|"_s;
+    const QString eve = u"~7|Eve,Ann|Temp|05/03/2024|05/03/2024|~1.00|"_s;
+    const QString fox = u"~8|Fox,Ann|Baker|06/03/2024|07/03/2024|~2.00|"_s;
+    EXPECT_EQ(run(false), (QStringList{ash, eve, fox}));
+    // Leavers: Bell never had a job, Gray's has ended: both with an empty post.
+    EXPECT_EQ(run(true),
+              (QStringList{ash, u"~2|Bell,Ann||04/03/2024|04/03/2024|~1.00|"_s, eve, fox,
+                           u"~9|Gray,Ann||04/03/2024|04/03/2024|~1.00|"_s}));
+    // Holiday List by Date lists the same holidays once each.
+    CRepHolidayListDate byDate;
+    byDate.OnInitialUpdate();
+    Range(byDate, u"06/03/2024"_s, u"06/03/2024"_s);
+    ASSERT_TRUE(Preview(byDate));
+    EXPECT_EQ(Lines(byDate), QStringList{u"06/03/2024|~8|Fox,Ann|"_s});
 }
 
 KESTRO_ALL_BACKENDS(HolidayListReportsTest);

@@ -80,6 +80,22 @@ TEST_P(TurnoverReportTest, HeaderAndCompanyTotals)
     EXPECT_TRUE(dept.contains(u"\n\n#S#Company Totals\n"_s)) << dept.toStdString();
 }
 
+TEST_P(TurnoverReportTest, ALeaverFlagNeverSetCountsAsStaying)
+{
+    // Ash and Ives stayed; their flags hold NULL, as rows written by older versions do.
+    Exec(u"UPDATE [Employee] SET [left] = NULL WHERE [empid] IN (1, 9)"_s);
+    RunCases<CRepTurnover>({
+        {"company", nullptr, {u"~4|~5|~80.00|"_s}},
+        {"department",
+         [](CRepTurnover& v) { v.Click(CReportView::IDC_LEVEL_DEPT); },
+         {u"<<BLANK>>|1|1|100.00|"_s, u"D1 - Sales|2|3|66.67|"_s, u"D2 - Stores|1|0||"_s, u"D9 - |0|1|0.00|"_s,
+          u"~4|~5|~80.00|"_s}},
+    });
+    AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    RunCases<CRepTurnover>({{"company, D1 alone", nullptr, {u"~2|~3|~66.67|"_s}}});
+}
+
 TEST_P(TurnoverReportTest, ARestrictedUserCountsOnlyTheirEmployees)
 {
     AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
@@ -178,6 +194,49 @@ TEST_P(PostReportsTest, ARestrictedUserSeesAndCountsOnlyTheirHolders)
                          {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s,
                           u"Head's PA|Ash,Ann|01/01/2007||"_s}}});
     RunCases<CRepPostSummary>({{"Eve not counted", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~1|~1|"_s, u"Vacant|~2|~1|~0|~2|"_s}}});
+}
+
+TEST_P(PostReportsTest, EveryPostReportCountsTheSameCurrentJobsAndVacancies)
+{
+    // Bell's Vacant job ends on the stored "no date": it runs on. Cole's Clerk job starts
+    // tomorrow: not yet current anywhere. Head's PA is one post shared by two, both held.
+    Job(2, u"Vacant"_s, "2003-01-01", u"1899-12-30"_s);
+    const auto management = [this] {
+        CRepManagement view;
+        view.OnInitialUpdate();
+        view.Click(CRepManagement::IDC_SHOW_ONLY);
+        view.OnClearAll();
+        view.CheckDlgButton(CRepManagement::IDC_POST, 1);
+        EXPECT_TRUE(Preview(view));
+        return Lines(view);
+    };
+    RunCases<CRepPost>({
+        {"today's holders",
+         nullptr,
+         {u"Clerk|Ash,Ann|01/01/2004|15/03/2024|"_s, kRepeat + u"Clerk|Bell,Ann|01/01/2020||"_s,
+          u"Head's PA|Ash,Ann|01/01/2007||"_s, kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s, u"Vacant|Bell,Ann|01/01/2003||"_s}},
+        {"history since 2005: a job without an end is always listed",
+         [](CRepPost& v) {
+             v.CheckDlgButton(CRepPost::IDC_SHOW_HISTORY, 1);
+             v.SetDlgItemText(CReportView::IDC_START, u"01/01/2005"_s);
+         },
+         {u"Clerk|Bell,Ann|01/01/2020||"_s, kRepeat + u"Clerk|Cole,Ann|16/03/2024||"_s, u"Head's PA|Ash,Ann|01/01/2007||"_s,
+          kRepeat + u"Head's PA|Eve,Ann|01/01/2008||"_s, u"Vacant|Bell,Ann|01/01/2003||"_s}},
+    });
+    RunCases<CRepPostSummary>(
+        {{"posts in use", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~2|~0|"_s, u"Vacant|~2|~1|~1|~1|"_s}}});
+    // The management report counts leavers too (Dunn's Clerk job), by the same rules.
+    EXPECT_EQ(management(),
+              (QStringList{u"Clerk|~3|~1|~3|~0|Yes|"_s, u"Head's PA|~1|~2|~2|~0|Yes|"_s, u"Old|~1|~1|~1|~0|No|"_s,
+                           u"Vacant|~2|~1|~1|~1|Yes|"_s}));
+    // Limited to D1, Eve's share of Head's PA is a vacancy in both summaries.
+    AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    RunCases<CRepPostSummary>(
+        {{"D1 alone", nullptr, {u"Clerk|~3|~1|~2|~1|"_s, u"Head's PA|~1|~2|~1|~1|"_s, u"Vacant|~2|~1|~1|~1|"_s}}});
+    EXPECT_EQ(management(),
+              (QStringList{u"Clerk|~3|~1|~3|~0|Yes|"_s, u"Head's PA|~1|~2|~1|~1|Yes|"_s, u"Old|~1|~1|~1|~0|No|"_s,
+                           u"Vacant|~2|~1|~1|~1|Yes|"_s}));
 }
 
 KESTRO_ALL_BACKENDS(PostReportsTest);

@@ -5,6 +5,7 @@
 #include "reportengine/ExportFileDialog.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -181,6 +182,64 @@ TEST_P(OrgChartExportTest, TheWindowsWriteTheFileTheUserChose)
     posts.DoCommand(CRepPostOrg::IDC_EXPORT_RUN);
     EXPECT_EQ(read(), QByteArray("Post ID,Reports To ID,Post,Employee\r\n0,,Company,Kestro 100% Test Ltd\r\n1,0,\"Chief\",\r\n"));
     EXPECT_EQ(messages.Texts(), (QStringList{kOrgPlusDone, kNoSeniorPost, kPostOrgDone}));
+}
+
+TEST_P(OrgChartExportTest, WhatTheProfileHidesAndFormulaTextsAreNotExportedAsTheyAre)
+{
+    AddEmployee(1, u"Ash"_s);
+    AddEmployee(2, u"Bell"_s);
+    SetEmployee(1, u"[Firstname] = ?"_s, {u"=1+2"_s});
+    SetEmployee(2, u"[Firstname] = ?"_s, {u"+44"_s});
+    Post(u"Boss"_s, QVariant());
+    Post(u"@Clerk"_s, u"Boss"_s);
+    Job(1, u"@Clerk"_s, "2020-01-01", u"1899-12-30"_s); // the stored "no date": current
+    Job(2, u"Boss"_s, "2020-01-01");
+    // Formula-like names, titles and posts are written with an apostrophe first.
+    EXPECT_EQ(OrgPlusLines(Employees(false, true)),
+              (QStringList{u"Employee ID,Name,Post"_s, u"1,\"'=1+2 Ash\",\"'@Clerk\""_s, u"2,\"'+44 Bell\",\"Boss\""_s}));
+    EXPECT_EQ(PostOrgLines(Posts())->mid(2), (QStringList{u"1,0,\"Boss\",\"'+44 Bell\""_s, u"2,1,\"'@Clerk\",\"'=1+2 Ash\""_s}));
+    // A profile that hides the Job page: no titles, and no holder is named on the posts.
+    AddUser(u"RU"_s, 0, {{kAllCode, kAllCode}});
+    Exec(u"UPDATE [v-profile] SET [Job] = 1 WHERE [Profile] = 'PRU'"_s);
+    SignOn(u"RU"_s);
+    EXPECT_EQ(OrgPlusLines(Employees(false, true)),
+              (QStringList{u"Employee ID,Name"_s, u"1,\"'=1+2 Ash\""_s, u"2,\"'+44 Bell\""_s}));
+    EXPECT_EQ(PostOrgLines(Posts())->mid(2), (QStringList{u"1,0,\"Boss\","_s, u"2,1,\"'@Clerk\","_s}));
+}
+
+TEST_P(OrgChartExportTest, TheFileReplacesALinkAndIsTheUsersAlone)
+{
+    AddEmployee(1, u"Ash"_s);
+    // The chosen path is a link to another file: the link is replaced, its target untouched.
+    const QString target = m_host.dir.filePath(u"target.txt"_s);
+    const QString path = m_host.dir.filePath(u"org.txt"_s);
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
+    ASSERT_TRUE(QFile::link(target, path));
+    ScriptedMessages messages;
+    messages.Answer(IDYES); // replace the file that is there
+    CModalDriver::Push([path](CDialog& d) {
+        static_cast<CExportFileDialog&>(d).SetPathName(path);
+        d.Click(IDOK);
+    });
+    CRepOrgPlus employees;
+    employees.OnInitialUpdate();
+    employees.DoCommand(CRepOrgPlus::IDC_EXPORT_RUN);
+    ASSERT_EQ(messages.Texts().size(), 2);
+    EXPECT_EQ(messages.Texts().last(), kOrgPlusDone);
+    const QFileInfo written(path);
+    EXPECT_FALSE(written.isSymLink());
+    EXPECT_EQ(written.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    QFile kept(target);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("keep"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Employee ID,Name\r\n1,\"Ann Ash\"\r\n"));
 }
 
 KESTRO_ALL_BACKENDS(OrgChartExportTest);

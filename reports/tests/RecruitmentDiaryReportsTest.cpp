@@ -95,4 +95,22 @@ TEST_P(RecruitmentDiaryReportsTest, TheQueueListsTheLettersStillToBeMadeOncePerP
     EXPECT_EQ(written.count(u"#T#Recruitment Mail Merge Letters\n"_s), view.m_nMaxPage);
 }
 
+TEST_P(RecruitmentDiaryReportsTest, TheHeadsCleanTheCompanyName)
+{
+    // A company name holding line ends cannot add a line to either head.
+    m_host.companyName = u"Acme\r\n#T#FORGED\fLtd"_s;
+    const QStringList titles{u"Acme #T#FORGED Ltd"_s};
+    CVXRepApplicantActionDiary diary;
+    diary.OnInitialUpdate();
+    ASSERT_TRUE(Preview(diary));
+    EXPECT_EQ(Lines(diary, u"#T#"_s).mid(0, 1), titles) << diary.GetReportText().toStdString();
+    EXPECT_FALSE(diary.GetReportText().contains(u'\f'));
+    CVXRepMailMergeQueue queue;
+    queue.OnInitialUpdate();
+    ASSERT_TRUE(Preview(queue));
+    EXPECT_EQ(Lines(queue, u"#T#"_s), (titles + QStringList{u"Recruitment Mail Merge Letters"_s}))
+        << queue.GetReportText().toStdString();
+    EXPECT_FALSE(queue.GetReportText().contains(u'\f'));
+}
+
 KESTRO_ALL_BACKENDS(RecruitmentDiaryReportsTest);

@@ -55,6 +55,16 @@ TEST_P(ReportLineTest, CellsComeStraightFromTheRow)
                      }));
 }
 
+TEST_P(ReportLineTest, TheStoredNoDateAndLineEndsNeverReachTheFileAsTheyAre)
+{
+    AddEmployee(1, u"Ash"_s);
+    SetEmployee(1, u"[Firstname] = ?, [dateemploy] = ?"_s, {u"A\fB"_s, u"1899-12-30"_s});
+    AddEmployee(2, u"Bell\u000bX"_s);
+    SetEmployee(2, u"[Firstname] = ?, [dateemploy] = ?"_s, {u"\fAnn"_s, u"1899-12-30 00:00:00"_s});
+    const QStringList lines = Lines([&](CReportLine& line, const CReportRow& q) { line.Name(q, 1, 2).Date(q, 3).Text(q, 2); });
+    EXPECT_EQ(lines, (QStringList{u"Ash,A B||A B|"_s, u"Bell X, Ann|| Ann|"_s}));
+}
+
 TEST_P(ReportLineTest, AmountsAreExportedAsTwoDecimals)
 {
     AddEmployee(1, u"Ash"_s);

@@ -90,4 +90,30 @@ TEST_P(VacancyReportsTest, VacancySummaryGivesEachVacancyWithApplicantsItsCostsA
     EXPECT_EQ(view.m_nMaxPage, 1);
 }
 
+TEST_P(VacancyReportsTest, VacancySummaryGivesEachPostItsOwnApplicantsAndTheCostsOnce)
+{
+    // A second applicant of V1, for another post: V1 has a block for each post.
+    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Sex]) "
+         "VALUES (8, 'V1', 'Cook', 'Jones', 'Bob', TRUE)"_s);
+    Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [Cost]) VALUES (2, 8, 'V1', 5)"_s);
+    CVXReportVacancySummary view;
+    view.OnInitialUpdate();
+    view.CheckDlgButton(CVXReportVacancySummary::IDC_APPLICANT_SUMMARY, 1);
+    view.OnApplicantSummary();
+    ASSERT_TRUE(Preview(view));
+    QStringList figures;
+    for (const QString& line : Lines(view, u"#Z#"_s))
+        if (line.startsWith(u"Post") || line.startsWith(u"Number") || line.startsWith(u"Total") || line.startsWith(u"MALE"))
+            figures << line;
+    EXPECT_EQ(figures,
+              (QStringList{u"Post : |Clerk|"_s, u"Number of Applicants : |1|"_s, u"Total Vacancy Costs : |1,230.50|"_s,
+                           u"Total Applicant Costs : |20.00|"_s, u"Total Recruitment Costs : |1,250.50|"_s,
+                           u"MALE : |0.00%|FEMALE : |100.00%|"_s, u"Post : |Cook|"_s, u"Number of Applicants : |1|"_s,
+                           u"Total Vacancy Costs : |0.00|"_s, u"Total Applicant Costs : |0.00|"_s,
+                           u"Total Recruitment Costs : |0.00|"_s, u"MALE : |100.00%|FEMALE : |0.00%|"_s}))
+        << view.GetReportText().toStdString();
+    EXPECT_EQ(Lines(view), (QStringList{u"7|Ann|Smith|~15.00|N/A|"_s, u"8|Bob|Jones|~5.00|N/A|"_s}));
+    EXPECT_EQ(Lines(view, u"#O#"_s), (QStringList{u"|||>15.00||"_s, u"|||>5.00||"_s}));
+}
+
 KESTRO_ALL_BACKENDS(VacancyReportsTest);

@@ -35,7 +35,7 @@ QT_END_NAMESPACE
 class ReportsTestHost : public CReportHost {
 public:
     QString PrivateDirectory() const override { return dir.filePath(QStringLiteral("private")); }
-    QString CompanyName() const override { return QStringLiteral("Kestro 100% Test Ltd"); }
+    QString CompanyName() const override { return companyName; }
     void RunPrintPreview(CBaseView& view) override
     {
         ++previews;
@@ -46,6 +46,7 @@ public:
     }
     QString PdfPath() const { return dir.filePath(QStringLiteral("preview.pdf")); }
     QTemporaryDir dir;
+    QString companyName = QStringLiteral("Kestro 100% Test Ltd");
     int previews = 0;
 };
 

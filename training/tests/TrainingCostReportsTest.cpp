@@ -106,6 +106,32 @@ TEST_P(TrainingCostReportsTest, CostSummaryAddsUpBothCostTablesByAnalysisCode)
     }
 }
 
+TEST_P(TrainingCostReportsTest, CostSummaryLeavesOutTheCostsOfEmployeesTheUserMayNotSee)
+{
+    AddEmployee(1, u"Ash"_s, u"D1"_s);
+    AddEmployee(2, u"Bell"_s, u"D2"_s);
+    Exec(
+        u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [EmployeeID], [Date], [Cost], "
+        "[AnalysisCode1], [AnalysisCode2]) VALUES (9, 1, 2, '2024-02-01', 40, 'A1', 'Z'), (10, 1, 2, '2024-02-02', 3, 'C3', 'Z')"_s);
+    const auto run = [this](bool breakdown) {
+        CostSummary view;
+        view.OnInitialUpdate();
+        view.CheckDlgButton(CostSummary::IDC_BREAKDOWN, breakdown ? 1 : 0);
+        EXPECT_TRUE(Preview(view));
+        return Lines(view) + Lines(view, u"#O#"_s);
+    };
+    // ADMIN: Bell's costs count, under their own codes too.
+    EXPECT_EQ(run(false), (QStringList{u"|~12.00|"_s, u"A1|~215.50|"_s, u"C3|~3.00|"_s, u"|>230.50|"_s}));
+    // Limited to D1: neither Bell's amounts nor her code C3 appear; costs of an employee no
+    // longer on file still count.
+    AddUser(u"RU"_s, 0, {{u"D1"_s, kAllCode}});
+    SignOn(u"RU"_s);
+    EXPECT_EQ(run(false), (QStringList{u"|~12.00|"_s, u"A1|~175.50|"_s, u"|>187.50|"_s}));
+    EXPECT_EQ(run(true),
+              (QStringList{u"||~5.00|"_s, u"|X|~7.00|"_s, u"A1|X|~125.50|"_s, u"|Y|~50.00|"_s, u"||<12.00|"_s, u"||<175.50|"_s,
+                           u"||>187.50|"_s}));
+}
+
 TEST_P(TrainingCostReportsTest, CostSummaryFormKeepsTheBreakdownTickUnderCode2)
 {
     CostSummary view;

@@ -527,8 +527,9 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
     if (m_options.progress)
         m_options.progress(0, total);
     for (const Employee& e : employees) {
-        if (m_options.progress)
-            m_options.progress(done++, total);
+        if (m_options.progress && done > 0)
+            m_options.progress(done, total);
+        ++done;
         const auto payRows = pay.find(e.id);
         if (payRows == pay.end())
             continue;
@@ -667,6 +668,8 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
         else
             ++m_left;
     }
+    if (m_options.progress && total > 0)
+        m_options.progress(total, total);
 }
 
 namespace {

@@ -706,7 +706,8 @@ CResult CPayrollExportRun::Reserve(const QString& path)
     if (m_reservation && m_reservedPath == target)
         return {};
     auto lock = std::make_shared<QLockFile>(target + u".lock"_s);
-    // A lock left by a run that ended without removing it is taken over.
+    // A running export holds the file however long it takes; a lock whose program has ended
+    // (QLockFile finds its process gone) is taken over.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
         if (lock->error() == QLockFile::LockFailedError)

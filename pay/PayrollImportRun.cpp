@@ -89,12 +89,13 @@ const QString kSalaryHiddenDetail = u"Your access profile hides salary amounts, 
 
 } // namespace
 
-CPayrollImportRun::CPayrollImportRun(CDatabase& db)
-    : m_db(db),
-      m_access(Session().AccessFilter()),
-      m_mayCreate(Session().May(&CProfileSet::m_NewEmployee)),
-      m_mayDelete(Session().May(&CProfileSet::m_DeleteEmployee)),
-      m_salaryHidden(!Session().May(&CProfileSet::m_Salary))
+PayrollImportRights PayrollImportRights::OfSignedOnUser()
+{
+    return {Session().AccessFilter(), Session().May(&CProfileSet::m_NewEmployee), Session().May(&CProfileSet::m_DeleteEmployee),
+            !Session().May(&CProfileSet::m_Salary)};
+}
+
+CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights) : m_db(db), m_rights(rights)
 {
 }
 
@@ -194,9 +195,9 @@ bool CPayrollImportRun::FindEmployee(const QString& payrollNumber, long& empId, 
     QString sql =
         u"SELECT [empid], [IncludeInPayroll], [Firstname], [Surname] FROM [Employee] WHERE [Employee].[PayrollID] = ?"_s;
     QVariantList values{payrollNumber};
-    if (!m_access.sql.isEmpty()) {
-        sql += u" AND ("_s + m_access.sql + u')';
-        values += m_access.params;
+    if (!m_rights.access.sql.isEmpty()) {
+        sql += u" AND ("_s + m_rights.access.sql + u')';
+        values += m_rights.access.params;
     }
     // Two employees sharing a payroll number: the line acts on the lowest id.
     QSqlQuery& q = Statement(sql + u" ORDER BY [empid]"_s);
@@ -227,9 +228,9 @@ PayrollImportLine CPayrollImportRun::ReadLine(const QString& line, const QString
 
 void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier)
 {
-    if (!m_mayCreate)
+    if (!m_rights.mayCreate)
         return Record(kImportNotAllowed, u"Your access profile does not allow creating employees."_s);
-    if (m_salaryHidden)
+    if (m_rights.salaryHidden)
         return Record(kImportNotAllowed, kSalaryHiddenDetail);
     if (!EnsureBegun())
         return;
@@ -343,7 +344,7 @@ QString HistorySelect(const QString& table)
 void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier,
                                               bool leaver)
 {
-    if (m_salaryHidden)
+    if (m_rights.salaryHidden)
         return Record(kImportNotAllowed, kSalaryHiddenDetail);
     if (!EnsureBegun())
         return;
@@ -462,7 +463,7 @@ void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
             return Record(kImportNotInPayroll);
         }
         // Asked after the employee is found, so that a hidden one is not found rather than refused.
-        if (!m_mayDelete) {
+        if (!m_rights.mayDelete) {
             line.Rollback();
             return Record(kImportNotAllowed, u"Your access profile does not allow deleting employees."_s);
         }

@@ -33,9 +33,19 @@ void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter);
 // made: U, L and D lines find only employees the user may see, N and D lines need the
 // profile's create and delete rights, and a user who may not see salaries applies no line
 // that carries one.
+// What the user of a run may do.
+struct PayrollImportRights {
+    CAccessFilter access;
+    bool mayCreate = false;
+    bool mayDelete = false;
+    bool salaryHidden = true;
+    static PayrollImportRights OfSignedOnUser();
+};
+
 class CPayrollImportRun {
 public:
-    explicit CPayrollImportRun(CDatabase& db);
+    explicit CPayrollImportRun(CDatabase& db) : CPayrollImportRun(db, PayrollImportRights::OfSignedOnUser()) { }
+    CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights);
     ~CPayrollImportRun();
 
     // Opens the run's transaction (an applier opens it when nobody has).
@@ -103,10 +113,7 @@ private:
     void WriteFailed(const QString& error);
 
     CDatabase& m_db;
-    CAccessFilter m_access;
-    bool m_mayCreate = false;
-    bool m_mayDelete = false;
-    bool m_salaryHidden = true;
+    PayrollImportRights m_rights;
     std::unique_ptr<CTransaction> m_transaction;
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, bool> m_codes;

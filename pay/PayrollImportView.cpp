@@ -176,7 +176,9 @@ bool CPayrollImport::RunImport(const QString& path)
         QProgressDialog progress(u"Importing the payroll file..."_s, u"Cancel"_s, 0, 100, this);
         progress.setObjectName(u"payrollImportProgress"_s);
         progress.setWindowTitle(u"Payroll Import"_s);
-        progress.setWindowModality(Qt::WindowModal);
+        // No other window may write while the run's transaction is open: a write there would
+        // join it, and Cancel would undo it too.
+        progress.setWindowModality(Qt::ApplicationModal);
         progress.setMinimumDuration(0);
         progress.setAutoClose(false);
         progress.setAutoReset(false);

@@ -508,6 +508,7 @@ TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesUseTheEmployeeDelete)
     run.ImportDeletedEmployee(u"P1"_s);
 
     EXPECT_EQ(run.Results(), (std::vector<int>{kImportNotDeleted, kImportApplied, kImportNoEmployee}));
+    EXPECT_EQ(run.Details().front(), u"The employee has actions in the personnel action diary."_s) << "the audit says why";
     EXPECT_EQ(run.DeletedCount(), 1);
     EXPECT_EQ(run.DeletedReportedTo(), QStringList{u"1|Jo Full|"_s});
     EXPECT_EQ(AllRowsOf(1), 0);

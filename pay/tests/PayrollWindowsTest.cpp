@@ -119,11 +119,12 @@ TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Export"_s);
 }
 
-// A starter's import line, qualified with "'", with `surname`.
-QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
+// An import line, qualified with "'": `id`, the payroll number, then a valid 63 fields with
+// `changes` (field number, text as written).
+QString PayrollImportFileLine(char id, const QString& payrollNumber, const std::vector<std::pair<int, QString>>& changes = {})
 {
     QStringList f(kPayrollImportFieldCount);
-    f[0] = u"'"_s + surname + u"'"_s;
+    f[0] = u"'Smith'"_s;
     f[1] = u"'Ann'"_s;
     f[12] = u"01/02/2020"_s;
     f[13] = u"N"_s;
@@ -131,7 +132,15 @@ QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
     f[56] = u"25000.55"_s;
     f[57] = u"'Monthly'"_s;
     f[59] = u"01/02/2020"_s;
-    return u"'N','"_s + payrollNumber + u"',"_s + f.join(u',');
+    for (const auto& [field, text] : changes)
+        f[field - 1] = text;
+    return u"'"_s + QLatin1Char(id) + u"','"_s + payrollNumber + u"',"_s + f.join(u',');
+}
+
+// A starter's import line, qualified with "'", with `surname`.
+QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
+{
+    return PayrollImportFileLine('N', payrollNumber, {{1, u"'"_s + surname + u"'"_s}});
 }
 
 // The import counts the file's lines by kind and applies nothing unless that is confirmed;
@@ -183,24 +192,6 @@ TEST_P(PayrollWindowsTest, TheImportWindowConfirmsAppliesAndAudits)
     EXPECT_TRUE(report.contains(u"#L#~1|~0|~0|~0|\n"_s)) << report.toStdString();
     EXPECT_TRUE(report.contains(u"Employees Imported:|1|"_s)) << report.toStdString();
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Import"_s);
-}
-
-// An import line, qualified with "'": `id`, the payroll number, then a valid 63 fields with
-// `changes` (field number, text as written).
-QString PayrollImportFileLine(char id, const QString& payrollNumber, const std::vector<std::pair<int, QString>>& changes = {})
-{
-    QStringList f(kPayrollImportFieldCount);
-    f[0] = u"'Smith'"_s;
-    f[1] = u"'Ann'"_s;
-    f[12] = u"01/02/2020"_s;
-    f[13] = u"N"_s;
-    f[54] = u"01/02/2020"_s;
-    f[56] = u"25000.55"_s;
-    f[57] = u"'Monthly'"_s;
-    f[59] = u"01/02/2020"_s;
-    for (const auto& [field, text] : changes)
-        f[field - 1] = text;
-    return u"'"_s + QLatin1Char(id) + u"','"_s + payrollNumber + u"',"_s + f.join(u',');
 }
 
 class PayrollImportWindowTest : public PayrollWindowsTest {

@@ -345,5 +345,6 @@ bool CPayrollImportFile::Next(PayrollImportRecordText& record)
         }
         record.text += u'\n' + more;
     }
+    record.lastLine = m_lineNumber;
     return true;
 }

@@ -76,11 +76,12 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, const Payro
                              PayrollImportRecord& record);
 
 // One record of the import file: its text (line ends removed; a qualified field that runs
-// over several lines keeps its line breaks), the number of its first line, and why it cannot
+// over several lines keeps its line breaks), the numbers of its first and last lines, and why it cannot
 // be read (a line that is not UTF-8 text), else empty.
 struct PayrollImportRecordText {
     QString text;
     int line = 0;
+    int lastLine = 0; // the number of its last line
     QString error;
 };
 

@@ -149,7 +149,11 @@ void CPayrollImportRun::Record(int code, const QString& detail)
 {
     m_results.push_back(code);
     m_lineNumbers.push_back(m_lineNumber > 0 ? m_lineNumber : int(m_results.size()));
-    m_details << detail;
+    // A qualified field left open takes in the lines after it: the audit names them all.
+    const QString span = code != kImportApplied && m_lastLineNumber > m_lineNumber
+        ? u"lines %1 to %2 were read as one"_s.arg(m_lineNumber).arg(m_lastLineNumber)
+        : QString();
+    m_details << (span.isEmpty() || detail.isEmpty() ? detail + span : detail + u"; "_s + span);
 }
 
 void CPayrollImportRun::WriteFailed(const QString& error)

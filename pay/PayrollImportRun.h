@@ -55,9 +55,13 @@ public:
     // Undoes everything the run applied.
     void Cancel();
 
-    // The file's line number of the record read next (its first line); without it the
-    // results are numbered in order.
-    void SetLineNumber(int line) { m_lineNumber = line; }
+    // The file's line numbers of the record read next (its first and last lines); without
+    // them the results are numbered in order. A record of several lines that fails says which.
+    void SetLineNumber(int line, int lastLine = 0)
+    {
+        m_lineNumber = line;
+        m_lastLineNumber = lastLine;
+    }
     // A record the file reader could not read: recorded as invalid, with why.
     void RecordUnreadable(const QString& reason) { Record(kImportInvalidFormat, reason); }
 
@@ -118,6 +122,7 @@ private:
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, bool> m_codes;
     int m_lineNumber = 0;
+    int m_lastLineNumber = 0;
     std::vector<int> m_results;
     std::vector<int> m_lineNumbers;
     QStringList m_details;

@@ -187,7 +187,7 @@ bool CPayrollImport::RunImport(const QString& path)
         int shown = -1;
         int sinceShown = 0;
         while (!cancelled && file.Next(record)) {
-            run->SetLineNumber(record.line);
+            run->SetLineNumber(record.line, record.lastLine);
             const PayrollImportLine head = record.error.isEmpty() ? run->ReadLine(record.text, qualifier) : PayrollImportLine{};
             if (!record.error.isEmpty())
                 run->RecordUnreadable(u"the "_s + record.error);

@@ -101,16 +101,16 @@ TEST(PayrollImportReaderTest, TheFileIsReadARecordAtATime)
         const char* name;
         QByteArray bytes;
         QString qualifier;
-        QStringList records; // "line|text" or "line!error"
+        QStringList records; // "line|text", "first-last|text" or "line!error"
     } cases[] = {
         {"lines", "a\r\nb\nc", u"'"_s, {u"1|a"_s, u"2|b"_s, u"3|c"_s}},
         {"a field over two lines",
          (starter.chopped(1) + u"\r\nBell',x\r\nnext"_s).toUtf8(),
          u"'"_s,
-         {u"1|'N','P1','Smith','Ann\nBell',x"_s, u"3|next"_s}},
+         {u"1-2|'N','P1','Smith','Ann\nBell',x"_s, u"3|next"_s}},
         {"no qualifier never joins", "N,P1,'Smith\nx", QString(), {u"1|N,P1,'Smith"_s, u"2|x"_s}},
         {"the rest of a D line is not read", "'D','P1','x\ny", u"'"_s, {u"1|'D','P1','x"_s, u"2|y"_s}},
-        {"open at the end of the file", "'U','P1','Smith\nJones", u"'"_s, {u"1|'U','P1','Smith\nJones"_s}},
+        {"open at the end of the file", "'U','P1','Smith\nJones", u"'"_s, {u"1-2|'U','P1','Smith\nJones"_s}},
         {"not UTF-8", "ok\nZo\xEB\nok", u"'"_s, {u"1|ok"_s, u"2!line 2 is not UTF-8 text (byte 3 is 0xEB)"_s, u"3|ok"_s}},
         {"an overlong form", "\xC0\xAF", u"'"_s, {u"1!line 1 is not UTF-8 text (byte 1 is 0xC0)"_s}},
     };
@@ -127,8 +127,9 @@ TEST(PayrollImportReaderTest, TheFileIsReadARecordAtATime)
         QStringList records;
         PayrollImportRecordText record;
         while (file.Next(record))
-            records << (record.error.isEmpty() ? u"%1|%2"_s.arg(record.line).arg(record.text)
-                                               : u"%1!%2"_s.arg(record.line).arg(record.error));
+            records << (!record.error.isEmpty()             ? u"%1!%2"_s.arg(record.line).arg(record.error)
+                            : record.lastLine > record.line ? u"%1-%2|%3"_s.arg(record.line).arg(record.lastLine).arg(record.text)
+                                                            : u"%1|%2"_s.arg(record.line).arg(record.text));
         EXPECT_EQ(records, c.records) << c.name;
         EXPECT_EQ(file.BytesRead(), c.bytes.size()) << c.name;
     }

@@ -319,7 +319,9 @@ TEST_P(PayrollImportWindowTest, TheImportReadsWhatTheFileHolds)
     bytes += (PayrollImportFileLine('N', u"P2"_s, {{1, u"'Mc\r\nDonald'"_s}}) + u"\r\n"_s).toUtf8(); // lines 2 and 3
     bytes += (PayrollImportFileLine('N', u"P4"_s, {{1, u"'Zo'"_s}}) + u"\r\n"_s).toUtf8().replace("'Zo'", "'Zo\xEB'");
     bytes += (PayrollImportFileLine('N', u"P5"_s, {{5, u"01/01/0001"_s}}) + u"\r\n"_s).toUtf8();
-    bytes += (PayrollImportFileLine('N', u"P6"_s, {{1, u"'Zo\u00EB'"_s}, {5, u"31/12/9999"_s}})).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P6"_s, {{1, u"'Zo\u00EB'"_s}, {5, u"31/12/9999"_s}}) + u"\r\n"_s).toUtf8();
+    // A field never closed takes in the next line, and the audit says so.
+    bytes += (u"'N','P7','Smith\r\n"_s + PayrollImportFileLine('N', u"P8"_s)).toUtf8();
     WriteFile(bytes);
     CPayrollImport view;
     view.OnInitialUpdate();
@@ -328,9 +330,10 @@ TEST_P(PayrollImportWindowTest, TheImportReadsWhatTheFileHolds)
     EXPECT_EQ(Stored(u"SELECT [PayrollID], [Surname], [Middle Names], [dob] FROM [Employee] ORDER BY [PayrollID]"_s),
               (QStringList{u"P1|O'Brien|Jo's|"_s, u"P2|Mc\nDonald||"_s, u"P6|Zo\u00EB||9999-12-31"_s}));
     const QStringList failures = Failures(view.GetReportText());
-    ASSERT_EQ(failures.size(), 2) << view.GetReportText().toStdString();
+    ASSERT_EQ(failures.size(), 3) << view.GetReportText().toStdString();
     EXPECT_TRUE(failures[0].startsWith(u"4|Invalid data format: the line 4 is not UTF-8 text"_s)) << failures[0].toStdString();
     EXPECT_EQ(failures[1], u"5|Invalid data format"_s);
+    EXPECT_EQ(failures[2], u"7|Invalid data format: lines 7 to 8 were read as one"_s);
 }
 
 // Cancel in the progress window stops the run and leaves nothing applied.

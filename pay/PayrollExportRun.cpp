@@ -796,8 +796,14 @@ CResult CPayrollExportRun::Write(const QString& path)
         const QByteArray targetName = QFile::encodeName(target);
         if (QFileInfo::exists(target)) {
             previous = file.fileName() + u"-previous"_s;
-            if (::link(targetName.constData(), QFile::encodeName(previous).constData()) != 0)
-                return failed(CResult::Failure(u"The export file could not replace \"%1\": "_s.arg(target) + ExportErrnoText()));
+            // A second name costs nothing; where the file system has none, a copy serves.
+            if (::link(targetName.constData(), QFile::encodeName(previous).constData()) != 0) {
+                const QString why = ExportErrnoText();
+                if (!QFile::copy(target, previous)) {
+                    previous.clear();
+                    return failed(CResult::Failure(u"The export file could not replace \"%1\": "_s.arg(target) + why));
+                }
+            }
         }
         if (std::rename(QFile::encodeName(file.fileName()).constData(), targetName.constData()) != 0) {
             const CResult result = CResult::Failure(u"The export file could not be given its name: "_s + ExportErrnoText());

@@ -1,7 +1,8 @@
 // Times the payroll export of every employee in mode Changes (a twentieth of them changed since
-// the last export) and the payroll import of new-employee lines, against bare SQL doing the same
-// reads and writes through each backend's own client API (SQLite, ODBC, and PostgreSQL when
-// KESTRO_TEST_PG names a server), in interleaved rounds. Prints the ratio of each on each backend.
+// the last export) and the payroll import of a file of new-employee lines (the whole run in one
+// transaction, at two sizes), against bare SQL doing the same reads and writes through each
+// backend's own client API (SQLite, ODBC, and PostgreSQL when KESTRO_TEST_PG names a server), in
+// interleaved rounds. Prints the ratio of each on each backend.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -144,17 +145,17 @@ QString ImportLine(const QString& payrollNumber, int i)
     return QStringLiteral("'N','%1',").arg(payrollNumber) + f.join(u',');
 }
 
-// What one import line reads and writes, done bare: its payroll number looked up, its codes
-// checked, the next id read, its four rows added in one transaction.
-void BareImportLine(CDatabase& db, const QString& payrollNumber, const PayrollImportRecord& record, qlonglong id)
+// What one import line reads, done bare: its payroll number looked up and the next id read
+// (the period code is looked up once a run, as the import does); its four rows are added to
+// `inserts`, which the run writes in its one transaction.
+void BareImportLine(CDatabase& db, const QString& payrollNumber, const PayrollImportRecord& record, qlonglong id,
+                    std::vector<BareStatement>& inserts)
 {
     ReadBare(db, QStringLiteral("SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"), {payrollNumber});
-    ReadBare(db, QStringLiteral("SELECT [keyfield] FROM [v-period] WHERE [keyfield] = ?"), {record.Field(58)});
     // The next id is read as the import reads it; the bare side counts it on.
     ReadBare(db, QStringLiteral("SELECT MAX([empid]) FROM [Employee]"), {});
     ReadBare(db, QStringLiteral("SELECT MAX([empid]) FROM [PIEmployee]"), {});
     const char* const names[] = {"Employee", "Employee2", "e-payhist", "e-jobs"};
-    std::vector<BareStatement> inserts;
     for (int t : {1, 0, 2, 3}) {
         QStringList columns{QStringLiteral("[empid]")};
         QVariantList values{id};
@@ -174,7 +175,6 @@ void BareImportLine(CDatabase& db, const QString& payrollNumber, const PayrollIm
                                     QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
                            values});
     }
-    WriteBare(db, inserts);
 }
 
 // The employees the import made (ids above the generated ones), with their rows.
@@ -193,15 +193,18 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
                                           QStringLiteral("n"), QStringLiteral("3"));
-    const QCommandLineOption linesOption(QStringLiteral("lines"), QStringLiteral("Import lines of each round."),
-                                         QStringLiteral("n"), QStringLiteral("10000"));
+    const QCommandLineOption linesOption(QStringLiteral("lines"),
+                                         QStringLiteral("Import lines of each round, one size or several separated by commas."),
+                                         QStringLiteral("n,m"), QStringLiteral("2000,10000"));
     parser.addOption(roundsOption);
     parser.addOption(linesOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_payroll_bench", 50000);
     if (!run)
         return 1;
     const int rounds = qMax(1, parser.value(roundsOption).toInt());
-    const int lineCount = qMax(1, parser.value(linesOption).toInt());
+    std::vector<int> lineCounts;
+    for (const QString& size : parser.value(linesOption).split(u','))
+        lineCounts.push_back(qMax(1, size.toInt()));
     BenchSizes sizes = run->sizes;
     sizes.absences = sizes.employees;
     const QString folder = run->folder;
@@ -214,6 +217,7 @@ int main(int argc, char** argv)
     const QDate today(2030, 1, 1);
     const QString todayText = today.toString(QStringLiteral("yyyy-MM-dd"));
     const QString file = folder + QStringLiteral("/kestro-payroll-bench.csv");
+    const QString importFile = folder + QStringLiteral("/kestro-payroll-bench-import.csv");
 
     try {
         std::vector<Backend> backends;
@@ -256,9 +260,10 @@ int main(int argc, char** argv)
                 std::printf("%s: first export (mode All) %lld lines, %zu snapshot rows, %.2f s\n", qPrintable(b.name),
                             qlonglong(first.Lines().size()), first.SnapshotWrites().size(), Seconds(start));
             }
-            QList<double> ours, bare, oursImport, bareImport;
+            QList<double> ours, bare;
+            std::vector<QList<double>> oursImport(lineCounts.size()), bareImports(lineCounts.size());
+            std::vector<qint64> imported(lineCounts.size(), 0);
             int lines = 0;
-            qint64 imported = 0;
             for (int round = 0; round < rounds; ++round) {
                 db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [KnownAs] = ? WHERE [empid] % 20 = 0"),
                               {QStringLiteral("Round %1 on %2").arg(round).arg(b.name)});
@@ -274,44 +279,86 @@ int main(int argc, char** argv)
                 WriteBare(db, writes);
                 bare << Seconds(start);
 
-                // The import: new employees, each line in one transaction.
-                std::vector<QString> text;
-                std::vector<PayrollImportRecord> records(static_cast<size_t>(lineCount));
-                for (int i = 0; i < lineCount; ++i) {
-                    text.push_back(ImportLine(QStringLiteral("BENCH%1-%2").arg(round).arg(i), i));
-                    const PayrollImportLine head = ParsePayrollImportLine(text.back(), QStringLiteral("'"));
-                    ReadPayrollImportFields(head.rest, QStringLiteral("'"), db, records[size_t(i)]);
+                // The import of each size: new employees from a file, the whole run in one transaction,
+                // against the same reads and writes done bare; which goes first alternates.
+                for (size_t size = 0; size < lineCounts.size(); ++size) {
+                    const int lineCount = lineCounts[size];
+                    QStringList text;
+                    std::vector<PayrollImportRecord> records(static_cast<size_t>(lineCount));
+                    for (int i = 0; i < lineCount; ++i) {
+                        text << ImportLine(QStringLiteral("BENCH%1-%2").arg(round).arg(i), i);
+                        const PayrollImportLine head = ParsePayrollImportLine(text.back(), QStringLiteral("'"));
+                        ReadPayrollImportFields(head.rest, QStringLiteral("'"), db, records[size_t(i)]);
+                    }
+                    {
+                        QFile out(importFile);
+                        if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                            throw CDBException(QStringLiteral("The import file cannot be written."));
+                        out.write((text.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8());
+                    }
+                    const auto ourImport = [&] {
+                        const auto start = Clock::now();
+                        CPayrollImportRun import(db, PayrollImportRights{CAccessFilter{{}, {}, true}, true, true, false});
+                        if (!import.Begin())
+                            throw CDBException(QStringLiteral("The import could not begin."));
+                        CPayrollImportFile file(importFile, QStringLiteral("'"));
+                        if (!file.Open())
+                            throw CDBException(QStringLiteral("The import file cannot be read."));
+                        PayrollImportRecordText record;
+                        while (file.Next(record)) {
+                            import.SetLineNumber(record.line);
+                            const PayrollImportLine head = import.ReadLine(record.text, QStringLiteral("'"));
+                            import.ImportNewEmployee(head.rest, head.payrollNumber, QStringLiteral("'"));
+                        }
+                        if (const CResult committed = import.Commit(); !committed)
+                            throw CDBException(committed.Text());
+                        oursImport[size] << Seconds(start);
+                        imported[size] = import.ImportedCount();
+                        RemoveImported(db, sizes.employees);
+                    };
+                    const auto bareImport = [&] {
+                        const qlonglong next =
+                            db.ScalarQuery(QStringLiteral("SELECT MAX([empid]) FROM [Employee]")).toLongLong() + 1;
+                        const auto start = Clock::now();
+                        ReadBare(db, QStringLiteral("SELECT [keyfield] FROM [v-period] WHERE [keyfield] = ?"),
+                                 {records.front().Field(58)});
+                        std::vector<BareStatement> inserts;
+                        for (int i = 0; i < lineCount; ++i)
+                            BareImportLine(db, QStringLiteral("BARE%1-%2").arg(round).arg(i), records[size_t(i)], next + i,
+                                           inserts);
+                        WriteBare(db, inserts);
+                        bareImports[size] << Seconds(start);
+                        RemoveImported(db, sizes.employees);
+                    };
+                    if (round % 2 == 0) {
+                        ourImport();
+                        bareImport();
+                    } else {
+                        bareImport();
+                        ourImport();
+                    }
                 }
-                CPayrollImportRun import(db);
-                start = Clock::now();
-                for (const QString& line : text) {
-                    const PayrollImportLine head = import.ReadLine(line, QStringLiteral("'"));
-                    import.ImportNewEmployee(head.rest, head.payrollNumber, QStringLiteral("'"));
-                }
-                oursImport << Seconds(start);
-                imported = import.ImportedCount();
-                const qlonglong next = db.ScalarQuery(QStringLiteral("SELECT MAX([empid]) FROM [Employee]")).toLongLong() + 1;
-                start = Clock::now();
-                for (int i = 0; i < lineCount; ++i)
-                    BareImportLine(db, QStringLiteral("BARE%1-%2").arg(round).arg(i), records[size_t(i)], next + i);
-                bareImport << Seconds(start);
-                RemoveImported(db, sizes.employees);
             }
             const double exportRatio = Median(ours) / Median(bare);
-            const double importRatio = Median(oursImport) / Median(bareImport);
-            std::printf("%s: export in mode Changes of %d employees (%d lines), median of %d rounds: %.3f s (%.2f us an employee), "
-                        "bare %.3f s (%.2f us), ratio %.2f\n",
-                        qPrintable(b.name), sizes.employees, lines, rounds, Median(ours), Median(ours) * 1e6 / sizes.employees,
-                        Median(bare), Median(bare) * 1e6 / sizes.employees, exportRatio);
-            std::printf("%s: import of %d lines (%lld applied), median of %d rounds: %.3f s (%.1f us a line), bare %.3f s (%.1f us), "
-                        "ratio %.2f\n",
-                        qPrintable(b.name), lineCount, imported, rounds, Median(oursImport), Median(oursImport) * 1e6 / lineCount,
-                        Median(bareImport), Median(bareImport) * 1e6 / lineCount, importRatio);
+            std::printf(
+                "%s: export in mode Changes of %d employees (%d lines), median of %d rounds: %.3f s (%.2f us an employee), "
+                "bare %.3f s (%.2f us), ratio %.2f\n",
+                qPrintable(b.name), sizes.employees, lines, rounds, Median(ours), Median(ours) * 1e6 / sizes.employees,
+                Median(bare), Median(bare) * 1e6 / sizes.employees, exportRatio);
+            for (size_t size = 0; size < lineCounts.size(); ++size) {
+                const int lineCount = lineCounts[size];
+                const double ourMedian = Median(oursImport[size]), bareMedian = Median(bareImports[size]);
+                std::printf("%s: import of %d lines (%lld applied), median of %d rounds: %.3f s (%.1f us a line), bare %.3f s "
+                            "(%.1f us), ratio %.2f\n",
+                            qPrintable(b.name), lineCount, imported[size], rounds, ourMedian, ourMedian * 1e6 / lineCount,
+                            bareMedian, bareMedian * 1e6 / lineCount, ourMedian / bareMedian);
+            }
         }
     } catch (const CDBException& e) {
         std::fprintf(stderr, "kestro_payroll_bench: %s\n", qPrintable(e.m_strError));
         return 1;
     }
     QFile::remove(file);
+    QFile::remove(importFile);
     return 0;
 }

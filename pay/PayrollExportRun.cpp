@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QLockFile>
 #include <QSqlQuery>
 #include <QTemporaryFile>
 
@@ -25,6 +26,18 @@
 using namespace Qt::StringLiterals;
 
 const QString CPayrollExportRun::kNoProfileLines = u"No data to export for this profile"_s;
+
+QString CPayrollExportRun::SalaryHiddenText(const QString& profile)
+{
+    return u"Your access profile hides salary amounts, and the profile \"%1\" exports the pay amount "
+           "([e-payhist].[pay]), so it cannot be run. Nothing has been written."_s.arg(profile);
+}
+
+QString CPayrollExportRun::BusyText(const QString& path)
+{
+    return u"Another payroll export is writing \"%1\" now. Nothing has been written or recorded; export again when it "
+           "has finished."_s.arg(QDir::toNativeSeparators(path));
+}
 
 namespace {
 
@@ -275,6 +288,7 @@ CResult CPayrollExportRun::Plan()
         }
         PayrollExportColumns read;
         std::map<char, std::vector<Field>> fields;
+        bool exportsSalary = false;
         {
             QSqlQuery q = m_db.Prepare(u"SELECT [Category], [Field] FROM [v-ProfileLines] WHERE [v-ProfileLines].[Name] = ? "
                                        "ORDER BY [v-ProfileLines].[Category], [v-ProfileLines].[Order]"_s);
@@ -304,6 +318,8 @@ CResult CPayrollExportRun::Plan()
                             field.source = source;
                             field.index = read.IndexOf(source, offered);
                             field.kind = read.kinds[size_t(source)][size_t(field.index)];
+                            exportsSalary = exportsSalary
+                                || (source == kSourcePay && offered.compare(QLatin1String("pay"), Qt::CaseInsensitive) == 0);
                             break;
                         }
                 }
@@ -312,6 +328,8 @@ CResult CPayrollExportRun::Plan()
         }
         if (fields.empty())
             return CResult::Failure(kNoProfileLines);
+        if (exportsSalary && m_options.salaryHidden)
+            return CResult::Failure(SalaryHiddenText(m_options.profile));
         // The snapshot keeps the employee's level, department and location current whether or
         // not a profile exports them: once he is deleted, they say who may see his D line.
         m_accessColumns.clear();
@@ -504,7 +522,14 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
     };
 
     static const std::vector<Field> kNoFields;
+    const int total = int(employees.size());
+    int done = 0;
+    if (m_options.progress)
+        m_options.progress(0, total);
     for (const Employee& e : employees) {
+        if (m_options.progress && done > 0)
+            m_options.progress(done, total);
+        ++done;
         const auto payRows = pay.find(e.id);
         if (payRows == pay.end())
             continue;
@@ -643,18 +668,19 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
         else
             ++m_left;
     }
+    if (m_options.progress && total > 0)
+        m_options.progress(total, total);
 }
 
 namespace {
 
 const QString kExportCannotWriteFile = u"Cannot open export destination file."_s;
 
-// The file is made beside the chosen one, for its owner alone, and takes the chosen name only
-// once every line is on the disk: a failed write leaves the chosen file as it was.
-CResult WriteExportFile(const QString& path, const QStringList& lines)
+// The lines in a file made beside the chosen one, for its owner alone, on the disk before it
+// takes the chosen name.
+CResult WriteExportTemporary(QTemporaryFile& file, const QString& path, const QStringList& lines)
 {
-    const QFileInfo target(path);
-    QTemporaryFile file(target.absoluteDir().filePath(u".payroll-export-XXXXXX"_s));
+    file.setFileTemplate(QFileInfo(path).absoluteDir().filePath(u".payroll-export-XXXXXX"_s));
     if (!file.open())
         return CResult::Failure(kExportCannotWriteFile + u' ' + file.errorString());
     QByteArray bytes;
@@ -664,23 +690,51 @@ CResult WriteExportFile(const QString& path, const QStringList& lines)
     }
     if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
         return CResult::Failure(u"The export file could not be written: "_s + file.errorString());
-    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData())
-        != 0)
-        return CResult::Failure(u"The export file could not be given its name: "_s
-                                + QString::fromLocal8Bit(std::strerror(errno)));
-    file.setAutoRemove(false);
     return {};
+}
+
+QString ExportErrnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 } // namespace
 
+CResult CPayrollExportRun::Reserve(const QString& path)
+{
+    const QString target = QFileInfo(path).absoluteFilePath();
+    if (m_reservation && m_reservedPath == target)
+        return {};
+    auto lock = std::make_shared<QLockFile>(target + u".lock"_s);
+    // A running export holds the file however long it takes; a lock whose program has ended
+    // (QLockFile finds its process gone) is taken over.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        if (lock->error() == QLockFile::LockFailedError)
+            return CResult::Failure(BusyText(path));
+        return CResult::Failure(kExportCannotWriteFile + u' ' + QDir::toNativeSeparators(target));
+    }
+    m_reservation = std::move(lock);
+    m_reservedPath = target;
+    return {};
+}
+
 CResult CPayrollExportRun::Write(const QString& path)
 {
-    if (const CResult written = WriteExportFile(path, m_lines); !written) {
-        qCWarning(lcPay).noquote() << "The payroll export file was not written:" << written.Text();
+    const auto failed = [this](const CResult& result) {
+        qCWarning(lcPay).noquote() << "The payroll export was not written:" << result.Text();
         ClearPlan();
-        return written;
+        m_reservation.reset();
+        return CResult::Failure(result.Text() + u"\n\nNobody has been recorded as exported, and the export file is as it was."_s);
+    };
+    if (const CResult reserved = Reserve(path); !reserved) {
+        ClearPlan();
+        return reserved;
     }
+    const QString target = m_reservedPath;
+    QTemporaryFile file;
+    QString previous; // a second name of the file that was there, until the run is recorded
+    bool renamed = false;
     CTransaction transaction(m_db);
     try {
         transaction.Started().ThrowIfFailed();
@@ -735,15 +789,46 @@ CResult CPayrollExportRun::Write(const QString& path)
                 break;
             }
         }
+        statements.clear();
+        // The file is written only once the snapshot has taken every change.
+        if (const CResult written = WriteExportTemporary(file, target, m_lines); !written)
+            return failed(written);
+        const QByteArray targetName = QFile::encodeName(target);
+        if (QFileInfo::exists(target)) {
+            previous = file.fileName() + u"-previous"_s;
+            // A second name costs nothing; where the file system has none, a copy serves.
+            if (::link(targetName.constData(), QFile::encodeName(previous).constData()) != 0) {
+                const QString why = ExportErrnoText();
+                if (!QFile::copy(target, previous)) {
+                    previous.clear();
+                    return failed(CResult::Failure(u"The export file could not replace \"%1\": "_s.arg(target) + why));
+                }
+            }
+        }
+        if (std::rename(QFile::encodeName(file.fileName()).constData(), targetName.constData()) != 0) {
+            const CResult result = CResult::Failure(u"The export file could not be given its name: "_s + ExportErrnoText());
+            if (!previous.isEmpty())
+                QFile::remove(previous);
+            return failed(result);
+        }
+        file.setAutoRemove(false);
+        renamed = true;
         transaction.Commit().ThrowIfFailed();
     } catch (const CDBException& e) {
         transaction.Rollback();
-        qCWarning(lcPay).noquote() << "The payroll export was not recorded:" << e.m_strError;
-        // The file would tell the payroll of changes this database does not know it sent.
-        QFile::remove(path);
-        ClearPlan();
-        return CResult::Failure(e.m_strError
-                                + u"\n\nNobody has been recorded as exported, and the export file has been removed."_s);
+        if (renamed) {
+            // The file at the path is this run's: the one that was there comes back, or none.
+            if (previous.isEmpty())
+                QFile::remove(target);
+            else
+                std::rename(QFile::encodeName(previous).constData(), QFile::encodeName(target).constData());
+        } else if (!previous.isEmpty()) {
+            QFile::remove(previous);
+        }
+        return failed(CResult::From(e));
     }
+    if (!previous.isEmpty())
+        QFile::remove(previous);
+    m_reservation.reset();
     return {};
 }

@@ -10,8 +10,12 @@
 #include <QVariant>
 
 #include <array>
+#include <functional>
 #include <map>
+#include <memory>
 #include <vector>
+
+class QLockFile;
 
 class CDatabase;
 
@@ -22,7 +26,10 @@ struct PayrollExportOptions {
     bool changesOnly = false; // only employees whose exported values changed
     bool includeFutureStarters = false;
     QDate today;
-    CAccessFilter access; // the employees the user may see; the run never names others
+    CAccessFilter access;      // the employees the user may see; the run never names others
+    bool salaryHidden = false; // the user may not see salaries: a profile that exports one is refused
+    // Told of the employees looked at so far, out of how many, as the run reads them.
+    std::function<void(int done, int total)> progress;
 };
 
 // One snapshot row's change: the row added with its first values, the named columns set, or
@@ -47,9 +54,15 @@ public:
     CPayrollExportRun(CDatabase& db, PayrollExportOptions options);
 
     // Reads the profile, the employees and their snapshots. Fails with kNoProfileLines when
-    // the profile has no line of any category, or with the database's text.
+    // the profile has no line of any category, with kSalaryHidden when the user may not see a
+    // salary that the profile exports, or with the database's text.
     CResult Plan();
-    // Writes the planned lines to `path`, then the snapshot changes.
+    // Holds `path` for this run until it ends: another run writing the same file at the same
+    // time is refused, before it touches the file or the snapshot.
+    CResult Reserve(const QString& path);
+    // Records the snapshot changes and writes the planned lines to `path` in one transaction;
+    // the file takes its name just before the commit, and a failed commit puts back the file
+    // that was there. A failed run leaves the file and the snapshot as they were.
     CResult Write(const QString& path);
 
     QString Frequency() const { return m_frequency; }
@@ -64,6 +77,8 @@ public:
     int DeletedCount() const { return m_deleted; }
 
     static const QString kNoProfileLines;
+    static QString SalaryHiddenText(const QString& profile);
+    static QString BusyText(const QString& path);
 
 private:
     struct Field;
@@ -87,4 +102,6 @@ private:
     int m_updated = 0;
     int m_left = 0;
     int m_deleted = 0;
+    QString m_reservedPath;
+    std::shared_ptr<QLockFile> m_reservation;
 };

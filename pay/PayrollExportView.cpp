@@ -2,6 +2,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/RecordExchange.h"
+#include "framework/StatusProgress.h"
 #include "lookups/SystemParameters.h"
 #include "pay/PayLogging.h"
 #include "platform/ui/DataExchange.h"
@@ -124,11 +125,26 @@ bool CPayrollExport::RunExport(const QString& path)
     if (!db)
         return false;
     CWaitCursor wait;
-    CPayrollExportRun run(*db,
-                          {m_strProfile, Qualifier(), m_nMode == 1, m_bFutureStarters != 0, Today(), Session().AccessFilter()});
-    CResult done = run.Plan();
+    PayrollExportOptions options{m_strProfile,           Qualifier(), m_nMode == 1,
+                                 m_bFutureStarters != 0, Today(),     Session().AccessFilter()};
+    options.salaryHidden = !Session().May(&CProfileSet::m_Salary);
+    CStatusProgress* status = CStatusProgress::Get();
+    options.progress = [status](int done, int total) {
+        if (!status)
+            return;
+        if (done == 0)
+            status->BeginProgress(0, total, u"Payroll Export"_s);
+        else
+            status->SetPos(done);
+    };
+    CPayrollExportRun run(*db, std::move(options));
+    CResult done = run.Reserve(path);
+    if (done)
+        done = run.Plan();
     if (done)
         done = run.Write(path);
+    if (status)
+        status->EndProgress();
     if (!done) {
         AfxMessageBox(done.Text(), MB_OK | MB_ICONEXCLAMATION);
         return false;

@@ -22,42 +22,49 @@ QString PayrollImportCodeText(int code)
                                         "Invalid salary record",
                                         "Invalid job record",
                                         "Import line not marked as a leaver",
-                                        "Incorrect text qualifier"};
+                                        "Incorrect text qualifier",
+                                        "Not allowed by your access profile"};
     return code > 0 && code < int(std::size(texts)) ? QString::fromLatin1(texts[code]) : QString();
 }
 
-bool ReadPayrollImportField(QString& value, QString& rest, const QString& qualifier)
+PayrollFieldRead ReadPayrollImportFieldPart(QString& value, QString& rest, const QString& qualifier)
 {
     const qsizetype comma = rest.indexOf(u',');
     if (comma < 0)
-        return false;
+        return PayrollFieldRead::NoComma;
     if (qualifier.isEmpty() || !rest.startsWith(qualifier)) {
         value = rest.left(comma);
         rest.remove(0, comma + 1);
-        return true;
+        return PayrollFieldRead::Read;
     }
+    // The field closes at a qualifier followed by the comma that ends it (the line's end is a
+    // comma too); a doubled qualifier is one character, and a lone one inside is kept as it is.
     QString text;
     const qsizetype q = qualifier.size();
     qsizetype at = q;
     for (;;) {
         const qsizetype next = rest.indexOf(qualifier, at);
         if (next < 0)
-            return false; // never closed
-        text += rest.mid(at, next - at);
-        if (rest.mid(next + q, q) == qualifier) { // a doubled qualifier
+            return PayrollFieldRead::Open;
+        text += QStringView(rest).mid(at, next - at);
+        if (QStringView(rest).mid(next + q, q) == qualifier) {
             text += qualifier;
             at = next + 2 * q;
             continue;
         }
+        if (next + q < rest.size() && rest.at(next + q) == u',') {
+            value = text;
+            rest.remove(0, next + q + 1);
+            return PayrollFieldRead::Read;
+        }
+        text += qualifier;
         at = next + q;
-        break;
     }
-    const qsizetype end = rest.indexOf(u',', at);
-    if (end < 0)
-        return false;
-    value = text;
-    rest.remove(0, end + 1);
-    return true;
+}
+
+bool ReadPayrollImportField(QString& value, QString& rest, const QString& qualifier)
+{
+    return ReadPayrollImportFieldPart(value, rest, qualifier) == PayrollFieldRead::Read;
 }
 
 PayrollImportLine ParsePayrollImportLine(const QString& line, const QString& qualifier)
@@ -91,7 +98,8 @@ PayrollImportLine ParsePayrollImportLine(const QString& line, const QString& qua
 QString PayrollImportDate(const QString& text)
 {
     const QDate date = QDate::fromString(text, u"d/M/yyyy"_s);
-    return date.isValid() ? date.toString(u"yyyy-MM-dd"_s) : QString();
+    // The years every other date input takes.
+    return date.isValid() && date.year() >= 1000 && date.year() <= 9999 ? date.toString(u"yyyy-MM-dd"_s) : QString();
 }
 
 double PayrollLeadingNumber(const QString& text, bool* ok)
@@ -160,6 +168,11 @@ bool CodeExists(CDatabase& db, const QString& sql, const QString& value)
     return q.next();
 }
 
+bool IsTextField(int field)
+{
+    return RuleOf(field).text;
+}
+
 // A number passes when its leading number is above 0 or it is exactly "0".
 bool NumberPasses(const QString& value)
 {
@@ -169,6 +182,14 @@ bool NumberPasses(const QString& value)
 } // namespace
 
 bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& db, PayrollImportRecord& record)
+{
+    return ReadPayrollImportFields(
+        std::move(rest), qualifier, [&db](const QString& sql, const QString& value) { return CodeExists(db, sql, value); },
+        record);
+}
+
+bool ReadPayrollImportFields(QString rest, const QString& qualifier, const PayrollCodeLookup& codeExists,
+                             PayrollImportRecord& record)
 {
     record = PayrollImportRecord();
     for (int field = 1; field <= kPayrollImportFieldCount; ++field) {
@@ -184,7 +205,7 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& 
                 return false;
             break;
         case ImportRule::Code:
-            if (!value.isEmpty() && !CodeExists(db, rule.lookupSQL, value))
+            if (!value.isEmpty() && !codeExists(rule.lookupSQL, value))
                 return false;
             break;
         case ImportRule::Date:
@@ -211,5 +232,119 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& 
         }
         record.values[field - 1] = value;
     }
+    return true;
+}
+
+bool PayrollImportRecordOpen(const QString& record, const QString& qualifier)
+{
+    if (qualifier.isEmpty())
+        return false;
+    QString rest = record + u',';
+    const QString head = qualifier + u'N' + qualifier + u',';
+    const qsizetype headSize = head.size();
+    if (rest.size() < headSize || !rest.startsWith(qualifier) || !QStringLiteral("NULD").contains(rest.at(qualifier.size()))
+        || QStringView(rest).mid(qualifier.size() + 1, qualifier.size() + 1) != QString(qualifier + u','))
+        return false;
+    const QChar id = rest.at(qualifier.size());
+    rest.remove(0, headSize);
+    QString value;
+    PayrollFieldRead read = ReadPayrollImportFieldPart(value, rest, qualifier);
+    if (read != PayrollFieldRead::Read || id == u'D')
+        return read == PayrollFieldRead::Open;
+    for (int field = 1; field <= kPayrollImportFieldCount; ++field) {
+        read = ReadPayrollImportFieldPart(value, rest, IsTextField(field) ? qualifier : QString());
+        if (read != PayrollFieldRead::Read)
+            return read == PayrollFieldRead::Open;
+    }
+    return false;
+}
+
+namespace {
+
+// The offset of the first byte that does not belong to well-formed UTF-8, or -1.
+qsizetype FirstBadUtf8Byte(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = p[i];
+        int extra = 0;
+        unsigned min = 0;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF)
+            extra = 1, min = 0x80;
+        else if (c >= 0xE0 && c <= 0xEF)
+            extra = 2, min = 0x800;
+        else if (c >= 0xF0 && c <= 0xF4)
+            extra = 3, min = 0x10000;
+        else
+            return i;
+        unsigned code = c & (0x3F >> extra);
+        for (int k = 1; k <= extra; ++k) {
+            if (i + k >= n || (p[i + k] & 0xC0) != 0x80)
+                return i;
+            code = (code << 6) | (p[i + k] & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return i;
+        i += extra + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
+CPayrollImportFile::CPayrollImportFile(const QString& path, QString qualifier) : m_file(path), m_qualifier(std::move(qualifier))
+{
+}
+
+bool CPayrollImportFile::Open()
+{
+    return m_file.open(QIODevice::ReadOnly);
+}
+
+bool CPayrollImportFile::ReadPhysicalLine(QString& text, QString& error)
+{
+    QByteArray line = m_file.readLine();
+    m_read += line.size();
+    ++m_lineNumber;
+    if (line.endsWith('\n'))
+        line.chop(1);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    if (const qsizetype bad = FirstBadUtf8Byte(line); bad >= 0) {
+        const QString hex = QString::number(uint(static_cast<unsigned char>(line.at(bad))), 16).rightJustified(2, u'0').toUpper();
+        error = u"line %1 is not UTF-8 text (byte %2 is 0x%3)"_s.arg(m_lineNumber).arg(bad + 1).arg(hex);
+        text.clear();
+        return false;
+    }
+    text = QString::fromUtf8(line);
+    return true;
+}
+
+bool CPayrollImportFile::Next(PayrollImportRecordText& record)
+{
+    if (m_file.atEnd())
+        return false;
+    record = PayrollImportRecordText();
+    QString error;
+    bool valid = ReadPhysicalLine(record.text, error);
+    record.line = m_lineNumber;
+    if (!valid)
+        record.error = error;
+    // A qualified field that is still open at the line end goes on over the next line.
+    while (!m_file.atEnd() && (valid ? PayrollImportRecordOpen(record.text, m_qualifier) : false)) {
+        QString more;
+        if (!ReadPhysicalLine(more, error)) {
+            record.error = error;
+            valid = false;
+            break;
+        }
+        record.text += u'\n' + more;
+    }
+    record.lastLine = m_lineNumber;
     return true;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QFile>
 #include <QString>
 
 #include <array>
+#include <functional>
 
 class CDatabase;
 
@@ -24,7 +26,8 @@ enum PayrollImportCode : int {
     kImportNoSalary = 9,
     kImportNoJob = 10,
     kImportNotLeaver = 11,
-    kImportWrongQualifier = 12
+    kImportWrongQualifier = 12,
+    kImportNotAllowed = 13 // the user's access profile does not allow what the line does
 };
 QString PayrollImportCodeText(int code);
 
@@ -45,6 +48,13 @@ PayrollImportLine ParsePayrollImportLine(const QString& line, const QString& qua
 // breaks included, and a doubled qualifier inside stands for one; a field that does not
 // begin with it is the plain text up to the next comma.
 bool ReadPayrollImportField(QString& value, QString& rest, const QString& qualifier);
+// The same, telling a field whose closing qualifier is not in `rest` (Open) from a rest
+// without a comma.
+enum class PayrollFieldRead { Read, NoComma, Open };
+PayrollFieldRead ReadPayrollImportFieldPart(QString& value, QString& rest, const QString& qualifier);
+// Whether a qualified field of the line (its line end removed) is still open at its end, so
+// that the field goes on over the next line of the file.
+bool PayrollImportRecordOpen(const QString& record, const QString& qualifier);
 
 // The values of one N, U or L line, field 1 at index 0: texts as read, dates rewritten
 // "yyyy-mm-dd" (empty when empty), field 14 "Y" or "N".
@@ -60,6 +70,39 @@ struct PayrollImportRecord {
 // rule (the line then fails with kImportInvalidFormat). Codes are looked up in `db`, the
 // value always bound.
 bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& db, PayrollImportRecord& record);
+// The same with the code look-up given: whether the statement (one bound value) finds `value`.
+using PayrollCodeLookup = std::function<bool(const QString& sql, const QString& value)>;
+bool ReadPayrollImportFields(QString rest, const QString& qualifier, const PayrollCodeLookup& codeExists,
+                             PayrollImportRecord& record);
+
+// One record of the import file: its text (line ends removed; a qualified field that runs
+// over several lines keeps its line breaks), the numbers of its first and last lines, and why it cannot
+// be read (a line that is not UTF-8 text), else empty.
+struct PayrollImportRecordText {
+    QString text;
+    int line = 0;
+    int lastLine = 0; // the number of its last line
+    QString error;
+};
+
+// Reads the import file one record at a time, never the whole file at once.
+class CPayrollImportFile {
+public:
+    CPayrollImportFile(const QString& path, QString qualifier);
+    bool Open();
+    // The next record; false at the end of the file.
+    bool Next(PayrollImportRecordText& record);
+    qint64 BytesRead() const { return m_read; }
+    qint64 Size() const { return m_file.size(); }
+
+private:
+    bool ReadPhysicalLine(QString& text, QString& error);
+
+    QFile m_file;
+    QString m_qualifier;
+    qint64 m_read = 0;
+    int m_lineNumber = 0;
+};
 
 // A date of the file: dd/mm/yyyy, whatever the machine's locale; "yyyy-mm-dd", or empty
 // when it is none.

@@ -5,6 +5,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
 #include "platform/db/Transaction.h"
+#include "session/ProfileSet.h"
 
 #include <QSqlQuery>
 
@@ -84,7 +85,137 @@ QString InsertSQL(const QString& table, const QStringList& columns)
                                                       QStringList(columns.size(), u"?"_s).join(u", "_s));
 }
 
+const QString kSalaryHiddenDetail = u"Your access profile hides salary amounts, which this line carries."_s;
+
 } // namespace
+
+PayrollImportRights PayrollImportRights::OfSignedOnUser()
+{
+    return {Session().AccessFilter(), Session().May(&CProfileSet::m_NewEmployee), Session().May(&CProfileSet::m_DeleteEmployee),
+            !Session().May(&CProfileSet::m_Salary)};
+}
+
+CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights) : m_db(db), m_rights(rights)
+{
+}
+
+CPayrollImportRun::~CPayrollImportRun()
+{
+    // Statements go before the transaction that they ran in ends.
+    m_statements.clear();
+}
+
+CResult CPayrollImportRun::Begin()
+{
+    if (m_transaction)
+        return {};
+    m_transaction = std::make_unique<CTransaction>(m_db);
+    if (!m_transaction->IsActive()) {
+        const CResult started = m_transaction->Started();
+        m_transaction.reset();
+        return started;
+    }
+    return {};
+}
+
+CResult CPayrollImportRun::Commit()
+{
+    if (!m_transaction)
+        return CResult::Failure(u"The payroll import has no open transaction."_s);
+    m_statements.clear();
+    const CResult committed = m_transaction->Commit();
+    m_transaction.reset();
+    return committed;
+}
+
+void CPayrollImportRun::Cancel()
+{
+    m_statements.clear();
+    if (m_transaction)
+        m_transaction->Rollback();
+    m_transaction.reset();
+}
+
+bool CPayrollImportRun::EnsureBegun()
+{
+    if (const CResult begun = Begin(); !begun) {
+        WriteFailed(begun.Text());
+        return false;
+    }
+    return true;
+}
+
+void CPayrollImportRun::Record(int code, const QString& detail)
+{
+    m_results.push_back(code);
+    m_lineNumbers.push_back(m_lineNumber > 0 ? m_lineNumber : int(m_results.size()));
+    // A qualified field left open takes in the lines after it: the audit names them all.
+    const QString span = code != kImportApplied && m_lastLineNumber > m_lineNumber
+        ? u"lines %1 to %2 were read as one"_s.arg(m_lineNumber).arg(m_lastLineNumber)
+        : QString();
+    m_details << (span.isEmpty() || detail.isEmpty() ? detail + span : detail + u"; "_s + span);
+}
+
+void CPayrollImportRun::WriteFailed(const QString& error)
+{
+    m_lastError = error;
+    qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << error;
+    // The line wrote nothing; the audit gives the database's own reason.
+    Record(kImportInvalidFormat, error);
+}
+
+QSqlQuery& CPayrollImportRun::Statement(const QString& sql)
+{
+    auto found = m_statements.find(sql);
+    if (found == m_statements.end())
+        found = m_statements.insert(sql, m_db.Prepare(sql));
+    return *found;
+}
+
+int CPayrollImportRun::Run(const QString& sql, const QVariantList& values)
+{
+    QSqlQuery& q = Statement(sql);
+    m_db.Exec(q, values);
+    return q.numRowsAffected();
+}
+
+bool CPayrollImportRun::CodeExists(const QString& sql, const QString& value)
+{
+    // The code tables do not change during a run: each code is looked up once.
+    const QString key = sql + QChar(0) + value;
+    if (const auto known = m_codes.constFind(key); known != m_codes.cend())
+        return *known;
+    QSqlQuery& q = Statement(sql);
+    m_db.Exec(q, {value});
+    const bool found = q.next();
+    q.finish();
+    m_codes.insert(key, found);
+    return found;
+}
+
+bool CPayrollImportRun::FindEmployee(const QString& payrollNumber, long& empId, bool& included, QString& name)
+{
+    // Only employees the user may see: another is not found, and his name never shown.
+    QString sql =
+        u"SELECT [empid], [IncludeInPayroll], [Firstname], [Surname] FROM [Employee] WHERE [Employee].[PayrollID] = ?"_s;
+    QVariantList values{payrollNumber};
+    if (!m_rights.access.sql.isEmpty()) {
+        sql += u" AND ("_s + m_rights.access.sql + u')';
+        values += m_rights.access.params;
+    }
+    // Two employees sharing a payroll number: the line acts on the lowest id.
+    QSqlQuery& q = Statement(sql + u" ORDER BY [empid]"_s);
+    m_db.Exec(q, values);
+    if (!q.next()) {
+        q.finish();
+        return false;
+    }
+    empId = long(q.value(0).toLongLong());
+    included = q.value(1).toBool();
+    name = u"%1|%2 %3|"_s.arg(empId).arg(q.value(2).toString(), q.value(3).toString());
+    q.finish();
+    return true;
+}
 
 int CPayrollImportRun::ImportedCount() const
 {
@@ -101,23 +232,30 @@ PayrollImportLine CPayrollImportRun::ReadLine(const QString& line, const QString
 
 void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier)
 {
-    CTransaction transaction(m_db);
+    if (!m_rights.mayCreate)
+        return Record(kImportNotAllowed, u"Your access profile does not allow creating employees."_s);
+    if (m_rights.salaryHidden)
+        return Record(kImportNotAllowed, kSalaryHiddenDetail);
+    if (!EnsureBegun())
+        return;
+    CSavepoint line(m_db);
     try {
-        transaction.Started().ThrowIfFailed();
+        line.Started().ThrowIfFailed();
         {
-            QSqlQuery existing = m_db.Prepare(u"SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"_s);
+            QSqlQuery& existing = Statement(u"SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"_s);
             m_db.Exec(existing, {payrollNumber});
-            if (existing.next()) {
-                transaction.Rollback();
-                Record(kImportPayrollNumberExists);
-                return;
+            const bool taken = existing.next();
+            existing.finish();
+            if (taken) {
+                line.Rollback();
+                return Record(kImportPayrollNumberExists);
             }
         }
         PayrollImportRecord record;
-        if (!ReadPayrollImportFields(rest, qualifier, m_db, record)) {
-            transaction.Rollback();
-            Record(kImportInvalidFormat);
-            return;
+        if (!ReadPayrollImportFields(
+                rest, qualifier, [this](const QString& sql, const QString& value) { return CodeExists(sql, value); }, record)) {
+            line.Rollback();
+            return Record(kImportInvalidFormat);
         }
         // A deleted employee's id stays taken until the export has sent his D line.
         const long empId = CNextNumber(u"[Employee]"_s, u"[empid]"_s, 1).Above(u"[PIEmployee]"_s, u"[empid]"_s).Next(m_db);
@@ -141,15 +279,11 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
                     row.values << StoredValue(record, c.field);
                 }
         for (const Row& row : rows)
-            m_db.ExecuteSQL(InsertSQL(row.name, row.columns), row.values);
-        transaction.Commit().ThrowIfFailed();
+            Run(InsertSQL(row.name, row.columns), row.values);
+        line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
-        transaction.Rollback();
-        m_lastError = e.m_strError;
-        qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
-        // The line wrote nothing; its write was refused.
-        Record(kImportInvalidFormat);
-        return;
+        line.Rollback();
+        return WriteFailed(e.m_strError);
     }
     Record(kImportApplied);
     ++m_new;
@@ -187,33 +321,26 @@ enum class HistoryChange { None, Edit, Add };
 
 // What a line's from date does to the latest history row: its own start date edits it;
 // a date after its end adds a row; anything else cannot be applied.
-HistoryChange PlanHistory(CDatabase& db, const QString& table, long empId, const QString& from, QVariant* latestFrom)
+HistoryChange PlanHistory(CDatabase& db, QSqlQuery& q, long empId, const QString& from, QVariant* latestFrom)
 {
-    QSqlQuery q = db.Prepare(u"SELECT [datefrom], [dateto] FROM [%1] WHERE [empid] = ? ORDER BY [datefrom] DESC"_s.arg(table));
     db.Exec(q, {qlonglong(empId)});
-    if (!q.next())
+    if (!q.next()) {
+        q.finish();
         return HistoryChange::None;
+    }
     *latestFrom = q.value(0);
-    if (q.value(0).toString().left(10) == from)
+    const QVariant to = q.value(1);
+    q.finish();
+    if (latestFrom->toString().left(10) == from)
         return HistoryChange::Edit;
-    if (!EmptyDate(q.value(1)) && q.value(1).toString().left(10) < from)
+    if (!EmptyDate(to) && to.toString().left(10) < from)
         return HistoryChange::Add;
     return HistoryChange::None;
 }
 
-void WriteHistory(CDatabase& db, const QString& table, PayrollImportTable kind, const PayrollImportRecord& record, long empId,
-                  HistoryChange change, const QVariant& latestFrom)
+QString HistorySelect(const QString& table)
 {
-    QStringList columns;
-    QVariantList values = TableValues(record, kind, columns);
-    if (change == HistoryChange::Edit) {
-        values << qlonglong(empId) << latestFrom;
-        db.ExecuteSQL(UpdateSQL(table, columns, u"[empid] = ? AND [datefrom] = ?"_s), values);
-    } else {
-        columns.prepend(u"empid"_s);
-        values.prepend(qlonglong(empId));
-        db.ExecuteSQL(InsertSQL(table, columns), values);
-    }
+    return u"SELECT [datefrom], [dateto] FROM [%1] WHERE [empid] = ? ORDER BY [datefrom] DESC"_s.arg(table);
 }
 
 } // namespace
@@ -221,71 +348,79 @@ void WriteHistory(CDatabase& db, const QString& table, PayrollImportTable kind, 
 void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier,
                                               bool leaver)
 {
+    if (m_rights.salaryHidden)
+        return Record(kImportNotAllowed, kSalaryHiddenDetail);
+    if (!EnsureBegun())
+        return;
     QString reportedTo;
-    CTransaction transaction(m_db);
+    CSavepoint line(m_db);
     const auto fail = [&](int code) {
-        transaction.Rollback();
+        line.Rollback();
         Record(code);
     };
     try {
-        transaction.Started().ThrowIfFailed();
+        line.Started().ThrowIfFailed();
         long empId = 0;
+        bool included = false;
         QString name;
-        {
-            // Two employees sharing a payroll number: the line acts on the lowest id.
-            QSqlQuery q = m_db.Prepare(u"SELECT [empid], [IncludeInPayroll], [Firstname], [Surname] FROM [Employee] "
-                                       "WHERE [Employee].[PayrollID] = ? ORDER BY [empid]"_s);
-            m_db.Exec(q, {payrollNumber});
-            if (!q.next())
-                return fail(kImportNoEmployee);
-            if (!q.value(1).toBool())
-                return fail(kImportNotInPayroll);
-            empId = q.value(0).toLongLong();
-            name = u"%1|%2 %3|"_s.arg(empId).arg(q.value(2).toString(), q.value(3).toString());
-        }
+        if (!FindEmployee(payrollNumber, empId, included, name))
+            return fail(kImportNoEmployee);
+        if (!included)
+            return fail(kImportNotInPayroll);
         PayrollImportRecord record;
-        if (!ReadPayrollImportFields(rest, qualifier, m_db, record))
+        if (!ReadPayrollImportFields(
+                rest, qualifier, [this](const QString& sql, const QString& value) { return CodeExists(sql, value); }, record))
             return fail(kImportInvalidFormat);
         if (leaver && !record.Left())
             return fail(kImportNotLeaver);
         QVariant payFrom, jobFrom;
-        const HistoryChange pay = PlanHistory(m_db, u"e-payhist"_s, empId, record.Field(55), &payFrom);
+        const HistoryChange pay = PlanHistory(m_db, Statement(HistorySelect(u"e-payhist"_s)), empId, record.Field(55), &payFrom);
         if (pay == HistoryChange::None)
             return fail(kImportNoSalary);
-        const HistoryChange job = PlanHistory(m_db, u"e-jobs"_s, empId, record.Field(60), &jobFrom);
+        const HistoryChange job = PlanHistory(m_db, Statement(HistorySelect(u"e-jobs"_s)), empId, record.Field(60), &jobFrom);
         if (job == HistoryChange::None)
             return fail(kImportNoJob);
-        if (leaver
-            && m_db.ScalarQuery(
-                       u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ? AND [Employee].[Left] = FALSE"_s,
-                       {qlonglong(empId)})
-                    .toLongLong()
-                > 0)
-            reportedTo = name;
+        if (leaver) {
+            QSqlQuery& reports =
+                Statement(u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ? AND [Employee].[Left] = FALSE"_s);
+            m_db.Exec(reports, {qlonglong(empId)});
+            if (reports.next() && reports.value(0).toLongLong() > 0)
+                reportedTo = name;
+            reports.finish();
+        }
 
         QStringList columns2;
         QVariantList values2 = TableValues(record, PayrollImportTable::Employee2, columns2);
         values2 << qlonglong(empId);
         // An employee without his second row gets one.
-        if (m_db.ExecuteSQL(UpdateSQL(u"Employee2"_s, columns2, u"[empid] = ?"_s), values2) == 0) {
+        if (Run(UpdateSQL(u"Employee2"_s, columns2, u"[empid] = ?"_s), values2) == 0) {
             columns2.prepend(u"empid"_s);
             values2.prepend(values2.takeLast());
-            m_db.ExecuteSQL(InsertSQL(u"Employee2"_s, columns2), values2);
+            Run(InsertSQL(u"Employee2"_s, columns2), values2);
         }
         QStringList columns;
         QVariantList values = TableValues(record, PayrollImportTable::Employee, columns);
         values << qlonglong(empId);
-        if (m_db.ExecuteSQL(UpdateSQL(u"Employee"_s, columns, u"[empid] = ?"_s), values) == 0)
+        if (Run(UpdateSQL(u"Employee"_s, columns, u"[empid] = ?"_s), values) == 0)
             return fail(kImportNoEmployee); // deleted since it was read
-        WriteHistory(m_db, u"e-payhist"_s, PayrollImportTable::PayHistory, record, empId, pay, payFrom);
-        WriteHistory(m_db, u"e-jobs"_s, PayrollImportTable::Job, record, empId, job, jobFrom);
-        transaction.Commit().ThrowIfFailed();
+        const auto writeHistory = [&](const QString& table, PayrollImportTable kind, HistoryChange change, const QVariant& from) {
+            QStringList names;
+            QVariantList cells = TableValues(record, kind, names);
+            if (change == HistoryChange::Edit) {
+                cells << qlonglong(empId) << from;
+                Run(UpdateSQL(table, names, u"[empid] = ? AND [datefrom] = ?"_s), cells);
+            } else {
+                names.prepend(u"empid"_s);
+                cells.prepend(qlonglong(empId));
+                Run(InsertSQL(table, names), cells);
+            }
+        };
+        writeHistory(u"e-payhist"_s, PayrollImportTable::PayHistory, pay, payFrom);
+        writeHistory(u"e-jobs"_s, PayrollImportTable::Job, job, jobFrom);
+        line.Release().ThrowIfFailed();
     } catch (const CDBException& e) {
-        transaction.Rollback();
-        m_lastError = e.m_strError;
-        qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
-        Record(kImportInvalidFormat);
-        return;
+        line.Rollback();
+        return WriteFailed(e.m_strError);
     }
     Record(kImportApplied);
     if (leaver) {
@@ -314,35 +449,48 @@ void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter)
 
 void CPayrollImportRun::ImportDeletedEmployee(const QString& payrollNumber)
 {
+    if (!EnsureBegun())
+        return;
     long empId = 0;
+    bool included = false;
     QString name;
     bool reportedTo = false;
+    CSavepoint line(m_db);
     try {
-        QSqlQuery q = m_db.Prepare(u"SELECT [empid], [IncludeInPayroll], [Firstname], [Surname] FROM [Employee] "
-                                   "WHERE [Employee].[PayrollID] = ? ORDER BY [empid]"_s);
-        m_db.Exec(q, {payrollNumber});
-        if (!q.next())
+        line.Started().ThrowIfFailed();
+        if (!FindEmployee(payrollNumber, empId, included, name)) {
+            line.Rollback();
             return Record(kImportNoEmployee);
-        if (!q.value(1).toBool())
+        }
+        if (!included) {
+            line.Rollback();
             return Record(kImportNotInPayroll);
-        empId = q.value(0).toLongLong();
-        name = u"%1|%2 %3|"_s.arg(empId).arg(q.value(2).toString(), q.value(3).toString());
+        }
+        // Asked after the employee is found, so that a hidden one is not found rather than refused.
+        if (!m_rights.mayDelete) {
+            line.Rollback();
+            return Record(kImportNotAllowed, u"Your access profile does not allow deleting employees."_s);
+        }
         // Leavers who still name him count too.
-        reportedTo = m_db.ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ?"_s, {qlonglong(empId)})
-                         .toLongLong()
-            > 0;
+        QSqlQuery& reports = Statement(u"SELECT COUNT(*) FROM [Employee] WHERE [Employee].[ReportsTo] = ?"_s);
+        m_db.Exec(reports, {qlonglong(empId)});
+        reportedTo = reports.next() && reports.value(0).toLongLong() > 0;
+        reports.finish();
     } catch (const CDBException& e) {
+        line.Rollback();
         m_lastError = e.m_strError;
         qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << e.m_strError;
-        return Record(kImportNotDeleted);
+        return Record(kImportNotDeleted, e.m_strError);
     }
     const PayrollEmployeeDeleter& deleter = InstalledDeleter();
     const PayrollEmployeeDeletion deletion =
         deleter ? deleter(empId) : PayrollEmployeeDeletion{false, u"No employee delete is installed."_s};
-    if (!deletion.deleted) {
-        m_lastError = deletion.error;
-        qCWarning(lcPay).noquote() << "A payroll import line did not delete its employee:" << deletion.error;
-        return Record(kImportNotDeleted);
+    const CResult kept = deletion.deleted ? line.Release() : CResult();
+    if (!deletion.deleted || !kept) {
+        line.Rollback();
+        m_lastError = deletion.deleted ? kept.Text() : deletion.error;
+        qCWarning(lcPay).noquote() << "A payroll import line did not delete its employee:" << m_lastError;
+        return Record(kImportNotDeleted, m_lastError);
     }
     Record(kImportApplied);
     ++m_deleted;

@@ -1,13 +1,19 @@
 #pragma once
 
 #include "pay/PayrollImportReader.h"
+#include "platform/db/Result.h"
+#include "session/Session.h"
 
+#include <QHash>
+#include <QSqlQuery>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CDatabase;
+class CTransaction;
 
 // Deletes an employee with every row that belongs to him, in one transaction, or nothing;
 // the error is the driver's text or why it was refused. The employee area installs it at
@@ -21,10 +27,43 @@ void SetPayrollEmployeeDeleter(PayrollEmployeeDeleter deleter);
 
 // The state of one payroll import run and the writes of its lines: one result for each
 // line read (0 applied, else a PayrollImportCode), the counts of what was applied and the
-// employees still reported to. Each line is applied in one transaction of its own.
+// employees still reported to. The whole run is one transaction (Begin, then Commit or
+// Cancel); a line that fails its checks, or whose write the database refuses, leaves its own
+// writes undone and the others in place. The rights are the signed-on user's when the run is
+// made: U, L and D lines find only employees the user may see, N and D lines need the
+// profile's create and delete rights, and a user who may not see salaries applies no line
+// that carries one.
+// What the user of a run may do.
+struct PayrollImportRights {
+    CAccessFilter access;
+    bool mayCreate = false;
+    bool mayDelete = false;
+    bool salaryHidden = true;
+    static PayrollImportRights OfSignedOnUser();
+};
+
 class CPayrollImportRun {
 public:
-    explicit CPayrollImportRun(CDatabase& db) : m_db(db) { }
+    explicit CPayrollImportRun(CDatabase& db) : CPayrollImportRun(db, PayrollImportRights::OfSignedOnUser()) { }
+    CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights);
+    ~CPayrollImportRun();
+
+    // Opens the run's transaction (an applier opens it when nobody has).
+    CResult Begin();
+    // Writes everything applied; a failure has undone the whole run.
+    CResult Commit();
+    // Undoes everything the run applied.
+    void Cancel();
+
+    // The file's line numbers of the record read next (its first and last lines); without
+    // them the results are numbered in order. A record of several lines that fails says which.
+    void SetLineNumber(int line, int lastLine = 0)
+    {
+        m_lineNumber = line;
+        m_lastLineNumber = lastLine;
+    }
+    // A record the file reader could not read: recorded as invalid, with why.
+    void RecordUnreadable(const QString& reason) { Record(kImportInvalidFormat, reason); }
 
     // Reads the head of one line of the file (its line end removed). A head that fails
     // records its code and gives a line with that code; otherwise the line is for the
@@ -51,6 +90,10 @@ public:
     void ImportDeletedEmployee(const QString& payrollNumber);
 
     const std::vector<int>& Results() const { return m_results; }
+    // For each result: the line of the file it belongs to, and what the code alone does not
+    // say (the database's text of a refused write, why a line was refused), else empty.
+    const std::vector<int>& LineNumbers() const { return m_lineNumbers; }
+    const QStringList& Details() const { return m_details; }
     int NewCount() const { return m_new; }
     int UpdatedCount() const { return m_updated; }
     int LeftCount() const { return m_left; }
@@ -62,10 +105,27 @@ public:
     const QString& LastError() const { return m_lastError; }
 
 private:
-    void Record(int code) { m_results.push_back(code); }
+    void Record(int code, const QString& detail = QString());
+    // A statement prepared once for the run.
+    QSqlQuery& Statement(const QString& sql);
+    int Run(const QString& sql, const QVariantList& values);
+    bool CodeExists(const QString& sql, const QString& value);
+    // The visible employee with this payroll number (the lowest id), its payroll flag and
+    // its "%d|%s %s|" entry; false when the user may see none.
+    bool FindEmployee(const QString& payrollNumber, long& empId, bool& included, QString& name);
+    bool EnsureBegun();
+    void WriteFailed(const QString& error);
 
     CDatabase& m_db;
+    PayrollImportRights m_rights;
+    std::unique_ptr<CTransaction> m_transaction;
+    QHash<QString, QSqlQuery> m_statements;
+    QHash<QString, bool> m_codes;
+    int m_lineNumber = 0;
+    int m_lastLineNumber = 0;
     std::vector<int> m_results;
+    std::vector<int> m_lineNumbers;
+    QStringList m_details;
     int m_new = 0;
     int m_updated = 0;
     int m_left = 0;

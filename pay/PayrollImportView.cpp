@@ -12,9 +12,11 @@
 #include "session/Session.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QProgressDialog>
 
 #include <algorithm>
 
@@ -25,26 +27,11 @@ namespace {
 const QString kImportQualifierNone = u"None"_s;
 const QString kCannotOpenImport = u"Cannot open import source file."_s;
 
-// Every line of the file, whole whatever its length, without its line end; a last line
-// without a line feed counts too.
-bool ReadImportLines(const QString& path, QStringList& lines, qint64* size)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *size = file.size();
-    while (!file.atEnd()) {
-        QByteArray line = file.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines << QString::fromUtf8(line);
-    }
-    return true;
-}
-
 } // namespace
+
+const QString CPayrollImport::kSalaryHiddenMessage =
+    u"Your access profile hides salary amounts, and every new, updated or leaving employee in this file carries a pay "
+    "amount, so the file cannot be imported. Nothing has been changed."_s;
 
 CPayrollImport::CPayrollImport(QWidget* parent) : CReportView({IDD, u"Payroll Import"_s}, parent)
 {
@@ -139,59 +126,114 @@ bool CPayrollImport::RunImport(const QString& path)
         AfxMessageBox(u"The import file does not contain any data."_s, MB_OK);
         return false;
     }
-    QStringList lines;
-    qint64 size = 0;
-    if (!ReadImportLines(path, lines, &size)) {
-        AfxMessageBox(kCannotOpenImport, MB_OK);
-        return false;
-    }
     const QString qualifier = Qualifier();
 
-    // What the file would do, asked before anything is changed.
+    // What the file would do, asked before anything is changed; the file is read a record at
+    // a time, here and in the run.
     int counts[4] = {0, 0, 0, 0};
     int unreadable = 0;
-    for (const QString& line : lines) {
-        const PayrollImportLine head = ParsePayrollImportLine(line, qualifier);
-        if (head.code != kImportApplied)
-            ++unreadable;
-        else
-            ++counts[QByteArrayView("NULD").indexOf(head.identifier)];
+    {
+        CPayrollImportFile file(path, qualifier);
+        if (!file.Open()) {
+            AfxMessageBox(kCannotOpenImport, MB_OK);
+            return false;
+        }
+        PayrollImportRecordText record;
+        while (file.Next(record)) {
+            const PayrollImportLine head =
+                record.error.isEmpty() ? ParsePayrollImportLine(record.text, qualifier) : PayrollImportLine{kImportInvalidFormat};
+            if (head.code != kImportApplied)
+                ++unreadable;
+            else
+                ++counts[QByteArrayView("NULD").indexOf(head.identifier)];
+        }
+    }
+    // Every N, U and L line carries a pay amount.
+    if (!Session().May(&CProfileSet::m_Salary) && counts[0] + counts[1] + counts[2] > 0) {
+        AfxMessageBox(kSalaryHiddenMessage, MB_OK | MB_ICONEXCLAMATION);
+        return false;
     }
     if (AfxMessageBox(ConfirmationText(counts[0], counts[1], counts[2], counts[3], unreadable), MB_YESNO | MB_ICONQUESTION)
         != IDYES)
         return false;
 
-    CWaitCursor wait;
-    m_run = std::make_unique<CPayrollImportRun>(*db);
-    CStatusProgress* progress = CStatusProgress::Get();
-    if (progress)
-        progress->BeginProgress(0, 100, u"Payroll Import"_s);
-    qint64 read = 0;
-    for (const QString& line : lines) {
-        read += line.toUtf8().size() + 1;
-        const PayrollImportLine head = m_run->ReadLine(line, qualifier);
-        switch (head.code == kImportApplied ? head.identifier : 0) {
-        case 'N':
-            m_run->ImportNewEmployee(head.rest, head.payrollNumber, qualifier);
-            break;
-        case 'U':
-            m_run->ImportUpdatedEmployee(head.rest, head.payrollNumber, qualifier);
-            break;
-        case 'L':
-            m_run->ImportLeaver(head.rest, head.payrollNumber, qualifier);
-            break;
-        case 'D':
-            m_run->ImportDeletedEmployee(head.payrollNumber);
-            break;
-        default:
-            break;
-        }
-        if (progress)
-            progress->SetPos(int(std::min<qint64>(100, read * 100 / std::max<qint64>(1, size))));
+    CPayrollImportFile file(path, qualifier);
+    if (!file.Open()) {
+        AfxMessageBox(kCannotOpenImport, MB_OK);
+        return false;
     }
-    if (progress)
-        progress->EndProgress();
-    qCInfo(lcPay).noquote() << "Payroll import of" << lines.size() << "lines applied" << m_run->ImportedCount();
+    auto run = std::make_unique<CPayrollImportRun>(*db);
+    if (const CResult begun = run->Begin(); !begun) {
+        AfxMessageBox(begun.Text(), MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    bool cancelled = false;
+    {
+        CWaitCursor wait;
+        CStatusProgress* status = CStatusProgress::Get();
+        if (status)
+            status->BeginProgress(0, 100, u"Payroll Import"_s);
+        QProgressDialog progress(u"Importing the payroll file..."_s, u"Cancel"_s, 0, 100, this);
+        progress.setObjectName(u"payrollImportProgress"_s);
+        progress.setWindowTitle(u"Payroll Import"_s);
+        // No other window may write while the run's transaction is open: a write there would
+        // join it, and Cancel would undo it too.
+        progress.setWindowModality(Qt::ApplicationModal);
+        progress.setMinimumDuration(0);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        progress.setValue(0);
+        PayrollImportRecordText record;
+        int shown = -1;
+        int sinceShown = 0;
+        while (!cancelled && file.Next(record)) {
+            run->SetLineNumber(record.line, record.lastLine);
+            const PayrollImportLine head = record.error.isEmpty() ? run->ReadLine(record.text, qualifier) : PayrollImportLine{};
+            if (!record.error.isEmpty())
+                run->RecordUnreadable(u"the "_s + record.error);
+            switch (record.error.isEmpty() && head.code == kImportApplied ? head.identifier : 0) {
+            case 'N':
+                run->ImportNewEmployee(head.rest, head.payrollNumber, qualifier);
+                break;
+            case 'U':
+                run->ImportUpdatedEmployee(head.rest, head.payrollNumber, qualifier);
+                break;
+            case 'L':
+                run->ImportLeaver(head.rest, head.payrollNumber, qualifier);
+                break;
+            case 'D':
+                run->ImportDeletedEmployee(head.payrollNumber);
+                break;
+            default:
+                break;
+            }
+            const int percent = int(std::min<qint64>(100, file.BytesRead() * 100 / std::max<qint64>(1, file.Size())));
+            // The window answers Cancel between lines, without slowing a large file down.
+            if (percent != shown || ++sinceShown >= 256) {
+                shown = percent;
+                sinceShown = 0;
+                progress.setValue(percent);
+                if (status)
+                    status->SetPos(percent);
+                QCoreApplication::processEvents();
+            }
+            cancelled = progress.wasCanceled();
+        }
+        if (status)
+            status->EndProgress();
+    }
+    if (cancelled) {
+        run->Cancel();
+        AfxMessageBox(u"The payroll import was cancelled. Nothing has been changed."_s, MB_OK);
+        return false;
+    }
+    if (const CResult committed = run->Commit(); !committed) {
+        AfxMessageBox(u"The payroll import could not be saved, and nothing has been changed:\n"_s + committed.Text(),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    m_run = std::move(run);
+    qCInfo(lcPay).noquote() << "Payroll import of" << m_run->Results().size() << "lines applied" << m_run->ImportedCount();
     AfxMessageBox(u"Payroll Import Complete."_s, MB_OK);
     return true;
 }
@@ -210,9 +252,13 @@ void CPayrollImport::WriteReport(CReportTable& table)
     table.Heading(anyFailure ? failures : counts);
     table.Begin();
     if (anyFailure) {
-        for (size_t i = 0; i < results.size(); ++i)
-            if (results[i] != kImportApplied)
-                table.Row({ReportCell::Right(qint64(i + 1)), PayrollImportCodeText(results[i])});
+        for (size_t i = 0; i < results.size(); ++i) {
+            if (results[i] == kImportApplied)
+                continue;
+            const QString& detail = m_run->Details().at(qsizetype(i));
+            table.Row({ReportCell::Right(qint64(m_run->LineNumbers()[i])),
+                       PayrollImportCodeText(results[i]) + (detail.isEmpty() ? QString() : u": "_s + detail)});
+        }
         table.Blank();
         table.ChangeHeading(counts);
     }

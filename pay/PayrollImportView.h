@@ -20,6 +20,8 @@ class CPayrollImport : public CReportView {
     // The last run (null before the first).
     const CPayrollImportRun* LastRun() const { return m_run.get(); }
 
+    // Why a user who may not see salaries cannot import a file that carries them.
+    static const QString kSalaryHiddenMessage;
     static QString ConfirmationText(int newCount, int updated, int left, int deleted, int unreadable);
 
 protected:

@@ -5,6 +5,9 @@
 #include "framework/AppDatabase.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/StringTable.h"
+#include "session/ProfileSet.h"
+#include "session/Session.h"
+#include "testsupport/ProgramScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <sqlite3.h>
@@ -529,6 +532,9 @@ TEST_P(EmployeeStoreTest, DeleteEmptiesEveryTableAndKeepsOthersReportsTo)
 // installs it: all or nothing, and never one with diary actions nobody agreed to delete.
 TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesUseTheEmployeeDelete)
 {
+    TestProgramScope program;
+    Session().SetUserInitials(u"ADMIN"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
     RegisterPayrollImportDelete();
     AddEmployeeWithEverything(1);
     AddEmployee(3, u"Leaver"_s, 1, true); // only a leaver reports to him
@@ -541,10 +547,51 @@ TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesUseTheEmployeeDelete)
     run.ImportDeletedEmployee(u"P1"_s);
 
     EXPECT_EQ(run.Results(), (std::vector<int>{kImportNotDeleted, kImportApplied, kImportNoEmployee}));
+    EXPECT_EQ(run.Details().front(), u"The employee has actions in the personnel action diary."_s) << "the audit says why";
     EXPECT_EQ(run.DeletedCount(), 1);
     EXPECT_EQ(run.DeletedReportedTo(), QStringList{u"1|Jo Full|"_s});
     EXPECT_EQ(AllRowsOf(1), 0);
     EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 101"_s), 0) << "the applicant's link is cleared";
+}
+
+// A D line deletes only an employee the user may see, and only with the profile's right to
+// delete employees: one of another department is not found, and neither is deleted.
+TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesKeepToTheUsersRights)
+{
+    TestProgramScope program;
+    RegisterPayrollImportDelete();
+    const auto addPayrollEmployee = [this](long id, const QString& dept) {
+        AddEmployee(id, u"Staff"_s);
+        Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (?)"_s, {qlonglong(id)});
+        Exec(u"UPDATE [Employee] SET [PayrollID] = ?, [IncludeInPayroll] = TRUE, [DeptCode] = ?, [SecLevel] = 0 "
+             "WHERE [empid] = ?"_s,
+             {u"P%1"_s.arg(id), dept, qlonglong(id)});
+    };
+    addPayrollEmployee(1, u"D1"_s);
+    addPayrollEmployee(2, u"D2"_s);
+    const struct {
+        const char* user;
+        bool deleteRefused;
+        std::vector<int> results;
+        long left; // employees still there
+    } cases[] = {
+        {"NODEL", true, {kImportNotAllowed, kImportNoEmployee}, 2},
+        {"DONE", false, {kImportApplied, kImportNoEmployee}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        const QString initials = QString::fromLatin1(c.user);
+        AddRestrictedUser(initials, 0, {{u"D1"_s, u"<<ALL>>"_s}},
+                          [&c](CProfileSet& profile) { profile.m_DeleteEmployee = c.deleteRefused; });
+        Session().SetUserInitials(initials);
+        ASSERT_TRUE(Session().Profile().LoadForUser(initials));
+        CPayrollImportRun run(Db());
+        run.ImportDeletedEmployee(u"P1"_s);
+        run.ImportDeletedEmployee(u"P2"_s);
+        EXPECT_EQ(run.Results(), c.results);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), c.left);
+        EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 2"_s), 1) << "the hidden employee stays";
+    }
 }
 
 TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)

@@ -1,6 +1,7 @@
 #include "pay/PayrollExportRun.h"
 #include "pay/PayrollImportRun.h"
 
+#include "framework/AppDatabase.h"
 #include "pay/tests/PayTestFixture.h"
 
 #include <QFile>
@@ -166,6 +167,75 @@ TEST_P(PayrollExportRunTest, AValueWithQualifierCommaAndLineBreakSurvivesTheRoun
     EXPECT_EQ(Stored(u"SELECT [Surname], [PayrollID] FROM [Employee]"_s), QStringList{u"O'Hara, of Kerry|P1"_s});
     EXPECT_EQ(Stored(u"SELECT [pay], [period] FROM [e-payhist]"_s).join(u';').replace(u"25000.50"_s, u"25000.5"_s),
               u"25000.5|Monthly"_s);
+}
+
+QByteArray ReadExportFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
+// Two clerks export the same profile to the same file, both reading before either writes:
+// the first run's file and snapshot stand, and the second, refused, leaves them as they are.
+TEST_P(PayrollExportRunTest, TwoRunsToOneFileNeverLoseTheFirst)
+{
+    AddLine(u"N"_s, u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    CDatabase* other = CAppDatabase::Get(true);
+    ASSERT_NE(other, nullptr);
+    CPayrollExportRun first(Db(), {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+    CPayrollExportRun second(*other, {u"Staff"_s, u"'"_s, true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+    ASSERT_TRUE(first.Plan());
+    ASSERT_TRUE(second.Plan());
+    const QString path = m_dir.filePath(u"payroll.csv"_s);
+    ASSERT_TRUE(first.Write(path));
+    const CResult refused = second.Write(path);
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(ReadExportFile(path), "N,Ash\r\n") << refused.Text().toStdString();
+    EXPECT_EQ(Stored(u"SELECT [empid] FROM [PIEmployee]"_s), QStringList{u"1"_s});
+    EXPECT_EQ(Export(QString()), "") << "he has been sent";
+}
+
+// While one run holds a file, a second run to it is refused with a message before it reads,
+// writes or records anything; once the first has ended the file is free again.
+TEST_P(PayrollExportRunTest, ASecondRunAtOnceIsRefusedBeforeItTouchesAnything)
+{
+    AddLine(u"N"_s, u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    const QString path = m_dir.filePath(u"payroll.csv"_s);
+    CPayrollExportRun first(Db(), {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+    ASSERT_TRUE(first.Reserve(path));
+    ASSERT_TRUE(first.Plan());
+    CPayrollExportRun second(*CAppDatabase::Get(true),
+                             {u"Staff"_s, QString(), true, false, QDate(2024, 6, 1), Session().AccessFilter()});
+    const CResult busy = second.Reserve(path);
+    EXPECT_EQ(busy.Text(), CPayrollExportRun::BusyText(path));
+    EXPECT_FALSE(second.Write(path)) << "Write asks for the file too";
+    EXPECT_FALSE(QFile::exists(path));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"0"_s});
+    ASSERT_TRUE(first.Write(path));
+    EXPECT_EQ(ReadExportFile(path), "N,Ash\r\n");
+    CPayrollExportRun third(Db(), {u"Staff"_s, QString(), false, false, QDate(2024, 6, 1), Session().AccessFilter()});
+    EXPECT_TRUE(third.Reserve(path));
+}
+
+// A profile that exports the pay is refused to a user who may not see salaries, whatever
+// else it exports; one without it runs.
+TEST_P(PayrollExportRunTest, HiddenSalariesRefuseOnlyAProfileThatExportsThePay)
+{
+    AddLine(u"U"_s, u"[Employee].[Surname]"_s);
+    AddLine(u"D"_s, u"[e-payhist].[Pay]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    PayrollExportOptions options{u"Staff"_s, QString(), false, false, QDate(2024, 6, 1), Session().AccessFilter()};
+    options.salaryHidden = true;
+    CPayrollExportRun refused(Db(), options);
+    EXPECT_EQ(refused.Plan().Text(), CPayrollExportRun::SalaryHiddenText(u"Staff"_s));
+    EXPECT_TRUE(refused.Lines().isEmpty());
+    Exec(u"DELETE FROM [v-ProfileLines] WHERE [Category] = 'D'"_s);
+    AddLine(u"N"_s, u"[e-payhist].[datefrom]"_s);
+    CPayrollExportRun allowed(Db(), options);
+    EXPECT_TRUE(allowed.Plan());
+    EXPECT_EQ(allowed.Lines(), QStringList{u"N,01/01/2020"_s});
 }
 
 } // namespace

@@ -3,6 +3,9 @@
 
 #include "pay/tests/PayTestFixture.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -29,6 +32,10 @@ TEST(PayrollImportReaderTest, AFieldIsCutWholeFromTheLine)
         {"double quotes", u"\"say \"\"hi\"\", then\",x,"_s, u"\""_s, true, u"say \"hi\", then"_s, u"x,"_s},
         {"not enclosed under a qualifier", u"12/05/2020,x,"_s, u"'"_s, true, u"12/05/2020"_s, u"x,"_s},
         {"never closed", u"'Smith,x,"_s, u"'"_s, false, QString(), u"'Smith,x,"_s},
+        // A qualifier closes the field only before its comma; elsewhere it is part of the text.
+        {"a lone qualifier inside", u"'O'Brien',x,"_s, u"'"_s, true, u"O'Brien"_s, u"x,"_s},
+        {"a qualifier before a blank", u"\"Smith\" Jr,\"x\","_s, u"\""_s, true, u"Smith\" Jr,\"x"_s, QString()},
+        {"a line break inside", u"'Mc\nDonald',x,"_s, u"'"_s, true, u"Mc\nDonald"_s, u"x,"_s},
     };
     for (const auto& c : cases) {
         QString value;
@@ -69,6 +76,63 @@ TEST(PayrollImportReaderTest, ALinesHeadGivesItsIdentifierAndPayrollNumber)
     }
     EXPECT_EQ(PayrollImportCodeText(kImportShortLine), u"Invalid data line - not enough data"_s);
     EXPECT_EQ(PayrollImportCodeText(kImportWrongQualifier), u"Incorrect text qualifier"_s);
+}
+
+// A date of the file takes a year from 1000 to 9999, as every other date input does.
+TEST(PayrollImportReaderTest, DatesTakeTheYears1000To9999)
+{
+    const struct {
+        QString text;
+        QString stored;
+    } cases[] = {
+        {u"01/01/0001"_s, QString()},       {u"31/12/0999"_s, QString()},     {u"01/01/1000"_s, u"1000-01-01"_s},
+        {u"31/12/9999"_s, u"9999-12-31"_s}, {u"7/3/1980"_s, u"1980-03-07"_s}, {u"29/02/2021"_s, QString()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PayrollImportDate(c.text), c.stored) << c.text.toStdString();
+}
+
+// The file is read a record at a time: a qualified field open at a line's end goes on over
+// the next line, numbered from its first; a line that is not UTF-8 is given with why.
+TEST(PayrollImportReaderTest, TheFileIsReadARecordAtATime)
+{
+    const QString starter = u"'N','P1','Smith','Ann'"_s;
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString qualifier;
+        QStringList records; // "line|text", "first-last|text" or "line!error"
+    } cases[] = {
+        {"lines", "a\r\nb\nc", u"'"_s, {u"1|a"_s, u"2|b"_s, u"3|c"_s}},
+        {"a field over two lines",
+         (starter.chopped(1) + u"\r\nBell',x\r\nnext"_s).toUtf8(),
+         u"'"_s,
+         {u"1-2|'N','P1','Smith','Ann\nBell',x"_s, u"3|next"_s}},
+        {"no qualifier never joins", "N,P1,'Smith\nx", QString(), {u"1|N,P1,'Smith"_s, u"2|x"_s}},
+        {"the rest of a D line is not read", "'D','P1','x\ny", u"'"_s, {u"1|'D','P1','x"_s, u"2|y"_s}},
+        {"open at the end of the file", "'U','P1','Smith\nJones", u"'"_s, {u"1-2|'U','P1','Smith\nJones"_s}},
+        {"not UTF-8", "ok\nZo\xEB\nok", u"'"_s, {u"1|ok"_s, u"2!line 2 is not UTF-8 text (byte 3 is 0xEB)"_s, u"3|ok"_s}},
+        {"an overlong form", "\xC0\xAF", u"'"_s, {u"1!line 1 is not UTF-8 text (byte 1 is 0xC0)"_s}},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        {
+            QFile out(path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(c.bytes);
+        }
+        CPayrollImportFile file(path, c.qualifier);
+        ASSERT_TRUE(file.Open());
+        QStringList records;
+        PayrollImportRecordText record;
+        while (file.Next(record))
+            records << (!record.error.isEmpty()             ? u"%1!%2"_s.arg(record.line).arg(record.error)
+                            : record.lastLine > record.line ? u"%1-%2|%3"_s.arg(record.line).arg(record.lastLine).arg(record.text)
+                                                            : u"%1|%2"_s.arg(record.line).arg(record.text));
+        EXPECT_EQ(records, c.records) << c.name;
+        EXPECT_EQ(file.BytesRead(), c.bytes.size()) << c.name;
+    }
 }
 
 class PayrollImportFieldsTest : public PayTest {

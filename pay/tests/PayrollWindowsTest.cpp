@@ -6,9 +6,14 @@
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/ReportHost.h"
 
+#include "framework/StatusProgress.h"
+
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -114,11 +119,12 @@ TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Export"_s);
 }
 
-// A starter's import line, qualified with "'", with `surname`.
-QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
+// An import line, qualified with "'": `id`, the payroll number, then a valid 63 fields with
+// `changes` (field number, text as written).
+QString PayrollImportFileLine(char id, const QString& payrollNumber, const std::vector<std::pair<int, QString>>& changes = {})
 {
     QStringList f(kPayrollImportFieldCount);
-    f[0] = u"'"_s + surname + u"'"_s;
+    f[0] = u"'Smith'"_s;
     f[1] = u"'Ann'"_s;
     f[12] = u"01/02/2020"_s;
     f[13] = u"N"_s;
@@ -126,7 +132,15 @@ QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
     f[56] = u"25000.55"_s;
     f[57] = u"'Monthly'"_s;
     f[59] = u"01/02/2020"_s;
-    return u"'N','"_s + payrollNumber + u"',"_s + f.join(u',');
+    for (const auto& [field, text] : changes)
+        f[field - 1] = text;
+    return u"'"_s + QLatin1Char(id) + u"','"_s + payrollNumber + u"',"_s + f.join(u',');
+}
+
+// A starter's import line, qualified with "'", with `surname`.
+QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
+{
+    return PayrollImportFileLine('N', payrollNumber, {{1, u"'"_s + surname + u"'"_s}});
 }
 
 // The import counts the file's lines by kind and applies nothing unless that is confirmed;
@@ -180,6 +194,238 @@ TEST_P(PayrollWindowsTest, TheImportWindowConfirmsAppliesAndAudits)
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Import"_s);
 }
 
+class PayrollImportWindowTest : public PayrollWindowsTest {
+protected:
+    void SetUp() override
+    {
+        PayrollWindowsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
+        m_path = m_host.dir.filePath(u"payroll.csv"_s);
+    }
+    // An employee in the payroll with pay and job rows from the lines' dates.
+    void AddPayrollEmployee(long id, const QString& payrollNumber, const QString& surname, const QString& dept)
+    {
+        AddEmployee(id, surname, dept);
+        Exec(u"UPDATE [Employee] SET [PayrollID] = ?, [IncludeInPayroll] = TRUE WHERE [empid] = ?"_s,
+             {payrollNumber, qlonglong(id)});
+        AddPay(id, u"2020-02-01"_s, {}, 100);
+        AddJob(id, u"2020-02-01"_s, QString());
+    }
+    void WriteFile(const QByteArray& bytes)
+    {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    // Imports the file with "'" as the qualifier, confirming when asked.
+    void Import(CPayrollImport& view, ScriptedMessages& messages)
+    {
+        view.Item<QComboBox>(CPayrollImport::IDC_QUALIFIER)->setCurrentIndex(0);
+        messages.Answer(IDYES);
+        ChooseFile(m_path, u"Payroll Import File"_s);
+        view.Click(CPayrollImport::IDC_IMPORT_RUN);
+    }
+    // The audit's failure rows: "line|reason".
+    static QStringList Failures(const QString& report)
+    {
+        QStringList rows;
+        for (const QString& line : report.split(u'\n'))
+            if (line.startsWith(u"#L#~"_s) && !line.startsWith(u"#L#~0|"_s) && line.count(u'|') == 2 && !line.contains(u"|~"_s))
+                rows << line.mid(4).chopped(1);
+        return rows;
+    }
+
+    QString m_path;
+};
+
+// A user who may see only department D1: lines for employees of D2 change nothing and are
+// audited as not found, without their names; an N line needs the right to create employees.
+TEST_P(PayrollImportWindowTest, LinesReachOnlyEmployeesTheUserMaySee)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-position] ([keyfield]) VALUES ('Clerk')"_s);
+    AddPayrollEmployee(1, u"P1"_s, u"Seen"_s, u"D1"_s);
+    AddPayrollEmployee(2, u"P2"_s, u"Hidden"_s, u"D2"_s);
+    AddPayrollEmployee(3, u"P3"_s, u"Boss"_s, u"D2"_s);
+    AddEmployee(4, u"Report"_s, u"D2"_s);
+    Exec(u"UPDATE [Employee] SET [ReportsTo] = 3 WHERE [empid] = 4"_s);
+    AddRestrictedUser(u"DONE"_s, 0, {{u"D1"_s, u"<<ALL>>"_s}}, [](CProfileSet& p) { p.m_NewEmployee = true; });
+    ASSERT_TRUE(SignOnAs(u"DONE"_s));
+    const std::vector<std::pair<int, QString>> leaving{{14, u"Y"_s}, {15, u"28/02/2021"_s}};
+    WriteFile((PayrollImportFileLine('U', u"P2"_s, {{1, u"'Changed'"_s}}) + u"\r\n"_s
+               + PayrollImportFileLine('L', u"P3"_s, leaving) + u"\r\n"_s
+               + PayrollImportFileLine('U', u"P1"_s, {{1, u"'Changed'"_s}}) + u"\r\n"_s + PayrollImportFileLine('N', u"P9"_s))
+                  .toUtf8());
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view, messages);
+
+    EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [left] FROM [Employee] ORDER BY [empid]"_s)
+                  .join(u';')
+                  .replace(u"true"_s, u"1"_s)
+                  .replace(u"false"_s, u"0"_s),
+              u"1|Changed|0;2|Hidden|0;3|Boss|0;4|Report|0"_s);
+    const QString report = view.GetReportText();
+    EXPECT_EQ(Failures(report).mid(0, 2), (QStringList{u"1|Employee does not exist"_s, u"2|Employee does not exist"_s}))
+        << report.toStdString();
+    EXPECT_EQ(Failures(report).size(), 3) << "the N line is refused too";
+    EXPECT_TRUE(Failures(report).value(2).startsWith(u"4|"_s)) << report.toStdString();
+    for (const char* name : {"Hidden", "Boss", "3|"})
+        EXPECT_FALSE(report.contains(QString::fromLatin1(name))) << name << report.toStdString();
+}
+
+// A user whose profile hides salary amounts may run neither an export profile that writes
+// the pay nor an import that carries it; each is refused before anything is written, saying why.
+TEST_P(PayrollImportWindowTest, HiddenSalariesStopTheExportAndTheImportBeforeTheyWrite)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
+    Exec(u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1), "
+         "('Staff', 'N', '[e-payhist].[pay]', 2)"_s);
+    AddPayrollEmployee(1, u"P1"_s, u"Ash"_s, QString());
+    Exec(u"UPDATE [Employee] SET [dateemploy] = '2020-01-01', [left] = FALSE WHERE [empid] = 1"_s);
+    AddRestrictedUser(u"NOSAL"_s, 0, {{u"<<ALL>>"_s, u"<<ALL>>"_s}}, [](CProfileSet& p) { p.m_Salary = true; });
+    ASSERT_TRUE(SignOnAs(u"NOSAL"_s));
+
+    CPayrollExport exportView;
+    exportView.OnInitialUpdate();
+    const QString exported = m_host.dir.filePath(u"export.csv"_s);
+    ChooseFile(exported, u"Payroll Export File"_s);
+    exportView.Click(CPayrollExport::IDC_EXPORT_RUN);
+    EXPECT_TRUE(messages.Texts().last().contains(u"hides salary amounts"_s)) << messages.Texts().last().toStdString();
+    EXPECT_FALSE(QFile::exists(exported));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"0"_s});
+
+    WriteFile((PayrollImportFileLine('U', u"P1"_s, {{57, u"99999"_s}}) + u"\r\n"_s).toUtf8());
+    CPayrollImport importView;
+    importView.OnInitialUpdate();
+    const qsizetype before = messages.Texts().size();
+    Import(importView, messages);
+    ASSERT_EQ(messages.Texts().size(), before + 1) << "refused before the question";
+    EXPECT_TRUE(messages.Texts().last().contains(u"hides salary amounts"_s)) << messages.Texts().last().toStdString();
+    EXPECT_EQ(Stored(u"SELECT [pay] FROM [e-payhist]"_s), QStringList{u"100"_s});
+}
+
+// With "'" as the qualifier a field runs to the qualifier before its comma, a doubled
+// qualifier is one, and a line break inside it is kept; a line that is not UTF-8 and a date
+// before the year 1000 are refused with their line numbers; the other lines are applied.
+TEST_P(PayrollImportWindowTest, TheImportReadsWhatTheFileHolds)
+{
+    ScriptedMessages messages;
+    QByteArray bytes;
+    bytes += (PayrollImportFileLine('N', u"P1"_s, {{1, u"'O'Brien'"_s}, {3, u"'Jo''s'"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P2"_s, {{1, u"'Mc\r\nDonald'"_s}}) + u"\r\n"_s).toUtf8(); // lines 2 and 3
+    bytes += (PayrollImportFileLine('N', u"P4"_s, {{1, u"'Zo'"_s}}) + u"\r\n"_s).toUtf8().replace("'Zo'", "'Zo\xEB'");
+    bytes += (PayrollImportFileLine('N', u"P5"_s, {{5, u"01/01/0001"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P6"_s, {{1, u"'Zo\u00EB'"_s}, {5, u"31/12/9999"_s}}) + u"\r\n"_s).toUtf8();
+    // A field never closed takes in the next line, and the audit says so.
+    bytes += (u"'N','P7','Smith\r\n"_s + PayrollImportFileLine('N', u"P8"_s)).toUtf8();
+    WriteFile(bytes);
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view, messages);
+
+    EXPECT_EQ(Stored(u"SELECT [PayrollID], [Surname], [Middle Names], [dob] FROM [Employee] ORDER BY [PayrollID]"_s),
+              (QStringList{u"P1|O'Brien|Jo's|"_s, u"P2|Mc\nDonald||"_s, u"P6|Zo\u00EB||9999-12-31"_s}));
+    const QStringList failures = Failures(view.GetReportText());
+    ASSERT_EQ(failures.size(), 3) << view.GetReportText().toStdString();
+    EXPECT_TRUE(failures[0].startsWith(u"4|Invalid data format: the line 4 is not UTF-8 text"_s)) << failures[0].toStdString();
+    EXPECT_EQ(failures[1], u"5|Invalid data format"_s);
+    EXPECT_EQ(failures[2], u"7|Invalid data format: lines 7 to 8 were read as one"_s);
+}
+
+// Cancel in the progress window stops the run and leaves nothing applied.
+TEST_P(PayrollImportWindowTest, CancellingTheImportLeavesNothingApplied)
+{
+    ScriptedMessages messages;
+    WriteFile((PayrollImportFileLine('N', u"P1"_s) + u"\r\n"_s + PayrollImportFileLine('N', u"P2"_s) + u"\r\n"_s
+               + PayrollImportFileLine('N', u"P3"_s))
+                  .toUtf8());
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    bool clicked = false;
+    // Delivered when the run first lets the window answer, after its first line.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&view, &clicked] {
+            if (auto* progress = view.findChild<QProgressDialog*>())
+                if (auto* cancel = progress->findChild<QPushButton*>()) {
+                    cancel->click();
+                    clicked = true;
+                }
+        },
+        Qt::QueuedConnection);
+    Import(view, messages);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(clicked) << "the run shows a progress window with Cancel";
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"0"_s});
+    EXPECT_TRUE(messages.Texts().last().contains(u"cancelled"_s)) << messages.Texts().last().toStdString();
+}
+
+// A write the database refuses undoes that line alone, and the audit gives the database's
+// own text; the lines around it are applied.
+TEST_P(PayrollImportWindowTest, ARefusedWriteIsAuditedWithTheDatabasesText)
+{
+    ScriptedMessages messages;
+    Exec(u"CREATE UNIQUE INDEX [ix_test_udc11] ON [Employee2] ([UserDefChar11])"_s);
+    Exec(u"INSERT INTO [Employee2] ([empid], [UserDefChar11]) VALUES (50, 'Taken')"_s);
+    WriteFile((PayrollImportFileLine('N', u"P1"_s) + u"\r\n"_s + PayrollImportFileLine('N', u"P2"_s, {{35, u"'Taken'"_s}})
+               + u"\r\n"_s + PayrollImportFileLine('N', u"P3"_s, {{35, u"'Free'"_s}}))
+                  .toUtf8());
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view, messages);
+
+    EXPECT_EQ(Stored(u"SELECT [PayrollID] FROM [Employee] ORDER BY [PayrollID]"_s), (QStringList{u"P1"_s, u"P3"_s}));
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"2"_s}) << "the refused line left no pay row";
+    const QStringList failures = Failures(view.GetReportText());
+    ASSERT_EQ(failures.size(), 1) << view.GetReportText().toStdString();
+    EXPECT_TRUE(failures[0].startsWith(u"2|Invalid data format: "_s)) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].contains(u"nique"_s, Qt::CaseInsensitive)) << failures[0].toStdString();
+}
+
+// The export shows "Payroll Export" on the status bar's progress while it reads the employees.
+class RecordedProgress : public CStatusProgress {
+public:
+    bool BeginProgress(int lower, int upper, const QString& caption) override
+    {
+        begun << u"%1|%2|%3"_s.arg(lower).arg(upper).arg(caption);
+        return true;
+    }
+    void SetPos(int pos) override { last = pos; }
+    void EndProgress() override { ++ended; }
+    QStringList begun;
+    int last = -1;
+    int ended = 0;
+};
+
+TEST_P(PayrollWindowsTest, TheExportShowsItsProgress)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
+    Exec(
+        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
+    for (int id = 1; id <= 3; ++id) {
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
+             "VALUES (?, 'Ash', TRUE, '2020-01-01', FALSE)"_s,
+             {id});
+        AddPay(id, u"2020-01-01"_s, {}, 100);
+    }
+    RecordedProgress progress;
+    CPayrollExport view;
+    view.OnInitialUpdate();
+    ChooseFile(m_host.dir.filePath(u"payroll.csv"_s), u"Payroll Export File"_s);
+    view.Click(CPayrollExport::IDC_EXPORT_RUN);
+    EXPECT_EQ(messages.Texts().last(), u"Payroll Export Complete."_s);
+    EXPECT_EQ(progress.begun, QStringList{u"0|3|Payroll Export"_s});
+    EXPECT_EQ(progress.last, 3);
+    EXPECT_EQ(progress.ended, 1);
+}
+
 } // namespace
 
 KESTRO_ALL_BACKENDS(PayrollWindowsTest);
+KESTRO_ALL_BACKENDS(PayrollImportWindowTest);

@@ -98,6 +98,7 @@ public:
     [[noreturn]] static void Throw(const QSqlError& error, const QString& context = {});
 
 private:
+    friend class CSavepoint;
     void OpenWith(const QString& driver, const std::function<void(QSqlDatabase&)>& configure);
     void DetectDialect();
 

@@ -32,3 +32,30 @@ private:
     CResult m_started;
     bool m_active = false;
 };
+
+// A part of an open transaction that can be undone on its own: Rollback() (or leaving scope
+// unreleased) undoes what was written since it began, an inner transaction's rollback
+// included, and the rest of the enclosing transaction can still commit. Used where one run
+// applies many items in one transaction and an item that fails must leave the others.
+class CSavepoint {
+public:
+    // Needs an open transaction on `db`; Started() says why it could not begin.
+    explicit CSavepoint(CDatabase& db);
+    ~CSavepoint();
+    CSavepoint(const CSavepoint&) = delete;
+    CSavepoint& operator=(const CSavepoint&) = delete;
+
+    const CResult& Started() const { return m_started; }
+    // Keeps what was written since it began, as part of the enclosing transaction.
+    CResult Release();
+    // Undoes what was written since it began; false when the database refused (the enclosing
+    // transaction is then doomed).
+    bool Rollback();
+
+private:
+    CDatabase& m_db;
+    CResult m_started;
+    bool m_active = false;
+    int m_depth = 0;
+    bool m_rollbackOnly = false;
+};

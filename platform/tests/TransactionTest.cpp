@@ -1,11 +1,14 @@
 // The transaction object: what is left in the database when a transaction fails at its
 // begin, at any of its writes or at its commit, and how nested transactions count.
 #include "platform/db/Transaction.h"
+#include "platform/db/DbException.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -159,6 +162,55 @@ TEST_P(TransactionTest, AServerConnectionWaitsForALockOnlySoLong)
     QSqlQuery q(Db().Handle());
     ASSERT_TRUE(q.exec(QStringLiteral("SHOW lock_timeout")) && q.next()) << q.lastError().text().toStdString();
     EXPECT_EQ(q.value(0).toString(), QStringLiteral("10s"));
+}
+
+// A savepoint undoes only its own part of a transaction: a statement the database refuses,
+// or an inner transaction that rolled back, and the writes around it still commit.
+TEST_P(TransactionTest, ASavepointUndoesOnlyItsOwnPart)
+{
+    const struct {
+        const char* what;
+        std::function<void(CDatabase&)> inside;
+        bool kept;
+    } cases[] = {
+        {"released", [](CDatabase& db) { db.ExecuteSQL(QStringLiteral("INSERT INTO txrow (id, parent) VALUES (2, 1)")); }, true},
+        {"a refused statement",
+         [](CDatabase& db) {
+             db.ExecuteSQL(QStringLiteral("INSERT INTO txrow (id, parent) VALUES (2, 1)"));
+             db.ExecuteSQL(QStringLiteral("INSERT INTO txrow (id, parent) VALUES (1, 1)")); // a duplicate key
+         },
+         false},
+        {"an inner transaction rolled back",
+         [](CDatabase& db) {
+             CTransaction inner(db);
+             db.ExecuteSQL(QStringLiteral("INSERT INTO txrow (id, parent) VALUES (2, 1)"));
+             inner.Rollback();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Raw(QStringLiteral("DELETE FROM txrow"));
+        CTransaction transaction(Db());
+        ASSERT_TRUE(transaction.IsActive());
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO txrow (id, parent) VALUES (1, 1)"));
+        {
+            CSavepoint part(Db());
+            ASSERT_TRUE(part.Started());
+            bool failed = false;
+            try {
+                c.inside(Db());
+            } catch (const CDBException&) {
+                failed = true;
+            }
+            if (failed || !part.Release())
+                EXPECT_TRUE(part.Rollback());
+        }
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO txrow (id, parent) VALUES (3, 1)"));
+        ASSERT_TRUE(transaction.Commit()) << "the rest of the transaction commits";
+        EXPECT_EQ(Rows(), c.kept ? 3 : 2);
+    }
+    EXPECT_FALSE(CSavepoint(Db()).Started()) << "a savepoint needs an open transaction";
 }
 
 KESTRO_ALL_BACKENDS(TransactionTest);

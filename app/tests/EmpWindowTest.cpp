@@ -2,6 +2,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
+#include "app/tests/AreaGlobals.h"
 #include "designer/DesignerState.h"
 #include "designer/DynCtrlData.h"
 #include "designer/DynUserDef.h"
@@ -200,6 +201,7 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        KeepAreaGlobals(m_globals);
         RegisterEmployeeWindows(*m_areaContext);
         ASSERT_TRUE(m_areaContext->Failures().isEmpty()) << m_areaContext->Failures().join(u", "_s).toStdString();
         m_previousOpener = COutsidePrograms::SetUrlOpener([this](const QUrl& url) {
@@ -231,9 +233,6 @@ protected:
             Flush();
         }
         COutsidePrograms::SetUrlOpener(m_previousOpener);
-        ResetEmpPageFactories();
-        EmployeeWindowHooks() = CEmployeeWindowHooks();
-        AppHooks() = CAppHooks();
         CDesignerState::Current().m_bDesignerActive = false;
         AccessTest::TearDown();
     }

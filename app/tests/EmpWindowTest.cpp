@@ -26,6 +26,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "recruitment/ApplicantWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -847,23 +848,23 @@ TEST_P(EmpWindowTest, UserFieldsRefusedAfterTheRowsAreSavedStayForTheNextSave)
 
 TEST_P(EmpWindowTest, ApplicantBecomesAnEmployeeAndKeepsTheLink)
 {
-    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname]) VALUES (100, 'Hopeful')"_s);
-    QList<long> read;
-    EmployeeWindowHooks().readApplicant = [&read](long id, const auto& apply) {
-        read << id;
-        apply(nullptr, nullptr);
-    };
+    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname], [Forename]) VALUES (100, 'Hopeful', 'Jo')"_s);
+    // The recruitment area's reader and the real Main page, as start-up joins them.
+    EmployeeWindowHooks().readApplicant = ReadApplicantForEmployee;
+    SetEmpPageFactory(P::Main, [](CEmpView&) -> CBasePage* { return new CEmpPage1; });
     app.SetRecordId(100);
     NewEmployeeFromApplicant();
     CEmpView* wizard = GetActiveEmpView();
     ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(read, QList<long>{100});
     EXPECT_TRUE(wizard->m_bFromApplicant);
     EXPECT_EQ(wizard->m_nApplicantID, 100);
     EXPECT_EQ(wizard->GetDocument()->m_strMode, u"NEW"_s);
     EXPECT_EQ(wizard->GetDocument()->m_nEmpID, 0);
+    auto* main = dynamic_cast<CEmpPage1*>(wizard->GetPage(P::Main));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->m_strSurname, u"Hopeful"_s) << "the stored applicant is read into the wizard";
+    EXPECT_EQ(main->m_strForename, u"Jo"_s);
 
-    wizard->GetPage(P::Main)->SetDlgItemText(CStubMainPage::IDC_SURNAME, u"Hopeful"_s);
     wizard->WizardNext();
     ScriptedMessages messages;
     messages.Answer(IDNO);

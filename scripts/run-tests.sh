@@ -34,8 +34,8 @@ rm -rf "$results"
 mkdir -p "$results"
 export QT_QPA_PLATFORM=offscreen
 export KESTRO_TEST_ALL_BACKENDS=1
-# GoogleTest takes seeds from 1 to 99999; 0 would pick one of its own per program.
 export GTEST_SHUFFLE=1
+# One seed for every program of the run; GoogleTest takes 1 to 99999 (0 would pick its own per program).
 export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-$(( $(od -An -N4 -tu4 /dev/urandom) % 99999 + 1 ))}"
 echo "Test order: shuffled with seed $GTEST_RANDOM_SEED (replay: GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED scripts/run-tests.sh)"
 export GTEST_OUTPUT="xml:$PWD/$results/"

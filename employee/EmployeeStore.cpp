@@ -356,12 +356,12 @@ const std::vector<EmployeeCascadeTable>& EmployeeCascadeTables()
     return tables;
 }
 
-void SetEmployeeRowsDeleter(const QString& table, EmployeeRowsDeleter deleter)
+EmployeeRowsDeleter SetEmployeeRowsDeleter(const QString& table, EmployeeRowsDeleter deleter)
 {
+    EmployeeRowsDeleter previous = Replacements().take(Key(table));
     if (deleter)
         Replacements().insert(Key(table), std::move(deleter));
-    else
-        Replacements().remove(Key(table));
+    return previous;
 }
 
 EmployeeDeleteResult DeleteEmployeeRecord(long empId, const EmployeeDeleteRequest& request)

@@ -113,8 +113,8 @@ const std::vector<EmployeeCascadeTable>& EmployeeCascadeTables();
 
 // Puts the owning area's delete in place of the plain "DELETE ... WHERE column = id" for
 // one table of the cascade (an empty deleter restores the plain one). Called at start-up
-// by the areas whose record sets own those tables.
-void SetEmployeeRowsDeleter(const QString& table, EmployeeRowsDeleter deleter);
+// by the areas whose record sets own those tables. Gives back the deleter it replaced.
+EmployeeRowsDeleter SetEmployeeRowsDeleter(const QString& table, EmployeeRowsDeleter deleter);
 
 struct EmployeeDeleteRequest {
     // The user agreed to delete the employee's diary actions (kDiaryActionsQuestion).

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -222,9 +223,9 @@ void CCurrencyEdit::InsertChar(QChar c)
 
 CCurrencyEditEx::CCurrencyEditEx(QWidget* parent) : CCurrencyEdit(parent) {}
 
-void CCurrencyEditEx::SetDocumentChangedHandler(std::function<void()> handler)
+std::function<void()> CCurrencyEditEx::SetDocumentChangedHandler(std::function<void()> handler)
 {
-    DocumentChangedHandler() = std::move(handler);
+    return std::exchange(DocumentChangedHandler(), std::move(handler));
 }
 
 bool CCurrencyEditEx::HasDocumentChangedHandler()

@@ -61,8 +61,9 @@ public:
     bool m_bChanged = false;
 
     // What "the active employee document has changed" means; the employee area installs
-    // it once (the framework cannot reach the documents above it). Empty: nothing.
-    static void SetDocumentChangedHandler(std::function<void()> handler);
+    // it once (the framework cannot reach the documents above it). Empty: nothing. Gives back
+    // the handler it replaced.
+    static std::function<void()> SetDocumentChangedHandler(std::function<void()> handler);
     static bool HasDocumentChangedHandler();
 
 protected:

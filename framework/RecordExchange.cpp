@@ -70,9 +70,11 @@ void RegisterValidationStrings()
     });
 }
 
-void SetOverlapFinder(BookingKind kind, OverlapFinder finder)
+OverlapFinder SetOverlapFinder(BookingKind kind, OverlapFinder finder)
 {
+    OverlapFinder previous = Finders().take(static_cast<int>(kind));
     Finders().insert(static_cast<int>(kind), std::move(finder));
+    return previous;
 }
 
 bool FindBookingOverlap(BookingKind kind, long empId, const QString& start, const QString& end, const QString& ownKey)

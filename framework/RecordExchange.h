@@ -42,7 +42,8 @@ void DDV_CommencementDate(CDataExchange* pDX, QString& date, int id, long empId)
 // The finders of overlapping bookings, one for each kind, registered by the areas that own
 // the bookings: (employee, start, end, own key) -> whether another booking overlaps.
 using OverlapFinder = std::function<bool(long empId, const QString& start, const QString& end, const QString& ownKey)>;
-void SetOverlapFinder(BookingKind kind, OverlapFinder finder);
+// Gives back the finder it replaced.
+OverlapFinder SetOverlapFinder(BookingKind kind, OverlapFinder finder);
 // Asks the finder of that kind; false while none is registered.
 bool FindBookingOverlap(BookingKind kind, long empId, const QString& start, const QString& end, const QString& ownKey);
 

@@ -8,6 +8,7 @@
 #include "platform/ui/UserMessage.h"
 
 #include <QLineEdit>
+#include <utility>
 
 namespace {
 
@@ -232,9 +233,9 @@ const CodePageSpec& PersonnelActionPage()
     return spec;
 }
 
-void SetEmployeeLookup(EmployeeLookup lookup)
+EmployeeLookup SetEmployeeLookup(EmployeeLookup lookup)
 {
-    InstalledEmployeeLookup() = std::move(lookup);
+    return std::exchange(InstalledEmployeeLookup(), std::move(lookup));
 }
 
 bool HasEmployeeLookup()

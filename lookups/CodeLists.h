@@ -48,7 +48,8 @@ const CodePageSpec& PersonnelActionPage();
 // runs it modally and gives the chosen employee's id; false when it was cancelled. The
 // application installs it; without one the "..." button does nothing.
 using EmployeeLookup = std::function<bool(QWidget* parent, long* empId)>;
-void SetEmployeeLookup(EmployeeLookup lookup);
+// Gives back the lookup it replaced.
+EmployeeLookup SetEmployeeLookup(EmployeeLookup lookup);
 bool HasEmployeeLookup();
 
 

@@ -4,6 +4,8 @@
 # PostgreSQL server started for the run. Then builds a second copy of every library with
 # AddressSanitizer and UndefinedBehaviorSanitizer, links the same test objects against it and
 # runs the suite under them on SQLite. Prints the build and test times.
+# Every test program runs its tests in a shuffled order, so that no order can hide a test that
+# depends on what another left behind. The seed is printed; GTEST_RANDOM_SEED=N replays a run's order.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -32,6 +34,10 @@ rm -rf "$results"
 mkdir -p "$results"
 export QT_QPA_PLATFORM=offscreen
 export KESTRO_TEST_ALL_BACKENDS=1
+export GTEST_SHUFFLE=1
+# One seed for every program of the run; GoogleTest takes 1 to 99999 (0 would pick its own per program).
+export GTEST_RANDOM_SEED="${GTEST_RANDOM_SEED:-$(( $(od -An -N4 -tu4 /dev/urandom) % 99999 + 1 ))}"
+echo "Test order: shuffled with seed $GTEST_RANDOM_SEED (replay: GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED scripts/run-tests.sh)"
 export GTEST_OUTPUT="xml:$PWD/$results/"
 
 start=$(date +%s)
@@ -54,6 +60,9 @@ ctest --test-dir build --label-regex sanitized --output-on-failure -j "$(nproc)"
 echo "Sanitizer test time: $(( $(date +%s) - start )) s"
 summarise "$sanitize_results"
 
+if [ "$status" -ne 0 ] || [ "$sanitize_status" -ne 0 ]; then
+    echo "Tests failed in the order of seed $GTEST_RANDOM_SEED: GTEST_RANDOM_SEED=$GTEST_RANDOM_SEED replays it"
+fi
 if [ "$status" -ne 0 ]; then
     exit "$status"
 fi

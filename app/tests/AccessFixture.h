@@ -6,6 +6,7 @@
 #include "session/ProfileSet.h"
 #include "framework/AppDatabase.h"
 #include "platform/db/SchemaRunner.h"
+#include "testsupport/GlobalsScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <functional>
@@ -36,9 +37,14 @@ protected:
 
     void TearDown() override
     {
+        m_globals.Restore();
         app.GetProfileSet().Close();
         DatabaseTest::TearDown();
     }
+
+    // What the test changed of the program's globals, put back when it ends (after the
+    // fixture's windows have gone).
+    TestGlobalsScope m_globals;
 
     void AddMissingTable(const QString& name, const QString& create)
     {

@@ -2,6 +2,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
+#include "app/tests/AreaGlobals.h"
 #include "employee/EmpPage1.h"
 #include "employee/EmpPage2.h"
 #include "employee/EmpPageInitialJob.h"
@@ -44,6 +45,7 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        KeepAreaGlobals(m_globals);
         RegisterRecruitmentArea(*m_areaContext);
         RegisterEmployeeArea(*m_areaContext);
         ASSERT_TRUE(m_areaContext->Failures().isEmpty()) << m_areaContext->Failures().join(u", "_s).toStdString();
@@ -75,8 +77,6 @@ protected:
         CModalDriver::Clear();
         CVXDatabase::SetToday(QDate());
         CVXApplicantDoc::ResetClassValues();
-        ApplicantWindowHooks() = CApplicantWindowHooks();
-        EmployeeWindowHooks() = CEmployeeWindowHooks();
         AccessTest::TearDown();
     }
     static void Flush()

@@ -2,6 +2,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
+#include "app/tests/AreaGlobals.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
@@ -53,6 +54,7 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        KeepAreaGlobals(m_globals);
         RegisterTrainingArea(*m_areaContext);
         ASSERT_TRUE(m_areaContext->Failures().isEmpty());
         Exec(u"INSERT INTO [ValidStandardCourse] ([CourseCode], [Description], [Internal], [TrainerName], [Duration], [InUse]) "

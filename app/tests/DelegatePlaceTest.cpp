@@ -2,6 +2,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
+#include "app/tests/AreaGlobals.h"
 #include "employee/AbsenceSet.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
@@ -45,6 +46,7 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        KeepAreaGlobals(m_globals);
         RegisterTrainingArea(*m_areaContext);
         ASSERT_TRUE(m_areaContext->Failures().isEmpty());
         // The real finders of the other bookings, as their areas install them.
@@ -74,10 +76,6 @@ protected:
             m_frame.reset();
             Flush();
         }
-        SetOverlapFinder(BookingKind::Holiday, {});
-        SetOverlapFinder(BookingKind::Absence, {});
-        SetOverlapFinder(BookingKind::Training, {});
-        EmployeeWindowHooks().isDelegatePlaceOpen = {};
         Session().SignOff();
         AccessTest::TearDown();
     }

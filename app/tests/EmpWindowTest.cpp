@@ -2,6 +2,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
+#include "app/tests/AreaGlobals.h"
 #include "designer/DesignerState.h"
 #include "designer/DynCtrlData.h"
 #include "designer/DynUserDef.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "recruitment/ApplicantWindow.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -200,6 +202,7 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        KeepAreaGlobals(m_globals);
         RegisterEmployeeWindows(*m_areaContext);
         ASSERT_TRUE(m_areaContext->Failures().isEmpty()) << m_areaContext->Failures().join(u", "_s).toStdString();
         m_previousOpener = COutsidePrograms::SetUrlOpener([this](const QUrl& url) {
@@ -231,9 +234,6 @@ protected:
             Flush();
         }
         COutsidePrograms::SetUrlOpener(m_previousOpener);
-        ResetEmpPageFactories();
-        EmployeeWindowHooks() = CEmployeeWindowHooks();
-        AppHooks() = CAppHooks();
         CDesignerState::Current().m_bDesignerActive = false;
         AccessTest::TearDown();
     }
@@ -848,23 +848,23 @@ TEST_P(EmpWindowTest, UserFieldsRefusedAfterTheRowsAreSavedStayForTheNextSave)
 
 TEST_P(EmpWindowTest, ApplicantBecomesAnEmployeeAndKeepsTheLink)
 {
-    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname]) VALUES (100, 'Hopeful')"_s);
-    QList<long> read;
-    EmployeeWindowHooks().readApplicant = [&read](long id, const auto& apply) {
-        read << id;
-        apply(nullptr, nullptr);
-    };
+    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname], [Forename]) VALUES (100, 'Hopeful', 'Jo')"_s);
+    // The recruitment area's reader and the real Main page, as start-up joins them.
+    EmployeeWindowHooks().readApplicant = ReadApplicantForEmployee;
+    SetEmpPageFactory(P::Main, [](CEmpView&) -> CBasePage* { return new CEmpPage1; });
     app.SetRecordId(100);
     NewEmployeeFromApplicant();
     CEmpView* wizard = GetActiveEmpView();
     ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(read, QList<long>{100});
     EXPECT_TRUE(wizard->m_bFromApplicant);
     EXPECT_EQ(wizard->m_nApplicantID, 100);
     EXPECT_EQ(wizard->GetDocument()->m_strMode, u"NEW"_s);
     EXPECT_EQ(wizard->GetDocument()->m_nEmpID, 0);
+    auto* main = dynamic_cast<CEmpPage1*>(wizard->GetPage(P::Main));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->m_strSurname, u"Hopeful"_s) << "the stored applicant is read into the wizard";
+    EXPECT_EQ(main->m_strForename, u"Jo"_s);
 
-    wizard->GetPage(P::Main)->SetDlgItemText(CStubMainPage::IDC_SURNAME, u"Hopeful"_s);
     wizard->WizardNext();
     ScriptedMessages messages;
     messages.Answer(IDNO);

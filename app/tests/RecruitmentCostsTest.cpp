@@ -6,6 +6,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
+#include "app/tests/AreaGlobals.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/CurrencyEdit.h"
@@ -53,6 +54,7 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        KeepAreaGlobals(m_globals);
         RegisterRecruitmentArea(*m_areaContext);
         ASSERT_TRUE(m_areaContext->Failures().isEmpty()) << m_areaContext->Failures().join(u", "_s).toStdString();
         CVXDatabase::SetToday(QDate(2024, 3, 14));

@@ -2,6 +2,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
+#include "app/tests/AreaGlobals.h"
 #include "documents/DocumentsRegistration.h"
 #include "documents/MergeEngine.h"
 #include "documents/RecruitmentMerge.h"
@@ -80,6 +81,7 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        KeepAreaGlobals(m_globals);
         RegisterRecruitmentArea(*m_areaContext);
         RegisterDocumentsArea(*m_areaContext);
         RegisterReportsArea(*m_areaContext);

@@ -2,6 +2,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
+#include "app/tests/AreaGlobals.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/MaskEdit.h"
@@ -48,6 +49,7 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        KeepAreaGlobals(m_globals);
         RegisterRecruitmentArea(*m_areaContext);
         ASSERT_TRUE(m_areaContext->Failures().isEmpty());
         CVXDatabase::SetToday(QDate(2024, 3, 14));

@@ -5,6 +5,10 @@
 #include "diary/DiaryFilterSheet.h"
 #include "diary/DiaryRegistration.h"
 #include "diary/DiaryView.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "framework/AppHooks.h"
+#include "testsupport/GlobalsScope.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ListCtrlEX.h"
@@ -174,6 +178,9 @@ TEST_P(DiaryWindowTest, OpeningTheWindowReadsTheListOnce)
     CWindowRegistry registry;
     registry.SetMdiArea(&workspace);
     DiaryRegistryContext context(registry);
+    TestGlobalsScope globals;
+    globals.Keep(AppHooks());
+    globals.Keep(EmployeeWindowHooks());
     RegisterDiaryArea(context);
     ASSERT_TRUE(context.Failures().isEmpty()) << context.Failures().join(u", "_s).toStdString();
 

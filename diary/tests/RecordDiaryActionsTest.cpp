@@ -4,6 +4,7 @@
 
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryRegistration.h"
+#include "testsupport/GlobalsScope.h"
 
 #include "employee/AppraisalReviewDlg.h"
 #include "employee/BenefitDlg.h"
@@ -27,14 +28,15 @@ protected:
             return;
         AddEmployee(7, u"Jo"_s, u"Smith"_s);
         Exec(u"INSERT INTO [v-benefit] ([keyfield]) VALUES ('CAR'), ('HEALTH')"_s);
-        AppHooks().activeEmployeeId = [] { return 7L; };
+        m_globals.Keep(AppHooks()).activeEmployeeId = [] { return 7L; };
         InstallRecordDiaryHooks();
     }
     void TearDown() override
     {
-        AppHooks() = CAppHooks();
+        m_globals.Restore();
         DiaryTest::TearDown();
     }
+    TestGlobalsScope m_globals;
 
     // The Diary button pressed on the dialog, and the sheet it opens saved as proposed.
     static void RaiseAction(CDialog& dlg)

@@ -1,4 +1,5 @@
 #include "EmpPageTestFixture.h"
+#include "employee/tests/EmployeeGlobals.h"
 
 #include "employee/AbsenceDlg.h"
 #include "employee/AbsenceSet.h"
@@ -16,14 +17,16 @@ protected:
             return;
         Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname]) VALUES (7, 'Smith', 'Jo')"_s);
         Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('SICK')"_s);
+        KeepEmployeeGlobals(m_globals);
         AppHooks().activeEmployeeId = [] { return 7L; };
         RegisterAbsenceRules();
     }
     void TearDown() override
     {
-        AppHooks().activeEmployeeId = {};
+        m_globals.Restore();
         EmpPageTest::TearDown();
     }
+    TestGlobalsScope m_globals;
     // Adds an absence as a user does; `more` may press Save again after a refusal.
     bool Add(const QString& from, const QString& to, const QString& days, const std::function<void(CDialog&)>& more = {},
              const QString& userField = QString())

@@ -1,5 +1,6 @@
 #include "employee/AbsenceSet.h"
 #include "employee/EmployeeStore.h"
+#include "employee/tests/EmployeeGlobals.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
@@ -107,6 +108,8 @@ TEST_P(AbsenceSetTest, FindHolidaysInRangeFindsRunningAndComingHolidays)
 
 TEST_P(AbsenceSetTest, StartUpJoinsTheDeleteAndTheOverlapCheck)
 {
+    TestGlobalsScope globals;
+    KeepEmployeeGlobals(globals);
     RegisterAbsenceRules();
     AddAbsence(7, u"2024-04-08"_s, u"2024-04-12"_s);
     ScriptedMessages messages;
@@ -123,8 +126,6 @@ TEST_P(AbsenceSetTest, StartUpJoinsTheDeleteAndTheOverlapCheck)
     const EmployeeDeleteResult deleted = DeleteEmployeeRecord(7);
     ASSERT_TRUE(deleted.Deleted()) << deleted.failedTable.toStdString() << ": " << deleted.error.toStdString();
     EXPECT_EQ(Scalar(u"SELECT COUNT(*) FROM [e-absence]"_s).toInt(), 0);
-    SetOverlapFinder(BookingKind::Absence, {});
-    SetEmployeeRowsDeleter(u"[e-absence]"_s, {});
 }
 
 TEST_P(AbsenceSetTest, SummarySetBindsTheColumnsAsked)

@@ -1,4 +1,5 @@
 #include "EmpPageTestFixture.h"
+#include "employee/tests/EmployeeGlobals.h"
 
 #include "designer/DynCtrlData.h"
 #include "designer/DynUserDef.h"
@@ -167,6 +168,8 @@ TEST_P(CaseworkTest, TheDiaryButtonHandsOverTheBenefitsDatesAndLocksItsKey)
 
 TEST_P(CaseworkTest, TheEmployeeDeleteEmptiesEveryCaseworkTable)
 {
+    TestGlobalsScope globals;
+    KeepEmployeeGlobals(globals);
     RegisterCaseworkDeletes();
     Exec(
         u"INSERT INTO [e-benefit] ([empid], [BenCode], [StartDate]) VALUES (7, 'CAR', '2024-01-01'), (8, 'CAR', '2024-01-01')"_s);
@@ -181,8 +184,6 @@ TEST_P(CaseworkTest, TheEmployeeDeleteEmptiesEveryCaseworkTable)
     for (const QString& table : {u"[e-carhistory]"_s, u"[e-discipline]"_s, u"[e-griev]"_s, u"[e-appraisal]"_s})
         EXPECT_EQ(Count(u"SELECT COUNT(*) FROM %1"_s.arg(table)), 0) << table.toStdString();
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-benefit]"_s), 1) << "another employee's benefit stays";
-    for (const QString& table : {u"[e-benefit]"_s, u"[e-carhistory]"_s, u"[e-discipline]"_s, u"[e-griev]"_s, u"[e-appraisal]"_s})
-        SetEmployeeRowsDeleter(table, {});
 }
 
 TEST_P(CaseworkTest, AQualificationNeedsItsCodesAndAPassAfterTheBirthday)

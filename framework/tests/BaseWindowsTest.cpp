@@ -3,6 +3,7 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/LocSet.h"
 #include "framework/RecordExchange.h"
+#include "testsupport/GlobalsScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QLineEdit>
@@ -354,11 +355,11 @@ TEST(BaseWindows, PageButtonsFollowRowsReadOnlyAndDesigner)
     EXPECT_TRUE(page.GetDlgItem(IDC_UPDATE)->isEnabled());
     EXPECT_EQ(page.GetDlgItemText(IDC_UPDATE), QStringLiteral("V&iew..."));
 
-    AppHooks().isDesignerActive = [] { return true; };
+    TestGlobalsScope globals;
+    globals.Keep(AppHooks()).isDesignerActive = [] { return true; };
     page.UpdateListButtons(list);
     EXPECT_TRUE(page.GetDlgItem(IDC_DESIGNER)->isEnabled());
     EXPECT_TRUE(page.GetDlgItem(IDC_ADD)->isHidden());
-    AppHooks().isDesignerActive = {};
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/FilterEdits.h"
 #include "framework/RecordExchange.h"
+#include "testsupport/GlobalsScope.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QComboBox>
@@ -196,12 +197,20 @@ TEST(RecordExchangeDialog, CancelKeepsTheMembers)
 TEST(RecordExchangeDialog, OverlapRefusesItsOwnKindAndAsksAboutOthers)
 {
     QString seenKey;
-    SetOverlapFinder(BookingKind::Absence, [&](long, const QString&, const QString&, const QString& key) {
-        seenKey = key;
-        return key.isEmpty(); // the record being edited does not overlap itself
-    });
-    SetOverlapFinder(BookingKind::Holiday, [](long, const QString&, const QString& end, const QString&) {
-        return end >= QLatin1StringView("2005-03-10");
+    // The finders are the areas' own: they go back when the test ends (this one reads a local).
+    TestGlobalsScope globals;
+    const OverlapFinder absence =
+        SetOverlapFinder(BookingKind::Absence, [&](long, const QString&, const QString&, const QString& key) {
+            seenKey = key;
+            return key.isEmpty(); // the record being edited does not overlap itself
+        });
+    const OverlapFinder holiday =
+        SetOverlapFinder(BookingKind::Holiday, [](long, const QString&, const QString& end, const QString&) {
+            return end >= QLatin1StringView("2005-03-10");
+        });
+    globals.OnEnd([absence, holiday] {
+        SetOverlapFinder(BookingKind::Absence, absence);
+        SetOverlapFinder(BookingKind::Holiday, holiday);
     });
     CBookingDlg dlg;
     auto check = [&](const QString& ownKey, const QString& end) {

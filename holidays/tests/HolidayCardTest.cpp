@@ -8,6 +8,7 @@
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/tests/EmployeeGlobals.h"
 #include "framework/AreaContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordExchange.h"
@@ -263,6 +264,7 @@ protected:
         SignOn(u"ADMIN"_s);
         m_previous = CReportHost::Install(&m_host);
         CReportView::SetToday(QDate::currentDate());
+        KeepEmployeeGlobals(m_globals);
         RegisterHolidaysArea(m_context);
         // Card windows open in an MDI area of the test's own, from the kind's real factory.
         SetHolidayCardOpener([this] {
@@ -286,8 +288,7 @@ protected:
         for (QMdiSubWindow* w : m_area.subWindowList())
             delete w;
         SetHolidayCardOpener({});
-        EmployeeLookupHooks() = CEmployeeLookupHooks();
-        EmployeeWindowHooks() = CEmployeeWindowHooks();
+        m_globals.Restore();
         CReportView::SetToday(QDate());
         Session().SignOff();
         CReportHost::Install(m_previous);
@@ -334,6 +335,7 @@ protected:
 
     CardHost m_host;
     CReportHost* m_previous = nullptr;
+    TestGlobalsScope m_globals;
     RecordingAreaContext m_context;
     QMdiArea m_area;
     ScriptedMessages m_messages;

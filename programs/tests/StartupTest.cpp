@@ -368,9 +368,12 @@ TEST(StartupInstanceFolder, IsPrivateToTheUser)
     EXPECT_EQ(COrvaneStartup::PrivateRuntimeFolder(), QString::fromLocal8Bit(runtime));
     QTemporaryDir open;
     ASSERT_EQ(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
-    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(open.path()));
-    const QString chosen = COrvaneStartup::PrivateRuntimeFolder();
-    qputenv("XDG_RUNTIME_DIR", runtime);
+    QString chosen;
+    {
+        TestGlobalsScope globals;
+        globals.SetEnvironment("XDG_RUNTIME_DIR", QFile::encodeName(open.path()));
+        chosen = COrvaneStartup::PrivateRuntimeFolder();
+    }
     EXPECT_NE(chosen, open.path()) << "a runtime folder others may enter is not used";
     EXPECT_TRUE(chosen.isEmpty() || COrvaneStartup::IsPrivateFolder(chosen)) << chosen.toStdString();
     EXPECT_FALSE(COrvaneStartup::IsPrivateFolder(open.path()));

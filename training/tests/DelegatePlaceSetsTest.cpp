@@ -1,3 +1,4 @@
+#include "employee/tests/EmployeeGlobals.h"
 #include "training/CourseSets.h"
 #include "training/DelegatePlaceSets.h"
 #include "training/tests/TrainingTestFixture.h"
@@ -64,6 +65,8 @@ TEST_P(DelegatePlaceSetsTest, ANewPlaceGetsTheDelegateActionsOfItsCourse)
 
 TEST_P(DelegatePlaceSetsTest, TheEmployeeDeleteRemovesPlacesAndActionsThroughTheTrainingDeletes)
 {
+    TestGlobalsScope globals;
+    KeepEmployeeGlobals(globals);
     RegisterDelegatePlaceRules();
     Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname]) VALUES (1, 'One', 'Ann'), (2, 'Two', 'Bob')"_s);
     Exec(u"INSERT INTO [Employee2] ([empid]) VALUES (1), (2)"_s);

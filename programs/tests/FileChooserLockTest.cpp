@@ -7,10 +7,15 @@
 #include "app/MainFrame.h"
 #include "app/UserLoginDlg.h"
 #include "app/tests/AccessFixture.h"
+#include "documents/EmpPage19.h"
 #include "documents/InsertObjectDlg.h"
+#include "employee/EmpPage18.h"
+#include "employee/EmpView.h"
 #include "framework/CommandTable.h"
 #include "platform/ui/FileChooser.h"
 #include "programs/OrvaneStartup.h"
+#include "quillo/FieldView.h"
+#include "quillo/GridView.h"
 #include "quillo/LoginDlg.h"
 #include "quillo/MainFrame.h"
 #include "quillo/QuilloApp.h"
@@ -22,6 +27,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -82,6 +88,23 @@ CUserLoginDlg* ShownOrvaneSignOn()
     return nullptr;
 }
 
+// The page of the active employee window that is a T, made active as a click on its tab does.
+template <typename T>
+T* ActiveEmployeePage()
+{
+    CEmpView* view = GetActiveEmpView();
+    if (!view || !view->m_pSheet)
+        return nullptr;
+    for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i) {
+        if (auto* page = dynamic_cast<T*>(view->m_pSheet->GetPage(i))) {
+            view->m_pSheet->SetActivePage(i);
+            QApplication::processEvents();
+            return page;
+        }
+    }
+    return nullptr;
+}
+
 QAbstractButton* ButtonTitled(QWidget* window, const QString& text)
 {
     for (auto* button : window->findChildren<QAbstractButton*>()) {
@@ -114,6 +137,8 @@ protected:
     void TearDown() override
     {
         CModalDriver::Clear();
+        if (!m_file.isEmpty())
+            QFile::remove(Folder() + QStringLiteral("/notes"));
         AccessTest::TearDown();
     }
 
@@ -184,6 +209,28 @@ TEST_P(FileChooserLockTest, OrvanesChoosersLeaveTheDatabaseFilesAlone)
          }},
         {QStringLiteral("User Defined Report"),
          [](CMainFrame& frame) { ASSERT_TRUE(frame.ExecuteCommand(ID_USER_DEFINED_REPORT)); }},
+        {QStringLiteral("Employee - Picture - Import"),
+         [](CMainFrame&) {
+             OpenEmployee(1);
+             auto* page = ActiveEmployeePage<CEmpPage18>();
+             ASSERT_NE(page, nullptr);
+             page->Click(CEmpPage18::IDC_IMPORT);
+         }},
+        {QStringLiteral("Employee - Documents - Insert - Browse"),
+         [](CMainFrame&) {
+             OpenEmployee(1);
+             auto* page = ActiveEmployeePage<CEmpPage19>();
+             ASSERT_NE(page, nullptr);
+             // Insert Object comes first: "Create from File", then Browse opens the chooser.
+             CModalDriver::Script chooser = CModalDriver::Pop();
+             CModalDriver::Push([chooser](CDialog& insert) {
+                 insert.Click(CInsertObjectDlg::IDC_CREATE_FROM_FILE);
+                 CModalDriver::Push(chooser);
+                 insert.Click(CInsertObjectDlg::IDC_BROWSE);
+                 insert.Click(IDCANCEL);
+             });
+             page->Click(CEmpPage19::IDC_INSERT);
+         }},
     };
     int n = 0;
     for (const auto& c : cases) {
@@ -211,6 +258,68 @@ TEST_P(FileChooserLockTest, OrvanesChoosersLeaveTheDatabaseFilesAlone)
             messages.Answer(IDYES);
             startup->MainFrame()->close();
             startup.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    }
+}
+
+TEST_P(FileChooserLockTest, KestroAnswersChoosersLeaveTheDatabaseFilesAlone)
+{
+    // A result to export: the employee's ID, as a person picks it and runs the query.
+    const auto runQuery = [](quillo::CMainFrame& frame) {
+        CModalDriver::Push([](CDialog& dialog) {
+            auto* list = dialog.Item<QListWidget>(quillo::CInsertTablesDlg::IDC_TABLES);
+            const auto found = list->findItems(QStringLiteral("Key Fields"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            list->setCurrentItem(found[0]);
+            emit list->itemDoubleClicked(found[0]);
+            dialog.Click(quillo::CInsertTablesDlg::IDC_FINISH);
+        });
+        ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_ADD_TABLES));
+        quillo::CTableWnd* keys = frame.GetFieldView()->FindTableWindow(QStringLiteral("[KeyFields]"));
+        ASSERT_NE(keys, nullptr);
+        const auto field = keys->List()->findItems(QStringLiteral("Employee ID"), Qt::MatchExactly);
+        ASSERT_EQ(field.size(), 1);
+        keys->List()->setCurrentItem(field[0]);
+        emit keys->List()->itemDoubleClicked(field[0]);
+        ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_RUN_QUERY));
+        QApplication::processEvents();
+    };
+    const struct {
+        QString name;
+        std::function<void(quillo::CMainFrame&)> open;
+    } cases[] = {
+        {QStringLiteral("Save Template"),
+         [](quillo::CMainFrame& frame) { ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_SAVE_TEMPLATE)); }},
+        {QStringLiteral("Open Template"),
+         [](quillo::CMainFrame& frame) { ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_OPEN_TEMPLATE)); }},
+        {QStringLiteral("Export Data"),
+         [&runQuery](quillo::CMainFrame& frame) {
+             CModalDriver::Script chooser = CModalDriver::Pop();
+             runQuery(frame);
+             CModalDriver::Push(chooser);
+             ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_EXPORT_DATA));
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        ++n;
+        bool shown = false;
+        CModalDriver::Push([](CDialog& dialog) {
+            dialog.SetDlgItemText(quillo::CLoginDlg::IDC_USERID, QStringLiteral("ADMIN"));
+            dialog.SetDlgItemText(quillo::CLoginDlg::IDC_PASSWORD, QStringLiteral("ADMINPW"));
+            dialog.Click(IDOK);
+        });
+        auto answers = std::make_unique<quillo::CQuilloApp>(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+        ASSERT_TRUE(answers->InitInstance({QStringLiteral("quillo"), CAppDatabase::GetDataSourceName()}));
+        answers->MainFrame()->show();
+        CModalDriver::Push(LookAtTheDatabaseFolder(&shown));
+        c.open(*answers->MainFrame());
+        EXPECT_TRUE(shown) << c.name.toStdString();
+        CModalDriver::Clear();
+        ExpectRowsSurviveExit(c.name, n, [&] {
+            answers->MainFrame()->close();
+            answers.reset();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         });
     }

@@ -114,6 +114,51 @@ TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Export"_s);
 }
 
+// Employees whose pay rows no profile covers are not exported, and the run says who and why
+// instead of calling an empty file complete; the audit lists them too.
+TEST_P(PayrollWindowsTest, TheExportSaysWhyEachEmployeeWasNotExported)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
+    Exec(
+        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
+    for (const auto& [id, surname] : {std::pair{1, u"Ash"_s}, {2, u"Bell"_s}, {3, u"Cole"_s}, {4, u"Dale"_s}})
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
+             "VALUES (?, ?, TRUE, '2020-01-01', FALSE)"_s,
+             {id, surname});
+    AddPay(1, u"2020-01-01"_s, {}, 100, QString(), QString()); // no Period, as the wizard lets it be
+    AddPay(2, u"2020-01-01"_s, {}, 100, QString(), u""_s);
+    AddPay(3, u"2020-01-01"_s, {}, 100, QString(), u"Weekly"_s); // another profile's employee
+    AddPay(4, u"2025-01-01"_s, {}, 100);                         // not paid yet
+    CPayrollExport view;
+    view.OnInitialUpdate();
+    const QString path = m_host.dir.filePath(u"payroll.csv"_s);
+    const QStringList reasons = {
+        u"Employee 1 was not exported: the current pay row has no Period (this profile exports Monthly pay)."_s,
+        u"Employee 2 was not exported: the current pay row has no Period (this profile exports Monthly pay)."_s,
+        u"Employee 4 was not exported: the employee has no current pay row."_s,
+    };
+    ChooseFile(path, u"Payroll Export File"_s);
+    view.Click(CPayrollExport::IDC_EXPORT_RUN);
+    EXPECT_EQ(messages.Texts().join(u"\n---\n").toStdString(),
+              (u"Payroll Export Complete.\n\nNo employee was exported.\n\n"_s + reasons.join(u'\n')
+               + u"\n\nThe audit report lists each employee not exported."_s)
+                  .toStdString());
+    EXPECT_EQ(Read(path), "");
+    const QString report = view.GetReportText();
+    for (const QString& reason : reasons)
+        EXPECT_TRUE(report.contains(u"#L#"_s + reason + u"|\n"_s)) << report.toStdString();
+
+    // Once the Period is set, the employee goes and the run is plainly complete.
+    Exec(u"UPDATE [e-payhist] SET [period] = 'Monthly' WHERE [empid] IN (1, 2, 4)"_s);
+    Exec(u"UPDATE [e-payhist] SET [datefrom] = '2020-01-01' WHERE [empid] = 4"_s);
+    ChooseFile(path, u"Payroll Export File"_s);
+    messages.Answer(IDYES); // the file is there: replaced
+    view.Click(CPayrollExport::IDC_EXPORT_RUN);
+    EXPECT_EQ(messages.Texts().last(), u"Payroll Export Complete."_s);
+    EXPECT_EQ(Read(path), "N,Ash\r\nN,Bell\r\nN,Dale\r\n");
+}
+
 // A starter's import line, qualified with "'", with `surname`.
 QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
 {

@@ -22,12 +22,12 @@ const QString kExportQualifierNone = u"None"_s;
 
 PayrollReportTitle::PayrollReportTitle(CBaseView& view, const QString& title) : m_view(view), m_title(view.GetDocumentTitle())
 {
-    m_view.SetDocumentTitle(title);
+    m_view.SetReportTitle(title);
 }
 
 PayrollReportTitle::~PayrollReportTitle()
 {
-    m_view.SetDocumentTitle(m_title);
+    m_view.SetReportTitle(m_title);
 }
 
 CPayrollExport::CPayrollExport(QWidget* parent) : CReportView({IDD, u"Payroll Export"_s}, parent)

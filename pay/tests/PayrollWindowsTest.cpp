@@ -1,13 +1,17 @@
 #include "pay/PayrollExportView.h"
 #include "pay/PayrollImportView.h"
 
+#include "framework/ChildFrame.h"
+#include "framework/OrvaneDoc.h"
 #include "lookups/SystemParameters.h"
 #include "pay/tests/PayTestFixture.h"
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/ReportHost.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QPrinter>
 #include <QTemporaryDir>
 
@@ -157,6 +161,45 @@ TEST_P(PayrollWindowsTest, TheExportSaysWhyEachEmployeeWasNotExported)
     view.Click(CPayrollExport::IDC_EXPORT_RUN);
     EXPECT_EQ(messages.Texts().last(), u"Payroll Export Complete."_s);
     EXPECT_EQ(Read(path), "N,Ash\r\nN,Bell\r\nN,Dale\r\n");
+}
+
+// The window keeps its size and its buttons their places when an export writes its audit: a
+// click where Close was must not start a second export.
+TEST_P(PayrollWindowsTest, TheExportWindowKeepsItsSizeAfterAnExport)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
+    Exec(
+        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
+    Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
+         "VALUES (1, 'Ash', TRUE, '2020-01-01', FALSE)"_s);
+    AddPay(1, u"2020-01-01"_s, {}, 100);
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    auto* view = new CPayrollExport;
+    auto* frame = new CMDIChildWnd;
+    frame->setWidget(view);
+    area.addSubWindow(frame);
+    view->OnInitialUpdate();
+    frame->show();
+    frame->FitToContent();
+    QCoreApplication::processEvents();
+    const auto placeOf = [&](int id) { return view->GetDlgItem(id)->mapTo(frame, QPoint(0, 0)); };
+    const QSize size = frame->size();
+    const QPoint close = placeOf(CBaseView::IDC_CLOSE);
+    const QPoint run = placeOf(CPayrollExport::IDC_EXPORT_RUN);
+    for (const int mode : {int(CPayrollExport::IDC_MODE_ALL), int(CPayrollExport::IDC_MODE_CHANGES)}) {
+        view->Click(mode);
+        ChooseFile(m_host.dir.filePath(u"payroll%1.csv"_s.arg(mode)), u"Payroll Export File"_s);
+        view->Click(CPayrollExport::IDC_EXPORT_RUN);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages.Texts().last().startsWith(u"Payroll Export Complete."_s));
+        EXPECT_EQ(frame->size(), size);
+        EXPECT_EQ(placeOf(CBaseView::IDC_CLOSE), close);
+        EXPECT_EQ(placeOf(CPayrollExport::IDC_EXPORT_RUN), run);
+        EXPECT_EQ(frame->windowTitle(), u"Payroll Export"_s);
+    }
 }
 
 // A starter's import line, qualified with "'", with `surname`.

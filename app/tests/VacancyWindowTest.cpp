@@ -599,6 +599,39 @@ TEST_P(VacancyWindowTest, TheApplicantsPageListsTheVacancysApplicants)
     view->GetDocument()->SetModifiedFlag(false);
 }
 
+// An applicant window opened from the vacancy's Applicants tab comes to the front, active,
+// and stays there when the recruitment windows refresh after a save (as after a conversion).
+TEST_P(VacancyWindowTest, TheApplicantWindowOpenedFromTheVacancyComesToTheFront)
+{
+    AddStoredVacancy(u"V1"_s, u"OPEN"_s);
+    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [Rejected], [Accepted]) "
+         "VALUES (7, 'V1', 'Smith', 'Jo', FALSE, FALSE)"_s);
+    // The main window is the active one, as on a desktop: a focused control activates its window.
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    ASSERT_TRUE(OpenVacancy(u"V1"_s));
+    CVXVacancyView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->GetSheet()->SetActivePage(4);
+    CVXVacancyApplicantsPage& page = view->m_applicantsPage;
+    page.List()->SelectItem(0);
+    page.Click(IDC_UPDATE);
+    Flush();
+    const auto frontApplicant = [this]() -> CVXApplicantView* {
+        QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+        return window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
+    };
+    ASSERT_NE(frontApplicant(), nullptr) << Title().toStdString();
+    EXPECT_EQ(frontApplicant()->GetDocument()->m_applicant.ApplicantID, 7);
+    EXPECT_EQ(m_frame->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), m_frame->MdiArea()->activeSubWindow());
+
+    UpdateAllRecruitmentWindows(frontApplicant());
+    Flush();
+    EXPECT_NE(frontApplicant(), nullptr) << Title().toStdString();
+    EXPECT_EQ(m_frame->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), m_frame->MdiArea()->activeSubWindow());
+    view->GetDocument()->SetModifiedFlag(false);
+}
+
 TEST_P(VacancyWindowTest, TheSearchFindsVacanciesByItsCriteriaAndOpensTheOneFound)
 {
     Exec(u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [Location], [CreationDate]) VALUES ('DRV1', 'Driver', 'OPEN', 'LDN', '2024-01-02')"_s);

@@ -1,4 +1,8 @@
 #include "training/CourseNewPages.h"
+#include "training/CoursePages.h"
+
+#include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +28,22 @@ TEST(CourseNewPagesTest, TheEndDateFollowsTheDurationInWorkingDays)
     };
     for (const Case& c : cases)
         EXPECT_EQ(NewCourseEndDate(c.start, c.duration), c.end) << c.start.toString().toStdString() << " " << c.duration;
+}
+
+// The places typed after the "0" the Details page shows read as the number, not "02".
+TEST(CourseNewPagesTest, PlacesTypedAfterTheZeroShownAreShownAsTheNumber)
+{
+    CCourseDetailsPage page;
+    page.EnsureCreated();
+    for (const int id : {int(CCourseDetailsPage::IDC_MINIMUM), int(CCourseDetailsPage::IDC_MAXIMUM)}) {
+        auto* places = page.Item<QLineEdit>(id);
+        ASSERT_NE(places, nullptr);
+        places->setText(QStringLiteral("0"));
+        places->setCursorPosition(1);
+        QTest::keyClicks(places, QStringLiteral("2"));
+        QTest::keyClick(places, Qt::Key_Return); // the field is left
+        EXPECT_EQ(places->text(), QStringLiteral("2")) << id;
+    }
 }
 
 } // namespace

@@ -24,7 +24,8 @@ public:
     {
         if (info.isDir())
             return QStringLiteral("Folder");
-        return QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension).comment();
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return type.isDefault() ? QStringLiteral("File") : type.comment();
     }
 };
 

@@ -1,6 +1,8 @@
 #include "training/CourseNewPages.h"
 #include "training/CoursePages.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -44,6 +46,24 @@ TEST(CourseNewPagesTest, PlacesTypedAfterTheZeroShownAreShownAsTheNumber)
         QTest::keyClick(places, Qt::Key_Return); // the field is left
         EXPECT_EQ(places->text(), QStringLiteral("2")) << id;
     }
+}
+
+// The Main page's note speaks of "the button above": it stands under the Reschedule button.
+TEST(CourseNewPagesTest, TheRescheduleNoteStandsUnderItsButton)
+{
+    CCourseMainPage page;
+    page.EnsureCreated();
+    page.resize(page.sizeHint().expandedTo(QSize(540, 380)));
+    page.show();
+    QApplication::processEvents();
+    QLabel* note = nullptr;
+    for (QLabel* label : page.findChildren<QLabel*>())
+        if (label->text().contains(QStringLiteral("using the button above")))
+            note = label;
+    QWidget* button = page.GetDlgItem(CCourseMainPage::IDC_RESCHEDULE);
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(note->mapTo(&page, QPoint(0, 0)).y(), button->mapTo(&page, QPoint(0, button->height())).y());
 }
 
 } // namespace

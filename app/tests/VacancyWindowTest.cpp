@@ -165,6 +165,26 @@ TEST_P(VacancyWindowTest, ANewVacancyIsEnteredSavedAndOpenedAgainWithItsPages)
     EXPECT_EQ(Windows(), 1);
 }
 
+// A post added (in its own window) while New Vacancy is open is offered when the list drops
+// down; the post already chosen stays chosen.
+TEST_P(VacancyWindowTest, APostAddedWhileNewVacancyIsOpenIsOffered)
+{
+    ASSERT_TRUE(m_frame->ExecuteCommand(kNewVacancy));
+    CVXVacancyView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* posts = view->m_basicPage.Item<QComboBox>(Page::IDC_POST);
+    ASSERT_NE(posts, nullptr);
+    posts->setCurrentIndex(posts->findText(u"Driver"_s));
+    ASSERT_EQ(posts->currentText(), u"Driver"_s);
+    EXPECT_EQ(posts->findText(u"Welder"_s), -1);
+    Exec(u"INSERT INTO [v-position] ([keyfield], [InUse]) VALUES ('Welder', TRUE)"_s);
+    posts->showPopup();
+    posts->hidePopup();
+    EXPECT_GE(posts->findText(u"Welder"_s), 0);
+    EXPECT_EQ(posts->currentText(), u"Driver"_s);
+    view->GetDocument()->SetModifiedFlag(false);
+}
+
 TEST_P(VacancyWindowTest, ASaveIsRefusedWithTheFieldsMessageAndNothingWritten)
 {
     AddStoredVacancy(u"TAKEN"_s, u"OPEN"_s);

@@ -30,17 +30,14 @@ CDlgTemplate AddressTemplate()
         .Field(kNoId, QStringLiteral("Home &Status:"), 176, 88, 50, CEmpPage2::IDC_HOME_STATUS, ControlKind::Custom, 90, {},
                LookupComboFactory(), 80)
         .Add(CEmpPage2::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 110, 320, 86), QStringLiteral("Address Details:"))
-        .Field(kNoId, QStringLiteral("Home &Phone:"), 12, 122, 58, CEmpPage2::IDC_HOME_PHONE, edit, 90,
-               ControlOptions{.maxLength = 15})
+        .Field(kNoId, QStringLiteral("Home &Phone:"), 12, 122, 58, CEmpPage2::IDC_HOME_PHONE, edit, 90, ControlOptions{.maxLength = 15})
         .Field(kNoId, QStringLiteral("&Mobile:"), 176, 122, 50, CEmpPage2::IDC_MOBILE, edit, 90, ControlOptions{.maxLength = 15})
-        .Field(kNoId, QStringLiteral("Home &E-mail:"), 12, 138, 58, CEmpPage2::IDC_HOME_EMAIL, edit, 150,
-               ControlOptions{.maxLength = 255})
+        .Field(kNoId, QStringLiteral("Home &E-mail:"), 12, 138, 58, CEmpPage2::IDC_HOME_EMAIL, edit, 150, ControlOptions{.maxLength = 255})
         .Add(CEmpPage2::IDC_DRIVING_LICENCE, ControlKind::Check, QRect(12, 156, 80, 10), QStringLiteral("Dr&iving Licence"))
         .Field(kNoId, QStringLiteral("&Licence Number:"), 176, 154, 56, CEmpPage2::IDC_LICENCE_NUMBER, edit, 84,
                ControlOptions{.maxLength = 20})
         .Add(CEmpPage2::IDC_CAR_OWNER, ControlKind::Check, QRect(12, 172, 80, 10), QStringLiteral("Car &Owner"))
-        .Field(kNoId, QStringLiteral("Re&g. No."), 176, 170, 56, CEmpPage2::IDC_CAR_REG, edit, 60,
-               ControlOptions{.maxLength = 10});
+        .Field(kNoId, QStringLiteral("Re&g. No."), 176, 170, 56, CEmpPage2::IDC_CAR_REG, edit, 60, ControlOptions{.maxLength = 10});
     return t;
 }
 

@@ -46,22 +46,17 @@ CDlgTemplate WorkTemplate()
         .Field(1289, QStringLiteral("No. Of Days Holida&y:"), 12, 72, 72, CEmpPage4::IDC_HOLIDAYS, edit, 40)
         .Field(CEmpPage4::IDC_LABEL_HOURS, QStringLiteral("Wor&king Hours:"), 180, 72, 56, CEmpPage4::IDC_WORKING_HOURS, edit, 40,
                ControlOptions{.readOnly = true})
-        .Field(1290, QStringLiteral("&Internal Extension:"), 12, 86, 72, CEmpPage4::IDC_EXTENSION, edit, 60,
-               ControlOptions{.maxLength = 15})
+        .Field(1290, QStringLiteral("&Internal Extension:"), 12, 86, 72, CEmpPage4::IDC_EXTENSION, edit, 60, ControlOptions{.maxLength = 15})
         .Add(CEmpPage4::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 108, 320, 110), QStringLiteral("Work Details:"))
-        .Field(1291, QStringLiteral("C&ompany E-mail:"), 12, 120, 72, CEmpPage4::IDC_COMPANY_EMAIL, edit, 150,
-               ControlOptions{.maxLength = 255})
+        .Field(1291, QStringLiteral("C&ompany E-mail:"), 12, 120, 72, CEmpPage4::IDC_COMPANY_EMAIL, edit, 150, ControlOptions{.maxLength = 255})
         .Field(1356, QStringLiteral("Re&ports To:"), 12, 136, 72, CEmpPage4::IDC_REPORTS_TO, custom, 50, {}, NumericEditFactory())
         .Add(CEmpPage4::IDC_REPORTS_TO_BUTTON, ControlKind::Button, QRect(136, 136, 14, 12), QStringLiteral("..."))
-        .Field(1181, QStringLiteral("Depart&ment:"), 12, 152, 72, CEmpPage4::IDC_DEPARTMENT, custom, 90, {}, LookupComboFactory(),
-               80)
-        .Field(1182, QStringLiteral("&Location:"), 180, 152, 46, CEmpPage4::IDC_LOCATION, custom, 90, {}, LookupComboFactory(),
-               80)
+        .Field(1181, QStringLiteral("Depart&ment:"), 12, 152, 72, CEmpPage4::IDC_DEPARTMENT, custom, 90, {}, LookupComboFactory(), 80)
+        .Field(1182, QStringLiteral("&Location:"), 180, 152, 46, CEmpPage4::IDC_LOCATION, custom, 90, {}, LookupComboFactory(), 80)
         .Field(1183, QStringLiteral("&Security Level:"), 12, 168, 72, CEmpPage4::IDC_SECURITY_LEVEL, custom, 30, {},
                NumericEditFactory())
         .Add(CEmpPage4::IDC_SECURITY_SPIN, custom, QRect(114, 168, 10, 12), QString(), {}, UpDownFactory())
-        .Field(CEmpPage4::IDC_LABEL_POST, QStringLiteral("Post:"), 180, 168, 46, CEmpPage4::IDC_POST, edit, 90,
-               ControlOptions{.readOnly = true})
+        .Field(CEmpPage4::IDC_LABEL_POST, QStringLiteral("Post:"), 180, 168, 46, CEmpPage4::IDC_POST, edit, 90, ControlOptions{.readOnly = true})
         .Field(CEmpPage4::IDC_LABEL_PAY, QStringLiteral("Pay/Period:"), 12, 184, 72, CEmpPage4::IDC_PAY, custom, 60, {},
                CurrencyEditFactory(false, true))
         .Add(CEmpPage4::IDC_PAY_PERIOD, edit, QRect(148, 184, 28, 12), QString(), ControlOptions{.readOnly = true})

@@ -1,5 +1,7 @@
 #include "ReportFileDlg.h"
 
+#include "platform/ui/FileChooser.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -10,9 +12,7 @@ CReportFileDlg::CReportFileDlg(QWidget* parent) : CDialog(parent)
     AddControls({
         CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), {},
                      [this](QWidget* p) {
-                         m_chooser = new QFileDialog(p);
-                         m_chooser->setWindowFlags(Qt::Widget);
-                         m_chooser->setOption(QFileDialog::DontUseNativeDialog);
+                         m_chooser = NewFileChooser(p);
                          m_chooser->setOption(QFileDialog::ReadOnly);
                          m_chooser->setAcceptMode(QFileDialog::AcceptOpen);
                          m_chooser->setFileMode(QFileDialog::ExistingFile);

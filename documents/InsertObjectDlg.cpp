@@ -3,10 +3,10 @@
 #include "employee/EmpItemStorage.h"
 #include "employee/EmpWindowRules.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 
 const QString CInsertObjectDlg::kTemplateFileFilter = QStringLiteral("Documents (*.odt *.ott *.docx)");
@@ -64,8 +64,8 @@ bool CInsertObjectDlg::OnCommand(int id, int code)
         return true;
     }
     if (id == IDC_BROWSE && code == BN_CLICKED) {
-        const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Browse"), GetDlgItemText(IDC_FILE),
-                                                          m_bTemplatesOnly ? kTemplateFileFilter : QString());
+        const QString file = CFileChooserDlg::GetOpenFileName(this, QStringLiteral("Browse"), GetDlgItemText(IDC_FILE),
+                                                              m_bTemplatesOnly ? kTemplateFileFilter : QString());
         if (!file.isEmpty())
             SetDlgItemText(IDC_FILE, file);
         return true;

@@ -106,8 +106,10 @@ bool CVXMailMergeOperationDoc::Produce()
             return false;
         const CStorageDoc::MergeOutcome outcome =
             CStorageDoc::MergeWithDataFile(m_pDocument, m_pSet.get(), &m_pSet->m_Document, MergeFile, PrintDirectly, Template);
-        // Only the letters in the merged document count as produced.
-        if (outcome.letters == 0)
+        // Only the letters in the merged document count as produced, and only once the user has
+        // seen them: a document no application opened leaves every letter in the queue.
+        KeptAs = outcome.keptAs;
+        if (outcome.letters == 0 || !outcome.opened)
             return false;
         for (int i = 0; i < m_nWritten; ++i)
             if (!outcome.failedRecords.contains(i))
@@ -149,6 +151,7 @@ void CVXMailMergeOperationDoc::Cleanup()
     }
     m_nWritten = 0;
     m_merged.clear();
+    KeptAs.clear();
 }
 
 bool CVXMailMergeOperationDoc::OnNewDocument()
@@ -299,7 +302,9 @@ void CVXMailMergeOperationProductionPage::OnTimer()
         sheet->SetActivePage(2);
         return;
     }
-    AfxMessageBox(kMailMergeFailedMessage, MB_ICONEXCLAMATION);
+    // A document kept unopened has been reported with its place already.
+    if (m_pDoc->KeptAs.isEmpty())
+        AfxMessageBox(kMailMergeFailedMessage, MB_ICONEXCLAMATION);
     sheet->SetActivePage(0);
 }
 

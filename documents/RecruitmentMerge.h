@@ -39,6 +39,8 @@ public:
     int ItemCount = 0;
     bool PrintDirectly = false;
     QString MergeFile;
+    // The file a merged document no application opened was kept in (empty when none).
+    QString KeptAs;
     bool MarkProduced = true;
     bool Finished = false;
     QList<CVXMergeItem> Items;

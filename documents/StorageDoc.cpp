@@ -13,7 +13,10 @@
 #include "platform/ui/UserMessage.h"
 #include "reportengine/ReportHost.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QUrl>
 
 CStorageDoc::CStorageDoc(CBaseSet* set, QByteArray* field, QString name) : m_pSet(set), m_pField(field), m_name(std::move(name)) {}
@@ -98,24 +101,62 @@ QString CStorageDoc::WorkingCopyPath() const
     return m_pCopy ? m_pCopy->Path() : QString();
 }
 
-bool CStorageDoc::OpenCopy(const QString& fileName, const QByteArray& bytes, std::unique_ptr<CDocumentWorkingCopy>& copy)
+bool CStorageDoc::OpenCopy(const QString& fileName, const QByteArray& bytes, std::unique_ptr<CDocumentWorkingCopy>& copy,
+                           bool say)
 {
     if (!StoredDocumentTypeOf(WorkingCopyName(fileName)).openable) {
-        AfxMessageBox(kDocumentTypeNotOpenedMessage, MB_ICONEXCLAMATION);
+        if (say)
+            AfxMessageBox(kDocumentTypeNotOpenedMessage, MB_ICONEXCLAMATION);
         return false;
     }
     auto made = std::make_unique<CDocumentWorkingCopy>();
     if (!made->Create(CReportHost::Get().PrivateDirectory(), fileName, bytes)) {
-        AfxMessageBox(kDocumentNotOpenedMessage, MB_ICONEXCLAMATION);
+        if (say)
+            AfxMessageBox(kDocumentNotOpenedMessage, MB_ICONEXCLAMATION);
         return false;
     }
     copy = std::move(made);
     if (!COutsidePrograms::OpenUrl(QUrl::fromLocalFile(copy->Path()))) {
-        AfxMessageBox(kDocumentNotOpenedMessage, MB_ICONEXCLAMATION);
+        if (say)
+            AfxMessageBox(kDocumentNotOpenedMessage, MB_ICONEXCLAMATION);
         return false;
     }
     return true;
 }
+
+namespace {
+
+// Keeps `bytes` as a new file named `fileName` (numbered when one is there already) in the
+// user's documents folder, or the home folder without one; its path, or empty with `error`.
+QString KeepInDocumentsFolder(const QString& fileName, const QByteArray& bytes, QString* error)
+{
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    const QFileInfo name(fileName);
+    const QString suffix = name.suffix().isEmpty() ? QString() : u'.' + name.suffix();
+    for (int n = 1; n < 1000; ++n) {
+        const QString path = QDir(folder).filePath(
+            n == 1 ? name.fileName() : QStringLiteral("%1 (%2)%3").arg(name.completeBaseName()).arg(n).arg(suffix));
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (file.exists())
+                continue;
+            *error = file.errorString();
+            return QString();
+        }
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            *error = file.errorString();
+            file.remove();
+            return QString();
+        }
+        return path;
+    }
+    *error = QStringLiteral("Too many files of that name.");
+    return QString();
+}
+
+} // namespace
 
 bool CStorageDoc::OpenInHandler()
 {
@@ -227,9 +268,24 @@ CStorageDoc::MergeOutcome CStorageDoc::MergeWithDataFile(std::unique_ptr<CStorag
     outcome.letters = letters.letters;
     out->m_merged = {*letters.document};
     const QString base = name.isEmpty() ? QStringLiteral("Merge") : name;
+    const QString fileName = base + DocumentKindExtension(DetectDocumentKind(*letters.document));
     std::unique_ptr<CDocumentWorkingCopy> copy;
-    if (!out->OpenCopy(base + DocumentKindExtension(DetectDocumentKind(*letters.document)), *letters.document, copy))
+    if (!out->OpenCopy(fileName, *letters.document, copy, false)) {
+        // The merged letters are not lost with the working copy: they stay where the user can
+        // open them with an application of his own.
+        QString error;
+        outcome.keptAs = KeepInDocumentsFolder(fileName, *letters.document, &error);
+        if (outcome.keptAs.isEmpty())
+            AfxMessageBox(
+                QStringLiteral("The merged document could not be opened, nor kept in your documents folder: %1").arg(error),
+                MB_ICONEXCLAMATION);
+        else
+            AfxMessageBox(QStringLiteral("The merged document could not be opened: no application on this computer opened "
+                                         "it.\n\nIt is kept as %1.")
+                              .arg(QDir::toNativeSeparators(outcome.keptAs)),
+                          MB_ICONEXCLAMATION);
         return outcome;
+    }
     out->m_mergeCopies.push_back(std::move(copy));
     outcome.opened = true;
     return outcome;

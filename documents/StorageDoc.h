@@ -98,18 +98,21 @@ public:
         QStringList notMerged;
         QList<int> failedRecords; // the records left out, by index
         bool opened = false;
+        QString keptAs; // not opened: the file the merged document was kept in (empty if none)
     };
     // Merges the template with every record of the data file into one new document holding
     // every letter in the records' order, and opens it with the desktop's handler, for review
-    // or for the user to print (the desktop has no way to print it unseen). The template is
-    // never written: callers close and discard.
+    // or for the user to print (the desktop has no way to print it unseen). A merged document
+    // that cannot be opened is kept in the user's documents folder, and the user told where.
+    // The template is never written: callers close and discard.
     static MergeOutcome MergeWithDataFile(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field,
                                           const QString& dataFile, bool printer, const QString& name = QString());
     // The merged document of the last MergeWithDataFile (none or one).
     const std::vector<QByteArray>& MergedDocuments() const { return m_merged; }
 
 private:
-    bool OpenCopy(const QString& fileName, const QByteArray& bytes, std::unique_ptr<CDocumentWorkingCopy>& copy);
+    // Opens a working copy with the desktop's handler; `say`: a failure is told to the user.
+    bool OpenCopy(const QString& fileName, const QByteArray& bytes, std::unique_ptr<CDocumentWorkingCopy>& copy, bool say = true);
 
     CBaseSet* m_pSet = nullptr;
     QByteArray* m_pField = nullptr;

@@ -10,6 +10,8 @@
 #include "platform/ui/UserMessage.h"
 #include "session/Session.h"
 
+#include "platform/ui/FileChooser.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -38,9 +40,7 @@ CEmpPictureFileDlg::CEmpPictureFileDlg(QWidget* parent) : CDialog(parent)
     AddControls({
         CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), {},
                      [this](QWidget* p) {
-                         m_chooser = new QFileDialog(p);
-                         m_chooser->setWindowFlags(Qt::Widget);
-                         m_chooser->setOption(QFileDialog::DontUseNativeDialog);
+                         m_chooser = NewFileChooser(p);
                          m_chooser->setOption(QFileDialog::ReadOnly);
                          m_chooser->setAcceptMode(QFileDialog::AcceptOpen);
                          m_chooser->setFileMode(QFileDialog::ExistingFile);

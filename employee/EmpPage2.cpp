@@ -32,7 +32,7 @@ CDlgTemplate AddressTemplate()
         .Add(CEmpPage2::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 110, 320, 86), QStringLiteral("Address Details:"))
         .Field(kNoId, QStringLiteral("Home &Phone:"), 12, 122, 58, CEmpPage2::IDC_HOME_PHONE, edit, 90, ControlOptions{.maxLength = 15})
         .Field(kNoId, QStringLiteral("&Mobile:"), 176, 122, 50, CEmpPage2::IDC_MOBILE, edit, 90, ControlOptions{.maxLength = 15})
-        .Field(kNoId, QStringLiteral("Home &E-mail:"), 12, 138, 58, CEmpPage2::IDC_HOME_EMAIL, edit, 150, ControlOptions{.maxLength = 30})
+        .Field(kNoId, QStringLiteral("Home &E-mail:"), 12, 138, 58, CEmpPage2::IDC_HOME_EMAIL, edit, 150, ControlOptions{.maxLength = 255})
         .Add(CEmpPage2::IDC_DRIVING_LICENCE, ControlKind::Check, QRect(12, 156, 80, 10), QStringLiteral("Dr&iving Licence"))
         .Field(kNoId, QStringLiteral("&Licence Number:"), 176, 154, 56, CEmpPage2::IDC_LICENCE_NUMBER, edit, 84,
                ControlOptions{.maxLength = 20})
@@ -70,7 +70,7 @@ void CEmpPage2::DoDataExchange(CDataExchange* pDX)
         DDV_MaxChars(pDX, m_strAddress[i], 35);
     }
     DDX_Text(pDX, IDC_HOME_EMAIL, m_strHomeEmail);
-    DDV_MaxChars(pDX, m_strHomeEmail, 30);
+    DDV_MaxChars(pDX, m_strHomeEmail, 255); // as much as [homeemail] holds
     DDX_Text(pDX, IDC_HOME_PHONE, m_strHomePhone);
     DDV_MaxChars(pDX, m_strHomePhone, 15);
     DDX_Text(pDX, IDC_POSTCODE, m_strPostcode);

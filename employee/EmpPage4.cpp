@@ -48,7 +48,7 @@ CDlgTemplate WorkTemplate()
                ControlOptions{.readOnly = true})
         .Field(1290, QStringLiteral("&Internal Extension:"), 12, 86, 72, CEmpPage4::IDC_EXTENSION, edit, 60, ControlOptions{.maxLength = 15})
         .Add(CEmpPage4::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 108, 320, 110), QStringLiteral("Work Details:"))
-        .Field(1291, QStringLiteral("C&ompany E-mail:"), 12, 120, 72, CEmpPage4::IDC_COMPANY_EMAIL, edit, 150, ControlOptions{.maxLength = 30})
+        .Field(1291, QStringLiteral("C&ompany E-mail:"), 12, 120, 72, CEmpPage4::IDC_COMPANY_EMAIL, edit, 150, ControlOptions{.maxLength = 255})
         .Field(1356, QStringLiteral("Re&ports To:"), 12, 136, 72, CEmpPage4::IDC_REPORTS_TO, custom, 50, {}, NumericEditFactory())
         .Add(CEmpPage4::IDC_REPORTS_TO_BUTTON, ControlKind::Button, QRect(136, 136, 14, 12), QStringLiteral("..."))
         .Field(1181, QStringLiteral("Depart&ment:"), 12, 152, 72, CEmpPage4::IDC_DEPARTMENT, custom, 90, {}, LookupComboFactory(), 80)
@@ -157,7 +157,7 @@ void CEmpPage4::DoDataExchange(CDataExchange* pDX)
     const CLoadGuard loading(this, pDX);
     const bool save = pDX->m_bSaveAndValidate;
     DDX_Text(pDX, IDC_COMPANY_EMAIL, m_strCoEmail);
-    DDV_MaxChars(pDX, m_strCoEmail, 30);
+    DDV_MaxChars(pDX, m_strCoEmail, 255); // as much as [coemail] holds
     DDX_Text(pDX, IDC_HOLIDAYS, m_dHolidays);
     DDV_MinMaxDouble(pDX, m_dHolidays, 0, 366);
     DDX_Text(pDX, IDC_EXTENSION, m_strExtension);

@@ -235,15 +235,9 @@ void CEmpPageInitialJob::CopyFromApplicant(const CVXApplicant* applicant, const 
         return;
     m_strPost = vacancy->Post;
     m_strBand = vacancy->SalaryBand;
-    // The pay is the number the salary text begins with ("21000 to 23000" gives 21000).
-    const QString text = vacancy->SpecificSalary.trimmed();
-    qsizetype end = 0;
-    bool point = false;
-    while (end < text.size() && (text[end].isDigit() || (text[end] == u'.' && !point))) {
-        point = point || text[end] == u'.';
-        ++end;
-    }
-    m_dPay = text.left(end).toDouble();
+    // The pay is the amount the salary text begins with, read as amounts are shown
+    // ("30,000 to 33,000" gives 30000).
+    m_dPay = LeadingAmount(vacancy->SpecificSalary);
 }
 
 bool CEmpPageInitialJob::OnCommand(int id, int code)

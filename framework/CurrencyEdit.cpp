@@ -99,6 +99,33 @@ double ParseAmount(const QString& text, const QLocale& locale, bool* ok)
     return result(negative ? -value : value, valid);
 }
 
+double LeadingAmount(const QString& text, const QLocale& locale)
+{
+    QString s = text.trimmed();
+    const QString symbol = locale.currencySymbol();
+    if (!symbol.isEmpty() && s.startsWith(symbol))
+        s = s.mid(symbol.size()).trimmed();
+    const QString group = locale.groupSeparator();
+    const QString point = locale.decimalPoint();
+    qsizetype end = 0;
+    bool seenPoint = false;
+    while (end < s.size()) {
+        if (IsAsciiDigit(s[end])) {
+            ++end;
+        } else if (!seenPoint && s.mid(end).startsWith(point) && end + point.size() < s.size()
+                   && IsAsciiDigit(s[end + point.size()])) {
+            seenPoint = true;
+            end += point.size();
+        } else if (!seenPoint && !group.isEmpty() && end > 0 && s.mid(end).startsWith(group) && end + group.size() < s.size()
+                   && IsAsciiDigit(s[end + group.size()])) {
+            end += group.size();
+        } else {
+            break;
+        }
+    }
+    return ParseAmount(s.left(end), locale);
+}
+
 QValidator::State CheckAmountText(const QString& text, const QLocale& locale)
 {
     const QString group = locale.groupSeparator();

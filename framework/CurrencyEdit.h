@@ -19,6 +19,10 @@ QString FormatCurrency(double value, const QLocale& locale = QLocale());
 // ignored; an empty text (or a lone minus) is 0. *ok is false for any other text that
 // is not an amount, and the result is then 0.
 double ParseAmount(const QString& text, const QLocale& locale = QLocale(), bool* ok = nullptr);
+// The amount a text begins with, read as amounts are shown: a currency symbol, group
+// separators and one decimal point may stand in it ("£30,000 to £35,000 a year" gives
+// 30000). 0 when the text begins with no amount.
+double LeadingAmount(const QString& text, const QLocale& locale = QLocale());
 // Whether a text may stand in the edit while it is typed: Acceptable for a whole amount,
 // Intermediate for a start of one (empty, a lone minus, a trailing group separator),
 // Invalid for anything that can never become an amount (letters, a third decimal,

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -662,6 +664,15 @@ void CListCtrlEX::SelectItem(int row)
         const QModelIndex index = m_model->index(row, 0);
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         scrollTo(index);
+    }
+    // A list of a window behind the active one keeps its selection without the focus: taking
+    // it would bring that window to the front over the one the user opened or works in.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto* window = qobject_cast<QMdiSubWindow*>(w)) {
+            if (QMdiArea* area = window->mdiArea(); area && area->activeSubWindow() && area->activeSubWindow() != window)
+                return;
+            break;
+        }
     }
     setFocus(Qt::OtherFocusReason);
 }

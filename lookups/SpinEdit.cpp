@@ -18,6 +18,13 @@ CSpinEdit::CSpinEdit(int minValue, int maxValue, QWidget* parent) : CNumericEdit
     m_down = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     connect(m_up, &QAction::triggered, this, [this] { StepBy(1); });
     connect(m_down, &QAction::triggered, this, [this] { StepBy(-1); });
+    // A number typed after the "0" the field showed ("02") is shown as the number it is.
+    connect(this, &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const qlonglong value = text().trimmed().toLongLong(&ok);
+        if (ok && text() != QString::number(value))
+            setText(QString::number(value));
+    });
 }
 
 void CSpinEdit::StepBy(int steps)

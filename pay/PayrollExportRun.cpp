@@ -460,6 +460,11 @@ QString CPayrollExportRun::RefusedText(long empId, const QString& column)
         .arg(column);
 }
 
+QString CPayrollExportRun::NoCurrentPayText(long empId)
+{
+    return u"Employee %1 was not exported: the employee has no current pay row."_s.arg(empId);
+}
+
 void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& fields)
 {
     QString condition = u"[Employee].[IncludeInPayroll] = TRUE"_s;
@@ -531,8 +536,10 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
             m_options.progress(done, total);
         ++done;
         const auto payRows = pay.find(e.id);
-        if (payRows == pay.end())
+        if (payRows == pay.end()) {
+            m_refused << NoCurrentPayText(e.id);
             continue;
+        }
         // The current rows: the latest dated on or after the start and on or before today; a
         // future starter's row dated on his start counts too (a job row also on the pay row's date).
         const bool futureStarter = m_options.includeFutureStarters && e.start.isValid() && e.start > m_options.today;
@@ -547,7 +554,18 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
                 break;
             }
         }
-        if (!payRow || payRow->period != m_frequency)
+        if (!payRow) {
+            m_refused << NoCurrentPayText(e.id);
+            continue;
+        }
+        // A pay row without a frequency belongs to no profile: said, or the run looks complete.
+        if (payRow->period.trimmed().isEmpty()) {
+            m_refused << u"Employee %1 was not exported: the current pay row has no Period (this profile exports %2 pay)."_s
+                             .arg(e.id)
+                             .arg(m_frequency);
+            continue;
+        }
+        if (payRow->period != m_frequency)
             continue;
         const PayrollExportRow* jobRow = nullptr;
         if (const auto jobRows = job.find(e.id); jobRows != job.end())

@@ -68,7 +68,8 @@ public:
     QString Frequency() const { return m_frequency; }
     // The lines planned, each without its line end: every D line first.
     const QStringList& Lines() const { return m_lines; }
-    // Employees left out because a value cannot be written without a qualifier.
+    // Employees left out, each with its reason: a value that cannot be written without a
+    // qualifier, no current pay row, or a pay row without a Period.
     const QStringList& Refused() const { return m_refused; }
     const std::vector<PayrollSnapshotWrite>& SnapshotWrites() const { return m_writes; }
     int NewCount() const { return m_new; }
@@ -86,6 +87,7 @@ private:
     void PlanEmployees(const std::map<char, std::vector<Field>>& fields);
     void ClearPlan();
     static QString RefusedText(long empId, const QString& column);
+    static QString NoCurrentPayText(long empId);
 
     CDatabase& m_db;
     PayrollExportOptions m_options;

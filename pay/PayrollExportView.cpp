@@ -23,12 +23,12 @@ const QString kExportQualifierNone = u"None"_s;
 
 PayrollReportTitle::PayrollReportTitle(CBaseView& view, const QString& title) : m_view(view), m_title(view.GetDocumentTitle())
 {
-    m_view.SetDocumentTitle(title);
+    m_view.SetReportTitle(title);
 }
 
 PayrollReportTitle::~PayrollReportTitle()
 {
-    m_view.SetDocumentTitle(m_title);
+    m_view.SetReportTitle(m_title);
 }
 
 CPayrollExport::CPayrollExport(QWidget* parent) : CReportView({IDD, u"Payroll Export"_s}, parent)
@@ -117,6 +117,21 @@ void CPayrollExport::OnExport()
         OnFilePrintPreview();
 }
 
+QString CPayrollExport::CompletionText(int exported, const QStringList& notExported)
+{
+    QString text = u"Payroll Export Complete."_s;
+    if (exported == 0)
+        text += u"\n\nNo employee was exported."_s;
+    if (notExported.isEmpty())
+        return text;
+    // The first reasons in the message; every one of them in the audit report.
+    constexpr qsizetype kShown = 10;
+    text += u"\n\n"_s + notExported.mid(0, kShown).join(u'\n');
+    if (notExported.size() > kShown)
+        text += u"\n... and %1 more employees not exported."_s.arg(notExported.size() - kShown);
+    return text + u"\n\nThe audit report lists each employee not exported."_s;
+}
+
 bool CPayrollExport::RunExport(const QString& path)
 {
     m_nNew = m_nUpdated = m_nLeft = m_nDeleted = 0;
@@ -156,7 +171,7 @@ bool CPayrollExport::RunExport(const QString& path)
     m_strFrequency = run.Frequency();
     m_refused = run.Refused();
     qCInfo(lcPay).noquote() << "Payroll export of profile" << m_strProfile << "wrote" << run.Lines().size() << "lines.";
-    AfxMessageBox(u"Payroll Export Complete."_s, MB_OK);
+    AfxMessageBox(CompletionText(m_nNew + m_nUpdated + m_nLeft + m_nDeleted, m_refused), MB_OK);
     return true;
 }
 

@@ -53,6 +53,8 @@ class CPayrollExport : public CReportView {
 
     // The qualifier chosen: "'", "\"" or empty for "None".
     QString Qualifier() const;
+    // What a finished run says: complete, whether anyone was exported, and who was not and why.
+    static QString CompletionText(int exported, const QStringList& notExported);
 
 protected:
     void InitialiseForm() override;

@@ -131,8 +131,10 @@ CInsertTablesDlg::CInsertTablesDlg(CFieldView* view) : CDialog(view), m_pFieldVi
         {IDC_TABLES, ControlKind::ListBox},
         {IDC_FINISH, ControlKind::DefButton, QStringLiteral("&Finish")},
     });
-    if (auto* list = Item<QListWidget>(IDC_TABLES))
+    if (auto* list = Item<QListWidget>(IDC_TABLES)) {
         list->setMinimumSize(200, 160);
+        connect(list, &QListWidget::currentRowChanged, this, [this](int row) { m_bPicked = row >= 0; });
+    }
 }
 
 bool CInsertTablesDlg::AddEntry(const CDictEntry& entry)
@@ -155,6 +157,8 @@ bool CInsertTablesDlg::OnInitDialog()
     }
     if (list->count() > 0)
         list->setCurrentRow(0);
+    // The first table is where the list starts, not a table the user picked.
+    m_bPicked = false;
     return true;
 }
 
@@ -165,6 +169,10 @@ bool CInsertTablesDlg::OnCommand(int id, int code)
         return true;
     }
     if (id == IDC_FINISH && code == BN_CLICKED) {
+        // Finish with a table picked opens it, as a double-click would have.
+        auto* list = Item<QListWidget>(IDC_TABLES);
+        if (m_bPicked && list && list->currentItem() && list->currentItem()->isSelected())
+            OnDblClkTable();
         EndDialog(IDOK);
         return true;
     }
@@ -189,6 +197,8 @@ void CInsertTablesDlg::OnDblClkTable()
     }
     if (allMoved)
         delete list->takeItem(row);
+    // The row that takes its place was not picked.
+    m_bPicked = false;
 }
 
 // ---- CFieldView ------------------------------------------------------------------------

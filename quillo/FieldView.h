@@ -68,6 +68,10 @@ public:
 protected:
     bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
+
+private:
+    // A table the user picked and has not opened yet: Finish opens it.
+    bool m_bPicked = false;
 };
 
 // The upper pane: the table field windows, made from the field dictionary.

@@ -4,10 +4,9 @@
 #include "quillo/QueryExport.h"
 #include "quillo/QueryTemplate.h"
 
-#include <QFileDialog>
-
 #include "framework/OutsidePrograms.h"
 #include "framework/ProgressStatusBar.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/AboutDlg.h"
 #include "quillo/FieldView.h"
@@ -182,12 +181,12 @@ void CMainFrame::BindCommands()
     m_commands.On(ID_RUN_QUERY, [this] { m_pGridView->Grid()->RunQuery(m_pStatusBar); });
     m_commands.On(ID_EXPORT_DATA, [this] { ExportQueryData(*m_pGridView->Grid(), this); });
     m_commands.On(ID_SAVE_TEMPLATE, [this] {
-        const QString path = QFileDialog::getSaveFileName(this, QString(), QStringLiteral("*.tpl"));
+        const QString path = CFileChooserDlg::GetSaveFileName(this, QString(), QString(), QStringLiteral("Templates (*.tpl)"));
         if (!path.isEmpty())
             SaveQueryTemplate(*m_pGridView->Grid(), path);
     });
     m_commands.On(ID_OPEN_TEMPLATE, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QStringLiteral("*.tpl"));
+        const QString path = CFileChooserDlg::GetOpenFileName(this, QString(), QString(), QStringLiteral("Templates (*.tpl)"));
         if (path.isEmpty())
             m_pGridView->Grid()->clearSelection();
         else

@@ -1,9 +1,9 @@
 #include "QueryExport.h"
 
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/GridView.h"
 
-#include <QFileDialog>
 #include <QSaveFile>
 
 #include <set>
@@ -86,7 +86,7 @@ void ExportQueryData(CQueryGrid& grid, QWidget* parent)
         return;
     }
     QString selectedFilter;
-    const QString path = QFileDialog::getSaveFileName(parent, QString(), QString(), kExportFilter, &selectedFilter);
+    const QString path = CFileChooserDlg::GetSaveFileName(parent, QString(), QString(), kExportFilter, &selectedFilter);
     if (path.isEmpty())
         return;
     WriteQueryExport(grid, path, selectedFilter.startsWith(QLatin1String("Comma")) ? QChar(u',') : QChar(u'\t'));

@@ -343,7 +343,7 @@ void CVXActionResponseMaintPage::FillList()
     m_pList->DeleteAllItems();
     for (int row = 0; row < m_responses.size(); ++row) {
         m_pList->SetItemString(row, 0, m_responses[row].Response, ListCellType::String);
-        m_pList->SetItemNumber(row, 1, m_responses[row].InUse ? 1 : 0, ListCellType::Bool);
+        m_pList->SetItemNumber(row, 1, m_responses[row].InUse ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
     }
     if (!m_responses.isEmpty())
         m_pList->SelectItem(0);
@@ -492,7 +492,7 @@ void CVXActionResponseMaintPage::OnUpdateResponse()
         return;
     m_responses[row] = dialog.m_detail;
     m_pending.append({Change::Update, dialog.m_detail});
-    m_pList->SetItemNumber(row, 1, dialog.m_detail.InUse ? 1 : 0, ListCellType::Bool);
+    m_pList->SetItemNumber(row, 1, dialog.m_detail.InUse ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
 }
 
 void CVXActionResponseMaintPage::OnDeleteResponse()

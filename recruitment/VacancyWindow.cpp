@@ -31,6 +31,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -100,6 +101,24 @@ void VacancyFillList(QComboBox* combo, const QString& sql, bool addBlank, const 
     if (!current.trimmed().isEmpty() && list->findText(current) < 0)
         list->AddString(current);
 }
+
+// The posts in use, read again each time the list drops down: a post added while the window
+// is open is offered without starting it again. The post shown stays chosen.
+class CVacancyPostCombo : public CLookupCombo {
+public:
+    using CLookupCombo::CLookupCombo;
+    void showPopup() override
+    {
+        if (isEnabled()) {
+            const QSignalBlocker quiet(this);
+            const QString shown = currentText();
+            VacancyFillList(this, kVacancyPostsSql, false, shown);
+            setCurrentIndex(findText(shown));
+        }
+        CLookupCombo::showPopup();
+    }
+    static inline const QString kVacancyPostsSql = QStringLiteral("SELECT [keyfield] FROM [v-position] WHERE [InUse] = TRUE");
+};
 
 bool VacancyIsClosed(const QString& status)
 {
@@ -343,6 +362,13 @@ CVXVacancyBasicPage::CVXVacancyBasicPage(QWidget* parent)
             controls.emplace_back(0, ControlKind::Group, u"Details:"_s);
         controls.emplace_back(-1, ControlKind::Static, r.caption);
         CControlSpec spec = r.Control();
+        if (r.id == IDC_POST) {
+            spec.factory = [](QWidget* p) {
+                auto* combo = new CVacancyPostCombo(p);
+                combo->SetSorted(true);
+                return combo;
+            };
+        }
         if (r.id == IDC_REFERENCE) {
             spec.kind = ControlKind::Custom;
             spec.factory = [](QWidget* p) {
@@ -371,7 +397,7 @@ bool CVXVacancyBasicPage::OnInitDialog()
     CWaitCursor wait;
     CVXBaseVacancyPage::OnInitDialog();
     const CVXVacancy& v = *m_pVacancy;
-    VacancyFillList(Item<QComboBox>(IDC_POST), u"SELECT [keyfield] FROM [v-position] WHERE [InUse] = TRUE"_s, false, v.Post);
+    VacancyFillList(Item<QComboBox>(IDC_POST), CVacancyPostCombo::kVacancyPostsSql, false, v.Post);
     VacancyFillList(Item<QComboBox>(IDC_LOCATION), u"SELECT [LocCode] AS [keyfield] FROM [v-loc] WHERE [InUse] = TRUE"_s, true,
                     v.Location);
     VacancyFillList(Item<QComboBox>(IDC_DEPARTMENT), u"SELECT [DeptCode] AS [keyfield] FROM [v-dept] WHERE [InUse] = TRUE"_s,

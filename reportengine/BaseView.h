@@ -87,6 +87,9 @@ public:
     // The window title, which the report prints as its second title line.
     void SetDocumentTitle(const QString& title);
     QString GetDocumentTitle() const { return m_documentTitle; }
+    // The report's title line alone, for a report printed under a title of its own: the window
+    // keeps its title, and with it its size.
+    void SetReportTitle(const QString& title) { m_documentTitle = title; }
 
     // Run once when the window opens: the record set, then the members into the controls.
     void OnInitialUpdate() override;

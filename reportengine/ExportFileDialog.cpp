@@ -1,5 +1,6 @@
 #include "ExportFileDialog.h"
 
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QDir>
@@ -34,9 +35,7 @@ CExportFileDialog::CExportFileDialog(bool openDialog, const QString& defaultExte
     AddControls({
         CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), {},
                      [this, filters, fileName](QWidget* p) {
-                         m_chooser = new QFileDialog(p);
-                         m_chooser->setWindowFlags(Qt::Widget);
-                         m_chooser->setOption(QFileDialog::DontUseNativeDialog);
+                         m_chooser = NewFileChooser(p);
                          // Overwriting is asked here, through the program's message box.
                          m_chooser->setOption(QFileDialog::DontConfirmOverwrite);
                          m_chooser->setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

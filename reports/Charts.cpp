@@ -274,6 +274,8 @@ void CChartAgeView::OnInitialUpdate()
             set.Close();
         }
         m_Graph.GraphData[0][i] = double(count);
+        // The band's name under its bar, when the chart is drawn as bars.
+        m_Graph.LabelText[i] = dlg.m_arrLabels.value(i);
         m_Graph.LegendText[i] = QStringLiteral("%1: %2").arg(dlg.m_arrLabels.value(i)).arg(count);
     }
     m_Graph.BottomTitle = DeptLocDateTitle(dlg.m_strDept, dlg.m_strLoc, dlg.m_strDate);

@@ -21,6 +21,7 @@
 #include "platform/ui/UserMessage.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,8 +123,15 @@ CCourseMainPage::CCourseMainPage(QWidget* parent) : CCoursePage(u"Main"_s, paren
         {IDC_CANCEL_COURSE, ControlKind::Button, u"C&ancel Course"_s},
         {IDC_DELETE_COURSE, ControlKind::Button, u"De&lete Course"_s},
     });
-    if (auto* note = Item<QLabel>(IDC_COURSE_MAIN_NOTE))
+    if (auto* note = Item<QLabel>(IDC_COURSE_MAIN_NOTE)) {
         note->setWordWrap(true);
+        // The note speaks of the button above it: it stands under the page's buttons.
+        if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+            for (QLayout* inner : findChildren<QLayout*>())
+                inner->removeWidget(note);
+            column->addWidget(note);
+        }
+    }
 }
 
 void CCourseMainPage::RecordToPage(CCourseDoc* document)

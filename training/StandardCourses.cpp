@@ -34,8 +34,9 @@ const RecordFields<CStandardCourseSet>& StandardCourseFields()
          .length = 25, .required = u"Course code must be entered."_s, .key = true},
         {.column = u"[Description]"_s, .member = &Set::m_Description, .id = Page::IDC_DESCRIPTION,
          .caption = u"&Description:"_s, .length = 50, .required = u"Description must be entered."_s},
-        // Shown as the External/Internal pair the page adds under its own caption.
-        {.column = u"[Internal]"_s, .member = &Set::m_Internal, .input = FieldInput::Check},
+        // Shown as the External/Internal pair the page adds under its own caption: the field's
+        // control is the Internal button of the pair.
+        {.column = u"[Internal]"_s, .member = &Set::m_Internal, .id = Page::IDC_INTERNAL, .input = FieldInput::Check},
         {.column = u"[Provider]"_s, .member = &Set::m_Provider, .id = Page::IDC_PROVIDER, .caption = u"&Provider:"_s,
          .input = FieldInput::Code},
         {.column = u"[TrainerName]"_s, .member = &Set::m_TrainerName, .id = Page::IDC_TRAINER, .caption = u"&Trainer Name:"_s,
@@ -51,6 +52,7 @@ CStandardCourseMaintPage::CStandardCourseMaintPage(QWidget* parent)
     : CMaintPage(QStringLiteral("Main"), parent), m_fields(StandardCourseFields())
 {
     std::vector<CControlSpec> controls = m_fields.ControlSpecs();
+    std::erase_if(controls, [](const CControlSpec& spec) { return spec.id == IDC_INTERNAL; });
     // The administration pair goes last: a group holds every control that follows it.
     const std::vector<CControlSpec> pair = {
         {-1, ControlKind::Group, u"Administration:"_s},

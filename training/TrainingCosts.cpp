@@ -90,11 +90,14 @@ std::optional<bool> TrainingBudgetCovers(CDatabase& db, const QString& holder, c
     // Compared as stored: a cost on the year's last day is inside it.
     const QString day = DbDate::ToStored(date);
     try {
-        return !db.ScalarQuery(
-                      u"SELECT BudgetHolder FROM TrainingBudget WHERE BudgetHolder = ? AND BudgetType = ? AND BudgetYear "
-                      "IN (SELECT BudgetYear FROM ValidBudgetYear WHERE StartDate <= ? AND EndDate >= ?)"_s,
-                      {holder, type, day, day})
-                    .isNull();
+        QString sql = u"SELECT BudgetHolder FROM TrainingBudget WHERE BudgetHolder = ? AND BudgetYear IN (SELECT BudgetYear "
+                      "FROM ValidBudgetYear WHERE StartDate <= ? AND EndDate >= ?)"_s;
+        QVariantList params{holder, day, day};
+        if (!type.isEmpty()) {
+            sql += u" AND BudgetType = ?"_s;
+            params << type;
+        }
+        return !db.ScalarQuery(sql, params).isNull();
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Looking for a cost's budget failed:" << e.m_strError;
         return std::nullopt;
@@ -275,6 +278,13 @@ void CTrainingCostMainPage::DoDataExchange(CDataExchange* pDX)
         pDX->Fail();
     }
     DDV_Required(pDX, IDC_BUDGET_HOLDER, kCostBudgetHolderRequired);
+    // No type to choose because no budget of the holder covers the date: that is what is said.
+    if (m_strBudgetType.isEmpty()
+        && TrainingBudgetCovers(*CAppDatabase::Get(false), m_strBudgetHolder, QString(), m_strDate) == false) {
+        pDX->PrepareCtrl(IDC_BUDGET_TYPE);
+        AfxMessageBox(kCostHolderNoBudgetMessage, MB_OK);
+        pDX->Fail();
+    }
     DDV_Required(pDX, IDC_BUDGET_TYPE, kCostBudgetTypeRequired);
     const CSystemParameters& parameters = GetSystemParameters();
     if (parameters.m_JXAnalysisCode1Mandatory)

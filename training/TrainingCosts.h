@@ -50,8 +50,9 @@ QString TrainingCostTotalText(double total);
 // highest plus one, 0 in an empty table. Throws CDBException when it cannot be read.
 long NextTrainingCostId(CDatabase& db, bool course);
 
-// Whether the holder has a budget of the type in a budget year that covers `date` (database
-// date text). Empty when the question could not be asked (the failure is logged).
+// Whether the holder has a budget of the type (any type when `type` is empty) in a budget
+// year that covers `date` (database date text). Empty when the question could not be asked
+// (the failure is logged).
 std::optional<bool> TrainingBudgetCovers(CDatabase& db, const QString& holder, const QString& type, const QString& date);
 
 // "Main" of the training cost sheet: the date, description, type and amount of the cost,
@@ -134,6 +135,7 @@ protected:
 };
 
 inline const QString kCostNoBudgetMessage = QStringLiteral("The budget holder has no budget of this type on the date entered.");
+inline const QString kCostHolderNoBudgetMessage = QStringLiteral("The budget holder has no budget on the date entered.");
 inline const QString kCostBudgetHolderRequired = QStringLiteral("Budget holder must be entered.");
 inline const QString kCostBudgetTypeRequired = QStringLiteral("Budget type must be entered.");
 inline const QString kCostAnalysisCode1Required = QStringLiteral("Analysis code 1 must be entered.");

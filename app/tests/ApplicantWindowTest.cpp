@@ -266,6 +266,43 @@ TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)
     }
 }
 
+// The wizard's pay is the salary the vacancy shows, read as the program shows amounts: a
+// thousands separator or a pound sign does not end the number.
+TEST_P(ApplicantWindowTest, ConvertingReadsTheVacancysSalaryAsAmountsAreShown)
+{
+    const struct {
+        QString salary;
+        double pay;
+    } cases[] = {
+        {u"30,000"_s, 30000.0},
+        {u"\u00a330,000 pa"_s, 30000.0},
+        {u"21,500.50 to 23,000"_s, 21500.5},
+        {u"21000 to 23000"_s, 21000.0},
+        {u"1,234,567"_s, 1234567.0},
+        {u"30, 35 or 40"_s, 30.0},
+        {u"Negotiable"_s, 0.0},
+        {QString(), 0.0},
+    };
+    AddApplicant(9, u"Hopeful"_s);
+    for (const auto& c : cases) {
+        Exec(u"UPDATE [Vacancy] SET [SpecificSalary] = ? WHERE [VacancyRef] = 'V1'"_s, {c.salary});
+        CVXApplicantView* view = OpenStored(9);
+        ASSERT_NE(view, nullptr);
+        m_messages.Answer(IDYES);
+        ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_EMPLOYEE));
+        Flush();
+        CEmpView* wizard = GetActiveEmpView();
+        ASSERT_NE(wizard, nullptr);
+        auto* job = wizard->Page<CEmpPageInitialJob>(EEmpPage::InitialJob);
+        ASSERT_NE(job, nullptr);
+        EXPECT_EQ(job->m_dPay, c.pay) << c.salary.toStdString();
+        for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
+            if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
+                frame->DestroyWindow();
+        Flush();
+    }
+}
+
 // Converting is creating an employee: a profile without that right opens nothing, and
 // the Actions page offers no Convert button.
 TEST_P(ApplicantWindowTest, ConvertingNeedsTheNewEmployeeRight)

@@ -27,9 +27,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QUrl>
@@ -74,7 +76,7 @@ protected:
         m_previousHost = CReportHost::Install(&m_host);
         m_previousOpener = COutsidePrograms::SetUrlOpener([this](const QUrl& url) {
             m_opened << url.toLocalFile();
-            return true;
+            return m_bOpens;
         });
         m_context = std::make_unique<CAppShellContext>(app);
         m_frame = std::make_unique<CMainFrame>(*m_context, m_registry);
@@ -213,6 +215,7 @@ protected:
     CReportHost* m_previousHost = nullptr;
     COutsidePrograms::UrlOpener m_previousOpener;
     QStringList m_opened;
+    bool m_bOpens = true; // whether an application opens what the desktop is given
     CWindowRegistry m_registry;
     std::unique_ptr<CAppShellContext> m_context;
     std::unique_ptr<CMainFrame> m_frame;
@@ -376,6 +379,55 @@ TEST_P(RecruitmentMergeTest, AFailedProductionReturnsToTheStartAndMarksNothing)
     EXPECT_EQ(Stored(u"SELECT [ID], [NeedToGenerate] FROM [Applicant_Action] ORDER BY [ID]"_s), (QStringList{u"1|1"_s, u"2|1"_s}));
     EXPECT_FALSE(ProduceLetters({99})) << "an action that cannot be read opens no wizard";
     EXPECT_TRUE(Views<CVXMailMergeOperationView>().isEmpty());
+}
+
+// Merged letters that no application opens are kept in the user's documents folder and the
+// message says where; the wizard goes back to its start and no letter is marked produced.
+TEST_P(RecruitmentMergeTest, MergedLettersNoApplicationOpensAreKeptAndNotMarked)
+{
+    QTemporaryDir home;
+    const QByteArray previousHome = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const auto restoreHome = qScopeGuard([&] { qputenv("HOME", previousHome); });
+    ASSERT_TRUE(QDir(home.path()).mkdir(u"Documents"_s));
+    m_bOpens = false;
+    AddLetterTemplate(u"Invite"_s);
+    AddApplicant(41, u"Forty"_s);
+    AddAction(1, 41, u"Interview"_s, u"2024-03-20"_s, u"HR"_s, false, u"Invite"_s);
+    const QString kept = home.filePath(u"Documents/Invite.odt"_s);
+    {
+        QFile other(kept); // a file of that name already there is not replaced
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("mine");
+    }
+    const QString numbered = home.filePath(u"Documents/Invite (2).odt"_s);
+
+    ASSERT_TRUE(ProduceLetters({1}));
+    ASSERT_EQ(Views<CVXMailMergeOperationView>().size(), 1);
+    CVXMailMergeOperationView* wizard = Views<CVXMailMergeOperationView>().first();
+    const qsizetype before = m_messages.Texts().size();
+    Produce(wizard);
+    EXPECT_EQ(m_opened.size(), 1) << "the desktop was asked";
+    EXPECT_EQ(wizard->GetSheet()->GetActiveIndex(), 0) << "not Finished: nobody saw the letters";
+    EXPECT_EQ(m_messages.Texts().mid(before).join(u"\n---\n").toStdString(),
+              (u"The merged document could not be opened: no application on this computer opened it.\n\nIt is kept as "_s
+               + numbered + u"."_s)
+                  .toStdString());
+    QFile file(numbered);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto entries = ReadZip(file.readAll());
+    ASSERT_TRUE(entries.has_value());
+    QByteArray content;
+    for (const ZipEntry& entry : *entries)
+        if (entry.name == u"content.xml"_s)
+            content = entry.data;
+    EXPECT_TRUE(content.contains("Dear Jo") && content.contains("Forty")) << "the merged letter itself";
+    wizard->GetSheet()->WizardCancel();
+    Flush();
+    EXPECT_TRUE(QFile::exists(numbered)) << "closing the wizard leaves the kept document";
+    EXPECT_EQ(QFile(kept).size(), 4);
+    EXPECT_EQ(Stored(u"SELECT [ID], [NeedToGenerate], [DateProduced] FROM [Applicant_Action] ORDER BY [ID]"_s),
+              QStringList{u"1|1|"_s});
 }
 
 // Producing from the applicant's Mail Merge tab offers to save the open stored records with

@@ -167,6 +167,26 @@ TEST_P(VacancyWindowTest, ANewVacancyIsEnteredSavedAndOpenedAgainWithItsPages)
     EXPECT_EQ(Windows(), 1);
 }
 
+// A post added (in its own window) while New Vacancy is open is offered when the list drops
+// down; the post already chosen stays chosen.
+TEST_P(VacancyWindowTest, APostAddedWhileNewVacancyIsOpenIsOffered)
+{
+    ASSERT_TRUE(m_frame->ExecuteCommand(kNewVacancy));
+    CVXVacancyView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* posts = view->m_basicPage.Item<QComboBox>(Page::IDC_POST);
+    ASSERT_NE(posts, nullptr);
+    posts->setCurrentIndex(posts->findText(u"Driver"_s));
+    ASSERT_EQ(posts->currentText(), u"Driver"_s);
+    EXPECT_EQ(posts->findText(u"Welder"_s), -1);
+    Exec(u"INSERT INTO [v-position] ([keyfield], [InUse]) VALUES ('Welder', TRUE)"_s);
+    posts->showPopup();
+    posts->hidePopup();
+    EXPECT_GE(posts->findText(u"Welder"_s), 0);
+    EXPECT_EQ(posts->currentText(), u"Driver"_s);
+    view->GetDocument()->SetModifiedFlag(false);
+}
+
 TEST_P(VacancyWindowTest, ASaveIsRefusedWithTheFieldsMessageAndNothingWritten)
 {
     AddStoredVacancy(u"TAKEN"_s, u"OPEN"_s);
@@ -643,6 +663,39 @@ TEST_P(VacancyWindowTest, TheApplicantsPageListsTheVacancysApplicants)
             applicant->SetModifiedFlag(false);
         }
     EXPECT_EQ(opened, (QList<long>{0, long(page.List()->GetItemData(0))}));
+    view->GetDocument()->SetModifiedFlag(false);
+}
+
+// An applicant window opened from the vacancy's Applicants tab comes to the front, active,
+// and stays there when the recruitment windows refresh after a save (as after a conversion).
+TEST_P(VacancyWindowTest, TheApplicantWindowOpenedFromTheVacancyComesToTheFront)
+{
+    AddStoredVacancy(u"V1"_s, u"OPEN"_s);
+    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Surname], [Forename], [Rejected], [Accepted]) "
+         "VALUES (7, 'V1', 'Smith', 'Jo', FALSE, FALSE)"_s);
+    // The main window is the active one, as on a desktop: a focused control activates its window.
+    m_frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_frame.get()));
+    ASSERT_TRUE(OpenVacancy(u"V1"_s));
+    CVXVacancyView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    view->GetSheet()->SetActivePage(4);
+    CVXVacancyApplicantsPage& page = view->m_applicantsPage;
+    page.List()->SelectItem(0);
+    page.Click(IDC_UPDATE);
+    Flush();
+    const auto frontApplicant = [this]() -> CVXApplicantView* {
+        QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+        return window ? qobject_cast<CVXApplicantView*>(window->widget()) : nullptr;
+    };
+    ASSERT_NE(frontApplicant(), nullptr) << Title().toStdString();
+    EXPECT_EQ(frontApplicant()->GetDocument()->m_applicant.ApplicantID, 7);
+    EXPECT_EQ(m_frame->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), m_frame->MdiArea()->activeSubWindow());
+
+    UpdateAllRecruitmentWindows(frontApplicant());
+    Flush();
+    EXPECT_NE(frontApplicant(), nullptr) << Title().toStdString();
+    EXPECT_EQ(m_frame->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), m_frame->MdiArea()->activeSubWindow());
     view->GetDocument()->SetModifiedFlag(false);
 }
 

@@ -3,6 +3,7 @@
 #include "EmpPageTestFixture.h"
 
 #include "employee/EmpPage15.h"
+#include "employee/EmpPage2.h"
 #include "employee/EmpPage21.h"
 #include "employee/EmpPage4.h"
 #include "employee/EmpPage5.h"
@@ -261,6 +262,35 @@ TEST_P(EmpPageWorkTest, NumbersTooLongForTheirFieldAreRefusedNotCut)
         Type(page, c.id, u"5"_s);
     }
     EXPECT_EQ(Scalar(u"SELECT [SecLevel] FROM [Employee] WHERE [empid] = 7"_s).toInt(), 5);
+}
+
+// The home and company e-mail addresses take as much as the database holds: a stored long
+// address is shown whole, and a long one typed is saved whole.
+TEST_P(EmpPageWorkTest, EmailAddressesTakeWhatTheDatabaseHolds)
+{
+    const QString stored = u"firstname.middlename.lastname@example-company.co.uk"_s; // 50 characters
+    const QString typed = u"someone.with.a.rather.long.name@subsidiary.example-company.co.uk"_s;
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}, {u"homeemail"_s, stored}, {u"coemail"_s, stored}});
+    auto doc = OpenDocument(7);
+    CEmpPage2 address;
+    address.LoadFromRecord(doc.get());
+    address.EnsureCreated();
+    CEmpPage4 work;
+    work.LoadFromRecord(doc.get());
+    work.EnsureCreated();
+    work.OnSetActive();
+    EXPECT_EQ(address.GetDlgItemText(CEmpPage2::IDC_HOME_EMAIL), stored);
+    EXPECT_EQ(work.GetDlgItemText(CEmpPage4::IDC_COMPANY_EMAIL), stored);
+    Type(address, CEmpPage2::IDC_HOME_EMAIL, typed);
+    Type(work, CEmpPage4::IDC_COMPANY_EMAIL, typed);
+    EXPECT_EQ(address.GetDlgItemText(CEmpPage2::IDC_HOME_EMAIL), typed);
+    EXPECT_EQ(work.GetDlgItemText(CEmpPage4::IDC_COMPANY_EMAIL), typed);
+    ScriptedMessages messages;
+    ASSERT_TRUE(address.UpdateData(true));
+    ASSERT_TRUE(work.UpdateData(true));
+    ASSERT_TRUE(Save(*doc, {&address, &work}).Saved()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(Scalar(u"SELECT [homeemail] FROM [Employee] WHERE [empid] = 7"_s).toString(), typed);
+    EXPECT_EQ(Scalar(u"SELECT [coemail] FROM [Employee] WHERE [empid] = 7"_s).toString(), typed);
 }
 
 TEST_P(EmpPageWorkTest, FixedTermEndMustFollowTheCurrentRecordsAndEndsThem)

@@ -1,6 +1,8 @@
 #include "pay/PayrollExportView.h"
 #include "pay/PayrollImportView.h"
 
+#include "framework/ChildFrame.h"
+#include "framework/OrvaneDoc.h"
 #include "lookups/SystemParameters.h"
 #include "pay/tests/PayTestFixture.h"
 #include "reportengine/ExportFileDialog.h"
@@ -11,6 +13,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMdiArea>
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -117,6 +120,90 @@ TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
         << report.toStdString();
     EXPECT_TRUE(report.contains(u"#L#~1|~0|~0|~0|\n"_s)) << report.toStdString();
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Export"_s);
+}
+
+// Employees whose pay rows no profile covers are not exported, and the run says who and why
+// instead of calling an empty file complete; the audit lists them too.
+TEST_P(PayrollWindowsTest, TheExportSaysWhyEachEmployeeWasNotExported)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
+    Exec(
+        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
+    for (const auto& [id, surname] : {std::pair{1, u"Ash"_s}, {2, u"Bell"_s}, {3, u"Cole"_s}, {4, u"Dale"_s}})
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
+             "VALUES (?, ?, TRUE, '2020-01-01', FALSE)"_s,
+             {id, surname});
+    AddPay(1, u"2020-01-01"_s, {}, 100, QString(), QString()); // no Period, as the wizard lets it be
+    AddPay(2, u"2020-01-01"_s, {}, 100, QString(), u""_s);
+    AddPay(3, u"2020-01-01"_s, {}, 100, QString(), u"Weekly"_s); // another profile's employee
+    AddPay(4, u"2025-01-01"_s, {}, 100);                         // not paid yet
+    CPayrollExport view;
+    view.OnInitialUpdate();
+    const QString path = m_host.dir.filePath(u"payroll.csv"_s);
+    const QStringList reasons = {
+        u"Employee 1 was not exported: the current pay row has no Period (this profile exports Monthly pay)."_s,
+        u"Employee 2 was not exported: the current pay row has no Period (this profile exports Monthly pay)."_s,
+        u"Employee 4 was not exported: the employee has no current pay row."_s,
+    };
+    ChooseFile(path, u"Payroll Export File"_s);
+    view.Click(CPayrollExport::IDC_EXPORT_RUN);
+    EXPECT_EQ(messages.Texts().join(u"\n---\n").toStdString(),
+              (u"Payroll Export Complete.\n\nNo employee was exported.\n\n"_s + reasons.join(u'\n')
+               + u"\n\nThe audit report lists each employee not exported."_s)
+                  .toStdString());
+    EXPECT_EQ(Read(path), "");
+    const QString report = view.GetReportText();
+    for (const QString& reason : reasons)
+        EXPECT_TRUE(report.contains(u"#L#"_s + reason + u"|\n"_s)) << report.toStdString();
+
+    // Once the Period is set, the employee goes and the run is plainly complete.
+    Exec(u"UPDATE [e-payhist] SET [period] = 'Monthly' WHERE [empid] IN (1, 2, 4)"_s);
+    Exec(u"UPDATE [e-payhist] SET [datefrom] = '2020-01-01' WHERE [empid] = 4"_s);
+    ChooseFile(path, u"Payroll Export File"_s);
+    messages.Answer(IDYES); // the file is there: replaced
+    view.Click(CPayrollExport::IDC_EXPORT_RUN);
+    EXPECT_EQ(messages.Texts().last(), u"Payroll Export Complete."_s);
+    EXPECT_EQ(Read(path), "N,Ash\r\nN,Bell\r\nN,Dale\r\n");
+}
+
+// The window keeps its size and its buttons their places when an export writes its audit: a
+// click where Close was must not start a second export.
+TEST_P(PayrollWindowsTest, TheExportWindowKeepsItsSizeAfterAnExport)
+{
+    ScriptedMessages messages;
+    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
+    Exec(
+        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
+    Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
+         "VALUES (1, 'Ash', TRUE, '2020-01-01', FALSE)"_s);
+    AddPay(1, u"2020-01-01"_s, {}, 100);
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    auto* view = new CPayrollExport;
+    auto* frame = new CMDIChildWnd;
+    frame->setWidget(view);
+    area.addSubWindow(frame);
+    view->OnInitialUpdate();
+    frame->show();
+    frame->FitToContent();
+    QCoreApplication::processEvents();
+    const auto placeOf = [&](int id) { return view->GetDlgItem(id)->mapTo(frame, QPoint(0, 0)); };
+    const QSize size = frame->size();
+    const QPoint close = placeOf(CBaseView::IDC_CLOSE);
+    const QPoint run = placeOf(CPayrollExport::IDC_EXPORT_RUN);
+    for (const int mode : {int(CPayrollExport::IDC_MODE_ALL), int(CPayrollExport::IDC_MODE_CHANGES)}) {
+        view->Click(mode);
+        ChooseFile(m_host.dir.filePath(u"payroll%1.csv"_s.arg(mode)), u"Payroll Export File"_s);
+        view->Click(CPayrollExport::IDC_EXPORT_RUN);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(messages.Texts().last().startsWith(u"Payroll Export Complete."_s));
+        EXPECT_EQ(frame->size(), size);
+        EXPECT_EQ(placeOf(CBaseView::IDC_CLOSE), close);
+        EXPECT_EQ(placeOf(CPayrollExport::IDC_EXPORT_RUN), run);
+        EXPECT_EQ(frame->windowTitle(), u"Payroll Export"_s);
+    }
 }
 
 // An import line, qualified with "'": `id`, the payroll number, then a valid 63 fields with

@@ -4,6 +4,7 @@
 #include "MessageBox.h"
 #include "platform/db/DbException.h"
 
+#include <QLineEdit>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcPlatformUi, "kestro.platform")
@@ -16,6 +17,17 @@ void ReportHandlerFailure(const QString& text)
     AfxMessageBox(text, MB_OK | MB_ICONSTOP);
 }
 
+// A field that cannot be typed into looks it: the window's colour behind its text, as a
+// label's, instead of the white of a field that takes typing (which it would then ignore).
+void ShowWhetherTyped(QLineEdit* edit)
+{
+    QPalette palette = edit->palette();
+    const QPalette inherited = edit->parentWidget() ? edit->parentWidget()->palette() : QApplication::palette(edit);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::Base, inherited.color(group, edit->isReadOnly() ? QPalette::Window : QPalette::Base));
+    edit->setPalette(palette);
+}
+
 } // namespace
 
 CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
@@ -26,6 +38,9 @@ bool CApplication::notify(QObject* receiver, QEvent* event)
 {
     // Only the program's own failure types and the standard ones are caught; anything else
     // is no failure the program knows how to report and still ends it.
+    if (event->type() == QEvent::ReadOnlyChange)
+        if (auto* edit = qobject_cast<QLineEdit*>(receiver))
+            ShowWhetherTyped(edit);
     try {
         return QApplication::notify(receiver, event);
     } catch (const CDBException& e) {

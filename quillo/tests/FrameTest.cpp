@@ -144,6 +144,57 @@ TEST_F(QuilloFrameTest, InsertTablesOpensTableWindowsAndTakesFieldsBackWhenTheyC
               (QStringList{QStringLiteral("Key Fields"), QStringLiteral("Home Address"), QStringLiteral("Personal Details")}));
 }
 
+// Finish with a table picked (not double-clicked) opens that table; Finish without picking
+// one, or after the picked one was opened, opens nothing more.
+TEST_F(QuilloFrameTest, FinishOpensTheTablePickedInInsertTables)
+{
+    const auto finish = [this](const QString& pick, const QString& doubleClick) {
+        CModalDriver::Push([&](CDialog& dialog) {
+            auto* list = dialog.Item<QListWidget>(CInsertTablesDlg::IDC_TABLES);
+            if (!doubleClick.isEmpty()) {
+                const auto found = list->findItems(doubleClick, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1);
+                list->setCurrentItem(found[0]);
+                emit list->itemDoubleClicked(found[0]);
+            }
+            if (!pick.isEmpty()) {
+                const auto found = list->findItems(pick, Qt::MatchExactly);
+                ASSERT_EQ(found.size(), 1);
+                list->setCurrentItem(found[0]);
+            }
+            dialog.Click(CInsertTablesDlg::IDC_FINISH);
+        });
+        EXPECT_TRUE(m_frame->ExecuteCommand(ID_ADD_TABLES));
+    };
+    const auto open = [this] {
+        QStringList tables;
+        for (const QString& table :
+             {QStringLiteral("[KeyFields]"), QStringLiteral("[Personal]"), QStringLiteral("[HomeAddress]")})
+            if (View()->FindTableWindow(table))
+                tables << table;
+        return tables;
+    };
+    finish(QString(), QString());
+    EXPECT_EQ(open(), QStringList()) << "the first row is only where the list starts";
+    finish(QStringLiteral("Personal Details"), QString());
+    EXPECT_EQ(open(), QStringList{QStringLiteral("[Personal]")});
+    finish(QString(), QStringLiteral("Key Fields"));
+    EXPECT_EQ(open(), (QStringList{QStringLiteral("[KeyFields]"), QStringLiteral("[Personal]")}))
+        << "the row after the one opened is not opened too";
+}
+
+// A graph of nothing graphable says what to select.
+TEST_F(QuilloFrameTest, GraphOfNothingGraphableSaysWhatToSelect)
+{
+    ScriptedMessages messages;
+    EXPECT_TRUE(m_frame->ExecuteCommand(ID_GRAPH));
+    EXPECT_EQ(messages.Texts(),
+              QStringList{QStringLiteral("Cannot Graph Selected Area\n\nAfter running the query, select one whole column (click "
+                                         "its heading) to count its values, or two whole columns: the first names the bars, "
+                                         "the second gives their amounts.")});
+    EXPECT_EQ(m_frame->GraphWindow(), nullptr);
+}
+
 TEST_F(QuilloFrameTest, ChosenFieldsBecomeColumnsAndDeletedColumnsGoBack)
 {
     AddTables({QStringLiteral("Key Fields"), QStringLiteral("Personal Details")});

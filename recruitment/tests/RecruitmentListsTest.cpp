@@ -271,6 +271,42 @@ TEST_P(RecruitmentListsTest, TheActionSheetsMessagesShowWithNoTransactionOpen)
     CModalDriver::Clear();
 }
 
+// The Responses list says Yes or No in its In Use column, and an update rewrites it.
+TEST_P(RecruitmentListsTest, TheResponsesListShowsWhetherEachIsInUse)
+{
+    AddAction(u"Interview"_s, kActionTypeRR);
+    AddResponse(u"Interview"_s, u"Came"_s);
+    AddResponse(u"Interview"_s, u"Stayed away"_s);
+    Exec(u"UPDATE [validVXAction_Response] SET [InUse] = FALSE WHERE [Response] = 'Stayed away'"_s);
+    ScriptedMessages messages;
+    CVXActionList view;
+    view.OnInitialUpdate();
+    view.GetList()->SelectItem(RowOf(view.GetList(), u"Interview"_s));
+    CModalDriver::Push([&](CDialog& d) {
+        auto& sheet = static_cast<CVXActionMaintSheet&>(d);
+        sheet.SetActivePage(1);
+        auto* list = sheet.m_ResponsePage.Item<CListCtrlEX>(CVXActionResponseMaintPage::IDC_RESPONSE_LIST);
+        ASSERT_NE(list, nullptr);
+        const auto rows = [list] {
+            QStringList out;
+            for (int row = 0; row < list->GetItemCount(); ++row)
+                out << list->GetItemText(row, 0) + u'|' + list->GetItemText(row, 1);
+            return out;
+        };
+        EXPECT_EQ(rows(), (QStringList{u"Came|Yes"_s, u"Stayed away|No"_s}));
+        list->SelectItem(1);
+        CModalDriver::Push([](CDialog& response) {
+            response.Click(CResponseMaintDlg::IDC_IN_USE);
+            response.Click(IDOK);
+        });
+        sheet.m_ResponsePage.Click(CVXActionResponseMaintPage::IDC_UPDATE_RESPONSE);
+        EXPECT_EQ(rows(), (QStringList{u"Came|Yes"_s, u"Stayed away|Yes"_s}));
+        d.Click(IDCANCEL);
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u" / "_s).toStdString();
+}
+
 TEST_P(RecruitmentListsTest, AStoredActionKeepsItsTypeWhileItHasResponses)
 {
     AddAction(u"Interview"_s, kActionTypeRR, u"Offer"_s);

@@ -10,6 +10,7 @@
 
 #include "framework/AppControls.h"
 
+#include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
 #include <QLineEdit>
@@ -437,6 +438,27 @@ TEST_P(ChartsTest, ChartParametersChangeTheActiveChart)
     EXPECT_EQ(bars->count(), 7);
     // Drawn as rich text, so a "<" or ">" of a label is escaped.
     EXPECT_EQ(bars->barSets().value(6)->label(), u"&gt; 65: 1"_qs);
+}
+
+// Drawn as bars, the age profile names each band under its bar.
+TEST_P(ChartsTest, TheAgeProfileAsBarsNamesItsBands)
+{
+    Confirm<CChartAgeDlg>();
+    auto age = Open<CChartAgeView>(u"Age Profile Chart"_qs);
+    EXPECT_EQ(Describe(age->m_Graph).labels, ChartOptions<CChartAgeDlg>().m_arrLabels);
+    CModalDriver::Push([](CDialog& dialog) {
+        dialog.Item<QComboBox>(101)->setCurrentIndex(1); // Bars
+        dialog.Click(IDOK);
+    });
+    EXPECT_TRUE(age->OnCmdMsg(ID_CHART_PARAMETERS));
+    QStringList categories;
+    for (QAbstractAxis* axis : age->m_Graph.GetHandle()->Chart()->axes(Qt::Horizontal))
+        if (auto* bands = qobject_cast<QBarCategoryAxis*>(axis))
+            categories = bands->categories();
+    // Drawn as rich text: a "<" or ">" of a label is escaped.
+    EXPECT_EQ(categories,
+              (QStringList{u"&lt;&lt;BLANK&gt;&gt;"_qs, u"&lt; 25"_qs, u"25 - 35"_qs, u"35 - 45"_qs, u"45 - 55"_qs, u"55 - 65"_qs,
+                           u"&gt; 65"_qs}));
 }
 
 KESTRO_ALL_BACKENDS(ChartsTest);

@@ -77,6 +77,56 @@ TEST_P(StandardCoursesTest, ANewCourseTakesTheDescriptionOfAnAdHocCourseOfItsCod
     EXPECT_EQ(view.GetList()->GetItemText(0, 1), u"FIRE course"_s);
 }
 
+// Internal or External, as chosen on the Main page, is stored, shown again when the course
+// is opened, and changed by Update.
+TEST_P(StandardCoursesTest, InternalOrExternalIsSavedAndShown)
+{
+    ScriptedMessages messages;
+    CStandardCourseList view;
+    view.OnInitialUpdate();
+    const auto choose = [](int button) {
+        return [button](CDialog& d) {
+            CPropertyPage* main = static_cast<CStandardCourseMaintSheet&>(d).GetPage(0);
+            main->CheckDlgButton(CourseMain::IDC_INTERNAL, button == CourseMain::IDC_INTERNAL ? 1 : 0);
+            main->CheckDlgButton(CourseMain::IDC_EXTERNAL, button == CourseMain::IDC_EXTERNAL ? 1 : 0);
+        };
+    };
+    const auto shown = [](bool* internal) {
+        return [internal](CDialog& d) {
+            CPropertyPage* main = static_cast<CStandardCourseMaintSheet&>(d).GetPage(0);
+            *internal = main->IsDlgButtonChecked(CourseMain::IDC_INTERNAL) == 1;
+            EXPECT_NE(main->IsDlgButtonChecked(CourseMain::IDC_INTERNAL), main->IsDlgButtonChecked(CourseMain::IDC_EXTERNAL));
+            d.Click(IDCANCEL);
+        };
+    };
+    CModalDriver::Push([&](CDialog& d) {
+        CPropertyPage* main = static_cast<CStandardCourseMaintSheet&>(d).GetPage(0);
+        main->SetDlgItemText(CourseMain::IDC_COURSE_CODE, u"FIRE"_s);
+        main->SetDlgItemText(CourseMain::IDC_DESCRIPTION, u"Fire safety"_s);
+        main->SetDlgItemText(CourseMain::IDC_DURATION, u"1"_s);
+        choose(CourseMain::IDC_INTERNAL)(d);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(Stored(u"SELECT [CourseCode], [Internal] FROM [ValidStandardCourse]"_s), QStringList{u"FIRE|1"_s});
+    bool internal = false;
+    view.GetList()->SelectItem(0);
+    CModalDriver::Push(shown(&internal));
+    view.Click(IDC_UPDATE);
+    EXPECT_TRUE(internal);
+
+    CModalDriver::Push([&](CDialog& d) {
+        choose(CourseMain::IDC_EXTERNAL)(d);
+        d.Click(IDOK);
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_EQ(Stored(u"SELECT [CourseCode], [Internal] FROM [ValidStandardCourse]"_s), QStringList{u"FIRE|0"_s});
+    CModalDriver::Push(shown(&internal));
+    view.Click(IDC_UPDATE);
+    EXPECT_FALSE(internal);
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+}
+
 TEST_P(StandardCoursesTest, ANewDescriptionIsCarriedToEveryDiariedCourseOfTheCode)
 {
     ScriptedMessages messages;

@@ -5,6 +5,7 @@
 #include "framework/ListCtrlEX.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <numeric>
 
@@ -258,6 +259,38 @@ TEST_P(TrainingBudgetsTest, APeriodOfABudgetIsStoredOnce)
     other.ExecuteSQL(u"INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [BudgetType], [BudgetYear], [Period], [Amount]) "
                      "VALUES ('HR', 'Courses', '2006', 2, 100)"_s);
     EXPECT_EQ(Periods(u"2005"_s).size(), 3);
+}
+
+// The budget's fields that cannot be typed into look it: the window's colour behind them,
+// not the white of a field that takes typing; the amount of a period, which can be typed, keeps it.
+TEST_P(TrainingBudgetsTest, TheFieldsThatCannotBeTypedIntoLookIt)
+{
+    ScriptedMessages messages;
+    AddBudget(u"2005"_s, 300, {100, 100, 100});
+    CTrainingBudgetList view;
+    view.OnInitialUpdate();
+    CModalDriver::Push([](CDialog& d) {
+        auto& sheet = static_cast<CTrainingBudgetMaintSheet&>(d);
+        for (const int id : {int(CTrainingBudgetMainPage::IDC_BUDGET_YEAR), int(CTrainingBudgetMainPage::IDC_BUDGET_HOLDER),
+                             int(CTrainingBudgetMainPage::IDC_BUDGET_TYPE), int(CTrainingBudgetMainPage::IDC_TOTAL)}) {
+            auto* field = sheet.m_mainPage.Item<QLineEdit>(id);
+            ASSERT_NE(field, nullptr);
+            EXPECT_TRUE(field->isReadOnly());
+            EXPECT_EQ(field->palette().color(QPalette::Base), sheet.m_mainPage.palette().color(QPalette::Window)) << id;
+            EXPECT_NE(field->palette().color(QPalette::Base), sheet.m_mainPage.palette().color(QPalette::Base)) << id;
+        }
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        sheet.m_periodsPage.List()->SelectItem(0);
+        CModalDriver::Push([](CDialog& amount) {
+            auto* typed = amount.Item<QLineEdit>(CAmountDlg::IDC_AMOUNT);
+            ASSERT_NE(typed, nullptr);
+            EXPECT_EQ(typed->palette().color(QPalette::Base), amount.palette().color(QPalette::Base));
+            amount.Click(IDCANCEL);
+        });
+        sheet.m_periodsPage.Click(CTrainingBudgetPeriodsPage::IDC_UPDATE_PERIOD);
+        d.Click(IDCANCEL);
+    });
+    view.OnUpdate();
 }
 
 TEST_P(TrainingBudgetsTest, ABudgetWithCostsInItsYearIsKept)

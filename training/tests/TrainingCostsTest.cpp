@@ -77,6 +77,36 @@ TEST_P(TrainingCostsTest, ACostOutsideEveryBudgetOfItsHolderAndTypeIsRefused)
     EXPECT_TRUE(Stored(u"SELECT [CourseCostID] FROM [DiariedCourse_Cost]"_s).isEmpty());
 }
 
+// A holder with no budget at all on the cost's date leaves no budget type to choose: the
+// message says so, instead of asking for a type that cannot be chosen.
+TEST_P(TrainingCostsTest, AHolderWithoutABudgetOnTheDateIsSaidToHaveNone)
+{
+    const struct {
+        QString holder;
+        QString date;
+    } cases[] = {
+        {u"IT"_s, u"10/03/2005"_s}, // no budget of any year
+        {u"HR"_s, u"01/01/2007"_s}, // budgets, none in a year covering the date
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder.toStdString() + " on " + c.date.toStdString());
+        ScriptedMessages messages;
+        EXPECT_FALSE(AddCourseCost([&c, &messages](CTrainingCostMaintSheet& sheet) {
+            CostMain& main = sheet.m_mainPage;
+            main.Item<CMaskEdit>(CostMain::IDC_DATE)->SetData(c.date);
+            auto* holders = main.Item<QComboBox>(CostMain::IDC_BUDGET_HOLDER);
+            holders->setCurrentIndex(holders->findText(c.holder));
+            main.OnSelChangeBudgetHolder(); // as the date picker's OK does
+            EXPECT_EQ(main.Item<QComboBox>(CostMain::IDC_BUDGET_TYPE)->count(), 0);
+            main.SetDlgItemText(CostMain::IDC_COST, u"10"_s);
+            sheet.Click(IDOK);
+            EXPECT_EQ(messages.Texts(), QStringList{kCostHolderNoBudgetMessage});
+            sheet.Click(IDCANCEL);
+        }));
+    }
+    EXPECT_TRUE(Stored(u"SELECT [CourseCostID] FROM [DiariedCourse_Cost]"_s).isEmpty());
+}
+
 TEST_P(TrainingCostsTest, CostsInsideABudgetYearAreWrittenWithKeysFromZero)
 {
     ScriptedMessages messages;

@@ -1,0 +1,142 @@
+#include "FileChooser.h"
+
+#include "MessageBox.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileInfo>
+#include <QMimeDatabase>
+
+namespace {
+
+// Icons and type names from a file's name, never from its content (and never from the desktop
+// theme's file information, which reads content too).
+class CNameOnlyIconProvider : public QFileIconProvider {
+public:
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isRoot())
+            return QFileIconProvider::icon(Drive);
+        return QFileIconProvider::icon(info.isDir() ? Folder : File);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            return QStringLiteral("Folder");
+        const QMimeType type = QMimeDatabase().mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
+        return type.isDefault() ? QStringLiteral("File") : type.comment();
+    }
+};
+
+QFileIconProvider* NameOnlyIconProvider()
+{
+    // Never destroyed: choosers' background readers may use it until the process ends.
+    static QFileIconProvider* provider = new CNameOnlyIconProvider;
+    return provider;
+}
+
+QStringList FilterList(const QString& filter)
+{
+    return filter.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+QFileDialog* NewFileChooser(QWidget* parent)
+{
+    auto* chooser = new QFileDialog(parent);
+    chooser->setWindowFlags(Qt::Widget);
+    // A desktop's own dialog runs its file reading in this process, out of reach.
+    chooser->setOption(QFileDialog::DontUseNativeDialog);
+    chooser->setOption(QFileDialog::DontUseCustomDirectoryIcons);
+    chooser->setIconProvider(NameOnlyIconProvider());
+    return chooser;
+}
+
+CFileChooserDlg::CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,
+                                 QWidget* parent)
+    : CDialog(parent), m_open(openDialog)
+{
+    setWindowTitle(title.isEmpty() ? (openDialog ? QStringLiteral("Open") : QStringLiteral("Save As")) : title);
+    AddControls({
+        CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), {},
+                     [this, filters, fileName](QWidget* p) {
+                         m_chooser = NewFileChooser(p);
+                         // Replacing a file is asked through the program's message box.
+                         m_chooser->setOption(QFileDialog::DontConfirmOverwrite);
+                         if (m_open)
+                             m_chooser->setOption(QFileDialog::ReadOnly);
+                         m_chooser->setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+                         m_chooser->setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+                         if (!filters.isEmpty())
+                             m_chooser->setNameFilters(filters);
+                         const QFileInfo start(fileName);
+                         if (!fileName.isEmpty() && start.isDir()) {
+                             m_chooser->setDirectory(start.absoluteFilePath());
+                         } else {
+                             // A pattern such as "*.tpl" names no file: the chooser opens in the home folder.
+                             m_chooser->setDirectory(start.isAbsolute() ? start.absolutePath() : QDir::homePath());
+                             if (!fileName.isEmpty() && !fileName.contains(u'*') && !fileName.contains(u'?'))
+                                 m_chooser->selectFile(start.fileName());
+                         }
+                         connect(m_chooser, &QFileDialog::accepted, this, [this] {
+                             m_chooser->setVisible(true); // the chooser hides itself on accepting
+                             OnOK();
+                         });
+                         connect(m_chooser, &QFileDialog::rejected, this, [this] { OnCancel(); });
+                         return m_chooser;
+                     }),
+    });
+}
+
+QString CFileChooserDlg::GetPathName() const
+{
+    const QString path = m_chooser->selectedFiles().value(0);
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return QString();
+    return path;
+}
+
+QString CFileChooserDlg::SelectedFilter() const
+{
+    return m_chooser->selectedNameFilter();
+}
+
+void CFileChooserDlg::SetPathName(const QString& path)
+{
+    m_chooser->selectFile(path);
+}
+
+void CFileChooserDlg::OnOK()
+{
+    const QString path = GetPathName();
+    if (path.isEmpty())
+        return;
+    if (m_open && !QFileInfo(path).isFile())
+        return;
+    if (!m_open && QFileInfo::exists(path)) {
+        const QString question =
+            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
+        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+            return;
+    }
+    EndDialog(IDOK);
+}
+
+QString CFileChooserDlg::GetOpenFileName(QWidget* parent, const QString& title, const QString& fileName, const QString& filter)
+{
+    CFileChooserDlg dialog(true, title, fileName, FilterList(filter), parent);
+    return dialog.DoModal() == IDOK ? dialog.GetPathName() : QString();
+}
+
+QString CFileChooserDlg::GetSaveFileName(QWidget* parent, const QString& title, const QString& fileName, const QString& filter,
+                                         QString* selectedFilter)
+{
+    CFileChooserDlg dialog(false, title, fileName, FilterList(filter), parent);
+    if (dialog.DoModal() != IDOK)
+        return QString();
+    if (selectedFilter)
+        *selectedFilter = dialog.SelectedFilter();
+    return dialog.GetPathName();
+}

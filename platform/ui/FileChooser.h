@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ui/Dialog.h"
+
+class QFileDialog;
+
+// Every file chooser of both programs is made here. A chooser that learned a file's type by
+// reading it would open and close every file of the folder it shows, the database and its
+// -wal and -shm among them, and closing any descriptor of a file drops every lock the process
+// holds on it: the database's connection would lose its locks. These choosers learn types from
+// names alone and never open a file they list.
+QFileDialog* NewFileChooser(QWidget* parent);
+
+// A chooser of one file to open or to save, run through the one modal entry point tests drive.
+// A file to save that exists already is replaced only when the user says so.
+class CFileChooserDlg : public CDialog {
+public:
+    enum : int { IDC_FILE_CHOOSER = 1152 };
+
+    // filters as the chooser shows them, e.g. "Templates (*.tpl)"; fileName an initial
+    // folder, file or pattern.
+    CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,
+                    QWidget* parent = nullptr);
+
+    QString GetPathName() const;
+    QString SelectedFilter() const;
+    QFileDialog* Chooser() const { return m_chooser; }
+    // What a user does in the chooser: types a file name.
+    void SetPathName(const QString& path);
+
+    // The chosen file, or an empty text when the user cancelled; filter as "Name (*.x);;Other (*.y)".
+    static QString GetOpenFileName(QWidget* parent, const QString& title, const QString& fileName,
+                                   const QString& filter = QString());
+    static QString GetSaveFileName(QWidget* parent, const QString& title, const QString& fileName,
+                                   const QString& filter = QString(), QString* selectedFilter = nullptr);
+
+protected:
+    void OnOK() override;
+
+private:
+    QFileDialog* m_chooser = nullptr;
+    bool m_open;
+};

@@ -1,0 +1,328 @@
+// A file chooser that shows the folder of the program's SQLite database must leave the
+// database's files alone: a chooser that opened them (to learn their types) would drop every
+// lock the program's connection holds on them, and a row another program commits afterwards
+// would be lost when the program ends. Each chooser of both programs, reached as a person
+// reaches it, shows the database's folder; then another program commits a row, the program
+// writes one of its own and ends; both rows must be in the file.
+#include "app/MainFrame.h"
+#include "app/UserLoginDlg.h"
+#include "app/tests/AccessFixture.h"
+#include "documents/EmpPage19.h"
+#include "documents/InsertObjectDlg.h"
+#include "employee/EmpPage18.h"
+#include "employee/EmpView.h"
+#include "framework/CommandTable.h"
+#include "platform/ui/FileChooser.h"
+#include "programs/OrvaneStartup.h"
+#include "quillo/FieldView.h"
+#include "quillo/GridView.h"
+#include "quillo/LoginDlg.h"
+#include "quillo/MainFrame.h"
+#include "quillo/QuilloApp.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProcess>
+#include <QUuid>
+
+#include <functional>
+
+namespace {
+
+// Runs one statement through another program's connection to the file.
+bool WriteFromAnotherProgram(const QString& file, const QString& sql, QString* error)
+{
+    QProcess writer;
+    writer.start(QStringLiteral(KESTRO_SECOND_WRITER), {file, sql});
+    if (!writer.waitForFinished(30000) || writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) {
+        *error = QString::fromLocal8Bit(writer.readAllStandardError()) + writer.errorString();
+        return false;
+    }
+    return true;
+}
+
+// What a person sees of a chooser turned to `folder`: its list of files, their icons and types.
+void ShowFolderInChooser(CDialog& dialog, const QString& folder)
+{
+    auto* chooser = dialog.findChild<QFileDialog*>();
+    ASSERT_NE(chooser, nullptr) << dialog.windowTitle().toStdString();
+    // Every file shown, whatever the chooser's filter.
+    chooser->setNameFilter(QStringLiteral("All Files (*)"));
+    dialog.show();
+    chooser->setDirectory(folder);
+    auto* model = chooser->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    const qsizetype files = QDir(folder).entryList(QDir::Files).size();
+    QElapsedTimer waited;
+    waited.start();
+    while (model->rowCount(model->index(folder)) < files && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    const QModelIndex parent = model->index(folder);
+    ASSERT_GE(model->rowCount(parent), files);
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        for (int column = 0; column < model->columnCount(parent); ++column) {
+            const QModelIndex index = model->index(row, column, parent);
+            model->data(index, Qt::DisplayRole);
+            model->data(index, Qt::DecorationRole);
+        }
+    }
+    // The background reader's icons and types arrive, and the view paints them.
+    for (int step = 0; step < 10; ++step)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
+CUserLoginDlg* ShownOrvaneSignOn()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<CUserLoginDlg*>(w); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// The page of the active employee window that is a T, made active as a click on its tab does.
+template <typename T>
+T* ActiveEmployeePage()
+{
+    CEmpView* view = GetActiveEmpView();
+    if (!view || !view->m_pSheet)
+        return nullptr;
+    for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i) {
+        if (auto* page = dynamic_cast<T*>(view->m_pSheet->GetPage(i))) {
+            view->m_pSheet->SetActivePage(i);
+            QApplication::processEvents();
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+QAbstractButton* ButtonTitled(QWidget* window, const QString& text)
+{
+    for (auto* button : window->findChildren<QAbstractButton*>()) {
+        if (button->text() == text && button->isVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class FileChooserLockTest : public AccessTest {
+protected:
+    void SetUp() override
+    {
+        AccessTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        SetAdminPassword(QStringLiteral("ADMINPW"));
+        Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left], [dateemploy]) "
+                            "VALUES (1, 'SMITH', 'JOHN', FALSE, '2020-01-01')"));
+        Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
+        m_file = Scalar(QStringLiteral("SELECT file FROM pragma_database_list WHERE name = 'main'")).toString();
+        ASSERT_TRUE(QFileInfo(m_file).isFile()) << m_file.toStdString();
+        // The folder also holds files whose names say nothing of their type.
+        QFile other(QFileInfo(m_file).absolutePath() + QStringLiteral("/notes"));
+        ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+        other.write("nothing in particular");
+    }
+    void TearDown() override
+    {
+        CModalDriver::Clear();
+        if (!m_file.isEmpty())
+            QFile::remove(Folder() + QStringLiteral("/notes"));
+        AccessTest::TearDown();
+    }
+
+    QString Folder() const { return QFileInfo(m_file).absolutePath(); }
+
+    // A chooser script: shows the database's folder, then cancels.
+    CModalDriver::Script LookAtTheDatabaseFolder(bool* shown)
+    {
+        return [this, shown](CDialog& dialog) {
+            *shown = true;
+            ShowFolderInChooser(dialog, Folder());
+            dialog.Click(IDCANCEL);
+        };
+    }
+
+    // After a chooser was used, twice over: another program commits a department, the program
+    // reads it and commits one of its own. Then `exit` ends the program; every row must be in
+    // the file.
+    void ExpectRowsSurviveExit(const QString& name, int n, const std::function<void()>& exit)
+    {
+        SCOPED_TRACE(name.toStdString());
+        QStringList codes;
+        for (int round = 1; round <= 2; ++round) {
+            const QString theirs = QStringLiteral("OTHER%1-%2").arg(n).arg(round);
+            const QString ours = QStringLiteral("OURS%1-%2").arg(n).arg(round);
+            QString error;
+            ASSERT_TRUE(WriteFromAnotherProgram(
+                m_file,
+                QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES ('%1', 'Theirs', 1)").arg(theirs),
+                &error))
+                << error.toStdString();
+            EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [v-dept] WHERE [DeptCode] = ?"), {theirs}), 1)
+                << "the program sees the other program's row " << theirs.toStdString();
+            Exec(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc], [InUse]) VALUES (?, 'Ours', ?)"), {ours, true});
+            codes << theirs << ours;
+        }
+        exit();
+        CAppDatabase::CloseAll();
+        QStringList kept;
+        for (const QString& code : codes) {
+            if (Count(QStringLiteral("SELECT COUNT(*) FROM [v-dept] WHERE [DeptCode] = ?"), {code}) == 1)
+                kept << code;
+        }
+        EXPECT_EQ(kept.join(u' ').toStdString(), codes.join(u' ').toStdString());
+        EXPECT_EQ(Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    QString m_file;
+};
+
+TEST_P(FileChooserLockTest, OrvanesChoosersLeaveTheDatabaseFilesAlone)
+{
+    // Each chooser as a person opens it in the main window.
+    const struct {
+        QString name;
+        std::function<void(CMainFrame&)> open;
+    } cases[] = {
+        {QStringLiteral("Employee Maintenance - Export"),
+         [](CMainFrame& frame) {
+             ASSERT_TRUE(frame.ExecuteCommand(ID_EMPLOYEE_MAINTENANCE));
+             QApplication::processEvents();
+             QMdiSubWindow* window = frame.MdiArea()->activeSubWindow();
+             ASSERT_NE(window, nullptr);
+             QAbstractButton* exportButton = ButtonTitled(window, QStringLiteral("E&xport"));
+             ASSERT_NE(exportButton, nullptr);
+             exportButton->click();
+             QApplication::processEvents();
+         }},
+        {QStringLiteral("User Defined Report"),
+         [](CMainFrame& frame) { ASSERT_TRUE(frame.ExecuteCommand(ID_USER_DEFINED_REPORT)); }},
+        {QStringLiteral("Employee - Picture - Import"),
+         [](CMainFrame&) {
+             OpenEmployee(1);
+             auto* page = ActiveEmployeePage<CEmpPage18>();
+             ASSERT_NE(page, nullptr);
+             page->Click(CEmpPage18::IDC_IMPORT);
+         }},
+        {QStringLiteral("Employee - Documents - Insert - Browse"),
+         [](CMainFrame&) {
+             OpenEmployee(1);
+             auto* page = ActiveEmployeePage<CEmpPage19>();
+             ASSERT_NE(page, nullptr);
+             // Insert Object comes first: "Create from File", then Browse opens the chooser.
+             CModalDriver::Script chooser = CModalDriver::Pop();
+             CModalDriver::Push([chooser](CDialog& insert) {
+                 insert.Click(CInsertObjectDlg::IDC_CREATE_FROM_FILE);
+                 CModalDriver::Push(chooser);
+                 insert.Click(CInsertObjectDlg::IDC_BROWSE);
+                 insert.Click(IDCANCEL);
+             });
+             page->Click(CEmpPage19::IDC_INSERT);
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        ++n;
+        bool shown = false;
+        auto startup =
+            std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroLocks-") + QUuid::createUuid().toString(QUuid::Id128));
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (CUserLoginDlg* dialog = ShownOrvaneSignOn()) {
+                    dialog->SetDlgItemText(IDC_LOGIN_USERID, QStringLiteral("ADMIN"));
+                    dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, QStringLiteral("ADMINPW"));
+                    dialog->Click(IDOK);
+                }
+            },
+            Qt::QueuedConnection);
+        ASSERT_TRUE(startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));
+        CModalDriver::Push(LookAtTheDatabaseFolder(&shown));
+        c.open(*startup->MainFrame());
+        EXPECT_TRUE(shown) << c.name.toStdString();
+        CModalDriver::Clear();
+        ExpectRowsSurviveExit(c.name, n, [&] {
+            ScriptedMessages messages;
+            messages.Answer(IDYES);
+            startup->MainFrame()->close();
+            startup.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    }
+}
+
+TEST_P(FileChooserLockTest, KestroAnswersChoosersLeaveTheDatabaseFilesAlone)
+{
+    // A result to export: the employee's ID, as a person picks it and runs the query.
+    const auto runQuery = [](quillo::CMainFrame& frame) {
+        CModalDriver::Push([](CDialog& dialog) {
+            auto* list = dialog.Item<QListWidget>(quillo::CInsertTablesDlg::IDC_TABLES);
+            const auto found = list->findItems(QStringLiteral("Key Fields"), Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            list->setCurrentItem(found[0]);
+            emit list->itemDoubleClicked(found[0]);
+            dialog.Click(quillo::CInsertTablesDlg::IDC_FINISH);
+        });
+        ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_ADD_TABLES));
+        quillo::CTableWnd* keys = frame.GetFieldView()->FindTableWindow(QStringLiteral("[KeyFields]"));
+        ASSERT_NE(keys, nullptr);
+        const auto field = keys->List()->findItems(QStringLiteral("Employee ID"), Qt::MatchExactly);
+        ASSERT_EQ(field.size(), 1);
+        keys->List()->setCurrentItem(field[0]);
+        emit keys->List()->itemDoubleClicked(field[0]);
+        ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_RUN_QUERY));
+        QApplication::processEvents();
+    };
+    const struct {
+        QString name;
+        std::function<void(quillo::CMainFrame&)> open;
+    } cases[] = {
+        {QStringLiteral("Save Template"),
+         [](quillo::CMainFrame& frame) { ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_SAVE_TEMPLATE)); }},
+        {QStringLiteral("Open Template"),
+         [](quillo::CMainFrame& frame) { ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_OPEN_TEMPLATE)); }},
+        {QStringLiteral("Export Data"),
+         [&runQuery](quillo::CMainFrame& frame) {
+             CModalDriver::Script chooser = CModalDriver::Pop();
+             runQuery(frame);
+             CModalDriver::Push(chooser);
+             ASSERT_TRUE(frame.ExecuteCommand(quillo::ID_EXPORT_DATA));
+         }},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        ++n;
+        bool shown = false;
+        CModalDriver::Push([](CDialog& dialog) {
+            dialog.SetDlgItemText(quillo::CLoginDlg::IDC_USERID, QStringLiteral("ADMIN"));
+            dialog.SetDlgItemText(quillo::CLoginDlg::IDC_PASSWORD, QStringLiteral("ADMINPW"));
+            dialog.Click(IDOK);
+        });
+        auto answers = std::make_unique<quillo::CQuilloApp>(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+        ASSERT_TRUE(answers->InitInstance({QStringLiteral("quillo"), CAppDatabase::GetDataSourceName()}));
+        answers->MainFrame()->show();
+        CModalDriver::Push(LookAtTheDatabaseFolder(&shown));
+        c.open(*answers->MainFrame());
+        EXPECT_TRUE(shown) << c.name.toStdString();
+        CModalDriver::Clear();
+        ExpectRowsSurviveExit(c.name, n, [&] {
+            answers->MainFrame()->close();
+            answers.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SqliteFiles, FileChooserLockTest, testing::Values(TestBackend::Sqlite, TestBackend::Odbc), BackendName);

@@ -355,6 +355,10 @@ public:
         m_sql = sql;
         m_echo = echo;
         m_echoHeight = echoHeight;
+        // The clock is read once for the run: every employee's age and current job are as of
+        // the same day, and thousands of employees do not each ask for it.
+        m_today = CReportView::Today();
+        m_todayText = m_today.toString(u"yyyy-MM-dd"_s);
         Load();
         QString select;
         for (const char* column : kDetailColumns)
@@ -722,8 +726,8 @@ private:
         Pairs({}, {});
         Pairs({u"DOB"_s, DateOf(q, dcDob)}, {u"Disabled"_s, YesNo(q.Bool(dcDisabled))});
         int years = 0, months = 0;
-        DateDiffToToday(q.Text(dcDob), &years, &months, CReportView::Today());
-        Pairs({u"Age"_s, QStringLiteral("%1 years %2 months").arg(years).arg(months)}, {});
+        DateDiffToToday(q.Text(dcDob), &years, &months, m_today);
+        Pairs({u"Age"_s, QString::number(years) + u" years "_s + QString::number(months) + u" months"_s}, {});
         Pairs({u"NI Number"_s, q.Text(dcNIno)}, {u"Reg. no. "_s, q.Text(dcRegdisno)});
         Pairs({u"Sex"_s, q.Bool(dcSex) ? u"Male"_s : u"Female"_s}, {});
     }
@@ -799,7 +803,7 @@ private:
 
     void Work(const CReportRow& q, qint64 id)
     {
-        const QString today = CReportView::Today().toString(u"yyyy-MM-dd"_s);
+        const QString& today = m_todayText;
         // The current job and pay: the latest rows started on or before today.
         const CDetailJob* job = nullptr;
         const QList<CDetailJob>& jobs = m_jobs[id];
@@ -1042,6 +1046,8 @@ private:
     CReportSql m_sql;
     QString m_echo;
     int m_echoHeight = 0;
+    QDate m_today;
+    QString m_todayText; // m_today as "yyyy-mm-dd"
     std::array<CDetailRows, CRepEmployee::kSectionCount> m_rows;
     QHash<qint64, QString> m_managers;
     QHash<qint64, QList<CDetailJob>> m_jobs;

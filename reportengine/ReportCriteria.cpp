@@ -6,6 +6,8 @@
 
 #include "session/Session.h"
 
+#include <algorithm>
+
 QDate DefaultReportStart(const QDate& today)
 {
     const int y = today.year() - 1;
@@ -28,7 +30,19 @@ QDate DefaultMonthReportStart(const QDate& today)
 
 QString ReportDateEcho(const QString& dateText)
 {
-    return dateText.mid(8, 2) + u'/' + dateText.mid(5, 2) + u'/' + dateText.left(4);
+    // Reports write a date or more on every line: the text is put together in one string.
+    const QStringView text(dateText);
+    const auto part = [&text](qsizetype from, qsizetype length) {
+        return from < text.size() ? text.sliced(from, std::min(length, text.size() - from)) : QStringView();
+    };
+    QString echo;
+    echo.reserve(10);
+    echo += part(8, 2);
+    echo += u'/';
+    echo += part(5, 2);
+    echo += u'/';
+    echo += text.left(4);
+    return echo;
 }
 
 QString ReportDateCell(const QString& dateText)

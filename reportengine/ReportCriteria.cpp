@@ -131,11 +131,26 @@ QString Right(qint64 number)
     return ReportFormat::kRightAlign + QString::number(number);
 }
 
+void AppendJoined(QString& out, const QStringList& cells)
+{
+    qsizetype size = out.size();
+    for (const QString& cell : cells)
+        size += cell.size() + 1;
+    out.reserve(size);
+    for (const QString& cell : cells) {
+        // Most cells hold nothing to replace: they go in as they are, without a cleaned copy.
+        if (NeedsCleaning(cell))
+            out += CleanReportCell(cell);
+        else
+            out += cell;
+        out += ReportFormat::kCellSeparator;
+    }
+}
+
 QString Join(const QStringList& cells)
 {
     QString out;
-    for (const QString& cell : cells)
-        out += CleanReportCell(cell) + ReportFormat::kCellSeparator;
+    AppendJoined(out, cells);
     return out;
 }
 

@@ -324,7 +324,9 @@ QString Fixed2(double value)
 // A data row: "#L#" and each cell cleaned and ended by "|".
 QString DataRow(const QStringList& cells)
 {
-    return u"#L#"_s + ReportCell::Join(cells);
+    QString row = u"#L#"_s;
+    ReportCell::AppendJoined(row, cells);
+    return row;
 }
 
 // Writes the Employee Details report: the employees chosen, each on pages of its own, and
@@ -569,8 +571,12 @@ private:
     }
     void Heading(ESection section)
     {
-        m_writer.Write(u"\n\n");
-        Line(u"#S#"_s + QLatin1StringView(DetailSection(section).title) + u'\n', 0);
+        // Put together in the line buffer, as the pairs are.
+        m_line.truncate(0);
+        m_line += u"\n\n#S#";
+        m_line += QLatin1StringView(DetailSection(section).title);
+        m_line += u'\n';
+        Line(m_line, 0);
         m_writer.AddHeight(3 * N + S);
     }
 

@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <array>
+#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -318,7 +319,11 @@ QString DateOf(const CReportRow& q, int column)
 
 QString Fixed2(double value)
 {
-    return QString::asprintf("%.2f", value);
+    // As "%.2f" writes it (to_chars is held to printf's digits), without printf's machinery:
+    // most lines of the report carry an amount.
+    char digits[400]; // the largest double takes 309 digits before the point
+    const char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
+    return QString::fromLatin1(digits, end - digits);
 }
 
 // A data row: "#L#" and each cell cleaned and ended by "|".

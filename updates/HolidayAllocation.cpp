@@ -656,7 +656,7 @@ CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& r
         // The plan was read before the transaction began: another run may have booked or
         // closed since. What the plan relies on is checked again here, a batch of employees
         // of one profile and year with each statement, and any change refuses the whole run in
-        // words. The first employee of the plan found changed is the one named.
+        // words, naming the first employee of the batch found changed.
         AllocationBatchStatements yearsFound(
             db, QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? AND [empid] IN ("));
         QSqlQuery addYear = db.Prepare(

@@ -202,14 +202,25 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath)
     const QString driver = SqliteOdbcDriver();
     if (driver.isEmpty())
         return QString();
-    const QString ini = folder + QStringLiteral("/odbc.ini");
+    // The description is the process's own, in a folder of its own (both the user's and the
+    // system's odbc.ini are looked up there): a bench running beside another in the same data
+    // folder never opens the other's data source.
+    struct OwnFolder {
+        QString path;
+        ~OwnFolder() { QDir(path).removeRecursively(); }
+    };
+    static const OwnFolder ownFolder{
+        folder + QStringLiteral("/odbc-%1-%2").arg(QCoreApplication::applicationName()).arg(QCoreApplication::applicationPid())};
+    const QString& own = ownFolder.path;
+    QDir().mkpath(own);
+    const QString ini = own + QStringLiteral("/odbc.ini");
     QFile file(ini);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return QString();
     file.write(QStringLiteral("[%1]\nDriver=%2\nDatabase=%3\nTimeout=10000\n").arg(QLatin1StringView(kOdbcDsn), driver, sqlitePath).toUtf8());
     file.close();
     qputenv("ODBCINI", ini.toLocal8Bit());
-    qputenv("ODBCSYSINI", folder.toLocal8Bit());
+    qputenv("ODBCSYSINI", own.toLocal8Bit());
     return QLatin1StringView(kOdbcDsn);
 }
 
@@ -381,7 +392,7 @@ namespace {
 // The writes of a bulk change repeat a few statements with other values: each statement is
 // prepared once and run again for each of its rows, as the program runs its prepared statements.
 
-qint64 WriteBareSqlite(sqlite3* lite, const std::vector<std::pair<QByteArray, QVariantList>>& rows)
+qint64 WriteBareSqlite(sqlite3* lite, const std::vector<std::pair<QByteArray, QVariantList>>& rows, qint64& found)
 {
     std::map<QByteArray, sqlite3_stmt*> prepared;
     const auto finalize = [&prepared] {
@@ -415,6 +426,15 @@ qint64 WriteBareSqlite(sqlite3* lite, const std::vector<std::pair<QByteArray, QV
                 sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             }
         }
+        if (sqlite3_column_count(stmt) > 0) {
+            // A check: its rows read to the end, as the program reads what it finds.
+            int rc = SQLITE_ROW;
+            while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+                ++found;
+            sqlite3_reset(stmt);
+            check(rc);
+            continue;
+        }
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         check(rc);
@@ -426,7 +446,7 @@ qint64 WriteBareSqlite(sqlite3* lite, const std::vector<std::pair<QByteArray, QV
     return changed;
 }
 
-qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVariantList>>& rows)
+qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVariantList>>& rows, qint64& found)
 {
     SQLSetConnectAttr(dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF), 0);
     std::map<QByteArray, SQLHSTMT> prepared;
@@ -443,6 +463,14 @@ qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVaria
         }
         BindBareOdbcParams(stmt, params, held);
         ok = ok && SQL_SUCCEEDED(SQLExecute(stmt));
+        SQLSMALLINT columns = 0;
+        if (ok && SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)) && columns > 0) {
+            // A check: its rows fetched to the end.
+            while (SQL_SUCCEEDED(SQLFetch(stmt)))
+                ++found;
+            SQLCloseCursor(stmt);
+            continue;
+        }
         SQLLEN count = 0;
         SQLRowCount(stmt, &count);
         changed += count;
@@ -456,12 +484,15 @@ qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVaria
     return changed;
 }
 
-qint64 WriteBarePg(PGconn* pg, const std::vector<std::pair<QByteArray, QVariantList>>& rows)
+qint64 WriteBarePg(PGconn* pg, const std::vector<std::pair<QByteArray, QVariantList>>& rows, qint64& found)
 {
     std::map<QByteArray, QByteArray> prepared; // each statement's name
-    const auto run = [pg](PGresult* r) {
+    const auto run = [pg, &found](PGresult* r) {
         const ExecStatusType status = PQresultStatus(r);
-        const qint64 changed = QByteArray(PQcmdTuples(r)).toLongLong();
+        // A check's rows are counted as found, not as changed.
+        const qint64 changed = status == PGRES_TUPLES_OK ? 0 : QByteArray(PQcmdTuples(r)).toLongLong();
+        if (status == PGRES_TUPLES_OK)
+            found += PQntuples(r);
         PQclear(r);
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
             const QString error = QString::fromUtf8(PQerrorMessage(pg)).trimmed();
@@ -499,8 +530,11 @@ qint64 WriteBarePg(PGconn* pg, const std::vector<std::pair<QByteArray, QVariantL
 
 } // namespace
 
-qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements)
+qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements, qint64* found)
 {
+    qint64 read = 0;
+    if (!found)
+        found = &read;
     // Translated before the clock of the caller matters little: the program translates too.
     PGconn* pg = PgHandleOf(db.Handle());
     std::vector<std::pair<QByteArray, QVariantList>> rows;
@@ -510,11 +544,11 @@ qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements)
         rows.emplace_back(pg ? CPgReader::NumberPlaceholders(translated) : translated.toUtf8(), s.params);
     }
     if (sqlite3* lite = SqliteHandleOf(db.Handle()))
-        return WriteBareSqlite(lite, rows);
+        return WriteBareSqlite(lite, rows, *found);
     if (pg)
-        return WriteBarePg(pg, rows);
+        return WriteBarePg(pg, rows, *found);
     if (SQLHDBC odbc = OdbcHandleOf(db.Handle()))
-        return WriteBareOdbc(odbc, rows);
+        return WriteBareOdbc(odbc, rows, *found);
     throw CDBException(QStringLiteral("The connection has no client library to write it bare."));
 }
 
@@ -549,13 +583,19 @@ std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString
 }
 
 void PrintTurns(const QString& backend, const char* work, const char* bareWork, const TurnTimes& times, std::size_t items,
-                const char* item)
+                const char* item, double goal)
 {
     const double each = 1e6 / double(std::max<std::size_t>(1, items));
-    std::printf("  %-10s %-27s %8.1f ms (%.2f us %s), %-21s %8.1f ms (%.2f us); ratio %.2f\n", qPrintable(backend), work,
-                times.program * 1e3, times.program * each, item, bareWork, times.bare * 1e3, times.bare * each,
-                times.program / times.bare);
+    const double ratio = times.program / times.bare;
+    std::printf("  %-10s %-27s %8.1f ms (%.2f us %s), %-21s %8.1f ms (%.2f us); ratio %.2f %s\n", qPrintable(backend), work,
+                times.program * 1e3, times.program * each, item, bareWork, times.bare * 1e3, times.bare * each, ratio,
+                GoalVerdict(ratio, goal).constData());
     std::fflush(stdout);
+}
+
+QByteArray GoalVerdict(double ratio, double goal)
+{
+    return "(goal " + QByteArray::number(goal, 'f', 2) + (ratio <= goal ? ": met)" : ": NOT met)");
 }
 
 void SettleWrites(CDatabase& db)

@@ -75,12 +75,14 @@ BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params)
 
 // Statements run bare, each with its values, all in one transaction, through the client API of
 // the program's own connection `db` (as ReadBare): SQLite's library, the ODBC API with text
-// parameters, or libpq. Returns the rows they changed.
+// parameters, or libpq. Returns the rows they changed. A statement that returns rows (a check
+// made before a write, as the program makes it) is read to its end and its rows are added to
+// `*found` instead.
 struct BareStatement {
     QString sql;
     QVariantList params;
 };
-qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements);
+qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements, qint64* found = nullptr);
 
 // The median of some timings.
 double Median(QList<double> values);
@@ -116,6 +118,9 @@ TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const st
 
 // One line of a comparison on `backend`: the program's `work` and the bare side's `bareWork`,
 // each as its median and its cost for one of `items` (`item` names one: "an employee"), and
-// their ratio.
+// their ratio beside the ratio the program is to stay within (`goal`), said met or not.
 void PrintTurns(const QString& backend, const char* work, const char* bareWork, const TurnTimes& times, std::size_t items,
-                const char* item);
+                const char* item, double goal);
+
+// "(goal 2.00: met)", or "NOT met" when `ratio` is over `goal`: what every bench prints beside a ratio.
+QByteArray GoalVerdict(double ratio, double goal);

@@ -221,8 +221,8 @@ int main(int argc, char** argv)
             std::printf("%-10s %6d employees: close of %zu employee years (%zu next years created); medians of %d interleaved "
                         "rounds:\n",
                         qPrintable(b.name), sizes.employees, first.lines.size(), created, rounds);
-            PrintTurns(b.name, "year close (plan and write)", "bare reads and writes", whole, items, "an employee year");
-            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee year");
+            PrintTurns(b.name, "year close (plan and write)", "bare reads and writes", whole, items, "an employee year", 2.0);
+            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee year", 2.0);
         }
     } catch (const CDBException& e) {
         std::fprintf(stderr, "kestro_holclose_bench: %s\n", qPrintable(e.m_strError));

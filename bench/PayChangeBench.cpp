@@ -52,10 +52,17 @@ QStringList PlanReads(CDatabase& db)
 }
 
 // What the change writes, as bare statements: each changed employee's pay row closed the day
-// before the change, and the new pay from the change on.
-std::vector<BareStatement> BareWrites(CDatabase& db, const CPayChangePlan& plan, const QString& effective)
+// before the change, and the new pay from the change on. With `checks`, the checks the change
+// makes as it writes: the row closed only while its end is still the one planned, and no later
+// pay row of the employee.
+std::vector<BareStatement> BareWrites(CDatabase& db, const CPayChangePlan& plan, const QString& effective, bool checks)
 {
-    const QString close = QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + db.Dialect().RowIdCondition();
+    const QString rowId = db.Dialect().RowIdCondition();
+    const QString close = QStringLiteral("UPDATE [e-payhist] SET [dateto] = ? WHERE ") + rowId;
+    const QString closeOpen = close + QStringLiteral(" AND ([dateto] IS NULL OR [dateto] = #1899-12-30#)");
+    const QString closeEnding = close + QStringLiteral(" AND [dateto] = ?");
+    const QString others = QStringLiteral("SELECT [datefrom] FROM [e-payhist] WHERE [empid] = ? AND [datefrom] > ? AND NOT (")
+        + rowId + QStringLiteral(") ORDER BY [datefrom] DESC");
     const QString add = QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [dateto], [pay], [period], [GradeCode], "
                                        "[changereason], [notes]) VALUES (?, ?, NULL, ?, ?, NULL, ?, NULL)");
     const QString closeDate = DayBefore(effective);
@@ -64,7 +71,14 @@ std::vector<BareStatement> BareWrites(CDatabase& db, const CPayChangePlan& plan,
     for (const CPayChangeLine& line : plan.lines) {
         if (!line.IsValid())
             continue;
-        out.push_back({close, {closeDate, line.payRowId}});
+        if (!checks)
+            out.push_back({close, {closeDate, line.payRowId}});
+        else if (line.plannedDateTo.isEmpty())
+            out.push_back({closeOpen, {closeDate, line.payRowId}});
+        else
+            out.push_back({closeEnding, {closeDate, line.payRowId, line.plannedDateTo}});
+        if (checks)
+            out.push_back({others, {qlonglong(line.empId), line.plannedDateFrom, line.payRowId}});
         out.push_back({add,
                        {qlonglong(line.empId), effective, line.newPay, line.period.isEmpty() ? noText : QVariant(line.period),
                         kGlobalPayChangeReason}});
@@ -169,7 +183,8 @@ int main(int argc, char** argv)
                     ++reasons[line.invalid];
             }
             const std::size_t listed = first.lines.size();
-            const std::vector<BareStatement> writes = BareWrites(db, first, criteria.effectiveDate);
+            const std::vector<BareStatement> writes = BareWrites(db, first, criteria.effectiveDate, true);
+            const std::vector<BareStatement> unchecked = BareWrites(db, first, criteria.effectiveDate, false);
             if (b.name == QLatin1StringView("SQLite")) {
                 for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
                     std::printf("  refused %d: %s\n", it.value(), qPrintable(it.key()));
@@ -188,6 +203,7 @@ int main(int argc, char** argv)
             }
             const QStringList reads = PlanReads(db);
             qint64 bareChanged = 0;
+            qint64 bareFound = 0;
             const auto readBare = [&] {
                 for (const QString& sql : reads)
                     ReadBare(db, sql, {});
@@ -201,10 +217,14 @@ int main(int argc, char** argv)
                 },
                 [&] {
                     readBare();
-                    bareChanged = WriteBare(db, writes);
+                    bareFound = 0;
+                    bareChanged = WriteBare(db, writes, &bareFound);
                 },
                 [&] { undo.Undo(); });
-            if (bareChanged != qint64(2 * changed)) {
+            // The checks' share of the bare side: the same writes with and without them.
+            const TurnTimes checks = TimeInTurns(
+                rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); }, [&] { undo.Undo(); });
+            if (bareChanged != qint64(2 * changed) || bareFound != 0) {
                 std::fprintf(stderr, "kestro_pay_bench: %s: the bare writes changed %lld rows, the change %zu\n",
                              qPrintable(b.name), qlonglong(bareChanged), 2 * changed);
                 ok = false;
@@ -215,8 +235,11 @@ int main(int argc, char** argv)
             const std::size_t items = listed;
             std::printf("%-10s %6d employees, %zu listed, %zu changed; medians of %d interleaved rounds:\n", qPrintable(b.name),
                         sizes.employees, listed, changed, rounds);
-            PrintTurns(b.name, "pay change (plan and write)", "bare reads and writes", whole, items, "an employee");
-            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee");
+            PrintTurns(b.name, "pay change (plan and write)", "bare reads and writes", whole, items, "an employee", 2.0);
+            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee", 2.0);
+            std::printf("  %-10s the bare side's checks: %.1f ms (%.2f us an employee) of its writes' %.1f ms\n",
+                        qPrintable(b.name), (checks.program - checks.bare) * 1e3,
+                        (checks.program - checks.bare) * 1e6 / double(qMax<std::size_t>(1, changed)), checks.program * 1e3);
             if (planned != listed)
                 ok = false;
         }

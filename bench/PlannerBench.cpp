@@ -136,15 +136,25 @@ int main(int argc, char** argv)
             backends.push_back(std::move(b));
         }
 
-        // ADMIN without a profile: no access condition, as the bare query has none.
-        const CPlannerQuery query = BuildPlannerQuery(QStringLiteral("2030-01-01"), QStringLiteral("2030-12-31"), QString(), {});
-        for (Backend& b : backends) {
+        // ADMIN without a profile: no access condition, as the bare query has none. Every
+        // department, then the department of the first employee (its query numbers every
+        // employee of the range and leaves the others out in the database), on each backend.
+        const QString all = QStringLiteral("<<ALL>>");
+        const QString department =
+            backends.front().db->ScalarQuery(QStringLiteral("SELECT [DeptCode] FROM [Employee] ORDER BY [empid]")).toString();
+        std::vector<std::pair<QString, Backend*>> passes;
+        for (const QString& chosen : {all, department})
+            for (Backend& b : backends)
+                passes.emplace_back(chosen, &b);
+        for (const auto& [chosen, backend] : passes) {
+            Backend& b = *backend;
+            const CPlannerQuery query =
+                BuildPlannerQuery(QStringLiteral("2030-01-01"), QStringLiteral("2030-12-31"), QString(), {}, chosen, all);
             CPeriodLines lines;
             lines.SetStartMonth(1);
             auto load = [&] {
                 lines.ClearPeriodLines();
-                return LoadPlannerLines(*b.db, query, QStringLiteral("<<ALL>>"), QStringLiteral("<<ALL>>"), QDate(2030, 1, 1),
-                                        QDate(2030, 12, 31), lines);
+                return LoadPlannerLines(*b.db, query, chosen, all, QDate(2030, 1, 1), QDate(2030, 12, 31), lines);
             };
             // Both warm before the clock: the pages of the rows in the caches, the statements known.
             CPlannerLoadStats stats = load();
@@ -165,17 +175,18 @@ int main(int argc, char** argv)
             }
             const double ours = Median(oursTimes);
             const double bareTime = Median(bareTimes);
-            std::printf("%-10s %6d employees: %d holidays, %d shown, %zu bars in %d lanes; median of %d interleaved rounds: "
-                        "load %.1f ms (%.2f us a holiday), bare read %.1f ms (%.2f us), ratio %.2f\n",
-                        qPrintable(b.name), count, stats.holidays, stats.shown, lines.Lines().size(), lines.LaneCount(), rounds,
-                        ours * 1e3, ours * 1e6 / qMax(1, stats.holidays), bareTime * 1e3, bareTime * 1e6 / qMax(1, stats.holidays),
-                        ours / bareTime);
+            std::printf("%-10s %6d employees, department %s: %d holidays, %d shown, %zu bars in %d lanes; median of %d "
+                        "interleaved rounds: load %.1f ms (%.2f us a holiday), bare read %.1f ms (%.2f us), ratio %.2f %s\n",
+                        qPrintable(b.name), count, qPrintable(chosen), stats.holidays, stats.shown, lines.Lines().size(),
+                        lines.LaneCount(), rounds, ours * 1e3, ours * 1e6 / qMax(1, stats.holidays), bareTime * 1e3,
+                        bareTime * 1e6 / qMax(1, stats.holidays), ours / bareTime, GoalVerdict(ours / bareTime, 2.0).constData());
             std::fflush(stdout);
         }
 
         if (count != employees.back())
             continue;
         // The statements of one loading, and the drawing, on SQLite at the last size.
+        const CPlannerQuery query = BuildPlannerQuery(QStringLiteral("2030-01-01"), QStringLiteral("2030-12-31"), QString(), {});
         CDatabase db;
         db.OpenSqliteFile(path);
         sqlite3_trace_v2(SqliteHandleOf(db.Handle()), SQLITE_TRACE_STMT, &Traced, nullptr);

@@ -1989,6 +1989,7 @@ int main(int argc, char** argv)
                         report.name, statements.size(), lines, qlonglong(base.GetReportText().size()), qlonglong(bareLength),
                         same ? "the same file" : "a different file", dataSeconds, dataSeconds * 1e6 / std::max(1, lines), bareSeconds,
                         bareSeconds * 1e6 / std::max(1, lines), dataRatio, readSeconds);
+            std::printf("  %-24s data %s\n", "", GoalVerdict(dataRatio, 1.5).constData());
 
             if (!layout || !lite)
                 continue;
@@ -1997,17 +1998,25 @@ int main(int argc, char** argv)
             QPrinter pdfPrinter(QPrinter::HighResolution);
             pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
             pdfPrinter.setOutputFileName(pdf);
-            auto start = Clock::now();
-            base.PrintJob(pdfPrinter, CBaseView::PrintMode::Preview);
-            // The preview's pass writes the report again before drawing it.
-            const double layoutSeconds = Seconds(start) - dataSeconds;
-            start = Clock::now();
-            const int barePages = DrawBare(base.GetReportText(), host.dir.filePath(QStringLiteral("bare.pdf")));
-            const double bareLayoutSeconds = Seconds(start);
+            // In interleaved rounds, as the data phase: the preview's pass writes the report again
+            // before drawing it, so each round's own data pass, timed just before, is taken off.
+            QList<double> layoutTimes, bareLayoutTimes;
+            int barePages = 0;
+            for (int run = 0; run < runs; ++run) {
+                const double data = DataPass(base);
+                auto start = Clock::now();
+                base.PrintJob(pdfPrinter, CBaseView::PrintMode::Preview);
+                layoutTimes << Seconds(start) - data;
+                start = Clock::now();
+                barePages = DrawBare(base.GetReportText(), host.dir.filePath(QStringLiteral("bare.pdf")));
+                bareLayoutTimes << Seconds(start);
+            }
+            const double layoutSeconds = Median(layoutTimes), bareLayoutSeconds = Median(bareLayoutTimes);
             const double layoutRatio = layoutSeconds / std::max(bareLayoutSeconds, 1e-6);
             worstLayout = std::max(worstLayout, layoutRatio);
-            std::printf("  %-24s %5d pages (bare %d); layout %.3f s vs bare QPainter %.3f s: ratio %.2f\n", "", base.m_nMaxPage, barePages,
-                        layoutSeconds, bareLayoutSeconds, layoutRatio);
+            std::printf("  %-24s %5d pages (bare %d); layout %.3f s vs bare QPainter %.3f s: ratio %.2f %s\n", "",
+                        base.m_nMaxPage, barePages, layoutSeconds, bareLayoutSeconds, layoutRatio,
+                        GoalVerdict(layoutRatio, 2.0).constData());
         }
     }
     std::printf("worst ratios: data / bare %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);

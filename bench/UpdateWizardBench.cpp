@@ -33,6 +33,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -122,20 +123,64 @@ const QStringList kAllocationReads = {
                    "ORDER BY [empid], [Profile], [YearNo]"),
 };
 
-// What the allocation writes, as bare statements: the year rows, then the holidays.
-std::vector<BareStatement> BareAllocationWrites(const CHolidayAllocationPlan& plan)
+// The rows of a plan in batches of up to kIdSliceSize rows of one profile and year, in plan order.
+template <typename Row>
+std::vector<std::vector<const Row*>> BareBatches(const std::vector<Row>& rows)
+{
+    std::vector<std::vector<const Row*>> batches;
+    std::map<std::pair<QString, QString>, std::size_t> filling;
+    for (const Row& row : rows) {
+        auto at = filling.find({row.profile, row.yearNo});
+        if (at == filling.end() || batches[at->second].size() >= std::size_t(kIdSliceSize)) {
+            batches.emplace_back();
+            at = filling.insert_or_assign({row.profile, row.yearNo}, batches.size() - 1).first;
+        }
+        batches[at->second].push_back(&row);
+    }
+    return batches;
+}
+
+// What the allocation writes, as bare statements: the year rows, then the holidays. With
+// `checks`, the checks the allocation makes before it writes each batch of employees: that none
+// has the year row it is to be given, and that every booking's year is still there and open
+// (taken for the transaction) and none has a holiday in the range.
+std::vector<BareStatement> BareAllocationWrites(const CHolidayAllocationPlan& plan, bool checks)
 {
     std::vector<BareStatement> out;
-    for (const CAllocationYearRow& row : plan.yearRows)
-        out.push_back({QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Notes], [Entitlement], [Open], "
-                                      "[PrevYear]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                       {qlonglong(row.empId), row.profile, row.yearNo, QString(), row.entitlement, true, 0.0}});
-    for (const CAllocationBooking& booking : plan.bookings)
-        out.push_back(
-            {QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-             {qlonglong(booking.empId), booking.profile, booking.yearNo, kRequest.start, kRequest.end, kRequest.days,
-              kRequest.notes}});
+    const auto withIds = [](const QString& head, const auto& batch, QVariantList values, const QString& tail) {
+        for (const auto* row : batch)
+            values << qlonglong(row->empId);
+        return BareStatement{head + Placeholders(int(batch.size())) + tail, values};
+    };
+    for (const auto& batch : BareBatches(plan.yearRows)) {
+        if (checks)
+            out.push_back(
+                withIds(QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? AND [empid] IN ("),
+                        batch, {batch.front()->profile, batch.front()->yearNo}, QStringLiteral(")")));
+        for (const CAllocationYearRow* row : batch)
+            out.push_back(
+                {QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Notes], [Entitlement], [Open], "
+                                "[PrevYear]) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {qlonglong(row->empId), row->profile, row->yearNo, QString(), row->entitlement, true, 0.0}});
+    }
+    for (const auto& batch : BareBatches(plan.bookings)) {
+        if (checks) {
+            out.push_back(
+                withIds(QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE [Profile] = ? AND [YearNo] = ? AND "
+                                       "[Open] = ? AND [empid] IN ("),
+                        batch, {batch.front()->profile, batch.front()->yearNo, true}, QStringLiteral(")")));
+            out.push_back(
+                withIds(QStringLiteral("SELECT [empid], [StartDate], [EndDate] FROM [e-hols] WHERE [StartDate] <= ? AND "
+                                       "[EndDate] >= ? AND [empid] IN ("),
+                        batch, {kRequest.end, kRequest.start}, QStringLiteral(") ORDER BY [empid], [StartDate]")));
+        }
+        for (const CAllocationBooking* booking : batch)
+            out.push_back(
+                {QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                 {qlonglong(booking->empId), booking->profile, booking->yearNo, kRequest.start, kRequest.end, kRequest.days,
+                  kRequest.notes}});
+    }
     return out;
 }
 
@@ -384,7 +429,10 @@ int main(int argc, char** argv)
             // ---- the holiday allocation ----
             UndoAllocation(db);
             const CHolidayAllocationPlan first = PlanHolidayAllocation(db, kRequest, all, QString(), {});
-            const std::vector<BareStatement> writes = BareAllocationWrites(first);
+            const std::vector<BareStatement> writes = BareAllocationWrites(first, true);
+            const std::vector<BareStatement> unchecked = BareAllocationWrites(first, false);
+            // Each year row and holiday added, and each booking's year held.
+            const qint64 expected = qint64(first.yearRows.size() + 2 * first.bookings.size());
             if (b.name == QLatin1StringView("SQLite")) {
                 // The statements of one whole run.
                 sqlite3* lite = SqliteHandleOf(db.Handle());
@@ -405,6 +453,7 @@ int main(int argc, char** argv)
                     ReadBare(db, sql, {});
             };
             qint64 bareChanged = 0;
+            qint64 bareFound = 0;
             const TurnTimes whole = TimeInTurns(
                 rounds,
                 [&] {
@@ -414,15 +463,20 @@ int main(int argc, char** argv)
                 },
                 [&] {
                     readBare();
-                    bareChanged = WriteBare(db, writes);
+                    bareFound = 0;
+                    bareChanged = WriteBare(db, writes, &bareFound);
                 },
                 [&] { UndoAllocation(db); });
+            // The checks' share of the bare side: the same writes with and without them.
+            const TurnTimes checks = TimeInTurns(
+                rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); }, [&] { UndoAllocation(db); });
             std::size_t booked = 0;
             const TurnTimes planning = TimeInTurns(
                 rounds, [&] { booked = PlanHolidayAllocation(db, kRequest, all, QString(), {}).bookings.size(); }, readBare);
-            if (bareChanged != qint64(writes.size()) || booked != first.bookings.size()) {
-                std::fprintf(stderr, "kestro_updates_bench: %s: the bare writes added %lld rows of %zu\n", qPrintable(b.name),
-                             qlonglong(bareChanged), writes.size());
+            if (bareChanged != expected || bareFound != 0 || booked != first.bookings.size()) {
+                std::fprintf(stderr,
+                             "kestro_updates_bench: %s: the bare writes changed %lld rows of %lld, their checks found %lld\n",
+                             qPrintable(b.name), qlonglong(bareChanged), qlonglong(expected), qlonglong(bareFound));
                 ok = false;
             }
             std::printf(
@@ -430,8 +484,11 @@ int main(int argc, char** argv)
                 "interleaved rounds:\n",
                 qPrintable(b.name), qlonglong(all.size()), first.bookings.size(), first.yearRows.size(),
                 qlonglong(first.notUpdated.size()), rounds);
-            PrintTurns(b.name, "allocation (plan and write)", "bare reads and writes", whole, items, "an employee");
-            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee");
+            PrintTurns(b.name, "allocation (plan and write)", "bare reads and writes", whole, items, "an employee", 2.0);
+            PrintTurns(b.name, "plan alone", "bare reads", planning, items, "an employee", 2.0);
+            std::printf("  %-10s the bare side's checks: %.1f ms (%.2f us an employee) of its writes' %.1f ms\n",
+                        qPrintable(b.name), (checks.program - checks.bare) * 1e3,
+                        (checks.program - checks.bare) * 1e6 / double(qMax<std::size_t>(1, items)), checks.program * 1e3);
 
             // ---- the merge data file ----
             CMergeDataRequest data;
@@ -473,10 +530,10 @@ int main(int argc, char** argv)
             const double perLine = 1e6 / double(qMax(1, text.employees));
             std::printf(
                 "  %-10s merge data file of %d employees, %lld bytes (bare %lld, %s): %8.1f ms (%.2f us an employee), bare "
-                "%8.1f ms (%.2f us); ratio %.2f\n",
+                "%8.1f ms (%.2f us); ratio %.2f %s\n",
                 qPrintable(b.name), text.employees, qlonglong(bytes), qlonglong(bareBytes),
                 same ? "the same file" : "a different file", merge.program * 1e3, merge.program * perLine, merge.bare * 1e3,
-                merge.bare * perLine, merge.program / merge.bare);
+                merge.bare * perLine, merge.program / merge.bare, GoalVerdict(merge.program / merge.bare, 1.5).constData());
             std::fflush(stdout);
         }
     } catch (const CDBException& e) {

@@ -5,6 +5,7 @@
 
 
 #include <algorithm>
+#include <charconv>
 
 CPlannerFilter& PlannerFilter()
 {
@@ -113,12 +114,35 @@ std::vector<CMonthPart> SplitAtMonthEnds(const QDate& first, const QDate& last)
     return parts;
 }
 
+// A planner of a large firm labels tens of thousands of bars: each label is put together in one
+// text, its numbers written straight into it.
+static void AppendPlannerNumber(QString& out, qint64 value)
+{
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out += QLatin1StringView(digits, end - digits);
+}
+
 QString PeriodLineText(long empId, const QString& surname, const QString& firstname, const QDate& first, const QDate& last)
 {
-    return QStringLiteral("%1 - %2, %3 %4/%5/%6 - %7/%8/%9")
-        .arg(QString::number(empId), surname, firstname, QString::number(first.day()), QString::number(first.month()),
-             QString::number(first.year()), QString::number(last.day()), QString::number(last.month()),
-             QString::number(last.year()));
+    QString text;
+    text.reserve(surname.size() + firstname.size() + 48);
+    AppendPlannerNumber(text, empId);
+    text += QLatin1StringView(" - ");
+    text += surname;
+    text += QLatin1StringView(", ");
+    text += firstname;
+    text += u' ';
+    for (const QDate* day : {&first, &last}) {
+        if (day == &last)
+            text += QLatin1StringView(" - ");
+        AppendPlannerNumber(text, day->day());
+        text += u'/';
+        AppendPlannerNumber(text, day->month());
+        text += u'/';
+        AppendPlannerNumber(text, day->year());
+    }
+    return text;
 }
 
 QString PlannerCaption(const QString& department, const QString& location, const QDate& start, const QDate& end)

@@ -7,6 +7,8 @@
 
 #include "session/Session.h"
 
+#include <algorithm>
+
 QDate DefaultReportStart(const QDate& today)
 {
     const int y = today.year() - 1;
@@ -29,7 +31,19 @@ QDate DefaultMonthReportStart(const QDate& today)
 
 QString ReportDateEcho(const QString& dateText)
 {
-    return dateText.mid(8, 2) + u'/' + dateText.mid(5, 2) + u'/' + dateText.left(4);
+    // Reports write a date or more on every line: the text is put together in one string.
+    const QStringView text(dateText);
+    const auto part = [&text](qsizetype from, qsizetype length) {
+        return from < text.size() ? text.sliced(from, std::min(length, text.size() - from)) : QStringView();
+    };
+    QString echo;
+    echo.reserve(10);
+    echo += part(8, 2);
+    echo += u'/';
+    echo += part(5, 2);
+    echo += u'/';
+    echo += text.left(4);
+    return echo;
 }
 
 QString ReportDateCell(const QString& dateText)
@@ -120,11 +134,26 @@ QString Right(qint64 number)
     return ReportFormat::kRightAlign + QString::number(number);
 }
 
+void AppendJoined(QString& out, const QStringList& cells)
+{
+    qsizetype size = out.size();
+    for (const QString& cell : cells)
+        size += cell.size() + 1;
+    out.reserve(size);
+    for (const QString& cell : cells) {
+        // Most cells hold nothing to replace: they go in as they are, without a cleaned copy.
+        if (NeedsCleaning(cell))
+            out += CleanReportCell(cell);
+        else
+            out += cell;
+        out += ReportFormat::kCellSeparator;
+    }
+}
+
 QString Join(const QStringList& cells)
 {
     QString out;
-    for (const QString& cell : cells)
-        out += CleanReportCell(cell) + ReportFormat::kCellSeparator;
+    AppendJoined(out, cells);
     return out;
 }
 

@@ -88,6 +88,8 @@ QString Right(const QString& text);
 QString Right(qint64 number);
 // Cells joined, each cleaned (CleanReportCell) and ended by "|".
 QString Join(const QStringList& cells);
+// The same appended to `out`, which grows once for all of them.
+void AppendJoined(QString& out, const QStringList& cells);
 // A heading's captions, each padded with blanks to its width and ended by ",": the
 // renderer sizes each column by its caption, trailing blanks included.
 QString Captions(const QList<std::pair<QString, int>>& captions);

@@ -56,9 +56,13 @@ qint64 CReportWriter::LastHeading(qint64 from, qint64 to, qint64 inForce) const
     // A heading line starts the text or follows a line feed.
     const qint64 searchFrom = from > 0 ? from - 1 : 0;
     const QStringView region = QStringView(*m_text).sliced(searchFrom, to - searchFrom);
-    const qsizetype at = std::max(region.lastIndexOf(u"\n#C#"), region.lastIndexOf(u"\n#M#"));
-    if (at >= 0)
-        return searchFrom + at + 1;
+    // One pass from the end for either heading, stopping at the first found: every page of a
+    // long report is searched.
+    for (qsizetype at = region.size() - 4; at >= 0; --at) {
+        if (region[at] == u'\n' && region[at + 1] == u'#' && region[at + 3] == u'#'
+            && (region[at + 2] == u'C' || region[at + 2] == u'M'))
+            return searchFrom + at + 1;
+    }
     if (from == 0 && (region.startsWith(u"#C#") || region.startsWith(u"#M#")))
         return 0;
     return inForce;

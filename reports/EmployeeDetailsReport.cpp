@@ -14,6 +14,7 @@
 #include <QHash>
 
 #include <array>
+#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -318,13 +319,19 @@ QString DateOf(const CReportRow& q, int column)
 
 QString Fixed2(double value)
 {
-    return QString::asprintf("%.2f", value);
+    // As "%.2f" writes it (to_chars is held to printf's digits), without printf's machinery:
+    // most lines of the report carry an amount.
+    char digits[400]; // the largest double takes 309 digits before the point
+    const char* end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 2).ptr;
+    return QString::fromLatin1(digits, end - digits);
 }
 
 // A data row: "#L#" and each cell cleaned and ended by "|".
 QString DataRow(const QStringList& cells)
 {
-    return u"#L#"_s + ReportCell::Join(cells);
+    QString row = u"#L#"_s;
+    ReportCell::AppendJoined(row, cells);
+    return row;
 }
 
 // Writes the Employee Details report: the employees chosen, each on pages of its own, and
@@ -355,6 +362,10 @@ public:
         m_sql = sql;
         m_echo = echo;
         m_echoHeight = echoHeight;
+        // The clock is read once for the run: every employee's age and current job are as of
+        // the same day, and thousands of employees do not each ask for it.
+        m_today = CReportView::Today();
+        m_todayText = m_today.toString(u"yyyy-MM-dd"_s);
         Load();
         QString select;
         for (const char* column : kDetailColumns)
@@ -568,8 +579,12 @@ private:
     }
     void Heading(ESection section)
     {
-        m_writer.Write(u"\n\n");
-        Line(u"#S#"_s + QLatin1StringView(DetailSection(section).title) + u'\n', 0);
+        // Put together in the line buffer, as the pairs are.
+        m_line.truncate(0);
+        m_line += u"\n\n#S#";
+        m_line += QLatin1StringView(DetailSection(section).title);
+        m_line += u'\n';
+        Line(m_line, 0);
         m_writer.AddHeight(3 * N + S);
     }
 
@@ -734,8 +749,8 @@ private:
         Pairs({}, {});
         Pairs({u"DOB"_s, DateOf(q, dcDob)}, {u"Disabled"_s, YesNo(q.Bool(dcDisabled))});
         int years = 0, months = 0;
-        DateDiffToToday(q.Text(dcDob), &years, &months, CReportView::Today());
-        Pairs({u"Age"_s, QStringLiteral("%1 years %2 months").arg(years).arg(months)}, {});
+        DateDiffToToday(q.Text(dcDob), &years, &months, m_today);
+        Pairs({u"Age"_s, QString::number(years) + u" years "_s + QString::number(months) + u" months"_s}, {});
         Pairs({u"NI Number"_s, q.Text(dcNIno)}, {u"Reg. no. "_s, q.Text(dcRegdisno)});
         Pairs({u"Sex"_s, q.Bool(dcSex) ? u"Male"_s : u"Female"_s}, {});
     }
@@ -811,7 +826,7 @@ private:
 
     void Work(const CReportRow& q, qint64 id)
     {
-        const QString today = CReportView::Today().toString(u"yyyy-MM-dd"_s);
+        const QString& today = m_todayText;
         // The current job and pay: the latest rows started on or before today.
         const CDetailJob* job = nullptr;
         const QList<CDetailJob>& jobs = m_jobs[id];
@@ -1055,6 +1070,8 @@ private:
     CReportSql m_sql;
     QString m_echo;
     int m_echoHeight = 0;
+    QDate m_today;
+    QString m_todayText; // m_today as "yyyy-mm-dd"
     std::array<CDetailRows, CRepEmployee::kSectionCount> m_rows;
     QHash<qint64, QString> m_managers;
     QHash<qint64, QList<CDetailJob>> m_jobs;

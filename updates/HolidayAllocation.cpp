@@ -20,6 +20,8 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -272,14 +274,14 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
         db, sql + QStringLiteral(" ORDER BY [empid]"), values,
         [&](const CRowReader& q) {
             auto& [id, e] = slice.employees.emplace_back();
-            id = long(q.Value(0).toLongLong());
+            id = long(q.Int64(0));
             e.namesAt = slice.names.size();
             e.surnameLength = AppendAllocationName(q, 1, slice.names, name);
             e.firstnameLength = AppendAllocationName(q, 2, slice.names, name);
-            e.left = q.Value(3).toBool();
+            e.left = q.Int64(3) != 0;
             e.dateEmploy = dates.Date(q, 4);
             e.profile = profiles.Code(q, 5);
-            e.holDays = q.Value(6).toDouble();
+            e.holDays = q.Double(6);
         },
         statements);
 
@@ -290,11 +292,11 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
         part.values + visibleValues,
         [&](const CRowReader& q) {
             auto& [id, y] = slice.years.emplace_back();
-            id = long(q.Value(0).toLongLong());
+            id = long(q.Int64(0));
             y.profile = profiles.Code(q, 1);
             y.yearNo = yearNos.Code(q, 2);
-            y.open = q.Value(3).toBool();
-            y.prevYear = q.Value(4).toDouble();
+            y.open = q.Int64(3) != 0;
+            y.prevYear = q.Double(4);
             y.start = dates.Date(q, 5);
             y.end = dates.Date(q, 6);
         },
@@ -306,7 +308,7 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
         QStringLiteral("SELECT DISTINCT [empid] FROM [e-hols] WHERE ") + part.condition + visible
             + QStringLiteral(" AND [StartDate] <= ? AND [EndDate] >= ? ORDER BY [empid]"),
         part.values + visibleValues + QVariantList{request.end, request.start},
-        [&](const CRowReader& q) { slice.overlapping.push_back(long(q.Value(0).toLongLong())); }, statements);
+        [&](const CRowReader& q) { slice.overlapping.push_back(long(q.Int64(0))); }, statements);
 
     ForEachRead(
         db,
@@ -314,8 +316,7 @@ Slice ReadSlice(CDatabase& db, const SliceRead& part, qsizetype employees, const
             + QStringLiteral(" GROUP BY [empid], [Profile], [YearNo] ORDER BY [empid], [Profile], [YearNo]"),
         part.values + visibleValues,
         [&](const CRowReader& q) {
-            slice.taken.push_back(
-                {long(q.Value(0).toLongLong()), profiles.Code(q, 1), yearNos.Code(q, 2), q.Value(3).toDouble()});
+            slice.taken.push_back({long(q.Int64(0)), profiles.Code(q, 1), yearNos.Code(q, 2), q.Double(3)});
         },
         statements);
     return slice;
@@ -372,6 +373,73 @@ const EmpYear* FindYear(const YearRange& years, const QString& profile, const QS
     }
     return nullptr;
 }
+
+// The plan's rows in plan order, in batches of up to kIdSliceSize rows of one profile and
+// year each: what a real run checks again is checked for a whole batch with one statement.
+template <typename Row>
+std::vector<std::vector<const Row*>> AllocationBatches(const std::vector<Row>& rows)
+{
+    std::vector<std::vector<const Row*>> batches;
+    QHash<std::pair<QString, QString>, std::size_t> filling; // profile and year: the batch being filled
+    for (const Row& row : rows) {
+        auto at = filling.find({row.profile, row.yearNo});
+        if (at == filling.end() || batches[*at].size() >= std::size_t(kIdSliceSize)) {
+            batches.emplace_back();
+            at = filling.insert({row.profile, row.yearNo}, batches.size() - 1);
+        }
+        batches[*at].push_back(&row);
+    }
+    return batches;
+}
+
+// A statement over a batch of employees: `head`, its own values, the batch's ids in an IN
+// list and `tail`. Prepared once for each length of batch met (most batches are full).
+class AllocationBatchStatements {
+public:
+    AllocationBatchStatements(CDatabase& db, QString head, QString tail = QStringLiteral(")"))
+        : m_db(db), m_head(std::move(head)), m_tail(std::move(tail))
+    {
+    }
+
+    template <typename Row>
+    QSqlQuery& Exec(const std::vector<const Row*>& batch, const QVariantList& values)
+    {
+        std::unique_ptr<QSqlQuery>& query = m_prepared[batch.size()];
+        if (!query)
+            query = std::make_unique<QSqlQuery>(m_db.Prepare(m_head + Placeholders(int(batch.size())) + m_tail));
+        QVariantList all = values;
+        all.reserve(values.size() + qsizetype(batch.size()));
+        for (const Row* row : batch)
+            all << qlonglong(row->empId);
+        m_db.Exec(*query, all);
+        return *query;
+    }
+
+    // The ids of the rows found.
+    template <typename Row>
+    QSet<long> Ids(const std::vector<const Row*>& batch, const QVariantList& values)
+    {
+        QSqlQuery& query = Exec(batch, values);
+        QSet<long> ids;
+        while (query.next())
+            ids.insert(long(query.value(0).toLongLong()));
+        query.finish();
+        return ids;
+    }
+
+    // The rows changed.
+    template <typename Row>
+    qsizetype Run(const std::vector<const Row*>& batch, const QVariantList& values)
+    {
+        return Exec(batch, values).numRowsAffected();
+    }
+
+private:
+    CDatabase& m_db;
+    QString m_head;
+    QString m_tail;
+    std::map<std::size_t, std::unique_ptr<QSqlQuery>> m_prepared;
+};
 
 } // namespace
 
@@ -586,56 +654,99 @@ CResult ApplyHolidayAllocation(CDatabase& db, const CHolidayAllocationRequest& r
         return transaction.Started();
     try {
         // The plan was read before the transaction began: another run may have booked or
-        // closed since. What the plan relies on is checked again here, and any change
-        // refuses the whole run in words.
-        QSqlQuery yearExists =
-            db.Prepare(QStringLiteral("SELECT [Open] FROM [e-holyear] WHERE [empid] = ? AND [Profile] = ? AND [YearNo] = ?"));
+        // closed since. What the plan relies on is checked again here, a batch of employees
+        // of one profile and year with each statement, and any change refuses the whole run in
+        // words, naming the first employee of the batch found changed.
+        AllocationBatchStatements yearsFound(
+            db, QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? AND [empid] IN ("));
         QSqlQuery addYear = db.Prepare(
             QStringLiteral("INSERT INTO [e-holyear] ([empid], [Profile], [YearNo], [Notes], [Entitlement], [Open], [PrevYear]) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (const CAllocationYearRow& row : plan.yearRows) {
-            const QVariantList key{qlonglong(row.empId), row.profile, row.yearNo};
-            db.Exec(yearExists, key);
-            const bool exists = yearExists.next();
-            yearExists.finish();
-            try {
-                if (!exists)
-                    db.Exec(addYear, key + QVariantList{QString(), row.entitlement, true, 0.0});
-            } catch (const CDBException& e) {
-                if (!e.IsDuplicateKey())
-                    throw;
+        const auto yearAdded = [](const CAllocationYearRow& row) {
+            return CDBException(HolidaysChangedText(
+                row.empId, QStringLiteral("holiday year %1 of profile %2 has been added.").arg(row.yearNo, row.profile)));
+        };
+        for (const std::vector<const CAllocationYearRow*>& batch : AllocationBatches(plan.yearRows)) {
+            const QSet<long> existing = yearsFound.Ids(batch, {batch.front()->profile, batch.front()->yearNo});
+            QSet<long> adding;
+            for (const CAllocationYearRow* row : batch) {
+                if (existing.contains(row->empId) || adding.contains(row->empId))
+                    throw yearAdded(*row);
+                adding.insert(row->empId);
             }
-            if (exists || addYear.numRowsAffected() != 1)
-                throw CDBException(HolidaysChangedText(
-                    row.empId, QStringLiteral("holiday year %1 of profile %2 has been added.").arg(row.yearNo, row.profile)));
+            for (const CAllocationYearRow* row : batch) {
+                try {
+                    db.Exec(addYear, {qlonglong(row->empId), row->profile, row->yearNo, QString(), row->entitlement, true, 0.0});
+                } catch (const CDBException& e) {
+                    if (!e.IsDuplicateKey())
+                        throw;
+                    throw yearAdded(*row);
+                }
+                if (addYear.numRowsAffected() != 1)
+                    throw yearAdded(*row);
+            }
         }
-        // The booking's year, still open, is taken for this transaction before its holidays are
-        // read, so a run on a server waits here for another booking into the same year to end.
-        QSqlQuery holdYear =
-            db.Prepare(QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE [empid] = ? AND [Profile] = ? AND "
-                                      "[YearNo] = ? AND [Open] = ?"));
-        QSqlQuery overlaps =
-            db.Prepare(QStringLiteral("SELECT [StartDate], [EndDate] FROM [e-hols] WHERE [empid] = ? AND [StartDate] <= ? "
-                                      "AND [EndDate] >= ? ORDER BY [StartDate]"));
+        // The bookings' years, still open, are taken for this transaction before their holidays
+        // are read, so a run on a server waits here for another booking into the same years to end.
+        AllocationBatchStatements holdYears(
+            db,
+            QStringLiteral("UPDATE [e-holyear] SET [Open] = [Open] WHERE [Profile] = ? AND [YearNo] = ? AND [Open] = ? AND "
+                           "[empid] IN ("));
+        AllocationBatchStatements yearsOpen(
+            db,
+            QStringLiteral("SELECT [empid] FROM [e-holyear] WHERE [Profile] = ? AND [YearNo] = ? AND [Open] = ? AND "
+                           "[empid] IN ("));
+        AllocationBatchStatements overlaps(
+            db,
+            QStringLiteral("SELECT [empid], [StartDate], [EndDate] FROM [e-hols] WHERE [StartDate] <= ? AND [EndDate] >= ? "
+                           "AND [empid] IN ("),
+            QStringLiteral(") ORDER BY [empid], [StartDate]"));
         QSqlQuery addHoliday = db.Prepare(
             QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken], [Nar]) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        for (const CAllocationBooking& booking : plan.bookings) {
-            db.Exec(holdYear, {qlonglong(booking.empId), booking.profile, booking.yearNo, true});
-            if (holdYear.numRowsAffected() != 1)
-                throw CDBException(HolidaysChangedText(booking.empId,
-                                                       QStringLiteral("holiday year %1 of profile %2 has been closed or removed.")
-                                                           .arg(booking.yearNo, booking.profile)));
-            db.Exec(overlaps, {qlonglong(booking.empId), request.end, request.start});
-            if (overlaps.next())
-                throw CDBException(HolidaysChangedText(
-                    booking.empId,
-                    QStringLiteral("a holiday from %1 to %2 has been booked.")
-                        .arg(DbDateToDisplay(StoredDate(overlaps.value(0))), DbDateToDisplay(StoredDate(overlaps.value(1))))));
-            overlaps.finish();
-            db.Exec(addHoliday,
-                    {qlonglong(booking.empId), booking.profile, booking.yearNo, request.start, request.end, request.days,
-                     request.notes});
+        QSet<long> booked; // by this run, in an earlier batch or earlier in this one
+        for (const std::vector<const CAllocationBooking*>& batch : AllocationBatches(plan.bookings)) {
+            const CAllocationBooking& first = *batch.front();
+            QSet<long> employees;
+            for (const CAllocationBooking* booking : batch)
+                employees.insert(booking->empId);
+            const QVariantList year{first.profile, first.yearNo, true};
+            // Each year row is one row (its key is the employee, profile and year): as many
+            // rows held as employees means every year is still there and open.
+            QSet<long> open = employees;
+            if (holdYears.Run(batch, year) != employees.size())
+                open = yearsOpen.Ids(batch, year);
+            QHash<long, std::pair<QString, QString>> overlapping; // each employee's first holiday in the range
+            QSqlQuery& found = overlaps.Exec(batch, {request.end, request.start});
+            while (found.next()) {
+                const long id = long(found.value(0).toLongLong());
+                if (!overlapping.contains(id))
+                    overlapping.insert(id, {StoredDate(found.value(1)), StoredDate(found.value(2))});
+            }
+            found.finish();
+            for (const CAllocationBooking* booking : batch) {
+                const long id = booking->empId;
+                if (!open.contains(id))
+                    throw CDBException(HolidaysChangedText(id,
+                                                           QStringLiteral("holiday year %1 of profile %2 has been closed or "
+                                                                          "removed.")
+                                                               .arg(booking->yearNo, booking->profile)));
+                // An employee twice on the list overlaps the holiday booked for the first time.
+                const auto held = overlapping.constFind(id);
+                if (held != overlapping.cend() || booked.contains(id)) {
+                    const std::pair<QString, QString> dates =
+                        held != overlapping.cend() ? *held : std::pair{request.start, request.end};
+                    throw CDBException(
+                        HolidaysChangedText(id,
+                                            QStringLiteral("a holiday from %1 to %2 has been booked.")
+                                                .arg(DbDateToDisplay(dates.first), DbDateToDisplay(dates.second))));
+                }
+                booked.insert(id);
+            }
+            for (const CAllocationBooking* booking : batch)
+                db.Exec(addHoliday,
+                        {qlonglong(booking->empId), booking->profile, booking->yearNo, request.start, request.end, request.days,
+                         request.notes});
         }
     } catch (const CDBException& e) {
         qCWarning(lcUpdates).noquote() << "Writing the holiday allocation failed:" << e.m_strError;

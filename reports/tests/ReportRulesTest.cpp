@@ -85,6 +85,10 @@ TEST(ReportCriteria, DatesEchoByPositionAndBlankBoundsOpenTheRange)
     EXPECT_EQ(ReportDateEcho(u"2024-03-05 00:00:00"_s), u"05/03/2024"_s);
     EXPECT_EQ(ReportDateEcho(u"2024/03/05"_s), u"05/03/2024"_s);
     EXPECT_EQ(ReportDateEcho(QString()), u"//"_s);
+    // A text cut short gives what stands at each position, and no more.
+    EXPECT_EQ(ReportDateEcho(u"2024-03-0"_s), u"0/03/2024"_s);
+    EXPECT_EQ(ReportDateEcho(u"2024-0"_s), u"/0/2024"_s);
+    EXPECT_EQ(ReportDateEcho(u"20"_s), u"//20"_s);
     EXPECT_EQ(ReportDateCell(QString()), QString());
     EXPECT_EQ(ReportStartBound(QString()), u"0050-01-01"_s);
     EXPECT_EQ(ReportStartBound(u"//"_s), u"0050-01-01"_s);

@@ -12,6 +12,8 @@
 #include "framework/OutsidePrograms.h"
 #include "framework/StatusProgress.h"
 #include "holidays/tests/HolidayTestFixture.h"
+#include "platform/db/StatementCount.h"
+#include "platform/db/Transaction.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
@@ -311,6 +313,95 @@ TEST_P(UpdateWizardTest, AllocationBooksOnlyWhatIsStillAsItPlanned)
         EXPECT_EQ(YearRows(), years) << t.name;
         EXPECT_EQ(Bookings(), bookings) << t.name;
     }
+}
+
+// A run over more employees than one batch checks again what it planned with a few statements
+// for each batch, not some for each employee, and still names the first employee of the list
+// whose holidays changed, wherever it stands in its batch.
+TEST_P(UpdateWizardTest, AllocationChecksWholeBatchesAgain)
+{
+    Exec(u"INSERT INTO [vHolYearProfiles] ([keyfield]) VALUES ('CAL')"_s);
+    AddProfileYear(u"CAL"_s, u"2025"_s, u"2025-01-01"_s, u"2025-12-31"_s);
+    const long employees = 1100; // two full batches and part of a third
+    QList<long> ids;
+    {
+        CTransaction adding(Db());
+        for (long id = 1; id <= employees; ++id) {
+            AddEmployee(id, u"CAL"_s);
+            if (id % 2 == 0)
+                AddEmpYear(id, u"CAL"_s, u"2025"_s, true);
+            ids << id;
+        }
+        ASSERT_TRUE(adding.Commit());
+    }
+    const CHolidayAllocationPlan plan = PlanHolidayAllocation(Db(), Request(), ids, QString(), {});
+    ASSERT_EQ(plan.bookings.size(), std::size_t(employees));
+    ASSERT_EQ(plan.yearRows.size(), std::size_t(employees / 2));
+
+    const struct {
+        const char* name;
+        QList<long> list; // empty for the plan of every employee
+        std::function<void()> meanwhile;
+        long named;
+        QString says;
+    } changed[] = {
+        {"closed late in a batch, booked later still",
+         {},
+         [&] {
+             Exec(u"UPDATE [e-holyear] SET [Open] = ? WHERE [empid] = 742"_s, {false});
+             AddHoliday(900, u"CAL"_s, u"2025"_s, u"2025-06-03"_s, u"2025-06-03"_s, 1);
+         },
+         742,
+         u"holiday year 2025 of profile CAL has been closed or removed."_s},
+        {"booked before another is closed",
+         {},
+         [&] {
+             AddHoliday(600, u"CAL"_s, u"2025"_s, u"2025-06-03"_s, u"2025-06-04"_s, 2);
+             Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 1000"_s);
+         },
+         600,
+         u"a holiday from 03/06/2025 to 04/06/2025 has been booked."_s},
+        {"a year added",
+         {},
+         [&] { AddEmpYear(1001, u"CAL"_s, u"2025"_s, true); },
+         1001,
+         u"holiday year 2025 of profile CAL has been added."_s},
+        {"an employee twice on the list", {10, 12, 10}, [] {}, 10, u"a holiday from 02/06/2025 to 06/06/2025 has been booked."_s},
+    };
+    for (const auto& t : changed) {
+        const QStringList years = YearRows();
+        const QStringList bookings = Bookings();
+        const CHolidayAllocationPlan planned =
+            t.list.isEmpty() ? plan : PlanHolidayAllocation(Db(), Request(), t.list, QString(), {});
+        t.meanwhile();
+        const QStringList yearsMeanwhile = YearRows();
+        const QStringList bookingsMeanwhile = Bookings();
+        EXPECT_EQ(ApplyHolidayAllocation(Db(), Request(), planned).Text(),
+                  u"The holidays of employee %1 have changed since this run read them: "_s.arg(t.named) + t.says
+                      + u" Nothing has been changed."_s)
+            << t.name;
+        EXPECT_EQ(YearRows(), yearsMeanwhile) << t.name;
+        EXPECT_EQ(Bookings(), bookingsMeanwhile) << t.name;
+        // What the case changed is put back for the next one.
+        Exec(u"DELETE FROM [e-hols]"_s);
+        Exec(u"UPDATE [e-holyear] SET [Open] = ?"_s, {true});
+        if (!Stored(u"SELECT [empid] FROM [e-holyear] WHERE [empid] = 1000"_s).size())
+            AddEmpYear(1000, u"CAL"_s, u"2025"_s, true);
+        Exec(u"DELETE FROM [e-holyear] WHERE [empid] = 1001"_s);
+        ASSERT_EQ(YearRows(), years) << t.name;
+        ASSERT_EQ(Bookings(), bookings) << t.name;
+    }
+
+    // Unchanged, every employee is booked, with a few statements for each batch besides the
+    // rows written.
+    const quint64 before = StatementCount::Total();
+    ASSERT_TRUE(ApplyHolidayAllocation(Db(), Request(), plan));
+    const quint64 sent = StatementCount::Total() - before;
+    const quint64 written = plan.bookings.size() + plan.yearRows.size();
+    EXPECT_LE(sent, written + 3 * 3 + 2 * 1) << sent;
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-hols] WHERE [StartDate] = ? AND [Nar] = ?"_s, {kStart, u"Shutdown"_s}),
+              QStringList{QString::number(employees)});
+    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-holyear] WHERE [Open] = ?"_s, {true}), QStringList{QString::number(employees)});
 }
 
 TEST_P(UpdateWizardTest, RangeAcrossAHolidayYearIsNoticed)

@@ -2,6 +2,7 @@
 
 #include "framework/DateText.h"
 #include "framework/RecordExchange.h"
+#include "platform/db/TypedLike.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportFormat.h"
@@ -119,7 +120,8 @@ bool CVXEOReportView::OnCommand(int id, int code)
 
 QString CVXEOReportView::VacancyRef() const
 {
-    return (m_strVacancyRef.isNull() ? kAllChoice : m_strVacancyRef).toUpper();
+    // A box left empty means every vacancy, as the form's other boxes do.
+    return (m_strVacancyRef.trimmed().isEmpty() ? kAllChoice : m_strVacancyRef).toUpper();
 }
 
 void CVXEOReportView::DoDataExchange(CDataExchange* pDX)
@@ -192,7 +194,7 @@ void CVXEOReportView::AndCriteria(CReportSql& sql, bool sourceSelectsVacancies) 
 {
     const QString ref = VacancyRef();
     if (ref != kAllChoice)
-        sql.And(u"[Vacancy].[VacancyRef] LIKE ?"_s, {WildcardsToSql(ref)});
+        sql.And(TypedLike(u"[Vacancy].[VacancyRef]"_s), {TypedLikePattern(ref)});
     const QString source = Choice(IDC_EO_SOURCE);
     if (GetDlgItem(IDC_EO_SOURCE) && source != kAllChoice) {
         if (sourceSelectsVacancies)

@@ -198,6 +198,16 @@ void StoreDiaryLookupDates(CTransaction& transaction)
     }
 }
 
+// Level 13: SQLite's NOCASE now folds the case of every alphabet, not only of A-Z (the
+// program installs its own); an index an older program built holds its keys in the old order,
+// where a search would miss them. PostgreSQL's text needs nothing.
+void ReindexUnicodeNoCase(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    if (db.Dialect().Backend() == SqlBackend::SQLite)
+        db.ExecuteSQL(QStringLiteral("REINDEX NOCASE"));
+}
+
 } // namespace
 
 const CSchemaDefinition& KestroSchemaDefinition()
@@ -248,6 +258,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {12,
          QStringLiteral("applicants made by the random applicant generator"),
          {.columns = {{QStringLiteral("Applicant"), QStringLiteral("Generated")}}}},
+        {13, QStringLiteral("text indexes ordered without regard to case in every alphabet"), ReindexUnicodeNoCase},
     };
     return steps;
 }

@@ -421,6 +421,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {10, "356ecb028ff2a03b"},
     {11, "54b901ed3e04e9a7"},
     {12, "906363afa74705d2"},
+    {13, "906363afa74705d2"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

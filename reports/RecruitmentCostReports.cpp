@@ -76,7 +76,13 @@ CVXCostUnion VXCostUnion(const QString& vacancyColumns, const QString& applicant
 // ---- the form ---------------------------------------------------------------------------
 
 CVXCostReportView::CVXCostReportView(const CVXCostFormSpec& spec, QWidget* parent)
-    : CReportView({spec.formId, spec.title, EReportDates::Optional, spec.landscape}, parent), m_vx(spec)
+    : CReportView({.formId = spec.formId,
+                   .title = spec.title,
+                   .dates = EReportDates::Optional,
+                   .landscape = spec.landscape,
+                   .exportCaption = u"E&xport"_s},
+                  parent),
+      m_vx(spec)
 {
     std::vector<CControlSpec> criteria{GroupControl(u"Selection Criteria:"_s)};
     for (const auto& [criterion, caption] : spec.choices) {
@@ -675,7 +681,8 @@ void CRepRecruitmentCostAnalysisSummary::WriteReport(CReportTable& table)
 
 namespace {
 
-const QStringList kVXStatusCaptions{u"Op&en"_s, u"Sus&pended"_s, u"Clo&sed"_s};
+// "Suspended" leaves P to Print.
+const QStringList kVXStatusCaptions{u"Op&en"_s, u"S&uspended"_s, u"Clo&sed"_s};
 
 // The summed costs of the summary reports, a line each, in groups (a vacancy's cost types, a
 // cost type's vacancies): each group opens with its heading and the caption and ends with

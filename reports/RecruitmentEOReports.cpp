@@ -67,7 +67,8 @@ struct CEOStatuses {
 } // namespace
 
 CVXEOReportView::CVXEOReportView(const CVXEOFormSpec& spec, QWidget* parent)
-    : CReportView({spec.formId, spec.title, EReportDates::Optional}, parent), m_echoLabels(spec.echoLabels)
+    : CReportView({.formId = spec.formId, .title = spec.title, .dates = EReportDates::Optional, .exportCaption = u"E&xport"_s}, parent),
+      m_echoLabels(spec.echoLabels)
 {
     AddForm({EOControls(spec)});
     m_nIDHelp = spec.helpId;
@@ -310,7 +311,7 @@ CVXReportEthnicRep::CVXReportEthnicRep(QWidget* parent)
                        .deptCaption = u"Depart&ment :"_s,
                        .openCaption = u"&Open"_s,
                        .closedCaption = u"Clos&ed"_s,
-                       .fromCaption = u"Fr&om :"_s,
+                       .fromCaption = u"F&rom :"_s,
                        .toCaption = u"&To :"_s,
                        .afterLists = {{-1, ControlKind::Static, u"Select Eth&nic categories :"_s}, {IDC_ETHNIC_LIST, ControlKind::ListBox}}},
                       parent)

@@ -203,7 +203,7 @@ void CCourseSelectMainPage::DoDataExchange(CDataExchange* pDX)
 CCurrentCourseMainPage::CCurrentCourseMainPage(QWidget* parent) : CCourseSelectMainPage(parent)
 {
     AddControls({
-        {IDC_CURRENT_COURSE, ControlKind::Check, u"Curre&nt Course:"_s},
+        {IDC_CURRENT_COURSE, ControlKind::Check, u"C&urrent Course:"_s},
         {IDC_CURRENT_TEXT, ControlKind::Static, u"None"_s},
     });
 }

@@ -413,10 +413,15 @@ QStringList MnemonicClashesOf(const QList<QString>& captions, const QString& whe
         if (!letter.isNull())
             byLetter[letter] << caption;
     }
+    QString free;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        if (!byLetter.contains(QChar(c)))
+            free += QChar(c);
     QStringList faults;
     for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it)
         if (it.value().size() > 1)
-            faults << QStringLiteral("%1: \"%2\" in %3").arg(where, QString(it.key()), it.value().join(QStringLiteral(", ")));
+            faults << QStringLiteral("%1: \"%2\" in %3 (free: %4)")
+                          .arg(where, QString(it.key()), it.value().join(QStringLiteral(", ")), free);
     return faults;
 }
 

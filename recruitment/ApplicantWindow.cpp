@@ -30,8 +30,8 @@
 #include "session/Session.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -841,7 +841,8 @@ bool CVXApplicantBasicPage::OnCommand(int id, int code)
 
 // ---- CVXApplicantAddressPage / Events / References -----------------------------------------
 
-CVXApplicantAddressPage::CVXApplicantAddressPage(QWidget* parent) : CVXApplicantFieldsPage(u"Address"_s, ApplicantAddressFields(), parent, {{1810, u"Address:"_s}, {1816, u"Contact:"_s}})
+CVXApplicantAddressPage::CVXApplicantAddressPage(QWidget* parent)
+    : CVXApplicantFieldsPage(u"Address"_s, ApplicantAddressFields(), parent, {{1810, u"Address:"_s}, {1816, u"Contact:"_s}})
 {
 }
 

@@ -67,7 +67,8 @@ struct CEOStatuses {
 } // namespace
 
 CVXEOReportView::CVXEOReportView(const CVXEOFormSpec& spec, QWidget* parent)
-    : CReportView({.formId = spec.formId, .title = spec.title, .dates = EReportDates::Optional, .exportCaption = u"E&xport"_s}, parent),
+    : CReportView({.formId = spec.formId, .title = spec.title, .dates = EReportDates::Optional, .exportCaption = u"E&xport"_s},
+                  parent),
       m_echoLabels(spec.echoLabels)
 {
     AddForm({EOControls(spec)});

@@ -75,7 +75,7 @@ bool LikeMatches(const std::vector<char32_t>& pattern, const std::vector<char32_
     size_t p = 0;
     size_t t = 0;
     size_t starP = kNoStar; // the pattern after the last "%"
-    size_t starT = 0;                 // where that "%" has matched up to
+    size_t starT = 0;       // where that "%" has matched up to
     while (t < text.size()) {
         if (p < pattern.size()) {
             const char32_t c = pattern[p];

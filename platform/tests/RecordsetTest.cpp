@@ -344,7 +344,8 @@ TEST_P(RecordsetTest, ComparesTextWithoutRegardToCaseInEveryAlphabet)
 {
     LocRows set(&Db());
     set.Open();
-    for (const auto& [code, desc] : {std::pair{u"ÉTÉ"_s, u"Été à Ωmega"_s}, std::pair{u"ΣΑΣ"_s, u"Greek"_s}, std::pair{u"Éb"_s, u"Latin"_s}, std::pair{u"éa"_s, u"Latin"_s}}) {
+    for (const auto& [code, desc] : {std::pair{u"ÉTÉ"_s, u"Été à Ωmega"_s}, std::pair{u"ΣΑΣ"_s, u"Greek"_s},
+                                     std::pair{u"Éb"_s, u"Latin"_s}, std::pair{u"éa"_s, u"Latin"_s}}) {
         set.AddNew();
         set.code = code;
         set.desc = desc;

@@ -14,6 +14,7 @@
 #include "recruitment/ApplicantActions.h"
 #include "recruitment/ApplicantActionsDiary.h"
 #include "recruitment/ApplicantWindow.h"
+#include "recruitment/RecruitmentPages.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "recruitment/VXMergeFile.h"
 #include "recruitment/VacancyLetters.h"
@@ -80,6 +81,7 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        m_previousPages = RecruitmentPageFactories();
         RegisterRecruitmentArea(*m_areaContext);
         RegisterDocumentsArea(*m_areaContext);
         RegisterReportsArea(*m_areaContext);
@@ -119,6 +121,8 @@ protected:
         CVXMailMergeQueueView::ResetClassValues();
         COutsidePrograms::SetUrlOpener(m_previousOpener);
         CReportHost::Install(m_previousHost);
+        // The documents area's tabs go with it: a later test's windows are made without them.
+        RecruitmentPageFactories() = m_previousPages;
         AccessTest::TearDown();
     }
     static void Flush()
@@ -210,6 +214,7 @@ protected:
     MergeTestHost m_host;
     CReportHost* m_previousHost = nullptr;
     COutsidePrograms::UrlOpener m_previousOpener;
+    CRecruitmentPageFactories m_previousPages;
     QStringList m_opened;
     CWindowRegistry m_registry;
     std::unique_ptr<CAppShellContext> m_context;

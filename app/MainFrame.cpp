@@ -836,8 +836,7 @@ void CMainFrame::OnHelp(unsigned context)
         auto* frame = qobject_cast<CChildFrame*>(ActiveChild());
         context = frame ? frame->OnCommandHelp(0) : kDefaultHelpContext;
     }
-    COutsidePrograms::OpenUrl(QUrl(COutsidePrograms::HelpSite()
-                                   + QStringLiteral("/index.php?_a=knowledgebase&context=%1").arg(context)));
+    COutsidePrograms::OpenHelpTopic(context);
 }
 
 void CMainFrame::OnShowGrid()

@@ -215,7 +215,7 @@ CEARPropertiesLayout::CEARPropertiesLayout() : CPropertyPage(QStringLiteral("Lay
         {IDC_START_MONTH, ControlKind::ComboList},
         {-1, ControlKind::Static, QStringLiteral("Start Of &Week:")},
         {IDC_START_OF_WEEK, ControlKind::ComboList},
-        {-1, ControlKind::Static, QStringLiteral("&Divider Style:")},
+        {-1, ControlKind::Static, QStringLiteral("D&ivider Style:")},
         {IDC_DIVIDER, ControlKind::ComboList},
         {IDC_DEFAULT, ControlKind::Button, QStringLiteral("&Default")},
     });

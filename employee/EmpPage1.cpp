@@ -55,7 +55,7 @@ CDlgTemplate MainTemplate()
         .Field(1229, QStringLiteral("Ethnic Ori&gin:"), 12, 160, 58, CEmpPage1::IDC_ETHNIC, custom, 100, {}, LookupComboFactory(),
                80)
         .Field(1230, QStringLiteral("Religion:"), 176, 160, 50, CEmpPage1::IDC_RELIGION, custom, 90, {}, LookupComboFactory(), 80)
-        .Add(CEmpPage1::IDC_DISABLED, ControlKind::Check, QRect(12, 178, 60, 10), QStringLiteral("Disa&bled"))
+        .Add(CEmpPage1::IDC_DISABLED, ControlKind::Check, QRect(12, 178, 60, 10), QStringLiteral("&Disabled"))
         .Field(CEmpPage1::IDC_LAST_DETAIL_LABEL, QStringLiteral("Reg. No:"), 176, 176, 50, CEmpPage1::IDC_REGNO, edit, 90,
                ControlOptions{.maxLength = 15});
     return t;

@@ -18,7 +18,7 @@ CDlgTemplate MedicalTemplate()
     CEmpPageTemplate t(CEmpPage20::IDD, LoadString(IDS_TAB_MEDICAL), 330, 200);
     t.Add(CEmpPage20::IDC_DOCTOR_GROUP, ControlKind::Group, QRect(5, 4, 320, 100), QStringLiteral("Doctor's Details:"))
         .Field(kNoId, QStringLiteral("Na&me:"), 12, 16, 50, CEmpPage20::IDC_DOCTORS_NAME, edit, 150)
-        .Field(kNoId, QStringLiteral("&Phone 1:"), 12, 32, 50, CEmpPage20::IDC_PHONE1, edit, 90)
+        .Field(kNoId, QStringLiteral("P&hone 1:"), 12, 32, 50, CEmpPage20::IDC_PHONE1, edit, 90)
         .Field(kNoId, QStringLiteral("Ph&one 2:"), 170, 32, 50, CEmpPage20::IDC_PHONE2, edit, 90)
         .Field(kNoId, QStringLiteral("&Address:"), 12, 48, 50, CEmpPage20::IDC_SURGERY_ADDRESS1, edit, 150)
         .Add(CEmpPage20::IDC_SURGERY_ADDRESS2, edit, QRect(62, 62, 150, 12))

@@ -38,7 +38,7 @@ CDlgTemplate Work2Template()
         .Field(kNoId, QStringLiteral("&Payroll Number:"), 166, 32, 60, CEmpPage21::IDC_PAYROLL_NUMBER, ControlKind::Edit, 90,
                ControlOptions{.maxLength = 20})
         .Add(CEmpPage21::IDC_RECRUITMENT_GROUP, ControlKind::Group, QRect(160, 62, 165, 60), QStringLiteral("Recruitment Details:"))
-        .Field(kNoId, QStringLiteral("How Recru&ited:"), 166, 74, 60, CEmpPage21::IDC_HOW_RECRUITED, ControlKind::Edit, 90,
+        .Field(kNoId, QStringLiteral("How Rec&ruited:"), 166, 74, 60, CEmpPage21::IDC_HOW_RECRUITED, ControlKind::Edit, 90,
                ControlOptions{.maxLength = 50})
         .Field(kNoId, QStringLiteral("Recruitment C&ost:"), 166, 90, 60, CEmpPage21::IDC_RECRUITMENT_COST, ControlKind::Custom, 60,
                {}, CurrencyEditFactory(true));

@@ -20,7 +20,7 @@ CDlgTemplate BenefitsTemplate()
     CEmpPageTemplate t(CEmpPage5::IDD, LoadString(IDS_TAB_BENEFITS), 330, 200);
     t.Add(CEmpPage5::IDC_BENEFITS_GROUP, ControlKind::Group, QRect(5, 4, 320, 92), QStringLiteral("Employment Benefits:"))
         .Add(CEmpPage5::IDC_PENSION_SCHEME, check, QRect(12, 16, 80, 10), QStringLiteral("&Pension Scheme"))
-        .Field(1307, QStringLiteral("Date Eligible Pe&n."), 12, 28, 70, CEmpPage5::IDC_PENSION_ELIGIBLE, ControlKind::Custom, 50,
+        .Field(1307, QStringLiteral("Date Eligible Pen&."), 12, 28, 70, CEmpPage5::IDC_PENSION_ELIGIBLE, ControlKind::Custom, 50,
                {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CEmpPage5::IDC_PENSION_ELIGIBLE_BUTTON, ControlKind::Button, QRect(134, 28, 14, 12), QStringLiteral("..."))
         .Field(1308, QStringLiteral("Date &Joined Pen."), 160, 28, 66, CEmpPage5::IDC_PENSION_JOINED, ControlKind::Custom, 50,

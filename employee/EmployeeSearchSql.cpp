@@ -1,12 +1,8 @@
 #include "EmployeeSearchSql.h"
 
 #include "platform/db/SqlDialect.h"
+#include "platform/db/TypedLike.h"
 #include "reportengine/ReportFormat.h"
-
-QString SearchPattern(const QString& typed, const SqlDialect& dialect)
-{
-    return dialect.TypedPatternValue(typed);
-}
 
 namespace {
 
@@ -41,8 +37,8 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
     const QString t = SearchUsesToday(c) ? DbDate::OfDay(today) : QString();
     if (!c.post.isEmpty()) {
         s.sql += QStringLiteral(" INNER JOIN [e-jobs] ON [Employee].[empid] = [e-jobs].[empid]");
-        add(dialect.TypedMatch(QStringLiteral("[e-jobs].[position]")));
-        s.params << SearchPattern(c.post, dialect);
+        add(TypedLike(QStringLiteral("[e-jobs].[position]")));
+        s.params << TypedLikePattern(c.post, ETypedLike::Prefix);
         add(QStringLiteral("([e-jobs].[datefrom] <= ? AND ([e-jobs].[dateto] >= ? OR [e-jobs].[dateto] Is Null))"));
         s.params << t << t;
     }
@@ -51,26 +47,26 @@ CSqlStatement BuildEmployeeSearchStatement(const CEmployeeSearchCriteria& c, int
         s.params << c.employeeId.toLongLong();
     }
     if (!c.surname.isEmpty()) {
-        add(dialect.TypedMatch(QStringLiteral("[Employee].[Surname]")));
-        s.params << SearchPattern(c.surname, dialect);
+        add(TypedLike(QStringLiteral("[Employee].[Surname]")));
+        s.params << TypedLikePattern(c.surname, ETypedLike::Prefix);
     }
     if (!c.includeLeavers && c.dateKind != SEARCH_DATE_LEAVING)
         add(QStringLiteral("[Employee].[left] = FALSE"));
     if (!c.department.isEmpty()) {
-        add(dialect.TypedMatch(QStringLiteral("[Employee].[DeptCode]")));
-        s.params << SearchPattern(c.department, dialect);
+        add(TypedLike(QStringLiteral("[Employee].[DeptCode]")));
+        s.params << TypedLikePattern(c.department, ETypedLike::Prefix);
     }
     if (!c.location.isEmpty()) {
-        add(dialect.TypedMatch(QStringLiteral("[Employee].[LocCode]")));
-        s.params << SearchPattern(c.location, dialect);
+        add(TypedLike(QStringLiteral("[Employee].[LocCode]")));
+        s.params << TypedLikePattern(c.location, ETypedLike::Prefix);
     }
     if (!c.reportsTo.isEmpty()) {
         add(QStringLiteral("[Employee].[ReportsTo] = ?"));
         s.params << c.reportsTo.toLongLong();
     }
     if (!c.employmentType.isEmpty()) {
-        add(dialect.TypedMatch(QStringLiteral("[Employee].[employtype]")));
-        s.params << SearchPattern(c.employmentType, dialect);
+        add(TypedLike(QStringLiteral("[Employee].[employtype]")));
+        s.params << TypedLikePattern(c.employmentType, ETypedLike::Prefix);
     }
     if (c.dateKind == SEARCH_DATE_LEAVING)
         add(QStringLiteral("[Employee].[left] = TRUE"));

@@ -43,10 +43,6 @@ struct CEmployeeSearchCriteria {
     friend bool operator==(const CEmployeeSearchCriteria&, const CEmployeeSearchCriteria&) = default;
 };
 
-// A typed criterion as the pattern of the backend's match (SqlDialect::TypedMatch): only "*" and
-// "?" are wildcards, letters match in either case, and every value that begins with it matches.
-QString SearchPattern(const QString& typed, const SqlDialect& dialect);
-
 // The search statement, for the backend `dialect` speaks to. Every typed value is bound (nothing typed is written into the
 // text); `today` fixes the post's current job and the "during the last" range, and is not
 // read when the criteria have neither (SearchUsesToday). Only the employees the access

@@ -121,16 +121,6 @@ void DateDiffToToday(const QString& dateText, int* years, int* months, const QDa
     DateDiff(date, today, years, months, &days);
 }
 
-bool HasWildcards(const QString& text)
-{
-    return text.contains(u'*') || text.contains(u'?');
-}
-
-QString WildcardsToSql(const QString& text)
-{
-    return QString(text).replace(u'*', u'%').replace(u'?', u'_');
-}
-
 bool ContainsChar(QChar c, const QString& text)
 {
     return text.contains(c);

@@ -27,12 +27,6 @@ bool DateDiff(const QDate& from, const QDate& to, int* years, int* months, int* 
 void DateDiffToToday(const QString& dateText, int* years, int* months);
 void DateDiffToToday(const QString& dateText, int* years, int* months, const QDate& today);
 
-// True when a search text holds the user's wildcards "*" or "?".
-bool HasWildcards(const QString& text);
-
-// Maps the user's wildcards to SQL LIKE ones: "*" -> "%", "?" -> "_".
-QString WildcardsToSql(const QString& text);
-
 // True when `text` holds `c`.
 bool ContainsChar(QChar c, const QString& text);
 

@@ -172,3 +172,8 @@ bool COutsidePrograms::OpenUrl(const QUrl& url)
         return CurrentOpener()(url);
     return QDesktopServices::openUrl(url);
 }
+
+bool COutsidePrograms::OpenHelpTopic(unsigned context)
+{
+    return OpenUrl(QUrl(HelpSite() + QStringLiteral("/index.php?_a=knowledgebase&context=%1").arg(context)));
+}

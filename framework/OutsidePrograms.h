@@ -48,6 +48,8 @@ public:
     // Starts a program by its absolute path with its arguments; false when it did not start.
     static bool Start(const QString& program, const QStringList& arguments);
     static bool OpenUrl(const QUrl& url);
+    // Opens the help site's topic of a help context.
+    static bool OpenHelpTopic(unsigned context);
 };
 
 // Shown when the settings file is ignored: its path and why.

@@ -49,7 +49,7 @@ CDlgTemplate HolidayTemplate()
 {
     const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(CHolidayDlg::IDD, QStringLiteral("Enter Details"), 230, 150);
-    t.Field(kNoId, QStringLiteral("&Start Date:"), 7, 8, 60, CHolidayDlg::IDC_START, custom, 50, {}, HolidayDateEditFactory())
+    t.Field(kNoId, QStringLiteral("S&tart Date:"), 7, 8, 60, CHolidayDlg::IDC_START, custom, 50, {}, HolidayDateEditFactory())
         .Add(CHolidayDlg::IDC_START_PICK, ControlKind::Button, QRect(120, 8, 14, 12), QStringLiteral("..."))
         .Field(kNoId, QStringLiteral("&End Date:"), 7, 24, 60, CHolidayDlg::IDC_END, custom, 50, {}, HolidayDateEditFactory())
         .Add(CHolidayDlg::IDC_END_PICK, ControlKind::Button, QRect(120, 24, 14, 12), QStringLiteral("..."))

@@ -272,7 +272,7 @@ CTabValueDlg::CTabValueDlg(QWidget* parent) : CDialog(parent)
         {-1, ControlKind::Static, QStringLiteral("&Code:")},
         {IDC_VALUE, ControlKind::Edit},
         {IDOK, ControlKind::DefButton, QStringLiteral("&Save")},
-        {IDCANCEL, ControlKind::Button, QStringLiteral("&Cancel")},
+        {IDCANCEL, ControlKind::Button, QStringLiteral("Cancel")},
     });
 }
 

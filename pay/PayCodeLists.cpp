@@ -222,7 +222,7 @@ CSalaryGradeMaintPage::CSalaryGradeMaintPage(QWidget* parent) : CBaseDialog(pare
         {IDC_GRADE, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {-1, ControlKind::Static, QStringLiteral("&Description:")},
         {IDC_DESCRIPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
-        {-1, ControlKind::Static, QStringLiteral("&Salary:")},
+        {-1, ControlKind::Static, QStringLiteral("Sa&lary:")},
         {IDC_SALARY, ControlKind::Custom, QString(), {}, CurrencyEdit()},
         {-1, ControlKind::Static, QStringLiteral("&Pay Period:")},
         {IDC_PAY_PERIOD, ControlKind::Custom, QString(), {},

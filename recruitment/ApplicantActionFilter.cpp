@@ -1,5 +1,7 @@
 #include "ApplicantActionFilter.h"
 
+#include "platform/db/TypedLike.h"
+
 #include <QStringList>
 
 void CVXApplicantActionFilter::Reset()
@@ -43,7 +45,7 @@ QString CVXApplicantActionFilter::GetWhere() const
             pieces << QStringLiteral("[TemplateAttached] = TRUE");
     }
     if (!DocTemplate.isEmpty())
-        pieces << QStringLiteral("[DocTemplate] LIKE ?");
+        pieces << TypedLike(QStringLiteral("[DocTemplate]"));
     for (QString& piece : pieces)
         piece = QLatin1Char('(') + piece + QLatin1Char(')');
     return pieces.join(QStringLiteral(" AND "));
@@ -63,7 +65,7 @@ QVariantList CVXApplicantActionFilter::GetWhereValues() const
     if (!ActionOwner.isEmpty())
         values << ActionOwner;
     if (!DocTemplate.isEmpty())
-        values << DocTemplate;
+        values << TypedLikePattern(DocTemplate);
     return values;
 }
 

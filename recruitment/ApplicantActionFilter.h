@@ -35,5 +35,5 @@ public:
     bool Ascending;
     bool LetterFilter;   // whether LetterState applies
     int LetterState;     // 0 to produce, 1 produced, 2 every letter, else no condition
-    QString DocTemplate; // a LIKE pattern, used as given; empty: any
+    QString DocTemplate; // as typed or chosen ("*" and "?" its only wildcards); empty: any
 };

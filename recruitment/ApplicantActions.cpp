@@ -5,11 +5,13 @@
 #include "VXMergeFile.h"
 
 #include "framework/CalendarDlg.h"
+#include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
+#include "framework/OutsidePrograms.h"
 #include "framework/RecordExchange.h"
 #include "framework/RecordFields.h"
 #include "framework/ShellFrame.h"
@@ -82,7 +84,7 @@ CVXProposedActionSheet::CVXProposedActionSheet(const QString& caption, QWidget* 
         ActionsCombo(IDC_OWNER),
         {-1, ControlKind::Static, u"Creation &Narrative:"_s},
         {IDC_NARRATIVE, ControlKind::MultiEdit, QString(), ControlOptions{.maxLength = 255}},
-        {IDC_PRODUCE, ControlKind::Check, u"&Produce document"_s},
+        {IDC_PRODUCE, ControlKind::Check, u"Action &produces a document"_s},
         {-1, ControlKind::Static, u"&Template:"_s},
         ActionsCombo(IDC_TEMPLATE),
         {IDC_NO_FOLLOW_ONS, ControlKind::Check, u"Don't apply fo&llow-on actions"_s},
@@ -242,6 +244,7 @@ CVXActionResponseDlg::CVXActionResponseDlg(QWidget* parent) : CDialog(parent)
         {IDC_DELETE, ControlKind::Button, u"&Delete"_s},
         {IDOK, ControlKind::DefButton, u"OK"_s},
         {IDCANCEL, ControlKind::Button, u"Cancel"_s},
+        {IDC_HELP, ControlKind::Button, u"&Help"_s, ControlOptions{.disabled = !COutsidePrograms::HelpSiteConfigured()}},
     });
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
 }
@@ -382,6 +385,9 @@ bool CVXActionResponseDlg::OnCommand(int id, int code)
             return true;
         case IDC_DELETE:
             OnDeleteFollowOn();
+            return true;
+        case IDC_HELP:
+            COutsidePrograms::OpenHelpTopic(kDefaultHelpContext);
             return true;
         default:
             break;

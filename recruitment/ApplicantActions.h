@@ -60,6 +60,7 @@ public:
         IDC_ADD = 1001,
         IDC_UPDATE = 1064,
         IDC_DELETE = 1002,
+        IDC_HELP = 9,
     };
     explicit CVXActionResponseDlg(QWidget* parent = nullptr);
 

@@ -4,6 +4,7 @@
 #include "VXDatabase.h"
 
 #include "framework/ListCtrlEX.h"
+#include "platform/db/TypedLike.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/PropertySheet.h"
@@ -36,20 +37,13 @@ void CVXApplicantFilter::Reset()
     m_bAscending = true;
 }
 
-QString CVXApplicantFilter::ConvertWildcards(QString text)
-{
-    text.replace(u'*', u'%');
-    text.replace(u'?', u'_');
-    return text;
-}
-
 QString CVXApplicantFilter::GetFilter() const
 {
     QStringList terms;
     if (m_nApplicantID >= 0)
         terms << u"([ApplicantID] = ?)"_s;
     if (!m_strSurname.isEmpty())
-        terms << u"([Surname] LIKE ?)"_s;
+        terms << u'(' + TypedLike(u"[Surname]"_s) + u')';
     if (!m_bIncludeRejected)
         terms << u"([Rejected] = FALSE)"_s;
     if (!m_strVacancyRef.isEmpty())
@@ -63,7 +57,7 @@ QVariantList CVXApplicantFilter::GetFilterValues() const
     if (m_nApplicantID >= 0)
         values << qlonglong(m_nApplicantID);
     if (!m_strSurname.isEmpty())
-        values << m_strSurname;
+        values << TypedLikePattern(m_strSurname, ETypedLike::Prefix);
     if (!m_strVacancyRef.isEmpty())
         values << m_strVacancyRef;
     return values;
@@ -141,7 +135,7 @@ void CVXApplicantSearchMainPage::OnSearch()
     EnableItem(IDC_SEARCH, false);
     EnableItem(IDC_SELECT, false);
     CVXApplicantFilter filter;
-    filter.SetSurname(GetDlgItemText(IDC_SURNAME) + u"%"_s);
+    filter.SetSurname(GetDlgItemText(IDC_SURNAME));
     filter.SetIncludeRejected(IsDlgButtonChecked(IDC_INCLUDE_REJECTED) == 1);
     bool isNumber = false;
     const long id = GetDlgItemText(IDC_ID).trimmed().toLong(&isNumber);

@@ -23,8 +23,8 @@ public:
 
     void Reset();
     void SetApplicantID(long id) { m_nApplicantID = id; }
-    // A LIKE pattern; the user's "*" and "?" become the SQL wildcards.
-    void SetSurname(const QString& surname) { m_strSurname = StripAllMarker(ConvertWildcards(surname)); }
+    // The beginning of the surnames found, as typed: "*" and "?" are its only wildcards.
+    void SetSurname(const QString& surname) { m_strSurname = StripAllMarker(surname); }
     void SetIncludeRejected(bool include) { m_bIncludeRejected = include; }
     void SetVacancyRef(const QString& ref) { m_strVacancyRef = ref; }
     void SetSort(int code, bool ascending)
@@ -35,7 +35,6 @@ public:
     QString GetFilter() const;
     QVariantList GetFilterValues() const;
     QString GetSort() const;
-    static QString ConvertWildcards(QString text);
 
 private:
     long m_nApplicantID = -1;

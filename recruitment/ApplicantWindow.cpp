@@ -31,6 +31,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -636,11 +637,15 @@ bool CVXBaseApplicantPage::OnCommand(int id, int code)
 
 // ---- CVXApplicantFieldsPage ----------------------------------------------------------
 
-CVXApplicantFieldsPage::CVXApplicantFieldsPage(const QString& caption, const AppFields& fields, QWidget* parent)
+CVXApplicantFieldsPage::CVXApplicantFieldsPage(const QString& caption, const AppFields& fields, QWidget* parent,
+                                               const std::vector<std::pair<int, QString>>& groups)
     : CVXBaseApplicantPage(caption, parent), m_fields(fields)
 {
     std::vector<CControlSpec> controls;
     for (const RecordField<CVXApplicant>& f : fields) {
+        for (const auto& [firstId, title] : groups)
+            if (firstId == f.id)
+                controls.emplace_back(0, ControlKind::Group, title);
         const CFieldRule r = f.Rule();
         if (r.input != FieldInput::Check)
             controls.emplace_back(-1, ControlKind::Static, r.caption);
@@ -705,7 +710,7 @@ CVXApplicantBasicPage::CVXApplicantBasicPage(QWidget* parent) : CVXBaseApplicant
         {IDC_KNOWN_AS, ControlKind::Custom, QString(), {}, ApplicantCapitalEdit(15)},
         {-1, ControlKind::Static, u"T&itle:"_s},
         {IDC_TITLE, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CLookupCombo(p); }},
-        {-1, ControlKind::Static, u"Sex:"_s},
+        {-1, ControlKind::Static, u"Se&x:"_s},
         {IDC_MALE, ControlKind::Radio, u"Male"_s, ControlOptions{.group = true}},
         {IDC_FEMALE, ControlKind::Radio, u"Female"_s},
         {0, ControlKind::Group, u"Vacancy:"_s},
@@ -724,6 +729,10 @@ CVXApplicantBasicPage::CVXApplicantBasicPage(QWidget* parent) : CVXBaseApplicant
         {IDC_ENQUIRY_DATE, ControlKind::Custom, QString(), {}, CFieldRule{.input = FieldInput::Date}.Factory()},
         {IDC_ENQUIRY_PICK, ControlKind::Button, u"..."_s},
     });
+    // Alt+X reaches the pair of radios through the first.
+    for (QLabel* label : findChildren<QLabel*>())
+        if (label->text() == u"Se&x:"_s)
+            label->setBuddy(GetDlgItem(IDC_MALE));
 }
 
 bool CVXApplicantBasicPage::OnInitDialog()
@@ -853,26 +862,29 @@ bool CVXApplicantBasicPage::OnCommand(int id, int code)
 
 // ---- CVXApplicantAddressPage / Events / References -----------------------------------------
 
-CVXApplicantAddressPage::CVXApplicantAddressPage(QWidget* parent) : CVXApplicantFieldsPage(u"Address"_s, ApplicantAddressFields(), parent) { }
+CVXApplicantAddressPage::CVXApplicantAddressPage(QWidget* parent)
+    : CVXApplicantFieldsPage(u"Address"_s, ApplicantAddressFields(), parent, {{1810, u"Address:"_s}, {1816, u"Contact:"_s}})
+{
+}
 
 CVXApplicantEvents1And2Page::CVXApplicantEvents1And2Page(QWidget* parent)
-    : CVXApplicantFieldsPage(u"Events 1-2"_s, ApplicantEvents12Fields(), parent)
+    : CVXApplicantFieldsPage(u"Events 1-2"_s, ApplicantEvents12Fields(), parent, {{1900, u"Event 1:"_s}, {1910, u"Event 2:"_s}})
 {
 }
 
 CVXApplicantEvents3And4Page::CVXApplicantEvents3And4Page(QWidget* parent)
-    : CVXApplicantFieldsPage(u"Events 3-4"_s, ApplicantEvents34Fields(), parent)
+    : CVXApplicantFieldsPage(u"Events 3-4"_s, ApplicantEvents34Fields(), parent, {{1920, u"Event 3:"_s}, {1930, u"Event 4:"_s}})
 {
 }
 
 CVXApplicantReference1Page::CVXApplicantReference1Page(QWidget* parent)
-    : CVXApplicantFieldsPage(u"Reference 1"_s, ApplicantReference1Fields(), parent)
+    : CVXApplicantFieldsPage(u"Reference 1"_s, ApplicantReference1Fields(), parent, {{1940, u"Details:"_s}})
 {
     SetListSql(1942, ApplicantTitleSql());
 }
 
 CVXApplicantReference2Page::CVXApplicantReference2Page(QWidget* parent)
-    : CVXApplicantFieldsPage(u"Reference 2"_s, ApplicantReference2Fields(), parent)
+    : CVXApplicantFieldsPage(u"Reference 2"_s, ApplicantReference2Fields(), parent, {{1960, u"Details:"_s}})
 {
     SetListSql(1962, ApplicantTitleSql());
 }

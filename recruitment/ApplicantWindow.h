@@ -146,7 +146,9 @@ protected:
 // A page made of declared fields of the applicant's row.
 class CVXApplicantFieldsPage : public CVXBaseApplicantPage {
 public:
-    CVXApplicantFieldsPage(const QString& caption, const RecordFields<CVXApplicant>& fields, QWidget* parent);
+    // `groups`: the caption of each group of fields, by the id of the group's first field.
+    CVXApplicantFieldsPage(const QString& caption, const RecordFields<CVXApplicant>& fields, QWidget* parent,
+                           const std::vector<std::pair<int, QString>>& groups = {});
 
 protected:
     bool OnInitDialog() override;

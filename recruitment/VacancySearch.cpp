@@ -7,6 +7,7 @@
 #include "framework/LookupCombo.h"
 #include "framework/OrvaneDoc.h"
 #include "lookups/TabSets.h"
+#include "platform/db/TypedLike.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -102,27 +103,11 @@ void CVXVacancyFilter::SetSort(int sortCode, bool ascending)
     Ascending = ascending;
 }
 
-QString CVXVacancyFilter::LikePattern(const QString& ref)
-{
-    QString pattern;
-    for (const QChar c : ref) {
-        if (c == u'!' || c == u'%' || c == u'_')
-            pattern += u'!';
-        if (c == u'*')
-            pattern += u'%';
-        else if (c == u'?')
-            pattern += u'_';
-        else
-            pattern += c;
-    }
-    return pattern;
-}
-
 QString CVXVacancyFilter::GetWhere() const
 {
     QStringList pieces;
     if (!Ref.isEmpty())
-        pieces << u"[VacancyRef] LIKE ? ESCAPE '!'"_s;
+        pieces << TypedLike(u"[VacancyRef]"_s);
     if (!Post.isEmpty())
         pieces << u"[Post] = ?"_s;
     if (!Location.isEmpty())
@@ -140,7 +125,7 @@ QVariantList CVXVacancyFilter::GetParams() const
 {
     QVariantList values;
     if (!Ref.isEmpty())
-        values << LikePattern(Ref);
+        values << TypedLikePattern(Ref);
     for (const QString* value : {&Post, &Location, &Department, &Status})
         if (!value->isEmpty())
             values << *value;

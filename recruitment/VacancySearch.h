@@ -32,10 +32,6 @@ public:
     QVariantList GetParams() const;
     QString GetOrderBy() const;
 
-    // The reference pattern as LIKE takes it with the escape character "!": the user's
-    // wildcards become the database's, and the database's own are matched as typed.
-    static QString LikePattern(const QString& ref);
-
     QString Ref, Post, Status, Location, Department;
     int SortCode = 0;
     bool Ascending = true;

@@ -136,7 +136,7 @@ std::vector<CControlSpec> CReportView::LevelControls(int firstId)
     return {
         GroupControl(QStringLiteral("Report Level:")),
         {firstId, ControlKind::Radio, QStringLiteral("Co&mpany"), ControlOptions{.group = true}},
-        {firstId + 1, ControlKind::Radio, QStringLiteral("Dep&artment")},
+        {firstId + 1, ControlKind::Radio, QStringLiteral("Depa&rtment")},
         {firstId + 2, ControlKind::Radio, QStringLiteral("L&ocation")},
     };
 }
@@ -150,7 +150,7 @@ void CReportView::AddForm(const std::vector<std::vector<CControlSpec>>& pieces)
 {
     for (const auto& piece : pieces)
         AddControls(piece);
-    std::vector<CControlSpec> buttons = ReportButtons();
+    std::vector<CControlSpec> buttons = ReportButtons(QStringLiteral("&Print"), QStringLiteral("C&lose"), m_spec.exportCaption);
     if (!m_spec.exportButton)
         buttons.pop_back();
     AddControls(buttons);

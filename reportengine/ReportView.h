@@ -31,6 +31,8 @@ struct CReportFormSpec {
     bool monthRange = false;
     // Forms whose report is printed only have no Export button.
     bool exportButton = true;
+    // The Export button's caption: its letter is one the form's fields leave free.
+    QString exportCaption = QStringLiteral("&Export");
 };
 
 // The common form and writer of the report views. A report is a short declaration on it:

@@ -73,7 +73,7 @@ CRepAge::CRepAge(QWidget* parent)
     std::vector<CControlSpec> ages{
         GroupControl(QStringLiteral("Age Cut-off Points:")),
         {IDC_AGE_LIST, ControlKind::ListBox, QString(), ControlOptions{.multiSelect = true}},
-        {-1, ControlKind::Static, QStringLiteral("&Age:")},
+        {-1, ControlKind::Static, QStringLiteral("A&ge:")},
         {IDC_AGE, ControlKind::Custom, QString(), ControlOptions{}, [](QWidget* parent) {
              auto* edit = new CNumericEdit(parent);
              edit->setMaxLength(2);

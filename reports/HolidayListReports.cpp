@@ -136,7 +136,7 @@ CRepHolidayListEmployee::CRepHolidayListEmployee(QWidget* parent)
     : CReportView({IDD, QStringLiteral("Holiday List by Employee"), EReportDates::Required}, parent)
 {
     for (const auto& piece : std::vector<std::vector<CControlSpec>>{
-             ChoiceControls(),
+             ChoiceControls(QStringLiteral("D&epartment:")),
              DateControls(),
              {{IDC_EMP_LEAVERS, ControlKind::Check, QStringLiteral("&Include Leavers")},
               {IDC_NARRATIVE, ControlKind::Check, QStringLiteral("Include N&arrative")}},

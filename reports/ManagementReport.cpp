@@ -54,7 +54,12 @@ std::vector<CControlSpec> ManagementDetailControls()
 } // namespace
 
 CRepManagement::CRepManagement(QWidget* parent)
-    : CReportView({IDD, QStringLiteral("Management Report"), EReportDates::Required, false, 0, true}, parent)
+    : CReportView({.formId = IDD,
+                   .title = QStringLiteral("Management Report"),
+                   .dates = EReportDates::Required,
+                   .monthRange = true,
+                   .exportCaption = QStringLiteral("E&xport")},
+                  parent)
 {
     AddForm({ChoiceControls(), DateControls(QStringLiteral("Start Dat&e:"), QStringLiteral("E&nd Date:")),
              ManagementDetailControls()});

@@ -211,7 +211,7 @@ void CRepQualifications::WriteReport(CReportTable& table)
 // ---- the skills matching report ----------------------------------------------------------------
 
 CRepSkillsMatching::CRepSkillsMatching(QWidget* parent)
-    : CReportView({.formId = IDD, .title = u"Skills Matching Report"_s}, parent)
+    : CReportView({.formId = IDD, .title = u"Skills Matching Report"_s, .exportCaption = u"E&xport"_s}, parent)
 {
     AddForm({ChoiceControls(u"D&epartment:"_s, u"L&ocation:"_s),
              {{-1, ControlKind::Static, u"A&nd/Or:"_s},

@@ -5,6 +5,7 @@
 #include "framework/DateText.h"
 #include "framework/FilterEdits.h"
 #include "framework/RecordExchange.h"
+#include "platform/db/TypedLike.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportFormat.h"
@@ -75,7 +76,13 @@ CVXCostUnion VXCostUnion(const QString& vacancyColumns, const QString& applicant
 // ---- the form ---------------------------------------------------------------------------
 
 CVXCostReportView::CVXCostReportView(const CVXCostFormSpec& spec, QWidget* parent)
-    : CReportView({spec.formId, spec.title, EReportDates::Optional, spec.landscape}, parent), m_vx(spec)
+    : CReportView({.formId = spec.formId,
+                   .title = spec.title,
+                   .dates = EReportDates::Optional,
+                   .landscape = spec.landscape,
+                   .exportCaption = u"E&xport"_s},
+                  parent),
+      m_vx(spec)
 {
     std::vector<CControlSpec> criteria{GroupControl(u"Selection Criteria:"_s)};
     for (const auto& [criterion, caption] : spec.choices) {
@@ -204,8 +211,7 @@ QString CVXCostReportView::VacancyRef() const
 
 QString CVXCostReportView::VacancyRefPattern() const
 {
-    const QString ref = VacancyRef();
-    return HasWildcards(ref) ? WildcardsToSql(ref) : ref;
+    return TypedLikePattern(VacancyRef());
 }
 
 QString CVXCostReportView::ChoiceOf(int id) const
@@ -267,7 +273,7 @@ void CVXCostReportView::AndSelectedVacancies(CReportSql& sql, bool withStatus) c
         return;
     CReportSql vacancies;
     if (HasVacancyRef())
-        vacancies.And(u"[VacancyRef] LIKE ?"_s, {VacancyRefPattern()});
+        vacancies.And(TypedLike(u"[VacancyRef]"_s), {VacancyRefPattern()});
     if (post != kVXAll)
         vacancies.And(u"[Post] = ?"_s, {post});
     if (withStatus)
@@ -475,7 +481,7 @@ void CVXRepAgeProfile::WriteReport(CReportTable& table)
 
     CReportSql sql;
     if (HasVacancyRef())
-        sql.And(u"[Applicant].[VacancyRef] LIKE ?"_s, {VacancyRefPattern()});
+        sql.And(TypedLike(u"[Applicant].[VacancyRef]"_s), {VacancyRefPattern()});
     if (ChoiceOf(IDC_VX_DEPT) != kVXAll)
         sql.And(u"[Vacancy].[Department] = ?"_s, {ChoiceOf(IDC_VX_DEPT)});
     if (ChoiceOf(IDC_VX_LOC) != kVXAll)
@@ -675,7 +681,8 @@ void CRepRecruitmentCostAnalysisSummary::WriteReport(CReportTable& table)
 
 namespace {
 
-const QStringList kVXStatusCaptions{u"Op&en"_s, u"Sus&pended"_s, u"Clo&sed"_s};
+// "Suspended" leaves P to Print.
+const QStringList kVXStatusCaptions{u"Op&en"_s, u"S&uspended"_s, u"Clo&sed"_s};
 
 // The summed costs of the summary reports, a line each, in groups (a vacancy's cost types, a
 // cost type's vacancies): each group opens with its heading and the caption and ends with
@@ -828,7 +835,7 @@ void CVXRepByVacancySummary::WriteReport(CReportTable& table)
 
     CReportSql where;
     if (HasVacancyRef())
-        where.And(u"[VacancyRef] LIKE ?"_s, {VacancyRefPattern()});
+        where.And(TypedLike(u"[VacancyRef]"_s), {VacancyRefPattern()});
     AndSelectedVacancies(where, true);
     AndDates(where, u"[Date]"_s);
     const CVXCostUnion costs = VXCostUnion(u"[VacancyRef], [CostType], [Cost]"_s, u"[VacancyRef], [CostType], [Cost]"_s, where);
@@ -885,7 +892,7 @@ void CVXRepCostTypeSummary::WriteReport(CReportTable& table)
     if (costType != kVXAll)
         where.And(u"[CostType] = ?"_s, {costType});
     if (HasVacancyRef())
-        where.And(u"[VacancyRef] LIKE ?"_s, {VacancyRefPattern()});
+        where.And(TypedLike(u"[VacancyRef]"_s), {VacancyRefPattern()});
     AndSelectedVacancies(where, true);
     AndDates(where, u"[Date]"_s);
     const CVXCostUnion costs = VXCostUnion(u"[CostType], [VacancyRef], [Cost]"_s, u"[CostType], [VacancyRef], [Cost]"_s, where);
@@ -968,7 +975,7 @@ void CVXRepCostTypeAnalysis::WriteReport(CReportTable& table)
         where.And(u"[CostType] = ?"_s, {costType});
     AndSelectedVacancies(where, false);
     if (HasVacancyRef())
-        where.And(u"[VacancyRef] LIKE ?"_s, {VacancyRefPattern()});
+        where.And(TypedLike(u"[VacancyRef]"_s), {VacancyRefPattern()});
     AndDates(where, u"[Date]"_s);
     const CVXCostUnion costs = VXCostLines(where);
 
@@ -1024,7 +1031,7 @@ void CVXRepCostTypeAnalysisByVacancy::WriteReport(CReportTable& table)
 
     CReportSql where;
     if (HasVacancyRef())
-        where.And(u"[VacancyRef] LIKE ?"_s, {VacancyRefPattern()});
+        where.And(TypedLike(u"[VacancyRef]"_s), {VacancyRefPattern()});
     AndSelectedVacancies(where, false);
     if (costType != kVXAll)
         where.And(u"[CostType] = ?"_s, {costType});
@@ -1096,7 +1103,7 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
     // The vacancies chosen, in reference order.
     CReportSql vacancies;
     if (HasVacancyRef())
-        vacancies.And(u"[VacancyRef] LIKE ?"_s, {VacancyRefPattern()});
+        vacancies.And(TypedLike(u"[VacancyRef]"_s), {VacancyRefPattern()});
     if (ChoiceOf(IDC_POST) != kVXAll)
         vacancies.And(u"[Post] = ?"_s, {ChoiceOf(IDC_POST)});
     AndStatus(vacancies, u"[Status]"_s, true);
@@ -1116,7 +1123,7 @@ void CVXRepVacancyCost::WriteReport(CReportTable& table)
     const auto costWhere = [&](const QString& table) {
         CReportSql where;
         if (HasVacancyRef())
-            where.And(table + u".[VacancyRef] LIKE ?"_s, {VacancyRefPattern()});
+            where.And(TypedLike(table + u".[VacancyRef]"_s), {VacancyRefPattern()});
         if (ChoiceOf(IDC_POST) != kVXAll || LimitsStatus())
             where.And(table + u".[VacancyRef] IN (SELECT [VacancyRef] FROM [Vacancy]"_s + vacancies.Where() + u")"_s, vacancies.Values());
         AndDates(where, table + u".[Date]"_s);

@@ -63,7 +63,7 @@ public:
     // The typed or chosen vacancy reference, single quotes removed ("<< ALL >>": none).
     QString VacancyRef() const;
     bool HasVacancyRef() const { return VacancyRef() != kVXAll; }
-    // The reference as a LIKE pattern ("*" and "?" as "%" and "_").
+    // The reference as the typed search's LIKE pattern.
     QString VacancyRefPattern() const;
     QString ChoiceOf(int id) const;
     // The words of the checked status boxes, in the order Open, Suspended, Closed.

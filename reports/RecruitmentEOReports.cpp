@@ -2,6 +2,7 @@
 
 #include "framework/DateText.h"
 #include "framework/RecordExchange.h"
+#include "platform/db/TypedLike.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportFormat.h"
@@ -66,7 +67,9 @@ struct CEOStatuses {
 } // namespace
 
 CVXEOReportView::CVXEOReportView(const CVXEOFormSpec& spec, QWidget* parent)
-    : CReportView({spec.formId, spec.title, EReportDates::Optional}, parent), m_echoLabels(spec.echoLabels)
+    : CReportView({.formId = spec.formId, .title = spec.title, .dates = EReportDates::Optional, .exportCaption = u"E&xport"_s},
+                  parent),
+      m_echoLabels(spec.echoLabels)
 {
     AddForm({EOControls(spec)});
     m_nIDHelp = spec.helpId;
@@ -119,7 +122,8 @@ bool CVXEOReportView::OnCommand(int id, int code)
 
 QString CVXEOReportView::VacancyRef() const
 {
-    return (m_strVacancyRef.isNull() ? kAllChoice : m_strVacancyRef).toUpper();
+    // A box left empty means every vacancy, as the form's other boxes do.
+    return (m_strVacancyRef.trimmed().isEmpty() ? kAllChoice : m_strVacancyRef).toUpper();
 }
 
 void CVXEOReportView::DoDataExchange(CDataExchange* pDX)
@@ -192,7 +196,7 @@ void CVXEOReportView::AndCriteria(CReportSql& sql, bool sourceSelectsVacancies) 
 {
     const QString ref = VacancyRef();
     if (ref != kAllChoice)
-        sql.And(u"[Vacancy].[VacancyRef] LIKE ?"_s, {WildcardsToSql(ref)});
+        sql.And(TypedLike(u"[Vacancy].[VacancyRef]"_s), {TypedLikePattern(ref)});
     const QString source = Choice(IDC_EO_SOURCE);
     if (GetDlgItem(IDC_EO_SOURCE) && source != kAllChoice) {
         if (sourceSelectsVacancies)
@@ -308,7 +312,7 @@ CVXReportEthnicRep::CVXReportEthnicRep(QWidget* parent)
                        .deptCaption = u"Depart&ment :"_s,
                        .openCaption = u"&Open"_s,
                        .closedCaption = u"Clos&ed"_s,
-                       .fromCaption = u"Fr&om :"_s,
+                       .fromCaption = u"F&rom :"_s,
                        .toCaption = u"&To :"_s,
                        .afterLists = {{-1, ControlKind::Static, u"Select Eth&nic categories :"_s}, {IDC_ETHNIC_LIST, ControlKind::ListBox}}},
                       parent)

@@ -214,6 +214,16 @@ void KeepOneRowPerBudgetPeriod(CTransaction& transaction)
                       .arg(rowId, keyed));
 }
 
+// Level 15: SQLite's NOCASE now folds the case of every alphabet, not only of A-Z (the
+// program installs its own); an index an older program built holds its keys in the old order,
+// where a search would miss them. PostgreSQL's text needs nothing.
+void ReindexUnicodeNoCase(CTransaction& transaction)
+{
+    CDatabase& db = transaction.Db();
+    if (db.Dialect().Backend() == SqlBackend::SQLite)
+        db.ExecuteSQL(QStringLiteral("REINDEX NOCASE"));
+}
+
 } // namespace
 
 const CSchemaDefinition& KestroSchemaDefinition()
@@ -268,6 +278,7 @@ const std::vector<SchemaUpgradeStep>& KestroSchemaUpgradeSteps()
         {14,
          QStringLiteral("the training budget periods' unique key"),
          {.indexes = {QStringLiteral("ix_Period_TrainingBudget_Period")}}},
+        {15, QStringLiteral("text indexes ordered without regard to case in every alphabet"), ReindexUnicodeNoCase},
     };
     return steps;
 }

@@ -140,7 +140,7 @@ CNewCourseInitialPage::CNewCourseInitialPage(QWidget* parent) : CCoursePage(u"Di
         {IDC_NON_STANDARD, ControlKind::Radio, u"Non-St&andard Course:"_s},
         {-1, ControlKind::Static, u"Course Co&de:"_s},
         {IDC_CODE, ControlKind::Edit, QString(), ControlOptions{.maxLength = 25}},
-        {-1, ControlKind::Static, u"Descriptio&n:"_s},
+        {-1, ControlKind::Static, u"Descrip&tion:"_s},
         {IDC_DESCRIPTION, ControlKind::Edit, QString(), ControlOptions{.maxLength = 50}},
         {IDC_CONFERENCE, ControlKind::Check, u"Conf&erence"_s},
     });

@@ -3,6 +3,7 @@
 #include "CourseSelection.h"
 #include "CourseSets.h"
 
+#include "platform/db/TypedLike.h"
 #include "reportengine/ReportCriteria.h"
 
 #include <array>
@@ -206,9 +207,9 @@ CCourseConditions CoursePrefixConditions(const CCourseDiaryCriteria& c)
         out.values << values;
     };
     if (!c.courseCode.isEmpty())
-        add(u"[DiariedCourse].CourseCode LIKE ? ESCAPE '!'"_s, {LikePrefixPattern(c.courseCode)});
+        add(TypedLike(u"[DiariedCourse].CourseCode"_s), {TypedLikePattern(c.courseCode, ETypedLike::Prefix)});
     if (!c.description.isEmpty())
-        add(u"[DiariedCourse].Description LIKE ? ESCAPE '!'"_s, {LikePrefixPattern(c.description)});
+        add(TypedLike(u"[DiariedCourse].Description"_s), {TypedLikePattern(c.description, ETypedLike::Prefix)});
     if (c.internal != c.external)
         add(c.internal ? u"[DiariedCourse].Internal = TRUE"_s : u"[DiariedCourse].Internal = FALSE"_s);
     if (c.dateOption == 1 && !c.fromDate.isEmpty())

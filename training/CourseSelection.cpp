@@ -14,6 +14,7 @@
 #include "framework/ShellFrame.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/DbException.h"
+#include "platform/db/TypedLike.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -87,30 +88,18 @@ bool CourseSelectIn(QString& sql, QVariantList& values, const QString& column, c
 
 } // namespace
 
-QString LikePrefixPattern(const QString& text)
-{
-    QString out;
-    out.reserve(text.size() + 2);
-    for (const QChar c : text) {
-        if (c == u'!' || c == u'%' || c == u'_' || c == u'[')
-            out += u'!';
-        out += c;
-    }
-    return out + u'%';
-}
-
 CCourseQuery CourseSearchQuery(const CCourseCriteria& c)
 {
     CCourseQuery q;
     // The table and its conditions: the set selects its own columns by name.
     q.sql = u"DiariedCourse"_s;
     if (!c.courseCode.isEmpty()) {
-        CourseSelectAdd(q.sql, u"CourseCode LIKE ? ESCAPE '!'"_s);
-        q.values << LikePrefixPattern(c.courseCode);
+        CourseSelectAdd(q.sql, TypedLike(u"CourseCode"_s));
+        q.values << TypedLikePattern(c.courseCode, ETypedLike::Prefix);
     }
     if (!c.description.isEmpty()) {
-        CourseSelectAdd(q.sql, u"Description LIKE ? ESCAPE '!'"_s);
-        q.values << LikePrefixPattern(c.description);
+        CourseSelectAdd(q.sql, TypedLike(u"Description"_s));
+        q.values << TypedLikePattern(c.description, ETypedLike::Prefix);
     }
     if (!c.internal && !c.external) {
         q.none = true;
@@ -214,7 +203,7 @@ void CCourseSelectMainPage::DoDataExchange(CDataExchange* pDX)
 CCurrentCourseMainPage::CCurrentCourseMainPage(QWidget* parent) : CCourseSelectMainPage(parent)
 {
     AddControls({
-        {IDC_CURRENT_COURSE, ControlKind::Check, u"Curre&nt Course:"_s},
+        {IDC_CURRENT_COURSE, ControlKind::Check, u"C&urrent Course:"_s},
         {IDC_CURRENT_TEXT, ControlKind::Static, u"None"_s},
     });
 }

@@ -42,10 +42,6 @@ struct CCourseQuery {
 };
 CCourseQuery CourseSearchQuery(const CCourseCriteria& criteria);
 
-// A LIKE pattern that matches texts beginning with `text` exactly as typed: its wildcards
-// and the escape character are escaped with "!" (the statement says ESCAPE '!').
-QString LikePrefixPattern(const QString& text);
-
 // The most courses a search lists.
 inline constexpr int kCourseSearchLimit = 1001;
 

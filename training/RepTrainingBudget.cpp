@@ -50,7 +50,7 @@ CRepTrainingBudget::CRepTrainingBudget(QWidget* parent) : CReportView({IDD, u"Tr
               {IDC_UP_TO_PERIOD, ControlKind::ComboList},
               {-1, ControlKind::Static, u"&Budget Holder:"_s},
               {IDC_BUDGET_HOLDER, ControlKind::ComboList},
-              {-1, ControlKind::Static, u"Budget T&ype:"_s},
+              {-1, ControlKind::Static, u"Budget &Type:"_s},
               {IDC_BUDGET_TYPE, ControlKind::ComboList}},
              {GroupControl(u"Insert Page Breaks"_s),
               {IDC_BREAK_HOLDER, ControlKind::Check, u"After each budget h&older"_s},

@@ -11,6 +11,7 @@
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
+#include "framework/OutsidePrograms.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
 #include "recruitment/ApplicantActions.h"
@@ -22,9 +23,16 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSettings>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -382,6 +390,8 @@ TEST_P(ApplicantWindowTest, TheSearchFindsBySurnameOrIdAndOpensASingleHit)
     AddApplicant(2, u"Smythe"_s);
     AddApplicant(3, u"O'Brien"_s);
     AddApplicant(4, u"Smart"_s);
+    AddApplicant(5, u"Sm_th"_s);
+    AddApplicant(6, u"ÉLAN"_s);
     Exec(u"UPDATE [Applicant] SET [Rejected] = TRUE WHERE [ApplicantID] = 4"_s);
     ASSERT_TRUE(m_frame->ExecuteCommand(32938));
     auto* search = Active<CVXApplicantSearchView>();
@@ -395,11 +405,16 @@ TEST_P(ApplicantWindowTest, TheSearchFindsBySurnameOrIdAndOpensASingleHit)
         QStringList ids;
     };
     const Case cases[] = {
-        {QString(), QString(), false, {u"1"_s, u"2"_s, u"3"_s}},
-        {QString(), QString(), true, {u"1"_s, u"2"_s, u"3"_s, u"4"_s}},
-        {QString(), u"Sm"_s, false, {u"1"_s, u"2"_s}},
-        {QString(), u"Sm?th"_s, false, {u"1"_s, u"2"_s}},
+        {QString(), QString(), false, {u"1"_s, u"2"_s, u"3"_s, u"5"_s, u"6"_s}},
+        {QString(), QString(), true, {u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s}},
+        {QString(), u"Sm"_s, false, {u"1"_s, u"2"_s, u"5"_s}},
+        {QString(), u"Sm?th"_s, false, {u"1"_s, u"2"_s, u"5"_s}},
         {QString(), u"S*e"_s, false, {u"2"_s}},
+        // Only "*" and "?" are wildcards: "%" and "_" match themselves.
+        {QString(), u"Sm_th"_s, false, {u"5"_s}},
+        {QString(), u"%"_s, false, {}},
+        // Case is ignored in every alphabet.
+        {QString(), u"éla"_s, false, {u"6"_s}},
         {QString(), u"O'B"_s, false, {u"3"_s}},
         {u"4"_s, QString(), false, {u"4"_s}},
         {u"4"_s, u"Jones"_s, false, {}},
@@ -501,6 +516,74 @@ TEST_P(ApplicantWindowTest, ARespondingRejectionAsksForAReasonAndCancelLeavesThe
     EXPECT_TRUE(m_messages.Texts().contains(kCannotRespond));
 }
 
+// Each page names its groups, so that the two events of a page tell apart; every caption with a
+// letter reaches its field.
+TEST_P(ApplicantWindowTest, ThePagesNameTheirGroupsAndTheSexCaptionReachesItsRadios)
+{
+    AddApplicant(7, u"Smith"_s);
+    CVXApplicantView* view = OpenStored(7);
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        CPropertyPage* page;
+        QStringList groups;
+        int firstFieldOfLast; // the first field of the last group lies inside it
+    };
+    const Case cases[] = {
+        {&view->m_addressPage, {u"Address:"_s, u"Contact:"_s}, 1816},
+        {&view->m_events12Page, {u"Event 1:"_s, u"Event 2:"_s}, 1910},
+        {&view->m_events34Page, {u"Event 3:"_s, u"Event 4:"_s}, 1930},
+        {&view->m_reference1Page, {u"Details:"_s}, 1940},
+        {&view->m_reference2Page, {u"Details:"_s}, 1960},
+    };
+    for (const Case& c : cases) {
+        QStringList groups;
+        QGroupBox* last = nullptr;
+        for (QGroupBox* group : c.page->findChildren<QGroupBox*>()) {
+            groups << group->title();
+            last = group;
+        }
+        EXPECT_EQ(groups, c.groups);
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(last->isAncestorOf(c.page->GetDlgItem(c.firstFieldOfLast))) << c.groups.join(u',').toStdString();
+    }
+    QLabel* sex = nullptr;
+    for (QLabel* label : view->m_basicPage.findChildren<QLabel*>())
+        if (label->text().remove(u'&') == u"Sex:"_s)
+            sex = label;
+    ASSERT_NE(sex, nullptr);
+    EXPECT_EQ(sex->text(), u"Se&x:"_s);
+    EXPECT_EQ(sex->buddy(), view->m_basicPage.GetDlgItem(ApplicantTestMain::IDC_MALE));
+
+    CVXProposedActionSheet sheet(u"Action Details"_s);
+    EXPECT_EQ(sheet.GetDlgItemText(CVXProposedActionSheet::IDC_PRODUCE), u"Action &produces a document"_s);
+}
+
+// The respond dialog's Help opens the help site's topic, as F1 in a window does.
+TEST_P(ApplicantWindowTest, TheRespondDialogsHelpOpensTheHelpSite)
+{
+    QList<QUrl> opened;
+    const auto previous = COutsidePrograms::SetUrlOpener([&opened](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const QString path = COutsidePrograms::SettingsPath();
+    QDir().mkpath(QFileInfo(path).path());
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(u"HelpSite"_s, u"https://help.example.org"_s);
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    {
+        CVXActionResponseDlg dlg;
+        ASSERT_NE(dlg.GetDlgItem(CVXActionResponseDlg::IDC_HELP), nullptr);
+        EXPECT_EQ(dlg.GetDlgItemText(CVXActionResponseDlg::IDC_HELP), u"&Help"_s);
+        EXPECT_TRUE(dlg.GetDlgItem(CVXActionResponseDlg::IDC_HELP)->isEnabled());
+        dlg.Click(CVXActionResponseDlg::IDC_HELP);
+    }
+    QFile::remove(path);
+    COutsidePrograms::SetUrlOpener(previous);
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://help.example.org/index.php?_a=knowledgebase&context=131200"_s)});
+}
 
 // The Main page as a person types: the title sets the sex, Known As follows the forename
 // until it is changed by hand, and the vacancy chosen shows its post.

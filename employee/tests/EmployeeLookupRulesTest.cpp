@@ -3,6 +3,7 @@
 #include "employee/EmpMergeFile.h"
 #include "employee/EmployeeLookupRules.h"
 #include "employee/EmployeeSearchSql.h"
+#include "platform/db/TypedLike.h"
 #include "testsupport/TestPrinting.h"
 
 #include <gtest/gtest.h>
@@ -130,31 +131,21 @@ const QString kSelect = u"SELECT [Employee].[empid], [Employee].[Surname], [Empl
 
 TEST(EmployeeSearchRules, TypedCriteriaBecomeBoundPatterns)
 {
-    // SQLite matches with GLOB, PostgreSQL with a regular expression; both from the start of the value.
-    const SqlDialect sqlite(SqlBackend::SQLite);
-    const SqlDialect pg(SqlBackend::PostgreSQL);
+    // Every value that begins with what was typed: "*" and "?" are the only wildcards, the
+    // database's own and its escape character are matched as typed.
     const struct {
         const char16_t* typed;
-        const char16_t* glob;
-        const char16_t* regex;
+        const char16_t* pattern;
     } cases[] = {
-        {u"Sm", u"[Ss][mM]*", u"^[Ss][mM]"},
-        {u"*son", u"*[sS][oO][nN]*", u"^.*[sS][oO][nN]"},
-        {u"Sm?th", u"[Ss][mM]?[tT][hH]*", u"^[Ss][mM].[tT][hH]"},
-        {u"O'B", u"[Oo]'[Bb]*", u"^[Oo]'[Bb]"},
-        {u"O_B", u"[Oo]_[Bb]*", u"^[Oo]_[Bb]"},
-        {u"100%", u"100%*", u"^100%"},
-        {u"a.[b]-", u"[aA].[[][bB]]-*", u"^[aA]\\.\\[[bB]\\]\\-"},
-        {u"\u0142", u"[\u0142\u0141]*", u"^[\u0142\u0141]"},
-        {u"", u"*", u"^"},
+        {u"Sm", u"Sm%"},        {u"*son", u"%son%"},    {u"Sm?th", u"Sm_th%"}, {u"O'B", u"O'B%"},
+        {u"O_B", u"O!_B%"},     {u"100%", u"100!%%"},   {u"a!b", u"a!!b%"},    {u"\u0142", u"\u0142%"},
+        {u"", u"%"},
     };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf16(c.typed);
-        EXPECT_EQ(SearchPattern(typed, sqlite), QString::fromUtf16(c.glob)) << typed.toStdString();
-        EXPECT_EQ(SearchPattern(typed, pg), QString::fromUtf16(c.regex)) << typed.toStdString();
+        EXPECT_EQ(TypedLikePattern(typed, ETypedLike::Prefix), QString::fromUtf16(c.pattern)) << typed.toStdString();
     }
-    EXPECT_EQ(sqlite.TypedMatch(u"[Employee].[Surname]"_s), u"[Employee].[Surname] GLOB ?"_s);
-    EXPECT_EQ(pg.TypedMatch(u"[Employee].[Surname]"_s), u"CAST([Employee].[Surname] AS TEXT) ~ ?"_s);
+    EXPECT_EQ(TypedLike(u"[Employee].[Surname]"_s), u"[Employee].[Surname] LIKE ? ESCAPE '!'"_s);
 }
 
 TEST(EmployeeSearchRules, TheStatementOfEachCriterion)
@@ -199,16 +190,16 @@ TEST(EmployeeSearchRules, TheStatementOfEachCriterion)
         {"no criterion: current employees", none, current, {}},
         {"leavers too", leavers, QString(), {}},
         {"id and a surname with quotes, both bound", quoted,
-         u" WHERE [Employee].[empid] = ? AND [Employee].[Surname] GLOB ? AND [Employee].[left] = FALSE"_s,
-         {qlonglong(42), u"[Oo]'[Bb][rR][iI][eE][nN]' [Oo][Rr] 1=1 --*"_s}},
+         u" WHERE [Employee].[empid] = ? AND [Employee].[Surname] LIKE ? ESCAPE '!' AND [Employee].[left] = FALSE"_s,
+         {qlonglong(42), u"O'Brien' OR 1=1 --%"_s}},
         {"codes", codes,
-         u" WHERE [Employee].[left] = FALSE AND [Employee].[DeptCode] GLOB ? AND [Employee].[LocCode] GLOB ? AND "
-         "[Employee].[ReportsTo] = ? AND [Employee].[employtype] GLOB ?"_s,
-         {u"[Ss][Aa]**"_s, u"[Ll][Ee][Ee][Dd][Ss]*"_s, qlonglong(7), u"[Ff][uU][lL][lL]?*"_s}},
+         u" WHERE [Employee].[left] = FALSE AND [Employee].[DeptCode] LIKE ? ESCAPE '!' AND [Employee].[LocCode] LIKE ? ESCAPE '!' AND "
+         "[Employee].[ReportsTo] = ? AND [Employee].[employtype] LIKE ? ESCAPE '!'"_s,
+         {u"SA%%"_s, u"LEEDS%"_s, qlonglong(7), u"Full_%"_s}},
         {"the post held today", post,
-         u" INNER JOIN [e-jobs] ON [Employee].[empid] = [e-jobs].[empid] WHERE [e-jobs].[position] GLOB ? AND "
+         u" INNER JOIN [e-jobs] ON [Employee].[empid] = [e-jobs].[empid] WHERE [e-jobs].[position] LIKE ? ESCAPE '!' AND "
          "([e-jobs].[datefrom] <= ? AND ([e-jobs].[dateto] >= ? OR [e-jobs].[dateto] Is Null)) AND [Employee].[left] = FALSE"_s,
-         {u"[Cc][lL][eE][rR][kK]*"_s, u"2024-03-15"_s, u"2024-03-15"_s}},
+         {u"Clerk%"_s, u"2024-03-15"_s, u"2024-03-15"_s}},
         {"leaving between: leavers without include leavers", leavingBetween,
          u" WHERE [Employee].[left] = TRUE AND [Employee].[dateleft] >= ? AND [Employee].[dateleft] <= ?"_s,
          {u"2023-01-01"_s, u"2023-12-31"_s}},
@@ -251,10 +242,10 @@ TEST(EmployeeSearchRules, AccessFilterAndOrder)
     for (const auto& o : orders) {
         const CSqlStatement s = BuildEmployeeSearchStatement(c, o.column, o.ascending, QDate(2024, 1, 1),
                                                              u"SecLevel >= ? AND (DeptCode = ?)"_s, {3, u"HR"_s}, SqlDialect());
-        EXPECT_EQ(s.sql, kSelect + u" WHERE [Employee].[Surname] GLOB ? AND [Employee].[left] = FALSE AND "
+        EXPECT_EQ(s.sql, kSelect + u" WHERE [Employee].[Surname] LIKE ? ESCAPE '!' AND [Employee].[left] = FALSE AND "
                                    "(SecLevel >= ? AND (DeptCode = ?))"_s + QString::fromUtf16(o.order) + u" LIMIT 1001"_s)
             << o.column;
-        EXPECT_EQ(s.params, (QVariantList{u"[Ss]*"_s, 3, u"HR"_s}));
+        EXPECT_EQ(s.params, (QVariantList{u"S%"_s, 3, u"HR"_s}));
     }
 }
 

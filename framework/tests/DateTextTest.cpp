@@ -188,17 +188,6 @@ TEST(DateDiffToToday, DefaultsToTheCurrentDate)
     EXPECT_EQ(months, 0);
 }
 
-TEST(SqlText, WildcardsAreDetectedAndTranslated)
-{
-    EXPECT_TRUE(HasWildcards(u"Sm*th"_s));
-    EXPECT_TRUE(HasWildcards(u"Sm?th"_s));
-    EXPECT_FALSE(HasWildcards(u"Smith"_s));
-    EXPECT_FALSE(HasWildcards(QString()));
-    EXPECT_EQ(WildcardsToSql(u"Sm*th?"_s), u"Sm%th_"_s);
-    EXPECT_EQ(WildcardsToSql(u"**??"_s), u"%%__"_s);
-    EXPECT_EQ(WildcardsToSql(u"Smith"_s), u"Smith"_s);
-}
-
 TEST(SqlText, ContainsAndRemovesCharacters)
 {
     EXPECT_TRUE(ContainsChar(u'|', u"a|b"_s));

@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "SqliteCase.h"
 
 #include "StatementCount.h"
 
@@ -182,6 +183,8 @@ void CDatabase::Open(const QString& dataSourceName)
 void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDatabase&)>& configure)
 {
     Close();
+    // Before any SQLite connection opens, through our driver or an ODBC one.
+    InstallSqliteUnicodeCase();
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connectionName);
         if (!db.isValid()) {

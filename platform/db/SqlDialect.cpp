@@ -301,51 +301,6 @@ QString SqlDialect::BeginWriteTransaction() const
     return m_backend == SqlBackend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QString();
 }
 
-QString SqlDialect::TypedMatch(const QString& expression) const
-{
-    // Both are matched with a pattern of character sets, which spell out each letter's cases.
-    if (m_backend == SqlBackend::PostgreSQL)
-        return QStringLiteral("CAST(%1 AS TEXT) ~ ?").arg(expression);
-    return expression + QStringLiteral(" GLOB ?");
-}
-
-QString SqlDialect::TypedPatternValue(const QString& typed) const
-{
-    const bool pg = m_backend == SqlBackend::PostgreSQL;
-    QString out = pg ? QStringLiteral("^") : QString();
-    for (const QChar c : typed) {
-        if (c == u'*') {
-            out += pg ? QStringLiteral(".*") : QStringLiteral("*");
-            continue;
-        }
-        if (c == u'?') {
-            out += pg ? u'.' : u'?';
-            continue;
-        }
-        const QChar lower = c.toLower();
-        const QChar upper = c.toUpper();
-        if (lower != upper || lower != c) {
-            QString set = QString(c);
-            for (const QChar other : {lower, upper}) {
-                if (!set.contains(other))
-                    set += other;
-            }
-            out += u'[' + set + u']';
-            continue;
-        }
-        if (pg) {
-            // Every other character stands for itself: escape what a regular expression reads.
-            if (QStringLiteral("\\.^$+()[]{}|-").contains(c))
-                out += u'\\';
-            out += c;
-        } else {
-            // In a GLOB pattern only "*", "?" and "[" are special; a set holds "[" itself.
-            out += c == u'[' ? QStringLiteral("[[]") : QString(c);
-        }
-    }
-    return pg ? out : out + u'*';
-}
-
 QString SqlDialect::RowLimit(int rows) const
 {
     // Both backends (and SQLite behind ODBC) take LIMIT; SQLite has no FETCH FIRST.

@@ -43,13 +43,6 @@ public:
     QString DaysBetween(const QString& fromExpr, const QString& toExpr) const;
     QString Today() const;
 
-    // A condition that `expression` begins with what a user typed: "*" stands for any run of
-    // characters and "?" for any one; every other character ("%" and "_" too) stands for itself,
-    // and letters match in either case in every alphabet (the backends' own case rules cover
-    // only A-Z). The condition has one parameter, whose value TypedPatternValue gives.
-    QString TypedMatch(const QString& expression) const;
-    QString TypedPatternValue(const QString& typed) const;
-
     // The clause that ends a SELECT which wants at most `rows` rows, so that the database
     // stops there instead of sending every match.
     QString RowLimit(int rows) const;

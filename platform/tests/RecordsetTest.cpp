@@ -1,8 +1,11 @@
 #include "framework/AppDatabase.h"
 #include "platform/db/Recordset.h"
+#include "platform/db/TypedLike.h"
 #include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -153,6 +156,43 @@ TEST_P(RecordsetTest, LikePatternsTreatQuotesAndBackslashesAsText)
               (QStringList{QStringLiteral("A1"), QStringLiteral("A2")}));
 }
 
+// A typed search's condition finds the same rows on every backend: "*" and "?" are its only
+// wildcards, and the database's own ("%", "_"), the escape character and a backslash match themselves.
+TEST_P(RecordsetTest, TypedSearchesTakeOnlyStarAndQuestionMarkAsWildcards)
+{
+    const QStringList stored{u"100%"_s, u"1000"_s, u"a_b"_s, u"axb"_s, u"a!b"_s, u"O\\B"_s, u"OXB"_s};
+    for (int i = 0; i < stored.size(); ++i)
+        AddLoc(u"L%1"_s.arg(i), stored[i], true);
+    struct Case {
+        QString typed;
+        ETypedLike match;
+        QStringList found;
+    };
+    const Case cases[] = {
+        {u"100%"_s, ETypedLike::Whole, {u"100%"_s}},
+        {u"10"_s, ETypedLike::Whole, {}},
+        {u"10"_s, ETypedLike::Prefix, {u"100%"_s, u"1000"_s}},
+        {u"a_b"_s, ETypedLike::Whole, {u"a_b"_s}},
+        {u"a!b"_s, ETypedLike::Whole, {u"a!b"_s}},
+        {u"A?B"_s, ETypedLike::Whole, {u"a!b"_s, u"a_b"_s, u"axb"_s}},
+        {u"*%"_s, ETypedLike::Whole, {u"100%"_s}},
+        {u"%"_s, ETypedLike::Prefix, {}},
+        {u"O\\"_s, ETypedLike::Prefix, {u"O\\B"_s}},
+        {u"*"_s, ETypedLike::Whole, stored},
+    };
+    for (const Case& c : cases) {
+        QSqlQuery q = Db().Prepare(u"SELECT [LocDesc] FROM [v-loc] WHERE "_s + TypedLike(u"[LocDesc]"_s));
+        Db().Exec(q, {TypedLikePattern(c.typed, c.match)});
+        QStringList found;
+        while (q.next())
+            found << q.value(0).toString();
+        found.sort();
+        QStringList expected = c.found;
+        expected.sort();
+        EXPECT_EQ(found, expected) << c.typed.toStdString();
+    }
+}
+
 TEST_P(RecordsetTest, AddsRowsWithDatesAndLongTextsInTheirStoredForms)
 {
     QualRows set(&Db());
@@ -295,6 +335,55 @@ TEST_P(RecordsetTest, ChangeToARowDeletedMeanwhileFails)
         FAIL() << "an update of a vanished row reported success";
     } catch (const CDBException& e) {
         EXPECT_EQ(e.GetKind(), CDBException::Kind::RowChanged);
+    }
+}
+
+// Codes and searches ignore case in every alphabet, not only A-Z: a key, a comparison, a typed
+// search and the order of rows the record set stored.
+TEST_P(RecordsetTest, ComparesTextWithoutRegardToCaseInEveryAlphabet)
+{
+    LocRows set(&Db());
+    set.Open();
+    for (const auto& [code, desc] : {std::pair{u"ÉTÉ"_s, u"Été à Ωmega"_s}, std::pair{u"ΣΑΣ"_s, u"Greek"_s},
+                                     std::pair{u"Éb"_s, u"Latin"_s}, std::pair{u"éa"_s, u"Latin"_s}}) {
+        set.AddNew();
+        set.code = code;
+        set.desc = desc;
+        set.inUse = true;
+        ASSERT_TRUE(set.Update());
+    }
+    struct Case {
+        const char* what;
+        QString condition;
+        QVariant value;
+        QStringList codes;
+    };
+    const Case cases[] = {
+        {"a code", u"[LocCode] = ?"_s, u"été"_s, {u"ÉTÉ"_s}},
+        {"Greek", u"[LocCode] = ?"_s, u"σασ"_s, {u"ΣΑΣ"_s}},
+        {"an accent is no case", u"[LocCode] = ?"_s, u"ete"_s, {}},
+        {"a typed search", TypedLike(u"[LocDesc]"_s), TypedLikePattern(u"ÉTÉ À ω*"_s), {u"ÉTÉ"_s}},
+        {"a typed one-letter wildcard", TypedLike(u"[LocCode]"_s), TypedLikePattern(u"?té"_s), {u"ÉTÉ"_s}},
+    };
+    for (const Case& c : cases) {
+        QSqlQuery q = Db().Prepare(u"SELECT [LocCode] FROM [v-loc] WHERE "_s + c.condition);
+        Db().Exec(q, {c.value});
+        QStringList codes;
+        while (q.next())
+            codes << q.value(0).toString();
+        EXPECT_EQ(codes, c.codes) << c.what;
+    }
+    // Upper and lower case sort together.
+    EXPECT_EQ(Column(u"SELECT [LocCode] FROM [v-loc] WHERE [LocCode] IN ('ÉB', 'ÉA') ORDER BY [LocCode]"_s),
+              (QStringList{u"éa"_s, u"Éb"_s}));
+    // The key holds whatever the case.
+    set.AddNew();
+    set.code = u"σασ"_s;
+    try {
+        set.Update();
+        ADD_FAILURE() << "a code differing only in case was written";
+    } catch (const CDBException& e) {
+        EXPECT_TRUE(e.IsDuplicateKey()) << e.m_strError.toStdString();
     }
 }
 

@@ -423,6 +423,7 @@ const std::map<int, const char*> kReleasedLevels = {
     {12, "906363afa74705d2"},
     {13, "906363afa74705d2"},
     {14, "be5a86dcc63f2905"},
+    {15, "be5a86dcc63f2905"},
 };
 
 TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)

@@ -1,11 +1,17 @@
 // Schema levels: a database made by an older build is brought forward step by step, in
 // order and all at once; one made by a newer build is refused untouched.
+#include "platform/db/SqliteCase.h"
+#include "platform/db/SqliteReader.h"
 #include "schema/Schema.h"
 #include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <QSqlError>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -252,6 +258,43 @@ TEST_P(SchemaUpgradeTest, ALevelTwelveDatabaseKeepsOneRowPerBudgetPeriod)
         rows << QStringLiteral("%1|%2|%3").arg(q.value(0).toString()).arg(q.value(1).toInt()).arg(q.value(2).toDouble());
     EXPECT_EQ(rows, QStringList({QStringLiteral("HR|1|150"), QStringLiteral("HR|2|150"), QStringLiteral("IT|1|70")}));
     EXPECT_THROW(add("HR", 2, 1), CDBException) << "the unique key holds";
+}
+
+// The NOCASE an older build's SQLite had: the case of A-Z only, as byte order otherwise.
+int AsciiNoCase(void*, int aBytes, const void* a, int bBytes, const void* b)
+{
+    const int common = std::min(aBytes, bBytes);
+    const int order = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b), common);
+    return order != 0 ? order : aBytes - bBytes;
+}
+
+int ProgramNoCase(void*, int aBytes, const void* a, int bBytes, const void* b)
+{
+    return SqliteUnicodeNoCaseCompare(a, aBytes, b, bBytes);
+}
+
+// An index an older build made holds its keys in that order, where a search for a code of
+// another alphabet went astray; the upgrade orders the indexes again, and every code is found.
+TEST_P(SchemaUpgradeTest, ALevelTwelveDatabasesTextIndexesAreOrderedAgainByEveryAlphabetsCase)
+{
+    sqlite3* lite = SqliteHandleOf(Db().Handle());
+    if (!lite)
+        GTEST_SKIP() << "only the program's own SQLite connection can stand in for an older build";
+    ASSERT_EQ(sqlite3_create_collation_v2(lite, "NOCASE", SQLITE_UTF8, nullptr, AsciiNoCase, nullptr), SQLITE_OK);
+    const QStringList codes{QStringLiteral("Éx"), QStringLiteral("Éy"), QStringLiteral("éa"), QStringLiteral("éb")};
+    for (const QString& code : codes)
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [InUse]) VALUES (?, TRUE)"), {code});
+    ASSERT_EQ(sqlite3_create_collation_v2(lite, "NOCASE", SQLITE_UTF8, nullptr, ProgramNoCase, nullptr), SQLITE_OK);
+    const auto found = [this](const QString& code) {
+        return Count(QStringLiteral("SELECT COUNT(*) FROM [v-loc] WHERE [LocCode] = '%1'").arg(code.toUpper()));
+    };
+    EXPECT_EQ(found(QStringLiteral("éa")), 0) << "the older order misleads the search";
+
+    SetLevel(12);
+    EXPECT_EQ(UpgradeKestroSchema(Db()), KestroSchemaLevel() - 12);
+    for (const QString& code : codes)
+        EXPECT_EQ(found(code), 1) << code.toStdString();
+    EXPECT_EQ(Db().ScalarQuery(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
 }
 
 TEST_P(SchemaUpgradeTest, AFailingStepUndoesEveryStepOfTheUpgrade)

@@ -139,6 +139,16 @@ TEST_P(QuilloScreenTest, EveryFieldIsLabelledWholeAndApartAndEveryControlTakesTh
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// Alt and a letter reaches one field or command: no window or menu of the tool marks a letter twice.
+TEST_P(QuilloScreenTest, NoWindowOrMenuMarksALetterTwice)
+{
+    QStringList faults;
+    ForEachScreen([&](const QString& name, QWidget* window) { faults << MnemonicClashes(window, name); });
+    ASSERT_NE(m_app, nullptr);
+    faults << MenuMnemonicClashes(m_app->MainFrame()->menuBar());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 // The gallery: a picture of each screen, for a person to look at.
 TEST_P(QuilloScreenTest, Gallery)
 {

@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -383,5 +385,92 @@ QStringList TabFaults(QWidget* page, const QString& name)
             faults << QStringLiteral("%1: Tab never reaches %2").arg(name, Describe(w));
     if (!faults.isEmpty())
         faults << QStringLiteral("%1: Tab goes %2").arg(name, path.join(QStringLiteral(" > ")));
+    return faults;
+}
+
+QChar MnemonicOf(const QString& caption)
+{
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] == u'&') {
+            ++i; // "&&" is an ampersand shown as it is
+            continue;
+        }
+        return caption[i + 1].toLower();
+    }
+    return QChar();
+}
+
+namespace {
+
+// "x" in A, B for each letter that more than one caption marks.
+QStringList MnemonicClashesOf(const QList<QString>& captions, const QString& where)
+{
+    QMap<QChar, QStringList> byLetter;
+    for (const QString& caption : captions) {
+        const QChar letter = MnemonicOf(caption);
+        if (!letter.isNull())
+            byLetter[letter] << caption;
+    }
+    QString free;
+    for (char16_t c = u'a'; c <= u'z'; ++c)
+        if (!byLetter.contains(QChar(c)))
+            free += QChar(c);
+    QStringList faults;
+    for (auto it = byLetter.cbegin(); it != byLetter.cend(); ++it)
+        if (it.value().size() > 1)
+            faults << QStringLiteral("%1: \"%2\" in %3 (free: %4)")
+                          .arg(where, QString(it.key()), it.value().join(QStringLiteral(", ")), free);
+    return faults;
+}
+
+void CollectMenuClashes(QMenu* menu, const QString& where, QStringList& faults)
+{
+    QList<QString> captions;
+    for (QAction* action : menu->actions()) {
+        if (action->isSeparator() || !action->isVisible())
+            continue;
+        captions << action->text();
+        if (QMenu* sub = action->menu())
+            CollectMenuClashes(sub, where + u'|' + sub->title(), faults);
+    }
+    faults << MnemonicClashesOf(captions, where);
+}
+
+} // namespace
+
+QStringList MnemonicClashes(QWidget* window, const QString& name)
+{
+    QList<QString> captions;
+    const auto seen = [window](const QWidget* w) { return w->isVisibleTo(window) && !IsPartOfAnotherControl(w, window); };
+    for (const QLabel* label : window->findChildren<QLabel*>())
+        if (seen(label) && label->textFormat() != Qt::RichText)
+            captions << label->text();
+    for (const QAbstractButton* button : window->findChildren<QAbstractButton*>())
+        if (seen(button))
+            captions << button->text();
+    for (const QGroupBox* group : window->findChildren<QGroupBox*>())
+        if (seen(group))
+            captions << group->title();
+    for (const QTabBar* tabs : window->findChildren<QTabBar*>())
+        if (tabs->isVisibleTo(window))
+            for (int i = 0; i < tabs->count(); ++i)
+                captions << tabs->tabText(i);
+    return MnemonicClashesOf(captions, name);
+}
+
+QStringList MenuMnemonicClashes(QMenuBar* menus)
+{
+    QStringList faults;
+    QList<QString> titles;
+    for (QAction* action : menus->actions()) {
+        if (!action->isVisible())
+            continue;
+        titles << action->text();
+        if (QMenu* menu = action->menu())
+            CollectMenuClashes(menu, menu->title(), faults);
+    }
+    faults << MnemonicClashesOf(titles, QStringLiteral("menu bar"));
     return faults;
 }

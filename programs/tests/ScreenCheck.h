@@ -22,3 +22,14 @@ QStringList ClickFaults(QWidget* window, const QString& name);
 // The enabled visible controls of `page` that Tab, pressed from its first control, never
 // reaches before coming back round.
 QStringList TabFaults(QWidget* page, const QString& name);
+
+// The letter "&" marks in a caption (lower case), or a null character when it marks none.
+QChar MnemonicOf(const QString& caption);
+
+// Each letter that two or more captions a person can see in `window` (labels, buttons, check
+// boxes, group boxes, tabs) mark at once, as "<name>: "x" in <captions>".
+QStringList MnemonicClashes(QWidget* window, const QString& name);
+
+// The same for every menu under `menus` (the menu bar's titles, each menu's items).
+class QMenuBar;
+QStringList MenuMnemonicClashes(QMenuBar* menus);

@@ -841,6 +841,17 @@ TEST_P(ScreenTest, EveryFieldIsLabelledWholeAndApartAndEveryWindowHoldsItsConten
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
+// Alt and a letter reaches one field or command: no window, page or menu marks a letter twice.
+TEST_P(ScreenTest, NoWindowOrMenuMarksALetterTwice)
+{
+    QStringList faults = MenuMnemonicClashes(Frame()->menuBar());
+    ForEachScreen([&](const QString& name, QWidget* window) {
+        if (!KnownExemptions().contains(name))
+            faults << MnemonicClashes(window, name);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+}
+
 TEST_P(ScreenTest, AClickOnEveryControlGivesItTheFocus)
 {
     QStringList faults;

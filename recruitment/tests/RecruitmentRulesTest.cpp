@@ -89,8 +89,8 @@ TEST(RecruitmentRecords, ActionFilterGivesBoundConditionsAndKnownOrders)
              f.DocTemplate = u"Inv%"_s;
          },
          u"([Applicant_Action].[VacancyRef] = ?) AND ([Action] = ?) AND ([Closed] = TRUE) AND ([ActionDate] <= ?) AND "
-         "([ActionOwner] = ?) AND ([DocTemplate] LIKE ?)"_s,
-         {u"V'1"_s, u"Call"_s, u"2024-03-01"_s, u"JB"_s, u"Inv%"_s},
+         "([ActionOwner] = ?) AND ([DocTemplate] LIKE ? ESCAPE '!')"_s,
+         {u"V'1"_s, u"Call"_s, u"2024-03-01"_s, u"JB"_s, u"Inv!%"_s},
          QString()},
         {"letters to produce",
          [](CVXApplicantActionFilter& f) {

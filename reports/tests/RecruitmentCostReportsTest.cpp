@@ -91,6 +91,9 @@ TEST_P(RecruitmentCostReportsTest, ByVacancySummarySumsBothCostTablesForEachVaca
         {"post", [](auto& v) { AllStatuses(v), Post(v, u"Director's PA"_s); }, {u"Advert|~50.00|"_s, u"Agency|~10.00|"_s}},
         {"typed pattern", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"V?"_s); },
          {u"Advert|~125.50|"_s, u"Agency|~200.00|"_s, u"Advert|~50.00|"_s, u"Agency|~10.00|"_s}},
+        // Only "*" and "?" are wildcards: the database's own match themselves.
+        {"typed _", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"V_"_s); }, {}},
+        {"typed %", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"%"_s); }, {}},
         {"date range", [](auto& v) { AllStatuses(v), Range(v, u"01/01/2024"_s, u"20/01/2024"_s); }, {u"Advert|~125.50|"_s}},
         {"suspended: no costs", [](auto& v) {
              v.CheckDlgButton(CVXCostReportView::IDC_OPEN, 0), v.CheckDlgButton(CVXCostReportView::IDC_SUSPENDED, 1);
@@ -260,6 +263,7 @@ TEST_P(RecruitmentCostReportsTest, AgeProfileCountsEachVacancysApplicantsByBand)
          {u"<<Unknown>>|~1|~50.00|~0.00|"_s, u"< 40|~1|~50.00|~23.92|"_s, u"> 40|~0|~0.00|~0.00|"_s, u"<<Unknown>>|~0|~0.00|~0.00|"_s,
           u"< 40|~0|~0.00|~0.00|"_s, u"> 40|~1|~100.00|~44.17|"_s}},
         {"created in a range without vacancies", [](CVXRepAgeProfile& v) { Range(v, u"01/03/2024"_s, u"15/03/2024"_s); }, {}},
+        {"typed _ matches itself", [](CVXRepAgeProfile& v) { v.Item<QComboBox>(CVXCostReportView::IDC_VACANCY_REF)->setEditText(u"V_"_s); }, {}},
     });
     CVXRepAgeProfile view;
     view.OnInitialUpdate();

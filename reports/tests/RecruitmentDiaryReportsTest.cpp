@@ -79,6 +79,14 @@ TEST_P(RecruitmentDiaryReportsTest, TheQueueListsTheLettersStillToBeMadeOncePerP
         {"one template", [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice), Choose(v, View::IDC_QUEUE_TEMPLATE, u"Offer"_s); },
          {u"Offer|V1|(1) Smith, Ann J|ADMIN|"_s}},
     });
+    // A template's name is matched as it stands: its "_" is no wildcard that finds "Offer" too.
+    Exec(u"INSERT INTO [VXStdDoc] ([Description]) VALUES ('Of_er')"_s);
+    Exec(u"INSERT INTO [Applicant_Action] ([ID], [ApplicantID], [VacancyRef], [Action], [ActionOwner], [Closed], [DocTemplate], "
+         "[TemplateAttached], [NeedToGenerate]) VALUES (6, 2, 'V2', 'Letter', 'JB', FALSE, 'Of_er', TRUE, TRUE)"_s);
+    RunCases<View>({
+        {"a template named with _", [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice), Choose(v, View::IDC_QUEUE_TEMPLATE, u"Of_er"_s); },
+         {u"Of_er|V2|(2) Jones, Bob|JB|"_s}},
+    });
 
     // Many letters over several pages: the report is written once, and every page is drawn
     // from it.

@@ -64,6 +64,15 @@ TEST_P(RecruitmentEOReportsTest, DisabledAndGenderCountEachVacancysApplicants)
          {u"V2|Director's PA|CLOSED|~1|~0|~0.00|~1|~100.00| "_s}},
         {"typed in lower case", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"v2"_s); },
          {u"V2|Director's PA|CLOSED|~1|~0|~0.00|~1|~100.00| "_s}},
+        // Only "*" and "?" are wildcards; a box left empty means every vacancy.
+        {"typed _ matches itself", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"V_"_s); },
+         {u"No Data Found"_s}},
+        {"typed %", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"%"_s); },
+         {u"No Data Found"_s}},
+        {"typed ?", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(u"v?"_s); },
+         {u"V1|Clerk|OPEN|~4|~2|~50.00|~2|~50.00| "_s, u"V2|Director's PA|CLOSED|~1|~0|~0.00|~1|~100.00| "_s}},
+        {"reference left empty", [](auto& v) { AllStatuses(v), v.template Item<QComboBox>(CVXEOReportView::IDC_EO_VACANCY_REF)->setEditText(QString()); },
+         {u"V1|Clerk|OPEN|~4|~2|~50.00|~2|~50.00| "_s, u"V2|Director's PA|CLOSED|~1|~0|~0.00|~1|~100.00| "_s}},
         {"created from February 2024", [](auto& v) {
              AllStatuses(v), v.CheckDlgButton(CVXEOReportView::IDC_EO_DATE_RANGE, 1);
              v.SetDlgItemText(CReportView::IDC_START, u"01/02/2024"_s);

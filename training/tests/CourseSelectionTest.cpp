@@ -39,6 +39,12 @@ TEST(CourseSearchQuery, BindsEveryCriterionAndEscapesWildcards)
          all + u" WHERE Description LIKE ? ESCAPE '!'"_s + order,
          {u"O'N!_50!%!!%"_s},
          false},
+        // As in every search, "*" and "?" are the typed wildcards.
+        {"typed wildcards",
+         [](CCourseCriteria& c) { c.courseCode = u"F*1?"_s; },
+         all + u" WHERE CourseCode LIKE ? ESCAPE '!'"_s + order,
+         {u"F%1_%"_s},
+         false},
         {"external only", [](CCourseCriteria& c) { c.internal = false; }, all + u" WHERE Internal = FALSE"_s + order, {}, false},
         {"neither administration", [](CCourseCriteria& c) { c.internal = c.external = false; }, QString(), {}, true},
         {"only a to date",

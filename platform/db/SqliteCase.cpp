@@ -1,0 +1,168 @@
+#include "SqliteCase.h"
+
+#include <QChar>
+
+#include <sqlite3.h>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// The next character of UTF-8 text (advancing `p`); a byte that starts no valid sequence
+// stands for itself, so that any text still has one order.
+char32_t NextCodePoint(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned char lead = *p++;
+    if (lead < 0x80)
+        return lead;
+    int more = 0;
+    char32_t c = 0;
+    if ((lead & 0xE0) == 0xC0) {
+        more = 1;
+        c = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        more = 2;
+        c = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        more = 3;
+        c = lead & 0x07;
+    } else {
+        return lead;
+    }
+    if (end - p < more)
+        return lead;
+    for (int i = 0; i < more; ++i) {
+        if ((p[i] & 0xC0) != 0x80)
+            return lead;
+        c = (c << 6) | (p[i] & 0x3F);
+    }
+    p += more;
+    return c;
+}
+
+char32_t FoldCase(char32_t c)
+{
+    if (c < 0x80)
+        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
+    return QChar::toCaseFolded(c);
+}
+
+int NoCaseCollation(void*, int aBytes, const void* a, int bBytes, const void* b)
+{
+    return SqliteUnicodeNoCaseCompare(a, aBytes, b, bBytes);
+}
+
+std::vector<char32_t> FoldedText(const unsigned char* text)
+{
+    std::vector<char32_t> out;
+    if (!text)
+        return out;
+    const unsigned char* end = text;
+    while (*end)
+        ++end;
+    while (text < end)
+        out.push_back(FoldCase(NextCodePoint(text, end)));
+    return out;
+}
+
+// `pattern` LIKE-matches `text` (both folded): "%" any run, "_" any one character, and the
+// escape character (0: none) makes the character after it stand for itself.
+constexpr size_t kNoStar = size_t(-1);
+
+bool LikeMatches(const std::vector<char32_t>& pattern, const std::vector<char32_t>& text, char32_t escape)
+{
+    size_t p = 0;
+    size_t t = 0;
+    size_t starP = kNoStar; // the pattern after the last "%"
+    size_t starT = 0;       // where that "%" has matched up to
+    while (t < text.size()) {
+        if (p < pattern.size()) {
+            const char32_t c = pattern[p];
+            if (escape && c == escape) {
+                if (p + 1 < pattern.size() && pattern[p + 1] == text[t]) {
+                    p += 2;
+                    ++t;
+                    continue;
+                }
+            } else if (c == U'%') {
+                starP = ++p;
+                starT = t;
+                continue;
+            } else if (c == U'_' || c == text[t]) {
+                ++p;
+                ++t;
+                continue;
+            }
+        }
+        if (starP == kNoStar)
+            return false;
+        p = starP;
+        t = ++starT;
+    }
+    while (p < pattern.size() && pattern[p] == U'%' && !(escape && pattern[p] == escape))
+        ++p;
+    return p == pattern.size();
+}
+
+// like(pattern, text[, escape]): what "text LIKE pattern [ESCAPE escape]" calls.
+void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+            sqlite3_result_null(context);
+            return;
+        }
+    }
+    char32_t escape = 0;
+    if (argc == 3) {
+        const std::vector<char32_t> e = FoldedText(sqlite3_value_text(argv[2]));
+        if (e.size() != 1) {
+            sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = e.front();
+    }
+    const std::vector<char32_t> pattern = FoldedText(sqlite3_value_text(argv[0]));
+    const std::vector<char32_t> text = FoldedText(sqlite3_value_text(argv[1]));
+    sqlite3_result_int(context, LikeMatches(pattern, text, escape) ? 1 : 0);
+}
+
+int InstallOnConnection(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    int rc = sqlite3_create_collation_v2(db, "NOCASE", SQLITE_UTF8, nullptr, NoCaseCollation, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "like", 2, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_create_function_v2(db, "like", 3, flags, nullptr, LikeFunction, nullptr, nullptr, nullptr);
+    return rc;
+}
+
+} // namespace
+
+int SqliteUnicodeNoCaseCompare(const void* a, int aBytes, const void* b, int bBytes)
+{
+    auto pa = static_cast<const unsigned char*>(a);
+    auto pb = static_cast<const unsigned char*>(b);
+    const unsigned char* endA = pa + aBytes;
+    const unsigned char* endB = pb + bBytes;
+    while (pa < endA && pb < endB) {
+        const char32_t ca = FoldCase(NextCodePoint(pa, endA));
+        const char32_t cb = FoldCase(NextCodePoint(pb, endB));
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (pa < endA)
+        return 1;
+    return pb < endB ? -1 : 0;
+}
+
+void InstallSqliteUnicodeCase()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The cast is the documented form: SQLite calls the entry with these three arguments.
+        sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstallOnConnection));
+    });
+}

@@ -1,8 +1,10 @@
 #include "GridView.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/DateText.h"
 #include "framework/ProgressStatusBar.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/AddCriteriaDlg.h"
@@ -439,17 +441,19 @@ bool QueryHasValueText(const QString& text)
 }
 
 // A result value as the grid shows it: a yes/no field's value by its dictionary text, a
-// date in the held form.
+// date in the user's short date form.
 QString QueryValueText(const QVariant& value, const CDictEntry& entry)
 {
     if (value.isNull())
         return QString();
     const int type = value.metaType().id();
     if (type == QMetaType::QDate)
-        return value.toDate().toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+        return DbDateToDisplay(DbDate::OfDay(value.toDate()));
     if (type == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return DbDateToDisplay(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     QString text = value.toString();
+    if (entry.m_nType == 2)
+        return DbDateToDisplay(text);
     if (QueryHasValueText(entry.m_strTrueText) || QueryHasValueText(entry.m_strFalseText)) {
         if (type == QMetaType::Bool)
             text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -500,6 +504,8 @@ struct QueryColumnFill {
     std::unordered_map<std::string, QString, CQueryBytesHash, std::equal_to<>> byBytes;
     QSet<QString> byText;
     bool raw = false;
+    // A date column shows its stored dates in the user's short date form.
+    bool date = false;
     int hits = 0;
     bool off = false;
     // The first distinct values that are not empty, in the order the rows give them.
@@ -511,6 +517,7 @@ struct QueryColumnFill {
         // A yes/no field's value shows by its dictionary text; numbers are read as values.
         raw = reader.ColumnType(column).id() == QMetaType::QString && !QueryHasValueText(entry.m_strTrueText)
             && !QueryHasValueText(entry.m_strFalseText);
+        date = entry.m_nType == 2;
     }
 
     QString Take(const CRowReader& reader, int column, const CDictEntry& entry, int row)
@@ -524,12 +531,16 @@ struct QueryColumnFill {
         if (raw && reader.RawText(column, &p, &n) && !QueryMayBeFraction(p, n)) {
             if (off) {
                 RowText::Decode(p, n, text);
+                if (date)
+                    text = DbDateToDisplay(text);
             } else if (const auto it = byBytes.find(std::string_view(p, size_t(n))); it != byBytes.end()) {
                 ++hits;
                 seen = true;
                 text = it->second;
             } else {
                 RowText::Decode(p, n, text);
+                if (date)
+                    text = DbDateToDisplay(text);
                 if (byBytes.size() < 4096)
                     byBytes.emplace(std::string(p, size_t(n)), text);
             }

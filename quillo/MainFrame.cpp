@@ -134,8 +134,8 @@ void CMainFrame::CreateMenus()
         action->setShortcutContext(Qt::WindowShortcut);
         action->setIcon(QIcon::fromTheme(QString::fromLatin1(command.themeIcon), style()->standardIcon(command.fallbackIcon)));
         action->setIconVisibleInMenu(false);
+        // The command table's binding is the action's one connection to its command.
         const int id = command.id;
-        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         m_actions.insert(id, action);
         if (menuPath.isEmpty()) {
             addAction(action); // its key works without a menu item

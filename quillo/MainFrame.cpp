@@ -294,6 +294,8 @@ void CMainFrame::OnGraph()
     delete m_pGraph;
     m_pGraph = new CGraphDlg(data, this);
     m_pGraph->show();
+    if (data.leftOut > 0)
+        AfxMessageBox(kGraphValuesLeftOutMessage.arg(data.labels.size()).arg(data.leftOut), MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainFrame::OnAbout()

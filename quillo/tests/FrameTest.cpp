@@ -1,6 +1,8 @@
 // The main window as a user works it: Insert Tables, the table windows, the query's columns,
 // Delete Column(s) and New. A field always stands in exactly one place.
 #include "quillo/FieldView.h"
+#include "platform/chart/GraphWindow.h"
+#include "quillo/GraphDlg.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
 #include "quillo/QueryTemplate.h"
@@ -11,6 +13,9 @@
 #include "testsupport/TestDatabase.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QTest>
 #include <QClipboard>
 #include <QFile>
 #include <QListWidget>
@@ -374,4 +379,51 @@ TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
     EXPECT_FALSE(OpenQueryTemplate(*m_frame, m_dir.filePath(QStringLiteral("missing.tpl"))));
     EXPECT_FALSE(SaveQueryTemplate(*Grid(), m_dir.filePath(QStringLiteral("missing/q.tpl"))));
     EXPECT_EQ(messages.Texts().size(), 3);
+}
+
+// The Graph button over a column of many values: the graph holds its 400 categories and says
+// that the rest were left out; a double-click on the chart opens its parameter pages, whose
+// change the chart keeps.
+TEST_F(QuilloFrameTest, TheGraphKeepsItsCategoriesAndOpensItsPages)
+{
+    AddTables({QStringLiteral("Key Fields")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    const int rows = 2000;
+    Grid()->SetResultRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        Grid()->SetCellText(r + 1, 0, QStringLiteral("N%1").arg(r % 450));
+    Grid()->selectColumn(0);
+    ScriptedMessages messages;
+    m_frame->Action(ID_GRAPH)->trigger();
+    EXPECT_EQ(messages.Texts(), QStringList{kGraphValuesLeftOutMessage.arg(400).arg(50)});
+    auto* graph = static_cast<CGraphDlg*>(m_frame->GraphWindow());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(long(graph->Graph().NumPoints), 400);
+    EXPECT_EQ(QString(graph->Graph().LabelText[399]), QStringLiteral("N399"));
+    // 2000 rows over 450 values: N0 to N199 five times, the rest four.
+    EXPECT_DOUBLE_EQ(double(graph->Graph().GraphData[0][0]), 5.0);
+    EXPECT_DOUBLE_EQ(double(graph->Graph().GraphData[0][399]), 4.0);
+
+    // A new graph of few values replaces it.
+    for (int r = 0; r < rows; ++r)
+        Grid()->SetCellText(r + 1, 0, QStringLiteral("N%1").arg(r % 3));
+    Grid()->selectColumn(0);
+    m_frame->Action(ID_GRAPH)->trigger();
+    EXPECT_EQ(messages.Texts().size(), 1);
+    graph = static_cast<CGraphDlg*>(m_frame->GraphWindow());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(long(graph->Graph().NumPoints), 3);
+
+    auto* chart = graph->Graph().GetHandle()->findChild<QChartView*>();
+    ASSERT_NE(chart, nullptr);
+    bool shown = false;
+    CModalDriver::Push([&shown](CDialog& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Chart Parameters"));
+        dialog.Item<QComboBox>(101)->setCurrentIndex(1); // bars
+        dialog.Click(IDOK);
+    });
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(long(graph->Graph().GraphType), 4);
 }

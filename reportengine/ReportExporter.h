@@ -33,4 +33,7 @@ public:
     static QString Quote(QStringView text);
     // A text cell: quoted, with an apostrophe first when it begins like a formula.
     static QString TextCell(QStringView text);
+    // A number cell: as it stands, unless it begins like a formula without being a number
+    // (then a text cell) or holds the separator, a quote or a line break (then quoted).
+    static QString NumberCell(QStringView cell, QChar separator);
 };

@@ -15,7 +15,11 @@
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QClipboard>
 #include <QFile>
 #include <QListWidget>
@@ -426,4 +430,82 @@ TEST_F(QuilloFrameTest, TheGraphKeepsItsCategoriesAndOpensItsPages)
     QTest::mouseDClick(chart->viewport(), Qt::LeftButton);
     EXPECT_TRUE(shown);
     EXPECT_EQ(long(graph->Graph().GraphType), 4);
+}
+
+namespace {
+
+// Answers the next file chooser with `path` and the file type at `filterIndex` (from 0),
+// whether it comes as one of the program's dialogs or as a chooser of its own.
+class CFileChooserAnswer : public QObject {
+public:
+    CFileChooserAnswer(const QString& path, int filterIndex)
+    {
+        auto answer = [path, filterIndex](QFileDialog* chooser) {
+            chooser->selectNameFilter(chooser->nameFilters().value(filterIndex));
+            chooser->setDirectory(QFileInfo(path).absolutePath());
+            chooser->selectFile(QFileInfo(path).fileName());
+            if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(path).fileName());
+        };
+        CModalDriver::Push([answer](CDialog& dialog) {
+            if (auto* chooser = dialog.findChild<QFileDialog*>()) {
+                answer(chooser);
+                dialog.Click(IDOK);
+            }
+        });
+        connect(&m_timer, &QTimer::timeout, this, [this, answer] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                answer(chooser);
+                static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+                ++m_nAnswered;
+            }
+        });
+        m_timer.start(20);
+    }
+    int m_nAnswered = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+// Export Data from its menu item: every field followed by the separator, a line feed after
+// each line, and texts a spreadsheet would run as formulas written as the report export
+// writes them.
+TEST_F(QuilloFrameTest, ExportDataWritesEveryFieldWithItsSeparator)
+{
+    Start("N N 1.-/-.[KeyFields].Key Fields.[Employee].[empid].Employee ID\n"
+          "T N 2.-/-.[KeyFields].Key Fields.[Employee].[Surname].Surname\n");
+    AddTables({QStringLiteral("Key Fields")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Employee ID"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    const QStringList rows[] = {{QStringLiteral("1"), QStringLiteral("Adams")},
+                                {QStringLiteral("-2"), QStringLiteral("=HYPERLINK(\"http://x\")")},
+                                {QString(), QStringLiteral("@A1")}};
+    Grid()->SetResultRowCount(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            Grid()->SetCellText(r + 1, c, rows[r][c]);
+    Grid()->clearSelection();
+
+    struct Case {
+        int filter;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {0, "1,\"Adams\",\n-2,\"'=HYPERLINK(\"\"http://x\"\")\",\n,\"'@A1\",\n"},
+        {1, "1\t\"Adams\"\t\n-2\t\"'=HYPERLINK(\"\"http://x\"\")\"\t\n\t\"'@A1\"\t\n"},
+    };
+    for (const Case& c : cases) {
+        const QString path = m_dir.filePath(QStringLiteral("export%1").arg(c.filter));
+        {
+            CFileChooserAnswer answer(path, c.filter);
+            m_frame->Action(ID_EXPORT_DATA)->trigger();
+        }
+        CModalDriver::Clear();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.filter;
+        EXPECT_EQ(file.readAll(), c.text) << c.filter;
+    }
 }

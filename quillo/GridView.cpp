@@ -588,8 +588,13 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         sql.insert(sql.indexOf(QStringLiteral(" FROM ")), QStringLiteral(", [Employee].[empid]"));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The bar: 151 while the database works on the statement, 251 at the first row, then
+    // moving on with the rows read (their number is not known before the last), full at the end.
+    constexpr int kProgressEnd = 5000;
+    constexpr int kProgressRowsStart = 251;
+    constexpr int kProgressRowsEnd = 4750;
     if (progress) {
-        progress->BeginProgress(0, 5000, QStringLiteral("Executing Query"));
+        progress->BeginProgress(0, kProgressEnd, QStringLiteral("Executing Query"));
         progress->SetPos(151);
     }
     const int n = int(columns.size());
@@ -605,7 +610,14 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         CStatementReader reader(*db, sql, st.params);
         for (int j = 0; j < n; ++j)
             fills[size_t(j)].Begin(*reader, j, columns[size_t(j)].entry);
+        if (progress)
+            progress->SetPos(kProgressRowsStart);
         while (reader->Next()) {
+            // Halfway through the rows' stretch of the bar at 20,000 rows, three quarters at
+            // 60,000: every 1,024 rows, so that a long read keeps the bar moving.
+            if (progress && rows % 1024 == 1023)
+                progress->SetPos(kProgressRowsStart
+                                 + int(qint64(kProgressRowsEnd - kProgressRowsStart) * rows / (qint64(rows) + 20000)));
             for (int j = 0; j < n; ++j)
                 cells.push_back(fills[size_t(j)].Take(*reader, j, columns[size_t(j)].entry, rows));
             if (keyed)
@@ -618,6 +630,8 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         rows = 0;
     }
     if (failure.isEmpty()) {
+        if (progress)
+            progress->SetPos(kProgressRowsEnd);
         // A query that joins other tables gives one row for each of their rows: the
         // employee's own leading values show on the first only. Upwards, so each row is
         // compared before the one above it is blanked. A value blanked so is the one above
@@ -640,8 +654,10 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
                 return CriteriaChoices(values, entry);
             });
     }
-    if (progress)
+    if (progress) {
+        progress->SetPos(kProgressEnd);
         progress->EndProgress();
+    }
     QApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) {
         qCWarning(lcQuillo) << "query failed:" << failure;
@@ -663,13 +679,20 @@ QString CQueryGrid::SelectionText() const
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     if (ranges.isEmpty())
         return QString();
+    // Every range: the rows and columns they touch, in order, each selected cell in its place
+    // and the cells between them empty.
+    std::set<int> rows, columns;
+    for (const QTableWidgetSelectionRange& range : ranges) {
+        for (int r = range.topRow(); r <= range.bottomRow(); ++r)
+            rows.insert(r);
+        for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
+            columns.insert(c);
+    }
     QStringList lines;
-    const QTableWidgetSelectionRange& range = ranges.first();
-    for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+    for (int r : rows) {
         QStringList cells;
-        for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
-            cells << CellText(r, c);
-        }
+        for (int c : columns)
+            cells << (selectionModel()->isSelected(m_pModel->index(r, c)) ? CellText(r, c) : QString());
         lines << cells.join(u'\t');
     }
     return lines.join(u'\n') + u'\n';

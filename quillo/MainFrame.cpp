@@ -50,7 +50,7 @@ const std::vector<CQuilloCommand>& QuilloCommands()
         {ID_SAVE_TEMPLATE, "&File|&Save Template", QKeySequence(Qt::CTRL | Qt::Key_S), "Save Template to File", "Save",
          "document-save", QStyle::SP_DialogSaveButton},
         {ID_EXPORT_DATA, "&File|&Export Data", QKeySequence(Qt::CTRL | Qt::Key_E), "Export Data to File", "Export",
-         "document-export", QStyle::SP_DriveFDIcon},
+         "document-send", QStyle::SP_ArrowRight},
         {ID_APP_EXIT, "&File|E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), "Quit the application", "Exit", "",
          QStyle::SP_DialogCloseButton},
         {ID_ADD_TABLES, "&Edit|&Add Table(s)", QKeySequence(Qt::CTRL | Qt::Key_Insert), "Add table(s) to the table view window",

@@ -6,6 +6,8 @@
 #include "quillo/FieldView.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
+#include "framework/ProgressStatusBar.h"
+#include "platform/db/Transaction.h"
 #include "session/Session.h"
 
 #include <QAction>
@@ -14,10 +16,12 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <set>
 
 using namespace Qt::StringLiterals;
@@ -77,6 +81,25 @@ public:
         return false;
     }
     int m_nCloses = 0;
+};
+
+// Notes each value a progress bar made in the status bar is given.
+class CBarWatch : public QObject {
+public:
+    CBarWatch(QWidget* statusBar, std::vector<int>* values) : m_pValues(values) { statusBar->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* bar = qobject_cast<QProgressBar*>(static_cast<QChildEvent*>(event)->child()))
+                connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
+                    if (value > 0)
+                        m_pValues->push_back(value);
+                });
+        return false;
+    }
+
+private:
+    std::vector<int>* m_pValues;
 };
 
 } // namespace
@@ -182,3 +205,45 @@ TEST_P(QuilloCommandTest, EveryMenuItemKeyAndButtonRunsItsCommandOnce)
 }
 
 KESTRO_ALL_BACKENDS(QuilloCommandTest);
+
+// Run Query from its button: the status bar's progress bar moves on while the rows come and
+// is full before it goes.
+TEST_P(QuilloCommandTest, TheProgressBarFollowsTheRun)
+{
+    {
+        CTransaction trans(Db());
+        for (int id = 1; id <= 5000; ++id)
+            Exec(u"INSERT INTO [Employee] ([empid], [Surname], [SecLevel]) VALUES (?, ?, 5)"_s,
+                 {qlonglong(id), u"N%1"_s.arg(id % 700)});
+        ASSERT_TRUE(trans.Commit());
+    }
+    Session().SetUserInitials(u"ADMIN"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+    CMainFrame frame(m_strDictionary);
+    frame.resize(1280, 800);
+    frame.show();
+    frame.OnInitialUpdate();
+    CModalDriver::Push([](CDialog& dialog) {
+        auto* list = dialog.Item<QListWidget>(CInsertTablesDlg::IDC_TABLES);
+        list->setCurrentRow(0);
+        emit list->itemDoubleClicked(list->item(0));
+        dialog.Click(CInsertTablesDlg::IDC_FINISH);
+    });
+    frame.Action(ID_ADD_TABLES)->trigger();
+    CTableWnd* window = frame.GetFieldView()->FindTableWindow(u"[KeyFields]"_s);
+    ASSERT_NE(window, nullptr);
+    window->List()->setCurrentRow(0);
+    emit window->List()->itemDoubleClicked(window->List()->item(0));
+
+    // The bar is made when the run begins: each value it is given is noted.
+    std::vector<int> shown;
+    CBarWatch watch(frame.GetStatusBar(), &shown);
+    ScriptedMessages messages;
+    frame.Action(ID_RUN_QUERY)->trigger();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(frame.GetGridView()->Grid()->ResultRowCount(), 5000);
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 5000);
+    EXPECT_GE(std::set<int>(shown.begin(), shown.end()).size(), 5u);
+}

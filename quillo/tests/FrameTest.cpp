@@ -66,6 +66,44 @@ QStringList Captions(const CDictList& list)
 
 } // namespace
 
+namespace {
+
+// Answers the next file chooser with `path` and the file type at `filterIndex` (from 0),
+// whether it comes as one of the program's dialogs or as a chooser of its own.
+class CFileChooserAnswer : public QObject {
+public:
+    CFileChooserAnswer(const QString& path, int filterIndex)
+    {
+        auto answer = [path, filterIndex](QFileDialog* chooser) {
+            chooser->selectNameFilter(chooser->nameFilters().value(filterIndex));
+            chooser->setDirectory(QFileInfo(path).absolutePath());
+            chooser->selectFile(QFileInfo(path).fileName());
+            if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(path).fileName());
+        };
+        CModalDriver::Push([answer](CDialog& dialog) {
+            if (auto* chooser = dialog.findChild<QFileDialog*>()) {
+                answer(chooser);
+                dialog.Click(IDOK);
+            }
+        });
+        connect(&m_timer, &QTimer::timeout, this, [this, answer] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                answer(chooser);
+                static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+                ++m_nAnswered;
+            }
+        });
+        m_timer.start(20);
+    }
+    int m_nAnswered = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
 class QuilloFrameTest : public testing::Test {
 protected:
     void SetUp() override { Start(kFrameDictionary); }
@@ -355,11 +393,15 @@ TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
     ASSERT_TRUE(SaveQueryTemplate(*Grid(), path));
 
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_QUERY));
-    ASSERT_TRUE(OpenQueryTemplate(*m_frame, path));
+    {
+        CFileChooserAnswer answer(path, 0);
+        m_frame->Action(ID_OPEN_TEMPLATE)->trigger();
+    }
+    CModalDriver::Clear();
     EXPECT_EQ(QueryTemplateText(*Grid()), saved);
-    // The loaded fields are columns, no longer offered by Insert Tables.
+    // The loaded fields are columns; Insert Tables offers the others in the dictionary's order.
     EXPECT_EQ(Captions(Store()->m_aEntries),
-              (QStringList{QStringLiteral("Address Line 1"), QStringLiteral("Surname"), QStringLiteral("Title")}));
+              (QStringList{QStringLiteral("Surname"), QStringLiteral("Title"), QStringLiteral("Address Line 1")}));
 
     // A template naming a table the dictionary does not offer loads the rest and says so;
     // a file that is no template changes nothing; an unreadable one says so.
@@ -432,43 +474,6 @@ TEST_F(QuilloFrameTest, TheGraphKeepsItsCategoriesAndOpensItsPages)
     EXPECT_EQ(long(graph->Graph().GraphType), 4);
 }
 
-namespace {
-
-// Answers the next file chooser with `path` and the file type at `filterIndex` (from 0),
-// whether it comes as one of the program's dialogs or as a chooser of its own.
-class CFileChooserAnswer : public QObject {
-public:
-    CFileChooserAnswer(const QString& path, int filterIndex)
-    {
-        auto answer = [path, filterIndex](QFileDialog* chooser) {
-            chooser->selectNameFilter(chooser->nameFilters().value(filterIndex));
-            chooser->setDirectory(QFileInfo(path).absolutePath());
-            chooser->selectFile(QFileInfo(path).fileName());
-            if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-                name->setText(QFileInfo(path).fileName());
-        };
-        CModalDriver::Push([answer](CDialog& dialog) {
-            if (auto* chooser = dialog.findChild<QFileDialog*>()) {
-                answer(chooser);
-                dialog.Click(IDOK);
-            }
-        });
-        connect(&m_timer, &QTimer::timeout, this, [this, answer] {
-            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-                answer(chooser);
-                static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
-                ++m_nAnswered;
-            }
-        });
-        m_timer.start(20);
-    }
-    int m_nAnswered = 0;
-
-private:
-    QTimer m_timer;
-};
-
-} // namespace
 
 // Export Data from its menu item: every field followed by the separator, a line feed after
 // each line, and texts a spreadsheet would run as formulas written as the report export
@@ -507,5 +512,35 @@ TEST_F(QuilloFrameTest, ExportDataWritesEveryFieldWithItsSeparator)
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.filter;
         EXPECT_EQ(file.readAll(), c.text) << c.filter;
+    }
+}
+
+// Copy from its button takes every selected range, each cell in its place; the toolbar's
+// buttons each show a picture of their own.
+TEST_F(QuilloFrameTest, CopyTakesEveryRangeAndEachButtonHasItsPicture)
+{
+    AddTables({QStringLiteral("Key Fields"), QStringLiteral("Personal Details")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Employee ID"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[Personal]")), QStringLiteral("Title"));
+    Grid()->SetResultRowCount(3);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            Grid()->SetCellText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    Grid()->clearSelection();
+    Grid()->setRangeSelected({1, 0, 1, 1}, true);
+    Grid()->setRangeSelected({3, 2, 3, 2}, true);
+    m_frame->Action(ID_EDIT_COPY)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("r1c0\tr1c1\t\n\t\tr3c2\n"));
+
+    QHash<QString, QString> pictures; // picture's bytes -> button
+    for (QAction* action : m_frame->GetStandardToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QImage image = action->icon().pixmap(24, 22).toImage();
+        const QString bytes = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()).toBase64());
+        EXPECT_FALSE(pictures.contains(bytes)) << action->toolTip().toStdString() << " looks like "
+                                               << pictures.value(bytes).toStdString();
+        pictures.insert(bytes, action->toolTip());
     }
 }

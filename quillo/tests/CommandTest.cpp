@@ -1,5 +1,6 @@
 // Every command of the main window as a person reaches it: each menu item, key and toolbar
 // button of the window, triggered once, does its work once.
+#include "FrameDriving.h"
 #include "QuilloFixture.h"
 
 #include "framework/OutsidePrograms.h"
@@ -128,23 +129,9 @@ TEST_P(QuilloCommandTest, EveryMenuItemKeyAndButtonRunsItsCommandOnce)
 
     // A window with one column whose criteria cannot be read and whose criteria cell is
     // selected: each command then shows or changes exactly one thing.
-    auto prepare = [this](CMainFrame& frame) {
-        frame.resize(1280, 800);
-        frame.show();
-        frame.OnInitialUpdate();
-        CModalDriver::Push([](CDialog& dialog) {
-            auto* list = dialog.Item<QListWidget>(CInsertTablesDlg::IDC_TABLES);
-            list->setCurrentRow(0);
-            emit list->itemDoubleClicked(list->item(0));
-            dialog.Click(CInsertTablesDlg::IDC_FINISH);
-        });
-        ASSERT_TRUE(frame.ExecuteCommand(ID_ADD_TABLES));
-        CTableWnd* window = frame.GetFieldView()->FindTableWindow(u"[KeyFields]"_s);
-        ASSERT_NE(window, nullptr);
-        window->List()->setCurrentRow(0);
-        emit window->List()->itemDoubleClicked(window->List()->item(0));
+    auto prepare = [](CMainFrame& frame) {
+        ChooseFirstTableFields(frame, 1);
         CQueryGrid* grid = frame.GetGridView()->Grid();
-        ASSERT_EQ(grid->GetColCount(), 1);
         grid->SetCriteriaText(1, u"Smith"_s);
         grid->setCurrentCell(0, 0, QItemSelectionModel::ClearAndSelect);
     };
@@ -220,20 +207,8 @@ TEST_P(QuilloCommandTest, TheProgressBarFollowsTheRun)
     Session().SetUserInitials(u"ADMIN"_s);
     ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
     CMainFrame frame(m_strDictionary);
-    frame.resize(1280, 800);
-    frame.show();
-    frame.OnInitialUpdate();
-    CModalDriver::Push([](CDialog& dialog) {
-        auto* list = dialog.Item<QListWidget>(CInsertTablesDlg::IDC_TABLES);
-        list->setCurrentRow(0);
-        emit list->itemDoubleClicked(list->item(0));
-        dialog.Click(CInsertTablesDlg::IDC_FINISH);
-    });
-    frame.Action(ID_ADD_TABLES)->trigger();
-    CTableWnd* window = frame.GetFieldView()->FindTableWindow(u"[KeyFields]"_s);
-    ASSERT_NE(window, nullptr);
-    window->List()->setCurrentRow(0);
-    emit window->List()->itemDoubleClicked(window->List()->item(0));
+    ChooseFirstTableFields(frame, 1);
+    ASSERT_FALSE(HasFatalFailure());
 
     // The bar is made when the run begins: each value it is given is noted.
     std::vector<int> shown;

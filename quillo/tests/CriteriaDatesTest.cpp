@@ -1,5 +1,6 @@
 // Dates as a person meets them in a query: criteria typed or chosen on a date column find the
 // rows the program stored, and the grid and its choices show dates in the short date form.
+#include "FrameDriving.h"
 #include "QuilloFixture.h"
 
 #include "employee/EmpSet.h"
@@ -47,23 +48,7 @@ protected:
         Session().SetUserInitials(u"ADMIN"_s);
         ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
         m_frame = std::make_unique<CMainFrame>(m_strDictionary);
-        m_frame->resize(1280, 800);
-        m_frame->show();
-        m_frame->OnInitialUpdate();
-        CModalDriver::Push([](CDialog& dialog) {
-            auto* list = dialog.Item<QListWidget>(CInsertTablesDlg::IDC_TABLES);
-            list->setCurrentRow(0);
-            emit list->itemDoubleClicked(list->item(0));
-            dialog.Click(CInsertTablesDlg::IDC_FINISH);
-        });
-        m_frame->Action(ID_ADD_TABLES)->trigger();
-        CTableWnd* window = m_frame->GetFieldView()->FindTableWindow(u"[KeyFields]"_s);
-        ASSERT_NE(window, nullptr);
-        for (int k = 0; k < 2; ++k) {
-            window->List()->setCurrentRow(0);
-            emit window->List()->itemDoubleClicked(window->List()->item(0));
-        }
-        ASSERT_EQ(Grid()->GetColCount(), 2);
+        ChooseFirstTableFields(*m_frame, 2);
         ASSERT_EQ(Grid()->HeaderText(2), u"Date of Birth"_s);
     }
 

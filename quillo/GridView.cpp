@@ -242,12 +242,37 @@ CDatabase* CQueryGrid::QueryDatabase()
     if (m_pDatabase && m_pDatabase->IsOpen())
         return m_pDatabase.get();
     auto db = std::make_unique<CDatabase>();
-    db->Open(CAppDatabase::GetDataSourceName());
-    db->ExecuteSQL(db->Dialect().Backend() == SqlBackend::SQLite
-                       ? QStringLiteral("PRAGMA query_only = 1")
-                       : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    db->OpenReadOnly(CAppDatabase::GetDataSourceName());
     m_pDatabase = std::move(db);
     return m_pDatabase.get();
+}
+
+void CQueryGrid::ReadQuery(const QString& sql, const QVariantList& params, const std::function<void(CRowReader&)>& read)
+{
+    CDatabase* db = QueryDatabase();
+    // A server session's read-only default is only a default: each statement runs alone (one
+    // prepared statement) in a READ ONLY transaction of its own, which nothing inside can
+    // make writable.
+    const bool server = db->Dialect().Backend() == SqlBackend::PostgreSQL;
+    if (server)
+        db->ExecuteSQL(QStringLiteral("START TRANSACTION READ ONLY"));
+    try {
+        {
+            CStatementReader reader(*db, sql, params);
+            read(*reader);
+        }
+        if (server)
+            db->ExecuteSQL(QStringLiteral("COMMIT"));
+    } catch (const CDBException&) {
+        if (server) {
+            try {
+                db->ExecuteSQL(QStringLiteral("ROLLBACK"));
+            } catch (const CDBException&) {
+                m_pDatabase.reset(); // a connection in doubt is opened afresh next time
+            }
+        }
+        throw;
+    }
 }
 
 void CQueryGrid::ApplyRowHeaderWidth()
@@ -276,8 +301,8 @@ bool CQueryGrid::AddColumn(const CDictEntry& entry)
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     // Without result rows a criteria cell alone would cover its column: only its header's
     // click picks the column then.
-    if (ranges.size() == 1 && ranges[0].columnCount() == 1 && ranges[0].topRow() == 0
-        && ranges[0].bottomRow() == rowCount() - 1 && (rowCount() > 1 || m_nHeaderColumn == ranges[0].leftColumn()))
+    if (ranges.size() == 1 && ranges[0].columnCount() == 1 && ranges[0].topRow() == 0 && ranges[0].bottomRow() == rowCount() - 1
+        && (rowCount() > 1 || m_nHeaderColumn == ranges[0].leftColumn()))
         at = ranges[0].leftColumn();
     std::vector<CDictEntry> entries;
     for (int i = 0; i < m_aColumns.Count(); ++i)
@@ -417,8 +442,8 @@ void CQueryGrid::AskCriteria(int c)
 void CQueryGrid::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+Z and Alt+Backspace take back the last change of a criteria cell.
-    const bool undo = event->matches(QKeySequence::Undo)
-                      || (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::AltModifier);
+    const bool undo =
+        event->matches(QKeySequence::Undo) || (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::AltModifier);
     if (undo && state() != QAbstractItemView::EditingState) {
         if (m_nUndoColumn >= 0 && m_nUndoColumn < columnCount()) {
             const QString before = m_strUndoText;
@@ -604,26 +629,26 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
     int rows = 0;
     QString failure;
     try {
-        CDatabase* db = QueryDatabase();
         // Straight through the connection's own client library: the generic driver's path
         // copies every cell of a row before the first is asked for.
-        CStatementReader reader(*db, sql, st.params);
-        for (int j = 0; j < n; ++j)
-            fills[size_t(j)].Begin(*reader, j, columns[size_t(j)].entry);
-        if (progress)
-            progress->SetPos(kProgressRowsStart);
-        while (reader->Next()) {
-            // Halfway through the rows' stretch of the bar at 20,000 rows, three quarters at
-            // 60,000: every 1,024 rows, so that a long read keeps the bar moving.
-            if (progress && rows % 1024 == 1023)
-                progress->SetPos(kProgressRowsStart
-                                 + int(qint64(kProgressRowsEnd - kProgressRowsStart) * rows / (qint64(rows) + 20000)));
+        ReadQuery(sql, st.params, [&](CRowReader& reader) {
             for (int j = 0; j < n; ++j)
-                cells.push_back(fills[size_t(j)].Take(*reader, j, columns[size_t(j)].entry, rows));
-            if (keyed)
-                keys.push_back(reader->Int64(n));
-            ++rows;
-        }
+                fills[size_t(j)].Begin(reader, j, columns[size_t(j)].entry);
+            if (progress)
+                progress->SetPos(kProgressRowsStart);
+            while (reader.Next()) {
+                // Halfway through the rows' stretch of the bar at 20,000 rows, three quarters at
+                // 60,000: every 1,024 rows, so that a long read keeps the bar moving.
+                if (progress && rows % 1024 == 1023)
+                    progress->SetPos(kProgressRowsStart
+                                     + int(qint64(kProgressRowsEnd - kProgressRowsStart) * rows / (qint64(rows) + 20000)));
+                for (int j = 0; j < n; ++j)
+                    cells.push_back(fills[size_t(j)].Take(reader, j, columns[size_t(j)].entry, rows));
+                if (keyed)
+                    keys.push_back(reader.Int64(n));
+                ++rows;
+            }
+        });
     } catch (const CDBException& e) {
         failure = QString::fromUtf8(e.what());
         cells.clear();

@@ -7,6 +7,8 @@
 #include "quillo/GraphDlg.h"
 #include "quillo/QueryBuilder.h"
 #include "quillo/QueryExport.h"
+#include "platform/db/RowReader.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "session/DeptLoc.h"
 #include "session/Session.h"
@@ -355,6 +357,34 @@ TEST_P(QuilloQueryTest, QueriesRunOnAConnectionThatCannotWrite)
                                  u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (9, 'Z')"_s}) {
         EXPECT_THROW(grid.QueryDatabase()->ExecuteSQL(write), CDBException) << write.toStdString();
     }
+    // Nor can a statement on it make it writable again: it stays read-only whatever it ran.
+    auto read = [&grid](const QString& sql) {
+        grid.ReadQuery(sql, {}, [](CRowReader& reader) {
+            while (reader.Next()) {
+            }
+        });
+    };
+    const bool server = grid.QueryDatabase()->Dialect().Backend() == SqlBackend::PostgreSQL;
+    const QString file = Db().GetDatabaseFile();
+    const QStringList reopeners = server ? QStringList{u"SELECT set_config('default_transaction_read_only', 'off', false)"_s,
+                                                       u"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"_s,
+                                                       u"SET default_transaction_read_only = off"_s}
+                                         : QStringList{u"PRAGMA query_only = 0"_s, u"ATTACH DATABASE '%1' AS w"_s.arg(file)};
+    for (const QString& reopener : reopeners) {
+        try {
+            read(reopener);
+        } catch (const CDBException&) {
+        }
+        QStringList writes{u"DELETE FROM [Employee]"_s, u"UPDATE [Employee] SET [Surname] = 'X'"_s};
+        if (!server)
+            writes << u"DELETE FROM w.[Employee]"_s;
+        for (const QString& write : writes) {
+            EXPECT_THROW(read(write), CDBException) << reopener.toStdString() << " / " << write.toStdString();
+            EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] <> 'X'"_s).toInt(), 2)
+                << reopener.toStdString() << " / " << write.toStdString();
+        }
+    }
+
     // The program's own connection still writes, and the next run sees it.
     Exec(u"DELETE FROM [Employee] WHERE [empid] = 2"_s);
     ASSERT_TRUE(grid.RunQuery());

@@ -531,6 +531,11 @@ struct QueryColumnFill {
     bool raw = false;
     // A date column shows its stored dates in the user's short date form.
     bool date = false;
+    // A yes/no column: 1 and 0 (and a true/false column's t and f) show by its texts without
+    // a value made for them.
+    bool yesNo = false;
+    bool letters = false;
+    QString yesText, noText;
     int hits = 0;
     bool off = false;
     // The first distinct values that are not empty, in the order the rows give them.
@@ -539,9 +544,17 @@ struct QueryColumnFill {
 
     void Begin(const CRowReader& reader, int column, const CDictEntry& entry)
     {
-        // A yes/no field's value shows by its dictionary text; numbers are read as values.
-        raw = reader.ColumnType(column).id() == QMetaType::QString && !QueryHasValueText(entry.m_strTrueText)
-            && !QueryHasValueText(entry.m_strFalseText);
+        // A yes/no field's value shows by its dictionary text. Whole numbers are taken as the
+        // client library writes them, which is their own text; a number that may have a
+        // fraction is read as a value (the check in Take).
+        const int type = reader.ColumnType(column).id();
+        yesNo = QueryHasValueText(entry.m_strTrueText) || QueryHasValueText(entry.m_strFalseText);
+        raw = !yesNo
+            && (type == QMetaType::QString || type == QMetaType::LongLong || type == QMetaType::Int
+                || type == QMetaType::Double);
+        letters = type == QMetaType::Bool;
+        yesText = QueryHasValueText(entry.m_strTrueText) ? entry.m_strTrueText : QStringLiteral("1");
+        noText = QueryHasValueText(entry.m_strFalseText) ? entry.m_strFalseText : QStringLiteral("0");
         date = entry.m_nType == 2;
     }
 
@@ -553,7 +566,11 @@ struct QueryColumnFill {
         qsizetype n = 0;
         bool seen = false;
         QString text;
-        if (raw && reader.RawText(column, &p, &n) && !QueryMayBeFraction(p, n)) {
+        if (yesNo && reader.RawText(column, &p, &n) && n == 1
+            && (p[0] == '1' || p[0] == '0' || (letters && (p[0] == 't' || p[0] == 'f')))) {
+            text = p[0] == '1' || p[0] == 't' ? yesText : noText;
+            seen = chosen.contains(text);
+        } else if (raw && reader.RawText(column, &p, &n) && !QueryMayBeFraction(p, n)) {
             if (off) {
                 RowText::Decode(p, n, text);
                 if (date)

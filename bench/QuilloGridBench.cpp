@@ -12,6 +12,7 @@
 #include "GenerateDatabase.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/DateText.h"
 #include "platform/db/Database.h"
 #include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
@@ -59,6 +60,7 @@ constexpr QuilloBenchColumn kQuilloBenchColumns[] = {
     {"[dob]", 2, "-", "-"},   {"[DeptCode]", 1, "-", "-"}, {"[sex]", 0, "Male", "Female"},
 };
 constexpr int kQuilloBenchYesNo = 5;
+constexpr int kQuilloBenchDate = 3;
 
 // The bare side's result: every cell's text, kept, row after row.
 struct QuilloBareCells {
@@ -87,7 +89,8 @@ struct QuilloBareShared {
     int hits = 0;
     bool off = false;
 
-    QString Take(const char* p, qsizetype n, qint64 row)
+    // `date`: a stored date, kept in the user's short date form as the grid shows it.
+    QString Take(const char* p, qsizetype n, qint64 row, bool date)
     {
         if (row == 1024 && hits * 10 < row)
             off = true;
@@ -99,6 +102,8 @@ struct QuilloBareShared {
             }
         }
         RowText::Decode(p, n, text);
+        if (date)
+            text = DbDateToDisplay(text);
         if (!off && seen.size() < 4096)
             seen.emplace(std::string(p, size_t(n)), text);
         return text;
@@ -121,7 +126,7 @@ struct QuilloBareSink {
         if (column == kQuilloBenchYesNo)
             out.cells.push_back(QuilloBareYesNo(p, n, yes, no));
         else
-            out.cells.push_back(shared[size_t(column)].Take(p, n, out.rows));
+            out.cells.push_back(shared[size_t(column)].Take(p, n, out.rows, column == kQuilloBenchDate));
     }
 };
 

@@ -91,6 +91,9 @@ int CDictEntry::ReadLine(QIODevice& file)
         return EndOfDictionary;
     if (line[0] == '#' || DictCode(line[0]) == 30)
         return Skipped;
+    // Any other control character first (a tab, say) ends the dictionary too.
+    if (DictCode(line[0]) < 30)
+        return EndOfDictionary;
 
     CDictEntry entry;
     entry.m_nType = line[0] == 'N' ? 0 : line[0] == 'D' ? 2 : 1;

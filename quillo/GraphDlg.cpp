@@ -4,7 +4,9 @@
 #include "platform/ui/MessageBox.h"
 #include "quillo/GridView.h"
 
+#include <QHash>
 #include <QResizeEvent>
+#include <QSet>
 
 #include <cstdlib>
 #include <set>
@@ -26,19 +28,29 @@ bool LoadGraphSelection(const CQueryGrid& grid, CGraphData* pData)
     CGraphData data;
     data.columns = int(columns.size());
     auto text = [&grid](int r, int c) { return grid.CellText(r, c); };
+    // Each label found by its text, not by a search of the labels for each row; values past
+    // the last category the graph holds are counted, not kept.
+    QHash<QString, qsizetype> index;
+    QSet<QString> leftOut;
     for (int r = 1; r < grid.rowCount(); ++r) {
         const QString label = text(r, first);
         if (label.isEmpty())
             continue;
-        qsizetype i = data.labels.indexOf(label);
+        qsizetype i = index.value(label, -1);
         if (i < 0) {
+            if (data.labels.size() >= CGraphData::kMostCategories) {
+                leftOut.insert(label);
+                continue;
+            }
             data.labels << label;
             data.values.push_back(0.0);
             i = data.labels.size() - 1;
+            index.insert(label, i);
         }
         // Numbers read as the C library reads them: as much of the text as reads, else 0.
         data.values[size_t(i)] += second < 0 ? 1.0 : std::strtod(text(r, second).toUtf8().constData(), nullptr);
     }
+    data.leftOut = int(leftOut.size());
     *pData = data;
     return true;
 }

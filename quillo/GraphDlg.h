@@ -19,10 +19,18 @@ inline const QString kCannotGraphMessage =
 // of first appearance, each with the number of its rows (one column) or the sum of the
 // second column's numbers on its rows (two columns).
 struct CGraphData {
+    // A graph holds at most this many categories; further values are left out.
+    static constexpr int kMostCategories = 400;
     QStringList labels;
     std::vector<double> values;
     int columns = 0;
+    // How many distinct values did not fit.
+    int leftOut = 0;
 };
+
+// Said after the graph opens when values were left out: %1 the categories shown, %2 those left out.
+inline const QString kGraphValuesLeftOutMessage =
+    QStringLiteral("The graph shows the first %1 values of the column; %2 more were left out.");
 
 // The grid's whole selected columns as a graph; false when the selection is not one or two
 // whole columns with a result row.

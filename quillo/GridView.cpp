@@ -1,8 +1,10 @@
 #include "GridView.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/DateText.h"
 #include "framework/ProgressStatusBar.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/AddCriteriaDlg.h"
@@ -240,12 +242,37 @@ CDatabase* CQueryGrid::QueryDatabase()
     if (m_pDatabase && m_pDatabase->IsOpen())
         return m_pDatabase.get();
     auto db = std::make_unique<CDatabase>();
-    db->Open(CAppDatabase::GetDataSourceName());
-    db->ExecuteSQL(db->Dialect().Backend() == SqlBackend::SQLite
-                       ? QStringLiteral("PRAGMA query_only = 1")
-                       : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+    db->OpenReadOnly(CAppDatabase::GetDataSourceName());
     m_pDatabase = std::move(db);
     return m_pDatabase.get();
+}
+
+void CQueryGrid::ReadQuery(const QString& sql, const QVariantList& params, const std::function<void(CRowReader&)>& read)
+{
+    CDatabase* db = QueryDatabase();
+    // A server session's read-only default is only a default: each statement runs alone (one
+    // prepared statement) in a READ ONLY transaction of its own, which nothing inside can
+    // make writable.
+    const bool server = db->Dialect().Backend() == SqlBackend::PostgreSQL;
+    if (server)
+        db->ExecuteSQL(QStringLiteral("START TRANSACTION READ ONLY"));
+    try {
+        {
+            CStatementReader reader(*db, sql, params);
+            read(*reader);
+        }
+        if (server)
+            db->ExecuteSQL(QStringLiteral("COMMIT"));
+    } catch (const CDBException&) {
+        if (server) {
+            try {
+                db->ExecuteSQL(QStringLiteral("ROLLBACK"));
+            } catch (const CDBException&) {
+                m_pDatabase.reset(); // a connection in doubt is opened afresh next time
+            }
+        }
+        throw;
+    }
 }
 
 void CQueryGrid::ApplyRowHeaderWidth()
@@ -274,8 +301,8 @@ bool CQueryGrid::AddColumn(const CDictEntry& entry)
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     // Without result rows a criteria cell alone would cover its column: only its header's
     // click picks the column then.
-    if (ranges.size() == 1 && ranges[0].columnCount() == 1 && ranges[0].topRow() == 0
-        && ranges[0].bottomRow() == rowCount() - 1 && (rowCount() > 1 || m_nHeaderColumn == ranges[0].leftColumn()))
+    if (ranges.size() == 1 && ranges[0].columnCount() == 1 && ranges[0].topRow() == 0 && ranges[0].bottomRow() == rowCount() - 1
+        && (rowCount() > 1 || m_nHeaderColumn == ranges[0].leftColumn()))
         at = ranges[0].leftColumn();
     std::vector<CDictEntry> entries;
     for (int i = 0; i < m_aColumns.Count(); ++i)
@@ -415,8 +442,8 @@ void CQueryGrid::AskCriteria(int c)
 void CQueryGrid::keyPressEvent(QKeyEvent* event)
 {
     // Ctrl+Z and Alt+Backspace take back the last change of a criteria cell.
-    const bool undo = event->matches(QKeySequence::Undo)
-                      || (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::AltModifier);
+    const bool undo =
+        event->matches(QKeySequence::Undo) || (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::AltModifier);
     if (undo && state() != QAbstractItemView::EditingState) {
         if (m_nUndoColumn >= 0 && m_nUndoColumn < columnCount()) {
             const QString before = m_strUndoText;
@@ -439,17 +466,19 @@ bool QueryHasValueText(const QString& text)
 }
 
 // A result value as the grid shows it: a yes/no field's value by its dictionary text, a
-// date in the held form.
+// date in the user's short date form.
 QString QueryValueText(const QVariant& value, const CDictEntry& entry)
 {
     if (value.isNull())
         return QString();
     const int type = value.metaType().id();
     if (type == QMetaType::QDate)
-        return value.toDate().toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+        return DbDateToDisplay(DbDate::OfDay(value.toDate()));
     if (type == QMetaType::QDateTime)
-        return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+        return DbDateToDisplay(value.toDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")));
     QString text = value.toString();
+    if (entry.m_nType == 2)
+        return DbDateToDisplay(text);
     if (QueryHasValueText(entry.m_strTrueText) || QueryHasValueText(entry.m_strFalseText)) {
         if (type == QMetaType::Bool)
             text = value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
@@ -500,6 +529,13 @@ struct QueryColumnFill {
     std::unordered_map<std::string, QString, CQueryBytesHash, std::equal_to<>> byBytes;
     QSet<QString> byText;
     bool raw = false;
+    // A date column shows its stored dates in the user's short date form.
+    bool date = false;
+    // A yes/no column: 1 and 0 (and a true/false column's t and f) show by its texts without
+    // a value made for them.
+    bool yesNo = false;
+    bool letters = false;
+    QString yesText, noText;
     int hits = 0;
     bool off = false;
     // The first distinct values that are not empty, in the order the rows give them.
@@ -508,9 +544,18 @@ struct QueryColumnFill {
 
     void Begin(const CRowReader& reader, int column, const CDictEntry& entry)
     {
-        // A yes/no field's value shows by its dictionary text; numbers are read as values.
-        raw = reader.ColumnType(column).id() == QMetaType::QString && !QueryHasValueText(entry.m_strTrueText)
-            && !QueryHasValueText(entry.m_strFalseText);
+        // A yes/no field's value shows by its dictionary text. Whole numbers are taken as the
+        // client library writes them, which is their own text; a number that may have a
+        // fraction is read as a value (the check in Take).
+        const int type = reader.ColumnType(column).id();
+        yesNo = QueryHasValueText(entry.m_strTrueText) || QueryHasValueText(entry.m_strFalseText);
+        raw = !yesNo
+            && (type == QMetaType::QString || type == QMetaType::LongLong || type == QMetaType::Int
+                || type == QMetaType::Double);
+        letters = type == QMetaType::Bool;
+        yesText = QueryHasValueText(entry.m_strTrueText) ? entry.m_strTrueText : QStringLiteral("1");
+        noText = QueryHasValueText(entry.m_strFalseText) ? entry.m_strFalseText : QStringLiteral("0");
+        date = entry.m_nType == 2;
     }
 
     QString Take(const CRowReader& reader, int column, const CDictEntry& entry, int row)
@@ -521,15 +566,23 @@ struct QueryColumnFill {
         qsizetype n = 0;
         bool seen = false;
         QString text;
-        if (raw && reader.RawText(column, &p, &n) && !QueryMayBeFraction(p, n)) {
+        if (yesNo && reader.RawText(column, &p, &n) && n == 1
+            && (p[0] == '1' || p[0] == '0' || (letters && (p[0] == 't' || p[0] == 'f')))) {
+            text = p[0] == '1' || p[0] == 't' ? yesText : noText;
+            seen = chosen.contains(text);
+        } else if (raw && reader.RawText(column, &p, &n) && !QueryMayBeFraction(p, n)) {
             if (off) {
                 RowText::Decode(p, n, text);
+                if (date)
+                    text = DbDateToDisplay(text);
             } else if (const auto it = byBytes.find(std::string_view(p, size_t(n))); it != byBytes.end()) {
                 ++hits;
                 seen = true;
                 text = it->second;
             } else {
                 RowText::Decode(p, n, text);
+                if (date)
+                    text = DbDateToDisplay(text);
                 if (byBytes.size() < 4096)
                     byBytes.emplace(std::string(p, size_t(n)), text);
             }
@@ -577,8 +630,13 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
         sql.insert(sql.indexOf(QStringLiteral(" FROM ")), QStringLiteral(", [Employee].[empid]"));
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The bar: 151 while the database works on the statement, 251 at the first row, then
+    // moving on with the rows read (their number is not known before the last), full at the end.
+    constexpr int kProgressEnd = 5000;
+    constexpr int kProgressRowsStart = 251;
+    constexpr int kProgressRowsEnd = 4750;
     if (progress) {
-        progress->BeginProgress(0, 5000, QStringLiteral("Executing Query"));
+        progress->BeginProgress(0, kProgressEnd, QStringLiteral("Executing Query"));
         progress->SetPos(151);
     }
     const int n = int(columns.size());
@@ -588,25 +646,34 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
     int rows = 0;
     QString failure;
     try {
-        CDatabase* db = QueryDatabase();
         // Straight through the connection's own client library: the generic driver's path
         // copies every cell of a row before the first is asked for.
-        CStatementReader reader(*db, sql, st.params);
-        for (int j = 0; j < n; ++j)
-            fills[size_t(j)].Begin(*reader, j, columns[size_t(j)].entry);
-        while (reader->Next()) {
+        ReadQuery(sql, st.params, [&](CRowReader& reader) {
             for (int j = 0; j < n; ++j)
-                cells.push_back(fills[size_t(j)].Take(*reader, j, columns[size_t(j)].entry, rows));
-            if (keyed)
-                keys.push_back(reader->Int64(n));
-            ++rows;
-        }
+                fills[size_t(j)].Begin(reader, j, columns[size_t(j)].entry);
+            if (progress)
+                progress->SetPos(kProgressRowsStart);
+            while (reader.Next()) {
+                // Halfway through the rows' stretch of the bar at 20,000 rows, three quarters at
+                // 60,000: every 1,024 rows, so that a long read keeps the bar moving.
+                if (progress && rows % 1024 == 1023)
+                    progress->SetPos(kProgressRowsStart
+                                     + int(qint64(kProgressRowsEnd - kProgressRowsStart) * rows / (qint64(rows) + 20000)));
+                for (int j = 0; j < n; ++j)
+                    cells.push_back(fills[size_t(j)].Take(reader, j, columns[size_t(j)].entry, rows));
+                if (keyed)
+                    keys.push_back(reader.Int64(n));
+                ++rows;
+            }
+        });
     } catch (const CDBException& e) {
         failure = QString::fromUtf8(e.what());
         cells.clear();
         rows = 0;
     }
     if (failure.isEmpty()) {
+        if (progress)
+            progress->SetPos(kProgressRowsEnd);
         // A query that joins other tables gives one row for each of their rows: the
         // employee's own leading values show on the first only. Upwards, so each row is
         // compared before the one above it is blanked. A value blanked so is the one above
@@ -629,8 +696,10 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
                 return CriteriaChoices(values, entry);
             });
     }
-    if (progress)
+    if (progress) {
+        progress->SetPos(kProgressEnd);
         progress->EndProgress();
+    }
     QApplication::restoreOverrideCursor();
     if (!failure.isEmpty()) {
         qCWarning(lcQuillo) << "query failed:" << failure;
@@ -652,13 +721,20 @@ QString CQueryGrid::SelectionText() const
     const QList<QTableWidgetSelectionRange> ranges = selectedRanges();
     if (ranges.isEmpty())
         return QString();
+    // Every range: the rows and columns they touch, in order, each selected cell in its place
+    // and the cells between them empty.
+    std::set<int> rows, columns;
+    for (const QTableWidgetSelectionRange& range : ranges) {
+        for (int r = range.topRow(); r <= range.bottomRow(); ++r)
+            rows.insert(r);
+        for (int c = range.leftColumn(); c <= range.rightColumn(); ++c)
+            columns.insert(c);
+    }
     QStringList lines;
-    const QTableWidgetSelectionRange& range = ranges.first();
-    for (int r = range.topRow(); r <= range.bottomRow(); ++r) {
+    for (int r : rows) {
         QStringList cells;
-        for (int c = range.leftColumn(); c <= range.rightColumn(); ++c) {
-            cells << CellText(r, c);
-        }
+        for (int c : columns)
+            cells << (selectionModel()->isSelected(m_pModel->index(r, c)) ? CellText(r, c) : QString());
         lines << cells.join(u'\t');
     }
     return lines.join(u'\n') + u'\n';

@@ -10,6 +10,7 @@
 
 class CProgressStatusBar;
 class CDatabase;
+class CRowReader;
 
 #include <deque>
 #include <functional>
@@ -87,6 +88,9 @@ public:
     // read-only: whatever a query says, it cannot change the database. Throws CDBException
     // when it cannot be opened.
     CDatabase* QueryDatabase();
+    // Runs one statement on that connection and hands its rows to `read`; on a server inside
+    // a READ ONLY transaction of its own. Throws CDBException.
+    void ReadQuery(const QString& sql, const QVariantList& params, const std::function<void(CRowReader&)>& read);
 
     // Adds a column for the field: in front of the one whole column selected, else after
     // the last; false, with a message, when the query is full.

@@ -49,7 +49,7 @@ const std::vector<CQuilloCommand>& QuilloCommands()
         {ID_SAVE_TEMPLATE, "&File|&Save Template", QKeySequence(Qt::CTRL | Qt::Key_S), "Save Template to File", "Save",
          "document-save", QStyle::SP_DialogSaveButton},
         {ID_EXPORT_DATA, "&File|&Export Data", QKeySequence(Qt::CTRL | Qt::Key_E), "Export Data to File", "Export",
-         "document-export", QStyle::SP_DriveFDIcon},
+         "document-send", QStyle::SP_ArrowRight},
         {ID_APP_EXIT, "&File|E&xit", QKeySequence(Qt::CTRL | Qt::Key_X), "Quit the application", "Exit", "",
          QStyle::SP_DialogCloseButton},
         {ID_ADD_TABLES, "&Edit|&Add Table(s)", QKeySequence(Qt::CTRL | Qt::Key_Insert), "Add table(s) to the table view window",
@@ -133,8 +133,8 @@ void CMainFrame::CreateMenus()
         action->setShortcutContext(Qt::WindowShortcut);
         action->setIcon(QIcon::fromTheme(QString::fromLatin1(command.themeIcon), style()->standardIcon(command.fallbackIcon)));
         action->setIconVisibleInMenu(false);
+        // The command table's binding is the action's one connection to its command.
         const int id = command.id;
-        connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         m_actions.insert(id, action);
         if (menuPath.isEmpty()) {
             addAction(action); // its key works without a menu item
@@ -293,6 +293,8 @@ void CMainFrame::OnGraph()
     delete m_pGraph;
     m_pGraph = new CGraphDlg(data, this);
     m_pGraph->show();
+    if (data.leftOut > 0)
+        AfxMessageBox(kGraphValuesLeftOutMessage.arg(data.labels.size()).arg(data.leftOut), MB_OK | MB_ICONINFORMATION);
 }
 
 void CMainFrame::OnAbout()

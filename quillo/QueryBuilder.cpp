@@ -1,5 +1,8 @@
 #include "QueryBuilder.h"
 
+#include "framework/DateText.h"
+#include "platform/db/SqlDialect.h"
+
 #include <QDate>
 
 namespace quillo {
@@ -136,28 +139,20 @@ private:
 
 QString CriteriaDate(const QString& text)
 {
-    const QString t = text.trimmed();
-    QDate date;
-    const QStringList dmy = t.split(u'/');
-    if (dmy.size() == 3) {
-        bool okD = false, okM = false, okY = false;
-        const int d = dmy[0].toInt(&okD);
-        const int m = dmy[1].toInt(&okM);
-        int y = dmy[2].toInt(&okY);
-        if (!okD || !okM || !okY)
+    // A typed day/month/year reads as every date the program takes does (the same pivot for
+    // two-digit years); otherwise a stored date at midnight.
+    QString t = text.trimmed();
+    if (t.contains(u'/')) {
+        if (!DisplayDateToDb(t) || t.isEmpty())
             return QString();
-        // Two-digit years read as the platform's date parser reads them: 30-99 in the 1900s.
-        if (dmy[2].size() <= 2)
-            y += y < 30 ? 2000 : 1900;
-        date = QDate(y, m, d);
     } else {
-        date = QDate::fromString(t.left(10), Qt::ISODate);
-        if (t.size() > 10 && t.mid(10).trimmed() != QLatin1String("00:00:00"))
+        const QDate date = QDate::fromString(t.left(10), Qt::ISODate);
+        if (!date.isValid() || (t.size() > 10 && t.mid(10).trimmed() != QLatin1String("00:00:00")))
             return QString();
+        t = DbDate::OfDay(date);
     }
-    if (!date.isValid())
-        return QString();
-    return date.toString(Qt::ISODate) + QStringLiteral(" 00:00:00");
+    // Stored dates are text, so the criterion compares in their very form.
+    return DbDate::ToStored(t);
 }
 
 bool ParseCriteria(const QString& text, const QString& qualifiedColumn, int type, QString* pSql, QVariantList* pParams)

@@ -45,8 +45,8 @@ CQueryStatement BuildQueryStatement(const std::vector<CQueryColumn>& columns, co
 // and the values; false when the text is not made of conditions this reads.
 bool ParseCriteria(const QString& text, const QString& qualifiedColumn, int type, QString* pSql, QVariantList* pParams);
 
-// A date written as day/month/year, or year-month-day, in the held form
-// "yyyy-mm-dd 00:00:00"; empty when it is no date.
+// A date written as day/month/year, or year-month-day, in the stored form "yyyy-mm-dd";
+// empty when it is no date.
 QString CriteriaDate(const QString& text);
 
 } // namespace quillo

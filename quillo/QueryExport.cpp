@@ -3,6 +3,7 @@
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/GridView.h"
+#include "reportengine/ReportExporter.h"
 
 #include <QSaveFile>
 
@@ -12,17 +13,15 @@ namespace quillo {
 
 namespace {
 
+// A field as the report export writes its cells, so that both programs' files open alike
+// in a spreadsheet: a number bare, a text or date quoted, neither ever read as a formula.
 QString ExportField(const QString& text, int type, QChar separator)
 {
-    if (type != 0 && type != 1 && type != 2)
-        return QString();
-    const bool needsQuotes = type != 0 || text.contains(separator) || text.contains(u'"') || text.contains(u'\n')
-                             || text.contains(u'\r');
-    if (!needsQuotes)
-        return text;
-    QString quoted = text;
-    quoted.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + quoted + u'"';
+    if (type == 0)
+        return CReportExporter::NumberCell(text, separator);
+    if (type == 1 || type == 2)
+        return CReportExporter::TextCell(text);
+    return QString();
 }
 
 } // namespace
@@ -55,7 +54,10 @@ QString QueryExportText(const CQueryGrid& grid, QChar separator)
         QStringList fields;
         for (int c : cols)
             fields << ExportField(text(c), grid.m_aColumns.At(c).m_nType, separator);
-        out += fields.join(separator) + QStringLiteral("\r\n");
+        // Every field, the last one too, is followed by the separator.
+        for (const QString& field : fields)
+            out += field + separator;
+        out += u'\n';
     };
     if (withHeader) {
         line([&](int c) { return grid.HeaderText(c + 1); });

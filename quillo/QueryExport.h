@@ -11,11 +11,13 @@ class CQueryGrid;
 inline const QString kNoDataToExportMessage = QStringLiteral("There is no data to export!");
 inline const QString kExportFilter = QStringLiteral("Comma separated values (*.csv);;Tab-delimited Text (*.txt)");
 
-// The grid's result as lines of fields split by `separator`: the selected rows and columns
-// when the selection spans more than one cell, otherwise every result row and column. Whole
-// columns selected bring their header and criteria lines first. Text and date fields, and any
-// field that holds the separator, a quote or a line break, go between double quotes with
-// every quote inside doubled; lines end with CR LF.
+// The grid's result as lines of fields, each field followed by `separator`: the selected rows
+// and columns when the selection spans more than one cell, otherwise every result row and
+// column. Whole columns selected bring their header and criteria lines first. Fields are
+// written as the report export writes its cells: text and date fields, and any field that
+// holds the separator, a quote or a line break, go between double quotes with every quote
+// inside doubled, and a text a spreadsheet would take for a formula gets an apostrophe first.
+// Lines end with a line feed.
 QString QueryExportText(const CQueryGrid& grid, QChar separator);
 
 // Writes the export to `path`; false, with a message naming the file, when it cannot be

@@ -119,6 +119,12 @@ bool OpenQueryTemplate(CMainFrame& frame, const QString& path)
             grid->SetCriteriaText(c, columns[i].second);
         }
     }
+    // Insert Tables and the set-aside fields are read again from the dictionary, in its order,
+    // less the fields that are now columns.
+    CFieldView* view = frame.GetFieldView();
+    view->m_pInsertTablesDlg->m_aEntries.Clear();
+    view->m_aSetAside.Clear();
+    view->ReadDictionaryFile(frame.GetDictionaryPath());
     grid->clearSelection();
     if (leftOut > 0)
         AfxMessageBox(QStringLiteral("%1 field(s) of the template are not in the field dictionary and were left out.")

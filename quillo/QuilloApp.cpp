@@ -5,11 +5,13 @@
 #include "quillo/LoginDlg.h"
 #include "quillo/MainFrame.h"
 #include "quillo/QuilloLogging.h"
+#include "quillo/QuilloTexts.h"
 #include "session/QuilloLaunch.h"
 #include "session/Session.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace quillo {
 
@@ -74,9 +76,31 @@ bool CQuilloApp::AcceptLaunchToken(const QStringList& arguments, CDatabase& db, 
     return false;
 }
 
+QString MissingDatabaseFile(const QString& dataSourceName)
+{
+    if (CDatabase::KindOf(dataSourceName) != CDatabase::Kind::Sqlite)
+        return QString();
+    QString path;
+    try {
+        path = CDatabase::IsSqliteFilePath(dataSourceName) ? dataSourceName : CDatabase::EmbeddedFilePath(dataSourceName);
+    } catch (const CDBException&) {
+        return QString(); // no file name at all: the opening says why
+    }
+    return QFileInfo::exists(path) ? QString() : path;
+}
+
 bool CQuilloApp::InitInstance(const QStringList& arguments)
 {
     m_nSavedArgc = static_cast<int>(arguments.size());
+    // Opening a database file that is not there would make a new, empty one nobody can
+    // sign on to: a misspelt name is refused, naming the file.
+    const QString missing = MissingDatabaseFile(QuilloDataSource(arguments));
+    if (!missing.isEmpty()) {
+        qCWarning(lcQuillo).noquote() << "The database does not exist:" << missing;
+        AfxMessageBox(kNoSuchDatabaseMessage.arg(missing), MB_OK | MB_ICONSTOP);
+        m_nExitCode = 1;
+        return false;
+    }
     CAppDatabase::SetDataSourceName(QuilloDataSource(arguments));
     CDatabase* db = CAppDatabase::Get(false);
     if (!db->IsOpen()) {

@@ -17,6 +17,9 @@ QString QuilloDataSource(const QStringList& arguments);
 // An argument as the launch-token test reads it: cut before its first control character or
 // character beyond ASCII.
 QString LaunchTokenText(const QString& argument);
+// The database file a SQLite data source names when that file is not there; empty when it is
+// there or the data source is no SQLite file.
+QString MissingDatabaseFile(const QString& dataSourceName);
 
 // The query tool's start-up: the launch token that Kestro Personnel passes signs its user on
 // once; without one the sign-on asks. Then the main window opens and reads the field

@@ -10,6 +10,9 @@ inline const QString kVersionLine = QStringLiteral("Kestro Answers v8.00");
 
 inline const QString kInvalidLoginMessage = QStringLiteral("Invalid Password or User");
 inline const QString kNoPermissionMessage = QStringLiteral("No Permissions for Kestro Answers");
+// A data source whose database file is not there: %1 the file.
+inline const QString kNoSuchDatabaseMessage =
+    QStringLiteral("The database %1 does not exist. Kestro Answers opens existing databases only.");
 inline const QString kWebHelpFailedMessage = QStringLiteral("Unable to connect to the web based help.");
 
 // Every place a field can stand has a fixed number of slots; a full one refuses.

@@ -68,7 +68,12 @@ QString CReportExporter::ExportCell(QStringView cell, QChar separator, bool tota
     cell = TrimTrailingBlanks(cell);
     if (quoted)
         return TextCell(cell);
-    // What follows a number's mark but is no number is a text cell.
+    return NumberCell(cell, separator);
+}
+
+QString CReportExporter::NumberCell(QStringView cell, QChar separator)
+{
+    // What stands where a number should but is no number is a text cell.
     if (StartsLikeAFormula(cell) && !IsPlainNumber(cell))
         return TextCell(cell);
     // An amount written with a thousands separator, or any text holding the separator or a

@@ -36,4 +36,7 @@ public:
     // Whether a spreadsheet opening the file would take the text for a formula (it begins
     // "=", "+", "-" or "@"): every export writes such a text with an apostrophe first.
     static bool StartsLikeAFormula(QStringView text);
+    // A number cell: as it stands, unless it begins like a formula without being a number
+    // (then a text cell) or holds the separator, a quote or a line break (then quoted).
+    static QString NumberCell(QStringView cell, QChar separator);
 };

@@ -31,7 +31,8 @@ class QWidget;
 //   PrintInfo          [12] and [13] the low and high 16 bits of a print target
 //                      (GraphRegisterPrintTarget), [3] and [4] the width and height of
 //                      the printed chart in millimetres, [1] and [2] its top-left corner
-//   PropertyPages      2 opens the "Chart Parameters" pages on the chart's window
+//   PropertyPages      2 opens the "Chart Parameters" pages on the chart's window; 1 lets
+//                      the user open them with a double-click on the chart
 //   ToolStat           kept: which tools the pages offer
 
 using HGRAPH = CGraphWindow*;

@@ -13,6 +13,7 @@
 #include <QGraphicsTextItem>
 #include <QLegend>
 #include <QLineSeries>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -291,9 +292,22 @@ CGraphWindow::CGraphWindow(QWidget* parent) : QWidget(parent), m_view(new QChart
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->setFocusPolicy(Qt::NoFocus);
     m_view->chart()->setBackgroundBrush(BackgroundColour());
+    m_view->viewport()->installEventFilter(this);
 }
 
 CGraphWindow::~CGraphWindow() = default;
+
+bool CGraphWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // With PropertyPages 1 the user opens the chart's pages with a double-click on it.
+    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && Value(EGraphProp::PropertyPages, 0, 0).toLongLong() == 1) {
+        ShowParameters();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
 
 QVariant CGraphWindow::Value(EGraphProp property, int first, int second) const
 {

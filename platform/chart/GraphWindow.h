@@ -29,6 +29,9 @@ public:
     // The chart as a picture of `size` pixels.
     QImage Picture(const QSize& size) const;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Draw();
     void Print();

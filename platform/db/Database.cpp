@@ -180,6 +180,41 @@ void CDatabase::Open(const QString& dataSourceName)
     m_dataSourceName = dataSourceName;
 }
 
+void CDatabase::OpenReadOnly(const QString& dataSourceName)
+{
+    QString file;
+    switch (KindOf(dataSourceName)) {
+    case Kind::Postgres:
+        OpenPostgres(dataSourceName);
+        ExecuteSQL(QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"));
+        m_dataSourceName = dataSourceName;
+        return;
+    case Kind::Odbc:
+        OpenOdbcWith(dataSourceName, QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+        // The SQLite ODBC driver has no read-only mode of its own: its file is opened by the
+        // SQLite driver instead, read-only.
+        file = GetDatabaseFile();
+        Close();
+        if (file.isEmpty()) {
+            OpenOdbcWith(dataSourceName, QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+            m_dataSourceName = dataSourceName;
+            return;
+        }
+        break;
+    case Kind::Sqlite:
+        file = IsSqliteFilePath(dataSourceName) ? dataSourceName : EmbeddedFilePath(dataSourceName);
+        break;
+    }
+    // Read-only never makes a file: a missing one is an error, not a new database.
+    if (!QFileInfo::exists(file))
+        throw CDBException(QStringLiteral("The database %1 does not exist.").arg(file));
+    OpenWith(QStringLiteral("QSQLITE"), [&](QSqlDatabase& db) {
+        db.setDatabaseName(file);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=%1").arg(kLockTimeoutMs));
+    });
+    m_dataSourceName = dataSourceName;
+}
+
 void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDatabase&)>& configure)
 {
     Close();
@@ -259,6 +294,11 @@ void CDatabase::OpenPostgres(const QString& connectionString)
 
 void CDatabase::OpenOdbc(const QString& dsn)
 {
+    OpenOdbcWith(dsn, QString());
+}
+
+void CDatabase::OpenOdbcWith(const QString& dsn, const QString& connectOptions)
+{
     OpenWith(QStringLiteral("QODBC"), [&](QSqlDatabase& db) {
         const Credentials c = CredentialsFor(dsn, kDefaultUser);
         if (!c.password.isEmpty()) {
@@ -267,6 +307,7 @@ void CDatabase::OpenOdbc(const QString& dsn)
         }
         // The driver builds "DSN=<name>" itself and adds the user and password given here.
         db.setDatabaseName(dsn);
+        db.setConnectOptions(connectOptions);
     });
     m_dataSourceName = dsn;
 }

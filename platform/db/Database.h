@@ -38,6 +38,13 @@ public:
     void OpenSqliteFile(const QString& path);
     void OpenPostgres(const QString& connectionString);
     void OpenOdbc(const QString& dsn);
+    // Opens an existing database for reading only, at the driver where it can: an SQLite
+    // file (also one an ODBC source names) by the SQLite driver read-only, so that no
+    // statement can make it writable again nor attach a writable one; another ODBC source in
+    // read-only access mode; a PostgreSQL session read-only, which its statements could
+    // change back, so that callers there run each statement in a READ ONLY transaction of
+    // its own. Throws CDBException.
+    void OpenReadOnly(const QString& dataSourceName);
     bool IsOpen() const;
     void Close();
 
@@ -100,6 +107,7 @@ public:
 private:
     friend class CSavepoint;
     void OpenWith(const QString& driver, const std::function<void(QSqlDatabase&)>& configure);
+    void OpenOdbcWith(const QString& dsn, const QString& connectOptions);
     void DetectDialect();
 
     QString m_connectionName;

@@ -11,8 +11,10 @@
 #include "quillo/QuilloApp.h"
 
 #include <QApplication>
+#include <QChartView>
 #include <QDir>
 #include <QListWidget>
+#include <QTest>
 
 #include <functional>
 
@@ -79,6 +81,13 @@ protected:
             keys->List()->setCurrentItem(found[0]);
             emit keys->List()->itemDoubleClicked(found[0]);
         }
+        // A date column too, so that the result shows dates as the user writes them.
+        quillo::CTableWnd* personal = frame->GetFieldView()->FindTableWindow(QStringLiteral("[Personal]"));
+        ASSERT_NE(personal, nullptr);
+        const auto born = personal->List()->findItems(QStringLiteral("Date of Birth"), Qt::MatchExactly);
+        ASSERT_EQ(born.size(), 1);
+        personal->List()->setCurrentItem(born[0]);
+        emit personal->List()->itemDoubleClicked(born[0]);
         QApplication::processEvents();
         visit(QStringLiteral("Kestro Answers"), frame);
         // Each table window on its own too: its title whole, its list inside the field view.
@@ -106,8 +115,8 @@ protected:
         QApplication::processEvents();
 
         // A run fills the grid; a graph of the surnames opens over it.
-        Db().ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [SecLevel]) VALUES (1, 'Adams', 0), "
-                                       "(2, 'Baker', 0), (3, 'Adams', 0)"));
+        Db().ExecuteSQL(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [dob], [SecLevel]) VALUES "
+                                       "(1, 'Adams', '1970-05-07', 0), (2, 'Baker', '1985-12-31', 0), (3, 'Adams', NULL, 0)"));
         ASSERT_TRUE(frame->ExecuteCommand(quillo::ID_RUN_QUERY));
         QApplication::processEvents();
         visit(QStringLiteral("Kestro Answers - Result"), frame);
@@ -117,6 +126,19 @@ protected:
         ASSERT_NE(frame->GraphWindow(), nullptr);
         QApplication::processEvents();
         visit(QStringLiteral("Kestro Answers - Graph"), frame->GraphWindow());
+        // A double-click on the chart opens its pages.
+        bool pages = false;
+        CModalDriver::Push([&](CDialog& dialog) {
+            pages = true;
+            dialog.show();
+            QApplication::processEvents();
+            visit(QStringLiteral("Kestro Answers - Chart Parameters"), &dialog);
+            dialog.Click(IDCANCEL);
+        });
+        auto* chart = frame->GraphWindow()->findChild<QChartView*>();
+        ASSERT_NE(chart, nullptr);
+        QTest::mouseDClick(chart->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(pages);
         frame->GraphWindow()->close();
 
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
@@ -135,7 +157,7 @@ TEST_P(QuilloScreenTest, EveryFieldIsLabelledWholeAndApartAndEveryControlTakesTh
         seen << name;
         faults << LayoutFaults(window, name) << ClickFaults(window, name) << TabFaults(window, name);
     });
-    EXPECT_EQ(seen.size(), 10) << seen.join(u'\n').toStdString();
+    EXPECT_EQ(seen.size(), 11) << seen.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 

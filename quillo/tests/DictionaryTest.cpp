@@ -75,6 +75,8 @@ TEST(DictionaryLine, EachLineReadsAsTheFileFormatSays)
         {"code 30 first", "\x1eN N 1.-/-.[G].G.[Employee].[empid].Id\n", 2, Untouched()},
         {"empty line ends", "\nN N 1.-/-.[G].G.[Employee].[empid].Id\n", 3, Untouched()},
         {"end of file ends", "", 3, Untouched()},
+        {"a tab first ends", "\tN N 1.-/-.[G].G.[Employee].[empid].Id\n", 3, Untouched()},
+        {"a code below 30 first ends", "\x01N N 1.-/-.[G].G.[Employee].[empid].Id\n", 3, Untouched()},
         {"a byte of 128 or more first ends", "\xe9N N 1.-/-.[G].G.[Employee].[empid].Id\n", 3, Untouched()},
         {"a line of 149 characters is read whole", prefix41 + QByteArray(149 - 41, 'c') + "\n", 1,
          Entry(1, 0, 1, "-", "-", "[G]", "Group", "[Employee]", "[Surname]", QByteArray(149 - 41, 'c').constData())},

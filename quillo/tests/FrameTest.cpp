@@ -1,6 +1,8 @@
 // The main window as a user works it: Insert Tables, the table windows, the query's columns,
 // Delete Column(s) and New. A field always stands in exactly one place.
 #include "quillo/FieldView.h"
+#include "platform/chart/GraphWindow.h"
+#include "quillo/GraphDlg.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
 #include "quillo/QueryTemplate.h"
@@ -11,6 +13,13 @@
 #include "testsupport/TestDatabase.h"
 
 #include <QApplication>
+#include <QChartView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QClipboard>
 #include <QFile>
 #include <QListWidget>
@@ -54,6 +63,44 @@ QStringList Captions(const CDictList& list)
         captions << list.At(i).m_strCaption;
     return captions;
 }
+
+} // namespace
+
+namespace {
+
+// Answers the next file chooser with `path` and the file type at `filterIndex` (from 0),
+// whether it comes as one of the program's dialogs or as a chooser of its own.
+class CFileChooserAnswer : public QObject {
+public:
+    CFileChooserAnswer(const QString& path, int filterIndex)
+    {
+        auto answer = [path, filterIndex](QFileDialog* chooser) {
+            chooser->selectNameFilter(chooser->nameFilters().value(filterIndex));
+            chooser->setDirectory(QFileInfo(path).absolutePath());
+            chooser->selectFile(QFileInfo(path).fileName());
+            if (auto* name = chooser->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QFileInfo(path).fileName());
+        };
+        CModalDriver::Push([answer](CDialog& dialog) {
+            if (auto* chooser = dialog.findChild<QFileDialog*>()) {
+                answer(chooser);
+                dialog.Click(IDOK);
+            }
+        });
+        connect(&m_timer, &QTimer::timeout, this, [this, answer] {
+            if (auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                answer(chooser);
+                static_cast<QDialog*>(chooser)->done(QDialog::Accepted);
+                ++m_nAnswered;
+            }
+        });
+        m_timer.start(20);
+    }
+    int m_nAnswered = 0;
+
+private:
+    QTimer m_timer;
+};
 
 } // namespace
 
@@ -397,11 +444,15 @@ TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
     ASSERT_TRUE(SaveQueryTemplate(*Grid(), path));
 
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEW_QUERY));
-    ASSERT_TRUE(OpenQueryTemplate(*m_frame, path));
+    {
+        CFileChooserAnswer answer(path, 0);
+        m_frame->Action(ID_OPEN_TEMPLATE)->trigger();
+    }
+    CModalDriver::Clear();
     EXPECT_EQ(QueryTemplateText(*Grid()), saved);
-    // The loaded fields are columns, no longer offered by Insert Tables.
+    // The loaded fields are columns; Insert Tables offers the others in the dictionary's order.
     EXPECT_EQ(Captions(Store()->m_aEntries),
-              (QStringList{QStringLiteral("Address Line 1"), QStringLiteral("Surname"), QStringLiteral("Title")}));
+              (QStringList{QStringLiteral("Surname"), QStringLiteral("Title"), QStringLiteral("Address Line 1")}));
 
     // A template naming a table the dictionary does not offer loads the rest and says so;
     // a file that is no template changes nothing; an unreadable one says so.
@@ -425,4 +476,122 @@ TEST_F(QuilloFrameTest, ATemplateComesBackAsSavedAndNamesOnlyDictionaryFields)
     EXPECT_FALSE(OpenQueryTemplate(*m_frame, m_dir.filePath(QStringLiteral("missing.tpl"))));
     EXPECT_FALSE(SaveQueryTemplate(*Grid(), m_dir.filePath(QStringLiteral("missing/q.tpl"))));
     EXPECT_EQ(messages.Texts().size(), 3);
+}
+
+// The Graph button over a column of many values: the graph holds its 400 categories and says
+// that the rest were left out; a double-click on the chart opens its parameter pages, whose
+// change the chart keeps.
+TEST_F(QuilloFrameTest, TheGraphKeepsItsCategoriesAndOpensItsPages)
+{
+    AddTables({QStringLiteral("Key Fields")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    const int rows = 2000;
+    Grid()->SetResultRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        Grid()->SetCellText(r + 1, 0, QStringLiteral("N%1").arg(r % 450));
+    Grid()->selectColumn(0);
+    ScriptedMessages messages;
+    m_frame->Action(ID_GRAPH)->trigger();
+    EXPECT_EQ(messages.Texts(), QStringList{kGraphValuesLeftOutMessage.arg(400).arg(50)});
+    auto* graph = static_cast<CGraphDlg*>(m_frame->GraphWindow());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(long(graph->Graph().NumPoints), 400);
+    EXPECT_EQ(QString(graph->Graph().LabelText[399]), QStringLiteral("N399"));
+    // 2000 rows over 450 values: N0 to N199 five times, the rest four.
+    EXPECT_DOUBLE_EQ(double(graph->Graph().GraphData[0][0]), 5.0);
+    EXPECT_DOUBLE_EQ(double(graph->Graph().GraphData[0][399]), 4.0);
+
+    // A new graph of few values replaces it.
+    for (int r = 0; r < rows; ++r)
+        Grid()->SetCellText(r + 1, 0, QStringLiteral("N%1").arg(r % 3));
+    Grid()->selectColumn(0);
+    m_frame->Action(ID_GRAPH)->trigger();
+    EXPECT_EQ(messages.Texts().size(), 1);
+    graph = static_cast<CGraphDlg*>(m_frame->GraphWindow());
+    ASSERT_NE(graph, nullptr);
+    EXPECT_EQ(long(graph->Graph().NumPoints), 3);
+
+    auto* chart = graph->Graph().GetHandle()->findChild<QChartView*>();
+    ASSERT_NE(chart, nullptr);
+    bool shown = false;
+    CModalDriver::Push([&shown](CDialog& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Chart Parameters"));
+        dialog.Item<QComboBox>(101)->setCurrentIndex(1); // bars
+        dialog.Click(IDOK);
+    });
+    QTest::mouseDClick(chart->viewport(), Qt::LeftButton);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(long(graph->Graph().GraphType), 4);
+}
+
+
+// Export Data from its menu item: every field followed by the separator, a line feed after
+// each line, and texts a spreadsheet would run as formulas written as the report export
+// writes them.
+TEST_F(QuilloFrameTest, ExportDataWritesEveryFieldWithItsSeparator)
+{
+    Start("N N 1.-/-.[KeyFields].Key Fields.[Employee].[empid].Employee ID\n"
+          "T N 2.-/-.[KeyFields].Key Fields.[Employee].[Surname].Surname\n");
+    AddTables({QStringLiteral("Key Fields")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Employee ID"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    const QStringList rows[] = {{QStringLiteral("1"), QStringLiteral("Adams")},
+                                {QStringLiteral("-2"), QStringLiteral("=HYPERLINK(\"http://x\")")},
+                                {QString(), QStringLiteral("@A1")}};
+    Grid()->SetResultRowCount(3);
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 2; ++c)
+            Grid()->SetCellText(r + 1, c, rows[r][c]);
+    Grid()->clearSelection();
+
+    struct Case {
+        int filter;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {0, "1,\"Adams\",\n-2,\"'=HYPERLINK(\"\"http://x\"\")\",\n,\"'@A1\",\n"},
+        {1, "1\t\"Adams\"\t\n-2\t\"'=HYPERLINK(\"\"http://x\"\")\"\t\n\t\"'@A1\"\t\n"},
+    };
+    for (const Case& c : cases) {
+        const QString path = m_dir.filePath(QStringLiteral("export%1").arg(c.filter));
+        {
+            CFileChooserAnswer answer(path, c.filter);
+            m_frame->Action(ID_EXPORT_DATA)->trigger();
+        }
+        CModalDriver::Clear();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << c.filter;
+        EXPECT_EQ(file.readAll(), c.text) << c.filter;
+    }
+}
+
+// Copy from its button takes every selected range, each cell in its place; the toolbar's
+// buttons each show a picture of their own.
+TEST_F(QuilloFrameTest, CopyTakesEveryRangeAndEachButtonHasItsPicture)
+{
+    AddTables({QStringLiteral("Key Fields"), QStringLiteral("Personal Details")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Employee ID"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    ChooseField(View()->FindTableWindow(QStringLiteral("[Personal]")), QStringLiteral("Title"));
+    Grid()->SetResultRowCount(3);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            Grid()->SetCellText(r, c, QStringLiteral("r%1c%2").arg(r).arg(c));
+    Grid()->clearSelection();
+    Grid()->setRangeSelected({1, 0, 1, 1}, true);
+    Grid()->setRangeSelected({3, 2, 3, 2}, true);
+    m_frame->Action(ID_EDIT_COPY)->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("r1c0\tr1c1\t\n\t\tr3c2\n"));
+
+    QHash<QString, QString> pictures; // picture's bytes -> button
+    for (QAction* action : m_frame->GetStandardToolBar()->actions()) {
+        if (action->isSeparator())
+            continue;
+        const QImage image = action->icon().pixmap(24, 22).toImage();
+        const QString bytes = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(image.constBits()), image.sizeInBytes()).toBase64());
+        EXPECT_FALSE(pictures.contains(bytes)) << action->toolTip().toStdString() << " looks like "
+                                               << pictures.value(bytes).toStdString();
+        pictures.insert(bytes, action->toolTip());
+    }
 }

@@ -7,6 +7,8 @@
 #include "quillo/GraphDlg.h"
 #include "quillo/QueryBuilder.h"
 #include "quillo/QueryExport.h"
+#include "platform/db/RowReader.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "session/DeptLoc.h"
 #include "session/Session.h"
@@ -54,8 +56,8 @@ TEST(QueryCriteria, EachCellReadsAsConditionsWithBoundValuesOrIsRefused)
         {u"='O''Brien'"_s, u"[T].[C] = ?"_s, {u"O'Brien"_s}},
         {u"= 5 OR [T].[C]> 7"_s, u"[T].[C] = ? OR [T].[C] > ?"_s, {5LL, 7LL}},
         {u">= 2.5 AND <= 3"_s, u"[T].[C] >= ? AND [T].[C] <= ?"_s, {2.5, 3LL}},
-        {u"=#7/5/03#"_s, u"[T].[C] = ?"_s, {u"2003-05-07 00:00:00"_s}},
-        {u"<>#2003-05-07#"_s, u"[T].[C] <> ?"_s, {u"2003-05-07 00:00:00"_s}},
+        {u"=#7/5/03#"_s, u"[T].[C] = ?"_s, {u"2003-05-07"_s}},
+        {u"<>#2003-05-07#"_s, u"[T].[C] <> ?"_s, {u"2003-05-07"_s}},
         {u"= TRUE"_s, u"[T].[C] = ?"_s, {true}},
         {u"LIKE 'Sm%'"_s, u"[T].[C] LIKE ?"_s, {u"Sm%"_s}},
         {u"is not null"_s, u"[T].[C] IS NOT NULL"_s, {}},
@@ -355,6 +357,34 @@ TEST_P(QuilloQueryTest, QueriesRunOnAConnectionThatCannotWrite)
                                  u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (9, 'Z')"_s}) {
         EXPECT_THROW(grid.QueryDatabase()->ExecuteSQL(write), CDBException) << write.toStdString();
     }
+    // Nor can a statement on it make it writable again: it stays read-only whatever it ran.
+    auto read = [&grid](const QString& sql) {
+        grid.ReadQuery(sql, {}, [](CRowReader& reader) {
+            while (reader.Next()) {
+            }
+        });
+    };
+    const bool server = grid.QueryDatabase()->Dialect().Backend() == SqlBackend::PostgreSQL;
+    const QString file = Db().GetDatabaseFile();
+    const QStringList reopeners = server ? QStringList{u"SELECT set_config('default_transaction_read_only', 'off', false)"_s,
+                                                       u"SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"_s,
+                                                       u"SET default_transaction_read_only = off"_s}
+                                         : QStringList{u"PRAGMA query_only = 0"_s, u"ATTACH DATABASE '%1' AS w"_s.arg(file)};
+    for (const QString& reopener : reopeners) {
+        try {
+            read(reopener);
+        } catch (const CDBException&) {
+        }
+        QStringList writes{u"DELETE FROM [Employee]"_s, u"UPDATE [Employee] SET [Surname] = 'X'"_s};
+        if (!server)
+            writes << u"DELETE FROM w.[Employee]"_s;
+        for (const QString& write : writes) {
+            EXPECT_THROW(read(write), CDBException) << reopener.toStdString() << " / " << write.toStdString();
+            EXPECT_EQ(Db().ScalarQuery(u"SELECT COUNT(*) FROM [Employee] WHERE [Surname] <> 'X'"_s).toInt(), 2)
+                << reopener.toStdString() << " / " << write.toStdString();
+        }
+    }
+
     // The program's own connection still writes, and the next run sees it.
     Exec(u"DELETE FROM [Employee] WHERE [empid] = 2"_s);
     ASSERT_TRUE(grid.RunQuery());
@@ -370,10 +400,12 @@ TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
     grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s, 1));
     grid.AddColumn(QueryTestEntry(u"[Personal]"_s, u"[Employee]"_s, u"[dob]"_s, 2));
     grid.SetCriteriaText(1, u"> 1"_s);
-    const QStringList cells[] = {{u"1"_s, u"Say \"hi\""_s, u"2003-05-07 00:00:00"_s},
-                                 {u"1,5"_s, u"two\nlines"_s, QString()}};
-    grid.SetResultRowCount(2);
-    for (int r = 0; r < 2; ++r)
+    const QStringList cells[] = {{u"1"_s, u"Say \"hi\""_s, u"07/05/2003"_s},
+                                 {u"1,5"_s, u"two\nlines"_s, QString()},
+                                 {u"-2"_s, u"=HYPERLINK(\"x\")"_s, u"+44"_s},
+                                 {u"-x"_s, u"@SUM(A1)"_s, u"-"_s}};
+    grid.SetResultRowCount(4);
+    for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
             grid.SetCellText(r + 1, c, cells[r][c]);
 
@@ -383,17 +415,22 @@ TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
         QChar separator;
         QString text;
     };
+    // Every field is followed by the separator; a text that a spreadsheet would run as a
+    // formula gets an apostrophe first, a negative number stays a number.
+    const QString all = u"1,\"Say \"\"hi\"\"\",\"07/05/2003\",\n"
+                        "\"1,5\",\"two\nlines\",\"\",\n"
+                        "-2,\"'=HYPERLINK(\"\"x\"\")\",\"'+44\",\n"
+                        "\"'-x\",\"'@SUM(A1)\",\"'-\",\n"_s;
     const Case cases[] = {
-        {"nothing selected: every result row", [&] { grid.clearSelection(); }, u',',
-         u"1,\"Say \"\"hi\"\"\",\"2003-05-07 00:00:00\"\r\n\"1,5\",\"two\nlines\",\"\"\r\n"_s},
+        {"nothing selected: every result row", [&] { grid.clearSelection(); }, u',', all},
         {"tab-delimited", [&] { grid.clearSelection(); }, u'\t',
-         u"1\t\"Say \"\"hi\"\"\"\t\"2003-05-07 00:00:00\"\r\n1,5\t\"two\nlines\"\t\"\"\r\n"_s},
-        {"one cell: still every row", [&] { grid.clearSelection(); grid.setRangeSelected({1, 1, 1, 1}, true); }, u',',
-         u"1,\"Say \"\"hi\"\"\",\"2003-05-07 00:00:00\"\r\n\"1,5\",\"two\nlines\",\"\"\r\n"_s},
+         u"1\t\"Say \"\"hi\"\"\"\t\"07/05/2003\"\t\n1,5\t\"two\nlines\"\t\"\"\t\n"
+         "-2\t\"'=HYPERLINK(\"\"x\"\")\"\t\"'+44\"\t\n\"'-x\"\t\"'@SUM(A1)\"\t\"'-\"\t\n"_s},
+        {"one cell: still every row", [&] { grid.clearSelection(); grid.setRangeSelected({1, 1, 1, 1}, true); }, u',', all},
         {"two cells of one column", [&] { grid.clearSelection(); grid.setRangeSelected({1, 1, 2, 1}, true); }, u',',
-         u"\"Say \"\"hi\"\"\"\r\n\"two\nlines\"\r\n"_s},
-        {"a whole column: header and criteria first", [&] { grid.clearSelection(); grid.setRangeSelected({0, 0, 2, 0}, true); }, u',',
-         u"empid\r\n> 1\r\n1\r\n\"1,5\"\r\n"_s},
+         u"\"Say \"\"hi\"\"\",\n\"two\nlines\",\n"_s},
+        {"a whole column: header and criteria first", [&] { grid.clearSelection(); grid.setRangeSelected({0, 0, 4, 0}, true); }, u',',
+         u"empid,\n> 1,\n1,\n\"1,5\",\n-2,\n\"'-x\",\n"_s},
     };
     for (const Case& c : cases) {
         c.select();

@@ -8,6 +8,9 @@
 #include "session/QuilloLaunch.h"
 #include "session/Session.h"
 
+#include <QFileInfo>
+#include <QScopeGuard>
+
 using namespace quillo;
 
 TEST(QuilloCommandLine, DataSourceAndLaunchTokenAreReadAsTheLaunchWritesThem)
@@ -184,3 +187,18 @@ TEST_P(QuilloSignOnTest, ALaunchTokenStillNeedsThePermission)
 }
 
 KESTRO_ALL_BACKENDS(QuilloSignOnTest);
+
+// A misspelt database file is refused with its name, and no new database is made.
+TEST_P(QuilloSignOnTest, AMissingDatabaseFileIsNamedAndNotMade)
+{
+    const QString previous = CAppDatabase::GetDataSourceName();
+    const auto restore = qScopeGuard([&] { CAppDatabase::SetDataSourceName(previous); });
+    const QString misspelt = m_dir.filePath(QStringLiteral("Personel.sqlite"));
+    ScriptedMessages messages;
+    CQuilloApp app(m_strDictionary);
+    EXPECT_FALSE(app.InitInstance({QStringLiteral("quillo"), misspelt}));
+    EXPECT_EQ(app.ExitCode(), 1);
+    EXPECT_EQ(messages.Texts(), QStringList{kNoSuchDatabaseMessage.arg(misspelt)});
+    EXPECT_FALSE(QFileInfo::exists(misspelt));
+    EXPECT_EQ(app.MainFrame(), nullptr);
+}

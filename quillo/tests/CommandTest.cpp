@@ -1,0 +1,224 @@
+// Every command of the main window as a person reaches it: each menu item, key and toolbar
+// button of the window, triggered once, does its work once.
+#include "FrameDriving.h"
+#include "QuilloFixture.h"
+
+#include "framework/OutsidePrograms.h"
+#include "quillo/FieldView.h"
+#include "quillo/GridView.h"
+#include "quillo/MainFrame.h"
+#include "framework/ProgressStatusBar.h"
+#include "platform/db/Transaction.h"
+#include "session/Session.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolBar>
+
+#include <algorithm>
+#include <set>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+namespace {
+
+// The commands a person can reach: the menus' items, the toolbar's buttons and the keys
+// the window holds without a menu item; each action once, in that order.
+std::vector<QAction*> ReachableActions(CMainFrame& frame)
+{
+    std::vector<QAction*> actions;
+    std::set<QAction*> seen;
+    auto take = [&](QAction* action) {
+        if (action->isSeparator() || action->menu() || !seen.insert(action).second)
+            return;
+        actions.push_back(action);
+    };
+    for (QAction* top : frame.menuBar()->actions())
+        if (QMenu* menu = top->menu())
+            for (QAction* action : menu->actions())
+                take(action);
+    for (QAction* action : frame.GetStandardToolBar()->actions())
+        take(action);
+    for (QAction* action : frame.actions())
+        take(action);
+    return actions;
+}
+
+// Closes every window that comes up modal outside the scripted dialogs (the file choosers)
+// and counts them.
+class CModalCloser : public QObject {
+public:
+    CModalCloser()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                ++m_nClosed;
+                modal->close();
+            }
+        });
+        m_timer.start(20);
+    }
+    int m_nClosed = 0;
+
+private:
+    QTimer m_timer;
+};
+
+// Counts the frame's Close events (Exit).
+class CCloseCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++m_nCloses;
+        return false;
+    }
+    int m_nCloses = 0;
+};
+
+// Notes each value a progress bar made in the status bar is given.
+class CBarWatch : public QObject {
+public:
+    CBarWatch(QWidget* statusBar, std::vector<int>* values) : m_pValues(values) { statusBar->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::ChildPolished)
+            if (auto* bar = qobject_cast<QProgressBar*>(static_cast<QChildEvent*>(event)->child()))
+                connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
+                    if (value > 0)
+                        m_pValues->push_back(value);
+                });
+        return false;
+    }
+
+private:
+    std::vector<int>* m_pValues;
+};
+
+} // namespace
+
+class QuilloCommandTest : public QuilloTest {
+protected:
+    void TearDown() override
+    {
+        Session().SignOff();
+        QuilloTest::TearDown();
+    }
+};
+
+TEST_P(QuilloCommandTest, EveryMenuItemKeyAndButtonRunsItsCommandOnce)
+{
+    WriteDictionary("T N 1.-/-.[KeyFields].Key Fields.[Employee].[Surname].Surname\n"
+                    "T N 2.-/-.[KeyFields].Key Fields.[Employee].[Forenames].Forenames\n");
+    Session().SetUserInitials(u"ADMIN"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+    QList<QUrl> opened;
+    const COutsidePrograms::UrlOpener previousOpener = COutsidePrograms::SetUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    const auto restore = qScopeGuard([&] { COutsidePrograms::SetUrlOpener(previousOpener); });
+
+    // A window with one column whose criteria cannot be read and whose criteria cell is
+    // selected: each command then shows or changes exactly one thing.
+    auto prepare = [](CMainFrame& frame) {
+        ChooseFirstTableFields(frame, 1);
+        CQueryGrid* grid = frame.GetGridView()->Grid();
+        grid->SetCriteriaText(1, u"Smith"_s);
+        grid->setCurrentCell(0, 0, QItemSelectionModel::ClearAndSelect);
+    };
+
+    CMainFrame probe(m_strDictionary);
+    const std::vector<QAction*> probeActions = ReachableActions(probe);
+    ASSERT_GE(probeActions.size(), 10u);
+    QStringList report;
+    for (size_t i = 0; i < probeActions.size(); ++i) {
+        CMainFrame frame(m_strDictionary);
+        prepare(frame);
+        ASSERT_FALSE(HasFatalFailure());
+        const std::vector<QAction*> actions = ReachableActions(frame);
+        ASSERT_EQ(actions.size(), probeActions.size());
+        QAction* action = actions[i];
+        const QString name = action->text().remove(u'&');
+
+        int dialogs = 0;
+        for (int k = 0; k < 3; ++k)
+            CModalDriver::Push([&dialogs](CDialog& dialog) {
+                ++dialogs;
+                dialog.EndDialog(IDCANCEL);
+            });
+        ScriptedMessages messages;
+        int clipboard = 0;
+        const QMetaObject::Connection copied =
+            QObject::connect(QApplication::clipboard(), &QClipboard::dataChanged, [&clipboard] { ++clipboard; });
+        int removedColumns = 0;
+        const QMetaObject::Connection removed =
+            QObject::connect(frame.GetGridView()->Grid()->Model(), &QAbstractItemModel::columnsRemoved,
+                             [&removedColumns](const QModelIndex&, int first, int last) { removedColumns += last - first + 1; });
+        CCloseCounter closes;
+        frame.installEventFilter(&closes);
+        opened.clear();
+        {
+            CModalCloser closer;
+            ASSERT_TRUE(action->isEnabled()) << name.toStdString();
+            action->trigger();
+            QApplication::processEvents();
+            dialogs += closer.m_nClosed;
+        }
+        frame.removeEventFilter(&closes);
+        QObject::disconnect(copied);
+        QObject::disconnect(removed);
+        CModalDriver::Clear();
+
+        const int happened =
+            dialogs + int(messages.Texts().size()) + clipboard + removedColumns + closes.m_nCloses + int(opened.size());
+        report << u"%1: %2 dialog(s), %3 message(s), %4 copy, %5 column(s) removed, %6 close, %7 page(s) opened"_s.arg(name)
+                      .arg(dialogs)
+                      .arg(messages.Texts().size())
+                      .arg(clipboard)
+                      .arg(removedColumns)
+                      .arg(closes.m_nCloses)
+                      .arg(opened.size());
+        EXPECT_EQ(happened, 1) << report.last().toStdString();
+    }
+}
+
+KESTRO_ALL_BACKENDS(QuilloCommandTest);
+
+// Run Query from its button: the status bar's progress bar moves on while the rows come and
+// is full before it goes.
+TEST_P(QuilloCommandTest, TheProgressBarFollowsTheRun)
+{
+    {
+        CTransaction trans(Db());
+        for (int id = 1; id <= 5000; ++id)
+            Exec(u"INSERT INTO [Employee] ([empid], [Surname], [SecLevel]) VALUES (?, ?, 5)"_s,
+                 {qlonglong(id), u"N%1"_s.arg(id % 700)});
+        ASSERT_TRUE(trans.Commit());
+    }
+    Session().SetUserInitials(u"ADMIN"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+    CMainFrame frame(m_strDictionary);
+    ChooseFirstTableFields(frame, 1);
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The bar is made when the run begins: each value it is given is noted.
+    std::vector<int> shown;
+    CBarWatch watch(frame.GetStatusBar(), &shown);
+    ScriptedMessages messages;
+    frame.Action(ID_RUN_QUERY)->trigger();
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+    EXPECT_EQ(frame.GetGridView()->Grid()->ResultRowCount(), 5000);
+    ASSERT_GE(shown.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_EQ(shown.back(), 5000);
+    EXPECT_GE(std::set<int>(shown.begin(), shown.end()).size(), 5u);
+}

@@ -1,0 +1,192 @@
+// The dictionary shipped with Kestro Answers: every table it offers answers a query with the
+// rows stored there, each field showing its value as its type and texts say, and the
+// questions people ask of it can be put.
+#include "QuilloFixture.h"
+
+#include "quillo/FieldView.h"
+#include "quillo/GridView.h"
+#include "quillo/MainFrame.h"
+#include "session/Session.h"
+
+#include <QAction>
+#include <QMap>
+
+using namespace Qt::StringLiterals;
+using namespace quillo;
+
+class QuilloShippedDictionaryTest : public QuilloTest {
+protected:
+    void TearDown() override
+    {
+        Session().SignOff();
+        QuilloTest::TearDown();
+    }
+
+    // The fields the shipped dictionary offers the signed-on administrator, in its order.
+    std::vector<CDictEntry> Offered(CMainFrame& frame)
+    {
+        frame.OnInitialUpdate();
+        std::vector<CDictEntry> entries;
+        const CDictList& store = frame.GetFieldView()->m_pInsertTablesDlg->m_aEntries;
+        for (int i = 0; i < store.Count(); ++i)
+            entries.push_back(store.At(i));
+        return entries;
+    }
+
+    // Runs the grid's query as the Run Query button does; its rows.
+    static QList<QStringList> Run(CMainFrame& frame)
+    {
+        ScriptedMessages messages;
+        frame.Action(ID_RUN_QUERY)->trigger();
+        EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'\n').toStdString();
+        const CQueryGrid* grid = frame.GetGridView()->Grid();
+        QList<QStringList> rows;
+        for (int r = 0; r < grid->ResultRowCount(); ++r) {
+            QStringList row;
+            for (int c = 1; c <= grid->GetColCount(); ++c)
+                row << grid->ResultText(r, c);
+            rows << row;
+        }
+        return rows;
+    }
+
+    static void SetColumns(CMainFrame& frame, const std::vector<CDictEntry>& entries, const QStringList& criteria = {})
+    {
+        CQueryGrid* grid = frame.GetGridView()->Grid();
+        while (grid->GetColCount() > 0)
+            grid->RemoveColumn(1);
+        for (size_t i = 0; i < entries.size(); ++i) {
+            ASSERT_TRUE(grid->AddColumn(entries[i]));
+            grid->SetCriteriaText(int(i) + 1, criteria.value(int(i)));
+        }
+    }
+
+    void SignOnAdmin()
+    {
+        Session().SetUserInitials(u"ADMIN"_s);
+        ASSERT_TRUE(Session().Profile().LoadForUser(u"ADMIN"_s));
+    }
+};
+
+TEST_P(QuilloShippedDictionaryTest, EachTableAnswersWithItsRowsAndEachFieldShowsItsValue)
+{
+    SignOnAdmin();
+    CMainFrame frame(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+    const std::vector<CDictEntry> offered = Offered(frame);
+    ASSERT_GT(offered.size(), 100u);
+
+    // One row for employee 1 in each table, every offered column holding a value of its
+    // type; the value each should show.
+    QMap<QString, std::vector<CDictEntry>> byTable;
+    QMap<QString, std::vector<CDictEntry>> byGroup;
+    for (const CDictEntry& e : offered) {
+        byTable[e.m_strTable].push_back(e);
+        byGroup[e.m_strGroupKey].push_back(e);
+    }
+    auto stored = [](const CDictEntry& e) -> QVariant {
+        if (e.m_nType == 2)
+            return u"2021-03-04"_s;
+        if (e.m_nType == 1)
+            return u"t"_s + e.m_strColumn.mid(1, e.m_strColumn.size() - 2);
+        if (e.m_strTrueText != u"-"_s)
+            return true;
+        return e.m_strColumn == u"[empid]"_s ? 1 : 2;
+    };
+    auto shown = [](const CDictEntry& e) {
+        if (e.m_nType == 2)
+            return u"04/03/2021"_s;
+        if (e.m_nType == 1)
+            return u"t"_s + e.m_strColumn.mid(1, e.m_strColumn.size() - 2);
+        if (e.m_strTrueText != u"-"_s)
+            return e.m_strTrueText;
+        return e.m_strColumn == u"[empid]"_s ? u"1"_s : u"2"_s;
+    };
+    ASSERT_TRUE(byTable.contains(u"[Employee]"_s));
+    for (auto it = byTable.cbegin(); it != byTable.cend(); ++it) {
+        QStringList columns;
+        QVariantList values;
+        for (const CDictEntry& e : *it) {
+            columns << e.m_strColumn;
+            values << stored(e);
+        }
+        if (!columns.contains(u"[empid]"_s)) {
+            columns << u"[empid]"_s;
+            values << 1;
+        }
+        if (it.key() == u"[Employee]"_s) {
+            columns << u"[SecLevel]"_s;
+            values << 5;
+        }
+        if (it.key() == u"[e-Notes]"_s) {
+            columns << u"[NoteID]"_s;
+            values << 1;
+        }
+        QStringList marks;
+        for (qsizetype i = 0; i < columns.size(); ++i)
+            marks << u"?"_s;
+        Exec(u"INSERT INTO %1 (%2) VALUES (%3)"_s.arg(it.key(), columns.join(u", "_s), marks.join(u", "_s)), values);
+    }
+
+    const CDictEntry id = offered.front();
+    ASSERT_EQ(id.m_strColumn, u"[empid]"_s);
+    for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it) {
+        std::vector<CDictEntry> columns{id};
+        QStringList expected{u"1"_s};
+        for (const CDictEntry& e : *it) {
+            if (e.m_strColumn == id.m_strColumn && e.m_strTable == id.m_strTable)
+                continue;
+            columns.push_back(e);
+            expected << shown(e);
+        }
+        SetColumns(frame, columns);
+        EXPECT_EQ(Run(frame), QList<QStringList>{expected}) << it.key().toStdString();
+    }
+}
+
+// "Everyone in Sales whose current job started after 1/1/2020, with their salary" and
+// "absences over 5 days this year by reason".
+TEST_P(QuilloShippedDictionaryTest, TheQuestionsPeopleAskCanBePut)
+{
+    const QString thisYear = QString::number(QDate::currentDate().year());
+    struct Person {
+        int id;
+        const char* surname;
+        const char* dept;
+    };
+    for (const Person& p : {Person{1, "Adams", "Sales"}, Person{2, "Baker", "Sales"}, Person{3, "Carter", "Admin"}})
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [DeptCode], [SecLevel]) VALUES (?, ?, ?, 5)"_s,
+             {p.id, QString::fromLatin1(p.surname), QString::fromLatin1(p.dept)});
+    // Adams's current job began in 2021, Baker's in 2019 (an older one ended), Carter is not in Sales.
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [pay]) VALUES (1, '2018-01-01', '2020-12-31', 20000)"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [pay]) VALUES (1, '2021-01-01', 25000)"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [dateto], [pay]) VALUES (2, '2019-01-01', NULL, 30000)"_s);
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [pay]) VALUES (3, '2022-01-01', 40000)"_s);
+    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [noofdays], [absreason]) VALUES (1, ?, 7, 'SICK')"_s,
+         {thisYear + u"-01-10"_s});
+    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [noofdays], [absreason]) VALUES (2, ?, 3, 'SICK')"_s,
+         {thisYear + u"-02-10"_s});
+    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [noofdays], [absreason]) VALUES (3, '2001-02-10', 9, 'INJURY')"_s);
+    Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [noofdays], [absreason]) VALUES (3, ?, 6, 'INJURY')"_s,
+         {thisYear + u"-03-10"_s});
+    SignOnAdmin();
+    CMainFrame frame(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+    const std::vector<CDictEntry> offered = Offered(frame);
+    auto field = [&offered](const QString& caption) {
+        for (const CDictEntry& e : offered)
+            if (e.m_strCaption == caption)
+                return e;
+        ADD_FAILURE() << "no field " << caption.toStdString();
+        return CDictEntry();
+    };
+
+    SetColumns(frame, {field(u"Surname"_s), field(u"Department"_s), field(u"Job From"_s), field(u"Job To"_s), field(u"Salary"_s)},
+               {QString(), u"= 'Sales'"_s, u"> #1/1/2020#"_s, u"IS NULL"_s, QString()});
+    EXPECT_EQ(Run(frame), (QList<QStringList>{{u"Adams"_s, u"Sales"_s, u"01/01/2021"_s, QString(), u"25000"_s}}));
+
+    SetColumns(frame, {field(u"Absence Reason"_s), field(u"Surname"_s), field(u"Days Absent"_s), field(u"Absent From"_s)},
+               {QString(), QString(), u"> 5"_s, u">= #1/1/%1#"_s.arg(thisYear)});
+    EXPECT_EQ(Run(frame), (QList<QStringList>{{u"SICK"_s, u"Adams"_s, u"7"_s, u"10/01/"_s + thisYear},
+                                              {u"INJURY"_s, u"Carter"_s, u"6"_s, u"10/03/"_s + thisYear}}));
+}
+
+KESTRO_ALL_BACKENDS(QuilloShippedDictionaryTest);

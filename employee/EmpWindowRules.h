@@ -95,6 +95,12 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
 // page's personal details when [Main] is 1, and every page's when [Total] is 1 (the Main
 // page then shows the id and names alone). A merge file writes them empty.
 QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& column)>& profileFlag);
+// Whether a column of [Employee] or [Employee2] (any case) is one that no profile setting
+// hides because it is not personal: the id and names every page shows, the payroll's keys,
+// the self-service sign-on columns the program never reads, the holiday profile and the
+// user-defined fields, which their Screen Designer controls govern. Every other column
+// belongs to a page of HiddenEmployeeColumns: a new column goes on one or the other.
+bool IsNotPersonalEmployeeColumn(const QString& column);
 
 // ---- Restriction ------------------------------------------------------------------------
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "employee/EmpWindowTypes.h"
 #include "session/DeptLoc.h"
 
 #include <QAnyStringView>
@@ -20,40 +21,6 @@ class CEmpDoc;
 // these; the tests check them case by case.
 
 // ---- The page table ---------------------------------------------------------------------
-
-// The pages of the employee window, in tab order.
-enum class EEmpPage : int {
-    Main,
-    Address,
-    NextOfKin,
-    Medical,
-    Picture,
-    Bank,
-    Notes,
-    Documents,
-    Blank,
-    InitialJob,
-    Work,
-    InitialHoliday,
-    Work2,
-    JobHistory,
-    SalaryHistory,
-    Leaver,
-    Benefits,
-    Benefit2,
-    CarHistory,
-    Absence,
-    Holidays,
-    HolidayProfiles,
-    Disciplinary,
-    Grievances,
-    Appraisal,
-    Qualifications,
-    TrainingNeeds,
-    TrainingProfiles,
-    Training,
-};
-inline constexpr int kEmpPageCount = 29;
 
 struct EmpPageSpec {
     EEmpPage page;
@@ -180,8 +147,6 @@ private:
 };
 
 // ---- Dropped documents ------------------------------------------------------------------
-
-enum class EDropEffect { None, Copy, Move, Link };
 
 // The effect a drag over the view shows: none outside the view's area; link with Ctrl and
 // Shift, copy with Ctrl alone, move otherwise.

@@ -5,6 +5,9 @@
 #include "documents/DocumentsRegistration.h"
 #include "documents/MergeEngine.h"
 #include "documents/RecruitmentMerge.h"
+#include "employee/EmpDoc.h"
+#include "employee/EmpView.h"
+#include "employee/EmployeeStore.h"
 #include "framework/ChildFrame.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
@@ -14,6 +17,7 @@
 #include "recruitment/ApplicantActions.h"
 #include "recruitment/ApplicantActionsDiary.h"
 #include "recruitment/ApplicantWindow.h"
+#include "recruitment/RecruitmentPages.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "recruitment/VXMergeFile.h"
 #include "recruitment/VacancyLetters.h"
@@ -80,6 +84,10 @@ protected:
         m_frame->resize(1400, 1000);
         m_frame->show();
         m_areaContext = std::make_unique<CAppAreaContext>(app, m_registry, *m_frame);
+        // The documents area installs tabs and hooks for every window: they are put back.
+        m_previousRecruitmentPages = RecruitmentPageFactories();
+        m_previousEmployeeHooks = EmployeeWindowHooks();
+        m_previousDocumentsPage = GetEmpPageFactory(EEmpPage::Documents);
         RegisterRecruitmentArea(*m_areaContext);
         RegisterDocumentsArea(*m_areaContext);
         RegisterReportsArea(*m_areaContext);
@@ -119,6 +127,10 @@ protected:
         CVXMailMergeQueueView::ResetClassValues();
         COutsidePrograms::SetUrlOpener(m_previousOpener);
         CReportHost::Install(m_previousHost);
+        RecruitmentPageFactories() = m_previousRecruitmentPages;
+        EmployeeWindowHooks() = m_previousEmployeeHooks;
+        SetEmpPageFactory(EEmpPage::Documents, m_previousDocumentsPage);
+        SetEmployeeRowsDeleter(u"[EmployeeDocuments]"_s, {});
         AccessTest::TearDown();
     }
     static void Flush()
@@ -210,6 +222,9 @@ protected:
     MergeTestHost m_host;
     CReportHost* m_previousHost = nullptr;
     COutsidePrograms::UrlOpener m_previousOpener;
+    CRecruitmentPageFactories m_previousRecruitmentPages;
+    CEmployeeWindowHooks m_previousEmployeeHooks;
+    EmpPageFactory m_previousDocumentsPage;
     QStringList m_opened;
     CWindowRegistry m_registry;
     std::unique_ptr<CAppShellContext> m_context;

@@ -16,6 +16,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeStore.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppDatabase.h"

@@ -2,6 +2,7 @@
 
 #include "employee/EmpItemStorage.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeLogging.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"

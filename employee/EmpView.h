@@ -1,6 +1,7 @@
 #pragma once
 
-#include "employee/EmpWindowRules.h"
+#include "employee/EmpWindowTypes.h"
+#include "session/DeptLoc.h"
 #include "framework/ChildFrame.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -23,6 +24,8 @@ class CPropertySheetEX;
 class CRecordset;
 class CVXApplicant;
 class CVXVacancy;
+class COpenEmployeeMap;
+struct EmpCommandFacts;
 class QPushButton;
 
 // ---- What the view asks of its pages, beyond CBasePage ----------------------------------

@@ -2,6 +2,7 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
 #include "framework/BaseWindows.h"

@@ -2,6 +2,8 @@
 
 // What the employee window's source files share among themselves; not for other code.
 
+#include "employee/EmpWindowRules.h"
+
 #include <QPointer>
 
 class CEmpView;

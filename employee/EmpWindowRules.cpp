@@ -179,6 +179,25 @@ QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& colum
     return hidden.subtract(shown);
 }
 
+bool IsNotPersonalEmployeeColumn(const QString& column)
+{
+    static const QSet<QString> notPersonal = {
+        QStringLiteral("empid"),
+        QStringLiteral("surname"),
+        QStringLiteral("firstname"),
+        QStringLiteral("holprofile"),
+        QStringLiteral("payrollno"),
+        QStringLiteral("payrollsystem"),
+        QStringLiteral("password"),
+        QStringLiteral("passwordexpirydate"),
+        QStringLiteral("passwordexpiryattempts"),
+        QStringLiteral("initials"),
+    };
+    const QString name = column.toLower();
+    return notPersonal.contains(name) || name.startsWith(QLatin1StringView("userdefchar"))
+        || name.startsWith(QLatin1StringView("userdefnumber"));
+}
+
 bool IsEmployeeRestricted(const EmpAccessFacts& facts)
 {
     if (facts.unrestrictedAdmin)

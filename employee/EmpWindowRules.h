@@ -1,5 +1,6 @@
 #pragma once
 
+#include "employee/EmpWindowTypes.h"
 #include "session/DeptLoc.h"
 
 #include <QAnyStringView>
@@ -20,40 +21,6 @@ class CEmpDoc;
 // these; the tests check them case by case.
 
 // ---- The page table ---------------------------------------------------------------------
-
-// The pages of the employee window, in tab order.
-enum class EEmpPage : int {
-    Main,
-    Address,
-    NextOfKin,
-    Medical,
-    Picture,
-    Bank,
-    Notes,
-    Documents,
-    Blank,
-    InitialJob,
-    Work,
-    InitialHoliday,
-    Work2,
-    JobHistory,
-    SalaryHistory,
-    Leaver,
-    Benefits,
-    Benefit2,
-    CarHistory,
-    Absence,
-    Holidays,
-    HolidayProfiles,
-    Disciplinary,
-    Grievances,
-    Appraisal,
-    Qualifications,
-    TrainingNeeds,
-    TrainingProfiles,
-    Training,
-};
-inline constexpr int kEmpPageCount = 29;
 
 struct EmpPageSpec {
     EEmpPage page;
@@ -95,6 +62,12 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
 // page's personal details when [Main] is 1, and every page's when [Total] is 1 (the Main
 // page then shows the id and names alone). A merge file writes them empty.
 QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& column)>& profileFlag);
+// Whether a column of [Employee] or [Employee2] (any case) is one that no profile setting
+// hides because it is not personal: the id and names every page shows, the payroll's keys,
+// the self-service sign-on columns the program never reads, the holiday profile and the
+// user-defined fields, which their Screen Designer controls govern. Every other column
+// belongs to a page of HiddenEmployeeColumns: a new column goes on one or the other.
+bool IsNotPersonalEmployeeColumn(const QString& column);
 
 // ---- Restriction ------------------------------------------------------------------------
 
@@ -174,8 +147,6 @@ private:
 };
 
 // ---- Dropped documents ------------------------------------------------------------------
-
-enum class EDropEffect { None, Copy, Move, Link };
 
 // The effect a drag over the view shows: none outside the view's area; link with Ctrl and
 // Shift, copy with Ctrl alone, move otherwise.

@@ -23,15 +23,17 @@ class QWidget;
 enum class EFrameStyle { Child, Child2, Child3, Child4, Plain };
 
 // One kind of window: its place in the order of registration, its view class, its
-// document class and its frame.
+// document class, its frame and whether its windows share the main frame's menu. Declared
+// once each in framework/WindowKinds.inc.
 struct CWindowKind {
     int nIndex;
     const char* pszView;
     const char* pszDocument;
     EFrameStyle frame;
+    bool bAppMenu;
 };
 
-// The 140 kinds of window, in the order of registration.
+// Every kind of window, in the order of registration.
 std::span<const CWindowKind> WindowKinds();
 
 // A document template: makes the document, the frame and the view of one kind of window
@@ -78,8 +80,8 @@ private:
     int m_nUntitled = 0;
 };
 
-// The template of every kind but the recruitment lists and reports (kinds 104 to 132): its
-// windows borrow the main frame's menu and accelerators. In Qt the frame's one menu bar
+// The template of every kind declared with AppMenu (all but the recruitment lists and
+// reports): its windows borrow the main frame's menu and accelerators. In Qt the frame's one menu bar
 // serves every child window anyway, so the difference is only the name.
 class CAppMultiDocTemplate : public CDocTemplate {
 public:

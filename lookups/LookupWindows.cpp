@@ -39,20 +39,21 @@ const std::vector<LookupWindow>& LookupWindows()
         auto list = [&all](const auto& spec, const char* viewClass, QWidget* (*create)(QWidget*)) {
             all.push_back({spec.command, spec.title, QString::fromLatin1(viewClass), QString(), create});
         };
-        list(AnalysisCode1Spec(), "CAnalysisCode1List", &CreateAnalysisCode1List);
-        list(AnalysisCode2Spec(), "CAnalysisCode2List", &CreateAnalysisCode2List);
-        list(BudgetHolderSpec(), "CBudgetHolderList", &CreateBudgetHolderList);
-        list(BudgetTypeSpec(), "CBudgetTypeList", &CreateBudgetTypeList);
-        list(CostTypeSpec(), "CCostTypeList", &CreateCostTypeList);
-        list(CourseActionSpec(), "CCourseActionList", &CreateCourseActionList);
-        list(DelegateActionSpec(), "CDelegateActionList", &CreateDelegateActionList);
-        all.push_back({32953, kBudgetYearTitle, QStringLiteral("CBudgetYearList"), QString(), &CreateBudgetYearList});
-        list(DeptListSpec(), "CDeptList", &CreateDeptList);
-        list(LocListSpec(), "CLocList", &CreateLocList);
-        list(PostListSpec(), "CPostList", &CreatePostList);
-        list(QualLevelListSpec(), "CQualLevelList", &CreateQualLevelList);
-        list(QualSubjectListSpec(), "CQualSubjectList", &CreateQualSubjectList);
-        list(PersonnelActionSpec(), "CPersonnelActionList", &CreatePersonnelActionList);
+        list(AnalysisCode1Spec(), WindowKind::AnalysisCode1List, &CreateAnalysisCode1List);
+        list(AnalysisCode2Spec(), WindowKind::AnalysisCode2List, &CreateAnalysisCode2List);
+        list(BudgetHolderSpec(), WindowKind::BudgetHolderList, &CreateBudgetHolderList);
+        list(BudgetTypeSpec(), WindowKind::BudgetTypeList, &CreateBudgetTypeList);
+        list(CostTypeSpec(), WindowKind::CostTypeList, &CreateCostTypeList);
+        list(CourseActionSpec(), WindowKind::CourseActionList, &CreateCourseActionList);
+        list(DelegateActionSpec(), WindowKind::DelegateActionList, &CreateDelegateActionList);
+        all.push_back(
+            {32953, kBudgetYearTitle, QString::fromLatin1(WindowKind::BudgetYearList), QString(), &CreateBudgetYearList});
+        list(DeptListSpec(), WindowKind::DeptList, &CreateDeptList);
+        list(LocListSpec(), WindowKind::LocList, &CreateLocList);
+        list(PostListSpec(), WindowKind::PostList, &CreatePostList);
+        list(QualLevelListSpec(), WindowKind::QualLevelList, &CreateQualLevelList);
+        list(QualSubjectListSpec(), WindowKind::QualSubjectList, &CreateQualSubjectList);
+        list(PersonnelActionSpec(), WindowKind::PersonnelActionList, &CreatePersonnelActionList);
         for (const RecordListSpec<CTabSet>& info : LookupTables()) {
             const QString table = info.fillSQL;
             all.push_back({info.command, info.title, QString::fromLatin1(WindowKind::TabView), table,

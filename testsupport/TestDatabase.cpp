@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 
 namespace {
@@ -489,6 +490,22 @@ void DatabaseTest::SetUp()
 void DatabaseTest::TearDown()
 {
     m_db.reset();
+}
+
+QStringList DatabaseTest::Stored(const QString& sql, const QVariantList& values)
+{
+    QStringList out;
+    QSqlQuery q = Db().Prepare(sql);
+    Db().Exec(q, values);
+    while (q.next()) {
+        QStringList cells;
+        for (int c = 0; c < q.record().count(); ++c) {
+            const QVariant v = q.value(c);
+            cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
+        }
+        out << cells.join(u'|');
+    }
+    return out;
 }
 
 void DatabaseTest::AddProfile(const QString& code, const QString& description, const std::function<void(CProfileSet&)>& flags)

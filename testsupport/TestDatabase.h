@@ -70,6 +70,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
     CDatabase& Db() { return m_db->Db(); }
+    // The rows `sql` finds, each its cells joined by '|' (a truth value as 0 or 1): what the
+    // program stored, to compare as text.
+    QStringList Stored(const QString& sql, const QVariantList& values = {});
 
     // A profile with every page shown and every right clear, then `flags` applied.
     void AddProfile(const QString& code, const QString& description, const std::function<void(CProfileSet&)>& flags = {});

@@ -121,22 +121,7 @@ protected:
             return nullptr;
         return Active<CVXApplicantView>();
     }
-    QStringList Rows(const QString& sql)
-    {
-        QStringList out;
-        QSqlQuery q = Db().Prepare(sql);
-        Db().Exec(q, {});
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.record().count(); ++c) {
-                // Flags read as 1 and 0 on every backend.
-                const QVariant v = q.value(c);
-                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList Rows(const QString& sql) { return Stored(sql); }
 
     std::unique_ptr<CAppShellContext> m_context;
     CWindowRegistry m_registry;

@@ -13,6 +13,7 @@
 #include "employee/EmpPageLayouts.h"
 #include "employee/EmpPages.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppHooks.h"

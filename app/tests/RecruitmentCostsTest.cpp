@@ -103,21 +103,7 @@ protected:
             if (sheet->GetPage(i) == page)
                 sheet->SetActivePage(i);
     }
-    QStringList Rows(const QString& sql)
-    {
-        QStringList out;
-        QSqlQuery q = Db().Prepare(sql);
-        Db().Exec(q, {});
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.record().count(); ++c) {
-                const QVariant v = q.value(c);
-                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList Rows(const QString& sql) { return Stored(sql); }
     // The Cost Details sheet filled in as a person does, then OK.
     static void EnterCost(double amount, const QString& description)
     {

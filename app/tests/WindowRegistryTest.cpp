@@ -1,40 +1,53 @@
 #include "ShellTestSupport.h"
 
 #include "framework/ViewFactory.h"
+#include "framework/WindowKindNames.h"
+#include "platform/ui/StringTable.h"
 #include "reportengine/BaseView.h"
 
 #include <QCloseEvent>
 #include <map>
+#include <set>
+#include <string>
 
 namespace {
 
 TEST(WindowRegistry, HoldsEveryKindInTheOrderOfRegistration)
 {
     CWindowRegistry registry;
-    ASSERT_EQ(registry.GetCount(), 140);
-    std::map<EFrameStyle, int> frames;
-    int orvaneDocs = 0;
-    int plainTemplates = 0;
+    const std::span<const CWindowKind> kinds = WindowKinds();
+    ASSERT_EQ(registry.GetCount(), static_cast<int>(kinds.size()));
+    std::set<std::string> views;
     for (int i = 1; i <= registry.GetCount(); ++i) {
         const CDocTemplate* t = registry.GetTemplate(i);
         ASSERT_EQ(t->Kind().nIndex, i);
-        ++frames[t->Kind().frame];
-        orvaneDocs += QLatin1StringView(t->Kind().pszDocument) == QLatin1StringView("COrvaneDoc");
-        plainTemplates += !t->IsAppTemplate();
+        EXPECT_TRUE(views.insert(t->Kind().pszView).second) << "a second kind named " << t->Kind().pszView;
+        EXPECT_EQ(registry.FindTemplate(QLatin1StringView(t->Kind().pszView)), t);
         EXPECT_FALSE(t->CanOpen()) << "no window is built before its area installs it";
     }
-    EXPECT_EQ(orvaneDocs, 134);
-    EXPECT_EQ(plainTemplates, 29);
-    EXPECT_EQ(frames[EFrameStyle::Child], 125);
-    EXPECT_EQ(frames[EFrameStyle::Child2], 5);
-    EXPECT_EQ(frames[EFrameStyle::Child3], 1);
-    EXPECT_EQ(frames[EFrameStyle::Child4], 1);
-    EXPECT_EQ(frames[EFrameStyle::Plain], 8);
-    EXPECT_EQ(registry.GetTemplate(1)->Kind().pszView, std::string("CTabView"));
-    EXPECT_EQ(registry.GetTemplate(140)->Kind().pszView, std::string("CUpdateWizardHolidayView"));
+    // A kind's frame and template as the windows of its kind need them.
+    const struct {
+        const char* view;
+        EFrameStyle frame;
+        bool appTemplate;
+    } samples[] = {
+        {WindowKind::TabView, EFrameStyle::Child, true},
+        {WindowKind::EmpView, EFrameStyle::Child2, true},
+        {WindowKind::DiaryActionPersonnelView, EFrameStyle::Child3, true},
+        {WindowKind::UpdateWizardDocumentsView, EFrameStyle::Child4, true},
+        {WindowKind::ChartAgeView, EFrameStyle::Plain, true},
+        {WindowKind::VXAnalysisCode1List, EFrameStyle::Child, false},
+        {WindowKind::VXReportEthnicRep, EFrameStyle::Child, false},
+        {WindowKind::EARForm, EFrameStyle::Child, true},
+    };
+    for (const auto& sample : samples) {
+        const CDocTemplate* t = registry.FindTemplate(QLatin1StringView(sample.view));
+        ASSERT_NE(t, nullptr) << sample.view;
+        EXPECT_EQ(t->Kind().frame, sample.frame) << sample.view;
+        EXPECT_EQ(t->IsAppTemplate(), sample.appTemplate) << sample.view;
+    }
     EXPECT_EQ(registry.GetTemplate(0), nullptr);
-    EXPECT_EQ(registry.GetTemplate(141), nullptr);
-    EXPECT_EQ(registry.FindTemplate(u"CDiaryActionPersonnelView")->Kind().frame, EFrameStyle::Child3);
+    EXPECT_EQ(registry.GetTemplate(registry.GetCount() + 1), nullptr);
     EXPECT_EQ(registry.FindTemplate(u"CNoSuchView"), nullptr);
     EXPECT_FALSE(registry.SetViewFactory(u"CNoSuchView", [](CDocument*, QWidget*) { return nullptr; }));
 }
@@ -65,6 +78,25 @@ TEST(WindowRegistry, EveryWindowOfTheMenusIsAKind)
             EXPECT_NE(registry.FindTemplate(QLatin1StringView(spec.pszView)), nullptr) << spec.pszView;
         }
     }
+}
+
+// A command id is taken once: by one row of the command table, and by no string of another
+// text (a command's title and prompt are the string of its id).
+TEST(CommandTable, EveryCommandIdIsTakenOnce)
+{
+    RegisterCommandStrings();
+    std::map<int, const char*> taken;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0)
+            continue;
+        const auto [it, inserted] = taken.emplace(spec.nID, spec.pszMenu ? spec.pszMenu : spec.pszTitle);
+        EXPECT_TRUE(inserted) << spec.nID << " is taken by " << it->second << " and by "
+                              << (spec.pszMenu ? spec.pszMenu : spec.pszTitle);
+        EXPECT_EQ(StringTitle(static_cast<unsigned>(spec.nID)).toStdString(), std::string(spec.pszTitle ? spec.pszTitle : ""))
+            << spec.nID << " is also the id of another string";
+    }
+    for (int button : StandardToolBarButtons())
+        EXPECT_TRUE(button == 0 || taken.contains(button)) << "toolbar button " << button << " is no command";
 }
 
 TEST(ChildFrames, HelpContextTable)

@@ -72,21 +72,7 @@ protected:
     }
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
     QVariant Scalar(const QString& sql, const QVariantList& values = {}) { return Db().ScalarQuery(sql, values); }
-    QStringList Rows(const QString& sql)
-    {
-        QStringList out;
-        QSqlQuery q = Db().Prepare(sql);
-        Db().Exec(q, {});
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.record().count(); ++c) {
-                const QVariant v = q.value(c);
-                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
+    QStringList Rows(const QString& sql) { return Stored(sql); }
     // The Insert Object dialog: a copy of a file, or a new document.
     void ChooseFile(bool link = false)
     {

@@ -1,5 +1,6 @@
 #include "employee/EmpOleSet.h"
 #include "employee/EmpSet.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeListSets.h"
 #include "employee/MergeText.h"
 #include "employee/WorkingDays.h"
@@ -109,6 +110,26 @@ TEST_P(EmployeeSetsTest, EmployeeSetBindsTheTableColumnsInOrder)
                                    u"ClassType"_s, u"DocCat"_s, u"InUse"_s});
     EXPECT_EQ(Names(documents.GetColumnInfo()), ole);
     EXPECT_EQ(TableColumns(u"[EmployeeDocuments]"_s), ole);
+}
+
+// Every column of the two employee tables, as the program builds them, is on a page whose
+// profile setting hides it or is marked as not personal: a new column on neither would go
+// into merge files and queries whatever the profile says.
+TEST_P(EmployeeSetsTest, EveryEmployeeColumnIsHiddenWithItsPageOrIsNotPersonal)
+{
+    const QSet<QString> onAPage = HiddenEmployeeColumns([](const QString&) { return 1; });
+    for (const QString& table : {u"[Employee]"_s, u"[Employee2]"_s}) {
+        const QStringList columns = TableColumns(table);
+        ASSERT_FALSE(columns.isEmpty()) << table.toStdString();
+        for (const QString& column : columns)
+            EXPECT_NE(onAPage.contains(column), IsNotPersonalEmployeeColumn(column))
+                << table.toStdString() << " [" << column.toStdString()
+                << "]: one of a page's hidden list or marked as not personal, never both nor neither";
+    }
+    // A page's list names only columns that exist.
+    const QStringList all = TableColumns(u"[Employee]"_s) + TableColumns(u"[Employee2]"_s);
+    for (const QString& column : onAPage)
+        EXPECT_TRUE(all.contains(column)) << column.toStdString() << " is on a page's list and in neither table";
 }
 
 TEST_P(EmployeeSetsTest, UserFieldSelectListsKeepTheirOrdinals)

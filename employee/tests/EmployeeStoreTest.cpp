@@ -12,6 +12,10 @@
 
 #include <sqlite3.h>
 
+#include <QSqlDatabase>
+#include <QSqlRecord>
+
+#include <map>
 #include <set>
 #include <thread>
 
@@ -528,6 +532,64 @@ TEST_P(EmployeeStoreTest, DeleteEmptiesEveryTableAndKeepsOthersReportsTo)
     EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 102"_s), 2);
 }
 
+// The delete reaches every table the program builds with an employee id column: read from
+// the database itself, so a new history table left out of the cascade fails here.
+TEST_P(EmployeeStoreTest, EveryTableWithAnEmployeeIdIsInTheDelete)
+{
+    // Tables holding an employee id that the cascade does not empty, and why.
+    const std::map<QString, QString> handledOtherwise = {
+        {u"employee"_s, u"the employee's own row, deleted last"_s},
+        {u"employee2"_s, u"the employee's second row, deleted last"_s},
+        {u"action_diary_personnel"_s, u"deleted first, and only when the user agrees"_s},
+        {u"applicant"_s, u"the applicant the employee was made from stays; its link is cleared"_s},
+        {u"piemployee"_s, u"the last payroll export's copy, which tells the next export who was deleted"_s},
+        {u"piemployee2"_s, u"the last payroll export's copy"_s},
+        {u"pie-payhist"_s, u"the last payroll export's copy"_s},
+        {u"pie-jobs"_s, u"the last payroll export's copy"_s},
+    };
+    auto bare = [](QString name) { return name.remove(u'[').remove(u']').toLower(); };
+    std::map<QString, QString> cascade; // table -> employee column
+    for (const EmployeeCascadeTable& t : EmployeeCascadeTables())
+        cascade.emplace(bare(t.table), bare(t.employeeColumn));
+    std::set<QString> dependentRows;
+    for (const DependentRow& row : DependentRows())
+        dependentRows.insert(bare(row.table));
+
+    const QSqlDatabase handle = Db().Handle();
+    int found = 0;
+    for (const QString& qualified : handle.tables(QSql::Tables)) {
+        // PostgreSQL names the tables of every schema but the public one with their schema:
+        // only the test database's own count.
+        QString table = qualified;
+        if (const qsizetype dot = qualified.indexOf(u'.'); dot >= 0) {
+            if (qualified.left(dot) != Db().ScalarQuery(u"SELECT current_schema()"_s).toString())
+                continue;
+            table = qualified.mid(dot + 1);
+        }
+        const QSqlRecord columns = handle.record(qualified);
+        for (int i = 0; i < columns.count(); ++i) {
+            const QString column = columns.fieldName(i).toLower();
+            if (column != u"empid"_s && column != u"employeeid"_s)
+                continue;
+            ++found;
+            const QString name = table.toLower();
+            if (handledOtherwise.contains(name))
+                continue;
+            const auto it = cascade.find(name);
+            EXPECT_TRUE(it != cascade.end()) << "[" << table.toStdString() << "] holds employee ids and the delete leaves them";
+            if (it != cascade.end()) {
+                EXPECT_EQ(it->second, column) << table.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(found, static_cast<int>(cascade.size())) << "the tables were read";
+    // Every table of the cascade exists, and the delete test fills it.
+    for (const auto& [table, column] : cascade) {
+        EXPECT_TRUE(Db().TableExists(u'[' + table + u']')) << table.toStdString();
+        EXPECT_TRUE(dependentRows.contains(table)) << table.toStdString() << " gets no row in the delete test";
+    }
+}
+
 // A payroll import D line deletes the employee through the employee delete, as start-up
 // installs it: all or nothing, and never one with diary actions nobody agreed to delete.
 TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesUseTheEmployeeDelete)
@@ -609,12 +671,15 @@ TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)
     request.deleteDiaryActions = true;
     request.closeOpenDocument = [&order] { order << u"(close document)"_s; };
     ASSERT_TRUE(DeleteEmployeeRecord(1, request).Deleted());
-    const QStringList expected = {
-        u"[e-absence]"_s, u"[e-appraisal]"_s, u"[e-benefit]"_s, u"[e-carhistory]"_s, u"[e-discipline]"_s, u"[e-griev]"_s,
-        u"[e-hols]"_s, u"[e-holyear]"_s, u"[e-jobs]"_s, u"[e-notes]"_s, u"[e-training]"_s, u"[e-qualifications]"_s,
-        u"(close document)"_s, u"[EmployeeDocuments]"_s, u"[e-payhist]"_s, u"[DelegatePlace]"_s, u"[DelegatePlace_Cost]"_s,
-        u"[DelegatePlace_DelegateAction]"_s, u"[Employee_TNAProfile]"_s, u"[Employee_TrainingNeed]"_s,
-    };
+    // Every table through its own delete, in the cascade's order; the open document is
+    // closed just before the documents go.
+    QStringList expected;
+    for (const EmployeeCascadeTable& t : EmployeeCascadeTables()) {
+        if (t.table == u"[EmployeeDocuments]"_s)
+            expected << u"(close document)"_s;
+        expected << t.table;
+    }
+    ASSERT_TRUE(expected.contains(u"(close document)"_s));
     EXPECT_EQ(order, expected);
 }
 

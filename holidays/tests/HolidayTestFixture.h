@@ -15,23 +15,6 @@ class HolidayTest : public DatabaseTest {
 protected:
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
 
-    // Every row of a query, its cells joined by "|"; a yes/no cell as 1 or 0 on every backend.
-    QStringList Stored(const QString& sql, const QVariantList& values = {})
-    {
-        QStringList out;
-        QSqlQuery q = Db().Prepare(sql);
-        Db().Exec(q, values);
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.record().count(); ++c) {
-                const QVariant v = q.value(c);
-                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
-
     // A day counted from today, as stored.
     static QString Day(int offset) { return QDate::currentDate().addDays(offset).toString(QStringLiteral("yyyy-MM-dd")); }
 

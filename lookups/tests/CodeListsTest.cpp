@@ -2,6 +2,7 @@
 #include "lookups/LookupWindows.h"
 #include "lookups/PersonnelActions.h"
 
+#include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
 #include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 
 #include <memory>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -237,7 +239,26 @@ TEST_P(CodeListsTest, EveryTablesMenuWindowOpens)
 {
     ScriptedMessages messages;
     const std::vector<LookupWindow>& windows = LookupWindows();
-    EXPECT_EQ(windows.size(), 30u);
+    // The area's list and the command table tell of the same windows: each entry is its
+    // command's window, and each command opening a lookup window has its entry.
+    std::set<QString> views;
+    std::set<unsigned> listed;
+    for (const LookupWindow& w : windows) {
+        views.insert(w.viewClass);
+        listed.insert(w.command);
+        const CCommandSpec* spec = FindCommand(static_cast<int>(w.command));
+        ASSERT_NE(spec, nullptr) << w.title.toStdString() << ": no command " << w.command;
+        EXPECT_EQ(QString::fromLatin1(spec->pszView), w.viewClass) << w.command;
+        EXPECT_EQ(QString::fromLatin1(spec->pszTitle), w.title) << w.command;
+        if (!w.table.isEmpty()) {
+            EXPECT_EQ(QString::fromLatin1(spec->pszTable ? spec->pszTable : ""), w.table) << w.command;
+        }
+    }
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.pszView && views.contains(QString::fromLatin1(spec.pszView))) {
+            EXPECT_TRUE(listed.contains(static_cast<unsigned>(spec.nID))) << spec.pszTitle << " has no lookup window";
+        }
+    }
     for (const LookupWindow& w : windows) {
         SCOPED_TRACE(w.title.toStdString());
         std::unique_ptr<QWidget> view(w.create(nullptr));

@@ -59,6 +59,9 @@
 #include <QWhatsThis>
 
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
 
 #include <csignal>
 #include <cstring>
@@ -674,6 +677,56 @@ TEST_P(StartupChecks, EveryEnabledCommandDoesSomething)
         ASSERT_TRUE(frame->isVisible()) << "the program is still running";
     }
     EXPECT_GT(ran, 20);
+}
+
+// Every window kind opens from the command that names it, on the real start-up: a kind that
+// no command names is one that another window opens, and says which.
+TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
+{
+    const std::map<std::string, const char*> openedByAnotherWindow = {
+        {WindowKind::RepHol, "the employee window's holiday card button"},
+        {WindowKind::CourseDiaryView, "the course window"},
+        {WindowKind::PlaceView, "the course window's delegates"},
+        {WindowKind::CourseActionDiaryView, "the course action diary report"},
+        {WindowKind::DelegateActionDiaryView, "the delegate action diary report"},
+        {WindowKind::VXApplicantActionsDiaryView, "the applicant action diary report"},
+        {WindowKind::VXMailMergeQueueView, "the mail merge queue report"},
+        {WindowKind::VXMailMergeOperationView, "the mail merge queue"},
+    };
+    std::set<std::string> named;
+    for (const CCommandSpec& spec : MainFrameCommands())
+        if (spec.pszView)
+            named.insert(spec.pszView);
+    for (const CWindowKind& kind : WindowKinds())
+        EXPECT_TRUE(named.contains(kind.pszView) || openedByAnotherWindow.contains(kind.pszView))
+            << kind.pszView << " opens from no command and from no other window";
+
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    // Options and criteria asked first are taken as they are offered.
+    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
+    // Commands whose window does not open from the menu alone, and why.
+    const std::map<int, const char*> notFromTheMenuAlone = {
+        {32772, "no area builds the Courses list yet: the command stays disabled"},
+        {ID_OPEN_ABSENCE_CONFLICTS, "opens only when the criteria find conflicts"},
+    };
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        // A command of the active window (the attendance record) runs from that window.
+        if (spec.nID == 0 || !spec.pszView || (spec.nRules & CR_ACTIVE_VIEW) || notFromTheMenuAlone.contains(spec.nID))
+            continue;
+        SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << (spec.pszMenu ? spec.pszMenu : spec.pszTitle));
+        EXPECT_TRUE(frame->IsCommandEnabled(spec.nID)) << "ADMIN may open every window";
+        ScriptedMessages messages;
+        EXPECT_TRUE(frame->ExecuteCommand(spec.nID));
+        Flush();
+        CDocTemplate* kind = frame->Registry().FindTemplate(QLatin1StringView(spec.pszView));
+        ASSERT_NE(kind, nullptr) << spec.pszView;
+        EXPECT_FALSE(kind->GetDocuments().isEmpty()) << spec.pszView << " did not open";
+        CloseAll(frame);
+    }
+    EXPECT_FALSE(frame->IsCommandEnabled(32772)) << "the Courses list is built: let its command be tested above";
 }
 
 TEST_P(StartupChecks, ExitOffersAChangedEmployeeASaveAndATypedAmountIsAChange)

@@ -12,23 +12,6 @@ class TrainingTest : public DatabaseTest {
 protected:
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }
 
-    // Every row of a query, its cells joined by "|"; a yes/no cell as 1 or 0 on every backend.
-    QStringList Stored(const QString& sql, const QVariantList& values = {})
-    {
-        QStringList out;
-        QSqlQuery q = Db().Prepare(sql);
-        Db().Exec(q, values);
-        while (q.next()) {
-            QStringList cells;
-            for (int c = 0; c < q.record().count(); ++c) {
-                const QVariant v = q.value(c);
-                cells << (v.typeId() == QMetaType::Bool ? QString::number(int(v.toBool())) : v.toString());
-            }
-            out << cells.join(u'|');
-        }
-        return out;
-    }
-
     void AddCourse(long id, const QString& code, const QString& start, const QString& end)
     {
         Exec(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], "

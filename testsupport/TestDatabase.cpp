@@ -475,6 +475,22 @@ ScriptedMessages::~ScriptedMessages()
     SetMessageResponder(std::move(m_previous));
 }
 
+MessagesInTransaction::MessagesInTransaction(CDatabase& db, std::function<void(const QString&)> onShown)
+{
+    m_previous = SetMessageResponder([this, &db, onShown = std::move(onShown)](const QString& text, unsigned type) {
+        if (db.InTransaction())
+            m_texts << text;
+        if (onShown)
+            onShown(text);
+        return m_previous(text, type);
+    });
+}
+
+MessagesInTransaction::~MessagesInTransaction()
+{
+    SetMessageResponder(std::move(m_previous));
+}
+
 void DatabaseTest::SetUp()
 {
     std::string why;

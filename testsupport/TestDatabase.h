@@ -62,6 +62,23 @@ private:
     MessageResponder m_previous;
 };
 
+// Records each message shown while `db` has a transaction open (none may be: every other
+// user's save waits while the box is open) and hands it on to the responder installed before
+// it, a `ScriptedMessages` made first. `onShown`, when given, runs first for every message:
+// another user acting while a question shows.
+class MessagesInTransaction {
+public:
+    explicit MessagesInTransaction(CDatabase& db, std::function<void(const QString&)> onShown = {});
+    ~MessagesInTransaction();
+    MessagesInTransaction(const MessagesInTransaction&) = delete;
+    MessagesInTransaction& operator=(const MessagesInTransaction&) = delete;
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    QStringList m_texts;
+    MessageResponder m_previous;
+};
+
 class CProfileSet;
 
 // A gtest fixture over every backend.

@@ -225,13 +225,7 @@ TEST_P(RecruitmentListsTest, TheActionSheetsMessagesShowWithNoTransactionOpen)
     AddAction(u"Screen"_s, kActionTypeRR);
     AddResponse(u"Screen"_s, u"Passed"_s);
     ScriptedMessages messages;
-    QStringList shownInTransaction;
-    MessageResponder scripted;
-    scripted = SetMessageResponder([&](const QString& text, unsigned type) {
-        if (Db().InTransaction())
-            shownInTransaction << text;
-        return scripted(text, type);
-    });
+    MessagesInTransaction shownInTransaction(Db());
     CVXActionList view;
     view.OnInitialUpdate();
     CModalDriver::Push([&](CDialog& d) {
@@ -258,10 +252,9 @@ TEST_P(RecruitmentListsTest, TheActionSheetsMessagesShowWithNoTransactionOpen)
         d.Click(IDOK);
     });
     view.Click(IDC_UPDATE);
-    SetMessageResponder(scripted);
 
     EXPECT_EQ(messages.Texts(), (QStringList{u"At least one response must be defined and in use."_s, kRecordExistsMessage}));
-    EXPECT_TRUE(shownInTransaction.isEmpty()) << shownInTransaction.join(u" / "_s).toStdString();
+    EXPECT_TRUE(shownInTransaction.Texts().isEmpty()) << shownInTransaction.Texts().join(u" / "_s).toStdString();
     EXPECT_TRUE(Stored(u"SELECT [Action] FROM [validVXAction] WHERE [Action] = 'Interview'"_s).isEmpty());
     EXPECT_EQ(Stored(u"SELECT [DefaultActionTime] FROM [validVXAction] WHERE [Action] = 'Screen'"_s), QStringList{u"0"_s})
         << "the failed write keeps nothing";

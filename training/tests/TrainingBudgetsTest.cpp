@@ -208,13 +208,7 @@ TEST_P(TrainingBudgetsTest, ASaveOverAnotherUsersSaveOfTheBudgetIsRefused)
         CDatabase other;
         other.Open(Db().GetDataSourceName());
         ScriptedMessages messages;
-        QStringList shownInTransaction;
-        MessageResponder scripted;
-        scripted = SetMessageResponder([&](const QString& text, unsigned type) {
-            if (Db().InTransaction())
-                shownInTransaction << text;
-            return scripted(text, type);
-        });
+        MessagesInTransaction shownInTransaction(Db());
         CTrainingBudgetList view;
         view.OnInitialUpdate();
         CModalDriver::Push([&](CDialog& d) {
@@ -232,9 +226,8 @@ TEST_P(TrainingBudgetsTest, ASaveOverAnotherUsersSaveOfTheBudgetIsRefused)
             d.Click(IDCANCEL);
         });
         view.OnUpdate();
-        SetMessageResponder(scripted);
         EXPECT_EQ(messages.Texts(), QStringList{kTrainingBudgetChangedMessage});
-        EXPECT_TRUE(shownInTransaction.isEmpty()) << shownInTransaction.join(u" / "_s).toStdString();
+        EXPECT_TRUE(shownInTransaction.Texts().isEmpty()) << shownInTransaction.Texts().join(u" / "_s).toStdString();
         EXPECT_EQ(Stored(u"SELECT [TrainingBudget] FROM [TrainingBudget]"_s), QStringList{QString::number(c.otherTotal)});
         QStringList periods;
         for (size_t i = 0; i < c.otherPeriods.size(); ++i)
@@ -341,22 +334,16 @@ TEST_P(TrainingBudgetsTest, ACostChargedWhileTheQuestionShowsKeepsTheBudget)
     other.Open(Db().GetDataSourceName());
     ScriptedMessages messages;
     messages.Answer(IDYES);
-    QStringList shownInTransaction;
-    MessageResponder scripted;
-    scripted = SetMessageResponder([&](const QString& text, unsigned type) {
-        if (Db().InTransaction())
-            shownInTransaction << text;
+    MessagesInTransaction shownInTransaction(Db(), [&](const QString& text) {
         if (text == kTrainingBudgetDeleteQuestion)
             other.ExecuteSQL(u"INSERT INTO [DelegatePlace_Cost] ([DelegateCostID], [DiariedCourseID], [BudgetHolder], "
                              "[BudgetType], [Date], [Cost]) VALUES (1, 1, 'HR', 'Courses', '2005-06-01', 10)"_s);
-        return scripted(text, type);
     });
     CTrainingBudgetList view;
     view.OnInitialUpdate();
     view.OnDelete();
-    SetMessageResponder(scripted);
     EXPECT_EQ(messages.Texts(), (QStringList{kTrainingBudgetDeleteQuestion, kTrainingBudgetInUseMessage}));
-    EXPECT_TRUE(shownInTransaction.isEmpty()) << shownInTransaction.join(u" / "_s).toStdString();
+    EXPECT_TRUE(shownInTransaction.Texts().isEmpty()) << shownInTransaction.Texts().join(u" / "_s).toStdString();
     EXPECT_EQ(Stored(u"SELECT [BudgetYear] FROM [TrainingBudget]"_s), QStringList{u"2005"_s});
     EXPECT_EQ(Periods(u"2005"_s).size(), 3);
 }

@@ -2,8 +2,9 @@
 // sign-on check the program makes (the administrator's stored Argon2id hash read from the file
 // through SQLite's own API and verified with libsodium), and nothing else. It links only what
 // that needs, so that the shared libraries loaded before main() are a bare program's.
-// Arguments: the SQLite file and the password. Writes "shown <shared objects loaded>" on
-// stdout once the window has been shown and the event loop has begun, then ends.
+// Arguments: the SQLite file and the password. Writes "shown <shared objects loaded> <the
+// monotonic clock's nanoseconds at main()>" on stdout once the window has been shown and the
+// event loop has begun, then ends.
 
 #include <QApplication>
 #include <QMainWindow>
@@ -15,6 +16,7 @@
 #include <sodium.h>
 #include <sqlite3.h>
 #include <string>
+#include <time.h>
 
 namespace {
 
@@ -49,6 +51,8 @@ bool PasswordMatches(const char* path, const char* password)
 
 int main(int argc, char** argv)
 {
+    timespec atMain{};
+    clock_gettime(CLOCK_MONOTONIC, &atMain);
     if (argc < 3) {
         std::fprintf(stderr, "usage: kestro_startup_bare FILE PASSWORD\n");
         return 2;
@@ -62,8 +66,8 @@ int main(int argc, char** argv)
     window.showMaximized();
     QMetaObject::invokeMethod(
         &window,
-        [] {
-            std::printf("shown %d\n", LoadedObjects());
+        [atMain] {
+            std::printf("shown %d %lld\n", LoadedObjects(), atMain.tv_sec * 1000000000LL + atMain.tv_nsec);
             std::fflush(stdout);
             QApplication::quit();
         },

@@ -27,12 +27,21 @@
 #include <cstring>
 #include <link.h>
 #include <optional>
+#include <time.h>
 
 namespace {
 
 constexpr char kStartupBenchName[] = "kestro_startup_bench";
 // The program's start-up is to stay within this of the bare window making the same check.
 constexpr double kStartupGoal = 1.2;
+
+// The monotonic clock, which every process of the machine reads alike.
+qint64 StartupClockNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
 
 int StartupLoadedObjects()
 {
@@ -43,7 +52,7 @@ int StartupLoadedObjects()
 
 // The program's side: Orvane's start-up on `path`, signing on as the administrator with
 // `password` when the sign-on asks; "shown" once the first window's command has run.
-int StartupProgramChild(int argc, char** argv, const QString& path, const QString& password)
+int StartupProgramChild(int argc, char** argv, const QString& path, const QString& password, qint64 atMain)
 {
     CApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
@@ -57,8 +66,8 @@ int StartupProgramChild(int argc, char** argv, const QString& path, const QStrin
     // window is open.
     QMetaObject::invokeMethod(
         qApp,
-        [] {
-            std::printf("shown %d\n", StartupLoadedObjects());
+        [atMain] {
+            std::printf("shown %d %lld\n", StartupLoadedObjects(), static_cast<long long>(atMain));
             std::fflush(stdout);
             // The program may not end while the update of open-ended absences it began runs.
             WaitForOpenEndedAbsenceUpdate(60000);
@@ -72,6 +81,7 @@ int StartupProgramChild(int argc, char** argv, const QString& path, const QStrin
 
 struct StartupTime {
     double seconds = 0;
+    double beforeMain = 0; // of `seconds`, until main() began: loading the shared objects
     int objects = 0;
 };
 
@@ -83,6 +93,7 @@ std::optional<StartupTime> TimeStartup(const QString& program, const QStringList
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
+    const qint64 started = StartupClockNs();
     process.start(program, arguments);
     QByteArray line;
     while (!line.startsWith("shown")) {
@@ -97,7 +108,9 @@ std::optional<StartupTime> TimeStartup(const QString& program, const QStringList
         std::fprintf(stderr, "%s: %s did not start (exit code %d)\n", kStartupBenchName, qPrintable(program), process.exitCode());
         return std::nullopt;
     }
-    return StartupTime{seconds, line.mid(6).toInt()};
+    const QList<QByteArray> words = line.split(' ');
+    const qint64 atMain = words.value(2).toLongLong();
+    return StartupTime{seconds, double(atMain - started) / 1e9, words.value(1).toInt()};
 }
 
 int StartupMain(int argc, char** argv)
@@ -137,6 +150,8 @@ int StartupMain(int argc, char** argv)
         return 1;
     QList<double> programs;
     QList<double> bares;
+    QList<double> programsBeforeMain;
+    QList<double> baresBeforeMain;
     for (int round = 0; round < rounds; ++round) {
         p = TimeStartup(self, programArguments);
         b = TimeStartup(bare, bareArguments);
@@ -144,6 +159,8 @@ int StartupMain(int argc, char** argv)
             return 1;
         programs << p->seconds;
         bares << b->seconds;
+        programsBeforeMain << p->beforeMain;
+        baresBeforeMain << b->beforeMain;
     }
     const double program = Median(programs);
     const double bareTime = Median(bares);
@@ -151,6 +168,9 @@ int StartupMain(int argc, char** argv)
     std::printf("start-up to the first window, signed on: program %.1f ms (%d shared objects), bare Qt window with the "
                 "same Argon2id check %.1f ms (%d shared objects), ratio %.2f %s\n",
                 program * 1e3, p->objects, bareTime * 1e3, b->objects, ratio, GoalVerdict(ratio, kStartupGoal).constData());
+    // What the shared objects loaded before main() cost each side, apart.
+    std::printf("  of which before main(): program %.1f ms, bare %.1f ms\n", Median(programsBeforeMain) * 1e3,
+                Median(baresBeforeMain) * 1e3);
     std::fflush(stdout);
     return 0;
 }
@@ -159,11 +179,12 @@ int StartupMain(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const qint64 atMain = StartupClockNs();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
         if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
-            return StartupProgramChild(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+            return StartupProgramChild(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atMain);
         return StartupMain(argc, argv);
     } catch (const CDBException& e) {
         std::fprintf(stderr, "%s: %s\n", kStartupBenchName, e.what());

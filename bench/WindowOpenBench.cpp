@@ -19,6 +19,7 @@
 // and the statements of one opening (the program's count and the bare side's) are printed.
 
 #include "BenchBackends.h"
+#include "BenchSignOn.h"
 #include "GenerateDatabase.h"
 
 #include "app/MainFrame.h"
@@ -1002,22 +1003,6 @@ qint64 WriteBare(Bare& bare, const std::vector<Statement>& statements)
 
 // ---------------------------------------------------------------------------------------
 // The program.
-
-void SignOnWhenAsked(const QString& password)
-{
-    QMetaObject::invokeMethod(
-        qApp,
-        [password] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (auto* dialog = qobject_cast<CUserLoginDlg*>(w); dialog && dialog->isVisible()) {
-                    dialog->SetDlgItemText(IDC_LOGIN_USERID, QStringLiteral("ADMIN"));
-                    dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, password);
-                    dialog->Click(IDOK);
-                }
-            }
-        },
-        Qt::QueuedConnection);
-}
 
 // With KESTRO_BENCH_PAINTS set, the widgets painted in the untimed pass, by class, with the
 // pixels painted: what a step makes the screen draw again.

@@ -75,7 +75,7 @@ QVariant CQueryModel::data(const QModelIndex& index, int role) const
     if (role == Qt::UserRole && index.row() == 0) {
         const int c = index.column();
         if (c < m_makeChoices.size() && m_makeChoices[c]) {
-            m_choices[c] = m_makeChoices[c]();
+            m_choices[c] = m_makeChoices[c](c);
             m_makeChoices[c] = nullptr;
         }
         return m_choices.value(c);
@@ -182,12 +182,29 @@ void CQueryModel::SetHeader(int c, const QString& header)
     emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
-void CQueryModel::SetChoicesLater(int c, std::function<QStringList()> make)
+void CQueryModel::SetChoicesLater(int c, std::function<QStringList(int c)> make)
 {
     if (c < 0 || c >= m_headers.size())
         return;
     // As setData with the user role: the criteria text is unchanged, so nothing is announced.
     m_makeChoices[c] = std::move(make);
+}
+
+QStringList CQueryModel::DistinctResultTexts(int c) const
+{
+    // The distinct values only: a long result is not copied.
+    QStringList values;
+    if (c < 0 || c >= m_headers.size())
+        return values;
+    QSet<QString> seen;
+    for (int r = 1; r <= m_nRows && values.size() < kMostCriteriaChoices; ++r) {
+        const QString& text = m_cells[size_t(r - 1) * size_t(m_headers.size()) + size_t(c)];
+        if (text.isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        values << text;
+    }
+    return values;
 }
 
 void CQueryModel::SetResults(int rows, Cells cells)
@@ -415,17 +432,8 @@ void CQueryGrid::FillChoiceLists(int c)
 {
     if (c < 1 || c > columnCount())
         return;
-    // The distinct values only, up to as many as a list offers: a long result is not copied.
-    QStringList values;
-    QSet<QString> seen;
-    for (int r = 1; r < rowCount() && values.size() < kMostCriteriaChoices; ++r) {
-        const QString text = m_pModel->Text(r, c - 1);
-        if (text.isEmpty() || seen.contains(text))
-            continue;
-        seen.insert(text);
-        values << text;
-    }
-    m_pModel->setData(m_pModel->index(0, c - 1), CriteriaChoices(values, m_aColumns.At(c - 1)), Qt::UserRole);
+    m_pModel->setData(m_pModel->index(0, c - 1), CriteriaChoices(m_pModel->DistinctResultTexts(c - 1), m_aColumns.At(c - 1)),
+                      Qt::UserRole);
 }
 
 void CQueryGrid::AskCriteria(int c)
@@ -520,8 +528,7 @@ bool QueryMayBeFraction(const char* p, qsizetype n)
     return false;
 }
 
-// One result column while the grid fills: its texts, and the first distinct values the
-// criteria cell will offer.
+// One result column while the grid fills: its texts.
 struct QueryColumnFill {
     // Texts taken as the client library holds them, shared by their bytes; other cells are
     // read as values and shared by their text. A column whose values hardly repeat (an id)
@@ -538,9 +545,6 @@ struct QueryColumnFill {
     QString yesText, noText;
     int hits = 0;
     bool off = false;
-    // The first distinct values that are not empty, in the order the rows give them.
-    QStringList choices;
-    QSet<QString> chosen;
 
     void Begin(const CRowReader& reader, int column, const CDictEntry& entry)
     {
@@ -564,12 +568,10 @@ struct QueryColumnFill {
             return QString();
         const char* p = nullptr;
         qsizetype n = 0;
-        bool seen = false;
         QString text;
         if (yesNo && reader.RawText(column, &p, &n) && n == 1
             && (p[0] == '1' || p[0] == '0' || (letters && (p[0] == 't' || p[0] == 'f')))) {
             text = p[0] == '1' || p[0] == 't' ? yesText : noText;
-            seen = chosen.contains(text);
         } else if (raw && reader.RawText(column, &p, &n) && !QueryMayBeFraction(p, n)) {
             if (off) {
                 RowText::Decode(p, n, text);
@@ -577,7 +579,6 @@ struct QueryColumnFill {
                     text = DbDateToDisplay(text);
             } else if (const auto it = byBytes.find(std::string_view(p, size_t(n))); it != byBytes.end()) {
                 ++hits;
-                seen = true;
                 text = it->second;
             } else {
                 RowText::Decode(p, n, text);
@@ -591,7 +592,6 @@ struct QueryColumnFill {
             if (!off) {
                 if (const auto it = byText.constFind(text); it != byText.cend()) {
                     ++hits;
-                    seen = true;
                     text = *it;
                 } else if (byText.size() < 4096) {
                     byText.insert(text);
@@ -602,10 +602,6 @@ struct QueryColumnFill {
         // once a longer stretch has shown whether the values repeat.
         if ((row == 1024 || row == 8192) && hits * 10 < row)
             off = true;
-        if (!seen && !text.isEmpty() && choices.size() < kMostCriteriaChoices && !chosen.contains(text)) {
-            chosen.insert(text);
-            choices << text;
-        }
         return text;
     }
 };
@@ -689,11 +685,12 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
             }
         }
         m_pModel->SetResults(rows, std::move(cells));
-        // Written out when a criteria cell first offers them: a long result's thousands of
-        // values wait until a user opens the list.
+        // Found among the rows when a criteria cell first offers them: a long result's
+        // thousands of values wait until a user opens the list. A value blanked above is the
+        // one above it, so the rows give the same values in the same order as they were read.
         for (int c = 0; c < n; ++c)
-            m_pModel->SetChoicesLater(c, [values = std::move(fills[size_t(c)].choices), entry = columns[size_t(c)].entry] {
-                return CriteriaChoices(values, entry);
+            m_pModel->SetChoicesLater(c, [model = m_pModel, entry = columns[size_t(c)].entry](int column) {
+                return CriteriaChoices(model->DistinctResultTexts(column), entry);
             });
     }
     if (progress) {

@@ -528,6 +528,18 @@ bool QueryMayBeFraction(const char* p, qsizetype n)
     return false;
 }
 
+// Whether the client library's text of a day is the stored form "yyyy-mm-dd", as the
+// server writes a date in its ISO style; any other form is read as a value.
+bool QueryIsStoredDay(const char* p, qsizetype n)
+{
+    if (n != 10 || p[4] != '-' || p[7] != '-')
+        return false;
+    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    return true;
+}
+
 // One result column while the grid fills: its texts.
 struct QueryColumnFill {
     // Texts taken as the client library holds them, shared by their bytes; other cells are
@@ -538,6 +550,9 @@ struct QueryColumnFill {
     bool raw = false;
     // A date column shows its stored dates in the user's short date form.
     bool date = false;
+    // A column of days (a server's date type) is taken as the library writes it when that is
+    // the stored form, and shows as a date whatever the dictionary calls it.
+    bool day = false;
     // A yes/no column: 1 and 0 (and a true/false column's t and f) show by its texts without
     // a value made for them.
     bool yesNo = false;
@@ -553,13 +568,14 @@ struct QueryColumnFill {
         // fraction is read as a value (the check in Take).
         const int type = reader.ColumnType(column).id();
         yesNo = QueryHasValueText(entry.m_strTrueText) || QueryHasValueText(entry.m_strFalseText);
+        day = type == QMetaType::QDate;
         raw = !yesNo
             && (type == QMetaType::QString || type == QMetaType::LongLong || type == QMetaType::Int
-                || type == QMetaType::Double);
+                || type == QMetaType::Double || day);
         letters = type == QMetaType::Bool;
         yesText = QueryHasValueText(entry.m_strTrueText) ? entry.m_strTrueText : QStringLiteral("1");
         noText = QueryHasValueText(entry.m_strFalseText) ? entry.m_strFalseText : QStringLiteral("0");
-        date = entry.m_nType == 2;
+        date = entry.m_nType == 2 || day;
     }
 
     QString Take(const CRowReader& reader, int column, const CDictEntry& entry, int row)
@@ -572,7 +588,7 @@ struct QueryColumnFill {
         if (yesNo && reader.RawText(column, &p, &n) && n == 1
             && (p[0] == '1' || p[0] == '0' || (letters && (p[0] == 't' || p[0] == 'f')))) {
             text = p[0] == '1' || p[0] == 't' ? yesText : noText;
-        } else if (raw && reader.RawText(column, &p, &n) && !QueryMayBeFraction(p, n)) {
+        } else if (raw && reader.RawText(column, &p, &n) && (day ? QueryIsStoredDay(p, n) : !QueryMayBeFraction(p, n))) {
             if (off) {
                 RowText::Decode(p, n, text);
                 if (date)

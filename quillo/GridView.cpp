@@ -585,7 +585,10 @@ struct QueryColumnFill {
         const char* p = nullptr;
         qsizetype n = 0;
         QString text;
-        if (yesNo && reader.RawText(column, &p, &n) && n == 1
+        if (yesNo && letters) {
+            // A server's true/false column: its whole-number reading is 1 or 0, no value made.
+            text = reader.Int64(column) ? yesText : noText;
+        } else if (yesNo && reader.RawText(column, &p, &n) && n == 1
             && (p[0] == '1' || p[0] == '0' || (letters && (p[0] == 't' || p[0] == 'f')))) {
             text = p[0] == '1' || p[0] == 't' ? yesText : noText;
         } else if (raw && reader.RawText(column, &p, &n) && (day ? QueryIsStoredDay(p, n) : !QueryMayBeFraction(p, n))) {

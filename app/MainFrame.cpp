@@ -180,6 +180,9 @@ CMainFrame::CMainFrame(CShellContext& context, CWindowRegistry& registry, QWidge
     CreateMenus();
     CreateToolBars();
     m_theme.Install(menuBar());
+    m_pCommandBars = new CCommandBars(this, kToolBarIconSize);
+    m_pCommandBars->AddToolBar(m_pStandardBar);
+    m_pCommandBars->SetCustomiseCommand(m_actions.value(ID_CUSTOMIZE));
 
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this] { ScheduleUpdate(); });
     UpdateCommands();
@@ -200,6 +203,11 @@ CMainFrame::~CMainFrame()
 CMainFrame* CMainFrame::Get()
 {
     return g_mainFrame;
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    return m_pCommandBars->ContextMenu(QMainWindow::createPopupMenu());
 }
 
 QToolBar* CMainFrame::GetStandardToolBar() const
@@ -360,6 +368,7 @@ void CMainFrame::InstallFrameHandlers()
     h.insert(ID_VIEW_TOOLBAR, [this] { m_pStandardBar->setVisible(!m_pStandardBar->isVisible()); });
     h.insert(ID_VIEW_STATUS_BAR, [this] { m_pStatusBar->setVisible(!m_pStatusBar->isVisible()); });
     h.insert(ID_SHOW_GRID_COMMAND, [this] { OnShowGrid(); });
+    h.insert(ID_CUSTOMIZE, [this] { m_pCommandBars->ShowSheet(); });
     h.insert(ID_USER_DEFINED_REPORT, [this] { OnUserDefinedReport(); });
     h.insert(ID_REPORT_DESIGNER, [this] { OnReportDesigner(); });
     h.insert(ID_RUN_QUERY_TOOL, [this] { OnRunQueryTool(); });

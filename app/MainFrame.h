@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/CustomTheme.h"
+#include "framework/CustomiseSheet.h"
 #include "framework/ShellFrame.h"
 #include "platform/ui/Commands.h"
 
@@ -113,6 +114,10 @@ public:
 
     // The theme of the bars.
     const CCustomTheme& Theme() const { return m_theme; }
+    // The menu bar and the Standard toolbar as the customise sheet changes them.
+    CCommandBars& CommandBars() const { return *m_pCommandBars; }
+    // The bars' context menu: the toolbars to show or hide, then Customise.
+    QMenu* createPopupMenu() override;
     // The prompt of a command whose outside program or help site is not set up: what to
     // set where (empty for a command that needs none).
     static QString NotSetUpPrompt(int nID);
@@ -147,6 +152,7 @@ private:
     QMdiArea* m_pMdiArea = nullptr;
     CProgressStatusBar* m_pStatusBar = nullptr;
     CThemedToolBar* m_pStandardBar = nullptr;
+    CCommandBars* m_pCommandBars = nullptr;
     QPointer<QToolBar> m_pDesignerBar;
     CCustomTheme m_theme;
     CCommandMap m_commands;

@@ -248,6 +248,7 @@ const CCommandSpec kCommands[] = {
     {ID_DESIGNER_LABEL, N, "Insert a label control", N, N, FRAME, N, "Insert a label control", N},
     {ID_DESIGNER_COMBO, N, "Insert a combo box control", N, N, FRAME, N, "Insert a combo box control", N},
     {ID_DESIGNER_GROUP, N, "Insert a group box", N, N, FRAME, N, "Insert a group box", N},
+    {ID_CUSTOMIZE, N, "Customise...", N, N, FRAME | NOWIN, N, "Customise the menu bar and the toolbars", N},
 };
 
 const int kToolBarButtons[] = {

@@ -75,7 +75,7 @@ QVariant CQueryModel::data(const QModelIndex& index, int role) const
     if (role == Qt::UserRole && index.row() == 0) {
         const int c = index.column();
         if (c < m_makeChoices.size() && m_makeChoices[c]) {
-            m_choices[c] = m_makeChoices[c]();
+            m_choices[c] = m_makeChoices[c](c);
             m_makeChoices[c] = nullptr;
         }
         return m_choices.value(c);
@@ -182,12 +182,29 @@ void CQueryModel::SetHeader(int c, const QString& header)
     emit headerDataChanged(Qt::Horizontal, c, c);
 }
 
-void CQueryModel::SetChoicesLater(int c, std::function<QStringList()> make)
+void CQueryModel::SetChoicesLater(int c, std::function<QStringList(int c)> make)
 {
     if (c < 0 || c >= m_headers.size())
         return;
     // As setData with the user role: the criteria text is unchanged, so nothing is announced.
     m_makeChoices[c] = std::move(make);
+}
+
+QStringList CQueryModel::DistinctResultTexts(int c) const
+{
+    // The distinct values only: a long result is not copied.
+    QStringList values;
+    if (c < 0 || c >= m_headers.size())
+        return values;
+    QSet<QString> seen;
+    for (int r = 1; r <= m_nRows && values.size() < kMostCriteriaChoices; ++r) {
+        const QString& text = m_cells[size_t(r - 1) * size_t(m_headers.size()) + size_t(c)];
+        if (text.isEmpty() || seen.contains(text))
+            continue;
+        seen.insert(text);
+        values << text;
+    }
+    return values;
 }
 
 void CQueryModel::SetResults(int rows, Cells cells)
@@ -415,17 +432,8 @@ void CQueryGrid::FillChoiceLists(int c)
 {
     if (c < 1 || c > columnCount())
         return;
-    // The distinct values only, up to as many as a list offers: a long result is not copied.
-    QStringList values;
-    QSet<QString> seen;
-    for (int r = 1; r < rowCount() && values.size() < kMostCriteriaChoices; ++r) {
-        const QString text = m_pModel->Text(r, c - 1);
-        if (text.isEmpty() || seen.contains(text))
-            continue;
-        seen.insert(text);
-        values << text;
-    }
-    m_pModel->setData(m_pModel->index(0, c - 1), CriteriaChoices(values, m_aColumns.At(c - 1)), Qt::UserRole);
+    m_pModel->setData(m_pModel->index(0, c - 1), CriteriaChoices(m_pModel->DistinctResultTexts(c - 1), m_aColumns.At(c - 1)),
+                      Qt::UserRole);
 }
 
 void CQueryGrid::AskCriteria(int c)
@@ -520,8 +528,19 @@ bool QueryMayBeFraction(const char* p, qsizetype n)
     return false;
 }
 
-// One result column while the grid fills: its texts, and the first distinct values the
-// criteria cell will offer.
+// Whether the client library's text of a day is the stored form "yyyy-mm-dd", as the
+// server writes a date in its ISO style; any other form is read as a value.
+bool QueryIsStoredDay(const char* p, qsizetype n)
+{
+    if (n != 10 || p[4] != '-' || p[7] != '-')
+        return false;
+    for (qsizetype i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (p[i] < '0' || p[i] > '9')
+            return false;
+    return true;
+}
+
+// One result column while the grid fills: its texts.
 struct QueryColumnFill {
     // Texts taken as the client library holds them, shared by their bytes; other cells are
     // read as values and shared by their text. A column whose values hardly repeat (an id)
@@ -531,6 +550,9 @@ struct QueryColumnFill {
     bool raw = false;
     // A date column shows its stored dates in the user's short date form.
     bool date = false;
+    // A column of days (a server's date type) is taken as the library writes it when that is
+    // the stored form, and shows as a date whatever the dictionary calls it.
+    bool day = false;
     // A yes/no column: 1 and 0 (and a true/false column's t and f) show by its texts without
     // a value made for them.
     bool yesNo = false;
@@ -538,9 +560,6 @@ struct QueryColumnFill {
     QString yesText, noText;
     int hits = 0;
     bool off = false;
-    // The first distinct values that are not empty, in the order the rows give them.
-    QStringList choices;
-    QSet<QString> chosen;
 
     void Begin(const CRowReader& reader, int column, const CDictEntry& entry)
     {
@@ -549,13 +568,14 @@ struct QueryColumnFill {
         // fraction is read as a value (the check in Take).
         const int type = reader.ColumnType(column).id();
         yesNo = QueryHasValueText(entry.m_strTrueText) || QueryHasValueText(entry.m_strFalseText);
+        day = type == QMetaType::QDate;
         raw = !yesNo
             && (type == QMetaType::QString || type == QMetaType::LongLong || type == QMetaType::Int
-                || type == QMetaType::Double);
+                || type == QMetaType::Double || day);
         letters = type == QMetaType::Bool;
         yesText = QueryHasValueText(entry.m_strTrueText) ? entry.m_strTrueText : QStringLiteral("1");
         noText = QueryHasValueText(entry.m_strFalseText) ? entry.m_strFalseText : QStringLiteral("0");
-        date = entry.m_nType == 2;
+        date = entry.m_nType == 2 || day;
     }
 
     QString Take(const CRowReader& reader, int column, const CDictEntry& entry, int row)
@@ -564,20 +584,20 @@ struct QueryColumnFill {
             return QString();
         const char* p = nullptr;
         qsizetype n = 0;
-        bool seen = false;
         QString text;
-        if (yesNo && reader.RawText(column, &p, &n) && n == 1
+        if (yesNo && letters) {
+            // A server's true/false column: its whole-number reading is 1 or 0, no value made.
+            text = reader.Int64(column) ? yesText : noText;
+        } else if (yesNo && reader.RawText(column, &p, &n) && n == 1
             && (p[0] == '1' || p[0] == '0' || (letters && (p[0] == 't' || p[0] == 'f')))) {
             text = p[0] == '1' || p[0] == 't' ? yesText : noText;
-            seen = chosen.contains(text);
-        } else if (raw && reader.RawText(column, &p, &n) && !QueryMayBeFraction(p, n)) {
+        } else if (raw && reader.RawText(column, &p, &n) && (day ? QueryIsStoredDay(p, n) : !QueryMayBeFraction(p, n))) {
             if (off) {
                 RowText::Decode(p, n, text);
                 if (date)
                     text = DbDateToDisplay(text);
             } else if (const auto it = byBytes.find(std::string_view(p, size_t(n))); it != byBytes.end()) {
                 ++hits;
-                seen = true;
                 text = it->second;
             } else {
                 RowText::Decode(p, n, text);
@@ -591,7 +611,6 @@ struct QueryColumnFill {
             if (!off) {
                 if (const auto it = byText.constFind(text); it != byText.cend()) {
                     ++hits;
-                    seen = true;
                     text = *it;
                 } else if (byText.size() < 4096) {
                     byText.insert(text);
@@ -602,10 +621,6 @@ struct QueryColumnFill {
         // once a longer stretch has shown whether the values repeat.
         if ((row == 1024 || row == 8192) && hits * 10 < row)
             off = true;
-        if (!seen && !text.isEmpty() && choices.size() < kMostCriteriaChoices && !chosen.contains(text)) {
-            chosen.insert(text);
-            choices << text;
-        }
         return text;
     }
 };
@@ -689,11 +704,12 @@ bool CQueryGrid::RunQuery(CProgressStatusBar* progress)
             }
         }
         m_pModel->SetResults(rows, std::move(cells));
-        // Written out when a criteria cell first offers them: a long result's thousands of
-        // values wait until a user opens the list.
+        // Found among the rows when a criteria cell first offers them: a long result's
+        // thousands of values wait until a user opens the list. A value blanked above is the
+        // one above it, so the rows give the same values in the same order as they were read.
         for (int c = 0; c < n; ++c)
-            m_pModel->SetChoicesLater(c, [values = std::move(fills[size_t(c)].choices), entry = columns[size_t(c)].entry] {
-                return CriteriaChoices(values, entry);
+            m_pModel->SetChoicesLater(c, [model = m_pModel, entry = columns[size_t(c)].entry](int column) {
+                return CriteriaChoices(model->DistinctResultTexts(column), entry);
             });
     }
     if (progress) {

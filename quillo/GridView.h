@@ -48,8 +48,12 @@ public:
     void RemoveColumn(int c);
     void SetHeader(int c, const QString& header);
     QString Header(int c) const { return m_headers.value(c); }
-    // Column c's choices (user role) as `make` gives them, made when they are first asked for.
-    void SetChoicesLater(int c, std::function<QStringList()> make);
+    // Column c's choices (user role) as `make` gives them for the column's place then, made
+    // when they are first asked for.
+    void SetChoicesLater(int c, std::function<QStringList(int c)> make);
+    // The distinct texts of column c's result rows that are not empty, in row order, up to
+    // as many as a criteria list offers.
+    QStringList DistinctResultTexts(int c) const;
     // The result texts, row after row. Held in blocks: a long result grows without moving
     // what it has read.
     using Cells = std::deque<QString>;
@@ -67,7 +71,7 @@ private:
     QStringList m_headers;
     QStringList m_criteria;
     mutable QList<QStringList> m_choices;
-    mutable QList<std::function<QStringList()>> m_makeChoices;
+    mutable QList<std::function<QStringList(int c)>> m_makeChoices;
     int m_nRows = 0;
     Cells m_cells;
 };

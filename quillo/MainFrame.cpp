@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QSplitter>
@@ -68,6 +69,8 @@ const std::vector<CQuilloCommand>& QuilloCommands()
         {ID_HELP_USING, "", QKeySequence(), "Open the help", "Help", "", QStyle::SP_DialogHelpButton},
         {ID_CONTEXT_HELP, "", QKeySequence(), "Open the help", "Help", "", QStyle::SP_DialogHelpButton},
         {ID_HELP, "", QKeySequence(Qt::Key_F1), "Open the help", "Help", "", QStyle::SP_DialogHelpButton},
+        {ID_CUSTOMIZE, "", QKeySequence(), "Customise the menu bar and the toolbar", "Customise...", "",
+         QStyle::SP_FileDialogListView},
     };
     return commands;
 }
@@ -89,6 +92,9 @@ CMainFrame::CMainFrame(const QString& dictionaryPath, const CQueryRights& rights
     setStatusBar(m_pStatusBar);
     CreateMenus();
     CreateToolBar();
+    m_pCommandBars = new CCommandBars(this, kQuilloIconSize);
+    m_pCommandBars->AddToolBar(m_pStandardBar);
+    m_pCommandBars->SetCustomiseCommand(m_actions.value(ID_CUSTOMIZE));
     BindCommands();
 
     m_pSplitter = new QSplitter(Qt::Vertical, this);
@@ -193,9 +199,15 @@ void CMainFrame::BindCommands()
             OpenQueryTemplate(*this, path);
     });
     m_commands.On(ID_GRAPH, [this] { OnGraph(); });
+    m_commands.On(ID_CUSTOMIZE, [this] { m_pCommandBars->ShowSheet(); });
     for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it)
         m_commands.Bind(it.key(), it.value());
     m_commands.UpdateAll();
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    return m_pCommandBars->ContextMenu(QMainWindow::createPopupMenu());
 }
 
 QAction* CMainFrame::Action(int id) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/CustomTheme.h"
+#include "framework/CustomiseSheet.h"
 #include "platform/ui/Commands.h"
 #include "quillo/QueryRights.h"
 
@@ -33,6 +34,7 @@ enum : int {
     ID_HELP_USING = 57669,
     ID_CONTEXT_HELP = 57670,
     ID_HELP = 57671,
+    ID_CUSTOMIZE = 35001,
 };
 
 // The theme's four colours in the query tool: green where the main program's are brown.
@@ -66,6 +68,10 @@ public:
     bool ExecuteCommand(int id);
     bool IsCommandEnabled(int id) const { return m_commands.IsEnabled(id); }
     QAction* Action(int id) const;
+    // The menu bar and toolbar as the customise sheet changes them.
+    CCommandBars& CommandBars() const { return *m_pCommandBars; }
+    // The bars' context menu: the toolbar to show or hide, then Customise.
+    QMenu* createPopupMenu() override;
 
     void OnNewQuery();
     void OnAddTables();
@@ -93,6 +99,7 @@ private:
     CGridView* m_pGridView = nullptr;
     CProgressStatusBar* m_pStatusBar = nullptr;
     CThemedToolBar* m_pStandardBar = nullptr;
+    CCommandBars* m_pCommandBars = nullptr;
     QPointer<QDialog> m_pGraph;
 };
 

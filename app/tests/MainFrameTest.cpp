@@ -1,12 +1,18 @@
 #include "ShellTestSupport.h"
 
 #include "session/ProfileSet.h"
+#include "framework/CustomiseSheet.h"
 #include "framework/ProgressStatusBar.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QToolBar>
 #include <map>
 #include <set>
@@ -498,6 +504,60 @@ TEST_F(MainFrameCommandTable, ADisabledButtonLooksDisabled)
             const QRgb p = picture.pixel(x, y);
             ASSERT_TRUE(qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) << x << "," << y;
         }
+}
+
+// Customise, from the bars' context menu: the categories follow the menus, a command put on
+// the Standard toolbar stands there and Reset takes it off again; large icons grow the buttons.
+TEST_F(MainFrameCommandTable, CustomiseFromTheBarsMenuChangesTheToolbar)
+{
+    InstallEverything();
+    QToolBar* bar = m_frame->GetStandardToolBar();
+    const QList<QAction*> before = bar->actions();
+    QAction* password = m_frame->GetAction(ID_CHANGE_PASSWORD);
+    ASSERT_FALSE(before.contains(password));
+    std::unique_ptr<QMenu> context(m_frame->createPopupMenu());
+    ASSERT_FALSE(context->actions().isEmpty());
+    QAction* customise = context->actions().last();
+    EXPECT_EQ(customise, m_frame->GetAction(ID_CUSTOMIZE));
+    m_frame->UpdateCommands();
+    ASSERT_TRUE(customise->isEnabled());
+
+    QStringList expected;
+    for (QAction* top : m_frame->menuBar()->actions())
+        expected << top->text().remove(u'&');
+    expected << kAllCommandsCategory << kBuiltInMenusCategory << kNewMenuCategory;
+    int sheets = 0;
+    CModalDriver::Push([&](CDialog& dialog) {
+        ++sheets;
+        auto& sheet = dynamic_cast<CCustomiseSheet&>(dialog);
+        QStringList categories;
+        for (int row = 0; row < sheet.CategoryList()->count(); ++row)
+            categories << sheet.CategoryList()->item(row)->text();
+        EXPECT_EQ(categories, expected);
+        sheet.BarChoice()->setCurrentIndex(sheet.BarChoice()->findText(QStringLiteral("Standard")));
+        ASSERT_TRUE(CCustomiseSheet::SelectText(sheet.CategoryList(), QStringLiteral("File")));
+        ASSERT_TRUE(CCustomiseSheet::SelectText(sheet.CommandList(), QStringLiteral("Change Password...")));
+        sheet.AddButton()->click();
+        sheet.LargeIconsCheck()->setChecked(true);
+        dialog.EndDialog(IDCANCEL);
+    });
+    customise->trigger();
+    CModalDriver::Clear();
+    ASSERT_EQ(sheets, 1);
+    EXPECT_TRUE(bar->actions().contains(password));
+    EXPECT_NE(bar->widgetForAction(password), nullptr);
+    EXPECT_EQ(bar->iconSize(), QSize(36, 33));
+
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CCustomiseSheet&>(dialog);
+        sheet.LargeIconsCheck()->setChecked(false);
+        sheet.ResetButton()->click();
+        dialog.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_CUSTOMIZE));
+    CModalDriver::Clear();
+    EXPECT_EQ(bar->actions(), before);
+    EXPECT_EQ(bar->iconSize(), QSize(24, 22));
 }
 
 TEST_F(MainFrameCommandTable, ExitAsksTheExitGuard)

@@ -102,6 +102,7 @@ protected:
             dialog.Click(IDOK);
         });
         ASSERT_TRUE(frame->ExecuteCommand(quillo::ID_APP_ABOUT));
+        VisitCustomiseSheet(frame, QStringLiteral("Kestro Answers - Customise"), visit);
 
         // "Other..." in a criteria cell opens Add Criteria.
         quillo::CQueryGrid* grid = frame->GetGridView()->Grid();
@@ -157,7 +158,7 @@ TEST_P(QuilloScreenTest, EveryFieldIsLabelledWholeAndApartAndEveryControlTakesTh
         seen << name;
         faults << LayoutFaults(window, name) << ClickFaults(window, name) << TabFaults(window, name);
     });
-    EXPECT_EQ(seen.size(), 11) << seen.join(u'\n').toStdString();
+    EXPECT_EQ(seen.size(), 13) << seen.join(u'\n').toStdString();
     EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 

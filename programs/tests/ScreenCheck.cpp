@@ -1,7 +1,9 @@
 #include "ScreenCheck.h"
 
 #include "framework/ChildFrame.h"
+#include "framework/CustomiseSheet.h"
 #include "framework/OrvaneDoc.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -15,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,6 +34,9 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -473,4 +479,29 @@ QStringList MenuMnemonicClashes(QMenuBar* menus)
     }
     faults << MnemonicClashesOf(titles, QStringLiteral("menu bar"));
     return faults;
+}
+
+void VisitCustomiseSheet(QMainWindow* frame, const QString& name, const std::function<void(const QString&, QWidget*)>& visit)
+{
+    int shown = 0;
+    CModalDriver::Push([&](CDialog& dialog) {
+        ++shown;
+        dialog.show();
+        QApplication::processEvents();
+        auto* sheet = dynamic_cast<CCustomiseSheet*>(&dialog);
+        if (!sheet)
+            return;
+        for (int i = 0; i < sheet->Pages()->count(); ++i) {
+            sheet->Pages()->setCurrentIndex(i);
+            QApplication::processEvents();
+            visit(QStringLiteral("%1 - %2").arg(name, sheet->Pages()->tabText(i).remove(u'&')), &dialog);
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
+    const std::unique_ptr<QMenu> menu(frame->createPopupMenu());
+    if (menu && !menu->actions().isEmpty())
+        menu->actions().last()->trigger();
+    CModalDriver::Clear();
+    if (shown != 1)
+        ADD_FAILURE() << name.toStdString() << ": the bars' menu opened " << shown << " sheet(s)";
 }

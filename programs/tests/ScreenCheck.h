@@ -33,3 +33,9 @@ QStringList MnemonicClashes(QWidget* window, const QString& name);
 // The same for every menu under `menus` (the menu bar's titles, each menu's items).
 class QMenuBar;
 QStringList MenuMnemonicClashes(QMenuBar* menus);
+
+// The customise sheet as a person opens it, from the last item of `frame`'s bars' context
+// menu: `visit` sees each of its pages, named "<name> - <page>".
+#include <functional>
+class QMainWindow;
+void VisitCustomiseSheet(QMainWindow* frame, const QString& name, const std::function<void(const QString&, QWidget*)>& visit);

@@ -233,6 +233,7 @@ protected:
         CloseAll();
         VisitModalCommands(visit);
         CloseAll();
+        VisitCustomiseSheet(Frame(), QStringLiteral("Customise"), visit);
         VisitStandardActionSheet(visit);
         CloseAll();
         VisitStandaloneDialogs(visit);

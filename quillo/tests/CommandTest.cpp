@@ -3,6 +3,7 @@
 #include "FrameDriving.h"
 #include "QuilloFixture.h"
 
+#include "framework/CustomiseSheet.h"
 #include "framework/OutsidePrograms.h"
 #include "quillo/FieldView.h"
 #include "quillo/GridView.h"
@@ -13,14 +14,22 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QComboBox>
+#include <QHelpEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
+#include <QToolTip>
 
 #include <algorithm>
 #include <set>
@@ -221,4 +230,116 @@ TEST_P(QuilloCommandTest, TheProgressBarFollowsTheRun)
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(shown.back(), 5000);
     EXPECT_GE(std::set<int>(shown.begin(), shown.end()).size(), 5u);
+}
+
+// Customise, from the bars' context menu: the sheet lists the menus' categories, puts a
+// command on the toolbar whose button then works, takes one off, puts them back, and its
+// options change the toolbar's icons and tips at once.
+TEST_P(QuilloCommandTest, CustomiseFromTheBarsMenuChangesTheToolbar)
+{
+    WriteDictionary("T N 1.-/-.[KeyFields].Key Fields.[Employee].[Surname].Surname\n");
+    CMainFrame frame(m_strDictionary);
+    frame.show();
+    QToolBar* bar = frame.GetStandardToolBar();
+    const QList<QAction*> before = bar->actions();
+    QAction* about = frame.Action(ID_APP_ABOUT);
+    QAction* copy = frame.Action(ID_EDIT_COPY);
+    ASSERT_FALSE(before.contains(about));
+
+    std::unique_ptr<QMenu> context(frame.createPopupMenu());
+    QAction* customise = nullptr;
+    for (QAction* action : context->actions())
+        if (action->text() == u"Customise..."_s)
+            customise = action;
+    ASSERT_NE(customise, nullptr);
+
+    QStringList expectedCategories;
+    for (QAction* top : frame.menuBar()->actions())
+        expectedCategories << top->text().remove(u'&');
+    expectedCategories << kAllCommandsCategory << kBuiltInMenusCategory << kNewMenuCategory;
+
+    int sheets = 0;
+    CModalDriver::Push([&](CDialog& dialog) {
+        ++sheets;
+        auto* sheet = dynamic_cast<CCustomiseSheet*>(&dialog);
+        ASSERT_NE(sheet, nullptr);
+        QStringList categories;
+        for (int row = 0; row < sheet->CategoryList()->count(); ++row)
+            categories << sheet->CategoryList()->item(row)->text();
+        EXPECT_EQ(categories, expectedCategories);
+        ASSERT_TRUE(CCustomiseSheet::SelectText(sheet->CategoryList(), u"Edit"_s));
+        QStringList edit;
+        for (int row = 0; row < sheet->CommandList()->count(); ++row)
+            edit << sheet->CommandList()->item(row)->text();
+        EXPECT_EQ(edit, (QStringList{u"Add Table(s)"_s, u"Delete Column(s)"_s, u"Copy"_s}));
+        // The Graph button's command, on no menu, is among all commands.
+        ASSERT_TRUE(CCustomiseSheet::SelectText(sheet->CategoryList(), kAllCommandsCategory));
+        EXPECT_TRUE(CCustomiseSheet::SelectText(sheet->CommandList(), u"Graph"_s));
+
+        // About onto the Standard toolbar; Copy off it.
+        sheet->BarChoice()->setCurrentIndex(sheet->BarChoice()->findText(u"Standard"_s));
+        ASSERT_TRUE(CCustomiseSheet::SelectText(sheet->CategoryList(), u"Help"_s));
+        ASSERT_TRUE(CCustomiseSheet::SelectText(sheet->CommandList(), u"About Kestro Answers..."_s));
+        sheet->AddButton()->click();
+        ASSERT_TRUE(CCustomiseSheet::SelectText(sheet->BarCommandList(), u"Copy"_s));
+        sheet->RemoveButton()->click();
+        EXPECT_FALSE(CCustomiseSheet::SelectText(sheet->BarCommandList(), u"Copy"_s));
+
+        sheet->Pages()->setCurrentIndex(1);
+        sheet->LargeIconsCheck()->setChecked(true);
+        sheet->ShortcutsCheck()->setChecked(true);
+        dialog.EndDialog(IDCANCEL);
+    });
+    customise->trigger();
+    CModalDriver::Clear();
+    ASSERT_EQ(sheets, 1);
+
+    EXPECT_TRUE(bar->actions().contains(about));
+    EXPECT_FALSE(bar->actions().contains(copy));
+    EXPECT_EQ(bar->iconSize(), QSize(36, 33));
+    // The new button does its command, once.
+    auto* aboutButton = qobject_cast<QToolButton*>(bar->widgetForAction(about));
+    ASSERT_NE(aboutButton, nullptr);
+    int abouts = 0;
+    CModalDriver::Push([&abouts](CDialog& dialog) {
+        ++abouts;
+        dialog.EndDialog(IDOK);
+    });
+    aboutButton->click();
+    QApplication::processEvents();
+    CModalDriver::Clear();
+    EXPECT_EQ(abouts, 1);
+
+    // The tips follow the options: with the key, then none at all.
+    // The button is asked for each time: Reset makes the toolbar's buttons anew.
+    auto tipShown = [&] {
+        QWidget* runButton = bar->widgetForAction(frame.Action(ID_RUN_QUERY));
+        if (!runButton)
+            return u"no button"_s;
+        // A tip goes a moment after it is hidden.
+        QToolTip::hideText();
+        QElapsedTimer waited;
+        waited.start();
+        while (QToolTip::isVisible() && waited.elapsed() < 2000)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), runButton->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(runButton, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipShown(), u"Query (%1)"_s.arg(QKeySequence(Qt::CTRL | Qt::Key_Q).toString(QKeySequence::NativeText)));
+
+    CModalDriver::Push([](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CCustomiseSheet&>(dialog);
+        EXPECT_TRUE(sheet.LargeIconsCheck()->isChecked()) << "the sheet shows the options in force";
+        sheet.ScreenTipsCheck()->setChecked(false);
+        sheet.LargeIconsCheck()->setChecked(false);
+        sheet.ResetButton()->click();
+        dialog.EndDialog(IDCANCEL);
+    });
+    ASSERT_TRUE(frame.ExecuteCommand(ID_CUSTOMIZE));
+    CModalDriver::Clear();
+    EXPECT_EQ(tipShown(), QString());
+    EXPECT_EQ(bar->iconSize(), QSize(24, 22));
+    EXPECT_EQ(bar->actions(), before);
+    QToolTip::hideText();
 }

@@ -209,6 +209,27 @@ TEST_P(QuilloQueryTest, TwoTablesWithCriteriaGiveTheBareSqlsRowsWithRepeatsBlank
     EXPECT_TRUE(messages.Texts().first().startsWith(u"The criteria of \"Surname\" cannot be read"_s));
 }
 
+// The criteria lists are found among the rows when first opened: a column taken out after the
+// run leaves each other column offering its own values, not its neighbour's.
+TEST_P(QuilloQueryTest, ChoicesAfterAColumnIsRemovedAreTheColumnsOwn)
+{
+    AddEmployee(1, u"Adams"_s, u"D1"_s);
+    AddEmployee(2, u"O'Brien"_s, u"D1"_s);
+    AddJob(1, u"2020-01-01 00:00:00"_s, u"CLERK"_s);
+    AddJob(1, u"2021-01-01 00:00:00"_s, u"MANAGER"_s);
+    SignOn(u"ADMIN"_s);
+
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s));
+    grid.AddColumn(QueryTestEntry(u"[Jobs]"_s, u"[e-jobs]"_s, u"[position]"_s));
+    ASSERT_TRUE(grid.RunQuery());
+    ASSERT_EQ(grid.ResultRowCount(), 2);
+    grid.RemoveColumn(1);
+    EXPECT_EQ(grid.CriteriaChoiceList(1), (QStringList{u"='Adams'"_s, kOtherCriteria}));
+    EXPECT_EQ(grid.CriteriaChoiceList(2), (QStringList{u"='CLERK'"_s, u"='MANAGER'"_s, kOtherCriteria}));
+}
+
 // Each cell shows its value's own text however it looks (a text like a number keeps its form,
 // a number its shortest one), and each column offers its distinct values in the order the
 // rows give them, also past the rows where a column of ever new values stops being shared.

@@ -19,25 +19,20 @@ const HistoryPageSpec<CBenefitSet>& BenefitPageSpec()
 {
     static const HistoryPageSpec<CBenefitSet> spec{
         .caption = QStringLiteral("Benefit 2"),
-        .header = QStringLiteral("Benefit     ,Start   ,End     ,Number,#R#Value  ,Notes           ,"),
-        .dateColumns = {1, 2},
+        .columns =
+            {
+                Column(QStringLiteral("Benefit"), 12, TextColumn(&CBenefitSet::m_BenCode)).Key(QStringLiteral("BenCode")),
+                Column(QStringLiteral("Start"), 8, DateColumn(&CBenefitSet::m_StartDate)).Key(QStringLiteral("StartDate")),
+                Column(QStringLiteral("End"), 8, DateColumn(&CBenefitSet::m_EndDate)),
+                Column(QStringLiteral("Number"), 6, NumberColumn(&CBenefitSet::m_Number)),
+                Column(QStringLiteral("Value"), 7, TextColumn<CBenefitSet>([](const CBenefitSet& set) {
+                           return CBasePage::FormatCurrency(set.m_AnnualValue);
+                       }))
+                    .Right(),
+                Column(QStringLiteral("Notes"), 16, TextColumn(&CBenefitSet::m_notes)),
+            },
+        .table = QStringLiteral("[e-benefit]"),
         .fillSQL = QStringLiteral("[e-benefit] where [e-benefit].empid = ? order by [e-benefit].StartDate DESC"),
-        .writeRow =
-            [](CListCtrlEX& list, int row, CBenefitSet& set, bool add) {
-                if (add)
-                    list.SetItemString(row, 0, set.m_BenCode, ListCellType::String);
-                list.SetItemString(row, 1, set.m_StartDate, ListCellType::Date);
-                list.SetItemString(row, 2, set.m_EndDate, ListCellType::Date);
-                list.SetItemNumber(row, 3, set.m_Number, ListCellType::Number);
-                list.SetItemString(row, 4, CBasePage::FormatCurrency(set.m_AnnualValue), ListCellType::String);
-                list.SetItemString(row, 5, set.m_notes, ListCellType::String);
-            },
-        .keySQL =
-            QStringLiteral("[e-benefit] where [e-benefit].empid = ? and [e-benefit].BenCode = ? and [e-benefit].StartDate = ?"),
-        .keyValues =
-            [](const CListCtrlEX& list, int row) {
-                return QVariantList{list.GetItemText(row, 0), CHistoryListPage::DateCell(list, row, 1)};
-            },
         .addEntry = &CBenefitDlg::AddEntry,
         .updateEntry = &CBenefitDlg::UpdateEntry,
         .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CBenefitDlg>,

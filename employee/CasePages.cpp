@@ -46,20 +46,16 @@ const HistoryPageSpec<CAppraisalSet>& AppraisalPageSpec()
 {
     static const HistoryPageSpec<CAppraisalSet> spec{
         .caption = QStringLiteral("Appraisal"),
-        .header = QStringLiteral("Review Date,Reviewer    ,Notes        ,Next Review,Closed,"),
-        .dateColumns = {0, 3},
-        .fillSQL = QStringLiteral("[e-appraisal] where [e-appraisal].empid = ? order by [e-appraisal].rdate DESC"),
-        .writeRow =
-            [](CListCtrlEX& list, int row, CAppraisalSet& set, bool add) {
-                if (add)
-                    list.SetItemString(row, 0, set.m_rdate, ListCellType::Date);
-                list.SetItemString(row, 1, set.m_doneby, ListCellType::String);
-                list.SetItemString(row, 2, set.m_notes, ListCellType::String);
-                list.SetItemString(row, 3, set.m_nextrdate, ListCellType::Date);
-                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
+        .columns =
+            {
+                Column(QStringLiteral("Review Date"), 11, DateColumn(&CAppraisalSet::m_rdate)).Key(QStringLiteral("rdate")),
+                Column(QStringLiteral("Reviewer"), 12, TextColumn(&CAppraisalSet::m_doneby)),
+                Column(QStringLiteral("Notes"), 13, TextColumn(&CAppraisalSet::m_notes)),
+                Column(QStringLiteral("Next Review"), 11, DateColumn(&CAppraisalSet::m_nextrdate)),
+                Column(QStringLiteral("Closed"), 6, YesNoColumn(&CAppraisalSet::m_closed)),
             },
-        .keySQL = QStringLiteral("[e-appraisal] where [e-appraisal].empid = ? and [e-appraisal].rdate = ?"),
-        .keyValues = FirstColumnDate,
+        .table = QStringLiteral("[e-appraisal]"),
+        .fillSQL = QStringLiteral("[e-appraisal] where [e-appraisal].empid = ? order by [e-appraisal].rdate DESC"),
         .addEntry = &CAppraisalReviewDlg::AddEntry,
         .updateEntry = &CAppraisalReviewDlg::UpdateEntry,
         .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CAppraisalReviewDlg>,

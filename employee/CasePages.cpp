@@ -69,21 +69,18 @@ const HistoryPageSpec<CCarHisSet>& CarPageSpec()
 {
     static const HistoryPageSpec<CCarHisSet> spec{
         .caption = QStringLiteral("Car History"),
-        .header = QStringLiteral("Date Issued,Make     ,Model    ,Reg.      ,Returned,Closed,"),
-        .dateColumns = {0, 4},
-        .fillSQL = QStringLiteral("[e-carhistory] where [e-carhistory].empid = ? order by [e-carhistory].DateIssued DESC"),
-        .writeRow =
-            [](CListCtrlEX& list, int row, CCarHisSet& set, bool add) {
-                if (add)
-                    list.SetItemString(row, 0, set.m_DateIssued, ListCellType::Date);
-                list.SetItemString(row, 1, set.m_Make, ListCellType::String);
-                list.SetItemString(row, 2, set.m_Model, ListCellType::String);
-                list.SetItemString(row, 3, set.m_RegNo, ListCellType::String);
-                list.SetItemString(row, 4, set.m_DateReturned, ListCellType::Date);
-                list.SetItemNumber(row, 5, set.m_Closed ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
+        .columns =
+            {
+                Column(QStringLiteral("Date Issued"), 11, DateColumn(&CCarHisSet::m_DateIssued))
+                    .Key(QStringLiteral("DateIssued")),
+                Column(QStringLiteral("Make"), 9, TextColumn(&CCarHisSet::m_Make)),
+                Column(QStringLiteral("Model"), 9, TextColumn(&CCarHisSet::m_Model)),
+                Column(QStringLiteral("Reg."), 10, TextColumn(&CCarHisSet::m_RegNo)),
+                Column(QStringLiteral("Returned"), 8, DateColumn(&CCarHisSet::m_DateReturned)),
+                Column(QStringLiteral("Closed"), 6, YesNoColumn(&CCarHisSet::m_Closed)),
             },
-        .keySQL = QStringLiteral("[e-carhistory] where [e-carhistory].empid = ? and [e-carhistory].DateIssued = ?"),
-        .keyValues = FirstColumnDate,
+        .table = QStringLiteral("[e-carhistory]"),
+        .fillSQL = QStringLiteral("[e-carhistory] where [e-carhistory].empid = ? order by [e-carhistory].DateIssued DESC"),
         .addEntry = &CCarHistoryDlg::AddEntry,
         .updateEntry = &CCarHistoryDlg::UpdateEntry,
         .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CCarHistoryDlg>,

@@ -94,20 +94,16 @@ const HistoryPageSpec<CDiscipSet>& DisciplinaryPageSpec()
 {
     static const HistoryPageSpec<CDiscipSet> spec{
         .caption = QStringLiteral("Disciplinary"),
-        .header = QStringLiteral("Action Date,Problem      ,Action Type  ,Appeal Date,Closed,"),
-        .dateColumns = {0, 3},
-        .fillSQL = QStringLiteral("[e-discipline] where [e-discipline].empid = ? order by [e-discipline].ActDate DESC"),
-        .writeRow =
-            [](CListCtrlEX& list, int row, CDiscipSet& set, bool add) {
-                if (add)
-                    list.SetItemString(row, 0, set.m_ActDate, ListCellType::Date);
-                list.SetItemString(row, 1, set.m_ProblemDesc, ListCellType::String);
-                list.SetItemString(row, 2, set.m_ActType, ListCellType::String);
-                list.SetItemString(row, 3, set.m_AppealDate, ListCellType::Date);
-                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
+        .columns =
+            {
+                Column(QStringLiteral("Action Date"), 11, DateColumn(&CDiscipSet::m_ActDate)).Key(QStringLiteral("ActDate")),
+                Column(QStringLiteral("Problem"), 13, TextColumn(&CDiscipSet::m_ProblemDesc)),
+                Column(QStringLiteral("Action Type"), 13, TextColumn(&CDiscipSet::m_ActType)),
+                Column(QStringLiteral("Appeal Date"), 11, DateColumn(&CDiscipSet::m_AppealDate)),
+                Column(QStringLiteral("Closed"), 6, YesNoColumn(&CDiscipSet::m_closed)),
             },
-        .keySQL = QStringLiteral("[e-discipline] where [e-discipline].empid = ? and [e-discipline].ActDate = ?"),
-        .keyValues = FirstColumnDate,
+        .table = QStringLiteral("[e-discipline]"),
+        .fillSQL = QStringLiteral("[e-discipline] where [e-discipline].empid = ? order by [e-discipline].ActDate DESC"),
         .addEntry = &CDisciplinaryDlg::AddEntry,
         .updateEntry = &CDisciplinaryDlg::UpdateEntry,
         .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CDisciplinaryDlg>,

@@ -9,12 +9,6 @@
 
 namespace {
 
-// The one date of a key, from the first column.
-QVariantList FirstColumnDate(const CListCtrlEX& list, int row)
-{
-    return {CHistoryListPage::DateCell(list, row, 0)};
-}
-
 const HistoryPageSpec<CBenefitSet>& BenefitPageSpec()
 {
     static const HistoryPageSpec<CBenefitSet> spec{
@@ -117,20 +111,16 @@ const HistoryPageSpec<CGrievanceSet>& GrievancePageSpec()
 {
     static const HistoryPageSpec<CGrievanceSet> spec{
         .caption = QStringLiteral("Grievances"),
-        .header = QStringLiteral("Date    ,Details     ,To Be Actioned By,Action Date,Closed,"),
-        .dateColumns = {0, 3},
-        .fillSQL = QStringLiteral("[e-griev] where [e-griev].empid = ? order by [e-griev].grdate DESC"),
-        .writeRow =
-            [](CListCtrlEX& list, int row, CGrievanceSet& set, bool add) {
-                if (add)
-                    list.SetItemString(row, 0, set.m_grdate, ListCellType::Date);
-                list.SetItemString(row, 1, set.m_details, ListCellType::String);
-                list.SetItemString(row, 2, set.m_ToBeActionedBy, ListCellType::String);
-                list.SetItemString(row, 3, set.m_ActionByDate, ListCellType::Date);
-                list.SetItemNumber(row, 4, set.m_closed ? 1 : 0, ListCellType::Bool, u"Yes", u"No");
+        .columns =
+            {
+                Column(QStringLiteral("Date"), 8, DateColumn(&CGrievanceSet::m_grdate)).Key(QStringLiteral("grdate")),
+                Column(QStringLiteral("Details"), 12, TextColumn(&CGrievanceSet::m_details)),
+                Column(QStringLiteral("To Be Actioned By"), 17, TextColumn(&CGrievanceSet::m_ToBeActionedBy)),
+                Column(QStringLiteral("Action Date"), 11, DateColumn(&CGrievanceSet::m_ActionByDate)),
+                Column(QStringLiteral("Closed"), 6, YesNoColumn(&CGrievanceSet::m_closed)),
             },
-        .keySQL = QStringLiteral("[e-griev] where [e-griev].empid = ? and [e-griev].grdate = ?"),
-        .keyValues = FirstColumnDate,
+        .table = QStringLiteral("[e-griev]"),
+        .fillSQL = QStringLiteral("[e-griev] where [e-griev].empid = ? order by [e-griev].grdate DESC"),
         .addEntry = &CGrievanceDlg::AddEntry,
         .updateEntry = &CGrievanceDlg::UpdateEntry,
         .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CGrievanceDlg>,

@@ -134,25 +134,19 @@ const HistoryPageSpec<CQualificationSet>& QualificationPageSpec()
 {
     static const HistoryPageSpec<CQualificationSet> spec{
         .caption = QStringLiteral("Qualifications"),
-        .header = QStringLiteral("Qualification,Subject  ,Date Passed,Grade   ,Notes        ,"),
-        .dateColumns = {2},
+        .columns =
+            {
+                Column(QStringLiteral("Qualification"), 13, TextColumn(&CQualificationSet::m_QualCode))
+                    .Key(QStringLiteral("QualCode")),
+                Column(QStringLiteral("Subject"), 9, TextColumn(&CQualificationSet::m_SubjectCode))
+                    .Key(QStringLiteral("SubjectCode")),
+                Column(QStringLiteral("Date Passed"), 11, DateColumn(&CQualificationSet::m_DatePassed)),
+                Column(QStringLiteral("Grade"), 8, TextColumn(&CQualificationSet::m_Grade)),
+                Column(QStringLiteral("Notes"), 13, TextColumn(&CQualificationSet::m_Notes)),
+            },
+        .table = QStringLiteral("[e-qualifications]"),
         .fillSQL =
             QStringLiteral("[e-qualifications] where [e-qualifications].empid = ? order by [e-qualifications].DatePassed DESC"),
-        .writeRow =
-            [](CListCtrlEX& list, int row, CQualificationSet& set, bool add) {
-                if (add)
-                    list.SetItemString(row, 0, set.m_QualCode, ListCellType::String);
-                list.SetItemString(row, 1, set.m_SubjectCode, ListCellType::String);
-                list.SetItemString(row, 2, set.m_DatePassed, ListCellType::Date);
-                list.SetItemString(row, 3, set.m_Grade, ListCellType::String);
-                list.SetItemString(row, 4, set.m_Notes, ListCellType::String);
-            },
-        .keySQL = QStringLiteral("[e-qualifications] where [e-qualifications].empid = ? and [e-qualifications].QualCode = ? and "
-                                 "[e-qualifications].SubjectCode = ?"),
-        .keyValues =
-            [](const CListCtrlEX& list, int row) {
-                return QVariantList{list.GetItemText(row, 0), list.GetItemText(row, 1)};
-            },
         .addEntry = &CQualDlg::AddEntry,
         .updateEntry = &CQualDlg::UpdateEntry,
         .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CQualDlg>,

@@ -22,23 +22,21 @@ const HistoryPageSpec<CJobSet>& JobPageSpec()
 {
     static const HistoryPageSpec<CJobSet> spec{
         .caption = QStringLiteral("Job History"),
-        .header = QStringLiteral("From    ,To       ,Post          ,#R#Pay      ,Notes            ,"),
-        .dateColumns = {0, 1},
-        .fillSQL = QStringLiteral("[e-jobs] where [e-jobs].empid = ? order by [e-jobs].datefrom DESC"),
-        .writeRow =
-            [](CListCtrlEX& list, int row, CJobSet& job, bool add) {
-                if (add)
-                    list.SetItemString(row, 0, job.m_datefrom, ListCellType::Date);
-                list.SetItemString(row, 1, job.m_dateto, ListCellType::Date);
-                list.SetItemString(row, 2, job.m_position, ListCellType::String);
+        .columns =
+            {
+                Column(QStringLiteral("From"), 8, DateColumn(&CJobSet::m_datefrom)).Key(QStringLiteral("datefrom")),
+                Column(QStringLiteral("To"), 9, DateColumn(&CJobSet::m_dateto)),
+                Column(QStringLiteral("Post"), 14, TextColumn(&CJobSet::m_position)),
                 // The pay in force for the job, read for each row.
-                CSalarySet pay;
-                const bool found = CSalarySet::OpenPayForPeriod(&pay, &job);
-                list.SetItemString(row, 3, found ? PayText(pay.m_pay) : kNoPayRecord, ListCellType::String);
-                list.SetItemString(row, 4, job.m_notes, ListCellType::String);
+                Column(QStringLiteral("Pay"), 9, TextColumn<CJobSet>([](const CJobSet& job) {
+                           CSalarySet pay;
+                           return CSalarySet::OpenPayForPeriod(&pay, &job) ? PayText(pay.m_pay) : kNoPayRecord;
+                       }))
+                    .Right(),
+                Column(QStringLiteral("Notes"), 17, TextColumn(&CJobSet::m_notes)),
             },
-        .keySQL = QStringLiteral("[e-jobs] where [e-jobs].empid = ? and [e-jobs].datefrom = ?"),
-        .keyValues = [](const CListCtrlEX& list, int row) { return QVariantList{CHistoryListPage::DateCell(list, row, 0)}; },
+        .table = QStringLiteral("[e-jobs]"),
+        .fillSQL = QStringLiteral("[e-jobs] where [e-jobs].empid = ? order by [e-jobs].datefrom DESC"),
         .addEntry = &CJobDlg::AddEntry,
         .updateEntry = &CJobDlg::UpdateEntry,
         .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CJobDlg>,

@@ -33,7 +33,7 @@ bool CSalarySet::HasNoPayHistory(long empId)
     return set.IsEOF();
 }
 
-bool CSalarySet::OpenPayForPeriod(CSalarySet* set, CRecordset* period)
+bool CSalarySet::OpenPayForPeriod(CSalarySet* set, const CRecordset* period)
 {
     const qlonglong empId = period->GetBoundValue(0).toLongLong();
     const QString dateFrom = period->GetBoundValue(1).toString();

@@ -20,7 +20,7 @@ public:
     // `period` (any set whose first three bound columns are empid, datefrom and dateto),
     // newest first; true when there is one. An open-ended period takes the rows still
     // running on or after its first day; a closed one the rows begun by its last day.
-    static bool OpenPayForPeriod(CSalarySet* set, CRecordset* period);
+    static bool OpenPayForPeriod(CSalarySet* set, const CRecordset* period);
     // The pay in force today: the row with the latest start not after today, whatever
     // its end date. False (pay 0, texts empty) when there is none. `grade` may be null.
     static bool GetCurrentPay(double& pay, QString& period, QString* grade, long empId);

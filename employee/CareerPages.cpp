@@ -51,23 +51,21 @@ const HistoryPageSpec<CSalarySet>& SalaryPageSpec()
 {
     static const HistoryPageSpec<CSalarySet> spec{
         .caption = QStringLiteral("Salary History"),
-        .header = QStringLiteral("From    ,To       ,#R#Pay      ,Post          ,Notes            ,"),
-        .dateColumns = {0, 1},
-        .fillSQL = QStringLiteral("[e-payhist] WHERE [e-payhist].empid = ? ORDER BY [e-payhist].datefrom DESC"),
-        .writeRow =
-            [](CListCtrlEX& list, int row, CSalarySet& pay, bool add) {
-                if (add)
-                    list.SetItemString(row, 0, pay.m_datefrom, ListCellType::Date);
-                list.SetItemString(row, 1, pay.m_dateto, ListCellType::Date);
-                list.SetItemString(row, 2, PayText(pay.m_pay), ListCellType::String);
+        .columns =
+            {
+                Column(QStringLiteral("From"), 8, DateColumn(&CSalarySet::m_datefrom)).Key(QStringLiteral("datefrom")),
+                Column(QStringLiteral("To"), 9, DateColumn(&CSalarySet::m_dateto)),
+                Column(QStringLiteral("Pay"), 9, TextColumn<CSalarySet>([](const CSalarySet& pay) { return PayText(pay.m_pay); }))
+                    .Right(),
                 // The post held while the pay was in force, read for each row.
-                CJobSet job;
-                const bool found = CJobSet::OpenCurrentAt(&job, &pay);
-                list.SetItemString(row, 3, found ? job.m_position : kNoJobRecord, ListCellType::String);
-                list.SetItemString(row, 4, pay.m_notes, ListCellType::String);
+                Column(QStringLiteral("Post"), 14, TextColumn<CSalarySet>([](const CSalarySet& pay) {
+                           CJobSet job;
+                           return CJobSet::OpenCurrentAt(&job, &pay) ? job.m_position : kNoJobRecord;
+                       })),
+                Column(QStringLiteral("Notes"), 17, TextColumn(&CSalarySet::m_notes)),
             },
-        .keySQL = QStringLiteral("[e-payhist] where [e-payhist].empid = ? and [e-payhist].datefrom = ?"),
-        .keyValues = [](const CListCtrlEX& list, int row) { return QVariantList{CHistoryListPage::DateCell(list, row, 0)}; },
+        .table = QStringLiteral("[e-payhist]"),
+        .fillSQL = QStringLiteral("[e-payhist] WHERE [e-payhist].empid = ? ORDER BY [e-payhist].datefrom DESC"),
         .addEntry = &CPayHistDlg::AddEntry,
         .updateEntry = &CPayHistDlg::UpdateEntry,
         .designerCopy = &CHistoryRecordDlg::OpenDesignerCopy<CPayHistDlg>,

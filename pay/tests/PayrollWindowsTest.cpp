@@ -62,6 +62,20 @@ protected:
         Exec(u"UPDATE [v-profile] SET [PayrollInterface] = TRUE WHERE [Profile] = 'PNOP'"_s);
         ASSERT_TRUE(SignOnAs(u"NOP"_s));
     }
+    // The profile "Staff": monthly pay, each new starter's surname.
+    void AddSurnameProfile()
+    {
+        Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
+        Exec(u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', "
+             "'[Employee].[Surname]', 1)"_s);
+    }
+    // An employee in the payroll, employed since 2020 and not a leaver.
+    void AddPayrolledEmployee(int id, const QString& surname)
+    {
+        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
+             "VALUES (?, ?, TRUE, '2020-01-01', FALSE)"_s,
+             {id, surname});
+    }
     // The file dialog's answer: this file.
     static void ChooseFile(const QString& path, const QString& title)
     {
@@ -88,11 +102,8 @@ protected:
 TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
 {
     ScriptedMessages messages;
-    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
-    Exec(
-        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
-    Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
-         "VALUES (1, 'Ash', TRUE, '2020-01-01', FALSE)"_s);
+    AddSurnameProfile();
+    AddPayrolledEmployee(1, u"Ash"_s);
     AddPay(1, u"2020-01-01"_s, {}, 100);
     CPayrollExport view;
     view.OnInitialUpdate();
@@ -127,13 +138,9 @@ TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
 TEST_P(PayrollWindowsTest, TheExportSaysWhyEachEmployeeWasNotExported)
 {
     ScriptedMessages messages;
-    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
-    Exec(
-        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
+    AddSurnameProfile();
     for (const auto& [id, surname] : {std::pair{1, u"Ash"_s}, {2, u"Bell"_s}, {3, u"Cole"_s}, {4, u"Dale"_s}})
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
-             "VALUES (?, ?, TRUE, '2020-01-01', FALSE)"_s,
-             {id, surname});
+        AddPayrolledEmployee(id, surname);
     AddPay(1, u"2020-01-01"_s, {}, 100, QString(), QString()); // no Period, as the wizard lets it be
     AddPay(2, u"2020-01-01"_s, {}, 100, QString(), u""_s);
     AddPay(3, u"2020-01-01"_s, {}, 100, QString(), u"Weekly"_s); // another profile's employee
@@ -172,11 +179,8 @@ TEST_P(PayrollWindowsTest, TheExportSaysWhyEachEmployeeWasNotExported)
 TEST_P(PayrollWindowsTest, TheExportWindowKeepsItsSizeAfterAnExport)
 {
     ScriptedMessages messages;
-    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
-    Exec(
-        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
-    Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
-         "VALUES (1, 'Ash', TRUE, '2020-01-01', FALSE)"_s);
+    AddSurnameProfile();
+    AddPayrolledEmployee(1, u"Ash"_s);
     AddPay(1, u"2020-01-01"_s, {}, 100);
     QMdiArea area;
     area.resize(1200, 900);
@@ -492,13 +496,9 @@ public:
 TEST_P(PayrollWindowsTest, TheExportShowsItsProgress)
 {
     ScriptedMessages messages;
-    Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
-    Exec(
-        u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1)"_s);
+    AddSurnameProfile();
     for (int id = 1; id <= 3; ++id) {
-        Exec(u"INSERT INTO [Employee] ([empid], [Surname], [IncludeInPayroll], [dateemploy], [left]) "
-             "VALUES (?, 'Ash', TRUE, '2020-01-01', FALSE)"_s,
-             {id});
+        AddPayrolledEmployee(id, u"Ash"_s);
         AddPay(id, u"2020-01-01"_s, {}, 100);
     }
     RecordedProgress progress;

@@ -30,6 +30,10 @@
 
 namespace {
 
+// The characters a listed cell's string keeps room for (see RunSearch): ids, names and codes
+// are shorter.
+constexpr qsizetype kSearchCellRoom = 32;
+
 // Writes `n` in decimal, as QString::number does, into `out`'s own storage when it has room.
 void SearchEmployeeWriteNumber(long long n, QString& out)
 {
@@ -449,6 +453,13 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
             texts[4] = std::move(set.m_LocCode);
             list->InsertItemTexts(rows, texts);
             list->SetItemData(rows, std::uint32_t(set.m_empid));
+            // A string handed back held a cell of another row, often shorter than the next
+            // row's text: with room for a usual cell it takes any of them without a new
+            // allocation, this search and the next ones.
+            for (QString& text : texts) {
+                if (text.capacity() < kSearchCellRoom)
+                    text.reserve(kSearchCellRoom);
+            }
             set.m_Surname = std::move(texts[1]);
             set.m_DeptCode = std::move(texts[3]);
             set.m_LocCode = std::move(texts[4]);

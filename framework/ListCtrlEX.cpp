@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -180,15 +181,36 @@ int SortedInsertPosition(int count, const std::function<std::uint32_t(int row)>&
 // ---------------------------------------------------------------------------
 
 namespace {
-// Whether a text runs on past its first line. Cells are short: a plain loop beats a call.
+// Whether four characters from `p` hold a line feed. A character is one when its 16 bits,
+// xor'ed with a line feed's, are zero; the difference below sets the top bit of the lowest
+// zero lane, and of no lane when none is zero.
+bool ListFourHaveLineBreak(const QChar* p)
+{
+    quint64 word;
+    memcpy(&word, p, sizeof word);
+    const quint64 x = word ^ 0x000A000A000A000Aull;
+    return ((x - 0x0001000100010001ull) & ~x & 0x8000800080008000ull) != 0;
+}
+
+// Whether a text runs on past its first line. Cells are short: an inline look at four
+// characters at a time beats a call, the last four taken again for a text of no multiple of four.
 bool ListRowHasLineBreak(const QString& text)
 {
     const QChar* p = text.constData();
-    for (qsizetype i = 0, n = text.size(); i < n; ++i) {
-        if (p[i] == u'\n')
+    const qsizetype n = text.size();
+    if (n < 4) {
+        for (qsizetype i = 0; i < n; ++i) {
+            if (p[i] == u'\n')
+                return true;
+        }
+        return false;
+    }
+    qsizetype i = 0;
+    for (; i + 4 <= n; i += 4) {
+        if (ListFourHaveLineBreak(p + i))
             return true;
     }
-    return false;
+    return i < n && ListFourHaveLineBreak(p + n - 4);
 }
 
 // One row of the list: its texts (trailing empty cells are not stored) and its data value.
@@ -216,6 +238,15 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : int(m_columns.size());
+    }
+
+    // The view asks for an index of every row whenever it lays the rows out: answered here
+    // without the two virtual calls of the generic check.
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override
+    {
+        if (row < 0 || column < 0 || row >= m_count || std::size_t(column) >= m_columns.size() || parent.isValid())
+            return {};
+        return createIndex(row, column);
     }
 
     QVariant data(const QModelIndex& index, int role) const override
@@ -302,9 +333,11 @@ public:
             beginInsertRows({}, row, row);
         CListRowData& r = InsertRowStorage(row);
         const std::size_t count = std::clamp<std::size_t>(texts.size(), 1, std::size_t(std::max(columns, 1)));
-        // Room for every column at once: a caller may write the row's other cells next.
-        r.cells.reserve(std::max(m_columns.size(), count));
-        r.cells.resize(count);
+        if (r.cells.size() != count) { // a spare row of another search's shape
+            // Room for every column at once: a caller may write the row's other cells next.
+            r.cells.reserve(std::max(m_columns.size(), count));
+            r.cells.resize(count);
+        }
         for (std::size_t c = 0; c < count; ++c) {
             if (c >= texts.size()) {
                 r.cells[c] = QString(); // a row of no texts still has its first cell, empty

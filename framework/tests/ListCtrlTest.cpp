@@ -403,6 +403,13 @@ TEST(ListCtrlWidget, ARowOfTextsShowsAsItsCellsWrittenOneByOne)
           QStringLiteral("no column")}},
         {-5, {QStringLiteral("5\nsecond")}},
         {2, {}},
+        // A line feed at each place of a text read four characters at a time (the last four
+        // again when the length is no multiple of four), and characters that hold the line
+        // feed's byte without being one.
+        {99,
+         {QStringLiteral("6"), QStringLiteral("abcd\nx"), QStringLiteral("abc\n"), QStringLiteral("abcde\n"),
+          QString::fromUtf16(u"\u010A\u0A0A\u0A00\u000B\u010Aab")}},
+        {99, {QStringLiteral("7\n"), QStringLiteral("ab\ncdefg")}},
     };
     const auto header = "Id  ,Surname   ,Other Names ,Dept  ,Loc  ,";
     CListCtrlEX byCell;

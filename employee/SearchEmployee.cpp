@@ -32,7 +32,7 @@ namespace {
 
 // The characters a listed cell's string keeps room for (see RunSearch): ids, names and codes
 // are shorter.
-constexpr qsizetype kSearchCellRoom = 32;
+constexpr qsizetype kSearchCellRoom = 16;
 
 // Writes `n` in decimal, as QString::number does, into `out`'s own storage when it has room.
 void SearchEmployeeWriteNumber(long long n, QString& out)

@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <limits>
@@ -1191,9 +1192,11 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
     // core shows as a wide range.
     const auto [fillLeast, fillMost] = std::minmax_element(fills.begin(), fills.end());
     const auto [bareLeast, bareMost] = std::minmax_element(bares.begin(), bares.end());
-    std::printf("[ timing ] %s, %d employees: tree fill %.1f ms (%.1f-%.1f), bare query %.1f ms (%.1f-%.1f), ratio %.2f\n",
+    std::printf("[ timing ] %s, %d employees: tree fill %.1f ms (%.1f-%.1f), bare query %.1f ms (%.1f-%.1f), ratio %.2f, "
+                "goal %.1fx: %s\n",
                 BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n, fill / 1e6, *fillLeast / 1e6,
-                *fillMost / 1e6, bare / 1e6, *bareLeast / 1e6, *bareMost / 1e6, treeRatio);
+                *fillMost / 1e6, bare / 1e6, *bareLeast / 1e6, *bareMost / 1e6, treeRatio, kGoal,
+                treeRatio < kGoal ? "met" : "not met");
     RecordProperty("tree_ratio", QString::number(treeRatio, 'f', 2).toStdString());
     std::printf("[ timing ] tree fill with the \"S\" group open: longest stall %.1f ms, bare loop's %.1f ms\n",
                 longestStall / 1e6, bareStall / 1e6);
@@ -1311,6 +1314,8 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         std::sort(v.begin(), v.end());
         return v[v.size() / 2];
     };
+    // A search within this many times the bare read of the same rows.
+    constexpr double kSearchGoal = 1.5;
     struct Timed {
         QString surname;
         bool leavers;
@@ -1329,12 +1334,32 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         const int rounds = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS") > 0
             ? qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS")
             : 7;
-        for (int round = 0; round < rounds; ++round) {
+        // Each side is timed from the start of a time slice of its own: a short sleep gives the
+        // core up first. On a machine with more work than cores the scheduler takes the core away
+        // every few milliseconds, and rounds of a steady length can lock onto that period so
+        // that the same side is interrupted round after round (a median many times the other's,
+        // in some runs only). The sides take turns to go first, so neither reads the rows the
+        // other has just brought into the caches in every round.
+        auto settle = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
+        auto timeBare = [&] {
+            settle();
             bares.push_back(BareSearch(db, search, kSearchRowLimit, &rows));
+        };
+        auto timeProgram = [&] {
+            settle();
             QElapsedTimer t;
             t.start();
             Search(view, timed.surname, timed.leavers);
             programs.push_back(t.nsecsElapsed());
+        };
+        for (int round = 0; round < rounds; ++round) {
+            if (round % 2 == 0) {
+                timeBare();
+                timeProgram();
+            } else {
+                timeProgram();
+                timeBare();
+            }
         }
         const QStringList listed = ListedIds(view);
         EXPECT_EQ(listed.size(), qMin(rows, kSearchRowLimit));
@@ -1342,11 +1367,17 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         const qint64 bare = median(bares);
         const qint64 program = median(programs);
         const double ratio = double(program) / double(bare);
+        // Each round's search against the bare read taken just before it: how many of the
+        // rounds meet the goal on their own, beside the medians'.
+        int roundsMet = 0;
+        for (std::size_t round = 0; round < programs.size(); ++round)
+            roundsMet += double(programs[round]) <= kSearchGoal * double(bares[round]) ? 1 : 0;
         std::printf("[ timing ] %s, %d employees, search \"%s\"%s: %.2f ms (%.2f us a row listed), bare query %.2f ms, "
-                    "ratio %.2f\n",
+                    "ratio %.2f, goal %.1fx: %s (%d of %d rounds within it)\n",
                     BackendName(testing::TestParamInfo<TestBackend>(GetParam(), 0)).c_str(), n,
                     timed.surname.toStdString().c_str(), timed.leavers ? " with leavers" : "", program / 1e6,
-                    program / 1e3 / qMax<qsizetype>(listed.size(), 1), bare / 1e6, ratio);
+                    program / 1e3 / qMax<qsizetype>(listed.size(), 1), bare / 1e6, ratio, kSearchGoal,
+                    ratio <= kSearchGoal ? "met" : "not met", roundsMet, int(programs.size()));
         // The goal is 1.5x. The bound is twice that, and a scheduler's slice on top: a search
         // of under a millisecond is at the mercy of one preemption on a machine busy with the
         // rest of the suite, while a read past the cap still fails it by far.

@@ -2,6 +2,7 @@
 
 #include "CourseWindow.h"
 #include "ActionDiaryViews.h"
+#include "CourseCodeList.h"
 #include "CourseDiaryView.h"
 #include "CourseDelegatesReport.h"
 #include "CourseReports.h"
@@ -38,6 +39,8 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::StandardTrainingNeedList, ViewFactory<CStandardTrainingNeedList>());
     context.AddWindowKind(WindowKind::StandardActionCourseList, ViewFactory<CStandardActionCourseList>());
     context.AddWindowKind(WindowKind::TNAProfileList, ViewFactory<CTNAProfileList>());
+    // The course codes of the training history (Tables > Work > Courses).
+    context.AddWindowKind(WindowKind::TrainList, ViewFactory<CTrainList>());
     // The course window: a new course's wizard or a stored course's tabs.
     context.AddWindowKind(
         kCourseViewKind,

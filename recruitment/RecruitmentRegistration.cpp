@@ -13,7 +13,7 @@
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/recruitment.h"
 
 void RegisterRecruitmentArea(CAreaContext& context)
 {

@@ -21,7 +21,7 @@
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/reports.h"
 
 void RegisterReportsArea(CAreaContext& context)
 {

@@ -29,7 +29,8 @@
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/employee.h"
+#include "framework/WindowKinds/training.h"
 
 void RegisterTrainingArea(CAreaContext& context)
 {

@@ -20,6 +20,8 @@
 #include "StandardCourses.h"
 #include "RepTrainingNeeds.h"
 #include "StandardTrainingNeeds.h"
+#include "TrainingCatalogueReports.h"
+#include "TrainingReport.h"
 #include "TNAProfiles.h"
 #include "TrainingBudgets.h"
 #include "TrainingProviders.h"
@@ -96,4 +98,8 @@ void RegisterTrainingArea(CAreaContext& context)
     // preset to that course.
     context.AddWindowKind(WindowKind::RepTrainingCostDetail, TitledViewFactory<CRepTrainingCostDetail>(context));
     context.AddCommand(ID_COST_DETAIL_REPORT, [] { CRepTrainingCostDetail::Open(0); });
+    // The training history and the catalogue reports.
+    context.AddWindowKind(WindowKind::RepStandardCourses, TitledViewFactory<CRepStandardCourses>(context));
+    context.AddWindowKind(WindowKind::RepStandardTrainingNeeds, TitledViewFactory<CRepStandardTrainingNeeds>(context));
+    context.AddWindowKind(WindowKind::RepTrain, TitledViewFactory<CRepTrain>(context));
 }

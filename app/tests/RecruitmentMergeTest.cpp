@@ -10,7 +10,6 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/WindowKinds/recruitment.h"
-#include "framework/WindowKinds/reports.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
 #include "recruitment/ApplicantActions.h"
@@ -21,7 +20,7 @@
 #include "recruitment/VacancyLetters.h"
 #include "recruitment/VacancyWindow.h"
 #include "reportengine/ReportHost.h"
-#include "reports/RecruitmentDiaryReports.h"
+#include "recruitment/RecruitmentDiaryReports.h"
 #include "reports/ReportsArea.h"
 
 #include <QComboBox>

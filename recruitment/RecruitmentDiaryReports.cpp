@@ -2,7 +2,7 @@
 
 #include "recruitment/ApplicantActionsDiary.h"
 #include "recruitment/VXDatabase.h"
-#include "reports/RecruitmentReportPages.h"
+#include "recruitment/RecruitmentReportPages.h"
 
 #include "framework/FilterEdits.h"
 #include "framework/RecordExchange.h"

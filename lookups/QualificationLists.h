@@ -1,6 +1,6 @@
 #pragma once
 
-#include "framework/QualificationSets.h"
+#include "lookups/QualificationSets.h"
 #include "lookups/CompanyLists.h"
 
 // The qualification levels and subjects that employees' qualification records name.

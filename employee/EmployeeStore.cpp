@@ -7,7 +7,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/JobSet.h"
 #include "framework/NotesSet.h"
-#include "employee/QualificationSet.h"
+#include "framework/QualificationSets.h"
 #include "platform/ui/StringTable.h"
 
 #include <QHash>

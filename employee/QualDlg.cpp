@@ -2,7 +2,6 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
-#include "lookups/QualificationSets.h"
 #include "lookups/TabSets.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"

@@ -1,6 +1,6 @@
 #include "QualificationLists.h"
 
-#include "lookups/QualificationSets.h"
+#include "framework/QualificationSets.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "lookups/QualificationSets.h"
+#include "framework/QualificationSets.h"
 #include "lookups/CompanyLists.h"
 
 // The qualification levels and subjects that employees' qualification records name.

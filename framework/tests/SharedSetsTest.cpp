@@ -4,6 +4,7 @@
 #include "framework/LocSet.h"
 #include "framework/NextNumber.h"
 #include "framework/NotesSet.h"
+#include "framework/QualificationSets.h"
 #include "framework/TotalSets.h"
 #include "platform/db/Transaction.h"
 #include "testsupport/TestDatabase.h"

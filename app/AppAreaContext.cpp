@@ -5,7 +5,7 @@
 #include "app/ProfileList.h"
 #include "app/UserList.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/app.h"
 #include "framework/WindowRegistry.h"
 
 CAppAreaContext::CAppAreaContext(COrvaneApp& app, CWindowRegistry& registry, CMainFrame& frame)

@@ -12,7 +12,7 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/ShellContext.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/app.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"

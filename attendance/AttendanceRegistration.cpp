@@ -7,7 +7,8 @@
 #include "employee/EmpView.h"
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/app.h"
+#include "framework/WindowKinds/attendance.h"
 
 namespace {
 enum : int { ID_OPEN_ABSENCE_CONFLICTS_COMMAND = 32983 };

@@ -14,7 +14,7 @@
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/diary.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"

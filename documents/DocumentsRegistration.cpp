@@ -13,7 +13,7 @@
 #include "employee/EmployeeStore.h"
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/documents.h"
 #include "recruitment/RecruitmentPages.h"
 #include "recruitment/VXMergeFile.h"
 

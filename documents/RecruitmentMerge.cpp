@@ -7,7 +7,7 @@
 #include "framework/ChildFrame.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/documents.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"

@@ -6,7 +6,7 @@
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
 #include "framework/CurrencyEdit.h"
-#include "framework/PostSet.h"
+#include "lookups/PostSet.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"

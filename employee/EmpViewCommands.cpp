@@ -9,7 +9,7 @@
 #include "framework/CommandTable.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/employee.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"

@@ -16,7 +16,7 @@
 #include "framework/CommandTable.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/ShellContext.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/employee.h"
 #include "lookups/CodeLists.h"
 #include "recruitment/ApplicantWindow.h"
 #include "platform/ui/MessageBox.h"

@@ -6,7 +6,7 @@
 #include "framework/CurrencyEdit.h"
 #include "framework/JobSet.h"
 #include "framework/LookupCombo.h"
-#include "framework/PostSet.h"
+#include "lookups/PostSet.h"
 #include "framework/RecordExchange.h"
 #include "lookups/TabSets.h"
 #include "pay/PayCodeSets.h"

@@ -19,23 +19,32 @@ constexpr bool AppMenu = true;
 constexpr bool OwnMenu = false;
 
 struct KindLine {
+    int number;
     const char* view;
     const char* document;
     EFrameStyle frame;
     bool appMenu;
 };
 constexpr KindLine kKindLines[] = {
-#define KESTRO_WINDOW_KIND(constant, view, document, frame, menu) {WindowKind::constant, document, EFrameStyle::frame, menu},
+#define KESTRO_WINDOW_KIND(number, constant, view, document, frame, menu)                                                        \
+    {number, WindowKind::constant, document, EFrameStyle::frame, menu},
 #include "framework/WindowKinds.inc"
 #undef KESTRO_WINDOW_KIND
 };
 
-// The kinds numbered from 1 in the order of their lines.
+// The kinds in the order of their numbers. The lines live in the areas' files, so the
+// numbers must run from 1 with none taken twice: a number out of range or taken again
+// stops the build here (the lambda is evaluated by the compiler).
 constexpr auto kKinds = [] {
     std::array<CWindowKind, std::size(kKindLines)> kinds{};
-    for (size_t i = 0; i < kinds.size(); ++i)
-        kinds[i] = {static_cast<int>(i + 1), kKindLines[i].view, kKindLines[i].document, kKindLines[i].frame,
-                    kKindLines[i].appMenu};
+    for (const KindLine& line : kKindLines) {
+        if (line.number < 1 || line.number > static_cast<int>(kinds.size()))
+            throw "a window kind's number is outside 1 to the number of kinds";
+        CWindowKind& kind = kinds[static_cast<size_t>(line.number - 1)];
+        if (kind.nIndex != 0)
+            throw "two window kinds have the same number";
+        kind = {line.number, line.view, line.document, line.frame, line.appMenu};
+    }
     return kinds;
 }();
 
@@ -51,7 +60,9 @@ std::span<const CWindowKind> WindowKinds()
     return kKinds;
 }
 
-CDocTemplate::CDocTemplate(CWindowRegistry* registry, const CWindowKind& kind) : m_pRegistry(registry), m_kind(kind) {}
+CDocTemplate::CDocTemplate(CWindowRegistry* registry, const CWindowKind& kind) : m_pRegistry(registry), m_kind(kind)
+{
+}
 
 CDocTemplate::~CDocTemplate()
 {

@@ -22,7 +22,7 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/RecordExchange.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/holidays.h"
 #include "reportengine/ReportView.h"
 
 void RegisterHolidaysArea(CAreaContext& context)

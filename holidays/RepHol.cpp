@@ -12,7 +12,7 @@
 #include "framework/RecordExchange.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/holidays.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/DataExchange.h"

@@ -3,7 +3,7 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/LocSet.h"
 #include "framework/LookupCombo.h"
-#include "framework/PostSet.h"
+#include "lookups/PostSet.h"
 #include "framework/RecordExchange.h"
 #include "lookups/CodeLists.h"
 #include "lookups/DeptSet.h"

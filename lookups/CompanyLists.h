@@ -2,7 +2,7 @@
 
 #include "framework/BaseWindows.h"
 #include "framework/LocSet.h"
-#include "framework/PostSet.h"
+#include "lookups/PostSet.h"
 #include "framework/RecordList.h"
 #include "lookups/DeptSet.h"
 #include "lookups/LookupRules.h"

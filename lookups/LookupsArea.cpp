@@ -2,7 +2,7 @@
 
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/lookups.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
 #include "lookups/LookupWindows.h"

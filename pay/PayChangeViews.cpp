@@ -10,7 +10,7 @@
 #include "framework/LocSet.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
-#include "framework/PaySet.h"
+#include "pay/PaySet.h"
 #include "framework/RecordExchange.h"
 #include "lookups/DeptSet.h"
 #include "lookups/TabSets.h"

@@ -2,7 +2,7 @@
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/pay.h"
 #include "pay/PayChangeViews.h"
 #include "pay/PayCodeLists.h"
 #include "pay/PayrollExportView.h"

@@ -2,6 +2,7 @@
 
 #include "RecruitmentLogging.h"
 
+#include "framework/AddressFields.h"
 #include "framework/AppDatabase.h"
 #include "framework/DateText.h"
 #include "framework/ListColumns.h"
@@ -167,27 +168,9 @@ const RecordFields<CVXProviderSet>& VXProviderAddressFields()
 {
     using Set = CVXProviderSet;
     using Page = CVXProviderAddressMaintPage;
-    auto line = [](QString Set::*member, int n) {
-        return RecordField<Set>{
-            .member = member, .id = Page::IDC_ADDRESS1 + n - 1, .caption = n == 1 ? u"&Address:"_s : QString(), .length = 35};
-    };
-    static const RecordFields<Set> fields{
-        line(&Set::m_Address1, 1),
-        line(&Set::m_Address2, 2),
-        line(&Set::m_Address3, 3),
-        line(&Set::m_Address4, 4),
-        line(&Set::m_Address5, 5),
-        {.member = &Set::m_Postcode,
-         .id = Page::IDC_POSTCODE,
-         .caption = u"&Postcode:"_s,
-         .length = 10,
-         .factory =
-             [](QWidget* parent) {
-                 auto* edit = new QLineEdit(parent);
-                 MakeUpperCase(edit);
-                 return edit;
-             }},
-    };
+    static const RecordFields<Set> fields = AddressFields<Set>(
+        {&Set::m_Address1, &Set::m_Address2, &Set::m_Address3, &Set::m_Address4, &Set::m_Address5}, &Set::m_Postcode,
+        Page::IDC_ADDRESS1, Page::IDC_POSTCODE, u"&Postcode:"_s);
     return fields;
 }
 

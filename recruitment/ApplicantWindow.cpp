@@ -16,7 +16,7 @@
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/recruitment.h"
 #include "framework/WindowRegistry.h"
 #include "lookups/TabSets.h"
 #include "platform/db/DbException.h"

@@ -7,13 +7,17 @@
 #include "ApplicantWindow.h"
 #include "RandomApplicants.h"
 #include "RecruitmentCodeLists.h"
+#include "RecruitmentCostReports.h"
+#include "RecruitmentDiaryReports.h"
+#include "RecruitmentEOReports.h"
+#include "VacancyReports.h"
 #include "VacancySearch.h"
 #include "VacancyWindow.h"
 
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/recruitment.h"
 
 void RegisterRecruitmentArea(CAreaContext& context)
 {
@@ -51,4 +55,22 @@ void RegisterRecruitmentArea(CAreaContext& context)
     context.AddCommand(ID_GENERATE_RANDOM_APPLICANTS, [&context] { RunRandomApplicantGenerator(context.MainWindow()); });
     // The Recruitment Diary, opened by the Show button of its report form.
     context.AddWindowKind(WindowKind::VXApplicantActionsDiaryView, ViewFactory<CVXApplicantActionsDiaryView>(EViewStart::InFrame));
+    // The recruitment cost reports.
+    context.AddWindowKind(WindowKind::VXRepAgeProfile, TitledViewFactory<CVXRepAgeProfile>(context));
+    context.AddWindowKind(WindowKind::RepRecruitmentCostAnalysisSummary, TitledViewFactory<CRepRecruitmentCostAnalysisSummary>(context));
+    context.AddWindowKind(WindowKind::VXRepByVacancySummary, TitledViewFactory<CVXRepByVacancySummary>(context));
+    context.AddWindowKind(WindowKind::VXRepCostTypeAnalysis, TitledViewFactory<CVXRepCostTypeAnalysis>(context));
+    context.AddWindowKind(WindowKind::VXRepCostTypeAnalysisByVacancy, TitledViewFactory<CVXRepCostTypeAnalysisByVacancy>(context));
+    context.AddWindowKind(WindowKind::VXRepCostTypeSummary, TitledViewFactory<CVXRepCostTypeSummary>(context));
+    context.AddWindowKind(WindowKind::VXRepVacancyCost, TitledViewFactory<CVXRepVacancyCost>(context));
+    // The recruitment equal-opportunities reports.
+    context.AddWindowKind(WindowKind::VXReportDisabilityRep, TitledViewFactory<CVXReportDisabilityRep>(context));
+    context.AddWindowKind(WindowKind::VXReportEthnicRep, TitledViewFactory<CVXReportEthnicRep>(context));
+    context.AddWindowKind(WindowKind::VXReportGenderMix, TitledViewFactory<CVXReportGenderMix>(context));
+    // The recruitment vacancy reports.
+    context.AddWindowKind(WindowKind::VXReportVacancyDetails, TitledViewFactory<CVXReportVacancyDetails>(context));
+    context.AddWindowKind(WindowKind::VXReportVacancySummary, TitledViewFactory<CVXReportVacancySummary>(context));
+    // The recruitment action diary and mail merge queue reports.
+    context.AddWindowKind(WindowKind::VXRepApplicantActionDiary, TitledViewFactory<CVXRepApplicantActionDiary>(context));
+    context.AddWindowKind(WindowKind::VXRepMailMergeQueue, TitledViewFactory<CVXRepMailMergeQueue>(context));
 }

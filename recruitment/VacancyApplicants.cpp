@@ -6,7 +6,7 @@
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/recruitment.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"

@@ -65,3 +65,49 @@ QString ReportMoney(double value, EMoneySign sign)
         return locale.toString(value, 'f', 2);
     return locale.toCurrencyString(value, locale.currencySymbol(), 2);
 }
+
+namespace {
+
+bool IsNoteBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n';
+}
+
+} // namespace
+
+QStringList WrapNoteText(const QString& text, int width)
+{
+    QStringList pieces;
+    const qsizetype length = text.size();
+    qsizetype pos = 0;
+    while (pos < length) {
+        const QStringView chunk = QStringView(text).mid(pos, width + 1);
+        qsizetype breakAt = -1;
+        for (qsizetype i = 0; i < chunk.size(); ++i) {
+            if (IsNoteBreak(chunk[i])) {
+                breakAt = i;
+                break;
+            }
+        }
+        if (breakAt >= 0) {
+            pieces << chunk.left(breakAt).toString();
+            pos += breakAt + 1;
+            // CR LF, LF CR, CR CR and LF LF each make one break.
+            if (pos < length && IsNoteBreak(text[pos]))
+                ++pos;
+        } else if (length - pos >= width) {
+            const qsizetype blank = chunk.lastIndexOf(u' ');
+            if (blank >= 0) {
+                pieces << chunk.left(blank).toString();
+                pos += blank + 1;
+            } else {
+                pieces << chunk.left(width).toString();
+                pos += width;
+            }
+        } else {
+            pieces << chunk.toString();
+            pos = length;
+        }
+    }
+    return pieces;
+}

@@ -5,6 +5,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 class CReportSql;
@@ -48,3 +49,8 @@ inline const CColumnCaption kLeaverCaption{QStringLiteral("Leaver?"), 7};
 // line's amount, a total) or without it (a cell in a column of amounts).
 enum class EMoneySign { Without, With };
 QString ReportMoney(double value, EMoneySign sign);
+
+// A note's text in printed pieces of at most `width` characters: a line break (CR, LF, or
+// a pair of them) ends a piece; a longer line breaks at its last blank within `width` + 1
+// characters, the blank dropped, or after `width` characters when it has none.
+QStringList WrapNoteText(const QString& text, int width = 110);

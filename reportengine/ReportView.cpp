@@ -146,6 +146,16 @@ CControlSpec CReportView::GroupControl(const QString& caption)
     return CControlSpec(-1, ControlKind::Group, caption);
 }
 
+CControlSpec CReportView::CheckControl(int id, const QString& caption)
+{
+    return CControlSpec(id, ControlKind::Check, caption);
+}
+
+QString CReportView::EmployeeJoin(const QString& empColumn)
+{
+    return QStringLiteral(" INNER JOIN [Employee] ON [Employee].[empid] = ") + empColumn;
+}
+
 void CReportView::AddForm(const std::vector<std::vector<CControlSpec>>& pieces)
 {
     for (const auto& piece : pieces)

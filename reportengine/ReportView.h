@@ -19,7 +19,7 @@ enum class EReportDates {
 
 // What a report form is: its form id (also its help context), its default window title,
 // its dates and orientation. The form's controls are the view's own table, built from the
-// kit's pieces (ChoiceControls, DateControls, CheckControl, RadioControls) and its own.
+// kit's pieces (ChoiceControls, DateControls, LevelControls, CheckControl) and its own.
 struct CReportFormSpec {
     unsigned formId = 0;
     QString title;
@@ -88,6 +88,8 @@ public:
     static std::vector<CControlSpec> LevelControls(int firstId = IDC_LEVEL_COMPANY);
     // The group box that opens a part of the form.
     static CControlSpec GroupControl(const QString& caption);
+    // A check box of the form, its caption its own text.
+    static CControlSpec CheckControl(int id, const QString& caption);
     // Puts a "..." button right of its edit, in the edit's cell of the window's grid.
     static void AttachCalendarButton(QWidget* window, QWidget* edit, QWidget* button);
     // Builds the form: the pieces in order, then the report buttons.
@@ -102,6 +104,9 @@ public:
     // The employees a report lists: the department and location chosen, unless
     // `includeLeavers` only those who have not left, and the signed-on user's access.
     void SelectEmployees(CReportSql& sql, bool includeLeavers) const;
+    // " INNER JOIN [Employee] ON [Employee].[empid] = " the report's own employee column:
+    // the employee columns a query over one of the employee's tables reads beside its rows.
+    static QString EmployeeJoin(const QString& empColumn);
     // A check box counts when checked or in its third state.
     bool IsChecked(int id) const { return IsDlgButtonChecked(id) != 0; }
     // The descriptions of department and location codes ("" for a code without one).

@@ -81,7 +81,7 @@ void WriteCasework(CReportView& view, CReportTable& table, const CaseworkSpec& s
     CRepeatKey employee;
     CReportView::RunQuery(
         QStringLiteral("SELECT ") + select + QStringLiteral(" FROM ") + spec.table
-            + QStringLiteral(" INNER JOIN [Employee] ON [Employee].[empid] = ") + spec.table + QStringLiteral(".[empid]") + sql.Where()
+            + CReportView::EmployeeJoin(spec.table + QStringLiteral(".[empid]")) + sql.Where()
             + QStringLiteral(" ORDER BY ") + spec.table + QStringLiteral(".[empid], ") + spec.dateColumn,
         sql.Values(), [&](const CReportRow& q) {
             {
@@ -203,8 +203,8 @@ void WriteCaseworkSummary(CReportView& view, CReportTable& table, const QString&
     table.Begin();
 
     const CReportSql cases = CaseworkCases(view, caseTable, dateColumn, leavers);
-    const QString from = QStringLiteral(" FROM ") + caseTable + QStringLiteral(" INNER JOIN [Employee] ON [Employee].[empid] = ")
-        + caseTable + QStringLiteral(".[empid]") + cases.Where();
+    const QString from
+        = QStringLiteral(" FROM ") + caseTable + CReportView::EmployeeJoin(caseTable + QStringLiteral(".[empid]")) + cases.Where();
     if (level == 0) {
         qint64 total = 0;
         CReportView::RunQuery(QStringLiteral("SELECT COUNT(*)") + from, cases.Values(),

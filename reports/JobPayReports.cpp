@@ -14,11 +14,6 @@ namespace {
 
 const QString kJobPayHidden = QStringLiteral("********");
 
-CControlSpec JobPayCheck(int id, const QString& caption)
-{
-    return CControlSpec(id, ControlKind::Check, caption);
-}
-
 // Whether the signed-on user's profile hides pay amounts, grades and bands.
 bool HidesSalary()
 {
@@ -57,7 +52,7 @@ const CJobPayPartner* FindJobPayPartner(const CJobPayPartners& partners, qint64 
 CRepEmployment::CRepEmployment(QWidget* parent)
     : CReportView({IDD, QStringLiteral("Employment Details Report"), EReportDates::None, true}, parent)
 {
-    AddForm({ChoiceControls(), {JobPayCheck(1149, QStringLiteral("&Include Leavers"))}});
+    AddForm({ChoiceControls(), {CheckControl(1149, QStringLiteral("&Include Leavers"))}});
 }
 
 void CRepEmployment::WriteReport(CReportTable& table)
@@ -146,7 +141,7 @@ CRepJobs::CRepJobs(const CReportFormSpec& spec, const QString& historyCaption, Q
 {
     const std::vector<CControlSpec> dates = DateControls();
     AddForm({ChoiceControls(),
-             {JobPayCheck(IDC_INCLUDE, QStringLiteral("&Include Leavers")), JobPayCheck(IDC_SHOW_HISTORY, historyCaption)},
+             {CheckControl(IDC_INCLUDE, QStringLiteral("&Include Leavers")), CheckControl(IDC_SHOW_HISTORY, historyCaption)},
              std::vector<CControlSpec>(dates.begin(), dates.begin() + 3)});
 }
 
@@ -253,7 +248,7 @@ void CRepJobs::WriteReport(CReportTable& table)
     RunQuery(u"SELECT "_s + partners + u".[empid], "_s + partners + u".[datefrom], "_s + partners + u".[dateto], "_s
                  + (jobs ? u"[e-payhist].[pay], [e-payhist].[GradeCode], [e-payhist].[period]"_s
                          : u"0, [e-jobs].[position], [e-jobs].[SalaryBand]"_s)
-                 + u" FROM "_s + partners + u" INNER JOIN [Employee] ON [Employee].[empid] = "_s + partners + u".[empid]"_s
+                 + u" FROM "_s + partners + EmployeeJoin(partners + u".[empid]"_s)
                  + employees.Where() + u" ORDER BY "_s + partners + u".[empid], "_s + partners + u".[datefrom] DESC"_s,
              employees.Values(), [&partner](const CReportRow& q) {
                  partner[q.Int(0)].append({{q.Text(1), q.Text(2)}, q.Text(4), q.Text(5), QString(), q.Double(3)});
@@ -265,8 +260,8 @@ void CRepJobs::WriteReport(CReportTable& table)
     RunQuery(u"SELECT "_s + rows + u".[empid], [Employee].[Surname], [Employee].[Firstname], "_s + rows + u".[datefrom], "_s
                  + rows + u".[dateto], "_s
                  + (jobs ? u"[e-jobs].[position], 0, ''"_s : u"'', [e-payhist].[pay], [e-payhist].[period]"_s)
-                 + u", [Employee].[left] FROM "_s + rows + u" INNER JOIN [Employee] ON [Employee].[empid] = "_s + rows
-                 + u".[empid]"_s + sql.Where() + u" ORDER BY "_s + rows + u".[empid], "_s + rows + u".[datefrom]"_s,
+                 + u", [Employee].[left] FROM "_s + rows + EmployeeJoin(rows + u".[empid]"_s)
+                 + sql.Where() + u" ORDER BY "_s + rows + u".[empid], "_s + rows + u".[datefrom]"_s,
              sql.Values(), [&](const CReportRow& q) {
                  const qint64 id = q.Int(0);
                  const CJobPayPartner* p = FindJobPayPartner(partner, id, {q.Text(3), q.Text(4)});

@@ -11,11 +11,6 @@ int Number(const QString& text, int from, int length)
     return ok ? value : 0;
 }
 
-bool IsBreak(QChar c)
-{
-    return c == u'\r' || c == u'\n';
-}
-
 } // namespace
 
 CServiceLength LengthOfService(const QString& startDate, int currentYear, int currentMonth)
@@ -46,43 +41,6 @@ CServiceLength AverageService(qint64 totalMonths, int count)
     average.years = int(months / 12);
     average.months = int(months % 12);
     return average;
-}
-
-QStringList WrapNoteText(const QString& text, int width)
-{
-    QStringList pieces;
-    const qsizetype length = text.size();
-    qsizetype pos = 0;
-    while (pos < length) {
-        const QStringView chunk = QStringView(text).mid(pos, width + 1);
-        qsizetype breakAt = -1;
-        for (qsizetype i = 0; i < chunk.size(); ++i) {
-            if (IsBreak(chunk[i])) {
-                breakAt = i;
-                break;
-            }
-        }
-        if (breakAt >= 0) {
-            pieces << chunk.left(breakAt).toString();
-            pos += breakAt + 1;
-            // CR LF, LF CR, CR CR and LF LF each make one break.
-            if (pos < length && IsBreak(text[pos]))
-                ++pos;
-        } else if (length - pos >= width) {
-            const qsizetype blank = chunk.lastIndexOf(u' ');
-            if (blank >= 0) {
-                pieces << chunk.left(blank).toString();
-                pos += blank + 1;
-            } else {
-                pieces << chunk.left(width).toString();
-                pos += width;
-            }
-        } else {
-            pieces << chunk.toString();
-            pos = length;
-        }
-    }
-    return pieces;
 }
 
 QList<CReasonCount> MergeBlankReasons(const QList<CReasonCount>& rows)

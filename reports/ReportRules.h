@@ -1,5 +1,8 @@
 #pragma once
 
+// WrapNoteText, which every area's reports share, is the report kit's.
+#include "reportengine/ReportPieces.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,10 +23,6 @@ CServiceLength LengthOfService(const QString& startDate, int currentYear, int cu
 // The average of the lengths written, rounded to whole months.
 CServiceLength AverageService(qint64 totalMonths, int count);
 
-// A note's text in printed pieces of at most `width` characters: a line break (CR, LF, or
-// a pair of them) ends a piece; a longer line breaks at its last blank within `width` + 1
-// characters, the blank dropped, or after `width` characters when it has none.
-QStringList WrapNoteText(const QString& text, int width = 110);
 
 // One row of a count by leaving reason: an empty reason (NULL or empty text) reads "".
 struct CReasonCount {

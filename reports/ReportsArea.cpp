@@ -11,17 +11,11 @@
 #include "reports/CaseworkReports.h"
 #include "reports/HolidayListReports.h"
 #include "reports/AttendanceReport.h"
-#include "reports/RecruitmentCostReports.h"
-#include "reports/RecruitmentEOReports.h"
-#include "reports/VacancyReports.h"
-#include "reports/RecruitmentDiaryReports.h"
-#include "reports/TrainingCatalogueReports.h"
 #include "reports/QualificationReports.h"
-#include "reports/TrainingReport.h"
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/reports.h"
 
 void RegisterReportsArea(CAreaContext& context)
 {
@@ -62,28 +56,7 @@ void RegisterReportsArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepHolidayListDate, TitledViewFactory<CRepHolidayListDate>(context));
     context.AddWindowKind(WindowKind::RepHolidayListEmployee, TitledViewFactory<CRepHolidayListEmployee>(context));
     context.AddWindowKind(WindowKind::RepAttendance, TitledViewFactory<CRepAttendance>(context));
-    // The recruitment cost reports.
-    context.AddWindowKind(WindowKind::VXRepAgeProfile, TitledViewFactory<CVXRepAgeProfile>(context));
-    context.AddWindowKind(WindowKind::RepRecruitmentCostAnalysisSummary, TitledViewFactory<CRepRecruitmentCostAnalysisSummary>(context));
-    context.AddWindowKind(WindowKind::VXRepByVacancySummary, TitledViewFactory<CVXRepByVacancySummary>(context));
-    context.AddWindowKind(WindowKind::VXRepCostTypeAnalysis, TitledViewFactory<CVXRepCostTypeAnalysis>(context));
-    context.AddWindowKind(WindowKind::VXRepCostTypeAnalysisByVacancy, TitledViewFactory<CVXRepCostTypeAnalysisByVacancy>(context));
-    context.AddWindowKind(WindowKind::VXRepCostTypeSummary, TitledViewFactory<CVXRepCostTypeSummary>(context));
-    context.AddWindowKind(WindowKind::VXRepVacancyCost, TitledViewFactory<CVXRepVacancyCost>(context));
-    // The recruitment equal-opportunities reports.
-    context.AddWindowKind(WindowKind::VXReportDisabilityRep, TitledViewFactory<CVXReportDisabilityRep>(context));
-    context.AddWindowKind(WindowKind::VXReportEthnicRep, TitledViewFactory<CVXReportEthnicRep>(context));
-    context.AddWindowKind(WindowKind::VXReportGenderMix, TitledViewFactory<CVXReportGenderMix>(context));
-    // The recruitment vacancy reports.
-    context.AddWindowKind(WindowKind::VXReportVacancyDetails, TitledViewFactory<CVXReportVacancyDetails>(context));
-    context.AddWindowKind(WindowKind::VXReportVacancySummary, TitledViewFactory<CVXReportVacancySummary>(context));
-    // The recruitment action diary and mail merge queue reports.
-    context.AddWindowKind(WindowKind::VXRepApplicantActionDiary, TitledViewFactory<CVXRepApplicantActionDiary>(context));
-    context.AddWindowKind(WindowKind::VXRepMailMergeQueue, TitledViewFactory<CVXRepMailMergeQueue>(context));
-    // The training catalogue, qualifications, skills matching and training reports.
-    context.AddWindowKind(WindowKind::RepStandardCourses, TitledViewFactory<CRepStandardCourses>(context));
-    context.AddWindowKind(WindowKind::RepStandardTrainingNeeds, TitledViewFactory<CRepStandardTrainingNeeds>(context));
+    // The qualifications and skills matching reports.
     context.AddWindowKind(WindowKind::RepQualifications, TitledViewFactory<CRepQualifications>(context));
     context.AddWindowKind(WindowKind::RepSkillsMatching, TitledViewFactory<CRepSkillsMatching>(context));
-    context.AddWindowKind(WindowKind::RepTrain, TitledViewFactory<CRepTrain>(context));
 }

@@ -15,23 +15,11 @@
 using namespace ReportCell;
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The employee columns every employee query joins in, and where they start.
-const QString kEmployeeJoin = QStringLiteral(" INNER JOIN [Employee] ON [Employee].[empid] = ");
-
-CControlSpec Check(int id, const QString& caption)
-{
-    return CControlSpec(id, ControlKind::Check, caption);
-}
-
-} // namespace
-
 // ---- Benefits List ----------------------------------------------------------------------
 
 CRepBen::CRepBen(QWidget* parent) : CReportView({IDD, QStringLiteral("Benefits List"), EReportDates::Optional}, parent)
 {
-    AddForm({ChoiceControls(), DateControls(), {Check(IDC_INCLUDE_LEAVERS, QStringLiteral("&Include Leavers"))}});
+    AddForm({ChoiceControls(), DateControls(), {CheckControl(IDC_INCLUDE_LEAVERS, QStringLiteral("&Include Leavers"))}});
 }
 
 void CRepBen::WriteReport(CReportTable& table)
@@ -53,7 +41,7 @@ void CRepBen::WriteReport(CReportTable& table)
     RunQuery(QStringLiteral("SELECT [e-benefit].[empid], [Employee].[Surname], [Employee].[Firstname], [e-benefit].[BenCode], "
                             "[e-benefit].[StartDate], [e-benefit].[EndDate], [e-benefit].[Number], [e-benefit].[AnnualValue], "
                             "[Employee].[left] FROM [e-benefit]")
-                 + kEmployeeJoin + QStringLiteral("[e-benefit].[empid]") + sql.Where()
+                 + EmployeeJoin(QStringLiteral("[e-benefit].[empid]")) + sql.Where()
                  + QStringLiteral(" ORDER BY [e-benefit].[empid], [e-benefit].[StartDate], [e-benefit].[BenCode]"),
              sql.Values(), [&](const CReportRow& q) {
                  CReportLine line = table.Line();
@@ -68,9 +56,9 @@ void CRepBen::WriteReport(CReportTable& table)
 CRepCar::CRepCar(QWidget* parent) : CReportView({IDD, QStringLiteral("Company Car Report"), EReportDates::Required}, parent)
 {
     AddForm({ChoiceControls(),
-             {Check(IDC_SHOW_HISTORY, QStringLiteral("&Show Historical Car Allocation")), GroupControl(QStringLiteral("Show History:"))},
+             {CheckControl(IDC_SHOW_HISTORY, QStringLiteral("&Show Historical Car Allocation")), GroupControl(QStringLiteral("Show History:"))},
              DateControls(QStringLiteral("St&art Date:"), QStringLiteral("E&nd Date:")),
-             {Check(IDC_INCLUDE_LEAVERS, QStringLiteral("&Include Leavers"))}});
+             {CheckControl(IDC_INCLUDE_LEAVERS, QStringLiteral("&Include Leavers"))}});
 }
 
 void CRepCar::InitialiseForm()
@@ -131,7 +119,7 @@ void CRepCar::WriteReport(CReportTable& table)
     RunQuery(QStringLiteral("SELECT [e-carhistory].[empid], [Employee].[Surname], [Employee].[Firstname], [e-carhistory].[DateIssued], "
                             "[e-carhistory].[Make], [e-carhistory].[Model], [e-carhistory].[RegNo], [e-carhistory].[DateReturned], "
                             "[Employee].[left] FROM [e-carhistory]")
-                 + kEmployeeJoin + QStringLiteral("[e-carhistory].[empid]") + sql.Where()
+                 + EmployeeJoin(QStringLiteral("[e-carhistory].[empid]")) + sql.Where()
                  + QStringLiteral(" ORDER BY [e-carhistory].[empid], [e-carhistory].[DateIssued]"),
              sql.Values(), [&](const CReportRow& q) {
                  CReportLine line = table.Line();
@@ -220,7 +208,7 @@ void CRepEmr::WriteReport(CReportTable& table)
 
 CRepLOS::CRepLOS(QWidget* parent) : CReportView({IDD, QStringLiteral("Length Of Service Report")}, parent)
 {
-    AddForm({ChoiceControls(), {Check(IDC_SORT_BY_SERVICE, QStringLiteral("&Sort by Length of Service"))}});
+    AddForm({ChoiceControls(), {CheckControl(IDC_SORT_BY_SERVICE, QStringLiteral("&Sort by Length of Service"))}});
 }
 
 void CRepLOS::WriteReport(CReportTable& table)
@@ -273,7 +261,7 @@ CRepNotes::CRepNotes(QWidget* parent) : CReportView({IDD, QStringLiteral("Notes 
              DateControls(),
              {{-1, ControlKind::Static, QStringLiteral("C&ategory:")},
               {IDC_CATEGORY, ControlKind::ComboList},
-              Check(IDC_NOTES_LEAVERS, QStringLiteral("&Include Leavers"))}});
+              CheckControl(IDC_NOTES_LEAVERS, QStringLiteral("&Include Leavers"))}});
 }
 
 void CRepNotes::InitialiseForm()
@@ -314,7 +302,7 @@ void CRepNotes::WriteReport(CReportTable& table)
     CRepeatKey employee;
     RunQuery(QStringLiteral("SELECT [e-Notes].[empid], [Employee].[Surname], [Employee].[Firstname], [e-Notes].[ndate], "
                             "[e-Notes].[NCat], [e-Notes].[Details], [Employee].[left] FROM [e-Notes]")
-                 + kEmployeeJoin + QStringLiteral("[e-Notes].[empid]") + sql.Where()
+                 + EmployeeJoin(QStringLiteral("[e-Notes].[empid]")) + sql.Where()
                  + QStringLiteral(" ORDER BY [e-Notes].[empid], [e-Notes].[ndate], [e-Notes].[NoteID]"),
              sql.Values(), [&](const CReportRow& q) {
                  if (!mayRead(q.Peek(4)))

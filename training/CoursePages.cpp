@@ -12,7 +12,6 @@
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
 #include "lookups/SpinEdit.h"
 #include "platform/db/DbException.h"

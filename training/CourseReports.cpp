@@ -6,7 +6,7 @@
 
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/training.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"

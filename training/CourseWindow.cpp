@@ -15,7 +15,6 @@
 #include "framework/CommandTable.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/Commands.h"

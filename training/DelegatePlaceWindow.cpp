@@ -17,7 +17,7 @@
 #include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/employee.h"
 #include "framework/WindowRegistry.h"
 #include "lookups/TabSets.h"
 #include "platform/db/DbException.h"

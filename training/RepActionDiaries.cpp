@@ -7,7 +7,7 @@
 #include "framework/RecordExchange.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/training.h"
 #include "framework/WindowRegistry.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportFormat.h"

@@ -3,7 +3,7 @@
 #include "CourseReportCriteria.h"
 
 #include "framework/CommandTable.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/training.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportFormat.h"

@@ -1,9 +1,7 @@
 #include "TrainingProviders.h"
 
+#include "framework/AddressFields.h"
 #include "framework/ListColumns.h"
-#include "platform/ui/Validators.h"
-
-#include <QLineEdit>
 
 using namespace Qt::StringLiterals;
 
@@ -36,23 +34,9 @@ const RecordFields<CTrainingProviderSet>& TrainingProviderAddressFields()
 {
     using Set = CTrainingProviderSet;
     using Page = CTrainingProviderAddressPage;
-    auto line = [](QString Set::*member, int n) {
-        return RecordField<Set>{.column = u"[Address%1]"_s.arg(n), .member = member, .id = Page::IDC_ADDRESS1 + n - 1,
-                                .caption = n == 1 ? u"&Address:"_s : QString(), .length = 35};
-    };
-    static const RecordFields<Set> fields{
-        line(&Set::m_Address1, 1),
-        line(&Set::m_Address2, 2),
-        line(&Set::m_Address3, 3),
-        line(&Set::m_Address4, 4),
-        line(&Set::m_Address5, 5),
-        {.column = u"[PostCode]"_s, .member = &Set::m_PostCode, .id = Page::IDC_POSTCODE, .caption = u"P&ostcode:"_s,
-         .length = 10, .factory = [](QWidget* parent) {
-             auto* edit = new QLineEdit(parent);
-             MakeUpperCase(edit);
-             return edit;
-         }},
-    };
+    static const RecordFields<Set> fields = AddressFields<Set>(
+        {&Set::m_Address1, &Set::m_Address2, &Set::m_Address3, &Set::m_Address4, &Set::m_Address5}, &Set::m_PostCode,
+        Page::IDC_ADDRESS1, Page::IDC_POSTCODE, u"P&ostcode:"_s, u"[PostCode]"_s);
     return fields;
 }
 

@@ -2,6 +2,7 @@
 
 #include "CourseWindow.h"
 #include "ActionDiaryViews.h"
+#include "CourseCodeList.h"
 #include "CourseDiaryView.h"
 #include "CourseDelegatesReport.h"
 #include "CourseReports.h"
@@ -19,6 +20,8 @@
 #include "StandardCourses.h"
 #include "RepTrainingNeeds.h"
 #include "StandardTrainingNeeds.h"
+#include "TrainingCatalogueReports.h"
+#include "TrainingReport.h"
 #include "TNAProfiles.h"
 #include "TrainingBudgets.h"
 #include "TrainingProviders.h"
@@ -28,7 +31,8 @@
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/employee.h"
+#include "framework/WindowKinds/training.h"
 
 void RegisterTrainingArea(CAreaContext& context)
 {
@@ -38,6 +42,8 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::StandardTrainingNeedList, ViewFactory<CStandardTrainingNeedList>());
     context.AddWindowKind(WindowKind::StandardActionCourseList, ViewFactory<CStandardActionCourseList>());
     context.AddWindowKind(WindowKind::TNAProfileList, ViewFactory<CTNAProfileList>());
+    // The course codes of the training history (Tables > Work > Courses).
+    context.AddWindowKind(WindowKind::TrainList, ViewFactory<CTrainList>());
     // The course window: a new course's wizard or a stored course's tabs.
     context.AddWindowKind(
         kCourseViewKind,
@@ -92,4 +98,8 @@ void RegisterTrainingArea(CAreaContext& context)
     // preset to that course.
     context.AddWindowKind(WindowKind::RepTrainingCostDetail, TitledViewFactory<CRepTrainingCostDetail>(context));
     context.AddCommand(ID_COST_DETAIL_REPORT, [] { CRepTrainingCostDetail::Open(0); });
+    // The training history and the catalogue reports.
+    context.AddWindowKind(WindowKind::RepStandardCourses, TitledViewFactory<CRepStandardCourses>(context));
+    context.AddWindowKind(WindowKind::RepStandardTrainingNeeds, TitledViewFactory<CRepStandardTrainingNeeds>(context));
+    context.AddWindowKind(WindowKind::RepTrain, TitledViewFactory<CRepTrain>(context));
 }

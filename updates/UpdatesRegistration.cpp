@@ -2,7 +2,7 @@
 
 #include "framework/AreaContext.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/updates.h"
 #include "platform/ui/MessageBox.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"

@@ -9,7 +9,7 @@
 #include "framework/ChildFrame.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/recruitment.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
 #include "recruitment/ApplicantActions.h"
@@ -20,7 +20,7 @@
 #include "recruitment/VacancyLetters.h"
 #include "recruitment/VacancyWindow.h"
 #include "reportengine/ReportHost.h"
-#include "reports/RecruitmentDiaryReports.h"
+#include "recruitment/RecruitmentDiaryReports.h"
 #include "reports/ReportsArea.h"
 
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "framework/MaskEdit.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/PropertySheet.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/recruitment.h"
 #include "recruitment/ApplicantWindow.h"
 #include "recruitment/RecruitmentRegistration.h"
 #include "recruitment/VacancyAdverts.h"

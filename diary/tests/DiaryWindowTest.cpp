@@ -14,7 +14,7 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "framework/OrvaneDoc.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/diary.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/StatementCount.h"
 #include "reportengine/ReportHost.h"

@@ -4,8 +4,6 @@
 #include "framework/LocSet.h"
 #include "framework/NextNumber.h"
 #include "framework/NotesSet.h"
-#include "framework/PaySet.h"
-#include "framework/PostSet.h"
 #include "framework/QualificationSets.h"
 #include "framework/TotalSets.h"
 #include "platform/db/Transaction.h"
@@ -179,25 +177,6 @@ TEST_P(SharedSetsTest, LocationLookups)
     EXPECT_EQ(list.item(2)->text(), QStringLiteral("O'B"));
 }
 
-TEST_P(SharedSetsTest, PostIsFullWhenItsCurrentHoldersFillItsPlaces)
-{
-    EXPECT_FALSE(CPostSet::IsPostFull(QString(), 1));
-    Exec(QStringLiteral("INSERT INTO [v-position] ([keyfield], [number], [shares], [inuse]) VALUES ('CLERK', 2, 1, TRUE)"));
-    const QString lastYear = QDate::currentDate().addYears(-1).toString(QStringLiteral("yyyy-MM-dd"));
-    const QString nextYear = QDate::currentDate().addYears(1).toString(QStringLiteral("yyyy-MM-dd"));
-    AddEmployee(1, false);
-    AddEmployee(2, false);
-    AddEmployee(3, true);
-    AddEmployee(4, false);
-    AddJob(1, QStringLiteral("CLERK"), lastYear, QVariant());
-    AddJob(3, QStringLiteral("CLERK"), lastYear, QVariant()); // a leaver does not count
-    AddJob(4, QStringLiteral("CLERK"), lastYear, lastYear);   // nor does a finished job
-    EXPECT_FALSE(CPostSet::IsPostFull(QStringLiteral("CLERK"), 9));
-    AddJob(2, QStringLiteral("clerk"), lastYear, nextYear);
-    EXPECT_TRUE(CPostSet::IsPostFull(QStringLiteral("CLERK"), 9));
-    EXPECT_FALSE(CPostSet::IsPostFull(QStringLiteral("CLERK"), 2)) << "the employee being placed is left out";
-}
-
 TEST_P(SharedSetsTest, CurrentJobsOfAPeriod)
 {
     AddJob(5, QStringLiteral("A"), QStringLiteral("2001-01-01"), QStringLiteral("2002-12-31"));
@@ -242,25 +221,6 @@ TEST_P(SharedSetsTest, EmployeeRowsAreDeletedOrTheFailureReported)
     const CResult failed = CNotesSet::DeleteForEmployee(transaction, 6);
     EXPECT_FALSE(failed.IsOk());
     EXPECT_FALSE(failed.Text().isEmpty());
-}
-
-TEST_P(SharedSetsTest, PaySetReadsTheDistinctCurrentPay)
-{
-    Exec(QStringLiteral("INSERT INTO [e-payhist] ([empid], [DateFrom], [DateTo], [Pay], [Period]) VALUES "
-                        "(1, '2001-01-01', NULL, 20000, 'Annual'), (2, '2001-01-01', '1899-12-30', 15000, 'Annual'), "
-                        "(3, '2001-01-01', NULL, 20000, 'Annual'), (4, '2001-01-01', '2002-01-01', 9000, 'Annual')"));
-    CPaySet pay;
-    ASSERT_TRUE(CBaseSet::OpenSet(QString(), &pay, CRecordset::snapshot, CRecordset::readOnly));
-    QList<double> values;
-    for (; !pay.IsEOF(); pay.MoveNext())
-        values << pay.m_pay;
-    EXPECT_EQ(values, (QList<double>{15000, 20000}));
-
-    CPaySet withPeriod(true);
-    EXPECT_EQ(withPeriod.m_nFields, 2);
-    ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("SELECT DISTINCT Pay, Period FROM [e-payhist] WHERE [empid] = 4"), &withPeriod,
-                                  CRecordset::snapshot, CRecordset::readOnly));
-    EXPECT_EQ(withPeriod.m_Period, QStringLiteral("Annual"));
 }
 
 TEST_P(SharedSetsTest, AggregatesKeepTheirNull)

@@ -709,7 +709,6 @@ TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
     CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
     // Commands whose window does not open from the menu alone, and why.
     const std::map<int, const char*> notFromTheMenuAlone = {
-        {32772, "no area builds the Courses list yet: the command stays disabled"},
         {ID_OPEN_ABSENCE_CONFLICTS, "opens only when the criteria find conflicts"},
     };
     for (const CCommandSpec& spec : MainFrameCommands()) {
@@ -726,7 +725,6 @@ TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
         EXPECT_FALSE(kind->GetDocuments().isEmpty()) << spec.pszView << " did not open";
         CloseAll(frame);
     }
-    EXPECT_FALSE(frame->IsCommandEnabled(32772)) << "the Courses list is built: let its command be tested above";
 }
 
 TEST_P(StartupChecks, ExitOffersAChangedEmployeeASaveAndATypedAmountIsAChange)

@@ -11,9 +11,7 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Stores"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds();
         Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('SICK')"_s);
         Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('HOL')"_s);
         AddEmployee(1, u"Ash"_s);

@@ -15,9 +15,7 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Stores"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds();
         const auto add = [this](long id, const char* name, const QString& dept, const QVariant& dob, bool left = false) {
             AddEmployee(id, QString::fromLatin1(name), dept, u"L1"_s, left);
             SetEmployee(id, u"[dob] = ?, [DateEmploy] = '2020-01-01'"_s, {dob});

@@ -14,9 +14,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         ViewParams().SetRecordId(0);
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Stores"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds();
         AddEmployee(1, u"Ash"_s);
         AddEmployee(2, u"Bell"_s, u"D1"_s, u"L1"_s, true);
         AddEmployee(3, u"Cole"_s, QString());

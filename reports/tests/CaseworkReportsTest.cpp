@@ -24,9 +24,7 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Stores"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds();
         AddEmployee(1, u"Ash"_s);
         AddEmployee(2, u"Bell"_s, u"D1"_s, u"L1"_s, true);
         SetEmployee(2, u"[DateLeft] = '2024-01-20'"_s, {});

@@ -130,9 +130,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         CChartOptionsDlg::SetToday(QDate(2024, 3, 15));
-        AddDept(u"D1"_qs, u"Sales"_qs);
-        AddDept(u"D2"_qs, u"Works"_qs);
-        AddLoc(u"L1"_qs, u"Leeds"_qs);
+        AddDeptsAndLeeds(u"Works"_qs);
         Exec(u"INSERT INTO [v-ethnic] ([keyfield]) VALUES ('British')"_qs);
         Exec(u"INSERT INTO [v-ethnic] ([keyfield]) VALUES ('Irish')"_qs);
         // id, male, disabled, ethnic, dept, date of birth, employed, left on, security level

@@ -12,9 +12,7 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Stores"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds();
         AddEmployee(1, u"Ash"_s);
         AddEmployee(2, u"Bell"_s, u"D1"_s, u"L1"_s, true); // has left; no job at all
         AddEmployee(3, u"Cole"_s, QString());

@@ -17,9 +17,7 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Stores"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds();
         const auto person = [this](long id, const char* name, const QString& dept, const char* employed, const QVariant& sex,
                                    const QVariant& dob, const QVariant& ethnic, const QVariant& disabled, const QVariant& type) {
             AddEmployee(id, QString::fromLatin1(name), dept, u"L1"_s);

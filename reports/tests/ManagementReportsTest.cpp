@@ -14,9 +14,7 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Stores"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds();
         const auto add = [this](long id, const char* name, const QString& dept, const char* joined, const QVariant& left = QVariant()) {
             AddEmployee(id, QString::fromLatin1(name), dept, u"L1"_s, left.isValid());
             SetEmployee(id, u"[dateemploy] = ?, [dateleft] = ?"_s, {QString::fromLatin1(joined), left.isValid() ? left : Null()});

@@ -17,9 +17,7 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Stores"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds();
     }
     void ReportsTo(long id, long manager) { SetEmployee(id, u"[ReportsTo] = ?"_s, {qlonglong(manager)}); }
     void Job(long id, const QString& post, const char* from, const QVariant& to = QVariant())

@@ -16,9 +16,7 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Stores"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds();
         for (const char* code : {"British", "Indian", "Other"})
             Exec(u"INSERT INTO [v-ethnic] ([keyfield]) VALUES (?)"_s, {QString::fromLatin1(code)});
         const auto add = [this](long id, const char* name, const QString& dept, bool male, const QVariant& disabled,

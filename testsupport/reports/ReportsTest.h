@@ -131,6 +131,14 @@ protected:
     {
         Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES (?, ?)"), {code, description});
     }
+    // The departments and the location most report tests start from: D1 "Sales", D2
+    // (`second`, "Stores" unless said) and L1 "Leeds", where AddEmployee puts an employee.
+    void AddDeptsAndLeeds(const QString& second = QStringLiteral("Stores"))
+    {
+        AddDept(QStringLiteral("D1"), QStringLiteral("Sales"));
+        AddDept(QStringLiteral("D2"), second);
+        AddLoc(QStringLiteral("L1"), QStringLiteral("Leeds"));
+    }
     // An employee; a null code is stored as NULL, an empty one as "".
     void AddEmployee(long id, const QString& surname, const QString& dept = QStringLiteral("D1"), const QString& loc = QStringLiteral("L1"),
                      bool left = false, int secLevel = 0)

@@ -452,9 +452,7 @@ protected:
         CourseReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Works"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
+        AddDeptsAndLeeds(u"Works"_s);
         // Places of employees 14-16 are AID's, 17-22 FIREX's (see CourseReportsTest).
         for (long id : {14L, 15L, 17L, 18L})
             AddEmployee(id, u"Dee%1"_s.arg(id), u"D1"_s, u"L1"_s);

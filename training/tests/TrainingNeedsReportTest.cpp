@@ -16,10 +16,8 @@ protected:
         ReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDept(u"D1"_s, u"Sales"_s);
-        AddDept(u"D2"_s, u"Works"_s);
+        AddDeptsAndLeeds(u"Works"_s);
         AddDept(u"D'3"_s, u"O'Neill's"_s);
-        AddLoc(u"L1"_s, u"Leeds"_s);
         AddEmployee(1, u"Dee1"_s, u"D1"_s, u"L1"_s);
         AddEmployee(2, u"Lee2"_s, u"D2"_s, u"L1"_s, true);
         AddEmployee(3, u"Wu3"_s, u"D2"_s, u"L1"_s);

@@ -2,13 +2,14 @@
 
 #include "recruitment/ApplicantActionsDiary.h"
 #include "recruitment/VXDatabase.h"
-#include "reports/RecruitmentReportPages.h"
+#include "recruitment/RecruitmentReportPages.h"
 
 #include "framework/FilterEdits.h"
 #include "framework/RecordExchange.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKindNames.h"
+#include "framework/WindowKinds/documents.h"
+#include "framework/WindowKinds/recruitment.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportFormat.h"

@@ -1,4 +1,4 @@
-#include "reports/RecruitmentCostReports.h"
+#include "recruitment/RecruitmentCostReports.h"
 
 #include "testsupport/reports/ReportsTest.h"
 

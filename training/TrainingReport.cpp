@@ -1,7 +1,5 @@
 #include "TrainingReport.h"
 
-#include "reports/ReportRules.h"
-
 #include "reportengine/BaseView.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportPieces.h"

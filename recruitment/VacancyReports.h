@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/RecruitmentEOReports.h"
+#include "recruitment/RecruitmentEOReports.h"
 
 // The vacancy reports on the equal-opportunities criteria form: the details of each chosen
 // vacancy, section by section, each vacancy on pages of its own.

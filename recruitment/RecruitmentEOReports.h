@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/RecruitmentReportPages.h"
+#include "recruitment/RecruitmentReportPages.h"
 
 #include "reportengine/ReportView.h"
 

@@ -1,4 +1,4 @@
-#include "reports/VacancyReports.h"
+#include "recruitment/VacancyReports.h"
 
 #include "testsupport/reports/ReportsTest.h"
 

@@ -1,4 +1,4 @@
-#include "reports/RecruitmentEOReports.h"
+#include "recruitment/RecruitmentEOReports.h"
 
 #include "testsupport/reports/ReportsTest.h"
 

@@ -1,4 +1,4 @@
-#include "reports/RecruitmentDiaryReports.h"
+#include "recruitment/RecruitmentDiaryReports.h"
 
 #include "testsupport/reports/ReportsTest.h"
 

@@ -279,8 +279,8 @@ const char* const kDetailColumns[dcColumnCount] = {
     "[leavenotes]",
 };
 
-// One row of a history section, ready to write: its cells, then its long texts already
-// wrapped into lines. A restricted note shows its date and no text.
+// One row of a history section, ready to write: its line (cells and line feed), then its long
+// texts already wrapped into lines. A restricted note shows its date and no text.
 struct CDetailEntry {
     QString row;
     QList<QStringList> texts;
@@ -444,8 +444,10 @@ private:
         }
         if (Chosen(S::Benefits2))
             LoadRows(S::Benefits2, u"[BenCode], [StartDate], [EndDate], [Number], [AnnualValue], [notes]"_s, u"[e-benefit]"_s,
-                     u"[e-benefit].[empid]"_s, u"[StartDate], [BenCode]"_s, [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
-                         line.Text(q, 1).Date(q, 2).Date(q, 3).Number(q.Int(4)).Right().Cell(Money(q.Double(5), EMoneySign::Without));
+                     u"[e-benefit].[empid]"_s, u"[StartDate], [BenCode]"_s,
+                     [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                         line.Text(q, 1).Date(q, 2).Date(q, 3).Number(q.Int(4)).Right().Cell(
+                             Money(q.Double(5), EMoneySign::Without));
                          e.texts = {wrap(q, 6)};
                      });
         if (Chosen(S::Appraisal))
@@ -467,24 +469,27 @@ private:
                          e.texts = {wrap(q, 6)};
                      });
         if (Chosen(S::CarHistory))
-            LoadRows(
-                S::CarHistory, u"[DateIssued], [Make], [Model], [RegNo], [DateReturned], [Closed], [Details], [ReturnNotes]"_s,
-                u"[e-carhistory]"_s, u"[e-carhistory].[empid]"_s, u"[DateIssued]"_s, [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
-                    line.Date(q, 1).Text(q, 2).Text(q, 3).Text(q, 4).Date(q, 5).Cell(YesNo(q.Bool(6)));
-                    e.texts = {wrap(q, 7), wrap(q, 8)};
-                });
+            LoadRows(S::CarHistory,
+                     u"[DateIssued], [Make], [Model], [RegNo], [DateReturned], [Closed], [Details], [ReturnNotes]"_s,
+                     u"[e-carhistory]"_s, u"[e-carhistory].[empid]"_s, u"[DateIssued]"_s,
+                     [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                         line.Date(q, 1).Text(q, 2).Text(q, 3).Text(q, 4).Date(q, 5).Cell(YesNo(q.Bool(6)));
+                         e.texts = {wrap(q, 7), wrap(q, 8)};
+                     });
         if (Chosen(S::Disciplinary))
             LoadRows(
                 S::Disciplinary,
                 u"[ActDate], [ActType], [AppealDate], [closed], [ProblemDesc], [ActionTaken], [AppealNotes], [followupnotes]"_s,
-                u"[e-discipline]"_s, u"[e-discipline].[empid]"_s, u"[ActDate]"_s, [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                u"[e-discipline]"_s, u"[e-discipline].[empid]"_s, u"[ActDate]"_s,
+                [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
                     line.Date(q, 1).Text(q, 2).Date(q, 3).Cell(YesNo(q.Bool(4)));
                     e.texts = {wrap(q, 5), wrap(q, 6), wrap(q, 7), wrap(q, 8)};
                 });
         if (Chosen(S::Grievance))
             LoadRows(S::Grievance,
                      u"[grdate], [ToBeActionedBy], [ActionByDate], [closed], [details], [ActionDescription], [followupnotes]"_s,
-                     u"[e-griev]"_s, u"[e-griev].[empid]"_s, u"[grdate]"_s, [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                     u"[e-griev]"_s, u"[e-griev].[empid]"_s, u"[grdate]"_s,
+                     [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
                          line.Date(q, 1).Text(q, 2).Date(q, 3).Cell(YesNo(q.Bool(4)));
                          e.texts = {wrap(q, 5), wrap(q, 6), wrap(q, 7)};
                      });
@@ -528,7 +533,8 @@ private:
                      });
         if (Chosen(S::Documents))
             LoadRows(S::Documents, u"[Description], [ClassType], [Notes]"_s, u"[EmployeeDocuments]"_s,
-                     u"[EmployeeDocuments].[empid]"_s, u"[Description]"_s, [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                     u"[EmployeeDocuments].[empid]"_s, u"[Description]"_s,
+                     [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
                          line.Text(q, 1).Text(q, 2);
                          e.texts = {wrap(q, 3)};
                      });
@@ -713,9 +719,9 @@ private:
         qint64 number = 0;
         QStringView text;
         CValue() = default;
-        CValue(QStringView value) : text(value) {}
-        CValue(const QString& value) : text(value) {}
-        CValue(const char16_t* value) : text(value) {}
+        CValue(QStringView value) : text(value) { }
+        CValue(const QString& value) : text(value) { }
+        CValue(const char16_t* value) : text(value) { }
     };
     static CValue Col(int column)
     {

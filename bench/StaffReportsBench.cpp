@@ -435,10 +435,11 @@ void BareCell(QString& out, QStringView value)
     out.append(u'|');
 }
 
-// A stored date as day/month/year, taken by position, as a cell ("" for no date).
+// A stored date as day/month/year, taken by position, as a cell ("" for no date, also for
+// the stored "no date" the reports leave empty).
 void BareDateCell(QString& out, QStringView stored)
 {
-    if (!stored.isEmpty()) {
+    if (!stored.isEmpty() && !stored.startsWith(u"1899-12-30")) {
         const qsizetype start = out.size();
         BareClean(out, stored.mid(8, 2), true);
         out.append(u'/');

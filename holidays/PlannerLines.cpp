@@ -268,6 +268,9 @@ CPlannerLoadStats LoadPlannerLines(CDatabase& db, const CPlannerQuery& query, co
     int employee = 0;
     qlonglong previous = 0;
     QString buffer, surname, firstname, dept, loc;
+    // A choice of every code takes any code: the codes are read only for a choice that checks them.
+    const bool anyDepartment = department == kPlannerAll;
+    const bool anyLocation = location == kPlannerAll;
     while (rows->Next()) {
         ++stats.holidays;
         const qlonglong empId = rows->Int64(0);
@@ -279,10 +282,16 @@ CPlannerLoadStats LoadPlannerLines(CDatabase& db, const CPlannerQuery& query, co
         previous = empId;
         if (!rows->IsNull(5) && rows->Int64(5) != 0)
             continue;
-        rows->Text(6, dept);
-        rows->Text(7, loc);
-        if (!PlannerCodeMatches(department, dept) || !PlannerCodeMatches(location, loc))
-            continue;
+        if (!anyDepartment) {
+            rows->Text(6, dept);
+            if (!PlannerCodeMatches(department, dept))
+                continue;
+        }
+        if (!anyLocation) {
+            rows->Text(7, loc);
+            if (!PlannerCodeMatches(location, loc))
+                continue;
+        }
         const QDate holStart = StoredDay(*rows, 1, buffer);
         const QDate holEnd = StoredDay(*rows, 2, buffer);
         // Cut at the ends of the range.

@@ -6,6 +6,7 @@
 #include "framework/HolidayProfiles.h"
 #include "framework/ShellContext.h"
 #include "reportengine/ReportFormat.h"
+#include "reportengine/ReportLine.h"
 #include "reportengine/ReportPieces.h"
 #include "session/Session.h"
 
@@ -278,8 +279,8 @@ const char* const kDetailColumns[dcColumnCount] = {
     "[leavenotes]",
 };
 
-// One row of a history section, ready to write: its cells, then its long texts already
-// wrapped into lines. A restricted note shows its date and no text.
+// One row of a history section, ready to write: its line (cells and line feed), then its long
+// texts already wrapped into lines. A restricted note shows its date and no text.
 struct CDetailEntry {
     QString row;
     QList<QStringList> texts;
@@ -326,12 +327,11 @@ QString Fixed2(double value)
     return QString::fromLatin1(digits, end - digits);
 }
 
-// A data row: "#L#" and each cell cleaned and ended by "|".
-QString DataRow(const QStringList& cells)
+void AppendNumber(QString& out, qint64 value)
 {
-    QString row = u"#L#"_s;
-    ReportCell::AppendJoined(row, cells);
-    return row;
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out += QLatin1StringView(digits, end - digits);
 }
 
 // Writes the Employee Details report: the employees chosen, each on pages of its own, and
@@ -351,7 +351,8 @@ public:
           C(table.HeadingHeight()),
           F4(4 * table.FooterHeight()),
           m_exporting(table.Exporting()),
-          m_hideSalary(Session().ProfileFlag(u"Salary"_s) != 0)
+          m_hideSalary(Session().ProfileFlag(u"Salary"_s) != 0),
+          m_hideJob(Session().PageAccess(&CProfileSet::m_Job) == 1)
     {
     }
 
@@ -381,18 +382,28 @@ private:
     // ---- reading ------------------------------------------------------------------------
     // One query of a section's table for every chosen employee; `empColumn` is the table's
     // employee column, read first.
+    // `fill` writes the row's cells on the line it is given and sets the entry's long texts.
     void LoadRows(ESection section, const QString& columns, const QString& from, const QString& empColumn, const QString& order,
-                  const std::function<void(const CReportRow&, CDetailEntry&)>& fill)
+                  const std::function<void(const CReportRow&, CReportLine&, CDetailEntry&)>& fill)
     {
         CDetailRows& rows = m_rows[size_t(section)];
         CReportView::RunQuery(u"SELECT "_s + empColumn + u", "_s + columns + u" FROM "_s + from
                                   + u" INNER JOIN [Employee] ON [Employee].[empid] = "_s + empColumn + m_sql.Where()
                                   + u" ORDER BY "_s + empColumn + u", "_s + order,
                               m_sql.Values(), [&](const CReportRow& q) {
-                                  QList<CDetailEntry>& list = rows[q.Int(0)];
-                                  list.append(CDetailEntry{});
-                                  fill(q, list.last());
+                                  CDetailEntry& e = rows[q.Int(0)].emplace_back();
+                                  {
+                                      CReportLine line(m_rowWriter, 0, u"#L#");
+                                      fill(q, line, e);
+                                  }
+                                  TakeRow(e);
                               });
+    }
+    // The line the side writer holds, into the entry.
+    void TakeRow(CDetailEntry& e)
+    {
+        e.row = m_rowText;
+        m_rowText.truncate(0);
     }
 
     void Load()
@@ -433,62 +444,71 @@ private:
         }
         if (Chosen(S::Benefits2))
             LoadRows(S::Benefits2, u"[BenCode], [StartDate], [EndDate], [Number], [AnnualValue], [notes]"_s, u"[e-benefit]"_s,
-                     u"[e-benefit].[empid]"_s, u"[StartDate], [BenCode]"_s, [&](const CReportRow& q, CDetailEntry& e) {
-                         e.row = DataRow({q.Text(1), DateOf(q, 2), DateOf(q, 3), u"~"_s + QString::number(q.Int(4)),
-                                          u"~"_s + Money(q.Double(5), EMoneySign::Without)});
+                     u"[e-benefit].[empid]"_s, u"[StartDate], [BenCode]"_s,
+                     [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                         line.Text(q, 1).Date(q, 2).Date(q, 3).Number(q.Int(4)).Right().Cell(
+                             Money(q.Double(5), EMoneySign::Without));
                          e.texts = {wrap(q, 6)};
                      });
         if (Chosen(S::Appraisal))
             LoadRows(S::Appraisal, u"[rdate], [closed], [doneby], [nextrdate], [notes], [actionplan]"_s, u"[e-appraisal]"_s,
-                     u"[e-appraisal].[empid]"_s, u"[rdate]"_s, [&](const CReportRow& q, CDetailEntry& e) {
-                         e.row = DataRow({DateOf(q, 1), YesNo(q.Bool(2)), q.Text(3), DateOf(q, 4)});
+                     u"[e-appraisal].[empid]"_s, u"[rdate]"_s, [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                         line.Date(q, 1).Cell(YesNo(q.Bool(2))).Text(q, 3).Date(q, 4);
                          e.texts = {wrap(q, 5), wrap(q, 6)};
                      });
         if (Chosen(S::Absence))
             LoadRows(S::Absence, u"[absreason], [datefrom], [dateto], [noofdays], [OpenEnded], [comments]"_s, u"[e-absence]"_s,
-                     u"[e-absence].[empid]"_s, u"[datefrom]"_s, [&](const CReportRow& q, CDetailEntry& e) {
+                     u"[e-absence].[empid]"_s, u"[datefrom]"_s, [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
                          const bool open = q.Bool(5);
-                         e.row = DataRow({q.Text(1), DateOf(q, 2), open ? QString() : DateOf(q, 3), u"~"_s + Fixed2(q.Double(4)),
-                                          open ? u"Yes"_s : QString()});
+                         line.Text(q, 1).Date(q, 2);
+                         if (open)
+                             line.Empty();
+                         else
+                             line.Date(q, 3);
+                         line.Right().Cell(Fixed2(q.Double(4))).Cell(open ? u"Yes" : u"");
                          e.texts = {wrap(q, 6)};
                      });
         if (Chosen(S::CarHistory))
-            LoadRows(
-                S::CarHistory, u"[DateIssued], [Make], [Model], [RegNo], [DateReturned], [Closed], [Details], [ReturnNotes]"_s,
-                u"[e-carhistory]"_s, u"[e-carhistory].[empid]"_s, u"[DateIssued]"_s, [&](const CReportRow& q, CDetailEntry& e) {
-                    e.row = DataRow({DateOf(q, 1), q.Text(2), q.Text(3), q.Text(4), DateOf(q, 5), YesNo(q.Bool(6))});
-                    e.texts = {wrap(q, 7), wrap(q, 8)};
-                });
+            LoadRows(S::CarHistory,
+                     u"[DateIssued], [Make], [Model], [RegNo], [DateReturned], [Closed], [Details], [ReturnNotes]"_s,
+                     u"[e-carhistory]"_s, u"[e-carhistory].[empid]"_s, u"[DateIssued]"_s,
+                     [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                         line.Date(q, 1).Text(q, 2).Text(q, 3).Text(q, 4).Date(q, 5).Cell(YesNo(q.Bool(6)));
+                         e.texts = {wrap(q, 7), wrap(q, 8)};
+                     });
         if (Chosen(S::Disciplinary))
             LoadRows(
                 S::Disciplinary,
                 u"[ActDate], [ActType], [AppealDate], [closed], [ProblemDesc], [ActionTaken], [AppealNotes], [followupnotes]"_s,
-                u"[e-discipline]"_s, u"[e-discipline].[empid]"_s, u"[ActDate]"_s, [&](const CReportRow& q, CDetailEntry& e) {
-                    e.row = DataRow({DateOf(q, 1), q.Text(2), DateOf(q, 3), YesNo(q.Bool(4))});
+                u"[e-discipline]"_s, u"[e-discipline].[empid]"_s, u"[ActDate]"_s,
+                [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                    line.Date(q, 1).Text(q, 2).Date(q, 3).Cell(YesNo(q.Bool(4)));
                     e.texts = {wrap(q, 5), wrap(q, 6), wrap(q, 7), wrap(q, 8)};
                 });
         if (Chosen(S::Grievance))
             LoadRows(S::Grievance,
                      u"[grdate], [ToBeActionedBy], [ActionByDate], [closed], [details], [ActionDescription], [followupnotes]"_s,
-                     u"[e-griev]"_s, u"[e-griev].[empid]"_s, u"[grdate]"_s, [&](const CReportRow& q, CDetailEntry& e) {
-                         e.row = DataRow({DateOf(q, 1), q.Text(2), DateOf(q, 3), YesNo(q.Bool(4))});
+                     u"[e-griev]"_s, u"[e-griev].[empid]"_s, u"[grdate]"_s,
+                     [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                         line.Date(q, 1).Text(q, 2).Date(q, 3).Cell(YesNo(q.Bool(4)));
                          e.texts = {wrap(q, 5), wrap(q, 6), wrap(q, 7)};
                      });
         if (Chosen(S::Notes)) {
             // Whether the profile lets the user read a category: asked once for each category.
             QHash<QString, bool> readable;
             LoadRows(S::Notes, u"[ndate], [NCat], [Details]"_s, u"[e-Notes]"_s, u"[e-Notes].[empid]"_s,
-                     u"[ndate], [e-Notes].[NoteID]"_s, [&](const CReportRow& q, CDetailEntry& e) {
-                         const QString category = q.Text(2);
+                     u"[ndate], [e-Notes].[NoteID]"_s, [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                         const QString& category = q.Peek(2);
                          auto it = readable.find(category);
                          if (it == readable.end())
                              it = readable.insert(category, Session().MayReadNotesCategory(category));
+                         line.Date(q, 1);
                          if (!*it) {
                              e.restricted = true;
-                             e.row = DataRow({DateOf(q, 1), u"<<RESTRICTED>>"_s});
+                             line.Cell(u"<<RESTRICTED>>");
                              return;
                          }
-                         e.row = DataRow({DateOf(q, 1), category});
+                         line.Cell(category);
                          e.texts = {wrap(q, 3)};
                      });
         }
@@ -500,21 +520,22 @@ private:
                 "[DelegatePlace].[Status], [DiariedCourse].[Provider], [DiariedCourse].[Notes]"_s,
                 u"[DelegatePlace] INNER JOIN [DiariedCourse] ON [DiariedCourse].[DiariedCourseID] = [DelegatePlace].[DiariedCourseID]"_s,
                 u"[DelegatePlace].[EmployeeID]"_s, u"[DiariedCourse].[StartDate], [DiariedCourse].[DiariedCourseID]"_s,
-                [&](const CReportRow& q, CDetailEntry& e) {
-                    e.row = DataRow({q.Text(1), q.Text(2), DateOf(q, 3), u"~"_s + Fixed2(q.Double(4)), q.Text(5), q.Text(6)});
+                [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                    line.Text(q, 1).Text(q, 2).Date(q, 3).Right().Cell(Fixed2(q.Double(4))).Text(q, 5).Text(q, 6);
                     e.texts = {wrap(q, 7)};
                 });
         if (Chosen(S::Qualifications))
             LoadRows(S::Qualifications, u"[DatePassed], [QualCode], [SubjectCode], [Grade], [Establishment], [Notes]"_s,
                      u"[e-qualifications]"_s, u"[e-qualifications].[EmpID]"_s, u"[DatePassed], [QualCode], [SubjectCode]"_s,
-                     [&](const CReportRow& q, CDetailEntry& e) {
-                         e.row = DataRow({DateOf(q, 1), q.Text(2), q.Text(3), q.Text(4), q.Text(5)});
+                     [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                         line.Date(q, 1).Text(q, 2).Text(q, 3).Text(q, 4).Text(q, 5);
                          e.texts = {wrap(q, 6)};
                      });
         if (Chosen(S::Documents))
             LoadRows(S::Documents, u"[Description], [ClassType], [Notes]"_s, u"[EmployeeDocuments]"_s,
-                     u"[EmployeeDocuments].[empid]"_s, u"[Description]"_s, [&](const CReportRow& q, CDetailEntry& e) {
-                         e.row = DataRow({q.Text(1), q.Text(2)});
+                     u"[EmployeeDocuments].[empid]"_s, u"[Description]"_s,
+                     [&](const CReportRow& q, CReportLine& line, CDetailEntry& e) {
+                         line.Text(q, 1).Text(q, 2);
                          e.texts = {wrap(q, 3)};
                      });
         if (Chosen(S::Holidays)) {
@@ -539,10 +560,10 @@ private:
                     + m_sql.Where()
                     + u" ORDER BY [e-hols].[empid], [e-hols].[Profile], [e-hols].[YearNo], [e-hols].[StartDate]"_s,
                 m_sql.Values(), [&](const CReportRow& q) {
-                    CDetailEntry e;
-                    e.row = u"#L#"_s + ReportCell::Join({DateOf(q, 3), DateOf(q, 4), u"~"_s + Fixed2(q.Double(5))});
+                    CDetailEntry& e = m_holidays[HolidayKey(q.Int(0), q.Peek(1), q.Text(2))].emplace_back();
+                    CReportLine(m_rowWriter, 0, u"#L#").Date(q, 3).Date(q, 4).Right().Cell(Fixed2(q.Double(5)));
+                    TakeRow(e);
                     e.texts = {wrap(q, 6)};
-                    m_holidays[HolidayKey(q.Int(0), q.Text(1), q.Text(2))].append(e);
                 });
         }
     }
@@ -556,6 +577,12 @@ private:
 
     // ---- pages ---------------------------------------------------------------------------
     void Line(const QString& text, int height) { m_writer.WriteLine(text, height); }
+    // A row made beforehand, its line feed included.
+    void RowLine(const QString& row, int height)
+    {
+        m_writer.Write(row);
+        m_writer.AddHeight(height);
+    }
     bool Full(int height) const { return m_writer.IsPageFull(height, F4); }
     // A continuation page: the title lines of the employee page, then, when given, two
     // blank lines and a caption.
@@ -591,6 +618,7 @@ private:
     // ---- one employee ---------------------------------------------------------------------
     void WriteEmployee(const CReportRow& q)
     {
+        m_row = &q;
         const qint64 id = q.Int(dcId);
         const QString title = u"#T#Employee: "_s + QString::number(id) + u" - "_s + CleanReportLine(q.Text(dcSurname)) + u", "_s
             + CleanReportLine(q.Text(dcFirstname)) + u'\n';
@@ -681,8 +709,45 @@ private:
     }
 
     // ---- label sections ---------------------------------------------------------------------
+    // A value of a label row: a column of the employee's row (copied from the client library's
+    // buffer into the line, no string made), the column's stored date as day/month/year, a
+    // whole number, or a text.
+    struct CValue {
+        enum EKind : quint8 { kText, kColumn, kDate, kNumber };
+        EKind kind = kText;
+        int column = 0;
+        qint64 number = 0;
+        QStringView text;
+        CValue() = default;
+        CValue(QStringView value) : text(value) { }
+        CValue(const QString& value) : text(value) { }
+        CValue(const char16_t* value) : text(value) { }
+    };
+    static CValue Col(int column)
+    {
+        CValue v;
+        v.kind = CValue::kColumn;
+        v.column = column;
+        return v;
+    }
+    static CValue DateCol(int column)
+    {
+        CValue v;
+        v.kind = CValue::kDate;
+        v.column = column;
+        return v;
+    }
+    static CValue Number(qint64 number)
+    {
+        CValue v;
+        v.kind = CValue::kNumber;
+        v.number = number;
+        return v;
+    }
+    static CValue YesNoValue(bool yes) { return yes ? CValue(u"Yes") : CValue(u"No"); }
     struct CPair {
-        QString label, value;
+        QStringView label;
+        CValue value;
     };
     void LabelHeading(ESection section, int lookAhead)
     {
@@ -690,127 +755,139 @@ private:
             Continue();
         Heading(section);
     }
-    // A value as a cell's text, cleaned only when it needs it.
-    void PutCell(const QString& value)
+    void PutValue(CReportLine& line, const CValue& value) const
     {
-        if (NeedsCleaning(value))
-            m_line += CleanReportCell(value);
-        else
-            m_line += value;
-        m_line += u'|';
+        switch (value.kind) {
+        case CValue::kText:
+            line.Cell(value.text);
+            break;
+        case CValue::kColumn:
+            line.Text(*m_row, value.column);
+            break;
+        case CValue::kDate:
+            line.Date(*m_row, value.column);
+            break;
+        case CValue::kNumber:
+            line.Part(value.number).EndCell();
+            break;
+        }
     }
-    // The line is put together in one buffer kept for the whole report.
+    // A row of two pairs, written cell by cell into the report.
     void Pairs(const CPair& left, const CPair& right, int height = -1)
     {
-        m_line.truncate(0);
-        m_line += u"#Z#";
-        m_line += left.label;
-        m_line += u'|';
-        PutCell(left.value);
-        m_line += right.label;
-        m_line += u'|';
-        PutCell(right.value);
-        Line(m_line, height < 0 ? Z : height);
+        CReportLine line(m_writer, height < 0 ? Z : height, u"#Z#");
+        line.Cell(left.label);
+        PutValue(line, left.value);
+        line.Cell(right.label);
+        PutValue(line, right.value);
     }
     // A wrapped line of a long text: an empty first cell, then the line left-aligned and not cut.
-    void TextLine(const QString& line)
-    {
-        m_line.truncate(0);
-        m_line += u"#L#|^";
-        PutCell(line);
-        Line(m_line, N);
-    }
+    void TextLine(QStringView line) { CReportLine(m_writer, N, u"#L#|").NoCut().Cell(line); }
     // A line of text drawn from the left margin: one cell, not cut, so that the text can
     // never be taken for a tag and the export keeps it.
-    void PlainLine(const QString& line)
-    {
-        m_line.truncate(0);
-        m_line += u"#L#^";
-        PutCell(line);
-        Line(m_line, N);
-    }
+    void PlainLine(QStringView line) { CReportLine(m_writer, N, u"#L#").NoCut().Cell(line); }
     // Two columns of pairs joined row by row, as many rows as the longer.
-    void Columns(const QList<CPair>& left, const QList<CPair>& right)
+    template <size_t L, size_t R>
+    void Columns(const std::array<CPair, L>& left, qsizetype leftRows, const std::array<CPair, R>& right, qsizetype rightRows)
     {
-        for (qsizetype k = 0; k < std::max(left.size(), right.size()); ++k)
-            Pairs(k < left.size() ? left[k] : CPair{}, k < right.size() ? right[k] : CPair{});
+        static const CPair none;
+        for (qsizetype k = 0; k < std::max(leftRows, rightRows); ++k)
+            Pairs(k < leftRows ? left[size_t(k)] : none, k < rightRows ? right[size_t(k)] : none);
     }
 
     void Main(const CReportRow& q)
     {
         LabelHeading(ESection::Main, 10);
-        Pairs({u"Employee ID"_s, QString::number(q.Int(dcId))}, {u"Marital Status"_s, q.Text(dcStatus)});
-        Pairs({}, {u"Dependants"_s, QString::number(q.Int(dcNochild))});
-        Pairs({u"Surname"_s, q.Text(dcSurname)}, {});
-        Pairs({u"Forename"_s, q.Text(dcFirstname)}, {u"Nationality"_s, q.Text(dcNationality)});
-        Pairs({u"Other names"_s, q.Text(dcMiddle)}, {u"Ethnic Origin"_s, q.Text(dcEthnic)});
-        Pairs({u"Title"_s, q.Text(dcTitle)}, {u"Religion"_s, q.Text(dcReligion)});
-        Pairs({u"Known As"_s, q.Text(dcKnownAs)}, {});
+        Pairs({u"Employee ID", Number(q.Int(dcId))}, {u"Marital Status", Col(dcStatus)});
+        Pairs({}, {u"Dependants", Number(q.Int(dcNochild))});
+        Pairs({u"Surname", Col(dcSurname)}, {});
+        Pairs({u"Forename", Col(dcFirstname)}, {u"Nationality", Col(dcNationality)});
+        Pairs({u"Other names", Col(dcMiddle)}, {u"Ethnic Origin", Col(dcEthnic)});
+        Pairs({u"Title", Col(dcTitle)}, {u"Religion", Col(dcReligion)});
+        Pairs({u"Known As", Col(dcKnownAs)}, {});
         Pairs({}, {});
-        Pairs({u"DOB"_s, DateOf(q, dcDob)}, {u"Disabled"_s, YesNo(q.Bool(dcDisabled))});
+        Pairs({u"DOB", DateCol(dcDob)}, {u"Disabled", YesNoValue(q.Bool(dcDisabled))});
         int years = 0, months = 0;
-        DateDiffToToday(q.Text(dcDob), &years, &months, m_today);
-        Pairs({u"Age"_s, QString::number(years) + u" years "_s + QString::number(months) + u" months"_s}, {});
-        Pairs({u"NI Number"_s, q.Text(dcNIno)}, {u"Reg. no. "_s, q.Text(dcRegdisno)});
-        Pairs({u"Sex"_s, q.Bool(dcSex) ? u"Male"_s : u"Female"_s}, {});
+        DateDiffToToday(q.Peek(dcDob), &years, &months, m_today);
+        m_scratch.truncate(0);
+        AppendNumber(m_scratch, years);
+        m_scratch += u" years ";
+        AppendNumber(m_scratch, months);
+        m_scratch += u" months";
+        Pairs({u"Age", m_scratch}, {});
+        Pairs({u"NI Number", Col(dcNIno)}, {u"Reg. no. ", Col(dcRegdisno)});
+        Pairs({u"Sex", q.Bool(dcSex) ? CValue(u"Male") : CValue(u"Female")}, {});
     }
 
     void Address(const CReportRow& q)
     {
-        QList<CPair> left;
+        std::array<CPair, 8> left;
+        qsizetype l = 0;
         for (int c : {dcHomeadd1, dcHomeadd2, dcHomeadd3, dcHomeadd4, dcHomeadd5, dcHomepost})
-            if (!q.IsEmpty(c))
-                left.append({left.isEmpty() ? u"Address"_s : QString(), q.Text(c)});
+            if (!q.IsEmpty(c)) {
+                left[size_t(l)] = {l == 0 ? QStringView(u"Address") : QStringView(), Col(c)};
+                ++l;
+            }
         // A blank row between the lines and Home Status; without lines, Home Status is row 2.
-        if (left.isEmpty())
-            left.append({u"Address"_s, QString()});
+        if (l == 0)
+            left[size_t(l++)] = {u"Address", {}};
         else
-            left.append(CPair{});
-        left.append({u"Home Status"_s, q.Text(dcHometype)});
-        QList<CPair> right{
-            {u"Home Phone"_s, q.Text(dcHomephone)}, {u"Mobile"_s, q.Text(dcPortno)}, {u"Home E-Mail"_s, q.Text(dcHomeemail)}, {}};
-        if (q.Bool(dcDrivlic))
-            right << CPair{u"Driving Licence"_s, u"Yes"_s} << CPair{u"Licence Number"_s, q.Text(dcLicno)};
-        else
-            right << CPair{u"Driving License"_s, u"No"_s};
-        if (q.Bool(dcCarown))
-            right << CPair{u"Car Owner"_s, u"Yes"_s} << CPair{u"Reg. no."_s, q.Text(dcCarregno)};
-        else
-            right << CPair{u"Car Owner"_s, u"No"_s};
+            left[size_t(l++)] = {};
+        left[size_t(l++)] = {u"Home Status", Col(dcHometype)};
+        std::array<CPair, 8> right{
+            {{u"Home Phone", Col(dcHomephone)}, {u"Mobile", Col(dcPortno)}, {u"Home E-Mail", Col(dcHomeemail)}, {}}};
+        qsizetype r = 4;
+        if (q.Bool(dcDrivlic)) {
+            right[size_t(r++)] = {u"Driving Licence", u"Yes"};
+            right[size_t(r++)] = {u"Licence Number", Col(dcLicno)};
+        } else {
+            right[size_t(r++)] = {u"Driving License", u"No"};
+        }
+        if (q.Bool(dcCarown)) {
+            right[size_t(r++)] = {u"Car Owner", u"Yes"};
+            right[size_t(r++)] = {u"Reg. no.", Col(dcCarregno)};
+        } else {
+            right[size_t(r++)] = {u"Car Owner", u"No"};
+        }
         LabelHeading(ESection::Address, 10);
-        Columns(left, right);
+        Columns(left, l, right, r);
     }
 
     void NextOfKin(const CReportRow& q)
     {
         LabelHeading(ESection::NextOfKin, 9);
-        Pairs({u"Next of Kin 1 Name"_s, q.Text(dcNok1name)}, {u"Next of Kin 2 Name"_s, q.Text(dcNok2name)});
-        Pairs({u"Relationship"_s, q.Text(dcNok1rel)}, {u"Relationship"_s, q.Text(dcNok2rel)});
-        Pairs({u"Address"_s, q.Text(dcNok1add1)}, {u"Address"_s, q.Text(dcNok2add1)});
-        const auto column = [&q](int first) {
-            QList<CPair> out;
+        Pairs({u"Next of Kin 1 Name", Col(dcNok1name)}, {u"Next of Kin 2 Name", Col(dcNok2name)});
+        Pairs({u"Relationship", Col(dcNok1rel)}, {u"Relationship", Col(dcNok2rel)});
+        Pairs({u"Address", Col(dcNok1add1)}, {u"Address", Col(dcNok2add1)});
+        const auto column = [&q](int first, std::array<CPair, 6>& out) {
+            qsizetype n = 0;
             for (int c = first; c < first + 4; ++c)
                 if (!q.IsEmpty(c))
-                    out.append({QString(), q.Text(c)});
+                    out[size_t(n++)] = {QStringView(), Col(c)};
             if (!q.IsEmpty(first + 4))
-                out.append({u"Home Phone"_s, q.Text(first + 4)});
+                out[size_t(n++)] = {u"Home Phone", Col(first + 4)};
             if (!q.IsEmpty(first + 5))
-                out.append({u"Work Phone"_s, q.Text(first + 5)});
-            return out;
+                out[size_t(n++)] = {u"Work Phone", Col(first + 5)};
+            return n;
         };
-        Columns(column(dcNok1add2), column(dcNok2add2));
+        std::array<CPair, 6> left, right;
+        const qsizetype l = column(dcNok1add2, left);
+        const qsizetype r = column(dcNok2add2, right);
+        Columns(left, l, right, r);
     }
 
     void Medical(const CReportRow& q)
     {
         LabelHeading(ESection::Medical, 9);
-        Pairs({u"Doctor's Name"_s, q.Text(dcDoctor)}, {u"Telephone 1"_s, q.Text(dcSurgeryTel)});
-        Pairs({u"Surgery Address"_s, q.Text(dcSurgeryAdd1)}, {u"Telephone 2"_s, q.Text(dcSurgeryTel2)});
+        Pairs({u"Doctor's Name", Col(dcDoctor)}, {u"Telephone 1", Col(dcSurgeryTel)});
+        Pairs({u"Surgery Address", Col(dcSurgeryAdd1)}, {u"Telephone 2", Col(dcSurgeryTel2)});
         const bool second = !q.IsEmpty(dcEmployee2);
         for (int c : {dcSurgeryAdd2, dcSurgeryAdd3, dcSurgeryPost})
             if ((c == dcSurgeryAdd2 || second) && !q.IsEmpty(c))
-                Pairs({QString(), q.Text(c)}, {});
-        const QStringList notes = second ? WrapNoteText(q.Text(dcMedicalNotes)) : QStringList();
+                Pairs({QStringView(), Col(c)}, {});
+        if (!second || q.IsEmpty(dcMedicalNotes))
+            return;
+        const QStringList notes = WrapNoteText(q.Text(dcMedicalNotes));
         if (notes.isEmpty())
             return;
         const QString caption = u" ,"_s;
@@ -829,86 +906,116 @@ private:
         const QString& today = m_todayText;
         // The current job and pay: the latest rows started on or before today.
         const CDetailJob* job = nullptr;
-        const QList<CDetailJob>& jobs = m_jobs[id];
-        for (const CDetailJob& j : jobs)
-            if (j.period.from.left(10) <= today)
-                job = &j;
+        if (const auto jobs = m_jobs.constFind(id); jobs != m_jobs.constEnd())
+            for (const CDetailJob& j : *jobs)
+                if (QStringView(j.period.from).left(10) <= QStringView(today))
+                    job = &j;
         const CDetailPay* pay = nullptr;
-        const QList<CDetailPay>& pays = m_pays[id];
-        for (const CDetailPay& p : pays)
-            if (p.period.from.left(10) <= today)
-                pay = &p;
+        if (const auto pays = m_pays.constFind(id); pays != m_pays.constEnd())
+            for (const CDetailPay& p : *pays)
+                if (QStringView(p.period.from).left(10) <= QStringView(today))
+                    pay = &p;
         LabelHeading(ESection::Work, 17);
-        Pairs({u"Date Commenced"_s, DateOf(q, dcDateemploy)}, {u"Department"_s, q.Text(dcDeptCode)});
-        Pairs({u"How Recruited"_s, q.Text(dcHowrecruit)}, {u"Location"_s, q.Text(dcLocCode)});
-        Pairs({u"Recruitment Cost"_s, Money(q.Double(dcRecruitCost), EMoneySign::With)},
-              {u"Security Level"_s, u"~"_s + QString::number(q.Int(dcSecLevel))});
+        Pairs({u"Date Commenced", DateCol(dcDateemploy)}, {u"Department", Col(dcDeptCode)});
+        Pairs({u"How Recruited", Col(dcHowrecruit)}, {u"Location", Col(dcLocCode)});
+        m_scratch.truncate(0);
+        m_scratch += u'~';
+        AppendNumber(m_scratch, q.Int(dcSecLevel));
+        Pairs({u"Recruitment Cost", Money(q.Double(dcRecruitCost), EMoneySign::With)}, {u"Security Level", m_scratch});
         const qint64 manager = q.Int(dcReportsTo);
-        const auto name = m_managers.constFind(manager);
-        Pairs({u"Employment Type"_s, q.Text(dcEmploytype)},
-              {u"Reports To"_s, QString::number(manager) + (name != m_managers.constEnd() ? u" - "_s + *name : QString())});
-        Pairs({u"No of Days Holiday"_s, Fixed2(q.Double(dcHoldays))}, {});
-        Pairs({}, {u"Post"_s, job ? job->position : QString()});
-        QString payText;
-        if (job) {
-            payText = m_hideSalary ? u"********"_s : Money(pay ? pay->pay : 0.0, EMoneySign::With);
-            payText += job->periodText.isEmpty() ? u"/---"_s : u"/"_s + (pay ? pay->periodText : QString());
+        m_scratch.truncate(0);
+        AppendNumber(m_scratch, manager);
+        if (const auto name = m_managers.constFind(manager); name != m_managers.constEnd()) {
+            m_scratch += u" - ";
+            m_scratch += *name;
         }
-        Pairs({u"Internal Extension"_s, q.Text(dcIntextno)}, {u"Pay/Period"_s, payText});
-        Pairs({u"Company E-Mail"_s, q.Text(dcCoemail)}, {});
-        Pairs({}, {u"Shift"_s, job ? job->shift : QString()});
-        Pairs({u"Working days:"_s, QString()}, {u"Working Hours"_s, Fixed2(job ? job->hours : 0.0)});
+        Pairs({u"Employment Type", Col(dcEmploytype)}, {u"Reports To", m_scratch});
+        Pairs({u"No of Days Holiday", Fixed2(q.Double(dcHoldays))}, {});
+        // A profile that hides the Job page hides the post and the pay with it, as the
+        // employee window's Work page does; the shift and hours stay, as they do there.
+        const CDetailJob* shownJob = m_hideJob ? nullptr : job;
+        Pairs({}, {u"Post", shownJob ? CValue(shownJob->position) : CValue()});
+        m_scratch.truncate(0);
+        if (shownJob) {
+            m_scratch += m_hideSalary ? u"********"_s : Money(pay ? pay->pay : 0.0, EMoneySign::With);
+            if (shownJob->periodText.isEmpty()) {
+                m_scratch += u"/---";
+            } else {
+                m_scratch += u'/';
+                if (pay)
+                    m_scratch += pay->periodText;
+            }
+        }
+        Pairs({u"Internal Extension", Col(dcIntextno)}, {u"Pay/Period", m_scratch});
+        Pairs({u"Company E-Mail", Col(dcCoemail)}, {});
+        Pairs({}, {u"Shift", job ? CValue(job->shift) : CValue()});
+        Pairs({u"Working days:", {}}, {u"Working Hours", Fixed2(job ? job->hours : 0.0)});
         const bool fixedTerm = !q.IsEmpty(dcFixedTermEnd);
         const bool payroll = q.Bool(dcIncludeInPayroll);
-        Pairs({u"Sunday"_s, q.Text(dcWDSunday)}, {});
-        Pairs({u"Monday"_s, q.Text(dcWDMonday)}, {u"On Fixed Term"_s, YesNo(fixedTerm)});
-        Pairs({u"Tuesday"_s, q.Text(dcWDTuesday)}, {u"Fixed Term End Date"_s, fixedTerm ? DateOf(q, dcFixedTermEnd) : QString()});
-        Pairs({u"Wednesday"_s, q.Text(dcWDWednesday)}, {});
-        Pairs({u"Thursday"_s, q.Text(dcWDThursday)}, {u"Include In Payroll"_s, YesNo(payroll)});
-        Pairs({u"Friday"_s, q.Text(dcWDFriday)}, {u"Payroll ID"_s, payroll ? q.Text(dcPayrollID) : QString()});
-        Pairs({u"Saturday"_s, q.Text(dcWDSaturday)}, {});
+        Pairs({u"Sunday", Col(dcWDSunday)}, {});
+        Pairs({u"Monday", Col(dcWDMonday)}, {u"On Fixed Term", YesNoValue(fixedTerm)});
+        Pairs({u"Tuesday", Col(dcWDTuesday)}, {u"Fixed Term End Date", fixedTerm ? DateCol(dcFixedTermEnd) : CValue()});
+        Pairs({u"Wednesday", Col(dcWDWednesday)}, {});
+        Pairs({u"Thursday", Col(dcWDThursday)}, {u"Include In Payroll", YesNoValue(payroll)});
+        Pairs({u"Friday", Col(dcWDFriday)}, {u"Payroll ID", payroll ? Col(dcPayrollID) : CValue()});
+        Pairs({u"Saturday", Col(dcWDSaturday)}, {});
     }
 
     void Bank(const CReportRow& q)
     {
-        QStringList lines;
+        std::array<CValue, 5> lines;
+        qsizetype n = 0;
         for (int c : {dcBankadd1, dcBankadd2, dcBankadd3, dcBankadd4, dcBankpost})
             if (!q.IsEmpty(c))
-                lines << q.Text(c);
-        LabelHeading(ESection::Bank, std::max<int>(3, int(lines.size())));
-        const auto line = [&lines](int k) { return k < lines.size() ? lines[k] : QString(); };
-        Pairs({u"Name"_s, q.Text(dcBankname)}, {u"Address"_s, line(0)});
-        Pairs({u"Sort Code"_s, q.Text(dcBanksort)}, {QString(), line(1)});
-        Pairs({u"Account Code"_s, q.Text(dcBankacc)}, {QString(), line(2)});
-        Pairs({u"Account Name"_s, q.Text(dcBankAccountName)}, {QString(), line(3)});
-        if (lines.size() == 5)
-            Pairs({}, {QString(), line(4)});
+                lines[size_t(n++)] = Col(c);
+        LabelHeading(ESection::Bank, std::max<int>(3, int(n)));
+        Pairs({u"Name", Col(dcBankname)}, {u"Address", lines[0]});
+        Pairs({u"Sort Code", Col(dcBanksort)}, {QStringView(), lines[1]});
+        Pairs({u"Account Code", Col(dcBankacc)}, {QStringView(), lines[2]});
+        Pairs({u"Account Name", Col(dcBankAccountName)}, {QStringView(), lines[3]});
+        if (n == 5)
+            Pairs({}, {QStringView(), lines[4]});
     }
 
     void Benefits(const CReportRow& q)
     {
-        QList<CPair> left;
-        if (q.Bool(dcPensche))
-            left << CPair{u"Pension Scheme"_s, u"Yes"_s} << CPair{u"Date Eligible For Pension"_s, DateOf(q, dcPendateelig)}
-                 << CPair{u"Date Joined Pension"_s, DateOf(q, dcPendatejoin)};
-        else
-            left << CPair{u"Pension Scheme"_s, u"No"_s} << CPair{u"Date Eligible For Pension"_s, DateOf(q, dcPendateelig)};
-        left << CPair{};
-        if (q.Bool(dcPhi))
-            left << CPair{u"Health Insurance"_s, u"Yes"_s} << CPair{u"PHI Details"_s, q.Text(dcPhidetails)};
-        else
-            left << CPair{u"Health Insurance"_s, u"No"_s};
-        left << CPair{} << CPair{u"Pay Bonus"_s, YesNo(q.Bool(dcPaidbonus))}
-             << CPair{u"Profit Related Pay"_s, YesNo(q.Bool(dcPrp))};
-        QList<CPair> right;
-        if (q.Bool(dcCocar))
-            right << CPair{u"Company Car"_s, u"Yes"_s} << CPair{u"Registration Number"_s, q.Text(dcCocarreg)}
-                  << CPair{u"Make And Model"_s, q.Text(dcCocarmake)} << CPair{u"Personal Petrol"_s, YesNo(q.Bool(dcPerspetrol))};
-        else
-            right << CPair{u"Company Car"_s, u"No"_s};
-        right << CPair{} << CPair{u"Commission"_s, q.Text(dcCommission)} << CPair{u"Other Benefits"_s, q.Text(dcOtherbens)};
-        LabelHeading(ESection::Benefits, int(std::max(left.size(), right.size())));
-        Columns(left, right);
+        std::array<CPair, 9> left; // three pension rows, two of health insurance, two more, two blank
+        qsizetype l = 0;
+        const auto addLeft = [&](const CPair& pair) { left[size_t(l++)] = pair; };
+        if (q.Bool(dcPensche)) {
+            addLeft({u"Pension Scheme", u"Yes"});
+            addLeft({u"Date Eligible For Pension", DateCol(dcPendateelig)});
+            addLeft({u"Date Joined Pension", DateCol(dcPendatejoin)});
+        } else {
+            addLeft({u"Pension Scheme", u"No"});
+            addLeft({u"Date Eligible For Pension", DateCol(dcPendateelig)});
+        }
+        addLeft({});
+        if (q.Bool(dcPhi)) {
+            addLeft({u"Health Insurance", u"Yes"});
+            addLeft({u"PHI Details", Col(dcPhidetails)});
+        } else {
+            addLeft({u"Health Insurance", u"No"});
+        }
+        addLeft({});
+        addLeft({u"Pay Bonus", YesNoValue(q.Bool(dcPaidbonus))});
+        addLeft({u"Profit Related Pay", YesNoValue(q.Bool(dcPrp))});
+        std::array<CPair, 7> right; // four company car rows, a blank one, two more
+        qsizetype r = 0;
+        const auto addRight = [&](const CPair& pair) { right[size_t(r++)] = pair; };
+        if (q.Bool(dcCocar)) {
+            addRight({u"Company Car", u"Yes"});
+            addRight({u"Registration Number", Col(dcCocarreg)});
+            addRight({u"Make And Model", Col(dcCocarmake)});
+            addRight({u"Personal Petrol", YesNoValue(q.Bool(dcPerspetrol))});
+        } else {
+            addRight({u"Company Car", u"No"});
+        }
+        addRight({});
+        addRight({u"Commission", Col(dcCommission)});
+        addRight({u"Other Benefits", Col(dcOtherbens)});
+        LabelHeading(ESection::Benefits, int(std::max(l, r)));
+        Columns(left, l, right, r);
     }
 
     // ---- history sections ---------------------------------------------------------------------
@@ -924,12 +1031,13 @@ private:
             if (e.restricted) {
                 if (Full(2 * N))
                     Continue(caption);
-                Line(e.row + u'\n', 2 * N);
+                RowLine(e.row, N);
+                Line(QString(), N);
                 continue;
             }
             if (Full(rowOnly ? N : N + C))
                 Continue(caption);
-            Line(e.row, N);
+            RowLine(e.row, N);
             for (const QStringList& text : e.texts) {
                 for (const QString& line : text) {
                     if (Full(0))
@@ -941,12 +1049,20 @@ private:
         }
     }
 
+    template <typename T>
+    static const QList<T>& RowsOf(const QHash<qint64, QList<T>>& rows, qint64 id)
+    {
+        static const QList<T> none;
+        const auto it = rows.constFind(id);
+        return it == rows.constEnd() ? none : *it;
+    }
+
     // The employee's jobs, oldest first, each with the pay in force for it.
-    QList<CDetailEntry> JobHistory(qint64 id) const
+    QList<CDetailEntry> JobHistory(qint64 id)
     {
         QList<CDetailEntry> out;
-        const QList<CDetailPay> pays = m_pays.value(id);
-        for (const CDetailJob& job : m_jobs.value(id)) {
+        const QList<CDetailPay>& pays = RowsOf(m_pays, id);
+        for (const CDetailJob& job : RowsOf(m_jobs, id)) {
             QString pay = u"********"_s;
             if (!m_hideSalary) {
                 pay = u"0.0"_s;
@@ -956,32 +1072,48 @@ private:
                         break;
                     }
             }
-            out.append(
-                CDetailEntry{DataRow({ReportDateCell(job.period.from), ReportDateCell(job.period.to), job.position, u"~"_s + pay,
-                                      job.periodText, job.changeReason, m_hideSalary ? u"********"_s : job.band}),
-                             {WrapNoteText(job.notes)}});
+            CDetailEntry& e = out.emplace_back();
+            CReportLine(m_rowWriter, 0, u"#L#")
+                .Cell(ReportDateCell(job.period.from))
+                .Cell(ReportDateCell(job.period.to))
+                .Cell(job.position)
+                .Right()
+                .Cell(pay)
+                .Cell(job.periodText)
+                .Cell(job.changeReason)
+                .Cell(m_hideSalary ? QStringView(u"********") : QStringView(job.band));
+            TakeRow(e);
+            e.texts = {WrapNoteText(job.notes)};
         }
         return out;
     }
 
     // The employee's pay rows, newest first, each with the post held during it.
-    QList<CDetailEntry> PayHistory(qint64 id) const
+    QList<CDetailEntry> PayHistory(qint64 id)
     {
         QList<CDetailEntry> out;
-        const QList<CDetailJob> jobs = m_jobs.value(id);
-        const QList<CDetailPay> pays = m_pays.value(id);
+        const QList<CDetailJob>& jobs = RowsOf(m_jobs, id);
+        const QList<CDetailPay>& pays = RowsOf(m_pays, id);
         for (qsizetype p = pays.size() - 1; p >= 0; --p) {
             const CDetailPay& pay = pays[p];
-            QString post = u"No Job Record"_s;
+            QStringView post = u"No Job Record";
             for (qsizetype k = jobs.size() - 1; k >= 0; --k)
                 if (AppliesTo(jobs[k].period, pay.period)) {
                     post = jobs[k].position;
                     break;
                 }
-            out.append(CDetailEntry{DataRow({ReportDateCell(pay.period.from), ReportDateCell(pay.period.to),
-                                             u"~"_s + (m_hideSalary ? u"********"_s : Money(pay.pay, EMoneySign::Without)), post,
-                                             pay.periodText, pay.changeReason, m_hideSalary ? u"********"_s : pay.grade}),
-                                    {WrapNoteText(pay.notes)}});
+            CDetailEntry& e = out.emplace_back();
+            CReportLine(m_rowWriter, 0, u"#L#")
+                .Cell(ReportDateCell(pay.period.from))
+                .Cell(ReportDateCell(pay.period.to))
+                .Right()
+                .Cell(m_hideSalary ? u"********"_s : Money(pay.pay, EMoneySign::Without))
+                .Cell(post)
+                .Cell(pay.periodText)
+                .Cell(pay.changeReason)
+                .Cell(m_hideSalary ? QStringView(u"********") : QStringView(pay.grade));
+            TakeRow(e);
+            e.texts = {WrapNoteText(pay.notes)};
         }
         return out;
     }
@@ -993,8 +1125,8 @@ private:
         if (Full(S + 5 * N))
             Continue();
         Heading(ESection::Leaver);
-        Pairs({u"Left"_s, u"Yes"_s}, {u"Reason"_s, q.Text(dcLeavereas)}, N);
-        Pairs({u"Date Left"_s, DateOf(q, dcDateleft)}, {u"Re-employed"_s, YesNo(q.Bool(dcReemploy))}, N);
+        Pairs({u"Left", u"Yes"}, {u"Reason", Col(dcLeavereas)}, N);
+        Pairs({u"Date Left", DateCol(dcDateleft)}, {u"Re-employed", YesNoValue(q.Bool(dcReemploy))}, N);
         const QStringList notes = WrapNoteText(q.Text(dcLeavenotes));
         if (!notes.isEmpty()) {
             const QString caption = u"                 ,"_s;
@@ -1049,7 +1181,7 @@ private:
             for (const CDetailEntry& h : holidays) {
                 if (Full(N + C))
                     ContinueBlank(caption);
-                Line(h.row, N);
+                RowLine(h.row, N);
                 for (const QString& line : h.texts.value(0)) {
                     if (Full(0))
                         ContinueBlank(caption);
@@ -1066,6 +1198,7 @@ private:
     const int N, Z, T, S, C, F4;
     const bool m_exporting;
     const bool m_hideSalary;
+    const bool m_hideJob; // the Job page is hidden: so are the post and pay the Work page shows
     std::array<bool, CRepEmployee::kSectionCount> m_chosen{};
     CReportSql m_sql;
     QString m_echo;
@@ -1079,6 +1212,13 @@ private:
     QHash<qint64, QList<CDetailHolYear>> m_years;
     QHash<QString, QList<CDetailEntry>> m_holidays;
     QString m_line;
+    QString m_scratch; // a value put together for one cell
+    // A history row is made on this side writer, then kept until its employee is written.
+    QString m_rowText;
+    int m_rowPages = 1;
+    QList<qint64> m_rowPageStarts;
+    CReportWriter m_rowWriter{&m_rowText, &m_rowPages, &m_rowPageStarts};
+    const CReportRow* m_row = nullptr; // the employee being written
 };
 
 } // namespace

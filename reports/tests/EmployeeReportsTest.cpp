@@ -46,6 +46,12 @@ protected:
             "[BankAccountName] = 'A Ash', [pensche] = TRUE, [pendateelig] = '2010-02-01', [pendatejoin] = '2010-03-01', "
             "[phi] = FALSE, [paidbonus] = TRUE, [prp] = FALSE, [cocar] = FALSE, [commissiondets] = '5%', [otherbens] = 'Gym'"_s,
             {});
+        // Every benefit Bell has: the longest columns of the Benefits section.
+        SetEmployee(2,
+                    u"[pensche] = TRUE, [pendateelig] = '2011-01-01', [pendatejoin] = '2011-02-01', [phi] = TRUE, "
+                    "[phidetails] = 'Bupa', [paidbonus] = FALSE, [prp] = TRUE, [cocar] = TRUE, [cocarreg] = 'XY1', "
+                    "[cocarmake] = 'VW Golf', [perspetrol] = TRUE"_s,
+                    {});
         SetEmployee(3, u"[dateleft] = '2024-01-31', [leavereas] = 'Resigned', [reemploy] = TRUE, [leavenotes] = 'Moved away'"_s,
                     {});
         Exec(
@@ -217,6 +223,13 @@ TEST_P(EmployeeReportsTest, EachSectionPrintsTheRecord)
                            u"#Z#Date Joined Pension|01/03/2010|Commission|5%|"_s, u"#Z#||Other Benefits|Gym|"_s,
                            u"#Z#Health Insurance|No|||"_s, u"#Z#||||"_s, u"#Z#Pay Bonus|Yes|||"_s,
                            u"#Z#Profit Related Pay|No|||"_s}},
+        {ESection::Benefits, 2,
+         Heading("Benefits")
+             + QStringList{u"#Z#Pension Scheme|Yes|Company Car|Yes|"_s,
+                           u"#Z#Date Eligible For Pension|01/01/2011|Registration Number|XY1|"_s,
+                           u"#Z#Date Joined Pension|01/02/2011|Make And Model|VW Golf|"_s, u"#Z#||Personal Petrol|Yes|"_s,
+                           u"#Z#Health Insurance|Yes|||"_s, u"#Z#PHI Details|Bupa|Commission||"_s, u"#Z#||Other Benefits||"_s,
+                           u"#Z#Pay Bonus|No|||"_s, u"#Z#Profit Related Pay|Yes|||"_s}},
         {ESection::Benefits2, 1,
          Heading("Benefits 2")
              + QStringList{u"#C#Benefit                                      ,Start Date              ,End Date               ,Number            ,Annual Value             ,"_s,
@@ -448,6 +461,39 @@ TEST_P(EmployeeReportsTest, WhatTheProfileHidesIsNeverPrinted)
     EXPECT_FALSE(view.GetDlgItem(CRepEmployee::SectionBox(ESection::Notes))->isEnabled());
     EXPECT_FALSE(view.IsChecked(CRepEmployee::SectionBox(ESection::Notes)));
     EXPECT_TRUE(view.IsChecked(CRepEmployee::SectionBox(ESection::Main)));
+}
+
+TEST_P(EmployeeReportsTest, AProfileHidingTheJobPageHidesThePostAndPayOfTheWorkSection)
+{
+    // The employee window's Work page drops the post and the pay when the Job page is hidden;
+    // read-only leaves them. The shift and hours stay on that page, so they stay here too.
+    const struct {
+        int job;
+        QString post, pay;
+    } cases[] = {
+        {0, u"#Z#||Post|Manager|"_s, u"#Z#Internal Extension|123|Pay/Period|£2,500.75/Monthly|"_s},
+        {2, u"#Z#||Post|Manager|"_s, u"#Z#Internal Extension|123|Pay/Period|£2,500.75/Monthly|"_s},
+        {1, u"#Z#||Post||"_s, u"#Z#Internal Extension|123|Pay/Period||"_s},
+    };
+    ViewParams().SetRecordId(1);
+    SignOnRestricted(u"[Job] = 0"_s);
+    for (const auto& c : cases) {
+        Exec(u"UPDATE [v-profile] SET [Job] = ? WHERE [Profile] = 'PRU'"_s, {c.job});
+        ASSERT_TRUE(Session().ReloadProfile());
+        CRepEmployee view;
+        view.OnInitialUpdate();
+        ShowOnly(view, ESection::Work);
+        ASSERT_TRUE(Preview(view));
+        const QStringList rows = Body(view);
+        // The section keeps its seventeen rows; only the values the profile hides are gone.
+        ASSERT_EQ(rows.size(), Heading("Work").size() + 17) << c.job;
+        EXPECT_EQ(rows[4 + 5], c.post) << c.job;
+        EXPECT_EQ(rows[4 + 6], c.pay) << c.job;
+        EXPECT_EQ(rows[4 + 8], u"#Z#||Shift|Days|"_s) << c.job;
+        if (c.job == 1)
+            for (const QString& line : Exported(view))
+                EXPECT_FALSE(line.contains(u"Manager"_s) || line.contains(u"2500.75"_s)) << line.toStdString();
+    }
 }
 
 TEST_P(EmployeeReportsTest, RestrictedNotesAndNamesOnlyProfiles)

@@ -1,6 +1,7 @@
 #include "EmpPage5.h"
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/StringTable.h"

@@ -264,7 +264,7 @@ std::optional<QVariant> CEmpPageBase::DeclaredValue(const QString& column) const
 bool CEmpPageBase::OnCommand(int id, int code)
 {
     if (m_fields && m_fields->IsUserChange(id, code)) {
-        MarkEmployeeChanged();
+        MarkFieldChanged();
         return true;
     }
     return CDesignerPage::OnCommand(id, code);

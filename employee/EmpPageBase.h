@@ -105,8 +105,9 @@ protected:
     void ExchangeFields(CDataExchange* pDX);
     // A declared field's value as entered, by its column ("homeadd1").
     std::optional<QVariant> DeclaredValue(const QString& column) const;
-    // A user's change of a declared field marks the employee changed.
+    // A user's change of a declared field marks the employee changed (MarkFieldChanged).
     bool OnCommand(int id, int code) override;
+    virtual void MarkFieldChanged() { MarkEmployeeChanged(); }
 
     // Marks the controls as being filled by the page itself for the length of one data
     // exchange that loads them: what the program puts into a control is not the user's

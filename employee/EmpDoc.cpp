@@ -1,6 +1,7 @@
 #include "EmpDoc.h"
 
 #include "employee/EmpItemStorage.h"
+#include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeLogging.h"
@@ -24,7 +25,10 @@ const bool g_docStrings = (RegisterStrings({{IDS_SAVE_CHANGES, kSaveChangesQuest
 
 } // namespace
 
-CEmpDoc::CEmpDoc() = default;
+CEmpDoc::CEmpDoc()
+    : m_pSet(std::make_unique<CEmpSet>()), m_pSet2(std::make_unique<CEmpSet2>()), m_set(*m_pSet), m_set2(*m_pSet2)
+{
+}
 
 CEmpDoc::~CEmpDoc()
 {

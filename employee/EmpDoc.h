@@ -2,7 +2,6 @@
 
 #include "designer/DynODBC.h"
 #include "employee/EmpOleSet.h"
-#include "employee/EmpSet.h"
 #include "framework/OrvaneDoc.h"
 
 #include <QString>
@@ -12,6 +11,8 @@
 #include <optional>
 
 class CDocumentWorkingCopy;
+class CEmpSet;
+class CEmpSet2;
 class CEmpView;
 class CMDIChildWnd;
 
@@ -19,11 +20,16 @@ class CMDIChildWnd;
 // share. The pages read and write the record through it (LoadFromRecord/SaveToRecord).
 class CEmpDoc : public CDocument {
     Q_OBJECT
+    // The two rows live apart from the document, so that what only names the document does
+    // not depend on the employee's columns (employee/EmpSet.h).
+    std::unique_ptr<CEmpSet> m_pSet;
+    std::unique_ptr<CEmpSet2> m_pSet2;
+
 public:
     CEmpDoc();
     ~CEmpDoc() override;
 
-    CEmpSet m_set;            // the employee's [Employee] row
+    CEmpSet& m_set;           // the employee's [Employee] row
     CEmpOleSet m_docSet;      // the [EmployeeDocuments] row whose document is loaded
     long m_nEmpID = 0;        // 0 while a new employee is entered
     QString m_strMode;        // "NEW", or the mode the opening command gave ("OPEN")
@@ -31,7 +37,7 @@ public:
     bool m_bItemStorageOpen = false;
     CDynODBC m_userFields1;   // user fields of [Employee]
     CDynODBC m_userFields2;   // user fields of [Employee2]
-    CEmpSet2 m_set2;          // the employee's [Employee2] row
+    CEmpSet2& m_set2;         // the employee's [Employee2] row
 
     bool IsNew() const { return m_strMode == QLatin1StringView("NEW"); }
     void SetModifiedFlag(bool changed = true) { m_bChanged = changed; }

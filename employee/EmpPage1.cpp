@@ -4,6 +4,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
+#include "employee/EmpSet.h"
 #include "framework/AppControls.h"
 #include "framework/DateText.h"
 #include "framework/RecordExchange.h"

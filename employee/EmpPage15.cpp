@@ -5,6 +5,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
+#include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"

@@ -5,6 +5,7 @@
 #include "employee/EmpView.h"
 #include "platform/ui/DataExchange.h"
 #include "employee/EmpPageRules.h"
+#include "employee/EmpSet.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"

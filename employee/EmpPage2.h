@@ -5,7 +5,7 @@
 
 // The "Address" page of the employee window: home address, phones, e-mail, driving
 // licence and car. The licence number and car registration are kept only while their box
-// is ticked.
+// is ticked. Its fields are declared with the employee's columns (EmployeeFields.cpp).
 class CEmpPage2 : public CEmpPageBase, public CEmpPageFields {
 public:
     enum : int {
@@ -30,19 +30,7 @@ public:
 
     explicit CEmpPage2(QWidget* parent = nullptr);
 
-    bool m_bCarOwner = false;
-    bool m_bDrivingLicence = false;
-    QString m_strHomeStatus;
-    QString m_strCarReg;
-    QString m_strAddress[5];
-    QString m_strHomeEmail;
-    QString m_strHomePhone;
-    QString m_strPostcode;
-    QString m_strLicenceNo;
-    QString m_strMobile;
-
     void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
     void CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy) override;
     std::optional<QVariant> EnteredValue(const QString& field) const override;
 

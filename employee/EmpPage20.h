@@ -3,7 +3,8 @@
 #include "employee/EmpPageBase.h"
 
 // The "Medical Details" page of the employee window: the employee's doctor and surgery,
-// and free medical notes.
+// and free medical notes. Its fields are declared with the employee's columns
+// (EmployeeFields.cpp).
 class CEmpPage20 : public CEmpPageBase {
 public:
     enum : int {
@@ -22,20 +23,7 @@ public:
 
     explicit CEmpPage20(QWidget* parent = nullptr);
 
-    QString m_strDoctorsName;
-    QString m_strPhone1;
-    QString m_strPhone2;
-    QString m_strSurgeryAddress1;
-    QString m_strSurgeryAddress2;
-    QString m_strSurgeryAddress3;
-    QString m_strSurgeryPostcode;
-    QString m_strMedicalNotes;
-
-    void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
-
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int id, int code) override;
 };

@@ -6,6 +6,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
+#include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/WorkingDays.h"
 #include "framework/LookupCombo.h"

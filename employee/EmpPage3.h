@@ -4,7 +4,8 @@
 
 // The "Next Of Kin" page of the employee window: two next of kin with their relationship,
 // address and phones. A first address line completes itself from the other next of kin's
-// or the employee's own, and Return there copies the rest of the matching address.
+// or the employee's own, and Return there copies the rest of the matching address. Its
+// fields are declared with the employee's columns (EmployeeFields.cpp).
 class CEmpPage3 : public CEmpPageBase {
 public:
     enum : int {
@@ -29,21 +30,8 @@ public:
 
     explicit CEmpPage3(QWidget* parent = nullptr);
 
-    QString m_strNok1Rel;
-    QString m_strNok2Rel;
-    QString m_strNok1Address[3];
-    QString m_strNok1Name;
-    QString m_strNok2Address[3];
-    QString m_strNok2Name;
-    QString m_strNok1HomePhone;
-    QString m_strNok1WorkPhone;
-    QString m_strNok2HomePhone;
-    QString m_strNok2WorkPhone;
     // Set by Backspace or Delete in a first address line: the change that follows is not completed.
     bool m_bCompletionSuppressed = false;
-
-    void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
 
     void OnChangeNok1Address1();
     void OnChangeNok2Address1();

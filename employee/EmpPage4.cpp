@@ -5,6 +5,7 @@
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSelectSheet.h"
+#include "employee/EmpSet.h"
 #include "framework/AppControls.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/DateText.h"

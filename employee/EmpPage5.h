@@ -4,7 +4,8 @@
 
 // The "Benefits" page of the employee window: pension scheme, health insurance, bonus,
 // profit related pay, company car and free texts. The pension join date, the insurance
-// details and the car's details are kept only while their box is ticked.
+// details and the car's details are kept only while their box is ticked. Its fields are
+// declared with the employee's columns (EmployeeFields.cpp).
 class CEmpPage5 : public CEmpPageBase {
 public:
     enum : int {
@@ -30,22 +31,7 @@ public:
 
     explicit CEmpPage5(QWidget* parent = nullptr);
 
-    bool m_bCompanyCar = false;
-    bool m_bPensionScheme = false;
-    bool m_bHealthInsurance = false;
-    bool m_bProfitRelatedPay = false;
-    bool m_bBonus = false;
-    bool m_bPersonalPetrol = false;
-    QString m_strMakeModel;
-    QString m_strRegistration;
-    QString m_strCommission;
-    QString m_strOtherBenefits;
-    QString m_strPensionEligible;
-    QString m_strPensionJoined;
-    QString m_strPhiDetails;
-
     void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
 
     void OnPensionScheme();
     void OnHealthInsurance();
@@ -55,6 +41,7 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
+    void MarkFieldChanged() override { MarkEmployeeChangedAfterInit(); }
 
 private:
     void ShowPensionControls(bool pension);

@@ -2,7 +2,9 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageLayouts.h"
+#include "employee/EmpSet.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeFields.h"
 #include "framework/AppControls.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CurrencyEdit.h"
@@ -11,9 +13,13 @@
 #include "framework/MaskEdit.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
+#include "platform/ui/Validators.h"
 
 
 #include <QEvent>
+
+#include <algorithm>
+#include <cstdlib>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -55,6 +61,7 @@ CEmpPageTemplate::CEmpPageTemplate(unsigned id, const QString& caption, int cx, 
 CEmpPageTemplate& CEmpPageTemplate::Add(int id, ControlKind kind, QRect du, const QString& caption, ControlOptions options,
                                         CControlSpec::Factory factory)
 {
+    m_units.push_back({m_template.items.size(), 1, m_declaring});
     m_template.items.emplace_back(id, kind, du.x(), du.y(), du.width(), du.height(), caption, options, std::move(factory));
     return *this;
 }
@@ -63,7 +70,88 @@ CEmpPageTemplate& CEmpPageTemplate::Field(int labelId, const QString& label, int
                                           int width, ControlOptions options, CControlSpec::Factory factory, int height)
 {
     Add(labelId, ControlKind::Static, QRect(x, y + 2, gap - 4, 8), label);
-    return Add(id, kind, QRect(x + gap, y, width, height), QString(), options, std::move(factory));
+    Add(id, kind, QRect(x + gap, y, width, height), QString(), options, std::move(factory));
+    m_units.pop_back();
+    m_units.back().count = 2;
+    return *this;
+}
+
+void CEmpPageTemplate::ToReadingOrder()
+{
+    const std::vector<CDlgTemplateItem>& items = m_template.items;
+    struct Key {
+        int frame = -1;     // the item index of the frame it stands in (-1: none)
+        bool head = false;  // the frame itself
+        int y = 0;          // its row (a caption's control's row)
+        int x = 0;
+    };
+    auto keyOf = [&](const Unit& u) {
+        const CDlgTemplateItem& first = items[u.first];
+        const CDlgTemplateItem& control = items[u.first + u.count - 1];
+        Key k{-1, false, control.y, first.x};
+        if (!u.declared && control.kind == ControlKind::Group)
+            return Key{static_cast<int>(u.first), true, 0, 0};
+        for (const Unit& f : m_units) {
+            const CDlgTemplateItem& g = items[f.first];
+            if (!f.declared && g.kind == ControlKind::Group && k.x >= g.x && k.x < g.x + g.cx && k.y >= g.y && k.y < g.y + g.cy) {
+                k.frame = static_cast<int>(f.first);
+                break;
+            }
+        }
+        return k;
+    };
+    // Within 3 units a control is on the same row (a check box stands 2 below an edit's row).
+    auto precedes = [](const Key& a, const Key& b) {
+        if (a.frame != b.frame)
+            return a.frame < b.frame;
+        if (a.head != b.head)
+            return a.head;
+        if (std::abs(a.y - b.y) > 3)
+            return a.y < b.y;
+        return a.x < b.x;
+    };
+
+    std::vector<std::pair<Unit, Key>> own, declared;
+    for (const Unit& u : m_units)
+        (u.declared ? declared : own).push_back({u, keyOf(u)});
+    // A hidden control of the page's own has no place to read: it stays before the next one.
+    for (size_t i = own.size(); i-- > 0;)
+        if (items[own[i].first.first].options.hidden && i + 1 < own.size())
+            own[i].second = own[i + 1].second;
+    std::stable_sort(declared.begin(), declared.end(), [](const auto& a, const auto& b) {
+        return a.second.frame != b.second.frame ? a.second.frame < b.second.frame : a.second.y < b.second.y;
+    });
+    // Rows: from a row's first control, what stands within 3 units below it.
+    std::vector<int> row(declared.size());
+    for (size_t i = 0, start = 0; i < declared.size(); ++i) {
+        if (i > 0 && (declared[i].second.frame != declared[start].second.frame || declared[i].second.y - declared[start].second.y > 3))
+            start = i;
+        row[i] = static_cast<int>(start);
+    }
+    std::vector<size_t> order(declared.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        return row[a] != row[b] ? row[a] < row[b] : declared[a].second.x < declared[b].second.x;
+    });
+
+    std::vector<CDlgTemplateItem> sorted;
+    std::vector<Unit> units;
+    auto place = [&](const Unit& u) {
+        units.push_back({sorted.size(), u.count, u.declared});
+        for (size_t i = 0; i < u.count; ++i)
+            sorted.push_back(items[u.first + i]);
+    };
+    size_t i = 0, j = 0;
+    while (i < own.size() || j < order.size()) {
+        if (j < order.size() && (i == own.size() || precedes(declared[order[j]].second, own[i].second)))
+            place(declared[order[j++]].first);
+        else
+            place(own[i++].first);
+    }
+    m_template.items = std::move(sorted);
+    m_units = std::move(units);
+    m_declaring = false;
 }
 
 CControlSpec::Factory MaskEditFactory(unsigned maskStringId)
@@ -142,6 +230,44 @@ void CEmpPageBase::SetEmpDoc(CEmpDoc* document)
 void CEmpPageBase::LoadFromRecord(CEmpDoc* document)
 {
     SetEmpDoc(document);
+    if (m_fields && document)
+        m_fields->Load(document->m_set, document->m_set2);
+}
+
+void CEmpPageBase::SaveToRecord()
+{
+    if (!m_fields)
+        return;
+    if (CEmpDoc* doc = GetEmpDoc())
+        m_fields->Store(doc->m_set, doc->m_set2);
+}
+
+void CEmpPageBase::DeclareFields(EEmpPage page)
+{
+    m_fields = std::make_unique<CEmpPageFieldValues>(page);
+    for (const EmployeeField* f : m_fields->Fields())
+        if (f->upper)
+            MakeUpperCase(Item<QLineEdit>(f->id));
+}
+
+void CEmpPageBase::ExchangeFields(CDataExchange* pDX)
+{
+    if (m_fields)
+        m_fields->Exchange(pDX);
+}
+
+std::optional<QVariant> CEmpPageBase::DeclaredValue(const QString& column) const
+{
+    return m_fields ? m_fields->Value(column) : std::nullopt;
+}
+
+bool CEmpPageBase::OnCommand(int id, int code)
+{
+    if (m_fields && m_fields->IsUserChange(id, code)) {
+        MarkFieldChanged();
+        return true;
+    }
+    return CDesignerPage::OnCommand(id, code);
 }
 
 bool CEmpPageBase::OnWizardBack()

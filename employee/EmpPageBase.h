@@ -8,6 +8,11 @@
 #include <QRect>
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpWindowTypes.h"
+
+#include <memory>
+
+class CEmpPageFieldValues;
 
 // String ids of the employee pages: tab titles and masks.
 enum : unsigned {
@@ -42,8 +47,22 @@ public:
                             ControlOptions options = {}, CControlSpec::Factory factory = {}, int height = 12);
     operator const CDlgTemplate&() const { return m_template; }
 
+    // What is added from here on is a page's declared fields (AddEmployeeFields), which
+    // ToReadingOrder places among the page's own controls: by the frame they stand in, by
+    // row, then left to right. The page's own controls keep their order.
+    void BeginDeclared() { m_declaring = true; }
+    void ToReadingOrder();
+
 private:
+    // A control, or a caption with its control, as the template was given it.
+    struct Unit {
+        size_t first = 0;
+        size_t count = 0;
+        bool declared = false;
+    };
     CDlgTemplate m_template;
+    std::vector<Unit> m_units;
+    bool m_declaring = false;
 };
 
 // The controls the employee pages are built with.
@@ -66,13 +85,30 @@ public:
     // SetEmpDoc), else the active employee window's, which it then keeps.
     CEmpDoc* GetEmpDoc() const;
     void SetEmpDoc(CEmpDoc* document);
+    // A page that declares its fields (DeclareFields) loads and stores them here; a page
+    // with rules of its own calls these first.
     void LoadFromRecord(CEmpDoc* document) override;
+    void SaveToRecord() override;
 
     // The wizard's Back: the page is left backwards, so the checks that only matter going
     // on are skipped. False keeps the user on the page.
     bool OnWizardBack() override;
 
 protected:
+    // The page's fields are those the employee's columns declare for it (EmployeeFields):
+    // their controls come from the declaration (AddEmployeeFields in the page's template),
+    // and their values, their exchange (ExchangeFields, from the page's DoDataExchange), their
+    // copy to and from the document and the change marking from here.
+    void DeclareFields(EEmpPage page);
+    CEmpPageFieldValues& Fields() { return *m_fields; }
+    const CEmpPageFieldValues& Fields() const { return *m_fields; }
+    void ExchangeFields(CDataExchange* pDX);
+    // A declared field's value as entered, by its column ("homeadd1").
+    std::optional<QVariant> DeclaredValue(const QString& column) const;
+    // A user's change of a declared field marks the employee changed (MarkFieldChanged).
+    bool OnCommand(int id, int code) override;
+    virtual void MarkFieldChanged() { MarkEmployeeChanged(); }
+
     // Marks the controls as being filled by the page itself for the length of one data
     // exchange that loads them: what the program puts into a control is not the user's
     // change, so no change handler acts on it.
@@ -123,4 +159,5 @@ protected:
 
 private:
     mutable QPointer<CEmpDoc> m_pEmpDoc;
+    std::unique_ptr<CEmpPageFieldValues> m_fields;
 };

@@ -3,8 +3,9 @@
 #include "framework/BaseSet.h"
 
 // The employee's [Employee] row: every personal, work, benefit, bank and next-of-kin
-// column, in the table's order. Nearly every area reads an employee through this set,
-// so it is the one place that says which columns an employee has.
+// column, in the table's order. Nearly every area reads an employee through this set.
+// Its columns are declared, with the page controls that show them, in EmployeeFields.cpp:
+// the set binds them from there, in order.
 class CEmpSet : public CBaseSet {
 public:
     explicit CEmpSet(CDatabase* connection = nullptr);
@@ -12,7 +13,7 @@ public:
     void DoFieldExchange(CFieldExchange* pFX) override;
 
     // The number of columns the set binds.
-    static constexpr int kBoundColumns = 119;
+    static int BoundColumns();
 
     long m_empid = 0;
     QString m_Surname;
@@ -131,7 +132,7 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[Employee2]"); }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
-    static constexpr int kBoundColumns = 19;
+    static int BoundColumns();
 
     long m_empid = 0;
     QString m_SurgeryAddress3;

@@ -4,6 +4,7 @@
 #include "employee/EmpBlankPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
+#include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
 #include "framework/CommandTable.h"

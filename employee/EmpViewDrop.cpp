@@ -4,6 +4,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpItemStorage.h"
 #include "employee/EmpPageBase.h"
+#include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "framework/BaseWindows.h"
 #include "platform/ui/DataExchange.h"

@@ -2,6 +2,7 @@
 #include "employee/EmpViewDetail.h"
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
 #include "platform/ui/MessageBox.h"

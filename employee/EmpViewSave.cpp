@@ -4,6 +4,7 @@
 #include "designer/DesignerPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
+#include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeStore.h"
 #include "framework/AppDatabase.h"

@@ -6,6 +6,7 @@
 #include "employee/EmpBlankPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
+#include "employee/EmpSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/BaseWindows.h"
 #include "platform/ui/DataExchange.h"

@@ -1,6 +1,7 @@
 #include "EmployeeStore.h"
 
 #include "employee/EmpOleSet.h"
+#include "employee/EmpSet.h"
 #include "pay/PayrollImportRun.h"
 #include "recruitment/VXSets.h"
 #include "employee/EmployeeMessages.h"

@@ -1,12 +1,16 @@
 #pragma once
 
-#include "employee/EmpSet.h"
+#include "platform/db/Result.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
 #include <vector>
+
+class CEmpSet;
+class CEmpSet2;
+class CTransaction;
 
 // The data side of the employee window: reading one employee, saving it, and deleting it
 // with every row that belongs to it. No message is shown here; each operation returns

@@ -9,6 +9,7 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
+#include "employee/EmpSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/MaskEdit.h"

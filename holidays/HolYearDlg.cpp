@@ -8,6 +8,7 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
+#include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "framework/AppControls.h"
 #include "framework/AppDatabase.h"

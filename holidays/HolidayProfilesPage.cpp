@@ -5,6 +5,7 @@
 #include "HolidayEmpDoc.h"
 
 #include "framework/AppHooks.h"
+#include "employee/EmpSet.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/ui/MessageBox.h"
 

@@ -6,6 +6,7 @@
 #include "HolidayRules.h"
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "framework/AppHooks.h"
 #include "framework/DateText.h"

@@ -7,6 +7,7 @@
 #include <functional>
 
 class CDatabase;
+class QWidget;
 
 // Booking an employee onto a diaried course and removing a delegate again. The checks that
 // ask the user run first, with no transaction open; the write then runs in one transaction

@@ -250,8 +250,8 @@ TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)
     EXPECT_TRUE(main->m_bMale);
     EXPECT_EQ(main->m_strEthnic, u"E1"_s);
     if (auto* address = wizard->Page<CEmpPage2>(EEmpPage::Address)) {
-        EXPECT_EQ(address->m_strAddress[0], u"1 High St"_s);
-        EXPECT_EQ(address->m_strPostcode, u"LS1 1AA"_s);
+        EXPECT_EQ(address->EnteredValue(u"homeadd1"_s), QVariant(u"1 High St"_s));
+        EXPECT_EQ(address->EnteredValue(u"homepost"_s), QVariant(u"LS1 1AA"_s));
     }
     if (auto* job = wizard->Page<CEmpPageInitialJob>(EEmpPage::InitialJob)) {
         EXPECT_EQ(job->m_strPost, u"Clerk"_s);

@@ -12,6 +12,7 @@
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpPageLayouts.h"
 #include "employee/EmpPages.h"
+#include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeMessages.h"

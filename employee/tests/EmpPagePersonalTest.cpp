@@ -9,6 +9,7 @@
 #include "employee/EmpPage20.h"
 #include "employee/EmpPage3.h"
 #include "employee/EmpPageRules.h"
+#include "employee/EmpSet.h"
 #include "framework/DateText.h"
 
 #include <QImage>

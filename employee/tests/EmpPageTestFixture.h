@@ -3,6 +3,7 @@
 // What the employee page tests share: a database with the employee tables, a signed-on
 // user with an access profile, and an employee document holding an employee's rows.
 #include "employee/EmpDoc.h"
+#include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpViewDetail.h"
 #include "employee/EmployeeStore.h"

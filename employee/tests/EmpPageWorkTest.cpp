@@ -9,6 +9,7 @@
 #include "employee/EmpPage5.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpPageRules.h"
+#include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/RecordExchange.h"

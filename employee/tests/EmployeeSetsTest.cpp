@@ -86,7 +86,7 @@ TEST_P(EmployeeSetsTest, EmployeeSetBindsTheTableColumnsInOrder)
 {
     CEmpSet emp;
     ASSERT_TRUE(CBaseSet::OpenSet(u"[Employee] WHERE 1 = 0"_s, &emp, CRecordset::dynaset, CRecordset::none));
-    EXPECT_EQ(emp.GetBoundFieldCount(), CEmpSet::kBoundColumns);
+    EXPECT_EQ(emp.GetBoundFieldCount(), CEmpSet::BoundColumns());
     const QStringList expected = Lower(EmployeeColumns());
     ASSERT_EQ(expected.size(), 119);
     EXPECT_EQ(Names(emp.GetColumnInfo()), expected);

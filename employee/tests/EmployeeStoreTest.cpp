@@ -1,4 +1,5 @@
 #include "employee/EmployeeMessages.h"
+#include "employee/EmpSet.h"
 #include "employee/EmployeeStore.h"
 #include "pay/PayrollImportRun.h"
 #include "recruitment/VXSets.h"

@@ -1,4 +1,5 @@
 #include "employee/tests/EmpPageTestFixture.h"
+#include "employee/EmpSet.h"
 
 #include "holidays/EmpHolYearSet.h"
 #include "holidays/HolYearDlg.h"

@@ -11,10 +11,12 @@
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryView.h"
 #include "employee/EmpDoc.h"
+#include "employee/EmpPage2.h"
 #include "employee/EmpPage21.h"
 #include "employee/EmpPages.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeFields.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
@@ -45,6 +47,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
@@ -58,6 +61,7 @@
 #include <QUuid>
 #include <QWhatsThis>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -759,6 +763,48 @@ TEST_P(StartupChecks, ExitOffersAChangedEmployeeASaveAndATypedAmountIsAChange)
     messages.Answer(IDYES);
     EXPECT_TRUE(frame->close());
     EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [recruit cost] FROM [Employee] WHERE [empid] = 1")).toDouble(), typed);
+}
+
+// Every field the Address page declares is a change of the employee when a user edits it in
+// the employee window: the marking comes from the field's declaration, so a field added to
+// the page is marked as well.
+TEST_P(StartupChecks, EachAddressFieldEditedMarksTheEmployeeChanged)
+{
+    AddJoSmith();
+    Exec(QStringLiteral("INSERT INTO [v-hometype] ([keyfield]) VALUES ('OWNER')"));
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    OpenEmployee(1);
+    CEmpView* view = GetActiveEmpView();
+    ASSERT_NE(view, nullptr);
+    auto* address = ShowPage<CEmpPage2>(view);
+    ASSERT_NE(address, nullptr);
+    CEmpDoc* doc = view->GetDocument();
+    EXPECT_FALSE(doc->IsModified()) << "showing the page is no change";
+
+    std::vector<const EmployeeField*> fields = EmployeePageFields(EEmpPage::Address);
+    ASSERT_FALSE(fields.empty());
+    // The boxes first: ticked, they open the licence number and the registration to typing.
+    std::stable_partition(fields.begin(), fields.end(), [](const EmployeeField* f) { return f->input == FieldInput::Check; });
+    for (const EmployeeField* f : fields) {
+        QWidget* control = address->GetDlgItem(f->id);
+        ASSERT_NE(control, nullptr) << f->column.toStdString();
+        doc->SetModifiedFlag(false);
+        control->setFocus();
+        if (f->input == FieldInput::Check) {
+            QTest::keyClick(control, Qt::Key_Space);
+        } else if (f->input == FieldInput::Code) {
+            QTest::keyClick(control, Qt::Key_Down);
+        } else {
+            auto* edit = qobject_cast<QLineEdit*>(control);
+            ASSERT_NE(edit, nullptr) << f->column.toStdString();
+            ASSERT_FALSE(edit->isReadOnly()) << f->column.toStdString();
+            QTest::keyClicks(edit, QStringLiteral("a"));
+        }
+        EXPECT_TRUE(doc->IsModified()) << f->column.toStdString() << " edited is no change of the employee";
+    }
+    CloseAll(frame);
 }
 
 // Next and Previous on the toolbar follow the employee the window moved to, at once, not

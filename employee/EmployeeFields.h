@@ -1,0 +1,119 @@
+#pragma once
+
+#include "employee/EmpWindowTypes.h"
+#include "framework/RecordFields.h"
+
+#include <QStringView>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+class CDataExchange;
+class CEmpPageTemplate;
+class CEmpSet;
+class CEmpSet2;
+
+// The columns of the employee's two rows, [Employee] then [Employee2], each table in its
+// order, declared once: the member that holds the column, how the set binds it and, for a
+// column an employee page shows, its control (id, caption, input, length, place). The sets
+// bind from it (order and count), and a page that declares its fields gets from it its
+// controls, their exchange and length checks, the copy to and from the rows, the value a
+// page gives while it is being entered and the change marking.
+//
+//   {.column = u"[homepost]"_s, .member = &CEmpSet::m_homepost, .page = EEmpPage::Address,
+//    .id = CEmpPage2::IDC_POSTCODE, .caption = u"Postcode:"_s, .length = 10, .upper = true, .place = {12, 88, 58, 60}},
+
+// Where a field stands on its page, in dialog units: its caption at (x, y + 2), the control
+// `gap` units to its right on the row y (a field without a caption stands there too).
+struct EmpFieldPlace {
+    int x = 0;
+    int y = 0;
+    int gap = 0;
+    int width = 0;
+    int height = 12;
+};
+
+// The member of one of the two rows that holds a column; the user-defined columns are held
+// in arrays, so a column of theirs names the array and its place in it (`index`).
+using EmpMember = std::variant<QString CEmpSet::*, long CEmpSet::*, int CEmpSet::*, double CEmpSet::*, bool CEmpSet::*,
+                               QString CEmpSet2::*, long CEmpSet2::*, double CEmpSet2::*, QString (CEmpSet::*)[10],
+                               double (CEmpSet::*)[5], QString (CEmpSet2::*)[10], double (CEmpSet2::*)[5]>;
+
+// Where a column's value is held in a given pair of rows.
+using EmpValueRef = std::variant<QString*, long*, int*, double*, bool*>;
+
+struct EmployeeField {
+    QString column;                // "[homepost]"
+    EmpMember member;              // where the row holds it
+    int index = 0;                 // a user-defined column: its place in its member's array
+    std::optional<FieldKind> bind; // when not bound the input's usual way
+    std::optional<EEmpPage> page;  // the page that shows it (none: a column no page declares)
+    int id = 0;                    // the control on that page
+    QString caption;               // before the control (a check box's own text)
+    int captionId = 0;             // the caption's own id, when something refers to it (0: none)
+    FieldInput input = FieldInput::Text;
+    int length = 0;                // the most characters typed and saved (0: no limit)
+    bool capitals = false;         // each word starts with a capital as it is typed
+    bool upper = false;            // typed in capitals
+    ControlOptions options;        // beyond the length
+    CControlSpec::Factory factory; // a control of the field's own instead of the input's usual one
+    EmpFieldPlace place;
+
+    // Whether the column is in [Employee2].
+    bool InSecondRow() const;
+    bool HasControl() const { return page.has_value() && id != 0; }
+    // The field as the shared exchange and binding take it.
+    CFieldRule Rule() const;
+    // The value's place in the rows given (null when the column's row is not among them).
+    EmpValueRef Ref(CEmpSet* set, CEmpSet2* set2) const;
+    // The notification by which the control tells that the user changed it.
+    int ChangeCode() const;
+};
+
+// Every bound column of the two rows, [Employee]'s first, each table's in its order.
+const std::vector<EmployeeField>& EmployeeFields();
+// The fields a page declares, in the declaration's order.
+std::vector<const EmployeeField*> EmployeePageFields(EEmpPage page);
+
+// Binds a row's declared columns, in order (the sets' DoFieldExchange), and their count.
+void BindEmployeeFields(CFieldExchange* pFX, CEmpSet& set);
+void BindEmployeeFields(CFieldExchange* pFX, CEmpSet2& set);
+int EmployeeFieldCount(bool secondRow);
+
+// Adds a page's declared fields to its template, each in its place, in reading order among
+// the page's own controls (frames, buttons): by frame, by row, then left to right.
+void AddEmployeeFields(CEmpPageTemplate& t, EEmpPage page);
+
+// A page's declared fields and the values its controls show: the page's own copy of the two
+// rows, so that leaving a page or a refused save never touches the document's.
+class CEmpPageFieldValues {
+public:
+    explicit CEmpPageFieldValues(EEmpPage page);
+    ~CEmpPageFieldValues();
+    CEmpPageFieldValues(const CEmpPageFieldValues&) = delete;
+    CEmpPageFieldValues& operator=(const CEmpPageFieldValues&) = delete;
+
+    const std::vector<const EmployeeField*>& Fields() const { return m_fields; }
+    CEmpSet& Row() { return *m_row; }
+    const CEmpSet& Row() const { return *m_row; }
+    CEmpSet2& Row2() { return *m_row2; }
+    const CEmpSet2& Row2() const { return *m_row2; }
+
+    // Controls and values, both ways; on save each field's length is checked.
+    void Exchange(CDataExchange* pDX);
+    // The document's rows into the page's copy, and back.
+    void Load(const CEmpSet& set, const CEmpSet2& set2);
+    void Store(CEmpSet& set, CEmpSet2& set2) const;
+    // True when `code` from control `id` is the user changing a declared field.
+    bool IsUserChange(int id, int code) const;
+    // The value of a column ("homeadd1", no brackets) the page declares, as entered.
+    std::optional<QVariant> Value(QStringView column) const;
+
+private:
+    std::vector<const EmployeeField*> m_fields;
+    std::unique_ptr<CEmpSet> m_row;
+    std::unique_ptr<CEmpSet2> m_row2;
+};

@@ -15,7 +15,6 @@
 #include <QSqlError>
 #include <QStandardPaths>
 
-
 namespace {
 
 QAtomicInt g_connectionCounter;
@@ -99,7 +98,7 @@ bool CDatabase::IsOdbcDataSource(const QString& name)
     SQLSMALLINT descriptionLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
     while (!found && SQL_SUCCEEDED(Odbc().SQLDataSources(env, direction, dsn, sizeof dsn, &dsnLength, description,
-                                                  sizeof description, &descriptionLength))) {
+                                                         sizeof description, &descriptionLength))) {
         found = QString::fromUtf8(reinterpret_cast<const char*>(dsn)).compare(name, Qt::CaseInsensitive) == 0;
         direction = SQL_FETCH_NEXT;
     }

@@ -121,7 +121,7 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
             size = qMax<SQLLEN>(1, p.bytes.size());
         }
         if (!SQL_SUCCEEDED(Odbc().SQLBindParameter(m_stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, p.cType, p.sqlType,
-                                            static_cast<SQLULEN>(size), 0, data, size, &p.ind)))
+                                                   static_cast<SQLULEN>(size), 0, data, size, &p.ind)))
             Fail(SQL_HANDLE_STMT, m_stmt, "bind a value");
     }
     StatementCount::Add();

@@ -112,7 +112,7 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
     }
     StatementCount::Add();
     if (!Pq().PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
-                           formats.data(), 0)) {
+                                formats.data(), 0)) {
         m_conn = nullptr;
         throw CDBException(QString::fromUtf8(Pq().PQerrorMessage(connection)).trimmed());
     }

@@ -462,8 +462,8 @@ TEST_P(StartupOnSqliteTest, LoadsNoClientLibraryOfTheOtherBackends)
         if (!startup.InitInstance(Arguments()))
             std::_Exit(3);
         // Its first windows open from posted commands.
-        QMetaObject::invokeMethod(qApp, [] { QApplication::quit(); }, Qt::QueuedConnection);
-        QApplication::exec();
+        for (int step = 0; step < 4; ++step)
+            QCoreApplication::sendPostedEvents();
         WaitForOpenEndedAbsenceUpdate(30000);
         if (const QStringList loaded = LoadedClientLibraries(); !loaded.isEmpty()) {
             std::fprintf(stderr, "loaded: %s\n", qPrintable(loaded.join(u' ')));

@@ -32,14 +32,14 @@ static_assert(sizeof(void (*)()) == sizeof(void*));
 
 #define KESTRO_CLIENT_SLOT(name) {#name, static_cast<void*>(&functions.name)},
 
-OdbcFunctions OpenOdbc()
+OdbcFunctions OpenOdbcLibrary()
 {
     OdbcFunctions functions;
     OpenClientLibrary(kOdbcLibrary, "ODBC driver manager", {KESTRO_ODBC_FUNCTIONS(KESTRO_CLIENT_SLOT)});
     return functions;
 }
 
-PqFunctions OpenPq()
+PqFunctions OpenPqLibrary()
 {
     PqFunctions functions;
     OpenClientLibrary(kPqLibrary, "PostgreSQL client", {KESTRO_PQ_FUNCTIONS(KESTRO_CLIENT_SLOT)});
@@ -53,7 +53,7 @@ PqFunctions OpenPq()
 // A static initialised by a call that throws is initialised again at the next call.
 const OdbcFunctions& Odbc()
 {
-    static const OdbcFunctions functions = OpenOdbc();
+    static const OdbcFunctions functions = OpenOdbcLibrary();
     return functions;
 }
 
@@ -69,6 +69,6 @@ bool OdbcAvailable()
 
 const PqFunctions& Pq()
 {
-    static const PqFunctions functions = OpenPq();
+    static const PqFunctions functions = OpenPqLibrary();
     return functions;
 }

@@ -1,31 +1,20 @@
 // Start-up: from the start of the process to the first window shown and signed on, the
-// program (Orvane's own start-up, run by this program in a process of its own) against a bare
-// Qt main window making the same Argon2id check of the administrator's password
+// program (Orvane's own start-up, kestro_startup_program, which links what the program links)
+// against a bare Qt main window making the same Argon2id check of the administrator's password
 // (kestro_startup_bare), each started afresh, in interleaved rounds. Both count the shared
 // objects loaded by then. The time of a side runs from before the process is started to its
 // "shown" line; the process's ending is outside it.
 
 #include "BenchBackends.h"
-#include "BenchSignOn.h"
 #include "GenerateDatabase.h"
-#include "app/OrvaneApp.h"
-#include "attendance/OpenEndedAbsenceThread.h"
 #include "platform/db/Database.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/MessageBox.h"
-#include "programs/OrvaneStartup.h"
 #include "session/PasswordHash.h"
 
-#include <QApplication>
 #include <QCommandLineParser>
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <QProcess>
-#include <QUuid>
 
 #include <cstdio>
-#include <cstring>
-#include <link.h>
 #include <optional>
 #include <time.h>
 
@@ -41,42 +30,6 @@ qint64 StartupClockNs()
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-int StartupLoadedObjects()
-{
-    int count = 0;
-    dl_iterate_phdr([](dl_phdr_info*, size_t, void* data) { return ++*static_cast<int*>(data), 0; }, &count);
-    return count;
-}
-
-// The program's side: Orvane's start-up on `path`, signing on as the administrator with
-// `password` when the sign-on asks; "shown" once the first window's command has run.
-int StartupProgramChild(int argc, char** argv, const QString& path, const QString& password, qint64 atMain)
-{
-    CApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
-    EndAtAnyMessage(kStartupBenchName);
-    COrvaneApp app;
-    COrvaneStartup startup(app, QStringLiteral("KestroStartupBench-") + QUuid::createUuid().toString(QUuid::Id128));
-    SignOnWhenAsked(password);
-    if (!startup.InitInstance({QStringLiteral("orvane"), path}))
-        return 1;
-    // Posted after the first window's command, which the start-up posted: it runs once that
-    // window is open.
-    QMetaObject::invokeMethod(
-        qApp,
-        [atMain] {
-            std::printf("shown %d %lld\n", StartupLoadedObjects(), static_cast<long long>(atMain));
-            std::fflush(stdout);
-            // The program may not end while the update of open-ended absences it began runs.
-            WaitForOpenEndedAbsenceUpdate(60000);
-            // Its question whether to exit is answered yes: the clock has stopped.
-            SetMessageResponder([](const QString&, unsigned) { return int(IDYES); });
-            QApplication::quit();
-        },
-        Qt::QueuedConnection);
-    return QApplication::exec();
 }
 
 struct StartupTime {
@@ -138,13 +91,13 @@ int StartupMain(int argc, char** argv)
         db.OpenSqliteFile(path);
         db.ExecuteSQL(QStringLiteral("UPDATE [Users] SET [Password] = ? WHERE [Initials] = 'ADMIN'"), {HashPassword(password)});
     }
-    const QString self = QCoreApplication::applicationFilePath();
+    const QString programFile = QCoreApplication::applicationDirPath() + QStringLiteral("/kestro_startup_program");
     const QString bare = QCoreApplication::applicationDirPath() + QStringLiteral("/kestro_startup_bare");
-    const QStringList programArguments{QStringLiteral("--child"), path, password};
+    const QStringList programArguments{path, password};
     const QStringList bareArguments{path, password};
 
     // One untimed start of each first: the files the two load are in the page cache for both.
-    std::optional<StartupTime> p = TimeStartup(self, programArguments);
+    std::optional<StartupTime> p = TimeStartup(programFile, programArguments);
     std::optional<StartupTime> b = TimeStartup(bare, bareArguments);
     if (!p || !b)
         return 1;
@@ -153,7 +106,7 @@ int StartupMain(int argc, char** argv)
     QList<double> programsBeforeMain;
     QList<double> baresBeforeMain;
     for (int round = 0; round < rounds; ++round) {
-        p = TimeStartup(self, programArguments);
+        p = TimeStartup(programFile, programArguments);
         b = TimeStartup(bare, bareArguments);
         if (!p || !b)
             return 1;
@@ -179,12 +132,9 @@ int StartupMain(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    const qint64 atMain = StartupClockNs();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
-        if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
-            return StartupProgramChild(argc, argv, QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), atMain);
         return StartupMain(argc, argv);
     } catch (const CDBException& e) {
         std::fprintf(stderr, "%s: %s\n", kStartupBenchName, e.what());

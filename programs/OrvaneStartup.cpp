@@ -41,13 +41,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QLocalSocket>
+#include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QProxyStyle>
+#include <QSocketNotifier>
+#include <QThread>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcStartup, "kestro.startup")
@@ -99,6 +104,36 @@ private:
     COrvaneApp& m_app;
 };
 
+// The address of the local socket at `path`; false when the path does not fit one.
+bool LocalAddress(const QByteArray& path, sockaddr_un& address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.isEmpty() || path.size() >= qsizetype(sizeof address.sun_path))
+        return false;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    return true;
+}
+
+// A connection to the copy listening at `address`, waiting up to `timeoutMs` while its queue
+// of callers is full; -1 when nobody listens there.
+int ConnectTo(const sockaddr_un& address, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (fd < 0)
+            return -1;
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return fd;
+        const int error = errno;
+        ::close(fd);
+        if ((error != EAGAIN && error != EINTR) || deadline.hasExpired())
+            return -1;
+        QThread::msleep(10);
+    }
+}
+
 } // namespace
 
 COrvaneStartup::COrvaneStartup(COrvaneApp& app, QString instanceName) : m_app(app), m_instanceName(std::move(instanceName)) {}
@@ -116,6 +151,12 @@ COrvaneStartup::~COrvaneStartup()
     CCurrencyEditEx::SetDocumentChangedHandler({});
     if (m_designerKeys)
         qApp->removeEventFilter(m_designerKeys.get());
+    // The name goes with the copy that listened on it.
+    m_listenNotifier.reset();
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        ::unlink(m_listenPath.constData());
+    }
 }
 
 QString COrvaneStartup::DefaultInstanceName()
@@ -164,33 +205,62 @@ bool COrvaneStartup::IsFirstInstance()
     }
     // A running copy of this user answers on the name: it comes to the front, and this copy
     // ends. Whoever else answers there is not trusted, and this copy starts normally.
-    QLocalSocket probe;
-    probe.connectToServer(path);
-    if (probe.waitForConnected(500)) {
-        if (PeerUid(probe.socketDescriptor()) != ::geteuid()) {
-            probe.abort();
+    const QByteArray name = QFile::encodeName(path);
+    sockaddr_un address{};
+    if (!LocalAddress(name, address))
+        return true; // no socket can have that name: nowhere to meet another copy
+    if (const int probe = ConnectTo(address, 500); probe >= 0) {
+        if (PeerUid(probe) != ::geteuid()) {
+            ::close(probe);
             return true;
         }
-        probe.write("front\n");
-        probe.waitForBytesWritten(500);
-        probe.disconnectFromServer();
+        // A few bytes on a new connection: they fit its buffer at once.
+        [[maybe_unused]] const ssize_t sent = ::send(probe, "front\n", 6, MSG_NOSIGNAL);
+        ::close(probe);
         return false;
     }
-    QLocalServer::removeServer(path); // a name left by a copy that crashed
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server.listen(path))
-        return true;
-    connect(&m_server, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* peer = m_server.nextPendingConnection()) {
-            connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
-            if (PeerUid(peer->socketDescriptor()) != ::geteuid()) {
-                peer->abort();
-                continue;
-            }
-            BringToFront();
-        }
-    });
+    ::unlink(name.constData()); // a name left by a copy that crashed
+    Listen(name);
     return true;
+}
+
+bool COrvaneStartup::Listen(const QByteArray& path)
+{
+    // The socket is made in a new private folder beside the name, closed to all but this
+    // user, and only then moved to the name: no one else can reach it at any moment.
+    QByteArray folder = path + ".XXXXXX";
+    if (!::mkdtemp(folder.data()))
+        return false;
+    const QByteArray made = folder + "/s";
+    sockaddr_un address{};
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const bool listening = fd >= 0 && LocalAddress(made, address)
+        && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && ::chmod(made.constData(), S_IRWXU) == 0
+        && ::listen(fd, 50) == 0 && ::rename(made.constData(), path.constData()) == 0;
+    if (!listening) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(made.constData());
+    }
+    ::rmdir(folder.constData());
+    if (!listening)
+        return false;
+    m_listener = fd;
+    m_listenPath = path;
+    m_listenNotifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    connect(m_listenNotifier.get(), &QSocketNotifier::activated, this, [this] { AnswerLaterCopies(); });
+    return true;
+}
+
+void COrvaneStartup::AnswerLaterCopies()
+{
+    // What a later copy sends is not read: its call alone asks for the window.
+    for (int peer; (peer = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        const bool own = PeerUid(peer) == ::geteuid();
+        ::close(peer);
+        if (own)
+            BringToFront();
+    }
 }
 
 void COrvaneStartup::BringToFront()

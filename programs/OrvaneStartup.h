@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocalServer>
 #include <QObject>
 #include <QString>
 
@@ -19,6 +18,7 @@ class COrvaneApp;
 class CReportHost;
 class CWaitClock;
 class CWindowRegistry;
+class QSocketNotifier;
 
 // Shown, and the program ends, when an area registered a window kind or a command the
 // program does not have: a fault of the build, never of the data.
@@ -55,6 +55,10 @@ public:
 
 private:
     bool IsFirstInstance();
+    // Listens on `path` for a later copy, the socket open to this user alone; false when it cannot.
+    bool Listen(const QByteArray& path);
+    // Answers the copies waiting on the socket: this user's bring this window forward.
+    void AnswerLaterCopies();
     void BringToFront();
     // Each area's one registration entry; false (after saying what) when one named a window
     // kind or a command the program does not have.
@@ -63,7 +67,11 @@ private:
 
     COrvaneApp& m_app;
     QString m_instanceName;
-    QLocalServer m_server;
+    // The socket a later copy reaches this one on (a plain local socket: Qt's network module
+    // and the libraries it brings would be loaded at every start for this alone).
+    int m_listener = -1;
+    QByteArray m_listenPath;
+    std::unique_ptr<QSocketNotifier> m_listenNotifier;
     std::unique_ptr<CAppShellContext> m_context;
     std::unique_ptr<CAppAreaContext> m_areaContext;
     std::unique_ptr<CWindowRegistry> m_registry;

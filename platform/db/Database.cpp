@@ -1,4 +1,5 @@
 #include "Database.h"
+#include "ClientLibraries.h"
 #include "SqliteCase.h"
 
 #include "StatementCount.h"
@@ -13,9 +14,6 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStandardPaths>
-
-#include <sql.h>
-#include <sqlext.h>
 
 namespace {
 
@@ -86,22 +84,25 @@ CDatabase::Kind CDatabase::KindOf(const QString& dataSourceName)
 
 bool CDatabase::IsOdbcDataSource(const QString& name)
 {
-    SQLHENV env = SQL_NULL_HENV;
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+    // Without the driver manager there is no data source of that name.
+    if (!OdbcAvailable())
         return false;
-    SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLHENV env = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env)))
+        return false;
+    Odbc().SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     bool found = false;
     SQLCHAR dsn[SQL_MAX_DSN_LENGTH + 1];
     SQLCHAR description[512];
     SQLSMALLINT dsnLength = 0;
     SQLSMALLINT descriptionLength = 0;
     SQLUSMALLINT direction = SQL_FETCH_FIRST;
-    while (!found && SQL_SUCCEEDED(SQLDataSources(env, direction, dsn, sizeof dsn, &dsnLength, description,
-                                                  sizeof description, &descriptionLength))) {
+    while (!found && SQL_SUCCEEDED(Odbc().SQLDataSources(env, direction, dsn, sizeof dsn, &dsnLength, description,
+                                                         sizeof description, &descriptionLength))) {
         found = QString::fromUtf8(reinterpret_cast<const char*>(dsn)).compare(name, Qt::CaseInsensitive) == 0;
         direction = SQL_FETCH_NEXT;
     }
-    SQLFreeHandle(SQL_HANDLE_ENV, env);
+    Odbc().SQLFreeHandle(SQL_HANDLE_ENV, env);
     return found;
 }
 
@@ -276,6 +277,8 @@ void CDatabase::OpenSqliteFile(const QString& path)
 
 void CDatabase::OpenPostgres(const QString& connectionString)
 {
+    // A missing client library is named, rather than Qt's driver said to be missing.
+    Pq();
     OpenWith(QStringLiteral("QPSQL"), [&](QSqlDatabase& db) {
         // The whole libpq connection string travels as the driver's options; a password,
         // when not in ~/.pgpass or a service file, comes from the owner-only settings file.
@@ -299,6 +302,8 @@ void CDatabase::OpenOdbc(const QString& dsn)
 
 void CDatabase::OpenOdbcWith(const QString& dsn, const QString& connectOptions)
 {
+    // A missing driver manager is named, rather than Qt's driver said to be missing.
+    Odbc();
     OpenWith(QStringLiteral("QODBC"), [&](QSqlDatabase& db) {
         const Credentials c = CredentialsFor(dsn, kDefaultUser);
         if (!c.password.isEmpty()) {

@@ -1,12 +1,11 @@
 #include "OdbcReader.h"
 
+#include "ClientLibraries.h"
 #include "SqlDialect.h"
 #include "StatementCount.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
-
-#include <sqlext.h>
 
 #include <cstring>
 
@@ -41,7 +40,7 @@ QString Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
     SQLCHAR message[1024];
     SQLINTEGER native = 0;
     SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length)); ++i) {
+    for (SQLSMALLINT i = 1; SQL_SUCCEEDED(Odbc().SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length)); ++i) {
         if (!text.isEmpty())
             text += u' ';
         text += QString::fromUtf8(reinterpret_cast<const char*>(message), qMin<SQLSMALLINT>(length, sizeof message - 1));
@@ -73,14 +72,14 @@ SQLHDBC OdbcHandleOf(const QSqlDatabase& db)
 
 COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params)
 {
-    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_stmt)))
+    if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_stmt)))
         Fail(SQL_HANDLE_DBC, connection, "allocate a statement");
     const QByteArray text = sql.toUtf8();
-    if (!SQL_SUCCEEDED(SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), static_cast<SQLINTEGER>(text.size()))))
+    if (!SQL_SUCCEEDED(Odbc().SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), static_cast<SQLINTEGER>(text.size()))))
         Fail(SQL_HANDLE_STMT, m_stmt, "prepare");
 
     SQLSMALLINT marks = 0;
-    if (SQL_SUCCEEDED(SQLNumParams(m_stmt, &marks)) && marks != params.size())
+    if (SQL_SUCCEEDED(Odbc().SQLNumParams(m_stmt, &marks)) && marks != params.size())
         throw CDBException(QStringLiteral("Parameter count mismatch"));
     std::vector<Param> values(params.size());
     for (int i = 0; i < params.size(); ++i) {
@@ -121,17 +120,17 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
             p.ind = p.bytes.size();
             size = qMax<SQLLEN>(1, p.bytes.size());
         }
-        if (!SQL_SUCCEEDED(SQLBindParameter(m_stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, p.cType, p.sqlType,
-                                            static_cast<SQLULEN>(size), 0, data, size, &p.ind)))
+        if (!SQL_SUCCEEDED(Odbc().SQLBindParameter(m_stmt, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, p.cType, p.sqlType,
+                                                   static_cast<SQLULEN>(size), 0, data, size, &p.ind)))
             Fail(SQL_HANDLE_STMT, m_stmt, "bind a value");
     }
     StatementCount::Add();
-    const SQLRETURN rc = SQLExecute(m_stmt);
+    const SQLRETURN rc = Odbc().SQLExecute(m_stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
         Fail(SQL_HANDLE_STMT, m_stmt, "execute");
 
     SQLSMALLINT count = 0;
-    if (!SQL_SUCCEEDED(SQLNumResultCols(m_stmt, &count)))
+    if (!SQL_SUCCEEDED(Odbc().SQLNumResultCols(m_stmt, &count)))
         Fail(SQL_HANDLE_STMT, m_stmt, "describe");
     m_columns.resize(count);
     SQLLEN rowBytes = 0;
@@ -140,7 +139,7 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
         SQLCHAR name[256];
         SQLSMALLINT nameLength = 0, decimals = 0, nullable = 0;
         SQLULEN size = 0;
-        if (!SQL_SUCCEEDED(SQLDescribeCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLength, &c.sqlType, &size, &decimals, &nullable)))
+        if (!SQL_SUCCEEDED(Odbc().SQLDescribeCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), name, sizeof name, &nameLength, &c.sqlType, &size, &decimals, &nullable)))
             Fail(SQL_HANDLE_STMT, m_stmt, "describe");
         c.name = QString::fromUtf8(reinterpret_cast<const char*>(name), qMin<SQLSMALLINT>(nameLength, sizeof name - 1));
         if (IsWhole(c.sqlType)) {
@@ -161,21 +160,21 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
     // Rows come a block at a time when the driver can hand out a long value from inside a
     // block; otherwise one row per fetch, still straight into the bound buffers.
     SQLUINTEGER extensions = 0;
-    SQLGetInfo(connection, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
+    Odbc().SQLGetInfo(connection, SQL_GETDATA_EXTENSIONS, &extensions, sizeof extensions, nullptr);
     const bool canGetBound = (extensions & SQL_GD_BOUND) && (extensions & SQL_GD_ANY_ORDER);
     m_getDataInBlock = canGetBound && (extensions & SQL_GD_BLOCK);
     m_block = 1;
     if (m_getDataInBlock && rowBytes > 0) {
         m_block = qBound<SQLULEN>(1, static_cast<SQLULEN>(kBlockBytes / rowBytes), kMaxBlock);
-        if (!SQL_SUCCEEDED(SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_block), 0)))
+        if (!SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_block), 0)))
             m_block = 1;
     }
-    SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+    Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
     for (SQLSMALLINT i = 0; i < count; ++i) {
         Column& c = m_columns[i];
         c.data.resize(static_cast<std::size_t>(c.width) * m_block);
         c.ind.resize(m_block);
-        if (!SQL_SUCCEEDED(SQLBindCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, c.data.data(), c.width, c.ind.data())))
+        if (!SQL_SUCCEEDED(Odbc().SQLBindCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, c.data.data(), c.width, c.ind.data())))
             Fail(SQL_HANDLE_STMT, m_stmt, "bind a column");
     }
     // A long value of a driver without bound SQLGetData cannot be read whole: it is refused, not cut.
@@ -186,8 +185,8 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
 COdbcReader::~COdbcReader()
 {
     if (m_stmt != SQL_NULL_HSTMT) {
-        SQLCloseCursor(m_stmt);
-        SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
+        Odbc().SQLCloseCursor(m_stmt);
+        Odbc().SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
     }
 }
 
@@ -207,7 +206,7 @@ bool COdbcReader::Next()
         ++m_row;
     } else {
         m_fetched = 0;
-        const SQLRETURN rc = SQLFetch(m_stmt);
+        const SQLRETURN rc = Odbc().SQLFetch(m_stmt);
         if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && m_fetched == 0)) {
             m_done = true;
             return false;
@@ -232,7 +231,7 @@ void COdbcReader::ReadOverflow()
         if (!c.overflow)
             continue;
         if (!positioned) {
-            if (!m_getDataInBlock || !SQL_SUCCEEDED(SQLSetPos(m_stmt, static_cast<SQLSETPOSIROW>(m_row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
+            if (!m_getDataInBlock || !SQL_SUCCEEDED(Odbc().SQLSetPos(m_stmt, static_cast<SQLSETPOSIROW>(m_row + 1), SQL_POSITION, SQL_LOCK_NO_CHANGE)))
                 Fail(SQL_HANDLE_STMT, m_stmt, "read a long value");
             positioned = true;
         }
@@ -241,7 +240,7 @@ void COdbcReader::ReadOverflow()
         char piece[4096];
         for (;;) {
             SQLLEN got = 0;
-            const SQLRETURN rc = SQLGetData(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, piece, sizeof piece, &got);
+            const SQLRETURN rc = Odbc().SQLGetData(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, piece, sizeof piece, &got);
             if (rc == SQL_NO_DATA)
                 break;
             if (!SQL_SUCCEEDED(rc))

@@ -1,12 +1,11 @@
 #include "PgReader.h"
 
+#include "ClientLibraries.h"
 #include "SqlDialect.h"
 #include "StatementCount.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
-
-#include <libpq-fe.h>
 
 #include <vector>
 
@@ -107,36 +106,36 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
     }
     // A statement of the generic driver path still in progress is given up, as that driver
     // itself gives it up before its next statement.
-    if (PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
-        while (PGresult* r = PQgetResult(m_conn))
-            PQclear(r);
+    if (Pq().PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
+        while (PGresult* r = Pq().PQgetResult(m_conn))
+            Pq().PQclear(r);
     }
     StatementCount::Add();
-    if (!PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
-                           formats.data(), 0)) {
+    if (!Pq().PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
+                                formats.data(), 0)) {
         m_conn = nullptr;
-        throw CDBException(QString::fromUtf8(PQerrorMessage(connection)).trimmed());
+        throw CDBException(QString::fromUtf8(Pq().PQerrorMessage(connection)).trimmed());
     }
     // Without single-row mode the whole result arrives at once, which reads the same.
-    PQsetSingleRowMode(m_conn);
+    Pq().PQsetSingleRowMode(m_conn);
     m_current = Take();
-    const ExecStatusType status = m_current ? PQresultStatus(m_current) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = m_current ? Pq().PQresultStatus(m_current) : PGRES_FATAL_ERROR;
     if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
         FailWith(m_current);
-    const int columns = PQnfields(m_current);
+    const int columns = Pq().PQnfields(m_current);
     for (int i = 0; i < columns; ++i) {
-        m_names << QString::fromUtf8(PQfname(m_current, i));
-        m_types.push_back(TypeOf(PQftype(m_current, i)));
+        m_names << QString::fromUtf8(Pq().PQfname(m_current, i));
+        m_types.push_back(TypeOf(Pq().PQftype(m_current, i)));
     }
 }
 
 CPgReader::~CPgReader()
 {
-    PQclear(m_current);
+    Pq().PQclear(m_current);
     // The rest of the rows must be read off the connection before it can run anything else.
     Drain();
     for (PGresult* r : m_pending)
-        PQclear(r);
+        Pq().PQclear(r);
 }
 
 PGresult* CPgReader::Take()
@@ -148,7 +147,7 @@ PGresult* CPgReader::Take()
     }
     if (!m_conn)
         return nullptr;
-    PGresult* r = PQgetResult(m_conn);
+    PGresult* r = Pq().PQgetResult(m_conn);
     if (!r)
         m_conn = nullptr; // the statement is complete: the connection is free
     return r;
@@ -157,8 +156,8 @@ PGresult* CPgReader::Take()
 void CPgReader::Drain()
 {
     while (m_conn) {
-        if (PGresult* r = PQgetResult(m_conn))
-            PQclear(r);
+        if (PGresult* r = Pq().PQgetResult(m_conn))
+            Pq().PQclear(r);
         else
             m_conn = nullptr;
     }
@@ -167,7 +166,7 @@ void CPgReader::Drain()
 void CPgReader::Detach()
 {
     while (m_conn) {
-        if (PGresult* r = PQgetResult(m_conn))
+        if (PGresult* r = Pq().PQgetResult(m_conn))
             m_pending.push_back(r);
         else
             m_conn = nullptr;
@@ -176,12 +175,12 @@ void CPgReader::Detach()
 
 void CPgReader::FailWith(PGresult* result)
 {
-    QString text = result ? QString::fromUtf8(PQresultErrorMessage(result)).trimmed() : QString();
+    QString text = result ? QString::fromUtf8(Pq().PQresultErrorMessage(result)).trimmed() : QString();
     if (text.isEmpty() && m_conn)
-        text = QString::fromUtf8(PQerrorMessage(m_conn)).trimmed();
+        text = QString::fromUtf8(Pq().PQerrorMessage(m_conn)).trimmed();
     if (text.isEmpty())
         text = QStringLiteral("The database reported an error.");
-    PQclear(result);
+    Pq().PQclear(result);
     if (result == m_current)
         m_current = nullptr;
     Drain();
@@ -194,18 +193,18 @@ bool CPgReader::Next()
     if (m_done)
         return false;
     for (;;) {
-        if (m_current && m_row + 1 < PQntuples(m_current)) {
+        if (m_current && m_row + 1 < Pq().PQntuples(m_current)) {
             ++m_row;
             return true;
         }
-        PQclear(m_current);
+        Pq().PQclear(m_current);
         m_row = -1;
         m_current = Take();
         if (!m_current) {
             m_done = true;
             return false;
         }
-        const ExecStatusType status = PQresultStatus(m_current);
+        const ExecStatusType status = Pq().PQresultStatus(m_current);
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
             FailWith(m_current);
     }
@@ -213,30 +212,30 @@ bool CPgReader::Next()
 
 bool CPgReader::IsNull(int column) const
 {
-    return PQgetisnull(m_current, m_row, column);
+    return Pq().PQgetisnull(m_current, m_row, column);
 }
 
 qint64 CPgReader::Int64(int column) const
 {
-    return RowText::ToInt64(PQgetvalue(m_current, m_row, column), PQgetlength(m_current, m_row, column));
+    return RowText::ToInt64(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column));
 }
 
 double CPgReader::Double(int column) const
 {
-    return RowText::ToDouble(PQgetvalue(m_current, m_row, column), PQgetlength(m_current, m_row, column));
+    return RowText::ToDouble(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column));
 }
 
 QByteArray CPgReader::Bytes(int column) const
 {
     if (IsNull(column))
         return QByteArray();
-    const auto* p = reinterpret_cast<const unsigned char*>(PQgetvalue(m_current, m_row, column));
+    const auto* p = reinterpret_cast<const unsigned char*>(Pq().PQgetvalue(m_current, m_row, column));
     if (m_types[column].id() != QMetaType::QByteArray)
-        return QByteArray(reinterpret_cast<const char*>(p), PQgetlength(m_current, m_row, column));
+        return QByteArray(reinterpret_cast<const char*>(p), Pq().PQgetlength(m_current, m_row, column));
     size_t length = 0;
-    unsigned char* raw = PQunescapeBytea(p, &length);
+    unsigned char* raw = Pq().PQunescapeBytea(p, &length);
     QByteArray out(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(length));
-    PQfreemem(raw);
+    Pq().PQfreemem(raw);
     return out;
 }
 
@@ -250,7 +249,7 @@ void CPgReader::Text(int column, QString& out) const
         out = Value(column).toString();
         return;
     }
-    RowText::Decode(PQgetvalue(m_current, m_row, column), PQgetlength(m_current, m_row, column), out);
+    RowText::Decode(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column), out);
 }
 
 void CPgReader::Date(int column, QString& out) const
@@ -259,7 +258,7 @@ void CPgReader::Date(int column, QString& out) const
         out.clear();
         return;
     }
-    RowText::Date(PQgetvalue(m_current, m_row, column), PQgetlength(m_current, m_row, column), out);
+    RowText::Date(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column), out);
 }
 
 QVariant CPgReader::Value(int column) const
@@ -287,7 +286,7 @@ bool CPgReader::RawText(int column, const char** text, qsizetype* length) const
 {
     if (IsNull(column) || m_types[column].id() == QMetaType::Bool || m_types[column].id() == QMetaType::QByteArray)
         return false;
-    *text = PQgetvalue(m_current, m_row, column);
-    *length = PQgetlength(m_current, m_row, column);
+    *text = Pq().PQgetvalue(m_current, m_row, column);
+    *length = Pq().PQgetlength(m_current, m_row, column);
     return true;
 }

@@ -35,6 +35,7 @@
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/SystemParameters.h"
+#include "platform/db/ClientLibraries.h"
 #include "platform/ui/DataExchange.h"
 #include "programs/OrvaneStartup.h"
 #include "reportengine/ReportHost.h"
@@ -45,6 +46,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
@@ -68,10 +70,13 @@
 #include <string>
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <link.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -431,6 +436,52 @@ TEST_P(StartupTest, ANameHeldByAnotherUserIsNotTrusted)
 }
 
 KESTRO_ALL_BACKENDS(StartupTest);
+
+// The database client libraries the process has loaded, by their file names.
+QStringList LoadedClientLibraries()
+{
+    QStringList loaded;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* data) {
+            const QString name = QFileInfo(QFile::decodeName(info->dlpi_name)).fileName();
+            if (name.startsWith(QLatin1StringView("libpq.so")) || name.startsWith(QLatin1StringView("libodbc.so")))
+                static_cast<QStringList*>(data)->append(name);
+            return 0;
+        },
+        &loaded);
+    return loaded;
+}
+
+using StartupOnSqliteTest = StartupTest;
+
+// On the embedded database the program starts, signs on and opens its first windows without
+// loading libpq (and the twenty libraries it brings) or unixODBC: they are opened only when a
+// connection needs them. Run in a process of its own, which has loaded nothing before.
+TEST_P(StartupOnSqliteTest, LoadsNoClientLibraryOfTheOtherBackends)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto startAndLook = [&] {
+        COrvaneStartup startup(app, instance);
+        SignOnWhenAsked("ADMIN", "ADMINPW");
+        if (!startup.InitInstance(Arguments()))
+            std::_Exit(3);
+        // Its first windows open from posted commands.
+        for (int step = 0; step < 4; ++step)
+            QCoreApplication::sendPostedEvents();
+        WaitForOpenEndedAbsenceUpdate(30000);
+        if (const QStringList loaded = LoadedClientLibraries(); !loaded.isEmpty()) {
+            std::fprintf(stderr, "loaded: %s\n", qPrintable(loaded.join(u' ')));
+            std::_Exit(1);
+        }
+        // The look sees a library once one is loaded.
+        if (!OdbcAvailable() || LoadedClientLibraries().isEmpty())
+            std::_Exit(2);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(startAndLook(), testing::ExitedWithCode(0), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, StartupOnSqliteTest, testing::Values(TestBackend::Sqlite), BackendName);
 
 // What a person would see happen: the program's state before and after a command.
 struct Observed {

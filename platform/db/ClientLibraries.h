@@ -1,0 +1,58 @@
+#pragma once
+
+#include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
+
+#include <initializer_list>
+#include <utility>
+
+// The client libraries of unixODBC and PostgreSQL, opened when a connection first needs one
+// rather than by the loader before main(): libpq alone brings some twenty libraries (TLS,
+// Kerberos, LDAP, ...), and a program on the embedded SQLite database needs none of them.
+// What the programs call of each library is reached through a table of its functions, under
+// the functions' own names (Odbc().SQLFetch(...), Pq().PQgetvalue(...)). The libraries are
+// opened by their run-time names, which the installed packages provide; Qt's drivers for
+// the same backends open the same libraries, so a connection and its reader share one copy.
+
+// Every ODBC function the program calls.
+#define KESTRO_ODBC_FUNCTIONS(X)                                                                                         \
+    X(SQLAllocHandle) X(SQLBindCol) X(SQLBindParameter) X(SQLCloseCursor) X(SQLDataSources) X(SQLDescribeCol)          \
+    X(SQLExecute) X(SQLFetch) X(SQLFreeHandle) X(SQLGetData) X(SQLGetDiagRec) X(SQLGetInfo) X(SQLNumParams)            \
+    X(SQLNumResultCols) X(SQLPrepare) X(SQLSetEnvAttr) X(SQLSetPos) X(SQLSetStmtAttr)
+
+// Every libpq function the program calls.
+#define KESTRO_PQ_FUNCTIONS(X)                                                                                           \
+    X(PQclear) X(PQerrorMessage) X(PQfname) X(PQfreemem) X(PQftype) X(PQgetResult) X(PQgetisnull) X(PQgetlength)       \
+    X(PQgetvalue) X(PQnfields) X(PQntuples) X(PQresultErrorMessage) X(PQresultStatus) X(PQsendQueryParams)             \
+    X(PQsetSingleRowMode) X(PQtransactionStatus) X(PQunescapeBytea)
+
+#define KESTRO_CLIENT_FUNCTION(name) decltype(&::name) name = nullptr;
+
+struct OdbcFunctions {
+    KESTRO_ODBC_FUNCTIONS(KESTRO_CLIENT_FUNCTION)
+};
+
+struct PqFunctions {
+    KESTRO_PQ_FUNCTIONS(KESTRO_CLIENT_FUNCTION)
+};
+
+#undef KESTRO_CLIENT_FUNCTION
+
+// The run-time names of the two libraries.
+inline constexpr char kOdbcLibrary[] = "libodbc.so.2";
+inline constexpr char kPqLibrary[] = "libpq.so.5";
+
+// unixODBC's functions, the library opened at the first call. Throws CDBException naming the
+// library when it cannot be opened (and again at every later call).
+const OdbcFunctions& Odbc();
+// Whether unixODBC can be opened (opening it if not yet open).
+bool OdbcAvailable();
+// libpq's functions, the library opened at the first call; throws as Odbc() does.
+const PqFunctions& Pq();
+
+// Opens the shared library `file` (the `what` of the error text, e.g. "PostgreSQL client") and
+// stores the address of each named function into its slot (the address of a function pointer).
+// Throws CDBException naming the library, or the function it lacks, when it cannot. The library
+// stays open for the process's life.
+void OpenClientLibrary(const char* file, const char* what, std::initializer_list<std::pair<const char*, void*>> functions);

@@ -14,10 +14,7 @@ protected:
         AddDeptsAndLeeds();
         Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('SICK')"_s);
         Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('HOL')"_s);
-        AddEmployee(1, u"Ash"_s);
-        AddEmployee(2, u"Bell"_s, u"D1"_s, u"L1"_s, true);
-        AddEmployee(3, u"Cole"_s, QString());
-        AddEmployee(4, u"Dunn"_s, u"D2"_s);
+        AddFourEmployees();
         AddEmployee(5, u"Eyre"_s, u""_s);
     }
 

@@ -15,10 +15,7 @@ protected:
             return;
         ViewParams().SetRecordId(0);
         AddDeptsAndLeeds();
-        AddEmployee(1, u"Ash"_s);
-        AddEmployee(2, u"Bell"_s, u"D1"_s, u"L1"_s, true);
-        AddEmployee(3, u"Cole"_s, QString());
-        AddEmployee(4, u"Dunn"_s, u"D2"_s);
+        AddFourEmployees();
         AddHoliday(1, "2024-03-04", "2024-03-05", 2, u"Trip\r\nsecond line"_s);
         AddHoliday(1, "2024-03-10", "2024-03-10", 1, QString(150, u'n'));
         AddHoliday(1, "2024-02-28", "2024-03-01", 3); // begins before the range

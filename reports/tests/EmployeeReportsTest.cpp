@@ -490,9 +490,10 @@ TEST_P(EmployeeReportsTest, AProfileHidingTheJobPageHidesThePostAndPayOfTheWorkS
         EXPECT_EQ(rows[4 + 5], c.post) << c.job;
         EXPECT_EQ(rows[4 + 6], c.pay) << c.job;
         EXPECT_EQ(rows[4 + 8], u"#Z#||Shift|Days|"_s) << c.job;
-        if (c.job == 1)
+        if (c.job == 1) {
             for (const QString& line : Exported(view))
                 EXPECT_FALSE(line.contains(u"Manager"_s) || line.contains(u"2500.75"_s)) << line.toStdString();
+        }
     }
 }
 

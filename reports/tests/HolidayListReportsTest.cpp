@@ -13,10 +13,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         AddDeptsAndLeeds();
-        AddEmployee(1, u"Ash"_s);
-        AddEmployee(2, u"Bell"_s, u"D1"_s, u"L1"_s, true); // has left; no job at all
-        AddEmployee(3, u"Cole"_s, QString());
-        AddEmployee(4, u"Dunn"_s, u"D2"_s);
+        // Bell has left and has no job at all.
+        AddFourEmployees();
         AddEmployee(6, u"Ash"_s); // the same name as employee 1
         AddJob(1, "2019-01-01", u"2020-12-31"_s, u"Junior"_s);
         AddJob(1, "2021-01-01", Null(), u"Clerk"_s);

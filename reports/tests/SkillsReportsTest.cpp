@@ -18,10 +18,7 @@ protected:
             return;
         ViewParams().SetRecordId(0);
         AddDeptsAndLeeds();
-        AddEmployee(1, u"Ash"_s);
-        AddEmployee(2, u"Bell"_s, u"D1"_s, u"L1"_s, true);
-        AddEmployee(3, u"Cole"_s, QString());
-        AddEmployee(4, u"Dunn"_s, u"D2"_s);
+        AddFourEmployees();
     }
     void TearDown() override
     {

@@ -147,6 +147,15 @@ protected:
                             "VALUES (?, ?, ?, ?, ?, ?, ?)"),
              {qlonglong(id), surname, QStringLiteral("Ann"), OrNull(dept), OrNull(loc), left, secLevel});
     }
+    // The small company most report tests read: Ash in Sales at Leeds, Bell who has left,
+    // Cole without a department and Dunn in the second department.
+    void AddFourEmployees()
+    {
+        AddEmployee(1, QStringLiteral("Ash"));
+        AddEmployee(2, QStringLiteral("Bell"), QStringLiteral("D1"), QStringLiteral("L1"), true);
+        AddEmployee(3, QStringLiteral("Cole"), QString());
+        AddEmployee(4, QStringLiteral("Dunn"), QStringLiteral("D2"));
+    }
     void SetEmployee(long id, const QString& assignments, const QVariantList& values)
     {
         Exec(QStringLiteral("UPDATE [Employee] SET ") + assignments + QStringLiteral(" WHERE [empid] = ?"), values + QVariantList{qlonglong(id)});

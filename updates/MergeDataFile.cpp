@@ -92,6 +92,9 @@ private:
         qsizetype n = 0;
         if (row.RawText(column, &p, &n))
             return QByteArrayView(p, n);
+        // No value is no text: most of the columns an employee leaves unfilled are empty.
+        if (row.IsNull(column))
+            return QByteArrayView();
         m_converted = row.Value(column).toString().toUtf8();
         return m_converted;
     }
@@ -162,11 +165,25 @@ private:
 };
 
 // The fields of a table's rows for a slice of ids, by employee id: each row's fields in
-// `columns`' order, separated by commas.
+// `columns`' order, separated by commas. Only the key and the columns that are written are
+// read: a column written empty (hidden, or one the merge leaves unfilled) costs the database
+// nothing.
 QHash<long, QByteArray> ReadFields(CDatabase& db, const QString& table, const Columns& columns, const QList<long>& ids,
                                    const QString& accessSql, const QVariantList& accessParams)
 {
-    QString sql = QStringLiteral("SELECT * FROM %1 WHERE [empid] IN (%2)").arg(table, Placeholders(int(ids.size())));
+    QStringList read{QStringLiteral("[empid]")};
+    QList<int> at; // the result's column of each header column (-1: none)
+    for (qsizetype i = 0; i < columns.names.size(); ++i) {
+        if (columns.forms[i] == MergeForm::Empty) {
+            at << -1;
+        } else {
+            at << int(read.size());
+            read << u'[' + columns.names[i] + u']';
+        }
+    }
+    constexpr int key = 0;
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE [empid] IN (%3)")
+                      .arg(read.join(QStringLiteral(", ")), table, Placeholders(int(ids.size())));
     QVariantList values = IdValues(ids);
     if (!accessSql.isEmpty()) {
         sql += QStringLiteral(" AND (") + accessSql + u')';
@@ -175,25 +192,9 @@ QHash<long, QByteArray> ReadFields(CDatabase& db, const QString& table, const Co
     QHash<long, QByteArray> rows;
     rows.reserve(ids.size());
     CStatementReader reader(db, sql, values);
-    QList<int> at; // the result's column of each header column (-1: none)
-    int key = -1;
     CFieldWriter writer;
     qsizetype lastSize = 0;
     while (reader->Next()) {
-        if (at.isEmpty() && !columns.names.isEmpty()) {
-            QStringList names;
-            for (int i = 0; i < reader->ColumnCount(); ++i)
-                names << reader->ColumnName(i);
-            const auto indexOf = [&names](const QString& name) {
-                for (int i = 0; i < names.size(); ++i)
-                    if (names[i].compare(name, Qt::CaseInsensitive) == 0)
-                        return i;
-                return -1;
-            };
-            for (const QString& name : columns.names)
-                at << indexOf(name);
-            key = indexOf(QStringLiteral("empid"));
-        }
         QByteArray fields;
         fields.reserve(lastSize + 64); // rows are much alike in length
         writer.WriteTo(fields);

@@ -854,6 +854,37 @@ TEST_P(DocumentMergeTest, EveryFieldIsInTheFormTheEmployeeMergeFileGivesIt)
         EXPECT_TRUE((u',' + lines[1] + u',').contains(u',' + field + u',')) << field.toStdString();
 }
 
+TEST_P(DocumentMergeTest, AHiddenColumnIsWrittenEmptyAndEveryOtherFieldKeepsItsPlace)
+{
+    Exec(u"UPDATE [Employee] SET [dob] = '1980-02-29', [PayrollID] = 'AB12' WHERE [empid] = 2"_s);
+    const CMergeDataText whole = BuildMergeData(Db(), Request({2}));
+    CMergeDataRequest request = Request({2});
+    request.hiddenColumns = {u"surname"_s, u"dob"_s};
+    const CMergeDataText hidden = BuildMergeData(Db(), request);
+    const QStringList wholeLines = QString::fromUtf8(whole.text).split(u"\r\n"_s);
+    const QStringList hiddenLines = QString::fromUtf8(hidden.text).split(u"\r\n"_s);
+    ASSERT_EQ(wholeLines.size(), 3);
+    ASSERT_EQ(hiddenLines.size(), 3);
+    EXPECT_EQ(hiddenLines[0], wholeLines[0]); // the header names every field still
+    const QStringList header = Fields(wholeLines[0]);
+    const QStringList before = Fields(wholeLines[1]);
+    const QStringList after = Fields(hiddenLines[1]);
+    ASSERT_EQ(after.size(), header.size());
+    ASSERT_EQ(before.size(), header.size());
+    for (int i = 0; i < header.size(); ++i) {
+        const bool isHidden = request.hiddenColumns.contains(header[i].toLower());
+        EXPECT_EQ(after[i], isHidden ? QString() : before[i]) << header[i].toStdString();
+    }
+    const auto field = [&](const QString& name) {
+        for (int i = 0; i < header.size(); ++i)
+            if (header[i].compare(name, Qt::CaseInsensitive) == 0)
+                return before[i];
+        return u"(no such field)"_s;
+    };
+    EXPECT_EQ(field(u"Surname"_s), u"Brown"_s);
+    EXPECT_EQ(field(u"dob"_s), u"29/02/1980"_s);
+}
+
 TEST_P(DocumentMergeTest, TwoEmployeesAreMergedOnTheThreadAndEverythingIsCleanedUp)
 {
     CUpdateWizardDocumentsView view;

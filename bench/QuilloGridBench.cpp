@@ -60,6 +60,8 @@ constexpr QuilloBenchColumn kQuilloBenchColumns[] = {
     {"[dob]", 2, "-", "-"},   {"[DeptCode]", 1, "-", "-"}, {"[sex]", 0, "Male", "Female"},
 };
 constexpr int kQuilloBenchYesNo = 5;
+// The grid's filling is to stay within this of the bare read, at every size.
+constexpr double kQuilloGridGoal = 1.5;
 constexpr int kQuilloBenchDate = 3;
 
 // The bare side's result: every cell's text, kept, row after row.
@@ -247,9 +249,10 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     const double ours = Median(gridTimes);
     const double bareTime = Median(bareTimes);
     std::printf("%-10s %7d rows: median of %d interleaved rounds: grid fill %.1f ms (%.2f us a row), bare read %.1f ms "
-                "(%.2f us a row), ratio %.2f\n",
+                "(%.2f us a row), ratio %.2f %s\n",
                 qPrintable(backend.name), grid.ResultRowCount(), rounds, ours * 1e3, ours * 1e6 / qMax(1, grid.ResultRowCount()),
-                bareTime * 1e3, bareTime * 1e6 / double(qMax<qint64>(1, bare.rows)), ours / bareTime);
+                bareTime * 1e3, bareTime * 1e6 / double(qMax<qint64>(1, bare.rows)), ours / bareTime,
+                GoalVerdict(ours / bareTime, kQuilloGridGoal).constData());
     std::fflush(stdout);
     Session().SignOff();
     return ok;

@@ -102,10 +102,9 @@ bool COrvaneApp::CheckDatabaseVersion()
     return true;
 }
 
-int COrvaneApp::SignOn(CWaitClock* clock)
+void COrvaneApp::StartConnecting()
 {
     m_databaseConnected.ResetEvent();
-    m_signOnFinished.ResetEvent();
     if (m_pConnectThread)
         m_pConnectThread->wait();
     m_pConnectThread = std::make_unique<CDatabaseConnectThread>(
@@ -119,6 +118,15 @@ int COrvaneApp::SignOn(CWaitClock* clock)
         },
         &m_databaseConnected);
     m_pConnectThread->start();
+    m_connectingForSignOn = true;
+}
+
+int COrvaneApp::SignOn(CWaitClock* clock)
+{
+    m_signOnFinished.ResetEvent();
+    if (!m_connectingForSignOn)
+        StartConnecting();
+    m_connectingForSignOn = false;
     CUserLoginThread login(m_databaseConnected, m_signOnFinished);
     login.SetClock(clock);
     // The connect thread writes its error before it sets the event the sign-on waits for.

@@ -34,9 +34,14 @@ public:
     // False, after showing why, when the database is not the version this program needs.
     bool CheckDatabaseVersion();
 
-    // The sign-on: the database is reached on a thread of its own while the sign-on window
-    // shows on this (the main) thread. Returns the sign-on's exit code: 0 signed on, 2 the
-    // program ends. `clock` (not owned) stands in for the system clock in tests.
+    // Begins reaching the database on a thread of its own, so that it goes on while the main
+    // window is built; the next sign-on waits for that thread instead of starting another.
+    void StartConnecting();
+
+    // The sign-on: the database is reached on a thread of its own (the one StartConnecting
+    // began, else one begun now) while the sign-on window shows on this (the main) thread.
+    // Returns the sign-on's exit code: 0 signed on, 2 the program ends. `clock` (not owned)
+    // stands in for the system clock in tests.
     int SignOn(CWaitClock* clock = nullptr);
 
     // Set once the database can be used; set once the sign-on has finished.
@@ -82,6 +87,8 @@ private:
     CSyncEvent m_databaseConnected;
     CSyncEvent m_signOnFinished;
     std::unique_ptr<CDatabaseConnectThread> m_pConnectThread;
+    // The connect thread was begun for a sign-on still to come.
+    bool m_connectingForSignOn = false;
 };
 
 // The exit guard's texts.

@@ -353,6 +353,9 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
         return false;
     }
     m_app.SetDataSourceName(COrvaneApp::DataSourceFromArguments(arguments));
+    // The database is reached (and a new one set up) while the main window is built, not
+    // after: the sign-on then seldom waits for it.
+    m_app.StartConnecting();
     CacheStandardIcons();
 
     // The main window exists, hidden, while the user signs on.

@@ -343,6 +343,28 @@ TEST_P(SignOnTest, SignOnWhileAnotherThreadReachesTheDatabase)
     EXPECT_EQ(app.GetUserName(), QStringLiteral("Jane Smith"));
 }
 
+TEST_P(SignOnTest, TheSignOnTakesTheConnectionBegunBeforeIt)
+{
+    // Begun before the sign-on (as the start-up does while it builds the main window): the
+    // sign-on waits for that thread and does not reach the database again, so the database
+    // is already there when its window shows.
+    app.StartConnecting();
+    ASSERT_TRUE(app.GetDatabaseConnectedEvent().Wait(30000));
+    bool connectedWhenShown = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            CUserLoginDlg* dialog = VisibleLoginWindow();
+            ASSERT_NE(dialog, nullptr);
+            connectedWhenShown = app.GetDatabaseConnectedEvent().IsSet();
+            Login(dialog, "JS", "SECRET");
+        },
+        Qt::QueuedConnection);
+    EXPECT_EQ(app.SignOn(), 0);
+    EXPECT_TRUE(connectedWhenShown);
+    EXPECT_EQ(app.GetUserName(), QStringLiteral("Jane Smith"));
+}
+
 KESTRO_ALL_BACKENDS(SignOnTest);
 
 class FirstPasswordTest : public SignOnTest {

@@ -2,7 +2,6 @@
 #include "framework/BaseSet.h"
 #include "framework/JobSet.h"
 #include "framework/NextNumber.h"
-#include "framework/NotesSet.h"
 #include "framework/TotalSets.h"
 #include "framework/tests/SampleSet.h"
 #include "platform/db/Transaction.h"

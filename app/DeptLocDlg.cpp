@@ -3,7 +3,6 @@
 #include "session/CodeColumnSet.h"
 #include "session/DeptLoc.h"
 #include "framework/ListCtrlEX.h"
-#include "framework/LocSet.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/DataExchange.h"
@@ -49,8 +48,8 @@ void CDeptLocDlg::InitControls()
 {
     CCodeColumnSet departments(QStringLiteral("[v-dept]"), QStringLiteral("[DeptCode]"));
     FillCodes(m_pDeptCombo, &departments, &departments.m_strCode);
-    CLocSet locations;
-    FillCodes(m_pLocCombo, &locations, &locations.m_LocCode);
+    CCodeColumnSet locations(QStringLiteral("[v-loc]"), QStringLiteral("[LocCode]"));
+    FillCodes(m_pLocCombo, &locations, &locations.m_strCode);
 }
 
 void CDeptLocDlg::DoDataExchange(CDataExchange* pDX)

@@ -4,7 +4,7 @@
 #include "employee/EmployeeStore.h"
 #include "employee/WorkingDays.h"
 #include "framework/AppDatabase.h"
-#include "framework/JobSet.h"
+#include "framework/EmployeeRows.h"
 #include "framework/RecordExchange.h"
 #include "lookups/SystemParameters.h"
 #include "platform/db/SqlDialect.h"

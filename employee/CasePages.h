@@ -2,7 +2,7 @@
 
 #include "employee/CaseworkSets.h"
 #include "employee/HistoryListPage.h"
-#include "framework/QualificationSets.h"
+#include "employee/QualificationSet.h"
 
 // The casework and qualification tabs of the employee window: each lists the employee's
 // rows of one table, latest first, and adds, changes and deletes them through the table's

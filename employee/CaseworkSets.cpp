@@ -3,7 +3,7 @@
 #include "employee/CarHistoryDlg.h"
 
 #include "employee/EmployeeStore.h"
-#include "framework/JobSet.h"
+#include "framework/EmployeeRows.h"
 #include "framework/RecordFieldExchange.h"
 
 CCaseworkSet::CCaseworkSet(CDatabase* connection, QString table, bool names)

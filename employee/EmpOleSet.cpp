@@ -1,8 +1,8 @@
 #include "EmpOleSet.h"
 
-#include "framework/AppDatabase.h"
-#include "framework/JobSet.h"
 #include "employee/EmpWindowRules.h"
+#include "framework/AppDatabase.h"
+#include "framework/EmployeeRows.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
 

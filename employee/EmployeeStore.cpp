@@ -2,14 +2,15 @@
 
 #include "employee/EmpOleSet.h"
 #include "employee/EmpSet.h"
-#include "pay/PayrollImportRun.h"
-#include "recruitment/VXSets.h"
 #include "employee/EmployeeMessages.h"
+#include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
+#include "framework/EmployeeRows.h"
 #include "framework/JobSet.h"
 #include "framework/NotesSet.h"
-#include "framework/QualificationSets.h"
+#include "pay/PayrollImportRun.h"
 #include "platform/ui/StringTable.h"
+#include "recruitment/VXSets.h"
 
 #include <QHash>
 #include <QSqlError>

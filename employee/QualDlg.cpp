@@ -2,6 +2,7 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
+#include "lookups/QualificationCodeSets.h"
 #include "lookups/TabSets.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"

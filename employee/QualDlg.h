@@ -1,7 +1,7 @@
 #pragma once
 
 #include "employee/HistoryRecordDlg.h"
-#include "framework/QualificationSets.h"
+#include "employee/QualificationSet.h"
 
 // "Enter Details" for one qualification of the employee of the active employee window:
 // which qualification in which subject (the row's identity, fixed once stored), when it

@@ -1,6 +1,7 @@
 #include "JobSet.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/EmployeeRows.h"
 #include "framework/TotalSets.h"
 
 CJobSet::CJobSet(CDatabase* connection) : CBaseSet(connection) {}
@@ -18,16 +19,6 @@ void CJobSet::DoFieldExchange(CFieldExchange* pFX)
     RFX_Double(pFX, "[HoursPerWeek]", m_HoursPerWeek);
     RFX_Text(pFX, "[Shift]", m_Shift);
     RFX_Text(pFX, "[SalaryBand]", m_SalaryBand);
-}
-
-CResult DeleteEmployeeRows(CTransaction& transaction, const QString& sql, long empId)
-{
-    try {
-        transaction.Db().ExecuteSQL(sql, {static_cast<qlonglong>(empId)});
-    } catch (const CDBException& e) {
-        return CResult::From(e);
-    }
-    return {};
 }
 
 CResult CJobSet::DeleteForEmployee(CTransaction& transaction, long empId)

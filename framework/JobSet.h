@@ -30,6 +30,3 @@ public:
     QString m_Shift;
     QString m_SalaryBand;
 };
-
-// Runs one DELETE of an employee's rows (the id bound to its one parameter) inside a transaction.
-CResult DeleteEmployeeRows(CTransaction& transaction, const QString& sql, long empId);

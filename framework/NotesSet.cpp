@@ -1,6 +1,6 @@
 #include "NotesSet.h"
 
-#include "framework/JobSet.h"
+#include "framework/EmployeeRows.h"
 
 CNotesSet::CNotesSet(CDatabase* connection) : CBaseSet(connection) {}
 

@@ -6,7 +6,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
 #include "framework/AppDatabase.h"
-#include "framework/JobSet.h"
+#include "framework/EmployeeRows.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "HolSet.h"
 
 #include "framework/AppDatabase.h"
-#include "framework/JobSet.h"
+#include "framework/EmployeeRows.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 

@@ -3,11 +3,11 @@
 #include "HolProfileYearList.h"
 #include "PlannerLines.h"
 
-#include "framework/LocSet.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "lookups/DeptSet.h"
+#include "lookups/LocSet.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "framework/BaseWindows.h"
-#include "framework/LocSet.h"
-#include "lookups/PostSet.h"
 #include "framework/RecordList.h"
 #include "lookups/DeptSet.h"
+#include "lookups/LocSet.h"
 #include "lookups/LookupRules.h"
+#include "lookups/PostSet.h"
 
 #include <memory>
 

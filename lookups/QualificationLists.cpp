@@ -1,6 +1,6 @@
 #include "QualificationLists.h"
 
-#include "framework/QualificationSets.h"
+#include "lookups/QualificationCodeSets.h"
 #include "platform/ui/MessageBox.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "framework/QualificationSets.h"
 #include "lookups/CompanyLists.h"
+#include "lookups/QualificationCodeSets.h"
 
 // The qualification levels and subjects that employees' qualification records name.
 // The tables have no in-use flag, and a description may be empty.

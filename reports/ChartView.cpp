@@ -1,7 +1,7 @@
 #include "ChartView.h"
 
-#include "framework/LocSet.h"
 #include "lookups/DeptSet.h"
+#include "lookups/LocSet.h"
 #include "platform/chart/GraphWindow.h"
 #include "platform/ui/Commands.h"
 #include "reportengine/ReportHost.h"

@@ -226,6 +226,12 @@ void ReindexUnicodeNoCase(CTransaction& transaction)
 
 } // namespace
 
+QList<SchemaFile> KestroSchemaFiles()
+{
+    static const QList<SchemaFile> files = CSchemaDefinition::WithCopiesWritten(KestroSchemaFilesAsWritten());
+    return files;
+}
+
 const CSchemaDefinition& KestroSchemaDefinition()
 {
     static const CSchemaDefinition schema(KestroSchemaFiles());

@@ -7,7 +7,10 @@
 #include <functional>
 #include <vector>
 
-// Every area's tables, in the order a new database is built.
+// Every area's tables, in the order a new database is built: the areas' schema.sql files as
+// written, and with each table declared as a copy of another written out
+// (CSchemaDefinition::WithCopiesWritten), as everything that reads them takes them.
+QList<SchemaFile> KestroSchemaFilesAsWritten();
 QList<SchemaFile> KestroSchemaFiles();
 
 // A database with no tables at all is new: give it the whole schema, the rows the program

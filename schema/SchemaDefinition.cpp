@@ -1,5 +1,6 @@
 #include "schema/SchemaDefinition.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace {
@@ -173,4 +174,37 @@ QString CSchemaDefinition::PlainName(const QString& name)
     if (trimmed.startsWith(u'[') && trimmed.endsWith(u']'))
         return trimmed.mid(1, trimmed.size() - 2);
     return trimmed;
+}
+
+QList<SchemaFile> CSchemaDefinition::WithCopiesWritten(const QList<SchemaFile>& files)
+{
+    static const QRegularExpression createTable(QStringLiteral("^CREATE\\s+TABLE\\s+\\[([^\\]]+)\\]"),
+                                                QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression copy(
+        QStringLiteral("^CREATE\\s+TABLE\\s+\\[([^\\]]+)\\]\\s*\\(\\s*LIKE\\s+\\[([^\\]]+)\\]\\s*\\)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    QHash<QString, QString> made; // each table's CREATE TABLE, by its name in lower case
+    QList<SchemaFile> written;
+    for (const SchemaFile& file : files) {
+        QStringList statements = CSchemaRunner::Statements(file.sql);
+        bool copied = false;
+        for (QString& statement : statements) {
+            const QRegularExpressionMatch m = copy.match(statement);
+            if (m.hasMatch()) {
+                const auto table = made.constFind(m.captured(2).toLower());
+                if (table == made.cend())
+                    throw CDBException(
+                        QStringLiteral("%1: a copy of a table the schema has not made: %2").arg(file.area, statement));
+                statement = QStringLiteral("CREATE TABLE [%1]").arg(m.captured(1))
+                    + table->mid(createTable.match(*table).capturedEnd(0));
+                copied = true;
+            }
+            const QRegularExpressionMatch created = createTable.match(statement);
+            if (created.hasMatch())
+                made.insert(created.captured(1).toLower(), statement);
+        }
+        // A file with a copy is written again from its statements; its comments go with it.
+        written << (copied ? SchemaFile{file.area, statements.join(QStringLiteral(";\n\n")) + QStringLiteral(";\n")} : file);
+    }
+    return written;
 }

@@ -53,6 +53,12 @@ public:
     static QString AddedColumnDefinition(const SchemaColumnDefinition& column);
     // A name without its brackets.
     static QString PlainName(const QString& name);
+    // The files with each table declared as a copy of another, `CREATE TABLE [Copy] (LIKE
+    // [Table])`, written out as [Table]'s own CREATE TABLE under the copy's name: a table kept
+    // laid out as another is declared once, so a column added to the other is one the copy
+    // has too. The copy takes the columns and the table's constraints, not its indexes or
+    // rows. [Table] is made by an earlier statement; throws CDBException otherwise.
+    static QList<SchemaFile> WithCopiesWritten(const QList<SchemaFile>& files);
 
 private:
     QList<SchemaTableDefinition> m_tables;

@@ -6,7 +6,7 @@
 
 #include "employee/EmployeeStore.h"
 #include "framework/AppDatabase.h"
-#include "framework/JobSet.h"
+#include "framework/EmployeeRows.h"
 #include "framework/NextNumber.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"

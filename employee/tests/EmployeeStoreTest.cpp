@@ -3,7 +3,10 @@
 #include "employee/EmployeeStore.h"
 #include "pay/PayrollImportRun.h"
 #include "recruitment/VXSets.h"
+#include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
+#include "framework/JobSet.h"
+#include "framework/NotesSet.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/StringTable.h"
 #include "session/ProfileSet.h"
@@ -682,6 +685,33 @@ TEST_P(EmployeeStoreTest, DeleteEmptiesTheTablesInOrderThroughTheirOwnDeletes)
     }
     ASSERT_TRUE(expected.contains(u"(close document)"_s));
     EXPECT_EQ(order, expected);
+}
+
+// Each history set deletes the one employee's rows inside the caller's transaction, and a
+// failure carries the driver's text.
+TEST_P(EmployeeStoreTest, EmployeeRowsAreDeletedOrTheFailureReported)
+{
+    Exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [position]) VALUES (5, '2001-01-01', 'A'), (6, '2001-01-01', 'A')"));
+    Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, 5), (2, 6)"));
+    Exec(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (5, 'X'), (6, 'Y')"));
+    EXPECT_TRUE(CJobSet::HasJobs(5));
+    {
+        CTransaction transaction(Db());
+        EXPECT_TRUE(CJobSet::DeleteForEmployee(transaction, 5).IsOk());
+        EXPECT_TRUE(CNotesSet::DeleteForEmployee(transaction, 5).IsOk());
+        EXPECT_TRUE(CQualificationSet::DeleteForEmployee(transaction, 5).IsOk());
+        EXPECT_TRUE(transaction.Commit().IsOk());
+    }
+    EXPECT_FALSE(CJobSet::HasJobs(5));
+    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [e-jobs]")) + Count(QStringLiteral("SELECT COUNT(*) FROM [e-Notes]"))
+                  + Count(QStringLiteral("SELECT COUNT(*) FROM [e-qualifications]")),
+              3);
+
+    Exec(QStringLiteral("DROP TABLE [e-Notes]"));
+    CTransaction transaction(Db());
+    const CResult failed = CNotesSet::DeleteForEmployee(transaction, 6);
+    EXPECT_FALSE(failed.IsOk());
+    EXPECT_FALSE(failed.Text().isEmpty());
 }
 
 TEST_P(EmployeeStoreTest, AFailureMidwayUndoesTheWholeDelete)

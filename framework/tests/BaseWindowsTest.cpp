@@ -1,8 +1,8 @@
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
 #include "framework/ListCtrlEX.h"
-#include "framework/LocSet.h"
 #include "framework/RecordExchange.h"
+#include "framework/tests/SampleSet.h"
 #include "testsupport/GlobalsScope.h"
 #include "testsupport/TestDatabase.h"
 
@@ -33,7 +33,7 @@ public:
 
     bool TransferRecord(bool save) override
     {
-        auto* set = static_cast<CLocSet*>(m_pSet);
+        auto* set = static_cast<CSampleSet*>(m_pSet);
         if (!save) {
             m_code = set->m_LocCode;
             m_desc = set->m_LocDesc;
@@ -99,7 +99,7 @@ public:
     }
     void AddListRow(int row, CRecordset* set, ERecordMode mode) override
     {
-        auto* loc = static_cast<CLocSet*>(set);
+        auto* loc = static_cast<CSampleSet*>(set);
         if (mode == ERecordMode::Add)
             List()->SetItemString(row, 0, loc->m_LocCode, ListCellType::String);
         else
@@ -133,7 +133,7 @@ protected:
     }
 
 private:
-    CLocSet m_set;
+    CSampleSet m_set;
 };
 
 class BaseWindowsTest : public DatabaseTest {
@@ -248,7 +248,7 @@ TEST_P(BaseWindowsTest, ListWindowAddsUpdatesAndDeletes)
 TEST_P(BaseWindowsTest, RecordDialogLeavesTheSetOnTheNewRow)
 {
     Db().ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('AAA', 'first')"));
-    CLocSet set;
+    CSampleSet set;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
     CModalDriver::Push([](CDialog& d) {
         d.SetDlgItemText(IDC_CODE, QStringLiteral("ZZZ"));
@@ -269,7 +269,7 @@ public:
     bool TransferRecord(bool save, CRecordset* set) override
     {
         ++m_transfers;
-        auto* loc = static_cast<CLocSet*>(set);
+        auto* loc = static_cast<CSampleSet*>(set);
         QString& field = m_id == IDC_CODE ? loc->m_LocCode : loc->m_LocDesc;
         if (save)
             field = GetDlgItemText(m_id);
@@ -300,7 +300,7 @@ private:
 
 TEST_P(BaseWindowsTest, MaintenanceSheetSavesTheShownPagesInOneTransaction)
 {
-    CLocSet set;
+    CSampleSet set;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
     CLocSheet sheet(false);
     sheet.m_pSet = &set;

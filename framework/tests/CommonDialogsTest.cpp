@@ -2,10 +2,10 @@
 #include "framework/CalendarDlg.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/Dib.h"
-#include "framework/LocSet.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
 #include "framework/PeriodTrainingBudgetSet.h"
+#include "framework/tests/SampleSet.h"
 #include "platform/ui/StringTable.h"
 #include "testsupport/TestDatabase.h"
 
@@ -303,7 +303,7 @@ protected:
 TEST_P(CommonDialogsLookupTest, FillFromSetColumnAddsEveryRowAndABlankAfterTheFirst)
 {
     AddLocations();
-    CLocSet set;
+    CSampleSet set;
     set.m_strSort = u"[LocCode]"_s;
     CLookupCombo combo;
     EXPECT_EQ(combo.FillFromSetColumn(&set, &set.m_LocCode, 0, QString(), true, true), 3);
@@ -312,7 +312,7 @@ TEST_P(CommonDialogsLookupTest, FillFromSetColumnAddsEveryRowAndABlankAfterTheFi
     EXPECT_FALSE(set.IsOpen());
 
     // A sorted list; the value of the condition travels as a bound parameter.
-    CLocSet some;
+    CSampleSet some;
     some.m_params = {u"O'B"_s};
     CLookupCombo sorted;
     sorted.SetSorted(true);
@@ -322,7 +322,7 @@ TEST_P(CommonDialogsLookupTest, FillFromSetColumnAddsEveryRowAndABlankAfterTheFi
     EXPECT_TRUE(some.IsOpen()) << "the set stays open unless asked";
 
     ScriptedMessages messages;
-    CLocSet broken;
+    CSampleSet broken;
     CLookupCombo untouched;
     EXPECT_EQ(untouched.FillFromSetColumn(&broken, &broken.m_LocCode, 0, u"[v-loc] WHERE nonsense ="_s, true, true), 0);
     EXPECT_EQ(untouched.count(), 0);
@@ -355,7 +355,7 @@ TEST_P(CommonDialogsLookupTest, ComboPairKeepsEachCodeWithItsOwnDescription)
     codes.SetSorted(true);
     descriptions.SetSorted(true);
     CComboPair pair(&codes, &descriptions);
-    CLocSet set;
+    CSampleSet set;
     EXPECT_EQ(pair.Fill(&set, QString(), true, &set.m_LocCode, &set.m_LocDesc), 3);
     EXPECT_FALSE(set.IsOpen());
     EXPECT_EQ(Entries(codes), QStringList({u"BRS"_s, u"LON"_s, u"O'B"_s}));

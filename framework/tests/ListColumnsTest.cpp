@@ -1,7 +1,7 @@
 #include "framework/ListColumns.h"
 #include "framework/DateText.h"
 #include "framework/JobSet.h"
-#include "framework/LocSet.h"
+#include "framework/tests/SampleSet.h"
 #include "testsupport/TestDatabase.h"
 
 using namespace Qt::StringLiterals;
@@ -145,16 +145,16 @@ TEST(ListColumnsTest, ADeclarationThatWouldNotReadBackIsRefused)
          "the key column \"From\" repeats the stored column DateFrom"},
         {"a list window keyed by another column than its first",
          [] {
-             ListOnColumns<CLocSet>({},
-                                    {Column(u"Description"_s, 0, TextColumn(&CLocSet::m_LocDesc)),
-                                     Column(u"Location"_s, 0, TextColumn(&CLocSet::m_LocCode)).Key(u"LocCode"_s)},
+             ListOnColumns<CSampleSet>({},
+                                    {Column(u"Description"_s, 0, TextColumn(&CSampleSet::m_LocDesc)),
+                                     Column(u"Location"_s, 0, TextColumn(&CSampleSet::m_LocCode)).Key(u"LocCode"_s)},
                                     u"[v-loc]"_s);
          },
          "a list window's key is its first column alone"},
         {"a list that also writes its header by hand",
          [] {
-             ListOnColumns<CLocSet>({.header = u"Location,"_s},
-                                    {Column(u"Location"_s, 0, TextColumn(&CLocSet::m_LocCode)).Key(u"LocCode"_s)}, u"[v-loc]"_s);
+             ListOnColumns<CSampleSet>({.header = u"Location,"_s},
+                                    {Column(u"Location"_s, 0, TextColumn(&CSampleSet::m_LocCode)).Key(u"LocCode"_s)}, u"[v-loc]"_s);
          },
          "a list declared by its columns gives no header, cells or position query of its own"},
     };
@@ -201,19 +201,19 @@ TEST_P(ListColumnsDatabaseTest, TheDerivedKeyQueriesFindTheListedRow)
     // A list window on its columns positions by its first column, bound.
     Db().ExecuteSQL(
         u"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('O''N', 'Omagh', TRUE), ('ON', 'Other', TRUE)"_s);
-    const RecordListSpec<CLocSet> spec = ListOnColumns<CLocSet>(
+    const RecordListSpec<CSampleSet> spec = ListOnColumns<CSampleSet>(
         {.title = u"Locations"_s, .sortOrder = u"[LocCode]"_s},
-        {Column(u"Location"_s, 13, TextColumn(&CLocSet::m_LocCode)).Key(u"loccode"_s),
-         Column(u"Description"_s, 17, TextColumn(&CLocSet::m_LocDesc)), Column(u"In Use"_s, 0, YesNoColumn(&CLocSet::m_InUse))},
+        {Column(u"Location"_s, 13, TextColumn(&CSampleSet::m_LocCode)).Key(u"loccode"_s),
+         Column(u"Description"_s, 17, TextColumn(&CSampleSet::m_LocDesc)), Column(u"In Use"_s, 0, YesNoColumn(&CSampleSet::m_InUse))},
         u"[v-loc]"_s);
     EXPECT_EQ(spec.header, u"Location     ,Description      ,In Use,"_s);
     EXPECT_EQ(spec.positionSQL, u"[v-loc] where [v-loc].loccode = ?"_s);
-    TRecordList<CLocSet> view(spec);
+    TRecordList<CSampleSet> view(spec);
     view.OnInitialUpdate();
     CListCtrlEX* shown = view.GetList();
     ASSERT_EQ(shown->GetItemCount(), 2);
     EXPECT_EQ(Cells(*shown, 0), (QStringList{u"O'N"_s, u"Omagh"_s, u"Yes"_s}));
-    CLocSet selected;
+    CSampleSet selected;
     int row = -1;
     shown->SelectItem(0);
     ASSERT_TRUE(view.GetSelectedRecord(&selected, &row));

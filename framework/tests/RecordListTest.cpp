@@ -1,5 +1,5 @@
-#include "framework/LocSet.h"
 #include "framework/RecordList.h"
+#include "framework/tests/SampleSet.h"
 #include "testsupport/TestDatabase.h"
 
 using namespace Qt::StringLiterals;
@@ -17,7 +17,7 @@ DialogInput g_typed;
 bool g_mayMaintain = true;
 
 // Saves what the case typed, as a record dialog's OK does.
-bool TypeLocation(CLocSet& set, ERecordMode mode, QWidget*)
+bool TypeLocation(CSampleSet& set, ERecordMode mode, QWidget*)
 {
     if (!g_typed.save)
         return false;
@@ -30,12 +30,12 @@ bool TypeLocation(CLocSet& set, ERecordMode mode, QWidget*)
     });
 }
 
-const RecordListSpec<CLocSet>& Spec()
+const RecordListSpec<CSampleSet>& Spec()
 {
-    static const RecordListSpec<CLocSet> spec{
+    static const RecordListSpec<CSampleSet> spec{
         .title = u"Locations"_s,
         .header = u"Code    ,Description      ,In Use,"_s,
-        .columns = {TextColumn(&CLocSet::m_LocCode), TextColumn(&CLocSet::m_LocDesc), YesNoColumn(&CLocSet::m_InUse)},
+        .columns = {TextColumn(&CSampleSet::m_LocCode), TextColumn(&CSampleSet::m_LocDesc), YesNoColumn(&CSampleSet::m_InUse)},
         .sortOrder = u"[LocCode]"_s,
         .positionSQL = u"[v-loc] where [v-loc].loccode = ?"_s,
         .editor = &TypeLocation,
@@ -127,7 +127,7 @@ TEST_P(RecordListTest, TheDeclaredListAddsUpdatesDeletesAndRefuses)
         g_typed = c.typed;
         ScriptedMessages messages;
         messages.Answer(c.answer);
-        TRecordList<CLocSet> view(Spec());
+        TRecordList<CSampleSet> view(Spec());
         view.OnInitialUpdate();
         EXPECT_EQ(view.windowTitle(), u"Locations"_s);
         EXPECT_EQ(view.GetDlgItem(IDC_ADD)->isEnabled(), c.mayMaintain);

@@ -1,16 +1,13 @@
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
 #include "framework/JobSet.h"
-#include "framework/LocSet.h"
 #include "framework/NextNumber.h"
-#include "framework/NotesSet.h"
-#include "framework/QualificationSets.h"
 #include "framework/TotalSets.h"
+#include "framework/tests/SampleSet.h"
 #include "platform/db/Transaction.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDate>
-#include <QListWidget>
 
 namespace {
 
@@ -94,18 +91,18 @@ TEST_P(SharedSetsTest, NextNumberReadsOnTheWritersConnectionAndReportsAFailure)
 TEST_P(SharedSetsTest, OpenSetUsesDefaultSqlOrTheGivenCondition)
 {
     Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES ('LON', 'London', TRUE), ('LDS', 'Leeds', FALSE)"));
-    CLocSet all;
+    CSampleSet all;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &all, CRecordset::dynaset, CRecordset::readOnly));
     EXPECT_EQ(all.GetRecordCount(), 2);
 
-    CLocSet some;
+    CSampleSet some;
     ASSERT_TRUE(CBaseSet::OpenSet(QStringLiteral("[v-loc] WHERE [v-loc].[InUse] = FALSE"), &some, CRecordset::dynaset, CRecordset::readOnly));
     ASSERT_FALSE(some.IsEOF());
     EXPECT_EQ(some.m_LocCode, QStringLiteral("LDS"));
     EXPECT_EQ(some.GetRecordCount(), 1);
 
     ScriptedMessages messages;
-    CLocSet broken;
+    CSampleSet broken;
     EXPECT_FALSE(CBaseSet::OpenSet(QStringLiteral("[v-loc] WHERE nonsense ="), &broken, CRecordset::dynaset, CRecordset::none));
     ASSERT_EQ(messages.Texts().size(), 1);
     EXPECT_EQ(messages.Types()[0], unsigned(MB_OK)) << "open failures show the driver's text in a plain box";
@@ -114,7 +111,7 @@ TEST_P(SharedSetsTest, OpenSetUsesDefaultSqlOrTheGivenCondition)
 TEST_P(SharedSetsTest, SafeUpdateReportsDuplicateKeysAndEndsTheTransaction)
 {
     Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London')"));
-    CLocSet set;
+    CSampleSet set;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
     {
         CTransaction transaction(Db());
@@ -136,7 +133,7 @@ TEST_P(SharedSetsTest, SafeUpdateReportsDuplicateKeysAndEndsTheTransaction)
 TEST_P(SharedSetsTest, SafeUpdateShowsTheDriversTextForOtherFailures)
 {
     Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London')"));
-    CLocSet set;
+    CSampleSet set;
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
     Exec(QStringLiteral("DELETE FROM [v-loc]"));
     set.AddNewOrEdit(ERecordMode::Update);
@@ -151,30 +148,11 @@ TEST_P(SharedSetsTest, SafeUpdateShowsTheDriversTextForOtherFailures)
 TEST_P(SharedSetsTest, SafeDeleteRemovesTheCurrentRow)
 {
     Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London'), ('LDS', 'Leeds')"));
-    CLocSet set;
+    CSampleSet set;
     set.m_strSort = QStringLiteral("[LocCode]");
     ASSERT_TRUE(CBaseSet::OpenSet(QString(), &set, CRecordset::dynaset, CRecordset::none));
     EXPECT_TRUE(set.SafeDelete());
     EXPECT_EQ(Db().ScalarQuery(QStringLiteral("SELECT [LocCode] FROM [v-loc]")).toString(), QStringLiteral("LON"));
-}
-
-TEST_P(SharedSetsTest, LocationLookups)
-{
-    EXPECT_TRUE(CLocSet::GetDescription(QStringLiteral("LON")).isEmpty());
-    QListWidget empty;
-    CLocSet::FillListBox(&empty);
-    ASSERT_EQ(empty.count(), 1);
-    EXPECT_EQ(empty.item(0)->text(), QStringLiteral("<<BLANK>>"));
-
-    Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London'), ('', 'none'), ('O''B', 'Quote')"));
-    EXPECT_EQ(CLocSet::GetDescription(QStringLiteral("lon")), QStringLiteral("London"));
-    EXPECT_EQ(CLocSet::GetDescription(QStringLiteral("O'B")), QStringLiteral("Quote")) << "a code with a quote is a value, not SQL";
-    QListWidget list;
-    CLocSet::FillListBox(&list);
-    ASSERT_EQ(list.count(), 3);
-    EXPECT_EQ(list.item(0)->text(), QStringLiteral("<<BLANK>>"));
-    EXPECT_EQ(list.item(1)->text(), QStringLiteral("LON"));
-    EXPECT_EQ(list.item(2)->text(), QStringLiteral("O'B"));
 }
 
 TEST_P(SharedSetsTest, CurrentJobsOfAPeriod)
@@ -195,32 +173,6 @@ TEST_P(SharedSetsTest, CurrentJobsOfAPeriod)
     ASSERT_TRUE(CJobSet::OpenCurrentAt(&jobs, &period));
     EXPECT_EQ(jobs.m_position, QStringLiteral("B"));
     EXPECT_EQ(jobs.GetRecordCount(), 1);
-}
-
-TEST_P(SharedSetsTest, EmployeeRowsAreDeletedOrTheFailureReported)
-{
-    AddJob(5, QStringLiteral("A"), QStringLiteral("2001-01-01"), QVariant());
-    AddJob(6, QStringLiteral("A"), QStringLiteral("2001-01-01"), QVariant());
-    Exec(QStringLiteral("INSERT INTO [e-Notes] ([NoteID], [empid]) VALUES (1, 5), (2, 6)"));
-    Exec(QStringLiteral("INSERT INTO [e-qualifications] ([EmpID], [QualCode]) VALUES (5, 'X'), (6, 'Y')"));
-    EXPECT_TRUE(CJobSet::HasJobs(5));
-    {
-        CTransaction transaction(Db());
-        EXPECT_TRUE(CJobSet::DeleteForEmployee(transaction, 5).IsOk());
-        EXPECT_TRUE(CNotesSet::DeleteForEmployee(transaction, 5).IsOk());
-        EXPECT_TRUE(CQualificationSet::DeleteForEmployee(transaction, 5).IsOk());
-        EXPECT_TRUE(transaction.Commit().IsOk());
-    }
-    EXPECT_FALSE(CJobSet::HasJobs(5));
-    EXPECT_EQ(Count(QStringLiteral("SELECT COUNT(*) FROM [e-jobs]")) + Count(QStringLiteral("SELECT COUNT(*) FROM [e-Notes]"))
-                  + Count(QStringLiteral("SELECT COUNT(*) FROM [e-qualifications]")),
-              3);
-
-    Exec(QStringLiteral("DROP TABLE [e-Notes]"));
-    CTransaction transaction(Db());
-    const CResult failed = CNotesSet::DeleteForEmployee(transaction, 6);
-    EXPECT_FALSE(failed.IsOk());
-    EXPECT_FALSE(failed.Text().isEmpty());
 }
 
 TEST_P(SharedSetsTest, AggregatesKeepTheirNull)

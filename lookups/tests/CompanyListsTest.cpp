@@ -1,5 +1,6 @@
 #include "lookups/CompanyLists.h"
 #include "lookups/DeptSet.h"
+#include "lookups/LocSet.h"
 #include "lookups/QualificationLists.h"
 
 #include "framework/ListCtrlEX.h"
@@ -267,6 +268,25 @@ TEST_P(CompanyListsTest, DepartmentLookupsForOtherWindows)
     QListWidget empty;
     FillDeptListBox(&empty);
     EXPECT_EQ(empty.count(), 1);
+}
+
+TEST_P(CompanyListsTest, LocationLookups)
+{
+    EXPECT_TRUE(CLocSet::GetDescription(QStringLiteral("LON")).isEmpty());
+    QListWidget empty;
+    CLocSet::FillListBox(&empty);
+    ASSERT_EQ(empty.count(), 1);
+    EXPECT_EQ(empty.item(0)->text(), QStringLiteral("<<BLANK>>"));
+
+    Exec(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) VALUES ('LON', 'London'), ('', 'none'), ('O''B', 'Quote')"));
+    EXPECT_EQ(CLocSet::GetDescription(QStringLiteral("lon")), QStringLiteral("London"));
+    EXPECT_EQ(CLocSet::GetDescription(QStringLiteral("O'B")), QStringLiteral("Quote")) << "a code with a quote is a value, not SQL";
+    QListWidget list;
+    CLocSet::FillListBox(&list);
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.item(0)->text(), QStringLiteral("<<BLANK>>"));
+    EXPECT_EQ(list.item(1)->text(), QStringLiteral("LON"));
+    EXPECT_EQ(list.item(2)->text(), QStringLiteral("O'B"));
 }
 
 KESTRO_ALL_BACKENDS(CompanyListsTest);

@@ -473,4 +473,45 @@ TEST_P(SchemaStepNamesTest, AStepNamingWhatTheSchemaFilesLackIsRefused)
 
 KESTRO_ALL_BACKENDS(SchemaStepNamesTest);
 
+// A table declared as a copy of another is written out as that table's own CREATE TABLE under
+// the copy's name, so that the backends, the definitions and the designer all read the same;
+// a copy of a table not made before it is refused.
+TEST(SchemaCopiesTest, ACopyIsWrittenOutAsItsTable)
+{
+    const QString staff = QStringLiteral("CREATE TABLE [Staff] (\n    [id] LONG NOT NULL,\n    -- a comment\n"
+                                         "    [Name] TEXT(255),\n    PRIMARY KEY ([id])\n);\n"
+                                         "CREATE INDEX [ix_Staff_Name] ON [Staff] ([Name]);\n");
+    const QString sent = QStringLiteral("-- kept as sent\ncreate table [Sent] ( like [staff] );\nCREATE TABLE [Other] ([x] INT);");
+    const QList<SchemaFile> files = CSchemaDefinition::WithCopiesWritten({{QStringLiteral("one"), staff},
+                                                                          {QStringLiteral("two"), sent}});
+    ASSERT_EQ(files.size(), 2);
+    EXPECT_EQ(files[0].sql, staff) << "a file without a copy stays as written";
+    const QStringList written = CSchemaRunner::Statements(files[1].sql);
+    ASSERT_EQ(written.size(), 2);
+    QString expected = CSchemaRunner::Statements(staff).first();
+    EXPECT_EQ(written[0], expected.replace(QStringLiteral("[Staff]"), QStringLiteral("[Sent]")));
+    EXPECT_EQ(written[1], QStringLiteral("CREATE TABLE [Other] ([x] INT)"));
+
+    const CSchemaDefinition definition(files);
+    const SchemaTableDefinition* copy = definition.Table(QStringLiteral("Sent"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->area, QStringLiteral("two"));
+    ASSERT_EQ(copy->columns.size(), 2);
+    EXPECT_EQ(copy->columns[1].name, QStringLiteral("Name"));
+    EXPECT_EQ(copy->columns[1].definition, QStringLiteral("TEXT(255)"));
+    EXPECT_EQ(copy->KeyColumns(), QStringList{QStringLiteral("id")});
+    EXPECT_TRUE(definition.IndexesOn(QStringLiteral("Sent")).isEmpty()) << "the copy's indexes are its own";
+
+    const struct {
+        const char* what;
+        QList<SchemaFile> files;
+    } refused[] = {
+        {"a copy before its table",
+         {{QStringLiteral("two"), QStringLiteral("CREATE TABLE [Sent] (LIKE [Staff]);")}, {QStringLiteral("one"), staff}}},
+        {"a copy of no table", {{QStringLiteral("one"), staff + QStringLiteral("CREATE TABLE [Sent] (LIKE [Nobody]);")}}},
+    };
+    for (const auto& c : refused)
+        EXPECT_THROW(CSchemaDefinition::WithCopiesWritten(c.files), CDBException) << c.what;
+}
+
 } // namespace

@@ -4,17 +4,15 @@
 
 using namespace Qt::StringLiterals;
 
-class AbsenceReportsTest : public ReportsTest {
+class AbsenceReportsTest : public SmallCompanyReportsTest {
 protected:
     void SetUp() override
     {
-        ReportsTest::SetUp();
+        SmallCompanyReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDeptsAndLeeds();
         Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('SICK')"_s);
         Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('HOL')"_s);
-        AddFourEmployees();
         AddEmployee(5, u"Eyre"_s, u""_s);
     }
 

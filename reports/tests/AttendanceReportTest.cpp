@@ -6,16 +6,13 @@
 using namespace Qt::StringLiterals;
 
 // Holidays, course bookings and absences around March 2024.
-class AttendanceReportTest : public ReportsTest {
+class AttendanceReportTest : public SmallCompanyReportsTest {
 protected:
     void SetUp() override
     {
-        ReportsTest::SetUp();
+        SmallCompanyReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        ViewParams().SetRecordId(0);
-        AddDeptsAndLeeds();
-        AddFourEmployees();
         AddHoliday(1, "2024-03-04", "2024-03-05", 2, u"Trip\r\nsecond line"_s);
         AddHoliday(1, "2024-03-10", "2024-03-10", 1, QString(150, u'n'));
         AddHoliday(1, "2024-02-28", "2024-03-01", 3); // begins before the range

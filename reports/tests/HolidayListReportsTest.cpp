@@ -4,17 +4,15 @@
 
 using namespace Qt::StringLiterals;
 
-// Holidays around a range from Friday 1 March 2024 to Tuesday 12 March 2024.
-class HolidayListReportsTest : public ReportsTest {
+// Holidays around a range from Friday 1 March 2024 to Tuesday 12 March 2024, in the small
+// company, where Bell has left and has no job at all.
+class HolidayListReportsTest : public SmallCompanyReportsTest {
 protected:
     void SetUp() override
     {
-        ReportsTest::SetUp();
+        SmallCompanyReportsTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        AddDeptsAndLeeds();
-        // Bell has left and has no job at all.
-        AddFourEmployees();
         AddEmployee(6, u"Ash"_s); // the same name as employee 1
         AddJob(1, "2019-01-01", u"2020-12-31"_s, u"Junior"_s);
         AddJob(1, "2021-01-01", Null(), u"Clerk"_s);

@@ -9,23 +9,8 @@ using namespace Qt::StringLiterals;
 
 // The qualifications and skills matching reports on one small company: two departments, a
 // leaver, an employee without a department and their qualifications.
-class SkillsReportsTest : public ReportsTest {
+class SkillsReportsTest : public SmallCompanyReportsTest {
 protected:
-    void SetUp() override
-    {
-        ReportsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ViewParams().SetRecordId(0);
-        AddDeptsAndLeeds();
-        AddFourEmployees();
-    }
-    void TearDown() override
-    {
-        ViewParams().SetRecordId(0);
-        ReportsTest::TearDown();
-    }
-
     void AddQualification(long id, const QVariant& qual, const QString& subject, const char* date, const QVariant& grade,
                           const QString& establishment = {}, const QString& notes = {})
     {

@@ -7,10 +7,12 @@
 #include "reportengine/tests/RecordingDC.h"
 
 #include "framework/RecordExchange.h"
+#include "framework/ShellContext.h"
 #include "platform/ui/Dialog.h"
 #include "session/DeptLoc.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "testsupport/GlobalsScope.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestPrinting.h"
 
@@ -230,6 +232,30 @@ protected:
 
     ReportsTestHost m_host;
     CReportHost* m_previous = nullptr;
+};
+
+// The report tests on the small company (AddDeptsAndLeeds, AddFourEmployees), run as from the
+// main window with no employee's window active: the parameter block's record id is 0 until a
+// test sets it, and is put back when the test ends.
+class SmallCompanyReportsTest : public ReportsTest {
+protected:
+    void SetUp() override
+    {
+        ReportsTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        m_globals.Keep([] { return ViewParams().GetRecordId(); }, [](long id) { ViewParams().SetRecordId(id); });
+        ViewParams().SetRecordId(0);
+        AddDeptsAndLeeds();
+        AddFourEmployees();
+    }
+    void TearDown() override
+    {
+        m_globals.Restore();
+        ReportsTest::TearDown();
+    }
+
+    TestGlobalsScope m_globals;
 };
 
 inline const QString kRepeat = QString(ReportFormat::kRepeatMarker);

@@ -12,23 +12,8 @@ using namespace Qt::StringLiterals;
 
 // The training history and catalogue reports on one small company: two departments, a
 // leaver, an employee without a department, the catalogue and training records.
-class TrainingHistoryReportsTest : public ReportsTest {
+class TrainingHistoryReportsTest : public SmallCompanyReportsTest {
 protected:
-    void SetUp() override
-    {
-        ReportsTest::SetUp();
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        ViewParams().SetRecordId(0);
-        AddDeptsAndLeeds();
-        AddFourEmployees();
-    }
-    void TearDown() override
-    {
-        ViewParams().SetRecordId(0);
-        ReportsTest::TearDown();
-    }
-
     void AddStandardCourse(const QString& code, const QString& description, bool internal, const QVariant& provider, bool inUse)
     {
         Exec(

@@ -1,22 +1,6 @@
-#include "QualificationSets.h"
+#include "QualificationSet.h"
 
-#include "framework/JobSet.h"
-
-CQualificationLevelSet::CQualificationLevelSet(CDatabase* connection) : CBaseSet(connection) {}
-
-void CQualificationLevelSet::DoFieldExchange(CFieldExchange* pFX)
-{
-    RFX_Text(pFX, "[Description]", m_Description);
-    RFX_Text(pFX, "[QualCode]", m_QualCode);
-}
-
-CQualificationSubjectSet::CQualificationSubjectSet(CDatabase* connection) : CBaseSet(connection) {}
-
-void CQualificationSubjectSet::DoFieldExchange(CFieldExchange* pFX)
-{
-    RFX_Text(pFX, "[Description]", m_Description);
-    RFX_Text(pFX, "[SubjectCode]", m_SubjectCode);
-}
+#include "framework/EmployeeRows.h"
 
 CQualificationSet::CQualificationSet(CDatabase* connection) : CBaseSet(connection) {}
 

@@ -6,6 +6,7 @@
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
+#include "employee/EmployeeFields.h"
 #include "employee/EmployeeMessages.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
@@ -24,34 +25,19 @@ CDlgTemplate LeaverTemplate()
     RegisterEmpPageStrings();
     CEmpPageTemplate t(CEmpPage15::IDD, LoadString(IDS_TAB_LEAVER), 330, 200);
     t.Add(CEmpPage15::IDC_LEAVER_GROUP, ControlKind::Group, QRect(5, 4, 320, 190), QStringLiteral("Leaver Details:"))
-        .Add(CEmpPage15::IDC_LEFT, ControlKind::Check, QRect(12, 16, 60, 10), QStringLiteral("&Left"))
-        .Field(kNoId, QStringLiteral("D&ate Left:"), 12, 32, 58, CEmpPage15::IDC_DATE_LEFT, ControlKind::Custom, 50, {},
-               MaskEditFactory(IDS_DATE_MASK))
         .Add(CEmpPage15::IDC_DATE_LEFT_BUTTON, ControlKind::Button, QRect(122, 32, 14, 12), QStringLiteral("..."))
-        .Field(kNoId, QStringLiteral("Reaso&n:"), 12, 48, 58, CEmpPage15::IDC_REASON, ControlKind::Custom, 120, {},
-               LookupComboFactory(), 80)
-        .Add(CEmpPage15::IDC_REEMPLOY, ControlKind::Check, QRect(12, 64, 60, 10), QStringLiteral("R&eemploy"))
-        .Add(kNoId, ControlKind::Static, QRect(12, 80, 54, 8), QStringLiteral("N&otes:"))
-        .Add(CEmpPage15::IDC_NOTES, ControlKind::MultiEdit, QRect(12, 92, 306, 96));
+        .Add(kNoId, ControlKind::Static, QRect(12, 80, 54, 8), QStringLiteral("N&otes:"));
+    AddEmployeeFields(t, EEmpPage::Leaver);
     return t;
 }
 
 CDlgTemplate BankTemplate()
 {
     RegisterEmpPageStrings();
-    const auto edit = ControlKind::Edit;
     CEmpPageTemplate t(CEmpPage16::IDD, LoadString(IDS_TAB_BANK), 330, 200);
     t.Add(CEmpPage16::IDC_BANK_GROUP, ControlKind::Group, QRect(5, 4, 320, 90), QStringLiteral("Bank Details:"))
-        .Field(kNoId, QStringLiteral("Na&me:"), 12, 16, 58, CEmpPage16::IDC_BANK_NAME, edit, 200, ControlOptions{.maxLength = 50})
-        .Field(kNoId, QStringLiteral("Addr&ess:"), 12, 32, 58, CEmpPage16::IDC_BANK_ADDRESS1, edit, 150, ControlOptions{.maxLength = 35})
-        .Add(CEmpPage16::IDC_BANK_ADDRESS2, edit, QRect(70, 46, 150, 12), QString(), ControlOptions{.maxLength = 35})
-        .Add(CEmpPage16::IDC_BANK_ADDRESS3, edit, QRect(70, 60, 150, 12), QString(), ControlOptions{.maxLength = 35})
-        .Field(kNoId, QStringLiteral("&Postcode:"), 12, 76, 58, CEmpPage16::IDC_BANK_POSTCODE, edit, 60, ControlOptions{.maxLength = 10})
-        .Add(CEmpPage16::IDC_ACCOUNT_GROUP, ControlKind::Group, QRect(5, 98, 320, 62), QStringLiteral("Account Details:"))
-        .Field(kNoId, QStringLiteral("&Sort Code:"), 12, 110, 58, CEmpPage16::IDC_SORT_CODE, ControlKind::Custom, 50, {},
-               MaskEditFactory(IDS_SORT_CODE_MASK))
-        .Field(kNoId, QStringLiteral("&Account Code:"), 12, 126, 58, CEmpPage16::IDC_ACCOUNT_CODE, edit, 90, ControlOptions{.maxLength = 15})
-        .Field(kNoId, QStringLiteral("Acc&ount Name:"), 12, 142, 58, CEmpPage16::IDC_ACCOUNT_NAME, edit, 200);
+        .Add(CEmpPage16::IDC_ACCOUNT_GROUP, ControlKind::Group, QRect(5, 98, 320, 62), QStringLiteral("Account Details:"));
+    AddEmployeeFields(t, EEmpPage::Bank);
     return t;
 }
 
@@ -62,6 +48,7 @@ CDlgTemplate BankTemplate()
 CEmpPage15::CEmpPage15(QWidget* parent) : CEmpPageBase(LeaverTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_LEAVER));
+    DeclareFields(EEmpPage::Leaver);
 }
 
 bool CEmpPage15::OnInitDialog()
@@ -80,16 +67,19 @@ bool CEmpPage15::OnInitDialog()
 void CEmpPage15::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
-    DDX_Text(pDX, IDC_NOTES, m_strNotes);
-    DDX_CodeCombo(pDX, IDC_REASON, 0, m_strReason);
-    DDX_CheckBox(pDX, IDC_LEFT, 0, m_bLeft);
-    DDX_Date(pDX, IDC_DATE_LEFT, m_strDateLeft, kInvalidDateMessage, m_bLeft, true);
-    DDX_CheckBox(pDX, IDC_REEMPLOY, 0, m_bReemploy);
+    ExchangeFields(pDX);
+    const CEmpSet& row = Fields().Row();
+    // A leaver needs the date they left.
+    if (pDX->m_bSaveAndValidate && row.m_left && row.m_dateleft.isEmpty()) {
+        pDX->PrepareEditCtrl(IDC_DATE_LEFT);
+        AfxMessageBox(kInvalidDateMessage, MB_ICONEXCLAMATION);
+        pDX->Fail();
+    }
     // The page's own tick is the employee's left flag while the window shows this page.
-    EnableLeavingControls(m_bLeft);
-    if (pDX->m_bSaveAndValidate && m_bLeft) {
+    EnableLeavingControls(row.m_left);
+    if (pDX->m_bSaveAndValidate && row.m_left) {
         const CEmpDoc* doc = GetEmpDoc();
-        if (doc && IsDateLeftBeforeCommenced(m_strDateLeft, doc->GetDateCommenced())) {
+        if (doc && IsDateLeftBeforeCommenced(row.m_dateleft, doc->GetDateCommenced())) {
             pDX->PrepareCtrl(IDC_DATE_LEFT);
             AfxMessageBox(kBeforeJoinDateMessage, MB_ICONEXCLAMATION);
             pDX->Fail();
@@ -125,17 +115,21 @@ void CEmpPage15::SaveToRecord()
     CEmpDoc* doc = GetEmpDoc();
     if (!doc)
         return;
-    if (m_bLeft) {
-        CloseOpenJobAndPay(m_strDateLeft);
-        CloseOpenEndedAbsence(m_strDateLeft);
+    const CEmpSet& row = Fields().Row();
+    if (row.m_left) {
+        CloseOpenJobAndPay(row.m_dateleft);
+        CloseOpenEndedAbsence(row.m_dateleft);
         WarnOpenDiaryActions();
     }
+    CEmpPageBase::SaveToRecord();
+    // What goes with leaving is kept only for a leaver.
     CEmpSet& set = doc->m_set;
-    set.m_left = m_bLeft;
-    set.m_dateleft = m_bLeft ? m_strDateLeft : QString();
-    set.m_leavereas = m_bLeft ? m_strReason : QString();
-    set.m_reemploy = m_bLeft && m_bReemploy;
-    set.m_leavenotes = m_bLeft ? m_strNotes : QString();
+    if (!set.m_left) {
+        set.m_dateleft.clear();
+        set.m_leavereas.clear();
+        set.m_reemploy = false;
+        set.m_leavenotes.clear();
+    }
 }
 
 void CEmpPage15::CloseOpenJobAndPay(const QString& dateLeft)
@@ -169,26 +163,9 @@ void CEmpPage15::WarnOpenDiaryActions()
         AfxMessageBox(kOpenDiaryActionsMessage, MB_ICONEXCLAMATION);
 }
 
-void CEmpPage15::LoadFromRecord(CEmpDoc* document)
-{
-    CEmpPageBase::LoadFromRecord(document);
-    if (!document)
-        return;
-    const CEmpSet& set = document->m_set;
-    m_bLeft = set.m_left;
-    m_bReemploy = set.m_reemploy;
-    m_strReason = set.m_leavereas;
-    m_strNotes = set.m_leavenotes;
-    m_strDateLeft = set.m_dateleft;
-}
-
 std::optional<QVariant> CEmpPage15::EnteredValue(const QString& field) const
 {
-    if (field == u"dateleft")
-        return m_strDateLeft;
-    if (field == u"left")
-        return m_bLeft;
-    return std::nullopt;
+    return DeclaredValue(field);
 }
 
 bool CEmpPage15::OnCommand(int id, int code)
@@ -201,11 +178,6 @@ bool CEmpPage15::OnCommand(int id, int code)
         OnDateLeftButton();
         return true;
     }
-    if ((code == EN_CHANGE && (id == IDC_DATE_LEFT || id == IDC_NOTES)) || (code == CBN_SELCHANGE && id == IDC_REASON)
-        || (code == BN_CLICKED && id == IDC_REEMPLOY)) {
-        MarkEmployeeChangedAfterInit();
-        return true;
-    }
     return CEmpPageBase::OnCommand(id, code);
 }
 
@@ -214,7 +186,7 @@ bool CEmpPage15::OnCommand(int id, int code)
 CEmpPage16::CEmpPage16(QWidget* parent) : CEmpPageBase(BankTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_BANK));
-    MakeUpperCase(Item<QLineEdit>(IDC_BANK_POSTCODE));
+    DeclareFields(EEmpPage::Bank);
 }
 
 bool CEmpPage16::OnInitDialog()
@@ -222,8 +194,8 @@ bool CEmpPage16::OnInitDialog()
     CEmpPageBase::OnInitDialog();
     const CEmpDoc* doc = GetEmpDoc();
     if (doc && IsNewEmployee()) {
-        m_strAccountName = AccountNameFor(doc->GetTitle(), doc->GetFirstname(), doc->GetSurname());
-        SetDlgItemText(IDC_ACCOUNT_NAME, m_strAccountName);
+        Fields().Row().m_BankAccountName = AccountNameFor(doc->GetTitle(), doc->GetFirstname(), doc->GetSurname());
+        SetDlgItemText(IDC_ACCOUNT_NAME, Fields().Row().m_BankAccountName);
     }
     if (ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Bank)))
         EnableItem(IDC_SORT_CODE, false);
@@ -234,59 +206,6 @@ bool CEmpPage16::OnInitDialog()
 void CEmpPage16::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
-    auto text = [pDX](int id, QString& value, int maxChars) {
-        DDX_Text(pDX, id, value);
-        if (maxChars > 0)
-            DDV_MaxChars(pDX, value, maxChars);
-    };
-    text(IDC_ACCOUNT_CODE, m_strAccountCode, 15);
-    text(IDC_BANK_ADDRESS1, m_strAddress1, 35);
-    text(IDC_BANK_ADDRESS2, m_strAddress2, 35);
-    text(IDC_BANK_ADDRESS3, m_strAddress3, 35);
-    text(IDC_BANK_POSTCODE, m_strPostcode, 10);
-    DDX_MaskEdit(pDX, IDC_SORT_CODE, m_strSortCode);
-    text(IDC_BANK_NAME, m_strBankName, 50);
-    text(IDC_ACCOUNT_NAME, m_strAccountName, 0);
+    ExchangeFields(pDX);
     ExchangeEmpUserFields(*this, pDX);
-}
-
-void CEmpPage16::SaveToRecord()
-{
-    CEmpDoc* doc = GetEmpDoc();
-    if (!doc)
-        return;
-    CEmpSet& set = doc->m_set;
-    set.m_bankname = m_strBankName;
-    set.m_bankadd1 = m_strAddress1;
-    set.m_bankadd2 = m_strAddress2;
-    set.m_bankadd3 = m_strAddress3;
-    set.m_bankpost = m_strPostcode;
-    set.m_banksort = m_strSortCode;
-    set.m_bankacc = m_strAccountCode;
-    set.m_BankAccountName = m_strAccountName;
-}
-
-void CEmpPage16::LoadFromRecord(CEmpDoc* document)
-{
-    CEmpPageBase::LoadFromRecord(document);
-    if (!document)
-        return;
-    const CEmpSet& set = document->m_set;
-    m_strBankName = set.m_bankname;
-    m_strAddress1 = set.m_bankadd1;
-    m_strAddress2 = set.m_bankadd2;
-    m_strAddress3 = set.m_bankadd3;
-    m_strPostcode = set.m_bankpost;
-    m_strSortCode = set.m_banksort;
-    m_strAccountCode = set.m_bankacc;
-    m_strAccountName = set.m_BankAccountName;
-}
-
-bool CEmpPage16::OnCommand(int id, int code)
-{
-    if (code == EN_CHANGE) {
-        MarkEmployeeChangedAfterInit();
-        return true;
-    }
-    return CEmpPageBase::OnCommand(id, code);
 }

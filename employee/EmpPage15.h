@@ -6,7 +6,8 @@
 
 // The "Leaver" page of the employee window: whether and when the employee left, why,
 // whether they may be re-employed, and notes. Saving a leaver also ends their open job and
-// pay rows, deals with an open-ended absence and warns about open diary actions.
+// pay rows, deals with an open-ended absence and warns about open diary actions. Its fields
+// are declared with the employee's columns (EmployeeFields.cpp).
 class CEmpPage15 : public CEmpPageBase, public CEmpPageFields {
 public:
     enum : int {
@@ -22,14 +23,7 @@ public:
 
     explicit CEmpPage15(QWidget* parent = nullptr);
 
-    bool m_bLeft = false;
-    bool m_bReemploy = false;
-    QString m_strReason;
-    QString m_strNotes;
-    QString m_strDateLeft;
-
     void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
     std::optional<QVariant> EnteredValue(const QString& field) const override;
 
     void OnLeft();
@@ -43,6 +37,7 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
+    void MarkFieldChanged() override { MarkEmployeeChangedAfterInit(); }
 
 private:
     void EnableLeavingControls(bool left);
@@ -55,7 +50,8 @@ inline const QString kEndAbsenceQuestion =
 inline const QString kOpenDiaryActionsMessage =
     QStringLiteral("This employee has open actions against them in the Kestro Personnel Action Diary.");
 
-// The "Bank" page of the employee window: the bank, its address and the account.
+// The "Bank" page of the employee window: the bank, its address and the account. Its
+// fields are declared with the employee's columns (EmployeeFields.cpp).
 class CEmpPage16 : public CEmpPageBase {
 public:
     enum : int {
@@ -74,20 +70,8 @@ public:
 
     explicit CEmpPage16(QWidget* parent = nullptr);
 
-    QString m_strAccountCode;
-    QString m_strAddress1;
-    QString m_strAddress2;
-    QString m_strAddress3;
-    QString m_strPostcode;
-    QString m_strSortCode;
-    QString m_strBankName;
-    QString m_strAccountName;
-
-    void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
-
 protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int id, int code) override;
+    void MarkFieldChanged() override { MarkEmployeeChangedAfterInit(); }
 };

@@ -1,11 +1,13 @@
 #include "EmployeeFields.h"
 
+#include "employee/EmpPage15.h"
 #include "employee/EmpPage2.h"
 #include "employee/EmpPage20.h"
 #include "employee/EmpPage3.h"
 #include "employee/EmpPage5.h"
 #include "employee/EmpPageBase.h"
 #include "employee/EmpSet.h"
+#include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
 #include "platform/ui/DataExchange.h"
 
@@ -61,11 +63,16 @@ std::vector<EmployeeField> DeclareEmployeeFields()
         {.column = u"[hometype]"_s, .member = &S::m_hometype,
          .page = EEmpPage::Address, .id = CEmpPage2::IDC_HOME_STATUS, .caption = u"Home &Status:"_s, .input = FieldInput::Code, .place = {176, 88, 50, 90, 80}},
         {.column = u"[dateemploy]"_s, .member = &S::m_dateemploy, .input = FieldInput::Date},
-        {.column = u"[left]"_s, .member = &S::m_left},
-        {.column = u"[dateleft]"_s, .member = &S::m_dateleft, .input = FieldInput::Date},
-        {.column = u"[leavereas]"_s, .member = &S::m_leavereas},
-        {.column = u"[leavenotes]"_s, .member = &S::m_leavenotes, .input = FieldInput::Memo},
-        {.column = u"[reemploy]"_s, .member = &S::m_reemploy},
+        {.column = u"[left]"_s, .member = &S::m_left,
+         .page = EEmpPage::Leaver, .id = CEmpPage15::IDC_LEFT, .caption = u"&Left"_s, .input = FieldInput::Check, .place = {12, 16, 0, 60, 10}},
+        {.column = u"[dateleft]"_s, .member = &S::m_dateleft,
+         .page = EEmpPage::Leaver, .id = CEmpPage15::IDC_DATE_LEFT, .caption = u"D&ate Left:"_s, .input = FieldInput::Date, .place = {12, 32, 58, 50}},
+        {.column = u"[leavereas]"_s, .member = &S::m_leavereas,
+         .page = EEmpPage::Leaver, .id = CEmpPage15::IDC_REASON, .caption = u"Reaso&n:"_s, .input = FieldInput::Code, .place = {12, 48, 58, 120, 80}},
+        {.column = u"[leavenotes]"_s, .member = &S::m_leavenotes,
+         .page = EEmpPage::Leaver, .id = CEmpPage15::IDC_NOTES, .input = FieldInput::Memo, .place = {12, 92, 0, 306, 96}},
+        {.column = u"[reemploy]"_s, .member = &S::m_reemploy,
+         .page = EEmpPage::Leaver, .id = CEmpPage15::IDC_REEMPLOY, .caption = u"R&eemploy"_s, .input = FieldInput::Check, .place = {12, 64, 0, 60, 10}},
         {.column = u"[employtype]"_s, .member = &S::m_employtype},
         {.column = u"[holdays]"_s, .member = &S::m_holdays},
         {.column = u"[howrecruit]"_s, .member = &S::m_howrecruit},
@@ -101,14 +108,22 @@ std::vector<EmployeeField> DeclareEmployeeFields()
          .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_COMMISSION, .caption = u"C&ommission:"_s, .captionId = 1312, .length = 50, .place = {12, 154, 70, 200}},
         {.column = u"[otherbens]"_s, .member = &S::m_otherbens,
          .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_OTHER_BENEFITS, .caption = u"Oth&er Benefits:"_s, .captionId = 1313, .length = 50, .place = {12, 170, 70, 200}},
-        {.column = u"[bankname]"_s, .member = &S::m_bankname},
-        {.column = u"[bankadd1]"_s, .member = &S::m_bankadd1},
-        {.column = u"[bankadd2]"_s, .member = &S::m_bankadd2},
-        {.column = u"[bankadd3]"_s, .member = &S::m_bankadd3},
-        {.column = u"[bankadd4]"_s, .member = &S::m_bankadd4},
-        {.column = u"[bankpost]"_s, .member = &S::m_bankpost},
-        {.column = u"[banksort]"_s, .member = &S::m_banksort},
-        {.column = u"[bankacc]"_s, .member = &S::m_bankacc},
+        {.column = u"[bankname]"_s, .member = &S::m_bankname,
+         .page = EEmpPage::Bank, .id = CEmpPage16::IDC_BANK_NAME, .caption = u"Na&me:"_s, .length = 50, .place = {12, 16, 58, 200}},
+        {.column = u"[bankadd1]"_s, .member = &S::m_bankadd1,
+         .page = EEmpPage::Bank, .id = CEmpPage16::IDC_BANK_ADDRESS1, .caption = u"Addr&ess:"_s, .length = 35, .place = {12, 32, 58, 150}},
+        {.column = u"[bankadd2]"_s, .member = &S::m_bankadd2,
+         .page = EEmpPage::Bank, .id = CEmpPage16::IDC_BANK_ADDRESS2, .length = 35, .place = {12, 46, 58, 150}},
+        {.column = u"[bankadd3]"_s, .member = &S::m_bankadd3,
+         .page = EEmpPage::Bank, .id = CEmpPage16::IDC_BANK_ADDRESS3, .length = 35, .place = {12, 60, 58, 150}},
+        {.column = u"[bankadd4]"_s, .member = &S::m_bankadd4,
+         .page = EEmpPage::Bank},
+        {.column = u"[bankpost]"_s, .member = &S::m_bankpost,
+         .page = EEmpPage::Bank, .id = CEmpPage16::IDC_BANK_POSTCODE, .caption = u"&Postcode:"_s, .length = 10, .upper = true, .place = {12, 76, 58, 60}},
+        {.column = u"[banksort]"_s, .member = &S::m_banksort,
+         .page = EEmpPage::Bank, .id = CEmpPage16::IDC_SORT_CODE, .caption = u"&Sort Code:"_s, .mask = IDS_SORT_CODE_MASK, .place = {12, 110, 58, 50}},
+        {.column = u"[bankacc]"_s, .member = &S::m_bankacc,
+         .page = EEmpPage::Bank, .id = CEmpPage16::IDC_ACCOUNT_CODE, .caption = u"&Account Code:"_s, .length = 15, .place = {12, 126, 58, 90}},
         {.column = u"[nok1name]"_s, .member = &S::m_nok1name,
          .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK1_NAME, .caption = u"N&ame:"_s, .captionId = 1304, .length = 35, .capitals = true, .place = {12, 16, 58, 150}},
         {.column = u"[nok1rel]"_s, .member = &S::m_nok1rel,
@@ -155,7 +170,8 @@ std::vector<EmployeeField> DeclareEmployeeFields()
         {.column = u"[WDFriday]"_s, .member = &S::m_WDFriday},
         {.column = u"[WDSaturday]"_s, .member = &S::m_WDSaturday},
         {.column = u"[KnownAs]"_s, .member = &S::m_KnownAs},
-        {.column = u"[BankAccountName]"_s, .member = &S::m_BankAccountName},
+        {.column = u"[BankAccountName]"_s, .member = &S::m_BankAccountName,
+         .page = EEmpPage::Bank, .id = CEmpPage16::IDC_ACCOUNT_NAME, .caption = u"Acc&ount Name:"_s, .place = {12, 142, 58, 200}},
         {.column = u"[DoctorsName]"_s, .member = &S::m_DoctorsName,
          .page = EEmpPage::Medical, .id = CEmpPage20::IDC_DOCTORS_NAME, .caption = u"Na&me:"_s, .place = {12, 16, 50, 150}},
         {.column = u"[SurgeryAddress1]"_s, .member = &S::m_SurgeryAddress1,
@@ -320,6 +336,8 @@ void AddEmployeeFields(CEmpPageTemplate& t, EEmpPage page)
         CControlSpec::Factory factory = rule.Factory();
         if (f->capitals)
             factory = CapitalEditFactory(f->length);
+        else if (f->mask)
+            factory = MaskEditFactory(f->mask);
         else if (f->length > 0)
             options.maxLength = f->length;
         const ControlKind kind = factory ? ControlKind::Custom : rule.Kind();
@@ -346,8 +364,13 @@ CEmpPageFieldValues::~CEmpPageFieldValues() = default;
 void CEmpPageFieldValues::Exchange(CDataExchange* pDX)
 {
     for (const EmployeeField* f : m_fields) {
+        const EmpValueRef value = f->Ref(m_row.get(), m_row2.get());
+        if (f->mask && std::holds_alternative<QString*>(value)) {
+            DDX_MaskEdit(pDX, f->id, *std::get<QString*>(value));
+            continue;
+        }
         const CFieldRule rule = f->Rule();
-        std::visit([&](auto* value) { ExchangeField(pDX, rule, *value); }, f->Ref(m_row.get(), m_row2.get()));
+        std::visit([&](auto* v) { ExchangeField(pDX, rule, *v); }, value);
     }
 }
 

@@ -50,7 +50,7 @@ struct EmployeeField {
     EmpMember member;              // where the row holds it
     int index = 0;                 // a user-defined column: its place in its member's array
     std::optional<FieldKind> bind; // when not bound the input's usual way
-    std::optional<EEmpPage> page;  // the page that shows it (none: a column no page declares)
+    std::optional<EEmpPage> page;  // the page it belongs to (none: a column no page declares)
     int id = 0;                    // the control on that page
     QString caption;               // before the control (a check box's own text)
     int captionId = 0;             // the caption's own id, when something refers to it (0: none)
@@ -58,6 +58,7 @@ struct EmployeeField {
     int length = 0;                // the most characters typed and saved (0: no limit)
     bool capitals = false;         // each word starts with a capital as it is typed
     bool upper = false;            // typed in capitals
+    unsigned mask = 0;             // a masked edit: its mask's string id (kept with its literals, one blank when empty)
     ControlOptions options;        // beyond the length
     CControlSpec::Factory factory; // a control of the field's own instead of the input's usual one
     EmpFieldPlace place;

@@ -4,7 +4,8 @@
 
 // The "Work 2" page of the employee window: which days of the week the employee works and
 // how much of each, the payroll number and whether the employee goes to the payroll, and
-// how the employee was recruited at what cost.
+// how the employee was recruited at what cost. Its fields are declared with the employee's
+// columns (EmployeeFields.cpp).
 class CEmpPage21 : public CEmpPageBase {
 public:
     enum : int {
@@ -27,19 +28,11 @@ public:
 
     explicit CEmpPage21(QWidget* parent = nullptr);
 
-    QString m_strPayrollID;
-    bool m_bIncludeInPayroll = false;
-    // The working-day texts, Sunday first.
-    QString m_strWorkingDay[7];
     // The five working-day choices ("Yes", "No", "3/4 Day", "1/2 Day", "1/4 Day").
     QString m_strChoices[5];
-    QString m_strHowRecruited;
-    double m_dRecruitCost = 0;
 
     bool OnSetActive() override;
     bool OnWizardBack() override;
-    void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
     void CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy) override;
 
     void OnIncludeInPayroll();

@@ -3,6 +3,7 @@
 #include "employee/EmpPage15.h"
 #include "employee/EmpPage2.h"
 #include "employee/EmpPage20.h"
+#include "employee/EmpPage21.h"
 #include "employee/EmpPage3.h"
 #include "employee/EmpPage5.h"
 #include "employee/EmpPageBase.h"
@@ -75,8 +76,10 @@ std::vector<EmployeeField> DeclareEmployeeFields()
          .page = EEmpPage::Leaver, .id = CEmpPage15::IDC_REEMPLOY, .caption = u"R&eemploy"_s, .input = FieldInput::Check, .place = {12, 64, 0, 60, 10}},
         {.column = u"[employtype]"_s, .member = &S::m_employtype},
         {.column = u"[holdays]"_s, .member = &S::m_holdays},
-        {.column = u"[howrecruit]"_s, .member = &S::m_howrecruit},
-        {.column = u"[recruit cost]"_s, .member = &S::m_recruit_cost},
+        {.column = u"[howrecruit]"_s, .member = &S::m_howrecruit,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_HOW_RECRUITED, .caption = u"How Rec&ruited:"_s, .length = 50, .place = {166, 74, 60, 90}},
+        {.column = u"[recruit cost]"_s, .member = &S::m_recruit_cost,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_RECRUITMENT_COST, .caption = u"Recruitment C&ost:"_s, .currency = true, .place = {166, 90, 60, 60}},
         {.column = u"[intextno]"_s, .member = &S::m_intextno},
         {.column = u"[coemail]"_s, .member = &S::m_coemail},
         {.column = u"[pensche]"_s, .member = &S::m_pensche,
@@ -162,13 +165,27 @@ std::vector<EmployeeField> DeclareEmployeeFields()
         {.column = u"[SecLevel]"_s, .member = &S::m_SecLevel},
         {.column = u"[ReportsTo]"_s, .member = &S::m_ReportsTo},
         {.column = u"[FixedTermEndDate]"_s, .member = &S::m_FixedTermEndDate, .input = FieldInput::Date},
-        {.column = u"[WDSunday]"_s, .member = &S::m_WDSunday},
-        {.column = u"[WDMonday]"_s, .member = &S::m_WDMonday},
-        {.column = u"[WDTuesday]"_s, .member = &S::m_WDTuesday},
-        {.column = u"[WDWednesday]"_s, .member = &S::m_WDWednesday},
-        {.column = u"[WDThursday]"_s, .member = &S::m_WDThursday},
-        {.column = u"[WDFriday]"_s, .member = &S::m_WDFriday},
-        {.column = u"[WDSaturday]"_s, .member = &S::m_WDSaturday},
+        {.column = u"[WDSunday]"_s, .member = &S::m_WDSunday,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_SUNDAY, .caption = u"Sunday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 100, 48, 80, 80}},
+        {.column = u"[WDMonday]"_s, .member = &S::m_WDMonday,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_MONDAY, .caption = u"Monday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 16, 48, 80, 80}},
+        {.column = u"[WDTuesday]"_s, .member = &S::m_WDTuesday,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_TUESDAY, .caption = u"Tuesday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 30, 48, 80, 80}},
+        {.column = u"[WDWednesday]"_s, .member = &S::m_WDWednesday,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_WEDNESDAY, .caption = u"Wednesday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 44, 48, 80, 80}},
+        {.column = u"[WDThursday]"_s, .member = &S::m_WDThursday,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_THURSDAY, .caption = u"Thursday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 58, 48, 80, 80}},
+        {.column = u"[WDFriday]"_s, .member = &S::m_WDFriday,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_FRIDAY, .caption = u"Friday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 72, 48, 80, 80}},
+        {.column = u"[WDSaturday]"_s, .member = &S::m_WDSaturday,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_SATURDAY, .caption = u"Saturday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 86, 48, 80, 80}},
         {.column = u"[KnownAs]"_s, .member = &S::m_KnownAs},
         {.column = u"[BankAccountName]"_s, .member = &S::m_BankAccountName,
          .page = EEmpPage::Bank, .id = CEmpPage16::IDC_ACCOUNT_NAME, .caption = u"Acc&ount Name:"_s, .place = {12, 142, 58, 200}},
@@ -188,8 +205,10 @@ std::vector<EmployeeField> DeclareEmployeeFields()
     fields.insert(fields.end(), {
         {.column = u"[SurgeryTelephone2]"_s, .member = &S::m_SurgeryTelephone2,
          .page = EEmpPage::Medical, .id = CEmpPage20::IDC_PHONE2, .caption = u"Ph&one 2:"_s, .place = {170, 32, 50, 90}},
-        {.column = u"[PayrollID]"_s, .member = &S::m_PayrollID},
-        {.column = u"[IncludeInPayroll]"_s, .member = &S::m_IncludeInPayroll},
+        {.column = u"[PayrollID]"_s, .member = &S::m_PayrollID,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_PAYROLL_NUMBER, .caption = u"&Payroll Number:"_s, .length = 20, .place = {166, 32, 60, 90}},
+        {.column = u"[IncludeInPayroll]"_s, .member = &S::m_IncludeInPayroll,
+         .page = EEmpPage::Work2, .id = CEmpPage21::IDC_INCLUDE_IN_PAYROLL, .caption = u"&Include in Payroll"_s, .input = FieldInput::Check, .place = {166, 16, 0, 100, 10}},
         {.column = u"[HolProfile]"_s, .member = &S::m_HolProfile},    });
 
     using S2 = CEmpSet2;
@@ -278,6 +297,8 @@ EmpValueRef EmployeeField::Ref(CEmpSet* set, CEmpSet2* set2) const
 
 int EmployeeField::ChangeCode() const
 {
+    if (currency)
+        return 0;
     switch (input) {
     case FieldInput::Check:
         return BN_CLICKED;
@@ -338,9 +359,13 @@ void AddEmployeeFields(CEmpPageTemplate& t, EEmpPage page)
             factory = CapitalEditFactory(f->length);
         else if (f->mask)
             factory = MaskEditFactory(f->mask);
+        else if (f->currency)
+            factory = CurrencyEditFactory(true);
+        else if (f->control)
+            factory = {};
         else if (f->length > 0)
             options.maxLength = f->length;
-        const ControlKind kind = factory ? ControlKind::Custom : rule.Kind();
+        const ControlKind kind = f->control ? *f->control : factory ? ControlKind::Custom : rule.Kind();
         const EmpFieldPlace& p = f->place;
         if (f->input == FieldInput::Check || f->caption.isEmpty())
             t.Add(f->id, kind, QRect(p.x + p.gap, p.y, p.width, p.height), f->input == FieldInput::Check ? f->caption : QString(),
@@ -367,6 +392,10 @@ void CEmpPageFieldValues::Exchange(CDataExchange* pDX)
         const EmpValueRef value = f->Ref(m_row.get(), m_row2.get());
         if (f->mask && std::holds_alternative<QString*>(value)) {
             DDX_MaskEdit(pDX, f->id, *std::get<QString*>(value));
+            continue;
+        }
+        if (f->currency && std::holds_alternative<double*>(value)) {
+            DDX_CurrencyEdit(pDX, f->id, *std::get<double*>(value));
             continue;
         }
         const CFieldRule rule = f->Rule();

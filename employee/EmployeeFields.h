@@ -59,7 +59,9 @@ struct EmployeeField {
     bool capitals = false;         // each word starts with a capital as it is typed
     bool upper = false;            // typed in capitals
     unsigned mask = 0;             // a masked edit: its mask's string id (kept with its literals, one blank when empty)
+    bool currency = false;         // an amount in a currency edit, which marks the employee changed itself
     ControlOptions options;        // beyond the length
+    std::optional<ControlKind> control; // a plain control instead of the input's usual one (a list of fixed choices)
     CControlSpec::Factory factory; // a control of the field's own instead of the input's usual one
     EmpFieldPlace place;
 

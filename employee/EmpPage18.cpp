@@ -6,6 +6,7 @@
 #include "platform/ui/DataExchange.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
+#include "employee/EmployeeFields.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -76,6 +77,7 @@ void CEmpPictureFileDlg::SetPathName(const QString& path)
 CEmpPage18::CEmpPage18(QWidget* parent) : CEmpPageBase(PictureTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_PICTURE));
+    DeclareFields(EEmpPage::Picture);
     if (auto* frame = Item<QLabel>(IDC_PICTURE_FRAME))
         frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
@@ -114,12 +116,12 @@ bool CEmpPage18::OnSetActive()
     {
         CWaitCursor wait;
         ComputeFrameRect();
-        if (!m_strPicFileName.isEmpty() && m_dib.IsEmpty()) {
-            if (ImportPicture(m_strPicFileName)) {
+        if (!PictureFile().isEmpty() && m_dib.IsEmpty()) {
+            if (ImportPicture(PictureFile())) {
                 update();
                 m_dib.CreatePalette(this);
             }
-        } else if (m_strPicFileName.isEmpty()) {
+        } else if (PictureFile().isEmpty()) {
             m_dib.Empty();
         }
         update(m_rectFrame);
@@ -136,10 +138,10 @@ void CEmpPage18::OnImport()
     const QString path = dialog.GetPathName();
     m_dib.Empty();
     if (!path.isEmpty() && ImportPicture(path)) {
-        m_strPicFileName = path;
+        Fields().Row().m_picFileName = path;
         update();
         MarkEmployeeChanged();
-    } else if (!m_strPicFileName.isEmpty() && ImportPicture(m_strPicFileName)) {
+    } else if (!PictureFile().isEmpty() && ImportPicture(PictureFile())) {
         // The previous picture stays.
         update();
     } else {
@@ -151,7 +153,7 @@ void CEmpPage18::OnImport()
 void CEmpPage18::OnClear()
 {
     m_dib.Empty();
-    m_strPicFileName.clear();
+    Fields().Row().m_picFileName.clear();
     MarkEmployeeChanged();
     update(m_rectFrame);
 }
@@ -183,10 +185,9 @@ void CEmpPage18::paintEvent(QPaintEvent* event)
     painter.drawRect(m_rectFrame);
 }
 
-void CEmpPage18::SaveToRecord()
+const QString& CEmpPage18::PictureFile() const
 {
-    if (CEmpDoc* doc = GetEmpDoc())
-        doc->m_set.m_picFileName = m_strPicFileName;
+    return Fields().Row().m_picFileName;
 }
 
 void CEmpPage18::LoadFromRecord(CEmpDoc* document)
@@ -194,7 +195,6 @@ void CEmpPage18::LoadFromRecord(CEmpDoc* document)
     CEmpPageBase::LoadFromRecord(document);
     if (!document)
         return;
-    m_strPicFileName = document->m_set.m_picFileName;
     m_dib.Empty();
 }
 

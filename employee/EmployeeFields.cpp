@@ -159,7 +159,7 @@ std::vector<EmployeeField> DeclareEmployeeFields()
          .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK2_HOME_PHONE, .caption = u"Home &Phone:"_s, .captionId = 1302, .length = 15, .place = {12, 190, 58, 80}},
         {.column = u"[nok2workph]"_s, .member = &S::m_nok2workph,
          .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK2_WORK_PHONE, .caption = u"W&ork Phone:"_s, .captionId = 1303, .length = 15, .place = {160, 190, 50, 80}},
-        {.column = u"[picFileName]"_s, .member = &S::m_picFileName},
+        {.column = u"[picFileName]"_s, .member = &S::m_picFileName, .page = EEmpPage::Picture}, // no control: the page draws it
         {.column = u"[LocCode]"_s, .member = &S::m_LocCode},
         {.column = u"[DeptCode]"_s, .member = &S::m_DeptCode},
         {.column = u"[SecLevel]"_s, .member = &S::m_SecLevel},
@@ -382,6 +382,9 @@ void AddEmployeeFields(CEmpPageTemplate& t, EEmpPage page)
 CEmpPageFieldValues::CEmpPageFieldValues(EEmpPage page)
     : m_fields(EmployeePageFields(page)), m_row(std::make_unique<CEmpSet>()), m_row2(std::make_unique<CEmpSet2>())
 {
+    for (const EmployeeField& f : EmployeeFields())
+        if (f.page == page)
+            m_held.push_back(&f);
 }
 
 CEmpPageFieldValues::~CEmpPageFieldValues() = default;
@@ -422,13 +425,13 @@ void CEmpPageFieldValues::Load(const CEmpSet& set, const CEmpSet2& set2)
     // The document's rows are only read.
     auto* row = const_cast<CEmpSet*>(&set);
     auto* row2 = const_cast<CEmpSet2*>(&set2);
-    for (const EmployeeField* f : m_fields)
+    for (const EmployeeField* f : m_held)
         Copy(f->Ref(row, row2), f->Ref(m_row.get(), m_row2.get()));
 }
 
 void CEmpPageFieldValues::Store(CEmpSet& set, CEmpSet2& set2) const
 {
-    for (const EmployeeField* f : m_fields)
+    for (const EmployeeField* f : m_held)
         Copy(f->Ref(m_row.get(), m_row2.get()), f->Ref(&set, &set2));
 }
 
@@ -439,7 +442,7 @@ bool CEmpPageFieldValues::IsUserChange(int id, int code) const
 
 std::optional<QVariant> CEmpPageFieldValues::Value(QStringView column) const
 {
-    for (const EmployeeField* f : m_fields)
+    for (const EmployeeField* f : m_held)
         if (QStringView(f->column).sliced(1).chopped(1) == column)
             return std::visit([](auto* value) { return QVariant::fromValue(*value); }, f->Ref(m_row.get(), m_row2.get()));
     return std::nullopt;

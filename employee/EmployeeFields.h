@@ -78,7 +78,7 @@ struct EmployeeField {
 
 // Every bound column of the two rows, [Employee]'s first, each table's in its order.
 const std::vector<EmployeeField>& EmployeeFields();
-// The fields a page declares, in the declaration's order.
+// The fields with a control a page declares, in the declaration's order.
 std::vector<const EmployeeField*> EmployeePageFields(EEmpPage page);
 
 // Binds a row's declared columns, in order (the sets' DoFieldExchange), and their count.
@@ -99,6 +99,7 @@ public:
     CEmpPageFieldValues(const CEmpPageFieldValues&) = delete;
     CEmpPageFieldValues& operator=(const CEmpPageFieldValues&) = delete;
 
+    // The fields with a control on the page.
     const std::vector<const EmployeeField*>& Fields() const { return m_fields; }
     CEmpSet& Row() { return *m_row; }
     const CEmpSet& Row() const { return *m_row; }
@@ -117,6 +118,9 @@ public:
 
 private:
     std::vector<const EmployeeField*> m_fields;
+    // Every field of the page: those with a control and those it keeps without one (the
+    // picture's file), which are loaded and stored too.
+    std::vector<const EmployeeField*> m_held;
     std::unique_ptr<CEmpSet> m_row;
     std::unique_ptr<CEmpSet2> m_row2;
 };

@@ -365,13 +365,13 @@ TEST_P(EmpPagePersonalTest, PictureImportKeepsThePreviousPictureOnABadFile)
     ChooseFile(files.bad);
     page.Click(CEmpPage18::IDC_IMPORT);
     EXPECT_EQ(messages.Texts().size(), 1);
-    EXPECT_EQ(page.m_strPicFileName, files.good);
+    EXPECT_EQ(page.PictureFile(), files.good);
     EXPECT_FALSE(page.m_dib.IsEmpty());
     EXPECT_FALSE(doc->m_bChanged) << "a refused file changes nothing";
 
     CModalDriver::Push([](CDialog& dialog) { dialog.EndDialog(IDCANCEL); });
     page.Click(CEmpPage18::IDC_IMPORT);
-    EXPECT_EQ(page.m_strPicFileName, files.good);
+    EXPECT_EQ(page.PictureFile(), files.good);
 
     page.Click(CEmpPage18::IDC_CLEAR);
     EXPECT_TRUE(page.m_dib.IsEmpty());
@@ -397,12 +397,12 @@ TEST_P(EmpPagePersonalTest, PictureOfAMissingFileIsReportedAtEachActivation)
     // A bad file when the previous one has gone too clears the picture.
     ChooseFile(files.bad);
     page.Click(CEmpPage18::IDC_IMPORT);
-    EXPECT_EQ(page.m_strPicFileName, QString());
+    EXPECT_EQ(page.PictureFile(), QString());
     EXPECT_TRUE(doc->m_bChanged);
 
     ChooseFile(files.good);
     page.Click(CEmpPage18::IDC_IMPORT);
-    EXPECT_EQ(page.m_strPicFileName, files.good);
+    EXPECT_EQ(page.PictureFile(), files.good);
     page.SaveToRecord();
     EXPECT_EQ(doc->m_set.m_picFileName, files.good);
 }

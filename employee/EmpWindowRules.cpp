@@ -1,5 +1,6 @@
 #include "EmpWindowRules.h"
 
+#include "employee/EmployeeFields.h"
 #include "framework/CommandTable.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
@@ -131,37 +132,39 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
 
 namespace {
 
-// The columns each profile column's pages show, lower case. The Main page's id and names
-// are never hidden and are not listed.
+// The profile setting that hides the columns a page holds (EmployeeFields): the page's own;
+// the Main page always shows, its personal details follow [Main].
+const char* HidingSetting(EEmpPage page)
+{
+    return page == P::Main ? "Main" : EmpPageSpecOf(page).profileColumn;
+}
+
+// Columns a page holds besides its own: the Work page counts the service up to the
+// Leaver page's leaving date.
 struct PageColumns {
     const char* profileColumn;
     std::initializer_list<const char*> columns;
 };
-const PageColumns kPageColumns[] = {
-    {"Main",
-     {"title", "middle names", "knownas", "sex", "dob", "nino", "status", "nochild", "nationality", "ethnic", "religion",
-      "disabled", "regdisno"}},
-    {"Address",
-     {"homeadd1", "homeadd2", "homeadd3", "homeadd4", "homeadd5", "homepost", "homephone", "homeemail", "hometype", "drivlic",
-      "licno", "carown", "carregno", "portno"}},
-    {"NOK",
-     {"nok1name", "nok1rel", "nok1address1", "nok1address2", "nok1address3", "nok1address4", "nok1post", "nok1homeph",
-      "nok1workph", "nok2name", "nok2rel", "nok2address1", "nok2address2", "nok2address3", "nok2address4", "nok2post",
-      "nok2homeph", "nok2workph"}},
-    {"Medical",
-     {"doctorsname", "surgerytelephone", "surgerytelephone2", "surgeryaddress1", "surgeryaddress2", "surgeryaddress3",
-      "surgerypostcode", "medicalnotes"}},
-    {"Picture", {"picfilename"}},
-    {"Bank", {"bankname", "bankadd1", "bankadd2", "bankadd3", "bankadd4", "bankpost", "banksort", "bankacc", "bankaccountname"}},
-    {"Work",
-     {"deptcode",  "loccode",     "reportsto",  "seclevel",         "coemail",          "dateemploy", "dateleft",    "employtype",
-      "holdays",   "intextno",    "left",       "fixedtermenddate", "includeinpayroll", "payrollid",  "wdsunday",    "wdmonday",
-      "wdtuesday", "wdwednesday", "wdthursday", "wdfriday",         "wdsaturday",       "howrecruit", "recruit cost"}},
-    {"Leaver", {"left", "dateleft", "leavereas", "reemploy", "leavenotes"}},
-    {"Benefit",
-     {"cocar", "cocarmake", "cocarreg", "commissiondets", "otherbens", "paidbonus", "pendateelig", "pendatejoin", "pensche",
-      "perspetrol", "phi", "phidetails", "prp", "portphone"}},
+const PageColumns kAlsoHeld[] = {
+    {"Work", {"left", "dateleft"}},
 };
+
+// The profile setting and the column (lower case, no brackets) of each column a page holds.
+const std::vector<std::pair<QString, QString>>& HeldColumns()
+{
+    static const std::vector<std::pair<QString, QString>> held = [] {
+        std::vector<std::pair<QString, QString>> out;
+        for (const EmployeeField& f : EmployeeFields())
+            if (f.page)
+                if (const char* setting = HidingSetting(*f.page))
+                    out.emplace_back(QLatin1StringView(setting), f.column.sliced(1).chopped(1).toLower());
+        for (const PageColumns& page : kAlsoHeld)
+            for (const char* column : page.columns)
+                out.emplace_back(QLatin1StringView(page.profileColumn), QLatin1StringView(column));
+        return out;
+    }();
+    return held;
+}
 
 } // namespace
 
@@ -170,10 +173,12 @@ QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& colum
     const bool total = profileFlag(QStringLiteral("Total")) == 1;
     QSet<QString> hidden;
     QSet<QString> shown;
-    for (const PageColumns& page : kPageColumns) {
-        QSet<QString>& into = total || profileFlag(QLatin1StringView(page.profileColumn)) == 1 ? hidden : shown;
-        for (const char* column : page.columns)
-            into.insert(QLatin1StringView(column));
+    QHash<QString, bool> hides;
+    for (const auto& [setting, column] : HeldColumns()) {
+        auto it = hides.find(setting);
+        if (it == hides.end())
+            it = hides.insert(setting, total || profileFlag(setting) == 1);
+        (*it ? hidden : shown).insert(column);
     }
     // A column that a page the user sees shows as well is not hidden.
     return hidden.subtract(shown);

@@ -24,7 +24,7 @@ class CEmpSet2;
 // page gives while it is being entered and the change marking.
 //
 //   {.column = u"[homepost]"_s, .member = &CEmpSet::m_homepost, .page = EEmpPage::Address,
-//    .id = CEmpPage2::IDC_POSTCODE, .caption = u"Postcode:"_s, .length = 10, .upper = true, .place = {12, 88, 58, 60}},
+//    .id = CAddressPage::IDC_POSTCODE, .caption = u"Postcode:"_s, .length = 10, .upper = true, .place = {12, 88, 58, 60}},
 
 // Where a field stands on its page, in dialog units: its caption at (x, y + 2), the control
 // `gap` units to its right on the row y (a field without a caption stands there too).

@@ -1,4 +1,4 @@
-#include "EmpPage15.h"
+#include "LeaverPage.h"
 
 #include "employee/AbsenceSet.h"
 
@@ -23,35 +23,23 @@ namespace {
 CDlgTemplate LeaverTemplate()
 {
     RegisterEmpPageStrings();
-    CEmpPageTemplate t(CEmpPage15::IDD, LoadString(IDS_TAB_LEAVER), 330, 200);
-    t.Add(CEmpPage15::IDC_LEAVER_GROUP, ControlKind::Group, QRect(5, 4, 320, 190), QStringLiteral("Leaver Details:"))
-        .Add(CEmpPage15::IDC_DATE_LEFT_BUTTON, ControlKind::Button, QRect(122, 32, 14, 12), QStringLiteral("..."))
+    CEmpPageTemplate t(CLeaverPage::IDD, LoadString(IDS_TAB_LEAVER), 330, 200);
+    t.Add(CLeaverPage::IDC_LEAVER_GROUP, ControlKind::Group, QRect(5, 4, 320, 190), QStringLiteral("Leaver Details:"))
+        .Add(CLeaverPage::IDC_DATE_LEFT_BUTTON, ControlKind::Button, QRect(122, 32, 14, 12), QStringLiteral("..."))
         .Add(kNoId, ControlKind::Static, QRect(12, 80, 54, 8), QStringLiteral("N&otes:"));
     AddEmployeeFields(t, EEmpPage::Leaver);
     return t;
 }
 
-CDlgTemplate BankTemplate()
-{
-    RegisterEmpPageStrings();
-    CEmpPageTemplate t(CEmpPage16::IDD, LoadString(IDS_TAB_BANK), 330, 200);
-    t.Add(CEmpPage16::IDC_BANK_GROUP, ControlKind::Group, QRect(5, 4, 320, 90), QStringLiteral("Bank Details:"))
-        .Add(CEmpPage16::IDC_ACCOUNT_GROUP, ControlKind::Group, QRect(5, 98, 320, 62), QStringLiteral("Account Details:"));
-    AddEmployeeFields(t, EEmpPage::Bank);
-    return t;
-}
-
 } // namespace
 
-// ---- CEmpPage15 ---------------------------------------------------------------------------
-
-CEmpPage15::CEmpPage15(QWidget* parent) : CEmpPageBase(LeaverTemplate(), parent)
+CLeaverPage::CLeaverPage(QWidget* parent) : CEmpPageBase(LeaverTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_LEAVER));
     DeclareFields(EEmpPage::Leaver);
 }
 
-bool CEmpPage15::OnInitDialog()
+bool CLeaverPage::OnInitDialog()
 {
     {
         CWaitCursor wait;
@@ -64,7 +52,7 @@ bool CEmpPage15::OnInitDialog()
     return true;
 }
 
-void CEmpPage15::DoDataExchange(CDataExchange* pDX)
+void CLeaverPage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     ExchangeFields(pDX);
@@ -88,7 +76,7 @@ void CEmpPage15::DoDataExchange(CDataExchange* pDX)
     ExchangeEmpUserFields(*this, pDX);
 }
 
-void CEmpPage15::EnableLeavingControls(bool left)
+void CLeaverPage::EnableLeavingControls(bool left)
 {
     SetEditReadOnly(IDC_DATE_LEFT, !left);
     SetEditReadOnly(IDC_NOTES, !left);
@@ -96,7 +84,7 @@ void CEmpPage15::EnableLeavingControls(bool left)
         EnableControl(id, left);
 }
 
-void CEmpPage15::OnLeft()
+void CLeaverPage::OnLeft()
 {
     MarkEmployeeChangedAfterInit();
     const bool left = IsDlgButtonChecked(IDC_LEFT) != 0;
@@ -105,12 +93,12 @@ void CEmpPage15::OnLeft()
         AfxMessageBox(kReportedToMessage, MB_OK);
 }
 
-void CEmpPage15::OnDateLeftButton()
+void CLeaverPage::OnDateLeftButton()
 {
     RunCalendar(IDC_DATE_LEFT);
 }
 
-void CEmpPage15::SaveToRecord()
+void CLeaverPage::SaveToRecord()
 {
     CEmpDoc* doc = GetEmpDoc();
     if (!doc)
@@ -132,7 +120,7 @@ void CEmpPage15::SaveToRecord()
     }
 }
 
-void CEmpPage15::CloseOpenJobAndPay(const QString& dateLeft)
+void CLeaverPage::CloseOpenJobAndPay(const QString& dateLeft)
 {
     const long empId = DocEmployeeId();
     const OpenHistory open = FindOpenJobAndPay(empId);
@@ -143,7 +131,7 @@ void CEmpPage15::CloseOpenJobAndPay(const QString& dateLeft)
     ::CloseOpenJobAndPay(empId, dateLeft);
 }
 
-void CEmpPage15::CloseOpenEndedAbsence(const QString& dateLeft)
+void CLeaverPage::CloseOpenEndedAbsence(const QString& dateLeft)
 {
     const long empId = DocEmployeeId();
     const std::optional<QString> start = FindOpenEndedAbsence(empId);
@@ -157,18 +145,18 @@ void CEmpPage15::CloseOpenEndedAbsence(const QString& dateLeft)
     }
 }
 
-void CEmpPage15::WarnOpenDiaryActions()
+void CLeaverPage::WarnOpenDiaryActions()
 {
     if (HasOpenDiaryActions(DocEmployeeId()))
         AfxMessageBox(kOpenDiaryActionsMessage, MB_ICONEXCLAMATION);
 }
 
-std::optional<QVariant> CEmpPage15::EnteredValue(const QString& field) const
+std::optional<QVariant> CLeaverPage::EnteredValue(const QString& field) const
 {
     return DeclaredValue(field);
 }
 
-bool CEmpPage15::OnCommand(int id, int code)
+bool CLeaverPage::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED && id == IDC_LEFT) {
         OnLeft();
@@ -179,33 +167,4 @@ bool CEmpPage15::OnCommand(int id, int code)
         return true;
     }
     return CEmpPageBase::OnCommand(id, code);
-}
-
-// ---- CEmpPage16 ---------------------------------------------------------------------------
-
-CEmpPage16::CEmpPage16(QWidget* parent) : CEmpPageBase(BankTemplate(), parent)
-{
-    SetTitle(LoadString(IDS_TAB_BANK));
-    DeclareFields(EEmpPage::Bank);
-}
-
-bool CEmpPage16::OnInitDialog()
-{
-    CEmpPageBase::OnInitDialog();
-    const CEmpDoc* doc = GetEmpDoc();
-    if (doc && IsNewEmployee()) {
-        Fields().Row().m_BankAccountName = AccountNameFor(doc->GetTitle(), doc->GetFirstname(), doc->GetSurname());
-        SetDlgItemText(IDC_ACCOUNT_NAME, Fields().Row().m_BankAccountName);
-    }
-    if (ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Bank)))
-        EnableItem(IDC_SORT_CODE, false);
-    m_bControlsLocked = true;
-    return true;
-}
-
-void CEmpPage16::DoDataExchange(CDataExchange* pDX)
-{
-    const CLoadGuard loading(this, pDX);
-    ExchangeFields(pDX);
-    ExchangeEmpUserFields(*this, pDX);
 }

@@ -8,7 +8,7 @@
 // whether they may be re-employed, and notes. Saving a leaver also ends their open job and
 // pay rows, deals with an open-ended absence and warns about open diary actions. Its fields
 // are declared with the employee's columns (EmployeeFields.cpp).
-class CEmpPage15 : public CEmpPageBase, public CEmpPageFields {
+class CLeaverPage : public CEmpPageBase, public CEmpPageFields {
 public:
     enum : int {
         IDD = 157,
@@ -21,7 +21,7 @@ public:
         IDC_NOTES = 1084,
     };
 
-    explicit CEmpPage15(QWidget* parent = nullptr);
+    explicit CLeaverPage(QWidget* parent = nullptr);
 
     void SaveToRecord() override;
     std::optional<QVariant> EnteredValue(const QString& field) const override;
@@ -49,29 +49,3 @@ inline const QString kEndAbsenceQuestion =
     QStringLiteral("Do you wish to set the end date of the employee's open ended absence to their leaving date?");
 inline const QString kOpenDiaryActionsMessage =
     QStringLiteral("This employee has open actions against them in the Kestro Personnel Action Diary.");
-
-// The "Bank" page of the employee window: the bank, its address and the account. Its
-// fields are declared with the employee's columns (EmployeeFields.cpp).
-class CEmpPage16 : public CEmpPageBase {
-public:
-    enum : int {
-        IDD = 164,
-        IDC_BANK_GROUP = 1318,
-        IDC_BANK_NAME = 1075,
-        IDC_BANK_ADDRESS1 = 1076,
-        IDC_BANK_ADDRESS2 = 1053,
-        IDC_BANK_ADDRESS3 = 1077,
-        IDC_BANK_POSTCODE = 1078,
-        IDC_ACCOUNT_GROUP = 1438,
-        IDC_SORT_CODE = 1079,
-        IDC_ACCOUNT_CODE = 1080,
-        IDC_ACCOUNT_NAME = 1437,
-    };
-
-    explicit CEmpPage16(QWidget* parent = nullptr);
-
-protected:
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-    void MarkFieldChanged() override { MarkEmployeeChangedAfterInit(); }
-};

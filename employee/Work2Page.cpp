@@ -1,4 +1,4 @@
-#include "EmpPage21.h"
+#include "Work2Page.h"
 
 #include "recruitment/VXRecords.h"
 #include "framework/AppDatabase.h"
@@ -23,25 +23,25 @@
 namespace {
 
 // The day combos and the working-day columns, Sunday first as the working days are counted.
-constexpr int kDayIds[7] = {CEmpPage21::IDC_SUNDAY,   CEmpPage21::IDC_MONDAY, CEmpPage21::IDC_TUESDAY, CEmpPage21::IDC_WEDNESDAY,
-                            CEmpPage21::IDC_THURSDAY, CEmpPage21::IDC_FRIDAY, CEmpPage21::IDC_SATURDAY};
+constexpr int kDayIds[7] = {CWork2Page::IDC_SUNDAY,   CWork2Page::IDC_MONDAY, CWork2Page::IDC_TUESDAY, CWork2Page::IDC_WEDNESDAY,
+                            CWork2Page::IDC_THURSDAY, CWork2Page::IDC_FRIDAY, CWork2Page::IDC_SATURDAY};
 QString CEmpSet::* const kDayColumns[7] = {&CEmpSet::m_WDSunday,   &CEmpSet::m_WDMonday, &CEmpSet::m_WDTuesday, &CEmpSet::m_WDWednesday,
                                            &CEmpSet::m_WDThursday, &CEmpSet::m_WDFriday, &CEmpSet::m_WDSaturday};
 
 CDlgTemplate Work2Template()
 {
     RegisterEmpPageStrings();
-    CEmpPageTemplate t(CEmpPage21::IDD, LoadString(IDS_TAB_WORK2), 330, 200);
-    t.Add(CEmpPage21::IDC_DAYS_GROUP, ControlKind::Group, QRect(5, 4, 150, 118), QStringLiteral("Working Days:"))
-        .Add(CEmpPage21::IDC_PAYROLL_GROUP, ControlKind::Group, QRect(160, 4, 165, 54), QStringLiteral("Payroll Information:"))
-        .Add(CEmpPage21::IDC_RECRUITMENT_GROUP, ControlKind::Group, QRect(160, 62, 165, 60), QStringLiteral("Recruitment Details:"));
+    CEmpPageTemplate t(CWork2Page::IDD, LoadString(IDS_TAB_WORK2), 330, 200);
+    t.Add(CWork2Page::IDC_DAYS_GROUP, ControlKind::Group, QRect(5, 4, 150, 118), QStringLiteral("Working Days:"))
+        .Add(CWork2Page::IDC_PAYROLL_GROUP, ControlKind::Group, QRect(160, 4, 165, 54), QStringLiteral("Payroll Information:"))
+        .Add(CWork2Page::IDC_RECRUITMENT_GROUP, ControlKind::Group, QRect(160, 62, 165, 60), QStringLiteral("Recruitment Details:"));
     AddEmployeeFields(t, EEmpPage::Work2);
     return t;
 }
 
 } // namespace
 
-CEmpPage21::CEmpPage21(QWidget* parent) : CEmpPageBase(Work2Template(), parent)
+CWork2Page::CWork2Page(QWidget* parent) : CEmpPageBase(Work2Template(), parent)
 {
     SetTitle(LoadString(IDS_TAB_WORK2));
     DeclareFields(EEmpPage::Work2);
@@ -50,7 +50,7 @@ CEmpPage21::CEmpPage21(QWidget* parent) : CEmpPageBase(Work2Template(), parent)
         m_strChoices[i] = LoadString(ids[i]);
 }
 
-bool CEmpPage21::OnInitDialog()
+bool CWork2Page::OnInitDialog()
 {
     {
         CWaitCursor wait;
@@ -73,19 +73,19 @@ bool CEmpPage21::OnInitDialog()
     return true;
 }
 
-bool CEmpPage21::OnSetActive()
+bool CWork2Page::OnSetActive()
 {
     m_bGoingBack = false;
     return CEmpPageBase::OnSetActive();
 }
 
-bool CEmpPage21::OnWizardBack()
+bool CWork2Page::OnWizardBack()
 {
     m_bGoingBack = true;
     return UpdateData(true);
 }
 
-void CEmpPage21::DoDataExchange(CDataExchange* pDX)
+void CWork2Page::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     ExchangeFields(pDX);
@@ -118,14 +118,14 @@ void CEmpPage21::DoDataExchange(CDataExchange* pDX)
     ExchangeEmpUserFields(*this, pDX);
 }
 
-void CEmpPage21::OnIncludeInPayroll()
+void CWork2Page::OnIncludeInPayroll()
 {
     MarkEmployeeChanged();
     const bool included = IsDlgButtonChecked(IDC_INCLUDE_IN_PAYROLL) != 0;
     SetEditReadOnly(IDC_PAYROLL_NUMBER, !(included && Session().PageAccess(&CProfileSet::m_Work) != 2));
 }
 
-void CEmpPage21::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
+void CWork2Page::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
 {
     Q_UNUSED(vacancy);
     if (!applicant)
@@ -146,7 +146,7 @@ void CEmpPage21::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacan
     }
 }
 
-bool CEmpPage21::OnCommand(int id, int code)
+bool CWork2Page::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED && id == IDC_INCLUDE_IN_PAYROLL) {
         OnIncludeInPayroll();

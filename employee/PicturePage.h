@@ -9,11 +9,11 @@ class QFileDialog;
 // whose path the employee's row keeps, drawn stretched into the page's frame. Import
 // chooses the file, Clear forgets it. The file's column is declared with the employee's
 // columns (EmployeeFields.cpp), without a control.
-class CEmpPage18 : public CEmpPageBase {
+class CPicturePage : public CEmpPageBase {
 public:
     enum : int { IDD = 219, IDC_PICTURE_FRAME = 1061, IDC_IMPORT = 1059, IDC_CLEAR = 1071 };
 
-    explicit CEmpPage18(QWidget* parent = nullptr);
+    explicit CPicturePage(QWidget* parent = nullptr);
 
     // The picture's file, as imported or loaded.
     const QString& PictureFile() const;

@@ -6,7 +6,7 @@
 // how much of each, the payroll number and whether the employee goes to the payroll, and
 // how the employee was recruited at what cost. Its fields are declared with the employee's
 // columns (EmployeeFields.cpp).
-class CEmpPage21 : public CEmpPageBase {
+class CWork2Page : public CEmpPageBase {
 public:
     enum : int {
         IDD = 329,
@@ -26,7 +26,7 @@ public:
         IDC_RECRUITMENT_COST = 1056,
     };
 
-    explicit CEmpPage21(QWidget* parent = nullptr);
+    explicit CWork2Page(QWidget* parent = nullptr);
 
     // The five working-day choices ("Yes", "No", "3/4 Day", "1/2 Day", "1/4 Day").
     QString m_strChoices[5];

@@ -1097,14 +1097,14 @@ public:
     }
 
     // The job history tab of the open employee window, active.
-    CEmpPage12* JobPage()
+    CJobHistoryPage* JobPage()
     {
         QMdiSubWindow* window = Frame()->MdiArea()->currentSubWindow();
         auto* view = window ? qobject_cast<CEmpView*>(window->widget()) : nullptr;
         if (!view || !view->m_pSheet)
             return nullptr;
         for (int i = 0; i < view->m_pSheet->GetPageCount(); ++i) {
-            if (auto* page = qobject_cast<CEmpPage12*>(view->m_pSheet->GetPage(i))) {
+            if (auto* page = qobject_cast<CJobHistoryPage*>(view->m_pSheet->GetPage(i))) {
                 view->m_pSheet->SetActivePage(i);
                 QApplication::processEvents();
                 return page;
@@ -1448,7 +1448,7 @@ int Main(int argc, char** argv)
     }
     OpenEmployee(kEmployee);
     Settle();
-    CEmpPage12* page = program.JobPage();
+    CJobHistoryPage* page = program.JobPage();
     if (!page) {
         std::fprintf(stderr, "kestro_window_bench: the job history did not open\n");
         return 1;

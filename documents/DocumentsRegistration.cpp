@@ -2,7 +2,7 @@
 
 #include "DocList.h"
 #include "DocOptionsDlg.h"
-#include "EmpPage19.h"
+#include "DocumentsPage.h"
 #include "RecruitmentDocuments.h"
 #include "RecruitmentMerge.h"
 #include "StandardDocsView.h"
@@ -19,13 +19,13 @@
 
 void RegisterDocumentsArea(CAreaContext& context)
 {
-    SetEmpPageFactory(EEmpPage::Documents, [](CEmpView&) -> CBasePage* { return new CEmpPage19; });
+    SetEmpPageFactory(EEmpPage::Documents, [](CEmpView&) -> CBasePage* { return new CDocumentsPage; });
     SetEmployeeRowsDeleter(QStringLiteral("[EmployeeDocuments]"), &CEmpOleSet::DeleteForEmployee);
     EmployeeWindowHooks().addDocOptions = [](CEmpOleSet& set, bool linkAllowed, bool embedAllowed) {
         return AddDocOptions(set, linkAllowed, embedAllowed);
     };
     EmployeeWindowHooks().closeOpenDocument = [](CBasePage& page) {
-        if (auto* documents = dynamic_cast<CEmpPage19*>(&page))
+        if (auto* documents = dynamic_cast<CDocumentsPage*>(&page))
             documents->CloseOpenDocument();
     };
     context.AddWindowKind(WindowKind::StandardDocsView, ViewFactory<CStandardDocsView>());

@@ -31,6 +31,6 @@ const HistoryPageSpec<CAbsenceSet>& AbsencePageSpec()
 
 } // namespace
 
-CEmpPage8::CEmpPage8(QWidget* parent) : THistoryPage<CAbsenceSet>(AbsencePageSpec(), parent)
+CAbsencePage::CAbsencePage(QWidget* parent) : THistoryPage<CAbsenceSet>(AbsencePageSpec(), parent)
 {
 }

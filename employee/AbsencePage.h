@@ -5,9 +5,9 @@
 
 // The Absence tab of the employee window: the employee's absences, latest first, with Add,
 // Update and Delete through the absence dialog.
-class CEmpPage8 : public THistoryPage<CAbsenceSet> {
+class CAbsencePage : public THistoryPage<CAbsenceSet> {
 public:
-    explicit CEmpPage8(QWidget* parent = nullptr);
+    explicit CAbsencePage(QWidget* parent = nullptr);
 };
 
 inline const QString kDeleteAbsenceQuestion = QStringLiteral("Do you want to permanently delete this absence record ?");

@@ -78,10 +78,10 @@ const HistoryPageSpec<CSalarySet>& SalaryPageSpec()
 
 } // namespace
 
-CEmpPage12::CEmpPage12(QWidget* parent) : THistoryPage<CJobSet>(JobPageSpec(), parent)
+CJobHistoryPage::CJobHistoryPage(QWidget* parent) : THistoryPage<CJobSet>(JobPageSpec(), parent)
 {
 }
 
-CEmpPage22::CEmpPage22(QWidget* parent) : THistoryPage<CSalarySet>(SalaryPageSpec(), parent)
+CSalaryHistoryPage::CSalaryHistoryPage(QWidget* parent) : THistoryPage<CSalarySet>(SalaryPageSpec(), parent)
 {
 }

@@ -5,17 +5,17 @@
 #include "pay/SalarySet.h"
 
 // The Job History tab: the employee's jobs, latest first, each with the pay in force for it.
-class CEmpPage12 : public THistoryPage<CJobSet> {
+class CJobHistoryPage : public THistoryPage<CJobSet> {
     Q_OBJECT
 public:
-    explicit CEmpPage12(QWidget* parent = nullptr);
+    explicit CJobHistoryPage(QWidget* parent = nullptr);
 };
 
 // The Salary History tab: the employee's pay rows, latest first, each with the post held
 // while it was in force.
-class CEmpPage22 : public THistoryPage<CSalarySet> {
+class CSalaryHistoryPage : public THistoryPage<CSalarySet> {
 public:
-    explicit CEmpPage22(QWidget* parent = nullptr);
+    explicit CSalaryHistoryPage(QWidget* parent = nullptr);
 };
 
 // What a user whose profile hides salary amounts sees in place of every amount.

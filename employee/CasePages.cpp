@@ -158,21 +158,21 @@ const HistoryPageSpec<CQualificationSet>& QualificationPageSpec()
 
 } // namespace
 
-CEmpPage6::CEmpPage6(QWidget* parent) : THistoryPage<CBenefitSet>(BenefitPageSpec(), parent)
+CBenefitHistoryPage::CBenefitHistoryPage(QWidget* parent) : THistoryPage<CBenefitSet>(BenefitPageSpec(), parent)
 {
 }
-CEmpPage7::CEmpPage7(QWidget* parent) : THistoryPage<CAppraisalSet>(AppraisalPageSpec(), parent)
+CAppraisalPage::CAppraisalPage(QWidget* parent) : THistoryPage<CAppraisalSet>(AppraisalPageSpec(), parent)
 {
 }
-CEmpPage9::CEmpPage9(QWidget* parent) : THistoryPage<CCarHisSet>(CarPageSpec(), parent)
+CCarHistoryPage::CCarHistoryPage(QWidget* parent) : THistoryPage<CCarHisSet>(CarPageSpec(), parent)
 {
 }
-CEmpPage10::CEmpPage10(QWidget* parent) : THistoryPage<CDiscipSet>(DisciplinaryPageSpec(), parent)
+CDisciplinaryPage::CDisciplinaryPage(QWidget* parent) : THistoryPage<CDiscipSet>(DisciplinaryPageSpec(), parent)
 {
 }
-CEmpPage11::CEmpPage11(QWidget* parent) : THistoryPage<CGrievanceSet>(GrievancePageSpec(), parent)
+CGrievancesPage::CGrievancesPage(QWidget* parent) : THistoryPage<CGrievanceSet>(GrievancePageSpec(), parent)
 {
 }
-CEmpPage23::CEmpPage23(QWidget* parent) : THistoryPage<CQualificationSet>(QualificationPageSpec(), parent)
+CQualificationsPage::CQualificationsPage(QWidget* parent) : THistoryPage<CQualificationSet>(QualificationPageSpec(), parent)
 {
 }

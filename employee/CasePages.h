@@ -8,34 +8,34 @@
 // rows of one table, latest first, and adds, changes and deletes them through the table's
 // record dialog.
 
-class CEmpPage6 : public THistoryPage<CBenefitSet> {
+class CBenefitHistoryPage : public THistoryPage<CBenefitSet> {
 public:
-    explicit CEmpPage6(QWidget* parent = nullptr);
+    explicit CBenefitHistoryPage(QWidget* parent = nullptr);
 };
 
-class CEmpPage7 : public THistoryPage<CAppraisalSet> {
+class CAppraisalPage : public THistoryPage<CAppraisalSet> {
 public:
-    explicit CEmpPage7(QWidget* parent = nullptr);
+    explicit CAppraisalPage(QWidget* parent = nullptr);
 };
 
-class CEmpPage9 : public THistoryPage<CCarHisSet> {
+class CCarHistoryPage : public THistoryPage<CCarHisSet> {
 public:
-    explicit CEmpPage9(QWidget* parent = nullptr);
+    explicit CCarHistoryPage(QWidget* parent = nullptr);
 };
 
-class CEmpPage10 : public THistoryPage<CDiscipSet> {
+class CDisciplinaryPage : public THistoryPage<CDiscipSet> {
 public:
-    explicit CEmpPage10(QWidget* parent = nullptr);
+    explicit CDisciplinaryPage(QWidget* parent = nullptr);
 };
 
-class CEmpPage11 : public THistoryPage<CGrievanceSet> {
+class CGrievancesPage : public THistoryPage<CGrievanceSet> {
 public:
-    explicit CEmpPage11(QWidget* parent = nullptr);
+    explicit CGrievancesPage(QWidget* parent = nullptr);
 };
 
-class CEmpPage23 : public THistoryPage<CQualificationSet> {
+class CQualificationsPage : public THistoryPage<CQualificationSet> {
 public:
-    explicit CEmpPage23(QWidget* parent = nullptr);
+    explicit CQualificationsPage(QWidget* parent = nullptr);
 };
 
 inline const QString kDeleteBenefitQuestion = QStringLiteral("Do you want to permanently delete this benefit?");

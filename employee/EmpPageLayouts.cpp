@@ -1,16 +1,17 @@
 #include "EmpPageLayouts.h"
 
 #include "designer/DynUserDef.h"
+#include "employee/AddressPage.h"
+#include "employee/BankPage.h"
+#include "employee/BenefitsPage.h"
 #include "employee/EmpBlankPage.h"
-#include "employee/EmpPage1.h"
-#include "employee/EmpPage15.h"
-#include "employee/EmpPage18.h"
-#include "employee/EmpPage2.h"
-#include "employee/EmpPage20.h"
-#include "employee/EmpPage21.h"
-#include "employee/EmpPage3.h"
-#include "employee/EmpPage4.h"
-#include "employee/EmpPage5.h"
+#include "employee/LeaverPage.h"
+#include "employee/MainPage.h"
+#include "employee/MedicalPage.h"
+#include "employee/NextOfKinPage.h"
+#include "employee/PicturePage.h"
+#include "employee/Work2Page.h"
+#include "employee/WorkPage.h"
 #include "framework/AppDatabase.h"
 
 #include <QPointer>
@@ -24,8 +25,8 @@ namespace {
 
 // The dialogs of the designable pages, whose rows are read together.
 constexpr unsigned kDesignablePages[] = {
-    CEmpPage1::IDD, CEmpPage2::IDD, CEmpPage3::IDD, CEmpPage4::IDD, CEmpPage21::IDD, CEmpPage5::IDD,
-    CEmpPage15::IDD, CEmpPage16::IDD, CEmpPage18::IDD, CEmpPage20::IDD, CEmpPageBlank::IDD,
+    CMainPage::IDD, CAddressPage::IDD, CNextOfKinPage::IDD, CWorkPage::IDD, CWork2Page::IDD, CBenefitsPage::IDD,
+    CLeaverPage::IDD, CBankPage::IDD, CPicturePage::IDD, CMedicalPage::IDD, CEmpPageBlank::IDD,
 };
 
 struct Kept {

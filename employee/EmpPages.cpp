@@ -1,37 +1,38 @@
 #include "EmpPages.h"
 
-#include "employee/EmpPage1.h"
-#include "employee/EmpPage15.h"
-#include "employee/EmpPage18.h"
-#include "employee/EmpPage2.h"
-#include "employee/EmpPage20.h"
-#include "employee/EmpPage21.h"
-#include "employee/EmpPage3.h"
-#include "employee/EmpPage4.h"
-#include "employee/EmpPage5.h"
+#include "employee/AddressPage.h"
+#include "employee/BankPage.h"
+#include "employee/BenefitsPage.h"
 #include "employee/EmpPageInitialJob.h"
+#include "employee/LeaverPage.h"
+#include "employee/MainPage.h"
+#include "employee/MedicalPage.h"
+#include "employee/NextOfKinPage.h"
+#include "employee/PicturePage.h"
+#include "employee/Work2Page.h"
+#include "employee/WorkPage.h"
 
-CBasePage* CreateEmpPageMain() { return new CEmpPage1; }
-CBasePage* CreateEmpPageAddress() { return new CEmpPage2; }
-CBasePage* CreateEmpPageNextOfKin() { return new CEmpPage3; }
-CBasePage* CreateEmpPageMedical() { return new CEmpPage20; }
-CBasePage* CreateEmpPagePicture() { return new CEmpPage18; }
-CBasePage* CreateEmpPageBank() { return new CEmpPage16; }
+CBasePage* CreateEmpPageMain() { return new CMainPage; }
+CBasePage* CreateEmpPageAddress() { return new CAddressPage; }
+CBasePage* CreateEmpPageNextOfKin() { return new CNextOfKinPage; }
+CBasePage* CreateEmpPageMedical() { return new CMedicalPage; }
+CBasePage* CreateEmpPagePicture() { return new CPicturePage; }
+CBasePage* CreateEmpPageBank() { return new CBankPage; }
 CBasePage* CreateEmpPageInitialJob() { return new CEmpPageInitialJob; }
-CBasePage* CreateEmpPageWork() { return new CEmpPage4; }
-CBasePage* CreateEmpPageWork2() { return new CEmpPage21; }
-CBasePage* CreateEmpPageLeaver() { return new CEmpPage15; }
-CBasePage* CreateEmpPageBenefits() { return new CEmpPage5; }
+CBasePage* CreateEmpPageWork() { return new CWorkPage; }
+CBasePage* CreateEmpPageWork2() { return new CWork2Page; }
+CBasePage* CreateEmpPageLeaver() { return new CLeaverPage; }
+CBasePage* CreateEmpPageBenefits() { return new CBenefitsPage; }
 
 std::span<const EmpPageFactoryEntry> EmpPageFactories()
 {
     static constexpr EmpPageFactoryEntry kFactories[] = {
-        {"CEmpPage1", &CreateEmpPageMain},          {"CEmpPage2", &CreateEmpPageAddress},
-        {"CEmpPage3", &CreateEmpPageNextOfKin},     {"CEmpPage20", &CreateEmpPageMedical},
-        {"CEmpPage18", &CreateEmpPagePicture},      {"CEmpPage16", &CreateEmpPageBank},
-        {"CEmpPageInitialJob", &CreateEmpPageInitialJob}, {"CEmpPage4", &CreateEmpPageWork},
-        {"CEmpPage21", &CreateEmpPageWork2},        {"CEmpPage15", &CreateEmpPageLeaver},
-        {"CEmpPage5", &CreateEmpPageBenefits},
+        {"CMainPage", &CreateEmpPageMain},          {"CAddressPage", &CreateEmpPageAddress},
+        {"CNextOfKinPage", &CreateEmpPageNextOfKin},     {"CMedicalPage", &CreateEmpPageMedical},
+        {"CPicturePage", &CreateEmpPagePicture},      {"CBankPage", &CreateEmpPageBank},
+        {"CEmpPageInitialJob", &CreateEmpPageInitialJob}, {"CWorkPage", &CreateEmpPageWork},
+        {"CWork2Page", &CreateEmpPageWork2},        {"CLeaverPage", &CreateEmpPageLeaver},
+        {"CBenefitsPage", &CreateEmpPageBenefits},
     };
     return kFactories;
 }

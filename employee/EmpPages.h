@@ -13,17 +13,17 @@ class CBasePage;
 // document's accessors read; the Main page reads the view's m_bRestricted. The wizard's Back
 // calls the page's OnWizardBack (CEmpPageBase, CEmpPageInitialJob) so that the checks that
 // only matter going on are skipped.
-CBasePage* CreateEmpPageMain();       // "Main"            CEmpPage1
-CBasePage* CreateEmpPageAddress();    // "Address"         CEmpPage2
-CBasePage* CreateEmpPageNextOfKin();  // "Next Of Kin"     CEmpPage3
-CBasePage* CreateEmpPageMedical();    // "Medical Details" CEmpPage20
-CBasePage* CreateEmpPagePicture();    // "Picture"         CEmpPage18
-CBasePage* CreateEmpPageBank();       // "Bank"            CEmpPage16
+CBasePage* CreateEmpPageMain();       // "Main"            CMainPage
+CBasePage* CreateEmpPageAddress();    // "Address"         CAddressPage
+CBasePage* CreateEmpPageNextOfKin();  // "Next Of Kin"     CNextOfKinPage
+CBasePage* CreateEmpPageMedical();    // "Medical Details" CMedicalPage
+CBasePage* CreateEmpPagePicture();    // "Picture"         CPicturePage
+CBasePage* CreateEmpPageBank();       // "Bank"            CBankPage
 CBasePage* CreateEmpPageInitialJob(); // "Initial Job"     CEmpPageInitialJob
-CBasePage* CreateEmpPageWork();       // "Work"            CEmpPage4
-CBasePage* CreateEmpPageWork2();      // "Work 2"          CEmpPage21
-CBasePage* CreateEmpPageLeaver();     // "Leaver"          CEmpPage15
-CBasePage* CreateEmpPageBenefits();   // "Benefits"        CEmpPage5
+CBasePage* CreateEmpPageWork();       // "Work"            CWorkPage
+CBasePage* CreateEmpPageWork2();      // "Work 2"          CWork2Page
+CBasePage* CreateEmpPageLeaver();     // "Leaver"          CLeaverPage
+CBasePage* CreateEmpPageBenefits();   // "Benefits"        CBenefitsPage
 
 // The same factories by the page's class name, in the window's tab order.
 struct EmpPageFactoryEntry {

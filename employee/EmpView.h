@@ -56,7 +56,7 @@ public:
 class CEmpView;
 using EmpPageFactory = std::function<CBasePage*(CEmpView& view)>;
 void SetEmpPageFactory(EEmpPage page, EmpPageFactory factory);
-// By the page's class name ("CEmpPage1"); false for a name the table does not have.
+// By the page's class name ("CMainPage"); false for a name the table does not have.
 bool SetEmpPageFactory(QAnyStringView pageClass, EmpPageFactory factory);
 EmpPageFactory GetEmpPageFactory(EEmpPage page);
 // Puts every factory back as at start (the user tab's only).

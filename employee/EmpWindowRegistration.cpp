@@ -69,16 +69,16 @@ void RegisterEmployeeWindows(CAreaContext& context)
         auto create = entry.create;
         SetEmpPageFactory(QLatin1StringView(entry.pageClass), [create](CEmpView&) { return create(); });
     }
-    SetEmpPageFactory(EEmpPage::Absence, [](CEmpView&) -> CBasePage* { return new CEmpPage8; });
-    SetEmpPageFactory(EEmpPage::Notes, [](CEmpView&) -> CBasePage* { return new CEmpPage13; });
-    SetEmpPageFactory(EEmpPage::JobHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage12; });
-    SetEmpPageFactory(EEmpPage::SalaryHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage22; });
-    SetEmpPageFactory(EEmpPage::Benefit2, [](CEmpView&) -> CBasePage* { return new CEmpPage6; });
-    SetEmpPageFactory(EEmpPage::Appraisal, [](CEmpView&) -> CBasePage* { return new CEmpPage7; });
-    SetEmpPageFactory(EEmpPage::CarHistory, [](CEmpView&) -> CBasePage* { return new CEmpPage9; });
-    SetEmpPageFactory(EEmpPage::Disciplinary, [](CEmpView&) -> CBasePage* { return new CEmpPage10; });
-    SetEmpPageFactory(EEmpPage::Grievances, [](CEmpView&) -> CBasePage* { return new CEmpPage11; });
-    SetEmpPageFactory(EEmpPage::Qualifications, [](CEmpView&) -> CBasePage* { return new CEmpPage23; });
+    SetEmpPageFactory(EEmpPage::Absence, [](CEmpView&) -> CBasePage* { return new CAbsencePage; });
+    SetEmpPageFactory(EEmpPage::Notes, [](CEmpView&) -> CBasePage* { return new CNotesPage; });
+    SetEmpPageFactory(EEmpPage::JobHistory, [](CEmpView&) -> CBasePage* { return new CJobHistoryPage; });
+    SetEmpPageFactory(EEmpPage::SalaryHistory, [](CEmpView&) -> CBasePage* { return new CSalaryHistoryPage; });
+    SetEmpPageFactory(EEmpPage::Benefit2, [](CEmpView&) -> CBasePage* { return new CBenefitHistoryPage; });
+    SetEmpPageFactory(EEmpPage::Appraisal, [](CEmpView&) -> CBasePage* { return new CAppraisalPage; });
+    SetEmpPageFactory(EEmpPage::CarHistory, [](CEmpView&) -> CBasePage* { return new CCarHistoryPage; });
+    SetEmpPageFactory(EEmpPage::Disciplinary, [](CEmpView&) -> CBasePage* { return new CDisciplinaryPage; });
+    SetEmpPageFactory(EEmpPage::Grievances, [](CEmpView&) -> CBasePage* { return new CGrievancesPage; });
+    SetEmpPageFactory(EEmpPage::Qualifications, [](CEmpView&) -> CBasePage* { return new CQualificationsPage; });
     RegisterAbsenceRules();
     RegisterCaseworkDeletes();
     RegisterPayrollImportDelete();

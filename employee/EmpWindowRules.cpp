@@ -1,5 +1,6 @@
 #include "EmpWindowRules.h"
 
+#include "employee/EmployeeFields.h"
 #include "framework/CommandTable.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
@@ -16,32 +17,32 @@ using P = EEmpPage;
 
 // The tab order of the window; the new-employee wizard uses the same order.
 constexpr std::array<EmpPageSpec, kEmpPageCount> kPages = {{
-    {P::Main, "CEmpPage1", "Main", true, true, nullptr, false, 132},
-    {P::Address, "CEmpPage2", "Address", true, true, "Address", false, 133},
-    {P::NextOfKin, "CEmpPage3", "Next Of Kin", true, true, "NOK", false, 134},
-    {P::Medical, "CEmpPage20", "Medical Details", true, true, "Medical", false, 327},
-    {P::Picture, "CEmpPage18", "Picture", true, true, "Picture", false, 219},
-    {P::Bank, "CEmpPage16", "Bank", true, true, "Bank", false, 164},
-    {P::Notes, "CEmpPage13", "Notes", true, false, "Note", true, 0},
-    {P::Documents, "CEmpPage19", "Documents", true, false, "Document", true, 0},
+    {P::Main, "CMainPage", "Main", true, true, nullptr, false, 132},
+    {P::Address, "CAddressPage", "Address", true, true, "Address", false, 133},
+    {P::NextOfKin, "CNextOfKinPage", "Next Of Kin", true, true, "NOK", false, 134},
+    {P::Medical, "CMedicalPage", "Medical Details", true, true, "Medical", false, 327},
+    {P::Picture, "CPicturePage", "Picture", true, true, "Picture", false, 219},
+    {P::Bank, "CBankPage", "Bank", true, true, "Bank", false, 164},
+    {P::Notes, "CNotesPage", "Notes", true, false, "Note", true, 0},
+    {P::Documents, "CDocumentsPage", "Documents", true, false, "Document", true, 0},
     {P::Blank, "CEmpPageBlank", "Blank Page", true, true, "BlankPage1", false, 274},
     {P::InitialJob, "CEmpPageInitialJob", "Initial Job", false, true, nullptr, false, 0},
-    {P::Work, "CEmpPage4", "Work", true, true, "Work", false, 147},
+    {P::Work, "CWorkPage", "Work", true, true, "Work", false, 147},
     {P::InitialHoliday, "CEmpPageInitialHoliday", "Initial Holiday Details", false, true, nullptr, false, 0},
-    {P::Work2, "CEmpPage21", "Work 2", true, true, "Work", false, 329},
-    {P::JobHistory, "CEmpPage12", "Job History", true, false, "Job", true, 0},
-    {P::SalaryHistory, "CEmpPage22", "Salary History", true, false, "SalaryHistory", true, 0},
-    {P::Leaver, "CEmpPage15", "Leaver", true, false, "Leaver", false, 157},
-    {P::Benefits, "CEmpPage5", "Benefits", true, true, "Benefit", false, 146},
-    {P::Benefit2, "CEmpPage6", "Benefit 2", true, false, "Benefit2", true, 0},
-    {P::CarHistory, "CEmpPage9", "Car History", true, false, "Car", true, 0},
-    {P::Absence, "CEmpPage8", "Absence", true, false, "Absence", true, 0},
-    {P::Holidays, "CEmpPage17", "Holidays", true, false, "Holiday", false, 0},
-    {P::HolidayProfiles, "CEmpPage24", "Holiday Profiles", true, false, "Holiday", true, 0},
-    {P::Disciplinary, "CEmpPage10", "Disciplinary", true, false, "Disciplinary", true, 0},
-    {P::Grievances, "CEmpPage11", "Grievances", true, false, "Grievance", true, 0},
-    {P::Appraisal, "CEmpPage7", "Appraisal", true, false, "Appraisal", true, 0},
-    {P::Qualifications, "CEmpPage23", "Qualifications", true, false, "Qualifications", true, 0},
+    {P::Work2, "CWork2Page", "Work 2", true, true, "Work", false, 329},
+    {P::JobHistory, "CJobHistoryPage", "Job History", true, false, "Job", true, 0},
+    {P::SalaryHistory, "CSalaryHistoryPage", "Salary History", true, false, "SalaryHistory", true, 0},
+    {P::Leaver, "CLeaverPage", "Leaver", true, false, "Leaver", false, 157},
+    {P::Benefits, "CBenefitsPage", "Benefits", true, true, "Benefit", false, 146},
+    {P::Benefit2, "CBenefitHistoryPage", "Benefit 2", true, false, "Benefit2", true, 0},
+    {P::CarHistory, "CCarHistoryPage", "Car History", true, false, "Car", true, 0},
+    {P::Absence, "CAbsencePage", "Absence", true, false, "Absence", true, 0},
+    {P::Holidays, "CHolidaysPage", "Holidays", true, false, "Holiday", false, 0},
+    {P::HolidayProfiles, "CHolidayProfilesPage", "Holiday Profiles", true, false, "Holiday", true, 0},
+    {P::Disciplinary, "CDisciplinaryPage", "Disciplinary", true, false, "Disciplinary", true, 0},
+    {P::Grievances, "CGrievancesPage", "Grievances", true, false, "Grievance", true, 0},
+    {P::Appraisal, "CAppraisalPage", "Appraisal", true, false, "Appraisal", true, 0},
+    {P::Qualifications, "CQualificationsPage", "Qualifications", true, false, "Qualifications", true, 0},
     {P::TrainingNeeds, "CEmpPageTrainingNeeds", "Training Needs", true, false, "TrainingNeeds", true, 0},
     {P::TrainingProfiles, "CEmpPageTrainingProfiles", "Training Profiles", true, false, "TrainingProfiles", true, 0},
     {P::Training, "CEmpPageTrainingTABS", "Training", true, false, "TrainingTABS", true, 0},
@@ -131,37 +132,39 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
 
 namespace {
 
-// The columns each profile column's pages show, lower case. The Main page's id and names
-// are never hidden and are not listed.
+// The profile setting that hides the columns a page holds (EmployeeFields): the page's own;
+// the Main page always shows, its personal details follow [Main].
+const char* HidingSetting(EEmpPage page)
+{
+    return page == P::Main ? "Main" : EmpPageSpecOf(page).profileColumn;
+}
+
+// Columns a page holds besides its own: the Work page counts the service up to the
+// Leaver page's leaving date.
 struct PageColumns {
     const char* profileColumn;
     std::initializer_list<const char*> columns;
 };
-const PageColumns kPageColumns[] = {
-    {"Main",
-     {"title", "middle names", "knownas", "sex", "dob", "nino", "status", "nochild", "nationality", "ethnic", "religion",
-      "disabled", "regdisno"}},
-    {"Address",
-     {"homeadd1", "homeadd2", "homeadd3", "homeadd4", "homeadd5", "homepost", "homephone", "homeemail", "hometype", "drivlic",
-      "licno", "carown", "carregno", "portno"}},
-    {"NOK",
-     {"nok1name", "nok1rel", "nok1address1", "nok1address2", "nok1address3", "nok1address4", "nok1post", "nok1homeph",
-      "nok1workph", "nok2name", "nok2rel", "nok2address1", "nok2address2", "nok2address3", "nok2address4", "nok2post",
-      "nok2homeph", "nok2workph"}},
-    {"Medical",
-     {"doctorsname", "surgerytelephone", "surgerytelephone2", "surgeryaddress1", "surgeryaddress2", "surgeryaddress3",
-      "surgerypostcode", "medicalnotes"}},
-    {"Picture", {"picfilename"}},
-    {"Bank", {"bankname", "bankadd1", "bankadd2", "bankadd3", "bankadd4", "bankpost", "banksort", "bankacc", "bankaccountname"}},
-    {"Work",
-     {"deptcode",  "loccode",     "reportsto",  "seclevel",         "coemail",          "dateemploy", "dateleft",    "employtype",
-      "holdays",   "intextno",    "left",       "fixedtermenddate", "includeinpayroll", "payrollid",  "wdsunday",    "wdmonday",
-      "wdtuesday", "wdwednesday", "wdthursday", "wdfriday",         "wdsaturday",       "howrecruit", "recruit cost"}},
-    {"Leaver", {"left", "dateleft", "leavereas", "reemploy", "leavenotes"}},
-    {"Benefit",
-     {"cocar", "cocarmake", "cocarreg", "commissiondets", "otherbens", "paidbonus", "pendateelig", "pendatejoin", "pensche",
-      "perspetrol", "phi", "phidetails", "prp", "portphone"}},
+const PageColumns kAlsoHeld[] = {
+    {"Work", {"left", "dateleft"}},
 };
+
+// The profile setting and the column (lower case, no brackets) of each column a page holds.
+const std::vector<std::pair<QString, QString>>& HeldColumns()
+{
+    static const std::vector<std::pair<QString, QString>> held = [] {
+        std::vector<std::pair<QString, QString>> out;
+        for (const EmployeeField& f : EmployeeFields())
+            if (f.page)
+                if (const char* setting = HidingSetting(*f.page))
+                    out.emplace_back(QLatin1StringView(setting), f.column.sliced(1).chopped(1).toLower());
+        for (const PageColumns& page : kAlsoHeld)
+            for (const char* column : page.columns)
+                out.emplace_back(QLatin1StringView(page.profileColumn), QLatin1StringView(column));
+        return out;
+    }();
+    return held;
+}
 
 } // namespace
 
@@ -170,10 +173,12 @@ QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& colum
     const bool total = profileFlag(QStringLiteral("Total")) == 1;
     QSet<QString> hidden;
     QSet<QString> shown;
-    for (const PageColumns& page : kPageColumns) {
-        QSet<QString>& into = total || profileFlag(QLatin1StringView(page.profileColumn)) == 1 ? hidden : shown;
-        for (const char* column : page.columns)
-            into.insert(QLatin1StringView(column));
+    QHash<QString, bool> hides;
+    for (const auto& [setting, column] : HeldColumns()) {
+        auto it = hides.find(setting);
+        if (it == hides.end())
+            it = hides.insert(setting, total || profileFlag(setting) == 1);
+        (*it ? hidden : shown).insert(column);
     }
     // A column that a page the user sees shows as well is not hidden.
     return hidden.subtract(shown);

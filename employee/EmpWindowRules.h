@@ -24,7 +24,7 @@ class CEmpDoc;
 
 struct EmpPageSpec {
     EEmpPage page;
-    const char* pageClass;     // the page's class, e.g. "CEmpPage1"
+    const char* pageClass;     // the page's class, e.g. "CMainPage"
     const char* title;         // the tab title
     bool forExisting;          // part of an existing employee's tabbed sheet
     bool forNew;               // part of the new-employee wizard

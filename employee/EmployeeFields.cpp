@@ -1,11 +1,15 @@
 #include "EmployeeFields.h"
 
-#include "employee/EmpPage2.h"
-#include "employee/EmpPage20.h"
-#include "employee/EmpPage3.h"
-#include "employee/EmpPage5.h"
+#include "employee/AddressPage.h"
+#include "employee/BankPage.h"
+#include "employee/BenefitsPage.h"
 #include "employee/EmpPageBase.h"
 #include "employee/EmpSet.h"
+#include "employee/LeaverPage.h"
+#include "employee/MedicalPage.h"
+#include "employee/NextOfKinPage.h"
+#include "employee/Work2Page.h"
+#include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
 #include "platform/ui/DataExchange.h"
 
@@ -22,148 +26,178 @@ std::vector<EmployeeField> DeclareEmployeeFields()
         {.column = u"[empid]"_s, .member = &S::m_empid},
         {.column = u"[Surname]"_s, .member = &S::m_Surname},
         {.column = u"[Firstname]"_s, .member = &S::m_Firstname},
-        {.column = u"[Middle Names]"_s, .member = &S::m_Middle_Names},
-        {.column = u"[title]"_s, .member = &S::m_title},
-        {.column = u"[dob]"_s, .member = &S::m_dob, .input = FieldInput::Date},
-        {.column = u"[status]"_s, .member = &S::m_status},
-        {.column = u"[sex]"_s, .member = &S::m_sex},
-        {.column = u"[NIno]"_s, .member = &S::m_NIno},
-        {.column = u"[Nochild]"_s, .member = &S::m_Nochild},
-        {.column = u"[disabled]"_s, .member = &S::m_disabled},
-        {.column = u"[regdisno]"_s, .member = &S::m_regdisno},
-        {.column = u"[nationality]"_s, .member = &S::m_nationality},
-        {.column = u"[ethnic]"_s, .member = &S::m_ethnic},
-        {.column = u"[religion]"_s, .member = &S::m_religion},
+        {.column = u"[Middle Names]"_s, .member = &S::m_Middle_Names, .page = EEmpPage::Main},
+        {.column = u"[title]"_s, .member = &S::m_title, .page = EEmpPage::Main},
+        {.column = u"[dob]"_s, .member = &S::m_dob, .page = EEmpPage::Main, .input = FieldInput::Date},
+        {.column = u"[status]"_s, .member = &S::m_status, .page = EEmpPage::Main},
+        {.column = u"[sex]"_s, .member = &S::m_sex, .page = EEmpPage::Main},
+        {.column = u"[NIno]"_s, .member = &S::m_NIno, .page = EEmpPage::Main},
+        {.column = u"[Nochild]"_s, .member = &S::m_Nochild, .page = EEmpPage::Main},
+        {.column = u"[disabled]"_s, .member = &S::m_disabled, .page = EEmpPage::Main},
+        {.column = u"[regdisno]"_s, .member = &S::m_regdisno, .page = EEmpPage::Main},
+        {.column = u"[nationality]"_s, .member = &S::m_nationality, .page = EEmpPage::Main},
+        {.column = u"[ethnic]"_s, .member = &S::m_ethnic, .page = EEmpPage::Main},
+        {.column = u"[religion]"_s, .member = &S::m_religion, .page = EEmpPage::Main},
         {.column = u"[drivlic]"_s, .member = &S::m_drivlic,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_DRIVING_LICENCE, .caption = u"Dr&iving Licence"_s, .input = FieldInput::Check, .place = {12, 156, 0, 80, 10}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_DRIVING_LICENCE, .caption = u"Dr&iving Licence"_s, .input = FieldInput::Check, .place = {12, 156, 0, 80, 10}},
         {.column = u"[licno]"_s, .member = &S::m_licno,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_LICENCE_NUMBER, .caption = u"&Licence Number:"_s, .length = 20, .upper = true, .place = {176, 154, 56, 84}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_LICENCE_NUMBER, .caption = u"&Licence Number:"_s, .length = 20, .upper = true, .place = {176, 154, 56, 84}},
         {.column = u"[carown]"_s, .member = &S::m_carown,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_CAR_OWNER, .caption = u"Car &Owner"_s, .input = FieldInput::Check, .place = {12, 172, 0, 80, 10}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_CAR_OWNER, .caption = u"Car &Owner"_s, .input = FieldInput::Check, .place = {12, 172, 0, 80, 10}},
         {.column = u"[Carregno]"_s, .member = &S::m_Carregno,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_CAR_REG, .caption = u"Re&g. No."_s, .length = 10, .upper = true, .place = {176, 170, 56, 60}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_CAR_REG, .caption = u"Re&g. No."_s, .length = 10, .upper = true, .place = {176, 170, 56, 60}},
         {.column = u"[homeadd1]"_s, .member = &S::m_homeadd1,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_ADDRESS1, .caption = u"&Address:"_s, .length = 35, .capitals = true, .place = {12, 16, 58, 150}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_ADDRESS1, .caption = u"&Address:"_s, .length = 35, .capitals = true, .place = {12, 16, 58, 150}},
         {.column = u"[homeadd2]"_s, .member = &S::m_homeadd2,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_ADDRESS2, .length = 35, .capitals = true, .place = {12, 30, 58, 150}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_ADDRESS2, .length = 35, .capitals = true, .place = {12, 30, 58, 150}},
         {.column = u"[homeadd3]"_s, .member = &S::m_homeadd3,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_ADDRESS3, .length = 35, .capitals = true, .place = {12, 44, 58, 150}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_ADDRESS3, .length = 35, .capitals = true, .place = {12, 44, 58, 150}},
         {.column = u"[homeadd4]"_s, .member = &S::m_homeadd4,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_ADDRESS4, .length = 35, .capitals = true, .place = {12, 58, 58, 150}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_ADDRESS4, .length = 35, .capitals = true, .place = {12, 58, 58, 150}},
         {.column = u"[homeadd5]"_s, .member = &S::m_homeadd5,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_ADDRESS5, .length = 35, .capitals = true, .place = {12, 72, 58, 150}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_ADDRESS5, .length = 35, .capitals = true, .place = {12, 72, 58, 150}},
         {.column = u"[homepost]"_s, .member = &S::m_homepost,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_POSTCODE, .caption = u"Postcode:"_s, .length = 10, .upper = true, .place = {12, 88, 58, 60}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_POSTCODE, .caption = u"Postcode:"_s, .length = 10, .upper = true, .place = {12, 88, 58, 60}},
         {.column = u"[homephone]"_s, .member = &S::m_homephone,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_HOME_PHONE, .caption = u"Home &Phone:"_s, .length = 15, .place = {12, 122, 58, 90}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_HOME_PHONE, .caption = u"Home &Phone:"_s, .length = 15, .place = {12, 122, 58, 90}},
         {.column = u"[homeemail]"_s, .member = &S::m_homeemail,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_HOME_EMAIL, .caption = u"Home &E-mail:"_s, .length = 255, .place = {12, 138, 58, 150}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_HOME_EMAIL, .caption = u"Home &E-mail:"_s, .length = 255, .place = {12, 138, 58, 150}},
         {.column = u"[hometype]"_s, .member = &S::m_hometype,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_HOME_STATUS, .caption = u"Home &Status:"_s, .input = FieldInput::Code, .place = {176, 88, 50, 90, 80}},
-        {.column = u"[dateemploy]"_s, .member = &S::m_dateemploy, .input = FieldInput::Date},
-        {.column = u"[left]"_s, .member = &S::m_left},
-        {.column = u"[dateleft]"_s, .member = &S::m_dateleft, .input = FieldInput::Date},
-        {.column = u"[leavereas]"_s, .member = &S::m_leavereas},
-        {.column = u"[leavenotes]"_s, .member = &S::m_leavenotes, .input = FieldInput::Memo},
-        {.column = u"[reemploy]"_s, .member = &S::m_reemploy},
-        {.column = u"[employtype]"_s, .member = &S::m_employtype},
-        {.column = u"[holdays]"_s, .member = &S::m_holdays},
-        {.column = u"[howrecruit]"_s, .member = &S::m_howrecruit},
-        {.column = u"[recruit cost]"_s, .member = &S::m_recruit_cost},
-        {.column = u"[intextno]"_s, .member = &S::m_intextno},
-        {.column = u"[coemail]"_s, .member = &S::m_coemail},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_HOME_STATUS, .caption = u"Home &Status:"_s, .input = FieldInput::Code, .place = {176, 88, 50, 90, 80}},
+        {.column = u"[dateemploy]"_s, .member = &S::m_dateemploy, .page = EEmpPage::Work, .input = FieldInput::Date},
+        {.column = u"[left]"_s, .member = &S::m_left,
+         .page = EEmpPage::Leaver, .id = CLeaverPage::IDC_LEFT, .caption = u"&Left"_s, .input = FieldInput::Check, .place = {12, 16, 0, 60, 10}},
+        {.column = u"[dateleft]"_s, .member = &S::m_dateleft,
+         .page = EEmpPage::Leaver, .id = CLeaverPage::IDC_DATE_LEFT, .caption = u"D&ate Left:"_s, .input = FieldInput::Date, .place = {12, 32, 58, 50}},
+        {.column = u"[leavereas]"_s, .member = &S::m_leavereas,
+         .page = EEmpPage::Leaver, .id = CLeaverPage::IDC_REASON, .caption = u"Reaso&n:"_s, .input = FieldInput::Code, .place = {12, 48, 58, 120, 80}},
+        {.column = u"[leavenotes]"_s, .member = &S::m_leavenotes,
+         .page = EEmpPage::Leaver, .id = CLeaverPage::IDC_NOTES, .input = FieldInput::Memo, .place = {12, 92, 0, 306, 96}},
+        {.column = u"[reemploy]"_s, .member = &S::m_reemploy,
+         .page = EEmpPage::Leaver, .id = CLeaverPage::IDC_REEMPLOY, .caption = u"R&eemploy"_s, .input = FieldInput::Check, .place = {12, 64, 0, 60, 10}},
+        {.column = u"[employtype]"_s, .member = &S::m_employtype, .page = EEmpPage::Work},
+        {.column = u"[holdays]"_s, .member = &S::m_holdays, .page = EEmpPage::Work},
+        {.column = u"[howrecruit]"_s, .member = &S::m_howrecruit,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_HOW_RECRUITED, .caption = u"How Rec&ruited:"_s, .length = 50, .place = {166, 74, 60, 90}},
+        {.column = u"[recruit cost]"_s, .member = &S::m_recruit_cost,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_RECRUITMENT_COST, .caption = u"Recruitment C&ost:"_s, .currency = true, .place = {166, 90, 60, 60}},
+        {.column = u"[intextno]"_s, .member = &S::m_intextno, .page = EEmpPage::Work},
+        {.column = u"[coemail]"_s, .member = &S::m_coemail, .page = EEmpPage::Work},
         {.column = u"[pensche]"_s, .member = &S::m_pensche,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_PENSION_SCHEME, .caption = u"&Pension Scheme"_s, .input = FieldInput::Check, .place = {12, 16, 0, 80, 10}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_PENSION_SCHEME, .caption = u"&Pension Scheme"_s, .input = FieldInput::Check, .place = {12, 16, 0, 80, 10}},
         {.column = u"[pendateelig]"_s, .member = &S::m_pendateelig,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_PENSION_ELIGIBLE, .caption = u"Date Eligible Pen&."_s, .captionId = 1307, .input = FieldInput::Date, .place = {12, 28, 70, 50}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_PENSION_ELIGIBLE, .caption = u"Date Eligible Pen&."_s, .captionId = 1307, .input = FieldInput::Date, .place = {12, 28, 70, 50}},
         {.column = u"[pendatejoin]"_s, .member = &S::m_pendatejoin,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_PENSION_JOINED, .caption = u"Date &Joined Pen."_s, .captionId = 1308, .input = FieldInput::Date, .place = {160, 28, 66, 50}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_PENSION_JOINED, .caption = u"Date &Joined Pen."_s, .captionId = 1308, .input = FieldInput::Date, .place = {160, 28, 66, 50}},
         {.column = u"[phi]"_s, .member = &S::m_phi,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_HEALTH_INSURANCE, .caption = u"Hea&lth Insurance"_s, .input = FieldInput::Check, .place = {12, 46, 0, 80, 10}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_HEALTH_INSURANCE, .caption = u"Hea&lth Insurance"_s, .input = FieldInput::Check, .place = {12, 46, 0, 80, 10}},
         {.column = u"[phidetails]"_s, .member = &S::m_phidetails,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_PHI_DETAILS, .caption = u"PH&I Details:"_s, .captionId = 1309, .length = 50, .place = {12, 58, 70, 200}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_PHI_DETAILS, .caption = u"PH&I Details:"_s, .captionId = 1309, .length = 50, .place = {12, 58, 70, 200}},
         {.column = u"[cocar]"_s, .member = &S::m_cocar,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_COMPANY_CAR, .caption = u"Co&mpany Car"_s, .input = FieldInput::Check, .place = {12, 112, 0, 70, 10}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_COMPANY_CAR, .caption = u"Co&mpany Car"_s, .input = FieldInput::Check, .place = {12, 112, 0, 70, 10}},
         {.column = u"[cocarreg]"_s, .member = &S::m_cocarreg,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_REGISTRATION, .caption = u"Re&gistration No."_s, .captionId = 1310, .length = 10, .upper = true, .place = {12, 124, 70, 60}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_REGISTRATION, .caption = u"Re&gistration No."_s, .captionId = 1310, .length = 10, .upper = true, .place = {12, 124, 70, 60}},
         {.column = u"[cocarmake]"_s, .member = &S::m_cocarmake,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_MAKE_MODEL, .caption = u"Ma&ke && Model:"_s, .captionId = 1311, .length = 50, .place = {160, 124, 56, 100}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_MAKE_MODEL, .caption = u"Ma&ke && Model:"_s, .captionId = 1311, .length = 50, .place = {160, 124, 56, 100}},
         {.column = u"[perspetrol]"_s, .member = &S::m_perspetrol,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_PERSONAL_PETROL, .caption = u"Per&sonal Petrol"_s, .input = FieldInput::Check, .place = {12, 140, 0, 80, 10}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_PERSONAL_PETROL, .caption = u"Per&sonal Petrol"_s, .input = FieldInput::Check, .place = {12, 140, 0, 80, 10}},
         {.column = u"[paidbonus]"_s, .member = &S::m_paidbonus,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_BONUS, .caption = u"P&ay Bonus"_s, .input = FieldInput::Check, .place = {12, 78, 0, 60, 10}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_BONUS, .caption = u"P&ay Bonus"_s, .input = FieldInput::Check, .place = {12, 78, 0, 60, 10}},
         {.column = u"[prp]"_s, .member = &S::m_prp,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_PROFIT_RELATED_PAY, .caption = u"Profit Related Pa&y"_s, .input = FieldInput::Check, .place = {100, 78, 0, 90, 10}},
-        {.column = u"[portphone]"_s, .member = &S::m_portphone},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_PROFIT_RELATED_PAY, .caption = u"Profit Related Pa&y"_s, .input = FieldInput::Check, .place = {100, 78, 0, 90, 10}},
+        {.column = u"[portphone]"_s, .member = &S::m_portphone, .page = EEmpPage::Benefits},
         {.column = u"[portno]"_s, .member = &S::m_portno,
-         .page = EEmpPage::Address, .id = CEmpPage2::IDC_MOBILE, .caption = u"&Mobile:"_s, .length = 15, .place = {176, 122, 50, 90}},
+         .page = EEmpPage::Address, .id = CAddressPage::IDC_MOBILE, .caption = u"&Mobile:"_s, .length = 15, .place = {176, 122, 50, 90}},
         {.column = u"[commissiondets]"_s, .member = &S::m_commissiondets,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_COMMISSION, .caption = u"C&ommission:"_s, .captionId = 1312, .length = 50, .place = {12, 154, 70, 200}},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_COMMISSION, .caption = u"C&ommission:"_s, .captionId = 1312, .length = 50, .place = {12, 154, 70, 200}},
         {.column = u"[otherbens]"_s, .member = &S::m_otherbens,
-         .page = EEmpPage::Benefits, .id = CEmpPage5::IDC_OTHER_BENEFITS, .caption = u"Oth&er Benefits:"_s, .captionId = 1313, .length = 50, .place = {12, 170, 70, 200}},
-        {.column = u"[bankname]"_s, .member = &S::m_bankname},
-        {.column = u"[bankadd1]"_s, .member = &S::m_bankadd1},
-        {.column = u"[bankadd2]"_s, .member = &S::m_bankadd2},
-        {.column = u"[bankadd3]"_s, .member = &S::m_bankadd3},
-        {.column = u"[bankadd4]"_s, .member = &S::m_bankadd4},
-        {.column = u"[bankpost]"_s, .member = &S::m_bankpost},
-        {.column = u"[banksort]"_s, .member = &S::m_banksort},
-        {.column = u"[bankacc]"_s, .member = &S::m_bankacc},
+         .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_OTHER_BENEFITS, .caption = u"Oth&er Benefits:"_s, .captionId = 1313, .length = 50, .place = {12, 170, 70, 200}},
+        {.column = u"[bankname]"_s, .member = &S::m_bankname,
+         .page = EEmpPage::Bank, .id = CBankPage::IDC_BANK_NAME, .caption = u"Na&me:"_s, .length = 50, .place = {12, 16, 58, 200}},
+        {.column = u"[bankadd1]"_s, .member = &S::m_bankadd1,
+         .page = EEmpPage::Bank, .id = CBankPage::IDC_BANK_ADDRESS1, .caption = u"Addr&ess:"_s, .length = 35, .place = {12, 32, 58, 150}},
+        {.column = u"[bankadd2]"_s, .member = &S::m_bankadd2,
+         .page = EEmpPage::Bank, .id = CBankPage::IDC_BANK_ADDRESS2, .length = 35, .place = {12, 46, 58, 150}},
+        {.column = u"[bankadd3]"_s, .member = &S::m_bankadd3,
+         .page = EEmpPage::Bank, .id = CBankPage::IDC_BANK_ADDRESS3, .length = 35, .place = {12, 60, 58, 150}},
+        {.column = u"[bankadd4]"_s, .member = &S::m_bankadd4,
+         .page = EEmpPage::Bank},
+        {.column = u"[bankpost]"_s, .member = &S::m_bankpost,
+         .page = EEmpPage::Bank, .id = CBankPage::IDC_BANK_POSTCODE, .caption = u"&Postcode:"_s, .length = 10, .upper = true, .place = {12, 76, 58, 60}},
+        {.column = u"[banksort]"_s, .member = &S::m_banksort,
+         .page = EEmpPage::Bank, .id = CBankPage::IDC_SORT_CODE, .caption = u"&Sort Code:"_s, .mask = IDS_SORT_CODE_MASK, .place = {12, 110, 58, 50}},
+        {.column = u"[bankacc]"_s, .member = &S::m_bankacc,
+         .page = EEmpPage::Bank, .id = CBankPage::IDC_ACCOUNT_CODE, .caption = u"&Account Code:"_s, .length = 15, .place = {12, 126, 58, 90}},
         {.column = u"[nok1name]"_s, .member = &S::m_nok1name,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK1_NAME, .caption = u"N&ame:"_s, .captionId = 1304, .length = 35, .capitals = true, .place = {12, 16, 58, 150}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK1_NAME, .caption = u"N&ame:"_s, .captionId = 1304, .length = 35, .capitals = true, .place = {12, 16, 58, 150}},
         {.column = u"[nok1rel]"_s, .member = &S::m_nok1rel,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK1_REL, .caption = u"Re&lationship:"_s, .captionId = 1295, .input = FieldInput::Code, .place = {12, 31, 58, 100, 80}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK1_REL, .caption = u"Re&lationship:"_s, .captionId = 1295, .input = FieldInput::Code, .place = {12, 31, 58, 100, 80}},
         {.column = u"[nok1address1]"_s, .member = &S::m_nok1address1,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK1_ADDRESS1, .caption = u"Addre&ss:"_s, .captionId = 1296, .length = 50, .capitals = true, .place = {12, 46, 58, 200}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK1_ADDRESS1, .caption = u"Addre&ss:"_s, .captionId = 1296, .length = 50, .capitals = true, .place = {12, 46, 58, 200}},
         {.column = u"[nok1address2]"_s, .member = &S::m_nok1address2,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK1_ADDRESS2, .length = 50, .capitals = true, .place = {12, 60, 58, 200}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK1_ADDRESS2, .length = 50, .capitals = true, .place = {12, 60, 58, 200}},
         {.column = u"[nok1address3]"_s, .member = &S::m_nok1address3,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK1_ADDRESS3, .length = 50, .capitals = true, .place = {12, 74, 58, 200}},
-        {.column = u"[nok1address4]"_s, .member = &S::m_nok1address4},
-        {.column = u"[nok1post]"_s, .member = &S::m_nok1post},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK1_ADDRESS3, .length = 50, .capitals = true, .place = {12, 74, 58, 200}},
+        {.column = u"[nok1address4]"_s, .member = &S::m_nok1address4, .page = EEmpPage::NextOfKin},
+        {.column = u"[nok1post]"_s, .member = &S::m_nok1post, .page = EEmpPage::NextOfKin},
         {.column = u"[nok1homeph]"_s, .member = &S::m_nok1homeph,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK1_HOME_PHONE, .caption = u"Ho&me Phone:"_s, .captionId = 1297, .length = 15, .place = {12, 88, 58, 80}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK1_HOME_PHONE, .caption = u"Ho&me Phone:"_s, .captionId = 1297, .length = 15, .place = {12, 88, 58, 80}},
         {.column = u"[nok1workph]"_s, .member = &S::m_nok1workph,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK1_WORK_PHONE, .caption = u"Wor&k Phone:"_s, .captionId = 1298, .length = 15, .place = {160, 88, 50, 80}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK1_WORK_PHONE, .caption = u"Wor&k Phone:"_s, .captionId = 1298, .length = 15, .place = {160, 88, 50, 80}},
         {.column = u"[nok2name]"_s, .member = &S::m_nok2name,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK2_NAME, .caption = u"Nam&e:"_s, .captionId = 1299, .length = 35, .capitals = true, .place = {12, 118, 58, 150}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK2_NAME, .caption = u"Nam&e:"_s, .captionId = 1299, .length = 35, .capitals = true, .place = {12, 118, 58, 150}},
         {.column = u"[nok2rel]"_s, .member = &S::m_nok2rel,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK2_REL, .caption = u"Relat&ionship:"_s, .captionId = 1300, .input = FieldInput::Code, .place = {12, 133, 58, 100, 80}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK2_REL, .caption = u"Relat&ionship:"_s, .captionId = 1300, .input = FieldInput::Code, .place = {12, 133, 58, 100, 80}},
         {.column = u"[nok2address1]"_s, .member = &S::m_nok2address1,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK2_ADDRESS1, .caption = u"Address:"_s, .captionId = 1301, .length = 50, .capitals = true, .place = {12, 148, 58, 200}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK2_ADDRESS1, .caption = u"Address:"_s, .captionId = 1301, .length = 50, .capitals = true, .place = {12, 148, 58, 200}},
         {.column = u"[nok2address2]"_s, .member = &S::m_nok2address2,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK2_ADDRESS2, .length = 50, .capitals = true, .place = {12, 162, 58, 200}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK2_ADDRESS2, .length = 50, .capitals = true, .place = {12, 162, 58, 200}},
         {.column = u"[nok2address3]"_s, .member = &S::m_nok2address3,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK2_ADDRESS3, .length = 50, .capitals = true, .place = {12, 176, 58, 200}},
-        {.column = u"[nok2address4]"_s, .member = &S::m_nok2address4},
-        {.column = u"[nok2post]"_s, .member = &S::m_nok2post},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK2_ADDRESS3, .length = 50, .capitals = true, .place = {12, 176, 58, 200}},
+        {.column = u"[nok2address4]"_s, .member = &S::m_nok2address4, .page = EEmpPage::NextOfKin},
+        {.column = u"[nok2post]"_s, .member = &S::m_nok2post, .page = EEmpPage::NextOfKin},
         {.column = u"[nok2homeph]"_s, .member = &S::m_nok2homeph,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK2_HOME_PHONE, .caption = u"Home &Phone:"_s, .captionId = 1302, .length = 15, .place = {12, 190, 58, 80}},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK2_HOME_PHONE, .caption = u"Home &Phone:"_s, .captionId = 1302, .length = 15, .place = {12, 190, 58, 80}},
         {.column = u"[nok2workph]"_s, .member = &S::m_nok2workph,
-         .page = EEmpPage::NextOfKin, .id = CEmpPage3::IDC_NOK2_WORK_PHONE, .caption = u"W&ork Phone:"_s, .captionId = 1303, .length = 15, .place = {160, 190, 50, 80}},
-        {.column = u"[picFileName]"_s, .member = &S::m_picFileName},
-        {.column = u"[LocCode]"_s, .member = &S::m_LocCode},
-        {.column = u"[DeptCode]"_s, .member = &S::m_DeptCode},
-        {.column = u"[SecLevel]"_s, .member = &S::m_SecLevel},
-        {.column = u"[ReportsTo]"_s, .member = &S::m_ReportsTo},
-        {.column = u"[FixedTermEndDate]"_s, .member = &S::m_FixedTermEndDate, .input = FieldInput::Date},
-        {.column = u"[WDSunday]"_s, .member = &S::m_WDSunday},
-        {.column = u"[WDMonday]"_s, .member = &S::m_WDMonday},
-        {.column = u"[WDTuesday]"_s, .member = &S::m_WDTuesday},
-        {.column = u"[WDWednesday]"_s, .member = &S::m_WDWednesday},
-        {.column = u"[WDThursday]"_s, .member = &S::m_WDThursday},
-        {.column = u"[WDFriday]"_s, .member = &S::m_WDFriday},
-        {.column = u"[WDSaturday]"_s, .member = &S::m_WDSaturday},
-        {.column = u"[KnownAs]"_s, .member = &S::m_KnownAs},
-        {.column = u"[BankAccountName]"_s, .member = &S::m_BankAccountName},
+         .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK2_WORK_PHONE, .caption = u"W&ork Phone:"_s, .captionId = 1303, .length = 15, .place = {160, 190, 50, 80}},
+        {.column = u"[picFileName]"_s, .member = &S::m_picFileName, .page = EEmpPage::Picture}, // no control: the page draws it
+        {.column = u"[LocCode]"_s, .member = &S::m_LocCode, .page = EEmpPage::Work},
+        {.column = u"[DeptCode]"_s, .member = &S::m_DeptCode, .page = EEmpPage::Work},
+        {.column = u"[SecLevel]"_s, .member = &S::m_SecLevel, .page = EEmpPage::Work},
+        {.column = u"[ReportsTo]"_s, .member = &S::m_ReportsTo, .page = EEmpPage::Work},
+        {.column = u"[FixedTermEndDate]"_s, .member = &S::m_FixedTermEndDate, .page = EEmpPage::Work, .input = FieldInput::Date},
+        {.column = u"[WDSunday]"_s, .member = &S::m_WDSunday,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_SUNDAY, .caption = u"Sunday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 100, 48, 80, 80}},
+        {.column = u"[WDMonday]"_s, .member = &S::m_WDMonday,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_MONDAY, .caption = u"Monday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 16, 48, 80, 80}},
+        {.column = u"[WDTuesday]"_s, .member = &S::m_WDTuesday,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_TUESDAY, .caption = u"Tuesday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 30, 48, 80, 80}},
+        {.column = u"[WDWednesday]"_s, .member = &S::m_WDWednesday,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_WEDNESDAY, .caption = u"Wednesday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 44, 48, 80, 80}},
+        {.column = u"[WDThursday]"_s, .member = &S::m_WDThursday,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_THURSDAY, .caption = u"Thursday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 58, 48, 80, 80}},
+        {.column = u"[WDFriday]"_s, .member = &S::m_WDFriday,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_FRIDAY, .caption = u"Friday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 72, 48, 80, 80}},
+        {.column = u"[WDSaturday]"_s, .member = &S::m_WDSaturday,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_SATURDAY, .caption = u"Saturday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
+         .place = {12, 86, 48, 80, 80}},
+        {.column = u"[KnownAs]"_s, .member = &S::m_KnownAs, .page = EEmpPage::Main},
+        {.column = u"[BankAccountName]"_s, .member = &S::m_BankAccountName,
+         .page = EEmpPage::Bank, .id = CBankPage::IDC_ACCOUNT_NAME, .caption = u"Acc&ount Name:"_s, .place = {12, 142, 58, 200}},
         {.column = u"[DoctorsName]"_s, .member = &S::m_DoctorsName,
-         .page = EEmpPage::Medical, .id = CEmpPage20::IDC_DOCTORS_NAME, .caption = u"Na&me:"_s, .place = {12, 16, 50, 150}},
+         .page = EEmpPage::Medical, .id = CMedicalPage::IDC_DOCTORS_NAME, .caption = u"Na&me:"_s, .place = {12, 16, 50, 150}},
         {.column = u"[SurgeryAddress1]"_s, .member = &S::m_SurgeryAddress1,
-         .page = EEmpPage::Medical, .id = CEmpPage20::IDC_SURGERY_ADDRESS1, .caption = u"&Address:"_s, .place = {12, 48, 50, 150}},
+         .page = EEmpPage::Medical, .id = CMedicalPage::IDC_SURGERY_ADDRESS1, .caption = u"&Address:"_s, .place = {12, 48, 50, 150}},
         {.column = u"[SurgeryAddress2]"_s, .member = &S::m_SurgeryAddress2,
-         .page = EEmpPage::Medical, .id = CEmpPage20::IDC_SURGERY_ADDRESS2, .place = {12, 62, 50, 150}},
+         .page = EEmpPage::Medical, .id = CMedicalPage::IDC_SURGERY_ADDRESS2, .place = {12, 62, 50, 150}},
         {.column = u"[SurgeryTelephone]"_s, .member = &S::m_SurgeryTelephone,
-         .page = EEmpPage::Medical, .id = CEmpPage20::IDC_PHONE1, .caption = u"P&hone 1:"_s, .place = {12, 32, 50, 90}},
+         .page = EEmpPage::Medical, .id = CMedicalPage::IDC_PHONE1, .caption = u"P&hone 1:"_s, .place = {12, 32, 50, 90}},
     };
     for (int i = 0; i < 10; ++i)
         fields.push_back({.column = u"[UserDefChar%1]"_s.arg(i + 1), .member = &S::m_UserDefChar, .index = i});
@@ -171,9 +205,11 @@ std::vector<EmployeeField> DeclareEmployeeFields()
         fields.push_back({.column = u"[UserDefNumber%1]"_s.arg(i + 1), .member = &S::m_UserDefNumber, .index = i});
     fields.insert(fields.end(), {
         {.column = u"[SurgeryTelephone2]"_s, .member = &S::m_SurgeryTelephone2,
-         .page = EEmpPage::Medical, .id = CEmpPage20::IDC_PHONE2, .caption = u"Ph&one 2:"_s, .place = {170, 32, 50, 90}},
-        {.column = u"[PayrollID]"_s, .member = &S::m_PayrollID},
-        {.column = u"[IncludeInPayroll]"_s, .member = &S::m_IncludeInPayroll},
+         .page = EEmpPage::Medical, .id = CMedicalPage::IDC_PHONE2, .caption = u"Ph&one 2:"_s, .place = {170, 32, 50, 90}},
+        {.column = u"[PayrollID]"_s, .member = &S::m_PayrollID,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_PAYROLL_NUMBER, .caption = u"&Payroll Number:"_s, .length = 20, .place = {166, 32, 60, 90}},
+        {.column = u"[IncludeInPayroll]"_s, .member = &S::m_IncludeInPayroll,
+         .page = EEmpPage::Work2, .id = CWork2Page::IDC_INCLUDE_IN_PAYROLL, .caption = u"&Include in Payroll"_s, .input = FieldInput::Check, .place = {166, 16, 0, 100, 10}},
         {.column = u"[HolProfile]"_s, .member = &S::m_HolProfile},    });
 
     using S2 = CEmpSet2;
@@ -181,11 +217,11 @@ std::vector<EmployeeField> DeclareEmployeeFields()
     fields.insert(fields.end(), {
         {.column = u"[empid]"_s, .member = &S2::m_empid},
         {.column = u"[SurgeryAddress3]"_s, .member = &S2::m_SurgeryAddress3,
-         .page = medical, .id = CEmpPage20::IDC_SURGERY_ADDRESS3, .place = {12, 76, 50, 150}},
+         .page = medical, .id = CMedicalPage::IDC_SURGERY_ADDRESS3, .place = {12, 76, 50, 150}},
         {.column = u"[SurgeryPostcode]"_s, .member = &S2::m_SurgeryPostcode,
-         .page = medical, .id = CEmpPage20::IDC_SURGERY_POSTCODE, .caption = u"&Postcode:"_s, .upper = true, .place = {12, 90, 50, 60}},
+         .page = medical, .id = CMedicalPage::IDC_SURGERY_POSTCODE, .caption = u"&Postcode:"_s, .upper = true, .place = {12, 90, 50, 60}},
         {.column = u"[MedicalNotes]"_s, .member = &S2::m_MedicalNotes,
-         .page = medical, .id = CEmpPage20::IDC_MEDICAL_NOTES, .input = FieldInput::Memo, .place = {12, 120, 0, 306, 70}},
+         .page = medical, .id = CMedicalPage::IDC_MEDICAL_NOTES, .input = FieldInput::Memo, .place = {12, 120, 0, 306, 70}},
     });
     for (int i = 0; i < 10; ++i)
         fields.push_back({.column = u"[UserDefChar%1]"_s.arg(i + 11), .member = &S2::m_UserDefChar, .index = i});
@@ -262,6 +298,8 @@ EmpValueRef EmployeeField::Ref(CEmpSet* set, CEmpSet2* set2) const
 
 int EmployeeField::ChangeCode() const
 {
+    if (currency)
+        return 0;
     switch (input) {
     case FieldInput::Check:
         return BN_CLICKED;
@@ -320,9 +358,15 @@ void AddEmployeeFields(CEmpPageTemplate& t, EEmpPage page)
         CControlSpec::Factory factory = rule.Factory();
         if (f->capitals)
             factory = CapitalEditFactory(f->length);
+        else if (f->mask)
+            factory = MaskEditFactory(f->mask);
+        else if (f->currency)
+            factory = CurrencyEditFactory(true);
+        else if (f->control)
+            factory = {};
         else if (f->length > 0)
             options.maxLength = f->length;
-        const ControlKind kind = factory ? ControlKind::Custom : rule.Kind();
+        const ControlKind kind = f->control ? *f->control : factory ? ControlKind::Custom : rule.Kind();
         const EmpFieldPlace& p = f->place;
         if (f->input == FieldInput::Check || f->caption.isEmpty())
             t.Add(f->id, kind, QRect(p.x + p.gap, p.y, p.width, p.height), f->input == FieldInput::Check ? f->caption : QString(),
@@ -339,6 +383,9 @@ void AddEmployeeFields(CEmpPageTemplate& t, EEmpPage page)
 CEmpPageFieldValues::CEmpPageFieldValues(EEmpPage page)
     : m_fields(EmployeePageFields(page)), m_row(std::make_unique<CEmpSet>()), m_row2(std::make_unique<CEmpSet2>())
 {
+    for (const EmployeeField& f : EmployeeFields())
+        if (f.page == page)
+            m_held.push_back(&f);
 }
 
 CEmpPageFieldValues::~CEmpPageFieldValues() = default;
@@ -346,8 +393,17 @@ CEmpPageFieldValues::~CEmpPageFieldValues() = default;
 void CEmpPageFieldValues::Exchange(CDataExchange* pDX)
 {
     for (const EmployeeField* f : m_fields) {
+        const EmpValueRef value = f->Ref(m_row.get(), m_row2.get());
+        if (f->mask && std::holds_alternative<QString*>(value)) {
+            DDX_MaskEdit(pDX, f->id, *std::get<QString*>(value));
+            continue;
+        }
+        if (f->currency && std::holds_alternative<double*>(value)) {
+            DDX_CurrencyEdit(pDX, f->id, *std::get<double*>(value));
+            continue;
+        }
         const CFieldRule rule = f->Rule();
-        std::visit([&](auto* value) { ExchangeField(pDX, rule, *value); }, f->Ref(m_row.get(), m_row2.get()));
+        std::visit([&](auto* v) { ExchangeField(pDX, rule, *v); }, value);
     }
 }
 
@@ -370,13 +426,13 @@ void CEmpPageFieldValues::Load(const CEmpSet& set, const CEmpSet2& set2)
     // The document's rows are only read.
     auto* row = const_cast<CEmpSet*>(&set);
     auto* row2 = const_cast<CEmpSet2*>(&set2);
-    for (const EmployeeField* f : m_fields)
+    for (const EmployeeField* f : m_held)
         Copy(f->Ref(row, row2), f->Ref(m_row.get(), m_row2.get()));
 }
 
 void CEmpPageFieldValues::Store(CEmpSet& set, CEmpSet2& set2) const
 {
-    for (const EmployeeField* f : m_fields)
+    for (const EmployeeField* f : m_held)
         Copy(f->Ref(m_row.get(), m_row2.get()), f->Ref(&set, &set2));
 }
 
@@ -387,7 +443,7 @@ bool CEmpPageFieldValues::IsUserChange(int id, int code) const
 
 std::optional<QVariant> CEmpPageFieldValues::Value(QStringView column) const
 {
-    for (const EmployeeField* f : m_fields)
+    for (const EmployeeField* f : m_held)
         if (QStringView(f->column).sliced(1).chopped(1) == column)
             return std::visit([](auto* value) { return QVariant::fromValue(*value); }, f->Ref(m_row.get(), m_row2.get()));
     return std::nullopt;

@@ -24,7 +24,7 @@ class CEmpSet2;
 // page gives while it is being entered and the change marking.
 //
 //   {.column = u"[homepost]"_s, .member = &CEmpSet::m_homepost, .page = EEmpPage::Address,
-//    .id = CEmpPage2::IDC_POSTCODE, .caption = u"Postcode:"_s, .length = 10, .upper = true, .place = {12, 88, 58, 60}},
+//    .id = CAddressPage::IDC_POSTCODE, .caption = u"Postcode:"_s, .length = 10, .upper = true, .place = {12, 88, 58, 60}},
 
 // Where a field stands on its page, in dialog units: its caption at (x, y + 2), the control
 // `gap` units to its right on the row y (a field without a caption stands there too).
@@ -50,7 +50,7 @@ struct EmployeeField {
     EmpMember member;              // where the row holds it
     int index = 0;                 // a user-defined column: its place in its member's array
     std::optional<FieldKind> bind; // when not bound the input's usual way
-    std::optional<EEmpPage> page;  // the page that shows it (none: a column no page declares)
+    std::optional<EEmpPage> page;  // the page it belongs to (none: a column no page declares)
     int id = 0;                    // the control on that page
     QString caption;               // before the control (a check box's own text)
     int captionId = 0;             // the caption's own id, when something refers to it (0: none)
@@ -58,7 +58,10 @@ struct EmployeeField {
     int length = 0;                // the most characters typed and saved (0: no limit)
     bool capitals = false;         // each word starts with a capital as it is typed
     bool upper = false;            // typed in capitals
+    unsigned mask = 0;             // a masked edit: its mask's string id (kept with its literals, one blank when empty)
+    bool currency = false;         // an amount in a currency edit, which marks the employee changed itself
     ControlOptions options;        // beyond the length
+    std::optional<ControlKind> control; // a plain control instead of the input's usual one (a list of fixed choices)
     CControlSpec::Factory factory; // a control of the field's own instead of the input's usual one
     EmpFieldPlace place;
 
@@ -75,7 +78,7 @@ struct EmployeeField {
 
 // Every bound column of the two rows, [Employee]'s first, each table's in its order.
 const std::vector<EmployeeField>& EmployeeFields();
-// The fields a page declares, in the declaration's order.
+// The fields with a control a page declares, in the declaration's order.
 std::vector<const EmployeeField*> EmployeePageFields(EEmpPage page);
 
 // Binds a row's declared columns, in order (the sets' DoFieldExchange), and their count.
@@ -96,6 +99,7 @@ public:
     CEmpPageFieldValues(const CEmpPageFieldValues&) = delete;
     CEmpPageFieldValues& operator=(const CEmpPageFieldValues&) = delete;
 
+    // The fields with a control on the page.
     const std::vector<const EmployeeField*>& Fields() const { return m_fields; }
     CEmpSet& Row() { return *m_row; }
     const CEmpSet& Row() const { return *m_row; }
@@ -114,6 +118,9 @@ public:
 
 private:
     std::vector<const EmployeeField*> m_fields;
+    // Every field of the page: those with a control and those it keeps without one (the
+    // picture's file), which are loaded and stored too.
+    std::vector<const EmployeeField*> m_held;
     std::unique_ptr<CEmpSet> m_row;
     std::unique_ptr<CEmpSet2> m_row2;
 };

@@ -34,9 +34,9 @@ bool IsNoteCategoryRestricted(const QString& category)
     return !Session().MayReadNotesCategory(category);
 }
 
-CEmpPage13::CEmpPage13(QWidget* parent) : THistoryPage<CNotesSet>(NotesPageSpec(), parent) {}
+CNotesPage::CNotesPage(QWidget* parent) : THistoryPage<CNotesSet>(NotesPageSpec(), parent) {}
 
-void CEmpPage13::AddListRow(int row, CRecordset* set, ERecordMode mode)
+void CNotesPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto& notes = *static_cast<CNotesSet*>(set);
     if (mode == ERecordMode::Add)
@@ -48,7 +48,7 @@ void CEmpPage13::AddListRow(int row, CRecordset* set, ERecordMode mode)
     m_pList->SetItemData(row, static_cast<std::uint32_t>(notes.m_NoteID));
 }
 
-bool CEmpPage13::GetSelectedRecord(CRecordset* set, int* pRow)
+bool CNotesPage::GetSelectedRecord(CRecordset* set, int* pRow)
 {
     if (!SelectedRow(pRow))
         return false;

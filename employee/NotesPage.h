@@ -6,9 +6,9 @@
 // The Notes tab of the employee window: the employee's notes, newest first. Each row
 // carries its note's id; a note whose category the user's profile restricts is listed
 // without its category and details and cannot be opened or deleted.
-class CEmpPage13 : public THistoryPage<CNotesSet> {
+class CNotesPage : public THistoryPage<CNotesSet> {
 public:
-    explicit CEmpPage13(QWidget* parent = nullptr);
+    explicit CNotesPage(QWidget* parent = nullptr);
 
     void AddListRow(int row, CRecordset* set, ERecordMode mode) override;
     bool GetSelectedRecord(CRecordset* set, int* pRow) override;

@@ -26,7 +26,7 @@ QString FirstLine(const QString& text)
 
 } // namespace
 
-CEmpPage24::CEmpPage24(QWidget* parent) : CBasePage(QStringLiteral("Holiday Profiles"), parent)
+CHolidayProfilesPage::CHolidayProfilesPage(QWidget* parent) : CBasePage(QStringLiteral("Holiday Profiles"), parent)
 {
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Holiday &Year Profile:")},
@@ -45,19 +45,19 @@ CEmpPage24::CEmpPage24(QWidget* parent) : CBasePage(QStringLiteral("Holiday Prof
     SetRecordList(m_pList);
 }
 
-bool CEmpPage24::OnInitDialog()
+bool CHolidayProfilesPage::OnInitDialog()
 {
     return CBasePage::OnInitDialog();
 }
 
-void CEmpPage24::FillProfiles()
+void CHolidayProfilesPage::FillProfiles()
 {
     auto* profiles = Item<QComboBox>(IDC_PROFILE);
     const QSignalBlocker block(profiles);
     FillHolidayProfileCombo(profiles);
 }
 
-bool CEmpPage24::FillList(const QString& profile)
+bool CHolidayProfilesPage::FillList(const QString& profile)
 {
     m_set.m_params = {qlonglong(HolidayEmpId()), profile};
     if (!FillListFromSet(QStringLiteral("[e-holyear] where [e-holyear].empid = ? and [e-holyear].Profile = ? order by "
@@ -68,7 +68,7 @@ bool CEmpPage24::FillList(const QString& profile)
     return true;
 }
 
-bool CEmpPage24::OnSetActive()
+bool CHolidayProfilesPage::OnSetActive()
 {
     FillProfiles();
     auto* profiles = Item<QComboBox>(IDC_PROFILE);
@@ -87,7 +87,7 @@ bool CEmpPage24::OnSetActive()
     return CBasePage::OnSetActive();
 }
 
-void CEmpPage24::OnSelchangeProfile()
+void CHolidayProfilesPage::OnSelchangeProfile()
 {
     const QString selected = Item<QComboBox>(IDC_PROFILE)->currentText();
     if (selected == m_strProfile)
@@ -97,7 +97,7 @@ void CEmpPage24::OnSelchangeProfile()
     m_strProfile = selected;
 }
 
-void CEmpPage24::AddListRow(int row, CRecordset* set, ERecordMode mode)
+void CHolidayProfilesPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* years = static_cast<CEmpHolYearSet*>(set);
     if (mode == ERecordMode::Add) {
@@ -110,7 +110,7 @@ void CEmpPage24::AddListRow(int row, CRecordset* set, ERecordMode mode)
     m_pList->SetItemString(row, 5, FirstLine(years->m_Notes), ListCellType::String);
 }
 
-bool CEmpPage24::GetSelectedRecord(CRecordset* set, int* pRow)
+bool CHolidayProfilesPage::GetSelectedRecord(CRecordset* set, int* pRow)
 {
     *pRow = m_pList->GetSelectedIndex();
     if (*pRow < 0) {
@@ -123,27 +123,27 @@ bool CEmpPage24::GetSelectedRecord(CRecordset* set, int* pRow)
                              set, CRecordset::dynaset, CRecordset::none);
 }
 
-void CEmpPage24::Refresh()
+void CHolidayProfilesPage::Refresh()
 {
     m_strProfile.clear();
     FillProfiles();
     OnSelchangeProfile();
 }
 
-void CEmpPage24::OnAdd()
+void CHolidayProfilesPage::OnAdd()
 {
     m_set.m_params.clear();
     AddRecord(&m_set, m_pList, [](CRecordset* set) { return CHolYearDlg::AddEntry(set); });
     Refresh();
 }
 
-void CEmpPage24::OnUpdate()
+void CHolidayProfilesPage::OnUpdate()
 {
     EditRecord(&m_set, m_pList, [](CRecordset* set) { return CHolYearDlg::UpdateEntry(set); });
     Refresh();
 }
 
-void CEmpPage24::OnDelete()
+void CHolidayProfilesPage::OnDelete()
 {
     int row = -1;
     if (!GetSelectedRecord(&m_set, &row))
@@ -170,14 +170,14 @@ void CEmpPage24::OnDelete()
     Refresh();
 }
 
-void CEmpPage24::OnDesigner()
+void CHolidayProfilesPage::OnDesigner()
 {
     if (!IsDesignerActive() || m_pDesignInstance)
         return;
     m_pDesignInstance = CHistoryRecordDlg::OpenDesignerCopy<CHolYearDlg>(this);
 }
 
-bool CEmpPage24::OnCommand(int id, int code)
+bool CHolidayProfilesPage::OnCommand(int id, int code)
 {
     if (code == CBN_SELCHANGE && id == IDC_PROFILE) {
         if (!m_bFilling)

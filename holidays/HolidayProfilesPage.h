@@ -11,11 +11,11 @@ class CListCtrlEX;
 // The Holiday Profiles tab of the employee window: the employee's holiday years of one
 // profile at a time, added, changed, closed and reopened through the holiday-year dialog;
 // a closed year without holidays can be deleted.
-class CEmpPage24 : public CBasePage {
+class CHolidayProfilesPage : public CBasePage {
 public:
     enum : int { IDD = 346, IDC_PROFILE = 1513, IDC_LIST = 1147 };
 
-    explicit CEmpPage24(QWidget* parent = nullptr);
+    explicit CHolidayProfilesPage(QWidget* parent = nullptr);
 
     bool OnSetActive() override;
     void AddListRow(int row, CRecordset* set, ERecordMode mode) override;

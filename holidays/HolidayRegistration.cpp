@@ -31,9 +31,9 @@ void RegisterHolidaysArea(CAreaContext& context)
     SetEmployeeRowsDeleter(QStringLiteral("[e-hols]"), DeleteEmployeeHolidaysChecked);
     SetEmployeeRowsDeleter(QStringLiteral("[e-holyear]"), DeleteEmployeeHolidayYearsChecked);
     SetOverlapFinder(BookingKind::Holiday, FindOverlappingHoliday);
-    SetEmpPageFactory(EEmpPage::Holidays, [](CEmpView&) -> CBasePage* { return new CEmpPage17; });
+    SetEmpPageFactory(EEmpPage::Holidays, [](CEmpView&) -> CBasePage* { return new CHolidaysPage; });
     SetEmpPageFactory(EEmpPage::InitialHoliday, [](CEmpView&) -> CBasePage* { return new CEmpPageInitialHoliday; });
-    SetEmpPageFactory(EEmpPage::HolidayProfiles, [](CEmpView&) -> CBasePage* { return new CEmpPage24; });
+    SetEmpPageFactory(EEmpPage::HolidayProfiles, [](CEmpView&) -> CBasePage* { return new CHolidayProfilesPage; });
     context.AddWindowKind(WindowKind::HolYearClose, TitledViewFactory<CHolYearClose>(context));
     context.AddWindowKind(WindowKind::TimelineView, [&context](CDocument* document, QWidget* frame) -> QWidget* {
         // The document keeps the command's parameter as its mode; the planner reads the filter.

@@ -40,7 +40,7 @@ void SelectText(QComboBox* combo, const QString& text)
 
 } // namespace
 
-CEmpPage17::CEmpPage17(QWidget* parent) : CBasePage(QStringLiteral("Holidays"), parent)
+CHolidaysPage::CHolidaysPage(QWidget* parent) : CBasePage(QStringLiteral("Holidays"), parent)
 {
     AddControls({
         {-1, ControlKind::Static, QStringLiteral("Pr&ofile:")},
@@ -65,7 +65,7 @@ CEmpPage17::CEmpPage17(QWidget* parent) : CBasePage(QStringLiteral("Holidays"), 
     SetRecordList(m_pList);
 }
 
-bool CEmpPage17::OnInitDialog()
+bool CHolidaysPage::OnInitDialog()
 {
     const bool result = CBasePage::OnInitDialog();
     m_strProfile.clear();
@@ -73,7 +73,7 @@ bool CEmpPage17::OnInitDialog()
     return result;
 }
 
-void CEmpPage17::DoDataExchange(CDataExchange* pDX)
+void CHolidaysPage::DoDataExchange(CDataExchange* pDX)
 {
     const bool wasFilling = std::exchange(m_bFilling, true);
     DDX_CodeCombo(pDX, IDC_PROFILE, 0, m_strProfile);
@@ -85,13 +85,13 @@ void CEmpPage17::DoDataExchange(CDataExchange* pDX)
     m_bFilling = wasFilling;
 }
 
-QString CEmpPage17::Selected(int id) const
+QString CHolidaysPage::Selected(int id) const
 {
     auto* combo = Item<QComboBox>(id);
     return combo ? combo->currentText() : QString();
 }
 
-bool CEmpPage17::FillList(const QString& profile, const QString& year)
+bool CHolidaysPage::FillList(const QString& profile, const QString& year)
 {
     m_set.m_params = {qlonglong(HolidayEmpId()), profile, year};
     if (!FillListFromSet(kListQuery, &m_set, m_pList))
@@ -100,7 +100,7 @@ bool CEmpPage17::FillList(const QString& profile, const QString& year)
     return true;
 }
 
-bool CEmpPage17::OnSetActive()
+bool CHolidaysPage::OnSetActive()
 {
     const long empId = HolidayEmpId();
     auto* profiles = Item<QComboBox>(IDC_PROFILE);
@@ -125,7 +125,7 @@ bool CEmpPage17::OnSetActive()
     return CBasePage::OnSetActive();
 }
 
-void CEmpPage17::OnSelchangeProfile()
+void CHolidaysPage::OnSelchangeProfile()
 {
     auto* years = Item<QComboBox>(IDC_YEAR);
     const QString profile = Selected(IDC_PROFILE);
@@ -144,7 +144,7 @@ void CEmpPage17::OnSelchangeProfile()
     OnSelchangeYear();
 }
 
-void CEmpPage17::OnSelchangeYear()
+void CHolidaysPage::OnSelchangeYear()
 {
     const QString profile = Selected(IDC_PROFILE);
     const QString year = Selected(IDC_YEAR);
@@ -158,7 +158,7 @@ void CEmpPage17::OnSelchangeYear()
     ShowTotals(false);
 }
 
-void CEmpPage17::ShowTotals(bool warn)
+void CHolidaysPage::ShowTotals(bool warn)
 {
     // The shared list states first, then this page's own over them.
     UpdateListButtons(m_pList);
@@ -172,7 +172,7 @@ void CEmpPage17::ShowTotals(bool warn)
         AfxMessageBox(kHolidayEntitlementExceededMessage, MB_OK);
 }
 
-void CEmpPage17::SetButtons()
+void CHolidaysPage::SetButtons()
 {
     if (IsHolidayYearClosed(m_strProfile, m_strYear, HolidayEmpId())) {
         // Holidays are booked and changed only in a year the employee holds and that is open.
@@ -189,14 +189,14 @@ void CEmpPage17::SetButtons()
     }
 }
 
-void CEmpPage17::ShowDesignerButton(bool bDesigner)
+void CHolidaysPage::ShowDesignerButton(bool bDesigner)
 {
     CBasePage::ShowDesignerButton(bDesigner);
     if (m_pList)
         SetButtons();
 }
 
-void CEmpPage17::AddListRow(int row, CRecordset* set, ERecordMode mode)
+void CHolidaysPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* hols = static_cast<CHolSet*>(set);
     if (mode == ERecordMode::Add)
@@ -207,7 +207,7 @@ void CEmpPage17::AddListRow(int row, CRecordset* set, ERecordMode mode)
     m_pList->SetItemString(row, 4, hols->m_Nar, ListCellType::String);
 }
 
-bool CEmpPage17::GetSelectedRecord(CRecordset* set, int* pRow)
+bool CHolidaysPage::GetSelectedRecord(CRecordset* set, int* pRow)
 {
     *pRow = m_pList->GetSelectedIndex();
     if (*pRow < 0) {
@@ -223,7 +223,7 @@ bool CEmpPage17::GetSelectedRecord(CRecordset* set, int* pRow)
         set, CRecordset::dynaset, CRecordset::none);
 }
 
-void CEmpPage17::OnAdd()
+void CHolidaysPage::OnAdd()
 {
     CHolidayDlg::s_strProfile = m_strProfile;
     CHolidayDlg::s_strYear = m_strYear;
@@ -232,7 +232,7 @@ void CEmpPage17::OnAdd()
     ShowTotals(true);
 }
 
-void CEmpPage17::OnUpdate()
+void CHolidaysPage::OnUpdate()
 {
     CHolidayDlg::s_strProfile = m_strProfile;
     CHolidayDlg::s_strYear = m_strYear;
@@ -242,20 +242,20 @@ void CEmpPage17::OnUpdate()
     ShowTotals(true);
 }
 
-void CEmpPage17::OnDelete()
+void CHolidaysPage::OnDelete()
 {
     DeleteRecord(&m_set, m_pList, kDeleteHolidayQuestion);
     ShowTotals(false);
 }
 
-void CEmpPage17::OnDesigner()
+void CHolidaysPage::OnDesigner()
 {
     if (m_pDesignInstance)
         return;
     m_pDesignInstance = CHistoryRecordDlg::OpenDesignerCopy<CHolidayDlg>(this);
 }
 
-bool CEmpPage17::OnCommand(int id, int code)
+bool CHolidaysPage::OnCommand(int id, int code)
 {
     if (code == CBN_SELCHANGE) {
         if (m_bFilling)

@@ -11,11 +11,11 @@ class CListCtrlEX;
 // The Holidays tab of the employee window: the holidays of one profile and year of the
 // employee, the year's total entitlement and the days taken, with Add, Update and Delete
 // through the holiday dialog.
-class CEmpPage17 : public CBasePage {
+class CHolidaysPage : public CBasePage {
 public:
     enum : int { IDD = 218, IDC_PROFILE = 1513, IDC_YEAR = 1510, IDC_LIST = 1147, IDC_ENTITLEMENT = 1163, IDC_TAKEN = 1127 };
 
-    explicit CEmpPage17(QWidget* parent = nullptr);
+    explicit CHolidaysPage(QWidget* parent = nullptr);
 
     bool OnSetActive() override;
     void AddListRow(int row, CRecordset* set, ERecordMode mode) override;

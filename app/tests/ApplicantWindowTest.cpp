@@ -3,11 +3,11 @@
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
 #include "app/tests/AreaGlobals.h"
-#include "employee/EmpPage1.h"
-#include "employee/EmpPage2.h"
+#include "employee/AddressPage.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/MainPage.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
@@ -243,13 +243,13 @@ TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)
     ASSERT_NE(wizard, nullptr);
     EXPECT_TRUE(wizard->m_bFromApplicant);
     EXPECT_EQ(wizard->m_nApplicantID, 9);
-    auto* main = wizard->Page<CEmpPage1>(EEmpPage::Main);
+    auto* main = wizard->Page<CMainPage>(EEmpPage::Main);
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->m_strSurname, u"Hopeful"_s);
     EXPECT_EQ(main->m_strForename, u"Jo"_s);
     EXPECT_TRUE(main->m_bMale);
     EXPECT_EQ(main->m_strEthnic, u"E1"_s);
-    if (auto* address = wizard->Page<CEmpPage2>(EEmpPage::Address)) {
+    if (auto* address = wizard->Page<CAddressPage>(EEmpPage::Address)) {
         EXPECT_EQ(address->EnteredValue(u"homeadd1"_s), QVariant(u"1 High St"_s));
         EXPECT_EQ(address->EnteredValue(u"homepost"_s), QVariant(u"LS1 1AA"_s));
     }

@@ -8,7 +8,6 @@
 #include "designer/DynUserDef.h"
 #include "employee/EmpBlankPage.h"
 #include "employee/EmpDoc.h"
-#include "employee/EmpPage1.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpPageLayouts.h"
 #include "employee/EmpPages.h"
@@ -17,6 +16,7 @@
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeMessages.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/MainPage.h"
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
 #include "framework/CommandTable.h"
@@ -652,7 +652,7 @@ TEST_P(EmpWindowTest, NavigationMovesTheWindowAndItsEntry)
 // one outside the user's department: each move lays the page out for the employee now shown.
 TEST_P(EmpWindowTest, NavigationLaysTheMainPageOutForEachEmployeesRestriction)
 {
-    SetEmpPageFactory(P::Main, [](CEmpView&) -> CBasePage* { return new CEmpPage1; });
+    SetEmpPageFactory(P::Main, [](CEmpView&) -> CBasePage* { return new CMainPage; });
     AddProfile(u"SALESONLY"_s, u"Sales only"_s);
     AddUser(u"SAL"_s, u"Sales User"_s, QString(), u"SALESONLY"_s, 0, {{u"SALES"_s, kAllCode}});
     ASSERT_TRUE(SignOnAs(u"SAL"_s));
@@ -661,39 +661,39 @@ TEST_P(EmpWindowTest, NavigationLaysTheMainPageOutForEachEmployeesRestriction)
     OpenEmployee(1);
     CEmpView* view = ViewOf(1);
     ASSERT_NE(view, nullptr);
-    auto* main = dynamic_cast<CEmpPage1*>(view->GetPage(P::Main));
+    auto* main = dynamic_cast<CMainPage*>(view->GetPage(P::Main));
     ASSERT_NE(main, nullptr);
     const auto shown = [main](int id) { return !main->GetDlgItem(id)->isHidden(); };
     const auto editable = [main](int id) { return !main->Item<QLineEdit>(id)->isReadOnly(); };
-    ASSERT_TRUE(shown(CEmpPage1::IDC_NINO));
-    ASSERT_TRUE(editable(CEmpPage1::IDC_SURNAME));
+    ASSERT_TRUE(shown(CMainPage::IDC_NINO));
+    ASSERT_TRUE(editable(CMainPage::IDC_SURNAME));
 
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_NEXT_EMPLOYEE));
     ASSERT_EQ(view->GetDocument()->m_nEmpID, 2);
     ASSERT_EQ(view->GetPage(P::Main), main) << "the page is kept, so it must lay itself out again";
     EXPECT_TRUE(view->m_bRestricted);
-    for (int id : {CEmpPage1::IDC_NINO, CEmpPage1::IDC_DOB, CEmpPage1::IDC_TITLE, CEmpPage1::IDC_DETAILS_GROUP})
+    for (int id : {CMainPage::IDC_NINO, CMainPage::IDC_DOB, CMainPage::IDC_TITLE, CMainPage::IDC_DETAILS_GROUP})
         EXPECT_FALSE(shown(id)) << id;
-    for (int id : {CEmpPage1::IDC_SURNAME, CEmpPage1::IDC_FORENAME})
+    for (int id : {CMainPage::IDC_SURNAME, CMainPage::IDC_FORENAME})
         EXPECT_FALSE(editable(id)) << id;
 
     // Screen Designer mode shows every control of the page, but not what the restriction hides.
     CDesignerState::Current().m_bDesignerActive = true;
     main->ApplyDesignerMode();
-    EXPECT_FALSE(shown(CEmpPage1::IDC_NINO));
-    EXPECT_FALSE(shown(CEmpPage1::IDC_DOB));
-    EXPECT_TRUE(shown(CEmpPage1::IDC_SURNAME));
+    EXPECT_FALSE(shown(CMainPage::IDC_NINO));
+    EXPECT_FALSE(shown(CMainPage::IDC_DOB));
+    EXPECT_TRUE(shown(CMainPage::IDC_SURNAME));
     CDesignerState::Current().m_bDesignerActive = false;
     main->ApplyDesignerMode();
 
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_PREVIOUS_EMPLOYEE));
     ASSERT_EQ(view->GetDocument()->m_nEmpID, 1);
     EXPECT_FALSE(view->m_bRestricted);
-    for (int id : {CEmpPage1::IDC_NINO, CEmpPage1::IDC_DOB, CEmpPage1::IDC_TITLE, CEmpPage1::IDC_DETAILS_GROUP})
+    for (int id : {CMainPage::IDC_NINO, CMainPage::IDC_DOB, CMainPage::IDC_TITLE, CMainPage::IDC_DETAILS_GROUP})
         EXPECT_TRUE(shown(id)) << id;
-    for (int id : {CEmpPage1::IDC_SURNAME, CEmpPage1::IDC_FORENAME})
+    for (int id : {CMainPage::IDC_SURNAME, CMainPage::IDC_FORENAME})
         EXPECT_TRUE(editable(id)) << id;
-    EXPECT_FALSE(editable(CEmpPage1::IDC_EMPID)) << "a saved employee's id stays fixed";
+    EXPECT_FALSE(editable(CMainPage::IDC_EMPID)) << "a saved employee's id stays fixed";
 }
 
 TEST_P(EmpWindowTest, DroppedFilesAreStoredOrLinkedAndOpenedFromAPrivateCopy)
@@ -853,7 +853,7 @@ TEST_P(EmpWindowTest, ApplicantBecomesAnEmployeeAndKeepsTheLink)
     Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname], [Forename]) VALUES (100, 'Hopeful', 'Jo')"_s);
     // The recruitment area's reader and the real Main page, as start-up joins them.
     EmployeeWindowHooks().readApplicant = ReadApplicantForEmployee;
-    SetEmpPageFactory(P::Main, [](CEmpView&) -> CBasePage* { return new CEmpPage1; });
+    SetEmpPageFactory(P::Main, [](CEmpView&) -> CBasePage* { return new CMainPage; });
     app.SetRecordId(100);
     NewEmployeeFromApplicant();
     CEmpView* wizard = GetActiveEmpView();
@@ -862,7 +862,7 @@ TEST_P(EmpWindowTest, ApplicantBecomesAnEmployeeAndKeepsTheLink)
     EXPECT_EQ(wizard->m_nApplicantID, 100);
     EXPECT_EQ(wizard->GetDocument()->m_strMode, u"NEW"_s);
     EXPECT_EQ(wizard->GetDocument()->m_nEmpID, 0);
-    auto* main = dynamic_cast<CEmpPage1*>(wizard->GetPage(P::Main));
+    auto* main = dynamic_cast<CMainPage*>(wizard->GetPage(P::Main));
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->m_strSurname, u"Hopeful"_s) << "the stored applicant is read into the wizard";
     EXPECT_EQ(main->m_strForename, u"Jo"_s);

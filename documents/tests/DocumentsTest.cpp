@@ -3,7 +3,7 @@
 
 #include "documents/DocList.h"
 #include "documents/DocOptionsDlg.h"
-#include "documents/EmpPage19.h"
+#include "documents/DocumentsPage.h"
 #include "documents/InsertObjectDlg.h"
 #include "documents/MergeEngine.h"
 #include "documents/SelectDocumentDlg.h"
@@ -400,11 +400,11 @@ TEST_P(DocumentsTest, AStandardDocumentIsMergedForTheEmployeeStoredReopenedChang
 {
     AddTemplate(u"Offer"_s, MakeOdtTemplate());
     AddTemplate(u"Word offer"_s, MakeDocxTemplate());
-    CEmpPage19 page;
+    CDocumentsPage page;
     page.EnsureCreated();
     ASSERT_TRUE(page.OnSetActive());
-    EXPECT_FALSE(page.GetDlgItem(CEmpPage19::IDC_ACTIVATE)->isEnabled());
-    EXPECT_TRUE(page.GetDlgItem(CEmpPage19::IDC_STD_DOC)->isEnabled());
+    EXPECT_FALSE(page.GetDlgItem(CDocumentsPage::IDC_ACTIVATE)->isEnabled());
+    EXPECT_TRUE(page.GetDlgItem(CDocumentsPage::IDC_STD_DOC)->isEnabled());
 
     const auto choose = [](const QString& templ, const QString& name) {
         CModalDriver::Push([templ, name](CDialog& d) {
@@ -453,7 +453,7 @@ TEST_P(DocumentsTest, AStandardDocumentIsMergedForTheEmployeeStoredReopenedChang
     const QByteArray changed = MakeDocxTemplate();
     Overwrite(m_opened[0], changed);
     // A second window finds it in use.
-    CEmpPage19 other;
+    CDocumentsPage other;
     other.EnsureCreated();
     ASSERT_TRUE(other.OnSetActive());
     other.List()->SelectItem(0);
@@ -477,7 +477,7 @@ TEST_P(DocumentsTest, DeletePromptsTellLinksFromEmbeddedDocuments)
 {
     Exec(u"INSERT INTO [EmployeeDocuments] ([empid], [Description], [Type], [InUse]) VALUES (7, 'Link', TRUE, FALSE), "
          "(7, 'Stored', FALSE, FALSE)"_s);
-    CEmpPage19 page;
+    CDocumentsPage page;
     page.EnsureCreated();
     ASSERT_TRUE(page.OnSetActive());
     m_messages.Answer(IDNO);

@@ -207,7 +207,7 @@ TEST_P(AbsenceDlgTest, AbsencePageListsAddsUpdatesAndDeletes)
 {
     ASSERT_TRUE(Add(u"01/03/2024"_s, u"05/03/2024"_s, u"5"_s));
     ASSERT_TRUE(Add(u"10/03/2024"_s, QString(), u"3"_s));
-    CEmpPage8 page;
+    CAbsencePage page;
     ASSERT_TRUE(page.OnSetActive());
     CListCtrlEX* list = page.List();
     ASSERT_EQ(list->GetItemCount(), 2);

@@ -48,17 +48,17 @@ struct CaseworkCase {
 TEST_P(CaseworkTest, EveryCaseworkTabAddsChecksChangesAndDeletesItsRows)
 {
     const CaseworkCase cases[] = {
-        {"benefit", [] { return new CEmpPage6; }, u"[e-benefit]"_s, u"StartDate"_s, CBenefitDlg::IDC_START, CBenefitDlg::IDC_END,
+        {"benefit", [] { return new CBenefitHistoryPage; }, u"[e-benefit]"_s, u"StartDate"_s, CBenefitDlg::IDC_START, CBenefitDlg::IDC_END,
          CBenefitDlg::IDC_VALUE, u"1.234"_s, u"1200"_s, kInvalidAnnualValueMessage, kDeleteBenefitQuestion},
-        {"company car", [] { return new CEmpPage9; }, u"[e-carhistory]"_s, u"DateIssued"_s, CCarHistoryDlg::IDC_ISSUED,
+        {"company car", [] { return new CCarHistoryPage; }, u"[e-carhistory]"_s, u"DateIssued"_s, CCarHistoryDlg::IDC_ISSUED,
          CCarHistoryDlg::IDC_RETURNED, CCarHistoryDlg::IDC_MAKE, u"   "_s, u"Rover"_s, kMakeRequiredMessage, kDeleteCarQuestion},
-        {"disciplinary", [] { return new CEmpPage10; }, u"[e-discipline]"_s, u"ActDate"_s, CDisciplinaryDlg::IDC_ACT_DATE,
+        {"disciplinary", [] { return new CDisciplinaryPage; }, u"[e-discipline]"_s, u"ActDate"_s, CDisciplinaryDlg::IDC_ACT_DATE,
          CDisciplinaryDlg::IDC_APPEAL_DATE, CDisciplinaryDlg::IDC_DESCRIPTION, u"  "_s, u"Late again"_s, kProblemRequiredMessage,
          kDeleteDisciplinaryQuestion},
-        {"grievance", [] { return new CEmpPage11; }, u"[e-griev]"_s, u"grdate"_s, CGrievanceDlg::IDC_GRIEVANCE_DATE,
+        {"grievance", [] { return new CGrievancesPage; }, u"[e-griev]"_s, u"grdate"_s, CGrievanceDlg::IDC_GRIEVANCE_DATE,
          CGrievanceDlg::IDC_ACTION_DATE, CGrievanceDlg::IDC_DETAILS, u" "_s, u"Noise"_s, kGrievanceDetailsRequiredMessage,
          kDeleteGrievanceQuestion},
-        {"appraisal", [] { return new CEmpPage7; }, u"[e-appraisal]"_s, u"rdate"_s, CAppraisalReviewDlg::IDC_REVIEW_DATE,
+        {"appraisal", [] { return new CAppraisalPage; }, u"[e-appraisal]"_s, u"rdate"_s, CAppraisalReviewDlg::IDC_REVIEW_DATE,
          CAppraisalReviewDlg::IDC_NEXT_REVIEW, CAppraisalReviewDlg::IDC_REVIEWER, u"  "_s, u"Ann Lee"_s, kReviewerRequiredMessage,
          kDeleteAppraisalQuestion},
     };
@@ -121,10 +121,10 @@ TEST_P(CaseworkTest, TheClosedColumnShowsYesOrNo)
         int column;
     };
     const Case cases[] = {
-        {"company car", [] { return new CEmpPage9; }, u"[e-carhistory]"_s, u"DateIssued"_s, u"Closed"_s, 5},
-        {"disciplinary", [] { return new CEmpPage10; }, u"[e-discipline]"_s, u"ActDate"_s, u"closed"_s, 4},
-        {"grievance", [] { return new CEmpPage11; }, u"[e-griev]"_s, u"grdate"_s, u"closed"_s, 4},
-        {"appraisal", [] { return new CEmpPage7; }, u"[e-appraisal]"_s, u"rdate"_s, u"closed"_s, 4},
+        {"company car", [] { return new CCarHistoryPage; }, u"[e-carhistory]"_s, u"DateIssued"_s, u"Closed"_s, 5},
+        {"disciplinary", [] { return new CDisciplinaryPage; }, u"[e-discipline]"_s, u"ActDate"_s, u"closed"_s, 4},
+        {"grievance", [] { return new CGrievancesPage; }, u"[e-griev]"_s, u"grdate"_s, u"closed"_s, 4},
+        {"appraisal", [] { return new CAppraisalPage; }, u"[e-appraisal]"_s, u"rdate"_s, u"closed"_s, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -188,7 +188,7 @@ TEST_P(CaseworkTest, TheEmployeeDeleteEmptiesEveryCaseworkTable)
 
 TEST_P(CaseworkTest, AQualificationNeedsItsCodesAndAPassAfterTheBirthday)
 {
-    CEmpPage23 page;
+    CQualificationsPage page;
     ASSERT_TRUE(page.OnSetActive());
     ScriptedMessages messages;
     CModalDriver::Push([](CDialog& dlg) {
@@ -259,7 +259,7 @@ TEST_P(CaseworkTest, HistoryRowsAndTheirUserFieldsFollowTheStoredRowWhateverItsV
     };
 
     ScriptedMessages messages;
-    CEmpPage23 qualifications;
+    CQualificationsPage qualifications;
     ASSERT_TRUE(qualifications.OnSetActive());
     ASSERT_EQ(qualifications.List()->GetItemCount(), 2);
     for (const auto& [row, passed, before] :
@@ -279,7 +279,7 @@ TEST_P(CaseworkTest, HistoryRowsAndTheirUserFieldsFollowTheStoredRowWhateverItsV
     Exec(u"INSERT INTO [v-absreas] ([keyfield]) VALUES ('SICK')"_s);
     Exec(
         u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [absreason]) VALUES (7, '2024-03-01', '2024-03-01', 1, NULL)"_s);
-    CEmpPage8 absences;
+    CAbsencePage absences;
     ASSERT_TRUE(absences.OnSetActive());
     ASSERT_EQ(absences.List()->GetItemCount(), 1);
     CModalDriver::Push([](CDialog& dlg) {

@@ -2,14 +2,14 @@
 // Details, Next Of Kin, Bank and Picture.
 #include "EmpPageTestFixture.h"
 
-#include "employee/EmpPage1.h"
-#include "employee/EmpPage15.h"
-#include "employee/EmpPage18.h"
-#include "employee/EmpPage2.h"
-#include "employee/EmpPage20.h"
-#include "employee/EmpPage3.h"
+#include "employee/AddressPage.h"
+#include "employee/BankPage.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
+#include "employee/MainPage.h"
+#include "employee/MedicalPage.h"
+#include "employee/NextOfKinPage.h"
+#include "employee/PicturePage.h"
 #include "framework/DateText.h"
 
 #include <QImage>
@@ -41,36 +41,36 @@ TEST_P(EmpPagePersonalTest, MainPageTakesTheNamesTitleAndNINumber)
                 {{u"title"_s, u"Mr"_s}, {u"sex"_s, true}, {u"KnownAs"_s, u"John"_s}, {u"disabled"_s, true}, {u"regdisno"_s, u"R1"_s},
                  {u"dob"_s, u"1980-01-02"_s}});
     auto doc = OpenDocument(7);
-    CEmpPage1 page;
+    CMainPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_SURNAME), u"Smith"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_TITLE), u"Mr"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_DOB), u"02/01/1980"_s);
+    EXPECT_EQ(page.GetDlgItemText(CMainPage::IDC_SURNAME), u"Smith"_s);
+    EXPECT_EQ(page.GetDlgItemText(CMainPage::IDC_TITLE), u"Mr"_s);
+    EXPECT_EQ(page.GetDlgItemText(CMainPage::IDC_DOB), u"02/01/1980"_s);
     int years = 0, months = 0;
     DateDiffToToday(u"1980-01-02"_s, &years, &months);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_AGE), YearsMonthsText(years, months));
-    EXPECT_TRUE(IsReadOnly(page, CEmpPage1::IDC_EMPID)) << "an existing employee keeps the id";
-    EXPECT_FALSE(IsReadOnly(page, CEmpPage1::IDC_REGNO));
+    EXPECT_EQ(page.GetDlgItemText(CMainPage::IDC_AGE), YearsMonthsText(years, months));
+    EXPECT_TRUE(IsReadOnly(page, CMainPage::IDC_EMPID)) << "an existing employee keeps the id";
+    EXPECT_FALSE(IsReadOnly(page, CMainPage::IDC_REGNO));
     EXPECT_FALSE(doc->m_bChanged) << "loading the page is no change";
 
     ScriptedMessages messages;
-    Type(page, CEmpPage1::IDC_NINO, u"ab12345c"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_NINO), u"AB12345C"_s);
+    Type(page, CMainPage::IDC_NINO, u"ab12345c"_s);
+    EXPECT_EQ(page.GetDlgItemText(CMainPage::IDC_NINO), u"AB12345C"_s);
     EXPECT_FALSE(page.UpdateData(true));
     EXPECT_EQ(messages.Texts(), QStringList{kNINumberMessage});
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage1::IDC_NINO));
+    EXPECT_EQ(page.GetFailedControl(), int(CMainPage::IDC_NINO));
 
-    Type(page, CEmpPage1::IDC_NINO, u"AB123456C"_s);
-    Choose(page, CEmpPage1::IDC_TITLE, u"Mrs."_s);
-    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage1::IDC_FEMALE), 1);
-    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage1::IDC_MALE), 0);
-    Type(page, CEmpPage1::IDC_FORENAME, u"jon"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_FORENAME), u"Jon"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_KNOWN_AS), u"Jon"_s) << "the known-as name follows the forename";
-    page.Click(CEmpPage1::IDC_DISABLED);
-    EXPECT_TRUE(IsReadOnly(page, CEmpPage1::IDC_REGNO));
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage1::IDC_REGNO), u"R1"_s);
+    Type(page, CMainPage::IDC_NINO, u"AB123456C"_s);
+    Choose(page, CMainPage::IDC_TITLE, u"Mrs."_s);
+    EXPECT_EQ(page.IsDlgButtonChecked(CMainPage::IDC_FEMALE), 1);
+    EXPECT_EQ(page.IsDlgButtonChecked(CMainPage::IDC_MALE), 0);
+    Type(page, CMainPage::IDC_FORENAME, u"jon"_s);
+    EXPECT_EQ(page.GetDlgItemText(CMainPage::IDC_FORENAME), u"Jon"_s);
+    EXPECT_EQ(page.GetDlgItemText(CMainPage::IDC_KNOWN_AS), u"Jon"_s) << "the known-as name follows the forename";
+    page.Click(CMainPage::IDC_DISABLED);
+    EXPECT_TRUE(IsReadOnly(page, CMainPage::IDC_REGNO));
+    EXPECT_EQ(page.GetDlgItemText(CMainPage::IDC_REGNO), u"R1"_s);
     EXPECT_TRUE(doc->m_bChanged);
     ASSERT_TRUE(page.UpdateData(true));
     EXPECT_EQ(messages.Texts().size(), 1);
@@ -89,47 +89,47 @@ TEST_P(EmpPagePersonalTest, MainPageRefusesAFutureBirthAndWarnsOnceUnderSixteen)
 {
     AddEmployee(7, u"Smith"_s, u"John"_s);
     auto doc = OpenDocument(7);
-    CEmpPage1 page;
+    CMainPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     ScriptedMessages messages;
-    page.SetDlgItemText(CEmpPage1::IDC_DOB, Today(1));
+    page.SetDlgItemText(CMainPage::IDC_DOB, Today(1));
     EXPECT_FALSE(page.UpdateData(true));
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage1::IDC_DOB));
-    page.SetDlgItemText(CEmpPage1::IDC_DOB, Today());
+    EXPECT_EQ(page.GetFailedControl(), int(CMainPage::IDC_DOB));
+    page.SetDlgItemText(CMainPage::IDC_DOB, Today());
     EXPECT_TRUE(page.UpdateData(true)) << "born today is not in the future";
     page.m_bUnder16Warned = false;
-    page.SetDlgItemText(CEmpPage1::IDC_DOB, QDate::currentDate().addYears(-15).toString(u"dd/MM/yyyy"_s));
+    page.SetDlgItemText(CMainPage::IDC_DOB, QDate::currentDate().addYears(-15).toString(u"dd/MM/yyyy"_s));
     EXPECT_TRUE(page.UpdateData(true));
     EXPECT_TRUE(page.UpdateData(true));
     EXPECT_EQ(messages.Texts(), (QStringList{kInvalidDobMessage, UnderSixteenMessage(0, 0, 0), UnderSixteenMessage(15, 0, 0)}));
 
-    Type(page, CEmpPage1::IDC_SURNAME, u"#Smith"_s);
+    Type(page, CMainPage::IDC_SURNAME, u"#Smith"_s);
     EXPECT_FALSE(page.UpdateData(true));
-    Type(page, CEmpPage1::IDC_SURNAME, QString());
+    Type(page, CMainPage::IDC_SURNAME, QString());
     EXPECT_FALSE(page.UpdateData(true));
     EXPECT_EQ(messages.Texts().mid(3), (QStringList{kInvalidSurnameMessage, kSurnameRequiredMessage}));
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage1::IDC_SURNAME));
+    EXPECT_EQ(page.GetFailedControl(), int(CMainPage::IDC_SURNAME));
 }
 
 TEST_P(EmpPagePersonalTest, NewEmployeeIdHeldByThePayrollExportIsRefused)
 {
     Exec(u"INSERT INTO [PIEmployee] ([empid], [Surname]) VALUES (12, 'Gone')"_s);
     auto doc = NewDocument();
-    CEmpPage1 page;
+    CMainPage page;
     page.SetEmpDoc(doc.get());
     page.EnsureCreated();
-    EXPECT_FALSE(IsReadOnly(page, CEmpPage1::IDC_EMPID));
-    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage1::IDC_MALE), 1);
-    Type(page, CEmpPage1::IDC_SURNAME, u"Brown"_s);
-    Type(page, CEmpPage1::IDC_FORENAME, u"Ann"_s);
+    EXPECT_FALSE(IsReadOnly(page, CMainPage::IDC_EMPID));
+    EXPECT_EQ(page.IsDlgButtonChecked(CMainPage::IDC_MALE), 1);
+    Type(page, CMainPage::IDC_SURNAME, u"Brown"_s);
+    Type(page, CMainPage::IDC_FORENAME, u"Ann"_s);
     ScriptedMessages messages;
-    Type(page, CEmpPage1::IDC_EMPID, u"12"_s);
+    Type(page, CMainPage::IDC_EMPID, u"12"_s);
     EXPECT_FALSE(page.UpdateData(true));
     EXPECT_EQ(messages.Texts(), QStringList{kPayrollExportIdMessage});
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage1::IDC_EMPID));
+    EXPECT_EQ(page.GetFailedControl(), int(CMainPage::IDC_EMPID));
     for (const QString& id : {u"0"_s, u"13"_s}) {
-        Type(page, CEmpPage1::IDC_EMPID, id);
+        Type(page, CMainPage::IDC_EMPID, id);
         EXPECT_TRUE(page.UpdateData(true)) << id.toStdString();
     }
     EXPECT_EQ(page.GetEmployeeIdField(), 13);
@@ -143,14 +143,14 @@ TEST_P(EmpPagePersonalTest, MainPageShowsOnlyIdAndNamesWhenRestricted)
     SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Main = 1; });
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"NIno"_s, u"AB123456C"_s}});
     auto doc = OpenDocument(7);
-    CEmpPage1 page;
+    CMainPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    for (int id : {CEmpPage1::IDC_EMPID, CEmpPage1::IDC_SURNAME, CEmpPage1::IDC_FORENAME}) {
+    for (int id : {CMainPage::IDC_EMPID, CMainPage::IDC_SURNAME, CMainPage::IDC_FORENAME}) {
         EXPECT_TRUE(IsShown(page, page, id)) << id;
         EXPECT_TRUE(IsReadOnly(page, id)) << id;
     }
-    for (int id : {CEmpPage1::IDC_NINO, CEmpPage1::IDC_DOB, CEmpPage1::IDC_TITLE, CEmpPage1::IDC_DETAILS_GROUP, CEmpPage1::IDC_AGE})
+    for (int id : {CMainPage::IDC_NINO, CMainPage::IDC_DOB, CMainPage::IDC_TITLE, CMainPage::IDC_DETAILS_GROUP, CMainPage::IDC_AGE})
         EXPECT_FALSE(IsShown(page, page, id)) << id;
 }
 
@@ -162,24 +162,24 @@ TEST_P(EmpPagePersonalTest, ReadOnlyProfileLocksAnOpenedEmployeeOnly)
     });
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"drivlic"_s, true}});
     auto opened = OpenDocument(7);
-    CEmpPage1 main;
+    CMainPage main;
     main.LoadFromRecord(opened.get());
     main.EnsureCreated();
-    EXPECT_TRUE(IsReadOnly(main, CEmpPage1::IDC_SURNAME));
-    EXPECT_FALSE(main.GetDlgItem(CEmpPage1::IDC_TITLE)->isEnabled());
-    CEmpPage2 address;
+    EXPECT_TRUE(IsReadOnly(main, CMainPage::IDC_SURNAME));
+    EXPECT_FALSE(main.GetDlgItem(CMainPage::IDC_TITLE)->isEnabled());
+    CAddressPage address;
     address.LoadFromRecord(opened.get());
     address.EnsureCreated();
-    EXPECT_TRUE(IsReadOnly(address, CEmpPage2::IDC_ADDRESS1));
-    EXPECT_TRUE(IsReadOnly(address, CEmpPage2::IDC_LICENCE_NUMBER)) << "a ticked licence does not open a look-only page";
-    EXPECT_FALSE(address.GetDlgItem(CEmpPage2::IDC_CAR_OWNER)->isEnabled());
+    EXPECT_TRUE(IsReadOnly(address, CAddressPage::IDC_ADDRESS1));
+    EXPECT_TRUE(IsReadOnly(address, CAddressPage::IDC_LICENCE_NUMBER)) << "a ticked licence does not open a look-only page";
+    EXPECT_FALSE(address.GetDlgItem(CAddressPage::IDC_CAR_OWNER)->isEnabled());
 
     auto created = NewDocument();
-    CEmpPage2 newAddress;
+    CAddressPage newAddress;
     newAddress.SetEmpDoc(created.get());
     newAddress.EnsureCreated();
-    EXPECT_FALSE(IsReadOnly(newAddress, CEmpPage2::IDC_ADDRESS1));
-    EXPECT_TRUE(newAddress.GetDlgItem(CEmpPage2::IDC_CAR_OWNER)->isEnabled());
+    EXPECT_FALSE(IsReadOnly(newAddress, CAddressPage::IDC_ADDRESS1));
+    EXPECT_TRUE(newAddress.GetDlgItem(CAddressPage::IDC_CAR_OWNER)->isEnabled());
 }
 
 // ---- Address and Medical Details -------------------------------------------------------------------
@@ -191,21 +191,21 @@ TEST_P(EmpPagePersonalTest, AddressPageKeepsLicenceAndCarOnlyWhileTicked)
                 {{u"drivlic"_s, true}, {u"licno"_s, u"SMITH123"_s}, {u"carown"_s, false}, {u"Carregno"_s, u"AB12CDE"_s},
                  {u"homeadd1"_s, u"1 High St"_s}, {u"hometype"_s, u"OWNER"_s}});
     auto doc = OpenDocument(7);
-    CEmpPage2 page;
+    CAddressPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage2::IDC_HOME_STATUS), u"OWNER"_s);
-    EXPECT_TRUE(IsReadOnly(page, CEmpPage2::IDC_CAR_REG));
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage2::IDC_CAR_REG), u"AB12CDE"_s);
-    EXPECT_FALSE(IsReadOnly(page, CEmpPage2::IDC_LICENCE_NUMBER));
+    EXPECT_EQ(page.GetDlgItemText(CAddressPage::IDC_HOME_STATUS), u"OWNER"_s);
+    EXPECT_TRUE(IsReadOnly(page, CAddressPage::IDC_CAR_REG));
+    EXPECT_EQ(page.GetDlgItemText(CAddressPage::IDC_CAR_REG), u"AB12CDE"_s);
+    EXPECT_FALSE(IsReadOnly(page, CAddressPage::IDC_LICENCE_NUMBER));
 
-    page.Click(CEmpPage2::IDC_DRIVING_LICENCE);
-    EXPECT_TRUE(IsReadOnly(page, CEmpPage2::IDC_LICENCE_NUMBER));
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage2::IDC_LICENCE_NUMBER), u"SMITH123"_s);
+    page.Click(CAddressPage::IDC_DRIVING_LICENCE);
+    EXPECT_TRUE(IsReadOnly(page, CAddressPage::IDC_LICENCE_NUMBER));
+    EXPECT_EQ(page.GetDlgItemText(CAddressPage::IDC_LICENCE_NUMBER), u"SMITH123"_s);
     EXPECT_TRUE(doc->m_bChanged);
-    Type(page, CEmpPage2::IDC_ADDRESS2, u"townsville"_s);
-    Type(page, CEmpPage2::IDC_POSTCODE, u"ab1 2cd"_s);
-    Choose(page, CEmpPage2::IDC_HOME_STATUS, u"RENTED"_s);
+    Type(page, CAddressPage::IDC_ADDRESS2, u"townsville"_s);
+    Type(page, CAddressPage::IDC_POSTCODE, u"ab1 2cd"_s);
+    Choose(page, CAddressPage::IDC_HOME_STATUS, u"RENTED"_s);
     ASSERT_TRUE(page.UpdateData(true));
     EXPECT_EQ(page.EnteredValue(u"homeadd2"_s), QVariant(u"Townsville"_s));
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
@@ -221,14 +221,14 @@ TEST_P(EmpPagePersonalTest, MedicalDetailsGoToBothEmployeeRows)
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"DoctorsName"_s, u"Dr Who"_s}});
     Exec(u"UPDATE [Employee2] SET [MedicalNotes] = 'Asthma' WHERE [empid] = 7"_s);
     auto doc = OpenDocument(7);
-    CEmpPage20 page;
+    CMedicalPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage20::IDC_DOCTORS_NAME), u"Dr Who"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage20::IDC_MEDICAL_NOTES), u"Asthma"_s);
-    Type(page, CEmpPage20::IDC_SURGERY_ADDRESS3, u"Leeds"_s);
-    Type(page, CEmpPage20::IDC_SURGERY_POSTCODE, u"ls1 1aa"_s);
-    page.Item<QPlainTextEdit>(CEmpPage20::IDC_MEDICAL_NOTES)->setPlainText(u"Asthma\nHay fever"_s);
+    EXPECT_EQ(page.GetDlgItemText(CMedicalPage::IDC_DOCTORS_NAME), u"Dr Who"_s);
+    EXPECT_EQ(page.GetDlgItemText(CMedicalPage::IDC_MEDICAL_NOTES), u"Asthma"_s);
+    Type(page, CMedicalPage::IDC_SURGERY_ADDRESS3, u"Leeds"_s);
+    Type(page, CMedicalPage::IDC_SURGERY_POSTCODE, u"ls1 1aa"_s);
+    page.Item<QPlainTextEdit>(CMedicalPage::IDC_MEDICAL_NOTES)->setPlainText(u"Asthma\nHay fever"_s);
     EXPECT_TRUE(doc->m_bChanged);
     ASSERT_TRUE(page.UpdateData(true));
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
@@ -246,10 +246,10 @@ TEST_P(EmpPagePersonalTest, NextOfKinLineCompletesAndReturnCopiesTheAddress)
     AddEmployee(7, u"Smith"_s, u"John"_s,
                 {{u"homeadd1"_s, u"12 High Street"_s}, {u"homeadd2"_s, u"Town"_s}, {u"homeadd3"_s, u"County"_s}, {u"nok2rel"_s, u"SON"_s}});
     auto doc = OpenDocument(7);
-    CEmpPage3 page;
+    CNextOfKinPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    auto* line1 = page.Item<QLineEdit>(CEmpPage3::IDC_NOK1_ADDRESS1);
+    auto* line1 = page.Item<QLineEdit>(CNextOfKinPage::IDC_NOK1_ADDRESS1);
     QTest::keyClicks(line1, u"12 h"_s);
     EXPECT_EQ(line1->text(), u"12 High Street"_s);
     EXPECT_EQ(line1->selectedText(), u"igh Street"_s);
@@ -258,22 +258,22 @@ TEST_P(EmpPagePersonalTest, NextOfKinLineCompletesAndReturnCopiesTheAddress)
     line1->setText(u"12 HIGH STREET"_s);
     EXPECT_EQ(line1->text(), u"12 HIGH STREET"_s) << "a text equal to a candidate but for case is kept";
     QTest::keyClick(line1, Qt::Key_Return);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage3::IDC_NOK1_ADDRESS2), QString()) << "a line differing in case copies nothing";
+    EXPECT_EQ(page.GetDlgItemText(CNextOfKinPage::IDC_NOK1_ADDRESS2), QString()) << "a line differing in case copies nothing";
     line1->setText(u"12 High Street"_s);
     QTest::keyClick(line1, Qt::Key_Return);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage3::IDC_NOK1_ADDRESS2), u"Town"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage3::IDC_NOK1_ADDRESS3), u"County"_s);
+    EXPECT_EQ(page.GetDlgItemText(CNextOfKinPage::IDC_NOK1_ADDRESS2), u"Town"_s);
+    EXPECT_EQ(page.GetDlgItemText(CNextOfKinPage::IDC_NOK1_ADDRESS3), u"County"_s);
 
     // The second next of kin at the same address copies the first's lines.
-    auto* other = page.Item<QLineEdit>(CEmpPage3::IDC_NOK2_ADDRESS1);
-    page.SetDlgItemText(CEmpPage3::IDC_NOK1_ADDRESS2, u"Village"_s);
+    auto* other = page.Item<QLineEdit>(CNextOfKinPage::IDC_NOK2_ADDRESS1);
+    page.SetDlgItemText(CNextOfKinPage::IDC_NOK1_ADDRESS2, u"Village"_s);
     other->setText(u"12 High Street"_s);
     QTest::keyClick(other, Qt::Key_Return);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage3::IDC_NOK2_ADDRESS2), u"Town"_s) << "the home address is tried first";
+    EXPECT_EQ(page.GetDlgItemText(CNextOfKinPage::IDC_NOK2_ADDRESS2), u"Town"_s) << "the home address is tried first";
 
-    Choose(page, CEmpPage3::IDC_NOK1_REL, u"WIFE"_s);
-    Choose(page, CEmpPage3::IDC_NOK2_REL, u" "_s);
-    Type(page, CEmpPage3::IDC_NOK1_NAME, u"mary smith"_s);
+    Choose(page, CNextOfKinPage::IDC_NOK1_REL, u"WIFE"_s);
+    Choose(page, CNextOfKinPage::IDC_NOK2_REL, u" "_s);
+    Type(page, CNextOfKinPage::IDC_NOK1_NAME, u"mary smith"_s);
     EXPECT_TRUE(doc->m_bChanged);
     ASSERT_TRUE(page.UpdateData(true));
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
@@ -292,14 +292,14 @@ TEST_P(EmpPagePersonalTest, BankPageOfANewEmployeeStartsWithTheirName)
     doc->m_set.m_title = u"Mr"_s;
     doc->m_set.m_Firstname = u"John"_s;
     doc->m_set.m_Surname = u"Smith"_s;
-    CEmpPage16 page;
+    CBankPage page;
     page.SetEmpDoc(doc.get());
     page.EnsureCreated();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage16::IDC_ACCOUNT_NAME), u"Mr John Smith"_s);
+    EXPECT_EQ(page.GetDlgItemText(CBankPage::IDC_ACCOUNT_NAME), u"Mr John Smith"_s);
     EXPECT_FALSE(doc->m_bChanged) << "the page's own start changes nothing";
-    page.SetDlgItemText(CEmpPage16::IDC_SORT_CODE, u"12-34-56"_s);
-    Type(page, CEmpPage16::IDC_BANK_NAME, u"Northern Bank"_s);
-    Type(page, CEmpPage16::IDC_ACCOUNT_CODE, u"12345678"_s);
+    page.SetDlgItemText(CBankPage::IDC_SORT_CODE, u"12-34-56"_s);
+    Type(page, CBankPage::IDC_BANK_NAME, u"Northern Bank"_s);
+    Type(page, CBankPage::IDC_ACCOUNT_CODE, u"12345678"_s);
     EXPECT_TRUE(doc->m_bChanged);
     ASSERT_TRUE(page.UpdateData(true));
     page.SaveToRecord();
@@ -314,12 +314,12 @@ TEST_P(EmpPagePersonalTest, ReadOnlyBankPageDisablesTheSortCode)
     SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Bank = 2; });
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"banksort"_s, u"11-22-33"_s}});
     auto doc = OpenDocument(7);
-    CEmpPage16 page;
+    CBankPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage16::IDC_SORT_CODE), u"11-22-33"_s);
-    EXPECT_FALSE(page.GetDlgItem(CEmpPage16::IDC_SORT_CODE)->isEnabled());
-    EXPECT_TRUE(IsReadOnly(page, CEmpPage16::IDC_BANK_NAME));
+    EXPECT_EQ(page.GetDlgItemText(CBankPage::IDC_SORT_CODE), u"11-22-33"_s);
+    EXPECT_FALSE(page.GetDlgItem(CBankPage::IDC_SORT_CODE)->isEnabled());
+    EXPECT_TRUE(IsReadOnly(page, CBankPage::IDC_BANK_NAME));
 }
 
 // ---- Picture --------------------------------------------------------------------------------
@@ -355,7 +355,7 @@ TEST_P(EmpPagePersonalTest, PictureImportKeepsThePreviousPictureOnABadFile)
     PictureFiles files;
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"picFileName"_s, files.good}});
     auto doc = OpenDocument(7);
-    CEmpPage18 page;
+    CPicturePage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     page.OnSetActive();
@@ -363,17 +363,17 @@ TEST_P(EmpPagePersonalTest, PictureImportKeepsThePreviousPictureOnABadFile)
 
     ScriptedMessages messages;
     ChooseFile(files.bad);
-    page.Click(CEmpPage18::IDC_IMPORT);
+    page.Click(CPicturePage::IDC_IMPORT);
     EXPECT_EQ(messages.Texts().size(), 1);
-    EXPECT_EQ(page.m_strPicFileName, files.good);
+    EXPECT_EQ(page.PictureFile(), files.good);
     EXPECT_FALSE(page.m_dib.IsEmpty());
     EXPECT_FALSE(doc->m_bChanged) << "a refused file changes nothing";
 
     CModalDriver::Push([](CDialog& dialog) { dialog.EndDialog(IDCANCEL); });
-    page.Click(CEmpPage18::IDC_IMPORT);
-    EXPECT_EQ(page.m_strPicFileName, files.good);
+    page.Click(CPicturePage::IDC_IMPORT);
+    EXPECT_EQ(page.PictureFile(), files.good);
 
-    page.Click(CEmpPage18::IDC_CLEAR);
+    page.Click(CPicturePage::IDC_CLEAR);
     EXPECT_TRUE(page.m_dib.IsEmpty());
     EXPECT_TRUE(doc->m_bChanged);
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
@@ -385,7 +385,7 @@ TEST_P(EmpPagePersonalTest, PictureOfAMissingFileIsReportedAtEachActivation)
     PictureFiles files;
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"picFileName"_s, files.gone}});
     auto doc = OpenDocument(7);
-    CEmpPage18 page;
+    CPicturePage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     ScriptedMessages messages;
@@ -396,13 +396,13 @@ TEST_P(EmpPagePersonalTest, PictureOfAMissingFileIsReportedAtEachActivation)
 
     // A bad file when the previous one has gone too clears the picture.
     ChooseFile(files.bad);
-    page.Click(CEmpPage18::IDC_IMPORT);
-    EXPECT_EQ(page.m_strPicFileName, QString());
+    page.Click(CPicturePage::IDC_IMPORT);
+    EXPECT_EQ(page.PictureFile(), QString());
     EXPECT_TRUE(doc->m_bChanged);
 
     ChooseFile(files.good);
-    page.Click(CEmpPage18::IDC_IMPORT);
-    EXPECT_EQ(page.m_strPicFileName, files.good);
+    page.Click(CPicturePage::IDC_IMPORT);
+    EXPECT_EQ(page.PictureFile(), files.good);
     page.SaveToRecord();
     EXPECT_EQ(doc->m_set.m_picFileName, files.good);
 }

@@ -2,15 +2,15 @@
 // Leaver and the new employee's Initial Job.
 #include "EmpPageTestFixture.h"
 
-#include "employee/EmpPage15.h"
-#include "employee/EmpPage2.h"
-#include "employee/EmpPage21.h"
-#include "employee/EmpPage4.h"
-#include "employee/EmpPage5.h"
+#include "employee/AddressPage.h"
+#include "employee/BenefitsPage.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeMessages.h"
+#include "employee/LeaverPage.h"
+#include "employee/Work2Page.h"
+#include "employee/WorkPage.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/RecordExchange.h"
 #include "platform/ui/StringTable.h"
@@ -55,24 +55,24 @@ TEST_P(EmpPageWorkTest, LeaverSaveClosesTheOpenJobPayAndAbsence)
     Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-04-22', '2024-04-25', 4, TRUE)"_s);
     Exec(u"INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [EmpID], [Status]) VALUES (1, 'ADMIN', 7, FALSE)"_s);
     auto doc = OpenDocument(7);
-    CEmpPage15 page;
+    CLeaverPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    EXPECT_FALSE(page.GetDlgItem(CEmpPage15::IDC_REASON)->isEnabled());
-    EXPECT_TRUE(page.Item<QLineEdit>(CEmpPage15::IDC_DATE_LEFT)->isReadOnly());
+    EXPECT_FALSE(page.GetDlgItem(CLeaverPage::IDC_REASON)->isEnabled());
+    EXPECT_TRUE(page.Item<QLineEdit>(CLeaverPage::IDC_DATE_LEFT)->isReadOnly());
 
     ScriptedMessages messages;
-    page.Click(CEmpPage15::IDC_LEFT);
-    EXPECT_TRUE(page.GetDlgItem(CEmpPage15::IDC_REASON)->isEnabled());
+    page.Click(CLeaverPage::IDC_LEFT);
+    EXPECT_TRUE(page.GetDlgItem(CLeaverPage::IDC_REASON)->isEnabled());
     EXPECT_TRUE(doc->m_bChanged);
     EXPECT_FALSE(page.UpdateData(true)) << "a leaver needs a date left";
-    page.SetDlgItemText(CEmpPage15::IDC_DATE_LEFT, u"05/01/2020"_s);
+    page.SetDlgItemText(CLeaverPage::IDC_DATE_LEFT, u"05/01/2020"_s);
     EXPECT_FALSE(page.UpdateData(true));
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage15::IDC_DATE_LEFT));
-    page.SetDlgItemText(CEmpPage15::IDC_DATE_LEFT, u"06/01/2020"_s);
+    EXPECT_EQ(page.GetFailedControl(), int(CLeaverPage::IDC_DATE_LEFT));
+    page.SetDlgItemText(CLeaverPage::IDC_DATE_LEFT, u"06/01/2020"_s);
     EXPECT_TRUE(page.UpdateData(true)) << "leaving on the day of joining";
-    page.SetDlgItemText(CEmpPage15::IDC_DATE_LEFT, u"30/04/2024"_s);
-    Choose(page, CEmpPage15::IDC_REASON, u"RESIGNED"_s);
+    page.SetDlgItemText(CLeaverPage::IDC_DATE_LEFT, u"30/04/2024"_s);
+    Choose(page, CLeaverPage::IDC_REASON, u"RESIGNED"_s);
     ASSERT_TRUE(page.UpdateData(true));
 
     messages.Answer(IDYES);
@@ -101,10 +101,10 @@ TEST_P(EmpPageWorkTest, LeaverAnsweringNoKeepsRowsAndClearingLeftEmptiesTheDetai
     AddJob(7, u"2020-01-06"_s, Null());
     Exec(u"INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [OpenEnded]) VALUES (7, '2024-05-01', '2024-05-01', 1, TRUE)"_s);
     auto doc = OpenDocument(7);
-    CEmpPage15 page;
+    CLeaverPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage15::IDC_DATE_LEFT), u"30/04/2024"_s);
+    EXPECT_EQ(page.GetDlgItemText(CLeaverPage::IDC_DATE_LEFT), u"30/04/2024"_s);
     ScriptedMessages messages;
     messages.Answer(IDNO);
     messages.Answer(IDYES);
@@ -113,10 +113,10 @@ TEST_P(EmpPageWorkTest, LeaverAnsweringNoKeepsRowsAndClearingLeftEmptiesTheDetai
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-absence] WHERE [empid] = 7"_s), 0) << "an absence starting after leaving is deleted";
     EXPECT_EQ(messages.Texts(), (QStringList{LoadString(IDS_OPEN_HISTORY_QUESTION), kDeleteLateAbsenceQuestion}));
 
-    page.Click(CEmpPage15::IDC_LEFT);
-    page.Click(CEmpPage15::IDC_LEFT);
+    page.Click(CLeaverPage::IDC_LEFT);
+    page.Click(CLeaverPage::IDC_LEFT);
     EXPECT_EQ(messages.Texts().size(), 2) << "only former employees report to this one";
-    page.Click(CEmpPage15::IDC_LEFT);
+    page.Click(CLeaverPage::IDC_LEFT);
     ASSERT_TRUE(page.UpdateData(true));
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
     EXPECT_FALSE(Scalar(u"SELECT [left] FROM [Employee] WHERE [empid] = 7"_s).toBool());
@@ -146,12 +146,12 @@ TEST_P(EmpPageWorkTest, LeaverSaveRollsBackWhenTheLateAbsenceCannotBeDeleted)
             << refuse.lastError().text().toStdString();
     }
     auto doc = OpenDocument(7);
-    CEmpPage15 page;
+    CLeaverPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     ScriptedMessages messages;
-    page.Click(CEmpPage15::IDC_LEFT);
-    page.SetDlgItemText(CEmpPage15::IDC_DATE_LEFT, u"30/04/2024"_s);
+    page.Click(CLeaverPage::IDC_LEFT);
+    page.SetDlgItemText(CLeaverPage::IDC_DATE_LEFT, u"30/04/2024"_s);
     ASSERT_TRUE(page.UpdateData(true));
     messages.Answer(IDYES); // end the open job
     messages.Answer(IDYES); // delete the absence starting after the date left
@@ -175,10 +175,10 @@ TEST_P(EmpPageWorkTest, LengthOfServiceNeverShowsItsForm)
 {
     AddEmployee(7, u"Smith"_s, u"John"_s);
     auto doc = OpenDocument(7);
-    CEmpPage4 page;
+    CWorkPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_SERVICE), u"0 years 0 months"_s);
+    EXPECT_EQ(page.GetDlgItemText(CWorkPage::IDC_SERVICE), u"0 years 0 months"_s);
 }
 
 TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
@@ -193,33 +193,33 @@ TEST_P(EmpPageWorkTest, WorkPageChecksLevelAccessAndReportsTo)
     AddJob(7, u"2020-01-06"_s, Null(), u"CLERK"_s);
     AddPay(7, u"2020-01-06"_s, Null(), 1234.5);
     auto doc = OpenDocument(7);
-    CEmpPage4 page;
+    CWorkPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     page.OnSetActive();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_POST), u"CLERK"_s);
-    EXPECT_EQ(page.Item<CCurrencyEdit>(CEmpPage4::IDC_PAY)->GetValue(), 1234.5);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_DEPARTMENT), u"D9"_s) << "a department out of use is kept";
+    EXPECT_EQ(page.GetDlgItemText(CWorkPage::IDC_POST), u"CLERK"_s);
+    EXPECT_EQ(page.Item<CCurrencyEdit>(CWorkPage::IDC_PAY)->GetValue(), 1234.5);
+    EXPECT_EQ(page.GetDlgItemText(CWorkPage::IDC_DEPARTMENT), u"D9"_s) << "a department out of use is kept";
     EXPECT_FALSE(doc->m_bChanged);
 
     ScriptedMessages messages;
-    Type(page, CEmpPage4::IDC_SECURITY_LEVEL, u"4"_s);
+    Type(page, CWorkPage::IDC_SECURITY_LEVEL, u"4"_s);
     EXPECT_FALSE(page.UpdateData(true));
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage4::IDC_SECURITY_LEVEL));
-    Type(page, CEmpPage4::IDC_SECURITY_LEVEL, u"6"_s);
-    Choose(page, CEmpPage4::IDC_LOCATION, u"L2"_s);
+    EXPECT_EQ(page.GetFailedControl(), int(CWorkPage::IDC_SECURITY_LEVEL));
+    Type(page, CWorkPage::IDC_SECURITY_LEVEL, u"6"_s);
+    Choose(page, CWorkPage::IDC_LOCATION, u"L2"_s);
     EXPECT_FALSE(page.UpdateData(true));
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage4::IDC_DEPARTMENT));
-    Choose(page, CEmpPage4::IDC_LOCATION, u"L1"_s);
-    Type(page, CEmpPage4::IDC_REPORTS_TO, u"7"_s);
+    EXPECT_EQ(page.GetFailedControl(), int(CWorkPage::IDC_DEPARTMENT));
+    Choose(page, CWorkPage::IDC_LOCATION, u"L1"_s);
+    Type(page, CWorkPage::IDC_REPORTS_TO, u"7"_s);
     EXPECT_FALSE(page.UpdateData(true));
-    Type(page, CEmpPage4::IDC_REPORTS_TO, u"99"_s);
+    Type(page, CWorkPage::IDC_REPORTS_TO, u"99"_s);
     EXPECT_FALSE(page.UpdateData(true));
     // A manager the user may not see is named by the number alone.
-    Type(page, CEmpPage4::IDC_REPORTS_TO, u"9"_s);
-    EXPECT_EQ(page.GetDlgItem(CEmpPage4::IDC_REPORTS_TO)->toolTip(), u"9"_s);
-    Type(page, CEmpPage4::IDC_REPORTS_TO, u"8"_s);
-    EXPECT_EQ(page.GetDlgItem(CEmpPage4::IDC_REPORTS_TO)->toolTip(), u"Boss, Big"_s);
+    Type(page, CWorkPage::IDC_REPORTS_TO, u"9"_s);
+    EXPECT_EQ(page.GetDlgItem(CWorkPage::IDC_REPORTS_TO)->toolTip(), u"9"_s);
+    Type(page, CWorkPage::IDC_REPORTS_TO, u"8"_s);
+    EXPECT_EQ(page.GetDlgItem(CWorkPage::IDC_REPORTS_TO)->toolTip(), u"Boss, Big"_s);
     messages.Answer(IDNO);
     EXPECT_FALSE(page.UpdateData(true));
     messages.Answer(IDYES);
@@ -242,7 +242,7 @@ TEST_P(EmpPageWorkTest, NumbersTooLongForTheirFieldAreRefusedNotCut)
 {
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}, {u"SecLevel"_s, 5}});
     auto doc = OpenDocument(7);
-    CEmpPage4 page;
+    CWorkPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     const struct {
@@ -250,8 +250,8 @@ TEST_P(EmpPageWorkTest, NumbersTooLongForTheirFieldAreRefusedNotCut)
         const char* typed;
         const char* message;
     } cases[] = {
-        {CEmpPage4::IDC_SECURITY_LEVEL, "1000", "Please enter an integer between 0 and 999."},
-        {CEmpPage4::IDC_REPORTS_TO, "1000000000", "Please enter an integer between 0 and 999,999,999."},
+        {CWorkPage::IDC_SECURITY_LEVEL, "1000", "Please enter an integer between 0 and 999."},
+        {CWorkPage::IDC_REPORTS_TO, "1000000000", "Please enter an integer between 0 and 999,999,999."},
     };
     for (const auto& c : cases) {
         ScriptedMessages messages;
@@ -273,19 +273,19 @@ TEST_P(EmpPageWorkTest, EmailAddressesTakeWhatTheDatabaseHolds)
     const QString typed = u"someone.with.a.rather.long.name@subsidiary.example-company.co.uk"_s;
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}, {u"homeemail"_s, stored}, {u"coemail"_s, stored}});
     auto doc = OpenDocument(7);
-    CEmpPage2 address;
+    CAddressPage address;
     address.LoadFromRecord(doc.get());
     address.EnsureCreated();
-    CEmpPage4 work;
+    CWorkPage work;
     work.LoadFromRecord(doc.get());
     work.EnsureCreated();
     work.OnSetActive();
-    EXPECT_EQ(address.GetDlgItemText(CEmpPage2::IDC_HOME_EMAIL), stored);
-    EXPECT_EQ(work.GetDlgItemText(CEmpPage4::IDC_COMPANY_EMAIL), stored);
-    Type(address, CEmpPage2::IDC_HOME_EMAIL, typed);
-    Type(work, CEmpPage4::IDC_COMPANY_EMAIL, typed);
-    EXPECT_EQ(address.GetDlgItemText(CEmpPage2::IDC_HOME_EMAIL), typed);
-    EXPECT_EQ(work.GetDlgItemText(CEmpPage4::IDC_COMPANY_EMAIL), typed);
+    EXPECT_EQ(address.GetDlgItemText(CAddressPage::IDC_HOME_EMAIL), stored);
+    EXPECT_EQ(work.GetDlgItemText(CWorkPage::IDC_COMPANY_EMAIL), stored);
+    Type(address, CAddressPage::IDC_HOME_EMAIL, typed);
+    Type(work, CWorkPage::IDC_COMPANY_EMAIL, typed);
+    EXPECT_EQ(address.GetDlgItemText(CAddressPage::IDC_HOME_EMAIL), typed);
+    EXPECT_EQ(work.GetDlgItemText(CWorkPage::IDC_COMPANY_EMAIL), typed);
     ScriptedMessages messages;
     ASSERT_TRUE(address.UpdateData(true));
     ASSERT_TRUE(work.UpdateData(true));
@@ -301,27 +301,27 @@ TEST_P(EmpPageWorkTest, FixedTermEndMustFollowTheCurrentRecordsAndEndsThem)
     AddJob(7, u"2024-01-01"_s, u"2025-12-31"_s);
     AddPay(7, u"2024-03-01"_s, u"2025-12-31"_s);
     auto doc = OpenDocument(7);
-    CEmpPage4 page;
+    CWorkPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     page.OnSetActive();
-    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage4::IDC_FIXED_TERM), 1);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END), u"31/12/2025"_s);
+    EXPECT_EQ(page.IsDlgButtonChecked(CWorkPage::IDC_FIXED_TERM), 1);
+    EXPECT_EQ(page.GetDlgItemText(CWorkPage::IDC_FIXED_TERM_END), u"31/12/2025"_s);
 
     ScriptedMessages messages;
-    page.SetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END, u"01/01/2024"_s);
+    page.SetDlgItemText(CWorkPage::IDC_FIXED_TERM_END, u"01/01/2024"_s);
     EXPECT_FALSE(page.UpdateData(true));
-    page.SetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END, u"02/01/2024"_s);
+    page.SetDlgItemText(CWorkPage::IDC_FIXED_TERM_END, u"02/01/2024"_s);
     EXPECT_FALSE(page.UpdateData(true));
-    page.SetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END, u"02/03/2024"_s);
+    page.SetDlgItemText(CWorkPage::IDC_FIXED_TERM_END, u"02/03/2024"_s);
     EXPECT_TRUE(page.UpdateData(true));
     // Starting after the fixed term ends is refused, once the date's own questions are answered.
-    page.SetDlgItemText(CEmpPage4::IDC_DATE_COMMENCED, u"03/03/2024"_s);
+    page.SetDlgItemText(CWorkPage::IDC_DATE_COMMENCED, u"03/03/2024"_s);
     messages.Answer(IDYES);
     messages.Answer(IDYES);
     EXPECT_FALSE(page.UpdateData(true));
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage4::IDC_DATE_COMMENCED));
-    page.SetDlgItemText(CEmpPage4::IDC_DATE_COMMENCED, u"06/01/2020"_s);
+    EXPECT_EQ(page.GetFailedControl(), int(CWorkPage::IDC_DATE_COMMENCED));
+    page.SetDlgItemText(CWorkPage::IDC_DATE_COMMENCED, u"06/01/2020"_s);
     messages.Answer(IDYES);
     ASSERT_TRUE(page.UpdateData(true));
     EXPECT_EQ(messages.Texts(), (QStringList{kFixedTermJobMessage, kFixedTermPayMessage, kDateCommencedQuestion,
@@ -332,8 +332,8 @@ TEST_P(EmpPageWorkTest, FixedTermEndMustFollowTheCurrentRecordsAndEndsThem)
     EXPECT_EQ(JobEnd(7, u"2020-01-06"_s), u"2023-12-31"_s);
 
     // Off the fixed term: the latest rows lose the end the term gave them.
-    page.Click(CEmpPage4::IDC_FIXED_TERM);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END).remove(u' '), u"//"_s);
+    page.Click(CWorkPage::IDC_FIXED_TERM);
+    EXPECT_EQ(page.GetDlgItemText(CWorkPage::IDC_FIXED_TERM_END).remove(u' '), u"//"_s);
     ASSERT_TRUE(page.UpdateData(true));
     page.SaveToRecord();
     EXPECT_EQ(JobEnd(7, u"2024-01-01"_s), QString());
@@ -346,11 +346,11 @@ TEST_P(EmpPageWorkTest, FixedTermChangeLeavesARowEndedForAnotherReason)
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}, {u"FixedTermEndDate"_s, u"2025-12-31"_s}});
     AddJob(7, u"2024-01-01"_s, u"2024-02-01"_s);
     auto doc = OpenDocument(7);
-    CEmpPage4 page;
+    CWorkPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     page.OnSetActive();
-    page.SetDlgItemText(CEmpPage4::IDC_FIXED_TERM_END, u"30/06/2026"_s);
+    page.SetDlgItemText(CWorkPage::IDC_FIXED_TERM_END, u"30/06/2026"_s);
     ASSERT_TRUE(page.UpdateData(true));
     page.SaveToRecord();
     EXPECT_EQ(JobEnd(7, u"2024-01-01"_s), u"2024-02-01"_s);
@@ -361,15 +361,15 @@ TEST_P(EmpPageWorkTest, DateCommencedFarFromTodayIsAskedAboutOnce)
 {
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, Stored(QDate::currentDate())}});
     auto doc = OpenDocument(7);
-    CEmpPage4 page;
+    CWorkPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     page.OnSetActive();
     ScriptedMessages messages;
-    page.SetDlgItemText(CEmpPage4::IDC_DATE_COMMENCED, Today(-40));
+    page.SetDlgItemText(CWorkPage::IDC_DATE_COMMENCED, Today(-40));
     messages.Answer(IDNO);
     EXPECT_FALSE(page.UpdateData(true));
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage4::IDC_DATE_COMMENCED));
+    EXPECT_EQ(page.GetFailedControl(), int(CWorkPage::IDC_DATE_COMMENCED));
     messages.Answer(IDYES);
     EXPECT_TRUE(page.UpdateData(true));
     EXPECT_TRUE(page.UpdateData(true));
@@ -382,20 +382,20 @@ TEST_P(EmpPageWorkTest, WorkPageHidesWhatTheProfileHides)
     AddEmployee(7, u"Smith"_s, u"John"_s,
                 {{u"dateemploy"_s, u"2000-03-01"_s}, {u"left"_s, true}, {u"dateleft"_s, u"2005-04-15"_s}});
     auto doc = OpenDocument(7);
-    CEmpPage4 page;
+    CWorkPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     page.OnSetActive();
-    for (int id : {CEmpPage4::IDC_PAY, CEmpPage4::IDC_PAY_PERIOD, CEmpPage4::IDC_SALARY_BAND})
+    for (int id : {CWorkPage::IDC_PAY, CWorkPage::IDC_PAY_PERIOD, CWorkPage::IDC_SALARY_BAND})
         EXPECT_FALSE(page.GetDlgItem(id)->isVisibleTo(&page)) << id;
-    EXPECT_TRUE(page.GetDlgItem(CEmpPage4::IDC_POST)->isVisibleTo(&page));
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage4::IDC_SERVICE), u"5 years 1 month"_s) << "a leaver's service ends when they left";
+    EXPECT_TRUE(page.GetDlgItem(CWorkPage::IDC_POST)->isVisibleTo(&page));
+    EXPECT_EQ(page.GetDlgItemText(CWorkPage::IDC_SERVICE), u"5 years 1 month"_s) << "a leaver's service ends when they left";
 
     auto created = NewDocument();
-    CEmpPage4 wizardPage;
+    CWorkPage wizardPage;
     wizardPage.SetEmpDoc(created.get());
     wizardPage.EnsureCreated();
-    for (int id : {CEmpPage4::IDC_POST, CEmpPage4::IDC_SHIFT, CEmpPage4::IDC_WORKING_HOURS})
+    for (int id : {CWorkPage::IDC_POST, CWorkPage::IDC_SHIFT, CWorkPage::IDC_WORKING_HOURS})
         EXPECT_FALSE(wizardPage.GetDlgItem(id)->isVisibleTo(&wizardPage)) << id;
     // Going back from the wizard page with no date commenced is allowed; going on is not.
     wizardPage.OnSetActive();
@@ -413,15 +413,15 @@ TEST_P(EmpPageWorkTest, WorkTwoPayrollNumberIsRequiredAndUnique)
     AddEmployee(8, u"Jones"_s, u"Ann"_s, {{u"PayrollID"_s, u"P8"_s}});
     Exec(u"INSERT INTO [PIEmployee] ([empid], [Surname], [PayrollID]) VALUES (9, 'Gone', 'P9')"_s);
     auto doc = NewDocument();
-    CEmpPage21 page;
+    CWork2Page page;
     page.SetEmpDoc(doc.get());
     page.EnsureCreated();
     page.OnSetActive();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage21::IDC_MONDAY), u"Yes"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage21::IDC_SUNDAY), u"No"_s);
+    EXPECT_EQ(page.GetDlgItemText(CWork2Page::IDC_MONDAY), u"Yes"_s);
+    EXPECT_EQ(page.GetDlgItemText(CWork2Page::IDC_SUNDAY), u"No"_s);
     const QStringList listed = [&] {
         QStringList entries;
-        auto* combo = page.Item<QComboBox>(CEmpPage21::IDC_FRIDAY);
+        auto* combo = page.Item<QComboBox>(CWork2Page::IDC_FRIDAY);
         for (int i = 0; i < combo->count(); ++i)
             entries << combo->itemText(i);
         return entries;
@@ -429,21 +429,21 @@ TEST_P(EmpPageWorkTest, WorkTwoPayrollNumberIsRequiredAndUnique)
     EXPECT_EQ(listed, (QStringList{u" "_s, u"1/2 Day"_s, u"1/4 Day"_s, u"3/4 Day"_s, u"No"_s, u"Yes"_s}));
 
     ScriptedMessages messages;
-    page.Click(CEmpPage21::IDC_INCLUDE_IN_PAYROLL);
-    EXPECT_FALSE(page.Item<QLineEdit>(CEmpPage21::IDC_PAYROLL_NUMBER)->isReadOnly());
+    page.Click(CWork2Page::IDC_INCLUDE_IN_PAYROLL);
+    EXPECT_FALSE(page.Item<QLineEdit>(CWork2Page::IDC_PAYROLL_NUMBER)->isReadOnly());
     EXPECT_TRUE(page.OnWizardBack()) << "going back leaves an unfinished number alone";
     page.OnSetActive();
     EXPECT_FALSE(page.UpdateData(true));
     for (const QString& number : {u"P8"_s, u"p9"_s}) {
-        Type(page, CEmpPage21::IDC_PAYROLL_NUMBER, number);
+        Type(page, CWork2Page::IDC_PAYROLL_NUMBER, number);
         EXPECT_FALSE(page.UpdateData(true)) << number.toStdString();
-        EXPECT_EQ(page.GetFailedControl(), int(CEmpPage21::IDC_PAYROLL_NUMBER));
+        EXPECT_EQ(page.GetFailedControl(), int(CWork2Page::IDC_PAYROLL_NUMBER));
     }
     EXPECT_EQ(messages.Texts(), (QStringList{kPayrollNumberRequiredMessage, kPayrollNumberInUseMessage, kPayrollNumberDeletedMessage}));
-    Type(page, CEmpPage21::IDC_PAYROLL_NUMBER, u"P10"_s);
-    Choose(page, CEmpPage21::IDC_MONDAY, u" "_s);
-    Choose(page, CEmpPage21::IDC_FRIDAY, u"1/2 Day"_s);
-    Type(page, CEmpPage21::IDC_HOW_RECRUITED, u"Agency"_s);
+    Type(page, CWork2Page::IDC_PAYROLL_NUMBER, u"P10"_s);
+    Choose(page, CWork2Page::IDC_MONDAY, u" "_s);
+    Choose(page, CWork2Page::IDC_FRIDAY, u"1/2 Day"_s);
+    Type(page, CWork2Page::IDC_HOW_RECRUITED, u"Agency"_s);
     ASSERT_TRUE(page.UpdateData(true));
     page.SaveToRecord();
     EXPECT_EQ(doc->m_set.m_WDMonday, QString()) << "the blank entry stores an empty text";
@@ -459,23 +459,23 @@ TEST_P(EmpPageWorkTest, WorkTwoRecruitmentCostNeedsTwoDecimals)
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"PayrollID"_s, u"P7"_s}, {u"WDMonday"_s, u"1/4 Day"_s}});
     AddEmployee(8, u"Jones"_s, u"Ann"_s, {{u"PayrollID"_s, QString()}});
     auto doc = OpenDocument(7);
-    CEmpPage21 page;
+    CWork2Page page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage21::IDC_MONDAY), u"1/4 Day"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage21::IDC_TUESDAY), u" "_s) << "an empty day shows the blank entry";
-    EXPECT_TRUE(page.Item<QLineEdit>(CEmpPage21::IDC_PAYROLL_NUMBER)->isReadOnly());
+    EXPECT_EQ(page.GetDlgItemText(CWork2Page::IDC_MONDAY), u"1/4 Day"_s);
+    EXPECT_EQ(page.GetDlgItemText(CWork2Page::IDC_TUESDAY), u" "_s) << "an empty day shows the blank entry";
+    EXPECT_TRUE(page.Item<QLineEdit>(CWork2Page::IDC_PAYROLL_NUMBER)->isReadOnly());
     ScriptedMessages messages;
     for (const QString& cost : {u"12.345"_s, u"1.2.3"_s}) {
-        page.SetDlgItemText(CEmpPage21::IDC_RECRUITMENT_COST, cost);
+        page.SetDlgItemText(CWork2Page::IDC_RECRUITMENT_COST, cost);
         EXPECT_FALSE(page.UpdateData(true)) << cost.toStdString();
     }
-    page.SetDlgItemText(CEmpPage21::IDC_RECRUITMENT_COST, u"1000000"_s);
+    page.SetDlgItemText(CWork2Page::IDC_RECRUITMENT_COST, u"1000000"_s);
     EXPECT_FALSE(page.UpdateData(true));
     ASSERT_EQ(messages.Texts().size(), 3);
     EXPECT_EQ(messages.Texts().mid(0, 2), (QStringList{kInvalidValueMessage, kInvalidValueMessage}));
     EXPECT_NE(messages.Texts()[2], kInvalidValueMessage);
-    page.SetDlgItemText(CEmpPage21::IDC_RECRUITMENT_COST, u"250.50"_s);
+    page.SetDlgItemText(CWork2Page::IDC_RECRUITMENT_COST, u"250.50"_s);
     ASSERT_TRUE(page.UpdateData(true)) << "the employee's own number, and an empty one elsewhere, pass";
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
     EXPECT_DOUBLE_EQ(Scalar(u"SELECT [recruit cost] FROM [Employee] WHERE [empid] = 7"_s).toDouble(), 250.5);
@@ -489,32 +489,32 @@ TEST_P(EmpPageWorkTest, BenefitsKeepDetailsOnlyWhileTicked)
     AddEmployee(7, u"Smith"_s, u"John"_s,
                 {{u"cocar"_s, false}, {u"cocarreg"_s, u"OLD1"_s}, {u"pensche"_s, true}, {u"pendateelig"_s, u"2020-01-01"_s}});
     auto doc = OpenDocument(7);
-    CEmpPage5 page;
+    CBenefitsPage page;
     page.LoadFromRecord(doc.get());
     page.EnsureCreated();
     EXPECT_FALSE(doc->m_bChanged) << "showing the page changes nothing";
-    EXPECT_TRUE(page.Item<QLineEdit>(CEmpPage5::IDC_REGISTRATION)->isReadOnly());
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage5::IDC_REGISTRATION), u"OLD1"_s);
-    EXPECT_FALSE(page.GetDlgItem(CEmpPage5::IDC_PERSONAL_PETROL)->isEnabled());
-    page.Click(CEmpPage5::IDC_BONUS);
+    EXPECT_TRUE(page.Item<QLineEdit>(CBenefitsPage::IDC_REGISTRATION)->isReadOnly());
+    EXPECT_EQ(page.GetDlgItemText(CBenefitsPage::IDC_REGISTRATION), u"OLD1"_s);
+    EXPECT_FALSE(page.GetDlgItem(CBenefitsPage::IDC_PERSONAL_PETROL)->isEnabled());
+    page.Click(CBenefitsPage::IDC_BONUS);
     EXPECT_TRUE(doc->m_bChanged);
 
     ScriptedMessages messages;
-    page.SetDlgItemText(CEmpPage5::IDC_PENSION_JOINED, u"31/12/2019"_s);
+    page.SetDlgItemText(CBenefitsPage::IDC_PENSION_JOINED, u"31/12/2019"_s);
     EXPECT_FALSE(page.UpdateData(true));
-    EXPECT_EQ(page.GetFailedControl(), int(CEmpPage5::IDC_PENSION_JOINED));
+    EXPECT_EQ(page.GetFailedControl(), int(CBenefitsPage::IDC_PENSION_JOINED));
     EXPECT_EQ(messages.Texts(), QStringList{kPensionJoinMessage});
-    page.SetDlgItemText(CEmpPage5::IDC_PENSION_JOINED, u"01/01/2020"_s);
+    page.SetDlgItemText(CBenefitsPage::IDC_PENSION_JOINED, u"01/01/2020"_s);
     EXPECT_TRUE(page.UpdateData(true));
 
-    page.Click(CEmpPage5::IDC_COMPANY_CAR);
-    Type(page, CEmpPage5::IDC_REGISTRATION, u"ab12cde"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage5::IDC_REGISTRATION), u"AB12CDE"_s);
-    page.Click(CEmpPage5::IDC_PERSONAL_PETROL);
-    page.Click(CEmpPage5::IDC_COMPANY_CAR);
-    EXPECT_FALSE(page.GetDlgItem(CEmpPage5::IDC_PERSONAL_PETROL)->isEnabled());
-    EXPECT_EQ(page.IsDlgButtonChecked(CEmpPage5::IDC_PERSONAL_PETROL), 1);
-    page.Click(CEmpPage5::IDC_PENSION_SCHEME);
+    page.Click(CBenefitsPage::IDC_COMPANY_CAR);
+    Type(page, CBenefitsPage::IDC_REGISTRATION, u"ab12cde"_s);
+    EXPECT_EQ(page.GetDlgItemText(CBenefitsPage::IDC_REGISTRATION), u"AB12CDE"_s);
+    page.Click(CBenefitsPage::IDC_PERSONAL_PETROL);
+    page.Click(CBenefitsPage::IDC_COMPANY_CAR);
+    EXPECT_FALSE(page.GetDlgItem(CBenefitsPage::IDC_PERSONAL_PETROL)->isEnabled());
+    EXPECT_EQ(page.IsDlgButtonChecked(CBenefitsPage::IDC_PERSONAL_PETROL), 1);
+    page.Click(CBenefitsPage::IDC_PENSION_SCHEME);
     ASSERT_TRUE(page.UpdateData(true));
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
     EXPECT_EQ(Scalar(u"SELECT [cocarreg] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString());
@@ -548,7 +548,7 @@ TEST_P(EmpPageInitialJobTest, PayMustFallWithinTheBandAndFinishWritesOneJobAndOn
 {
     auto doc = NewDocument();
     // The Work page of the wizard holds the start and the fixed term.
-    CEmpPage4 work;
+    CWorkPage work;
     work.SetEmpDoc(doc.get());
     work.m_strDateCommenced = u"2024-07-01 00:00:00"_s;
     work.m_bFixedTerm = true;

@@ -65,7 +65,7 @@ TEST(EmpPageTable, HoldsTheTwentyNinePagesInTabOrderWithTheirTitles)
         EXPECT_EQ(int(EmpPageTable()[size_t(i)].page), i);
     EXPECT_STREQ(EmpPageSpecOf(P::NextOfKin).title, "Next Of Kin");
     EXPECT_STREQ(EmpPageSpecOf(P::InitialHoliday).title, "Initial Holiday Details");
-    EXPECT_EQ(FindEmpPage(u"CEmpPage21"), P::Work2);
+    EXPECT_EQ(FindEmpPage(u"CWork2Page"), P::Work2);
     EXPECT_EQ(FindEmpPage(u"CEmpPageTrainingTABS"), P::Training);
     EXPECT_FALSE(FindEmpPage(u"CEmpPage99").has_value());
     // The designable pages, in their own order, with their layout keys.

@@ -51,7 +51,7 @@ TEST_P(HistoryPagesTest, NotesInRestrictedCategoriesAreListedWithoutContentAndCa
     AddNote(2, u"2024-05-01"_s, u"GENERAL"_s, u"first line\nsecond"_s);
     AddNote(3, u"2024-06-01"_s, u"GENERAL"_s, u"latest"_s);
 
-    CEmpPage13 page;
+    CNotesPage page;
     ASSERT_TRUE(page.OnSetActive());
     CListCtrlEX* list = page.List();
     ASSERT_EQ(list->GetItemCount(), 3);
@@ -150,7 +150,7 @@ TEST_P(HistoryPagesTest, NotesDialogGivesTheNextIdAndItsDiaryPreSaveIsUndoneByCa
 TEST_P(HistoryPagesTest, AReadOnlyPageStaysReadOnlyAcrossTheScreenDesigner)
 {
     AddJob(u"2020-01-01"_s, QVariant(), u"Clerk"_s);
-    CEmpPage12 jobs;
+    CJobHistoryPage jobs;
     jobs.SetReadOnly();
     ASSERT_TRUE(jobs.OnSetActive());
     bool designer = true;
@@ -179,14 +179,14 @@ TEST_P(HistoryPagesTest, CareerPagesShowTheValueInForceFromTheOtherTable)
     AddPay(u"2019-06-01"_s, u"2019-12-31"_s, 9000);
     AddPay(u"2021-01-01"_s, QVariant(), 21000);
 
-    CEmpPage12 jobs;
+    CJobHistoryPage jobs;
     ASSERT_TRUE(jobs.OnSetActive());
     ASSERT_EQ(jobs.List()->GetItemCount(), 2);
     EXPECT_EQ(jobs.List()->GetItemText(0, 2), u"Manager"_s);
     EXPECT_EQ(jobs.List()->GetItemText(0, 3), CBasePage::FormatCurrency(21000)) << "the open pay row";
     EXPECT_EQ(jobs.List()->GetItemText(1, 3), CBasePage::FormatCurrency(21000)) << "begun by the job's end";
 
-    CEmpPage22 pay;
+    CSalaryHistoryPage pay;
     ASSERT_TRUE(pay.OnSetActive());
     ASSERT_EQ(pay.List()->GetItemCount(), 2);
     EXPECT_EQ(pay.List()->GetItemText(0, 3), u"Manager"_s);
@@ -202,10 +202,10 @@ TEST_P(HistoryPagesTest, HiddenSalaryShowsAsteriskedAmountsOnBothPages)
     SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
     AddJob(u"2023-01-01"_s, QVariant(), u"Manager"_s);
     AddPay(u"2023-01-01"_s, QVariant(), 30000);
-    CEmpPage12 jobs;
+    CJobHistoryPage jobs;
     ASSERT_TRUE(jobs.OnSetActive());
     EXPECT_EQ(jobs.List()->GetItemText(0, 3), kHiddenAmount);
-    CEmpPage22 pay;
+    CSalaryHistoryPage pay;
     ASSERT_TRUE(pay.OnSetActive());
     EXPECT_EQ(pay.List()->GetItemText(0, 2), kHiddenAmount);
 }
@@ -215,7 +215,7 @@ TEST_P(HistoryPagesTest, RowsWithARepeatedKeyAreDeletedAsSelected)
     // Two pay rows of one start date: the key cannot tell them apart, the page can.
     AddPay(u"2023-01-01"_s, QVariant(), 100);
     AddPay(u"2023-01-01"_s, QVariant(), 200);
-    CEmpPage22 page;
+    CSalaryHistoryPage page;
     ASSERT_TRUE(page.OnSetActive());
     CListCtrlEX* list = page.List();
     ASSERT_EQ(list->GetItemCount(), 2);

@@ -300,9 +300,9 @@ TEST_P(HolYearDlgTest, TheEmployeesProfileIsFoundInTheListWhateverItsCase)
     AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
     AddYear(u"FIN"_s, u"2024/25"_s, true, 20, 0);
     Exec(u"UPDATE [Employee] SET [HolProfile] = 'cal' WHERE [empid] = 7"_s);
-    CEmpPage24 page;
+    CHolidayProfilesPage page;
     ASSERT_TRUE(page.OnSetActive());
-    auto* profiles = page.Item<QComboBox>(CEmpPage24::IDC_PROFILE);
+    auto* profiles = page.Item<QComboBox>(CHolidayProfilesPage::IDC_PROFILE);
     QStringList listed;
     for (int i = 0; i < profiles->count(); ++i)
         listed << profiles->itemText(i);
@@ -316,9 +316,9 @@ TEST_P(HolYearDlgTest, TheProfilesPageDeletesOnlyAClosedYearWithoutHolidays)
     AddYear(u"CAL"_s, u"2024"_s, true, 25, 0);
     AddYear(u"FIN"_s, u"2024/25"_s, false, 20, 0);
     AddHoliday(u"CAL"_s, u"2023"_s, 1);
-    CEmpPage24 page;
+    CHolidayProfilesPage page;
     ASSERT_TRUE(page.OnSetActive());
-    auto* profiles = page.Item<QComboBox>(CEmpPage24::IDC_PROFILE);
+    auto* profiles = page.Item<QComboBox>(CHolidayProfilesPage::IDC_PROFILE);
     EXPECT_EQ(profiles->currentText(), u"CAL"_s);
     EXPECT_EQ(profiles->count(), 2);
     ASSERT_EQ(page.List()->GetItemCount(), 2);
@@ -334,7 +334,7 @@ TEST_P(HolYearDlgTest, TheProfilesPageDeletesOnlyAClosedYearWithoutHolidays)
     EXPECT_EQ(page.List()->GetItemCount(), 2);
 
     // The other profile's only year goes, and with it the profile from the list.
-    Choose(page, CEmpPage24::IDC_PROFILE, u"FIN"_s);
+    Choose(page, CHolidayProfilesPage::IDC_PROFILE, u"FIN"_s);
     ASSERT_EQ(page.List()->GetItemCount(), 1);
     messages = {};
     messages.Answer(IDYES);

@@ -46,7 +46,7 @@ protected:
     QString Shown(int month, int day) const { return QDate(m_year, month, day).toString(u"dd/MM/yyyy"_s); }
 
     // Books a holiday through the page's Add as a user does.
-    void Book(CEmpPage17& page, const QString& from, const QString& to, const QString& days)
+    void Book(CHolidaysPage& page, const QString& from, const QString& to, const QString& days)
     {
         CModalDriver::Push([=](CDialog& dlg) {
             dlg.SetDlgItemText(CHolidayDlg::IDC_START, from);
@@ -58,7 +58,7 @@ protected:
         });
         page.OnAdd();
     }
-    static bool Enabled(CEmpPage17& page, int id) { return page.GetDlgItem(id)->isEnabled(); }
+    static bool Enabled(CHolidaysPage& page, int id) { return page.GetDlgItem(id)->isEnabled(); }
 
     int m_year = 0;
 };
@@ -67,12 +67,12 @@ TEST_P(HolidaysPageTest, BookingPastTheEntitlementSavesAndThenWarns)
 {
     auto doc = OpenDocument(7);
     CHolidayEmpDocScope scope(doc.get());
-    CEmpPage17 page;
+    CHolidaysPage page;
     ASSERT_TRUE(page.OnSetActive());
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_PROFILE), u"CAL"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_YEAR), Y(0));
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_ENTITLEMENT), u"3.00"_s) << "entitlement and brought forward";
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_TAKEN), u"0.00"_s);
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_PROFILE), u"CAL"_s);
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_YEAR), Y(0));
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_ENTITLEMENT), u"3.00"_s) << "entitlement and brought forward";
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_TAKEN), u"0.00"_s);
     EXPECT_TRUE(Enabled(page, IDC_ADD));
 
     ScriptedMessages messages;
@@ -82,7 +82,7 @@ TEST_P(HolidaysPageTest, BookingPastTheEntitlementSavesAndThenWarns)
     EXPECT_EQ(messages.Texts(), QStringList{kHolidayEntitlementExceededMessage}) << "shown after the save that passes it";
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-hols] WHERE [empid] = 7 AND [YearNo] = ?"_s, {Y(0)}), 2);
     ASSERT_EQ(page.List()->GetItemCount(), 2);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_TAKEN), u"3.50"_s);
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_TAKEN), u"3.50"_s);
 
     // Deleting back below the entitlement shows only the question.
     messages = {};
@@ -90,7 +90,7 @@ TEST_P(HolidaysPageTest, BookingPastTheEntitlementSavesAndThenWarns)
     page.List()->SelectItem(0); // the first booked, 2 days
     page.OnDelete();
     EXPECT_EQ(messages.Texts(), QStringList{kDeleteHolidayQuestion});
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_TAKEN), u"1.50"_s);
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_TAKEN), u"1.50"_s);
 
     // Refused bookings write nothing: 2.125 days, and a holiday spanning two years.
     messages = {};
@@ -104,13 +104,13 @@ TEST_P(HolidaysPageTest, AClosedYearListsAndDeletesButTakesNoBooking)
 {
     auto doc = OpenDocument(7);
     CHolidayEmpDocScope scope(doc.get());
-    CEmpPage17 page;
+    CHolidaysPage page;
     ASSERT_TRUE(page.OnSetActive());
-    Choose(page, CEmpPage17::IDC_YEAR, Y(-1));
+    Choose(page, CHolidaysPage::IDC_YEAR, Y(-1));
     EXPECT_EQ(page.m_strYear, Y(-1));
     ASSERT_EQ(page.List()->GetItemCount(), 1);
     EXPECT_EQ(page.List()->GetItemText(0, 3), u"4.00"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_ENTITLEMENT), u"20.00"_s);
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_ENTITLEMENT), u"20.00"_s);
     EXPECT_FALSE(Enabled(page, IDC_ADD));
     EXPECT_FALSE(Enabled(page, IDC_UPDATE));
     EXPECT_TRUE(Enabled(page, IDC_DELETE));
@@ -118,7 +118,7 @@ TEST_P(HolidaysPageTest, AClosedYearListsAndDeletesButTakesNoBooking)
 
     // Shown again, the page keeps the year chosen.
     ASSERT_TRUE(page.OnSetActive());
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_YEAR), Y(-1));
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_YEAR), Y(-1));
     EXPECT_EQ(page.List()->GetItemCount(), 1);
 }
 
@@ -126,12 +126,12 @@ TEST_P(HolidaysPageTest, AnEmployeeWithoutAProfileHasNothingToBook)
 {
     auto doc = OpenDocument(8);
     CHolidayEmpDocScope scope(doc.get());
-    CEmpPage17 page;
+    CHolidaysPage page;
     ASSERT_TRUE(page.OnSetActive());
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_PROFILE), u"NO PROFILE"_s);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_YEAR), u"NO YEAR"_s);
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_PROFILE), u"NO PROFILE"_s);
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_YEAR), u"NO YEAR"_s);
     EXPECT_EQ(page.List()->GetItemCount(), 0);
-    EXPECT_EQ(page.GetDlgItemText(CEmpPage17::IDC_ENTITLEMENT), u"0.00"_s);
+    EXPECT_EQ(page.GetDlgItemText(CHolidaysPage::IDC_ENTITLEMENT), u"0.00"_s);
     EXPECT_FALSE(Enabled(page, IDC_ADD));
     EXPECT_FALSE(Enabled(page, IDC_UPDATE));
 }

@@ -7,10 +7,10 @@
 #include "app/MainFrame.h"
 #include "app/UserLoginDlg.h"
 #include "app/tests/AccessFixture.h"
-#include "documents/EmpPage19.h"
+#include "documents/DocumentsPage.h"
 #include "documents/InsertObjectDlg.h"
-#include "employee/EmpPage18.h"
 #include "employee/EmpView.h"
+#include "employee/PicturePage.h"
 #include "framework/CommandTable.h"
 #include "platform/ui/FileChooser.h"
 #include "programs/OrvaneStartup.h"
@@ -212,14 +212,14 @@ TEST_P(FileChooserLockTest, OrvanesChoosersLeaveTheDatabaseFilesAlone)
         {QStringLiteral("Employee - Picture - Import"),
          [](CMainFrame&) {
              OpenEmployee(1);
-             auto* page = ActiveEmployeePage<CEmpPage18>();
+             auto* page = ActiveEmployeePage<CPicturePage>();
              ASSERT_NE(page, nullptr);
-             page->Click(CEmpPage18::IDC_IMPORT);
+             page->Click(CPicturePage::IDC_IMPORT);
          }},
         {QStringLiteral("Employee - Documents - Insert - Browse"),
          [](CMainFrame&) {
              OpenEmployee(1);
-             auto* page = ActiveEmployeePage<CEmpPage19>();
+             auto* page = ActiveEmployeePage<CDocumentsPage>();
              ASSERT_NE(page, nullptr);
              // Insert Object comes first: "Create from File", then Browse opens the chooser.
              CModalDriver::Script chooser = CModalDriver::Pop();
@@ -229,7 +229,7 @@ TEST_P(FileChooserLockTest, OrvanesChoosersLeaveTheDatabaseFilesAlone)
                  insert.Click(CInsertObjectDlg::IDC_BROWSE);
                  insert.Click(IDCANCEL);
              });
-             page->Click(CEmpPage19::IDC_INSERT);
+             page->Click(CDocumentsPage::IDC_INSERT);
          }},
     };
     int n = 0;

@@ -10,14 +10,14 @@
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryView.h"
+#include "employee/AddressPage.h"
 #include "employee/EmpDoc.h"
-#include "employee/EmpPage2.h"
-#include "employee/EmpPage21.h"
 #include "employee/EmpPages.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeFields.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/Work2Page.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
@@ -39,9 +39,9 @@
 #include "platform/ui/DataExchange.h"
 #include "programs/OrvaneStartup.h"
 #include "reportengine/ReportHost.h"
+#include "reports/AttendanceReport.h"
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
-#include "reports/AttendanceReport.h"
 #include "updates/MergeThread.h"
 
 #include <QApplication>
@@ -791,9 +791,9 @@ TEST_P(StartupChecks, ExitOffersAChangedEmployeeASaveAndATypedAmountIsAChange)
     OpenEmployee(1);
     CEmpView* view = GetActiveEmpView();
     ASSERT_NE(view, nullptr);
-    auto* work2 = ShowPage<CEmpPage21>(view);
+    auto* work2 = ShowPage<CWork2Page>(view);
     ASSERT_NE(work2, nullptr);
-    auto* cost = work2->Item<CCurrencyEdit>(CEmpPage21::IDC_RECRUITMENT_COST);
+    auto* cost = work2->Item<CCurrencyEdit>(CWork2Page::IDC_RECRUITMENT_COST);
     ASSERT_NE(cost, nullptr);
     cost->setFocus();
     cost->setCursorPosition(0);
@@ -829,7 +829,7 @@ TEST_P(StartupChecks, EachAddressFieldEditedMarksTheEmployeeChanged)
     OpenEmployee(1);
     CEmpView* view = GetActiveEmpView();
     ASSERT_NE(view, nullptr);
-    auto* address = ShowPage<CEmpPage2>(view);
+    auto* address = ShowPage<CAddressPage>(view);
     ASSERT_NE(address, nullptr);
     CEmpDoc* doc = view->GetDocument();
     EXPECT_FALSE(doc->IsModified()) << "showing the page is no change";

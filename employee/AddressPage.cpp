@@ -1,4 +1,4 @@
-#include "EmpPage2.h"
+#include "AddressPage.h"
 
 #include "recruitment/VXRecords.h"
 #include "employee/EmpDoc.h"
@@ -16,22 +16,22 @@ namespace {
 CDlgTemplate AddressTemplate()
 {
     RegisterEmpPageStrings();
-    CEmpPageTemplate t(CEmpPage2::IDD, LoadString(IDS_TAB_ADDRESS), 330, 200);
-    t.Add(CEmpPage2::IDC_ADDRESS_GROUP, ControlKind::Group, QRect(5, 4, 320, 102), QStringLiteral("Address Details:"))
-        .Add(CEmpPage2::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 110, 320, 86), QStringLiteral("Address Details:"));
+    CEmpPageTemplate t(CAddressPage::IDD, LoadString(IDS_TAB_ADDRESS), 330, 200);
+    t.Add(CAddressPage::IDC_ADDRESS_GROUP, ControlKind::Group, QRect(5, 4, 320, 102), QStringLiteral("Address Details:"))
+        .Add(CAddressPage::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 110, 320, 86), QStringLiteral("Address Details:"));
     AddEmployeeFields(t, EEmpPage::Address);
     return t;
 }
 
 } // namespace
 
-CEmpPage2::CEmpPage2(QWidget* parent) : CEmpPageBase(AddressTemplate(), parent)
+CAddressPage::CAddressPage(QWidget* parent) : CEmpPageBase(AddressTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_ADDRESS));
     DeclareFields(EEmpPage::Address);
 }
 
-bool CEmpPage2::OnInitDialog()
+bool CAddressPage::OnInitDialog()
 {
     CWaitCursor wait;
     CEmpPageBase::OnInitDialog();
@@ -41,7 +41,7 @@ bool CEmpPage2::OnInitDialog()
     return true;
 }
 
-void CEmpPage2::DoDataExchange(CDataExchange* pDX)
+void CAddressPage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     ExchangeFields(pDX);
@@ -50,19 +50,19 @@ void CEmpPage2::DoDataExchange(CDataExchange* pDX)
     ExchangeEmpUserFields(*this, pDX);
 }
 
-void CEmpPage2::OnCarOwner()
+void CAddressPage::OnCarOwner()
 {
     MarkEmployeeChanged();
     SetEditReadOnly(IDC_CAR_REG, IsDlgButtonChecked(IDC_CAR_OWNER) == 0);
 }
 
-void CEmpPage2::OnDrivingLicence()
+void CAddressPage::OnDrivingLicence()
 {
     MarkEmployeeChanged();
     SetEditReadOnly(IDC_LICENCE_NUMBER, IsDlgButtonChecked(IDC_DRIVING_LICENCE) == 0);
 }
 
-void CEmpPage2::SaveToRecord()
+void CAddressPage::SaveToRecord()
 {
     CEmpPageBase::SaveToRecord();
     CEmpDoc* doc = GetEmpDoc();
@@ -75,7 +75,7 @@ void CEmpPage2::SaveToRecord()
         doc->m_set.m_licno.clear();
 }
 
-void CEmpPage2::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
+void CAddressPage::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
 {
     Q_UNUSED(vacancy);
     if (!applicant)
@@ -92,12 +92,12 @@ void CEmpPage2::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacanc
     row.m_portno = applicant->MobilePhone;
 }
 
-std::optional<QVariant> CEmpPage2::EnteredValue(const QString& field) const
+std::optional<QVariant> CAddressPage::EnteredValue(const QString& field) const
 {
     return DeclaredValue(field);
 }
 
-bool CEmpPage2::OnCommand(int id, int code)
+bool CAddressPage::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED && id == IDC_CAR_OWNER) {
         OnCarOwner();

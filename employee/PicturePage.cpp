@@ -1,4 +1,4 @@
-#include "EmpPage18.h"
+#include "PicturePage.h"
 
 #include "designer/DesignerState.h"
 #include "employee/EmpDoc.h"
@@ -6,6 +6,7 @@
 #include "platform/ui/DataExchange.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
+#include "employee/EmployeeFields.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
@@ -24,10 +25,10 @@ namespace {
 CDlgTemplate PictureTemplate()
 {
     RegisterEmpPageStrings();
-    CEmpPageTemplate t(CEmpPage18::IDD, LoadString(IDS_TAB_PICTURE), 330, 200);
-    t.Add(CEmpPage18::IDC_PICTURE_FRAME, ControlKind::Static, QRect(10, 8, 200, 184))
-        .Add(CEmpPage18::IDC_IMPORT, ControlKind::Button, QRect(220, 8, 50, 14), QStringLiteral("&Import"))
-        .Add(CEmpPage18::IDC_CLEAR, ControlKind::Button, QRect(220, 26, 50, 14), QStringLiteral("C&lear"));
+    CEmpPageTemplate t(CPicturePage::IDD, LoadString(IDS_TAB_PICTURE), 330, 200);
+    t.Add(CPicturePage::IDC_PICTURE_FRAME, ControlKind::Static, QRect(10, 8, 200, 184))
+        .Add(CPicturePage::IDC_IMPORT, ControlKind::Button, QRect(220, 8, 50, 14), QStringLiteral("&Import"))
+        .Add(CPicturePage::IDC_CLEAR, ControlKind::Button, QRect(220, 26, 50, 14), QStringLiteral("C&lear"));
     return t;
 }
 
@@ -71,36 +72,37 @@ void CEmpPictureFileDlg::SetPathName(const QString& path)
     m_chooser->selectFile(path);
 }
 
-// ---- CEmpPage18 ------------------------------------------------------------------------------
+// ---- CPicturePage ------------------------------------------------------------------------------
 
-CEmpPage18::CEmpPage18(QWidget* parent) : CEmpPageBase(PictureTemplate(), parent)
+CPicturePage::CPicturePage(QWidget* parent) : CEmpPageBase(PictureTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_PICTURE));
+    DeclareFields(EEmpPage::Picture);
     if (auto* frame = Item<QLabel>(IDC_PICTURE_FRAME))
         frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 }
 
-bool CEmpPage18::OnInitDialog()
+bool CPicturePage::OnInitDialog()
 {
     CEmpPageBase::OnInitDialog();
     ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Picture));
     return true;
 }
 
-void CEmpPage18::DoDataExchange(CDataExchange* pDX)
+void CPicturePage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     pDX->PrepareCtrl(IDC_PICTURE_FRAME);
     ExchangeEmpUserFields(*this, pDX);
 }
 
-void CEmpPage18::ComputeFrameRect()
+void CPicturePage::ComputeFrameRect()
 {
     if (const QWidget* frame = GetDlgItem(IDC_PICTURE_FRAME))
         m_rectFrame = frame->contentsRect().translated(frame->pos());
 }
 
-bool CEmpPage18::ImportPicture(const QString& path)
+bool CPicturePage::ImportPicture(const QString& path)
 {
     if (!IsReadablePictureFile(path)) {
         AfxMessageBox(CDib::kImportMessage);
@@ -109,17 +111,17 @@ bool CEmpPage18::ImportPicture(const QString& path)
     return m_dib.ImportFile(path, true);
 }
 
-bool CEmpPage18::OnSetActive()
+bool CPicturePage::OnSetActive()
 {
     {
         CWaitCursor wait;
         ComputeFrameRect();
-        if (!m_strPicFileName.isEmpty() && m_dib.IsEmpty()) {
-            if (ImportPicture(m_strPicFileName)) {
+        if (!PictureFile().isEmpty() && m_dib.IsEmpty()) {
+            if (ImportPicture(PictureFile())) {
                 update();
                 m_dib.CreatePalette(this);
             }
-        } else if (m_strPicFileName.isEmpty()) {
+        } else if (PictureFile().isEmpty()) {
             m_dib.Empty();
         }
         update(m_rectFrame);
@@ -127,7 +129,7 @@ bool CEmpPage18::OnSetActive()
     return CEmpPageBase::OnSetActive();
 }
 
-void CEmpPage18::OnImport()
+void CPicturePage::OnImport()
 {
     ComputeFrameRect();
     CEmpPictureFileDlg dialog(this);
@@ -136,10 +138,10 @@ void CEmpPage18::OnImport()
     const QString path = dialog.GetPathName();
     m_dib.Empty();
     if (!path.isEmpty() && ImportPicture(path)) {
-        m_strPicFileName = path;
+        Fields().Row().m_picFileName = path;
         update();
         MarkEmployeeChanged();
-    } else if (!m_strPicFileName.isEmpty() && ImportPicture(m_strPicFileName)) {
+    } else if (!PictureFile().isEmpty() && ImportPicture(PictureFile())) {
         // The previous picture stays.
         update();
     } else {
@@ -148,15 +150,15 @@ void CEmpPage18::OnImport()
     m_dib.CreatePalette(this);
 }
 
-void CEmpPage18::OnClear()
+void CPicturePage::OnClear()
 {
     m_dib.Empty();
-    m_strPicFileName.clear();
+    Fields().Row().m_picFileName.clear();
     MarkEmployeeChanged();
     update(m_rectFrame);
 }
 
-void CEmpPage18::paintEvent(QPaintEvent* event)
+void CPicturePage::paintEvent(QPaintEvent* event)
 {
     if (CDesignerState::Current().m_bDesignerActive) {
         // Every user-defined control shows, none takes input, while the page is designed.
@@ -183,22 +185,20 @@ void CEmpPage18::paintEvent(QPaintEvent* event)
     painter.drawRect(m_rectFrame);
 }
 
-void CEmpPage18::SaveToRecord()
+const QString& CPicturePage::PictureFile() const
 {
-    if (CEmpDoc* doc = GetEmpDoc())
-        doc->m_set.m_picFileName = m_strPicFileName;
+    return Fields().Row().m_picFileName;
 }
 
-void CEmpPage18::LoadFromRecord(CEmpDoc* document)
+void CPicturePage::LoadFromRecord(CEmpDoc* document)
 {
     CEmpPageBase::LoadFromRecord(document);
     if (!document)
         return;
-    m_strPicFileName = document->m_set.m_picFileName;
     m_dib.Empty();
 }
 
-bool CEmpPage18::OnCommand(int id, int code)
+bool CPicturePage::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED && id == IDC_IMPORT) {
         OnImport();

@@ -1,4 +1,4 @@
-#include "EmpPage1.h"
+#include "MainPage.h"
 
 #include "recruitment/ApplicantWindow.h"
 #include "employee/EmpDoc.h"
@@ -26,52 +26,52 @@ CDlgTemplate MainTemplate()
     RegisterEmpPageStrings();
     const auto edit = ControlKind::Edit;
     const auto custom = ControlKind::Custom;
-    CEmpPageTemplate t(CEmpPage1::IDD, LoadString(IDS_TAB_MAIN), 330, 200);
-    t.Add(CEmpPage1::IDC_ID_GROUP, ControlKind::Group, QRect(5, 4, 320, 66), QStringLiteral("Personal Details:"))
-        .Field(CEmpPage1::IDC_LABEL_EMPID, QStringLiteral("&Employee ID:"), 12, 16, 58, CEmpPage1::IDC_EMPID, custom, 50,
+    CEmpPageTemplate t(CMainPage::IDD, LoadString(IDS_TAB_MAIN), 330, 200);
+    t.Add(CMainPage::IDC_ID_GROUP, ControlKind::Group, QRect(5, 4, 320, 66), QStringLiteral("Personal Details:"))
+        .Field(CMainPage::IDC_LABEL_EMPID, QStringLiteral("&Employee ID:"), 12, 16, 58, CMainPage::IDC_EMPID, custom, 50,
                {}, NumericEditFactory())
-        .Field(CEmpPage1::IDC_LABEL_SURNAME, QStringLiteral("&Surname:"), 12, 32, 58, CEmpPage1::IDC_SURNAME, custom, 100, {},
+        .Field(CMainPage::IDC_LABEL_SURNAME, QStringLiteral("&Surname:"), 12, 32, 58, CMainPage::IDC_SURNAME, custom, 100, {},
                CapitalEditFactory(20))
-        .Field(CEmpPage1::IDC_LABEL_FORENAME, QStringLiteral("F&orename:"), 12, 48, 58, CEmpPage1::IDC_FORENAME, custom, 100,
+        .Field(CMainPage::IDC_LABEL_FORENAME, QStringLiteral("F&orename:"), 12, 48, 58, CMainPage::IDC_FORENAME, custom, 100,
                {}, CapitalEditFactory(15))
-        .Field(CEmpPage1::IDC_LABEL_KNOWN_AS, QStringLiteral("&Known As:"), 176, 48, 50, CEmpPage1::IDC_KNOWN_AS, edit, 90,
+        .Field(CMainPage::IDC_LABEL_KNOWN_AS, QStringLiteral("&Known As:"), 176, 48, 50, CMainPage::IDC_KNOWN_AS, edit, 90,
                ControlOptions{.maxLength = 50})
-        .Add(CEmpPage1::IDC_DETAILS_GROUP, ControlKind::Group, QRect(5, 74, 320, 122), QStringLiteral("Personal Details:"))
-        .Field(1222, QStringLiteral("Other Names:"), 12, 86, 58, CEmpPage1::IDC_OTHER_NAMES, custom, 100, {},
+        .Add(CMainPage::IDC_DETAILS_GROUP, ControlKind::Group, QRect(5, 74, 320, 122), QStringLiteral("Personal Details:"))
+        .Field(1222, QStringLiteral("Other Names:"), 12, 86, 58, CMainPage::IDC_OTHER_NAMES, custom, 100, {},
                CapitalEditFactory(20))
-        .Field(1223, QStringLiteral("Tit&le:"), 176, 86, 50, CEmpPage1::IDC_TITLE, custom, 90, {}, LookupComboFactory(), 80)
-        .Field(1224, QStringLiteral("DOB/Age:"), 12, 102, 58, CEmpPage1::IDC_DOB, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
-        .Add(CEmpPage1::IDC_DOB_BUTTON, ControlKind::Button, QRect(122, 102, 14, 12), QStringLiteral("..."))
-        .Add(CEmpPage1::IDC_AGE, ControlKind::Static, QRect(12, 116, 150, 8), QStringLiteral("(%d years %d months)"))
-        .Add(CEmpPage1::IDC_MALE, ControlKind::Radio, QRect(226, 104, 40, 10), QStringLiteral("&Male"), ControlOptions{.group = true})
-        .Add(CEmpPage1::IDC_FEMALE, ControlKind::Radio, QRect(270, 104, 45, 10), QStringLiteral("Female"))
-        .Field(1225, QStringLiteral("N&I Number:"), 12, 128, 58, CEmpPage1::IDC_NINO, edit, 100, ControlOptions{.maxLength = 20})
-        .Field(1226, QStringLiteral("M&arital Status:"), 176, 128, 50, CEmpPage1::IDC_STATUS, custom, 90, {},
+        .Field(1223, QStringLiteral("Tit&le:"), 176, 86, 50, CMainPage::IDC_TITLE, custom, 90, {}, LookupComboFactory(), 80)
+        .Field(1224, QStringLiteral("DOB/Age:"), 12, 102, 58, CMainPage::IDC_DOB, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
+        .Add(CMainPage::IDC_DOB_BUTTON, ControlKind::Button, QRect(122, 102, 14, 12), QStringLiteral("..."))
+        .Add(CMainPage::IDC_AGE, ControlKind::Static, QRect(12, 116, 150, 8), QStringLiteral("(%d years %d months)"))
+        .Add(CMainPage::IDC_MALE, ControlKind::Radio, QRect(226, 104, 40, 10), QStringLiteral("&Male"), ControlOptions{.group = true})
+        .Add(CMainPage::IDC_FEMALE, ControlKind::Radio, QRect(270, 104, 45, 10), QStringLiteral("Female"))
+        .Field(1225, QStringLiteral("N&I Number:"), 12, 128, 58, CMainPage::IDC_NINO, edit, 100, ControlOptions{.maxLength = 20})
+        .Field(1226, QStringLiteral("M&arital Status:"), 176, 128, 50, CMainPage::IDC_STATUS, custom, 90, {},
                LookupComboFactory(), 80)
-        .Field(1227, QStringLiteral("De&pendants:"), 12, 144, 58, CEmpPage1::IDC_DEPENDANTS, custom, 30, {},
+        .Field(1227, QStringLiteral("De&pendants:"), 12, 144, 58, CMainPage::IDC_DEPENDANTS, custom, 30, {},
                NumericEditFactory())
-        .Add(CEmpPage1::IDC_DEPENDANTS_SPIN, custom, QRect(100, 144, 10, 12), QString(), {}, UpDownFactory())
-        .Field(1228, QStringLiteral("Nationalit&y:"), 176, 144, 50, CEmpPage1::IDC_NATIONALITY, custom, 90, {},
+        .Add(CMainPage::IDC_DEPENDANTS_SPIN, custom, QRect(100, 144, 10, 12), QString(), {}, UpDownFactory())
+        .Field(1228, QStringLiteral("Nationalit&y:"), 176, 144, 50, CMainPage::IDC_NATIONALITY, custom, 90, {},
                LookupComboFactory(), 80)
-        .Field(1229, QStringLiteral("Ethnic Ori&gin:"), 12, 160, 58, CEmpPage1::IDC_ETHNIC, custom, 100, {}, LookupComboFactory(),
+        .Field(1229, QStringLiteral("Ethnic Ori&gin:"), 12, 160, 58, CMainPage::IDC_ETHNIC, custom, 100, {}, LookupComboFactory(),
                80)
-        .Field(1230, QStringLiteral("Religion:"), 176, 160, 50, CEmpPage1::IDC_RELIGION, custom, 90, {}, LookupComboFactory(), 80)
-        .Add(CEmpPage1::IDC_DISABLED, ControlKind::Check, QRect(12, 178, 60, 10), QStringLiteral("&Disabled"))
-        .Field(CEmpPage1::IDC_LAST_DETAIL_LABEL, QStringLiteral("Reg. No:"), 176, 176, 50, CEmpPage1::IDC_REGNO, edit, 90,
+        .Field(1230, QStringLiteral("Religion:"), 176, 160, 50, CMainPage::IDC_RELIGION, custom, 90, {}, LookupComboFactory(), 80)
+        .Add(CMainPage::IDC_DISABLED, ControlKind::Check, QRect(12, 178, 60, 10), QStringLiteral("&Disabled"))
+        .Field(CMainPage::IDC_LAST_DETAIL_LABEL, QStringLiteral("Reg. No:"), 176, 176, 50, CMainPage::IDC_REGNO, edit, 90,
                ControlOptions{.maxLength = 15});
     return t;
 }
 
 // The controls of the personal details that a restricted display leaves out.
-constexpr int kDetailControls[] = {CEmpPage1::IDC_STATUS,  CEmpPage1::IDC_DEPENDANTS, CEmpPage1::IDC_NATIONALITY,
-                                   CEmpPage1::IDC_ETHNIC,  CEmpPage1::IDC_RELIGION,   CEmpPage1::IDC_DISABLED,
-                                   CEmpPage1::IDC_REGNO,   CEmpPage1::IDC_DEPENDANTS_SPIN, CEmpPage1::IDC_OTHER_NAMES,
-                                   CEmpPage1::IDC_TITLE,   CEmpPage1::IDC_DOB,        CEmpPage1::IDC_NINO,
-                                   CEmpPage1::IDC_MALE,    CEmpPage1::IDC_FEMALE,     CEmpPage1::IDC_DOB_BUTTON};
+constexpr int kDetailControls[] = {CMainPage::IDC_STATUS,  CMainPage::IDC_DEPENDANTS, CMainPage::IDC_NATIONALITY,
+                                   CMainPage::IDC_ETHNIC,  CMainPage::IDC_RELIGION,   CMainPage::IDC_DISABLED,
+                                   CMainPage::IDC_REGNO,   CMainPage::IDC_DEPENDANTS_SPIN, CMainPage::IDC_OTHER_NAMES,
+                                   CMainPage::IDC_TITLE,   CMainPage::IDC_DOB,        CMainPage::IDC_NINO,
+                                   CMainPage::IDC_MALE,    CMainPage::IDC_FEMALE,     CMainPage::IDC_DOB_BUTTON};
 
 } // namespace
 
-CEmpPage1::CEmpPage1(QWidget* parent) : CEmpPageBase(MainTemplate(), parent)
+CMainPage::CMainPage(QWidget* parent) : CEmpPageBase(MainTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_MAIN));
     MakeUpperCase(Item<QLineEdit>(IDC_NINO));
@@ -80,7 +80,7 @@ CEmpPage1::CEmpPage1(QWidget* parent) : CEmpPageBase(MainTemplate(), parent)
     WatchFocusLoss(IDC_DOB);
 }
 
-bool CEmpPage1::OnInitDialog()
+bool CMainPage::OnInitDialog()
 {
     CEmpPageBase::OnInitDialog();
     if (auto* spin = Item<CUpDownCtrl>(IDC_DEPENDANTS_SPIN))
@@ -106,7 +106,7 @@ bool CEmpPage1::OnInitDialog()
     return true;
 }
 
-void CEmpPage1::DoDataExchange(CDataExchange* pDX)
+void CMainPage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     DDX_Text(pDX, IDC_OTHER_NAMES, m_strOtherNames);
@@ -168,13 +168,13 @@ void CEmpPage1::DoDataExchange(CDataExchange* pDX)
     ExchangeEmpUserFields(*this, pDX);
 }
 
-bool CEmpPage1::OnSetActive()
+bool CMainPage::OnSetActive()
 {
     ShowAge();
     return CEmpPageBase::OnSetActive();
 }
 
-void CEmpPage1::SaveToRecord()
+void CMainPage::SaveToRecord()
 {
     CEmpDoc* doc = GetEmpDoc();
     if (!doc)
@@ -200,7 +200,7 @@ void CEmpPage1::SaveToRecord()
     set.m_KnownAs = m_strKnownAs;
 }
 
-void CEmpPage1::LoadFromRecord(CEmpDoc* document)
+void CMainPage::LoadFromRecord(CEmpDoc* document)
 {
     CEmpPageBase::LoadFromRecord(document);
     if (!document)
@@ -229,7 +229,7 @@ void CEmpPage1::LoadFromRecord(CEmpDoc* document)
     }
 }
 
-void CEmpPage1::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
+void CMainPage::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
 {
     Q_UNUSED(vacancy);
     if (!applicant)
@@ -256,14 +256,14 @@ void CEmpPage1::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacanc
     }
 }
 
-void CEmpPage1::SetEmployeeIdField(long id)
+void CMainPage::SetEmployeeIdField(long id)
 {
     m_nEmpID = id;
     if (IsCreated())
         SetDlgItemText(IDC_EMPID, QString::number(id));
 }
 
-std::optional<QVariant> CEmpPage1::EnteredValue(const QString& field) const
+std::optional<QVariant> CMainPage::EnteredValue(const QString& field) const
 {
     if (field == u"dob")
         return m_strDOB;
@@ -276,14 +276,14 @@ std::optional<QVariant> CEmpPage1::EnteredValue(const QString& field) const
     return std::nullopt;
 }
 
-bool CEmpPage1::IsRestricted() const
+bool CMainPage::IsRestricted() const
 {
     if (IsNewEmployee())
         return false;
     return Session().PageAccess(&CProfileSet::m_Main) == 1 || Session().PageAccess(&CProfileSet::m_Total) == 1 || IsViewRestricted();
 }
 
-void CEmpPage1::ShowPageControls()
+void CMainPage::ShowPageControls()
 {
     const bool restricted = IsRestricted();
     // The personal details, their labels and the age go together; the id and names stay.
@@ -318,7 +318,7 @@ void CEmpPage1::ShowPageControls()
     }
 }
 
-bool CEmpPage1::IsWithheldFromDesign(int id) const
+bool CMainPage::IsWithheldFromDesign(int id) const
 {
     // Laying out the page must not show what the restricted display hides: only the id, the
     // names and their labels stay.
@@ -327,7 +327,7 @@ bool CEmpPage1::IsWithheldFromDesign(int id) const
     return IsRestricted() && std::find(std::begin(kept), std::end(kept), id) == std::end(kept);
 }
 
-void CEmpPage1::ShowAge()
+void CMainPage::ShowAge()
 {
     QString text = GetDlgItemText(IDC_DOB);
     int years = 0;
@@ -337,7 +337,7 @@ void CEmpPage1::ShowAge()
     SetDlgItemText(IDC_AGE, YearsMonthsText(years, months));
 }
 
-void CEmpPage1::OnFieldChange()
+void CMainPage::OnFieldChange()
 {
     if (IsLoadingControls())
         return;
@@ -346,19 +346,19 @@ void CEmpPage1::OnFieldChange()
         doc->SetModifiedFlag(true);
 }
 
-void CEmpPage1::OnDisabled()
+void CMainPage::OnDisabled()
 {
     OnFieldChange();
     SetEditReadOnly(IDC_REGNO, IsDlgButtonChecked(IDC_DISABLED) == 0);
 }
 
-void CEmpPage1::OnDobButton()
+void CMainPage::OnDobButton()
 {
     RunCalendar(IDC_DOB);
     ShowAge();
 }
 
-void CEmpPage1::OnSelchangeTitle()
+void CMainPage::OnSelchangeTitle()
 {
     OnFieldChange();
     auto* combo = Item<QComboBox>(IDC_TITLE);
@@ -370,7 +370,7 @@ void CEmpPage1::OnSelchangeTitle()
     }
 }
 
-void CEmpPage1::OnChangeForename()
+void CMainPage::OnChangeForename()
 {
     OnFieldChange();
     if (IsLoadingControls()) {
@@ -385,7 +385,7 @@ void CEmpPage1::OnChangeForename()
     m_strPreviousForename = forename;
 }
 
-bool CEmpPage1::OnCommand(int id, int code)
+bool CMainPage::OnCommand(int id, int code)
 {
     switch (code) {
     case BN_CLICKED:
@@ -420,7 +420,7 @@ bool CEmpPage1::OnCommand(int id, int code)
     }
 }
 
-void CEmpPage1::OnFocusLost(int id)
+void CMainPage::OnFocusLost(int id)
 {
     if (id == IDC_DOB)
         ShowAge();

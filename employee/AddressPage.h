@@ -6,7 +6,7 @@
 // The "Address" page of the employee window: home address, phones, e-mail, driving
 // licence and car. The licence number and car registration are kept only while their box
 // is ticked. Its fields are declared with the employee's columns (EmployeeFields.cpp).
-class CEmpPage2 : public CEmpPageBase, public CEmpPageFields {
+class CAddressPage : public CEmpPageBase, public CEmpPageFields {
 public:
     enum : int {
         IDD = 133,
@@ -28,7 +28,7 @@ public:
         IDC_CAR_REG = 1038,
     };
 
-    explicit CEmpPage2(QWidget* parent = nullptr);
+    explicit CAddressPage(QWidget* parent = nullptr);
 
     void SaveToRecord() override;
     void CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy) override;

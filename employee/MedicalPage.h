@@ -5,7 +5,7 @@
 // The "Medical Details" page of the employee window: the employee's doctor and surgery,
 // and free medical notes. Its fields are declared with the employee's columns
 // (EmployeeFields.cpp).
-class CEmpPage20 : public CEmpPageBase {
+class CMedicalPage : public CEmpPageBase {
 public:
     enum : int {
         IDD = 327,
@@ -21,7 +21,7 @@ public:
         IDC_MEDICAL_NOTES = 1084,
     };
 
-    explicit CEmpPage20(QWidget* parent = nullptr);
+    explicit CMedicalPage(QWidget* parent = nullptr);
 
 protected:
     bool OnInitDialog() override;

@@ -1,4 +1,4 @@
-#include "EmpPage20.h"
+#include "MedicalPage.h"
 
 #include "employee/EmpView.h"
 #include "employee/EmployeeFields.h"
@@ -10,29 +10,29 @@ namespace {
 CDlgTemplate MedicalTemplate()
 {
     RegisterEmpPageStrings();
-    CEmpPageTemplate t(CEmpPage20::IDD, LoadString(IDS_TAB_MEDICAL), 330, 200);
-    t.Add(CEmpPage20::IDC_DOCTOR_GROUP, ControlKind::Group, QRect(5, 4, 320, 100), QStringLiteral("Doctor's Details:"))
-        .Add(CEmpPage20::IDC_NOTES_GROUP, ControlKind::Group, QRect(5, 108, 320, 88), QStringLiteral("Note&s:"));
+    CEmpPageTemplate t(CMedicalPage::IDD, LoadString(IDS_TAB_MEDICAL), 330, 200);
+    t.Add(CMedicalPage::IDC_DOCTOR_GROUP, ControlKind::Group, QRect(5, 4, 320, 100), QStringLiteral("Doctor's Details:"))
+        .Add(CMedicalPage::IDC_NOTES_GROUP, ControlKind::Group, QRect(5, 108, 320, 88), QStringLiteral("Note&s:"));
     AddEmployeeFields(t, EEmpPage::Medical);
     return t;
 }
 
 } // namespace
 
-CEmpPage20::CEmpPage20(QWidget* parent) : CEmpPageBase(MedicalTemplate(), parent)
+CMedicalPage::CMedicalPage(QWidget* parent) : CEmpPageBase(MedicalTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_MEDICAL));
     DeclareFields(EEmpPage::Medical);
 }
 
-bool CEmpPage20::OnInitDialog()
+bool CMedicalPage::OnInitDialog()
 {
     const bool result = CEmpPageBase::OnInitDialog();
     ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Medical));
     return result;
 }
 
-void CEmpPage20::DoDataExchange(CDataExchange* pDX)
+void CMedicalPage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     ExchangeFields(pDX);

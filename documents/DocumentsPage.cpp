@@ -1,4 +1,4 @@
-#include "EmpPage19.h"
+#include "DocumentsPage.h"
 
 #include "documents/DocOptionsDlg.h"
 #include "documents/DocumentSets.h"
@@ -45,7 +45,7 @@ public:
 
 } // namespace
 
-CEmpPage19::CEmpPage19(QWidget* parent)
+CDocumentsPage::CDocumentsPage(QWidget* parent)
     : CBasePage(QStringLiteral("Documents"), parent),
       m_lock(QStringLiteral("[EmployeeDocuments]"), {QStringLiteral("[empid]"), QStringLiteral("[Description]")})
 {
@@ -67,17 +67,17 @@ CEmpPage19::CEmpPage19(QWidget* parent)
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int id) { OnCommand(id, BN_CLICKED); });
 }
 
-CEmpPage19::~CEmpPage19()
+CDocumentsPage::~CDocumentsPage()
 {
     CloseOpenDocument();
 }
 
-bool CEmpPage19::ReadOnly() const
+bool CDocumentsPage::ReadOnly() const
 {
     return Session().ProfileFlag(QStringLiteral("Document")) == 2;
 }
 
-bool CEmpPage19::OnInitDialog()
+bool CDocumentsPage::OnInitDialog()
 {
     CBasePage::OnInitDialog();
     EnableItem(IDC_RUN_EXPLORER, true);
@@ -88,7 +88,7 @@ bool CEmpPage19::OnInitDialog()
     return true;
 }
 
-bool CEmpPage19::Refill()
+bool CDocumentsPage::Refill()
 {
     m_pList->DeleteAllItems();
     CEmpDocListSet set;
@@ -106,7 +106,7 @@ bool CEmpPage19::Refill()
     return true;
 }
 
-bool CEmpPage19::OnSetActive()
+bool CDocumentsPage::OnSetActive()
 {
     if (!Refill())
         return false;
@@ -115,7 +115,7 @@ bool CEmpPage19::OnSetActive()
     return CBasePage::OnSetActive();
 }
 
-void CEmpPage19::AddListRow(int row, CRecordset* set, ERecordMode mode)
+void CDocumentsPage::AddListRow(int row, CRecordset* set, ERecordMode mode)
 {
     auto* documents = static_cast<CEmpOleSet*>(set);
     if (mode == ERecordMode::Update) {
@@ -127,7 +127,7 @@ void CEmpPage19::AddListRow(int row, CRecordset* set, ERecordMode mode)
     UpdateListButtons(m_pList);
 }
 
-bool CEmpPage19::GetSelectedRecord(CRecordset* set, int* pRow)
+bool CDocumentsPage::GetSelectedRecord(CRecordset* set, int* pRow)
 {
     *pRow = m_pList->GetSelectedIndex();
     if (*pRow < 0) {
@@ -140,7 +140,7 @@ bool CEmpPage19::GetSelectedRecord(CRecordset* set, int* pRow)
     return CBaseSet::OpenSet(kRowSql, set, CRecordset::dynaset, CRecordset::none) && !set->IsEOF();
 }
 
-void CEmpPage19::UpdateListButtons(CListCtrlEX* list)
+void CDocumentsPage::UpdateListButtons(CListCtrlEX* list)
 {
     const int buttons[] = {IDC_DOC_DELETE, IDC_ACTIVATE, IDC_PROPERTIES, IDC_RUN_EXPLORER, IDC_INSERT, IDC_STD_DOC};
     if (IsDesignerActive()) {
@@ -168,12 +168,12 @@ void CEmpPage19::UpdateListButtons(CListCtrlEX* list)
         EnableItem(id, rows);
 }
 
-void CEmpPage19::OnDesignerMode(bool)
+void CDocumentsPage::OnDesignerMode(bool)
 {
     UpdateListButtons(m_pList);
 }
 
-void CEmpPage19::CloseOpenDocument()
+void CDocumentsPage::CloseOpenDocument()
 {
     if (m_pDoc) {
         m_pDoc->CloseAndKeep();
@@ -186,7 +186,7 @@ void CEmpPage19::CloseOpenDocument()
     m_lock.Release();
 }
 
-bool CEmpPage19::PositionDocSet()
+bool CDocumentsPage::PositionDocSet()
 {
     CEmpDoc* doc = GetActiveEmpDoc();
     if (!doc)
@@ -195,7 +195,7 @@ bool CEmpPage19::PositionDocSet()
     return GetSelectedRecord(&doc->m_docSet, &row);
 }
 
-void CEmpPage19::OnActivate()
+void CDocumentsPage::OnActivate()
 {
     CWaitCursor wait;
     CloseOpenDocument();
@@ -238,7 +238,7 @@ void CEmpPage19::OnActivate()
     m_pList->SelectItem(index);
 }
 
-void CEmpPage19::OnProperties()
+void CDocumentsPage::OnProperties()
 {
     if (CEmpDoc* doc = GetActiveEmpDoc())
         doc->CloseItemStorage();
@@ -257,7 +257,7 @@ void CEmpPage19::OnProperties()
     }
 }
 
-void CEmpPage19::OnDelete()
+void CDocumentsPage::OnDelete()
 {
     CloseOpenDocument();
     if (CEmpDoc* doc = GetActiveEmpDoc())
@@ -277,12 +277,12 @@ void CEmpPage19::OnDelete()
     UpdateListButtons(m_pList);
 }
 
-void CEmpPage19::OnRunExplorer()
+void CDocumentsPage::OnRunExplorer()
 {
     COutsidePrograms::OpenUrl(QUrl::fromLocalFile(QDir::homePath()));
 }
 
-void CEmpPage19::OnInsert()
+void CDocumentsPage::OnInsert()
 {
     CInsertObjectDlg insert(true, this);
     if (insert.DoModal() != IDOK)
@@ -290,7 +290,7 @@ void CEmpPage19::OnInsert()
     InsertFromChoice(insert.Choice());
 }
 
-void CEmpPage19::InsertFromChoice(const CStorageDoc::InsertChoice& choice)
+void CDocumentsPage::InsertFromChoice(const CStorageDoc::InsertChoice& choice)
 {
     CEmpDoc* doc = GetActiveEmpDoc();
     if (!doc)
@@ -323,7 +323,7 @@ void CEmpPage19::InsertFromChoice(const CStorageDoc::InsertChoice& choice)
         doc->OpenStoredDocument();
 }
 
-void CEmpPage19::OnStdDoc()
+void CDocumentsPage::OnStdDoc()
 {
     CloseOpenDocument();
     const long empId = ActiveEmployeeId();
@@ -375,7 +375,7 @@ void CEmpPage19::OnStdDoc()
     CStorageDoc::MailMerge(m_pDoc, m_pSet.get(), &m_pSet->m_Documents, select.m_strNewName);
 }
 
-bool CEmpPage19::OnCommand(int id, int code)
+bool CDocumentsPage::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED) {
         switch (id) {

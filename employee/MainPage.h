@@ -7,7 +7,7 @@
 // It checks them on save (required names, the NI number, the date of birth and the
 // under-16 warning, an id the payroll export still holds) and shows only the id and names
 // to a user who may not see the employee's details.
-class CEmpPage1 : public CEmpPageBase, public CEmpIdField, public CEmpPageFields {
+class CMainPage : public CEmpPageBase, public CEmpIdField, public CEmpPageFields {
 public:
     enum : int {
         IDD = 132,
@@ -41,7 +41,7 @@ public:
         IDC_LAST_DETAIL_LABEL = 1231,
     };
 
-    explicit CEmpPage1(QWidget* parent = nullptr);
+    explicit CMainPage(QWidget* parent = nullptr);
 
     QString m_strStatus;
     QString m_strTitle;

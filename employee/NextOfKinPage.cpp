@@ -1,4 +1,4 @@
-#include "EmpPage3.h"
+#include "NextOfKinPage.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
@@ -20,33 +20,33 @@ namespace {
 struct NokIds {
     int line1, line2, line3;
 };
-constexpr NokIds kNok1 = {CEmpPage3::IDC_NOK1_ADDRESS1, CEmpPage3::IDC_NOK1_ADDRESS2, CEmpPage3::IDC_NOK1_ADDRESS3};
-constexpr NokIds kNok2 = {CEmpPage3::IDC_NOK2_ADDRESS1, CEmpPage3::IDC_NOK2_ADDRESS2, CEmpPage3::IDC_NOK2_ADDRESS3};
+constexpr NokIds kNok1 = {CNextOfKinPage::IDC_NOK1_ADDRESS1, CNextOfKinPage::IDC_NOK1_ADDRESS2, CNextOfKinPage::IDC_NOK1_ADDRESS3};
+constexpr NokIds kNok2 = {CNextOfKinPage::IDC_NOK2_ADDRESS1, CNextOfKinPage::IDC_NOK2_ADDRESS2, CNextOfKinPage::IDC_NOK2_ADDRESS3};
 
 CDlgTemplate NextOfKinTemplate()
 {
     RegisterEmpPageStrings();
-    CEmpPageTemplate t(CEmpPage3::IDD, LoadString(IDS_TAB_NEXT_OF_KIN), 330, 210);
-    t.Add(CEmpPage3::IDC_NOK1_GROUP, ControlKind::Group, QRect(5, 4, 320, 98), QStringLiteral("Next Of Kin - 1:"));
+    CEmpPageTemplate t(CNextOfKinPage::IDD, LoadString(IDS_TAB_NEXT_OF_KIN), 330, 210);
+    t.Add(CNextOfKinPage::IDC_NOK1_GROUP, ControlKind::Group, QRect(5, 4, 320, 98), QStringLiteral("Next Of Kin - 1:"));
     // The template's second "Name" caption, which it keeps hidden.
     t.Add(1294, ControlKind::Static, QRect(12, 18, 54, 8), QStringLiteral("N&ame:"), ControlOptions{.hidden = true});
-    t.Add(CEmpPage3::IDC_NOK2_GROUP, ControlKind::Group, QRect(5, 106, 320, 98), QStringLiteral("Next Of Kin - 2:"));
+    t.Add(CNextOfKinPage::IDC_NOK2_GROUP, ControlKind::Group, QRect(5, 106, 320, 98), QStringLiteral("Next Of Kin - 2:"));
     AddEmployeeFields(t, EEmpPage::NextOfKin);
     return t;
 }
 
 const NokIds& IdsOfLine1(int id)
 {
-    return id == CEmpPage3::IDC_NOK1_ADDRESS1 ? kNok1 : kNok2;
+    return id == CNextOfKinPage::IDC_NOK1_ADDRESS1 ? kNok1 : kNok2;
 }
 const NokIds& OtherOfLine1(int id)
 {
-    return id == CEmpPage3::IDC_NOK1_ADDRESS1 ? kNok2 : kNok1;
+    return id == CNextOfKinPage::IDC_NOK1_ADDRESS1 ? kNok2 : kNok1;
 }
 
 } // namespace
 
-CEmpPage3::CEmpPage3(QWidget* parent) : CEmpPageBase(NextOfKinTemplate(), parent)
+CNextOfKinPage::CNextOfKinPage(QWidget* parent) : CEmpPageBase(NextOfKinTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_NEXT_OF_KIN));
     DeclareFields(EEmpPage::NextOfKin);
@@ -55,7 +55,7 @@ CEmpPage3::CEmpPage3(QWidget* parent) : CEmpPageBase(NextOfKinTemplate(), parent
             w->installEventFilter(this);
 }
 
-bool CEmpPage3::OnInitDialog()
+bool CNextOfKinPage::OnInitDialog()
 {
     CWaitCursor wait;
     CEmpPageBase::OnInitDialog();
@@ -66,26 +66,26 @@ bool CEmpPage3::OnInitDialog()
     return true;
 }
 
-void CEmpPage3::DoDataExchange(CDataExchange* pDX)
+void CNextOfKinPage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     ExchangeFields(pDX);
     ExchangeEmpUserFields(*this, pDX);
 }
 
-void CEmpPage3::OnChangeNok1Address1()
+void CNextOfKinPage::OnChangeNok1Address1()
 {
     MarkEmployeeChanged();
     CompleteAddressLine(IDC_NOK1_ADDRESS1);
 }
 
-void CEmpPage3::OnChangeNok2Address1()
+void CNextOfKinPage::OnChangeNok2Address1()
 {
     MarkEmployeeChanged();
     CompleteAddressLine(IDC_NOK2_ADDRESS1);
 }
 
-void CEmpPage3::CompleteAddressLine(int id)
+void CNextOfKinPage::CompleteAddressLine(int id)
 {
     auto* edit = Item<CCapitalEdit>(id);
     // The completion's own change, and the capitalising edit's, are not typing.
@@ -109,7 +109,7 @@ void CEmpPage3::CompleteAddressLine(int id)
     m_bCompleting = false;
 }
 
-void CEmpPage3::CopyMatchingLines(int line1Id)
+void CNextOfKinPage::CopyMatchingLines(int line1Id)
 {
     const NokIds& own = IdsOfLine1(line1Id);
     const NokIds& other = OtherOfLine1(line1Id);
@@ -123,7 +123,7 @@ void CEmpPage3::CopyMatchingLines(int line1Id)
     SetDlgItemText(own.line3, copy->line3);
 }
 
-bool CEmpPage3::eventFilter(QObject* watched, QEvent* event)
+bool CNextOfKinPage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && (watched == GetDlgItem(IDC_NOK1_ADDRESS1) || watched == GetDlgItem(IDC_NOK2_ADDRESS1))) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -138,7 +138,7 @@ bool CEmpPage3::eventFilter(QObject* watched, QEvent* event)
     return CEmpPageBase::eventFilter(watched, event);
 }
 
-bool CEmpPage3::OnCommand(int id, int code)
+bool CNextOfKinPage::OnCommand(int id, int code)
 {
     if (code == EN_CHANGE && id == IDC_NOK1_ADDRESS1) {
         OnChangeNok1Address1();

@@ -6,8 +6,9 @@
 
 // The "Leaver" page of the employee window: whether and when the employee left, why,
 // whether they may be re-employed, and notes. Saving a leaver also ends their open job and
-// pay rows, deals with an open-ended absence and warns about open diary actions.
-class CEmpPage15 : public CEmpPageBase, public CEmpPageFields {
+// pay rows, deals with an open-ended absence and warns about open diary actions. Its fields
+// are declared with the employee's columns (EmployeeFields.cpp).
+class CLeaverPage : public CEmpPageBase, public CEmpPageFields {
 public:
     enum : int {
         IDD = 157,
@@ -20,16 +21,9 @@ public:
         IDC_NOTES = 1084,
     };
 
-    explicit CEmpPage15(QWidget* parent = nullptr);
-
-    bool m_bLeft = false;
-    bool m_bReemploy = false;
-    QString m_strReason;
-    QString m_strNotes;
-    QString m_strDateLeft;
+    explicit CLeaverPage(QWidget* parent = nullptr);
 
     void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
     std::optional<QVariant> EnteredValue(const QString& field) const override;
 
     void OnLeft();
@@ -43,6 +37,7 @@ protected:
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
+    void MarkFieldChanged() override { MarkEmployeeChangedAfterInit(); }
 
 private:
     void EnableLeavingControls(bool left);
@@ -54,40 +49,3 @@ inline const QString kEndAbsenceQuestion =
     QStringLiteral("Do you wish to set the end date of the employee's open ended absence to their leaving date?");
 inline const QString kOpenDiaryActionsMessage =
     QStringLiteral("This employee has open actions against them in the Kestro Personnel Action Diary.");
-
-// The "Bank" page of the employee window: the bank, its address and the account.
-class CEmpPage16 : public CEmpPageBase {
-public:
-    enum : int {
-        IDD = 164,
-        IDC_BANK_GROUP = 1318,
-        IDC_BANK_NAME = 1075,
-        IDC_BANK_ADDRESS1 = 1076,
-        IDC_BANK_ADDRESS2 = 1053,
-        IDC_BANK_ADDRESS3 = 1077,
-        IDC_BANK_POSTCODE = 1078,
-        IDC_ACCOUNT_GROUP = 1438,
-        IDC_SORT_CODE = 1079,
-        IDC_ACCOUNT_CODE = 1080,
-        IDC_ACCOUNT_NAME = 1437,
-    };
-
-    explicit CEmpPage16(QWidget* parent = nullptr);
-
-    QString m_strAccountCode;
-    QString m_strAddress1;
-    QString m_strAddress2;
-    QString m_strAddress3;
-    QString m_strPostcode;
-    QString m_strSortCode;
-    QString m_strBankName;
-    QString m_strAccountName;
-
-    void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
-
-protected:
-    bool OnInitDialog() override;
-    void DoDataExchange(CDataExchange* pDX) override;
-    bool OnCommand(int id, int code) override;
-};

@@ -8,7 +8,7 @@
 // security level) beside the current post, pay, shift, hours and band, shown read-only.
 // Its save checks tie these to the job and pay history and to the user's own rights, and a
 // changed fixed-term end ends the latest job and pay rows on the new date.
-class CEmpPage4 : public CEmpPageBase, public CEmpPageFields {
+class CWorkPage : public CEmpPageBase, public CEmpPageFields {
 public:
     enum : int {
         IDD = 147,
@@ -43,7 +43,7 @@ public:
         IDC_LABEL_BAND = 1507,
     };
 
-    explicit CEmpPage4(QWidget* parent = nullptr);
+    explicit CWorkPage(QWidget* parent = nullptr);
 
     QString m_strReportsToName;
     QString m_strEmployType;

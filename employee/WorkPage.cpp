@@ -1,4 +1,4 @@
-#include "EmpPage4.h"
+#include "WorkPage.h"
 
 #include "recruitment/VXRecords.h"
 #include "employee/EmpDoc.h"
@@ -30,38 +30,38 @@ CDlgTemplate WorkTemplate()
     RegisterEmpPageStrings();
     const auto edit = ControlKind::Edit;
     const auto custom = ControlKind::Custom;
-    CEmpPageTemplate t(CEmpPage4::IDD, LoadString(IDS_TAB_WORK), 330, 222);
-    t.Add(CEmpPage4::IDC_TERMS_GROUP, ControlKind::Group, QRect(5, 4, 320, 100), QStringLiteral("Work Details:"))
-        .Field(1285, QStringLiteral("D&ate Commenced:"), 12, 16, 72, CEmpPage4::IDC_DATE_COMMENCED, custom, 50, {},
+    CEmpPageTemplate t(CWorkPage::IDD, LoadString(IDS_TAB_WORK), 330, 222);
+    t.Add(CWorkPage::IDC_TERMS_GROUP, ControlKind::Group, QRect(5, 4, 320, 100), QStringLiteral("Work Details:"))
+        .Field(1285, QStringLiteral("D&ate Commenced:"), 12, 16, 72, CWorkPage::IDC_DATE_COMMENCED, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
-        .Add(CEmpPage4::IDC_DATE_COMMENCED_BUTTON, ControlKind::Button, QRect(136, 16, 14, 12), QStringLiteral("..."))
-        .Add(CEmpPage4::IDC_SERVICE, ControlKind::Static, QRect(156, 18, 120, 8), QStringLiteral("(%d years %d months)"))
-        .Add(CEmpPage4::IDC_FIXED_TERM, ControlKind::Check, QRect(12, 32, 70, 10), QStringLiteral("On Fixed Term"))
-        .Field(1462, QStringLiteral("Fi&xed Term End Date:"), 12, 44, 72, CEmpPage4::IDC_FIXED_TERM_END, custom, 50, {},
+        .Add(CWorkPage::IDC_DATE_COMMENCED_BUTTON, ControlKind::Button, QRect(136, 16, 14, 12), QStringLiteral("..."))
+        .Add(CWorkPage::IDC_SERVICE, ControlKind::Static, QRect(156, 18, 120, 8), QStringLiteral("(%d years %d months)"))
+        .Add(CWorkPage::IDC_FIXED_TERM, ControlKind::Check, QRect(12, 32, 70, 10), QStringLiteral("On Fixed Term"))
+        .Field(1462, QStringLiteral("Fi&xed Term End Date:"), 12, 44, 72, CWorkPage::IDC_FIXED_TERM_END, custom, 50, {},
                MaskEditFactory(IDS_DATE_MASK))
-        .Add(CEmpPage4::IDC_FIXED_TERM_END_BUTTON, ControlKind::Button, QRect(136, 44, 14, 12), QStringLiteral("..."))
-        .Field(1288, QStringLiteral("&Employment Type:"), 12, 58, 72, CEmpPage4::IDC_EMPLOY_TYPE, custom, 90, {},
+        .Add(CWorkPage::IDC_FIXED_TERM_END_BUTTON, ControlKind::Button, QRect(136, 44, 14, 12), QStringLiteral("..."))
+        .Field(1288, QStringLiteral("&Employment Type:"), 12, 58, 72, CWorkPage::IDC_EMPLOY_TYPE, custom, 90, {},
                LookupComboFactory(), 80)
-        .Field(CEmpPage4::IDC_LABEL_SHIFT, QStringLiteral("Shift Details:"), 180, 58, 56, CEmpPage4::IDC_SHIFT, edit, 80,
+        .Field(CWorkPage::IDC_LABEL_SHIFT, QStringLiteral("Shift Details:"), 180, 58, 56, CWorkPage::IDC_SHIFT, edit, 80,
                ControlOptions{.readOnly = true})
-        .Field(1289, QStringLiteral("No. Of Days Holida&y:"), 12, 72, 72, CEmpPage4::IDC_HOLIDAYS, edit, 40)
-        .Field(CEmpPage4::IDC_LABEL_HOURS, QStringLiteral("Wor&king Hours:"), 180, 72, 56, CEmpPage4::IDC_WORKING_HOURS, edit, 40,
+        .Field(1289, QStringLiteral("No. Of Days Holida&y:"), 12, 72, 72, CWorkPage::IDC_HOLIDAYS, edit, 40)
+        .Field(CWorkPage::IDC_LABEL_HOURS, QStringLiteral("Wor&king Hours:"), 180, 72, 56, CWorkPage::IDC_WORKING_HOURS, edit, 40,
                ControlOptions{.readOnly = true})
-        .Field(1290, QStringLiteral("&Internal Extension:"), 12, 86, 72, CEmpPage4::IDC_EXTENSION, edit, 60, ControlOptions{.maxLength = 15})
-        .Add(CEmpPage4::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 108, 320, 110), QStringLiteral("Work Details:"))
-        .Field(1291, QStringLiteral("C&ompany E-mail:"), 12, 120, 72, CEmpPage4::IDC_COMPANY_EMAIL, edit, 150, ControlOptions{.maxLength = 255})
-        .Field(1356, QStringLiteral("Re&ports To:"), 12, 136, 72, CEmpPage4::IDC_REPORTS_TO, custom, 50, {}, NumericEditFactory())
-        .Add(CEmpPage4::IDC_REPORTS_TO_BUTTON, ControlKind::Button, QRect(136, 136, 14, 12), QStringLiteral("..."))
-        .Field(1181, QStringLiteral("Depart&ment:"), 12, 152, 72, CEmpPage4::IDC_DEPARTMENT, custom, 90, {}, LookupComboFactory(), 80)
-        .Field(1182, QStringLiteral("&Location:"), 180, 152, 46, CEmpPage4::IDC_LOCATION, custom, 90, {}, LookupComboFactory(), 80)
-        .Field(1183, QStringLiteral("&Security Level:"), 12, 168, 72, CEmpPage4::IDC_SECURITY_LEVEL, custom, 30, {},
+        .Field(1290, QStringLiteral("&Internal Extension:"), 12, 86, 72, CWorkPage::IDC_EXTENSION, edit, 60, ControlOptions{.maxLength = 15})
+        .Add(CWorkPage::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 108, 320, 110), QStringLiteral("Work Details:"))
+        .Field(1291, QStringLiteral("C&ompany E-mail:"), 12, 120, 72, CWorkPage::IDC_COMPANY_EMAIL, edit, 150, ControlOptions{.maxLength = 255})
+        .Field(1356, QStringLiteral("Re&ports To:"), 12, 136, 72, CWorkPage::IDC_REPORTS_TO, custom, 50, {}, NumericEditFactory())
+        .Add(CWorkPage::IDC_REPORTS_TO_BUTTON, ControlKind::Button, QRect(136, 136, 14, 12), QStringLiteral("..."))
+        .Field(1181, QStringLiteral("Depart&ment:"), 12, 152, 72, CWorkPage::IDC_DEPARTMENT, custom, 90, {}, LookupComboFactory(), 80)
+        .Field(1182, QStringLiteral("&Location:"), 180, 152, 46, CWorkPage::IDC_LOCATION, custom, 90, {}, LookupComboFactory(), 80)
+        .Field(1183, QStringLiteral("&Security Level:"), 12, 168, 72, CWorkPage::IDC_SECURITY_LEVEL, custom, 30, {},
                NumericEditFactory())
-        .Add(CEmpPage4::IDC_SECURITY_SPIN, custom, QRect(114, 168, 10, 12), QString(), {}, UpDownFactory())
-        .Field(CEmpPage4::IDC_LABEL_POST, QStringLiteral("Post:"), 180, 168, 46, CEmpPage4::IDC_POST, edit, 90, ControlOptions{.readOnly = true})
-        .Field(CEmpPage4::IDC_LABEL_PAY, QStringLiteral("Pay/Period:"), 12, 184, 72, CEmpPage4::IDC_PAY, custom, 60, {},
+        .Add(CWorkPage::IDC_SECURITY_SPIN, custom, QRect(114, 168, 10, 12), QString(), {}, UpDownFactory())
+        .Field(CWorkPage::IDC_LABEL_POST, QStringLiteral("Post:"), 180, 168, 46, CWorkPage::IDC_POST, edit, 90, ControlOptions{.readOnly = true})
+        .Field(CWorkPage::IDC_LABEL_PAY, QStringLiteral("Pay/Period:"), 12, 184, 72, CWorkPage::IDC_PAY, custom, 60, {},
                CurrencyEditFactory(false, true))
-        .Add(CEmpPage4::IDC_PAY_PERIOD, edit, QRect(148, 184, 28, 12), QString(), ControlOptions{.readOnly = true})
-        .Field(CEmpPage4::IDC_LABEL_BAND, QStringLiteral("Salary Band:"), 180, 184, 46, CEmpPage4::IDC_SALARY_BAND, edit, 90,
+        .Add(CWorkPage::IDC_PAY_PERIOD, edit, QRect(148, 184, 28, 12), QString(), ControlOptions{.readOnly = true})
+        .Field(CWorkPage::IDC_LABEL_BAND, QStringLiteral("Salary Band:"), 180, 184, 46, CWorkPage::IDC_SALARY_BAND, edit, 90,
                ControlOptions{.readOnly = true});
     return t;
 }
@@ -73,7 +73,7 @@ QDate DayOf(const QString& dbText)
 
 } // namespace
 
-CEmpPage4::CEmpPage4(QWidget* parent) : CEmpPageBase(WorkTemplate(), parent)
+CWorkPage::CWorkPage(QWidget* parent) : CEmpPageBase(WorkTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_WORK));
     if (auto* spin = Item<CUpDownCtrl>(IDC_SECURITY_SPIN))
@@ -81,7 +81,7 @@ CEmpPage4::CEmpPage4(QWidget* parent) : CEmpPageBase(WorkTemplate(), parent)
     WatchFocusLoss(IDC_DATE_COMMENCED);
 }
 
-bool CEmpPage4::OnInitDialog()
+bool CWorkPage::OnInitDialog()
 {
     {
         CWaitCursor wait;
@@ -101,7 +101,7 @@ bool CEmpPage4::OnInitDialog()
     return true;
 }
 
-bool CEmpPage4::OnSetActive()
+bool CWorkPage::OnSetActive()
 {
     m_bGoingBack = false;
     const long empId = DocEmployeeId();
@@ -147,13 +147,13 @@ bool CEmpPage4::OnSetActive()
     return CEmpPageBase::OnSetActive();
 }
 
-bool CEmpPage4::OnWizardBack()
+bool CWorkPage::OnWizardBack()
 {
     m_bGoingBack = true;
     return UpdateData(true);
 }
 
-void CEmpPage4::DoDataExchange(CDataExchange* pDX)
+void CWorkPage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     const bool save = pDX->m_bSaveAndValidate;
@@ -210,7 +210,7 @@ void CEmpPage4::DoDataExchange(CDataExchange* pDX)
     ExchangeEmpUserFields(*this, pDX);
 }
 
-void CEmpPage4::SaveChecks(CDataExchange* pDX)
+void CWorkPage::SaveChecks(CDataExchange* pDX)
 {
     const long empId = DocEmployeeId();
     auto refuse = [pDX](int id, const QString& message) {
@@ -270,7 +270,7 @@ void CEmpPage4::SaveChecks(CDataExchange* pDX)
         refuse(IDC_DATE_COMMENCED, kFixedTermOrderMessage);
 }
 
-void CEmpPage4::ShowLengthOfService()
+void CWorkPage::ShowLengthOfService()
 {
     int years = 0;
     int months = 0;
@@ -291,20 +291,20 @@ void CEmpPage4::ShowLengthOfService()
     SetDlgItemText(IDC_SERVICE, YearsMonthsText(years, months));
 }
 
-void CEmpPage4::OnDateCommencedButton()
+void CWorkPage::OnDateCommencedButton()
 {
     // A date picked reaches the page as a change of the edit's text.
     RunCalendar(IDC_DATE_COMMENCED);
     ShowLengthOfService();
 }
 
-void CEmpPage4::OnFixedTermEndButton()
+void CWorkPage::OnFixedTermEndButton()
 {
     RunCalendar(IDC_FIXED_TERM_END);
     m_bFixedTermEndModified = true;
 }
 
-void CEmpPage4::OnReportsToButton()
+void CWorkPage::OnReportsToButton()
 {
     CEmpSelectSheet lookup(QStringLiteral("Employee Lookup"), this);
     lookup.m_bModalLookup = true;
@@ -312,7 +312,7 @@ void CEmpPage4::OnReportsToButton()
         SetDlgItemText(IDC_REPORTS_TO, lookup.m_strChosenEmployee);
 }
 
-void CEmpPage4::OnFixedTerm()
+void CWorkPage::OnFixedTerm()
 {
     MarkEmployeeChangedAfterInit();
     if (IsDlgButtonChecked(IDC_FIXED_TERM) != 0) {
@@ -327,7 +327,7 @@ void CEmpPage4::OnFixedTerm()
         end->SetData(QString());
 }
 
-void CEmpPage4::OnChangeReportsTo()
+void CWorkPage::OnChangeReportsTo()
 {
     if (IsLoadingControls())
         return;
@@ -339,7 +339,7 @@ void CEmpPage4::OnChangeReportsTo()
     SetReportsToTip(number ? ReportsToTip(id) : QString());
 }
 
-void CEmpPage4::OnChangeDateCommenced()
+void CWorkPage::OnChangeDateCommenced()
 {
     if (IsLoadingControls())
         return;
@@ -347,14 +347,14 @@ void CEmpPage4::OnChangeDateCommenced()
     MarkEmployeeChangedAfterInit();
 }
 
-void CEmpPage4::SetReportsToTip(const QString& name)
+void CWorkPage::SetReportsToTip(const QString& name)
 {
     m_strReportsToName = name;
     if (QWidget* edit = GetDlgItem(IDC_REPORTS_TO))
         edit->setToolTip(name);
 }
 
-void CEmpPage4::ShowPageControls()
+void CWorkPage::ShowPageControls()
 {
     const bool salaryHidden = !Session().May(&CProfileSet::m_Salary);
     std::vector<int> hidden;
@@ -374,7 +374,7 @@ void CEmpPage4::ShowPageControls()
         ShowItem(id, false);
 }
 
-void CEmpPage4::SaveToRecord()
+void CWorkPage::SaveToRecord()
 {
     CEmpDoc* doc = GetEmpDoc();
     if (!doc)
@@ -394,7 +394,7 @@ void CEmpPage4::SaveToRecord()
     set.m_FixedTermEndDate = m_strFixedTermEnd;
 }
 
-void CEmpPage4::LoadFromRecord(CEmpDoc* document)
+void CWorkPage::LoadFromRecord(CEmpDoc* document)
 {
     CEmpPageBase::LoadFromRecord(document);
     if (!document)
@@ -414,7 +414,7 @@ void CEmpPage4::LoadFromRecord(CEmpDoc* document)
     m_bFixedTerm = !m_strFixedTermEnd.isEmpty();
 }
 
-void CEmpPage4::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
+void CWorkPage::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
 {
     Q_UNUSED(applicant);
     if (!vacancy)
@@ -424,7 +424,7 @@ void CEmpPage4::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacanc
     m_strLocCode = vacancy->Location;
 }
 
-std::optional<QVariant> CEmpPage4::EnteredValue(const QString& field) const
+std::optional<QVariant> CWorkPage::EnteredValue(const QString& field) const
 {
     if (field == u"dateemploy")
         return m_strDateCommenced;
@@ -437,7 +437,7 @@ std::optional<QVariant> CEmpPage4::EnteredValue(const QString& field) const
     return std::nullopt;
 }
 
-bool CEmpPage4::OnCommand(int id, int code)
+bool CWorkPage::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED) {
         switch (id) {
@@ -485,7 +485,7 @@ bool CEmpPage4::OnCommand(int id, int code)
     return CEmpPageBase::OnCommand(id, code);
 }
 
-void CEmpPage4::OnFocusLost(int id)
+void CWorkPage::OnFocusLost(int id)
 {
     if (id == IDC_DATE_COMMENCED)
         ShowLengthOfService();

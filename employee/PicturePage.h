@@ -7,20 +7,21 @@ class QFileDialog;
 
 // The "Picture" page of the employee window: the employee's photograph, a bitmap file
 // whose path the employee's row keeps, drawn stretched into the page's frame. Import
-// chooses the file, Clear forgets it.
-class CEmpPage18 : public CEmpPageBase {
+// chooses the file, Clear forgets it. The file's column is declared with the employee's
+// columns (EmployeeFields.cpp), without a control.
+class CPicturePage : public CEmpPageBase {
 public:
     enum : int { IDD = 219, IDC_PICTURE_FRAME = 1061, IDC_IMPORT = 1059, IDC_CLEAR = 1071 };
 
-    explicit CEmpPage18(QWidget* parent = nullptr);
+    explicit CPicturePage(QWidget* parent = nullptr);
 
-    QString m_strPicFileName;
+    // The picture's file, as imported or loaded.
+    const QString& PictureFile() const;
     CDib m_dib;
     // The frame's client area in page coordinates.
     QRect m_rectFrame;
 
     bool OnSetActive() override;
-    void SaveToRecord() override;
     void LoadFromRecord(CEmpDoc* document) override;
 
     void OnImport();

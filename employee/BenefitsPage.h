@@ -6,7 +6,7 @@
 // profit related pay, company car and free texts. The pension join date, the insurance
 // details and the car's details are kept only while their box is ticked. Its fields are
 // declared with the employee's columns (EmployeeFields.cpp).
-class CEmpPage5 : public CEmpPageBase {
+class CBenefitsPage : public CEmpPageBase {
 public:
     enum : int {
         IDD = 146,
@@ -29,7 +29,7 @@ public:
         IDC_OTHER_BENEFITS = 1018,
     };
 
-    explicit CEmpPage5(QWidget* parent = nullptr);
+    explicit CBenefitsPage(QWidget* parent = nullptr);
 
     void SaveToRecord() override;
 

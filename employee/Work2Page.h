@@ -4,8 +4,9 @@
 
 // The "Work 2" page of the employee window: which days of the week the employee works and
 // how much of each, the payroll number and whether the employee goes to the payroll, and
-// how the employee was recruited at what cost.
-class CEmpPage21 : public CEmpPageBase {
+// how the employee was recruited at what cost. Its fields are declared with the employee's
+// columns (EmployeeFields.cpp).
+class CWork2Page : public CEmpPageBase {
 public:
     enum : int {
         IDD = 329,
@@ -25,21 +26,13 @@ public:
         IDC_RECRUITMENT_COST = 1056,
     };
 
-    explicit CEmpPage21(QWidget* parent = nullptr);
+    explicit CWork2Page(QWidget* parent = nullptr);
 
-    QString m_strPayrollID;
-    bool m_bIncludeInPayroll = false;
-    // The working-day texts, Sunday first.
-    QString m_strWorkingDay[7];
     // The five working-day choices ("Yes", "No", "3/4 Day", "1/2 Day", "1/4 Day").
     QString m_strChoices[5];
-    QString m_strHowRecruited;
-    double m_dRecruitCost = 0;
 
     bool OnSetActive() override;
     bool OnWizardBack() override;
-    void SaveToRecord() override;
-    void LoadFromRecord(CEmpDoc* document) override;
     void CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy) override;
 
     void OnIncludeInPayroll();

@@ -13,7 +13,7 @@ class CListCtrlEX;
 // links a document; Activate opens one; Properties edits its description and notes. A
 // document made from a standard document is marked in use while it is open, until the page
 // is activated again, another button closes it, or the page goes.
-class CEmpPage19 : public CBasePage {
+class CDocumentsPage : public CBasePage {
 public:
     enum : int {
         IDC_DOC_LIST = 1170,
@@ -26,8 +26,8 @@ public:
         IDC_DOC_DESIGNER = 1280,
     };
 
-    explicit CEmpPage19(QWidget* parent = nullptr);
-    ~CEmpPage19() override;
+    explicit CDocumentsPage(QWidget* parent = nullptr);
+    ~CDocumentsPage() override;
 
     bool OnSetActive() override;
     void AddListRow(int row, CRecordset* set, ERecordMode mode) override;

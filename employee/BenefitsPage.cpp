@@ -1,4 +1,4 @@
-#include "EmpPage5.h"
+#include "BenefitsPage.h"
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
@@ -15,24 +15,24 @@ namespace {
 CDlgTemplate BenefitsTemplate()
 {
     RegisterEmpPageStrings();
-    CEmpPageTemplate t(CEmpPage5::IDD, LoadString(IDS_TAB_BENEFITS), 330, 200);
-    t.Add(CEmpPage5::IDC_BENEFITS_GROUP, ControlKind::Group, QRect(5, 4, 320, 92), QStringLiteral("Employment Benefits:"))
-        .Add(CEmpPage5::IDC_PENSION_ELIGIBLE_BUTTON, ControlKind::Button, QRect(134, 28, 14, 12), QStringLiteral("..."))
-        .Add(CEmpPage5::IDC_PENSION_JOINED_BUTTON, ControlKind::Button, QRect(278, 28, 14, 12), QStringLiteral("..."))
-        .Add(CEmpPage5::IDC_CAR_GROUP, ControlKind::Group, QRect(5, 100, 320, 96), QStringLiteral("Employment Benefits:"));
+    CEmpPageTemplate t(CBenefitsPage::IDD, LoadString(IDS_TAB_BENEFITS), 330, 200);
+    t.Add(CBenefitsPage::IDC_BENEFITS_GROUP, ControlKind::Group, QRect(5, 4, 320, 92), QStringLiteral("Employment Benefits:"))
+        .Add(CBenefitsPage::IDC_PENSION_ELIGIBLE_BUTTON, ControlKind::Button, QRect(134, 28, 14, 12), QStringLiteral("..."))
+        .Add(CBenefitsPage::IDC_PENSION_JOINED_BUTTON, ControlKind::Button, QRect(278, 28, 14, 12), QStringLiteral("..."))
+        .Add(CBenefitsPage::IDC_CAR_GROUP, ControlKind::Group, QRect(5, 100, 320, 96), QStringLiteral("Employment Benefits:"));
     AddEmployeeFields(t, EEmpPage::Benefits);
     return t;
 }
 
 } // namespace
 
-CEmpPage5::CEmpPage5(QWidget* parent) : CEmpPageBase(BenefitsTemplate(), parent)
+CBenefitsPage::CBenefitsPage(QWidget* parent) : CEmpPageBase(BenefitsTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_BENEFITS));
     DeclareFields(EEmpPage::Benefits);
 }
 
-bool CEmpPage5::OnInitDialog()
+bool CBenefitsPage::OnInitDialog()
 {
     {
         CWaitCursor wait;
@@ -43,7 +43,7 @@ bool CEmpPage5::OnInitDialog()
     return true;
 }
 
-void CEmpPage5::DoDataExchange(CDataExchange* pDX)
+void CBenefitsPage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     ExchangeFields(pDX);
@@ -56,43 +56,43 @@ void CEmpPage5::DoDataExchange(CDataExchange* pDX)
     ExchangeEmpUserFields(*this, pDX);
 }
 
-void CEmpPage5::ShowPensionControls(bool pension)
+void CBenefitsPage::ShowPensionControls(bool pension)
 {
     SetEditReadOnly(IDC_PENSION_JOINED, !pension);
     EnableControl(IDC_PENSION_JOINED_BUTTON, pension);
 }
 
-void CEmpPage5::ShowInsuranceControls(bool insurance)
+void CBenefitsPage::ShowInsuranceControls(bool insurance)
 {
     SetEditReadOnly(IDC_PHI_DETAILS, !insurance);
 }
 
-void CEmpPage5::ShowCarControls(bool car)
+void CBenefitsPage::ShowCarControls(bool car)
 {
     SetEditReadOnly(IDC_REGISTRATION, !car);
     SetEditReadOnly(IDC_MAKE_MODEL, !car);
     EnableControl(IDC_PERSONAL_PETROL, car);
 }
 
-void CEmpPage5::OnPensionScheme()
+void CBenefitsPage::OnPensionScheme()
 {
     MarkEmployeeChangedAfterInit();
     ShowPensionControls(IsDlgButtonChecked(IDC_PENSION_SCHEME) != 0);
 }
 
-void CEmpPage5::OnHealthInsurance()
+void CBenefitsPage::OnHealthInsurance()
 {
     MarkEmployeeChangedAfterInit();
     ShowInsuranceControls(IsDlgButtonChecked(IDC_HEALTH_INSURANCE) != 0);
 }
 
-void CEmpPage5::OnCompanyCar()
+void CBenefitsPage::OnCompanyCar()
 {
     MarkEmployeeChangedAfterInit();
     ShowCarControls(IsDlgButtonChecked(IDC_COMPANY_CAR) != 0);
 }
 
-void CEmpPage5::SaveToRecord()
+void CBenefitsPage::SaveToRecord()
 {
     CEmpPageBase::SaveToRecord();
     CEmpDoc* doc = GetEmpDoc();
@@ -111,7 +111,7 @@ void CEmpPage5::SaveToRecord()
         set.m_phidetails.clear();
 }
 
-bool CEmpPage5::OnCommand(int id, int code)
+bool CBenefitsPage::OnCommand(int id, int code)
 {
     if (code == BN_CLICKED) {
         switch (id) {

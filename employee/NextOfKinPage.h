@@ -6,7 +6,7 @@
 // address and phones. A first address line completes itself from the other next of kin's
 // or the employee's own, and Return there copies the rest of the matching address. Its
 // fields are declared with the employee's columns (EmployeeFields.cpp).
-class CEmpPage3 : public CEmpPageBase {
+class CNextOfKinPage : public CEmpPageBase {
 public:
     enum : int {
         IDD = 134,
@@ -28,7 +28,7 @@ public:
         IDC_NOK2_WORK_PHONE = 1014,
     };
 
-    explicit CEmpPage3(QWidget* parent = nullptr);
+    explicit CNextOfKinPage(QWidget* parent = nullptr);
 
     // Set by Backspace or Delete in a first address line: the change that follows is not completed.
     bool m_bCompletionSuppressed = false;

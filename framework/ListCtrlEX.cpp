@@ -288,6 +288,15 @@ public:
         return size_t(column) < cells.size() ? cells[size_t(column)] : QString();
     }
 
+    // The text without a copy; empty for a cell that does not exist.
+    QStringView TextView(int row, int column) const
+    {
+        if (!HasRow(row) || column < 0)
+            return {};
+        const auto& cells = m_rows[row].cells;
+        return size_t(column) < cells.size() ? QStringView(cells[size_t(column)]) : QStringView();
+    }
+
     QString WholeText(int row, int column) const
     {
         if (!HasRow(row) || column < 0)
@@ -622,7 +631,7 @@ void CListCtrlEX::SetColumns(QAnyStringView header)
         columns.push_back({s.caption, s.align});
     m_model->SetColumns(std::move(columns));
     m_headerHeight = -1;
-    RowZeroChanged();
+    ForgetMeasuredRow();
 
     for (size_t i = 0; i < defs.size(); ++i)
         // A width of 0 hides a column on purpose.
@@ -829,6 +838,7 @@ void CListCtrlEX::InsertColumn(int column, const QString& caption, Qt::Alignment
     m_model->InsertColumn(column, {caption, align});
     m_headerHeight = -1;
     header()->resizeSection(column, width > 0 ? std::max(width, CaptionWidth(column)) : 0);
+    ForgetMeasuredRow();
 }
 
 int CListCtrlEX::GetColumnCount() const
@@ -936,18 +946,56 @@ int CListCtrlEX::ClientWidth() const
 
 int CListCtrlEX::RowHeight() const
 {
-    if (m_rowHeight < 0) {
-        // Measured the way the view measures its uniform rows: the tallest cell of row 0.
-        int height = fontMetrics().height();
-        if (GetItemCount() > 0) {
-            QStyleOptionViewItem option;
-            initViewItemOption(&option);
-            for (int c = 0; c < std::max(GetColumnCount(), 1); ++c)
-                height = std::max(height, itemDelegate()->sizeHint(option, m_model->index(0, c)).height());
-        }
-        m_rowHeight = std::max(height, 1);
+    if (m_rowHeight >= 0)
+        return m_rowHeight;
+    if (GetItemCount() == 0) {
+        m_rowHeight = std::max(fontMetrics().height(), 1);
+        return m_rowHeight;
     }
+    // Measured the way a view measures uniform rows: the tallest cell of row 0. A refill
+    // often starts with the row it started with before; its cells measure as they did.
+    const int columns = std::max(GetColumnCount(), 1);
+    if (m_measuredHeight > 0 && RowZeroIsMeasured(columns)) {
+        m_rowHeight = m_measuredHeight;
+        return m_rowHeight;
+    }
+    int height = fontMetrics().height();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    m_measuredTexts.clear();
+    m_measuredLengths.clear();
+    for (int c = 0; c < columns; ++c) {
+        const QModelIndex cell = m_model->index(0, c);
+        height = std::max(height, itemDelegate()->sizeHint(option, cell).height());
+        // Copied, not shared: row 0's strings go back to the caller of the next refill.
+        const QStringView text = m_model->TextView(0, c);
+        m_measuredTexts.append(text);
+        m_measuredLengths.push_back(text.size());
+    }
+    m_rowHeight = std::max(height, 1);
+    m_measuredHeight = m_rowHeight;
     return m_rowHeight;
+}
+
+bool CListCtrlEX::RowZeroIsMeasured(int columns) const
+{
+    if (m_measuredLengths.size() != std::size_t(columns))
+        return false;
+    qsizetype at = 0;
+    for (int c = 0; c < columns; ++c) {
+        const qsizetype length = m_measuredLengths[std::size_t(c)];
+        if (m_model->TextView(0, c) != QStringView(m_measuredTexts).mid(at, length))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+void CListCtrlEX::ForgetMeasuredRow()
+{
+    m_measuredHeight = -1;
+    m_measuredLengths.clear();
+    RowZeroChanged();
 }
 
 void CListCtrlEX::RowZeroChanged()
@@ -1070,6 +1118,6 @@ void CListCtrlEX::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_headerHeight = -1;
-        RowZeroChanged();
+        ForgetMeasuredRow();
     }
 }

@@ -232,10 +232,18 @@ private:
     void ApplyRowHeight();
     // Row 0 was written, removed or measures anew: its height is taken again (after an open fill).
     void RowZeroChanged();
+    // Whether row 0 holds the texts RowHeight last measured, in its first `columns` cells.
+    bool RowZeroIsMeasured(int columns) const;
+    // The font, the style or the columns changed: row 0 is measured again even with the same texts.
+    void ForgetMeasuredRow();
 
     CListCtrlModel* m_model;
     int m_fills = 0; // open Fill scopes
     int m_nLastColumnMinWidth = 0; // the last column's own width before stretching
     mutable int m_rowHeight = -1;  // cached: every setter asks for the page size
     mutable int m_headerHeight = -1;
+    // The height last measured of a row 0 and that row's texts, one after the other.
+    mutable int m_measuredHeight = -1;
+    mutable QString m_measuredTexts;
+    mutable std::vector<qsizetype> m_measuredLengths;
 };

@@ -373,6 +373,16 @@ TEST(ListCtrlWidget, ThePageItReckonsIsThePageItShows)
     QCoreApplication::processEvents();
     EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "one row more than a page scrolls";
     EXPECT_EQ(rowHeights(), std::vector<int>(std::size_t(perPage) + 1, rowHeight));
+
+    // The same rows at a larger font are measured again, though row 0 holds what it held.
+    QFont larger = list->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    list->setFont(larger);
+    QCoreApplication::processEvents();
+    const int largerHeight = rowHeights().front();
+    EXPECT_GT(largerHeight, rowHeight);
+    EXPECT_EQ(rowHeights(), std::vector<int>(std::size_t(perPage) + 1, largerHeight));
+    EXPECT_EQ(list->GetCountPerPage(), list->viewport()->height() / largerHeight);
 }
 
 // The keys of a report list: Home and End go to the first and last row, Left and Right

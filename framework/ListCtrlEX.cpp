@@ -1029,10 +1029,12 @@ void CListCtrlEX::paintEvent(QPaintEvent* event)
     const bool focusShown = current >= 0 && (hasFocus() || viewport()->hasFocus());
     if (right >= edge && !focusShown)
         return;
-    QPainter painter(viewport());
     const QRect dirty = event->rect();
-    const int first = std::max(rowAt(dirty.top()), 0);
+    const int first = rowAt(dirty.top());
+    if (first < 0)
+        return; // the part repainted lies below the last row
     const int last = rowAt(dirty.bottom()) < 0 ? count - 1 : rowAt(dirty.bottom());
+    QPainter painter(viewport());
     // The highlight of a selected row runs on past the last column to the view's edge.
     if (right < edge) {
         const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleOptionFocusRect>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <cmath>
@@ -286,6 +288,15 @@ public:
         return size_t(column) < cells.size() ? cells[size_t(column)] : QString();
     }
 
+    // The text without a copy; empty for a cell that does not exist.
+    QStringView TextView(int row, int column) const
+    {
+        if (!HasRow(row) || column < 0)
+            return {};
+        const auto& cells = m_rows[row].cells;
+        return size_t(column) < cells.size() ? QStringView(cells[size_t(column)]) : QStringView();
+    }
+
     QString WholeText(int row, int column) const
     {
         if (!HasRow(row) || column < 0)
@@ -549,31 +560,57 @@ private:
 };
 } // namespace
 
+namespace {
+// Draws the cells as the standard delegate does, but without a focus frame round the current
+// cell: the list frames the whole current row instead (see CListCtrlEX::paintEvent).
+class CListCtrlDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!(option.state & QStyle::State_HasFocus)) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell(option);
+        cell.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, cell, index);
+    }
+};
+} // namespace
+
 // ---------------------------------------------------------------------------
 // The widget
 // ---------------------------------------------------------------------------
 
 CListCtrlEX::CListCtrlEX(QWidget* parent)
-    : QTreeView(parent), m_model(new CListCtrlModel(this))
+    : QTableView(parent), m_model(new CListCtrlModel(this))
 {
     auto* listHeader = new CListCtrlHeader(this);
-    listHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter); // as the view's own header has it
-    setHeader(listHeader);
+    listHeader->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    listHeader->setHighlightSections(false); // selected rows leave the captions as they are
+    setHorizontalHeader(listHeader);
+    // The rows are placed by the hidden row header: all of one height, set by ApplyRowHeight.
+    QHeaderView* rows = verticalHeader();
+    rows->hide();
+    rows->setMinimumSectionSize(1);
+    rows->setSectionResizeMode(QHeaderView::Fixed);
     setModel(m_model);
-    setRootIsDecorated(false);
-    setItemsExpandable(false);
-    setExpandsOnDoubleClick(false);
-    setIndentation(0);
-    setUniformRowHeights(true); // keeps layout linear in the row count
+    setShowGrid(false);
+    setCornerButtonEnabled(false);
+    setTabKeyNavigation(false); // Tab leaves the list instead of walking its cells
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
-    setAllColumnsShowFocus(true); // the focus frame goes round the whole row
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideRight);
     setWordWrap(false);
     setSortingEnabled(false);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel); // wide columns scroll smoothly
+    setItemDelegate(new CListCtrlDelegate(this));
     header()->setStretchLastSection(false); // the last column is fitted by hand, see FitLastColumn
     header()->setSectionsMovable(false);
+    header()->setSectionsClickable(false);
     header()->setMinimumSectionSize(0);
 
     // The selection stays shown in the highlight colour while another control has the focus.
@@ -593,8 +630,8 @@ void CListCtrlEX::SetColumns(QAnyStringView header)
     for (const ListColumnDef& s : defs)
         columns.push_back({s.caption, s.align});
     m_model->SetColumns(std::move(columns));
-    m_rowHeight = -1;
     m_headerHeight = -1;
+    ForgetMeasuredRow();
 
     for (size_t i = 0; i < defs.size(); ++i)
         // A width of 0 hides a column on purpose.
@@ -631,13 +668,13 @@ void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, ListCe
         const int at = std::clamp(row, 0, GetItemCount());
         m_model->InsertRow(at, shown, whole);
         if (at == 0)
-            m_rowHeight = -1;
+            RowZeroChanged();
     } else if (m_model->HasRow(row)) {
         const int target = column == kFirstColumnOfExistingRow ? 0 : column;
         if (target == 0 || (target > 0 && target < GetColumnCount())) {
             m_model->SetText(row, target, shown, whole);
             if (row == 0)
-                m_rowHeight = -1;
+                RowZeroChanged();
         }
     }
     if (cellType == ListCellType::Date && !shown.isEmpty())
@@ -650,7 +687,7 @@ void CListCtrlEX::InsertItemTexts(int row, std::span<QString> texts)
     const int at = std::clamp(row, 0, GetItemCount());
     m_model->InsertRow(at, texts, GetColumnCount());
     if (at == 0)
-        m_rowHeight = -1;
+        RowZeroChanged();
     FitLastColumn();
 }
 
@@ -746,7 +783,7 @@ bool CListCtrlEX::DeleteItem(int row)
             selectionModel()->clearCurrentIndex();
         m_model->RemoveRow(row);
         if (row == 0)
-            m_rowHeight = -1;
+            RowZeroChanged();
     }
     FitLastColumn();
     return deleted;
@@ -755,14 +792,14 @@ bool CListCtrlEX::DeleteItem(int row)
 void CListCtrlEX::DeleteAllItems()
 {
     m_model->Clear(false);
-    m_rowHeight = -1;
+    RowZeroChanged();
     FitLastColumn();
 }
 
 void CListCtrlEX::DeleteAllItemsForRefill()
 {
     m_model->Clear(true);
-    m_rowHeight = -1;
+    RowZeroChanged();
     FitLastColumn();
 }
 
@@ -801,6 +838,7 @@ void CListCtrlEX::InsertColumn(int column, const QString& caption, Qt::Alignment
     m_model->InsertColumn(column, {caption, align});
     m_headerHeight = -1;
     header()->resizeSection(column, width > 0 ? std::max(width, CaptionWidth(column)) : 0);
+    ForgetMeasuredRow();
 }
 
 int CListCtrlEX::GetColumnCount() const
@@ -860,6 +898,7 @@ CListCtrlEX::Fill::~Fill()
 {
     if (--m_list->m_fills == 0) {
         m_list->m_model->EndFill();
+        m_list->ApplyRowHeight();
         m_list->FitLastColumn();
     }
 }
@@ -907,36 +946,145 @@ int CListCtrlEX::ClientWidth() const
 
 int CListCtrlEX::RowHeight() const
 {
-    if (m_rowHeight < 0) {
-        // Measured the way the view measures its uniform rows: the tallest cell of row 0.
-        int height = fontMetrics().height();
-        if (GetItemCount() > 0) {
-            QStyleOptionViewItem option;
-            initViewItemOption(&option);
-            for (int c = 0; c < std::max(GetColumnCount(), 1); ++c)
-                height = std::max(height, itemDelegate()->sizeHint(option, m_model->index(0, c)).height());
-        }
-        m_rowHeight = std::max(height, 1);
+    if (m_rowHeight >= 0)
+        return m_rowHeight;
+    if (GetItemCount() == 0) {
+        m_rowHeight = std::max(fontMetrics().height(), 1);
+        return m_rowHeight;
     }
+    // Measured the way a view measures uniform rows: the tallest cell of row 0. A refill
+    // often starts with the row it started with before; its cells measure as they did.
+    const int columns = std::max(GetColumnCount(), 1);
+    if (m_measuredHeight > 0 && RowZeroIsMeasured(columns)) {
+        m_rowHeight = m_measuredHeight;
+        return m_rowHeight;
+    }
+    int height = fontMetrics().height();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    m_measuredTexts.clear();
+    m_measuredLengths.clear();
+    for (int c = 0; c < columns; ++c) {
+        const QModelIndex cell = m_model->index(0, c);
+        height = std::max(height, itemDelegate()->sizeHint(option, cell).height());
+        // Copied, not shared: row 0's strings go back to the caller of the next refill.
+        const QStringView text = m_model->TextView(0, c);
+        m_measuredTexts.append(text);
+        m_measuredLengths.push_back(text.size());
+    }
+    m_rowHeight = std::max(height, 1);
+    m_measuredHeight = m_rowHeight;
     return m_rowHeight;
 }
 
-void CListCtrlEX::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+bool CListCtrlEX::RowZeroIsMeasured(int columns) const
 {
-    QTreeView::drawRow(painter, option, index);
-    // The highlight of a selected row runs on past the last column to the view's edge.
-    const int right = header()->length() - header()->offset();
+    if (m_measuredLengths.size() != std::size_t(columns))
+        return false;
+    qsizetype at = 0;
+    for (int c = 0; c < columns; ++c) {
+        const qsizetype length = m_measuredLengths[std::size_t(c)];
+        if (m_model->TextView(0, c) != QStringView(m_measuredTexts).mid(at, length))
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+void CListCtrlEX::ForgetMeasuredRow()
+{
+    m_measuredHeight = -1;
+    m_measuredLengths.clear();
+    RowZeroChanged();
+}
+
+void CListCtrlEX::RowZeroChanged()
+{
+    m_rowHeight = -1;
+    if (m_fills == 0)
+        ApplyRowHeight();
+}
+
+void CListCtrlEX::ApplyRowHeight()
+{
+    // An empty list keeps the height its last rows had: its next rows are most likely as high.
+    if (GetItemCount() == 0)
+        return;
+    QHeaderView* rows = verticalHeader();
+    const int height = RowHeight();
+    if (rows->defaultSectionSize() != height)
+        rows->setDefaultSectionSize(height);
+}
+
+void CListCtrlEX::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    const int count = GetItemCount();
+    if (count == 0 || GetColumnCount() == 0)
+        return;
     const int edge = viewport()->width();
-    if (right < edge && selectionModel()->isSelected(index)) {
+    const int left = columnViewportPosition(0);
+    const int right = std::max(header()->length() - header()->offset(), left);
+    const int current = currentIndex().row();
+    const bool focusShown = current >= 0 && (hasFocus() || viewport()->hasFocus());
+    if (right >= edge && !focusShown)
+        return;
+    const QRect dirty = event->rect();
+    const int first = rowAt(dirty.top());
+    if (first < 0)
+        return; // the part repainted lies below the last row
+    const int last = rowAt(dirty.bottom()) < 0 ? count - 1 : rowAt(dirty.bottom());
+    QPainter painter(viewport());
+    // The highlight of a selected row runs on past the last column to the view's edge.
+    if (right < edge) {
         const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-        painter->fillRect(QRect(right, option.rect.top(), edge - right, option.rect.height()),
-                          palette().brush(group, QPalette::Highlight));
+        const QBrush highlight = palette().brush(group, QPalette::Highlight);
+        for (int row = first; row <= last; ++row) {
+            if (selectionModel()->isRowSelected(row))
+                painter.fillRect(QRect(right, rowViewportPosition(row), edge - right, rowHeight(row)), highlight);
+        }
+    }
+    // The focus frame goes round the current row's cells, not its one cell.
+    if (focusShown && current >= first && current <= last) {
+        QStyleOptionFocusRect frame;
+        frame.initFrom(this);
+        frame.state |= QStyle::State_KeyboardFocusChange;
+        frame.rect = QRect(left, rowViewportPosition(current), right - left, rowHeight(current));
+        const bool selected = selectionModel()->isRowSelected(current);
+        frame.backgroundColor = palette().color(isEnabled() ? QPalette::Normal : QPalette::Disabled,
+                                                selected ? QPalette::Highlight : QPalette::Base);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &frame, &painter, this);
+    }
+}
+
+QModelIndex CListCtrlEX::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex current = currentIndex();
+    const int count = GetItemCount();
+    switch (cursorAction) {
+    case MoveHome:
+    case MoveEnd: {
+        // Home and End go to the first and last row, as in any list.
+        if (count == 0)
+            return current;
+        const int column = current.isValid() ? current.column() : 0;
+        return m_model->index(cursorAction == MoveHome ? 0 : count - 1, column);
+    }
+    case MoveLeft:
+    case MoveRight: {
+        // The row stays; the list scrolls sideways instead.
+        QScrollBar* bar = horizontalScrollBar();
+        bar->setValue(bar->value() + (cursorAction == MoveLeft ? -1 : 1) * bar->singleStep());
+        return current;
+    }
+    default:
+        return QTableView::moveCursor(cursorAction, modifiers);
     }
 }
 
 void CListCtrlEX::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    QTreeView::mouseDoubleClickEvent(event);
+    QTableView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton) {
         event->accept();
         emit commandRequested(kUpdateCommand);
@@ -945,21 +1093,21 @@ void CListCtrlEX::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CListCtrlEX::focusInEvent(QFocusEvent* event)
 {
-    QTreeView::focusInEvent(event);
+    QTableView::focusInEvent(event);
     if (m_bRepaintOnFocus)
         viewport()->update();
 }
 
 void CListCtrlEX::focusOutEvent(QFocusEvent* event)
 {
-    QTreeView::focusOutEvent(event);
+    QTableView::focusOutEvent(event);
     if (m_bRepaintOnFocus)
         viewport()->update();
 }
 
 void CListCtrlEX::resizeEvent(QResizeEvent* event)
 {
-    QTreeView::resizeEvent(event);
+    QTableView::resizeEvent(event);
     // Lists are laid out after their columns were set: keep the last column at the edge.
     if (m_nLastColumn >= 0 && m_nLastColumn < GetColumnCount()) {
         StretchLastColumn();
@@ -969,9 +1117,9 @@ void CListCtrlEX::resizeEvent(QResizeEvent* event)
 
 void CListCtrlEX::changeEvent(QEvent* event)
 {
-    QTreeView::changeEvent(event);
+    QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
-        m_rowHeight = -1;
         m_headerHeight = -1;
+        ForgetMeasuredRow();
     }
 }

@@ -3,7 +3,7 @@
 #include <QAnyStringView>
 #include <QLocale>
 #include <QString>
-#include <QTreeView>
+#include <QTableView>
 
 #include <cstdint>
 #include <functional>
@@ -88,7 +88,13 @@ class CListCtrlModel;
 // One row is selected at a time unless SetMultiSelect(true); the selection queries give
 // the lowest selected row either way. The model keeps plain texts in one vector, so tens
 // of thousands of rows fill and scroll without per-row objects.
-class CListCtrlEX : public QTreeView {
+//
+// The view is a table without a grid or row header: rows of one height are placed by
+// arithmetic, where a tree view lays out an entry for every row each time the rows change
+// and again when one is selected. It keeps the look and keys of a report list: the focus
+// frame round the current row, Home and End to the first and last row, Left and Right
+// scrolling sideways, Tab leaving the list.
+class CListCtrlEX : public QTableView {
     Q_OBJECT
 public:
     // The command a double-click sends.
@@ -96,6 +102,9 @@ public:
 
     explicit CListCtrlEX(QWidget* parent = nullptr);
     ~CListCtrlEX() override;
+
+    // The header of the columns.
+    QHeaderView* header() const { return horizontalHeader(); }
 
     // Replaces the columns with those of a header text (see ParseListHeader) and stretches
     // the last one to the right edge. No column is narrower than its caption needs at the
@@ -192,7 +201,7 @@ public:
     int m_nHighlight = 2;            // the whole row is highlighted
     int m_nLastColumn = -1;          // index of the last column, -1 before columns are set
     int m_nLastColumnWidth = 0;      // the last column's width when the rows fit
-    int m_nPaintRight = 2000;        // kept for callers; drawRow paints the highlight to the view's edge
+    int m_nPaintRight = 2000;        // kept for callers; the highlight is painted to the view's edge
     bool m_bRepaintOnFocus = false;  // repaint the selection when the focus comes or goes
 
 signals:
@@ -200,7 +209,8 @@ signals:
     void commandRequested(int id);
 
 protected:
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paintEvent(QPaintEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -218,10 +228,22 @@ private:
     void WidenToDate(int column, const QString& shown);
     // Stretches the last column to the client width and keeps it as m_nLastColumnWidth.
     void StretchLastColumn();
+    // Gives every row the height of row 0 (see RowHeight), as the rows are drawn.
+    void ApplyRowHeight();
+    // Row 0 was written, removed or measures anew: its height is taken again (after an open fill).
+    void RowZeroChanged();
+    // Whether row 0 holds the texts RowHeight last measured, in its first `columns` cells.
+    bool RowZeroIsMeasured(int columns) const;
+    // The font, the style or the columns changed: row 0 is measured again even with the same texts.
+    void ForgetMeasuredRow();
 
     CListCtrlModel* m_model;
     int m_fills = 0; // open Fill scopes
     int m_nLastColumnMinWidth = 0; // the last column's own width before stretching
     mutable int m_rowHeight = -1;  // cached: every setter asks for the page size
     mutable int m_headerHeight = -1;
+    // The height last measured of a row 0 and that row's texts, one after the other.
+    mutable int m_measuredHeight = -1;
+    mutable QString m_measuredTexts;
+    mutable std::vector<qsizetype> m_measuredLengths;
 };

@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStyle>
 
 #include <gtest/gtest.h>
@@ -332,6 +334,98 @@ TEST(ListCtrlWidget, NarrowsTheLastColumnWhileRowsScroll)
 
     EXPECT_TRUE(list.DeleteItem(0));
     EXPECT_EQ(list.GetColumnWidth(1), full);
+}
+
+// The page the list reckons with is the page the view shows: a full page of rows leaves the
+// scroll bar without a range, one more row gives it one, and every row is as high as the
+// row the list measures, after rows written one by one and after a fill.
+TEST(ListCtrlWidget, ThePageItReckonsIsThePageItShows)
+{
+    QWidget window;
+    window.resize(400, 200);
+    auto* list = new CListCtrlEX(&window);
+    list->setGeometry(0, 0, 400, 200);
+    window.show();
+    list->SetColumns("Name      ,Notes ,");
+    list->SetItemString(0, 0, "Row", ListCellType::String);
+    const int perPage = list->GetCountPerPage();
+    ASSERT_GT(perPage, 1);
+    auto rowHeights = [&] {
+        std::vector<int> heights;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            heights.push_back(list->visualRect(list->model()->index(r, 0)).height());
+        return heights;
+    };
+    for (int r = 1; r < perPage; ++r)
+        list->SetItemString(r, 0, "Row", ListCellType::String);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << "one full page fits";
+    const int rowHeight = rowHeights().front();
+    EXPECT_EQ(rowHeights(), std::vector<int>(std::size_t(perPage), rowHeight));
+    EXPECT_EQ(list->viewport()->height() / rowHeight, perPage);
+
+    list->DeleteAllItemsForRefill();
+    {
+        CListCtrlEX::Fill fill(list);
+        for (int r = 0; r <= perPage; ++r)
+            list->SetItemString(r, 0, "Row", ListCellType::String);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << "one row more than a page scrolls";
+    EXPECT_EQ(rowHeights(), std::vector<int>(std::size_t(perPage) + 1, rowHeight));
+
+    // The same rows at a larger font are measured again, though row 0 holds what it held.
+    QFont larger = list->font();
+    larger.setPointSize(larger.pointSize() * 2);
+    list->setFont(larger);
+    QCoreApplication::processEvents();
+    const int largerHeight = rowHeights().front();
+    EXPECT_GT(largerHeight, rowHeight);
+    EXPECT_EQ(rowHeights(), std::vector<int>(std::size_t(perPage) + 1, largerHeight));
+    EXPECT_EQ(list->GetCountPerPage(), list->viewport()->height() / largerHeight);
+}
+
+// The keys of a report list: Home and End go to the first and last row, Left and Right
+// scroll sideways and keep the row, Tab leaves the list for the next control.
+TEST(ListCtrlWidget, KeysMoveAsInAReportList)
+{
+    QWidget window;
+    window.resize(300, 200);
+    auto* list = new CListCtrlEX(&window);
+    list->setGeometry(0, 0, 300, 170);
+    auto* next = new QLineEdit(&window);
+    next->setGeometry(0, 175, 300, 25);
+    window.show();
+    list->SetColumns("#300#Name,#300#Notes,");
+    for (int r = 0; r < 30; ++r)
+        list->SetItemNumber(r, 0, r + 1, ListCellType::Number);
+    QCoreApplication::processEvents();
+    list->SelectItem(5);
+    ASSERT_EQ(window.focusWidget(), list);
+    const auto press = [&](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(list, &event);
+    };
+    press(Qt::Key_End);
+    EXPECT_EQ(list->GetSelectedItem(), 29);
+    press(Qt::Key_Home);
+    EXPECT_EQ(list->GetSelectedItem(), 0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(list->GetSelectedItem(), 1);
+
+    QScrollBar* sideways = list->horizontalScrollBar();
+    ASSERT_GT(sideways->maximum(), 0);
+    press(Qt::Key_Right);
+    EXPECT_GT(sideways->value(), 0);
+    EXPECT_EQ(list->GetSelectedItem(), 1);
+    EXPECT_EQ(list->currentIndex(), list->model()->index(1, 0));
+    press(Qt::Key_Left);
+    EXPECT_EQ(sideways->value(), 0);
+    EXPECT_EQ(list->GetSelectedItem(), 1);
+
+    press(Qt::Key_Tab);
+    EXPECT_EQ(window.focusWidget(), next);
+    EXPECT_EQ(list->GetSelectedItem(), 1);
 }
 
 // Rows written inside a fill end as the same list as rows written one by one: cells, item

@@ -602,6 +602,12 @@ void SettleWrites(CDatabase& db)
 {
     if (db.Dialect().Backend() == SqlBackend::SQLite)
         db.ExecuteSQL(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+    // A round's writes and their undo leave dead rows and stale statistics behind faster than
+    // the server's own vacuum would clear them in an office's day: a table of a few thousand
+    // live rows is then planned as a large one (a parallel scan whose worker's start costs
+    // more than the scan). Both sides read the table as the server would have kept it.
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
+        db.ExecuteSQL(QStringLiteral("VACUUM (ANALYZE)"));
 }
 
 TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const std::function<void()>& bare,

@@ -9,6 +9,7 @@
 #include "employee/MedicalPage.h"
 #include "employee/NextOfKinPage.h"
 #include "employee/Work2Page.h"
+#include "employee/WorkPage.h"
 #include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
 #include "platform/ui/DataExchange.h"
@@ -64,7 +65,8 @@ std::vector<EmployeeField> DeclareEmployeeFields()
          .page = EEmpPage::Address, .id = CAddressPage::IDC_HOME_EMAIL, .caption = u"Home &E-mail:"_s, .length = 255, .place = {12, 138, 58, 150}},
         {.column = u"[hometype]"_s, .member = &S::m_hometype,
          .page = EEmpPage::Address, .id = CAddressPage::IDC_HOME_STATUS, .caption = u"Home &Status:"_s, .input = FieldInput::Code, .place = {176, 88, 50, 90, 80}},
-        {.column = u"[dateemploy]"_s, .member = &S::m_dateemploy, .page = EEmpPage::Work, .input = FieldInput::Date},
+        {.column = u"[dateemploy]"_s, .member = &S::m_dateemploy,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_DATE_COMMENCED, .caption = u"D&ate Commenced:"_s, .captionId = 1285, .input = FieldInput::Date, .ownExchange = true, .place = {12, 16, 72, 50}},
         {.column = u"[left]"_s, .member = &S::m_left,
          .page = EEmpPage::Leaver, .id = CLeaverPage::IDC_LEFT, .caption = u"&Left"_s, .input = FieldInput::Check, .place = {12, 16, 0, 60, 10}},
         {.column = u"[dateleft]"_s, .member = &S::m_dateleft,
@@ -75,14 +77,18 @@ std::vector<EmployeeField> DeclareEmployeeFields()
          .page = EEmpPage::Leaver, .id = CLeaverPage::IDC_NOTES, .input = FieldInput::Memo, .place = {12, 92, 0, 306, 96}},
         {.column = u"[reemploy]"_s, .member = &S::m_reemploy,
          .page = EEmpPage::Leaver, .id = CLeaverPage::IDC_REEMPLOY, .caption = u"R&eemploy"_s, .input = FieldInput::Check, .place = {12, 64, 0, 60, 10}},
-        {.column = u"[employtype]"_s, .member = &S::m_employtype, .page = EEmpPage::Work},
-        {.column = u"[holdays]"_s, .member = &S::m_holdays, .page = EEmpPage::Work},
+        {.column = u"[employtype]"_s, .member = &S::m_employtype,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_EMPLOY_TYPE, .caption = u"&Employment Type:"_s, .captionId = 1288, .input = FieldInput::Code, .place = {12, 58, 72, 90, 80}},
+        {.column = u"[holdays]"_s, .member = &S::m_holdays,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_HOLIDAYS, .caption = u"No. Of Days Holida&y:"_s, .captionId = 1289, .min = 0, .max = 366, .place = {12, 72, 72, 40}},
         {.column = u"[howrecruit]"_s, .member = &S::m_howrecruit,
          .page = EEmpPage::Work2, .id = CWork2Page::IDC_HOW_RECRUITED, .caption = u"How Rec&ruited:"_s, .length = 50, .place = {166, 74, 60, 90}},
         {.column = u"[recruit cost]"_s, .member = &S::m_recruit_cost,
          .page = EEmpPage::Work2, .id = CWork2Page::IDC_RECRUITMENT_COST, .caption = u"Recruitment C&ost:"_s, .currency = true, .place = {166, 90, 60, 60}},
-        {.column = u"[intextno]"_s, .member = &S::m_intextno, .page = EEmpPage::Work},
-        {.column = u"[coemail]"_s, .member = &S::m_coemail, .page = EEmpPage::Work},
+        {.column = u"[intextno]"_s, .member = &S::m_intextno,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_EXTENSION, .caption = u"&Internal Extension:"_s, .captionId = 1290, .length = 15, .place = {12, 86, 72, 60}},
+        {.column = u"[coemail]"_s, .member = &S::m_coemail,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_COMPANY_EMAIL, .caption = u"C&ompany E-mail:"_s, .captionId = 1291, .length = 255, .place = {12, 120, 72, 150}},
         {.column = u"[pensche]"_s, .member = &S::m_pensche,
          .page = EEmpPage::Benefits, .id = CBenefitsPage::IDC_PENSION_SCHEME, .caption = u"&Pension Scheme"_s, .input = FieldInput::Check, .place = {12, 16, 0, 80, 10}},
         {.column = u"[pendateelig]"_s, .member = &S::m_pendateelig,
@@ -161,11 +167,16 @@ std::vector<EmployeeField> DeclareEmployeeFields()
         {.column = u"[nok2workph]"_s, .member = &S::m_nok2workph,
          .page = EEmpPage::NextOfKin, .id = CNextOfKinPage::IDC_NOK2_WORK_PHONE, .caption = u"W&ork Phone:"_s, .captionId = 1303, .length = 15, .place = {160, 190, 50, 80}},
         {.column = u"[picFileName]"_s, .member = &S::m_picFileName, .page = EEmpPage::Picture}, // no control: the page draws it
-        {.column = u"[LocCode]"_s, .member = &S::m_LocCode, .page = EEmpPage::Work},
-        {.column = u"[DeptCode]"_s, .member = &S::m_DeptCode, .page = EEmpPage::Work},
-        {.column = u"[SecLevel]"_s, .member = &S::m_SecLevel, .page = EEmpPage::Work},
-        {.column = u"[ReportsTo]"_s, .member = &S::m_ReportsTo, .page = EEmpPage::Work},
-        {.column = u"[FixedTermEndDate]"_s, .member = &S::m_FixedTermEndDate, .page = EEmpPage::Work, .input = FieldInput::Date},
+        {.column = u"[LocCode]"_s, .member = &S::m_LocCode,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_LOCATION, .caption = u"&Location:"_s, .captionId = 1182, .input = FieldInput::Code, .place = {180, 152, 46, 90, 80}},
+        {.column = u"[DeptCode]"_s, .member = &S::m_DeptCode,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_DEPARTMENT, .caption = u"Depart&ment:"_s, .captionId = 1181, .input = FieldInput::Code, .place = {12, 152, 72, 90, 80}},
+        {.column = u"[SecLevel]"_s, .member = &S::m_SecLevel,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_SECURITY_LEVEL, .caption = u"&Security Level:"_s, .captionId = 1183, .min = 0, .max = 999, .factory = NumericEditFactory(), .place = {12, 168, 72, 30}},
+        {.column = u"[ReportsTo]"_s, .member = &S::m_ReportsTo,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_REPORTS_TO, .caption = u"Re&ports To:"_s, .captionId = 1356, .ownExchange = true, .factory = NumericEditFactory(), .place = {12, 136, 72, 50}},
+        {.column = u"[FixedTermEndDate]"_s, .member = &S::m_FixedTermEndDate,
+         .page = EEmpPage::Work, .id = CWorkPage::IDC_FIXED_TERM_END, .caption = u"Fi&xed Term End Date:"_s, .captionId = 1462, .input = FieldInput::Date, .ownExchange = true, .place = {12, 44, 72, 50}},
         {.column = u"[WDSunday]"_s, .member = &S::m_WDSunday,
          .page = EEmpPage::Work2, .id = CWork2Page::IDC_SUNDAY, .caption = u"Sunday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
          .place = {12, 100, 48, 80, 80}},
@@ -256,6 +267,8 @@ CFieldRule EmployeeField::Rule() const
     rule.length = length;
     rule.options = options;
     rule.factory = factory;
+    rule.min = min;
+    rule.max = max;
     return rule;
 }
 
@@ -393,6 +406,8 @@ CEmpPageFieldValues::~CEmpPageFieldValues() = default;
 void CEmpPageFieldValues::Exchange(CDataExchange* pDX)
 {
     for (const EmployeeField* f : m_fields) {
+        if (f->ownExchange)
+            continue;
         const EmpValueRef value = f->Ref(m_row.get(), m_row2.get());
         if (f->mask && std::holds_alternative<QString*>(value)) {
             DDX_MaskEdit(pDX, f->id, *std::get<QString*>(value));

@@ -60,6 +60,11 @@ struct EmployeeField {
     bool upper = false;            // typed in capitals
     unsigned mask = 0;             // a masked edit: its mask's string id (kept with its literals, one blank when empty)
     bool currency = false;         // an amount in a currency edit, which marks the employee changed itself
+    double min = 0;                // a number's range, checked on save (min < max)
+    double max = 0;
+    // The page exchanges the control itself, where its check depends on what the page is
+    // doing (a date required only going on, a date taken only while its box is ticked).
+    bool ownExchange = false;
     ControlOptions options;        // beyond the length
     std::optional<ControlKind> control; // a plain control instead of the input's usual one (a list of fixed choices)
     CControlSpec::Factory factory; // a control of the field's own instead of the input's usual one

@@ -6,6 +6,7 @@
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpSet.h"
+#include "employee/EmployeeFields.h"
 #include "framework/AppControls.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/DateText.h"
@@ -32,30 +33,16 @@ CDlgTemplate WorkTemplate()
     const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(CWorkPage::IDD, LoadString(IDS_TAB_WORK), 330, 222);
     t.Add(CWorkPage::IDC_TERMS_GROUP, ControlKind::Group, QRect(5, 4, 320, 100), QStringLiteral("Work Details:"))
-        .Field(1285, QStringLiteral("D&ate Commenced:"), 12, 16, 72, CWorkPage::IDC_DATE_COMMENCED, custom, 50, {},
-               MaskEditFactory(IDS_DATE_MASK))
         .Add(CWorkPage::IDC_DATE_COMMENCED_BUTTON, ControlKind::Button, QRect(136, 16, 14, 12), QStringLiteral("..."))
         .Add(CWorkPage::IDC_SERVICE, ControlKind::Static, QRect(156, 18, 120, 8), QStringLiteral("(%d years %d months)"))
         .Add(CWorkPage::IDC_FIXED_TERM, ControlKind::Check, QRect(12, 32, 70, 10), QStringLiteral("On Fixed Term"))
-        .Field(1462, QStringLiteral("Fi&xed Term End Date:"), 12, 44, 72, CWorkPage::IDC_FIXED_TERM_END, custom, 50, {},
-               MaskEditFactory(IDS_DATE_MASK))
         .Add(CWorkPage::IDC_FIXED_TERM_END_BUTTON, ControlKind::Button, QRect(136, 44, 14, 12), QStringLiteral("..."))
-        .Field(1288, QStringLiteral("&Employment Type:"), 12, 58, 72, CWorkPage::IDC_EMPLOY_TYPE, custom, 90, {},
-               LookupComboFactory(), 80)
         .Field(CWorkPage::IDC_LABEL_SHIFT, QStringLiteral("Shift Details:"), 180, 58, 56, CWorkPage::IDC_SHIFT, edit, 80,
                ControlOptions{.readOnly = true})
-        .Field(1289, QStringLiteral("No. Of Days Holida&y:"), 12, 72, 72, CWorkPage::IDC_HOLIDAYS, edit, 40)
         .Field(CWorkPage::IDC_LABEL_HOURS, QStringLiteral("Wor&king Hours:"), 180, 72, 56, CWorkPage::IDC_WORKING_HOURS, edit, 40,
                ControlOptions{.readOnly = true})
-        .Field(1290, QStringLiteral("&Internal Extension:"), 12, 86, 72, CWorkPage::IDC_EXTENSION, edit, 60, ControlOptions{.maxLength = 15})
         .Add(CWorkPage::IDC_CONTACT_GROUP, ControlKind::Group, QRect(5, 108, 320, 110), QStringLiteral("Work Details:"))
-        .Field(1291, QStringLiteral("C&ompany E-mail:"), 12, 120, 72, CWorkPage::IDC_COMPANY_EMAIL, edit, 150, ControlOptions{.maxLength = 255})
-        .Field(1356, QStringLiteral("Re&ports To:"), 12, 136, 72, CWorkPage::IDC_REPORTS_TO, custom, 50, {}, NumericEditFactory())
         .Add(CWorkPage::IDC_REPORTS_TO_BUTTON, ControlKind::Button, QRect(136, 136, 14, 12), QStringLiteral("..."))
-        .Field(1181, QStringLiteral("Depart&ment:"), 12, 152, 72, CWorkPage::IDC_DEPARTMENT, custom, 90, {}, LookupComboFactory(), 80)
-        .Field(1182, QStringLiteral("&Location:"), 180, 152, 46, CWorkPage::IDC_LOCATION, custom, 90, {}, LookupComboFactory(), 80)
-        .Field(1183, QStringLiteral("&Security Level:"), 12, 168, 72, CWorkPage::IDC_SECURITY_LEVEL, custom, 30, {},
-               NumericEditFactory())
         .Add(CWorkPage::IDC_SECURITY_SPIN, custom, QRect(114, 168, 10, 12), QString(), {}, UpDownFactory())
         .Field(CWorkPage::IDC_LABEL_POST, QStringLiteral("Post:"), 180, 168, 46, CWorkPage::IDC_POST, edit, 90, ControlOptions{.readOnly = true})
         .Field(CWorkPage::IDC_LABEL_PAY, QStringLiteral("Pay/Period:"), 12, 184, 72, CWorkPage::IDC_PAY, custom, 60, {},
@@ -63,6 +50,7 @@ CDlgTemplate WorkTemplate()
         .Add(CWorkPage::IDC_PAY_PERIOD, edit, QRect(148, 184, 28, 12), QString(), ControlOptions{.readOnly = true})
         .Field(CWorkPage::IDC_LABEL_BAND, QStringLiteral("Salary Band:"), 180, 184, 46, CWorkPage::IDC_SALARY_BAND, edit, 90,
                ControlOptions{.readOnly = true});
+    AddEmployeeFields(t, EEmpPage::Work);
     return t;
 }
 
@@ -76,6 +64,7 @@ QDate DayOf(const QString& dbText)
 CWorkPage::CWorkPage(QWidget* parent) : CEmpPageBase(WorkTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_WORK));
+    DeclareFields(EEmpPage::Work);
     if (auto* spin = Item<CUpDownCtrl>(IDC_SECURITY_SPIN))
         spin->SetBuddy(Item<QLineEdit>(IDC_SECURITY_LEVEL));
     WatchFocusLoss(IDC_DATE_COMMENCED);
@@ -139,7 +128,7 @@ bool CWorkPage::OnSetActive()
         }
     }
 
-    SetReportsToTip(ReportsToTip(m_nReportsTo));
+    SetReportsToTip(ReportsToTip(Fields().Row().m_ReportsTo));
     m_bReportsToChanged = false;
     UpdateData(false);
     ShowLengthOfService();
@@ -157,12 +146,8 @@ void CWorkPage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
     const bool save = pDX->m_bSaveAndValidate;
-    DDX_Text(pDX, IDC_COMPANY_EMAIL, m_strCoEmail);
-    DDV_MaxChars(pDX, m_strCoEmail, 255); // as much as [coemail] holds
-    DDX_Text(pDX, IDC_HOLIDAYS, m_dHolidays);
-    DDV_MinMaxDouble(pDX, m_dHolidays, 0, 366);
-    DDX_Text(pDX, IDC_EXTENSION, m_strExtension);
-    DDV_MaxChars(pDX, m_strExtension, 15);
+    ExchangeFields(pDX);
+    CEmpSet& row = Fields().Row();
     if (!save) {
         // What the job and pay history say is shown, never taken back.
         SetDlgItemText(IDC_PAY_PERIOD, m_strPayPeriod);
@@ -173,16 +158,18 @@ void CWorkPage::DoDataExchange(CDataExchange* pDX)
         SetDlgItemText(IDC_SHIFT, m_strShift);
         DDX_Text(pDX, IDC_WORKING_HOURS, m_dWorkingHours);
     }
-    DDX_Text(pDX, IDC_SECURITY_LEVEL, m_nSecLevel);
-    DDV_MinMaxInt(pDX, m_nSecLevel, 0, 999);
-    DDX_Text(pDX, IDC_REPORTS_TO, m_nReportsTo);
-    DDV_MinMaxLong(pDX, m_nReportsTo, 0, 999999999);
+    // The manager's id is read as a long number, so an id past the column's range is refused
+    // by the range check, as any other too large.
+    long reportsTo = row.m_ReportsTo;
+    DDX_Text(pDX, IDC_REPORTS_TO, reportsTo);
+    DDV_MinMaxLong(pDX, reportsTo, 0, 999999999);
+    row.m_ReportsTo = static_cast<int>(reportsTo);
 
-    if (!save && !m_strFixedTermEnd.isEmpty())
+    if (!save && !row.m_FixedTermEndDate.isEmpty())
         m_bFixedTerm = true;
     DDX_CheckBox(pDX, IDC_FIXED_TERM, 0, m_bFixedTerm);
     if (m_bFixedTerm) {
-        DDX_Date(pDX, IDC_FIXED_TERM_END, m_strFixedTermEnd, kInvalidDateMessage, true, true);
+        DDX_Date(pDX, IDC_FIXED_TERM_END, row.m_FixedTermEndDate, kInvalidDateMessage, true, true);
         SetEditReadOnly(IDC_FIXED_TERM_END, false);
         EnableControl(IDC_FIXED_TERM_END_BUTTON, true);
     } else {
@@ -191,8 +178,7 @@ void CWorkPage::DoDataExchange(CDataExchange* pDX)
     }
     if (!save)
         m_bFixedTermEndModified = false;
-    DDX_Date(pDX, IDC_DATE_COMMENCED, m_strDateCommenced, kInvalidDateMessage, !m_bGoingBack, true);
-    DDX_CodeCombo(pDX, IDC_EMPLOY_TYPE, 0, m_strEmployType);
+    DDX_Date(pDX, IDC_DATE_COMMENCED, row.m_dateemploy, kInvalidDateMessage, !m_bGoingBack, true);
     if (save) {
         QString holidays = GetDlgItemText(IDC_HOLIDAYS);
         while (holidays.startsWith(u' '))
@@ -203,8 +189,6 @@ void CWorkPage::DoDataExchange(CDataExchange* pDX)
             pDX->Fail();
         }
     }
-    DDX_CodeCombo(pDX, IDC_DEPARTMENT, 0, m_strDeptCode);
-    DDX_CodeCombo(pDX, IDC_LOCATION, 0, m_strLocCode);
     if (save)
         SaveChecks(pDX);
     ExchangeEmpUserFields(*this, pDX);
@@ -213,18 +197,19 @@ void CWorkPage::DoDataExchange(CDataExchange* pDX)
 void CWorkPage::SaveChecks(CDataExchange* pDX)
 {
     const long empId = DocEmployeeId();
+    CEmpSet& row = Fields().Row();
     auto refuse = [pDX](int id, const QString& message) {
         pDX->PrepareCtrl(id);
         AfxMessageBox(message, MB_OK);
         pDX->Fail();
     };
     if (m_bFixedTermEndModified && m_bFixedTerm) {
-        if (StartsOnOrAfter(LatestJobStart(empId), m_strFixedTermEnd))
+        if (StartsOnOrAfter(LatestJobStart(empId), row.m_FixedTermEndDate))
             refuse(IDC_FIXED_TERM_END, kFixedTermJobMessage);
-        if (StartsOnOrAfter(LatestPayStart(empId), m_strFixedTermEnd))
+        if (StartsOnOrAfter(LatestPayStart(empId), row.m_FixedTermEndDate))
             refuse(IDC_FIXED_TERM_END, kFixedTermPayMessage);
     }
-    const QDate commenced = DayOf(m_strDateCommenced);
+    const QDate commenced = DayOf(row.m_dateemploy);
     if (m_bDateCommencedChanged && commenced.isValid()) {
         if (IsThirtyDaysOrMoreAway(commenced, QDateTime::currentDateTime())
             && AfxMessageBox(kDateCommencedQuestion, MB_YESNO) != IDYES) {
@@ -234,21 +219,22 @@ void CWorkPage::SaveChecks(CDataExchange* pDX)
         m_bDateCommencedChanged = false;
     }
     // Records of the employee dated before a changed commencement date are asked about.
-    if (!IsNewEmployee() && !m_strDateCommenced.isEmpty()
-        && DbDate::ToStored(m_strDateCommenced) != DbDate::ToStored(m_strLoadedDateCommenced)) {
-        DDV_CommencementDate(pDX, m_strDateCommenced, IDC_DATE_COMMENCED, empId);
-        m_strLoadedDateCommenced = m_strDateCommenced;
+    if (!IsNewEmployee() && !row.m_dateemploy.isEmpty()
+        && DbDate::ToStored(row.m_dateemploy) != DbDate::ToStored(m_strLoadedDateCommenced)) {
+        DDV_CommencementDate(pDX, row.m_dateemploy, IDC_DATE_COMMENCED, empId);
+        m_strLoadedDateCommenced = row.m_dateemploy;
     }
     const int ownLevel = Session().SecurityLevel();
-    if (IsSecurityLevelBelowOwn(m_nSecLevel, ownLevel))
+    if (IsSecurityLevelBelowOwn(row.m_SecLevel, ownLevel))
         refuse(IDC_SECURITY_LEVEL, kSecurityLevelMessage.arg(ownLevel));
     std::vector<CAccessRow> rows;
     CDeptLoc::ReadRows(Session().UserInitials(), &rows);
-    if (!AccessRowsCover(rows, m_strDeptCode, m_strLocCode))
+    if (!AccessRowsCover(rows, row.m_DeptCode, row.m_LocCode))
         refuse(IDC_DEPARTMENT, kDeptLocAccessMessage);
-    if (m_nReportsTo != 0) {
-        const bool exists = m_nReportsTo != empId && FindEmployeeName(m_nReportsTo).has_value();
-        switch (CheckReportsTo(m_nReportsTo, empId, exists)) {
+    const long reportsTo = row.m_ReportsTo;
+    if (reportsTo != 0) {
+        const bool exists = reportsTo != empId && FindEmployeeName(reportsTo).has_value();
+        switch (CheckReportsTo(reportsTo, empId, exists)) {
         case ReportsToVerdict::Self:
             refuse(IDC_REPORTS_TO, kReportsToSelfMessage);
             break;
@@ -260,13 +246,13 @@ void CWorkPage::SaveChecks(CDataExchange* pDX)
         }
     }
     if (m_bReportsToChanged && !m_bGoingBack && !GetDlgItemText(IDC_REPORTS_TO).isEmpty()) {
-        const std::optional<EmployeeName> manager = FindEmployeeName(m_nReportsTo);
+        const std::optional<EmployeeName> manager = FindEmployeeName(reportsTo);
         if (manager && manager->left && AfxMessageBox(LoadString(IDS_REPORTS_TO_LEAVER), MB_YESNO) != IDYES) {
             pDX->PrepareCtrl(IDC_REPORTS_TO);
             pDX->Fail();
         }
     }
-    if (m_bFixedTerm && IsCommencedAfterFixedTermEnd(m_strDateCommenced, m_strFixedTermEnd))
+    if (m_bFixedTerm && IsCommencedAfterFixedTermEnd(row.m_dateemploy, row.m_FixedTermEndDate))
         refuse(IDC_DATE_COMMENCED, kFixedTermOrderMessage);
 }
 
@@ -322,7 +308,7 @@ void CWorkPage::OnFixedTerm()
     }
     SetEditReadOnly(IDC_FIXED_TERM_END, true);
     EnableControl(IDC_FIXED_TERM_END_BUTTON, false);
-    m_strFixedTermEnd.clear();
+    Fields().Row().m_FixedTermEndDate.clear();
     if (auto* end = Item<CMaskEdit>(IDC_FIXED_TERM_END))
         end->SetData(QString());
 }
@@ -379,19 +365,16 @@ void CWorkPage::SaveToRecord()
     CEmpDoc* doc = GetEmpDoc();
     if (!doc)
         return;
+    // A changed fixed-term end ends the latest job and pay rows; the record takes the new end
+    // only once they are ended.
     CEmpSet& set = doc->m_set;
-    set.m_coemail = m_strCoEmail;
-    set.m_dateemploy = m_strDateCommenced;
-    set.m_employtype = m_strEmployType;
-    set.m_holdays = m_dHolidays;
-    set.m_intextno = m_strExtension;
-    set.m_DeptCode = m_strDeptCode;
-    set.m_LocCode = m_strLocCode;
-    set.m_SecLevel = m_nSecLevel;
-    set.m_ReportsTo = static_cast<int>(m_nReportsTo);
-    if (!IsNewEmployee() && IsFixedTermEndChanged(m_strFixedTermEnd, set.m_FixedTermEndDate))
-        EndLatestJobAndPay(doc->m_nEmpID, m_bFixedTerm ? m_strFixedTermEnd : QString(), set.m_FixedTermEndDate);
-    set.m_FixedTermEndDate = m_strFixedTermEnd;
+    const QString storedEnd = set.m_FixedTermEndDate;
+    const QString end = Fields().Row().m_FixedTermEndDate;
+    CEmpPageBase::SaveToRecord();
+    set.m_FixedTermEndDate = storedEnd;
+    if (!IsNewEmployee() && IsFixedTermEndChanged(end, storedEnd))
+        EndLatestJobAndPay(doc->m_nEmpID, m_bFixedTerm ? end : QString(), storedEnd);
+    set.m_FixedTermEndDate = end;
 }
 
 void CWorkPage::LoadFromRecord(CEmpDoc* document)
@@ -400,18 +383,8 @@ void CWorkPage::LoadFromRecord(CEmpDoc* document)
     if (!document)
         return;
     const CEmpSet& set = document->m_set;
-    m_strCoEmail = set.m_coemail;
-    m_strDateCommenced = set.m_dateemploy;
     m_strLoadedDateCommenced = set.m_dateemploy;
-    m_strEmployType = set.m_employtype;
-    m_dHolidays = set.m_holdays;
-    m_strExtension = set.m_intextno;
-    m_strDeptCode = set.m_DeptCode;
-    m_strLocCode = set.m_LocCode;
-    m_nSecLevel = set.m_SecLevel;
-    m_nReportsTo = set.m_ReportsTo;
-    m_strFixedTermEnd = set.m_FixedTermEndDate;
-    m_bFixedTerm = !m_strFixedTermEnd.isEmpty();
+    m_bFixedTerm = !set.m_FixedTermEndDate.isEmpty();
 }
 
 void CWorkPage::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)
@@ -419,21 +392,18 @@ void CWorkPage::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacanc
     Q_UNUSED(applicant);
     if (!vacancy)
         return;
-    m_strDateCommenced = vacancy->TargetDate;
-    m_strDeptCode = vacancy->Department;
-    m_strLocCode = vacancy->Location;
+    CEmpSet& row = Fields().Row();
+    row.m_dateemploy = vacancy->TargetDate;
+    row.m_DeptCode = vacancy->Department;
+    row.m_LocCode = vacancy->Location;
 }
 
 std::optional<QVariant> CWorkPage::EnteredValue(const QString& field) const
 {
-    if (field == u"dateemploy")
-        return m_strDateCommenced;
-    if (field == u"holdays")
-        return m_dHolidays;
     if (field == u"FixedTerm")
         return m_bFixedTerm;
-    if (field == u"FixedTermEndDate")
-        return m_strFixedTermEnd;
+    if (field == u"dateemploy" || field == u"holdays" || field == u"FixedTermEndDate")
+        return DeclaredValue(field);
     return std::nullopt;
 }
 
@@ -469,18 +439,9 @@ bool CWorkPage::OnCommand(int id, int code)
                 m_bFixedTermEndModified = true;
             MarkEmployeeChangedAfterInit();
             return true;
-        case IDC_HOLIDAYS:
-        case IDC_EXTENSION:
-        case IDC_COMPANY_EMAIL:
-        case IDC_SECURITY_LEVEL:
-            MarkEmployeeChangedAfterInit();
-            return true;
         default:
             break;
         }
-    } else if (code == CBN_SELCHANGE && (id == IDC_EMPLOY_TYPE || id == IDC_DEPARTMENT || id == IDC_LOCATION)) {
-        MarkEmployeeChangedAfterInit();
-        return true;
     }
     return CEmpPageBase::OnCommand(id, code);
 }

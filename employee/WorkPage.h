@@ -7,7 +7,9 @@
 // term, employment type, holidays, extension, e-mail, reports to, department and location,
 // security level) beside the current post, pay, shift, hours and band, shown read-only.
 // Its save checks tie these to the job and pay history and to the user's own rights, and a
-// changed fixed-term end ends the latest job and pay rows on the new date.
+// changed fixed-term end ends the latest job and pay rows on the new date. Its fields are
+// declared with the employee's columns (EmployeeFields.cpp); the page exchanges the two dates
+// and the manager's id itself, as its rules for them need.
 class CWorkPage : public CEmpPageBase, public CEmpPageFields {
 public:
     enum : int {
@@ -46,24 +48,14 @@ public:
     explicit CWorkPage(QWidget* parent = nullptr);
 
     QString m_strReportsToName;
-    QString m_strEmployType;
-    QString m_strDeptCode;
-    QString m_strLocCode;
     QString m_strShift;
     QString m_strSalaryBand;
     bool m_bFixedTerm = false;
-    QString m_strFixedTermEnd;
     bool m_bReportsToChanged = false;
     bool m_bDateCommencedChanged = false;
-    QString m_strCoEmail;
-    QString m_strDateCommenced;
-    double m_dHolidays = 0;
-    QString m_strExtension;
     QString m_strPayPeriod;
     QString m_strPost;
     QString m_strPay;
-    int m_nSecLevel = 0;
-    long m_nReportsTo = 0;
     double m_dWorkingHours = 0;
     // The fixed-term end edit has been typed in, or given a date by its calendar, since
     // the page last loaded it.
@@ -92,6 +84,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
     void OnFocusLost(int id) override;
+    void MarkFieldChanged() override { MarkEmployeeChangedAfterInit(); }
 
 private:
     void SetReportsToTip(const QString& name);

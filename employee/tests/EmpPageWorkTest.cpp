@@ -548,11 +548,14 @@ TEST_P(EmpPageInitialJobTest, PayMustFallWithinTheBandAndFinishWritesOneJobAndOn
 {
     auto doc = NewDocument();
     // The Work page of the wizard holds the start and the fixed term.
+    // (entered on the page, not yet in the document the wizard writes)
+    CEmpDoc entered;
+    entered.m_set.m_dateemploy = u"2024-07-01 00:00:00"_s;
+    entered.m_set.m_FixedTermEndDate = u"2025-06-30 00:00:00"_s;
     CWorkPage work;
+    work.LoadFromRecord(&entered);
     work.SetEmpDoc(doc.get());
-    work.m_strDateCommenced = u"2024-07-01 00:00:00"_s;
     work.m_bFixedTerm = true;
-    work.m_strFixedTermEnd = u"2025-06-30 00:00:00"_s;
     CEmpPageInitialJob page;
     page.SetEmpDoc(doc.get());
     page.EnsureCreated();

@@ -1616,18 +1616,18 @@ int Main(int argc, char** argv)
     }
     g_markedBareWidget = nullptr;
     std::unique_ptr<QDialog> bareEmployee = OpenBare(bare, employeeShape, fold);
-    auto* bareList = qobject_cast<QTreeWidget*>(g_markedBareWidget);
+    auto* bareList = qobject_cast<QTableWidget*>(g_markedBareWidget);
     if (!bareList) {
         std::fprintf(stderr, "kestro_window_bench: the job list was not found in the employee window\n");
         return 1;
     }
     const auto fillBareList = [bareList](const QList<QStringList>& rows) {
-        bareList->clear();
-        QList<QTreeWidgetItem*> items;
-        for (const QStringList& row : rows)
-            items << new QTreeWidgetItem(row);
-        bareList->addTopLevelItems(items);
-        bareList->setCurrentItem(bareList->topLevelItem(0));
+        bareList->setRowCount(0);
+        bareList->setRowCount(int(rows.size()));
+        for (int r = 0; r < rows.size(); ++r)
+            for (int c = 0; c < rows[r].size(); ++c)
+                bareList->setItem(r, c, new QTableWidgetItem(rows[r][c]));
+        bareList->setCurrentCell(0, 0);
     };
     fillBareList(listRows());
     Settle();
@@ -1643,9 +1643,9 @@ int Main(int argc, char** argv)
         start = Clock::now();
         dialog.reset();
         fold += WriteBare(bare, updateWrites);
-        if (QTreeWidgetItem* item = bareList->topLevelItem(0))
-            for (int c = 0; c < rowsAfterUpdate.value(0).size(); ++c)
-                item->setText(c, rowsAfterUpdate[0][c]);
+        for (int c = 0; c < rowsAfterUpdate.value(0).size(); ++c)
+            if (QTableWidgetItem* item = bareList->item(0, c))
+                item->setText(rowsAfterUpdate[0][c]);
         Drain();
         updateSave.bare << Ms(start);
         start = Clock::now();
@@ -1664,8 +1664,8 @@ int Main(int argc, char** argv)
         }
         start = Clock::now();
         fold += WriteBare(bare, deleteWrites);
-        delete bareList->takeTopLevelItem(deletedRow);
-        bareList->setCurrentItem(bareList->topLevelItem(std::max(0, deletedRow - 1)));
+        bareList->removeRow(deletedRow);
+        bareList->setCurrentCell(std::max(0, deletedRow - 1), 0);
         Drain();
         remove.bare << Ms(start);
         if (paints)

@@ -326,7 +326,9 @@ TEST_P(DocumentsTest, AStandardDocumentIsMadeOnlyFromAFileTheMergeKnows)
     const QString pdf = m_dir.filePath(u"letter.pdf"_s);
     Overwrite(pdf, "%PDF-1.4\n");
     const QString renamed = m_dir.filePath(u"letter.txt"_s); // an OpenDocument under another name
-    Overwrite(renamed, MakeOdtTemplate());
+    // Kept: a zip made again a second later carries another time in its headers.
+    const QByteArray document = MakeOdtTemplate();
+    Overwrite(renamed, document);
     CStandardDocsView view;
     view.OnInitialUpdate();
     CModalDriver::Push([](CDialog& d) {
@@ -346,7 +348,7 @@ TEST_P(DocumentsTest, AStandardDocumentIsMadeOnlyFromAFileTheMergeKnows)
     view.OnAdd();
     EXPECT_EQ(m_messages.Texts(), (QStringList{kCannotEmbedMessage, kCannotEmbedMessage}));
     view.CloseDocument();
-    EXPECT_EQ(StoredTemplate(u"Welcome"_s), MakeOdtTemplate());
+    EXPECT_EQ(StoredTemplate(u"Welcome"_s), document);
     EXPECT_EQ(CInsertObjectDlg::kTemplateFileFilter, u"Documents (*.odt *.ott *.docx)"_s);
 }
 

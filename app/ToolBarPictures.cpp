@@ -3,6 +3,7 @@
 #include "framework/CommandTable.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QProxyStyle>
 
 namespace {
@@ -24,12 +25,13 @@ const CToolBarPicture kPictures[] = {
     {ID_CONTEXT_HELP, "help-contextual", QStyle::SP_TitleBarContextHelpButton, "titlebar-contexthelp", 32},
 };
 
-// Whether the style's standard icons are its picture files as they stand: Qt's Fusion style
-// (also behind a proxy such as the program's icon cache) with no desktop icon theme, which
-// would otherwise be asked first.
+// Whether the buttons are drawn from the style's picture files of 16 and 32 pixels: Qt's
+// Fusion style (also behind a proxy such as the program's icon cache) with no desktop icon
+// theme, which would otherwise be asked first, on screens of one device pixel per pixel (a
+// denser screen draws them from the larger files).
 bool StandardIconsAreStyleFiles(const QStyle* style)
 {
-    if (!style || !QIcon::themeName().isEmpty())
+    if (!style || !QIcon::themeName().isEmpty() || qGuiApp->devicePixelRatio() > 1.0)
         return false;
     if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
         style = proxy->baseStyle();

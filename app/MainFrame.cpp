@@ -6,6 +6,7 @@
 #include "framework/ProgressStatusBar.h"
 #include "session/QuilloLaunch.h"
 #include "app/ReportFileDlg.h"
+#include "app/ToolBarPictures.h"
 #include "framework/AppDatabase.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
@@ -73,30 +74,9 @@ QIcon WithDisabledLook(const QIcon& icon)
 // The pictures of the toolbar's buttons: the desktop theme's, else Qt's own.
 QIcon ButtonIcon(int nID, QStyle* style)
 {
-    struct Picture {
-        int id;
-        const char* themeName;
-        QStyle::StandardPixmap fallback;
-    };
-    static const Picture pictures[] = {
-        {ID_NEW_EMPLOYEE, "document-new", QStyle::SP_FileIcon},
-        {ID_EMPLOYEE_MAINTENANCE, "document-open", QStyle::SP_DirOpenIcon},
-        {ID_SAVE, "document-save", QStyle::SP_DialogSaveButton},
-        {ID_CANCEL, "edit-undo", QStyle::SP_DialogCancelButton},
-        {ID_DELETE_EMPLOYEE, "edit-delete", QStyle::SP_TrashIcon},
-        {ID_HOLIDAY_CARD_EMPLOYEE, "x-office-calendar", QStyle::SP_FileDialogDetailedView},
-        {ID_EMPLOYEE_ATTENDANCE_RECORD, "appointment-new", QStyle::SP_FileDialogInfoView},
-        {ID_PERSONNEL_ACTION_DIARY, "x-office-address-book", QStyle::SP_FileDialogContentsView},
-        {ID_FILE_PRINT_PREVIEW, "document-print-preview", QStyle::SP_FileDialogListView},
-        {ID_FILE_PRINT, "document-print", QStyle::SP_DriveHDIcon},
-        {ID_PREVIOUS_EMPLOYEE, "go-previous", QStyle::SP_ArrowBack},
-        {ID_NEXT_EMPLOYEE, "go-next", QStyle::SP_ArrowForward},
-        {ID_APP_ABOUT, "help-about", QStyle::SP_MessageBoxInformation},
-        {ID_CONTEXT_HELP, "help-contextual", QStyle::SP_TitleBarContextHelpButton},
-    };
-    for (const Picture& p : pictures) {
+    for (const CToolBarPicture& p : ToolBarPictures()) {
         if (p.id == nID)
-            return WithDisabledLook(QIcon::fromTheme(QString::fromLatin1(p.themeName), style->standardIcon(p.fallback)));
+            return WithDisabledLook(ToolBarPicture(p, style));
     }
     return QIcon();
 }

@@ -245,10 +245,10 @@ TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)
     EXPECT_EQ(wizard->m_nApplicantID, 9);
     auto* main = wizard->Page<CMainPage>(EEmpPage::Main);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->m_strSurname, u"Hopeful"_s);
-    EXPECT_EQ(main->m_strForename, u"Jo"_s);
-    EXPECT_TRUE(main->m_bMale);
-    EXPECT_EQ(main->m_strEthnic, u"E1"_s);
+    EXPECT_EQ(main->EnteredValue(u"Surname"_s), QVariant(u"Hopeful"_s));
+    EXPECT_EQ(main->EnteredValue(u"Firstname"_s), QVariant(u"Jo"_s));
+    EXPECT_EQ(main->EnteredValue(u"sex"_s), QVariant(true));
+    EXPECT_EQ(main->EnteredValue(u"ethnic"_s), QVariant(u"E1"_s));
     if (auto* address = wizard->Page<CAddressPage>(EEmpPage::Address)) {
         EXPECT_EQ(address->EnteredValue(u"homeadd1"_s), QVariant(u"1 High St"_s));
         EXPECT_EQ(address->EnteredValue(u"homepost"_s), QVariant(u"LS1 1AA"_s));

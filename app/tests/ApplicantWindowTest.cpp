@@ -254,8 +254,8 @@ TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)
         EXPECT_EQ(address->EnteredValue(u"homepost"_s), QVariant(u"LS1 1AA"_s));
     }
     if (auto* job = wizard->Page<CEmpPageInitialJob>(EEmpPage::InitialJob)) {
-        EXPECT_EQ(job->m_strPost, u"Clerk"_s);
-        EXPECT_EQ(job->m_dPay, 21000.0);
+        EXPECT_EQ(job->m_job.post, u"Clerk"_s);
+        EXPECT_EQ(job->m_job.pay, 21000.0);
     }
 }
 
@@ -288,7 +288,7 @@ TEST_P(ApplicantWindowTest, ConvertingReadsTheVacancysSalaryAsAmountsAreShown)
         ASSERT_NE(wizard, nullptr);
         auto* job = wizard->Page<CEmpPageInitialJob>(EEmpPage::InitialJob);
         ASSERT_NE(job, nullptr);
-        EXPECT_EQ(job->m_dPay, c.pay) << c.salary.toStdString();
+        EXPECT_EQ(job->m_job.pay, c.pay) << c.salary.toStdString();
         for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
             if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
                 frame->DestroyWindow();

@@ -658,7 +658,7 @@ TEST_P(EmpPageInitialJobTest, NothingIsWrittenForAnIdTheTableHolds)
     doc->m_nEmpID = 8;
     CEmpPageInitialJob page;
     page.SetEmpDoc(doc.get());
-    page.m_strPost = u"CLERK"_s;
+    page.m_job.post = u"CLERK"_s;
     page.SaveToRecord();
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = 8"_s), 1);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-payhist] WHERE [empid] = 8"_s), 0);

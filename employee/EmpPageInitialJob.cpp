@@ -8,6 +8,7 @@
 #include "framework/CurrencyEdit.h"
 #include "lookups/PostSet.h"
 #include "framework/RecordExchange.h"
+#include "framework/RecordFields.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
@@ -15,28 +16,44 @@
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The first job's and the first pay's values the page takes, in the order they stand.
+const RecordFields<InitialJobRows>& InitialJobFields()
+{
+    using R = InitialJobRows;
+    using P = CEmpPageInitialJob;
+    static const RecordFields<R> fields{
+        {.member = &R::post, .id = P::IDC_POST, .caption = u"&Post:"_s, .input = FieldInput::Code},
+        {.member = &R::pay, .id = P::IDC_PAY, .caption = u"P&ay:"_s, .input = FieldInput::Number, .factory = CurrencyEditFactory(false)},
+        {.member = &R::period, .id = P::IDC_PERIOD, .caption = u"P&eriod:"_s, .input = FieldInput::Code},
+        {.member = &R::grade, .id = P::IDC_GRADE, .caption = u"Salary &Grade:"_s, .input = FieldInput::Code},
+        {.member = &R::band, .id = P::IDC_BAND, .caption = u"Sa&lary Band:"_s, .input = FieldInput::Code},
+        {.member = &R::shift, .id = P::IDC_SHIFT, .caption = u"&Shift:"_s, .input = FieldInput::Code},
+        {.member = &R::hoursPerWeek, .id = P::IDC_HOURS, .caption = u"Hours per Wee&k:"_s, .input = FieldInput::Number,
+         .min = 0, .max = 168},
+        {.member = &R::notes, .id = P::IDC_NOTES, .input = FieldInput::Memo}, // its frame is its caption
+    };
+    return fields;
+}
+
+} // namespace
+
 CEmpPageInitialJob::CEmpPageInitialJob(QWidget* parent) : CBasePage(QStringLiteral("Initial Job"), parent)
 {
     RegisterEmpPageStrings();
-    AddControls({
-        {IDC_DETAILS_GROUP, ControlKind::Group, QStringLiteral("Initial Job Details:")},
-        {-1, ControlKind::Static, QStringLiteral("&Post:")},
-        {IDC_POST, ControlKind::Custom, QString(), {}, LookupComboFactory()},
-        {-1, ControlKind::Static, QStringLiteral("P&ay:")},
-        {IDC_PAY, ControlKind::Custom, QString(), {}, CurrencyEditFactory(false)},
-        {-1, ControlKind::Static, QStringLiteral("P&eriod:")},
-        {IDC_PERIOD, ControlKind::Custom, QString(), {}, LookupComboFactory()},
-        {-1, ControlKind::Static, QStringLiteral("Salary &Grade:")},
-        {IDC_GRADE, ControlKind::Custom, QString(), {}, LookupComboFactory()},
-        {-1, ControlKind::Static, QStringLiteral("Sa&lary Band:")},
-        {IDC_BAND, ControlKind::Custom, QString(), {}, LookupComboFactory()},
-        {-1, ControlKind::Static, QStringLiteral("&Shift:")},
-        {IDC_SHIFT, ControlKind::Custom, QString(), {}, LookupComboFactory()},
-        {-1, ControlKind::Static, QStringLiteral("Hours per Wee&k:")},
-        {IDC_HOURS, ControlKind::Edit},
-        {IDC_NOTES_GROUP, ControlKind::Group, QStringLiteral("&Initial Job Notes:")},
-        {IDC_NOTES, ControlKind::MultiEdit},
-    });
+    std::vector<CControlSpec> controls{{IDC_DETAILS_GROUP, ControlKind::Group, QStringLiteral("Initial Job Details:")}};
+    for (const RecordField<InitialJobRows>& f : InitialJobFields()) {
+        const CFieldRule r = f.Rule();
+        if (r.input == FieldInput::Memo)
+            controls.emplace_back(IDC_NOTES_GROUP, ControlKind::Group, QStringLiteral("&Initial Job Notes:"));
+        else
+            controls.emplace_back(-1, ControlKind::Static, r.caption);
+        controls.push_back(r.Control());
+    }
+    AddControls(controls);
 }
 
 CEmpDoc* CEmpPageInitialJob::GetEmpDoc() const
@@ -83,23 +100,23 @@ void CEmpPageInitialJob::DoDataExchange(CDataExchange* pDX)
 {
     const bool save = pDX->m_bSaveAndValidate;
     const QScopedValueRollback loading(m_bLoadingControls, m_bLoadingControls || !save);
-    DDX_CodeCombo(pDX, IDC_POST, 0, m_strPost);
-    DDX_CodeCombo(pDX, IDC_PERIOD, 0, m_strPeriod);
-    DDX_CurrencyEdit(pDX, IDC_PAY, m_dPay);
-    DDX_Text(pDX, IDC_NOTES, m_strNotes);
-    DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryMessage);
-    DDX_CodeCombo(pDX, IDC_GRADE, 0, m_strGrade);
-    DDX_CodeCombo(pDX, IDC_BAND, 0, m_strBand);
-    DDX_CodeCombo(pDX, IDC_SHIFT, 0, m_strShift);
-    DDX_Text(pDX, IDC_HOURS, m_dHours);
-    DDV_MinMaxDouble(pDX, m_dHours, 0, 168);
-    if (save && !m_bGoingBack && CPostSet::IsPostFull(m_strPost, 0)) {
+    for (const RecordField<InitialJobRows>& f : InitialJobFields()) {
+        const CFieldRule rule = f.Rule();
+        if (rule.id == IDC_PAY) {
+            // An amount, read as the currency edit shows it, to two decimals at most.
+            DDX_CurrencyEdit(pDX, IDC_PAY, m_job.pay);
+            DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryMessage);
+            continue;
+        }
+        std::visit([&](auto member) { ExchangeField(pDX, rule, m_job.*member); }, f.member);
+    }
+    if (save && !m_bGoingBack && CPostSet::IsPostFull(m_job.post, 0)) {
         pDX->PrepareCtrl(IDC_POST);
         AfxMessageBox(kPostFullMessage, MB_OK);
         pDX->Fail();
     }
     pDX->PrepareCtrl(IDC_PAY);
-    DDV_MinMaxDouble(pDX, m_dPay, 0, 9999999);
+    DDV_MinMaxDouble(pDX, m_job.pay, 0, 9999999);
     if (save && !m_bGoingBack) {
         QString message;
         if (!CheckBandLimits(message)) {
@@ -148,7 +165,7 @@ void CEmpPageInitialJob::OnSelchangeGrade()
         if (pay)
             pay->setReadOnly(false);
         EnableItem(IDC_PERIOD, true);
-        m_strGrade.clear();
+        m_job.grade.clear();
         return;
     }
     const std::optional<SalaryGrade> found = FindSalaryGrade(grade);
@@ -159,20 +176,20 @@ void CEmpPageInitialJob::OnSelchangeGrade()
         const std::optional<SalaryBand> limits = FindSalaryBand(band);
         if (limits && !IsPayWithinBand(found->amount, limits->lower, limits->upper)) {
             AfxMessageBox(kGradeOutsideBandMessage, MB_OK);
-            ReselectCode(IDC_GRADE, m_strGrade);
+            ReselectCode(IDC_GRADE, m_job.grade);
             return;
         }
     }
-    m_dPay = found->amount;
-    m_strPeriod = found->period;
-    m_strGrade = grade;
+    m_job.pay = found->amount;
+    m_job.period = found->period;
+    m_job.grade = grade;
     if (pay) {
-        pay->SetValue(m_dPay, true);
+        pay->SetValue(m_job.pay, true);
         pay->setReadOnly(true);
     }
     if (period) {
         const QSignalBlocker blocker(period);
-        period->setCurrentIndex(period->findText(m_strPeriod, Qt::MatchExactly | Qt::MatchCaseSensitive));
+        period->setCurrentIndex(period->findText(m_job.period, Qt::MatchExactly | Qt::MatchCaseSensitive));
     }
     EnableItem(IDC_PERIOD, false);
 }
@@ -182,10 +199,10 @@ void CEmpPageInitialJob::OnSelchangeBand()
     QString message;
     if (!CheckBandLimits(message)) {
         AfxMessageBox(message, MB_OK);
-        ReselectCode(IDC_BAND, m_strBand);
+        ReselectCode(IDC_BAND, m_job.band);
         return;
     }
-    m_strBand = SelectedText(IDC_BAND);
+    m_job.band = SelectedText(IDC_BAND);
 }
 
 bool CEmpPageInitialJob::CheckBandLimits(QString& message)
@@ -197,7 +214,7 @@ bool CEmpPageInitialJob::CheckBandLimits(QString& message)
     if (!limits)
         return true;
     const auto* pay = Item<CCurrencyEdit>(IDC_PAY);
-    if (!IsPayWithinBand(pay ? pay->GetValue() : m_dPay, limits->lower, limits->upper)) {
+    if (!IsPayWithinBand(pay ? pay->GetValue() : m_job.pay, limits->lower, limits->upper)) {
         message = PayOutsideBandMessage(limits->lower, limits->upper);
         return false;
     }
@@ -213,18 +230,10 @@ void CEmpPageInitialJob::SaveToRecord()
     // The first rows belong to an id the table does not hold yet.
     if (EmployeeExists(empId))
         return;
-    InitialJobRows rows;
+    InitialJobRows rows = m_job;
     rows.empId = empId;
     rows.dateFrom = doc->GetDateCommenced();
     rows.dateTo = doc->IsFixedTerm() ? doc->GetFixedTermEndDate() : QString();
-    rows.post = m_strPost;
-    rows.notes = m_strNotes;
-    rows.hoursPerWeek = m_dHours;
-    rows.shift = m_strShift;
-    rows.band = m_strBand;
-    rows.pay = m_dPay;
-    rows.grade = m_strGrade;
-    rows.period = m_strPeriod;
     WriteInitialJobAndPay(rows);
 }
 
@@ -233,11 +242,11 @@ void CEmpPageInitialJob::CopyFromApplicant(const CVXApplicant* applicant, const 
     Q_UNUSED(applicant);
     if (!vacancy)
         return;
-    m_strPost = vacancy->Post;
-    m_strBand = vacancy->SalaryBand;
+    m_job.post = vacancy->Post;
+    m_job.band = vacancy->SalaryBand;
     // The pay is the amount the salary text begins with, read as amounts are shown
     // ("30,000 to 33,000" gives 30000).
-    m_dPay = LeadingAmount(vacancy->SpecificSalary);
+    m_job.pay = LeadingAmount(vacancy->SpecificSalary);
 }
 
 bool CEmpPageInitialJob::OnCommand(int id, int code)

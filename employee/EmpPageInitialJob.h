@@ -5,11 +5,13 @@
 #include <QPointer>
 
 #include "employee/EmpDoc.h"
+#include "employee/EmpPageData.h"
 
 // The "Initial Job" page of the new-employee wizard: the employee's first post, pay and
 // period, salary grade and band, shift, weekly hours and notes. Its checks keep the post
 // within its head count and the pay within the band; saving the new employee writes the
-// first job-history and pay-history rows.
+// first job-history and pay-history rows. Its fields are declared over the values it writes
+// (InitialJobFields, EmpPageInitialJob.cpp): its controls and their exchange come from there.
 class CEmpPageInitialJob : public CBasePage {
 public:
     enum : int {
@@ -28,15 +30,10 @@ public:
 
     explicit CEmpPageInitialJob(QWidget* parent = nullptr);
 
-    QString m_strPost;
-    QString m_strPeriod;
     bool m_bGoingBack = false;
-    QString m_strNotes;
-    double m_dPay = 0;
-    QString m_strBand;
-    QString m_strGrade;
-    QString m_strShift;
-    double m_dHours = 0;
+    // The first job's and pay's values as entered (the page's fields); the employee, the
+    // start and the end come from the employee's other pages when the rows are written.
+    InitialJobRows m_job;
 
     // The document the page writes for: the one it was given, else the active employee window's.
     CEmpDoc* GetEmpDoc() const;

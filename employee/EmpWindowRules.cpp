@@ -155,7 +155,7 @@ const std::vector<std::pair<QString, QString>>& HeldColumns()
     static const std::vector<std::pair<QString, QString>> held = [] {
         std::vector<std::pair<QString, QString>> out;
         for (const EmployeeField& f : EmployeeFields())
-            if (f.page)
+            if (f.page && f.personal)
                 if (const char* setting = HidingSetting(*f.page))
                     out.emplace_back(QLatin1StringView(setting), f.column.sliced(1).chopped(1).toLower());
         for (const PageColumns& page : kAlsoHeld)
@@ -186,18 +186,22 @@ QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& colum
 
 bool IsNotPersonalEmployeeColumn(const QString& column)
 {
-    static const QSet<QString> notPersonal = {
-        QStringLiteral("empid"),
-        QStringLiteral("surname"),
-        QStringLiteral("firstname"),
-        QStringLiteral("holprofile"),
-        QStringLiteral("payrollno"),
-        QStringLiteral("payrollsystem"),
-        QStringLiteral("password"),
-        QStringLiteral("passwordexpirydate"),
-        QStringLiteral("passwordexpiryattempts"),
-        QStringLiteral("initials"),
-    };
+    static const QSet<QString> notPersonal = [] {
+        QSet<QString> out = {
+            QStringLiteral("holprofile"),
+            QStringLiteral("payrollno"),
+            QStringLiteral("payrollsystem"),
+            QStringLiteral("password"),
+            QStringLiteral("passwordexpirydate"),
+            QStringLiteral("passwordexpiryattempts"),
+            QStringLiteral("initials"),
+        };
+        // Besides these, what a page shows every user who may open the employee.
+        for (const EmployeeField& f : EmployeeFields())
+            if (f.page && !f.personal)
+                out.insert(f.column.sliced(1).chopped(1).toLower());
+        return out;
+    }();
     const QString name = column.toLower();
     return notPersonal.contains(name) || name.startsWith(QLatin1StringView("userdefchar"))
         || name.startsWith(QLatin1StringView("userdefnumber"));

@@ -6,6 +6,7 @@
 #include "employee/EmpPageBase.h"
 #include "employee/EmpSet.h"
 #include "employee/LeaverPage.h"
+#include "employee/MainPage.h"
 #include "employee/MedicalPage.h"
 #include "employee/NextOfKinPage.h"
 #include "employee/Work2Page.h"
@@ -24,21 +25,35 @@ std::vector<EmployeeField> DeclareEmployeeFields()
 {
     using S = CEmpSet;
     std::vector<EmployeeField> fields{
-        {.column = u"[empid]"_s, .member = &S::m_empid},
-        {.column = u"[Surname]"_s, .member = &S::m_Surname},
-        {.column = u"[Firstname]"_s, .member = &S::m_Firstname},
-        {.column = u"[Middle Names]"_s, .member = &S::m_Middle_Names, .page = EEmpPage::Main},
-        {.column = u"[title]"_s, .member = &S::m_title, .page = EEmpPage::Main},
-        {.column = u"[dob]"_s, .member = &S::m_dob, .page = EEmpPage::Main, .input = FieldInput::Date},
-        {.column = u"[status]"_s, .member = &S::m_status, .page = EEmpPage::Main},
-        {.column = u"[sex]"_s, .member = &S::m_sex, .page = EEmpPage::Main},
-        {.column = u"[NIno]"_s, .member = &S::m_NIno, .page = EEmpPage::Main},
-        {.column = u"[Nochild]"_s, .member = &S::m_Nochild, .page = EEmpPage::Main},
-        {.column = u"[disabled]"_s, .member = &S::m_disabled, .page = EEmpPage::Main},
-        {.column = u"[regdisno]"_s, .member = &S::m_regdisno, .page = EEmpPage::Main},
-        {.column = u"[nationality]"_s, .member = &S::m_nationality, .page = EEmpPage::Main},
-        {.column = u"[ethnic]"_s, .member = &S::m_ethnic, .page = EEmpPage::Main},
-        {.column = u"[religion]"_s, .member = &S::m_religion, .page = EEmpPage::Main},
+        {.column = u"[empid]"_s, .member = &S::m_empid, .page = EEmpPage::Main, .personal = false,
+         .id = CMainPage::IDC_EMPID, .caption = u"&Employee ID:"_s, .captionId = CMainPage::IDC_LABEL_EMPID, .ownExchange = true, .factory = NumericEditFactory(), .place = {12, 16, 58, 50}},
+        {.column = u"[Surname]"_s, .member = &S::m_Surname, .page = EEmpPage::Main, .personal = false,
+         .id = CMainPage::IDC_SURNAME, .caption = u"&Surname:"_s, .captionId = CMainPage::IDC_LABEL_SURNAME, .length = 20, .capitals = true, .place = {12, 32, 58, 100}},
+        {.column = u"[Firstname]"_s, .member = &S::m_Firstname, .page = EEmpPage::Main, .personal = false,
+         .id = CMainPage::IDC_FORENAME, .caption = u"F&orename:"_s, .captionId = CMainPage::IDC_LABEL_FORENAME, .length = 15, .capitals = true, .place = {12, 48, 58, 100}},
+        {.column = u"[Middle Names]"_s, .member = &S::m_Middle_Names,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_OTHER_NAMES, .caption = u"Other Names:"_s, .captionId = CMainPage::IDC_FIRST_DETAIL_LABEL, .length = 20, .capitals = true, .place = {12, 86, 58, 100}},
+        {.column = u"[title]"_s, .member = &S::m_title,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_TITLE, .caption = u"Tit&le:"_s, .captionId = 1223, .input = FieldInput::Code, .place = {176, 86, 50, 90, 80}},
+        {.column = u"[dob]"_s, .member = &S::m_dob,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_DOB, .caption = u"DOB/Age:"_s, .captionId = 1224, .input = FieldInput::Date, .ownExchange = true, .place = {12, 102, 58, 50}},
+        {.column = u"[status]"_s, .member = &S::m_status,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_STATUS, .caption = u"M&arital Status:"_s, .captionId = 1226, .input = FieldInput::Code, .place = {176, 128, 50, 90, 80}},
+        {.column = u"[sex]"_s, .member = &S::m_sex, .page = EEmpPage::Main}, // the page's Male and Female buttons
+        {.column = u"[NIno]"_s, .member = &S::m_NIno,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_NINO, .caption = u"N&I Number:"_s, .captionId = 1225, .length = 20, .upper = true, .place = {12, 128, 58, 100}},
+        {.column = u"[Nochild]"_s, .member = &S::m_Nochild,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_DEPENDANTS, .caption = u"De&pendants:"_s, .captionId = 1227, .ownExchange = true, .factory = NumericEditFactory(), .place = {12, 144, 58, 30}},
+        {.column = u"[disabled]"_s, .member = &S::m_disabled,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_DISABLED, .caption = u"&Disabled"_s, .input = FieldInput::Check, .place = {12, 178, 0, 60, 10}},
+        {.column = u"[regdisno]"_s, .member = &S::m_regdisno,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_REGNO, .caption = u"Reg. No:"_s, .captionId = CMainPage::IDC_LAST_DETAIL_LABEL, .length = 15, .place = {176, 176, 50, 90}},
+        {.column = u"[nationality]"_s, .member = &S::m_nationality,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_NATIONALITY, .caption = u"Nationalit&y:"_s, .captionId = 1228, .input = FieldInput::Code, .place = {176, 144, 50, 90, 80}},
+        {.column = u"[ethnic]"_s, .member = &S::m_ethnic,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_ETHNIC, .caption = u"Ethnic Ori&gin:"_s, .captionId = 1229, .input = FieldInput::Code, .place = {12, 160, 58, 100, 80}},
+        {.column = u"[religion]"_s, .member = &S::m_religion,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_RELIGION, .caption = u"Religion:"_s, .captionId = 1230, .input = FieldInput::Code, .place = {176, 160, 50, 90, 80}},
         {.column = u"[drivlic]"_s, .member = &S::m_drivlic,
          .page = EEmpPage::Address, .id = CAddressPage::IDC_DRIVING_LICENCE, .caption = u"Dr&iving Licence"_s, .input = FieldInput::Check, .place = {12, 156, 0, 80, 10}},
         {.column = u"[licno]"_s, .member = &S::m_licno,
@@ -198,7 +213,8 @@ std::vector<EmployeeField> DeclareEmployeeFields()
         {.column = u"[WDSaturday]"_s, .member = &S::m_WDSaturday,
          .page = EEmpPage::Work2, .id = CWork2Page::IDC_SATURDAY, .caption = u"Saturday:"_s, .input = FieldInput::Code, .options = {.sort = true}, .control = ControlKind::ComboList,
          .place = {12, 86, 48, 80, 80}},
-        {.column = u"[KnownAs]"_s, .member = &S::m_KnownAs, .page = EEmpPage::Main},
+        {.column = u"[KnownAs]"_s, .member = &S::m_KnownAs,
+         .page = EEmpPage::Main, .id = CMainPage::IDC_KNOWN_AS, .caption = u"&Known As:"_s, .captionId = CMainPage::IDC_LABEL_KNOWN_AS, .length = 50, .place = {176, 48, 50, 90}},
         {.column = u"[BankAccountName]"_s, .member = &S::m_BankAccountName,
          .page = EEmpPage::Bank, .id = CBankPage::IDC_ACCOUNT_NAME, .caption = u"Acc&ount Name:"_s, .place = {12, 142, 58, 200}},
         {.column = u"[DoctorsName]"_s, .member = &S::m_DoctorsName,

@@ -51,6 +51,9 @@ struct EmployeeField {
     int index = 0;                 // a user-defined column: its place in its member's array
     std::optional<FieldKind> bind; // when not bound the input's usual way
     std::optional<EEmpPage> page;  // the page it belongs to (none: a column no page declares)
+    // Hidden with its page for a profile that hides the page (HiddenEmployeeColumns); false for
+    // what the page shows every user who may open the employee (the id and the names).
+    bool personal = true;
     int id = 0;                    // the control on that page
     QString caption;               // before the control (a check box's own text)
     int captionId = 0;             // the caption's own id, when something refers to it (0: none)

@@ -5,6 +5,7 @@
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
+#include "employee/EmployeeFields.h"
 #include "framework/AppControls.h"
 #include "framework/DateText.h"
 #include "framework/RecordExchange.h"
@@ -24,41 +25,15 @@ namespace {
 CDlgTemplate MainTemplate()
 {
     RegisterEmpPageStrings();
-    const auto edit = ControlKind::Edit;
-    const auto custom = ControlKind::Custom;
     CEmpPageTemplate t(CMainPage::IDD, LoadString(IDS_TAB_MAIN), 330, 200);
     t.Add(CMainPage::IDC_ID_GROUP, ControlKind::Group, QRect(5, 4, 320, 66), QStringLiteral("Personal Details:"))
-        .Field(CMainPage::IDC_LABEL_EMPID, QStringLiteral("&Employee ID:"), 12, 16, 58, CMainPage::IDC_EMPID, custom, 50,
-               {}, NumericEditFactory())
-        .Field(CMainPage::IDC_LABEL_SURNAME, QStringLiteral("&Surname:"), 12, 32, 58, CMainPage::IDC_SURNAME, custom, 100, {},
-               CapitalEditFactory(20))
-        .Field(CMainPage::IDC_LABEL_FORENAME, QStringLiteral("F&orename:"), 12, 48, 58, CMainPage::IDC_FORENAME, custom, 100,
-               {}, CapitalEditFactory(15))
-        .Field(CMainPage::IDC_LABEL_KNOWN_AS, QStringLiteral("&Known As:"), 176, 48, 50, CMainPage::IDC_KNOWN_AS, edit, 90,
-               ControlOptions{.maxLength = 50})
         .Add(CMainPage::IDC_DETAILS_GROUP, ControlKind::Group, QRect(5, 74, 320, 122), QStringLiteral("Personal Details:"))
-        .Field(1222, QStringLiteral("Other Names:"), 12, 86, 58, CMainPage::IDC_OTHER_NAMES, custom, 100, {},
-               CapitalEditFactory(20))
-        .Field(1223, QStringLiteral("Tit&le:"), 176, 86, 50, CMainPage::IDC_TITLE, custom, 90, {}, LookupComboFactory(), 80)
-        .Field(1224, QStringLiteral("DOB/Age:"), 12, 102, 58, CMainPage::IDC_DOB, custom, 50, {}, MaskEditFactory(IDS_DATE_MASK))
         .Add(CMainPage::IDC_DOB_BUTTON, ControlKind::Button, QRect(122, 102, 14, 12), QStringLiteral("..."))
         .Add(CMainPage::IDC_AGE, ControlKind::Static, QRect(12, 116, 150, 8), QStringLiteral("(%d years %d months)"))
         .Add(CMainPage::IDC_MALE, ControlKind::Radio, QRect(226, 104, 40, 10), QStringLiteral("&Male"), ControlOptions{.group = true})
         .Add(CMainPage::IDC_FEMALE, ControlKind::Radio, QRect(270, 104, 45, 10), QStringLiteral("Female"))
-        .Field(1225, QStringLiteral("N&I Number:"), 12, 128, 58, CMainPage::IDC_NINO, edit, 100, ControlOptions{.maxLength = 20})
-        .Field(1226, QStringLiteral("M&arital Status:"), 176, 128, 50, CMainPage::IDC_STATUS, custom, 90, {},
-               LookupComboFactory(), 80)
-        .Field(1227, QStringLiteral("De&pendants:"), 12, 144, 58, CMainPage::IDC_DEPENDANTS, custom, 30, {},
-               NumericEditFactory())
-        .Add(CMainPage::IDC_DEPENDANTS_SPIN, custom, QRect(100, 144, 10, 12), QString(), {}, UpDownFactory())
-        .Field(1228, QStringLiteral("Nationalit&y:"), 176, 144, 50, CMainPage::IDC_NATIONALITY, custom, 90, {},
-               LookupComboFactory(), 80)
-        .Field(1229, QStringLiteral("Ethnic Ori&gin:"), 12, 160, 58, CMainPage::IDC_ETHNIC, custom, 100, {}, LookupComboFactory(),
-               80)
-        .Field(1230, QStringLiteral("Religion:"), 176, 160, 50, CMainPage::IDC_RELIGION, custom, 90, {}, LookupComboFactory(), 80)
-        .Add(CMainPage::IDC_DISABLED, ControlKind::Check, QRect(12, 178, 60, 10), QStringLiteral("&Disabled"))
-        .Field(CMainPage::IDC_LAST_DETAIL_LABEL, QStringLiteral("Reg. No:"), 176, 176, 50, CMainPage::IDC_REGNO, edit, 90,
-               ControlOptions{.maxLength = 15});
+        .Add(CMainPage::IDC_DEPENDANTS_SPIN, ControlKind::Custom, QRect(100, 144, 10, 12), QString(), {}, UpDownFactory());
+    AddEmployeeFields(t, EEmpPage::Main);
     return t;
 }
 
@@ -74,7 +49,9 @@ constexpr int kDetailControls[] = {CMainPage::IDC_STATUS,  CMainPage::IDC_DEPEND
 CMainPage::CMainPage(QWidget* parent) : CEmpPageBase(MainTemplate(), parent)
 {
     SetTitle(LoadString(IDS_TAB_MAIN));
-    MakeUpperCase(Item<QLineEdit>(IDC_NINO));
+    DeclareFields(EEmpPage::Main);
+    // A new employee is proposed male until the user or a title says otherwise.
+    Fields().Row().m_sex = true;
     if (auto* spin = Item<CUpDownCtrl>(IDC_DEPENDANTS_SPIN))
         spin->SetBuddy(Item<QLineEdit>(IDC_DEPENDANTS));
     WatchFocusLoss(IDC_DOB);
@@ -109,46 +86,32 @@ bool CMainPage::OnInitDialog()
 void CMainPage::DoDataExchange(CDataExchange* pDX)
 {
     const CLoadGuard loading(this, pDX);
-    DDX_Text(pDX, IDC_OTHER_NAMES, m_strOtherNames);
-    DDV_MaxChars(pDX, m_strOtherNames, 20);
-    DDX_Text(pDX, IDC_NINO, m_strNINo);
-    DDV_MaxChars(pDX, m_strNINo, 20);
-    DDX_Text(pDX, IDC_DEPENDANTS, m_nDependants);
-    DDV_MinMaxInt(pDX, m_nDependants, 0, 20);
-    DDX_Text(pDX, IDC_REGNO, m_strRegNo);
-    DDV_MaxChars(pDX, m_strRegNo, 15);
-    DDX_Text(pDX, IDC_EMPID, m_nEmpID);
-    DDV_MinMaxLong(pDX, m_nEmpID, 0, 999999999);
-    DDX_Text(pDX, IDC_SURNAME, m_strSurname);
-    DDV_MaxChars(pDX, m_strSurname, 20);
-    DDX_Text(pDX, IDC_FORENAME, m_strForename);
-    DDV_MaxChars(pDX, m_strForename, 15);
+    ExchangeFields(pDX);
+    CEmpSet& row = Fields().Row();
+    // The page's own checks, in the order a user meets them: the dependants, the id, the
+    // names, the date of birth, the NI number.
+    DDX_Text(pDX, IDC_DEPENDANTS, row.m_Nochild);
+    DDV_MinMaxInt(pDX, row.m_Nochild, 0, 20);
+    DDX_Text(pDX, IDC_EMPID, row.m_empid);
+    DDV_MinMaxLong(pDX, row.m_empid, 0, 999999999);
 
     DDV_Required(pDX, IDC_SURNAME, kSurnameRequiredMessage);
     DDV_Required(pDX, IDC_FORENAME, kForenameRequiredMessage);
 
-    DDX_CodeCombo(pDX, IDC_STATUS, 0, m_strStatus);
-    DDX_CodeCombo(pDX, IDC_TITLE, 0, m_strTitle);
-    DDX_CodeCombo(pDX, IDC_RELIGION, 0, m_strReligion);
-    DDX_CodeCombo(pDX, IDC_NATIONALITY, 0, m_strNationality);
-    DDX_CodeCombo(pDX, IDC_ETHNIC, 0, m_strEthnic);
-    DDX_CheckBox(pDX, IDC_DISABLED, 0, m_bDisabled);
-    DDX_Date(pDX, IDC_DOB, m_strDOB, kInvalidDateMessage, false, true);
-    DDX_RadioPair(pDX, IDC_MALE, IDC_FEMALE, m_bMale);
+    DDX_Date(pDX, IDC_DOB, row.m_dob, kInvalidDateMessage, false, true);
+    // One column, two buttons.
+    DDX_RadioPair(pDX, IDC_MALE, IDC_FEMALE, row.m_sex);
 
     DDV_NINumber(pDX, IDC_NINO, kNINumberMessage);
 
-    DDX_Text(pDX, IDC_KNOWN_AS, m_strKnownAs);
-    DDV_MaxChars(pDX, m_strKnownAs, 50);
-
     if (pDX->m_bSaveAndValidate) {
-        if (IsNewEmployee() && m_nEmpID != 0 && PayrollExportHasEmployee(m_nEmpID)) {
+        if (IsNewEmployee() && row.m_empid != 0 && PayrollExportHasEmployee(row.m_empid)) {
             pDX->PrepareCtrl(IDC_EMPID);
             AfxMessageBox(kPayrollExportIdMessage, MB_ICONEXCLAMATION);
             pDX->Fail();
         }
-        if (!m_strDOB.isEmpty()) {
-            const DateOfBirthCheck dob = CheckDateOfBirth(m_strDOB, QDate::currentDate());
+        if (!row.m_dob.isEmpty()) {
+            const DateOfBirthCheck dob = CheckDateOfBirth(row.m_dob, QDate::currentDate());
             if (dob.inFuture) {
                 pDX->PrepareCtrl(IDC_DOB);
                 AfxMessageBox(kInvalidDobMessage, MB_OK);
@@ -159,7 +122,7 @@ void CMainPage::DoDataExchange(CDataExchange* pDX)
                 m_bUnder16Warned = true;
             }
         }
-        if (IsRefusedSurname(m_strSurname)) {
+        if (IsRefusedSurname(row.m_Surname)) {
             pDX->PrepareCtrl(IDC_SURNAME);
             AfxMessageBox(kInvalidSurnameMessage, MB_ICONEXCLAMATION);
             pDX->Fail();
@@ -179,25 +142,13 @@ void CMainPage::SaveToRecord()
     CEmpDoc* doc = GetEmpDoc();
     if (!doc)
         return;
-    CEmpSet& set = doc->m_set;
-    m_strSurname = ChoppedRight(m_strSurname);
-    m_strForename = ChoppedRight(m_strForename);
-    set.m_empid = m_nEmpID;
-    set.m_Surname = m_strSurname;
-    set.m_Firstname = m_strForename;
-    set.m_Middle_Names = m_strOtherNames;
-    set.m_status = m_strStatus;
-    set.m_title = m_strTitle;
-    set.m_religion = m_strReligion;
-    set.m_nationality = m_strNationality;
-    set.m_ethnic = m_strEthnic;
-    set.m_disabled = m_bDisabled;
-    set.m_regdisno = m_bDisabled ? m_strRegNo : QString();
-    set.m_NIno = m_strNINo;
-    set.m_Nochild = m_nDependants;
-    set.m_dob = m_strDOB;
-    set.m_sex = m_bMale;
-    set.m_KnownAs = m_strKnownAs;
+    CEmpSet& row = Fields().Row();
+    row.m_Surname = ChoppedRight(row.m_Surname);
+    row.m_Firstname = ChoppedRight(row.m_Firstname);
+    CEmpPageBase::SaveToRecord();
+    // The registration number is kept only for a disabled employee.
+    if (!doc->m_set.m_disabled)
+        doc->m_set.m_regdisno = QString();
 }
 
 void CMainPage::LoadFromRecord(CEmpDoc* document)
@@ -205,24 +156,7 @@ void CMainPage::LoadFromRecord(CEmpDoc* document)
     CEmpPageBase::LoadFromRecord(document);
     if (!document)
         return;
-    const CEmpSet& set = document->m_set;
-    m_nEmpID = set.m_empid;
-    m_strSurname = set.m_Surname;
-    m_strForename = set.m_Firstname;
-    m_strOtherNames = set.m_Middle_Names;
-    m_strStatus = set.m_status;
-    m_strTitle = set.m_title;
-    m_strReligion = set.m_religion;
-    m_strNationality = set.m_nationality;
-    m_strEthnic = set.m_ethnic;
-    m_bDisabled = set.m_disabled;
-    m_strRegNo = set.m_regdisno;
-    m_strNINo = set.m_NIno;
-    m_nDependants = set.m_Nochild;
-    m_strDOB = set.m_dob;
-    m_bMale = set.m_sex;
-    m_strKnownAs = set.m_KnownAs;
-    m_strPreviousForename = set.m_Firstname;
+    m_strPreviousForename = document->m_set.m_Firstname;
     if (IsCreated()) {
         UpdateData(false);
         ShowAge();
@@ -234,46 +168,44 @@ void CMainPage::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacanc
     Q_UNUSED(vacancy);
     if (!applicant)
         return;
-    m_strSurname = applicant->Surname;
-    m_strForename = applicant->Forename;
+    CEmpSet& row = Fields().Row();
+    row.m_Surname = applicant->Surname;
+    row.m_Firstname = applicant->Forename;
     m_strPreviousForename = applicant->Forename;
-    m_strOtherNames = applicant->OtherNames;
-    m_strTitle = applicant->Title;
-    m_strNationality = applicant->Nationality;
-    m_strStatus = applicant->MaritalStatus;
+    row.m_Middle_Names = applicant->OtherNames;
+    row.m_title = applicant->Title;
+    row.m_nationality = applicant->Nationality;
+    row.m_status = applicant->MaritalStatus;
     // Ethnic origin and disability come over only for a user who may see them on the
     // applicant: what the profile hides there is not shown here either.
     if (CVXApplicantPersonalPage::SensitiveAccess() != 1) {
-        m_strEthnic = applicant->EthnicOrigin;
-        m_bDisabled = applicant->Disabled;
+        row.m_ethnic = applicant->EthnicOrigin;
+        row.m_disabled = applicant->Disabled;
     }
-    m_bMale = applicant->Sex;
-    m_strDOB = applicant->DateOfBirth;
-    m_strKnownAs = applicant->KnownAs;
+    row.m_sex = applicant->Sex;
+    row.m_dob = applicant->DateOfBirth;
+    row.m_KnownAs = applicant->KnownAs;
     if (IsCreated()) {
         UpdateData(false);
         ShowAge();
     }
 }
 
+long CMainPage::GetEmployeeIdField() const
+{
+    return Fields().Row().m_empid;
+}
+
 void CMainPage::SetEmployeeIdField(long id)
 {
-    m_nEmpID = id;
+    Fields().Row().m_empid = id;
     if (IsCreated())
         SetDlgItemText(IDC_EMPID, QString::number(id));
 }
 
 std::optional<QVariant> CMainPage::EnteredValue(const QString& field) const
 {
-    if (field == u"dob")
-        return m_strDOB;
-    if (field == u"title")
-        return m_strTitle;
-    if (field == u"Surname")
-        return m_strSurname;
-    if (field == u"Firstname")
-        return m_strForename;
-    return std::nullopt;
+    return DeclaredValue(field);
 }
 
 bool CMainPage::IsRestricted() const
@@ -337,18 +269,17 @@ void CMainPage::ShowAge()
     SetDlgItemText(IDC_AGE, YearsMonthsText(years, months));
 }
 
-void CMainPage::OnFieldChange()
+void CMainPage::MarkFieldChanged()
 {
-    if (IsLoadingControls())
-        return;
-    CEmpDoc* doc = GetEmpDoc();
-    if (doc && m_nEmpID == doc->m_nEmpID)
-        doc->SetModifiedFlag(true);
+    // A page still showing the employee before (the window moving to another) marks nothing.
+    const CEmpDoc* doc = GetEmpDoc();
+    if (doc && Fields().Row().m_empid == doc->m_nEmpID)
+        MarkEmployeeChanged();
 }
 
 void CMainPage::OnDisabled()
 {
-    OnFieldChange();
+    MarkFieldChanged();
     SetEditReadOnly(IDC_REGNO, IsDlgButtonChecked(IDC_DISABLED) == 0);
 }
 
@@ -360,7 +291,7 @@ void CMainPage::OnDobButton()
 
 void CMainPage::OnSelchangeTitle()
 {
-    OnFieldChange();
+    MarkFieldChanged();
     auto* combo = Item<QComboBox>(IDC_TITLE);
     if (!combo)
         return;
@@ -372,7 +303,7 @@ void CMainPage::OnSelchangeTitle()
 
 void CMainPage::OnChangeForename()
 {
-    OnFieldChange();
+    MarkFieldChanged();
     if (IsLoadingControls()) {
         m_strPreviousForename = GetDlgItemText(IDC_FORENAME);
         return;
@@ -387,37 +318,31 @@ void CMainPage::OnChangeForename()
 
 bool CMainPage::OnCommand(int id, int code)
 {
-    switch (code) {
-    case BN_CLICKED:
-        if (id == IDC_DISABLED)
+    if (code == BN_CLICKED) {
+        if (id == IDC_DISABLED) {
             OnDisabled();
-        else if (id == IDC_DOB_BUTTON)
+            return true;
+        }
+        if (id == IDC_DOB_BUTTON) {
             OnDobButton();
-        else if (id == IDC_MALE || id == IDC_FEMALE)
-            OnFieldChange();
-        else
-            return CEmpPageBase::OnCommand(id, code);
+            return true;
+        }
+        if (id == IDC_MALE || id == IDC_FEMALE) {
+            MarkFieldChanged();
+            return true;
+        }
+    } else if (code == CBN_SELCHANGE && id == IDC_TITLE) {
+        OnSelchangeTitle();
         return true;
-    case CBN_SELCHANGE:
-        if (id == IDC_TITLE)
-            OnSelchangeTitle();
-        else if (id == IDC_STATUS || id == IDC_NATIONALITY || id == IDC_ETHNIC || id == IDC_RELIGION)
-            OnFieldChange();
-        else
-            return CEmpPageBase::OnCommand(id, code);
+    } else if (code == EN_CHANGE && id == IDC_FORENAME) {
+        OnChangeForename();
         return true;
-    case EN_CHANGE:
-        if (id == IDC_FORENAME)
-            OnChangeForename();
-        else if (id == IDC_SURNAME || id == IDC_OTHER_NAMES || id == IDC_KNOWN_AS || id == IDC_DOB || id == IDC_NINO
-                 || id == IDC_DEPENDANTS || id == IDC_REGNO)
-            OnFieldChange();
-        else
-            return CEmpPageBase::OnCommand(id, code);
-        return true;
-    default:
-        return CEmpPageBase::OnCommand(id, code);
+    } else if (code == EN_CHANGE && id == IDC_EMPID) {
+        // The id is the employee's key, typed for a new employee or given by the window:
+        // not a change of the employee's details.
+        return CDesignerPage::OnCommand(id, code);
     }
+    return CEmpPageBase::OnCommand(id, code);
 }
 
 void CMainPage::OnFocusLost(int id)

@@ -6,7 +6,9 @@
 // The "Main" page of the employee window: the employee's id, names and personal details.
 // It checks them on save (required names, the NI number, the date of birth and the
 // under-16 warning, an id the payroll export still holds) and shows only the id and names
-// to a user who may not see the employee's details.
+// to a user who may not see the employee's details. Its fields are declared with the
+// employee's columns (EmployeeFields.cpp); the page exchanges the dependants, the id and the
+// date of birth itself, so that its checks keep their order, and the sex's two buttons.
 class CMainPage : public CEmpPageBase, public CEmpIdField, public CEmpPageFields {
 public:
     enum : int {
@@ -43,22 +45,6 @@ public:
 
     explicit CMainPage(QWidget* parent = nullptr);
 
-    QString m_strStatus;
-    QString m_strTitle;
-    QString m_strReligion;
-    QString m_strNationality;
-    QString m_strEthnic;
-    bool m_bDisabled = false;
-    bool m_bMale = true;
-    QString m_strDOB;
-    QString m_strOtherNames;
-    QString m_strNINo;
-    int m_nDependants = 0;
-    QString m_strRegNo;
-    long m_nEmpID = 0;
-    QString m_strSurname;
-    QString m_strForename;
-    QString m_strKnownAs;
     // Set once the under-16 warning has been shown; it is shown once in the page's life.
     bool m_bUnder16Warned = false;
     // The forename as last loaded or typed: the known-as name follows it.
@@ -71,12 +57,11 @@ public:
     void ShowPageControls() override;
 
     // What the employee window reads of the page.
-    long GetEmployeeIdField() const override { return m_nEmpID; }
+    long GetEmployeeIdField() const override;
     void SetEmployeeIdField(long id) override;
     std::optional<QVariant> EnteredValue(const QString& field) const override;
 
     void ShowAge();
-    void OnFieldChange();
     void OnDisabled();
     void OnDobButton();
     void OnSelchangeTitle();
@@ -88,6 +73,8 @@ protected:
     bool OnCommand(int id, int code) override;
     void OnFocusLost(int id) override;
     bool IsWithheldFromDesign(int id) const override;
+    // A change marks the employee only while the page shows the window's employee.
+    void MarkFieldChanged() override;
 
 private:
     bool IsRestricted() const;

@@ -245,17 +245,17 @@ TEST_P(ApplicantWindowTest, ConvertingOpensTheNewEmployeeWizardPrefilled)
     EXPECT_EQ(wizard->m_nApplicantID, 9);
     auto* main = wizard->Page<CMainPage>(EEmpPage::Main);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->m_strSurname, u"Hopeful"_s);
-    EXPECT_EQ(main->m_strForename, u"Jo"_s);
-    EXPECT_TRUE(main->m_bMale);
-    EXPECT_EQ(main->m_strEthnic, u"E1"_s);
+    EXPECT_EQ(main->EnteredValue(u"Surname"_s), QVariant(u"Hopeful"_s));
+    EXPECT_EQ(main->EnteredValue(u"Firstname"_s), QVariant(u"Jo"_s));
+    EXPECT_EQ(main->EnteredValue(u"sex"_s), QVariant(true));
+    EXPECT_EQ(main->EnteredValue(u"ethnic"_s), QVariant(u"E1"_s));
     if (auto* address = wizard->Page<CAddressPage>(EEmpPage::Address)) {
         EXPECT_EQ(address->EnteredValue(u"homeadd1"_s), QVariant(u"1 High St"_s));
         EXPECT_EQ(address->EnteredValue(u"homepost"_s), QVariant(u"LS1 1AA"_s));
     }
     if (auto* job = wizard->Page<CEmpPageInitialJob>(EEmpPage::InitialJob)) {
-        EXPECT_EQ(job->m_strPost, u"Clerk"_s);
-        EXPECT_EQ(job->m_dPay, 21000.0);
+        EXPECT_EQ(job->m_job.post, u"Clerk"_s);
+        EXPECT_EQ(job->m_job.pay, 21000.0);
     }
 }
 
@@ -288,7 +288,7 @@ TEST_P(ApplicantWindowTest, ConvertingReadsTheVacancysSalaryAsAmountsAreShown)
         ASSERT_NE(wizard, nullptr);
         auto* job = wizard->Page<CEmpPageInitialJob>(EEmpPage::InitialJob);
         ASSERT_NE(job, nullptr);
-        EXPECT_EQ(job->m_dPay, c.pay) << c.salary.toStdString();
+        EXPECT_EQ(job->m_job.pay, c.pay) << c.salary.toStdString();
         for (QMdiSubWindow* window : m_frame->MdiArea()->subWindowList())
             if (auto* frame = qobject_cast<CMDIChildWnd*>(window))
                 frame->DestroyWindow();

@@ -864,8 +864,8 @@ TEST_P(EmpWindowTest, ApplicantBecomesAnEmployeeAndKeepsTheLink)
     EXPECT_EQ(wizard->GetDocument()->m_nEmpID, 0);
     auto* main = dynamic_cast<CMainPage*>(wizard->GetPage(P::Main));
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->m_strSurname, u"Hopeful"_s) << "the stored applicant is read into the wizard";
-    EXPECT_EQ(main->m_strForename, u"Jo"_s);
+    EXPECT_EQ(main->EnteredValue(u"Surname"_s), QVariant(u"Hopeful"_s)) << "the stored applicant is read into the wizard";
+    EXPECT_EQ(main->EnteredValue(u"Firstname"_s), QVariant(u"Jo"_s));
 
     wizard->WizardNext();
     ScriptedMessages messages;

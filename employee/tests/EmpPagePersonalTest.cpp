@@ -112,6 +112,49 @@ TEST_P(EmpPagePersonalTest, MainPageRefusesAFutureBirthAndWarnsOnceUnderSixteen)
     EXPECT_EQ(page.GetFailedControl(), int(CMainPage::IDC_SURNAME));
 }
 
+// Several entries wrong at once are refused one at a time, in the page's order, each with
+// its message and the focus left on its control.
+TEST_P(EmpPagePersonalTest, MainPageRefusesWrongEntriesOneAtATimeInItsOrder)
+{
+    auto doc = NewDocument();
+    CMainPage page;
+    page.SetEmpDoc(doc.get());
+    page.EnsureCreated();
+    const struct {
+        int id;
+        QString wrong;
+        QString message; // empty: a number's range, in the form every range check words it
+        QString right;
+    } entries[] = {
+        {CMainPage::IDC_DEPENDANTS, u"25"_s, QString(), u"2"_s},
+        {CMainPage::IDC_EMPID, u"1000000000"_s, QString(), u"55"_s},
+        {CMainPage::IDC_SURNAME, QString(), kSurnameRequiredMessage, u"Brown"_s},
+        {CMainPage::IDC_FORENAME, QString(), kForenameRequiredMessage, u"Ann"_s},
+        {CMainPage::IDC_DOB, u"31/02/2020"_s, kInvalidDateMessage, u"01/01/2000"_s},
+        {CMainPage::IDC_NINO, u"AB1"_s, kNINumberMessage, u"AB123456C"_s},
+    };
+    for (const auto& e : entries)
+        page.SetDlgItemText(e.id, e.wrong);
+    for (const auto& e : entries) {
+        ScriptedMessages messages;
+        EXPECT_FALSE(page.UpdateData(true)) << e.id;
+        EXPECT_EQ(page.GetFailedControl(), e.id);
+        ASSERT_EQ(messages.Texts().size(), 1) << e.id;
+        if (e.message.isEmpty())
+            EXPECT_TRUE(messages.Texts().front().startsWith(u"Please enter an integer between 0 and "_s)) << e.id;
+        else
+            EXPECT_EQ(messages.Texts().front(), e.message);
+        page.SetDlgItemText(e.id, e.right);
+    }
+    ScriptedMessages none;
+    EXPECT_TRUE(page.UpdateData(true));
+    EXPECT_TRUE(none.Texts().isEmpty());
+    page.SaveToRecord();
+    EXPECT_EQ(doc->m_set.m_empid, 55);
+    EXPECT_EQ(doc->m_set.m_Nochild, 2);
+    EXPECT_EQ(doc->m_set.m_dob.left(10), u"2000-01-01"_s);
+}
+
 TEST_P(EmpPagePersonalTest, NewEmployeeIdHeldByThePayrollExportIsRefused)
 {
     Exec(u"INSERT INTO [PIEmployee] ([empid], [Surname]) VALUES (12, 'Gone')"_s);

@@ -611,13 +611,54 @@ TEST_P(EmpPageInitialJobTest, PayMustFallWithinTheBandAndFinishWritesOneJobAndOn
     EXPECT_EQ(StoredDate(u"SELECT [dateto] FROM [e-payhist] WHERE [empid] = ?"_s, {id}), u"2025-06-30"_s);
 }
 
+// Several entries wrong at once are refused one at a time, in the page's order, each with
+// the focus left on its control.
+TEST_P(EmpPageInitialJobTest, WrongEntriesAreRefusedOneAtATimeInThePagesOrder)
+{
+    auto doc = NewDocument();
+    CEmpPageInitialJob page;
+    page.SetEmpDoc(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    using P = CEmpPageInitialJob;
+    Type(page, P::IDC_PAY, u"1500"_s);
+    Choose(page, P::IDC_BAND, u"B1"_s);
+    Choose(page, P::IDC_POST, u"FULL"_s);
+    Type(page, P::IDC_HOURS, u"200"_s);
+    Type(page, P::IDC_PAY, u"10000000"_s);
+    const struct {
+        int id;
+        QString message; // empty: a number's range, in the form every range check words it
+        std::function<void()> mend;
+    } refusals[] = {
+        {P::IDC_HOURS, QString(), [&] { Type(page, P::IDC_HOURS, u"37.5"_s); }},
+        {P::IDC_POST, kPostFullMessage, [&] { Choose(page, P::IDC_POST, u"CLERK"_s); }},
+        {P::IDC_PAY, QString(), [&] { Type(page, P::IDC_PAY, u"2500"_s); }},
+        {P::IDC_BAND, PayOutsideBandMessage(1000, 2000), [&] { Type(page, P::IDC_PAY, u"1800"_s); }},
+    };
+    for (const auto& r : refusals) {
+        ScriptedMessages messages;
+        EXPECT_FALSE(page.UpdateData(true)) << r.id;
+        EXPECT_EQ(page.GetFailedControl(), r.id);
+        ASSERT_EQ(messages.Texts().size(), 1) << r.id;
+        if (r.message.isEmpty())
+            EXPECT_TRUE(messages.Texts().front().startsWith(u"Please enter a number between 0 and "_s)) << r.id;
+        else
+            EXPECT_EQ(messages.Texts().front(), r.message);
+        r.mend();
+    }
+    ScriptedMessages none;
+    EXPECT_TRUE(page.UpdateData(true));
+    EXPECT_TRUE(none.Texts().isEmpty());
+}
+
 TEST_P(EmpPageInitialJobTest, NothingIsWrittenForAnIdTheTableHolds)
 {
     auto doc = NewDocument();
     doc->m_nEmpID = 8;
     CEmpPageInitialJob page;
     page.SetEmpDoc(doc.get());
-    page.m_strPost = u"CLERK"_s;
+    page.m_job.post = u"CLERK"_s;
     page.SaveToRecord();
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs] WHERE [empid] = 8"_s), 1);
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-payhist] WHERE [empid] = 8"_s), 0);

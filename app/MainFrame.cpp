@@ -5,7 +5,6 @@
 #include "app/ChangePasswordDlg.h"
 #include "framework/ProgressStatusBar.h"
 #include "session/QuilloLaunch.h"
-#include "app/ReportFileDlg.h"
 #include "app/ToolBarPictures.h"
 #include "framework/AppDatabase.h"
 #include "framework/ChildFrame.h"
@@ -15,6 +14,7 @@
 #include "framework/ShellContext.h"
 #include "framework/WindowKinds/app.h"
 #include "framework/WindowRegistry.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
@@ -748,10 +748,10 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 
 void CMainFrame::OnUserDefinedReport()
 {
-    CReportFileDlg dlg(this);
-    if (dlg.DoModal() != IDOK)
-        return;
-    const QString path = dlg.GetPathName();
+    // Report files first, then all files; a name without a suffix is a report file's.
+    const QString path =
+        CFileChooserDlg::GetOpenFileName(this, QStringLiteral("Open"), QString(), QStringLiteral("Crystal Reports (*.rpt);;All Files (*)"),
+                                         {.defaultSuffix = QStringLiteral("rpt")});
     if (path.isEmpty())
         return;
     // A report viewer of the settings opens it; else the desktop's handler for report files.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "employee/HistoryListPage.h"
-#include "framework/NotesSet.h"
+#include "employee/NotesSet.h"
 
 // The Notes tab of the employee window: the employee's notes, newest first. Each row
 // carries its note's id; a note whose category the user's profile restricts is listed

@@ -3,20 +3,16 @@
 #include "designer/DesignerState.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
-#include "platform/ui/DataExchange.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
 #include "employee/EmployeeFields.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
 #include "session/Session.h"
 
-#include "platform/ui/FileChooser.h"
-
-#include <QDir>
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 
@@ -33,44 +29,6 @@ CDlgTemplate PictureTemplate()
 }
 
 } // namespace
-
-// ---- CEmpPictureFileDlg ----------------------------------------------------------------------
-
-CEmpPictureFileDlg::CEmpPictureFileDlg(QWidget* parent) : CDialog(parent)
-{
-    setWindowTitle(QStringLiteral("Open"));
-    AddControls({
-        CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), {},
-                     [this](QWidget* p) {
-                         m_chooser = NewFileChooser(p);
-                         m_chooser->setOption(QFileDialog::ReadOnly);
-                         m_chooser->setAcceptMode(QFileDialog::AcceptOpen);
-                         m_chooser->setFileMode(QFileDialog::ExistingFile);
-                         m_chooser->setDefaultSuffix(QStringLiteral("bmp"));
-                         m_chooser->setDirectory(QDir::home());
-                         m_chooser->selectFile(QStringLiteral("*.bmp"));
-                         connect(m_chooser, &QFileDialog::accepted, this, [this] {
-                             m_chooser->setVisible(true); // the chooser hides itself on accepting
-                             OnOK();
-                         });
-                         connect(m_chooser, &QFileDialog::rejected, this, [this] { OnCancel(); });
-                         return m_chooser;
-                     }),
-    });
-}
-
-QString CEmpPictureFileDlg::GetPathName() const
-{
-    const QString path = m_chooser->selectedFiles().value(0);
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return QString();
-    return QFileInfo(path).suffix().isEmpty() ? path + QStringLiteral(".bmp") : path;
-}
-
-void CEmpPictureFileDlg::SetPathName(const QString& path)
-{
-    m_chooser->selectFile(path);
-}
 
 // ---- CPicturePage ------------------------------------------------------------------------------
 
@@ -132,7 +90,9 @@ bool CPicturePage::OnSetActive()
 void CPicturePage::OnImport()
 {
     ComputeFrameRect();
-    CEmpPictureFileDlg dialog(this);
+    // Bitmaps by their "bmp" suffix: the name box starts with their pattern.
+    CFileChooserDlg dialog(true, QStringLiteral("Open"), QStringLiteral("*.bmp"), {}, this,
+                           {.defaultSuffix = QStringLiteral("bmp"), .showPattern = true});
     if (dialog.DoModal() != IDOK)
         return;
     const QString path = dialog.GetPathName();

@@ -3,8 +3,6 @@
 #include "employee/EmpPageBase.h"
 #include "framework/Dib.h"
 
-class QFileDialog;
-
 // The "Picture" page of the employee window: the employee's photograph, a bitmap file
 // whose path the employee's row keeps, drawn stretched into the page's frame. Import
 // chooses the file, Clear forgets it. The file's column is declared with the employee's
@@ -38,18 +36,4 @@ private:
     // Reads a picture file: only a plain file of bounded size is opened, and read only;
     // a refusal shows the bitmap's own message.
     bool ImportPicture(const QString& path);
-};
-
-// The file-open dialog of the Picture page's Import: bitmaps by their "bmp" extension.
-class CEmpPictureFileDlg : public CDialog {
-public:
-    enum : int { IDC_FILE_CHOOSER = 1152 };
-    explicit CEmpPictureFileDlg(QWidget* parent = nullptr);
-    // The chosen file ("bmp" added when the name has none); empty when none.
-    QString GetPathName() const;
-    // What a user does: types or picks a file name.
-    void SetPathName(const QString& path);
-
-private:
-    QFileDialog* m_chooser = nullptr;
 };

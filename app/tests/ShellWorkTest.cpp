@@ -3,9 +3,9 @@
 #include "app/AboutDlg.h"
 #include "framework/ProgressStatusBar.h"
 #include "session/QuilloLaunch.h"
-#include "app/ReportFileDlg.h"
 #include "framework/OutsidePrograms.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/FileChooser.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDialog>
@@ -159,7 +159,7 @@ TEST_F(ShellWorkTest, UserDefinedReportOpensTheChosenFile)
     const QString report = dir.filePath(QStringLiteral("staff.rpt"));
     QFile(report).open(QIODevice::WriteOnly);
     auto choose = [&](CDialog& dialog) {
-        auto& files = static_cast<CReportFileDlg&>(dialog);
+        auto& files = static_cast<CFileChooserDlg&>(dialog);
         files.SetPathName(report);
         files.Click(IDOK);
     };

@@ -11,6 +11,7 @@
 #include "employee/NextOfKinPage.h"
 #include "employee/PicturePage.h"
 #include "framework/DateText.h"
+#include "platform/ui/FileChooser.h"
 
 #include <QImage>
 #include <QPlainTextEdit>
@@ -387,7 +388,7 @@ public:
 void ChooseFile(const QString& path)
 {
     CModalDriver::Push([path](CDialog& dialog) {
-        auto& chooser = static_cast<CEmpPictureFileDlg&>(dialog);
+        auto& chooser = static_cast<CFileChooserDlg&>(dialog);
         chooser.SetPathName(path);
         chooser.EndDialog(IDOK);
     });

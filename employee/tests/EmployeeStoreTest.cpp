@@ -6,7 +6,7 @@
 #include "employee/QualificationSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/JobSet.h"
-#include "framework/NotesSet.h"
+#include "employee/NotesSet.h"
 #include "platform/db/SqliteReader.h"
 #include "platform/ui/StringTable.h"
 #include "session/ProfileSet.h"

@@ -3,9 +3,9 @@
 #include "employee/CareerPages.h"
 #include "employee/NotesDlg.h"
 #include "employee/NotesPage.h"
+#include "employee/NotesSet.h"
 #include "framework/AppHooks.h"
 #include "framework/ListCtrlEX.h"
-#include "framework/NotesSet.h"
 
 namespace {
 

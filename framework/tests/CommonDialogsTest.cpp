@@ -4,7 +4,6 @@
 #include "framework/Dib.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
-#include "framework/PeriodTrainingBudgetSet.h"
 #include "framework/tests/SampleSet.h"
 #include "platform/ui/StringTable.h"
 #include "testsupport/TestDatabase.h"
@@ -335,7 +334,7 @@ TEST_P(CommonDialogsLookupTest, FillFromSetShowsMoneyInBothLists)
     for (int i = 0; i < 3; ++i)
         Db().ExecuteSQL(u"INSERT INTO [Period_TrainingBudget] ([BudgetHolder], [Period], [Amount]) VALUES ('H', ?, ?)"_s,
                         {i + 1, amounts[i]});
-    CPeriodTrainingBudgetSet set;
+    CSampleAmountSet set;
     set.m_strSort = u"[Period]"_s;
     CLookupCombo combo;
     QComboBox second;

@@ -20,3 +20,20 @@ public:
     QString m_LocDesc;
     bool m_InUse = false;
 };
+
+// An amount in a list of codes, for what the bases show of money. It reads the periods of a
+// training budget, a table whose amounts every test database can hold, and binds only the
+// period and its amount.
+class CSampleAmountSet : public CBaseSet {
+public:
+    explicit CSampleAmountSet(CDatabase* connection = nullptr) : CBaseSet(connection) {}
+    QString GetDefaultSQL() override { return QStringLiteral("[Period_TrainingBudget]"); }
+    void DoFieldExchange(CFieldExchange* pFX) override
+    {
+        RFX_Long(pFX, "[Period]", m_Period);
+        RFX_Double(pFX, "[Amount]", m_Amount);
+    }
+
+    long m_Period = 0;
+    double m_Amount = 0;
+};

@@ -55,13 +55,13 @@ QFileDialog* NewFileChooser(QWidget* parent)
 }
 
 CFileChooserDlg::CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,
-                                 QWidget* parent)
-    : CDialog(parent), m_open(openDialog)
+                                 QWidget* parent, const CFileChooserOptions& options)
+    : CDialog(parent), m_open(openDialog), m_defaultSuffix(options.defaultSuffix)
 {
     setWindowTitle(title.isEmpty() ? (openDialog ? QStringLiteral("Open") : QStringLiteral("Save As")) : title);
     AddControls({
         CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), {},
-                     [this, filters, fileName](QWidget* p) {
+                     [this, filters, fileName, showPattern = options.showPattern](QWidget* p) {
                          m_chooser = NewFileChooser(p);
                          // Replacing a file is asked through the program's message box.
                          m_chooser->setOption(QFileDialog::DontConfirmOverwrite);
@@ -71,13 +71,16 @@ CFileChooserDlg::CFileChooserDlg(bool openDialog, const QString& title, const QS
                          m_chooser->setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
                          if (!filters.isEmpty())
                              m_chooser->setNameFilters(filters);
+                         if (!m_defaultSuffix.isEmpty())
+                             m_chooser->setDefaultSuffix(m_defaultSuffix);
                          const QFileInfo start(fileName);
                          if (!fileName.isEmpty() && start.isDir()) {
                              m_chooser->setDirectory(start.absoluteFilePath());
                          } else {
                              // A pattern such as "*.tpl" names no file: the chooser opens in the home folder.
                              m_chooser->setDirectory(start.isAbsolute() ? start.absolutePath() : QDir::homePath());
-                             if (!fileName.isEmpty() && !fileName.contains(u'*') && !fileName.contains(u'?'))
+                             const bool pattern = fileName.contains(u'*') || fileName.contains(u'?');
+                             if (!fileName.isEmpty() && (!pattern || showPattern))
                                  m_chooser->selectFile(start.fileName());
                          }
                          connect(m_chooser, &QFileDialog::accepted, this, [this] {
@@ -95,6 +98,8 @@ QString CFileChooserDlg::GetPathName() const
     const QString path = m_chooser->selectedFiles().value(0);
     if (path.isEmpty() || QFileInfo(path).isDir())
         return QString();
+    if (!m_defaultSuffix.isEmpty() && QFileInfo(path).suffix().isEmpty())
+        return path + u'.' + m_defaultSuffix;
     return path;
 }
 
@@ -124,9 +129,10 @@ void CFileChooserDlg::OnOK()
     EndDialog(IDOK);
 }
 
-QString CFileChooserDlg::GetOpenFileName(QWidget* parent, const QString& title, const QString& fileName, const QString& filter)
+QString CFileChooserDlg::GetOpenFileName(QWidget* parent, const QString& title, const QString& fileName, const QString& filter,
+                                         const CFileChooserOptions& options)
 {
-    CFileChooserDlg dialog(true, title, fileName, FilterList(filter), parent);
+    CFileChooserDlg dialog(true, title, fileName, FilterList(filter), parent, options);
     return dialog.DoModal() == IDOK ? dialog.GetPathName() : QString();
 }
 

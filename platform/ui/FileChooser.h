@@ -11,17 +11,27 @@ class QFileDialog;
 // names alone and never open a file they list.
 QFileDialog* NewFileChooser(QWidget* parent);
 
+// What a chooser may add to the plain one.
+struct CFileChooserOptions {
+    // Added, after a dot, to a chosen name that has no suffix: "bmp".
+    QString defaultSuffix;
+    // A pattern given as the file name ("*.bmp") stands in the name box, as if typed;
+    // otherwise it only sends the chooser to the home folder.
+    bool showPattern = false;
+};
+
 // A chooser of one file to open or to save, run through the one modal entry point tests drive.
 // A file to save that exists already is replaced only when the user says so.
 class CFileChooserDlg : public CDialog {
 public:
     enum : int { IDC_FILE_CHOOSER = 1152 };
 
-    // filters as the chooser shows them, e.g. "Templates (*.tpl)"; fileName an initial
-    // folder, file or pattern.
+    // filters as the chooser shows them, e.g. "Templates (*.tpl)"; none shows every file.
+    // fileName an initial folder, file or pattern.
     CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,
-                    QWidget* parent = nullptr);
+                    QWidget* parent = nullptr, const CFileChooserOptions& options = {});
 
+    // The chosen file, its default suffix added when it has none; empty when none.
     QString GetPathName() const;
     QString SelectedFilter() const;
     QFileDialog* Chooser() const { return m_chooser; }
@@ -30,7 +40,7 @@ public:
 
     // The chosen file, or an empty text when the user cancelled; filter as "Name (*.x);;Other (*.y)".
     static QString GetOpenFileName(QWidget* parent, const QString& title, const QString& fileName,
-                                   const QString& filter = QString());
+                                   const QString& filter = QString(), const CFileChooserOptions& options = {});
     static QString GetSaveFileName(QWidget* parent, const QString& title, const QString& fileName,
                                    const QString& filter = QString(), QString* selectedFilter = nullptr);
 
@@ -40,4 +50,5 @@ protected:
 private:
     QFileDialog* m_chooser = nullptr;
     bool m_open;
+    QString m_defaultSuffix;
 };

@@ -14,6 +14,7 @@
 #include "diary/DiaryAccess.h"
 #include "diary/DiaryView.h"
 #include "documents/DocOptionsDlg.h"
+#include "documents/DocumentsPage.h"
 #include "documents/InsertObjectDlg.h"
 #include "documents/SelectDocumentDlg.h"
 #include "documents/StandardDocsView.h"
@@ -22,6 +23,7 @@
 #include "employee/EmployeeLookupRules.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
+#include "employee/PicturePage.h"
 #include "employee/TNAProfileSelectDlg.h"
 #include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
@@ -597,6 +599,59 @@ protected:
         }
     }
 
+    // The file choosers, each reached as a person reaches it and looked at before Cancel: the
+    // User Defined Report's, the picture's Import and the document Insert's Browse.
+    void VisitFileChoosers(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        auto look = [&visit](const QString& name) {
+            return [&visit, name](CDialog& dialog) {
+                dialog.show();
+                // The chooser reads its folder in the background.
+                for (int step = 0; step < 10; ++step)
+                    QApplication::processEvents(QEventLoop::AllEvents, 50);
+                visit(name, &dialog);
+                dialog.Click(IDCANCEL);
+            };
+        };
+        auto employeePage = [](auto* wanted) -> CPropertyPage* {
+            CEmpView* view = GetActiveEmpView();
+            for (int i = 0; view && view->m_pSheet && i < view->m_pSheet->GetPageCount(); ++i) {
+                if (dynamic_cast<decltype(wanted)>(view->m_pSheet->GetPage(i))) {
+                    view->m_pSheet->SetActivePage(i);
+                    QApplication::processEvents();
+                    return view->m_pSheet->GetPage(i);
+                }
+            }
+            return nullptr;
+        };
+        bool shown = false;
+        CModalDriver::Push([&](CDialog& dialog) {
+            shown = true;
+            look(QStringLiteral("User Defined Report - Open"))(dialog);
+        });
+        Frame()->ExecuteCommand(ID_USER_DEFINED_REPORT);
+        CModalDriver::Clear();
+        EXPECT_TRUE(shown);
+        CloseAll();
+        OpenEmployee(1);
+        CPropertyPage* picture = employeePage(static_cast<CPicturePage*>(nullptr));
+        ASSERT_NE(picture, nullptr);
+        CModalDriver::Push(look(QStringLiteral("Employee - Picture - Import")));
+        picture->Click(CPicturePage::IDC_IMPORT);
+        CModalDriver::Clear();
+        CPropertyPage* documents = employeePage(static_cast<CDocumentsPage*>(nullptr));
+        ASSERT_NE(documents, nullptr);
+        CModalDriver::Push([&](CDialog& insert) {
+            insert.Click(CInsertObjectDlg::IDC_CREATE_FROM_FILE);
+            CModalDriver::Push(look(QStringLiteral("Employee - Documents - Insert - Browse")));
+            insert.Click(CInsertObjectDlg::IDC_BROWSE);
+            insert.Click(IDCANCEL);
+        });
+        documents->Click(CDocumentsPage::IDC_INSERT);
+        CModalDriver::Clear();
+        CloseAll();
+    }
+
     // Every page of a sheet the next modal run shows, then Cancel.
     static void PushSheetVisit(const QString& name, const std::function<void(const QString&, QWidget*)>& visit)
     {
@@ -965,6 +1020,10 @@ TEST_P(ScreenTest, Gallery)
         EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
     });
     EXPECT_TRUE(Frame()->grab().save(folder + QStringLiteral("/000-main-window.png")));
+    VisitFileChoosers([&](const QString& name, QWidget* window) {
+        const QString file = QStringLiteral("%1/%2-%3.png").arg(folder).arg(++number, 3, 10, QLatin1Char('0')).arg(FileName(name));
+        EXPECT_TRUE(window->grab().save(file)) << file.toStdString();
+    });
 
     // The printed holiday card as its preview shows it: a letter page at 100 dots to the inch.
     CloseAll();

@@ -18,9 +18,10 @@ namespace {
 } // namespace
 
 // A cell is taken once as SQLite's value and its type, text and length asked of that value:
-// each sqlite3_column_* call looks the cell up again and passes the connection's lock, which
-// for a row of names cost more than the row's text itself. A reader's connection serves only
-// the thread that opened it, so the value is never asked from two threads at once.
+// each sqlite3_column_* call looks the cell up again and checks the statement and the
+// connection's state on the way in and out, which for a short name costs more than decoding
+// it. A reader's connection serves only the thread that opened it, so the value is never
+// asked from two threads at once.
 
 sqlite3* SqliteHandleOf(const QSqlDatabase& db)
 {

@@ -8,10 +8,17 @@
 namespace {
 
 // The place of the group a name goes under (see TreeGroupOf), without making its text:
-// A to Z, then "!".
+// A to Z, then "!". Names mostly start with a plain letter, placed without the look-up in
+// the Unicode tables that a letter beyond ASCII needs (some of those are upper case A to Z).
 int SlotOfName(QStringView name, int groups)
 {
-    const char16_t c = name.isEmpty() ? u'!' : name.at(0).toUpper().unicode();
+    if (name.isEmpty())
+        return groups - 1;
+    char16_t c = name.front().unicode();
+    if (c >= 0x80)
+        c = QChar(c).toUpper().unicode();
+    else if (c >= u'a' && c <= u'z')
+        c = char16_t(c - (u'a' - u'A'));
     return c >= u'A' && c <= u'Z' ? c - u'A' : groups - 1;
 }
 

@@ -35,11 +35,14 @@ namespace {
 constexpr qsizetype kSearchCellRoom = 16;
 
 // Writes `n` in decimal, as QString::number does, into `out`'s own storage when it has room.
+// A string of the right length already is written over without a call to resize it: the
+// ids of one search mostly have as many digits as the last row's.
 void SearchEmployeeWriteNumber(long long n, QString& out)
 {
     char digits[24];
     const qsizetype size = std::to_chars(digits, digits + sizeof digits, n).ptr - digits;
-    out.resize(size);
+    if (out.size() != size)
+        out.resize(size);
     QChar* d = out.data();
     for (qsizetype i = 0; i < size; ++i)
         d[i] = QLatin1Char(digits[i]);
@@ -49,7 +52,8 @@ void SearchEmployeeWriteNumber(long long n, QString& out)
 // free it first).
 void SearchEmployeeWriteName(const QString& first, const QString& middle, QString& out)
 {
-    out.resize(first.size() + 1 + middle.size());
+    if (const qsizetype size = first.size() + 1 + middle.size(); out.size() != size)
+        out.resize(size);
     QChar* d = out.data();
     std::copy(first.cbegin(), first.cend(), d);
     d[first.size()] = u' ';

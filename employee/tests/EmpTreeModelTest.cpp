@@ -27,7 +27,8 @@ struct TreeModelEmp {
 
 // The employees, in the order a fill reads them: names that differ only in case or in
 // nothing at all (they keep the order they came in), names beyond ASCII in and out of the
-// letter groups, a character outside the basic plane, blanks, leavers.
+// letter groups (some with a plain letter as their upper case), a character outside the
+// basic plane, blanks, leavers.
 std::vector<TreeModelEmp> TreeModelEmployees()
 {
     return {
@@ -47,6 +48,7 @@ std::vector<TreeModelEmp> TreeModelEmployees()
         {14, u"Smith-Jones"_s, u"\u00c5sa"_s, u"B"_s, false},
         {15, u"Smith"_s, u"john"_s, QString(), false},
         {16, u"Sm"_s, u"Jack"_s, u"ith"_s, false},
+        {17, u"\u0131lker"_s, u"\u017fam"_s, QString(), false},
     };
 }
 
@@ -117,6 +119,7 @@ TEST(EmpTreeModel, ListsEndInOrderWhateverTheBatchesAndWheneverAViewOpensThem)
         QString group;
     } shownGroups[] = {{CEmpTreeModel::SurnameRoot, u"S"_s},
                        {CEmpTreeModel::SurnameRoot, kTreeOtherGroup},
+                       {CEmpTreeModel::SurnameRoot, u"I"_s},
                        {CEmpTreeModel::ForenameRoot, u"J"_s},
                        {CEmpTreeModel::ForenameRoot, kTreeOtherGroup}};
     enum Open { Never, BeforeTheRows, AfterTheFirstBatch, AtTheEnd };
@@ -177,8 +180,9 @@ TEST(EmpTreeModel, ListsEndInOrderWhateverTheBatchesAndWheneverAViewOpensThem)
             }
             EXPECT_EQ(model.ItemData(model.EmployeeIndex(CEmpTreeModel::SurnameRoot, 14)), 14);
             EXPECT_EQ(model.ItemData(model.GroupIndex(CEmpTreeModel::SurnameRoot, u"S"_s)), 0);
-            EXPECT_EQ(model.RootChildTexts(CEmpTreeModel::SurnameRoot), (QStringList{kTreeOtherGroup, u"S"_s}));
-            EXPECT_EQ(model.RootChildTexts(CEmpTreeModel::ForenameRoot), (QStringList{kTreeOtherGroup, u"A"_s, u"J"_s, u"N"_s}));
+            EXPECT_EQ(model.RootChildTexts(CEmpTreeModel::SurnameRoot), (QStringList{kTreeOtherGroup, u"I"_s, u"S"_s}));
+            EXPECT_EQ(model.RootChildTexts(CEmpTreeModel::ForenameRoot),
+                      (QStringList{kTreeOtherGroup, u"A"_s, u"J"_s, u"N"_s, u"S"_s}));
 
             // Refresh empties every list.
             model.Reset();

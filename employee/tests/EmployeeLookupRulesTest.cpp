@@ -22,6 +22,8 @@ TEST(EmployeeTreeRules, NamesGoUnderTheirUpperCaseLetterOrTheOtherGroup)
     } cases[] = {
         {u"Smith", u"S"},  {u"smith", u"S"}, {u"zed", u"Z"},    {u"Adams", u"A"}, {u"3M", u"!"},
         {u"'Neil", u"!"},  {u"", u"!"},      {u" Blank", u"!"}, {u"Élan", u"!"},  {u"-Dash", u"!"},
+        // Letters beyond ASCII whose upper case is a plain letter.
+        {u"\u0131lker", u"I"}, {u"\u017fam", u"S"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TreeGroupOf(QString::fromUtf16(c.name)), QString::fromUtf16(c.group)) << QString::fromUtf16(c.name).toStdString();

@@ -17,6 +17,12 @@ namespace {
 
 } // namespace
 
+// A cell is taken once as SQLite's value and its type, text and length asked of that value:
+// each sqlite3_column_* call looks the cell up again and checks the statement and the
+// connection's state on the way in and out, which for a short name costs more than decoding
+// it. A reader's connection serves only the thread that opened it, so the value is never
+// asked from two threads at once.
+
 sqlite3* SqliteHandleOf(const QSqlDatabase& db)
 {
     if (db.driverName() != QLatin1StringView("QSQLITE") || !db.driver())
@@ -132,25 +138,27 @@ QByteArray CSqliteReader::Bytes(int column) const
 
 void CSqliteReader::Text(int column, QString& out) const
 {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    sqlite3_value* cell = sqlite3_column_value(m_stmt, column);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(cell));
     if (!p) {
         out.clear();
         return;
     }
-    RowText::Decode(p, sqlite3_column_bytes(m_stmt, column), out);
+    RowText::Decode(p, sqlite3_value_bytes(cell), out);
 }
 
 bool CSqliteReader::TextUnlessNull(int column, QString& out) const
 {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    sqlite3_value* cell = sqlite3_column_value(m_stmt, column);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(cell));
     if (p) {
-        RowText::Decode(p, sqlite3_column_bytes(m_stmt, column), out);
+        RowText::Decode(p, sqlite3_value_bytes(cell), out);
         return true;
     }
     // No text is NULL, or a value SQLite could not give as text (Text() gives it empty too):
     // only then is the type asked, which a conversion to text never turns into NULL.
     out.clear();
-    return sqlite3_column_type(m_stmt, column) != SQLITE_NULL;
+    return sqlite3_value_type(cell) != SQLITE_NULL;
 }
 
 bool CSqliteReader::Int64UnlessNull(int column, qint64& out) const
@@ -162,8 +170,9 @@ bool CSqliteReader::Int64UnlessNull(int column, qint64& out) const
 
 void CSqliteReader::Date(int column, QString& out) const
 {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    RowText::Date(p, p ? sqlite3_column_bytes(m_stmt, column) : 0, out);
+    sqlite3_value* cell = sqlite3_column_value(m_stmt, column);
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+    RowText::Date(p, p ? sqlite3_value_bytes(cell) : 0, out);
 }
 
 QVariant CSqliteReader::Value(int column) const
@@ -187,9 +196,10 @@ QVariant CSqliteReader::Value(int column) const
 
 bool CSqliteReader::RawText(int column, const char** text, qsizetype* length) const
 {
-    if (sqlite3_column_type(m_stmt, column) == SQLITE_BLOB)
+    sqlite3_value* cell = sqlite3_column_value(m_stmt, column);
+    if (sqlite3_value_type(cell) == SQLITE_BLOB)
         return false;
-    *text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    *length = *text ? sqlite3_column_bytes(m_stmt, column) : 0;
+    *text = reinterpret_cast<const char*>(sqlite3_value_text(cell));
+    *length = *text ? sqlite3_value_bytes(cell) : 0;
     return *text != nullptr;
 }

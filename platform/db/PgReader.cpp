@@ -241,15 +241,35 @@ QByteArray CPgReader::Bytes(int column) const
 
 void CPgReader::Text(int column, QString& out) const
 {
-    if (IsNull(column)) {
+    TextUnlessNull(column, out);
+}
+
+// One look at the cell for its null flag, text and length: a list reads a few cells of
+// thousands of rows, and asking the null flag again through the generic path cost as much
+// as decoding a short name.
+bool CPgReader::TextUnlessNull(int column, QString& out) const
+{
+    const PqFunctions& pq = Pq();
+    if (pq.PQgetisnull(m_current, m_row, column)) {
         out.clear();
-        return;
+        return false;
     }
-    if (m_types[column].id() == QMetaType::Bool) {
+    if (m_types[column].id() == QMetaType::Bool)
         out = Value(column).toString();
-        return;
+    else
+        RowText::Decode(pq.PQgetvalue(m_current, m_row, column), pq.PQgetlength(m_current, m_row, column), out);
+    return true;
+}
+
+bool CPgReader::Int64UnlessNull(int column, qint64& out) const
+{
+    const PqFunctions& pq = Pq();
+    if (pq.PQgetisnull(m_current, m_row, column)) {
+        out = 0;
+        return false;
     }
-    RowText::Decode(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column), out);
+    out = RowText::ToInt64(pq.PQgetvalue(m_current, m_row, column), pq.PQgetlength(m_current, m_row, column));
+    return true;
 }
 
 void CPgReader::Date(int column, QString& out) const

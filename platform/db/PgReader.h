@@ -30,6 +30,8 @@ public:
     double Double(int column) const override;
     QByteArray Bytes(int column) const override;
     void Text(int column, QString& out) const override;
+    bool TextUnlessNull(int column, QString& out) const override;
+    bool Int64UnlessNull(int column, qint64& out) const override;
     void Date(int column, QString& out) const override;
     QVariant Value(int column) const override;
     bool RawText(int column, const char** text, qsizetype* length) const override;

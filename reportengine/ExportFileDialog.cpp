@@ -1,9 +1,7 @@
 #include "ExportFileDialog.h"
 
-#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -21,38 +19,19 @@ QStringList CExportFileDialog::NameFilters(const QString& filter)
 
 CExportFileDialog::CExportFileDialog(bool openDialog, const QString& defaultExtension, const QString& fileName,
                                      unsigned flags, const QString& filter, QWidget* parent)
-    : CDialog(parent), m_defaultExtension(defaultExtension), m_flags(flags | OFN_ENABLETEMPLATE), m_open(openDialog)
+    : CFileChooserDlg(openDialog, QStringLiteral("Export As File"), fileName, NameFilters(filter), parent),
+      m_defaultExtension(defaultExtension), m_flags(flags | OFN_ENABLETEMPLATE)
 {
-    setWindowTitle(QStringLiteral("Export As File"));
-    const QStringList filters = NameFilters(filter);
     const QStringList parts = filter.split(u'|');
-    for (qsizetype i = 0; i < filters.size(); ++i) {
+    for (qsizetype i = 0; i < NameFilters(filter).size(); ++i) {
         const QString pattern = parts.value(2 * i + 1).section(u';', 0, 0);
         m_extensions << (pattern.startsWith(QStringLiteral("*.")) && pattern != QStringLiteral("*.*") ? pattern.mid(2)
                                                                                                     : QString());
     }
-
+    // A file to open is looked for with the folder commands (new, rename, delete) at hand, as
+    // the payroll import's chooser always had them.
+    Chooser()->setOption(QFileDialog::ReadOnly, false);
     AddControls({
-        CControlSpec(IDC_FILE_CHOOSER, ControlKind::Custom, QString(), {},
-                     [this, filters, fileName](QWidget* p) {
-                         m_chooser = NewFileChooser(p);
-                         // Overwriting is asked here, through the program's message box.
-                         m_chooser->setOption(QFileDialog::DontConfirmOverwrite);
-                         m_chooser->setAcceptMode(m_open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-                         m_chooser->setFileMode(m_open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-                         m_chooser->setNameFilters(filters);
-                         // A name such as "*.txt" names no file: the chooser opens in the
-                         // user's home folder on the first filter.
-                         m_chooser->setDirectory(QDir::home());
-                         if (!fileName.contains(u'*') && !fileName.contains(u'?'))
-                             m_chooser->selectFile(fileName);
-                         connect(m_chooser, &QFileDialog::accepted, this, [this] {
-                             m_chooser->setVisible(true); // the chooser hides itself on accepting
-                             OnOK();
-                         });
-                         connect(m_chooser, &QFileDialog::rejected, this, [this] { OnCancel(); });
-                         return m_chooser;
-                     }),
         CControlSpec(IDC_COLUMN_TITLES, ControlKind::Check, QStringLiteral("Include column titles")),
         CControlSpec(IDC_CRITERIA, ControlKind::Check, QStringLiteral("Include selection criteria")),
     });
@@ -90,29 +69,22 @@ void CExportFileDialog::OnCriteria()
     m_bCriteria = IsDlgButtonChecked(IDC_CRITERIA) != 0;
 }
 
-void CExportFileDialog::SetPathName(const QString& path)
-{
-    m_chooser->selectFile(path);
-}
-
 void CExportFileDialog::SetFilterIndex(int index)
 {
-    const QStringList filters = m_chooser->nameFilters();
+    const QStringList filters = Chooser()->nameFilters();
     if (index >= 1 && index <= filters.size())
-        m_chooser->selectNameFilter(filters[index - 1]);
+        Chooser()->selectNameFilter(filters[index - 1]);
 }
 
 int CExportFileDialog::GetFilterIndex() const
 {
-    return int(m_chooser->nameFilters().indexOf(m_chooser->selectedNameFilter())) + 1;
+    return int(Chooser()->nameFilters().indexOf(Chooser()->selectedNameFilter())) + 1;
 }
 
 QString CExportFileDialog::GetPathName() const
 {
-    const QString path = m_chooser->selectedFiles().value(0);
-    if (path.isEmpty() || QFileInfo(path).isDir())
-        return QString();
-    if (!QFileInfo(path).suffix().isEmpty())
+    const QString path = CFileChooserDlg::GetPathName();
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty())
         return path;
     // The chosen filter's extension, else the default one.
     QString extension = m_extensions.value(GetFilterIndex() - 1);
@@ -126,11 +98,7 @@ void CExportFileDialog::OnOK()
     const QString path = GetPathName();
     if (path.isEmpty())
         return;
-    if (!m_open && (m_flags & OFN_OVERWRITEPROMPT) && QFileInfo::exists(path)) {
-        const QString question = QStringLiteral("%1 already exists.\nDo you want to replace it?")
-                                     .arg(QDir::toNativeSeparators(path));
-        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return;
-    }
+    if (!IsOpenDialog() && (m_flags & OFN_OVERWRITEPROMPT) && !MayReplace(path))
+        return;
     EndDialog(IDOK);
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/FileChooser.h"
 
 #include <QStringList>
-
-class QFileDialog;
 
 // Flags of a file dialog.
 enum : unsigned {
@@ -13,13 +11,11 @@ enum : unsigned {
     OFN_ENABLETEMPLATE = 0x40,
 };
 
-// The file dialog of the export: a file chooser with two more check boxes below it. It is
-// a CDialog, so that it runs through the one modal entry point that tests drive.
-class CExportFileDialog : public CDialog {
+// The file dialog of the export: the program's file chooser with two more check boxes below it.
+class CExportFileDialog : public CFileChooserDlg {
 public:
     enum : int {
         IDD = 271,
-        IDC_FILE_CHOOSER = 1152,
         IDC_COLUMN_TITLES = 1264,
         IDC_CRITERIA = 1265,
     };
@@ -29,15 +25,12 @@ public:
                       const QString& filter, QWidget* parent = nullptr);
 
     void SetTitle(const QString& title) { setWindowTitle(title); }
-    // The chosen file, its default extension added when it has none.
-    QString GetPathName() const;
+    // The chosen file, the chosen filter's extension (else the default one) added when it has none.
+    QString GetPathName() const override;
     // The chosen filter, counting from 1.
     int GetFilterIndex() const;
-
-    // What a user does in the chooser: types a file name, picks a filter.
-    void SetPathName(const QString& path);
+    // What a user does in the chooser: picks a filter.
     void SetFilterIndex(int index);
-    QFileDialog* Chooser() const { return m_chooser; }
 
     // The filters of a "Name|pattern|...||" filter text, as the chooser shows them.
     static QStringList NameFilters(const QString& filter);
@@ -54,9 +47,7 @@ protected:
     void OnCriteria();
 
 private:
-    QFileDialog* m_chooser = nullptr;
     QStringList m_extensions; // of each filter, without the dot
     QString m_defaultExtension;
     unsigned m_flags;
-    bool m_open;
 };

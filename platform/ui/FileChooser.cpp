@@ -120,13 +120,18 @@ void CFileChooserDlg::OnOK()
         return;
     if (m_open && !QFileInfo(path).isFile())
         return;
-    if (!m_open && QFileInfo::exists(path)) {
-        const QString question =
-            QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
-        if (AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
-            return;
-    }
+    if (!m_open && !MayReplace(path))
+        return;
     EndDialog(IDOK);
+}
+
+bool CFileChooserDlg::MayReplace(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return true;
+    const QString question =
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(QDir::toNativeSeparators(path));
+    return AfxMessageBox(question, MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
 }
 
 QString CFileChooserDlg::GetOpenFileName(QWidget* parent, const QString& title, const QString& fileName, const QString& filter,

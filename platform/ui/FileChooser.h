@@ -32,7 +32,7 @@ public:
                     QWidget* parent = nullptr, const CFileChooserOptions& options = {});
 
     // The chosen file, its default suffix added when it has none; empty when none.
-    QString GetPathName() const;
+    virtual QString GetPathName() const;
     QString SelectedFilter() const;
     QFileDialog* Chooser() const { return m_chooser; }
     // What a user does in the chooser: types a file name.
@@ -46,6 +46,9 @@ public:
 
 protected:
     void OnOK() override;
+    bool IsOpenDialog() const { return m_open; }
+    // True when path names no file yet or the user agrees to replace it.
+    bool MayReplace(const QString& path);
 
 private:
     QFileDialog* m_chooser = nullptr;

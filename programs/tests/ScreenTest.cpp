@@ -33,6 +33,10 @@
 #include "framework/ShellContext.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/RepHol.h"
+#include "lookups/SystemParameters.h"
+#include "pay/PayrollImportView.h"
+#include "reportengine/BaseView.h"
+#include "testsupport/GlobalsScope.h"
 #include "pay/PayrollProfileDlg.h"
 #include "programs/OrvaneStartup.h"
 #include "recruitment/ApplicantActionsDiary.h"
@@ -600,7 +604,8 @@ protected:
     }
 
     // The file choosers, each reached as a person reaches it and looked at before Cancel: the
-    // User Defined Report's, the picture's Import and the document Insert's Browse.
+    // User Defined Report's, the picture's Import, the document Insert's Browse, a report's
+    // Export and the payroll import's.
     void VisitFileChoosers(const std::function<void(const QString&, QWidget*)>& visit)
     {
         auto look = [&visit](const QString& name) {
@@ -648,6 +653,27 @@ protected:
             insert.Click(IDCANCEL);
         });
         documents->Click(CDocumentsPage::IDC_INSERT);
+        CModalDriver::Clear();
+        CloseAll();
+        // A report's Export, and the payroll import's file (a file to open, its check boxes hidden).
+        Frame()->ExecuteCommand(32794);
+        QApplication::processEvents();
+        QMdiSubWindow* window = Frame()->MdiArea()->activeSubWindow();
+        auto* report = window ? dynamic_cast<CBaseView*>(window->widget()) : nullptr;
+        ASSERT_NE(report, nullptr);
+        CModalDriver::Push(look(QStringLiteral("Internal Phone List - Export")));
+        report->Click(CBaseView::IDC_EXPORT);
+        CModalDriver::Clear();
+        CloseAll();
+        TestGlobalsScope globals;
+        globals.Keep(GetSystemParameters().m_PayrollInUse) = true;
+        Frame()->ExecuteCommand(32891);
+        QApplication::processEvents();
+        window = Frame()->MdiArea()->activeSubWindow();
+        auto* import = window ? dynamic_cast<CPayrollImport*>(window->widget()) : nullptr;
+        ASSERT_NE(import, nullptr);
+        CModalDriver::Push(look(QStringLiteral("Payroll Import - Import")));
+        import->Click(CPayrollImport::IDC_IMPORT_RUN);
         CModalDriver::Clear();
         CloseAll();
     }

@@ -227,7 +227,13 @@ TEST_P(QuilloQueryTest, ChoicesAfterAColumnIsRemovedAreTheColumnsOwn)
     ASSERT_EQ(grid.ResultRowCount(), 2);
     grid.RemoveColumn(1);
     EXPECT_EQ(grid.CriteriaChoiceList(1), (QStringList{u"='Adams'"_s, kOtherCriteria}));
-    EXPECT_EQ(grid.CriteriaChoiceList(2), (QStringList{u"='CLERK'"_s, u"='MANAGER'"_s, kOtherCriteria}));
+    // The query sorts by the employee's id alone, so one employee's two jobs come in the
+    // database's own order: the job's choices are compared apart from their order.
+    QStringList jobChoices = grid.CriteriaChoiceList(2);
+    ASSERT_EQ(jobChoices.size(), 3);
+    EXPECT_EQ(jobChoices.takeLast(), kOtherCriteria);
+    jobChoices.sort();
+    EXPECT_EQ(jobChoices, (QStringList{u"='CLERK'"_s, u"='MANAGER'"_s}));
 }
 
 // Each cell shows its value's own text however it looks (a text like a number keeps its form,

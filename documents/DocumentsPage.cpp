@@ -173,6 +173,18 @@ void CDocumentsPage::OnDesignerMode(bool)
     UpdateListButtons(m_pList);
 }
 
+// The row the lock holds, opened for the document's editor; false (the lock let go) when it
+// cannot be read or is gone.
+bool CDocumentsPage::OpenHeldRow()
+{
+    m_pSet = std::make_unique<CEmpOleSet>();
+    m_pSet->m_params = m_lock.Key();
+    if (CBaseSet::OpenSet(kRowSql, m_pSet.get(), CRecordset::dynaset, CRecordset::none) && !m_pSet->IsEOF())
+        return true;
+    CloseOpenDocument();
+    return false;
+}
+
 void CDocumentsPage::CloseOpenDocument()
 {
     if (m_pDoc) {
@@ -228,12 +240,8 @@ void CDocumentsPage::OnActivate()
         AfxMessageBox(kDocumentInUseOpen, MB_OK);
         return;
     }
-    m_pSet = std::make_unique<CEmpOleSet>();
-    m_pSet->m_params = m_lock.Key();
-    if (!CBaseSet::OpenSet(kRowSql, m_pSet.get(), CRecordset::dynaset, CRecordset::none) || m_pSet->IsEOF()) {
-        CloseOpenDocument();
+    if (!OpenHeldRow())
         return;
-    }
     CStorageDoc::OpenItem(m_pDoc, m_pSet.get(), &m_pSet->m_Documents, description);
     m_pList->SelectItem(index);
 }
@@ -365,12 +373,8 @@ void CDocumentsPage::OnStdDoc()
         AfxMessageBox(e.m_strError, MB_OK);
         return;
     }
-    m_pSet = std::make_unique<CEmpOleSet>();
-    m_pSet->m_params = m_lock.Key();
-    if (!CBaseSet::OpenSet(kRowSql, m_pSet.get(), CRecordset::dynaset, CRecordset::none) || m_pSet->IsEOF()) {
-        CloseOpenDocument();
+    if (!OpenHeldRow())
         return;
-    }
     CEmpMergeFile::WriteMergeFile(empId, false);
     CStorageDoc::MailMerge(m_pDoc, m_pSet.get(), &m_pSet->m_Documents, select.m_strNewName);
 }

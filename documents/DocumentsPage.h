@@ -43,6 +43,7 @@ public:
     void OnStdDoc();
     // Writes the standard document open from this page back into its row and clears its
     // [InUse].
+    bool OpenHeldRow();
     void CloseOpenDocument();
 
     CListCtrlEX* List() const { return m_pList; }

@@ -128,3 +128,28 @@ function(kestro_test_environment name)
     set_property(TEST ${name}_sanitized APPEND PROPERTY ENVIRONMENT ${ARGN})
   endif()
 endfunction()
+
+# The program's own modules: code that needs a large library the first window does not (Qt
+# Charts, the zip library) is built as a module and opened the first time it is used
+# (platform/ui/ProgramModule.h), so that the loader does not map and bind that library, and
+# what it brings, at every start. A module needs nothing of the program: it is linked whole,
+# showing only its entry, and the modules folder is compiled into the program.
+set(KESTRO_MODULE_DIR ${CMAKE_BINARY_DIR}/modules)
+function(kestro_module name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LINK" ${ARGN})
+  add_library(${name} MODULE ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK})
+  target_link_options(${name} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${KESTRO_MODULE_DIR} PREFIX ""
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# kestro_uses_module(LIBRARY MODULE): the module is built before the library (and its
+# sanitized copy), so that every program linking the library finds it.
+function(kestro_uses_module library module)
+  add_dependencies(${library} ${module})
+  if(TARGET ${library}_sanitized)
+    add_dependencies(${library}_sanitized ${module})
+  endif()
+endfunction()

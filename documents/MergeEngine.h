@@ -1,5 +1,7 @@
 #pragma once
 
+#include "documents/ZipContainer.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -23,13 +25,6 @@ DocumentKind DetectDocumentKind(const QByteArray& bytes);
 // ".odt", ".docx", or empty for an unknown kind.
 QString DocumentKindExtension(DocumentKind kind);
 
-// One file of a zip container, in the container's order; `compressed` false for a file
-// stored as it is (an OpenDocument's "mimetype" must stay so, and first).
-struct ZipEntry {
-    QString name;
-    QByteArray data;
-    bool compressed = true;
-};
 // The files of a zip container; nothing when it is no zip or a file cannot be read whole.
 // Containers holding more than the stored-document limit, unpacked, are refused.
 std::optional<std::vector<ZipEntry>> ReadZip(const QByteArray& bytes);

@@ -2,27 +2,15 @@
 
 #include "platform/ui/Dialog.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/ProgramModule.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSeries>
-#include <QBarSet>
-#include <QChart>
-#include <QChartView>
+#include <QAbstractScrollArea>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QGraphicsTextItem>
-#include <QLegend>
-#include <QLineSeries>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPieSeries>
-#include <QPieSlice>
-#include <QStackedBarSeries>
-#include <QTextDocument>
 #include <QVBoxLayout>
-#include <QValueAxis>
 
-#include <cmath>
 #include <map>
 
 namespace {
@@ -32,9 +20,6 @@ quint64 GraphKey(EGraphProp property, int first, int second)
     return (quint64(quint32(property)) << 32) | (quint64(quint16(first)) << 16) | quint64(quint16(second));
 }
 
-// What GraphType draws.
-enum class EGraphShape { Pie, Bars, Lines };
-
 EGraphShape ShapeOf(long graphType)
 {
     if (graphType == 1 || graphType == 2)
@@ -43,63 +28,6 @@ EGraphShape ShapeOf(long graphType)
         return EGraphShape::Lines;
     return EGraphShape::Bars;
 }
-
-// A chart with a title above it and a title below it, each of several lines, centred.
-class CGraphChart : public QChart {
-public:
-    CGraphChart(const QString& top, const QFont& topFont, const QString& bottom, const QFont& bottomFont)
-        : m_top(MakeTitle(top, topFont)), m_bottom(MakeTitle(bottom, bottomFont))
-    {
-        const qreal topRoom = m_top ? m_top->boundingRect().height() : 0;
-        const qreal bottomRoom = m_bottom ? m_bottom->boundingRect().height() : 0;
-        setMargins(QMargins(10, int(std::ceil(topRoom)) + 6, 10, int(std::ceil(bottomRoom)) + 6));
-        connect(this, &QGraphicsWidget::geometryChanged, this, [this] { PlaceTitles(); });
-    }
-
-private:
-    QGraphicsTextItem* MakeTitle(const QString& text, const QFont& font)
-    {
-        if (text.trimmed().isEmpty())
-            return nullptr;
-        auto* item = new QGraphicsTextItem(this);
-        item->setFont(font);
-        item->setPlainText(text);
-        QTextOption option = item->document()->defaultTextOption();
-        option.setAlignment(Qt::AlignHCenter);
-        item->document()->setDefaultTextOption(option);
-        item->setTextWidth(item->document()->idealWidth());
-        return item;
-    }
-    void PlaceTitles()
-    {
-        const QRectF area = rect();
-        if (m_top)
-            m_top->setPos(area.center().x() - m_top->boundingRect().width() / 2, area.top() + 3);
-        if (m_bottom)
-            m_bottom->setPos(area.center().x() - m_bottom->boundingRect().width() / 2,
-                             area.bottom() - m_bottom->boundingRect().height() - 3);
-    }
-
-    QGraphicsTextItem* m_top;
-    QGraphicsTextItem* m_bottom;
-};
-
-// The chart's description, read from its properties.
-struct CGraphDescription {
-    EGraphShape shape = EGraphShape::Bars;
-    int sets = 0;
-    int points = 0;
-    std::map<std::pair<int, int>, double> data;
-    QStringList labels;
-    QStringList legends;
-    QString title;
-    QString bottomTitle;
-    QString leftTitle;
-    QFont titleFont;
-    QFont otherFont;
-    bool dataLabels = false;
-    bool legend = true;
-};
 
 QFont TitleFont(long percent, long style)
 {
@@ -111,113 +39,18 @@ QFont TitleFont(long percent, long style)
     return font;
 }
 
-QString AxisNumberFormat(const CGraphDescription& graph)
+// Qt Charts' drawing, its module opened by the first chart. A module that cannot be had is
+// said once; its charts stay empty.
+const CChartDrawing* Drawing()
 {
-    for (const auto& [key, value] : graph.data)
-        if (value != std::floor(value))
-            return QStringLiteral("%.2f");
-    return QStringLiteral("%.0f");
-}
-
-QChart* BuildChart(const CGraphDescription& graph)
-{
-    auto* chart = new CGraphChart(graph.title, graph.titleFont, graph.bottomTitle, graph.otherFont);
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundRoundness(0);
-    chart->legend()->setVisible(graph.legend);
-    chart->legend()->setAlignment(Qt::AlignRight);
-    const auto value = [&graph](int set, int point) {
-        const auto it = graph.data.find({set, point});
-        return it == graph.data.end() ? 0.0 : it->second;
-    };
-    if (graph.shape == EGraphShape::Pie) {
-        auto* pie = new QPieSeries;
-        double sum = 0;
-        for (int point = 0; point < graph.points; ++point)
-            sum += value(0, point);
-        for (int point = 0; point < graph.points; ++point) {
-            const QString name = point < graph.legends.size() && !graph.legends[point].isEmpty() ? graph.legends[point]
-                : point < graph.labels.size()                                                    ? graph.labels[point]
-                                                                                                 : QString::number(point + 1);
-            QPieSlice* slice = pie->append(name, value(0, point));
-            slice->setLabelVisible(graph.dataLabels && value(0, point) > 0);
-            // A slice of nothing, or of everything, has no edge to draw (a line from the centre).
-            if (value(0, point) <= 0 || value(0, point) >= sum)
-                slice->setPen(Qt::NoPen);
-        }
-        pie->setPieSize(0.75);
-        chart->addSeries(pie);
-        return chart;
-    }
-    QStringList categories;
-    for (int point = 0; point < graph.points; ++point) {
-        // An unlabelled point shows no label (the axis numbers points whose label is empty).
-        QString category =
-            point < graph.labels.size() && !graph.labels[point].isEmpty() ? graph.labels[point] : QStringLiteral(" ");
-        // The axis keeps one of each text: a repeated label gets a blank more.
-        while (categories.contains(category))
-            category += u' ';
-        categories << category;
-    }
-    double top = 0;
-    for (const auto& [key, v] : graph.data)
-        if (key.first < graph.sets && key.second < graph.points)
-            top = std::max(top, v);
-    auto* axisX = new QBarCategoryAxis;
-    axisX->append(categories);
-    auto* axisY = new QValueAxis;
-    // Ticks at whole steps of 1, 2 or 5 times a power of ten, at most ten of them.
-    double step = 1;
-    while (top / step > 10)
-        step *= QStringLiteral("%1").arg(step).startsWith(u'2') ? 2.5 : 2;
-    axisY->setRange(0, std::max(step, std::ceil(top / step) * step));
-    axisY->setTickType(QValueAxis::TicksDynamic);
-    axisY->setTickAnchor(0);
-    axisY->setTickInterval(step);
-    axisY->setLabelFormat(AxisNumberFormat(graph));
-    if (!graph.leftTitle.isEmpty())
-        axisY->setTitleText(graph.leftTitle);
-    chart->addAxis(axisX, Qt::AlignBottom);
-    chart->addAxis(axisY, Qt::AlignLeft);
-    if (graph.shape == EGraphShape::Lines) {
-        for (int set = 0; set < graph.sets; ++set) {
-            auto* line = new QLineSeries;
-            line->setName(set < graph.legends.size() ? graph.legends[set] : QString());
-            for (int point = 0; point < graph.points; ++point)
-                line->append(point, value(set, point));
-            line->setPointLabelsVisible(graph.dataLabels);
-            chart->addSeries(line);
-            line->attachAxis(axisX);
-            line->attachAxis(axisY);
-        }
-        return chart;
-    }
-    QAbstractBarSeries* bars = nullptr;
-    if (graph.sets == 1 && graph.points > 1 && graph.legends.size() >= graph.points) {
-        // One set with a name for each point: each bar is a set of its own, standing alone
-        // in its category, so that the legend names every bar.
-        bars = new QStackedBarSeries;
-        for (int point = 0; point < graph.points; ++point) {
-            auto* set = new QBarSet(graph.legends[point]);
-            for (int other = 0; other < graph.points; ++other)
-                *set << (other == point ? value(0, point) : 0.0);
-            bars->append(set);
-        }
-    } else {
-        bars = new QBarSeries;
-        for (int s = 0; s < graph.sets; ++s) {
-            auto* set = new QBarSet(s < graph.legends.size() ? graph.legends[s] : QString::number(s + 1));
-            for (int point = 0; point < graph.points; ++point)
-                *set << value(s, point);
-            bars->append(set);
-        }
-    }
-    bars->setLabelsVisible(graph.dataLabels);
-    bars->setLabelsFormat(QStringLiteral("@value"));
-    chart->addSeries(bars);
-    bars->attachAxis(axisX);
-    bars->attachAxis(axisY);
-    return chart;
+    static const CChartDrawing* drawing = [] {
+        QString error;
+        const CChartDrawing* opened = ProgramModuleTable<CChartDrawing>(kChartModule, kChartModuleEntry, error);
+        if (!opened)
+            AfxMessageBox(error, MB_ICONSTOP);
+        return opened;
+    }();
+    return drawing;
 }
 
 // The print targets the library knows by number.
@@ -283,16 +116,14 @@ QColor GraphPaletteColour(long number)
     return colours[number >= 0 && number < 16 ? number : 15];
 }
 
-CGraphWindow::CGraphWindow(QWidget* parent) : QWidget(parent), m_view(new QChartView(this))
+CGraphWindow::CGraphWindow(QWidget* parent) : QWidget(parent), m_drawing(Drawing())
 {
+    m_view = m_drawing ? m_drawing->createView(this, BackgroundColour()) : new QWidget(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    m_view->setRenderHint(QPainter::Antialiasing);
-    m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setFocusPolicy(Qt::NoFocus);
-    m_view->chart()->setBackgroundBrush(BackgroundColour());
-    m_view->viewport()->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(m_view))
+        area->viewport()->installEventFilter(this);
 }
 
 CGraphWindow::~CGraphWindow() = default;
@@ -300,7 +131,8 @@ CGraphWindow::~CGraphWindow() = default;
 bool CGraphWindow::eventFilter(QObject* watched, QEvent* event)
 {
     // With PropertyPages 1 the user opens the chart's pages with a double-click on it.
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonDblClick
+    const auto* area = qobject_cast<QAbstractScrollArea*>(m_view);
+    if (area && watched == area->viewport() && event->type() == QEvent::MouseButtonDblClick
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
         && Value(EGraphProp::PropertyPages, 0, 0).toLongLong() == 1) {
         ShowParameters();
@@ -329,8 +161,8 @@ void CGraphWindow::SetValue(EGraphProp property, int first, int second, const QV
             ShowParameters();
         break;
     case EGraphProp::Background:
-        if (first == 0)
-            m_view->chart()->setBackgroundBrush(BackgroundColour());
+        if (first == 0 && m_drawing)
+            m_drawing->setBackground(m_view, BackgroundColour());
         break;
     default:
         break;
@@ -339,7 +171,7 @@ void CGraphWindow::SetValue(EGraphProp property, int first, int second, const QV
 
 QChart* CGraphWindow::Chart() const
 {
-    return m_values.contains(GraphKey(EGraphProp::DrawMode, 0, 0)) ? m_view->chart() : nullptr;
+    return m_drawing && m_values.contains(GraphKey(EGraphProp::DrawMode, 0, 0)) ? m_drawing->chartOf(m_view) : nullptr;
 }
 
 QColor CGraphWindow::BackgroundColour() const
@@ -380,6 +212,7 @@ CGraphDescription Describe(const CGraphWindow& window)
     graph.otherFont = TitleFont(number(EGraphProp::FontSize, 1), number(EGraphProp::FontStyle, 1));
     graph.dataLabels = number(EGraphProp::DataLabels) != 0;
     graph.legend = number(EGraphProp::LegendStyle) != 1;
+    graph.background = window.BackgroundColour();
     return graph;
 }
 
@@ -387,41 +220,14 @@ CGraphDescription Describe(const CGraphWindow& window)
 
 void CGraphWindow::Draw()
 {
-    QChart* previous = m_view->chart();
-    QChart* chart = BuildChart(Describe(*this));
-    chart->setBackgroundBrush(BackgroundColour());
-    m_view->setChart(chart);
-    delete previous;
+    if (m_drawing)
+        m_drawing->show(m_view, Describe(*this));
 }
 
 void CGraphWindow::Render(QPainter& painter, const QRectF& target) const
 {
-    if (target.width() <= 0 || target.height() <= 0)
-        return;
-    // Laid out at a screen-like size in the target's proportions, then scaled to it, so that
-    // texts keep their size relative to the chart whatever the device.
-    const int width = 1100;
-    const int height = std::max(1, int(width * target.height() / target.width()));
-    QChartView view;
-    view.setAttribute(Qt::WA_DontShowOnScreen);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setRenderHint(QPainter::Antialiasing);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    QChart* chart = BuildChart(Describe(*this));
-    chart->setBackgroundBrush(BackgroundColour());
-    chart->setBackgroundRoundness(0);
-    view.setChart(chart);
-    view.resize(width, height);
-    view.show();
-    // Only this chart's own layout is brought up to date: nothing else queued runs while a
-    // chart is being printed.
-    QCoreApplication::sendPostedEvents(&view);
-    QCoreApplication::sendPostedEvents(chart);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QCoreApplication::sendPostedEvents(chart);
-    view.render(&painter, target, view.viewport()->rect());
-    view.hide();
+    if (m_drawing)
+        m_drawing->render(Describe(*this), painter, target);
 }
 
 QImage CGraphWindow::Picture(const QSize& size) const

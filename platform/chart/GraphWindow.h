@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/chart/ChartDrawing.h"
 #include "platform/chart/GraphLib.h"
 
 #include <QHash>
@@ -8,17 +9,18 @@
 #include <QWidget>
 
 class QChart;
-class QChartView;
 
-// The window of one chart: its properties, and the chart Qt Charts draws from them. Made
-// by CreateGraphEx; callers reach it only through the property functions of GraphLib.h,
-// apart from the picture of what it shows.
+// The window of one chart: its properties, and the chart Qt Charts draws from them (in its
+// module, ChartDrawing.h). Made by CreateGraphEx; callers reach it only through the property
+// functions of GraphLib.h, apart from the picture of what it shows.
 class CGraphWindow : public QWidget {
 public:
     explicit CGraphWindow(QWidget* parent = nullptr);
     ~CGraphWindow() override;
 
     QVariant Value(EGraphProp property, int first, int second) const;
+    // Background[0] as a colour (light grey until set).
+    QColor BackgroundColour() const;
     void SetValue(EGraphProp property, int first, int second, const QVariant& value);
 
     // The chart drawn last in the window (null before the first DrawMode 3).
@@ -36,9 +38,10 @@ private:
     void Draw();
     void Print();
     void ShowParameters();
-    QColor BackgroundColour() const;
 
-    QChartView* m_view;
+    const CChartDrawing* m_drawing;
+    // The module's chart view; a plain window when the module cannot be had.
+    QWidget* m_view;
     QHash<quint64, QVariant> m_values;
 };
 

@@ -10,6 +10,7 @@
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryView.h"
+#include "documents/MergeEngine.h"
 #include "employee/AddressPage.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPages.h"
@@ -35,6 +36,7 @@
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/SystemParameters.h"
+#include "platform/chart/GraphWindow.h"
 #include "platform/db/ClientLibraries.h"
 #include "platform/ui/DataExchange.h"
 #include "programs/OrvaneStartup.h"
@@ -437,26 +439,37 @@ TEST_P(StartupTest, ANameHeldByAnotherUserIsNotTrusted)
 
 KESTRO_ALL_BACKENDS(StartupTest);
 
-// The database client libraries the process has loaded, by their file names.
-QStringList LoadedClientLibraries()
+// The libraries the process has loaded whose file names begin with one of `prefixes`.
+QStringList LoadedLibraries(const QStringList& prefixes)
 {
-    QStringList loaded;
+    struct Look {
+        const QStringList& prefixes;
+        QStringList loaded;
+    } look{prefixes, {}};
     dl_iterate_phdr(
         [](dl_phdr_info* info, size_t, void* data) {
+            auto* look = static_cast<Look*>(data);
             const QString name = QFileInfo(QFile::decodeName(info->dlpi_name)).fileName();
-            if (name.startsWith(QLatin1StringView("libpq.so")) || name.startsWith(QLatin1StringView("libodbc.so")))
-                static_cast<QStringList*>(data)->append(name);
+            for (const QString& prefix : look->prefixes)
+                if (name.startsWith(prefix))
+                    look->loaded.append(name);
             return 0;
         },
-        &loaded);
-    return loaded;
+        &look);
+    return look.loaded;
 }
+
+// The database clients of the other backends, and the libraries only charts and documents use.
+const QStringList kClientLibraries{QStringLiteral("libpq.so"), QStringLiteral("libodbc.so")};
+const QStringList kChartLibraries{QStringLiteral("libQt6Charts.so"), QStringLiteral("kestro_charts.so")};
+const QStringList kZipLibraries{QStringLiteral("libquazip"), QStringLiteral("kestro_zip.so")};
 
 using StartupOnSqliteTest = StartupTest;
 
 // On the embedded database the program starts, signs on and opens its first windows without
 // loading libpq (and the twenty libraries it brings) or unixODBC: they are opened only when a
-// connection needs them. Run in a process of its own, which has loaded nothing before.
+// connection needs them. Nor are Qt Charts and the zip library loaded before the first chart
+// or document needs them. Run in a process of its own, which has loaded nothing before.
 TEST_P(StartupOnSqliteTest, LoadsNoClientLibraryOfTheOtherBackends)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -469,13 +482,20 @@ TEST_P(StartupOnSqliteTest, LoadsNoClientLibraryOfTheOtherBackends)
         for (int step = 0; step < 4; ++step)
             QCoreApplication::sendPostedEvents();
         WaitForOpenEndedAbsenceUpdate(30000);
-        if (const QStringList loaded = LoadedClientLibraries(); !loaded.isEmpty()) {
+        if (const QStringList loaded = LoadedLibraries(kClientLibraries + kChartLibraries + kZipLibraries); !loaded.isEmpty()) {
             std::fprintf(stderr, "loaded: %s\n", qPrintable(loaded.join(u' ')));
             std::_Exit(1);
         }
-        // The look sees a library once one is loaded.
-        if (!OdbcAvailable() || LoadedClientLibraries().isEmpty())
+        // The look sees a library once one is loaded; a chart and a document bring theirs.
+        if (!OdbcAvailable() || LoadedLibraries(kClientLibraries).isEmpty())
             std::_Exit(2);
+        HGRAPH graph = CreateGraphEx(0, GRAPH_WS_CHILD, QRect(0, 0, 200, 100), startup.MainFrame(), 1);
+        GraphSetLong(graph, EGraphProp::DrawMode, 0, 0, 3);
+        if (!graph->Chart() || LoadedLibraries(kChartLibraries).size() != kChartLibraries.size())
+            std::_Exit(4);
+        const std::optional<QByteArray> zip = WriteZip({{QStringLiteral("mimetype"), QByteArrayLiteral("text/plain"), false}});
+        if (!zip || !ReadZip(*zip) || LoadedLibraries(kZipLibraries).size() != kZipLibraries.size())
+            std::_Exit(5);
         std::_Exit(0);
     };
     EXPECT_EXIT(startAndLook(), testing::ExitedWithCode(0), "");

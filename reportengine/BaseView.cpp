@@ -1,9 +1,9 @@
 #include "BaseView.h"
 
 #include "ExportFileDialog.h"
+#include "Printing.h"
 #include "ReportFormat.h"
 #include "ReportHost.h"
-#include "Printing.h"
 #include "ReportPieces.h"
 
 #include "platform/ui/MessageBox.h"
@@ -11,8 +11,8 @@
 
 #include <QKeyEvent>
 #include <QLocale>
-#include <QPaintEngine>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace {

@@ -1,10 +1,11 @@
 #include "AttendancePrint.h"
 
+#include "reportengine/Printing.h"
+
 #include <QDate>
 #include <QFontMetrics>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 #include <algorithm>
 #include <memory>
@@ -62,26 +63,28 @@ CCalendarPageLayout LayoutCalendarPage(int pageWidth, int pageHeight, int lineHe
     return layout;
 }
 
-bool PrintCalendar(const CCalendarPrintJob& job, QPrinter* given)
+bool PrintCalendar(const CCalendarPrintJob& job, QPagedPaintDevice* given)
 {
     if (!job.paint || job.size.isEmpty())
         return false;
-    std::unique_ptr<QPrinter> own;
-    QPrinter* printer = given;
+    const CPrinting* printing = Printing();
+    if (!printing)
+        return false;
+    std::unique_ptr<QPagedPaintDevice> own;
+    QPagedPaintDevice* printer = given;
     if (!printer) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (info.isNull())
+        own = printing->newDefaultPrinter();
+        if (!own)
             return false;
-        own = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
         printer = own.get();
     }
-    printer->setResolution(kDpi);
+    printing->setResolution(*printer, kDpi);
     printer->setPageOrientation(QPageLayout::Portrait);
-    printer->setDocName(QStringLiteral("Window Contents"));
+    printing->setDocName(*printer, QStringLiteral("Window Contents"));
     QPainter painter;
     if (!painter.begin(printer))
         return false;
-    const QRect page = printer->pageLayout().paintRectPixels(printer->resolution());
+    const QRect page = printer->pageLayout().paintRectPixels(printer->logicalDpiX());
     const int width = page.width();
     const int height = page.height();
 

@@ -6,8 +6,8 @@
 
 #include <functional>
 
+class QPagedPaintDevice;
 class QPainter;
-class QPrinter;
 
 // Printing an attendance calendar: what the user sees, scaled to the page, under the
 // company's name, the window title and today's date, above a boxed key of the four
@@ -37,4 +37,4 @@ struct CCalendarPrintJob {
 
 // Prints one page on `printer`, or on the default printer when none is given. False when
 // there is no calendar, no default printer, or the page cannot be started.
-bool PrintCalendar(const CCalendarPrintJob& job, QPrinter* printer = nullptr);
+bool PrintCalendar(const CCalendarPrintJob& job, QPagedPaintDevice* printer = nullptr);

@@ -314,7 +314,7 @@ void CEARForm::MoveToEmployee(const QString& direction)
     MarkAll(true);
 }
 
-bool CEARForm::OnPrintCalendar(QPrinter* printer)
+bool CEARForm::OnPrintCalendar(QPagedPaintDevice* printer)
 {
     CWaitCursor wait;
     CCalendarPrintJob job;

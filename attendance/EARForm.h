@@ -5,7 +5,7 @@
 #include "framework/ViewCommands.h"
 #include "platform/ui/PropertySheet.h"
 
-class QPrinter;
+class QPagedPaintDevice;
 
 class CAreaContext;
 class CColourKey;
@@ -47,7 +47,7 @@ public:
     void MoveToEmployee(const QString& direction);
     void LoadProperties();
     void OnProperties();
-    bool OnPrintCalendar(QPrinter* printer = nullptr);
+    bool OnPrintCalendar(QPagedPaintDevice* printer = nullptr);
     void OnMonthView();
 
     bool OnCmdMsg(int nID) override;

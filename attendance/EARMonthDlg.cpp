@@ -109,7 +109,7 @@ void CEARMonthDlg::OnTwoMonths()
     adjustSize();
 }
 
-bool CEARMonthDlg::OnPrintCalendar(QPrinter* printer)
+bool CEARMonthDlg::OnPrintCalendar(QPagedPaintDevice* printer)
 {
     CCalendarPrintJob job;
     job.companyName = CCompanyDetails::GetCompanyName();

@@ -4,7 +4,7 @@
 #include "platform/ui/Dialog.h"
 
 class CColourKey;
-class QPrinter;
+class QPagedPaintDevice;
 
 // "Employee Attendance Record": the month view of the year form's employee, one or two
 // months at a time, each marked day with its absence reason, course code, "*Start*" or
@@ -29,7 +29,7 @@ public:
     void OnShowLayer(int layer);
     void OnOneMonth();
     void OnTwoMonths();
-    bool OnPrintCalendar(QPrinter* printer = nullptr);
+    bool OnPrintCalendar(QPagedPaintDevice* printer = nullptr);
     CMonthCalendar* Calendar() const { return m_pCalendar; }
     CAttendanceMarks& Marks() { return m_marks; }
 

@@ -11,17 +11,17 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 #include "reportengine/PrintInfo.h"
+#include "reportengine/Printing.h"
 #include "reportengine/ReportDC.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
+#include <QPagedPaintDevice>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 
 #include <algorithm>
@@ -475,12 +475,15 @@ CPlannerPicture CTimelineView::Picture(bool printing) const
 
 // ---- printing ---------------------------------------------------------------------------
 
-void CTimelineView::OnPreparePrinting(QPrinter& printer)
+void CTimelineView::OnPreparePrinting(QPagedPaintDevice& printer)
 {
     CReportHost::Get().SetPrinterOrientation(QPageLayout::Landscape);
     printer.setPageOrientation(CReportHost::Get().PrinterOrientation());
-    printer.setFromTo(1, 1);
-    printer.setDocName(m_strTitle);
+    QPageRanges onePage;
+    onePage.addRange(1, 1);
+    printer.setPageRanges(onePage);
+    if (const CPrinting* printing = Printing())
+        printing->setDocName(printer, m_strTitle);
 }
 
 void CTimelineView::OnEndPrinting()
@@ -488,35 +491,39 @@ void CTimelineView::OnEndPrinting()
     CReportHost::Get().SetPrinterOrientation(QPageLayout::Portrait);
 }
 
-void CTimelineView::PrintPage(QPrinter& printer)
+void CTimelineView::PrintPage(QPagedPaintDevice& printer)
 {
     QPainter painter(&printer);
     if (!painter.isActive())
         return;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const CPlannerMapping mapping = CPlannerMapping::Page(page.size(), printer.resolution());
+    const int dpi = printer.logicalDpiX();
+    const QRectF page = printer.pageLayout().paintRectPixels(dpi);
+    const CPlannerMapping mapping = CPlannerMapping::Page(page.size(), dpi);
     DrawPlanner(painter, mapping, Picture(true), QRectF(QPointF(0, 0), page.size()));
 }
 
 void CTimelineView::OnFilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    OnPreparePrinting(printer);
+    const CPrinting* printing = Printing();
+    if (!printing)
+        return;
+    const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
+    OnPreparePrinting(*printer);
     CPrintInfo info;
     info.SetMaxPage(1);
-    if (CReportHost::Get().RunPrintDialog(printer, info, this))
-        PrintPage(printer);
+    if (CReportHost::Get().RunPrintDialog(*printer, info, this))
+        PrintPage(*printer);
     OnEndPrinting();
 }
 
 void CTimelineView::OnFilePrintPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    OnPreparePrinting(printer);
-    QPrintPreviewDialog dialog(&printer, this);
-    dialog.setWindowTitle(m_strTitle);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { PrintPage(*target); });
-    dialog.exec();
+    const CPrinting* printing = Printing();
+    if (!printing)
+        return;
+    const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
+    OnPreparePrinting(*printer);
+    printing->runPrintPreview(*printer, m_strTitle, this, [this](QPagedPaintDevice& target) { PrintPage(target); });
     OnEndPrinting();
 }
 

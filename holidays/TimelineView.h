@@ -12,7 +12,7 @@
 #include <QTimer>
 
 class QPainter;
-class QPrinter;
+class QPagedPaintDevice;
 class QPushButton;
 
 // A rectangle of the planner in logical units: y grows upward, so top > bottom.
@@ -115,7 +115,7 @@ public:
     // Printing: one landscape page, with the company name and the title over the caption.
     void OnFilePrint();
     void OnFilePrintPreview();
-    void PrintPage(QPrinter& printer);
+    void PrintPage(QPagedPaintDevice& printer);
 
     bool OnCmdMsg(int nID) override;
     bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
@@ -145,7 +145,7 @@ private:
     // The device rectangles that a tooltip and a change of zoom repaint.
     QRect DeviceRect(const CPlannerRect& r) const;
     void RepaintGridAndLabels();
-    void OnPreparePrinting(QPrinter& printer);
+    void OnPreparePrinting(QPagedPaintDevice& printer);
     void OnEndPrinting();
 
     CTimelineCanvas* m_canvas = nullptr;

@@ -1,6 +1,7 @@
 #include "BaseView.h"
 
 #include "ExportFileDialog.h"
+#include "Printing.h"
 #include "ReportFormat.h"
 #include "ReportHost.h"
 #include "ReportPieces.h"
@@ -10,9 +11,9 @@
 
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QPrinter>
 
 namespace {
 const QString kReportFileName = QStringLiteral("qx.rpt");
@@ -130,8 +131,11 @@ void CBaseView::OnFilePrint()
 {
     if (!UpdateData(true))
         return;
-    QPrinter printer(QPrinter::HighResolution);
-    PrintJob(printer, PrintMode::Print);
+    const CPrinting* printing = Printing();
+    if (!printing)
+        return;
+    const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
+    PrintJob(*printer, PrintMode::Print);
 }
 
 void CBaseView::ExportReport()
@@ -168,11 +172,14 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
     m_bReportComplete = false;
     m_bWriterFailed = false;
     // The writer measures on the default printer's page; no printer is needed for that.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageOrientation(CReportHost::Get().PrinterOrientation());
-    CPainterDC dc(nullptr, printer.resolution(), printer.resolution(), true);
+    const CPrinting* printing = Printing();
+    if (!printing)
+        return false; // said once, when the module could not be had
+    const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
+    printer->setPageOrientation(CReportHost::Get().PrinterOrientation());
+    CPainterDC dc(nullptr, printer->logicalDpiX(), printer->logicalDpiX(), true);
     CPrintInfo info;
-    info.m_rectDraw = PrintArea(printer);
+    info.m_rectDraw = PrintArea(*printer);
     OnPrint(&dc, &info);
     m_bExporting = false;
 
@@ -193,9 +200,9 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
 
 // ---- printing ----------------------------------------------------------------------
 
-CReportRect CBaseView::PrintArea(const QPrinter& printer)
+CReportRect CBaseView::PrintArea(const QPagedPaintDevice& printer)
 {
-    const int dpi = std::max(1, printer.resolution());
+    const int dpi = std::max(1, printer.logicalDpiX());
     const QRect paint = printer.pageLayout().paintRectPixels(dpi);
     CReportRect area;
     area.right = int(qint64(paint.width()) * 1000 / dpi);
@@ -203,7 +210,7 @@ CReportRect CBaseView::PrintArea(const QPrinter& printer)
     return area;
 }
 
-bool CBaseView::PrintJob(QPrinter& printer, PrintMode mode)
+bool CBaseView::PrintJob(QPagedPaintDevice& printer, PrintMode mode)
 {
     CPrintInfo info;
     info.m_pPrinter = &printer;
@@ -213,17 +220,21 @@ bool CBaseView::PrintJob(QPrinter& printer, PrintMode mode)
     m_printMode = mode;
     if (!OnPreparePrinting(&info))
         return false;
-    if (printer.fromPage() > 0) {
-        info.SetFromPage(printer.fromPage());
-        info.SetToPage(printer.toPage() > 0 ? printer.toPage() : info.GetToPage());
+    // The pages the print dialog chose: from the first to the last of its ranges.
+    const QPageRanges pages = printer.pageRanges();
+    if (pages.firstPage() > 0) {
+        info.SetFromPage(pages.firstPage());
+        info.SetToPage(pages.lastPage() > 0 ? pages.lastPage() : info.GetToPage());
     }
+    // A printer's resolution is its device's dots to the inch.
+    const int dpi = printer.logicalDpiX();
     QPainter painter;
     if (!painter.begin(&printer)) {
-        CPainterDC dc(nullptr, printer.resolution(), printer.resolution(), true);
+        CPainterDC dc(nullptr, dpi, dpi, true);
         OnEndPrinting(&dc, &info);
         return false;
     }
-    CPainterDC dc(&painter, printer.resolution(), printer.resolution(), true);
+    CPainterDC dc(&painter, dpi, dpi, true);
     info.m_rectDraw = PrintArea(printer);
     OnBeginPrinting(&dc, &info);
     RunPrintLoop(dc, info, [&printer] { printer.newPage(); });
@@ -273,7 +284,7 @@ bool CBaseView::OnPreparePrinting(CPrintInfo* pInfo)
 
 bool CBaseView::DoPreparePrinting(CPrintInfo* pInfo)
 {
-    QPrinter* printer = pInfo->m_pPrinter;
+    QPagedPaintDevice* printer = pInfo->m_pPrinter;
     if (printer)
         printer->setPageOrientation(CReportHost::Get().PrinterOrientation());
     if (pInfo->m_bPreview || m_printMode != PrintMode::Print || !printer)

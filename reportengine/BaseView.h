@@ -17,7 +17,7 @@
 #include <vector>
 
 class CRecordset;
-class QPrinter;
+class QPagedPaintDevice;
 
 // Messages of the report engine.
 inline const QString kCouldNotOpenReportFile = QStringLiteral("Could not open report file.");
@@ -113,13 +113,13 @@ public:
 
     // ---- printing ----------------------------------------------------------------------
     // One print or preview pass on a printer: preparation, each page, the end.
-    bool PrintJob(QPrinter& printer, PrintMode mode);
+    bool PrintJob(QPagedPaintDevice& printer, PrintMode mode);
     // The pages of a pass on a device: for each page from the first asked for,
     // OnPrepareDC then OnPrint, while the report has pages. newPage is called between
     // pages. Gives the number of pages drawn.
     int RunPrintLoop(CDC& dc, CPrintInfo& info, const std::function<void()>& newPage = {});
     // The drawing area of a printer's page in logical units.
-    static CReportRect PrintArea(const QPrinter& printer);
+    static CReportRect PrintArea(const QPagedPaintDevice& printer);
 
     virtual bool OnPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);

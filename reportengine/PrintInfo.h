@@ -2,7 +2,7 @@
 
 #include <climits>
 
-class QPrinter;
+class QPagedPaintDevice;
 
 // A rectangle in the report's logical units (a thousandth of an inch, y growing upward,
 // so that a page's drawing area runs from top 0 down to a negative bottom).
@@ -37,7 +37,7 @@ public:
     // The page's drawing area in logical units.
     CReportRect m_rectDraw;
     // The printer of a print or preview pass; null in an export pass and in tests.
-    QPrinter* m_pPrinter = nullptr;
+    QPagedPaintDevice* m_pPrinter = nullptr;
 
 private:
     int m_nMinPage = 1;

@@ -2,10 +2,9 @@
 
 #include "BaseView.h"
 #include "PrintInfo.h"
+#include "Printing.h"
 
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
+#include <QPagedPaintDevice>
 #include <QStandardPaths>
 
 namespace {
@@ -48,20 +47,19 @@ void CReportHost::ShowHelp(int) {}
 
 void CReportHost::RunPrintPreview(CBaseView& view)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, &view);
-    dialog.setWindowTitle(view.GetDocumentTitle());
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &view,
-                     [&view](QPrinter* target) { view.PrintJob(*target, CBaseView::PrintMode::FromPreview); });
-    dialog.exec();
+    if (const CPrinting* printing = Printing()) {
+        const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
+        printing->runPrintPreview(*printer, view.GetDocumentTitle(), &view, [&view](QPagedPaintDevice& target) {
+            view.PrintJob(target, CBaseView::PrintMode::FromPreview);
+        });
+    }
     view.OnEndPrintPreview();
 }
 
-bool CReportHost::RunPrintDialog(QPrinter& printer, CPrintInfo& info, QWidget* parent)
+bool CReportHost::RunPrintDialog(QPagedPaintDevice& printer, CPrintInfo& info, QWidget* parent)
 {
-    QPrintDialog dialog(&printer, parent);
-    dialog.setMinMax(info.GetMinPage(), info.GetMaxPage());
-    return dialog.exec() == QDialog::Accepted;
+    const CPrinting* printing = Printing();
+    return printing && printing->runPrintDialog(printer, info.GetMinPage(), info.GetMaxPage(), parent);
 }
 
 CReportHost& CReportHost::Get()

@@ -5,7 +5,7 @@
 
 class CBaseView;
 class CPrintInfo;
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 
 // What the report engine needs of the application, and the two modal steps of printing
@@ -34,7 +34,7 @@ public:
     virtual void RunPrintPreview(CBaseView& view);
     // The print dialog (QPrintDialog) before printing for real: pages and printer.
     // False when the user cancels.
-    virtual bool RunPrintDialog(QPrinter& printer, CPrintInfo& info, QWidget* parent);
+    virtual bool RunPrintDialog(QPagedPaintDevice& printer, CPrintInfo& info, QWidget* parent);
 
     static CReportHost& Get();
     // Installs a host (not owned); null restores the default. Returns the previous one.

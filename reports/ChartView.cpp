@@ -8,7 +8,6 @@
 #include "reports/ChartRules.h"
 
 #include <QMdiSubWindow>
-#include <QPrinter>
 #include <QResizeEvent>
 
 CChartView::CChartView(QWidget* parent) : CBaseView(0, parent)

@@ -270,6 +270,9 @@ TEST_P(AttendanceRecordTest, TheMonthViewWritesReasonsAndMarksTheStartLast)
     printer.setOutputFileName(dir.filePath(u"month.pdf"_s));
     EXPECT_TRUE(dialog.OnPrintCalendar(&printer));
     EXPECT_GT(QFileInfo(dir.filePath(u"month.pdf"_s)).size(), 0);
+    // The print names its job and prints at the calendar's own resolution, whatever the printer had.
+    EXPECT_EQ(printer.docName(), u"Window Contents"_s);
+    EXPECT_EQ(printer.resolution(), 600);
 }
 
 KESTRO_ALL_BACKENDS(AttendanceRecordTest);

@@ -5,12 +5,14 @@
 
 #include "framework/RecordExchange.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/PrintInfo.h"
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
@@ -246,6 +248,19 @@ protected:
     class Host : public CReportHost {
     public:
         QString CompanyName() const override { return u"Kestro Test Ltd"_s; }
+        // Notes what the print dialog is shown with, and prints to a PDF file when one is named.
+        bool RunPrintDialog(QPagedPaintDevice& device, CPrintInfo& info, QWidget*) override
+        {
+            auto& printer = dynamic_cast<QPrinter&>(device);
+            dialogs << u"%1: pages %2 of %3, %4"_s.arg(printer.docName(), printer.pageRanges().toString())
+                           .arg(info.GetMaxPage())
+                           .arg(printer.pageLayout().orientation() == QPageLayout::Landscape ? u"landscape"_s : u"portrait"_s);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdfPath);
+            return !pdfPath.isEmpty();
+        }
+        QStringList dialogs;
+        QString pdfPath;
     } m_host;
     CReportHost* m_previous = nullptr;
 };
@@ -384,6 +399,26 @@ TEST_P(PlannerTest, TheScreenAndThePrintedPageDrawTheSameBars)
     }
     if (const QString out = qEnvironmentVariable("KESTRO_PLANNER_PNG"); !out.isEmpty())
         page.save(out + u"/planner-page.png"_s);
+}
+
+// Print asks the print dialog for the one landscape page, named by the window's title, prints
+// it when accepted, and leaves the printer portrait either way.
+TEST_P(PlannerTest, PrintAsksForOneLandscapePageNamedByTheTitle)
+{
+    SetFilter(u"SALES"_s, u"<<ALL>>"_s, u"2024-01-01"_s, u"2024-12-31"_s);
+    CTimelineView view;
+    view.OnInitialUpdate(u"Holiday Year Planner"_s);
+    const QString expected = u"Holiday Year Planner: pages 1 of 1, landscape"_s;
+    view.OnFilePrint();
+    EXPECT_EQ(m_host.dialogs, QStringList{expected});
+    EXPECT_EQ(m_host.PrinterOrientation(), QPageLayout::Portrait);
+
+    QTemporaryDir dir;
+    m_host.pdfPath = dir.filePath(u"planner.pdf"_s);
+    view.OnFilePrint();
+    EXPECT_EQ(m_host.dialogs, (QStringList{expected, expected}));
+    EXPECT_GT(QFileInfo(m_host.pdfPath).size(), 1000);
+    EXPECT_EQ(m_host.PrinterOrientation(), QPageLayout::Portrait);
 }
 
 TEST_P(PlannerTest, TheSelectionDialogKeepsTheChoiceOnlyWhenViewed)

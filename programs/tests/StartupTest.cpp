@@ -40,6 +40,7 @@
 #include "platform/db/ClientLibraries.h"
 #include "platform/ui/DataExchange.h"
 #include "programs/OrvaneStartup.h"
+#include "reportengine/Printing.h"
 #include "reportengine/ReportHost.h"
 #include "reports/AttendanceReport.h"
 #include "reports/Charts.h"
@@ -54,6 +55,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPagedPaintDevice>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
@@ -459,17 +461,20 @@ QStringList LoadedLibraries(const QStringList& prefixes)
     return look.loaded;
 }
 
-// The database clients of the other backends, and the libraries only charts and documents use.
+// The database clients of the other backends, and the libraries only charts, documents and
+// printing use.
 const QStringList kClientLibraries{QStringLiteral("libpq.so"), QStringLiteral("libodbc.so")};
 const QStringList kChartLibraries{QStringLiteral("libQt6Charts.so"), QStringLiteral("kestro_charts.so")};
 const QStringList kZipLibraries{QStringLiteral("libquazip"), QStringLiteral("kestro_zip.so")};
+const QStringList kPrintLibraries{QStringLiteral("libQt6PrintSupport.so"), QStringLiteral("kestro_print.so")};
 
 using StartupOnSqliteTest = StartupTest;
 
 // On the embedded database the program starts, signs on and opens its first windows without
 // loading libpq (and the twenty libraries it brings) or unixODBC: they are opened only when a
-// connection needs them. Nor are Qt Charts and the zip library loaded before the first chart
-// or document needs them. Run in a process of its own, which has loaded nothing before.
+// connection needs them. Nor are Qt Charts, the zip library and Qt's print support loaded
+// before the first chart, document or print needs them. Run in a process of its own, which
+// has loaded nothing before.
 TEST_P(StartupOnSqliteTest, LoadsNoClientLibraryOfTheOtherBackends)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -482,11 +487,12 @@ TEST_P(StartupOnSqliteTest, LoadsNoClientLibraryOfTheOtherBackends)
         for (int step = 0; step < 4; ++step)
             QCoreApplication::sendPostedEvents();
         WaitForOpenEndedAbsenceUpdate(30000);
-        if (const QStringList loaded = LoadedLibraries(kClientLibraries + kChartLibraries + kZipLibraries); !loaded.isEmpty()) {
+        if (const QStringList loaded = LoadedLibraries(kClientLibraries + kChartLibraries + kZipLibraries + kPrintLibraries);
+            !loaded.isEmpty()) {
             std::fprintf(stderr, "loaded: %s\n", qPrintable(loaded.join(u' ')));
             std::_Exit(1);
         }
-        // The look sees a library once one is loaded; a chart and a document bring theirs.
+        // The look sees a library once one is loaded; a chart, a document and a printer bring theirs.
         if (!OdbcAvailable() || LoadedLibraries(kClientLibraries).isEmpty())
             std::_Exit(2);
         HGRAPH graph = CreateGraphEx(0, GRAPH_WS_CHILD, QRect(0, 0, 200, 100), startup.MainFrame(), 1);
@@ -496,6 +502,9 @@ TEST_P(StartupOnSqliteTest, LoadsNoClientLibraryOfTheOtherBackends)
         const std::optional<QByteArray> zip = WriteZip({{QStringLiteral("mimetype"), QByteArrayLiteral("text/plain"), false}});
         if (!zip || !ReadZip(*zip) || LoadedLibraries(kZipLibraries).size() != kZipLibraries.size())
             std::_Exit(5);
+        const CPrinting* printing = Printing();
+        if (!printing || !printing->newPrinter() || LoadedLibraries(kPrintLibraries).size() != kPrintLibraries.size())
+            std::_Exit(6);
         std::_Exit(0);
     };
     EXPECT_EXIT(startAndLook(), testing::ExitedWithCode(0), "");

@@ -55,11 +55,14 @@ public:
         printer.setOutputFileName(pdfPath);
         view.PrintJob(printer, CBaseView::PrintMode::Preview);
     }
-    bool RunPrintDialog(QPrinter& printer, CPrintInfo& info, QWidget*) override
+    bool RunPrintDialog(QPagedPaintDevice& device, CPrintInfo& info, QWidget*) override
     {
         dialogMaxPages << info.GetMaxPage();
+        auto& printer = dynamic_cast<QPrinter&>(device);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);
+        if (dialogFrom > 0)
+            printer.setFromTo(dialogFrom, dialogTo); // as the dialog keeps the pages chosen
         return acceptPrintDialog;
     }
 
@@ -67,6 +70,9 @@ public:
     QString pdfPath;
     bool absenceUpdateRunning = false;
     bool acceptPrintDialog = true;
+    // The pages the print dialog chooses; all when 0.
+    int dialogFrom = 0;
+    int dialogTo = 0;
     int previews = 0;
     QList<int> help;
     QList<int> dialogMaxPages;
@@ -395,6 +401,22 @@ TEST_F(ReportView, PrintingAsksThePrintDialogAndWritesAgain)
     view.OnFilePrint();
     EXPECT_EQ(view.m_passes, 2);
     EXPECT_FALSE(QFile::exists(m_host.pdfPath));
+}
+
+// The pages chosen in the print dialog are the ones printed, numbered as in the whole report.
+TEST_F(ReportView, OnlyThePagesChosenInThePrintDialogArePrinted)
+{
+    CRepSample view(400);
+    view.OnFilePrint();
+    const int pagesInAll = view.m_nMaxPage;
+    ASSERT_GE(pagesInAll, 4);
+    m_host.dialogFrom = 2;
+    m_host.dialogTo = 3;
+    view.OnFilePrint();
+    const QList<QStringList> pages = PdfPages();
+    ASSERT_EQ(pages.size(), 2);
+    EXPECT_TRUE(pages[0].contains(u"Page 2 of %1"_s.arg(pagesInAll)));
+    EXPECT_TRUE(pages[1].contains(u"Page 3 of %1"_s.arg(pagesInAll)));
 }
 
 TEST_F(ReportView, ALandscapeReportTurnsThePrinterAndLeavesItPortrait)

@@ -1,0 +1,68 @@
+// The module kestro_print.so: printers and the print and preview dialogs of Qt's print
+// support. Nothing but its entry is seen from outside.
+
+#include "Printing.h"
+
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+std::unique_ptr<QPagedPaintDevice> NewPrinter()
+{
+    return std::make_unique<QPrinter>(QPrinter::HighResolution);
+}
+
+std::unique_ptr<QPagedPaintDevice> NewDefaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return nullptr;
+    return std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+}
+
+void SetDocName(QPagedPaintDevice& device, const QString& name)
+{
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setDocName(name);
+}
+
+void SetResolution(QPagedPaintDevice& device, int dotsPerInch)
+{
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setResolution(dotsPerInch);
+}
+
+bool RunPrintDialog(QPagedPaintDevice& device, int minPage, int maxPage, QWidget* parent)
+{
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    if (!printer)
+        return false;
+    QPrintDialog dialog(printer, parent);
+    dialog.setMinMax(minPage, maxPage);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void RunPrintPreview(QPagedPaintDevice& device, const QString& title, QWidget* parent,
+                     const std::function<void(QPagedPaintDevice&)>& paint)
+{
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    if (!printer)
+        return;
+    QPrintPreviewDialog dialog(printer, parent);
+    dialog.setWindowTitle(title);
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, parent ? static_cast<QObject*>(parent) : &dialog,
+                     [&paint](QPrinter* target) { paint(*target); });
+    dialog.exec();
+}
+
+const CPrinting kPrinting{NewPrinter, NewDefaultPrinter, SetDocName, SetResolution, RunPrintDialog, RunPrintPreview};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) const CPrinting* KestroPrinting()
+{
+    return &kPrinting;
+}

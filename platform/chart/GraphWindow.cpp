@@ -43,14 +43,7 @@ QFont TitleFont(long percent, long style)
 // said once; its charts stay empty.
 const CChartDrawing* Drawing()
 {
-    static const CChartDrawing* drawing = [] {
-        QString error;
-        const CChartDrawing* opened = ProgramModuleTable<CChartDrawing>(kChartModule, kChartModuleEntry, error);
-        if (!opened)
-            AfxMessageBox(error, MB_ICONSTOP);
-        return opened;
-    }();
-    return drawing;
+    return ProgramModuleTableOnce<CChartDrawing>(kChartModule, kChartModuleEntry);
 }
 
 // The print targets the library knows by number.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/MessageBox.h"
+
 #include <QString>
 
 // The program's own modules (built into one folder, see kestro_module): code that needs a
@@ -18,4 +20,19 @@ template <class Table> const Table* ProgramModuleTable(const char* file, const c
     using Entry = const Table* (*)();
     void* address = ProgramModuleFunction(file, entry, error);
     return address ? reinterpret_cast<Entry>(address)() : nullptr;
+}
+
+// The same table for code on the main thread, opened at the first call and kept: a module
+// that cannot be had is said once in a message box, and null is kept (what needed it then
+// does nothing).
+template <class Table> const Table* ProgramModuleTableOnce(const char* file, const char* entry)
+{
+    static const Table* table = [&] {
+        QString error;
+        const Table* opened = ProgramModuleTable<Table>(file, entry, error);
+        if (!opened)
+            AfxMessageBox(error, MB_ICONSTOP);
+        return opened;
+    }();
+    return table;
 }

@@ -3,11 +3,10 @@
 #include "employee/EmpWindowRules.h"
 #include "platform/ui/ProgramModule.h"
 
+#include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
-
-
 
 namespace {
 
@@ -239,19 +238,13 @@ QString DocumentKindExtension(DocumentKind kind)
 
 namespace {
 
-// The zip library's functions, its module opened at the first call. A module that cannot be
-// had is said once, on the program's error output: the documents' own messages say what
-// could not be done, from any thread.
+// The zip library's functions, its module opened at the first call. A merge may run on a
+// worker thread: a module that cannot be had is said on the program's error output, and the
+// documents' own messages say what could not be done.
 const CZipFunctions* Zip()
 {
-    static const CZipFunctions* functions = [] {
-        QString error;
-        const CZipFunctions* opened = ProgramModuleTable<CZipFunctions>(kZipModule, kZipModuleEntry, error);
-        if (!opened)
-            qWarning().noquote() << error;
-        return opened;
-    }();
-    return functions;
+    return ProgramModuleTableOnce<CZipFunctions>(kZipModule, kZipModuleEntry,
+                                                 [](const QString& error) { qWarning().noquote() << error; });
 }
 
 } // namespace

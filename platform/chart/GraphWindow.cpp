@@ -1,17 +1,13 @@
 #include "GraphWindow.h"
 
 #include "platform/ui/Dialog.h"
-#include "platform/ui/MessageBox.h"
 #include "platform/ui/ProgramModule.h"
 
 #include <QAbstractScrollArea>
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <map>
 
 namespace {
 

@@ -13,8 +13,8 @@
 // Safe to call from any thread.
 void* ProgramModuleFunction(const char* file, const char* entry, QString& error);
 
-// The table a module's entry returns (`const Table* entry()`): the table, opened once and
-// kept; null, with `error` said, when the module or its entry is missing.
+// The table a module's entry returns (`const Table* entry()`); the module stays open. Null,
+// with `error` said, when the module or its entry is missing.
 template <class Table> const Table* ProgramModuleTable(const char* file, const char* entry, QString& error)
 {
     using Entry = const Table* (*)();
@@ -22,16 +22,22 @@ template <class Table> const Table* ProgramModuleTable(const char* file, const c
     return address ? reinterpret_cast<Entry>(address)() : nullptr;
 }
 
-// The same table for code on the main thread, opened at the first call and kept: a module
-// that cannot be had is said once in a message box, and null is kept (what needed it then
-// does nothing).
-template <class Table> const Table* ProgramModuleTableOnce(const char* file, const char* entry)
+// Says why a module cannot be had in a message box: for code on the main thread.
+inline void SayModuleMissing(const QString& error)
+{
+    AfxMessageBox(error, MB_ICONSTOP);
+}
+
+// The same table, opened at the first call and kept: a module that cannot be had is said
+// once, by `say`, and null is kept (what needed it then does nothing).
+template <class Table>
+const Table* ProgramModuleTableOnce(const char* file, const char* entry, void (*say)(const QString&) = SayModuleMissing)
 {
     static const Table* table = [&] {
         QString error;
         const Table* opened = ProgramModuleTable<Table>(file, entry, error);
         if (!opened)
-            AfxMessageBox(error, MB_ICONSTOP);
+            say(error);
         return opened;
     }();
     return table;

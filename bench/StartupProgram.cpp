@@ -1,11 +1,15 @@
-// The program's side of the start-up benchmark: Orvane's own start-up on the SQLite file,
-// signing on as the administrator with the password when the sign-on asks. It links what the
-// program links and no more (not the benchmarks' bare client code), so that the shared objects
-// loaded before main() are the program's. Arguments: the SQLite file and the password. Writes
-// "shown <shared objects loaded> <the monotonic clock's nanoseconds at main()>" on stdout once
-// the first window's command has run, then ends.
+// The program's side of the start-up benchmark: Orvane's own start-up on the database it is
+// given (an SQLite file, an ODBC data source or a PostgreSQL connection string, as the program
+// takes them), signing on as the administrator with the password when the sign-on asks. It
+// links what the program links and no more (not the benchmarks' bare client code), so that the
+// shared objects loaded before main() are the program's. Arguments: the database and the
+// password, and --describe FILE to write there what the bare side is to build and run again
+// (see StartupDescription.h). Writes "shown <shared objects loaded> <the monotonic clock's
+// nanoseconds at main()> <nanoseconds the Argon2id check took>" on stdout once the first
+// window's command has run, then ends.
 
 #include "BenchSignOn.h"
+#include "StartupDescribe.h"
 #include "app/OrvaneApp.h"
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "platform/db/DbException.h"
@@ -14,17 +18,31 @@
 #include "programs/OrvaneStartup.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QMainWindow>
 #include <QMetaObject>
 #include <QUuid>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
 #include <link.h>
 #include <time.h>
 
 namespace {
 
 constexpr char kStartupProgramName[] = "kestro_startup_program";
+
+std::atomic<qint64> g_checkNs{0}; // the time the Argon2id checks took
+
+qint64 MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
 
 int LoadedObjects()
 {
@@ -33,8 +51,58 @@ int LoadedObjects()
     return count;
 }
 
-int RunStartup(int argc, char** argv, const QString& path, const QString& password, qint64 atMain)
+// The windows shown, as records: the sign-on window while it asks, the main window once the
+// first window has shown, and the statements run until then.
+class CFirstWindowDescription {
+public:
+    explicit CFirstWindowDescription(const QString& file) : m_file(file)
+    {
+        if (!m_file.isEmpty())
+            TraceStatements();
+    }
+    // Posted before the sign-on is answered: it runs while the sign-on window asks.
+    void DescribeSignOnWhenAsked()
+    {
+        if (m_file.isEmpty())
+            return;
+        QMetaObject::invokeMethod(
+            qApp,
+            [this] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (qobject_cast<CUserLoginDlg*>(w) && w->isVisible())
+                        m_signOn = DescribeWindow(w, "signon");
+                }
+            },
+            Qt::QueuedConnection);
+    }
+    bool Write()
+    {
+        if (m_file.isEmpty())
+            return true;
+        StopTracingStatements();
+        QByteArray description = m_signOn;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QMainWindow*>(w) && w->isVisible())
+                description += DescribeWindow(w);
+        }
+        description += DescribeStatements();
+        QFile out(m_file);
+        if (m_signOn.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(description) != description.size()) {
+            std::fprintf(stderr, "%s: the first window could not be described in %s\n", kStartupProgramName,
+                         qPrintable(m_file));
+            return false;
+        }
+        return true;
+    }
+
+private:
+    QString m_file;
+    QByteArray m_signOn;
+};
+
+int RunStartup(int argc, char** argv, const QString& path, const QString& password, const QString& describe, qint64 atMain)
 {
+    CFirstWindowDescription description(describe);
     CApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
     // A message box met while starting means the start-up failed: said, and the run ends,
@@ -46,6 +114,7 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
     });
     COrvaneApp app;
     COrvaneStartup startup(app, QStringLiteral("KestroStartupBench-") + QUuid::createUuid().toString(QUuid::Id128));
+    description.DescribeSignOnWhenAsked();
     SignOnWhenAsked(password);
     if (!startup.InitInstance({QStringLiteral("orvane"), path}))
         return 1;
@@ -53,9 +122,12 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
     // window is open.
     QMetaObject::invokeMethod(
         qApp,
-        [atMain] {
-            std::printf("shown %d %lld\n", LoadedObjects(), static_cast<long long>(atMain));
+        [atMain, &description] {
+            std::printf("shown %d %lld %lld\n", LoadedObjects(), static_cast<long long>(atMain),
+                        static_cast<long long>(g_checkNs.load()));
             std::fflush(stdout);
+            if (!description.Write())
+                std::_Exit(1);
             // The program may not end while the update of open-ended absences it began runs.
             WaitForOpenEndedAbsenceUpdate(60000);
             // Its question whether to exit is answered yes: the clock has stopped.
@@ -68,19 +140,32 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
 
 } // namespace
 
+// libsodium's check of a password against its stored hash, timed: the program's own calls bind
+// to this one, which calls libsodium's. The check takes the same time on both sides but varies
+// by a quarter from one process to the next, so the benchmark takes it apart.
+extern "C" int crypto_pwhash_str_verify(const char* hash, const char* password, unsigned long long length)
+{
+    using Verify = int (*)(const char*, const char*, unsigned long long);
+    static const auto verify = reinterpret_cast<Verify>(dlsym(RTLD_NEXT, "crypto_pwhash_str_verify"));
+    const qint64 started = MonotonicNs();
+    const int result = verify ? verify(hash, password, length) : -1;
+    g_checkNs += MonotonicNs() - started;
+    return result;
+}
+
 int main(int argc, char** argv)
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const qint64 atMain = now.tv_sec * 1000000000LL + now.tv_nsec;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s FILE PASSWORD\n", kStartupProgramName);
+    const qint64 atMain = MonotonicNs();
+    const bool describing = argc == 5 && std::strcmp(argv[3], "--describe") == 0;
+    if (argc != 3 && !describing) {
+        std::fprintf(stderr, "usage: %s FILE PASSWORD [--describe FILE]\n", kStartupProgramName);
         return 2;
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     try {
-        return RunStartup(argc, argv, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]), atMain);
+        return RunStartup(argc, argv, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
+                          describing ? QString::fromLocal8Bit(argv[4]) : QString(), atMain);
     } catch (const CDBException& e) {
         std::fprintf(stderr, "%s: %s\n", kStartupProgramName, e.what());
         return 1;

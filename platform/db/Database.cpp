@@ -243,8 +243,9 @@ void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDat
         // A statement waiting for a row another connection holds gives up after a while, as
         // SQLite's busy timeout does, instead of waiting for ever.
         QSqlQuery q(Handle());
-        StatementCount::Add();
-        if (!q.exec(QStringLiteral("SET lock_timeout = '%1ms'").arg(kLockTimeoutMs)))
+        const QString timeout = QStringLiteral("SET lock_timeout = '%1ms'").arg(kLockTimeoutMs);
+        StatementCount::Add(timeout);
+        if (!q.exec(timeout))
             qWarning().noquote() << "The lock timeout could not be set:" << ErrorText(q.lastError());
     }
 }
@@ -330,8 +331,9 @@ void CDatabase::DetectDialect()
     }
     // An ODBC data source: ask the server what it is.
     QSqlQuery q(db);
-    StatementCount::Add();
-    if (q.exec(QStringLiteral("SELECT sqlite_version()"))) {
+    const QString version = QStringLiteral("SELECT sqlite_version()");
+    StatementCount::Add(version);
+    if (q.exec(version)) {
         m_dialect = SqlDialect(SqlBackend::SQLite);
         return;
     }
@@ -369,8 +371,9 @@ QString CDatabase::GetDatabaseFile() const
         return QFileInfo(db.databaseName()).absoluteFilePath();
     if (m_dialect.Backend() == SqlBackend::SQLite) {
         QSqlQuery q(db);
-        StatementCount::Add();
-        if (q.exec(QStringLiteral("PRAGMA database_list")) && q.next())
+        const QString list = QStringLiteral("PRAGMA database_list");
+        StatementCount::Add(list);
+        if (q.exec(list) && q.next())
             return q.value(2).toString();
     }
     return QString();
@@ -497,7 +500,7 @@ void CDatabase::Exec(QSqlQuery& query, const QVariantList& values)
 {
     for (int i = 0; i < values.size(); ++i)
         query.bindValue(i, values[i]);
-    StatementCount::Add();
+    StatementCount::Add(query.lastQuery(), values);
     if (!query.exec())
         Throw(query.lastError(), query.lastQuery());
 }
@@ -509,8 +512,9 @@ int CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
     QSqlQuery q(Handle());
     q.setForwardOnly(true);
     if (values.isEmpty()) {
-        StatementCount::Add();
-        if (!q.exec(m_dialect.Translate(sql)))
+        const QString text = m_dialect.Translate(sql);
+        StatementCount::Add(text);
+        if (!q.exec(text))
             Throw(q.lastError(), sql);
         return q.numRowsAffected();
     }
@@ -543,6 +547,6 @@ bool CDatabase::TableExists(const QString& bracketedName)
         q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
         q.addBindValue(name);
     }
-    StatementCount::Add();
+    StatementCount::Add(q.lastQuery(), q.boundValues());
     return q.exec() && q.next();
 }

@@ -124,7 +124,7 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
                                                    static_cast<SQLULEN>(size), 0, data, size, &p.ind)))
             Fail(SQL_HANDLE_STMT, m_stmt, "bind a value");
     }
-    StatementCount::Add();
+    StatementCount::Add(sql, params);
     const SQLRETURN rc = Odbc().SQLExecute(m_stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
         Fail(SQL_HANDLE_STMT, m_stmt, "execute");

@@ -110,7 +110,7 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
         while (PGresult* r = Pq().PQgetResult(m_conn))
             Pq().PQclear(r);
     }
-    StatementCount::Add();
+    StatementCount::Add(sql, params);
     if (!Pq().PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
                                 formats.data(), 0)) {
         m_conn = nullptr;

@@ -85,8 +85,9 @@ void CSchemaRunner::Apply(CDatabase& db, const QList<SchemaFile>& files)
     for (const SchemaFile& file : files) {
         for (const QString& statement : Statements(file.sql)) {
             QSqlQuery q(db.Handle());
-            StatementCount::Add();
-            if (!q.exec(Translate(db.Dialect(), WithRowId(db.Dialect(), statement))))
+            const QString text = Translate(db.Dialect(), WithRowId(db.Dialect(), statement));
+            StatementCount::Add(text);
+            if (!q.exec(text))
                 throw CDBException(QStringLiteral("%1: %2").arg(file.area, CDatabase::ErrorText(q.lastError())));
         }
     }

@@ -36,7 +36,7 @@ sqlite3* SqliteHandleOf(const QSqlDatabase& db)
 CSqliteReader::CSqliteReader(sqlite3* db, const QString& sql, const QVariantList& params) : m_db(db)
 {
     const QByteArray text = sql.toUtf8();
-    StatementCount::Add();
+    StatementCount::Add(sql, params);
     if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) != SQLITE_OK)
         Fail(db);
     if (sqlite3_bind_parameter_count(m_stmt) != params.size()) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QString>
+#include <QVariantList>
 
 // How many statements the program has sent to its databases since it started, on every
 // backend alike: for tests and benchmarks that check how much work a step does (the
@@ -9,6 +10,12 @@
 // Transaction control (begin, commit, rollback) is not counted.
 namespace StatementCount {
 quint64 Total();
-// One statement run.
-void Add();
+// One statement run: its text as it goes to the backend's driver or client library ('?' for
+// each value) and its values.
+void Add(const QString& sql, const QVariantList& values = {});
+
+// Told of every statement counted from now on, on the thread that runs it; null for none. For
+// a benchmark that runs the program's statements again through a backend's own client API.
+using Observer = void (*)(const QString& sql, const QVariantList& values);
+void SetObserver(Observer observer);
 } // namespace StatementCount

@@ -8,12 +8,12 @@
 // in it, each as the program had them. It links only what that needs, so that the shared
 // libraries loaded before main() are a bare program's.
 // Arguments: the database (as the program is given it), the password and optionally the
-// description's file. Writes "shown <shared objects loaded> <the monotonic clock's nanoseconds
-// at main()> <nanoseconds the Argon2id check took> <nanoseconds reading the description took>"
-// on stdout once the window has been shown and the event loop has begun, then ends.
+// description's file. Says it has shown (StartupShown.h) once the window has been shown and
+// the event loop has begun, then ends.
 
 #include "StartupBareDatabase.h"
 #include "StartupDescription.h"
+#include "StartupShown.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -54,31 +54,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <link.h>
 #include <sodium.h>
 #include <string>
-#include <time.h>
 
 namespace {
 
 constexpr char kBareName[] = KESTRO_BARE_NAME;
 
-int LoadedObjects()
-{
-    int count = 0;
-    dl_iterate_phdr([](dl_phdr_info*, size_t, void* data) { return ++*static_cast<int*>(data), 0; }, &count);
-    return count;
-}
-
 qint64 g_checkNs = 0; // the time the Argon2id checks took
 qint64 g_readNs = 0;  // the time reading the description took, which the program does not do
-
-qint64 MonotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
 
 // The Argon2id check of the password against the hash, timed.
 bool PasswordMatches(const QByteArray& hash, const char* password)
@@ -365,9 +349,7 @@ void SayShownAndQuit(QObject* context, qint64 atMain)
     QMetaObject::invokeMethod(
         context,
         [atMain] {
-            std::printf("shown %d %lld %lld %lld\n", LoadedObjects(), static_cast<long long>(atMain),
-                        static_cast<long long>(g_checkNs), static_cast<long long>(g_readNs));
-            std::fflush(stdout);
+            SayShown(atMain, g_checkNs, g_readNs);
             QApplication::quit();
         },
         Qt::QueuedConnection);

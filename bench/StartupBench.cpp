@@ -15,6 +15,7 @@
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
+#include "StartupShown.h"
 #include "platform/db/Database.h"
 #include "session/PasswordHash.h"
 
@@ -25,21 +26,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <time.h>
 
 namespace {
 
 constexpr char kStartupBenchName[] = "kestro_startup_bench";
 // The program's start-up is to stay within this of the bare side doing the same work.
 constexpr double kStartupGoal = 1.2;
-
-// The monotonic clock, which every process of the machine reads alike.
-qint64 StartupClockNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
 
 struct StartupTime {
     double seconds = 0;
@@ -60,25 +52,23 @@ std::optional<StartupTime> TimeStartup(const QString& program, const QStringList
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QElapsedTimer clock;
     clock.start();
-    const qint64 started = StartupClockNs();
+    const qint64 started = MonotonicNs();
     process.start(program, arguments);
-    QByteArray line;
-    while (!line.startsWith("shown")) {
+    std::optional<StartupShown> shown;
+    while (!shown) {
         if (!process.canReadLine() && !process.waitForReadyRead(120000))
             break;
         if (process.canReadLine())
-            line = process.readLine().trimmed();
+            shown = ReadShown(process.readLine());
     }
     const double seconds = double(clock.nsecsElapsed()) / 1e9;
     process.waitForFinished(120000);
-    if (!line.startsWith("shown") || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!shown || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "%s: %s did not start (exit code %d)\n", kStartupBenchName, qPrintable(program), process.exitCode());
         return std::nullopt;
     }
-    const QList<QByteArray> words = line.split(' ');
-    const qint64 atMain = words.value(2).toLongLong();
-    return StartupTime{seconds, double(atMain - started) / 1e9, words.value(1).toInt(), double(words.value(3).toLongLong()) / 1e9,
-                       double(words.value(4).toLongLong()) / 1e9};
+    return StartupTime{seconds, double(shown->atMainNs - started) / 1e9, shown->objects, double(shown->checkNs) / 1e9,
+                       double(shown->descriptionNs) / 1e9};
 }
 
 // One backend the start-up is timed on: the program's data source and the bare program that

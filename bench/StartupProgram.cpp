@@ -4,12 +4,12 @@
 // links what the program links and no more (not the benchmarks' bare client code), so that the
 // shared objects loaded before main() are the program's. Arguments: the database and the
 // password, and --describe FILE to write there what the bare side is to build and run again
-// (see StartupDescription.h). Writes "shown <shared objects loaded> <the monotonic clock's
-// nanoseconds at main()> <nanoseconds the Argon2id check took>" on stdout once the first
-// window's command has run, then ends.
+// (see StartupDescription.h). Says it has shown (StartupShown.h) once the first window's
+// command has run, then ends.
 
 #include "BenchSignOn.h"
 #include "StartupDescribe.h"
+#include "StartupShown.h"
 #include "app/OrvaneApp.h"
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "platform/db/DbException.h"
@@ -28,28 +28,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
-#include <link.h>
-#include <time.h>
 
 namespace {
 
 constexpr char kStartupProgramName[] = "kestro_startup_program";
 
 std::atomic<qint64> g_checkNs{0}; // the time the Argon2id checks took
-
-qint64 MonotonicNs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return now.tv_sec * 1000000000LL + now.tv_nsec;
-}
-
-int LoadedObjects()
-{
-    int count = 0;
-    dl_iterate_phdr([](dl_phdr_info*, size_t, void* data) { return ++*static_cast<int*>(data), 0; }, &count);
-    return count;
-}
 
 // The windows shown, as records: the sign-on window while it asks, the main window once the
 // first window has shown, and the statements run until then.
@@ -123,9 +107,7 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
     QMetaObject::invokeMethod(
         qApp,
         [atMain, &description] {
-            std::printf("shown %d %lld %lld\n", LoadedObjects(), static_cast<long long>(atMain),
-                        static_cast<long long>(g_checkNs.load()));
-            std::fflush(stdout);
+            SayShown(atMain, g_checkNs.load());
             if (!description.Write())
                 std::_Exit(1);
             // The program may not end while the update of open-ended absences it began runs.

@@ -1,0 +1,48 @@
+#pragma once
+
+// What the start-up benchmark's processes share: the monotonic clock, which every process of
+// the machine reads alike, and the line a side writes on stdout once its first window shows,
+// which the benchmark reads: "shown <shared objects loaded> <the clock's nanoseconds at main()>
+// <nanoseconds the Argon2id check took> <nanoseconds the bare side took to read its
+// description>". Qt Core only: the bare sides link nothing of the program.
+
+#include <QByteArray>
+#include <QList>
+
+#include <cstdio>
+#include <link.h>
+#include <optional>
+#include <time.h>
+
+inline qint64 MonotonicNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000000000LL + now.tv_nsec;
+}
+
+struct StartupShown {
+    int objects = 0;
+    qint64 atMainNs = 0;
+    qint64 checkNs = 0;
+    qint64 descriptionNs = 0;
+};
+
+// The line, with the shared objects loaded by now.
+inline void SayShown(qint64 atMainNs, qint64 checkNs, qint64 descriptionNs = 0)
+{
+    int objects = 0;
+    dl_iterate_phdr([](dl_phdr_info*, size_t, void* data) { return ++*static_cast<int*>(data), 0; }, &objects);
+    std::printf("shown %d %lld %lld %lld\n", objects, static_cast<long long>(atMainNs), static_cast<long long>(checkNs),
+                static_cast<long long>(descriptionNs));
+    std::fflush(stdout);
+}
+
+// What a line says; nothing when it is not the line.
+inline std::optional<StartupShown> ReadShown(const QByteArray& line)
+{
+    const QList<QByteArray> words = line.trimmed().split(' ');
+    if (words.size() != 5 || words[0] != "shown")
+        return std::nullopt;
+    return StartupShown{words[1].toInt(), words[2].toLongLong(), words[3].toLongLong(), words[4].toLongLong()};
+}

@@ -5,11 +5,11 @@
 #include "attendance/EARMonthDlg.h"
 #include "framework/AreaContext.h"
 #include "framework/BaseWindows.h"
-#include "lookups/CompanyDetails.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "reportengine/ReportHost.h"
 #include "session/Session.h"
 
 #include <QCheckBox>
@@ -318,7 +318,7 @@ bool CEARForm::OnPrintCalendar(QPagedPaintDevice* printer)
 {
     CWaitCursor wait;
     CCalendarPrintJob job;
-    job.companyName = CCompanyDetails::GetCompanyName();
+    job.companyName = ReportCompanyName();
     if (QMdiSubWindow* frame = FrameOf(this))
         job.title = frame->windowTitle();
     job.size = m_pCalendar->sizeHint();

@@ -3,9 +3,9 @@
 #include "attendance/AttendanceLogging.h"
 #include "attendance/AttendancePrint.h"
 #include "attendance/EARForm.h"
-#include "lookups/CompanyDetails.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/ReportHost.h"
 
 #include <QRadioButton>
 
@@ -112,7 +112,7 @@ void CEARMonthDlg::OnTwoMonths()
 bool CEARMonthDlg::OnPrintCalendar(QPagedPaintDevice* printer)
 {
     CCalendarPrintJob job;
-    job.companyName = CCompanyDetails::GetCompanyName();
+    job.companyName = ReportCompanyName();
     job.title = windowTitle();
     job.size = m_pCalendar->sizeHint();
     job.paint = [this](QPainter& painter) { CalendarPainter::PaintMonth(painter, m_pCalendar->Picture()); };

@@ -154,8 +154,8 @@ bool COpenEndedAbsenceListView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     if (!file)
         return false;
     const CAbsenceConflictCriteria& criteria = AbsenceConflictCriteria();
-    const QString titles = QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n#T#") + kConflictsTitle
-        + QStringLiteral("\n\n");
+    const QString titles =
+        QStringLiteral("#T#") + ReportCompanyName() + QStringLiteral("\n#T#") + kConflictsTitle + QStringLiteral("\n\n");
     const QString heading = QStringLiteral("\n#C#Employee ID,Employee") + QString(43, u' ')
         + QStringLiteral(",Absence Conflicts With") + QString(14, u' ') + QStringLiteral(",Date") + QString(11, u' ')
         + QStringLiteral(",\n");

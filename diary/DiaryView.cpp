@@ -409,7 +409,7 @@ void CDiaryActionPersonnelView::FitFontsToPage(CDC* pDC, int printableWidth, con
 
 bool CDiaryActionPersonnelView::WriteReport(CDC* pDC, CPrintInfo* pInfo)
 {
-    const QString titles = QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n#T#Kestro Personnel Action Diary\n\n");
+    const QString titles = QStringLiteral("#T#") + ReportCompanyName() + QStringLiteral("\n#T#Kestro Personnel Action Diary\n\n");
     const QString captions = Caption("Action Date", 0) + Caption("Action Time", 0) + Caption("Action", 52) + Caption("Actioned By", 22)
         + Caption("Employee", 51) + Caption("Open", 0) + Caption("Notes", 123);
     const QString heading = QStringLiteral("\n#C#") + captions + u'\n';

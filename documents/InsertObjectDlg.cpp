@@ -86,6 +86,9 @@ void CInsertObjectDlg::OnOK()
         AfxMessageBox(kDocumentNotFoundMessage, MB_ICONEXCLAMATION);
         return;
     }
+    // A typed name reaches the file as a chosen one does.
+    if (!m_choice.createNew && !MayUseChosenFile(m_choice.file))
+        return;
     // A file the merge does not know could be neither opened, merged nor saved back out.
     if (!m_choice.createNew && m_bTemplatesOnly
         && DetectDocumentKind(ReadDocumentFile(m_choice.file).value_or(QByteArray())) == DocumentKind::Unknown) {

@@ -2,6 +2,7 @@
 
 #include "employee/EmpWindowRules.h"
 #include "framework/OutsidePrograms.h"
+#include "platform/files/OpenDatabaseFiles.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/PrivateFile.h"
 
@@ -61,7 +62,8 @@ void CDocumentWorkingCopy::Remove()
 
 std::optional<QByteArray> ReadDocumentFile(const QString& path, bool followLink)
 {
-    if (path.isEmpty())
+    // Nor a file of the open database: closing it would drop the connection's locks.
+    if (path.isEmpty() || !OpenDatabaseFiles::FileAt(path).isEmpty())
         return std::nullopt;
     const QByteArray native = QFile::encodeName(path);
     const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | (followLink ? 0 : O_NOFOLLOW));

@@ -48,8 +48,7 @@ bool CUpdateWizardView::WriteEmployeeList(CDC* pDC, CPrintInfo* pInfo, const QSt
     CReportWriter* file = BeginReport(pDC, pInfo);
     if (!file)
         return false;
-    const QString titles =
-        QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n#T#") + title + QStringLiteral("\n\n");
+    const QString titles = QStringLiteral("#T#") + ReportCompanyName() + QStringLiteral("\n#T#") + title + QStringLiteral("\n\n");
     const QString heading = EmployeeListReportHeading();
     WriteText(file, titles + echo + heading);
     const int headerHeight = m_nCaptionLineHeight + 2 * (m_nTitleLineHeight + m_nLineHeight);

@@ -8,6 +8,7 @@
 #include "employee/EmployeeMessages.h"
 #include "framework/BaseWindows.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
 
@@ -189,7 +190,7 @@ void CEmpView::paintEvent(QPaintEvent* event)
 bool CEmpView::DropDocument(const QString& path)
 {
     CEmpDoc* doc = m_pDocument;
-    if (!doc)
+    if (!doc || (!path.isEmpty() && !MayUseChosenFile(path)))
         return false;
     // What the data allows: a file that is there can be linked; a regular file within the
     // size limit can be stored as well. Anything else can be neither.

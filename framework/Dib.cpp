@@ -1,5 +1,6 @@
 #include "Dib.h"
 
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QFile>
@@ -107,6 +108,9 @@ bool CDib::Load(const QByteArray& packed, const QString& errorText)
 bool CDib::ImportFile(const QString& fileName, bool)
 {
     Empty();
+    // A picture's name may be any file, chosen or stored: the database's own is never opened.
+    if (!MayUseChosenFile(fileName))
+        return false;
     QFile file(fileName);
     QByteArray bytes;
     if (file.open(QIODevice::ReadOnly))

@@ -283,8 +283,8 @@ bool CHolYearClose::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     const int T = m_nTitleLineHeight;
     const int E = m_nSectionLineHeight;
     const int C = m_nCaptionLineHeight;
-    const QString titles = QStringLiteral("#T#") + CReportHost::Get().CompanyName() + u'\n'
-        + (m_bCommit ? kHolYearCloseAuditTitle : kHolYearCloseTrialTitle);
+    const QString titles =
+        QStringLiteral("#T#") + ReportCompanyName() + u'\n' + (m_bCommit ? kHolYearCloseAuditTitle : kHolYearCloseTrialTitle);
     WriteText(file, titles + HolYearCloseCriteriaLines(criteria, special).join(QString()) + kHolYearCloseCaptions);
     file->SetY(3 * L + 2 * E + 2 * T + C + (special ? 0 : 2 * E));
     file->SetRepeatHeader(titles + kHolYearCloseCaptions, 3 * C + 2 * T);

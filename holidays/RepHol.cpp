@@ -489,5 +489,5 @@ void CRepHol::PrintCard(CDC* pDC, CPrintInfo* pInfo)
             m_dCarriedForward = page.carriedForward;
         }
     }
-    DrawHolidayCard(*pDC, page, CReportHost::Get().CompanyName(), pInfo->m_rectDraw.right);
+    DrawHolidayCard(*pDC, page, ReportCompanyName(), pInfo->m_rectDraw.right);
 }

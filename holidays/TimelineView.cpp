@@ -464,7 +464,7 @@ CPlannerPicture CTimelineView::Picture(bool printing) const
     CPlannerPicture pic;
     pic.lines = &m_lines;
     pic.caption = m_strCaption;
-    pic.heading = CReportHost::Get().CompanyName() + QStringLiteral(" - ") + m_strTitle;
+    pic.heading = ReportCompanyName() + QStringLiteral(" - ") + m_strTitle;
     pic.zoomRow = m_nZoomRow;
     pic.tooltipVisible = m_bTooltipVisible && !printing;
     pic.tooltipText = m_strTooltip;

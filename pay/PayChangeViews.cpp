@@ -396,7 +396,7 @@ bool CPayChangeBase::WriteReport(CDC* pDC, CPrintInfo* pInfo)
     const int L = m_nLineHeight;
     const int C = m_nCaptionLineHeight;
     const int reserve = 4 * m_nFooterLineHeight;
-    const QString titles = QStringLiteral("#T#") + CReportHost::Get().CompanyName() + u'\n' + (m_bUpdate ? kAuditTitle : kTrialTitle) + u'\n';
+    const QString titles = QStringLiteral("#T#") + ReportCompanyName() + u'\n' + (m_bUpdate ? kAuditTitle : kTrialTitle) + u'\n';
     const QString captions = ColumnCaptions(ShowsDecrease(m_plan)) + u'\n';
     int criteriaCount = 0;
     WriteText(file, titles + CriteriaLines(&criteriaCount) + captions);

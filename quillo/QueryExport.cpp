@@ -3,9 +3,8 @@
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "quillo/GridView.h"
+#include "reportengine/PrivateFile.h"
 #include "reportengine/ReportExporter.h"
-
-#include <QSaveFile>
 
 #include <set>
 
@@ -70,14 +69,11 @@ QString QueryExportText(const CQueryGrid& grid, QChar separator)
 
 bool WriteQueryExport(const CQueryGrid& grid, const QString& path, QChar separator)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QueryExportText(grid, separator).toUtf8());
-        if (file.commit())
-            return true;
-    }
-    AfxMessageBox(QStringLiteral("The data could not be written to %1.\n\n%2").arg(path, file.errorString()),
-                  MB_OK | MB_ICONEXCLAMATION);
+    // As the report exports write theirs: the user's alone, and never through a link at the path.
+    QString error;
+    if (WriteExportFile(path, QueryExportText(grid, separator).toUtf8(), &error))
+        return true;
+    AfxMessageBox(QStringLiteral("The data could not be written to %1.\n\n%2").arg(path, error), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 

@@ -5,9 +5,9 @@
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
 #include "quillo/QuilloLogging.h"
+#include "reportengine/PrivateFile.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace quillo {
@@ -37,14 +37,11 @@ QString QueryTemplateText(const CQueryGrid& grid)
 
 bool SaveQueryTemplate(const CQueryGrid& grid, const QString& path)
 {
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QueryTemplateText(grid).toUtf8());
-        if (file.commit())
-            return true;
-    }
-    AfxMessageBox(QStringLiteral("The template could not be saved to %1.\n\n%2").arg(path, file.errorString()),
-                  MB_OK | MB_ICONEXCLAMATION);
+    // Written as the exports are: the user's alone, and never through a link at the path.
+    QString error;
+    if (WriteExportFile(path, QueryTemplateText(grid).toUtf8(), &error))
+        return true;
+    AfxMessageBox(QStringLiteral("The template could not be saved to %1.\n\n%2").arg(path, error), MB_OK | MB_ICONEXCLAMATION);
     return false;
 }
 

@@ -232,7 +232,7 @@ void CVXRepApplicantActionDiary::WriteReport(CReportTable& table)
 {
     CVXApplicantActionArray actions;
     CVXDatabase::LoadApplicantActions(m_filter, actions);
-    const QString company = CleanReportLine(CReportHost::Get().CompanyName());
+    const QString company = ReportCompanyName();
     WriteDiaryRows(*this, table,
                    u"#T#"_s + company + u"\n#T#Recruitment Action Diary Dates Until - "_s
                        + DiaryDate(m_filter.ActionDateTo),
@@ -301,7 +301,7 @@ void CVXRepMailMergeQueue::WriteReport(CReportTable& table)
 {
     CVXApplicantActionArray actions;
     CVXDatabase::LoadApplicantActions(m_filter, actions);
-    const QString company = CleanReportLine(CReportHost::Get().CompanyName());
+    const QString company = ReportCompanyName();
     WriteDiaryRows(*this, table, u"#T#"_s + company + u"\n#T#Recruitment Mail Merge Letters"_s,
                    u"#C#Template                                              ,Vacancy                   ,"
                    "Applicant                                             ,Owner                     ,"_s,

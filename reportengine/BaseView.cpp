@@ -414,8 +414,7 @@ void CBaseView::MeasureLineHeights(CDC* pDC)
 
 QString CBaseView::TitleLines() const
 {
-    return QStringLiteral("#T#") + CleanReportLine(CReportHost::Get().CompanyName()) + QStringLiteral("\n#T#")
-        + CleanReportLine(m_documentTitle) + u'\n';
+    return QStringLiteral("#T#") + ReportCompanyName() + QStringLiteral("\n#T#") + CleanReportLine(m_documentTitle) + u'\n';
 }
 
 CReportWriter* CBaseView::BeginReport(CDC* pDC, CPrintInfo* pInfo, const QString& failMessage)

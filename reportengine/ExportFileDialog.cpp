@@ -96,7 +96,7 @@ QString CExportFileDialog::GetPathName() const
 void CExportFileDialog::OnOK()
 {
     const QString path = GetPathName();
-    if (path.isEmpty())
+    if (path.isEmpty() || !MayUseChosenFile(path))
         return;
     if (!IsOpenDialog() && (m_flags & OFN_OVERWRITEPROMPT) && !MayReplace(path))
         return;

@@ -1,5 +1,8 @@
 #include "PrivateFile.h"
 
+#include "platform/files/OpenDatabaseFiles.h"
+#include "platform/ui/FileChooser.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -153,12 +156,15 @@ bool WriteExportFile(const QString& path, QByteArrayView bytes, QString* error)
     // the chosen name once every byte is on the disk: whatever stood there, a link included,
     // is replaced and never written through, and a failed write leaves it as it was.
     const QFileInfo target(path);
-    QTemporaryFile file(target.absoluteDir().filePath(u".export-XXXXXX"_s));
     const auto fail = [&](const QString& why) {
         if (error)
             *error = why;
         return false;
     };
+    // Put in the database's place, the export would take the database away from its connections.
+    if (!OpenDatabaseFiles::FileAt(path).isEmpty())
+        return fail(DatabaseFileRefusalText(path));
+    QTemporaryFile file(target.absoluteDir().filePath(u".export-XXXXXX"_s));
     if (!file.open())
         return fail(file.errorString());
     if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)

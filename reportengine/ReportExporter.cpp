@@ -24,17 +24,45 @@ bool IsPlainNumber(QStringView text)
 
 } // namespace
 
+QString CReportExporter::WithoutNul(QStringView text)
+{
+    // A NUL ends the cell, or the whole file, for many readers: it is dropped.
+    if (!text.contains(QChar(0)))
+        return text.toString();
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text)
+        if (c != QChar(0))
+            out += c;
+    return out;
+}
+
 bool CReportExporter::StartsLikeAFormula(QStringView text)
 {
-    return !text.isEmpty() && (text[0] == u'=' || text[0] == u'+' || text[0] == u'-' || text[0] == u'@');
+    if (text.isEmpty())
+        return false;
+    switch (text[0].unicode()) {
+    case u'=':
+    case u'+':
+    case u'-':
+    case u'@':
+    // A spreadsheet passes over a tab or a carriage return that opens a cell and evaluates
+    // what follows it.
+    case u'\t':
+    case u'\r':
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString CReportExporter::TextCell(QStringView text)
 {
+    const QString clean = WithoutNul(text);
     // An apostrophe first keeps a spreadsheet from evaluating the text ("=HYPERLINK(...)").
-    if (StartsLikeAFormula(text))
-        return Quote(u'\'' + text.toString());
-    return Quote(text);
+    if (StartsLikeAFormula(clean))
+        return Quote(u'\'' + clean);
+    return Quote(clean);
 }
 
 QString CReportExporter::Quote(QStringView text)
@@ -43,6 +71,8 @@ QString CReportExporter::Quote(QStringView text)
     quoted.reserve(text.size() + 2);
     quoted += u'"';
     for (QChar c : text) {
+        if (c == QChar(0))
+            continue;
         if (c == u'"')
             quoted += u'"';
         quoted += c;
@@ -73,6 +103,8 @@ QString CReportExporter::ExportCell(QStringView cell, QChar separator, bool tota
 
 QString CReportExporter::NumberCell(QStringView cell, QChar separator)
 {
+    if (cell.contains(QChar(0)))
+        return NumberCell(WithoutNul(cell), separator);
     // What stands where a number should but is no number is a text cell.
     if (StartsLikeAFormula(cell) && !IsPlainNumber(cell))
         return TextCell(cell);

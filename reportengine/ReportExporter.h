@@ -16,8 +16,9 @@ struct CExportOptions {
 // lines and criteria lines only when chosen. A quoted cell doubles its quotes, and a cell
 // written without quotes is quoted after all when it holds the separator, a quote or a
 // line break, so that no cell ever splits a row (RFC 4180). A text cell that a spreadsheet
-// would evaluate as a formula (one beginning "=", "+", "-" or "@") is written with an
-// apostrophe first; amounts and counts are written as they are. Lines end with a line feed.
+// would evaluate as a formula (one beginning "=", "+", "-", "@", a tab or a carriage return) is
+// written with an apostrophe first; amounts and counts are written as they are. No cell holds
+// a NUL. Lines end with a line feed.
 class CReportExporter {
 public:
     static QString ExportText(QStringView report, const CExportOptions& options);
@@ -34,8 +35,11 @@ public:
     // A text cell: quoted, with an apostrophe first when it begins like a formula.
     static QString TextCell(QStringView text);
     // Whether a spreadsheet opening the file would take the text for a formula (it begins
-    // "=", "+", "-" or "@"): every export writes such a text with an apostrophe first.
+    // "=", "+", "-", "@", a tab or a carriage return): every export writes such a text with an
+    // apostrophe first.
     static bool StartsLikeAFormula(QStringView text);
+    // The text without its NUL characters, which every cell loses.
+    static QString WithoutNul(QStringView text);
     // A number cell: as it stands, unless it begins like a formula without being a number
     // (then a text cell) or holds the separator, a quote or a line break (then quoted).
     static QString NumberCell(QStringView cell, QChar separator);

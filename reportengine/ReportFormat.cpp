@@ -97,7 +97,8 @@ bool IsLineEnd(QChar c)
 
 bool IsReservedIn(QChar c, qsizetype at, bool cell)
 {
-    return IsLineEnd(c) || (cell && (c == ReportFormat::kCellSeparator || (at == 0 && c == ReportFormat::kRepeatMarker)));
+    return IsLineEnd(c) || c == QChar(0)
+        || (cell && (c == ReportFormat::kCellSeparator || (at == 0 && c == ReportFormat::kRepeatMarker)));
 }
 
 QString Clean(QStringView value, bool cell)
@@ -116,6 +117,9 @@ QString Clean(QStringView value, bool cell)
         // A carriage return and line feed together are one line end.
         if (c == u'\r' && i + 1 < value.size() && value[i + 1] == u'\n')
             continue;
+        // A NUL ends the text for many readers; it stands for nothing and is dropped.
+        if (c == QChar(0))
+            continue;
         out += IsReservedIn(c, i, cell) ? QChar(u' ') : c;
     }
     return out;
@@ -128,7 +132,7 @@ bool NeedsCleaning(QStringView value)
     if (value.startsWith(ReportFormat::kRepeatMarker))
         return true;
     for (QChar c : value)
-        if (IsLineEnd(c) || c == ReportFormat::kCellSeparator)
+        if (IsLineEnd(c) || c == QChar(0) || c == ReportFormat::kCellSeparator)
             return true;
     return false;
 }

@@ -84,12 +84,12 @@ private:
 // A value made fit for a cell: "|" and every character that ends a line or a page (a line
 // feed, a carriage return, a form feed, a vertical tab, next line, the line and paragraph
 // separators) each become a blank (a carriage return and line feed together one blank), and
-// so does a repeat marker that opens the value.
+// so does a repeat marker that opens the value; a NUL is dropped.
 QString CleanReportCell(QStringView value);
 // Whether CleanReportCell would change the value.
 bool NeedsCleaning(QStringView value);
 // A value made fit for a whole-line text (a title, section or criteria line): the characters
-// that end a line or a page become blanks as above.
+// that end a line or a page become blanks as above, a NUL is dropped.
 QString CleanReportLine(QStringView value);
 
 // The file's bytes for a report held in memory, and back (UTF-8).

@@ -3,6 +3,7 @@
 #include "BaseView.h"
 #include "PrintInfo.h"
 #include "Printing.h"
+#include "ReportFormat.h"
 
 #include <QPagedPaintDevice>
 #include <QStandardPaths>
@@ -60,6 +61,11 @@ bool CReportHost::RunPrintDialog(QPagedPaintDevice& printer, CPrintInfo& info, Q
 {
     const CPrinting* printing = Printing();
     return printing && printing->runPrintDialog(printer, info.GetMinPage(), info.GetMaxPage(), parent);
+}
+
+QString ReportCompanyName()
+{
+    return CleanReportLine(CReportHost::Get().CompanyName());
 }
 
 CReportHost& CReportHost::Get()

@@ -43,3 +43,8 @@ public:
 private:
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
 };
+
+// The company name as every report's head holds it: whatever would end its line (a line
+// break, a line or paragraph separator) a blank, a NUL dropped, so that a name can never
+// write lines of its own into a report. Every report head takes the name from here.
+QString ReportCompanyName();

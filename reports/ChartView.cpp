@@ -43,7 +43,7 @@ void CChartView::OnInitialUpdate()
             frame->setWindowTitle(m_strTitle);
             break;
         }
-    m_Graph.GraphTitle = CReportHost::Get().CompanyName() + QStringLiteral("\n") + m_strTitle;
+    m_Graph.GraphTitle = ReportCompanyName() + QStringLiteral("\n") + m_strTitle;
     m_Graph.FontSize.SetCount(2);
     const long sizes[] = {150, 85};
     m_Graph.FontSize.SetFromArray(sizes);

@@ -215,9 +215,9 @@ void CRepActionDiaryForm::OnShow()
 
 QString CRepActionDiaryForm::DiaryHead(const QString& captions) const
 {
-    return u"#T#"_s + CleanReportLine(CReportHost::Get().CompanyName()) + u"\n#T#"_s
-           + (m_bDelegates ? u"Delegate Action Diary Dates Until - "_s : u"Course Action Diary Dates Until - "_s)
-           + ReportDateEcho(DiaryDate()) + u"\n\n\n#C#"_s + captions + u'\n';
+    return u"#T#"_s + ReportCompanyName() + u"\n#T#"_s
+        + (m_bDelegates ? u"Delegate Action Diary Dates Until - "_s : u"Course Action Diary Dates Until - "_s)
+        + ReportDateEcho(DiaryDate()) + u"\n\n\n#C#"_s + captions + u'\n';
 }
 
 namespace {

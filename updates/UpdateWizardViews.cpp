@@ -356,7 +356,7 @@ bool CUpdateWizardHolidayView::WriteAuditReport(CDC* pDC, CPrintInfo* pInfo)
     if (!file)
         return false;
     const CUpdateWizardHolidayPage& page = m_page;
-    const QString titles = QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n")
+    const QString titles = QStringLiteral("#T#") + ReportCompanyName() + QStringLiteral("\n")
         + QStringLiteral("#T#Global Holiday Allocation Audit Report")
         + (page.m_bPreview ? QStringLiteral(" (No Changes Made)\n") : QStringLiteral("\n"))
         + QStringLiteral("#T#Report Date: %1\n\n").arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
@@ -588,7 +588,7 @@ bool CUpdateWizardReportsToView::WriteAuditReport(CDC* pDC, CPrintInfo* pInfo)
     if (!file)
         return false;
     const QString header =
-        QStringLiteral("#T#") + CReportHost::Get().CompanyName() + QStringLiteral("\n")
+        QStringLiteral("#T#") + ReportCompanyName() + QStringLiteral("\n")
         + QStringLiteral("#T#Global 'Reports To' Update Audit Report")
         + (m_page.m_bPreview ? QStringLiteral(" (No Changes Made)\n\n") : QStringLiteral("\n\n"))
         + QStringLiteral("#E#New Manager: %1 - %2\n\n").arg(m_page.m_nManager).arg(CleanReportLine(m_page.m_strManagerName))

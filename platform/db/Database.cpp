@@ -4,6 +4,8 @@
 
 #include "StatementCount.h"
 
+#include "platform/files/OpenDatabaseFiles.h"
+
 #include <QAtomicInt>
 #include <QDebug>
 #include <QDir>
@@ -15,9 +17,21 @@
 #include <QSqlError>
 #include <QStandardPaths>
 
+#include <map>
+#include <mutex>
+
 namespace {
 
 QAtomicInt g_connectionCounter;
+
+// The file each open SQLite connection (by its connection name) holds, as recorded among the
+// process's open database files.
+std::mutex g_openFilesMutex;
+std::map<QString, QString>& OpenFileOfConnection()
+{
+    static std::map<QString, QString> files;
+    return files;
+}
 
 bool LooksLikeDuplicateKey(const QSqlError& error)
 {
@@ -239,6 +253,15 @@ void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDat
     DetectDialect();
     m_transDepth = 0;
     m_rollbackOnly = false;
+    // From now on no file a person chooses may be this one (OpenDatabaseFiles).
+    if (m_dialect.Backend() == SqlBackend::SQLite) {
+        const QString file = GetDatabaseFile();
+        if (!file.isEmpty() && QFileInfo(file).isFile()) {
+            const std::lock_guard lock(g_openFilesMutex);
+            OpenFileOfConnection()[m_connectionName] = file;
+            OpenDatabaseFiles::Add(file);
+        }
+    }
     if (m_dialect.Backend() == SqlBackend::PostgreSQL) {
         // A statement waiting for a row another connection holds gives up after a while, as
         // SQLite's busy timeout does, instead of waiting for ever.
@@ -358,6 +381,14 @@ void CDatabase::Close()
         }
     }
     QSqlDatabase::removeDatabase(m_connectionName);
+    {
+        const std::lock_guard lock(g_openFilesMutex);
+        const auto it = OpenFileOfConnection().find(m_connectionName);
+        if (it != OpenFileOfConnection().end()) {
+            OpenDatabaseFiles::Remove(it->second);
+            OpenFileOfConnection().erase(it);
+        }
+    }
     m_transDepth = 0;
     m_rollbackOnly = false;
 }

@@ -2,6 +2,8 @@
 
 #include "MessageBox.h"
 
+#include "platform/files/OpenDatabaseFiles.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QFileIconProvider>
@@ -52,6 +54,20 @@ QFileDialog* NewFileChooser(QWidget* parent)
     chooser->setOption(QFileDialog::DontUseCustomDirectoryIcons);
     chooser->setIconProvider(NameOnlyIconProvider());
     return chooser;
+}
+
+QString DatabaseFileRefusalText(const QString& path)
+{
+    return QStringLiteral("%1 is a file of the open database and cannot be opened or written here.\nPlease choose another file.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+bool MayUseChosenFile(const QString& path)
+{
+    if (OpenDatabaseFiles::FileAt(path).isEmpty())
+        return true;
+    AfxMessageBox(DatabaseFileRefusalText(path), MB_OK | MB_ICONEXCLAMATION);
+    return false;
 }
 
 CFileChooserDlg::CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,
@@ -119,6 +135,8 @@ void CFileChooserDlg::OnOK()
     if (path.isEmpty())
         return;
     if (m_open && !QFileInfo(path).isFile())
+        return;
+    if (!MayUseChosenFile(path))
         return;
     if (!m_open && !MayReplace(path))
         return;

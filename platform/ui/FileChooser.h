@@ -11,6 +11,15 @@ class QFileDialog;
 // names alone and never open a file they list.
 QFileDialog* NewFileChooser(QWidget* parent);
 
+// Every file a person chose passes here before anything opens or writes it: the choosers on
+// OK, and the places that take a typed or stored name. A file of an open database (the
+// database, its -wal, -shm or -journal, by any path or link) is refused with a message naming
+// it, since opening and closing it would drop the connection's locks and writing over it
+// would destroy the database. True when the file may be used.
+bool MayUseChosenFile(const QString& path);
+// The refusal's text for `path`, a file of the open database.
+QString DatabaseFileRefusalText(const QString& path);
+
 // What a chooser may add to the plain one.
 struct CFileChooserOptions {
     // Added, after a dot, to a chosen name that has no suffix: "bmp".

@@ -31,7 +31,10 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QUuid>
+
+#include <unistd.h>
 
 #include <functional>
 
@@ -114,6 +117,28 @@ QAbstractButton* ButtonTitled(QWidget* window, const QString& text)
     return nullptr;
 }
 
+// The Export of the Employee Maintenance report, as a person reaches it.
+void OpenEmployeeMaintenanceExport(CMainFrame& frame)
+{
+    ASSERT_TRUE(frame.ExecuteCommand(ID_EMPLOYEE_MAINTENANCE));
+    QApplication::processEvents();
+    QMdiSubWindow* window = frame.MdiArea()->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    QAbstractButton* exportButton = ButtonTitled(window, QStringLiteral("E&xport"));
+    ASSERT_NE(exportButton, nullptr);
+    exportButton->click();
+    QApplication::processEvents();
+}
+
+// The Import of employee 1's Picture page.
+void OpenPictureImport(CMainFrame&)
+{
+    OpenEmployee(1);
+    auto* page = ActiveEmployeePage<CPicturePage>();
+    ASSERT_NE(page, nullptr);
+    page->Click(CPicturePage::IDC_IMPORT);
+}
+
 } // namespace
 
 class FileChooserLockTest : public AccessTest {
@@ -186,6 +211,42 @@ protected:
         EXPECT_EQ(Scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     }
 
+    // Orvane started and ADMIN signed on; `open` reaches a chooser, which `chooser` drives;
+    // then the program ends and every row must be in the file (ExpectRowsSurviveExit).
+    void ChooseInOrvane(const QString& name, int n, const CModalDriver::Script& chooser,
+                        const std::function<void(CMainFrame&)>& open)
+    {
+        SCOPED_TRACE(name.toStdString());
+        bool shown = false;
+        auto startup =
+            std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroLocks-") + QUuid::createUuid().toString(QUuid::Id128));
+        QMetaObject::invokeMethod(
+            qApp,
+            [] {
+                if (CUserLoginDlg* dialog = ShownOrvaneSignOn()) {
+                    dialog->SetDlgItemText(IDC_LOGIN_USERID, QStringLiteral("ADMIN"));
+                    dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, QStringLiteral("ADMINPW"));
+                    dialog->Click(IDOK);
+                }
+            },
+            Qt::QueuedConnection);
+        ASSERT_TRUE(startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));
+        CModalDriver::Push([&shown, chooser](CDialog& dialog) {
+            shown = true;
+            chooser(dialog);
+        });
+        open(*startup->MainFrame());
+        EXPECT_TRUE(shown);
+        CModalDriver::Clear();
+        ExpectRowsSurviveExit(name, n, [&] {
+            ScriptedMessages messages;
+            messages.Answer(IDYES);
+            startup->MainFrame()->close();
+            startup.reset();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        });
+    }
+
     QString m_file;
 };
 
@@ -196,26 +257,10 @@ TEST_P(FileChooserLockTest, OrvanesChoosersLeaveTheDatabaseFilesAlone)
         QString name;
         std::function<void(CMainFrame&)> open;
     } cases[] = {
-        {QStringLiteral("Employee Maintenance - Export"),
-         [](CMainFrame& frame) {
-             ASSERT_TRUE(frame.ExecuteCommand(ID_EMPLOYEE_MAINTENANCE));
-             QApplication::processEvents();
-             QMdiSubWindow* window = frame.MdiArea()->activeSubWindow();
-             ASSERT_NE(window, nullptr);
-             QAbstractButton* exportButton = ButtonTitled(window, QStringLiteral("E&xport"));
-             ASSERT_NE(exportButton, nullptr);
-             exportButton->click();
-             QApplication::processEvents();
-         }},
+        {QStringLiteral("Employee Maintenance - Export"), OpenEmployeeMaintenanceExport},
         {QStringLiteral("User Defined Report"),
          [](CMainFrame& frame) { ASSERT_TRUE(frame.ExecuteCommand(ID_USER_DEFINED_REPORT)); }},
-        {QStringLiteral("Employee - Picture - Import"),
-         [](CMainFrame&) {
-             OpenEmployee(1);
-             auto* page = ActiveEmployeePage<CPicturePage>();
-             ASSERT_NE(page, nullptr);
-             page->Click(CPicturePage::IDC_IMPORT);
-         }},
+        {QStringLiteral("Employee - Picture - Import"), OpenPictureImport},
         {QStringLiteral("Employee - Documents - Insert - Browse"),
          [](CMainFrame&) {
              OpenEmployee(1);
@@ -234,33 +279,53 @@ TEST_P(FileChooserLockTest, OrvanesChoosersLeaveTheDatabaseFilesAlone)
     };
     int n = 0;
     for (const auto& c : cases) {
-        ++n;
         bool shown = false;
-        auto startup =
-            std::make_unique<COrvaneStartup>(app, QStringLiteral("KestroLocks-") + QUuid::createUuid().toString(QUuid::Id128));
-        QMetaObject::invokeMethod(
-            qApp,
-            [] {
-                if (CUserLoginDlg* dialog = ShownOrvaneSignOn()) {
-                    dialog->SetDlgItemText(IDC_LOGIN_USERID, QStringLiteral("ADMIN"));
-                    dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, QStringLiteral("ADMINPW"));
-                    dialog->Click(IDOK);
-                }
-            },
-            Qt::QueuedConnection);
-        ASSERT_TRUE(startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));
-        CModalDriver::Push(LookAtTheDatabaseFolder(&shown));
-        c.open(*startup->MainFrame());
-        EXPECT_TRUE(shown) << c.name.toStdString();
-        CModalDriver::Clear();
-        ExpectRowsSurviveExit(c.name, n, [&] {
-            ScriptedMessages messages;
-            messages.Answer(IDYES);
-            startup->MainFrame()->close();
-            startup.reset();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        });
+        ChooseInOrvane(c.name, ++n, LookAtTheDatabaseFolder(&shown), c.open);
     }
+}
+
+// Choosing the database itself, by its own name, a -wal or -shm name, or a link to it: each
+// chooser refuses it with a message naming the file and stays open, so nothing opens (a
+// picture) or replaces (an export) the database, and every row survives the program's end.
+TEST_P(FileChooserLockTest, ChoosingTheDatabasesOwnFileIsRefused)
+{
+    const QString symbolic = Folder() + QStringLiteral("/database-link.bmp");
+    const QString hard = Folder() + QStringLiteral("/database-copy.bmp");
+    ASSERT_TRUE(QFile::link(m_file, symbolic));
+    ASSERT_EQ(::link(QFile::encodeName(m_file).constData(), QFile::encodeName(hard).constData()), 0);
+    const auto removeLinks = qScopeGuard([&] {
+        QFile::remove(symbolic);
+        QFile::remove(hard);
+    });
+    QStringList names{m_file, symbolic, hard};
+    for (const char* suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(m_file + QLatin1StringView(suffix)))
+            names << m_file + QLatin1StringView(suffix);
+    if (GetParam() == TestBackend::Sqlite) {
+        EXPECT_EQ(names.size(), 5) << "the program's own connection keeps a -wal and a -shm";
+    }
+
+    // Each name in turn, then Cancel.
+    const CModalDriver::Script refuseEach = [&names](CDialog& dialog) {
+        auto* chooser = dynamic_cast<CFileChooserDlg*>(&dialog);
+        ASSERT_NE(chooser, nullptr);
+        dialog.show();
+        for (const QString& name : names) {
+            ScriptedMessages messages;
+            messages.Answer(IDYES); // were it asked whether to replace the file: yes
+            chooser->SetPathName(name);
+            dialog.Click(IDOK);
+            EXPECT_EQ(messages.Texts(), QStringList{DatabaseFileRefusalText(name)}) << name.toStdString();
+            // Taken, the file goes to the picture or the export as chosen: what that does to
+            // the database is what the rows show.
+            EXPECT_FALSE(dialog.HasEnded()) << name.toStdString();
+            if (dialog.HasEnded())
+                return;
+        }
+        dialog.Click(IDCANCEL);
+    };
+    ChooseInOrvane(QStringLiteral("Employee - Picture - Import"), 11, refuseEach, OpenPictureImport);
+    ChooseInOrvane(QStringLiteral("Employee Maintenance - Export"), 12, refuseEach, OpenEmployeeMaintenanceExport);
 }
 
 TEST_P(FileChooserLockTest, KestroAnswersChoosersLeaveTheDatabaseFilesAlone)

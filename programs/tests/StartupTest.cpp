@@ -40,8 +40,11 @@
 #include "platform/db/ClientLibraries.h"
 #include "platform/ui/DataExchange.h"
 #include "programs/OrvaneStartup.h"
+#include "reportengine/BaseView.h"
+#include "reportengine/PrintInfo.h"
 #include "reportengine/Printing.h"
 #include "reportengine/ReportHost.h"
+#include "reportengine/tests/RecordingDC.h"
 #include "reports/AttendanceReport.h"
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
@@ -970,6 +973,68 @@ TEST_P(StartupChecks, TheCompanyNamedAtSetUpHeadsTheReports)
     ASSERT_TRUE(CCompanyDetails::LoadCompanyName());
     EXPECT_EQ(CCompanyDetails::GetCompanyName(), QStringLiteral("O'Brien & Sons Ltd")) << "stored for the installation";
     CloseAll(startup.MainFrame());
+}
+
+// A company name holding line breaks, line and paragraph separators and a NUL writes no line
+// of its own into any report: every report window the menus open, its report written as a
+// print does, has the whole name on its first title line and nowhere else.
+TEST_P(StartupChecks, ACompanyNameForgesNoReportLine)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    // PostgreSQL stores no NUL in a text at all; the others keep it, and the head drops it.
+    const QString nul = GetParam() == TestBackend::Postgres ? QString() : QString(QChar(0));
+    const QString hostile =
+        QStringLiteral("Evil Ltd\n#L#Forged|1|\u2028#T#Forged\r\n#E#Forged\u2029\u0085\f#S#Forged") + nul + QStringLiteral("x");
+    ASSERT_TRUE(CCompanyDetails::SetCompanyName(hostile));
+    const QString head = QStringLiteral("#T#Evil Ltd #L#Forged|1| #T#Forged #E#Forged   #S#Forgedx");
+    // Options and criteria asked first are taken as they are offered.
+    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
+    QStringList checked;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || !spec.pszView || (spec.nRules & CR_ACTIVE_VIEW) || !frame->IsCommandEnabled(spec.nID))
+            continue;
+        const QString name = QString::fromLatin1(spec.pszMenu ? spec.pszMenu : spec.pszTitle);
+        SCOPED_TRACE(name.toStdString());
+        ScriptedMessages messages;
+        frame->ExecuteCommand(spec.nID);
+        Flush();
+        if (QMdiSubWindow* window = frame->MdiArea()->activeSubWindow()) {
+            for (QWidget* child : window->findChildren<QWidget*>()) {
+                // A report view is known by its class (it declares no meta-object of its own).
+                auto* view = dynamic_cast<CBaseView*>(child);
+                if (!view)
+                    continue;
+                // The report as Print writes it, drawn on a device that keeps it.
+                if (!view->UpdateData(true))
+                    continue;
+                CRecordingDC dc;
+                CPrintInfo info;
+                info.m_rectDraw.right = 10000;
+                info.m_rectDraw.bottom = -10000;
+                view->m_bRegenerate = true;
+                view->RunPrintLoop(dc, info, [&dc] { dc.NewPage(); });
+                // A window that writes no report (an export's own form) has no head to check.
+                if (!view->HasReport() || view->GetReportText().isEmpty())
+                    continue;
+                checked << name;
+                const QStringList lines = view->GetReportText().split(u'\n');
+                EXPECT_EQ(lines.value(0), head) << view->GetReportText().left(400).toStdString();
+                for (const QString& line : lines) {
+                    if (line.contains(QStringLiteral("Forged"))) {
+                        EXPECT_EQ(line, head);
+                    }
+                    EXPECT_FALSE(line.contains(QChar(0x2028)) || line.contains(QChar(0)) || line.contains(u'\r'));
+                }
+            }
+        }
+        CloseAll(frame);
+    }
+    RecordProperty("ReportsChecked", static_cast<int>(checked.size()));
+    EXPECT_FALSE(checked.isEmpty());
+    std::printf("reports checked: %s\n", qPrintable(checked.join(QStringLiteral(", "))));
 }
 
 // The employee window's Employee Details command opens the report on that employee; the

@@ -566,6 +566,53 @@ TEST_F(QuilloFrameTest, ExportDataWritesEveryFieldWithItsSeparator)
     }
 }
 
+// Export Data and Save Template write as the report exports do: a file for the user alone, and
+// a symbolic link standing at the chosen name is replaced, never written through.
+TEST_F(QuilloFrameTest, ExportAndTemplateFilesAreTheUsersAloneAndReplaceALink)
+{
+    AddTables({QStringLiteral("Key Fields")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    Grid()->SetResultRowCount(1);
+    Grid()->SetCellText(1, 0, QStringLiteral("Adams"));
+    Grid()->clearSelection();
+    const struct {
+        const char* name;
+        int command;
+        QByteArray written;
+    } cases[] = {{"Export Data", ID_EXPORT_DATA, "\"Adams\""},
+                 {"Save Template", ID_SAVE_TEMPLATE, "###KESTRO-QUERY TEMPLATE FILE###"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString target = m_dir.filePath(QStringLiteral("%1-target").arg(c.command));
+        const QString path = m_dir.filePath(QStringLiteral("%1-chosen").arg(c.command));
+        {
+            QFile file(target);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("someone else's");
+        }
+        ASSERT_TRUE(QFile::link(target, path));
+        {
+            ScriptedMessages messages;
+            messages.Answer(IDYES); // the name is taken: replace it
+            CFileChooserAnswer answer(path, 0);
+            m_frame->Action(c.command)->trigger();
+            EXPECT_EQ(messages.Texts().size(), 1) << messages.Texts().join(u'|').toStdString();
+        }
+        CModalDriver::Clear();
+        const QFileInfo written(path);
+        EXPECT_FALSE(written.isSymLink());
+        EXPECT_TRUE(written.isFile());
+        EXPECT_EQ(written.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser),
+                  QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("someone else's"));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(saved.readAll().contains(c.written));
+    }
+}
+
 // Copy from its button takes every selected range, each cell in its place; the toolbar's
 // buttons each show a picture of their own.
 TEST_F(QuilloFrameTest, CopyTakesEveryRangeAndEachButtonHasItsPicture)

@@ -73,6 +73,43 @@ TEST(ReportExporter, TextThatASpreadsheetWouldEvaluateIsExportedAsText)
     }
 }
 
+// The one cell rule both programs' exports write with: a NUL is dropped wherever it stands, and
+// a text that opens with a tab or a carriage return (which a spreadsheet passes over) is
+// guarded as one that opens with "=".
+TEST(ReportExporter, CellsLoseNulsAndATabOrReturnBeforeAFormulaIsGuarded)
+{
+    const struct {
+        QString cell;
+        QString text;
+        QString number;
+    } cases[] = {
+        {u"\t=1+1"_s, u"\"'\t=1+1\""_s, u"\"'\t=1+1\""_s},
+        {u"\r=HYPERLINK(\"x\")"_s, u"\"'\r=HYPERLINK(\"\"x\"\")\""_s, u"\"'\r=HYPERLINK(\"\"x\"\")\""_s},
+        {u"\t"_s, u"\"'\t\""_s, u"\"'\t\""_s},
+        {u"a\tb"_s, u"\"a\tb\""_s, u"a\tb"_s},
+        {u"Sm\0ith\0"_s, u"\"Smith\""_s, u"Smith"_s},
+        {u"\0=cmd"_s, u"\"'=cmd\""_s, u"\"'=cmd\""_s},
+        {u"\0-12.50"_s, u"\"'-12.50\""_s, u"-12.50"_s},
+        {u"1\0,5"_s, u"\"1,5\""_s, u"\"1,5\""_s},
+        {u"=1"_s, u"\"'=1\""_s, u"\"'=1\""_s},
+        {u"Ann"_s, u"\"Ann\""_s, u"Ann"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell.toStdString());
+        EXPECT_EQ(CReportExporter::TextCell(c.cell), c.text);
+        EXPECT_EQ(CReportExporter::NumberCell(c.cell, u','), c.number);
+        EXPECT_FALSE(CReportExporter::Quote(c.cell).contains(QChar(0)));
+    }
+    // A whole report line: every cell, numbers and totals among them, without its NUL.
+    CExportOptions options;
+    options.separator = u',';
+    QString out;
+    ASSERT_TRUE(CReportExporter::ExportLine(u"#L#A\0b|~4\0"
+                                            u"2|\t=x|"_s,
+                                            options, &out));
+    EXPECT_EQ(out, u"\"Ab\",42,\"'\t=x\""_s);
+}
+
 TEST(ReportExporter, EachKindOfLineHasItsForm)
 {
     const struct {

@@ -108,6 +108,8 @@ TEST(ReportFormat, ValuesAreCleanedOfWhatWouldSplitOrHideACell)
         {mark + u"Ann"_s, u" Ann"_s, mark + u"Ann"_s},
         {u"A"_s + mark + u"nn"_s, u"A"_s + mark + u"nn"_s, u"A"_s + mark + u"nn"_s},
         {u"\u0141ukasz ~^<>,"_s, u"\u0141ukasz ~^<>,"_s, u"\u0141ukasz ~^<>,"_s},
+        // A NUL ends the text for many readers: it is dropped.
+        {u"Sm\0ith|\0"_s, u"Smith "_s, u"Smith|"_s},
         {QString(), QString(), QString()},
     };
     for (const auto& c : cases) {

@@ -2,6 +2,8 @@
 // data forms, and where it lives.
 
 #include "employee/EmpMergeFile.h"
+#include "employee/EmpSet.h"
+#include "employee/EmployeeFields.h"
 #include "framework/BaseSet.h"
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
@@ -288,6 +290,47 @@ TEST_P(EmployeeMergeFileTest, TheColumnsOfPagesTheProfileHidesAreWrittenEmpty)
             EXPECT_EQ(fields.value(name), u"\"\""_s) << c.hides << " " << name.toStdString();
         for (const QString& name : c.kept)
             EXPECT_EQ(fields.value(name), admin.value(name)) << c.hides << " " << name.toStdString();
+    }
+}
+
+// Every column the employee's rows declare is merged with its value: a column added to the
+// declaration needs nothing of the merge file.
+TEST_P(EmployeeMergeFileTest, EveryDeclaredColumnIsMergedWithItsValue)
+{
+    AddEmployee();
+    CEmpSet set;
+    CEmpSet2 set2;
+    int n = 0;
+    for (const EmployeeField& f : EmployeeFields()) {
+        if (f.column == u"[empid]"_s)
+            continue;
+        ++n;
+        const QString table = f.InSecondRow() ? u"[Employee2]"_s : u"[Employee]"_s;
+        const QVariant value = std::visit(
+            [&](auto* held) -> QVariant {
+                using Value = std::remove_pointer_t<decltype(held)>;
+                if constexpr (std::is_same_v<Value, QString>)
+                    return f.input == FieldInput::Date ? u"2001-02-03"_s : u"v%1"_s.arg(n);
+                else if constexpr (std::is_same_v<Value, bool>)
+                    return true;
+                else if constexpr (std::is_floating_point_v<Value>)
+                    return double(n);
+                else
+                    return qlonglong(n);
+            },
+            f.Ref(&set, &set2));
+        Exec(u"UPDATE "_s + table + u" SET "_s + f.column + u" = ? WHERE [empid] = 7"_s, {value});
+    }
+    ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(7, false));
+    const QHash<QString, QString> fields = FieldsByName(Written());
+    ASSERT_FALSE(fields.isEmpty());
+    for (const EmployeeField& f : EmployeeFields()) {
+        const QString name = f.column.sliced(1).chopped(1);
+        if (name == u"empid"_s && f.InSecondRow())
+            continue; // the second row's key is not merged
+        ASSERT_TRUE(fields.contains(name)) << name.toStdString();
+        const QString written = fields.value(name);
+        EXPECT_FALSE(written.isEmpty() || written == u"\"\""_s) << name.toStdString() << " is merged empty";
     }
 }
 

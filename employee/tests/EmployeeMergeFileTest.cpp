@@ -106,9 +106,10 @@ TEST_P(EmployeeMergeFileTest, TheTemplateFormNumbersOnePlaceholderForEachName)
 {
     ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(0, true));
     QByteArray expected = kHeader;
-    // 125 columns of [Employee], CurrentDate and UserName, 18 of [Employee2].
-    for (int i = 0; i < 145; ++i)
-        expected += "\"Field_" + QByteArray::number(i) + (i < 144 ? "\"," : "\"\r\n");
+    // One for each name: the columns of [Employee], CurrentDate and UserName, those of [Employee2].
+    const int names = int(kHeader.count(',')) + 1;
+    for (int i = 0; i < names; ++i)
+        expected += "\"Field_" + QByteArray::number(i) + (i < names - 1 ? "\"," : "\"\r\n");
     EXPECT_EQ(Written(), expected);
     // The employee id plays no part.
     ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(99, true));
@@ -145,8 +146,8 @@ TEST_P(EmployeeMergeFileTest, TheDataFormHoldsOneEmployeeValueByValue)
     };
     const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
     const QString line = employee.join(u',') + u',' + today + u",\"Pat O'Hara\","_s + employee2.join(u',') + u"\r\n"_s;
-    ASSERT_EQ(employee.size(), 125);
-    ASSERT_EQ(employee2.size(), 18);
+    ASSERT_EQ(employee.size(), kEmployeeColumns.count(u',') + 1);
+    ASSERT_EQ(employee2.size(), kEmployee2Columns.count(u',') + 1);
     EXPECT_EQ(Written(), kHeader + line.toUtf8());
     // The password column is never written, whatever it holds.
     EXPECT_FALSE(Written().contains("secret"));
@@ -161,7 +162,7 @@ TEST_P(EmployeeMergeFileTest, ItLivesInThePrivateDirectoryAndReplacesTheLastOneW
     EXPECT_EQ(Mode(m_host.dir), 0700);
     EXPECT_EQ(Mode(CEmpMergeFile::Path()), 0600);
     ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(0, true));
-    EXPECT_TRUE(Written().endsWith("\"Field_144\"\r\n"));
+    EXPECT_TRUE(Written().endsWith("\"Field_" + QByteArray::number(kHeader.count(',')) + "\"\r\n"));
     EXPECT_FALSE(Written().contains("Smith"));
     // No temporary is left beside it.
     EXPECT_EQ(QDir(m_host.dir).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{u"merge.txt"_s});

@@ -2,12 +2,14 @@
 
 #include "employee/EmpSet.h"
 #include "employee/EmpWindowRules.h"
+#include "employee/EmployeeFields.h"
 #include "employee/EmployeeLogging.h"
 #include "employee/MergeText.h"
 #include "framework/AppDatabase.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/PrivateFile.h"
 #include "reportengine/ReportHost.h"
+#include "schema/Schema.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 
@@ -17,6 +19,10 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlRecord>
+
+#include <array>
+#include <type_traits>
+#include <variant>
 
 namespace {
 
@@ -30,35 +36,42 @@ QString Bare(const QString& bracketed)
     return s;
 }
 
-// The columns of [Employee] the employee set does not read.
-const QSet<QString>& UnreadEmployeeColumns()
+// The type of value a member of one of the rows holds (an array's element).
+template <class M>
+struct HeldValue;
+template <class T, class Row>
+struct HeldValue<T Row::*> {
+    using type = std::remove_all_extents_t<T>;
+};
+
+// The columns the employee's rows declare (EmployeeFields), by lower-case name, of
+// [Employee] or, with `employee2`, of [Employee2]. A column of the table that no row
+// declares (the password columns among them) is merged empty.
+const EmployeeField* DeclaredField(const QString& lowerName, bool employee2)
 {
-    static const QSet<QString> unread = {
-        QStringLiteral("payrollno"), QStringLiteral("payrollsystem"), QStringLiteral("password"),
-        QStringLiteral("passwordexpirydate"), QStringLiteral("passwordexpiryattempts"), QStringLiteral("initials"),
-    };
-    return unread;
+    static const std::array<QHash<QString, const EmployeeField*>, 2> declared = [] {
+        std::array<QHash<QString, const EmployeeField*>, 2> fields;
+        for (const EmployeeField& f : EmployeeFields())
+            fields[f.InSecondRow() ? 1 : 0].insert(Bare(f.column).toLower(), &f);
+        return fields;
+    }();
+    return declared[employee2 ? 1 : 0].value(lowerName);
 }
 
-// Every column the program knows, by lower-case name, in its own spelling.
+// Every column the program knows, by lower-case name, in its own spelling: the table's
+// columns as its schema file writes them.
 const QHash<QString, QString>& KnownColumns(bool employee2)
 {
-    static const QHash<QString, QString> employee = [] {
-        QHash<QString, QString> names;
-        for (const QString& c : EmployeeUserFieldColumns())
-            names.insert(Bare(c).toLower(), Bare(c));
-        names.insert(QStringLiteral("leavenotes"), QStringLiteral("leavenotes"));
+    static const std::array<QHash<QString, QString>, 2> known = [] {
+        std::array<QHash<QString, QString>, 2> names;
+        const char* tables[] = {"Employee", "Employee2"};
+        for (int i = 0; i < 2; ++i)
+            if (const SchemaTableDefinition* table = KestroSchemaDefinition().Table(QLatin1StringView(tables[i])))
+                for (const SchemaColumnDefinition& c : table->columns)
+                    names[size_t(i)].insert(c.name.toLower(), c.name);
         return names;
     }();
-    static const QHash<QString, QString> employee2Names = [] {
-        QHash<QString, QString> names;
-        names.insert(QStringLiteral("empid"), QStringLiteral("empid"));
-        names.insert(QStringLiteral("medicalnotes"), QStringLiteral("MedicalNotes"));
-        for (const QString& c : Employee2UserFieldColumns())
-            names.insert(Bare(c).toLower(), Bare(c));
-        return names;
-    }();
-    return employee2 ? employee2Names : employee;
+    return known[employee2 ? 1 : 0];
 }
 
 // A text value inside quotes: its quotes doubled and its line breaks kept as CR LF.
@@ -151,32 +164,25 @@ QString MergeValue(MergeForm form, const QVariant& value)
 MergeForm MergeFormOf(const QString& column, bool employee2)
 {
     const QString c = column.toLower();
-    if (!KnownColumns(employee2).contains(c) || (!employee2 && UnreadEmployeeColumns().contains(c)))
+    const EmployeeField* field = DeclaredField(c, employee2);
+    if (!field)
         return MergeForm::Empty;
-    static const QSet<QString> numbers = {QStringLiteral("empid"), QStringLiteral("nochild"), QStringLiteral("seclevel"),
-                                          QStringLiteral("reportsto")};
-    static const QSet<QString> amounts = {QStringLiteral("holdays"), QStringLiteral("recruit cost")};
-    static const QSet<QString> dates = {QStringLiteral("dob"),         QStringLiteral("dateemploy"),
-                                        QStringLiteral("dateleft"),    QStringLiteral("pendateelig"),
-                                        QStringLiteral("pendatejoin"), QStringLiteral("fixedtermenddate")};
-    static const QSet<QString> flags = {
-        QStringLiteral("disabled"),   QStringLiteral("drivlic"),   QStringLiteral("carown"), QStringLiteral("left"),
-        QStringLiteral("reemploy"),   QStringLiteral("pensche"),   QStringLiteral("phi"),    QStringLiteral("cocar"),
-        QStringLiteral("perspetrol"), QStringLiteral("paidbonus"), QStringLiteral("prp"),    QStringLiteral("portphone"),
-        QStringLiteral("includeinpayroll")};
-    if (numbers.contains(c))
-        return MergeForm::Number;
-    if (amounts.contains(c) || c.startsWith(QLatin1StringView("userdefnumber")))
-        return MergeForm::Amount;
-    if (dates.contains(c))
-        return MergeForm::Date;
-    if (flags.contains(c))
-        return MergeForm::YesNo;
-    if (c == QLatin1StringView("sex"))
-        return MergeForm::Sex;
+    // The payroll number goes to the word processor as typed, quoted only where it must be.
     if (c == QLatin1StringView("payrollid"))
         return MergeForm::PlainText;
-    return MergeForm::Text;
+    return std::visit(
+        [&](auto member) {
+            using Value = typename HeldValue<decltype(member)>::type;
+            if constexpr (std::is_same_v<Value, bool>)
+                return c == QLatin1StringView("sex") ? MergeForm::Sex : MergeForm::YesNo;
+            else if constexpr (std::is_integral_v<Value>)
+                return MergeForm::Number;
+            else if constexpr (std::is_floating_point_v<Value>)
+                return MergeForm::Amount;
+            else
+                return field->input == FieldInput::Date ? MergeForm::Date : MergeForm::Text;
+        },
+        field->member);
 }
 
 QString MergeColumnName(const QString& reported, bool employee2)

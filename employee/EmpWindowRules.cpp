@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <ostream>
 
 namespace {
 
@@ -86,6 +87,15 @@ constexpr DocumentType kOpenableTypes[] = {
 std::span<const EmpPageSpec> EmpPageTable()
 {
     return kPages;
+}
+
+void PrintTo(EEmpPage page, std::ostream* os)
+{
+    const int i = static_cast<int>(page);
+    if (i >= 0 && i < kEmpPageCount)
+        *os << kPages[static_cast<size_t>(i)].pageClass;
+    else
+        *os << "EEmpPage(" << i << ')';
 }
 
 const EmpPageSpec& EmpPageSpecOf(EEmpPage page)

@@ -37,12 +37,10 @@ CDlgTemplate MainTemplate()
     return t;
 }
 
-// The controls of the personal details that a restricted display leaves out.
-constexpr int kDetailControls[] = {CMainPage::IDC_STATUS,  CMainPage::IDC_DEPENDANTS, CMainPage::IDC_NATIONALITY,
-                                   CMainPage::IDC_ETHNIC,  CMainPage::IDC_RELIGION,   CMainPage::IDC_DISABLED,
-                                   CMainPage::IDC_REGNO,   CMainPage::IDC_DEPENDANTS_SPIN, CMainPage::IDC_OTHER_NAMES,
-                                   CMainPage::IDC_TITLE,   CMainPage::IDC_DOB,        CMainPage::IDC_NINO,
-                                   CMainPage::IDC_MALE,    CMainPage::IDC_FEMALE,     CMainPage::IDC_DOB_BUTTON};
+// The page's own controls that go with the personal details: a restricted display leaves
+// them out with the controls of the personal fields (EmployeeFields, `.personal`).
+constexpr int kOwnDetailControls[] = {CMainPage::IDC_DETAILS_GROUP,   CMainPage::IDC_AGE,  CMainPage::IDC_DOB_BUTTON,
+                                      CMainPage::IDC_DEPENDANTS_SPIN, CMainPage::IDC_MALE, CMainPage::IDC_FEMALE};
 
 } // namespace
 
@@ -219,12 +217,15 @@ void CMainPage::ShowPageControls()
 {
     const bool restricted = IsRestricted();
     // The personal details, their labels and the age go together; the id and names stay.
-    ShowItem(IDC_DETAILS_GROUP, !restricted);
-    for (int id = IDC_FIRST_DETAIL_LABEL; id <= IDC_LAST_DETAIL_LABEL; ++id)
+    for (const EmployeeField* f : EmployeePageFields(EEmpPage::Main)) {
+        if (!f->personal)
+            continue;
+        ShowItem(f->id, !restricted);
+        if (f->captionId)
+            ShowItem(f->captionId, !restricted);
+    }
+    for (int id : kOwnDetailControls)
         ShowItem(id, !restricted);
-    for (int id : kDetailControls)
-        ShowItem(id, !restricted);
-    ShowItem(IDC_AGE, !restricted);
     for (const auto& c : m_controls) {
         if (c->IsTemplateControl())
             continue;

@@ -197,7 +197,9 @@ private:
 };
 
 // A list window declared by its columns: the header, the cells and the query that finds a
-// row of `table` by its key are derived from them. The key is the first column alone, the
+// row of `table` by its key are derived from them. A set that binds by position
+// (`Set::kBindsByPosition`, the generic code sets) reads `table`'s whole rows instead, in
+// the list and in the query. The key is the first column alone, the
 // one the window positions and deletes by; a declaration that says otherwise, or a spec
 // that gives the header, cells or position query itself as well, is refused.
 template <typename Set>
@@ -209,6 +211,14 @@ RecordListSpec<Set> ListOnColumns(RecordListSpec<Set> spec, const TListColumns<S
         throw std::logic_error("a list declared by its columns gives no header, cells or position query of its own");
     spec.header = columns.Header();
     spec.columns = columns.Cells();
-    spec.positionSQL = columns.KeySQL(table);
+    if constexpr (requires { Set::kBindsByPosition; }) {
+        // A generic set (a code and its In Use flag) names columns the table need not have:
+        // it reads the table's whole rows, whose columns it binds by position.
+        if (spec.fillSQL.isEmpty())
+            spec.fillSQL = QStringLiteral("SELECT * FROM ") + table;
+        spec.positionSQL = QStringLiteral("SELECT * FROM ") + columns.KeySQL(table);
+    } else {
+        spec.positionSQL = columns.KeySQL(table);
+    }
     return spec;
 }

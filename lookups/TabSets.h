@@ -35,8 +35,13 @@ public:
 };
 
 // A code and its in-use flag: [keyfield], [InUse]; the record set of the simple code lists.
+// A code table names its columns otherwise ([AnalysisCode1], [InUse]): the set reads it
+// through a whole statement, whose columns it binds by position, as a list declared by its
+// columns does (ListOnColumns).
 class CTabSet3 : public CBaseSet {
 public:
+    static constexpr bool kBindsByPosition = true;
+
     explicit CTabSet3(CDatabase* connection = nullptr);
     QString GetDefaultSQL() override { return m_strTable; }
     void DoFieldExchange(CFieldExchange* pFX) override;

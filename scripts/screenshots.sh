@@ -5,8 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 # A fresh machine first gets what the build and the test programs need (skipped when present).
 scripts/install-deps.sh
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-ninja -C build screen_tests
+# A build folder configured before, with whatever generator, is built as it is.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target screen_tests
 rm -rf build/screens
 ctest --test-dir build -R '^screen_gallery$' --output-on-failure
 ls build/screens

@@ -27,10 +27,17 @@ struct FlagCase {
     std::set<int> disables;
 };
 
-const std::set<int> kTableCommands = {32771, 32773, 32774, 32775, 32776, 32777, 32778, 32786, 32772, 32784, 32783, 32782,
-                                      32781, 32780, 32779, 32787, 32800, 32822, 32823, 32887, 32888, 32895, 32898, 32899,
-                                      32894, 32959, 32893, 32903, 32901, 32902, 32907, 32954, 32951, 32928, 32953, 32952,
-                                      32956, 32906, 32955, 32958, 32916, 32926, 32927, 32929, 32937, 32989};
+// The commands a profile column names as the one that disables them, read from the
+// command table: the [Table] column governs the whole Tables menu, which grows with each list.
+std::set<int> CommandsDisabledBy(const char* column)
+{
+    std::set<int> ids;
+    for (const CCommandSpec& spec : ::MainFrameCommands())
+        if (spec.nID != 0 && spec.pszFlag && qstrcmp(spec.pszFlag, column) == 0)
+            ids.insert(spec.nID);
+    return ids;
+}
+
 const std::set<int> kOtherTrainingCommands = {32892, 32900, 32954, 32951, 32928, 32953, 32952, 32956, 32906, 32955,
                                               32958, 32912, 32916, 32926, 32927, 32925, 32921, 32820, 32930, 32920,
                                               32919, 32917, 32918, 32929, 32933, 32934, 32936, 32937};
@@ -41,7 +48,7 @@ const std::vector<FlagCase>& FlagCases()
         {"NewEmployee", 1, {32788}},
         {"Password", 1, {32809}},
         {"User", 1, {32819}},
-        {"Table", 1, kTableCommands},
+        {"Table", 1, CommandsDisabledBy("Table")},
         {"HolidayCard", 1, {32804}},
         {"Diary_Personnel", 1, {32806}},
         {"Diary_Access", 1, {32985}},

@@ -6,6 +6,7 @@
 #include "app/UserList.h"
 #include "framework/AppControls.h"
 #include "framework/ListCtrlEX.h"
+#include "schema/Schema.h"
 #include "session/Session.h"
 
 #include <QLineEdit>
@@ -20,11 +21,19 @@ namespace R = ProfileSettingRules;
 TEST(ProfileColumns, EveryFlagIsBoundAndAllButThreeAreOffered)
 {
     const auto& columns = CProfileSet::Columns();
-    EXPECT_EQ(columns.size(), 105u);
+    // The set binds every flag column of [v-profile], in the table's order: all of them
+    // after the profile's name and description.
+    const SchemaTableDefinition* table = KestroSchemaDefinition().Table(QStringLiteral("v-profile"));
+    ASSERT_NE(table, nullptr);
+    QStringList flags;
+    for (const SchemaColumnDefinition& c : table->columns.mid(2))
+        flags << c.name;
+    QStringList bound;
+    for (const CProfileSet::Column& c : columns)
+        bound << QString::fromLatin1(c.name);
+    EXPECT_EQ(bound, flags);
     EXPECT_STREQ(columns.front().name, "Total");
-    EXPECT_STREQ(columns.back().name, "OpenEndedAbsencesConflict");
     const auto& items = ProfileSettingItems();
-    EXPECT_EQ(items.size(), 102u);
     std::set<std::string> offered;
     for (const CProfileSettingItem& item : items) {
         EXPECT_NE(CProfileSet::FindColumn(item.column), nullptr) << item.column;
@@ -35,6 +44,7 @@ TEST(ProfileColumns, EveryFlagIsBoundAndAllButThreeAreOffered)
         if (!offered.count(c.name))
             hidden.insert(c.name);
     EXPECT_EQ(hidden, (std::set<std::string>{"BlankPage2", "BlankPage3", "BlankPage4"}));
+    EXPECT_EQ(items.size(), columns.size() - hidden.size());
     EXPECT_EQ(R::LastPage() - R::FirstPage() + 1, 26);
     EXPECT_EQ(items[R::TrainingQX()].description,
               QStringLiteral("The Kestro Personnel Training screen will not be shown (greyed tick-box denotes read-only access)."));
@@ -201,7 +211,7 @@ TEST_P(ProfileTest, GreyedAllScreensRestrictsEveryPageAndGreyedFlagsSaveAsFalse)
         d.show();
         auto* settings = d.Item<CCheckListBox>(IDC_PROFILE_SETTINGS);
         auto* notes = d.Item<CCheckListBox>(IDC_PROFILE_NOTES);
-        ASSERT_EQ(settings->count(), 102);
+        ASSERT_EQ(settings->count(), int(ProfileSettingItems().size()));
         ASSERT_EQ(notes->count(), 3);
         EXPECT_EQ(settings->currentRow(), 0);
         EXPECT_EQ(d.GetDlgItemText(IDC_PROFILE_SETTING_TEXT), ProfileSettingItems()[0].description);

@@ -6,6 +6,7 @@
 #include "employee/BankPage.h"
 #include "employee/EmpPageRules.h"
 #include "employee/EmpSet.h"
+#include "employee/EmployeeFields.h"
 #include "employee/MainPage.h"
 #include "employee/MedicalPage.h"
 #include "employee/NextOfKinPage.h"
@@ -196,6 +197,15 @@ TEST_P(EmpPagePersonalTest, MainPageShowsOnlyIdAndNamesWhenRestricted)
     }
     for (int id : {CMainPage::IDC_NINO, CMainPage::IDC_DOB, CMainPage::IDC_TITLE, CMainPage::IDC_DETAILS_GROUP, CMainPage::IDC_AGE})
         EXPECT_FALSE(IsShown(page, page, id)) << id;
+    // Whatever the page declares personal is left out with its caption, what it shows every
+    // user stays: a field added to the page needs nothing of the restricted display.
+    for (const EmployeeField* f : EmployeePageFields(EEmpPage::Main)) {
+        for (int id : {f->id, f->captionId}) {
+            if (id) {
+                EXPECT_EQ(IsShown(page, page, id), !f->personal) << f->column.toStdString() << " " << id;
+            }
+        }
+    }
 }
 
 TEST_P(EmpPagePersonalTest, ReadOnlyProfileLocksAnOpenedEmployeeOnly)

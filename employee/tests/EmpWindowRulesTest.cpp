@@ -48,13 +48,18 @@ std::set<P> Plus(std::set<P> all, P page)
     return all;
 }
 
-const std::set<P> kExistingPages = {P::Main,     P::Address,      P::NextOfKin,       P::Medical,   P::Picture,     P::Bank,
-                                    P::Notes,    P::Documents,    P::Blank,           P::Work,      P::Work2,       P::JobHistory,
-                                    P::SalaryHistory, P::Leaver,  P::Benefits,        P::Benefit2,  P::CarHistory,  P::Absence,
-                                    P::Holidays, P::HolidayProfiles, P::Disciplinary, P::Grievances, P::Appraisal,  P::Qualifications,
-                                    P::TrainingNeeds, P::TrainingProfiles, P::Training};
-const std::set<P> kWizardPages = {P::Main, P::Address, P::NextOfKin, P::Medical,        P::Picture, P::Bank,
-                                  P::InitialJob, P::Work, P::InitialHoliday, P::Work2, P::Benefits};
+// The pages of the table that an existing employee's sheet, or the new-employee wizard, holds.
+std::set<P> PagesWhere(bool EmpPageSpec::*member)
+{
+    std::set<P> pages;
+    for (const EmpPageSpec& spec : EmpPageTable())
+        if (spec.*member)
+            pages.insert(spec.page);
+    return pages;
+}
+const std::set<P> kExistingPages = PagesWhere(&EmpPageSpec::forExisting);
+// The user-defined tab joins the wizard only once it has controls.
+const std::set<P> kWizardPages = AllBut(PagesWhere(&EmpPageSpec::forNew), {P::Blank});
 
 } // namespace
 
@@ -68,6 +73,10 @@ TEST(EmpPageTable, HoldsTheTwentyNinePagesInTabOrderWithTheirTitles)
     EXPECT_EQ(FindEmpPage(u"CWork2Page"), P::Work2);
     EXPECT_EQ(FindEmpPage(u"CEmpPageTrainingTABS"), P::Training);
     EXPECT_FALSE(FindEmpPage(u"CEmpPage99").has_value());
+    // The wizard's own pages are not an existing employee's, the list pages not the wizard's.
+    EXPECT_TRUE(EmpPageSpecOf(P::InitialJob).forNew && !EmpPageSpecOf(P::InitialJob).forExisting);
+    EXPECT_TRUE(EmpPageSpecOf(P::Notes).forExisting && !EmpPageSpecOf(P::Notes).forNew);
+    EXPECT_TRUE(EmpPageSpecOf(P::Main).forExisting && EmpPageSpecOf(P::Main).forNew);
     // The designable pages, in their own order, with their layout keys.
     const std::vector<P> designer(EmpDesignerPages().begin(), EmpDesignerPages().end());
     EXPECT_EQ(designer, (std::vector<P>{P::Main, P::Address, P::NextOfKin, P::Work, P::Work2, P::Benefits, P::Leaver, P::Bank, P::Picture,

@@ -2,6 +2,8 @@
 // data forms, and where it lives.
 
 #include "employee/EmpMergeFile.h"
+#include "employee/EmpSet.h"
+#include "employee/EmployeeFields.h"
 #include "framework/BaseSet.h"
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
@@ -104,9 +106,10 @@ TEST_P(EmployeeMergeFileTest, TheTemplateFormNumbersOnePlaceholderForEachName)
 {
     ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(0, true));
     QByteArray expected = kHeader;
-    // 125 columns of [Employee], CurrentDate and UserName, 18 of [Employee2].
-    for (int i = 0; i < 145; ++i)
-        expected += "\"Field_" + QByteArray::number(i) + (i < 144 ? "\"," : "\"\r\n");
+    // One for each name: the columns of [Employee], CurrentDate and UserName, those of [Employee2].
+    const int names = int(kHeader.count(',')) + 1;
+    for (int i = 0; i < names; ++i)
+        expected += "\"Field_" + QByteArray::number(i) + (i < names - 1 ? "\"," : "\"\r\n");
     EXPECT_EQ(Written(), expected);
     // The employee id plays no part.
     ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(99, true));
@@ -143,8 +146,8 @@ TEST_P(EmployeeMergeFileTest, TheDataFormHoldsOneEmployeeValueByValue)
     };
     const QString today = QDate::currentDate().toString(u"dd/MM/yyyy"_s);
     const QString line = employee.join(u',') + u',' + today + u",\"Pat O'Hara\","_s + employee2.join(u',') + u"\r\n"_s;
-    ASSERT_EQ(employee.size(), 125);
-    ASSERT_EQ(employee2.size(), 18);
+    ASSERT_EQ(employee.size(), kEmployeeColumns.count(u',') + 1);
+    ASSERT_EQ(employee2.size(), kEmployee2Columns.count(u',') + 1);
     EXPECT_EQ(Written(), kHeader + line.toUtf8());
     // The password column is never written, whatever it holds.
     EXPECT_FALSE(Written().contains("secret"));
@@ -159,7 +162,7 @@ TEST_P(EmployeeMergeFileTest, ItLivesInThePrivateDirectoryAndReplacesTheLastOneW
     EXPECT_EQ(Mode(m_host.dir), 0700);
     EXPECT_EQ(Mode(CEmpMergeFile::Path()), 0600);
     ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(0, true));
-    EXPECT_TRUE(Written().endsWith("\"Field_144\"\r\n"));
+    EXPECT_TRUE(Written().endsWith("\"Field_" + QByteArray::number(kHeader.count(',')) + "\"\r\n"));
     EXPECT_FALSE(Written().contains("Smith"));
     // No temporary is left beside it.
     EXPECT_EQ(QDir(m_host.dir).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{u"merge.txt"_s});
@@ -288,6 +291,47 @@ TEST_P(EmployeeMergeFileTest, TheColumnsOfPagesTheProfileHidesAreWrittenEmpty)
             EXPECT_EQ(fields.value(name), u"\"\""_s) << c.hides << " " << name.toStdString();
         for (const QString& name : c.kept)
             EXPECT_EQ(fields.value(name), admin.value(name)) << c.hides << " " << name.toStdString();
+    }
+}
+
+// Every column the employee's rows declare is merged with its value: a column added to the
+// declaration needs nothing of the merge file.
+TEST_P(EmployeeMergeFileTest, EveryDeclaredColumnIsMergedWithItsValue)
+{
+    AddEmployee();
+    CEmpSet set;
+    CEmpSet2 set2;
+    int n = 0;
+    for (const EmployeeField& f : EmployeeFields()) {
+        if (f.column == u"[empid]"_s)
+            continue;
+        ++n;
+        const QString table = f.InSecondRow() ? u"[Employee2]"_s : u"[Employee]"_s;
+        const QVariant value = std::visit(
+            [&](auto* held) -> QVariant {
+                using Value = std::remove_pointer_t<decltype(held)>;
+                if constexpr (std::is_same_v<Value, QString>)
+                    return f.input == FieldInput::Date ? u"2001-02-03"_s : u"v%1"_s.arg(n);
+                else if constexpr (std::is_same_v<Value, bool>)
+                    return true;
+                else if constexpr (std::is_floating_point_v<Value>)
+                    return double(n);
+                else
+                    return qlonglong(n);
+            },
+            f.Ref(&set, &set2));
+        Exec(u"UPDATE "_s + table + u" SET "_s + f.column + u" = ? WHERE [empid] = 7"_s, {value});
+    }
+    ASSERT_TRUE(CEmpMergeFile::WriteMergeFile(7, false));
+    const QHash<QString, QString> fields = FieldsByName(Written());
+    ASSERT_FALSE(fields.isEmpty());
+    for (const EmployeeField& f : EmployeeFields()) {
+        const QString name = f.column.sliced(1).chopped(1);
+        if (name == u"empid"_s && f.InSecondRow())
+            continue; // the second row's key is not merged
+        ASSERT_TRUE(fields.contains(name)) << name.toStdString();
+        const QString written = fields.value(name);
+        EXPECT_FALSE(written.isEmpty() || written == u"\"\""_s) << name.toStdString() << " is merged empty";
     }
 }
 

@@ -3,9 +3,10 @@
 #include "lookups/PersonnelActions.h"
 
 #include "framework/CommandTable.h"
+#include "framework/ListColumns.h"
 #include "framework/ListCtrlEX.h"
-#include "testsupport/TestPrinting.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -134,6 +135,53 @@ TEST_P(CodeListsTest, AnAnalysisCodeIsAddedUpdatedAndDeletedOnlyWhenFree)
     CAnalysisCode1List again;
     again.OnInitialUpdate();
     EXPECT_EQ(ListRows(again.GetList()), (QStringList{u"BETA:Yes"_s, u"ZETA:No"_s}));
+}
+
+// A new code list written as the architecture document says: a code table on the generic
+// code set, its columns declared and nothing else. It adds, changes and deletes its rows.
+TEST_P(CodeListsTest, AListDeclaredByItsColumnsOnACodeTableMaintainsItsRows)
+{
+    using Set = CTabSet3;
+    const RecordListSpec<Set> spec = ListOnColumns<Set>(
+        {
+            .title = u"Analysis Code 1 Maintenance"_s,
+            .sortOrder = u"[AnalysisCode1]"_s,
+            .editor = &CAnalysisCode1MaintSheet::Edit,
+            .deleteQuestion = u"Delete it?"_s,
+        },
+        {
+            Column(u"Code"_s, 20, TextColumn(&Set::m_keyfield)).Key(u"AnalysisCode1"_s),
+            Column(u"In Use"_s, 0, YesNoColumn(&Set::m_InUse)),
+        },
+        u"ValidAnalysisCode1"_s);
+    Exec(u"INSERT INTO [ValidAnalysisCode1] ([AnalysisCode1], [InUse]) VALUES ('BETA', TRUE)"_s);
+    ScriptedMessages messages;
+    TRecordList<Set> view(spec);
+    view.OnInitialUpdate();
+    CListCtrlEX* list = view.GetList();
+    EXPECT_EQ(ListRows(list), QStringList{u"BETA:Yes"_s});
+
+    CModalDriver::Push([](CDialog& d) { TypeAndSave(d, u"ALPHA"_s); });
+    view.Click(IDC_ADD);
+    EXPECT_EQ(Rows(u"ValidAnalysisCode1"_s, u"AnalysisCode1"_s), (QStringList{u"ALPHA:Y"_s, u"BETA:Y"_s}));
+
+    list->SelectItem(0);
+    CModalDriver::Push([](CDialog& d) {
+        auto& sheet = static_cast<CMaintSheet&>(d);
+        EXPECT_EQ(sheet.GetPage(0)->GetDlgItemText(IDC_CODE_EDIT), u"BETA"_s);
+        sheet.GetPage(0)->CheckDlgButton(IDC_IN_USE, 0);
+        sheet.Click(IDOK);
+    });
+    view.Click(IDC_UPDATE);
+    EXPECT_EQ(Rows(u"ValidAnalysisCode1"_s, u"AnalysisCode1"_s), (QStringList{u"ALPHA:Y"_s, u"BETA:N"_s}));
+    EXPECT_EQ(ListRows(list), (QStringList{u"BETA:No"_s, u"ALPHA:Yes"_s}));
+
+    list->SelectItem(1);
+    messages.Answer(IDYES);
+    view.Click(IDC_DELETE);
+    EXPECT_EQ(messages.Texts(), QStringList{u"Delete it?"_s});
+    EXPECT_EQ(Rows(u"ValidAnalysisCode1"_s, u"AnalysisCode1"_s), QStringList{u"BETA:N"_s});
+    EXPECT_EQ(ListRows(list), QStringList{u"BETA:No"_s});
 }
 
 TEST_P(CodeListsTest, UpdateAndDeleteNeedALine)

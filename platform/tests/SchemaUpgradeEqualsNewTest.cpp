@@ -443,6 +443,47 @@ TEST(SchemaLevelLayoutTest, EachLevelKeepsTheLayoutItWasReleasedWith)
                                    << changed.join(u'\n').toStdString();
 }
 
+// A table declared as a copy of another (`CREATE TABLE [PIEmployee] (LIKE [Employee])`) has
+// every column of the other in a new database, so a step that adds a column to the one adds
+// it to each copy too. What `steps` forget, each with the column and the copy.
+QStringList ForgottenCopies(const std::vector<SchemaUpgradeStep>& steps)
+{
+    static const QRegularExpression copy(
+        QStringLiteral("CREATE\\s+TABLE\\s+\\[([^\\]]+)\\]\\s*\\(\\s*LIKE\\s+\\[([^\\]]+)\\]\\s*\\)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QMultiMap<QString, QString> copies; // a table's copies, by the table's name in lower case
+    for (const SchemaFile& file : KestroSchemaFilesAsWritten())
+        for (auto it = copy.globalMatch(file.sql); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            copies.insert(m.captured(2).toLower(), m.captured(1));
+        }
+    QStringList forgotten;
+    for (const SchemaUpgradeStep& step : steps) {
+        QSet<QString> named;
+        for (const SchemaColumnName& c : step.adds.columns)
+            named.insert(c.table.toLower() + u'.' + c.column.toLower());
+        for (const SchemaColumnName& c : step.adds.columns)
+            for (const QString& table : copies.values(c.table.toLower()))
+                if (!named.contains(table.toLower() + u'.' + c.column.toLower()))
+                    forgotten << QStringLiteral("level %1 adds [%2].[%3] but not [%4].[%3]")
+                                     .arg(step.level)
+                                     .arg(c.table, c.column, table);
+    }
+    return forgotten;
+}
+
+TEST(SchemaStepCopiesTest, AStepAddingAColumnAddsItToEveryCopyOfItsTable)
+{
+    const QStringList forgotten = ForgottenCopies(KestroSchemaUpgradeSteps());
+    EXPECT_TRUE(forgotten.isEmpty()) << forgotten.join(u'\n').toStdString();
+    // A step that forgets the payroll export's copy is named with the column it forgets.
+    const SchemaColumnName employee{QStringLiteral("Employee"), QStringLiteral("homefax")};
+    const SchemaColumnName copy{QStringLiteral("PIEmployee"), QStringLiteral("homefax")};
+    EXPECT_EQ(ForgottenCopies({{99, QStringLiteral("a fax number"), {.columns = {employee}}}}),
+              QStringList{QStringLiteral("level 99 adds [Employee].[homefax] but not [PIEmployee].[homefax]")});
+    EXPECT_TRUE(ForgottenCopies({{99, QStringLiteral("a fax number"), {.columns = {employee, copy}}}}).isEmpty());
+}
+
 // A step names what it adds; a name the schema files lack is a slip in the step, refused.
 class SchemaStepNamesTest : public DatabaseTest { };
 

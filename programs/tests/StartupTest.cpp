@@ -16,6 +16,7 @@
 #include "employee/EmpPages.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
 #include "employee/EmployeeWindows.h"
 #include "employee/Work2Page.h"
@@ -272,6 +273,16 @@ TEST_P(StartupTest, FileMenuOpensTheEmployeeWindows)
         EXPECT_TRUE(frame->ExecuteCommand(id)) << id;
         EXPECT_FALSE(frame->IsCommandEnabled(id)) << "its window is open: " << id;
     }
+}
+
+// A page the window lists but no area gives a factory would be left out of every sheet.
+TEST_P(StartupTest, EveryPageOfTheEmployeeWindowHasAFactoryAfterStartUp)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    for (const EmpPageSpec& spec : EmpPageTable())
+        EXPECT_TRUE(GetEmpPageFactory(spec.page)) << testing::PrintToString(spec.page);
 }
 
 TEST_P(StartupTest, StartUpJoinsTheHistoryTabsAndAbsenceRules)

@@ -1,1 +1,0 @@
-// Replaced as the designer's sources arrive.

@@ -282,6 +282,10 @@ EmployeeSaveResult WriteEmployee(CEmpSet& emp, CEmpSet2& emp2, const EmployeeSav
     try {
         long id = emp.m_empid;
         if (request.newEmployee) {
+            // A conversion holds the applicant's row first, whether the id is typed or not:
+            // a second user converting the same applicant waits, and is then refused.
+            if (request.applicantId != 0)
+                CVXApplicantEmpIDset(db).LockApplicant(request.applicantId);
             id = request.typedId;
             if (id == 0) {
                 LockForNewEmployee(transaction);

@@ -23,7 +23,8 @@ QString PayrollImportCodeText(int code)
                                         "Invalid job record",
                                         "Import line not marked as a leaver",
                                         "Incorrect text qualifier",
-                                        "Not allowed by your access profile"};
+                                        "Not allowed by your access profile",
+                                        "Refused by the database"};
     return code > 0 && code < int(std::size(texts)) ? QString::fromLatin1(texts[code]) : QString();
 }
 

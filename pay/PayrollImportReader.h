@@ -27,7 +27,8 @@ enum PayrollImportCode : int {
     kImportNoJob = 10,
     kImportNotLeaver = 11,
     kImportWrongQualifier = 12,
-    kImportNotAllowed = 13 // the user's access profile does not allow what the line does
+    kImportNotAllowed = 13,  // the user's access profile does not allow what the line does
+    kImportWriteRefused = 14 // the database refused the line's write; the audit gives its text
 };
 QString PayrollImportCodeText(int code);
 

@@ -4,6 +4,7 @@
 #include "pay/PayLogging.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "session/ProfileSet.h"
 
@@ -115,6 +116,18 @@ CResult CPayrollImportRun::Begin()
         m_transaction.reset();
         return started;
     }
+    if (m_db.Dialect().Backend() != SqlBackend::PostgreSQL) {
+        // SQLite behind ODBC begins a transaction without the write lock: a write that
+        // changes no row takes it before the run reads anything, so that two runs at once
+        // wait for each other instead of each reading ids the other is about to take.
+        try {
+            m_db.ExecuteSQL(u"UPDATE [Employee] SET [empid] = [empid] WHERE 1 = 0"_s);
+        } catch (const CDBException& e) {
+            m_transaction->Rollback();
+            m_transaction.reset();
+            return CResult::From(e);
+        }
+    }
     return {};
 }
 
@@ -125,6 +138,7 @@ CResult CPayrollImportRun::Commit()
     m_statements.clear();
     const CResult committed = m_transaction->Commit();
     m_transaction.reset();
+    m_newIdsLocked = false;
     return committed;
 }
 
@@ -134,6 +148,7 @@ void CPayrollImportRun::Cancel()
     if (m_transaction)
         m_transaction->Rollback();
     m_transaction.reset();
+    m_newIdsLocked = false;
 }
 
 bool CPayrollImportRun::EnsureBegun()
@@ -160,8 +175,8 @@ void CPayrollImportRun::WriteFailed(const QString& error)
 {
     m_lastError = error;
     qCWarning(lcPay).noquote() << "A payroll import line was not applied:" << error;
-    // The line wrote nothing; the audit gives the database's own reason.
-    Record(kImportInvalidFormat, error);
+    // The line wrote nothing; the audit gives the database's own reason, not a fault of the file.
+    Record(kImportWriteRefused, error);
 }
 
 QSqlQuery& CPayrollImportRun::Statement(const QString& sql)
@@ -217,6 +232,28 @@ bool CPayrollImportRun::FindEmployee(const QString& payrollNumber, long& empId, 
     return true;
 }
 
+bool CPayrollImportRun::LockForNewIds()
+{
+    // On SQLite the run's transaction holds the write lock from its start (Begin). On PostgreSQL
+    // the table lock shuts out every other writer of new employees (another import, the
+    // employee window) until the run commits, so the highest id read stays the highest.
+    // Taken once, outside any line's savepoint, whose rollback would release it.
+    if (m_newIdsLocked || m_db.Dialect().Backend() != SqlBackend::PostgreSQL)
+        return true;
+    CSavepoint lock(m_db);
+    try {
+        lock.Started().ThrowIfFailed();
+        m_db.ExecuteSQL(u"LOCK TABLE [Employee] IN SHARE ROW EXCLUSIVE MODE"_s);
+        lock.Release().ThrowIfFailed();
+    } catch (const CDBException& e) {
+        lock.Rollback();
+        WriteFailed(e.m_strError);
+        return false;
+    }
+    m_newIdsLocked = true;
+    return true;
+}
+
 int CPayrollImportRun::ImportedCount() const
 {
     return int(std::count(m_results.begin(), m_results.end(), 0));
@@ -236,7 +273,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
         return Record(kImportNotAllowed, u"Your access profile does not allow creating employees."_s);
     if (m_rights.salaryHidden)
         return Record(kImportNotAllowed, kSalaryHiddenDetail);
-    if (!EnsureBegun())
+    if (!EnsureBegun() || !LockForNewIds())
         return;
     CSavepoint line(m_db);
     try {

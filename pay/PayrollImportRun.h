@@ -114,11 +114,14 @@ private:
     // its "%d|%s %s|" entry; false when the user may see none.
     bool FindEmployee(const QString& payrollNumber, long& empId, bool& included, QString& name);
     bool EnsureBegun();
+    // Holds new employee ids for the run's transaction; false (recorded) when it cannot.
+    bool LockForNewIds();
     void WriteFailed(const QString& error);
 
     CDatabase& m_db;
     PayrollImportRights m_rights;
     std::unique_ptr<CTransaction> m_transaction;
+    bool m_newIdsLocked = false; // the run's transaction holds the lock of LockForNewIds
     QHash<QString, QSqlQuery> m_statements;
     QHash<QString, bool> m_codes;
     int m_lineNumber = 0;

@@ -70,6 +70,30 @@ void VXOpenForChange(CBaseSet& set, CDatabase& db, const QString& filter, const 
     set.Open(CRecordset::dynaset, QString(), CRecordset::none);
 }
 
+// Makes every other writer of the vacancy wait until this transaction ends (a row lock on
+// PostgreSQL; SQLite's write transaction holds the whole file already), then refuses when its
+// stored status no longer lets actions be added or answered.
+void VXLockVacancyForActions(CDatabase& db, const QString& vacancyRef)
+{
+    if (db.ExecuteSQL(QStringLiteral("UPDATE [Vacancy] SET [Status] = [Status] WHERE [VacancyRef] = ?"), {vacancyRef}) == 0)
+        VXRefuse(kVacancyGoneMessage.arg(vacancyRef));
+    CVXVacancy vacancy;
+    vacancy.Status =
+        db.ScalarQuery(QStringLiteral("SELECT [Status] FROM [Vacancy] WHERE [VacancyRef] = ?"), {vacancyRef}).toString();
+    QString refusal;
+    if (!CVXDatabase::IsOperationAllowed(CVXDatabase::AddAction, vacancy, refusal))
+        VXRefuse(kVacancyStatusChangedMessage.arg(vacancyRef, vacancy.Status) + QStringLiteral("\n\n") + refusal);
+}
+
+// Locks the action's row until this transaction ends, so that two users answering it at once
+// answer it one after the other; false when it is gone.
+bool VXLockAction(CDatabase& db, long actionID)
+{
+    return db.ExecuteSQL(QStringLiteral("UPDATE [Applicant_Action] SET [Closed] = [Closed] WHERE [ID] = ?"),
+                         {qlonglong(actionID)})
+        > 0;
+}
+
 const QString kActionKeySavepoint = QStringLiteral("vx_action_key");
 
 // The vacancy's open actions, counted on the writing connection.
@@ -576,6 +600,10 @@ void CVXDatabase::CreateActionIn(CTransaction& transaction, const CVXProposedAct
     CDatabase& db = transaction.Db();
     const QString today = TodayText();
 
+    // The window checked the vacancy's status as it read it; another user may have closed it
+    // since, and an action on a closed vacancy could never be answered.
+    VXLockVacancyForActions(db, vacancyRef);
+
     // The applicant's state follows the action's type.
     CVXApplicantSet applicant;
     VXOpenForChange(applicant, db, QStringLiteral("[ApplicantID] = ?"), {qlonglong(applicantID)});
@@ -686,10 +714,32 @@ CResult CVXDatabase::RespondToActions(const QList<long>& actionIDs, const CVXPro
     const QString today = TodayText();
     const QString user = Session().UserInitials();
     return VXInTransaction("Answering applicant actions", [&](CTransaction& transaction) {
+        CDatabase& db = transaction.Db();
+        // SQLite behind ODBC begins without the write lock: a write that changes no row takes
+        // it before anything is read, as PostgreSQL's row locks below are taken before reads.
+        if (db.Dialect().Backend() != SqlBackend::PostgreSQL)
+            db.ExecuteSQL(QStringLiteral("UPDATE [Applicant_Action] SET [Closed] = [Closed] WHERE 1 = 0"));
+        // The vacancies first, each once and in one order, then the actions: two users
+        // answering at once take their locks in the same order and never wait on each other
+        // in a circle.
+        QStringList vacancies;
         for (long id : actionIDs) {
-            // Read inside the write, quietly: a failure ends it and is shown by the caller.
+            const QString ref =
+                db.ScalarQuery(QStringLiteral("SELECT [VacancyRef] FROM [Applicant_Action] WHERE [ID] = ?"), {qlonglong(id)})
+                    .toString();
+            if (!ref.isEmpty() && !vacancies.contains(ref))
+                vacancies << ref;
+        }
+        vacancies.sort();
+        for (const QString& ref : vacancies)
+            VXLockVacancyForActions(db, ref);
+        for (long id : actionIDs) {
+            // Read inside the write, quietly, with the row locked first: another user's answer
+            // either is committed and read here, or waits for this one.
+            if (!VXLockAction(db, id))
+                VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
             CVXApplicantActionSet read;
-            VXOpenForChange(read, transaction.Db(), QStringLiteral("[ID] = ?"), {qlonglong(id)});
+            VXOpenForChange(read, db, QStringLiteral("[ID] = ?"), {qlonglong(id)});
             if (read.IsEOF())
                 VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
             const CVXApplicantAction action = read.GetObject();

@@ -326,27 +326,34 @@ void CVXApplicantEmpIDset::DoFieldExchange(CFieldExchange* pFX)
     RFX_Long(pFX, "[EmpID]", m_EmpID);
 }
 
+void CVXApplicantEmpIDset::LockApplicant(long applicantId)
+{
+    if (!m_pDatabase)
+        m_pDatabase = CAppDatabase::Get(false);
+    if (m_pDatabase->ExecuteSQL(QStringLiteral("UPDATE [Applicant] SET [EmpID] = [EmpID] WHERE [ApplicantID] = ?"),
+                                {qlonglong(applicantId)})
+        == 0)
+        throw CDBException(QStringLiteral("The applicant %1 no longer exists.").arg(applicantId));
+}
+
 void CVXApplicantEmpIDset::OpenForApplicant(long applicantId, long empId)
 {
     if (!m_pDatabase)
         m_pDatabase = CAppDatabase::Get(false);
-    m_params = {qlonglong(applicantId)};
-    Open(dynaset, QStringLiteral("[Applicant] WHERE [ApplicantID] = ?"), none);
-    if (IsEOF()) {
-        Close();
+    CDatabase& db = *m_pDatabase;
+    // Two users may convert the same applicant at once: the link is written only while the
+    // row holds none, so the first save links it and the second, finding the link made, is
+    // refused and one applicant does not become two employees.
+    if (db.ExecuteSQL(QStringLiteral("UPDATE [Applicant] SET [EmpID] = ? WHERE [ApplicantID] = ? AND ([EmpID] = 0 OR "
+                                     "[EmpID] IS NULL OR [EmpID] = ?)"),
+                      {qlonglong(empId), qlonglong(applicantId), qlonglong(empId)})
+        == 1)
+        return;
+    const QVariant linked =
+        db.ScalarQuery(QStringLiteral("SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = ?"), {qlonglong(applicantId)});
+    if (linked.isNull())
         throw CDBException(QStringLiteral("The applicant %1 no longer exists.").arg(applicantId));
-    }
-    // Two users may convert the same applicant at once: the first save links it, the
-    // second is refused so that one applicant does not become two employees.
-    if (m_EmpID != 0 && m_EmpID != empId) {
-        const long linked = m_EmpID;
-        Close();
-        throw CDBException(kApplicantConvertedMessage.arg(applicantId).arg(linked));
-    }
-    Edit();
-    m_EmpID = empId;
-    Update();
-    Close();
+    throw CDBException(kApplicantConvertedMessage.arg(applicantId).arg(linked.toLongLong()));
 }
 
 void CVXApplicantEmpIDset::OpenForEmployee(long empId)

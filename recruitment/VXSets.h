@@ -179,6 +179,9 @@ public:
     QString GetDefaultSQL() override { return QStringLiteral("[Applicant]"); }
     void DoFieldExchange(CFieldExchange* pFX) override;
 
+    // Holds the applicant's row until the caller's transaction ends, so that a second user
+    // converting it waits for the first; throws when there is no such applicant.
+    void LockApplicant(long applicantId);
     // Records the employee an applicant became; throws when there is no such applicant,
     // it is already linked to another employee or the row cannot be written.
     void OpenForApplicant(long applicantId, long empId);

@@ -1,4 +1,5 @@
 #include "CourseActions.h"
+#include "CourseMaintenance.h"
 
 #include "TrainingLogging.h"
 
@@ -138,8 +139,18 @@ bool CCourseActionMainPage::TransferRecord(bool bSave, CRecordset* set)
             CLookupCombo::AddString(combo, m_action);
         return UpdateData(false);
     }
-    if (sheet->IsAddMode())
+    if (sheet->IsAddMode()) {
+        // The window checked the course's status as it read it; another user may have
+        // cancelled the course since. Checked again inside the write, the course locked.
+        try {
+            sheet->m_refusal = CourseActionRefusal(*action->m_pDatabase, sheet->CourseId());
+        } catch (const CDBException& e) {
+            sheet->m_refusal = e.m_strError;
+        }
+        if (!sheet->m_refusal.isEmpty())
+            return false;
         action->m_DiariedCourseActionID = CDiariedCourseActionSet::GetNextActionId();
+    }
     action->m_DiariedCourseID = sheet->CourseId();
     if (!UpdateData(true))
         return false;
@@ -211,7 +222,13 @@ void CDiariedCourseActionMaintSheet::OnOK()
             && AfxMessageBox(kCourseActionAgainQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
     }
+    m_refusal.clear();
     CMaintSheet::OnOK();
+    if (m_refusal.isEmpty())
+        return;
+    // The write's transaction has ended: the refusal is shown, and no action can be added.
+    AfxMessageBox(m_refusal, MB_ICONEXCLAMATION);
+    EndDialog(IDCANCEL);
 }
 
 bool CDiariedCourseActionMaintSheet::AddAction(CRecordset* set, long courseId)

@@ -66,6 +66,9 @@ public:
     long CourseId() const { return m_courseId; }
     CCourseActionMainPage m_mainPage;
     CCourseActionNotesPage m_notesPage;
+    // Why the write refused a new action (the course changed meanwhile), shown once its
+    // transaction has ended.
+    QString m_refusal;
 
 protected:
     void OnOK() override;

@@ -38,6 +38,22 @@ CResult CourseMaintenanceFailure(const CDBException& e, const char* what)
 
 } // namespace
 
+bool LockCourse(CDatabase& db, long courseId)
+{
+    return db.ExecuteSQL(QStringLiteral("UPDATE [DiariedCourse] SET [Status] = [Status] WHERE [DiariedCourseID] = ?"),
+                         {qlonglong(courseId)})
+        > 0;
+}
+
+QString CourseActionRefusal(CDatabase& db, long courseId)
+{
+    if (!LockCourse(db, courseId))
+        return kCourseMissingMessage;
+    const QVariant status =
+        db.ScalarQuery(QStringLiteral("SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"), {qlonglong(courseId)});
+    return status.toString() == kCourseCancelled ? kCourseStatusChangedMessage.arg(kCourseCancelled) : QString();
+}
+
 void CopyCourseValues(const CDiariedCourseSet& from, CDiariedCourseSet& to)
 {
     to.m_DiariedCourseID = from.m_DiariedCourseID;
@@ -129,7 +145,7 @@ CResult SaveCourseDetails(CDatabase& db, const CDiariedCourseSet& read, const CD
         course.m_params = {qlonglong(values.m_DiariedCourseID)};
         course.Open(CRecordset::dynaset, QStringLiteral("[DiariedCourse] WHERE [DiariedCourseID] = ?"));
         if (course.IsEOF())
-            return CResult::Failure(QStringLiteral("This course is no longer available."));
+            return CResult::Failure(kCourseMissingMessage);
         // Another user cancelled it, or start-up marked it completed, since the window read it:
         // the window's picture of the course no longer holds.
         if (course.m_Status != read.m_Status)
@@ -191,11 +207,17 @@ CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate,
     if (!transaction.IsActive())
         return transaction.Started();
     try {
+        // Another user may have cancelled the course since the window read it; the lock keeps
+        // it as read here until this write commits.
+        if (!LockCourse(db, courseId))
+            return CResult::Failure(kCourseMissingMessage);
         CDiariedCourseSet course(&db);
         course.m_params = {qlonglong(courseId)};
         course.Open(CRecordset::dynaset, QStringLiteral("[DiariedCourse] WHERE [DiariedCourseID] = ?"));
         if (course.IsEOF())
-            return CResult::Failure(QStringLiteral("This course is no longer available."));
+            return CResult::Failure(kCourseMissingMessage);
+        if (course.m_Status == kCourseCancelled)
+            return CResult::Failure(kCourseStatusChangedMessage.arg(course.m_Status));
         // The difference is taken from the start as stored now, not as the window last read it.
         const QDate oldStart = QDate::fromString(course.m_StartDate.left(10), QStringLiteral("yyyy-MM-dd"));
         const QDate newStart = QDate::fromString(startDate.left(10), QStringLiteral("yyyy-MM-dd"));
@@ -246,7 +268,7 @@ CResult CancelCourse(CDatabase& db, long courseId)
         if (db.ExecuteSQL(QStringLiteral("UPDATE [DiariedCourse] SET [Status] = ? WHERE [DiariedCourseID] = ?"),
                           {kCourseCancelled, qlonglong(courseId)})
             == 0)
-            return CResult::Failure(QStringLiteral("This course is no longer available."));
+            return CResult::Failure(kCourseMissingMessage);
         db.ExecuteSQL(QStringLiteral("UPDATE [DelegatePlace] SET [Status] = ? WHERE [DiariedCourseID] = ?"),
                       {kCourseCancelled, qlonglong(courseId)});
         for (const char* table :

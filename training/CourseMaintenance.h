@@ -22,9 +22,20 @@ inline const QString kCourseDependentsMessage =
     QStringLiteral("This course has dependent records (delegate places, costs, actions).  Cannot delete.");
 inline const QString kCourseNeedsDependMessage =
     QStringLiteral("There are training needs that depend on this course.  Cannot delete.");
+inline const QString kCourseMissingMessage = QStringLiteral("This course is no longer available.");
 inline const QString kCourseChangeFailedMessage = QStringLiteral("Could not change record.");
 inline const QString kCourseStatusChangedMessage =
     QStringLiteral("This course has been marked %1 by another user since it was opened.  Your changes have not been saved.");
+
+// Makes every other writer of the course wait until the caller's transaction ends (a row lock
+// on PostgreSQL; SQLite's write transaction holds the whole file already), so that what is
+// read of the course next stays true until the write commits. Needs an open transaction;
+// false when the course is gone.
+bool LockCourse(CDatabase& db, long courseId);
+
+// Inside the transaction that writes a course action: locks the course and returns why no
+// action may be added (the course is gone or cancelled), or empty when one may.
+QString CourseActionRefusal(CDatabase& db, long courseId);
 
 // Copies the fifteen course columns from one set's members to another's.
 void CopyCourseValues(const CDiariedCourseSet& from, CDiariedCourseSet& to);
@@ -57,7 +68,8 @@ bool CourseHasOpenActions(CDatabase& db, long courseId);
 bool CourseHasCostsOrActions(CDatabase& db, long courseId);
 
 // Moves the course to new dates; with `moveActions` its open course and delegate actions move
-// by the same number of calendar days as the start. One transaction.
+// by the same number of calendar days as the start. One transaction. A course cancelled
+// meanwhile is refused with kCourseStatusChangedMessage and nothing is written.
 CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate, const QString& endDate, double duration,
                          bool moveActions);
 

@@ -243,7 +243,9 @@ void CCourseMainPage::OnReschedule()
     const CResult result = RescheduleCourse(CoursePagesDb(), courseId, dlg.m_startDate, dlg.m_endDate, dlg.m_duration, moveActions);
     if (!result) {
         qCWarning(lcTraining).noquote() << "Rescheduling a course failed:" << result.Text();
-        AfxMessageBox(kCourseChangeFailedMessage, MB_ICONEXCLAMATION);
+        // A course cancelled meanwhile is named; any other failure keeps the general text.
+        const QString cancelled = kCourseStatusChangedMessage.arg(kCourseCancelled);
+        AfxMessageBox(result.Text() == cancelled ? cancelled : kCourseChangeFailedMessage, MB_ICONEXCLAMATION);
         return;
     }
     m_startDate = dlg.m_startDate;

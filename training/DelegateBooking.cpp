@@ -1,5 +1,6 @@
 #include "DelegateBooking.h"
 
+#include "CourseMaintenance.h"
 #include "CourseSets.h"
 #include "DelegatePlaceSets.h"
 #include "DelegatePlaceWindow.h"
@@ -20,6 +21,7 @@
 #include "session/Session.h"
 
 #include <QDate>
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 
@@ -125,7 +127,7 @@ bool CheckDateClashes(long empId, const QString& startDate, const QString& endDa
     return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) != IDYES;
 }
 
-CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, int maximumPlaces, bool overMaximumAgreed)
+CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, bool overMaximumAgreed)
 {
     CBookingResult result;
     CTransaction transaction(db);
@@ -135,17 +137,20 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, int 
     }
     try {
         // What the questions relied on is read again inside the transaction that writes.
-        // Touching the course first makes two bookings of one course wait for each other,
+        // Locking the course first makes two bookings of one course wait for each other,
         // so that each counts the places the other wrote.
-        db.ExecuteSQL(u"UPDATE [DiariedCourse] SET [Status] = [Status] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)});
-        const QVariant status =
-            db.ScalarQuery(u"SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)});
-        if (status.isNull()) {
+        QSqlQuery course = db.Prepare(
+            db.Translate(u"SELECT [Status], [MaximumPlaces] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s));
+        if (LockCourse(db, courseId))
+            db.Exec(course, {qlonglong(courseId)});
+        if (!course.isActive() || !course.next()) {
             result.outcome = CBookingResult::Outcome::CourseGone;
             result.text = kBookingCourseGoneMessage;
             return result;
         }
-        result.status = status.toString();
+        result.status = course.value(0).toString();
+        const int maximumPlaces = course.value(1).toInt();
+        course.finish();
         if (result.status == kCourseCancelled) {
             result.outcome = CBookingResult::Outcome::CourseCancelled;
             result.text = kBookingCancelledCourseMessage;
@@ -224,6 +229,19 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, int 
     return result;
 }
 
+CBookingResult WriteDelegatePlaceAsking(CDatabase& db, long courseId, long empId, bool overMaximumAgreed, unsigned buttons,
+                                        int agree)
+{
+    CBookingResult result = WriteDelegatePlace(db, courseId, empId, overMaximumAgreed);
+    if (result.outcome != CBookingResult::Outcome::OverMaximum)
+        return result;
+    // Another user took the last place, or lowered the maximum, since the window counted:
+    // asked now, with the write's transaction ended, and written again only when agreed.
+    if (AfxMessageBox(kBookingOverMaximumQuestion, buttons) != agree)
+        return result;
+    return WriteDelegatePlace(db, courseId, empId, true);
+}
+
 EmployeePicker EmployeeLookupPicker(QWidget* parent)
 {
     return [parent](long* empId) {
@@ -266,15 +284,8 @@ long BookDelegate(const CBookingCourse& course, const EmployeePicker& pickEmploy
             return 0;
         overMaximumAgreed = true;
     }
-    CBookingResult result = WriteDelegatePlace(db, course.courseId, empId, course.maximumPlaces, overMaximumAgreed);
-    if (result.outcome == CBookingResult::Outcome::OverMaximum) {
-        // Another user took the last place since the count: asked now, with the write's
-        // transaction ended, and written again only on OK.
-        if (AfxMessageBox(kBookingOverMaximumQuestion, MB_OKCANCEL) != IDOK)
-            return 0;
-        result = WriteDelegatePlace(db, course.courseId, empId, course.maximumPlaces, true);
-    }
-    if (!result.IsBooked())
+    const CBookingResult result = WriteDelegatePlaceAsking(db, course.courseId, empId, overMaximumAgreed, MB_OKCANCEL, IDOK);
+    if (!result.IsBooked() && result.outcome != CBookingResult::Outcome::OverMaximum)
         AfxMessageBox(result.text, MB_ICONEXCLAMATION);
     RefreshEmployeeBookings(empId);
     return result.IsBooked() ? empId : 0;

@@ -89,14 +89,19 @@ struct CBookingResult {
 };
 
 // Writes the employee's place on the course, with the course's own status, and its standard
-// delegate actions, in one transaction. Inside it, the course must still exist and not be
-// cancelled, the employee must exist and be one the signed-on user may see, and the employee
-// must not hold a place on it yet. With a maximum (0: none) that the user has not agreed to
-// exceed, the places are counted there too: a place over it is refused as OverMaximum, so
-// that the question can be asked with no transaction open and the write tried again.
-// Nothing is kept unless all of it is written.
-CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, int maximumPlaces = 0,
-                                  bool overMaximumAgreed = false);
+// delegate actions, in one transaction. Inside it, with the course locked, the course must
+// still exist and not be cancelled, the employee must exist and be one the signed-on user may
+// see, and the employee must not hold a place on it yet. Unless the user has agreed to exceed
+// it, the course's stored maximum (0: none) is counted against there too: a place over it is
+// refused as OverMaximum, so that the question can be asked with no transaction open and the
+// write tried again. Nothing is kept unless all of it is written.
+CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, bool overMaximumAgreed = false);
+
+// WriteDelegatePlace as a window calls it: a place over the stored maximum, which the window's
+// own count did not foresee, asks kBookingOverMaximumQuestion with `buttons` (no transaction
+// open) and is written when the answer is `agree`. Declined, the result stays OverMaximum.
+CBookingResult WriteDelegatePlaceAsking(CDatabase& db, long courseId, long empId, bool overMaximumAgreed, unsigned buttons,
+                                        int agree);
 
 // Gives the employee chosen for a booking; false when the user chose none.
 using EmployeePicker = std::function<bool(long* empId)>;

@@ -271,10 +271,14 @@ bool CEmpPageTrainingTABS::BookOn(long courseId)
     const int warningDays = GetSystemParameters().m_AbsenceCourseWarning;
     if (CAbsenceSet::CheckOpenEndedClash(empId, chosen.m_StartDate, warningDays))
         AfxMessageBox(kBookingOpenEndedAbsenceWarning.arg(warningDays), MB_OK);
-    if (chosen.m_MaximumPlaces > 0 && CountCoursePlaces(db, courseId) + 1 > chosen.m_MaximumPlaces
-        && AfxMessageBox(kBookingOverMaximumQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
+    const bool overMaximum = chosen.m_MaximumPlaces > 0 && CountCoursePlaces(db, courseId) + 1 > chosen.m_MaximumPlaces;
+    if (overMaximum && AfxMessageBox(kBookingOverMaximumQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    const CBookingResult result = WriteDelegatePlace(db, courseId, empId);
+    // The write counts again against the maximum stored at that moment.
+    const CBookingResult result =
+        WriteDelegatePlaceAsking(db, courseId, empId, overMaximum, MB_YESNO | MB_ICONQUESTION, IDYES);
+    if (result.outcome == CBookingResult::Outcome::OverMaximum)
+        return false;
     if (!result.IsBooked())
         AfxMessageBox(result.outcome == CBookingResult::Outcome::Failed ? kBookingPlaceFailedMessage + u"\n\n"_s + result.text
                                                                         : result.text,
@@ -340,8 +344,8 @@ void CEmpPageTrainingTABS::OnNewCourse()
             AfxMessageBox(removed.Text(), MB_ICONEXCLAMATION);
         return;
     }
-    const CBookingResult result = WriteDelegatePlace(db, courseId, empId);
-    if (!result.IsBooked())
+    const CBookingResult result = WriteDelegatePlaceAsking(db, courseId, empId, false, MB_YESNO | MB_ICONQUESTION, IDYES);
+    if (!result.IsBooked() && result.outcome != CBookingResult::Outcome::OverMaximum)
         AfxMessageBox(result.outcome == CBookingResult::Outcome::Failed
                           ? kBookingNewCoursePlaceFailedMessage + u"\n\n"_s + result.text
                           : result.text,

@@ -20,6 +20,7 @@
 #include "recruitment/RecruitmentRegistration.h"
 #include "recruitment/RejectionReasonDlg.h"
 #include "session/ProfileSet.h"
+#include "testsupport/StatementHook.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -499,6 +500,77 @@ TEST_P(ApplicantWindowTest, ARespondingRejectionAsksForAReasonAndCancelLeavesThe
     view->m_actionsPage.List()->SelectItem(0);
     view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_RESPOND);
     EXPECT_TRUE(m_messages.Texts().contains(kCannotRespond));
+}
+
+// Another user closes the vacancy while this user's New Action sheet is open: the write
+// looks at the vacancy's stored status again and refuses, with no transaction open while it
+// says so, and no action is written (one on a closed vacancy could never be answered).
+TEST_P(ApplicantWindowTest, AnActionIsNotAddedToAVacancyClosedWhileTheSheetWasOpen)
+{
+    AddApplicant(7, u"Smith"_s);
+    CVXApplicantView* view = OpenStored(7);
+    ASSERT_NE(view, nullptr);
+    ShowPage(view, &view->m_actionsPage);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    CModalDriver::Push([&other](CDialog& dlg) {
+        auto* action = dlg.Item<QComboBox>(CVXProposedActionSheet::IDC_ACTION);
+        action->setCurrentIndex(action->findText(u"Acknowledge"_s));
+        other.ExecuteSQL(
+            u"UPDATE [Vacancy] SET [Status] = 'CLOSED', [DateVacancyClosed] = '2024-03-14' WHERE [VacancyRef] = 'V1'"_s);
+        dlg.Click(IDOK);
+    });
+    MessagesInTransaction during(Db());
+    view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_ADD);
+    EXPECT_FALSE(CModalDriver::HasScript());
+    ASSERT_EQ(m_messages.Texts().size(), 1);
+    EXPECT_TRUE(m_messages.Texts().front().startsWith(kVacancyStatusChangedMessage.arg(u"V1"_s, u"CLOSED"_s)))
+        << m_messages.Texts().front().toStdString();
+    EXPECT_TRUE(during.Texts().isEmpty());
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [Applicant_Action]"_s), QStringList{u"0"_s});
+}
+
+// Two users answer one action at once: the other user's answer commits just as this user's
+// write reaches the action. The write finds it closed and refuses, naming the answer given;
+// the action keeps that answer. (SQLite's write transaction shuts the other user out from
+// its start, so only PostgreSQL lets the two overlap.)
+TEST_P(ApplicantWindowTest, AnActionAnsweredByAnotherUserAtTheSameMomentIsNotAnsweredAgain)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "the writes cannot overlap on SQLite";
+    AddApplicant(13, u"Candidate"_s);
+    Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+         "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Interview', TRUE, 'RR', FALSE, FALSE, "
+         "FALSE, 0, 0)"_s);
+    for (const char* response : {"Failed", "Passed"})
+        Exec(u"INSERT INTO [validVXAction_Response] ([Action], [Response], [InUse], [TriggerFollowOnAction]) "
+             "VALUES ('Interview', ?, TRUE, FALSE)"_s,
+             {QString::fromLatin1(response)});
+    Exec(u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [ResponseReqd], [Closed]) "
+         "VALUES (1, 'Interview', 13, 'V1', TRUE, FALSE)"_s);
+    CVXApplicantView* view = OpenStored(13);
+    ASSERT_NE(view, nullptr);
+    ShowPage(view, &view->m_actionsPage);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    StatementHook hook(u"UPDATE [Applicant_Action] SET"_s, [&other] {
+        other.ExecuteSQL(
+            u"UPDATE [Applicant_Action] SET [Closed] = TRUE, [Response] = 'Passed', [ClosedBy] = 'XX' WHERE [ID] = 1"_s);
+    });
+    CModalDriver::Push([](CDialog& dlg) {
+        auto* responses = dlg.Item<QComboBox>(CVXActionResponseDlg::IDC_RESPONSE);
+        responses->setCurrentIndex(responses->findText(u"Failed"_s));
+        static_cast<CVXActionResponseDlg&>(dlg).OnSelectResponse();
+        dlg.Click(IDOK);
+    });
+    MessagesInTransaction during(Db());
+    view->m_actionsPage.List()->SelectItem(0);
+    view->m_actionsPage.Click(CVXApplicantActionsPage::IDC_RESPOND);
+    EXPECT_TRUE(hook.Fired());
+    EXPECT_EQ(m_messages.Texts(), QStringList{kActionClosedMeanwhileMessage.arg(u"Interview"_s, u"Passed"_s)});
+    EXPECT_TRUE(during.Texts().isEmpty());
+    EXPECT_EQ(Rows(u"SELECT [Closed], [Response], [ClosedBy] FROM [Applicant_Action] WHERE [ID] = 1"_s),
+              QStringList{u"1|Passed|XX"_s});
 }
 
 // Each page names its groups, so that the two events of a page tell apart; every caption with a

@@ -111,6 +111,19 @@ protected:
              "[Internal], [Status], [Type]) VALUES (?, ?, ?, '2005-03-10', '2005-03-11', 2, FALSE, 'Scheduled', ?)"_s,
              {qlonglong(id), code, code + u" course"_s, type});
     }
+    // Diaries the standard course on 10 March 2005 as course 1, with its standard actions.
+    bool DiaryStoredFireCourse()
+    {
+        CDiariedCourseSet c;
+        c.m_CourseCode = u"FIRE"_s;
+        c.m_Description = u"Fire safety"_s;
+        c.m_StartDate = u"2005-03-10"_s;
+        c.m_EndDate = u"2005-03-10"_s;
+        c.m_Duration = 1;
+        c.m_Status = kCourseScheduled;
+        c.m_Type = kCourseTypeStandard;
+        return DiaryNewCourse(Db(), c).IsSaved();
+    }
     // Opens the new-course window and moves to its second page with the standard course.
     CCourseView* DiaryFireCourse(const QString& start, const QString& end)
     {
@@ -198,15 +211,7 @@ TEST_P(CourseWindowTest, DiaryingAStandardCourseWritesItAndItsActionsAndAsksBefo
 
 TEST_P(CourseWindowTest, CancellingKeepsThePlaceCancelledAndTheCourseThenCannotBeDeleted)
 {
-    CDiariedCourseSet c;
-    c.m_CourseCode = u"FIRE"_s;
-    c.m_Description = u"Fire safety"_s;
-    c.m_StartDate = u"2005-03-10"_s;
-    c.m_EndDate = u"2005-03-10"_s;
-    c.m_Duration = 1;
-    c.m_Status = kCourseScheduled;
-    c.m_Type = kCourseTypeStandard;
-    ASSERT_TRUE(DiaryNewCourse(Db(), c).IsSaved());
+    ASSERT_TRUE(DiaryStoredFireCourse());
     Exec(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 7, 'Scheduled')"_s);
     CCourseView::OpenCourse(1);
     CCourseView* view = ActiveView();
@@ -321,15 +326,7 @@ TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRef
 {
     Exec(u"INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('BOOK', TRUE)"_s);
     Exec(u"INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('FOLLOW', TRUE)"_s);
-    CDiariedCourseSet c;
-    c.m_CourseCode = u"FIRE"_s;
-    c.m_Description = u"Fire safety"_s;
-    c.m_StartDate = u"2005-03-10"_s;
-    c.m_EndDate = u"2005-03-10"_s;
-    c.m_Duration = 1;
-    c.m_Status = kCourseScheduled;
-    c.m_Type = kCourseTypeStandard;
-    ASSERT_TRUE(DiaryNewCourse(Db(), c).IsSaved());
+    ASSERT_TRUE(DiaryStoredFireCourse());
     CCourseView::OpenCourse(1);
     CCourseView* view = ActiveView();
     ASSERT_NE(view, nullptr);
@@ -385,6 +382,63 @@ TEST_P(CourseWindowTest, TheActionsTabAddsAnActionOnceItsClosedDateIsGivenAndRef
     EXPECT_EQ(messages.Texts(), QStringList{kCourseActionCancelledMessage});
 }
 
+// Another user cancels the course after this user's window read it: the Actions tab's Add and
+// the Main tab's Reschedule check the course again inside their writes, refuse naming the
+// change once the write has ended, and leave the course as the other user left it.
+TEST_P(CourseWindowTest, AWindowReadBeforeTheCourseWasCancelledAddsNoActionAndDoesNotReschedule)
+{
+    Exec(u"INSERT INTO [ValidCourseAction] ([CourseAction], [InUse]) VALUES ('BOOK', TRUE)"_s);
+    ASSERT_TRUE(DiaryStoredFireCourse());
+    CCourseView::OpenCourse(1);
+    CCourseView* view = ActiveView();
+    ASSERT_NE(view, nullptr);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    ASSERT_TRUE(CancelCourse(other, 1));
+    const QString refusal = kCourseStatusChangedMessage.arg(kCourseCancelled);
+
+    using Main = CCourseActionMainPage;
+    auto* actions = view->FindPage<CCourseActionsPage>();
+    ASSERT_NE(actions, nullptr);
+    view->GetSheet()->SetActivePage(5);
+    QStringList seen, inTransaction;
+    bool ended = false;
+    CModalDriver::Push([&](CDialog& dialog) {
+        auto& sheet = dynamic_cast<CDiariedCourseActionMaintSheet&>(dialog);
+        sheet.m_mainPage.Item<CMaskEdit>(Main::IDC_ACTION_DATE)->SetData(u"12/03/2005"_s);
+        auto* combo = sheet.m_mainPage.Item<QComboBox>(Main::IDC_ACTION);
+        combo->setCurrentIndex(combo->findText(u"BOOK"_s));
+        ScriptedMessages messages;
+        MessagesInTransaction during(Db());
+        dialog.Click(IDOK);
+        seen = messages.Texts();
+        inTransaction = during.Texts();
+        ended = dialog.HasEnded();
+    });
+    actions->Click(CCourseActionsPage::IDC_ADD);
+    EXPECT_EQ(seen, QStringList{refusal});
+    EXPECT_TRUE(inTransaction.isEmpty());
+    EXPECT_TRUE(ended) << "nothing more can be added to a cancelled course";
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [DiariedCourse_CourseAction]"_s), QStringList{u"0"_s});
+
+    auto* main = view->FindPage<CCourseMainPage>();
+    ASSERT_NE(main, nullptr);
+    view->GetSheet()->SetActivePage(0);
+    CModalDriver::Push([](CDialog& dialog) {
+        dialog.Item<CMaskEdit>(CRescheduleCourseDlg::IDC_START_DATE)->SetData(u"17/03/2005"_s);
+        dialog.Item<CMaskEdit>(CRescheduleCourseDlg::IDC_END_DATE)->SetData(u"17/03/2005"_s);
+        ScriptedMessages messages;
+        messages.Answer(IDOK); // reschedule it
+        dialog.Click(IDOK);
+    });
+    ScriptedMessages messages;
+    MessagesInTransaction during(Db());
+    main->Click(CCourseMainPage::IDC_RESCHEDULE);
+    EXPECT_EQ(messages.Texts(), QStringList{refusal});
+    EXPECT_TRUE(during.Texts().isEmpty());
+    EXPECT_EQ(Rows(u"SELECT [Status], [StartDate] FROM [DiariedCourse]"_s), QStringList{u"Cancelled|2005-03-10"_s});
+}
+
 TEST_P(CourseWindowTest, TheCompletedCoursesCheckCompletesOnlyTheTickedCourses)
 {
     // Nothing ended: nothing is shown.
@@ -412,15 +466,7 @@ TEST_P(CourseWindowTest, TheCompletedCoursesCheckCompletesOnlyTheTickedCourses)
 
 TEST_P(CourseWindowTest, TheDelegatesTabListsThePlacesTheUserMaySeeAndRemovesOne)
 {
-    CDiariedCourseSet c;
-    c.m_CourseCode = u"FIRE"_s;
-    c.m_Description = u"Fire safety"_s;
-    c.m_StartDate = u"2005-03-10"_s;
-    c.m_EndDate = u"2005-03-10"_s;
-    c.m_Duration = 1;
-    c.m_Status = kCourseScheduled;
-    c.m_Type = kCourseTypeStandard;
-    ASSERT_TRUE(DiaryNewCourse(Db(), c).IsSaved());
+    ASSERT_TRUE(DiaryStoredFireCourse());
     for (const char* row : {"(9, 'Brown', 'Bo', 'SALES', FALSE, 0)", "(7, 'Adams', 'Al', 'SALES', FALSE, 0)",
                             "(8, 'Clark', 'Cy', 'STORES', FALSE, 0)"})
         Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [DeptCode], [left], [SecLevel]) VALUES "_s

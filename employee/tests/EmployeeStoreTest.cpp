@@ -12,6 +12,7 @@
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "testsupport/ProgramScope.h"
+#include "testsupport/StatementHook.h"
 #include "testsupport/TestDatabase.h"
 
 #include <sqlite3.h>
@@ -361,6 +362,44 @@ TEST_P(EmployeeStoreTest, AnApplicantConvertedMeanwhileIsNotConvertedTwice)
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee]"_s), 2) << "no third employee";
     EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [e-jobs]"_s), 0);
     EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 55"_s), 2) << "the first conversion keeps its link";
+}
+
+// Two users convert one applicant at once, each typing an employee id: the other user's
+// conversion commits just as this user's write reaches the applicant's row. This write waits
+// for the row, finds the link made and is refused; nothing of its employee stays and the
+// first employee keeps its link. (SQLite's write transaction shuts the other user out from
+// its start, so only PostgreSQL lets the two overlap.)
+TEST_P(EmployeeStoreTest, TwoUsersTypingIdsConvertAnApplicantOnce)
+{
+    if (GetParam() != TestBackend::Postgres)
+        GTEST_SKIP() << "the writes cannot overlap on SQLite";
+    Exec(u"INSERT INTO [Applicant] ([ApplicantID], [Surname], [EmpID]) VALUES (55, 'Newman', 0)"_s);
+    CEmpSet emp;
+    CEmpSet2 emp2;
+    ASSERT_TRUE(OpenEmployeeSetsForNew(emp, emp2));
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    StatementHook hook(u"UPDATE [Applicant] SET"_s, [&] {
+        other.BeginTrans();
+        other.ExecuteSQL(u"INSERT INTO [Employee] ([empid], [Surname]) VALUES (100, 'Newman')"_s);
+        other.ExecuteSQL(u"UPDATE [Applicant] SET [EmpID] = 100 WHERE [ApplicantID] = 55"_s);
+        other.CommitTrans();
+    });
+    EmployeeSaveRequest request;
+    request.newEmployee = true;
+    request.typedId = 101;
+    request.applicantId = 55;
+    request.writePages = [&](CTransaction&, long) -> CResult {
+        emp.m_Surname = u"Newman"_s;
+        return {};
+    };
+    const EmployeeSaveResult result = WriteEmployee(emp, emp2, request);
+    EXPECT_TRUE(hook.Fired());
+    EXPECT_FALSE(result.Saved());
+    EXPECT_EQ(result.error, kApplicantConvertedMessage.arg(55).arg(100));
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee] WHERE [empid] = 101"_s), 0);
+    EXPECT_EQ(Count(u"SELECT COUNT(*) FROM [Employee2] WHERE [empid] = 101"_s), 0);
+    EXPECT_EQ(Count(u"SELECT [EmpID] FROM [Applicant] WHERE [ApplicantID] = 55"_s), 100);
 }
 
 TEST_P(EmployeeStoreTest, ExistingEmployeeSaveAndItsFailures)

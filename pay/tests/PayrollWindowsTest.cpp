@@ -4,11 +4,13 @@
 #include "framework/ChildFrame.h"
 #include "framework/OrvaneDoc.h"
 #include "lookups/SystemParameters.h"
+#include "pay/PayrollImportRun.h"
 #include "pay/tests/PayTestFixture.h"
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/ReportHost.h"
 
 #include "framework/StatusProgress.h"
+#include "testsupport/StatementHook.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -18,6 +20,9 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <chrono>
+#include <future>
 
 using namespace Qt::StringLiterals;
 
@@ -474,8 +479,52 @@ TEST_P(PayrollImportWindowTest, ARefusedWriteIsAuditedWithTheDatabasesText)
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"2"_s}) << "the refused line left no pay row";
     const QStringList failures = Failures(view.GetReportText());
     ASSERT_EQ(failures.size(), 1) << view.GetReportText().toStdString();
-    EXPECT_TRUE(failures[0].startsWith(u"2|Invalid data format: "_s)) << failures[0].toStdString();
+    EXPECT_TRUE(failures[0].startsWith(u"2|Refused by the database: "_s)) << failures[0].toStdString();
     EXPECT_TRUE(failures[0].contains(u"nique"_s, Qt::CaseInsensitive)) << failures[0].toStdString();
+}
+
+// Another import adds a starter on a connection of its own just as this run writes its own
+// starter: each takes the next id under the lock that holds new ids until its run commits, so
+// both starters are made, under two ids, and nothing is audited as a fault of the file.
+TEST_P(PayrollImportWindowTest, TwoImportsAtOnceGiveTheirStartersDistinctIds)
+{
+    ScriptedMessages messages;
+    AddEmployee(1, u"Ash"_s, u"D1"_s);
+    WriteFile((PayrollImportFileLine('N', u"P1"_s) + u"\r\n"_s).toUtf8());
+    const QString source = Db().GetDataSourceName();
+    const QString otherLine = PayrollImportFileLine('N', u"P2"_s);
+    std::vector<int> otherResults;
+    QString otherFailure;
+    std::future<void> other;
+    // The other run starts as this one writes its new employee's first row, and is given a
+    // while to finish: it can only when nothing holds it back.
+    StatementHook hook(u"INSERT INTO [Employee2]"_s, [&] {
+        other = std::async(std::launch::async, [&] {
+            try {
+                CDatabase db;
+                db.Open(source);
+                CPayrollImportRun run(db, PayrollImportRights{{}, true, false, false});
+                const PayrollImportLine head = run.ReadLine(otherLine, u"'"_s);
+                run.ImportNewEmployee(head.rest, head.payrollNumber, u"'"_s);
+                if (const CResult committed = run.Commit(); !committed)
+                    otherFailure = committed.Text();
+                otherResults = run.Results();
+            } catch (const CDBException& e) {
+                otherFailure = e.m_strError;
+            }
+        });
+        other.wait_for(std::chrono::seconds(3));
+    });
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view, messages);
+    ASSERT_TRUE(hook.Fired());
+    other.wait();
+
+    EXPECT_TRUE(Failures(view.GetReportText()).isEmpty()) << view.GetReportText().toStdString();
+    EXPECT_TRUE(otherFailure.isEmpty()) << otherFailure.toStdString();
+    EXPECT_EQ(otherResults, std::vector<int>{kImportApplied});
+    EXPECT_EQ(Stored(u"SELECT [empid], [PayrollID] FROM [Employee] WHERE [PayrollID] IS NOT NULL ORDER BY [empid]"_s).size(), 2);
 }
 
 // The export shows "Payroll Export" on the status bar's progress while it reads the employees.

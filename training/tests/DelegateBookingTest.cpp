@@ -126,16 +126,19 @@ TEST_P(DelegateBookingTest, APlaceTakenByAnotherUserIsCountedInsideTheWrite)
     other.Open(Db().GetDataSourceName());
     other.ExecuteSQL(u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 9, 'Scheduled')"_s);
 
-    const CBookingResult over = WriteDelegatePlace(Db(), 1, 7, 2, false);
+    Exec(u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 2 WHERE [DiariedCourseID] = 1"_s);
+    const CBookingResult over = WriteDelegatePlace(Db(), 1, 7);
     EXPECT_EQ(over.outcome, CBookingResult::Outcome::OverMaximum);
     EXPECT_EQ(over.text, kBookingOverMaximumQuestion);
     EXPECT_TRUE(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s).isEmpty());
     EXPECT_TRUE(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace_DelegateAction]"_s).isEmpty());
     EXPECT_FALSE(Db().InTransaction()) << "the question is asked with the transaction ended";
 
-    EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7, 3, false).IsBooked()) << "room under a larger maximum";
+    Exec(u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 3 WHERE [DiariedCourseID] = 1"_s);
+    EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7).IsBooked()) << "room under a larger maximum";
     Exec(u"DELETE FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s);
-    EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7, 2, true).IsBooked()) << "agreed to go over";
+    Exec(u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 2 WHERE [DiariedCourseID] = 1"_s);
+    EXPECT_TRUE(WriteDelegatePlace(Db(), 1, 7, true).IsBooked()) << "agreed to go over";
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace]"_s), QStringList{u"3"_s});
 }
 

@@ -12,6 +12,7 @@
 #include "training/EmpTrainingBookings.h"
 #include "training/EmpTrainingNeedSheet.h"
 #include "training/EmpTrainingPages.h"
+#include "testsupport/StatementHook.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -367,6 +368,64 @@ TEST_P(EmpTrainingPagesTest, BookingTheEmployeeOnACourseChecksItFirstAndShowsThe
     EXPECT_EQ(Stored(u"SELECT [Status] FROM [DelegatePlace] WHERE [EmployeeID] = 7"_s), QStringList{u"Completed"_s});
     EXPECT_TRUE(page.Item<QAbstractButton>(CEmpPageTrainingTABS::IDC_COMPLETED)->isChecked());
     EXPECT_EQ(Rows(page.List()), QStringList{u"01/05/2023|FS|1.00|External|Completed"_s});
+}
+
+// Another user changes the course between this user's checks and the write: the write reads
+// the course's maximum as stored then and counts its places under the course's lock; the
+// question about going over is asked with no transaction open, and No books nothing.
+TEST_P(EmpTrainingPagesTest, ABookingIsCountedAgainstTheMaximumStoredWhenItIsWritten)
+{
+    const QString clash =
+        u"There is already a training course within this date range for this employee. Do you wish to continue adding this record?"_s;
+    const struct {
+        const char* name;
+        bool postgresOnly; // SQLite's write transaction shuts the other user out from its start
+        QString when;      // the moment the other user acts: a question shown, or a statement sent
+        QString other;     // what the other user does, on a connection of their own
+    } cases[] = {
+        {"the maximum set while a question shows", false, clash,
+         u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 1 WHERE [DiariedCourseID] = 1"_s},
+        {"the last place taken as the write begins", true, u"UPDATE [DiariedCourse] SET [Status] = [Status]"_s,
+         u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 9, 'Scheduled')"_s},
+    };
+    Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [left]) VALUES (8, 'Jones', 'Al', FALSE)"_s);
+    Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [left]) VALUES (9, 'Brown', 'Bo', FALSE)"_s);
+    CEmpPageTrainingTABS page;
+    Open(page);
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.postgresOnly && GetParam() != TestBackend::Postgres)
+            continue;
+        Exec(u"DELETE FROM [DelegatePlace]"_s);
+        Exec(u"DELETE FROM [DiariedCourse]"_s);
+        AddCourse(1, u"FA"_s, u"2023-01-02"_s, u"2023-01-02"_s);
+        AddCourse(2, u"FS"_s, u"2023-01-02"_s, u"2023-01-02"_s);
+        AddPlace(2, 7); // the date clash that asks first
+        if (c.postgresOnly)
+            Exec(u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 1 WHERE [DiariedCourseID] = 1"_s);
+        else
+            AddPlace(1, 8); // no maximum yet: the window counts nothing
+        ScriptedMessages messages;
+        messages.Answer(IDYES); // the clash: go on
+        messages.Answer(IDNO);  // over the maximum: stop
+        MessagesInTransaction inTransaction(Db(), [&](const QString& text) {
+            if (text == c.when)
+                other.ExecuteSQL(c.other);
+        });
+        StatementHook hook(c.when, [&] { other.ExecuteSQL(c.other); });
+        CModalDriver::Push([](CDialog& d) {
+            dynamic_cast<CCourseLookupDlg&>(d).m_nCourseID = 1;
+            d.EndDialog(IDOK);
+        });
+        page.Click(IDC_ADD);
+        EXPECT_EQ(messages.Texts(), (QStringList{clash, kBookingOverMaximumQuestion}));
+        EXPECT_TRUE(inTransaction.Texts().isEmpty()) << inTransaction.Texts().join(u'\n').toStdString();
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [DelegatePlace] WHERE [DiariedCourseID] = 1"_s), QStringList{u"1"_s})
+            << "one place on a course of one";
+        EXPECT_TRUE(Stored(u"SELECT [EmployeeID] FROM [DelegatePlace] WHERE [EmployeeID] = 7 AND [DiariedCourseID] = 1"_s).isEmpty());
+    }
 }
 
 TEST_P(EmpTrainingPagesTest, ReadOnlyPagesOnlyShowAndFilter)

@@ -599,6 +599,8 @@ bool CVXBaseApplicantPage::OnSetActive()
 {
     if (!CPropertyPage::OnSetActive())
         return false;
+    // A Back leaves its page without an exchange: the page shown again checks all it holds.
+    m_bValidating = true;
     CPropertySheet* sheet = GetSheet();
     if (!sheet)
         return true;

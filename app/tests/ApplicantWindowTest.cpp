@@ -123,6 +123,22 @@ protected:
         return Active<CVXApplicantView>();
     }
     QStringList Rows(const QString& sql) { return Stored(sql); }
+    // The new-applicant wizard from its command, its Main page filled with `surname`, the
+    // forename Pat and the vacancy V1.
+    CVXApplicantView* StartNewApplicant(const QString& surname)
+    {
+        if (!m_frame->ExecuteCommand(kApplicantTestNew))
+            return nullptr;
+        CVXApplicantView* view = Active<CVXApplicantView>();
+        if (!view)
+            return nullptr;
+        auto& main = view->m_basicPage;
+        main.Item<QLineEdit>(ApplicantTestMain::IDC_SURNAME)->setText(surname);
+        main.Item<QLineEdit>(ApplicantTestMain::IDC_FORENAME)->setText(u"Pat"_s);
+        auto* vacancies = main.Item<QComboBox>(ApplicantTestMain::IDC_VACANCY_LIST);
+        vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
+        return view;
+    }
 
     std::unique_ptr<CAppShellContext> m_context;
     CWindowRegistry m_registry;
@@ -167,14 +183,9 @@ TEST_P(ApplicantWindowTest, ANewApplicantSavedTwiceExistsOnceWithItsFirstAction)
 // leaves the page unchecked, as it leaves a missing surname; Next refuses the wildcard.
 TEST_P(ApplicantWindowTest, TheWizardChecksTheSurnamesCharactersOnlyGoingForward)
 {
-    ASSERT_TRUE(m_frame->ExecuteCommand(kApplicantTestNew));
-    CVXApplicantView* view = Active<CVXApplicantView>();
+    CVXApplicantView* view = StartNewApplicant(u"SM*TH"_s);
     ASSERT_NE(view, nullptr);
     auto& main = view->m_basicPage;
-    main.Item<QLineEdit>(ApplicantTestMain::IDC_SURNAME)->setText(u"SM*TH"_s);
-    main.Item<QLineEdit>(ApplicantTestMain::IDC_FORENAME)->setText(u"Pat"_s);
-    auto* vacancies = main.Item<QComboBox>(ApplicantTestMain::IDC_VACANCY_LIST);
-    vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
     CPropertySheet* sheet = view->GetSheet();
     // The page's exchange as a wizard Back makes it.
     main.SuspendValidation();
@@ -183,6 +194,27 @@ TEST_P(ApplicantWindowTest, TheWizardChecksTheSurnamesCharactersOnlyGoingForward
     sheet->WizardNext();
     EXPECT_EQ(m_messages.Texts(), QStringList{u"Invalid character entered."_s});
     EXPECT_EQ(sheet->GetActivePage(), &main);
+}
+
+// A Back from First Action and a Next to it again leave its checks in force: the save
+// still asks for the first action.
+TEST_P(ApplicantWindowTest, TheFirstActionIsStillRequiredAfterGoingBackAndForward)
+{
+    CVXApplicantView* view = StartNewApplicant(u"SMITH"_s);
+    ASSERT_NE(view, nullptr);
+    CPropertySheet* sheet = view->GetSheet();
+    for (int step = 0; step < 3; ++step)
+        sheet->WizardNext();
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_firstActionPage);
+    auto* actions = view->m_firstActionPage.Item<QComboBox>(CVXApplicantFirstActionPage::IDC_ACTION);
+    actions->setCurrentIndex(-1);
+    ASSERT_TRUE(actions->currentText().trimmed().isEmpty());
+    sheet->WizardBack();
+    sheet->WizardNext();
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_firstActionPage);
+    EXPECT_FALSE(view->GetDocument()->OnSaveDocument());
+    EXPECT_EQ(m_messages.Texts(), QStringList{u"First action must be entered."_s});
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [Applicant]"_s), QStringList{u"0"_s});
 }
 
 // An action that rejects the applicant, added on the Actions page, survives a later save

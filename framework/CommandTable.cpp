@@ -211,7 +211,7 @@ const CCommandSpec kCommands[] = {
     {32841, "&Updates|&Global Pay Change|&Salary", "Global Pay Update - Salary", WindowKind::PayChange, "GlobalPayChange", 0, N, "Change salaries for many employees at once", N},
     {32908, "&Updates|&Global Pay Change|&Grade", "Global Pay Update - Grades", WindowKind::PayChangeGrade, "GlobalPayChange", 0, N, "Change salaries by grade", N},
     {32890, "&Updates|&Payroll|&Export", "Payroll Export", WindowKind::PayrollExport, "PayrollInterface", BUSY, N, "Export to the payroll", N},
-    {32891, "&Updates|&Payroll|&Import", "Payroll Import", WindowKind::PayrollImport, "PayrollInterface", BUSY, N, "Import from the payroll", N},
+    {32891, "&Updates|&Payroll|&Import", "Payroll Import", WindowKind::PayrollImport, "PayrollInterface", BUSY, N, "Show the payroll import screen", N},
     {32896, "&Updates|&Holidays|&Close Holiday Year", "Close Holiday Year", WindowKind::HolYearClose, "Holiday", 0, N, "Close the holiday year", N},
     {32993, "&Updates|&Holidays|&Allocate Holidays", "Global Holiday Allocation Wizard", WindowKind::UpdateWizardHolidayView, "Holiday", CR_ONE_OR_TWO | CUT, N, "Allocate holidays for multiple employees", N},
     {32984, "&Updates|&Reports To", "Reports To Update Wizard", WindowKind::UpdateWizardReportsToView, "Work", CUT, N, "Change whom employees report to", N},

@@ -183,12 +183,14 @@ void CPayrollExport::WriteReport(CReportTable& table)
     table.Echo(u"Report Date: "_s + Today().toString(u"dd/MM/yyyy"_s));
     if (m_bFutureStarters)
         table.Echo(u"Including Future Starters"_s);
-    table.Heading(u"New Employees         ,Updated Employees     ,Employees Left        ,Deleted Employees     ,"_s);
+    // Two blank lines stand between the criteria and the counts' heading.
     table.Begin();
+    table.Blank();
+    table.ChangeHeading(u"New Employees         ,Updated Employees     ,Employees Left        ,Deleted Employees     ,"_s);
     table.Row(
         {ReportCell::Right(m_nNew), ReportCell::Right(m_nUpdated), ReportCell::Right(m_nLeft), ReportCell::Right(m_nDeleted)});
     table.Blank();
-    table.Bold({u"Employees Exported:"_s, QString::number(m_nNew + m_nUpdated + m_nLeft + m_nDeleted), QString(), QString()});
+    table.Pairs({u"Employees Exported:"_s, QString::number(m_nNew + m_nUpdated + m_nLeft + m_nDeleted), QString(), QString()});
     if (!m_refused.isEmpty()) {
         table.Blank();
         table.Section(u"Not exported:"_s);

@@ -77,17 +77,6 @@ bool CPayrollImport::OnCommand(int id, int code)
     return CReportView::OnCommand(id, code);
 }
 
-QString CPayrollImport::ConfirmationText(int newCount, int updated, int left, int deleted, int unreadable)
-{
-    QString text = u"The import file holds %1 new, %2 updated, %3 leaving and %4 deleted employees."_s.arg(newCount)
-                       .arg(updated)
-                       .arg(left)
-                       .arg(deleted);
-    if (unreadable > 0)
-        text += u"\n%1 lines cannot be read and will be listed in the audit."_s.arg(unreadable);
-    return text + u"\n\nDo you wish to import them?"_s;
-}
-
 void CPayrollImport::OnImport()
 {
     if (!GetSystemParameters().m_PayrollInUse) {
@@ -127,35 +116,27 @@ bool CPayrollImport::RunImport(const QString& path)
         return false;
     }
     const QString qualifier = Qualifier();
-
-    // What the file would do, asked before anything is changed; the file is read a record at
-    // a time, here and in the run.
-    int counts[4] = {0, 0, 0, 0};
-    int unreadable = 0;
-    {
+    // Every N, U and L line carries a pay amount: a user who may not see salaries is told
+    // before the run starts, and nothing is changed.
+    if (!Session().May(&CProfileSet::m_Salary)) {
+        bool carriesPay = false;
         CPayrollImportFile file(path, qualifier);
         if (!file.Open()) {
             AfxMessageBox(kCannotOpenImport, MB_OK);
             return false;
         }
         PayrollImportRecordText record;
-        while (file.Next(record)) {
-            const PayrollImportLine head =
-                record.error.isEmpty() ? ParsePayrollImportLine(record.text, qualifier) : PayrollImportLine{kImportInvalidFormat};
-            if (head.code != kImportApplied)
-                ++unreadable;
-            else
-                ++counts[QByteArrayView("NULD").indexOf(head.identifier)];
+        while (!carriesPay && file.Next(record)) {
+            if (!record.error.isEmpty())
+                continue;
+            const PayrollImportLine head = ParsePayrollImportLine(record.text, qualifier);
+            carriesPay = head.code == kImportApplied && head.identifier != 'D';
+        }
+        if (carriesPay) {
+            AfxMessageBox(kSalaryHiddenMessage, MB_OK | MB_ICONEXCLAMATION);
+            return false;
         }
     }
-    // Every N, U and L line carries a pay amount.
-    if (!Session().May(&CProfileSet::m_Salary) && counts[0] + counts[1] + counts[2] > 0) {
-        AfxMessageBox(kSalaryHiddenMessage, MB_OK | MB_ICONEXCLAMATION);
-        return false;
-    }
-    if (AfxMessageBox(ConfirmationText(counts[0], counts[1], counts[2], counts[3], unreadable), MB_YESNO | MB_ICONQUESTION)
-        != IDYES)
-        return false;
 
     CPayrollImportFile file(path, qualifier);
     if (!file.Open()) {
@@ -249,9 +230,11 @@ void CPayrollImport::WriteReport(CReportTable& table)
     const std::vector<int> none;
     const std::vector<int>& results = m_run ? m_run->Results() : none;
     const bool anyFailure = std::any_of(results.begin(), results.end(), [](int r) { return r != kImportApplied; });
-    table.Heading(anyFailure ? failures : counts);
+    // Two blank lines stand between the report date and the first table.
     table.Begin();
+    table.Blank();
     if (anyFailure) {
+        table.ChangeHeading(failures);
         for (size_t i = 0; i < results.size(); ++i) {
             if (results[i] == kImportApplied)
                 continue;
@@ -260,19 +243,21 @@ void CPayrollImport::WriteReport(CReportTable& table)
                        PayrollImportCodeText(results[i]) + (detail.isEmpty() ? QString() : u": "_s + detail)});
         }
         table.Blank();
-        table.ChangeHeading(counts);
+        table.Blank();
     }
+    table.ChangeHeading(counts);
     if (!m_run)
         return;
     table.Row({ReportCell::Right(m_run->NewCount()), ReportCell::Right(m_run->UpdatedCount()),
                ReportCell::Right(m_run->LeftCount()), ReportCell::Right(m_run->DeletedCount())});
     table.Blank();
-    table.Bold({u"Employees Imported:"_s, QString::number(m_run->ImportedCount()), QString(), QString()});
+    table.Pairs({u"Employees Imported:"_s, QString::number(m_run->ImportedCount()), QString(), QString()});
     const auto list = [&](const QStringList& entries, const QString& what) {
         if (entries.isEmpty())
             return;
         table.Blank();
         table.Section(u"Employees:"_s);
+        table.Blank();
         table.ChangeHeading(employees);
         for (const QString& entry : entries)
             table.Row({entry.section(u'|', 0, 0), entry.section(u'|', 1, -2)});

@@ -6,8 +6,8 @@
 #include <memory>
 
 // The payroll import window: a text qualifier and "Import", which reads the file the user
-// chooses, shows how many new, updated, leaving and deleted employees it holds, and applies
-// its lines once that is confirmed; the audit lists every line not applied and the counts.
+// chooses and applies its lines as it reads them, all in one run that Cancel undoes; the
+// audit lists every line not applied and the counts.
 class CPayrollImport : public CReportView {
     KESTRO_REPORT_VIEW(CPayrollImport, 333)
     enum : int { IDC_IMPORT_RUN = 1471, IDC_QUALIFIER = 1472 };
@@ -22,7 +22,6 @@ class CPayrollImport : public CReportView {
 
     // Why a user who may not see salaries cannot import a file that carries them.
     static const QString kSalaryHiddenMessage;
-    static QString ConfirmationText(int newCount, int updated, int left, int deleted, int unreadable);
 
 protected:
     void InitialiseForm() override;

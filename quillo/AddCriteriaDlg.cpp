@@ -2,7 +2,10 @@
 
 #include "platform/ui/MessageBox.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSet>
 
@@ -79,14 +82,9 @@ CAddCriteriaDlg::CAddCriteriaDlg(int type, QWidget* parent) : CDialog(parent), m
         {0, ControlKind::Static,
          QStringLiteral("Add query criteria by using the operators ('=' etc.), \njoins (AND etc.) your own customized values")}};
     for (int k = 0; k < kRows; ++k) {
-        const QString n = QString::number(k + 1);
-        if (k > 0) {
-            controls.push_back({0, ControlKind::Static, QStringLiteral("Join %1:").arg(n)});
+        if (k > 0)
             controls.push_back({kJoinIds[size_t(k)], ControlKind::ComboEdit, {}, ControlOptions{.sort = true}});
-        }
-        controls.push_back({0, ControlKind::Static, QStringLiteral("Operator %1:").arg(n)});
         controls.push_back({kOperatorIds[size_t(k)], ControlKind::ComboEdit, {}, ControlOptions{.sort = true}});
-        controls.push_back({0, ControlKind::Static, QStringLiteral("Query String %1:").arg(n)});
         controls.push_back({kValueIds[size_t(k)], ControlKind::Edit});
     }
     controls.push_back({IDOK, ControlKind::DefButton, QStringLiteral("OK")});
@@ -100,6 +98,38 @@ CAddCriteriaDlg::CAddCriteriaDlg(int type, QWidget* parent) : CDialog(parent), m
             if (auto* join = Item<QComboBox>(kJoinIds[size_t(k)]))
                 join->addItems({QStringLiteral("AND"), QStringLiteral("OR")});
     }
+    LayOutRows();
+}
+
+void CAddCriteriaDlg::LayOutRows()
+{
+    // The rows stand as a table under the three column headings (row 0 has no join): the
+    // fields are taken out of the window's own layout and put into the table's cells.
+    auto* built = findChild<QGridLayout*>();
+    auto* outer = qobject_cast<QBoxLayout*>(layout());
+    if (!built || !outer)
+        return;
+    auto* table = new QGridLayout;
+    const std::array<const std::array<int, kRows>*, 3> columns{&kJoinIds, &kOperatorIds, &kValueIds};
+    const QString headings[] = {QStringLiteral("Join"), QStringLiteral("Operator"), QStringLiteral("Query String")};
+    for (int c = 0; c < 3; ++c) {
+        auto* heading = new QLabel(headings[c], this);
+        table->addWidget(heading, 0, c);
+        for (int k = 0; k < kRows; ++k) {
+            QWidget* field = (*columns[size_t(c)])[size_t(k)] ? GetDlgItem((*columns[size_t(c)])[size_t(k)]) : nullptr;
+            if (!field)
+                continue;
+            built->removeWidget(field);
+            table->addWidget(field, k + 1, c);
+            // Each field is named by its column's heading; the heading's buddy is the
+            // column's first field.
+            field->setAccessibleName(headings[c]);
+            if (!heading->buddy())
+                heading->setBuddy(field);
+        }
+    }
+    table->setColumnStretch(2, 1);
+    outer->insertLayout(outer->indexOf(built) + 1, table);
 }
 
 void CAddCriteriaDlg::OnOK()

@@ -29,7 +29,8 @@ inline constexpr qsizetype kMostCriteriaChoices = 5000;
 
 inline const QString kOtherCriteria = QStringLiteral("Other...");
 
-// "Add Criteria": up to four conditions on one column.
+// "Add Criteria": up to four conditions on one column, a table of four rows under the
+// headings "Join", "Operator" and "Query String".
 class CAddCriteriaDlg : public CDialog {
 public:
     enum : int { kRows = 4 };
@@ -45,6 +46,8 @@ protected:
     void OnOK() override;
 
 private:
+    void LayOutRows();
+
     int m_nType;
 };
 

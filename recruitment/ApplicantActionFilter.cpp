@@ -17,6 +17,7 @@ void CVXApplicantActionFilter::Reset()
     LetterFilter = false;
     LetterState = 2;
     DocTemplate.clear();
+    DocTemplateTyped = false;
 }
 
 QString CVXApplicantActionFilter::GetWhere() const
@@ -45,7 +46,7 @@ QString CVXApplicantActionFilter::GetWhere() const
             pieces << QStringLiteral("[TemplateAttached] = TRUE");
     }
     if (!DocTemplate.isEmpty())
-        pieces << TypedLike(QStringLiteral("[DocTemplate]"));
+        pieces << (DocTemplateTyped ? TypedLike(QStringLiteral("[DocTemplate]")) : QStringLiteral("[DocTemplate] = ?"));
     for (QString& piece : pieces)
         piece = QLatin1Char('(') + piece + QLatin1Char(')');
     return pieces.join(QStringLiteral(" AND "));
@@ -65,7 +66,7 @@ QVariantList CVXApplicantActionFilter::GetWhereValues() const
     if (!ActionOwner.isEmpty())
         values << ActionOwner;
     if (!DocTemplate.isEmpty())
-        values << TypedLikePattern(DocTemplate);
+        values << (DocTemplateTyped ? QVariant(TypedLikePattern(DocTemplate)) : QVariant(DocTemplate));
     return values;
 }
 

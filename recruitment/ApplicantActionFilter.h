@@ -35,5 +35,8 @@ public:
     bool Ascending;
     bool LetterFilter;   // whether LetterState applies
     int LetterState;     // 0 to produce, 1 produced, 2 every letter, else no condition
-    QString DocTemplate; // as typed or chosen ("*" and "?" its only wildcards); empty: any
+    QString DocTemplate; // empty: any
+    // Whether DocTemplate was typed as a criterion ("*" and "?" its only wildcards); a name
+    // picked from a list matches exactly.
+    bool DocTemplateTyped;
 };

@@ -3,6 +3,7 @@
 #include "ApplicantActionFilter.h"
 #include "ApplicantWindow.h"
 
+#include "framework/ViewCommands.h"
 #include "platform/ui/PropertySheet.h"
 
 class CListCtrlEX;
@@ -11,10 +12,12 @@ class CListCtrlEX;
 // opens an action's applicant or vacancy or edits its narratives. The Show button of the
 // recruitment action diary form writes the shared filter; each diary takes its own copy
 // when it is made, so a diary already open keeps what it was opened with.
-class CVXApplicantActionsDiaryView : public CFormView, public CRecruitmentRefresh {
+class CVXApplicantActionsDiaryView : public CFormView, public CRecruitmentRefresh, public CViewCommands {
     Q_OBJECT
 public:
     enum : int { IDC_LIST = 1170, IDC_APPLICANT = 1064, IDC_VACANCY = 1065, IDC_NARRATIVE = 1716, IDC_CLOSE = 1003 };
+    // The help topic of the diary's form, which F1 opens.
+    static constexpr unsigned kHelpContext = 0x201B3;
 
     // The filter the next diary takes: one for the program run.
     static CVXApplicantActionFilter DiaryFilter;
@@ -34,6 +37,7 @@ public:
     void OnVacancy();
     void OnNarrative();
     void OnColumnClick(int column);
+    unsigned OnCommandHelp() override { return kHelpContext; }
 
     CListCtrlEX* List() const { return m_pList; }
     const CVXApplicantActionFilter& Filter() const { return m_filter; }

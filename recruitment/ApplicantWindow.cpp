@@ -599,6 +599,8 @@ bool CVXBaseApplicantPage::OnSetActive()
 {
     if (!CPropertyPage::OnSetActive())
         return false;
+    // A Back leaves its page without an exchange: the page shown again checks all it holds.
+    m_bValidating = true;
     CPropertySheet* sheet = GetSheet();
     if (!sheet)
         return true;
@@ -777,9 +779,10 @@ void CVXApplicantBasicPage::ExchangePage(CDataExchange* pDX, bool validating)
     if (!save)
         SetDlgItemText(IDC_APPLICANT_REF, IsStored() ? QString::number(a.ApplicantID) : u"<<Undefined>>"_s);
     DDX_Text(pDX, IDC_SURNAME, a.Surname);
-    if (save && validating)
+    if (save && validating) {
         DDV_Required(pDX, IDC_SURNAME, u"Surname must be entered."_s);
-    DDV_NoCharacters(pDX, IDC_SURNAME, a.Surname, IDS_APPLICANT_SURNAME_CHARACTERS);
+        DDV_NoCharacters(pDX, IDC_SURNAME, a.Surname, IDS_APPLICANT_SURNAME_CHARACTERS);
+    }
     DDX_Text(pDX, IDC_FORENAME, a.Forename);
     if (save && validating)
         DDV_Required(pDX, IDC_FORENAME, u"Forename must be entered."_s);

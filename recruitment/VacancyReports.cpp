@@ -392,10 +392,9 @@ void CVXReportVacancySummary::WriteReport(CReportTable& table)
         const QStringList& v = vacancies[n];
         const QString& ref = v[0];
         page.Break(7 * F + B, heading, n == 0 ? 2 * B + 2 * T + C : B + 2 * T);
-        // The vacancy's costs are counted once, on its first block.
-        const bool firstOfVacancy = n == 0 || vacancies[n - 1][0] != ref;
-        const double vacancyCost = firstOfVacancy ? vacancyCosts.value(ref) : 0.0;
-        const double applicantCost = firstOfVacancy ? applicantCosts.value(ref) : 0.0;
+        // Every block of a vacancy shows the vacancy's own costs, whichever post it is for.
+        const double vacancyCost = vacancyCosts.value(ref);
+        const double applicantCost = applicantCosts.value(ref);
         QString block = u"#S#Vacancy Summary\n\n"_s + z(u"Vacancy Ref : "_s, ref) + z(u"Post : "_s, v[1]) + u'\n'
                         + z(u"Status : "_s, v[2]) + u'\n' + z(u"Department : "_s, v[3]) + z(u"Location : "_s, v[4]) + u'\n'
                         + z(u"Creation Date : "_s, VacancyDate(v[5])) + z(u"Closing Date : "_s, VacancyDate(v[6]))

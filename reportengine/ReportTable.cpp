@@ -144,6 +144,12 @@ void CReportTable::Bold(const QStringList& cells, int testHeight)
     Write(QStringLiteral("#B#") + ReportCell::Join(cells), BoldHeight());
 }
 
+void CReportTable::Pairs(const QStringList& cells, int testHeight)
+{
+    BreakIfFull(testHeight);
+    Write(QStringLiteral("#Z#") + ReportCell::Join(cells), BoldHeight());
+}
+
 void CReportTable::Totals(const QString& cells)
 {
     BreakIfFull(TotalHeight());

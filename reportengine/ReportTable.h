@@ -58,6 +58,8 @@ public:
     // A bold row ("#B#"), a totals row ("#O#", tested with the totals height), a section
     // line ("#S#"), written with their own heights.
     void Bold(const QStringList& cells, int testHeight = 0);
+    // A line of labels and values ("#Z#"), at most four cells, the bold line's height.
+    void Pairs(const QStringList& cells, int testHeight = 0);
     void Totals(const QString& cells);
     void Section(const QString& text);
     // A blank line of normal height, with no page test.

@@ -91,7 +91,7 @@ void WriteCasework(CReportView& view, CReportTable& table, const CaseworkSpec& s
                 if (employee.Repeats(q.Int(0)))
                     line.Empty().Empty();
                 else
-                    line.Employee(q, 0, 1, 2, false);
+                    line.Part(q.Int(0)).EndCell().Name(q, 1, 2); // the number is not right-aligned
                 for (int i = 0; i < int(spec.rowColumns.size()); ++i) {
                     if (i == spec.closedCell)
                         line.Cell(q.Bool(3 + i) ? u"Yes" : u"No");

@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
 #include "app/tests/AreaGlobals.h"
+#include "app/tests/HelpSiteScope.h"
 #include "employee/AddressPage.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpView.h"
@@ -123,6 +124,22 @@ protected:
         return Active<CVXApplicantView>();
     }
     QStringList Rows(const QString& sql) { return Stored(sql); }
+    // The new-applicant wizard from its command, its Main page filled with `surname`, the
+    // forename Pat and the vacancy V1.
+    CVXApplicantView* StartNewApplicant(const QString& surname)
+    {
+        if (!m_frame->ExecuteCommand(kApplicantTestNew))
+            return nullptr;
+        CVXApplicantView* view = Active<CVXApplicantView>();
+        if (!view)
+            return nullptr;
+        auto& main = view->m_basicPage;
+        main.Item<QLineEdit>(ApplicantTestMain::IDC_SURNAME)->setText(surname);
+        main.Item<QLineEdit>(ApplicantTestMain::IDC_FORENAME)->setText(u"Pat"_s);
+        auto* vacancies = main.Item<QComboBox>(ApplicantTestMain::IDC_VACANCY_LIST);
+        vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
+        return view;
+    }
 
     std::unique_ptr<CAppShellContext> m_context;
     CWindowRegistry m_registry;
@@ -161,6 +178,44 @@ TEST_P(ApplicantWindowTest, ANewApplicantSavedTwiceExistsOnceWithItsFirstAction)
     EXPECT_EQ(Rows(u"SELECT [ApplicantID], [Surname], [VacancyRef], [Post], [Notes] FROM [Applicant]"_s).join(u'\n').toStdString(), QStringList{u"1|O'Neill|V1|Clerk|Second save"_s}.join(u'\n').toStdString());
     EXPECT_EQ(Rows(u"SELECT [ApplicantID], [Action] FROM [Applicant_Action]"_s).join(u'\n').toStdString(), QStringList{u"1|Acknowledge"_s}.join(u'\n').toStdString());
     EXPECT_EQ(CVXApplicantDoc::RememberedFirstAction(), u"Acknowledge"_s);
+}
+
+// The surname's characters are checked with its other checks, going forward: a wizard Back
+// leaves the page unchecked, as it leaves a missing surname; Next refuses the wildcard.
+TEST_P(ApplicantWindowTest, TheWizardChecksTheSurnamesCharactersOnlyGoingForward)
+{
+    CVXApplicantView* view = StartNewApplicant(u"SM*TH"_s);
+    ASSERT_NE(view, nullptr);
+    auto& main = view->m_basicPage;
+    CPropertySheet* sheet = view->GetSheet();
+    // The page's exchange as a wizard Back makes it.
+    main.SuspendValidation();
+    EXPECT_TRUE(main.UpdateData(true));
+    EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u'\n').toStdString();
+    sheet->WizardNext();
+    EXPECT_EQ(m_messages.Texts(), QStringList{u"Invalid character entered."_s});
+    EXPECT_EQ(sheet->GetActivePage(), &main);
+}
+
+// A Back from First Action and a Next to it again leave its checks in force: the save
+// still asks for the first action.
+TEST_P(ApplicantWindowTest, TheFirstActionIsStillRequiredAfterGoingBackAndForward)
+{
+    CVXApplicantView* view = StartNewApplicant(u"SMITH"_s);
+    ASSERT_NE(view, nullptr);
+    CPropertySheet* sheet = view->GetSheet();
+    for (int step = 0; step < 3; ++step)
+        sheet->WizardNext();
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_firstActionPage);
+    auto* actions = view->m_firstActionPage.Item<QComboBox>(CVXApplicantFirstActionPage::IDC_ACTION);
+    actions->setCurrentIndex(-1);
+    ASSERT_TRUE(actions->currentText().trimmed().isEmpty());
+    sheet->WizardBack();
+    sheet->WizardNext();
+    ASSERT_EQ(sheet->GetActivePage(), &view->m_firstActionPage);
+    EXPECT_FALSE(view->GetDocument()->OnSaveDocument());
+    EXPECT_EQ(m_messages.Texts(), QStringList{u"First action must be entered."_s});
+    EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [Applicant]"_s), QStringList{u"0"_s});
 }
 
 // An action that rejects the applicant, added on the Actions page, survives a later save
@@ -618,18 +673,7 @@ TEST_P(ApplicantWindowTest, ThePagesNameTheirGroupsAndTheSexCaptionReachesItsRad
 // The respond dialog's Help opens the help site's topic, as F1 in a window does.
 TEST_P(ApplicantWindowTest, TheRespondDialogsHelpOpensTheHelpSite)
 {
-    QList<QUrl> opened;
-    const auto previous = COutsidePrograms::SetUrlOpener([&opened](const QUrl& url) {
-        opened << url;
-        return true;
-    });
-    const QString path = COutsidePrograms::SettingsPath();
-    QDir().mkpath(QFileInfo(path).path());
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(u"HelpSite"_s, u"https://help.example.org"_s);
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    CHelpSiteScope help(u"https://help.example.org"_s);
     {
         CVXActionResponseDlg dlg;
         ASSERT_NE(dlg.GetDlgItem(CVXActionResponseDlg::IDC_HELP), nullptr);
@@ -637,9 +681,7 @@ TEST_P(ApplicantWindowTest, TheRespondDialogsHelpOpensTheHelpSite)
         EXPECT_TRUE(dlg.GetDlgItem(CVXActionResponseDlg::IDC_HELP)->isEnabled());
         dlg.Click(CVXActionResponseDlg::IDC_HELP);
     }
-    QFile::remove(path);
-    COutsidePrograms::SetUrlOpener(previous);
-    EXPECT_EQ(opened, QList<QUrl>{QUrl(u"https://help.example.org/index.php?_a=knowledgebase&context=131200"_s)});
+    EXPECT_EQ(help.opened, QList<QUrl>{QUrl(u"https://help.example.org/index.php?_a=knowledgebase&context=131200"_s)});
 }
 
 // The Main page as a person types: the title sets the sex, Known As follows the forename

@@ -427,6 +427,7 @@ TEST_F(MainFrameCommandTable, MenusToolbarAndAcceleratorsComeFromTheTable)
         {32800, "Maintain holiday years"},
         {32993, "Allocate holidays for multiple employees"},
         {32923, "View the recruitment mail merge queue"},
+        {32891, "Show the payroll import screen"},
     };
     for (const auto& [id, prompt] : prompts)
         EXPECT_EQ(m_frame->GetAction(id)->statusTip(), QString::fromUtf8(prompt)) << id;

@@ -3,10 +3,12 @@
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
 #include "app/tests/AreaGlobals.h"
+#include "app/tests/HelpSiteScope.h"
 #include "documents/DocumentsRegistration.h"
 #include "documents/MergeEngine.h"
 #include "documents/RecruitmentMerge.h"
 #include "framework/ChildFrame.h"
+#include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/OutsidePrograms.h"
 #include "framework/WindowKinds/recruitment.h"
@@ -277,6 +279,39 @@ TEST_P(RecruitmentMergeTest, TheDiaryListsTheUsersOpenActionsInDateOrder)
     overdue->List()->clearSelection();
     overdue->Click(CVXApplicantActionsDiaryView::IDC_VACANCY);
     EXPECT_EQ(m_messages.Texts().value(m_messages.Texts().size() - 1), u"Please select a line."_s);
+}
+
+// F1 in the Recruitment Diary opens the diary's own help topic on the help site.
+TEST_P(RecruitmentMergeTest, F1InTheDiaryOpensItsHelpTopic)
+{
+    CHelpSiteScope help(u"https://help.example.org"_s);
+    auto* form = Open<CVXRepApplicantActionDiary>(WindowKind::VXRepApplicantActionDiary);
+    ASSERT_NE(form, nullptr);
+    form->Click(CVXRepApplicantActionDiary::IDC_SHOW);
+    ASSERT_EQ(Views<CVXApplicantActionsDiaryView>().size(), 1);
+    ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP));
+    EXPECT_EQ(help.opened, QList<QUrl>{QUrl(u"https://help.example.org/index.php?_a=knowledgebase&context=131507"_s)});
+}
+
+// A template picked from the form's list is the queue's template exactly: "Offer?" shows
+// its own letters, not those of "OfferA".
+TEST_P(RecruitmentMergeTest, AQueueShownForATemplateListsThatTemplatesLettersOnly)
+{
+    AddLetterTemplate(u"Offer?"_s);
+    AddLetterTemplate(u"OfferA"_s);
+    AddApplicant(21, u"Able"_s);
+    AddApplicant(22, u"Baker"_s);
+    AddAction(1, 21, u"Interview"_s, u"2024-03-20"_s, u"HR"_s, false, u"Offer?"_s);
+    AddAction(2, 22, u"Interview"_s, u"2024-03-20"_s, u"HR"_s, false, u"OfferA"_s);
+
+    auto* form = Open<CVXRepMailMergeQueue>(WindowKind::VXRepMailMergeQueue);
+    ASSERT_NE(form, nullptr);
+    auto* templates = form->Item<QComboBox>(CVXRepMailMergeQueue::IDC_QUEUE_TEMPLATE);
+    templates->setCurrentIndex(templates->findText(u"Offer?"_s));
+    ASSERT_EQ(templates->currentText(), u"Offer?"_s);
+    form->Click(CVXRepMailMergeQueue::IDC_SHOW);
+    ASSERT_EQ(Views<CVXMailMergeQueueView>().size(), 1);
+    EXPECT_EQ(Rows(Views<CVXMailMergeQueueView>().first()->List(), 4), QStringList{u"Offer?|V1|(21) Able, Jo|HR"_s});
 }
 
 // The queue's letters go to one wizard per template; after Finish only the letters that

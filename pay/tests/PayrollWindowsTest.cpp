@@ -43,6 +43,15 @@ public:
     QTemporaryDir dir;
 };
 
+// The audits' heading of the four counts, each caption 22 characters wide.
+QString PayrollCountsHeading()
+{
+    QString heading = u"#C#"_s;
+    for (const char* caption : {"New Employees", "Updated Employees", "Employees Left", "Deleted Employees"})
+        heading += QString::fromLatin1(caption).leftJustified(22) + u',';
+    return heading + u'\n';
+}
+
 class PayrollWindowsTest : public PayTest {
 protected:
     void SetUp() override
@@ -130,11 +139,12 @@ TEST_P(PayrollWindowsTest, TheExportWindowChecksThenExportsAndAudits)
     view.Click(CPayrollExport::IDC_EXPORT_RUN);
     EXPECT_EQ(messages.Texts().last(), u"Payroll Export Complete."_s);
     EXPECT_EQ(Read(path), "N,Ash\r\n");
-    const QString report = view.GetReportText();
-    EXPECT_TRUE(report.startsWith(u"#T#Kestro Test Ltd\n#T#Payroll Export Audit - Changed Records\n\n#E#Profile: Staff\n"
-                                  "#E#Payment Frequency: Monthly\n#E#Report Date: 01/06/2024\n"_s))
-        << report.toStdString();
-    EXPECT_TRUE(report.contains(u"#L#~1|~0|~0|~0|\n"_s)) << report.toStdString();
+    // The audit as its layout gives it: two blank lines before the counts, the total a
+    // label and its value.
+    EXPECT_EQ(view.GetReportText(),
+              u"#T#Kestro Test Ltd\n#T#Payroll Export Audit - Changed Records\n\n#E#Profile: Staff\n"
+              "#E#Payment Frequency: Monthly\n#E#Report Date: 01/06/2024\n\n\n"_s
+                  + PayrollCountsHeading() + u"#L#~1|~0|~0|~0|\n\n#Z#Employees Exported:|1|||\n"_s);
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Export"_s);
 }
 
@@ -239,10 +249,10 @@ QString PayrollStarterLine(const QString& payrollNumber, const QString& surname)
     return PayrollImportFileLine('N', payrollNumber, {{1, u"'"_s + surname + u"'"_s}});
 }
 
-// The import counts the file's lines by kind and applies nothing unless that is confirmed;
-// then each line is applied or listed with its reason, whole lines of any length, the last
-// one without a line feed too.
-TEST_P(PayrollWindowsTest, TheImportWindowConfirmsAppliesAndAudits)
+// The Import button applies the file as it reads it, with no question: each line is applied
+// or listed with its reason, whole lines of any length, the last one without a line feed
+// too; the audit is laid out line for line.
+TEST_P(PayrollWindowsTest, TheImportWindowAppliesWithoutAQuestionAndAudits)
 {
     ScriptedMessages messages;
     Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('Monthly')"_s);
@@ -268,25 +278,16 @@ TEST_P(PayrollWindowsTest, TheImportWindowConfirmsAppliesAndAudits)
     EXPECT_EQ(messages.Texts().last(), kNoAccessMessage);
     ASSERT_TRUE(SignOnAs(u"ADMIN"_s));
 
-    const QString confirmation = CPayrollImport::ConfirmationText(2, 0, 0, 0, 1);
-    messages.Answer(IDNO);
+    const qsizetype before = messages.Texts().size();
     ChooseFile(path, u"Payroll Import File"_s);
     view.Click(CPayrollImport::IDC_IMPORT_RUN);
-    EXPECT_EQ(messages.Texts().last(), confirmation);
-    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s}) << "nothing without the confirmation";
-
-    messages.Answer(IDYES);
-    ChooseFile(path, u"Payroll Import File"_s);
-    view.Click(CPayrollImport::IDC_IMPORT_RUN);
-    EXPECT_EQ(messages.Texts().mid(messages.Texts().size() - 2), (QStringList{confirmation, u"Payroll Import Complete."_s}));
+    EXPECT_EQ(messages.Texts().mid(before), QStringList{u"Payroll Import Complete."_s});
     EXPECT_EQ(Stored(u"SELECT [Surname], [PayrollID] FROM [Employee]"_s), QStringList{u"Smith|P3"_s});
-    const QString report = view.GetReportText();
-    EXPECT_TRUE(report.startsWith(u"#T#Kestro Test Ltd\n#T#Payroll Import Audit\n\n#E#Report Date: 01/06/2024\n"_s))
-        << report.toStdString();
-    EXPECT_TRUE(report.contains(u"#L#~1|Invalid data format|\n#L#~2|Invalid data line - not enough data|\n"_s))
-        << report.toStdString();
-    EXPECT_TRUE(report.contains(u"#L#~1|~0|~0|~0|\n"_s)) << report.toStdString();
-    EXPECT_TRUE(report.contains(u"Employees Imported:|1|"_s)) << report.toStdString();
+    EXPECT_EQ(view.GetReportText(),
+              u"#T#Kestro Test Ltd\n#T#Payroll Import Audit\n\n#E#Report Date: 01/06/2024\n\n\n#C#"_s + u"Line"_s.leftJustified(8)
+                  + u","_s + u"Reason for Failure"_s.leftJustified(73)
+                  + u",\n#L#~1|Invalid data format|\n#L#~2|Invalid data line - not enough data|\n\n\n"_s + PayrollCountsHeading()
+                  + u"#L#~1|~0|~0|~0|\n\n#Z#Employees Imported:|1|||\n"_s);
     EXPECT_EQ(view.GetDocumentTitle(), u"Payroll Import"_s);
 }
 
@@ -315,11 +316,10 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
     }
-    // Imports the file with "'" as the qualifier, confirming when asked.
-    void Import(CPayrollImport& view, ScriptedMessages& messages)
+    // Imports the file with "'" as the qualifier.
+    void Import(CPayrollImport& view)
     {
         view.Item<QComboBox>(CPayrollImport::IDC_QUALIFIER)->setCurrentIndex(0);
-        messages.Answer(IDYES);
         ChooseFile(m_path, u"Payroll Import File"_s);
         view.Click(CPayrollImport::IDC_IMPORT_RUN);
     }
@@ -356,7 +356,7 @@ TEST_P(PayrollImportWindowTest, LinesReachOnlyEmployeesTheUserMaySee)
                   .toUtf8());
     CPayrollImport view;
     view.OnInitialUpdate();
-    Import(view, messages);
+    Import(view);
 
     EXPECT_EQ(Stored(u"SELECT [empid], [Surname], [left] FROM [Employee] ORDER BY [empid]"_s)
                   .join(u';')
@@ -370,6 +370,27 @@ TEST_P(PayrollImportWindowTest, LinesReachOnlyEmployeesTheUserMaySee)
     EXPECT_TRUE(Failures(report).value(2).startsWith(u"4|"_s)) << report.toStdString();
     for (const char* name : {"Hidden", "Boss", "3|"})
         EXPECT_FALSE(report.contains(QString::fromLatin1(name))) << name << report.toStdString();
+}
+
+// The audit counts what was applied: an update of an unknown payroll number and a line that
+// cannot be read are failures, not updates; nothing is asked before the run.
+TEST_P(PayrollImportWindowTest, TheAuditCountsOnlyTheLinesApplied)
+{
+    ScriptedMessages messages;
+    AddPayrollEmployee(1, u"P1"_s, u"Ash"_s, QString());
+    WriteFile((PayrollImportFileLine('U', u"P1"_s, {{1, u"'Changed'"_s}}) + u"\r\n"_s + PayrollImportFileLine('U', u"P9"_s)
+               + u"\r\n'U','P1'\r\n"_s)
+                  .toUtf8());
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view);
+
+    EXPECT_EQ(messages.Texts(), QStringList{u"Payroll Import Complete."_s});
+    EXPECT_EQ(Stored(u"SELECT [Surname] FROM [Employee]"_s), QStringList{u"Changed"_s});
+    const QString report = view.GetReportText();
+    EXPECT_EQ(Failures(report), (QStringList{u"2|Employee does not exist"_s, u"3|Invalid data line - not enough data"_s}))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(u"#L#~0|~1|~0|~0|\n\n#Z#Employees Imported:|1|||\n"_s)) << report.toStdString();
 }
 
 // A user whose profile hides salary amounts may run neither an export profile that writes
@@ -398,8 +419,8 @@ TEST_P(PayrollImportWindowTest, HiddenSalariesStopTheExportAndTheImportBeforeThe
     CPayrollImport importView;
     importView.OnInitialUpdate();
     const qsizetype before = messages.Texts().size();
-    Import(importView, messages);
-    ASSERT_EQ(messages.Texts().size(), before + 1) << "refused before the question";
+    Import(importView);
+    ASSERT_EQ(messages.Texts().size(), before + 1) << "refused before the run";
     EXPECT_TRUE(messages.Texts().last().contains(u"hides salary amounts"_s)) << messages.Texts().last().toStdString();
     EXPECT_EQ(Stored(u"SELECT [pay] FROM [e-payhist]"_s), QStringList{u"100"_s});
 }
@@ -421,7 +442,7 @@ TEST_P(PayrollImportWindowTest, TheImportReadsWhatTheFileHolds)
     WriteFile(bytes);
     CPayrollImport view;
     view.OnInitialUpdate();
-    Import(view, messages);
+    Import(view);
 
     EXPECT_EQ(Stored(u"SELECT [PayrollID], [Surname], [Middle Names], [dob] FROM [Employee] ORDER BY [PayrollID]"_s),
               (QStringList{u"P1|O'Brien|Jo's|"_s, u"P2|Mc\nDonald||"_s, u"P6|Zo\u00EB||9999-12-31"_s}));
@@ -453,7 +474,7 @@ TEST_P(PayrollImportWindowTest, CancellingTheImportLeavesNothingApplied)
                 }
         },
         Qt::QueuedConnection);
-    Import(view, messages);
+    Import(view);
     QCoreApplication::processEvents();
     EXPECT_TRUE(clicked) << "the run shows a progress window with Cancel";
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"0"_s});
@@ -473,7 +494,7 @@ TEST_P(PayrollImportWindowTest, ARefusedWriteIsAuditedWithTheDatabasesText)
                   .toUtf8());
     CPayrollImport view;
     view.OnInitialUpdate();
-    Import(view, messages);
+    Import(view);
 
     EXPECT_EQ(Stored(u"SELECT [PayrollID] FROM [Employee] ORDER BY [PayrollID]"_s), (QStringList{u"P1"_s, u"P3"_s}));
     EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [e-payhist]"_s), QStringList{u"2"_s}) << "the refused line left no pay row";

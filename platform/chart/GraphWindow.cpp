@@ -9,6 +9,12 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 quint64 GraphKey(EGraphProp property, int first, int second)
@@ -115,7 +121,17 @@ CGraphWindow::CGraphWindow(QWidget* parent) : QWidget(parent), m_drawing(Drawing
         area->viewport()->installEventFilter(this);
 }
 
-CGraphWindow::~CGraphWindow() = default;
+CGraphWindow::~CGraphWindow()
+{
+    // The chart goes with its window, every bar and label drawn on it, and the memory they
+    // took goes back to the system: a chart of many values takes hundreds of megabytes,
+    // which the allocator would otherwise keep for the rest of the run.
+    delete std::exchange(m_view, nullptr);
+    m_values.clear();
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 bool CGraphWindow::eventFilter(QObject* watched, QEvent* event)
 {

@@ -13,20 +13,24 @@
 #include "testsupport/TestDatabase.h"
 
 #include <QApplication>
+#include <QChart>
 #include <QChartView>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QTest>
-#include <QTimer>
-#include <QClipboard>
-#include <QFile>
 #include <QListWidget>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
 
 using namespace quillo;
 
@@ -525,6 +529,43 @@ TEST_F(QuilloFrameTest, TheGraphKeepsItsCategoriesAndOpensItsPages)
     EXPECT_EQ(long(graph->Graph().GraphType), 4);
 }
 
+// A graph window closed frees its chart, everything drawn on it, and gives the memory back:
+// a graph of 5,000 distinct values takes hundreds of megabytes while it is open.
+TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
+{
+    AddTables({QStringLiteral("Key Fields")});
+    ChooseField(View()->FindTableWindow(QStringLiteral("[KeyFields]")), QStringLiteral("Surname"));
+    const int rows = 5000;
+    Grid()->SetResultRowCount(rows);
+    for (int r = 0; r < rows; ++r)
+        Grid()->SetCellText(r + 1, 0, QStringLiteral("N%1").arg(r));
+    Grid()->selectColumn(0);
+    ScriptedMessages messages;
+    // The process's resident memory in megabytes; measured from a heap with nothing free
+    // kept, so that what earlier tests left behind does not count.
+    const auto resident = [] {
+        QFile statm(QStringLiteral("/proc/self/statm"));
+        return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(1).toLongLong() * (getpagesize() / 1024) / 1024
+                                               : 0LL;
+    };
+    malloc_trim(0);
+    const qint64 before = resident();
+    m_frame->Action(ID_GRAPH)->trigger();
+    QPointer<QDialog> window = m_frame->GraphWindow();
+    ASSERT_FALSE(window.isNull());
+    auto* view = window->findChild<QChartView*>();
+    ASSERT_NE(view, nullptr);
+    QPointer<QChart> chart = view->chart();
+    ASSERT_FALSE(chart.isNull());
+    const qint64 open = resident();
+    ASSERT_GT(open - before, 100) << "the graph takes a lot while it is open";
+
+    window->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(chart.isNull());
+    EXPECT_LT(resident() - before, (open - before) / 4) << before << " MB before, " << open << " MB open";
+}
 
 // Export Data from its menu item: every field followed by the separator, a line feed after
 // each line, and texts a spreadsheet would run as formulas written as the report export

@@ -15,9 +15,11 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -516,6 +518,56 @@ TEST(QueryGraph, WholeColumnsGiveCategoriesInOrderWithCountsOrSums)
             EXPECT_EQ(data.values, c.values) << c.name;
         }
     }
+}
+
+// "Other..." opens Add Criteria as a table: the headings "Join", "Operator" and "Query
+// String" over four rows (the first without a join), each field in its heading's column and
+// named by it.
+TEST(QueryCriteria, AddCriteriaIsATableOfFourRowsUnderItsHeadings)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s, 1));
+    bool shown = false;
+    CModalDriver::Push([&shown](CDialog& dialog) {
+        shown = true;
+        dialog.show();
+        QApplication::processEvents();
+        QList<QLabel*> headings;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (!label->text().startsWith(u"Add query criteria"_s))
+                headings << label;
+        std::sort(headings.begin(), headings.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+        QStringList texts;
+        for (QLabel* heading : headings)
+            texts << heading->text();
+        ASSERT_EQ(texts, (QStringList{u"Join"_s, u"Operator"_s, u"Query String"_s}));
+        const std::array<int, CAddCriteriaDlg::kRows>* columns[] = {&CAddCriteriaDlg::kJoinIds, &CAddCriteriaDlg::kOperatorIds,
+                                                                    &CAddCriteriaDlg::kValueIds};
+        for (int k = 0; k < CAddCriteriaDlg::kRows; ++k) {
+            const QWidget* rowField = dialog.GetDlgItem(CAddCriteriaDlg::kValueIds[size_t(k)]);
+            for (int c = 0; c < 3; ++c) {
+                const QWidget* field = (*columns[c])[size_t(k)] ? dialog.GetDlgItem((*columns[c])[size_t(k)]) : nullptr;
+                if (c == 0 && k == 0) {
+                    EXPECT_EQ(field, nullptr) << "row 0 has no join";
+                    continue;
+                }
+                ASSERT_NE(field, nullptr) << k << c;
+                EXPECT_EQ(field->accessibleName(), texts[c]) << k << c;
+                EXPECT_EQ(field->x(), headings[c]->x()) << "under its heading: " << k << c;
+                EXPECT_GT(field->y(), headings[c]->y()) << k << c;
+                EXPECT_EQ(field->geometry().center().y(), rowField->geometry().center().y()) << "on its row: " << k << c;
+            }
+            if (k > 0) {
+                EXPECT_GT(rowField->y(), dialog.GetDlgItem(CAddCriteriaDlg::kValueIds[size_t(k - 1)])->y()) << k;
+            }
+        }
+        EXPECT_EQ(headings[1]->buddy(), dialog.GetDlgItem(CAddCriteriaDlg::kOperatorIds[0]));
+        dialog.Click(IDCANCEL);
+    });
+    grid.SetCriteriaText(1, u"Other..."_s);
+    QApplication::processEvents();
+    EXPECT_TRUE(shown);
+    CModalDriver::Clear();
 }
 
 TEST(QueryCriteria, AddCriteriaComposesConditionsTheRunReads)

@@ -49,7 +49,7 @@ TEST(QuilloCommandLine, DataSourceAndLaunchTokenAreReadAsTheLaunchWritesThem)
 class QuilloSignOnTest : public QuilloTest { };
 
 // Each case: what is typed at each attempt, and how the start-up ends.
-TEST_P(QuilloSignOnTest, ThreeRefusedAttemptsEndTheProgram)
+TEST_P(QuilloSignOnTest, FourRefusedAttemptsEndTheProgram)
 {
     struct Attempts {
         const char* name;
@@ -58,9 +58,9 @@ TEST_P(QuilloSignOnTest, ThreeRefusedAttemptsEndTheProgram)
         int invalidMessages;
     };
     const Attempts cases[] = {
-        {"three wrong passwords", {{"JS", "wrong"}, {"JS", "wrong"}, {"JS", "wrong"}}, false, 3},
-        {"unknown users", {{"XX", "secret"}, {"YY", "secret"}, {"ZZ", "secret"}}, false, 3},
-        {"right at the third attempt", {{"JS", "wrong"}, {"JS", "nope"}, {"JS", "secret"}}, true, 2},
+        {"four wrong passwords", {{"JS", "wrong"}, {"JS", "wrong"}, {"JS", "wrong"}, {"JS", "wrong"}}, false, 4},
+        {"unknown users", {{"XX", "secret"}, {"YY", "secret"}, {"ZZ", "secret"}, {"WW", "secret"}}, false, 4},
+        {"right at the fourth attempt", {{"JS", "wrong"}, {"JS", "nope"}, {"JS", "no"}, {"JS", "secret"}}, true, 3},
         {"typed in lower case arrives in upper case", {{"js", "secret"}}, true, 0},
     };
     AddProfile(QStringLiteral("ANS"), false);
@@ -115,7 +115,8 @@ TEST_P(QuilloSignOnTest, TheProfileMustAllowKestroAnswers)
         {"ADMIN without a profile", "ADMIN", "", true},
         {"a profile that leaves it enabled", "JS", "ANS", true},
         {"a profile that disables it", "JS", "NOANS", false},
-        {"ADMIN with a profile that disables it", "ADMIN", "NOANS", false},
+        {"ADMIN with a profile that disables it", "ADMIN", "NOANS", true},
+        {"ADMIN with a profile code that names no profile", "ADMIN", "GONE", true},
         {"a profile code that names no profile", "JS", "GONE", false},
     };
     AddProfile(QStringLiteral("ANS"), false);

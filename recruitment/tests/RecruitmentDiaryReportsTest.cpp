@@ -87,6 +87,18 @@ TEST_P(RecruitmentDiaryReportsTest, TheQueueListsTheLettersStillToBeMadeOncePerP
         {"a template named with _", [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice), Choose(v, View::IDC_QUEUE_TEMPLATE, u"Of_er"_s); },
          {u"Of_er|V2|(2) Jones, Bob|JB|"_s}},
     });
+    // Nor is a "?" picked from the list: "Offer?" finds its own letters, not those of "OfferA".
+    for (const auto& [id, doc] : {std::pair{7, u"Offer?"_s}, std::pair{8, u"OfferA"_s}}) {
+        Exec(u"INSERT INTO [VXStdDoc] ([Description]) VALUES (?)"_s, {doc});
+        Exec(u"INSERT INTO [Applicant_Action] ([ID], [ApplicantID], [VacancyRef], [Action], [ActionOwner], [Closed], "
+             "[DocTemplate], [TemplateAttached], [NeedToGenerate]) VALUES (?, 2, 'V2', 'Letter', 'JB', FALSE, ?, TRUE, TRUE)"_s,
+             {qlonglong(id), doc});
+    }
+    RunCases<View>({
+        {"a template named with ?",
+         [](View& v) { Choose(v, View::IDC_QUEUE_OWNER, kAllChoice), Choose(v, View::IDC_QUEUE_TEMPLATE, u"Offer?"_s); },
+         {u"Offer?|V2|(2) Jones, Bob|JB|"_s}},
+    });
 
     // Many letters over several pages: the report is written once, and every page is drawn
     // from it.

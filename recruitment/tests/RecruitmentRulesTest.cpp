@@ -89,8 +89,16 @@ TEST(RecruitmentRecords, ActionFilterGivesBoundConditionsAndKnownOrders)
              f.DocTemplate = u"Inv%"_s;
          },
          u"([Applicant_Action].[VacancyRef] = ?) AND ([Action] = ?) AND ([Closed] = TRUE) AND ([ActionDate] <= ?) AND "
-         "([ActionOwner] = ?) AND ([DocTemplate] LIKE ? ESCAPE '!')"_s,
-         {u"V'1"_s, u"Call"_s, u"2024-03-01"_s, u"JB"_s, u"Inv!%"_s},
+         "([ActionOwner] = ?) AND ([DocTemplate] = ?)"_s,
+         {u"V'1"_s, u"Call"_s, u"2024-03-01"_s, u"JB"_s, u"Inv%"_s},
+         QString()},
+        {"a typed template criterion",
+         [](CVXApplicantActionFilter& f) {
+             f.DocTemplate = u"Inv%*?"_s;
+             f.DocTemplateTyped = true;
+         },
+         u"([DocTemplate] LIKE ? ESCAPE '!')"_s,
+         {u"Inv!%%_"_s},
          QString()},
         {"letters to produce",
          [](CVXApplicantActionFilter& f) {

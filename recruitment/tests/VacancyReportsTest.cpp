@@ -1,5 +1,8 @@
 #include "recruitment/VacancyReports.h"
 
+#include "recruitment/ApplicantCosts.h"
+#include "recruitment/VXDatabase.h"
+
 #include "testsupport/reports/ReportsTest.h"
 
 using namespace Qt::StringLiterals;
@@ -90,12 +93,20 @@ TEST_P(VacancyReportsTest, VacancySummaryGivesEachVacancyWithApplicantsItsCostsA
     EXPECT_EQ(view.m_nMaxPage, 1);
 }
 
-TEST_P(VacancyReportsTest, VacancySummaryGivesEachPostItsOwnApplicantsAndTheCostsOnce)
+// A vacancy whose applicants applied for two posts has a block for each post: each lists
+// its own applicants, and each shows the vacancy's costs, its applicants' costs of both posts.
+TEST_P(VacancyReportsTest, VacancySummaryGivesEachPostItsOwnApplicantsAndTheVacancysCosts)
 {
-    // A second applicant of V1, for another post: V1 has a block for each post.
     Exec(u"INSERT INTO [Applicant] ([ApplicantID], [VacancyRef], [Post], [Surname], [Forename], [Sex]) "
          "VALUES (8, 'V1', 'Cook', 'Jones', 'Bob', TRUE)"_s);
-    Exec(u"INSERT INTO [Applicant_Cost] ([CostID], [ApplicantID], [VacancyRef], [Cost]) VALUES (2, 8, 'V1', 5)"_s);
+    // The second applicant's cost, stored as the applicant's Costs page stores it.
+    CVXApplicantCost cost;
+    cost.ApplicantID = 8;
+    cost.VacancyRef = u"V1"_s;
+    cost.Date = u"2024-01-25"_s;
+    cost.CostType = u"Travel"_s;
+    cost.Cost = 5;
+    ASSERT_TRUE(CVXDatabase::AddApplicantCost(cost));
     CVXReportVacancySummary view;
     view.OnInitialUpdate();
     view.CheckDlgButton(CVXReportVacancySummary::IDC_APPLICANT_SUMMARY, 1);
@@ -105,13 +116,12 @@ TEST_P(VacancyReportsTest, VacancySummaryGivesEachPostItsOwnApplicantsAndTheCost
     for (const QString& line : Lines(view, u"#Z#"_s))
         if (line.startsWith(u"Post") || line.startsWith(u"Number") || line.startsWith(u"Total") || line.startsWith(u"MALE"))
             figures << line;
-    EXPECT_EQ(figures,
-              (QStringList{u"Post : |Clerk|"_s, u"Number of Applicants : |1|"_s, u"Total Vacancy Costs : |1,230.50|"_s,
-                           u"Total Applicant Costs : |20.00|"_s, u"Total Recruitment Costs : |1,250.50|"_s,
-                           u"MALE : |0.00%|FEMALE : |100.00%|"_s, u"Post : |Cook|"_s, u"Number of Applicants : |1|"_s,
-                           u"Total Vacancy Costs : |0.00|"_s, u"Total Applicant Costs : |0.00|"_s,
-                           u"Total Recruitment Costs : |0.00|"_s, u"MALE : |100.00%|FEMALE : |0.00%|"_s}))
-        << view.GetReportText().toStdString();
+    const QStringList costs{u"Total Vacancy Costs : |1,230.50|"_s, u"Total Applicant Costs : |20.00|"_s,
+                            u"Total Recruitment Costs : |1,250.50|"_s};
+    const QStringList expected = QStringList{u"Post : |Clerk|"_s, u"Number of Applicants : |1|"_s} + costs
+        + QStringList{u"MALE : |0.00%|FEMALE : |100.00%|"_s, u"Post : |Cook|"_s, u"Number of Applicants : |1|"_s} + costs
+        + QStringList{u"MALE : |100.00%|FEMALE : |0.00%|"_s};
+    EXPECT_EQ(figures, expected) << view.GetReportText().toStdString();
     EXPECT_EQ(Lines(view), (QStringList{u"7|Ann|Smith|~15.00|N/A|"_s, u"8|Bob|Jones|~5.00|N/A|"_s}));
     EXPECT_EQ(Lines(view, u"#O#"_s), (QStringList{u"|||>15.00||"_s, u"|||>5.00||"_s}));
 }

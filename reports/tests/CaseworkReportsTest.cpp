@@ -60,7 +60,7 @@ protected:
 
 TEST_P(CaseworkReportsTest, DisciplinaryListsEachCaseUnderItsEmployee)
 {
-    const QStringList ash{u"~1|Ash,Ann|10/01/2024|Warning||Yes|"_s,
+    const QStringList ash{u"1|Ash,Ann|10/01/2024|Warning||Yes|"_s,
                           u"^Problem Description:||||||"_s,
                           u"|^Late|"_s,
                           u"|^|"_s,
@@ -68,20 +68,20 @@ TEST_P(CaseworkReportsTest, DisciplinaryListsEachCaseUnderItsEmployee)
                           CaseworkRepeat(u"01/02/2024|Final|10/02/2024|No|"_s)};
     RunCases<CRepDisciplinary>({
         {"without leavers: Bell and Dunn left", [](CRepDisciplinary& v) { Range(v); },
-         ash + QStringList{u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s, u"~5|Eve,Ann|03/02/2024|Oral||No|"_s}},
+         ash + QStringList{u"3|Cole,Ann|31/03/2024|Oral||Yes|"_s, u"5|Eve,Ann|03/02/2024|Oral||No|"_s}},
         {"with leavers",
          [](CRepDisciplinary& v) {
              Range(v);
              v.CheckDlgButton(CRepDisciplinary::IDC_CASE_LEAVERS, 1);
          },
-         ash + QStringList{u"~2|Bell,Ann|01/02/2024|Warning||No|"_s, u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s,
-                           u"~4|Dunn,Ann|02/02/2024|Oral||No|"_s, u"~5|Eve,Ann|03/02/2024|Oral||No|"_s}},
+         ash + QStringList{u"2|Bell,Ann|01/02/2024|Warning||No|"_s, u"3|Cole,Ann|31/03/2024|Oral||Yes|"_s,
+                           u"4|Dunn,Ann|02/02/2024|Oral||No|"_s, u"5|Eve,Ann|03/02/2024|Oral||No|"_s}},
         {"one department",
          [](CRepDisciplinary& v) {
              Range(v);
              Choose(v, CReportView::IDC_DEPT, u"D2"_s);
          },
-         {u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s}},
+         {u"3|Cole,Ann|31/03/2024|Oral||Yes|"_s}},
     });
 }
 
@@ -99,7 +99,7 @@ TEST_P(CaseworkReportsTest, ALaterCaseOfTheSameEmployeeIsExportedWithoutNumberAn
     Range(grievance);
     ASSERT_TRUE(Preview(grievance));
     EXPECT_EQ(Lines(grievance).filter(u"/2024|"_s),
-              (QStringList{u"~1|Ash,Ann|01/03/2024|No|HR||"_s, u"||05/03/2024|Yes|Boss||"_s}));
+              (QStringList{u"1|Ash,Ann|01/03/2024|No|HR||"_s, u"||05/03/2024|Yes|Boss||"_s}));
     EXPECT_EQ(Exported(grievance).filter(u"/2024|"_s),
               (QStringList{u"1|Ash,Ann|01/03/2024|No|HR|"_s, u"||05/03/2024|Yes|Boss|"_s}));
 }
@@ -108,7 +108,7 @@ TEST_P(CaseworkReportsTest, GrievanceBreaksLongTextsIntoPieces)
 {
     RunCases<CRepGrievance>({
         {"a word of 150 characters", [](CRepGrievance& v) { Range(v); },
-         {u"~1|Ash,Ann|01/03/2024|No|HR||"_s, u"^Follow Up Notes:||||||"_s, u"|^"_s + QString(110, u'x') + u"|"_s,
+         {u"1|Ash,Ann|01/03/2024|No|HR||"_s, u"^Follow Up Notes:||||||"_s, u"|^"_s + QString(110, u'x') + u"|"_s,
           u"|^"_s + QString(40, u'x') + u"|"_s}},
     });
 }
@@ -121,7 +121,7 @@ TEST_P(CaseworkReportsTest, ARestrictedUserSeesOnlyTheirEmployees)
                                      Range(v);
                                      v.CheckDlgButton(CRepDisciplinary::IDC_CASE_LEAVERS, 1);
                                  },
-                                 {u"~3|Cole,Ann|31/03/2024|Oral||Yes|"_s}}});
+                                 {u"3|Cole,Ann|31/03/2024|Oral||Yes|"_s}}});
     RunCases<CRepGrievance>({{"nothing of D2", [](CRepGrievance& v) { Range(v); }, {}}});
 }
 
@@ -187,7 +187,7 @@ TEST_P(CaseworkReportsTest, AProfileThatHidesThePageHidesItsCases)
     SignOn(u"RU"_s);
     RunCases<CRepDisciplinary>({{"page hidden", [](CRepDisciplinary& v) { Range(v); }, {}}});
     RunCases<CRepGrievance>({{"page shown", [](CRepGrievance& v) { Range(v); },
-                              {u"~1|Ash,Ann|01/03/2024|No|HR||"_s, u"^Follow Up Notes:||||||"_s,
+                              {u"1|Ash,Ann|01/03/2024|No|HR||"_s, u"^Follow Up Notes:||||||"_s,
                                u"|^"_s + QString(110, u'x') + u"|"_s, u"|^"_s + QString(40, u'x') + u"|"_s}}});
     RunCases<CRepDisciplinarySummary>({{"page hidden, by department", [](CRepDisciplinarySummary& v) {
                                             Range(v);

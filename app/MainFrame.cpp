@@ -149,6 +149,10 @@ CMainFrame::CMainFrame(CShellContext& context, CWindowRegistry& registry, QWidge
 
     m_pMdiArea = new QMdiArea(this);
     m_pMdiArea->setObjectName(QStringLiteral("MDIClient"));
+    // A window larger than a restored main frame's workspace (the employee window with its
+    // tabs and buttons) is reached by scrolling the workspace, not cut off.
+    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
     m_registry.SetMdiArea(m_pMdiArea);
     m_registry.SetContext(&m_context);

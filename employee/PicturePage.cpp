@@ -104,8 +104,12 @@ void CPicturePage::OnImport()
     } else if (!PictureFile().isEmpty() && ImportPicture(PictureFile())) {
         // The previous picture stays.
         update();
-    } else {
+    } else if (!PictureFile().isEmpty()) {
+        // The previous picture has gone too: the employee keeps no picture.
         OnClear();
+    } else {
+        // There was no picture and there is none: the employee has not changed.
+        update(m_rectFrame);
     }
     m_dib.CreatePalette(this);
 }

@@ -43,8 +43,36 @@ int MinimumTitleWidth(const QMdiSubWindow* frame)
     return kProbe - label.width() + QFontMetrics(font).horizontalAdvance(frame->windowTitle()) + 8;
 }
 
+namespace {
+
+// Grows a shown window whose contents came to ask for more room than it has (a list whose
+// columns widened to the rows written after it opened), as it was fitted when it opened.
+class CGrowToContent : public QObject {
+public:
+    explicit CGrowToContent(CMDIChildWnd* frame) : QObject(frame), m_frame(frame) { frame->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_frame && event->type() == QEvent::LayoutRequest && m_frame->isVisible() && !m_frame->isMinimized()
+            && !m_frame->isMaximized()) {
+            if (const QWidget* view = m_frame->widget()) {
+                const QSize hint = view->sizeHint();
+                if (view->width() < hint.width() || view->height() < hint.height())
+                    m_frame->FitToContent();
+            }
+        }
+        return false;
+    }
+
+private:
+    CMDIChildWnd* m_frame;
+};
+
+} // namespace
+
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
 {
+    new CGrowToContent(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // Tab goes round the window's own controls; the frame itself is no stop on the way
     // (it would keep the focus and Tab would never come back into the window).

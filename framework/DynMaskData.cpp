@@ -345,7 +345,7 @@ CDynMaskData::Typed CDynMaskData::TypeChar(Selection selection, QChar c, int* ca
     if (p < 0 || p >= MaskSize() || (!selection.IsEmpty() && p >= selection.end))
         return Typed::NoPosition;
     if (!IsValidChar(p, c))
-        return Typed::Dropped;
+        return selection.IsEmpty() ? TypeLiteral(p, c, caret) : Typed::Dropped;
     if (!selection.IsEmpty())
         DeleteRange(selection.end, p);
     if (!InsertChar(p, c, &newCaret)) {
@@ -355,6 +355,44 @@ CDynMaskData::Typed CDynMaskData::TypeChar(Selection selection, QChar c, int* ca
     }
     if (caret)
         *caret = newCaret;
+    return Typed::Inserted;
+}
+
+CDynMaskData::Typed CDynMaskData::TypeLiteral(int p, QChar c, int* caret)
+{
+    // The section of editable positions the caret is in: [start, end).
+    int start = p;
+    while (start > 0 && !m_literal[start - 1])
+        --start;
+    int end = p;
+    while (end < MaskSize() && !m_literal[end])
+        ++end;
+
+    // Nothing typed in this section yet and the literal just before it typed: the caret has
+    // already passed it ("12" moved on to the month, and "/" follows).
+    if (p == start && start > 0 && m_mask[start - 1] == QString(c)) {
+        if (caret)
+            *caret = p;
+        return Typed::Skipped;
+    }
+
+    // The literal that ends a digit section typed after some of its digits: the section is
+    // complete, its digits right-aligned behind leading zeros ("1/" is "01/").
+    if (p == start || end >= MaskSize() || m_mask[end] != QString(c))
+        return Typed::Dropped;
+    for (int i = start; i < end; ++i) {
+        if (m_mask[i] != QStringLiteral("#"))
+            return Typed::Dropped;
+        if ((i < p) == (m_value[i] == m_prompt))
+            return Typed::Dropped; // a gap before the caret, or digits after it
+    }
+    const int shift = end - p;
+    for (int i = end - 1; i >= start; --i)
+        m_value[i] = i - shift >= start ? m_value[i - shift] : QStringLiteral("0");
+    if (caret) {
+        const int next = NextEditable(end);
+        *caret = next != -1 ? next : end + 1;
+    }
     return Typed::Inserted;
 }
 

@@ -66,9 +66,15 @@ public:
         Dropped,    // the character does not fit its position: dropped silently
         Full,       // no room left: nothing changed
         NoPosition, // no editable position to type into: the edit beeps
+        Skipped,    // a literal the caret had already passed: only the caret moves
     };
-    // One typed character over the selection. On Inserted (and on Full after a selection
-    // was deleted) *caret receives where the caret goes.
+    // One typed character over the selection. On Inserted and Skipped (and on Full after a
+    // selection was deleted) *caret receives where the caret goes.
+    //
+    // A literal typed where a digit section has some of its digits completes the section,
+    // as a person types a date: "1/" in "##/##/####" becomes "01/" and the caret goes past
+    // the "/". Typed at the start of a section right after that literal, it is taken as
+    // already passed.
     Typed TypeChar(Selection selection, QChar c, int* caret);
 
     enum class Key { Backspace, Delete, Home, End, Left, Right };
@@ -78,6 +84,9 @@ public:
 
 protected:
     int FirstEditable() const;
+    // A character that fits no position at `p` (the next editable one from the caret):
+    // taken when it is the literal that ends or starts the caret's section.
+    Typed TypeLiteral(int p, QChar c, int* caret);
     int Size() const;
 
     QStringList m_mask;       // the mask character of each position

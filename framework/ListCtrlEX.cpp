@@ -646,6 +646,7 @@ void CListCtrlEX::SetColumns(QAnyStringView header)
     m_nLastColumnMinWidth = GetColumnWidth(m_nLastColumn);
     StretchLastColumn();
     FitLastColumn();
+    updateGeometry();
 }
 
 void CListCtrlEX::SetItemNumber(int row, int column, double value, ListCellType type, QAnyStringView trueText,
@@ -677,8 +678,7 @@ void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, ListCe
                 RowZeroChanged();
         }
     }
-    if (cellType == ListCellType::Date && !shown.isEmpty())
-        WidenToDate(column == kFirstColumnOfExistingRow ? 0 : column, shown);
+    WidenToText(column == kFirstColumnOfExistingRow ? 0 : column, shown, cellType == ListCellType::Date);
     FitLastColumn();
 }
 
@@ -686,6 +686,9 @@ void CListCtrlEX::InsertItemTexts(int row, std::span<QString> texts)
 {
     const int at = std::clamp(row, 0, GetItemCount());
     m_model->InsertRow(at, texts, GetColumnCount());
+    const int columns = std::min(int(texts.size()), GetColumnCount());
+    for (int c = 0; c < columns; ++c)
+        WidenToText(c, m_model->Text(at, c), false);
     if (at == 0)
         RowZeroChanged();
     FitLastColumn();
@@ -706,17 +709,47 @@ int CListCtrlEX::CaptionWidth(int column) const
     return std::max(header()->sectionSizeHint(column), header()->fontMetrics().horizontalAdvance(caption) + CellTextRoom());
 }
 
-void CListCtrlEX::WidenToDate(int column, const QString& shown)
+qreal CListCtrlEX::EstimatedTextWidth(const QString& text) const
 {
-    if (column < 0 || column >= GetColumnCount() || (column != m_nLastColumn && GetColumnWidth(column) == 0))
+    // The sum of the characters' advances, from a table of the Latin-1 ones: a cell written
+    // is measured without laying its text out. -1 for a character outside the table.
+    if (m_charAdvances.empty()) {
+        const QFontMetricsF metrics(font());
+        m_charAdvances.resize(256);
+        for (int c = 0; c < 256; ++c)
+            m_charAdvances[size_t(c)] = metrics.horizontalAdvance(QChar(c));
+    }
+    qreal width = 0;
+    for (const QChar c : text) {
+        if (c.unicode() > 255)
+            return -1;
+        width += m_charAdvances[c.unicode()];
+    }
+    return width;
+}
+
+void CListCtrlEX::WidenToText(int column, const QString& shown, bool date)
+{
+    if (shown.isEmpty() || column < 0 || column >= GetColumnCount() || (column != m_nLastColumn && GetColumnWidth(column) == 0))
         return;
+    const int current = column == m_nLastColumn ? m_nLastColumnMinWidth : GetColumnWidth(column);
+    const int room = CellTextRoom();
     // A date is never cut: the column is at least as wide as any date at the list's font.
-    const QFontMetrics metrics = fontMetrics();
-    const int needed = std::max(metrics.horizontalAdvance(QStringLiteral("00/00/0000")), metrics.horizontalAdvance(shown)) + CellTextRoom();
+    if (date && m_dateWidth < 0)
+        m_dateWidth = fontMetrics().horizontalAdvance(QStringLiteral("00/00/0000"));
+    const int least = (date ? m_dateWidth : 0) + room;
+    // Most cells fit the column as it is: the estimate, with a pixel or two to spare for the
+    // kerning it leaves out, spares laying out their text.
+    constexpr qreal kKerningSlack = 2;
+    const qreal estimate = EstimatedTextWidth(shown);
+    if (current >= least && estimate >= 0 && estimate + room + kKerningSlack <= current)
+        return;
+    const int needed = std::max(fontMetrics().horizontalAdvance(shown) + room, least);
     if (column == m_nLastColumn) {
         if (m_nLastColumnMinWidth < needed) {
             m_nLastColumnMinWidth = needed;
             StretchLastColumn();
+            updateGeometry(); // the width the list asks for grew
         }
         return;
     }
@@ -724,6 +757,7 @@ void CListCtrlEX::WidenToDate(int column, const QString& shown)
         header()->resizeSection(column, needed);
         if (m_nLastColumn >= 0)
             StretchLastColumn();
+        updateGeometry();
     }
 }
 
@@ -876,6 +910,7 @@ void CListCtrlEX::FitColumns(int columnCount)
     m_nLastColumnMinWidth = GetColumnWidth(m_nLastColumn);
     StretchLastColumn();
     FitLastColumn();
+    updateGeometry();
 }
 
 void CListCtrlEX::StretchLastColumn()
@@ -932,6 +967,18 @@ int CListCtrlEX::ScrollBarRoom() const
     if (style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, verticalScrollBar()))
         return 0; // an overlay scroll bar takes no room from the rows
     return style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar());
+}
+
+QSize CListCtrlEX::sizeHint() const
+{
+    QSize hint = QTableView::sizeHint();
+    if (m_nLastColumn < 0 || m_nLastColumn >= GetColumnCount())
+        return hint;
+    int columns = m_nLastColumnMinWidth;
+    for (int c = 0; c < m_nLastColumn; ++c)
+        columns += GetColumnWidth(c);
+    hint.setWidth(std::max(hint.width(), columns + 2 * frameWidth() + ScrollBarRoom()));
+    return hint;
 }
 
 void CListCtrlEX::SetMultiSelect(bool multi)
@@ -1120,6 +1167,8 @@ void CListCtrlEX::changeEvent(QEvent* event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_headerHeight = -1;
+        m_charAdvances.clear();
+        m_dateWidth = -1;
         ForgetMeasuredRow();
     }
 }

@@ -108,7 +108,8 @@ public:
 
     // Replaces the columns with those of a header text (see ParseListHeader) and stretches
     // the last one to the right edge. No column is narrower than its caption needs at the
-    // list's font, and a column is widened to a date's width when a date is written to it.
+    // list's font, and a column widens to every text written to it (a date column to any
+    // date's width), so that no cell is cut; a column of width 0 stays hidden.
     void SetColumns(QAnyStringView header);
 
     // Writes a number as text of the given type (see FormatListNumber) through
@@ -181,6 +182,10 @@ public:
     // The room kept for the vertical scroll bar when the rows do not fit.
     int ScrollBarRoom() const;
 
+    // Wide enough for every column (the last at its own width) and a scroll bar, so that the
+    // window a list stands in opens showing all of its columns.
+    QSize sizeHint() const override;
+
     // Several rows may be selected (for windows that act on every selected row).
     void SetMultiSelect(bool multi);
 
@@ -224,8 +229,11 @@ private:
     int CellTextRoom() const;
     // The width that shows a column's caption whole.
     int CaptionWidth(int column) const;
-    // Widens a column that shows a date to the width of a date.
-    void WidenToDate(int column, const QString& shown);
+    // Widens a column to show a text written to it whole (a date at least as wide as any
+    // date), so that every column is as wide as its widest cell. A hidden column stays hidden.
+    void WidenToText(int column, const QString& shown, bool date);
+    // A text's width from its characters' advances; -1 when it has one outside Latin-1.
+    qreal EstimatedTextWidth(const QString& text) const;
     // Stretches the last column to the client width and keeps it as m_nLastColumnWidth.
     void StretchLastColumn();
     // Gives every row the height of row 0 (see RowHeight), as the rows are drawn.
@@ -246,4 +254,6 @@ private:
     mutable int m_measuredHeight = -1;
     mutable QString m_measuredTexts;
     mutable std::vector<qsizetype> m_measuredLengths;
+    mutable std::vector<qreal> m_charAdvances; // of the Latin-1 characters at the list's font
+    int m_dateWidth = -1;                      // the width of a date's text at the list's font
 };

@@ -108,6 +108,17 @@ int CLookupCombo::FillFromSetColumn(CRecordset* set, QString* column, int select
     return rows;
 }
 
+void CLookupCombo::showPopup()
+{
+    if (m_refill && isEnabled()) {
+        const QSignalBlocker quiet(this);
+        const QString shown = currentText();
+        m_refill(*this, shown);
+        setCurrentIndex(findText(shown));
+    }
+    QComboBox::showPopup();
+}
+
 int CLookupCombo::FillFromSet(CRecordset* set, double* column, int select, const QString& sql, bool addBlank,
                               bool close, QComboBox* second)
 {

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QStringList>
 
+#include <functional>
+
 class CRecordset;
 
 // The order of a sorted list: case ignored; blanks, then punctuation and symbols, then
@@ -55,6 +57,17 @@ public:
     {
         return FillFromSetColumn(set, column, select, sql, addBlank, close);
     }
+
+    // Reads the list again each time it drops down, so that an entry added in another window
+    // while this one is open is offered. `fill` empties and fills the list; `shown` is the
+    // entry shown before, which stays chosen (no selection notice is sent).
+    using Refill = std::function<void(CLookupCombo& list, const QString& shown)>;
+    void SetRefill(Refill fill) { m_refill = std::move(fill); }
+
+    void showPopup() override;
+
+private:
+    Refill m_refill;
 };
 
 // Keeps a code list and a description list on the same row: each entry carries the

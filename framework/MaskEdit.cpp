@@ -81,11 +81,13 @@ void CMaskEdit::OnTextChanged(const QString& shown)
 }
 
 // Types the characters one by one, as if each were a key: those that fit no position
-// are dropped, and typing stops with a beep when no editable position is left.
+// are dropped (a literal completing its section is taken, see CDynMaskData::TypeChar), and
+// typing stops with a beep when no editable position is left.
 void CMaskEdit::TypeText(const QString& typed)
 {
     CDynMaskData::Selection selection = CurrentSelection();
     bool changed = false;
+    bool moved = false; // a literal typed that the caret had passed already
     int caret = selection.start;
     for (const QChar c : typed) {
         if (!c.isPrint())
@@ -100,7 +102,8 @@ void CMaskEdit::TypeText(const QString& typed)
         }
         if (result == CDynMaskData::Typed::Full && selection.IsEmpty())
             break;
-        changed = true;
+        changed = changed || result != CDynMaskData::Typed::Skipped;
+        moved = true;
         caret = newCaret;
         selection = {caret, caret};
         if (result == CDynMaskData::Typed::Full)
@@ -108,6 +111,8 @@ void CMaskEdit::TypeText(const QString& typed)
     }
     if (changed)
         UserChanged(caret);
+    else if (moved)
+        setCursorPosition(caret);
 }
 
 void CMaskEdit::keyPressEvent(QKeyEvent* event)

@@ -5,7 +5,8 @@
 #include <QLineEdit>
 
 // The masked edit of the record pages (the date edits' "##/##/####" among them): typing
-// goes to editable positions only, literals stay in place, deleting closes the gap.
+// goes to editable positions only, literals stay in place, deleting closes the gap. A
+// literal typed after part of a digit section completes it ("7/5/03" is "07/05/03").
 // The mask rules are those of CDynMaskData. With an empty mask it is a plain edit.
 //
 // Whatever puts text into the edit other than its keys (setText, a context-menu paste,

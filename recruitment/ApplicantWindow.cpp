@@ -1077,12 +1077,24 @@ void CVXApplicantNotesPage::ExchangePage(CDataExchange* pDX, bool)
 
 // ---- CVXApplicantFirstActionPage ----------------------------------------------------------
 
+namespace {
+const QString kFirstActionsSql = QStringLiteral("SELECT [Action] AS [keyfield] FROM [validVXAction] WHERE [InUse] = TRUE");
+} // namespace
+
 CVXApplicantFirstActionPage::CVXApplicantFirstActionPage(QWidget* parent) : CVXBaseApplicantPage(u"First Action"_s, parent)
 {
     AddControls({
         {0, ControlKind::Group, u"First Action:"_s},
         {-1, ControlKind::Static, u"F&irst Action:"_s},
-        {IDC_ACTION, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CLookupCombo(p); }},
+        {IDC_ACTION, ControlKind::Custom, QString(), {},
+         [](QWidget* p) {
+             // Actions defined in another window while the wizard is open are offered too.
+             auto* list = new CLookupCombo(p);
+             list->SetRefill([](CLookupCombo& combo, const QString& shown) {
+                 ApplicantFillList(&combo, kFirstActionsSql, false, shown);
+             });
+             return list;
+         }},
         {-1, ControlKind::Static, u"&Owner:"_s},
         {IDC_OWNER, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CLookupCombo(p); }},
         {0, ControlKind::Group, u"Action Date:"_s},
@@ -1102,8 +1114,7 @@ bool CVXApplicantFirstActionPage::OnInitDialog()
     CVXBaseApplicantPage::OnInitDialog();
     {
         CWaitCursor wait;
-        ApplicantFillList(Item<QComboBox>(IDC_ACTION), u"SELECT [Action] AS [keyfield] FROM [validVXAction] WHERE [InUse] = TRUE"_s,
-                          false, m_pFirstAction->Action);
+        ApplicantFillList(Item<QComboBox>(IDC_ACTION), kFirstActionsSql, false, m_pFirstAction->Action);
         ApplicantFillList(Item<QComboBox>(IDC_OWNER), u"SELECT [Initials] AS [keyfield] FROM [Users]"_s, false,
                           m_pFirstAction->Owner);
     }

@@ -103,22 +103,8 @@ void VacancyFillList(QComboBox* combo, const QString& sql, bool addBlank, const 
 }
 
 // The posts in use, read again each time the list drops down: a post added while the window
-// is open is offered without starting it again. The post shown stays chosen.
-class CVacancyPostCombo : public CLookupCombo {
-public:
-    using CLookupCombo::CLookupCombo;
-    void showPopup() override
-    {
-        if (isEnabled()) {
-            const QSignalBlocker quiet(this);
-            const QString shown = currentText();
-            VacancyFillList(this, kVacancyPostsSql, false, shown);
-            setCurrentIndex(findText(shown));
-        }
-        CLookupCombo::showPopup();
-    }
-    static inline const QString kVacancyPostsSql = QStringLiteral("SELECT [keyfield] FROM [v-position] WHERE [InUse] = TRUE");
-};
+// is open is offered without starting it again.
+const QString kVacancyPostsSql = QStringLiteral("SELECT [keyfield] FROM [v-position] WHERE [InUse] = TRUE");
 
 bool VacancyIsClosed(const QString& status)
 {
@@ -364,8 +350,11 @@ CVXVacancyBasicPage::CVXVacancyBasicPage(QWidget* parent)
         CControlSpec spec = r.Control();
         if (r.id == IDC_POST) {
             spec.factory = [](QWidget* p) {
-                auto* combo = new CVacancyPostCombo(p);
+                auto* combo = new CLookupCombo(p);
                 combo->SetSorted(true);
+                combo->SetRefill([](CLookupCombo& list, const QString& shown) {
+                    VacancyFillList(&list, kVacancyPostsSql, false, shown);
+                });
                 return combo;
             };
         }
@@ -397,7 +386,7 @@ bool CVXVacancyBasicPage::OnInitDialog()
     CWaitCursor wait;
     CVXBaseVacancyPage::OnInitDialog();
     const CVXVacancy& v = *m_pVacancy;
-    VacancyFillList(Item<QComboBox>(IDC_POST), CVacancyPostCombo::kVacancyPostsSql, false, v.Post);
+    VacancyFillList(Item<QComboBox>(IDC_POST), kVacancyPostsSql, false, v.Post);
     VacancyFillList(Item<QComboBox>(IDC_LOCATION), u"SELECT [LocCode] AS [keyfield] FROM [v-loc] WHERE [InUse] = TRUE"_s, true,
                     v.Location);
     VacancyFillList(Item<QComboBox>(IDC_DEPARTMENT), u"SELECT [DeptCode] AS [keyfield] FROM [v-dept] WHERE [InUse] = TRUE"_s,

@@ -3,6 +3,7 @@
 
 #include "Printing.h"
 
+#include <QAction>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -53,6 +54,12 @@ void RunPrintPreview(QPagedPaintDevice& device, const QString& title, QWidget* p
         return;
     QPrintPreviewDialog dialog(printer, parent);
     dialog.setWindowTitle(title);
+    // Opened at the page's width, where the text can be read; the dialog's own start, the whole
+    // page in view, draws it too small to read. The dialog's "Fit width" action is triggered so
+    // that its tool bar shows the zoom chosen.
+    for (QAction* action : dialog.findChildren<QAction*>())
+        if (action->objectName() == QLatin1StringView("fitWidthAction"))
+            action->trigger();
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, parent ? static_cast<QObject*>(parent) : &dialog,
                      [&paint](QPrinter* target) { paint(*target); });
     dialog.exec();

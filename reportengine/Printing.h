@@ -26,8 +26,9 @@ struct CPrinting {
     // `maxPage`; the pages chosen are the printer's page ranges. False when the user cancels
     // (and on a device that is no printer).
     bool (*runPrintDialog)(QPagedPaintDevice& printer, int minPage, int maxPage, QWidget* parent);
-    // Print preview (QPrintPreviewDialog) of `printer`, titled `title`: every page request of
-    // the preview, and printing from it, runs `paint` on the printer it is for.
+    // Print preview (QPrintPreviewDialog) of `printer`, titled `title`, opened at the page's
+    // width: every page request of the preview, and printing from it, runs `paint` on the
+    // printer it is for.
     void (*runPrintPreview)(QPagedPaintDevice& printer, const QString& title, QWidget* parent,
                             const std::function<void(QPagedPaintDevice&)>& paint);
 };

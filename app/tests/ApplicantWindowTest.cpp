@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 #include <QSettings>
 #include <QUrl>
 
@@ -124,9 +125,9 @@ protected:
         return Active<CVXApplicantView>();
     }
     QStringList Rows(const QString& sql) { return Stored(sql); }
-    // The new-applicant wizard from its command, its Main page filled with `surname`, the
-    // forename Pat and the vacancy V1.
-    CVXApplicantView* StartNewApplicant(const QString& surname)
+    // The new-applicant wizard from its command, its Main page filled with `surname`,
+    // `forename` and the vacancy V1.
+    CVXApplicantView* StartNewApplicant(const QString& surname, const QString& forename = u"Pat"_s)
     {
         if (!m_frame->ExecuteCommand(kApplicantTestNew))
             return nullptr;
@@ -135,10 +136,21 @@ protected:
             return nullptr;
         auto& main = view->m_basicPage;
         main.Item<QLineEdit>(ApplicantTestMain::IDC_SURNAME)->setText(surname);
-        main.Item<QLineEdit>(ApplicantTestMain::IDC_FORENAME)->setText(u"Pat"_s);
+        main.Item<QLineEdit>(ApplicantTestMain::IDC_FORENAME)->setText(forename);
         auto* vacancies = main.Item<QComboBox>(ApplicantTestMain::IDC_VACANCY_LIST);
         vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
         return view;
+    }
+
+    // New Applicant, as a person fills its first pages for vacancy V1, on to its last page.
+    CVXApplicantView* NewApplicantAtFirstAction(const QString& surname, const QString& forename)
+    {
+        CVXApplicantView* view = StartNewApplicant(surname, forename);
+        if (!view)
+            return nullptr;
+        for (int step = 0; step < 3; ++step)
+            view->GetSheet()->WizardNext();
+        return view->GetSheet()->GetActivePage() == &view->m_firstActionPage ? view : nullptr;
     }
 
     std::unique_ptr<CAppShellContext> m_context;
@@ -152,20 +164,10 @@ protected:
 // the second save updates the row the first one inserted.
 TEST_P(ApplicantWindowTest, ANewApplicantSavedTwiceExistsOnceWithItsFirstAction)
 {
-    ASSERT_TRUE(m_frame->ExecuteCommand(kApplicantTestNew));
-    CVXApplicantView* view = Active<CVXApplicantView>();
+    CVXApplicantView* view = NewApplicantAtFirstAction(u"O'Neill"_s, u"Pat"_s);
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(m_frame->MdiArea()->activeSubWindow()->windowTitle(), u"New Applicant"_s);
     CVXApplicantDoc* doc = view->GetDocument();
-    auto& main = view->m_basicPage;
-    main.Item<QLineEdit>(ApplicantTestMain::IDC_SURNAME)->setText(u"O'Neill"_s);
-    main.Item<QLineEdit>(ApplicantTestMain::IDC_FORENAME)->setText(u"Pat"_s);
-    auto* vacancies = main.Item<QComboBox>(ApplicantTestMain::IDC_VACANCY_LIST);
-    vacancies->setCurrentIndex(vacancies->findText(u"V1"_s));
-    CPropertySheet* sheet = view->GetSheet();
-    for (int step = 0; step < 3; ++step)
-        sheet->WizardNext();
-    ASSERT_EQ(sheet->GetActivePage(), &view->m_firstActionPage);
     EXPECT_TRUE(doc->CanSave());
     auto* actions = view->m_firstActionPage.Item<QComboBox>(CVXApplicantFirstActionPage::IDC_ACTION);
     actions->setCurrentIndex(actions->findText(u"Acknowledge"_s));
@@ -216,6 +218,37 @@ TEST_P(ApplicantWindowTest, TheFirstActionIsStillRequiredAfterGoingBackAndForwar
     EXPECT_FALSE(view->GetDocument()->OnSaveDocument());
     EXPECT_EQ(m_messages.Texts(), QStringList{u"First action must be entered."_s});
     EXPECT_EQ(Rows(u"SELECT COUNT(*) FROM [Applicant]"_s), QStringList{u"0"_s});
+}
+
+// An action defined (in its own window) while the new-applicant wizard is open is offered
+// when the First Action list drops down, and is the one the applicant is saved with.
+TEST_P(ApplicantWindowTest, AnActionAddedWhileTheWizardIsOpenIsOfferedAsFirstAction)
+{
+    CVXApplicantView* view = NewApplicantAtFirstAction(u"Lee"_s, u"Sam"_s);
+    ASSERT_NE(view, nullptr);
+    auto* actions = view->m_firstActionPage.Item<QComboBox>(CVXApplicantFirstActionPage::IDC_ACTION);
+    ASSERT_NE(actions, nullptr);
+    actions->setCurrentIndex(actions->findText(u"Acknowledge"_s));
+    EXPECT_EQ(actions->findText(u"Interview"_s), -1);
+
+    Exec(u"INSERT INTO [validVXAction] ([Action], [InUse], [Type], [TriggerImmediateFollowOn], [TriggerDocumentProduction], "
+         "[ChangeDefaultTime], [DefaultActionTime], [MaximumActionTime]) VALUES ('Interview', TRUE, 'NRR', FALSE, FALSE, "
+         "FALSE, 0, 0)"_s);
+    // The list drops down as a person opens it, with the keyboard.
+    actions->setFocus();
+    QTest::keyClick(actions, Qt::Key_Down, Qt::AltModifier);
+    QStringList shown;
+    for (int row = 0; row < actions->view()->model()->rowCount(); ++row)
+        shown << actions->view()->model()->index(row, 0).data().toString();
+    actions->hidePopup();
+    EXPECT_TRUE(shown.contains(u"Interview"_s)) << shown.join(u'|').toStdString();
+    EXPECT_EQ(actions->currentText(), u"Acknowledge"_s) << "the action chosen stays chosen";
+
+    actions->setCurrentIndex(actions->findText(u"Interview"_s));
+    CVXApplicantDoc* doc = view->GetDocument();
+    doc->SetModifiedFlag();
+    ASSERT_TRUE(doc->OnSaveDocument());
+    EXPECT_EQ(Rows(u"SELECT [Action] FROM [Applicant_Action]"_s), QStringList{u"Interview"_s});
 }
 
 // An action that rejects the applicant, added on the Actions page, survives a later save

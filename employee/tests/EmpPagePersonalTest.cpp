@@ -87,6 +87,46 @@ TEST_P(EmpPagePersonalTest, MainPageTakesTheNamesTitleAndNINumber)
     EXPECT_EQ(StoredDate(u"SELECT [dob] FROM [Employee] WHERE [empid] = 7"_s), u"1980-01-02"_s);
 }
 
+// A birth date typed as people write it, with one-digit days and months and a two-digit
+// year, is stored as meant; the full forms still are.
+TEST_P(EmpPagePersonalTest, ABirthDateTypedWithOneDigitDayOrMonthIsStoredAsMeant)
+{
+    const struct {
+        QString typed;
+        QString shown;
+        QString stored;
+    } cases[] = {
+        {u"7/5/03"_s, u"07/05/03  "_s, u"2003-05-07"_s},
+        {u"3/9/1980"_s, u"03/09/1980"_s, u"1980-09-03"_s},
+        {u"1/1/62"_s, u"01/01/62  "_s, u"1962-01-01"_s},
+        {u"25/12/75"_s, u"25/12/75  "_s, u"1975-12-25"_s},
+        {u"12/1/1985"_s, u"12/01/1985"_s, u"1985-01-12"_s},
+        {u"12/01/1985"_s, u"12/01/1985"_s, u"1985-01-12"_s},
+        {u"12011985"_s, u"12/01/1985"_s, u"1985-01-12"_s},
+    };
+    long id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        AddEmployee(++id, u"Smith"_s, u"John"_s);
+        auto doc = OpenDocument(id);
+        CMainPage page;
+        page.LoadFromRecord(doc.get());
+        page.EnsureCreated();
+        page.show();
+        page.activateWindow();
+        QWidget* dob = page.GetDlgItem(CMainPage::IDC_DOB);
+        ASSERT_NE(dob, nullptr);
+        QTest::mouseClick(dob, Qt::LeftButton, Qt::NoModifier, dob->rect().center());
+        QTest::keyClicks(dob, c.typed);
+        EXPECT_EQ(page.GetDlgItemText(CMainPage::IDC_DOB), c.shown);
+        ScriptedMessages messages;
+        ASSERT_TRUE(page.UpdateData(true)) << messages.Texts().join(u'|').toStdString();
+        ASSERT_TRUE(Save(*doc, {&page}).Saved());
+        EXPECT_EQ(StoredDate(u"SELECT [dob] FROM [Employee] WHERE [empid] = ?"_s, {qlonglong(id)}), c.stored);
+        EXPECT_EQ(messages.Texts(), QStringList());
+    }
+}
+
 TEST_P(EmpPagePersonalTest, MainPageRefusesAFutureBirthAndWarnsOnceUnderSixteen)
 {
     AddEmployee(7, u"Smith"_s, u"John"_s);
@@ -432,6 +472,32 @@ TEST_P(EmpPagePersonalTest, PictureImportKeepsThePreviousPictureOnABadFile)
     EXPECT_TRUE(doc->m_bChanged);
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
     EXPECT_EQ(Scalar(u"SELECT [picFileName] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString());
+}
+
+// An employee without a picture: a file that is no bitmap leaves them without one and
+// unchanged, so that closing the window asks nothing.
+TEST_P(EmpPagePersonalTest, APictureThatFailsToLoadIsNoChangeOfAnEmployeeWithoutOne)
+{
+    PictureFiles files;
+    AddEmployee(7, u"Smith"_s, u"John"_s);
+    auto doc = OpenDocument(7);
+    CPicturePage page;
+    page.LoadFromRecord(doc.get());
+    page.EnsureCreated();
+    page.OnSetActive();
+    ScriptedMessages messages;
+    for (const QString& file : {files.bad, files.gone}) {
+        ChooseFile(file);
+        page.Click(CPicturePage::IDC_IMPORT);
+        EXPECT_EQ(messages.Texts().size(), 1) << file.toStdString();
+        messages = {};
+        EXPECT_EQ(page.PictureFile(), QString());
+        EXPECT_TRUE(page.m_dib.IsEmpty());
+        EXPECT_FALSE(doc->m_bChanged) << file.toStdString() << ": a picture that did not load changes nothing";
+    }
+    ChooseFile(files.good);
+    page.Click(CPicturePage::IDC_IMPORT);
+    EXPECT_TRUE(doc->m_bChanged) << "a picture that loaded is a change";
 }
 
 TEST_P(EmpPagePersonalTest, PictureOfAMissingFileIsReportedAtEachActivation)

@@ -341,6 +341,18 @@ TEST(MaskKeys, TypingGoesToEditablePositions)
         {kDate, "07/03/2005", 0, 10, "1", Typed::Inserted, "1 /  /    ", 1},
         {kDate, "07/03/2005", 3, 5, "1", Typed::Inserted, "07/12/005 ", 4},
         {kDate, "07/03/2005", 2, 3, "1", Typed::NoPosition, "07/03/2005", 2}, // only a literal selected
+        // A typed literal completes a digit section, or is taken as passed already.
+        {kDate, "", 0, 0, "12/1/26", Typed::Inserted, "12/01/26  ", 8},
+        {kDate, "", 0, 0, "7/5/03", Typed::Inserted, "07/05/03  ", 8},
+        {kDate, "", 0, 0, "25/1/2026", Typed::Inserted, "25/01/2026", 10},
+        {kDate, "", 0, 0, "12/", Typed::Skipped, "12/  /    ", 3},
+        {kDate, "", 2, 2, "/", Typed::Skipped, "  /  /    ", 3},  // the caret before the literal
+        {kDate, "", 0, 0, "/", Typed::Dropped, "  /  /    ", 0},  // nothing typed to complete
+        {kDate, "1 /03/2005", 1, 1, "/", Typed::Inserted, "01/03/2005", 3},
+        {kDate, "12/03/2005", 1, 1, "/", Typed::Dropped, "12/03/2005", 1}, // digits after the caret
+        {kDate, "", 0, 0, "1-", Typed::Dropped, "1 /  /    ", 1},       // not the mask's literal
+        {kPhone, "(1", 2, 2, ")", Typed::Inserted, "(001)    -    ", 6},
+        {"??-##", "a", 1, 1, "-", Typed::Dropped, "a -  ", 1},           // letters are not padded
         {"LLU", "", 0, 0, "abc", Typed::Inserted, "abC", 3},
         {"LLU", "", 0, 0, "ab1", Typed::Dropped, "ab ", 2},
         {"&&&&", "", 0, 0, "x-%9", Typed::Inserted, "x-%9", 4},
@@ -356,7 +368,7 @@ TEST(MaskKeys, TypingGoesToEditablePositions)
         for (const char* p = c.typed; *p; ++p) {
             int newCaret = caret;
             result = data.TypeChar(selection, QLatin1Char(*p), &newCaret);
-            if (result == Typed::Inserted) {
+            if (result == Typed::Inserted || result == Typed::Skipped) {
                 caret = newCaret;
                 selection = {caret, caret};
             }

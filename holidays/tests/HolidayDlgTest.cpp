@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -91,6 +92,48 @@ TEST_P(HolidayDlgTest, AWeekendCountsNothingAndATypedValueStays)
     ASSERT_TRUE(Add({{u"07/06/2021"_s, u"08/06/2021"_s, u"1.5"_s}}, &shown));
     EXPECT_EQ(shown, QStringList({u"1.5"_s}));
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u';').toStdString();
+}
+
+// Dates typed as people write them, with one-digit days and months and a two-digit year,
+// are the dates stored.
+TEST_P(HolidayDlgTest, DatesTypedWithOneDigitDaysAndMonthsAreStoredAsMeant)
+{
+    AddProfileYear(u"CAL"_s, u"2026"_s, u"2026-01-01"_s, u"2026-12-31"_s);
+    AddEmpYear(1, u"CAL"_s, u"2026"_s, true, 25, 0);
+    CHolidayDlg::s_strYear = u"2026"_s;
+    const struct {
+        QString start, end, stored;
+    } cases[] = {
+        {u"12/1/26"_s, u"25/1/2026"_s, u"2026-01-12|2026-01-25"_s},
+        {u"1/2/26"_s, u"2/2/26"_s, u"2026-02-01|2026-02-02"_s},
+        {u"7/5/2026"_s, u"07/05/2026"_s, u"2026-05-07|2026-05-07"_s},
+        {u"09062026"_s, u"1/7/26"_s, u"2026-06-09|2026-07-01"_s},
+    };
+    ScriptedMessages messages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start.toStdString());
+        Exec(u"DELETE FROM [e-hols]"_s);
+        CModalDriver::Push([&](CDialog& d) {
+            auto& dlg = static_cast<CHolidayDlg&>(d);
+            dlg.m_empId = 1;
+            dlg.m_strJoinDate = u"2021-02-01"_s;
+            d.show();
+            d.activateWindow();
+            for (const auto& [id, typed] : {std::pair{int(Dlg::IDC_START), c.start}, std::pair{int(Dlg::IDC_END), c.end}}) {
+                QWidget* field = d.GetDlgItem(id);
+                ASSERT_NE(field, nullptr);
+                QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+                QTest::keyClicks(field, typed);
+            }
+            d.Click(IDOK);
+            if (!d.HasEnded())
+                d.Click(IDCANCEL);
+        });
+        CHolSet set;
+        ASSERT_TRUE(CBaseSet::OpenSet(u"[e-hols] where 1 = 0"_s, &set, CRecordset::dynaset, CRecordset::none));
+        EXPECT_TRUE(CHolidayDlg::AddEntry(&set)) << messages.Texts().join(u'|').toStdString();
+        EXPECT_EQ(Stored(u"SELECT [StartDate], [EndDate] FROM [e-hols]"_s), QStringList{c.stored});
+    }
 }
 
 TEST_P(HolidayDlgTest, EachRefusalShowsItsOwnText)

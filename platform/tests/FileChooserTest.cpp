@@ -6,11 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTreeView>
 
 using namespace Qt::StringLiterals;
 
@@ -83,4 +88,40 @@ TEST(FileChooser, OpenEndsOnlyOnAFileThatIsThere)
     EXPECT_TRUE(dialog.HasEnded());
     EXPECT_EQ(dialog.Result(), IDOK);
     EXPECT_EQ(dialog.GetPathName(), dir.filePath(u"staff.rpt"_s));
+}
+
+// The details list shows each file's size, type and date whole, and every column inside the
+// list as the chooser opens.
+TEST(FileChooser, TheDetailsColumnsShowWhatTheyHoldWhole)
+{
+    QTemporaryDir dir;
+    for (const QString& name : {u"staff list.txt"_s, u"payroll.csv"_s, u"photo.bmp"_s}) {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(123456, 'x'));
+    }
+    CFileChooserDlg dialog(true, u"Open"_s, dir.path(), {}, nullptr);
+    dialog.Initialise();
+    dialog.show();
+    auto* details = dialog.Chooser()->findChild<QTreeView*>(u"treeView"_s);
+    ASSERT_NE(details, nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(details->model());
+    ASSERT_NE(files, nullptr);
+    // The chooser reads its folder in the background: waited for, within a bound.
+    QElapsedTimer waited;
+    waited.start();
+    while (files->rowCount(files->index(dir.path())) < 3 && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    ASSERT_EQ(files->rowCount(files->index(dir.path())), 3);
+    for (int step = 0; step < 5; ++step)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    QHeaderView* columns = details->header();
+    for (int c = 0; c < columns->count(); ++c) {
+        if (columns->isSectionHidden(c))
+            continue;
+        SCOPED_TRACE(files->headerData(c, Qt::Horizontal).toString().toStdString());
+        EXPECT_GE(columns->sectionSize(c), static_cast<QAbstractItemView*>(details)->sizeHintForColumn(c));
+        EXPECT_GE(columns->sectionSize(c), columns->sectionSizeHint(c)) << "the caption whole";
+        EXPECT_LE(columns->sectionPosition(c) + columns->sectionSize(c), details->viewport()->width()) << "inside the list";
+    }
 }

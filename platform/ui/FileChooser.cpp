@@ -8,7 +8,9 @@
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QMimeDatabase>
+#include <QTreeView>
 
 namespace {
 
@@ -53,6 +55,15 @@ QFileDialog* NewFileChooser(QWidget* parent)
     chooser->setOption(QFileDialog::DontUseNativeDialog);
     chooser->setOption(QFileDialog::DontUseCustomDirectoryIcons);
     chooser->setIconProvider(NameOnlyIconProvider());
+    // The details list: size, type and date as wide as what they show, the name taking the
+    // rest, so that no column is cut and none lies beyond the list's edge.
+    if (auto* details = chooser->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* columns = details->header();
+        columns->setStretchLastSection(false);
+        columns->setSectionResizeMode(QHeaderView::ResizeToContents);
+        columns->setSectionResizeMode(0, QHeaderView::Stretch);
+    }
+    chooser->setMinimumWidth(chooser->fontMetrics().horizontalAdvance(QLatin1Char('w')) * 80);
     return chooser;
 }
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -28,10 +29,12 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <functional>
 #include <memory>
@@ -259,6 +262,36 @@ QStringList LayoutFaults(QWidget* window, const QString& name)
                              .arg(l->height())
                              .arg(hint.width())
                              .arg(hint.height()));
+        }
+    }
+
+    // Every column of a list is at least as wide as the widest cell it shows, and begins
+    // inside the list (a column of width 0 is hidden on purpose).
+    for (QWidget* w : inputs) {
+        auto* list = qobject_cast<QAbstractItemView*>(w);
+        QHeaderView* columns = nullptr;
+        if (auto* table = qobject_cast<QTableView*>(w))
+            columns = table->horizontalHeader();
+        else if (auto* tree = qobject_cast<QTreeView*>(w))
+            columns = tree->header();
+        if (!list || !columns || !columns->isVisible() || !list->model())
+            continue;
+        for (int c = 0; c < columns->count(); ++c) {
+            if (columns->isSectionHidden(c) || columns->sectionSize(c) == 0)
+                continue;
+            // Of the caption and the rows in view, as a person sees them.
+            const int widest = std::max(list->sizeHintForColumn(c), columns->sectionSizeHint(c));
+            if (columns->sectionSize(c) < widest)
+                fault(w, QStringLiteral("column \"%1\" is %2 wide, less than its widest cell's %3")
+                             .arg(list->model()->headerData(c, Qt::Horizontal).toString())
+                             .arg(columns->sectionSize(c))
+                             .arg(widest));
+            // Seen when the list opens, not wholly beyond its right edge.
+            if (columns->sectionPosition(c) >= list->viewport()->width())
+                fault(w, QStringLiteral("column \"%1\" lies beyond the list's edge, at %2 of %3")
+                             .arg(list->model()->headerData(c, Qt::Horizontal).toString())
+                             .arg(columns->sectionPosition(c))
+                             .arg(list->viewport()->width()));
         }
     }
 

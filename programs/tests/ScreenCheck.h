@@ -2,8 +2,9 @@
 
 // What a person sees and can click in one window, checked on real widgets: every field has
 // its label, lies whole inside its page and window and over no other control, is at least
-// its minimum size; the window is at least its content's size, lies wholly inside the
-// workspace and its title is whole; a click on a control gives it the focus.
+// its minimum size; a list's columns are as wide as the cells they show; the window is at
+// least its content's size, lies wholly inside the workspace and its title is whole; a
+// click on a control gives it the focus.
 #include <QString>
 #include <QStringList>
 

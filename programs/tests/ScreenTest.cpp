@@ -81,6 +81,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalBlocker>
@@ -1000,6 +1001,41 @@ TEST_P(ScreenTest, WindowsOpenWhollyInsideTheWorkspaceAfterOthersCameAndWent)
         check(name + QStringLiteral(" (alone)"), open(id));
         CloseAll();
     }
+}
+
+// In a main window restored to a usual size, smaller than the employee window, every part of
+// that window (its tabs, its pages, the wizard's buttons) can still be reached: the window
+// keeps its size and the workspace scrolls to what lies beyond its edge.
+TEST_P(ScreenTest, TheEmployeeWindowCanBeReachedWholeInASmallMainWindow)
+{
+    ScriptedMessages messages;
+    Frame()->setGeometry(0, 0, 800, 600);
+    QApplication::processEvents();
+    QMdiArea* area = Frame()->MdiArea();
+    for (const bool wizard : {false, true}) {
+        SCOPED_TRACE(wizard ? "new employee" : "employee 1");
+        CloseAll();
+        if (wizard)
+            Frame()->ExecuteCommand(ID_NEW_EMPLOYEE);
+        else
+            OpenEmployee(1);
+        QApplication::processEvents();
+        QMdiSubWindow* window = area->activeSubWindow();
+        ASSERT_NE(window, nullptr);
+        QWidget* view = window->widget();
+        ASSERT_NE(view, nullptr);
+        EXPECT_GE(view->width(), view->minimumSizeHint().width());
+        EXPECT_GE(view->height(), view->minimumSizeHint().height());
+        // What the workspace shows at one scroll position or another.
+        const QRect room = area->viewport()->rect();
+        const QScrollBar* across = area->horizontalScrollBar();
+        const QScrollBar* down = area->verticalScrollBar();
+        const QRect reachable(-across->value(), -down->value(), room.width() + across->maximum(), room.height() + down->maximum());
+        EXPECT_TRUE(reachable.contains(window->geometry()))
+            << "the window lies at " << window->x() << "," << window->y() << " " << window->width() << "x" << window->height()
+            << "; the workspace reaches " << reachable.width() << "x" << reachable.height();
+    }
+    CloseAll();
 }
 
 // The printed action diaries' Show opens the on-screen diary of the form's date, one more

@@ -10,12 +10,14 @@
 #include "platform/ui/DataExchange.h"
 #include "testsupport/TestDatabase.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -23,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -360,6 +364,51 @@ TEST_F(ReportView, ThePreviewDialogsPageRequestsRunThePrintPass)
     EXPECT_EQ(view.m_previewFlags, QList<bool>{true});
     EXPECT_GE(view.m_nMaxPage, 2);
     EXPECT_EQ(preview.pageCount(), view.m_nMaxPage);
+}
+
+// The preview opens at the page's width, where the report can be read, not with the whole
+// page in view at a third of its size.
+TEST_F(ReportView, ThePreviewOpensAtThePagesWidth)
+{
+    // The program's own preview: the print module's dialog, run as the menu runs it.
+    class CModulePreviewHost : public TestHost {
+    public:
+        void RunPrintPreview(CBaseView& view) override { CReportHost::RunPrintPreview(view); }
+    } host;
+    host.privateDir = m_host.privateDir;
+    CReportHost::Install(&host);
+    CRepSample view(30);
+    view.resize(640, 480);
+    std::optional<QPrintPreviewWidget::ZoomMode> mode;
+    qreal factor = 0;
+    qreal pageInView = 0;
+    // Looked at once the dialog runs, then closed as a person closes it.
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                ADD_FAILURE() << "the preview is not the dialog shown";
+                if (QWidget* shown = QApplication::activeModalWidget())
+                    shown->close();
+                return;
+            }
+            QApplication::processEvents();
+            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
+                mode = preview->zoomMode();
+                factor = preview->zoomFactor();
+                preview->fitInView();
+                pageInView = preview->zoomFactor();
+            }
+            dialog->reject();
+        },
+        Qt::QueuedConnection);
+    view.DoCommand(CBaseView::ID_FILE_PRINT_PREVIEW);
+    CReportHost::Install(&m_host);
+    ASSERT_TRUE(mode.has_value()) << "no preview was shown";
+    EXPECT_EQ(*mode, QPrintPreviewWidget::FitToWidth);
+    EXPECT_GT(factor, pageInView) << "the page is shown larger than whole in view";
+    EXPECT_GE(view.m_passes, 1);
 }
 
 TEST_F(ReportView, PreviewIsRefusedWhileTheAbsenceUpdateRuns)

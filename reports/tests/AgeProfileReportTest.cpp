@@ -3,6 +3,7 @@
 #include "testsupport/reports/ReportsTest.h"
 
 #include <QListWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -102,6 +103,37 @@ TEST_P(AgeProfileReportTest, TheCutOffListIsKeptInOrderAndNeverEmpty)
     EXPECT_EQ(messages.Texts(), (QStringList{u"You must specify an age cut-off point greater than zero"_s,
                                              u"You must specify an age cut-off point greater than zero"_s,
                                              u"This age is already in the list."_s, u"There are no age cut-offs defined."_s}));
+}
+
+// A report date typed as people write it, with one-digit days and months and a two-digit
+// year, is the date the report is for; the full forms still are.
+TEST_P(AgeProfileReportTest, AReportDateTypedWithOneDigitDayOrMonthIsTheDateReported)
+{
+    const struct {
+        QString typed;
+        QString date;
+    } cases[] = {
+        {u"12/1/26"_s, u"2026-01-12"_s}, {u"25/1/2026"_s, u"2026-01-25"_s}, {u"7/5/03"_s, u"2003-05-07"_s},
+        {u"1/1/26"_s, u"2026-01-01"_s},  {u"1/1/39"_s, u"1939-01-01"_s},    {u"15/03/2024"_s, u"2024-03-15"_s},
+        {u"16032024"_s, u"2024-03-16"_s},
+    };
+    ScriptedMessages messages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        CRepAge view;
+        view.OnInitialUpdate();
+        view.show();
+        view.activateWindow();
+        QWidget* field = view.GetDlgItem(CReportView::IDC_REPORT_DATE);
+        ASSERT_NE(field, nullptr);
+        // The form opens on today: selected whole, it is replaced by what is typed.
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, field->rect().center());
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, c.typed);
+        ASSERT_TRUE(Preview(view)) << messages.Texts().join(u'|').toStdString();
+        EXPECT_EQ(view.m_strReportDate.left(10), c.date);
+    }
+    EXPECT_EQ(messages.Texts(), QStringList());
 }
 
 TEST_P(AgeProfileReportTest, ARestrictedUserCountsOnlyTheirEmployees)

@@ -238,12 +238,28 @@ void CStorageDoc::MailMerge(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QB
     out->OpenInHandler();
 }
 
+bool CStorageDoc::PrintMergedDocument(const QString& fileName, const QByteArray& bytes,
+                                      std::unique_ptr<CDocumentWorkingCopy>& copy)
+{
+    const QString processor = COutsidePrograms::WordProcessorProgram();
+    if (processor.isEmpty()) {
+        AfxMessageBox(kNoWordProcessorMessage.arg(COutsidePrograms::SettingsPath()), MB_ICONINFORMATION);
+        return false;
+    }
+    auto made = std::make_unique<CDocumentWorkingCopy>();
+    if (!made->Create(CReportHost::Get().PrivateDirectory(), fileName, bytes)
+        || !COutsidePrograms::Start(processor, COutsidePrograms::WordProcessorPrintArguments(made->Path()))) {
+        AfxMessageBox(kWordProcessorNotStartedMessage.arg(processor), MB_ICONEXCLAMATION);
+        return false;
+    }
+    // The copy stays while the merge's document is held: the word processor reads it from there.
+    copy = std::move(made);
+    return true;
+}
+
 CStorageDoc::MergeOutcome CStorageDoc::MergeWithDataFile(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field,
                                                          const QString& dataFile, bool printer, const QString& name)
 {
-    // The desktop offers no way to send a document to a printer unseen: printing, like
-    // reviewing, opens the one merged document, for the user to print from there.
-    Q_UNUSED(printer);
     MergeOutcome outcome;
     out = std::make_unique<CStorageDoc>(set, field, name);
     out->OnNewDocument();
@@ -270,6 +286,11 @@ CStorageDoc::MergeOutcome CStorageDoc::MergeWithDataFile(std::unique_ptr<CStorag
     const QString base = name.isEmpty() ? QStringLiteral("Merge") : name;
     const QString fileName = base + DocumentKindExtension(DetectDocumentKind(*letters.document));
     std::unique_ptr<CDocumentWorkingCopy> copy;
+    if (printer && PrintMergedDocument(fileName, *letters.document, copy)) {
+        out->m_mergeCopies.push_back(std::move(copy));
+        outcome.opened = true;
+        return outcome;
+    }
     if (!out->OpenCopy(fileName, *letters.document, copy, false)) {
         // The merged letters are not lost with the working copy: they stay where the user can
         // open them with an application of his own.

@@ -97,20 +97,26 @@ public:
         int letters = 0;
         QStringList notMerged;
         QList<int> failedRecords; // the records left out, by index
-        bool opened = false;
+        bool opened = false;      // opened, or given to the word processor to print
         QString keptAs; // not opened: the file the merged document was kept in (empty if none)
     };
     // Merges the template with every record of the data file into one new document holding
-    // every letter in the records' order, and opens it with the desktop's handler, for review
-    // or for the user to print (the desktop has no way to print it unseen). A merged document
-    // that cannot be opened is kept in the user's documents folder, and the user told where.
-    // The template is never written: callers close and discard.
+    // every letter in the records' order. With `printer`, the word processor of the settings
+    // is started in its print mode on it; otherwise, or when no word processor is set up or it
+    // cannot be started (the user is told), the document opens with the desktop's handler,
+    // for review or for the user to print. A merged document that cannot be opened is kept in
+    // the user's documents folder, and the user told where. The template is never written:
+    // callers close and discard.
     static MergeOutcome MergeWithDataFile(std::unique_ptr<CStorageDoc>& out, CBaseSet* set, QByteArray* field,
                                           const QString& dataFile, bool printer, const QString& name = QString());
     // The merged document of the last MergeWithDataFile (none or one).
     const std::vector<QByteArray>& MergedDocuments() const { return m_merged; }
 
 private:
+    // Gives the merged document to the word processor to print, from a private working copy
+    // kept in `copy`. False, after saying why, when none is set up or it cannot be started.
+    static bool PrintMergedDocument(const QString& fileName, const QByteArray& bytes,
+                                    std::unique_ptr<CDocumentWorkingCopy>& copy);
     // Opens a working copy with the desktop's handler; `say`: a failure is told to the user.
     bool OpenCopy(const QString& fileName, const QByteArray& bytes, std::unique_ptr<CDocumentWorkingCopy>& copy, bool say = true);
 

@@ -1,4 +1,6 @@
 #include "SearchEmployee.h"
+
+#include "framework/AnimateCtrl.h"
 #include "framework/CommonTexts.h"
 
 #include "employee/EmpSelectSheet.h"
@@ -515,8 +517,10 @@ CSearchEmployee::CSearchEmployee(QWidget* parent)
         CControlSpec(IDC_SELECT, ControlKind::Button, QStringLiteral("S&elect")),
         CControlSpec(IDC_CLOSE, ControlKind::Button, QStringLiteral("C&lose")),
         CControlSpec(IDC_ADD, ControlKind::Button, QStringLiteral("Add"), ControlOptions{.disabled = true, .hidden = true}),
-        CControlSpec(IDC_ADD_ALL, ControlKind::Button, QStringLiteral("Add All"), ControlOptions{.disabled = true, .hidden = true}),
-        CControlSpec(IDC_ANIMATE, ControlKind::Static, QString(), ControlOptions{.hidden = true}),
+        CControlSpec(IDC_ADD_ALL, ControlKind::Button, QStringLiteral("Add All"),
+                     ControlOptions{.disabled = true, .hidden = true}),
+        CControlSpec(IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
+                     [](QWidget* p) { return new CAnimateCtrl(p); }),
         CControlSpec(-1, ControlKind::Group, QStringLiteral("Se&arch Results:")),
         CControlSpec(IDC_LIST, ControlKind::Custom, QString(), {}, [](QWidget* p) { return new CSearchResultsList(p); }),
         CControlSpec(IDC_PRINT, ControlKind::Button, QStringLiteral("&Print")),
@@ -572,12 +576,14 @@ void CSearchEmployee::OnSearch()
 {
     CWaitCursor wait;
     EnableButtons(false);
-    ShowItem(IDC_ANIMATE, true);
+    auto* animation = Item<CAnimateCtrl>(IDC_ANIMATE);
+    animation->Play();
+    animation->show();
     const int rows = m_pCriteria->RunSearch(m_list);
     // The printed results echo the criteria of the rows listed.
     if (rows >= 0)
         m_kept = m_pCriteria->Criteria();
-    ShowItem(IDC_ANIMATE, false);
+    animation->StopRewindAndHide();
     EnableButtons(true);
     if (rows == 1) // a single hit opens at once
         QMetaObject::invokeMethod(this, [this] { OnSelect(); }, Qt::QueuedConnection);

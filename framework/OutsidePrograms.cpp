@@ -123,6 +123,16 @@ QString COutsidePrograms::ConfiguredProgram(const QString& key)
     return IsRunnable(program) ? QDir::cleanPath(program) : QString();
 }
 
+QString COutsidePrograms::WordProcessorProgram()
+{
+    return ConfiguredProgram(QStringLiteral("WordProcessor"));
+}
+
+QStringList COutsidePrograms::WordProcessorPrintArguments(const QString& document)
+{
+    return {QStringLiteral("-p"), document};
+}
+
 QString COutsidePrograms::QuilloProgram()
 {
     const QString configured = ConfiguredProgram(QStringLiteral("Quillo"));

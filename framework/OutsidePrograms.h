@@ -14,6 +14,9 @@
 //   ReportDesigner=/path Report Designer (without one the command is disabled)
 //   Updater=/path        Check for Updates (without one the command is disabled)
 //   Quillo=/path         Kestro Answers (default: "quillo" beside this program)
+//   WordProcessor=/path  prints a mail-merged document chosen to be printed directly, started
+//                        in its print mode: the program, "-p" and the document (without one the
+//                        merged document opens for the user to print, who is told why)
 //   HelpSite=https://... the help site of Help Topics, Help, Frequently Asked Questions and
 //                        Helpdesk (without one those commands are disabled)
 // The settings file is read only when it is no link, and it and each folder up to the
@@ -37,6 +40,11 @@ public:
     // The program a setting names, when it is the absolute path of an executable file;
     // empty otherwise.
     static QString ConfiguredProgram(const QString& key);
+    // The word processor that prints merged documents; empty when none is set up.
+    static QString WordProcessorProgram();
+    // The arguments that start the word processor printing `document` to the default printer
+    // and ending.
+    static QStringList WordProcessorPrintArguments(const QString& document);
     // Kestro Answers: the configured program, else "quillo" in this program's folder.
     static QString QuilloProgram();
     // The help site's address, without a trailing slash.
@@ -54,6 +62,14 @@ public:
 
 // Shown when the settings file is ignored: its path and why.
 inline const QString kSettingsIgnoredMessage = QStringLiteral("The settings file %1 is ignored: %2.");
+
+// A merged document to be printed directly, when no word processor is named or it cannot start.
+inline const QString kNoWordProcessorMessage =
+    QStringLiteral("No word processor is set up to print the merged document: add WordProcessor=/path/to/program to %1.\n\n"
+                   "The merged document opens for you to print it.");
+inline const QString kWordProcessorNotStartedMessage =
+    QStringLiteral("The word processor %1 could not be started to print the merged document.\n\n"
+                   "The merged document opens for you to print it.");
 
 // The help site used when the settings name none.
 inline const QString kDefaultHelpSite = QStringLiteral("https://help.kestro.example");

@@ -9,7 +9,7 @@
 // "Close Holiday Year": closes the open years of one holiday profile for every employee,
 // carrying what is left into the next year, with a trial run ("Report O&nly") and an audit
 // report of either run in print preview.
-class CHolYearClose : public CBaseView, public CViewCommands {
+class CHolYearClose : public CBaseView {
 public:
     enum : int {
         IDD = 354,

@@ -416,21 +416,6 @@ bool CRepHol::OnCommand(int id, int code)
     return CBaseView::OnCommand(id, code);
 }
 
-bool CRepHol::OnCmdMsg(int nID)
-{
-    if (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_PREVIEW)
-        return OnCommand(nID, BN_CLICKED);
-    return false;
-}
-
-bool CRepHol::OnUpdateCmdUI(int nID, CCmdUI* ui)
-{
-    if (nID != ID_FILE_PRINT && nID != ID_FILE_PRINT_PREVIEW)
-        return false;
-    ui->Enable(true);
-    return true;
-}
-
 // ---- printing ---------------------------------------------------------------------------
 
 bool CRepHol::OnPreparePrinting(CPrintInfo* pInfo)

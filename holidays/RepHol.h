@@ -2,7 +2,6 @@
 
 #include "holidays/HolidayCardPrint.h"
 
-#include "framework/ViewCommands.h"
 #include "reportengine/BaseView.h"
 
 #include <memory>
@@ -19,7 +18,7 @@ inline const QString kHolidayCardRestrictedMessage =
 // the days of entitlement, carried forward, taken and remaining, and the year's holidays.
 // There is at most one card window for each employee. Print shows the card in print
 // preview, drawn by PrintCard, the same drawing the holiday card report prints per employee.
-class CRepHol : public CBaseView, public CViewCommands {
+class CRepHol : public CBaseView {
     Q_OBJECT
 public:
     enum : int {
@@ -68,9 +67,6 @@ public:
     virtual void PrintCard(CDC* pDC, CPrintInfo* pInfo);
 
     CRecordset* OnGetRecordset() override;
-    bool OnCmdMsg(int nID) override;
-    bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
-    unsigned OnCommandHelp() override { return m_nIDHelp + kHelpContextBase; }
 
     // The window title: "Holiday Card - ", the id, " - ", Surname, ",", Firstname, and
     // " - [LEFT]" for a leaver.

@@ -504,10 +504,10 @@ void CTimelineView::PrintPage(QPagedPaintDevice& printer)
 
 void CTimelineView::OnFilePrint()
 {
-    const CPrinting* printing = Printing();
-    if (!printing)
+    // The printer and page chosen in Print Setup, turned to landscape.
+    const std::unique_ptr<QPagedPaintDevice> printer = CReportHost::Get().NewPrinter();
+    if (!printer)
         return;
-    const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
     OnPreparePrinting(*printer);
     CPrintInfo info;
     info.SetMaxPage(1);
@@ -518,12 +518,11 @@ void CTimelineView::OnFilePrint()
 
 void CTimelineView::OnFilePrintPreview()
 {
-    const CPrinting* printing = Printing();
-    if (!printing)
+    const std::unique_ptr<QPagedPaintDevice> printer = CReportHost::Get().NewPrinter();
+    if (!printer)
         return;
-    const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
     OnPreparePrinting(*printer);
-    printing->runPrintPreview(*printer, m_strTitle, this, [this](QPagedPaintDevice& target) { PrintPage(target); });
+    Printing()->runPrintPreview(*printer, m_strTitle, this, [this](QPagedPaintDevice& target) { PrintPage(target); });
     OnEndPrinting();
 }
 

@@ -22,7 +22,7 @@ inline const QString kTrialTitle = QStringLiteral("#T#Global Pay Change Report (
 
 // What the two windows share: the change-kind radios and amounts, the effective date, the
 // two buttons, the update flag, and the writing of the audit lines.
-class CPayChangeBase : public CBaseView, public CViewCommands {
+class CPayChangeBase : public CBaseView {
 public:
     enum : int {
         IDC_ABSOLUTE_RADIO = 1270,

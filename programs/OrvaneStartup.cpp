@@ -319,6 +319,8 @@ bool COrvaneStartup::RegisterAreas()
         else
             app->m_documentMergeIdle.ResetEvent();
     };
+    // Print Setup: the application's printer settings, which every later print starts from.
+    m_areaContext->AddCommand(ID_FILE_PRINT_SETUP, [this] { CReportHost::Get().OnFilePrintSetup(m_frame.get()); });
     // The Screen Designer is the program's own: it needs the main frame's tool bar.
     m_areaContext->AddCommand(ID_SCREEN_DESIGNER_COMMAND, [this] {
         if (m_designerBar)

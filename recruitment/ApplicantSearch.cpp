@@ -3,6 +3,7 @@
 #include "ApplicantWindow.h"
 #include "VXDatabase.h"
 
+#include "framework/AnimateCtrl.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/db/TypedLike.h"
 #include "platform/ui/Dialog.h"
@@ -93,7 +94,10 @@ CVXApplicantSearchMainPage::CVXApplicantSearchMainPage(QWidget* parent) : CPrope
     AddControls({
         {0, ControlKind::Group, u"Search Criteria:"_s},
         {-1, ControlKind::Static, u"&ID:"_s},
-        {IDC_ID, ControlKind::Custom, QString(), {},
+        {IDC_ID,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* p) {
              auto* edit = new QLineEdit(p);
              edit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), edit));
@@ -103,11 +107,16 @@ CVXApplicantSearchMainPage::CVXApplicantSearchMainPage(QWidget* parent) : CPrope
         {IDC_SURNAME, ControlKind::Edit, QString(), ControlOptions{.maxLength = 20}},
         {IDC_INCLUDE_REJECTED, ControlKind::Check, u"Include rejecte&d applicants"_s},
         {0, ControlKind::Group, u"Se&arch Results:"_s},
-        {IDC_LIST, ControlKind::Custom, QString(), {},
+        {IDC_LIST,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
          }},
+        {IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
+         [](QWidget* p) { return new CAnimateCtrl(p); }},
         {IDC_SEARCH, ControlKind::DefButton, u"&Search"_s},
         {IDC_SELECT, ControlKind::Button, u"S&elect"_s},
         {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
@@ -134,6 +143,9 @@ void CVXApplicantSearchMainPage::OnSearch()
     CWaitCursor wait;
     EnableItem(IDC_SEARCH, false);
     EnableItem(IDC_SELECT, false);
+    // Played from the start, shown once the search has found a few applicants.
+    auto* animation = Item<CAnimateCtrl>(IDC_ANIMATE);
+    animation->Play();
     CVXApplicantFilter filter;
     filter.SetSurname(GetDlgItemText(IDC_SURNAME));
     filter.SetIncludeRejected(IsDlgButtonChecked(IDC_INCLUDE_REJECTED) == 1);
@@ -153,6 +165,9 @@ void CVXApplicantSearchMainPage::OnSearch()
             CVXApplicant a;
             if (!db.GetNextApplicant(a, more))
                 break;
+            if (row == 3)
+                animation->show();
+            animation->KeepPlaying();
             m_pList->SetItemString(row, 0, QString::number(a.ApplicantID), ListCellType::String);
             m_pList->SetItemString(row, 1, u"%1 (%2)"_s.arg(a.VacancyRef, a.Post), ListCellType::String);
             m_pList->SetItemString(row, 2, a.GetListName(), ListCellType::String);
@@ -166,6 +181,7 @@ void CVXApplicantSearchMainPage::OnSearch()
         m_pList->SelectItem(0);
         EnableItem(IDC_SELECT, true);
     }
+    animation->StopRewindAndHide();
     // A single hit opens at once.
     if (m_pList->GetItemCount() == 1)
         QTimer::singleShot(0, this, [this] { OnSelect(); });

@@ -56,6 +56,7 @@ public:
         IDC_SEARCH,
         IDC_SELECT,
         IDC_CLOSE,
+        IDC_ANIMATE = 1211,
     };
     explicit CVXApplicantSearchMainPage(QWidget* parent = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include "VacancyWindow.h"
 
+#include "framework/AnimateCtrl.h"
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
@@ -185,7 +186,10 @@ CVXVacancySearchMainPage::CVXVacancySearchMainPage(QWidget* parent) : CPropertyP
     AddControls({
         {0, ControlKind::Group, u"Search Criteria:"_s},
         {-1, ControlKind::Static, u"Refere&nce:"_s},
-        {IDC_REFERENCE, ControlKind::Custom, QString(), {},
+        {IDC_REFERENCE,
+         ControlKind::Custom,
+         QString(),
+         {},
          [](QWidget* p) {
              auto* edit = new QLineEdit(p);
              edit->setMaxLength(10);
@@ -208,11 +212,16 @@ CVXVacancySearchMainPage::CVXVacancySearchMainPage(QWidget* parent) : CPropertyP
         {-1, ControlKind::Static, u"Depart&ment:"_s},
         {IDC_DEPARTMENT, ControlKind::Custom, QString(), {}, &VacancySearchCodeList},
         {0, ControlKind::Group, u"Se&arch Results:"_s},
-        {IDC_RESULTS, ControlKind::Custom, QString(), {},
+        {IDC_RESULTS,
+         ControlKind::Custom,
+         QString(),
+         {},
          [this](QWidget* p) {
              m_pList = new CListCtrlEX(p);
              return m_pList;
          }},
+        {IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
+         [](QWidget* p) { return new CAnimateCtrl(p); }},
         {IDC_SEARCH, ControlKind::DefButton, u"&Search"_s},
         {IDC_SELECT, ControlKind::Button, u"S&elect"_s},
         {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
@@ -257,6 +266,9 @@ void CVXVacancySearchMainPage::OnSearch()
     CWaitCursor wait;
     EnableItem(IDC_SEARCH, false);
     EnableItem(IDC_SELECT, false);
+    // Played from the start, shown only when the search finds more than a handful.
+    auto* animation = Item<CAnimateCtrl>(IDC_ANIMATE);
+    animation->Play();
     CVXVacancyFilter filter;
     // The reference is always matched from its start.
     filter.SetRef(m_ref + u'*');
@@ -273,6 +285,9 @@ void CVXVacancySearchMainPage::OnSearch()
         int row = 0;
         while (more) {
             m_db.GetNextVacancy(vacancy, more);
+            if (row == 5)
+                animation->show();
+            animation->KeepPlaying();
             m_pList->SetItemString(row, 0, vacancy.VacancyRef, ListCellType::String);
             m_pList->SetItemString(row, 1, vacancy.Post, ListCellType::String);
             m_pList->SetItemString(row, 2, vacancy.Location, ListCellType::String);
@@ -287,6 +302,7 @@ void CVXVacancySearchMainPage::OnSearch()
         m_pList->SelectItem(0);
         EnableItem(IDC_SELECT, true);
     }
+    animation->StopRewindAndHide();
     // A single vacancy found opens at once.
     if (found == 1)
         QTimer::singleShot(0, this, [this] { OnSelect(); });

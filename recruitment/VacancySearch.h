@@ -65,6 +65,7 @@ public:
         IDC_SEARCH = 1756,
         IDC_SELECT = 1757,
         IDC_CLOSE = 1758,
+        IDC_ANIMATE = 1211,
     };
     explicit CVXVacancySearchMainPage(QWidget* parent = nullptr);
 

@@ -1,11 +1,11 @@
 #include "BaseView.h"
 
 #include "ExportFileDialog.h"
-#include "Printing.h"
 #include "ReportFormat.h"
 #include "ReportHost.h"
 #include "ReportPieces.h"
 
+#include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportsLogging.h"
 
@@ -88,15 +88,25 @@ bool CBaseView::OnCommand(int id, int code)
 void CBaseView::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F1) {
-        OnCommandHelp();
+        CReportHost::Get().ShowHelp(int(OnCommandHelp()));
         return;
     }
     CFormView::keyPressEvent(event);
 }
 
-void CBaseView::OnCommandHelp()
+bool CBaseView::OnCmdMsg(int nID)
 {
-    CReportHost::Get().ShowHelp(OnHelpHitTest());
+    if (nID != ID_FILE_PRINT && nID != ID_FILE_PRINT_PREVIEW)
+        return false;
+    return OnCommand(nID, BN_CLICKED);
+}
+
+bool CBaseView::OnUpdateCmdUI(int nID, CCmdUI* ui)
+{
+    if (nID != ID_FILE_PRINT && nID != ID_FILE_PRINT_PREVIEW)
+        return false;
+    ui->Enable(PrintsAReport());
+    return true;
 }
 
 // ---- commands ----------------------------------------------------------------------
@@ -131,10 +141,9 @@ void CBaseView::OnFilePrint()
 {
     if (!UpdateData(true))
         return;
-    const CPrinting* printing = Printing();
-    if (!printing)
+    const std::unique_ptr<QPagedPaintDevice> printer = CReportHost::Get().NewPrinter();
+    if (!printer)
         return;
-    const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
     PrintJob(*printer, PrintMode::Print);
 }
 
@@ -172,11 +181,9 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
     m_bReportComplete = false;
     m_bWriterFailed = false;
     // The writer measures on the default printer's page; no printer is needed for that.
-    const CPrinting* printing = Printing();
-    if (!printing)
+    const std::unique_ptr<QPagedPaintDevice> printer = CReportHost::Get().NewPrinter();
+    if (!printer)
         return false; // said once, when the module could not be had
-    const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
-    printer->setPageOrientation(CReportHost::Get().PrinterOrientation());
     CPainterDC dc(nullptr, printer->logicalDpiX(), printer->logicalDpiX(), true);
     CPrintInfo info;
     info.m_rectDraw = PrintArea(*printer);

@@ -7,6 +7,7 @@
 #include "ReportRenderer.h"
 #include "ReportWriter.h"
 
+#include "framework/ViewCommands.h"
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/UserMessage.h"
 
@@ -52,7 +53,10 @@ inline const QString kExportFilter =
 //         }
 //         ContinuePrinting(pDC, pInfo);
 //     }
-class CBaseView : public CFormView {
+//
+// The main frame's Print and Print Preview (menu, toolbar, Ctrl+P) reach the active report
+// view through its CViewCommands answers: enabled, and run as the form's own commands.
+class CBaseView : public CFormView, public CViewCommands {
 public:
     enum : int {
         IDC_CLOSE = 8,
@@ -108,8 +112,19 @@ public:
     void ExportReport();
     // The export once the file is chosen; false when nothing was written.
     bool ExportTo(const QString& path, const CExportOptions& options);
-    void OnCommandHelp();
     int OnHelpHitTest() const { return kHelpContextBase + m_nIDHelp; }
+
+    // ---- the main frame's commands -----------------------------------------------------
+    // Print and Print Preview run OnFilePrint and OnFilePrintPreview; anything else is not
+    // the view's.
+    bool OnCmdMsg(int nID) override;
+    // Print and Print Preview are enabled while a report view that prints a report is active.
+    bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
+    // Whether the view prints a report: a form built on the report view that only exports
+    // prints nothing, and the frame's Print and Print Preview stay off.
+    virtual bool PrintsAReport() const { return true; }
+    // The form's help topic, which F1 opens.
+    unsigned OnCommandHelp() override { return unsigned(OnHelpHitTest()); }
 
     // ---- printing ----------------------------------------------------------------------
     // One print or preview pass on a printer: preparation, each page, the end.

@@ -4,6 +4,7 @@
 #include "Printing.h"
 
 #include <QAction>
+#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -65,7 +66,30 @@ void RunPrintPreview(QPagedPaintDevice& device, const QString& title, QWidget* p
     dialog.exec();
 }
 
-const CPrinting kPrinting{NewPrinter, NewDefaultPrinter, SetDocName, SetResolution, RunPrintDialog, RunPrintPreview};
+bool RunPageSetup(QPagedPaintDevice& device, QWidget* parent)
+{
+    auto* printer = dynamic_cast<QPrinter*>(&device);
+    if (!printer)
+        return false;
+    QPageSetupDialog dialog(printer, parent);
+    dialog.setWindowTitle(QStringLiteral("Print Setup"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+QString PrinterName(const QPagedPaintDevice& device)
+{
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    return printer ? printer->printerName() : QString();
+}
+
+void SetPrinterName(QPagedPaintDevice& device, const QString& name)
+{
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setPrinterName(name);
+}
+
+const CPrinting kPrinting{NewPrinter,      NewDefaultPrinter, SetDocName,  SetResolution, RunPrintDialog,
+                          RunPrintPreview, RunPageSetup,      PrinterName, SetPrinterName};
 
 } // namespace
 

@@ -31,6 +31,14 @@ struct CPrinting {
     // printer it is for.
     void (*runPrintPreview)(QPagedPaintDevice& printer, const QString& title, QWidget* parent,
                             const std::function<void(QPagedPaintDevice&)>& paint);
+    // The page setup dialog (QPageSetupDialog) on `printer`: paper, orientation and margins
+    // chosen are the printer's. False when the user cancels (and on a device that is no
+    // printer).
+    bool (*runPageSetup)(QPagedPaintDevice& printer, QWidget* parent);
+    // The printer a printer device prints on (empty: the system's default, or none on a
+    // device that is no printer), and the printer to print on.
+    QString (*printerName)(const QPagedPaintDevice& printer);
+    void (*setPrinterName)(QPagedPaintDevice& printer, const QString& name);
 };
 
 inline constexpr char kPrintModule[] = "kestro_print.so";

@@ -46,11 +46,41 @@ void CReportHost::SetPrinterOrientation(QPageLayout::Orientation orientation)
 
 void CReportHost::ShowHelp(int) {}
 
+std::unique_ptr<QPagedPaintDevice> CReportHost::NewPrinter() const
+{
+    const CPrinting* printing = Printing();
+    if (!printing)
+        return nullptr;
+    std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
+    if (!m_printerName.isEmpty())
+        printing->setPrinterName(*printer, m_printerName);
+    if (m_pageLayout)
+        printer->setPageLayout(*m_pageLayout);
+    printer->setPageOrientation(PrinterOrientation());
+    return printer;
+}
+
+bool CReportHost::OnFilePrintSetup(QWidget* parent)
+{
+    const std::unique_ptr<QPagedPaintDevice> printer = NewPrinter();
+    if (!printer || !RunPageSetupDialog(*printer, parent))
+        return false;
+    m_printerName = Printing()->printerName(*printer);
+    m_pageLayout = printer->pageLayout();
+    SetPrinterOrientation(printer->pageLayout().orientation());
+    return true;
+}
+
+bool CReportHost::RunPageSetupDialog(QPagedPaintDevice& printer, QWidget* parent)
+{
+    const CPrinting* printing = Printing();
+    return printing && printing->runPageSetup(printer, parent);
+}
+
 void CReportHost::RunPrintPreview(CBaseView& view)
 {
-    if (const CPrinting* printing = Printing()) {
-        const std::unique_ptr<QPagedPaintDevice> printer = printing->newPrinter();
-        printing->runPrintPreview(*printer, view.GetDocumentTitle(), &view, [&view](QPagedPaintDevice& target) {
+    if (const std::unique_ptr<QPagedPaintDevice> printer = NewPrinter()) {
+        Printing()->runPrintPreview(*printer, view.GetDocumentTitle(), &view, [&view](QPagedPaintDevice& target) {
             view.PrintJob(target, CBaseView::PrintMode::FromPreview);
         });
     }

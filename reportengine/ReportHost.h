@@ -3,6 +3,9 @@
 #include <QPageLayout>
 #include <QString>
 
+#include <memory>
+#include <optional>
+
 class CBaseView;
 class CPrintInfo;
 class QPagedPaintDevice;
@@ -26,6 +29,13 @@ public:
     // turn it to landscape while they print and back to portrait after.
     virtual QPageLayout::Orientation PrinterOrientation() const;
     virtual void SetPrinterOrientation(QPageLayout::Orientation orientation);
+    // A printer of the application's default printer settings: the printer, paper and
+    // margins chosen in Print Setup (the system's default until then) and the orientation
+    // above. Every print, preview and export starts from one. Null without the print module.
+    std::unique_ptr<QPagedPaintDevice> NewPrinter() const;
+    // File / Print Setup: the page setup dialog on the application's settings; what the user
+    // chooses there is what later prints use. False when cancelled.
+    bool OnFilePrintSetup(QWidget* parent);
     // Shows the help topic of a context number.
     virtual void ShowHelp(int context);
 
@@ -35,6 +45,9 @@ public:
     // The print dialog (QPrintDialog) before printing for real: pages and printer.
     // False when the user cancels.
     virtual bool RunPrintDialog(QPagedPaintDevice& printer, CPrintInfo& info, QWidget* parent);
+    // The page setup dialog of Print Setup (QPageSetupDialog) on `printer`. False when the
+    // user cancels.
+    virtual bool RunPageSetupDialog(QPagedPaintDevice& printer, QWidget* parent);
 
     static CReportHost& Get();
     // Installs a host (not owned); null restores the default. Returns the previous one.
@@ -42,6 +55,9 @@ public:
 
 private:
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
+    // What Print Setup chose: the printer (empty: the system's default) and the page.
+    QString m_printerName;
+    std::optional<QPageLayout> m_pageLayout;
 };
 
 // The company name as every report's head holds it: whatever would end its line (a line

@@ -134,22 +134,16 @@ void CChartView::OnChartParameters()
 
 bool CChartView::OnCmdMsg(int nID)
 {
-    switch (nID) {
-    case ID_FILE_PRINT:
-    case ID_FILE_PRINT_PREVIEW:
-        return OnCommand(nID, BN_CLICKED);
-    case ID_CHART_PARAMETERS:
-        OnChartParameters();
-        return true;
-    default:
-        return false;
-    }
+    if (nID != ID_CHART_PARAMETERS)
+        return CBaseView::OnCmdMsg(nID);
+    OnChartParameters();
+    return true;
 }
 
 bool CChartView::OnUpdateCmdUI(int nID, CCmdUI* ui)
 {
-    if (nID != ID_FILE_PRINT && nID != ID_FILE_PRINT_PREVIEW && nID != ID_CHART_PARAMETERS)
-        return false;
+    if (nID != ID_CHART_PARAMETERS)
+        return CBaseView::OnUpdateCmdUI(nID, ui);
     ui->Enable(true);
     return true;
 }

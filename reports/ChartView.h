@@ -1,7 +1,6 @@
 #pragma once
 
 #include "framework/CommandTable.h"
-#include "framework/ViewCommands.h"
 #include "platform/chart/GraphCtrl.h"
 #include "reportengine/BaseView.h"
 
@@ -10,7 +9,7 @@
 // parameter pages on "Chart Parameters" and the help of the chart's options dialog. A
 // derived chart counts its values and fills the chart in its own OnInitialUpdate, after
 // this one's.
-class CChartView : public CBaseView, public CViewCommands {
+class CChartView : public CBaseView {
 public:
     explicit CChartView(QWidget* parent = nullptr);
     ~CChartView() override;

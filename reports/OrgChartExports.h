@@ -59,6 +59,7 @@ class CRepOrgPlus : public CReportView {
     enum : int { IDC_JOB_TITLES = 1357, IDC_REPORTS_TO = 1358, IDC_EXPORT_RUN = 1212 };
     // The export button: the file, the lines, the message.
     void OnExport();
+    bool PrintsAReport() const override { return false; }
 
 protected:
     bool OnCommand(int id, int code) override;
@@ -68,6 +69,7 @@ class CRepPostOrg : public CReportView {
     KESTRO_REPORT_VIEW(CRepPostOrg, 353)
     enum : int { IDC_START_FROM = 1555, IDC_NAMES = 1554, IDC_EXPORT_RUN = 1212 };
     void OnExport();
+    bool PrintsAReport() const override { return false; }
 
 protected:
     void InitialiseForm() override;

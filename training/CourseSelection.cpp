@@ -3,6 +3,7 @@
 #include "CourseSets.h"
 #include "TrainingLogging.h"
 
+#include "framework/AnimateCtrl.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/CommonTexts.h"
@@ -409,7 +410,7 @@ void SetCourseResultColumns(CListCtrlEX* list)
     list->SetColumns(u"Date    ,Course Code ,Description              ,Status       ,"_s);
 }
 
-void CCourseSelectSheet::Search(CListCtrlEX* list, QWidget* searchButton, QWidget* selectButton)
+void CCourseSelectSheet::Search(CListCtrlEX* list, QWidget* searchButton, QWidget* selectButton, CAnimateCtrl* animation)
 {
     CWaitCursor wait;
     searchButton->setEnabled(false);
@@ -431,10 +432,15 @@ void CCourseSelectSheet::Search(CListCtrlEX* list, QWidget* searchButton, QWidge
         finish();
         return;
     }
+    // The animation plays from here, and shows only once the search has found a few courses.
+    animation->Play();
     int rows = 0;
     {
         CListCtrlEX::Fill fill(list);
         for (; !courses.IsEOF() && rows < kCourseSearchLimit; courses.MoveNext(), ++rows) {
+            if (rows == 3)
+                animation->show();
+            animation->KeepPlaying();
             list->SetItemString(rows, 0, courses.m_StartDate, ListCellType::Date);
             list->SetItemString(rows, 1, courses.m_CourseCode, ListCellType::String);
             list->SetItemString(rows, 2, courses.m_Description, ListCellType::String);
@@ -448,6 +454,7 @@ void CCourseSelectSheet::Search(CListCtrlEX* list, QWidget* searchButton, QWidge
         selectButton->setEnabled(true);
     }
     finish();
+    animation->StopRewindAndHide();
 }
 
 // ---- The selection view ------------------------------------------------------------------
@@ -472,6 +479,8 @@ CCourseSelectView::CCourseSelectView(QWidget* parent) : CFormView(parent)
              m_pList = new CListCtrlEX(p);
              return m_pList;
          }},
+        {IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
+         [](QWidget* p) { return new CAnimateCtrl(p); }},
         {IDC_SEARCH, ControlKind::DefButton, u"&Search"_s},
         {IDC_SELECT, ControlKind::Button, u"S&elect"_s, ControlOptions{.disabled = true}},
         {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
@@ -488,7 +497,7 @@ void CCourseSelectView::OnInitialUpdate()
 
 void CCourseSelectView::OnSearch()
 {
-    m_pSheet->Search(m_pList, GetDlgItem(IDC_SEARCH), GetDlgItem(IDC_SELECT));
+    m_pSheet->Search(m_pList, GetDlgItem(IDC_SEARCH), GetDlgItem(IDC_SELECT), Item<CAnimateCtrl>(IDC_ANIMATE));
 }
 
 void CCourseSelectView::OnSelect()
@@ -683,6 +692,8 @@ CCourseLookupDlg::CCourseLookupDlg(QWidget* parent) : CDialog(parent)
              m_pList = new CListCtrlEX(p);
              return m_pList;
          }},
+        {IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
+         [](QWidget* p) { return new CAnimateCtrl(p); }},
         {IDC_SEARCH, ControlKind::DefButton, u"&Search"_s},
         {IDC_SELECT, ControlKind::Button, u"S&elect"_s, ControlOptions{.disabled = true}},
         {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
@@ -708,7 +719,7 @@ bool CCourseLookupDlg::OnCommand(int id, int code)
     if (code == BN_CLICKED) {
         switch (id) {
         case IDC_SEARCH:
-            m_pSheet->Search(m_pList, GetDlgItem(IDC_SEARCH), GetDlgItem(IDC_SELECT));
+            m_pSheet->Search(m_pList, GetDlgItem(IDC_SEARCH), GetDlgItem(IDC_SELECT), Item<CAnimateCtrl>(IDC_ANIMATE));
             return true;
         case IDC_SELECT:
             OnSelect();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+class CAnimateCtrl;
 class CListCtrlEX;
 
 // What a course search asks for: the criteria of the Main, Date and Advanced pages.
@@ -224,7 +225,7 @@ public:
     // Checks the active page, runs the query and fills the list (date, code, description,
     // status; the course's id as item data). Search is disabled while it runs; Select is
     // enabled when a row was found.
-    void Search(CListCtrlEX* list, QWidget* searchButton, QWidget* selectButton);
+    void Search(CListCtrlEX* list, QWidget* searchButton, QWidget* selectButton, CAnimateCtrl* animation);
 };
 
 // The columns of a course search's result list.
@@ -234,7 +235,7 @@ void SetCourseResultColumns(CListCtrlEX* list);
 // chosen course's window.
 class CCourseSelectView : public CFormView {
 public:
-    enum : int { IDD = 331, IDC_SEARCH = 1244, IDC_SELECT = 1064, IDC_CLOSE = 1003, IDC_LIST = 1170 };
+    enum : int { IDD = 331, IDC_SEARCH = 1244, IDC_SELECT = 1064, IDC_CLOSE = 1003, IDC_LIST = 1170, IDC_ANIMATE = 1211 };
     explicit CCourseSelectView(QWidget* parent = nullptr);
 
     void OnInitialUpdate() override;
@@ -257,7 +258,7 @@ private:
 // "Course Lookup": the same search, giving back the chosen course.
 class CCourseLookupDlg : public CDialog {
 public:
-    enum : int { IDD = 391, IDC_SEARCH = 1244, IDC_SELECT = 1064, IDC_CLOSE = 1003, IDC_LIST = 1170 };
+    enum : int { IDD = 391, IDC_SEARCH = 1244, IDC_SELECT = 1064, IDC_CLOSE = 1003, IDC_LIST = 1170, IDC_ANIMATE = 1211 };
     explicit CCourseLookupDlg(QWidget* parent = nullptr);
 
     long m_nCourseID = -1;

@@ -132,23 +132,23 @@ public:
 
 } // namespace
 
-CUpdateWizardCommands::CUpdateWizardCommands(CUpdateWizardView& view) : m_view(view)
+CUpdateWizardCommandsView::CUpdateWizardCommandsView(unsigned templateId, QWidget* parent) : CUpdateWizardView(templateId, parent)
 {
-    view.installEventFilter(new CNoHelpKey(&view));
+    installEventFilter(new CNoHelpKey(this));
 }
 
-bool CUpdateWizardCommands::PrintsNothing() const
+bool CUpdateWizardCommandsView::PrintsNothing() const
 {
-    return m_view.GetSheet()->m_nCurrentStep == 3;
+    return GetSheet()->m_nCurrentStep == 3;
 }
 
-bool CUpdateWizardCommands::OnCmdMsg(int nID)
+bool CUpdateWizardCommandsView::OnCmdMsg(int nID)
 {
     switch (nID) {
     case CBaseView::ID_FILE_PRINT:
     case CBaseView::ID_FILE_PRINT_PREVIEW:
         if (!PrintsNothing())
-            m_view.DoCommand(nID);
+            DoCommand(nID);
         return true;
     case ID_HELP:
         return true;
@@ -157,7 +157,7 @@ bool CUpdateWizardCommands::OnCmdMsg(int nID)
     }
 }
 
-bool CUpdateWizardCommands::OnUpdateCmdUI(int nID, CCmdUI* ui)
+bool CUpdateWizardCommandsView::OnUpdateCmdUI(int nID, CCmdUI* ui)
 {
     if (nID != CBaseView::ID_FILE_PRINT && nID != CBaseView::ID_FILE_PRINT_PREVIEW)
         return false;
@@ -334,8 +334,7 @@ bool CUpdateWizardHolidayPage::OnCommand(int id, int code)
     }
 }
 
-CUpdateWizardHolidayView::CUpdateWizardHolidayView(QWidget* parent)
-    : CUpdateWizardView(IDD, parent), CUpdateWizardCommands(static_cast<CUpdateWizardView&>(*this))
+CUpdateWizardHolidayView::CUpdateWizardHolidayView(QWidget* parent) : CUpdateWizardCommandsView(IDD, parent)
 {
     m_page.m_pSheet = GetSheet();
 }
@@ -555,8 +554,7 @@ bool CUpdateWizardReportsToPage::OnCommand(int id, int code)
     return CPropertyPage::OnCommand(id, code);
 }
 
-CUpdateWizardReportsToView::CUpdateWizardReportsToView(QWidget* parent)
-    : CUpdateWizardView(IDD, parent), CUpdateWizardCommands(static_cast<CUpdateWizardView&>(*this))
+CUpdateWizardReportsToView::CUpdateWizardReportsToView(QWidget* parent) : CUpdateWizardCommandsView(IDD, parent)
 {
     m_page.m_pSheet = GetSheet();
 }
@@ -1029,8 +1027,7 @@ bool CUpdateWizardDocumentMergePage::OnWizardBack()
     return true;
 }
 
-CUpdateWizardDocumentsView::CUpdateWizardDocumentsView(QWidget* parent)
-    : CUpdateWizardView(IDD, parent), CUpdateWizardCommands(static_cast<CUpdateWizardView&>(*this))
+CUpdateWizardDocumentsView::CUpdateWizardDocumentsView(QWidget* parent) : CUpdateWizardCommandsView(IDD, parent)
 {
     m_documentPage.m_pSheet = GetSheet();
     m_confirmPage.m_pSheet = GetSheet();

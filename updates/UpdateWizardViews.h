@@ -3,7 +3,6 @@
 #include "documents/DocumentSets.h"
 #include "documents/StorageDoc.h"
 #include "employee/EmpSelectView.h"
-#include "framework/ViewCommands.h"
 #include "platform/ui/PropertySheet.h"
 #include "updates/HolidayAllocation.h"
 #include "updates/MergeThread.h"
@@ -18,18 +17,17 @@ class QTreeWidget;
 
 // ---- The wizard windows' commands ------------------------------------------------------------
 
-// The menu's print commands and help request in an update wizard's window. Print and Print
+// An update wizard's window with the menu's print commands and help request. Print and Print
 // Preview print what the active page shows, and are disabled on the pages that print nothing
 // (step 3); the help request is answered here, so no help opens from a wizard.
-class CUpdateWizardCommands : public CViewCommands {
+class CUpdateWizardCommandsView : public CUpdateWizardView {
 public:
-    explicit CUpdateWizardCommands(CUpdateWizardView& view);
+    explicit CUpdateWizardCommandsView(unsigned templateId, QWidget* parent = nullptr);
     bool OnCmdMsg(int nID) override;
     bool OnUpdateCmdUI(int nID, CCmdUI* ui) override;
 
 private:
     bool PrintsNothing() const;
-    CUpdateWizardView& m_view;
 };
 
 // ---- Global holiday allocation ---------------------------------------------------------------
@@ -73,7 +71,7 @@ protected:
     bool OnCommand(int id, int code) override;
 };
 
-class CUpdateWizardHolidayView : public CUpdateWizardView, public CUpdateWizardCommands {
+class CUpdateWizardHolidayView : public CUpdateWizardCommandsView {
 public:
     enum : unsigned { IDD = 520, kHelpContext = 515 };
     explicit CUpdateWizardHolidayView(QWidget* parent = nullptr);
@@ -119,7 +117,7 @@ private:
     bool ReadPlan();
 };
 
-class CUpdateWizardReportsToView : public CUpdateWizardView, public CUpdateWizardCommands {
+class CUpdateWizardReportsToView : public CUpdateWizardCommandsView {
 public:
     enum : unsigned { IDD = 520, kHelpContext = 516 };
     explicit CUpdateWizardReportsToView(QWidget* parent = nullptr);
@@ -241,7 +239,7 @@ private:
     bool m_completed = false;
 };
 
-class CUpdateWizardDocumentsView : public CUpdateWizardView, public CUpdateWizardCommands {
+class CUpdateWizardDocumentsView : public CUpdateWizardCommandsView {
 public:
     enum : unsigned { IDD = 520, kHelpContext = 518 };
     explicit CUpdateWizardDocumentsView(QWidget* parent = nullptr);

@@ -9,6 +9,7 @@
 #include "employee/EmpView.h"
 #include "employee/EmployeeWindows.h"
 #include "employee/MainPage.h"
+#include "framework/AnimateCtrl.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
@@ -21,6 +22,7 @@
 #include "recruitment/RecruitmentRegistration.h"
 #include "recruitment/RejectionReasonDlg.h"
 #include "session/ProfileSet.h"
+#include "testsupport/SearchAnimationWatch.h"
 #include "testsupport/StatementHook.h"
 
 #include <QComboBox>
@@ -515,6 +517,34 @@ TEST_P(ApplicantWindowTest, TheSearchFindsBySurnameOrIdAndOpensASingleHit)
     EXPECT_EQ(Windows(), 1);
 }
 
+// The search plays its animation while it reads, shown from the fourth applicant found, with
+// Search and Select disabled; after it the animation is stopped, rewound and hidden.
+TEST_P(ApplicantWindowTest, TheSearchPlaysItsAnimationShownFromTheFourthApplicant)
+{
+    for (long id = 1; id <= 5; ++id)
+        AddApplicant(id, u"Smith"_s);
+    ASSERT_TRUE(m_frame->ExecuteCommand(32938));
+    auto* search = Active<CVXApplicantSearchView>();
+    ASSERT_NE(search, nullptr);
+    auto& page = search->m_page;
+    using S = CVXApplicantSearchMainPage;
+    auto* animation = page.Item<CAnimateCtrl>(S::IDC_ANIMATE);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->isHidden());
+    SearchAnimationWatch watch(page.List(), animation, {page.GetDlgItem(S::IDC_SEARCH), page.GetDlgItem(S::IDC_SELECT)});
+    page.Click(S::IDC_SEARCH);
+    for (int rows = 1; rows <= 5; ++rows) {
+        SCOPED_TRACE(rows);
+        const SearchAnimationWatch::Moment m = watch.At(rows);
+        EXPECT_EQ(m.rows, rows);
+        EXPECT_EQ(m.shown, rows >= 4);
+        EXPECT_TRUE(m.playing);
+        EXPECT_FALSE(m.anyButtonEnabled);
+    }
+    EXPECT_TRUE(watch.AtRest());
+    EXPECT_TRUE(page.GetDlgItem(S::IDC_SEARCH)->isEnabled());
+    EXPECT_TRUE(page.GetDlgItem(S::IDC_SELECT)->isEnabled());
+}
 
 // The Mail Merge tab lists the applicant's letters; produced ones go with the check box,
 // and a deleted letter leaves the queue.

@@ -6,6 +6,7 @@
 #include "framework/OutsidePrograms.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/FileChooser.h"
+#include "testsupport/ProgramSettings.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QDialog>
@@ -25,20 +26,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Writes the programs settings file (owner-only) with the given values.
-void WriteProgramSettings(const QList<std::pair<QString, QString>>& values)
-{
-    const QString path = COutsidePrograms::SettingsPath();
-    QDir().mkpath(QFileInfo(path).path());
-    QFile::remove(path);
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        for (const auto& [key, value] : values)
-            settings.setValue(key, value);
-    }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
 
 class ShellWorkTest : public ShellTest {
 protected:

@@ -3,6 +3,7 @@
 #include "app/MainFrame.h"
 #include "app/tests/AccessFixture.h"
 #include "app/tests/AreaGlobals.h"
+#include "framework/AnimateCtrl.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/MaskEdit.h"
@@ -19,6 +20,7 @@
 #include "framework/CurrencyEdit.h"
 #include "framework/ListCtrlEX.h"
 #include "lookups/SystemParameters.h"
+#include "testsupport/SearchAnimationWatch.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,6 +31,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QTest>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -697,6 +701,40 @@ TEST_P(VacancyWindowTest, TheApplicantWindowOpenedFromTheVacancyComesToTheFront)
     EXPECT_NE(frontApplicant(), nullptr) << Title().toStdString();
     EXPECT_EQ(m_frame->MdiArea()->subWindowList(QMdiArea::StackingOrder).last(), m_frame->MdiArea()->activeSubWindow());
     view->GetDocument()->SetModifiedFlag(false);
+}
+
+// The search plays its animation while it reads, shown only when it finds six vacancies or
+// more, with Search and Select disabled; after it the animation is stopped, rewound and hidden.
+TEST_P(VacancyWindowTest, TheSearchPlaysItsAnimationShownFromTheSixthVacancy)
+{
+    for (int n = 1; n <= 7; ++n)
+        Exec(
+            u"INSERT INTO [Vacancy] ([VacancyRef], [Post], [Status], [CreationDate]) VALUES (?, 'Clerk', 'OPEN', '2024-01-02')"_s,
+            {(n <= 5 ? u"A"_s : u"B"_s) + QString::number(n)});
+    ASSERT_TRUE(m_frame->ExecuteCommand(kVacancySearch));
+    QMdiSubWindow* window = m_frame->MdiArea()->activeSubWindow();
+    ASSERT_NE(window, nullptr);
+    auto* view = qobject_cast<CVXVacancySearchView*>(window->widget());
+    ASSERT_NE(view, nullptr);
+    CVXVacancySearchMainPage& page = view->m_mainPage;
+    using S = CVXVacancySearchMainPage;
+    auto* animation = page.Item<CAnimateCtrl>(S::IDC_ANIMATE);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->isHidden());
+    for (const auto& [ref, rows, shown] : {std::tuple{u"A"_s, 5, false}, std::tuple{QString(), 7, true}}) {
+        SCOPED_TRACE(rows);
+        page.Item<QLineEdit>(S::IDC_REFERENCE)->setText(ref);
+        SearchAnimationWatch watch(page.Results(), animation, {page.GetDlgItem(S::IDC_SEARCH), page.GetDlgItem(S::IDC_SELECT)});
+        page.Click(S::IDC_SEARCH);
+        const SearchAnimationWatch::Moment m = watch.At(rows);
+        EXPECT_EQ(m.rows, rows);
+        EXPECT_EQ(m.shown, shown);
+        EXPECT_TRUE(m.playing);
+        EXPECT_FALSE(m.anyButtonEnabled);
+        EXPECT_TRUE(watch.AtRest());
+        EXPECT_TRUE(page.GetDlgItem(S::IDC_SEARCH)->isEnabled());
+        EXPECT_TRUE(page.GetDlgItem(S::IDC_SELECT)->isEnabled());
+    }
 }
 
 TEST_P(VacancyWindowTest, TheSearchFindsVacanciesByItsCriteriaAndOpensTheOneFound)

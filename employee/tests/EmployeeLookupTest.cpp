@@ -16,6 +16,7 @@
 #include "session/ProfileSet.h"
 #include "session/UserSet.h"
 #include "testsupport/ProgramScope.h"
+#include "testsupport/SearchAnimationWatch.h"
 #include "testsupport/TestDatabase.h"
 #include "testsupport/TestPrinting.h"
 
@@ -499,6 +500,32 @@ TEST_P(EmployeeLookupTest, WildcardsFindCurrentEmployeesAndLeaversWhenAsked)
     DeliverPosted();
     EXPECT_EQ(opened, (QList<long>{1}));
     Search(view, u"Sm?th"_s, true);
+    EXPECT_EQ(ListedIds(view), (QStringList{u"1"_s, u"2"_s}));
+}
+
+// While the search runs its animation plays, shown, and the page's buttons are disabled;
+// after it the animation is stopped, rewound and hidden and the buttons work again.
+TEST_P(EmployeeLookupTest, TheSearchPlaysItsAnimationWhileItRuns)
+{
+    Add({{1, u"Smith"_s, u"John"_s, QString()}, {2, u"Smart"_s, u"Al"_s, QString()}, {3, u"Jones"_s, u"Jo"_s, QString()}});
+    CEmpSelectView* view = OpenLookup();
+    CSearchEmployee& page = SearchPage(view);
+    auto* animation = page.Item<CAnimateCtrl>(CSearchEmployee::IDC_ANIMATE);
+    ASSERT_NE(animation, nullptr);
+    EXPECT_TRUE(animation->isHidden()) << "hidden until a search runs";
+    QList<QWidget*> buttons;
+    for (int id : {CSearchEmployee::IDC_SEARCH, CSearchEmployee::IDC_SELECT, CSearchEmployee::IDC_PRINT,
+                   CSearchEmployee::IDC_EXPORT, CSearchEmployee::IDC_CLEAR_ALL})
+        buttons << page.GetDlgItem(id);
+    SearchAnimationWatch watch(page.List(), animation, buttons);
+    Search(view, u"Sm"_s);
+    const SearchAnimationWatch::Moment during = watch.At(2);
+    EXPECT_TRUE(during.shown);
+    EXPECT_TRUE(during.playing);
+    EXPECT_FALSE(during.anyButtonEnabled);
+    EXPECT_TRUE(watch.AtRest());
+    for (QWidget* button : buttons)
+        EXPECT_TRUE(button->isEnabled());
     EXPECT_EQ(ListedIds(view), (QStringList{u"1"_s, u"2"_s}));
 }
 

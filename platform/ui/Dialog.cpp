@@ -235,7 +235,7 @@ void CControlTable::Place(const CControlSpec& spec, QWidget* w)
             return;
         }
     }
-    if (spec.kind == ControlKind::Button || spec.kind == ControlKind::DefButton) {
+    if (spec.kind == ControlKind::Button || spec.kind == ControlKind::DefButton || w->property(kButtonRowProperty).toBool()) {
         m_buttons->addWidget(w);
         return;
     }

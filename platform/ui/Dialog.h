@@ -12,6 +12,10 @@ class CDataExchange;
 class QGridLayout;
 class QHBoxLayout;
 
+// A control of kind Custom whose widget carries this property set to true stands in the
+// window's row of buttons, where the table puts it, rather than in a row of its own.
+inline constexpr char kButtonRowProperty[] = "buttonRow";
+
 // The kinds of control a window is declared with.
 enum class ControlKind {
     Static,       // a caption; a Static directly before an input control becomes its label

@@ -16,13 +16,14 @@
 #include "documents/DocOptionsDlg.h"
 #include "documents/DocumentsPage.h"
 #include "documents/InsertObjectDlg.h"
+#include "documents/RecruitmentDocuments.h"
 #include "documents/SelectDocumentDlg.h"
 #include "documents/StandardDocsView.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectSheet.h"
-#include "employee/EmployeeLookupRules.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeLookupRules.h"
 #include "employee/PicturePage.h"
 #include "employee/TNAProfileSelectDlg.h"
 #include "framework/BaseWindows.h"
@@ -31,42 +32,42 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/ShellContext.h"
+#include "framework/WindowKinds/documents.h"
+#include "framework/WindowKinds/recruitment.h"
+#include "framework/WindowKinds/training.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/RepHol.h"
 #include "lookups/SystemParameters.h"
 #include "pay/PayrollImportView.h"
-#include "reportengine/BaseView.h"
-#include "testsupport/GlobalsScope.h"
 #include "pay/PayrollProfileDlg.h"
 #include "programs/OrvaneStartup.h"
-#include "recruitment/ApplicantActionsDiary.h"
-#include "recruitment/VXMergeFile.h"
 #include "recruitment/ActionMaintenance.h"
+#include "recruitment/ApplicantActions.h"
+#include "recruitment/ApplicantActionsDiary.h"
+#include "recruitment/ApplicantCosts.h"
+#include "recruitment/ApplicantWindow.h"
+#include "recruitment/RandomApplicants.h"
 #include "recruitment/RejectionReasonDlg.h"
+#include "recruitment/VXMergeFile.h"
 #include "recruitment/VacancyAdverts.h"
 #include "recruitment/VacancyCosts.h"
 #include "recruitment/VacancyWindow.h"
+#include "reportengine/BaseView.h"
+#include "testsupport/ForwardingReportHost.h"
+#include "testsupport/GlobalsScope.h"
+#include "training/ActionDiaryViews.h"
 #include "training/CourseActions.h"
 #include "training/CourseCompletedDlg.h"
-#include "training/CoursePages.h"
-#include "training/CourseWindow.h"
-#include "recruitment/ApplicantActions.h"
-#include "recruitment/ApplicantWindow.h"
-#include "documents/RecruitmentDocuments.h"
-#include "recruitment/ApplicantCosts.h"
-#include "recruitment/RandomApplicants.h"
-#include "framework/WindowKinds/documents.h"
-#include "framework/WindowKinds/recruitment.h"
-#include "framework/WindowKinds/training.h"
-#include "training/ActionDiaryViews.h"
-#include "training/RepActionDiaries.h"
 #include "training/CourseDiaryView.h"
+#include "training/CoursePages.h"
 #include "training/CourseSelection.h"
+#include "training/CourseWindow.h"
 #include "training/DelegatePlaceWindow.h"
-#include "training/StandardActions.h"
-#include "training/StandardTrainingNeeds.h"
 #include "training/EmpTrainingNeedSheet.h"
 #include "training/EmpTrainingPages.h"
+#include "training/RepActionDiaries.h"
+#include "training/StandardActions.h"
+#include "training/StandardTrainingNeeds.h"
 #include "training/TrainingBudgets.h"
 #include "training/TrainingCostCriteria.h"
 #include "training/TrainingCosts.h"
@@ -79,11 +80,13 @@
 #include <QDir>
 #include <QEvent>
 #include <QImage>
-#include <QPainter>
-#include <QPointer>
-#include <QScrollBar>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPointer>
+#include <QPrinter>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QUuid>
@@ -1104,6 +1107,57 @@ TEST_P(ScreenTest, Gallery)
         card->PrintCard(&dc, &info);
     }
     EXPECT_TRUE(page.save(folder + QStringLiteral("/999-holiday-card-printed.png")));
+
+    // A search while it runs, its animation playing beside the buttons it has disabled: the
+    // window as it is when the search lists its rows.
+    CloseAll();
+    ASSERT_TRUE(Frame()->ExecuteCommand(ID_EMPLOYEE_MAINTENANCE));
+    QApplication::processEvents();
+    QMdiSubWindow* lookupWindow = Frame()->MdiArea()->activeSubWindow();
+    auto* lookup = lookupWindow ? dynamic_cast<CEmpSelectView*>(lookupWindow->widget()) : nullptr;
+    ASSERT_NE(lookup, nullptr);
+    CSearchEmployee& search = lookup->GetSheet()->m_searchPage;
+    for (int i = 0; i < lookup->GetSheet()->GetPageCount(); ++i)
+        if (lookup->GetSheet()->GetPage(i) == &search)
+            lookup->GetSheet()->SetActivePage(i);
+    QApplication::processEvents();
+    bool searchShown = false;
+    const QMetaObject::Connection during =
+        QObject::connect(search.List()->model(), &QAbstractItemModel::modelReset, &search, [&] {
+            if (searchShown || search.List()->GetItemCount() == 0)
+                return;
+            searchShown = true;
+            EXPECT_TRUE(lookupWindow->grab().save(folder + QStringLiteral("/999-employee-search-running.png")));
+        });
+    ScriptedMessages searchMessages;
+    search.Click(CSearchEmployee::IDC_SEARCH);
+    QObject::disconnect(during);
+    EXPECT_TRUE(searchShown);
+    QApplication::processEvents();
+    CloseAll();
+
+    // File / Print Setup: Qt's page setup dialog on the application's printer settings.
+    struct PageSetupLook : ForwardingReportHost {
+        QString file;
+        bool shown = false;
+        bool RunPageSetupDialog(QPagedPaintDevice& printer, QWidget* parent) override
+        {
+            auto* qprinter = dynamic_cast<QPrinter*>(&printer);
+            if (!qprinter)
+                return false;
+            QPageSetupDialog dialog(qprinter, parent);
+            dialog.setWindowTitle(QStringLiteral("Print Setup"));
+            dialog.show();
+            QApplication::processEvents();
+            shown = dialog.grab().save(file);
+            dialog.reject();
+            return false;
+        }
+    } setupLook;
+    setupLook.file = folder + QStringLiteral("/999-print-setup.png");
+    Frame()->UpdateCommands();
+    Frame()->GetAction(ID_FILE_PRINT_SETUP)->trigger();
+    EXPECT_TRUE(setupLook.shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sqlite, ScreenTest, testing::Values(TestBackend::Sqlite), BackendName);

@@ -33,10 +33,12 @@
 #include "framework/RecordExchange.h"
 #include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
+#include "holidays/HolYearClose.h"
 #include "holidays/RepHol.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/SystemParameters.h"
+#include "pay/PayChangeViews.h"
 #include "platform/chart/GraphWindow.h"
 #include "platform/db/ClientLibraries.h"
 #include "platform/ui/DataExchange.h"
@@ -49,7 +51,10 @@
 #include "reports/AttendanceReport.h"
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
+#include "reports/OrgChartExports.h"
+#include "testsupport/ForwardingReportHost.h"
 #include "updates/MergeThread.h"
+#include "updates/UpdateWizardViews.h"
 
 #include <QApplication>
 #include <QFile>
@@ -74,8 +79,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 
 #include <csignal>
 #include <cstdio>
@@ -733,6 +740,32 @@ TEST_P(StartupChecks, EveryHookIsInstalledOrItsCommandsAreDisabled)
     CloseAll(frame);
 }
 
+// The application's report host with its modal steps caught: print preview and the print
+// dialog are counted (the print dialog is cancelled), and Print Setup's page setup dialog
+// chooses the page it is given (none: cancelled).
+class PrintCatchingHost : public ForwardingReportHost {
+public:
+    void RunPrintPreview(CBaseView&) override { ++previews; }
+    bool RunPrintDialog(QPagedPaintDevice& printer, CPrintInfo&, QWidget*) override
+    {
+        printed << printer.pageLayout();
+        return false;
+    }
+    bool RunPageSetupDialog(QPagedPaintDevice& printer, QWidget*) override
+    {
+        ++setups;
+        if (!choice)
+            return false;
+        printer.setPageLayout(*choice);
+        return true;
+    }
+
+    int previews = 0;
+    int setups = 0;
+    QList<QPageLayout> printed;
+    std::optional<QPageLayout> choice;
+};
+
 // No command may be enabled and do nothing: each enabled command of the main frame runs
 // once as ADMIN on a small database, and something a person sees happens (a window, a
 // dialog, a message, a bar, an outside program), which is then closed.
@@ -747,6 +780,8 @@ TEST_P(StartupChecks, EveryEnabledCommandDoesSomething)
         ++dialogs;
         dialog.EndDialog(IDCANCEL);
     });
+    // Print Setup's dialog is Qt's own: caught, and counted as a dialog shown.
+    PrintCatchingHost printing;
     // The Screen Designer's tool bar buttons are dragged onto a window, never clicked.
     const QList<int> dragged = {ID_DESIGNER_EDIT, ID_DESIGNER_LABEL, ID_DESIGNER_COMBO, ID_DESIGNER_GROUP};
     int ran = 0;
@@ -763,6 +798,7 @@ TEST_P(StartupChecks, EveryEnabledCommandDoesSomething)
         EXPECT_TRUE(frame->ExecuteCommand(spec.nID));
         Flush();
         const Observed after = Observe(frame);
+        dialogs += std::exchange(printing.setups, 0);
         EXPECT_TRUE(after != before || dialogs > 0 || !messages.Texts().isEmpty() || !m_started.isEmpty())
             << "enabled, and nothing happened";
         ++ran;
@@ -823,6 +859,128 @@ TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
         EXPECT_FALSE(kind->GetDocuments().isEmpty()) << spec.pszView << " did not open";
         CloseAll(frame);
     }
+}
+
+// Every report window opened from the menus answers the frame's Print Preview and Print: the
+// menu items and toolbar buttons are enabled while it is active, and they and Ctrl+P reach it.
+TEST_P(StartupChecks, FilePrintAndPrintPreviewReachTheActiveReportWindow)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    PrintCatchingHost host;
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QAction* preview = frame->GetAction(ID_FILE_PRINT_PREVIEW);
+    QAction* print = frame->GetAction(ID_FILE_PRINT);
+    ASSERT_TRUE(preview && print);
+    EXPECT_TRUE(frame->GetStandardToolBar()->actions().contains(preview));
+    EXPECT_TRUE(frame->GetStandardToolBar()->actions().contains(print));
+    // With no window open there is nothing to print.
+    frame->UpdateCommands();
+    EXPECT_FALSE(preview->isEnabled());
+    EXPECT_FALSE(print->isEnabled());
+
+    // Windows whose own rules keep the frame's printing off: they print through their own
+    // buttons, or (the update wizards) not on their first page, or (the organisation chart
+    // exports) print nothing at all.
+    const auto printsOnlyItsOwnWay = [](CBaseView* view) {
+        return dynamic_cast<CHolYearClose*>(view) || dynamic_cast<CPayChangeBase*>(view)
+            || dynamic_cast<CUpdateWizardCommandsView*>(view) || dynamic_cast<CRepOrgPlus*>(view)
+            || dynamic_cast<CRepPostOrg*>(view);
+    };
+    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
+    int reports = 0;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || !spec.pszView || (spec.nRules & CR_ACTIVE_VIEW) || spec.nID == ID_OPEN_ABSENCE_CONFLICTS)
+            continue;
+        SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << (spec.pszMenu ? spec.pszMenu : spec.pszTitle));
+        ScriptedMessages messages;
+        frame->ExecuteCommand(spec.nID);
+        Flush();
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        auto* report = window ? dynamic_cast<CBaseView*>(window->widget()) : nullptr;
+        if (!report) {
+            CloseAll(frame);
+            continue;
+        }
+        ++reports;
+        frame->UpdateCommands();
+        if (printsOnlyItsOwnWay(report)) {
+            EXPECT_FALSE(preview->isEnabled());
+            EXPECT_FALSE(print->isEnabled());
+            CloseAll(frame);
+            continue;
+        }
+        EXPECT_TRUE(preview->isEnabled());
+        EXPECT_TRUE(print->isEnabled());
+        const int previews = host.previews;
+        const qsizetype printed = host.printed.size();
+        preview->trigger();
+        Flush();
+        print->trigger();
+        Flush();
+        QTest::keyClick(report, Qt::Key_P, Qt::ControlModifier);
+        Flush();
+        // A form whose criteria are refused says why instead (its data exchange).
+        if (messages.Texts().isEmpty()) {
+            EXPECT_EQ(host.previews, previews + 1);
+            EXPECT_EQ(host.printed.size(), printed + 2) << "Print, then Ctrl+P";
+        }
+        CloseAll(frame);
+    }
+    EXPECT_GT(reports, 60);
+}
+
+// File / Print Setup chooses the page of the prints that follow; Cancel keeps the last choice.
+TEST_P(StartupChecks, PrintSetupChoosesThePageLaterPrintsUse)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    PrintCatchingHost host;
+    QAction* setup = frame->GetAction(ID_FILE_PRINT_SETUP);
+    ASSERT_NE(setup, nullptr);
+    frame->UpdateCommands();
+    ASSERT_TRUE(setup->isEnabled()) << "with no window open too";
+
+    const QPageLayout a5Landscape(QPageSize(QPageSize::A5), QPageLayout::Landscape, QMarginsF(20, 15, 20, 15),
+                                  QPageLayout::Millimeter);
+    const auto printInternalPhoneList = [&] {
+        frame->ExecuteCommand(32794);
+        Flush();
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        auto* report = window ? dynamic_cast<CBaseView*>(window->widget()) : nullptr;
+        EXPECT_NE(report, nullptr);
+        frame->UpdateCommands();
+        frame->GetAction(ID_FILE_PRINT)->trigger();
+        Flush();
+        CloseAll(frame);
+        return host.printed.isEmpty() ? QPageLayout() : host.printed.takeLast();
+    };
+    const QPageLayout before = printInternalPhoneList();
+    ASSERT_TRUE(before.isValid());
+    EXPECT_EQ(before.orientation(), QPageLayout::Portrait);
+
+    host.choice = a5Landscape;
+    setup->trigger();
+    Flush();
+    EXPECT_EQ(host.setups, 1);
+    QPageLayout after = printInternalPhoneList();
+    EXPECT_EQ(after.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(after.orientation(), QPageLayout::Landscape);
+    EXPECT_EQ(after.margins(QPageLayout::Millimeter), QMarginsF(20, 15, 20, 15));
+
+    // Cancel changes nothing.
+    host.choice.reset();
+    setup->trigger();
+    Flush();
+    EXPECT_EQ(host.setups, 2);
+    after = printInternalPhoneList();
+    EXPECT_EQ(after.pageSize().id(), QPageSize::A5);
+    EXPECT_EQ(after.orientation(), QPageLayout::Landscape);
 }
 
 TEST_P(StartupChecks, ExitOffersAChangedEmployeeASaveAndATypedAmountIsAChange)

@@ -2,10 +2,15 @@
 #include "training/CourseSets.h"
 #include "training/tests/TrainingTestFixture.h"
 
+#include "framework/AnimateCtrl.h"
 #include "framework/ListCtrlEX.h"
+#include "testsupport/SearchAnimationWatch.h"
 
 #include <QComboBox>
 #include <QPushButton>
+
+#include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +110,7 @@ TEST_P(CourseSelectionTest, TheSearchFindsCoursesByTheBeginningOfTheirCodeAsType
     SetCourseResultColumns(&list);
     QPushButton search;
     QPushButton select;
+    CAnimateCtrl animation;
     const auto found = [&] {
         QStringList codes;
         for (int row = 0; row < list.GetItemCount(); ++row)
@@ -117,27 +123,72 @@ TEST_P(CourseSelectionTest, TheSearchFindsCoursesByTheBeginningOfTheirCodeAsType
     const auto type = [&](const QString& code) {
         main.Item<QComboBox>(CCourseSelectMainPage::IDC_COURSE_CODE)->setEditText(code);
     };
-    sheet.Search(&list, &search, &select);
+    sheet.Search(&list, &search, &select, &animation);
     EXPECT_EQ(found(), (QStringList{u"O'NEIL#3"_s, u"FAX1#2"_s, u"FA_1#1"_s}));
     EXPECT_TRUE(select.isEnabled());
     EXPECT_TRUE(search.isEnabled());
 
     // "_" is a character, not any character.
     type(u"FA_"_s);
-    sheet.Search(&list, &search, &select);
+    sheet.Search(&list, &search, &select, &animation);
     EXPECT_EQ(found(), QStringList{u"FA_1#1"_s});
     type(u"O'N"_s);
-    sheet.Search(&list, &search, &select);
+    sheet.Search(&list, &search, &select, &animation);
     EXPECT_EQ(found(), QStringList{u"O'NEIL#3"_s});
 
     // Nothing ticked: an empty list, Select off, no message.
     main.CheckDlgButton(CCourseSelectMainPage::IDC_INTERNAL, 0);
     main.CheckDlgButton(CCourseSelectMainPage::IDC_EXTERNAL, 0);
     ScriptedMessages messages;
-    sheet.Search(&list, &search, &select);
+    sheet.Search(&list, &search, &select, &animation);
     EXPECT_TRUE(found().isEmpty());
     EXPECT_FALSE(select.isEnabled());
     EXPECT_TRUE(messages.Texts().isEmpty());
+}
+
+// Course Maintenance's search plays its animation while it reads, shown once a fourth course
+// is listed, with Search and Select disabled; after it the animation is stopped, rewound and
+// hidden. The Course Lookup's search is the same.
+TEST_P(CourseSelectionTest, TheSearchPlaysItsAnimationAndShowsItFromTheFourthCourse)
+{
+    for (long id = 1; id <= 5; ++id)
+        AddCourse(id, (id <= 3 ? u"A"_s : u"B"_s) + QString::number(id), u"2005-03-0%1"_s.arg(id), u"2005-03-0%1"_s.arg(id));
+    CCourseSelectView view;
+    view.OnInitialUpdate();
+    view.show();
+    CCourseLookupDlg lookup;
+    lookup.show();
+    const struct {
+        const char* window;
+        CControlHost* host;
+        CCourseSelectSheet* sheet;
+        CListCtrlEX* list;
+        std::function<void()> clickSearch;
+    } windows[] = {{"view", &view, view.Sheet(), view.List(), [&view] { view.Click(CCourseSelectView::IDC_SEARCH); }},
+                   {"lookup", &lookup, lookup.Sheet(), lookup.List(), [&lookup] { lookup.Click(CCourseLookupDlg::IDC_SEARCH); }}};
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.window);
+        auto* animation = w.host->Item<CAnimateCtrl>(CCourseSelectView::IDC_ANIMATE);
+        ASSERT_NE(animation, nullptr);
+        EXPECT_TRUE(animation->isHidden());
+        QWidget* search = w.host->GetDlgItem(CCourseSelectView::IDC_SEARCH);
+        QWidget* select = w.host->GetDlgItem(CCourseSelectView::IDC_SELECT);
+        w.sheet->SetActivePage(0);
+        // Three courses: played unseen. Five: shown from the fourth.
+        for (const auto& [code, rows, shown] : {std::tuple{u"A"_s, 3, false}, std::tuple{QString(), 5, true}}) {
+            w.sheet->m_mainPage.Item<QComboBox>(CCourseSelectMainPage::IDC_COURSE_CODE)->setEditText(code);
+            SearchAnimationWatch watch(w.list, animation, {search, select});
+            w.clickSearch();
+            const SearchAnimationWatch::Moment during = watch.At(rows);
+            EXPECT_EQ(during.rows, rows);
+            EXPECT_EQ(during.shown, shown);
+            EXPECT_TRUE(during.playing);
+            EXPECT_FALSE(during.anyButtonEnabled);
+            EXPECT_TRUE(watch.AtRest());
+            EXPECT_TRUE(search->isEnabled());
+            EXPECT_TRUE(select->isEnabled());
+        }
+    }
 }
 
 KESTRO_ALL_BACKENDS(CourseSelectionTest);

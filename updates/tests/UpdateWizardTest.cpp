@@ -19,6 +19,7 @@
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
+#include "testsupport/ProgramSettings.h"
 #include "updates/HolidayAllocation.h"
 #include "updates/MergeDataFile.h"
 #include "updates/ReportsToChange.h"
@@ -28,6 +29,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -995,6 +998,8 @@ TEST_P(DocumentMergeTest, TheColumnsOfPagesTheProfileHidesAreMergedEmpty)
 
 TEST_P(DocumentMergeTest, ReviewAndPrintOpenOneDocumentOfEveryLetterInListOrder)
 {
+    // No word processor is set up: a document to print opens for the user to print it.
+    WriteProgramSettings({});
     // A value holding characters no document can hold is merged without them.
     AddEmployee(3, QString());
     Exec(u"UPDATE [Employee] SET [Surname] = ?, [Firstname] = 'Cy' WHERE [empid] = 3"_s, {u"Co"_s + QChar(0xFFFF) + u"le"_s});
@@ -1016,7 +1021,62 @@ TEST_P(DocumentMergeTest, ReviewAndPrintOpenOneDocumentOfEveryLetterInListOrder)
         EXPECT_TRUE(page->IsCompleted());
         EXPECT_TRUE(SaysCompleted(*page));
     }
-    EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u" | "_s).toStdString();
+    EXPECT_EQ(m_messages.Texts(), QStringList{kNoWordProcessorMessage.arg(COutsidePrograms::SettingsPath())});
+}
+
+// Printed directly, the merged document goes to the word processor of the settings, started
+// in its print mode on it; nothing opens for review. A word processor that cannot be started
+// is named, and the document opens for the user to print it.
+TEST_P(DocumentMergeTest, PrintDirectlyStartsTheWordProcessorInItsPrintMode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.filePath(u"wordprocessor"_s);
+    const QString arguments = dir.filePath(u"arguments"_s);
+    const QString printed = dir.filePath(u"printed"_s);
+    const auto writeProgram = [&](const QString& body) {
+        QFile file(program);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write((u"#!/bin/sh\n"_s + body).toUtf8());
+        file.close();
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    // The stand-in records what it was started with and keeps the document it was given.
+    writeProgram(u"printf '%s\\n' \"$@\" > '%1'\ncp \"$2\" '%2'\n"_s.arg(arguments, printed));
+    WriteProgramSettings({{u"WordProcessor"_s, program}});
+    // Started for real, and waited for.
+    const COutsidePrograms::Launcher previous =
+        COutsidePrograms::SetLauncher([](const QString& p, const QStringList& a) { return QProcess::execute(p, a) == 0; });
+    const auto restore = qScopeGuard([&previous] {
+        COutsidePrograms::SetLauncher(previous);
+        WriteProgramSettings({});
+    });
+    {
+        CUpdateWizardDocumentsView view;
+        CUpdateWizardDocumentMergePage* page = Merge(view, {2, 1}, true);
+        ASSERT_NE(page, nullptr);
+        QFile given(arguments);
+        ASSERT_TRUE(given.open(QIODevice::ReadOnly));
+        const QStringList args = QString::fromUtf8(given.readAll()).split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(args.size(), 2) << args.join(u' ').toStdString();
+        EXPECT_EQ(args[0], u"-p"_s);
+        EXPECT_TRUE(args[1].endsWith(u"/Welcome.odt"_s)) << args[1].toStdString();
+        QFile document(printed);
+        ASSERT_TRUE(document.open(QIODevice::ReadOnly));
+        const QString text = DocumentPreviewText(document.readAll(), 100000);
+        EXPECT_GT(text.indexOf(u"Dear Jo O\"Hara, Smith,"_s), text.indexOf(u"Dear Bo Brown,"_s)) << text.toStdString();
+        EXPECT_GE(text.indexOf(u"Dear Bo Brown,"_s), 0);
+        EXPECT_TRUE(m_documents.isEmpty()) << "nothing opens for review";
+        EXPECT_TRUE(page->IsCompleted());
+        EXPECT_TRUE(m_messages.Texts().isEmpty()) << m_messages.Texts().join(u" | "_s).toStdString();
+    }
+    writeProgram(u"exit 1\n"_s);
+    CUpdateWizardDocumentsView view;
+    CUpdateWizardDocumentMergePage* page = Merge(view, {2}, true);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(m_messages.Texts(), QStringList{kWordProcessorNotStartedMessage.arg(program)});
+    EXPECT_EQ(m_documents.size(), 1) << "opened for the user to print";
+    EXPECT_TRUE(page->IsCompleted());
 }
 
 TEST_P(DocumentMergeTest, AMergeThatFailsOrLeavesSomeoneOutNeverSaysItCompleted)

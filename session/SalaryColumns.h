@@ -35,9 +35,3 @@ bool SalaryHidden();
 
 // What such a user sees in place of a hidden amount, grade or band.
 inline const QString kHiddenSalaryText = QStringLiteral("********");
-
-// `text`, or kHiddenSalaryText when `hide`.
-inline QString SalaryText(bool hide, const QString& text)
-{
-    return hide ? kHiddenSalaryText : text;
-}

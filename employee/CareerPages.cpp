@@ -8,11 +8,6 @@
 
 namespace {
 
-bool SalaryHidden()
-{
-    return !Session().May(&CProfileSet::m_Salary);
-}
-
 QString PayText(double pay)
 {
     return SalaryHidden() ? kHiddenAmount : CBasePage::FormatCurrency(pay);

@@ -3,6 +3,7 @@
 #include "employee/HistoryListPage.h"
 #include "framework/JobSet.h"
 #include "pay/SalarySet.h"
+#include "session/SalaryColumns.h"
 
 // The Job History tab: the employee's jobs, latest first, each with the pay in force for it.
 class CJobHistoryPage : public THistoryPage<CJobSet> {
@@ -19,7 +20,7 @@ public:
 };
 
 // What a user whose profile hides salary amounts sees in place of every amount.
-inline const QString kHiddenAmount = QStringLiteral("********");
+inline const QString& kHiddenAmount = kHiddenSalaryText;
 inline const QString kNoPayRecord = QStringLiteral("No Pay record");
 inline const QString kNoJobRecord = QStringLiteral("No Job Record");
 inline const QString kDeleteJobQuestion = QStringLiteral("Do you want to permanently delete this job record ?");

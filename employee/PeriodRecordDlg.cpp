@@ -9,6 +9,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "session/ProfileSet.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QDate>
@@ -19,7 +20,7 @@ CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString prof
     : CHistoryRecordDlg(dlgTemplate, std::move(profileColumn), table, parent),
       m_periods{table, QStringLiteral("[empid]"), QStringLiteral("[datefrom]"), QStringLiteral("[dateto]")},
       m_messages(std::move(messages)),
-      m_bSalaryHidden(!Session().May(&CProfileSet::m_Salary))
+      m_bSalaryHidden(::SalaryHidden())
 {
 }
 
@@ -79,7 +80,7 @@ QString CPeriodRecordDlg::DefaultFrom(bool firstRow) const
 
 QStringList CPeriodRecordDlg::HiddenColumns() const
 {
-    return m_bSalaryHidden ? QStringList{QStringLiteral("pay")} : QStringList{};
+    return m_bSalaryHidden ? SalaryColumnsOf(Table()) : QStringList{};
 }
 
 void CPeriodRecordDlg::HideAmount(int id)

@@ -1,6 +1,5 @@
 #include "WorkPage.h"
 
-#include "recruitment/VXRecords.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageData.h"
 #include "employee/EmpPageRules.h"
@@ -17,7 +16,9 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "recruitment/VXRecords.h"
 #include "session/DeptLoc.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -342,7 +343,7 @@ void CWorkPage::SetReportsToTip(const QString& name)
 
 void CWorkPage::ShowPageControls()
 {
-    const bool salaryHidden = !Session().May(&CProfileSet::m_Salary);
+    const bool salaryHidden = SalaryHidden();
     std::vector<int> hidden;
     if (IsNewEmployee()) {
         hidden = {IDC_LABEL_POST, IDC_POST,  IDC_LABEL_PAY, IDC_PAY,        IDC_PAY_PERIOD, IDC_LABEL_SHIFT,

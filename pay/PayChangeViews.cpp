@@ -22,6 +22,7 @@
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -251,15 +252,25 @@ bool CPayChangeBase::OnUpdateCmdUI(int nID, CCmdUI* ui)
     return true;
 }
 
-// The menu item is disabled without the right; the run checks it again, as a command
-// can reach a window that opened before the profile changed.
-bool CPayChangeBase::MayRun() const
+bool MayRunPayChange()
 {
     if (!Session().May(&CProfileSet::m_GlobalPayChange)) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
+    if (SalaryHidden()) {
+        AfxMessageBox(kPayChangeSalaryHidden, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
     return true;
+}
+
+// The menu item is disabled without the right, and the command refuses a profile that hides
+// salaries before the window reads any pay; the run checks both again, as a button can be
+// pressed in a window that opened before the profile changed.
+bool CPayChangeBase::MayRun() const
+{
+    return MayRunPayChange();
 }
 
 void CPayChangeBase::OnReportOnly()

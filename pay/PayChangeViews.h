@@ -16,9 +16,18 @@ class CLookupCombo;
 //   32841    "Global Pay Update - Salary"   CPayChange       (form 272)
 //   32908    "Global Pay Update - Grades"   CPayChangeGrade  (form 349)
 
+enum : int { ID_PAY_CHANGE_SALARY = 32841, ID_PAY_CHANGE_GRADE = 32908 };
+
 inline const QString kPayChangeQuestion = QStringLiteral("Are you sure you wish to continue and make permanent changes?");
 inline const QString kAuditTitle = QStringLiteral("#T#Global Pay Change Audit\n");
 inline const QString kTrialTitle = QStringLiteral("#T#Global Pay Change Report (No Changes Made)\n");
+inline const QString kPayChangeSalaryHidden =
+    QStringLiteral("Your access profile hides salary amounts, and a global pay change reads and writes salary history, so it "
+                   "cannot be run. Nothing has been changed.");
+
+// Whether the signed-on user may run a global pay change: the right itself, and salaries not
+// hidden (a pay change reads and writes salary history). When not, says why.
+bool MayRunPayChange();
 
 // What the two windows share: the change-kind radios and amounts, the effective date, the
 // two buttons, the update flag, and the writing of the audit lines.

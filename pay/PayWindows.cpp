@@ -16,6 +16,12 @@ void RegisterPayArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::ShiftList, ViewFactory<CShiftList>());
     context.AddWindowKind(WindowKind::PayChange, TitledViewFactory<CPayChange>(context));
     context.AddWindowKind(WindowKind::PayChangeGrade, TitledViewFactory<CPayChangeGrade>(context));
+    // Both pay changes are refused before their window reads any pay when the user may not run them.
+    for (const int id : {ID_PAY_CHANGE_SALARY, ID_PAY_CHANGE_GRADE})
+        context.AddCommand(id, [&context, id] {
+            if (MayRunPayChange())
+                context.OpenCommandWindow(id);
+        });
     context.AddWindowKind(WindowKind::PayrollList, ViewFactory<CPayrollList>());
     context.AddWindowKind(WindowKind::PayrollExport, TitledViewFactory<CPayrollExport>(context));
     context.AddWindowKind(WindowKind::PayrollImport, TitledViewFactory<CPayrollImport>(context));

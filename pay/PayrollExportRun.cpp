@@ -7,6 +7,7 @@
 #include "platform/db/StatementReader.h"
 #include "platform/db/Transaction.h"
 #include "schema/Schema.h"
+#include "session/SalaryColumns.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,10 +28,10 @@ using namespace Qt::StringLiterals;
 
 const QString CPayrollExportRun::kNoProfileLines = u"No data to export for this profile"_s;
 
-QString CPayrollExportRun::SalaryHiddenText(const QString& profile)
+QString CPayrollExportRun::SalaryHiddenText(const QString& profile, const QString& field)
 {
-    return u"Your access profile hides salary amounts, and the profile \"%1\" exports the pay amount "
-           "([e-payhist].[pay]), so it cannot be run. Nothing has been written."_s.arg(profile);
+    return u"Your access profile hides salary amounts, and the profile \"%1\" exports %2, so it cannot be run. "
+           "Nothing has been written."_s.arg(profile, field);
 }
 
 QString CPayrollExportRun::BusyText(const QString& path)
@@ -288,7 +289,7 @@ CResult CPayrollExportRun::Plan()
         }
         PayrollExportColumns read;
         std::map<char, std::vector<Field>> fields;
-        bool exportsSalary = false;
+        QString salaryField; // the first field the profile exports that a hidden salary covers
         {
             QSqlQuery q = m_db.Prepare(u"SELECT [Category], [Field] FROM [v-ProfileLines] WHERE [v-ProfileLines].[Name] = ? "
                                        "ORDER BY [v-ProfileLines].[Category], [v-ProfileLines].[Order]"_s);
@@ -318,8 +319,8 @@ CResult CPayrollExportRun::Plan()
                             field.source = source;
                             field.index = read.IndexOf(source, offered);
                             field.kind = read.kinds[size_t(source)][size_t(field.index)];
-                            exportsSalary = exportsSalary
-                                || (source == kSourcePay && offered.compare(QLatin1String("pay"), Qt::CaseInsensitive) == 0);
+                            if (salaryField.isEmpty() && IsSalaryColumn(QString::fromLatin1(kLiveTables[source]), offered))
+                                salaryField = text;
                             break;
                         }
                 }
@@ -328,8 +329,8 @@ CResult CPayrollExportRun::Plan()
         }
         if (fields.empty())
             return CResult::Failure(kNoProfileLines);
-        if (exportsSalary && m_options.salaryHidden)
-            return CResult::Failure(SalaryHiddenText(m_options.profile));
+        if (!salaryField.isEmpty() && m_options.salaryHidden)
+            return CResult::Failure(SalaryHiddenText(m_options.profile, salaryField));
         // The snapshot keeps the employee's level, department and location current whether or
         // not a profile exports them: once he is deleted, they say who may see his D line.
         m_accessColumns.clear();

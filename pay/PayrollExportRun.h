@@ -27,7 +27,7 @@ struct PayrollExportOptions {
     bool includeFutureStarters = false;
     QDate today;
     CAccessFilter access;      // the employees the user may see; the run never names others
-    bool salaryHidden = false; // the user may not see salaries: a profile that exports one is refused
+    bool salaryHidden = false; // the user may not see salaries: a profile that exports a salary column is refused
     // Told of the employees looked at so far, out of how many, as the run reads them.
     std::function<void(int done, int total)> progress;
 };
@@ -54,8 +54,8 @@ public:
     CPayrollExportRun(CDatabase& db, PayrollExportOptions options);
 
     // Reads the profile, the employees and their snapshots. Fails with kNoProfileLines when
-    // the profile has no line of any category, with kSalaryHidden when the user may not see a
-    // salary that the profile exports, or with the database's text.
+    // the profile has no line of any category, with SalaryHiddenText when the user may not see
+    // salaries and the profile exports a column of SalaryColumns(), or with the database's text.
     CResult Plan();
     // Holds `path` for this run until it ends: another run writing the same file at the same
     // time is refused, before it touches the file or the snapshot.
@@ -78,7 +78,7 @@ public:
     int DeletedCount() const { return m_deleted; }
 
     static const QString kNoProfileLines;
-    static QString SalaryHiddenText(const QString& profile);
+    static QString SalaryHiddenText(const QString& profile, const QString& field);
     static QString BusyText(const QString& path);
 
 private:

@@ -9,6 +9,7 @@
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ExportFileDialog.h"
 #include "session/ProfileSet.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -142,7 +143,7 @@ bool CPayrollExport::RunExport(const QString& path)
     CWaitCursor wait;
     PayrollExportOptions options{m_strProfile,           Qualifier(), m_nMode == 1,
                                  m_bFutureStarters != 0, Today(),     Session().AccessFilter()};
-    options.salaryHidden = !Session().May(&CProfileSet::m_Salary);
+    options.salaryHidden = SalaryHidden();
     CStatusProgress* status = CStatusProgress::Get();
     options.progress = [status](int done, int total) {
         if (!status)

@@ -7,6 +7,7 @@
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
 #include "session/ProfileSet.h"
+#include "session/SalaryColumns.h"
 
 #include <QSqlQuery>
 
@@ -46,6 +47,21 @@ const std::vector<PayrollImportColumn>& PayrollImportColumns()
         return c;
     }();
     return columns;
+}
+
+QString PayrollImportTableName(PayrollImportTable table)
+{
+    switch (table) {
+    case PayrollImportTable::Employee:
+        return u"Employee"_s;
+    case PayrollImportTable::Employee2:
+        return u"Employee2"_s;
+    case PayrollImportTable::PayHistory:
+        return u"e-payhist"_s;
+    case PayrollImportTable::Job:
+        return u"e-jobs"_s;
+    }
+    return {};
 }
 
 namespace {
@@ -88,12 +104,22 @@ QString InsertSQL(const QString& table, const QStringList& columns)
 
 const QString kSalaryHiddenDetail = u"Your access profile hides salary amounts, which this line carries."_s;
 
+// Whether a new, updated or leaving employee's line writes a column that a hidden salary
+// covers: each such line writes its pay and job fields, an empty one included.
+bool LinesWriteSalary()
+{
+    static const bool writes = std::any_of(PayrollImportColumns().begin(), PayrollImportColumns().end(), [](const auto& c) {
+        return IsSalaryColumn(PayrollImportTableName(c.table), QString::fromLatin1(c.column));
+    });
+    return writes;
+}
+
 } // namespace
 
 PayrollImportRights PayrollImportRights::OfSignedOnUser()
 {
     return {Session().AccessFilter(), Session().May(&CProfileSet::m_NewEmployee), Session().May(&CProfileSet::m_DeleteEmployee),
-            !Session().May(&CProfileSet::m_Salary)};
+            SalaryHidden()};
 }
 
 CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights) : m_db(db), m_rights(rights)
@@ -271,7 +297,7 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
 {
     if (!m_rights.mayCreate)
         return Record(kImportNotAllowed, u"Your access profile does not allow creating employees."_s);
-    if (m_rights.salaryHidden)
+    if (m_rights.salaryHidden && LinesWriteSalary())
         return Record(kImportNotAllowed, kSalaryHiddenDetail);
     if (!EnsureBegun() || !LockForNewIds())
         return;
@@ -385,7 +411,7 @@ QString HistorySelect(const QString& table)
 void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString& payrollNumber, const QString& qualifier,
                                               bool leaver)
 {
-    if (m_rights.salaryHidden)
+    if (m_rights.salaryHidden && LinesWriteSalary())
         return Record(kImportNotAllowed, kSalaryHiddenDetail);
     if (!EnsureBegun())
         return;

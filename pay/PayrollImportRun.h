@@ -146,3 +146,5 @@ struct PayrollImportColumn {
     const char* column;
 };
 const std::vector<PayrollImportColumn>& PayrollImportColumns();
+// The table a field of the import is stored in, as the schema names it.
+QString PayrollImportTableName(PayrollImportTable table);

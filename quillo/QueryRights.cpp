@@ -2,6 +2,7 @@
 
 #include "employee/EmpWindowRules.h"
 #include "session/ProfileSet.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 namespace quillo {
@@ -47,17 +48,6 @@ const CQueryRightsTablePage kQueryRightsTablePages[] = {
     {"e-hols", "Holiday"},
     {"e-training", "TrainingTABS"},
 };
-
-// The amounts, grades and bands a profile that hides salaries hides, as the job and pay
-// pages and the pay reports hide them.
-bool QueryRightsIsSalaryColumn(const QString& table, const QString& column)
-{
-    if (table == QLatin1String("e-jobs") || table == QLatin1String("pie-jobs"))
-        return column == QLatin1String("pay") || column == QLatin1String("salaryband");
-    if (table == QLatin1String("e-payhist") || table == QLatin1String("pie-payhist"))
-        return column == QLatin1String("pay") || column == QLatin1String("gradecode");
-    return false;
-}
 
 const CQueryRightsTablePage* QueryRightsPageOf(const QString& table)
 {
@@ -118,7 +108,7 @@ bool CQueryRights::Hides(const QString& tableName, const QString& columnName) co
     if (QueryRightsPageOf(table)) {
         if (m_hiddenTables.contains(table))
             return true;
-        return m_bSalaryHidden && QueryRightsIsSalaryColumn(table, column);
+        return m_bSalaryHidden && IsSalaryColumn(table, column);
     }
     // A table no page of the employee window lists: withheld from a profile that hides
     // anything, since nothing says which of its columns that would cover.

@@ -8,6 +8,7 @@
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportLine.h"
 #include "reportengine/ReportPieces.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QAbstractButton>
@@ -351,7 +352,7 @@ public:
           C(table.HeadingHeight()),
           F4(4 * table.FooterHeight()),
           m_exporting(table.Exporting()),
-          m_hideSalary(Session().ProfileFlag(u"Salary"_s) != 0),
+          m_hideSalary(SalaryHidden()),
           m_hideJob(Session().PageAccess(&CProfileSet::m_Job) == 1)
     {
     }
@@ -937,7 +938,7 @@ private:
         Pairs({}, {u"Post", shownJob ? CValue(shownJob->position) : CValue()});
         m_scratch.truncate(0);
         if (shownJob) {
-            m_scratch += m_hideSalary ? u"********"_s : Money(pay ? pay->pay : 0.0, EMoneySign::With);
+            m_scratch += m_hideSalary ? kHiddenSalaryText : Money(pay ? pay->pay : 0.0, EMoneySign::With);
             if (shownJob->periodText.isEmpty()) {
                 m_scratch += u"/---";
             } else {
@@ -1063,7 +1064,7 @@ private:
         QList<CDetailEntry> out;
         const QList<CDetailPay>& pays = RowsOf(m_pays, id);
         for (const CDetailJob& job : RowsOf(m_jobs, id)) {
-            QString pay = u"********"_s;
+            QString pay = kHiddenSalaryText;
             if (!m_hideSalary) {
                 pay = u"0.0"_s;
                 for (qsizetype k = pays.size() - 1; k >= 0; --k)
@@ -1081,7 +1082,7 @@ private:
                 .Cell(pay)
                 .Cell(job.periodText)
                 .Cell(job.changeReason)
-                .Cell(m_hideSalary ? QStringView(u"********") : QStringView(job.band));
+                .Cell(m_hideSalary ? QStringView(kHiddenSalaryText) : QStringView(job.band));
             TakeRow(e);
             e.texts = {WrapNoteText(job.notes)};
         }
@@ -1107,11 +1108,11 @@ private:
                 .Cell(ReportDateCell(pay.period.from))
                 .Cell(ReportDateCell(pay.period.to))
                 .Right()
-                .Cell(m_hideSalary ? u"********"_s : Money(pay.pay, EMoneySign::Without))
+                .Cell(m_hideSalary ? kHiddenSalaryText : Money(pay.pay, EMoneySign::Without))
                 .Cell(post)
                 .Cell(pay.periodText)
                 .Cell(pay.changeReason)
-                .Cell(m_hideSalary ? QStringView(u"********") : QStringView(pay.grade));
+                .Cell(m_hideSalary ? QStringView(kHiddenSalaryText) : QStringView(pay.grade));
             TakeRow(e);
             e.texts = {WrapNoteText(pay.notes)};
         }

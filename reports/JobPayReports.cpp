@@ -4,6 +4,7 @@
 
 #include "framework/RecordExchange.h"
 #include "reportengine/ReportPieces.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QLineEdit>
@@ -11,14 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString kJobPayHidden = QStringLiteral("********");
-
-// Whether the signed-on user's profile hides pay amounts, grades and bands.
-bool HidesSalary()
-{
-    return Session().ProfileFlag(u"Salary"_s) != 0;
-}
 
 QString TodayText()
 {
@@ -58,7 +51,7 @@ CRepEmployment::CRepEmployment(QWidget* parent)
 void CRepEmployment::WriteReport(CReportTable& table)
 {
     const bool leavers = IsChecked(1149);
-    const bool hide = HidesSalary();
+    const bool hide = SalaryHidden();
     EchoChoices(table);
     if (leavers)
         table.Echo(QStringLiteral("Including Leavers"));
@@ -98,13 +91,13 @@ void CRepEmployment::WriteReport(CReportTable& table)
         line.Number(pending.id).Cell(pending.name).Cell(pending.dob).Cell(pending.post);
         const CCurrentPay current = pay.value(pending.id);
         if (hide)
-            line.Right().Cell(kJobPayHidden);
+            line.Right().Cell(kHiddenSalaryText);
         else
             line.Money(current.amount);
         line.Cell(pending.type)
             .Cell(pending.postStart)
             .Cell(pending.employed)
-            .Cell(hide ? kJobPayHidden : current.grade)
+            .Cell(hide ? kHiddenSalaryText : current.grade)
             .Cell(pending.fixedEnd);
     };
     RunQuery(u"SELECT [e-jobs].[empid], [e-jobs].[datefrom], [e-jobs].[position], [Employee].[dob], [Employee].[employtype], "
@@ -207,7 +200,7 @@ void CRepJobs::WriteReport(CReportTable& table)
 {
     const bool leavers = IsChecked(IDC_INCLUDE);
     const bool history = IsChecked(IDC_SHOW_HISTORY);
-    const bool hide = HidesSalary();
+    const bool hide = SalaryHidden();
     const bool jobs = GetTemplateId() == IDD;
     EchoChoices(table);
     if (leavers)
@@ -270,17 +263,17 @@ void CRepJobs::WriteReport(CReportTable& table)
                  if (jobs) {
                      line.Text(q, 5).Date(q, 3).Date(q, 4).Cell(p ? p->second : QString());
                      if (hide)
-                         line.Right().Cell(kJobPayHidden);
+                         line.Right().Cell(kHiddenSalaryText);
                      else
                          line.Money(p ? p->amount : 0.0);
-                     line.Cell(hide ? kJobPayHidden : p ? p->first : QString());
+                     line.Cell(hide ? kHiddenSalaryText : p ? p->first : QString());
                  } else {
                      if (hide)
-                         line.Right().Cell(kJobPayHidden);
+                         line.Right().Cell(kHiddenSalaryText);
                      else
                          line.Money(q.Double(6));
                      line.Text(q, 7).Date(q, 3).Date(q, 4).Cell(p ? p->first : u"No Job Record"_s);
-                     line.Cell(hide ? kJobPayHidden : p ? p->second : QString());
+                     line.Cell(hide ? kHiddenSalaryText : p ? p->second : QString());
                  }
                  if (leavers)
                      line.Flag(q.Bool(8));

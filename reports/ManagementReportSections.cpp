@@ -4,6 +4,7 @@
 #include "reports/ChartRules.h"
 
 #include "reportengine/ReportPieces.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QHash>
@@ -361,7 +362,7 @@ void CRepManagement::WriteAverageSalary(CReportTable& table)
     sql.And(QStringLiteral("[e-payhist].[pay] > 0"));
     sql.And(QStringLiteral("([e-payhist].[dateto] IS NULL OR [e-payhist].[dateto] = ?)"), {kManagementNoDate});
     AddSelection(sql);
-    const bool hidden = Session().ProfileFlag(QStringLiteral("Salary")) != 0 || ProfileHidesPage(QStringLiteral("SalaryHistory"));
+    const bool hidden = SalaryHidden() || ProfileHidesPage(QStringLiteral("SalaryHistory"));
     const QString period = QStringLiteral("COALESCE([e-payhist].[period], '')");
     RunQuery(QStringLiteral("SELECT ") + period
                  + QStringLiteral(" AS [Period], AVG([e-payhist].[pay]) FROM [e-payhist], [Employee]") + sql.Where()
@@ -374,7 +375,7 @@ void CRepManagement::WriteAverageSalary(CReportTable& table)
                  CReportLine line = table.Line(table.Normal());
                  line.Cell(label.isEmpty() ? kBlankChoice : label);
                  if (hidden)
-                     line.Right().Cell(u"********");
+                     line.Right().Cell(kHiddenSalaryText);
                  else
                      line.Money(average);
              });

@@ -13,6 +13,10 @@
 #include "framework/JobSet.h"
 #include "framework/ListCtrlEX.h"
 #include "pay/SalarySet.h"
+#include "session/SalaryColumns.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <QApplication>
 #include <QTest>
@@ -351,27 +355,64 @@ TEST_P(CareerDialogsTest, AHiddenAmountIsNeitherShownNorChangedButANewRowIsEnter
     EXPECT_FALSE(CJobDlg::UpdateEntry(&job));
 }
 
-// A user field the Screen Designer bound to [pay] keeps a hidden salary hidden: it shows
-// nothing and cannot be changed, on the pay and the job dialog alike, and the designer no
-// longer offers the column for binding.
+// A user field the Screen Designer bound to a salary column (the pay, the grade, the band)
+// keeps a hidden salary hidden: it shows nothing and cannot be changed, on the pay and the job
+// dialog alike, and the designer no longer offers the column for binding.
 TEST_P(CareerDialogsTest, AHiddenSalaryStaysHiddenInUserDefinedFields)
 {
     AddPayRow(u"2023-01-01"_s, QVariant(), 30000);
     AddJobRow(7, u"2023-01-01"_s, QVariant());
-    Exec(u"UPDATE [e-jobs] SET [pay] = 30000"_s);
-    const auto payField = [](int ordinal) {
+    const auto salaryField = [](int ordinal, int row) {
         CDynCtrlData field;
         field.SetKind(1);
         field.SetLeft(20);
-        field.SetTop(300);
+        field.SetTop(300 + 30 * row);
         field.SetRight(200);
-        field.SetBottom(321);
+        field.SetBottom(321 + 30 * row);
         field.SetOrdinal(ordinal);
         field.SetStored(true);
         return field;
     };
-    ASSERT_TRUE(WriteLayout(CPayHistDlg::IDD, {payField(5)})); // [e-payhist].[pay]
-    ASSERT_TRUE(WriteLayout(CJobDlg::IDD, {payField(9)}));     // [e-jobs].[pay]
+    // Every salary column of each dialog's table, bound to a field of its layout (ids from 50)
+    // and given a value of its own.
+    struct Table {
+        bool job;
+        QString name;
+        QStringList columns;
+        QStringList values;
+    };
+    std::vector<Table> tables{{false, u"e-payhist"_s, {}, {}}, {true, u"e-jobs"_s, {}, {}}};
+    for (Table& t : tables) {
+        t.columns = SalaryColumnsOf(t.name);
+        ASSERT_FALSE(t.columns.isEmpty()) << t.name.toStdString();
+        QSqlQuery all = Db().Prepare(u"SELECT * FROM [%1] WHERE 1 = 0"_s.arg(t.name));
+        Db().Exec(all);
+        std::vector<CDynCtrlData> fields;
+        for (const QString& column : t.columns) {
+            const int ordinal = all.record().indexOf(column);
+            ASSERT_GE(ordinal, 0) << column.toStdString();
+            const bool amount = FindSalaryColumn(t.name, column)->kind == ESalaryColumnKind::Amount;
+            const QVariant value = amount ? QVariant(30000.0 + double(fields.size())) : QVariant(u"SAL%1"_s.arg(fields.size()));
+            t.values << value.toString();
+            Exec(u"UPDATE [%1] SET [%2] = ?"_s.arg(t.name, column), {value});
+            // A grade or band that exists and is in use, as one the dialog offered would be.
+            const ESalaryColumnKind kind = FindSalaryColumn(t.name, column)->kind;
+            if (kind == ESalaryColumnKind::Grade)
+                Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount]) VALUES (?, TRUE, 30000)"_s, {value});
+            else if (kind == ESalaryColumnKind::Band)
+                Exec(u"INSERT INTO [v-salaryband] ([salaryband], [lowersalarylimit], [uppersalarylimit], [inuse]) "
+                     "VALUES (?, 0, 1000000, TRUE)"_s,
+                     {value});
+            fields.push_back(salaryField(ordinal, int(fields.size())));
+        }
+        ASSERT_TRUE(WriteLayout(t.job ? CJobDlg::IDD : CPayHistDlg::IDD, fields));
+    }
+    const auto stored = [this](const Table& t) {
+        QStringList out;
+        for (const QString& column : t.columns)
+            out << Scalar(u"SELECT [%1] FROM [%2] WHERE [empid] = 7"_s.arg(column, t.name)).toString();
+        return out;
+    };
     const auto update = [](bool job, const std::function<void(CDialog&)>& work) {
         CModalDriver::Push(work);
         if (job) {
@@ -387,28 +428,33 @@ TEST_P(CareerDialogsTest, AHiddenSalaryStaysHiddenInUserDefinedFields)
         }
     };
 
-    for (const bool job : {false, true}) {
-        update(job, [](CDialog& dlg) {
-            EXPECT_TRUE(dlg.GetDlgItemText(50).startsWith(u"30000"_s)) << "a user who may see the salary sees it";
+    for (const Table& t : tables) {
+        update(t.job, [&t](CDialog& dlg) {
+            for (int i = 0; i < t.columns.size(); ++i)
+                EXPECT_TRUE(dlg.GetDlgItemText(50 + i).startsWith(t.values[i]))
+                    << t.columns[i].toStdString() << ": a user who may see the salary sees it";
             dlg.Click(IDCANCEL);
         });
     }
     SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
-    for (const bool job : {false, true}) {
-        SCOPED_TRACE(job ? "job" : "pay");
-        update(job, [](CDialog& dlg) {
-            QWidget* field = dlg.GetDlgItem(50);
-            ASSERT_NE(field, nullptr);
-            EXPECT_EQ(dlg.GetDlgItemText(50), QString());
-            EXPECT_FALSE(field->isEnabled());
-            dlg.SetDlgItemText(50, u"1"_s);
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name.toStdString());
+        update(t.job, [&t](CDialog& dlg) {
+            for (int i = 0; i < t.columns.size(); ++i) {
+                QWidget* field = dlg.GetDlgItem(50 + i);
+                ASSERT_NE(field, nullptr);
+                EXPECT_EQ(dlg.GetDlgItemText(50 + i), QString()) << t.columns[i].toStdString();
+                EXPECT_FALSE(field->isEnabled()) << t.columns[i].toStdString();
+                dlg.SetDlgItemText(50 + i, u"1"_s);
+            }
             dlg.SetDlgItemText(CPeriodRecordDlg::IDC_NOTES, u"seen blind"_s);
             dlg.Click(IDOK);
             EXPECT_TRUE(dlg.HasEnded());
         });
-        const QString table = job ? u"[e-jobs]"_s : u"[e-payhist]"_s;
-        EXPECT_DOUBLE_EQ(Scalar(u"SELECT [pay] FROM %1 WHERE [empid] = 7"_s.arg(table)).toDouble(), 30000);
-        EXPECT_EQ(Scalar(u"SELECT [notes] FROM %1 WHERE [empid] = 7"_s.arg(table)).toString(), u"seen blind"_s);
+        const QStringList after = stored(t);
+        for (int i = 0; i < t.columns.size(); ++i)
+            EXPECT_TRUE(after[i].startsWith(t.values[i])) << t.columns[i].toStdString() << ": " << after[i].toStdString();
+        EXPECT_EQ(Scalar(u"SELECT [notes] FROM [%1] WHERE [empid] = 7"_s.arg(t.name)).toString(), u"seen blind"_s);
     }
 
     // The Screen Designer's Control Properties offer every column but the hidden one.
@@ -436,7 +482,8 @@ TEST_P(CareerDialogsTest, AHiddenSalaryStaysHiddenInUserDefinedFields)
     delete designed;
     CDesignerState::Install(nullptr);
     EXPECT_TRUE(offered.contains(u"[notes]"_s, Qt::CaseInsensitive)) << offered.join(u',').toStdString();
-    EXPECT_FALSE(offered.contains(u"[pay]"_s, Qt::CaseInsensitive)) << offered.join(u',').toStdString();
+    for (const QString& column : SalaryColumnsOf(u"e-payhist"_s))
+        EXPECT_FALSE(offered.contains(u'[' + column + u']', Qt::CaseInsensitive)) << offered.join(u',').toStdString();
 }
 
 KESTRO_ALL_BACKENDS(CareerDialogsTest);

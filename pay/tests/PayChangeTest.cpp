@@ -345,6 +345,50 @@ TEST_P(PayChangeTest, OnlyEmployeesTheUserMaySeeAreChanged)
     EXPECT_EQ(m_host.previews, 1);
 }
 
+// A pay change reads and writes salary history: a user whose profile hides salary amounts is
+// refused it, saying why, from either window and either button, even in a window that opened
+// before the profile changed; no report is written and no pay row or grade amount changes.
+TEST_P(PayChangeTest, AProfileThatHidesSalariesIsRefusedEveryPayChange)
+{
+    ScriptedMessages messages;
+    Exec(
+        u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 87654, 'Yearly')"_s);
+    AddEmployee(1, u"Ash"_s);
+    AddJob(1, u"2001-01-01"_s, u"Clerk"_s);
+    AddPay(1, u"2001-01-01"_s, {}, 87654.0, QString(), u"Yearly"_s);
+    AddEmployee(2, u"Bell"_s);
+    AddJob(2, u"2001-01-01"_s, u"Clerk"_s);
+    AddPay(2, u"2001-01-01"_s, {}, 87654.0, u"G1"_s, u"Yearly"_s);
+    AddRestrictedUser(u"NOSAL"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.m_Salary = true; });
+    const auto stored = [this] {
+        return PayRows(1) + PayRows(2) + Stored(u"SELECT [GradeCode], [SalaryAmount] FROM [v-salarygrade]"_s);
+    };
+    const QStringList before = stored();
+
+    CPayChange salary;
+    salary.OnInitialUpdate();
+    salary.Click(CPayChange::IDC_AMOUNT_RADIO);
+    salary.Item<CCurrencyEdit>(CPayChange::IDC_AMOUNT)->SetValue(100);
+    CPayChangeGrade grade;
+    grade.OnInitialUpdate();
+    grade.Click(CPayChangeGrade::IDC_AMOUNT_RADIO);
+    grade.Item<CCurrencyEdit>(CPayChangeGrade::IDC_AMOUNT)->SetValue(100);
+    ASSERT_TRUE(SignOnAs(u"NOSAL"_s));
+    const std::pair<CPayChangeBase*, int> presses[] = {{&salary, CPayChange::IDC_REPORT_ONLY},
+                                                       {&salary, CPayChange::IDC_UPDATE_PAY},
+                                                       {&grade, CPayChangeGrade::IDC_REPORT_ONLY},
+                                                       {&grade, CPayChangeGrade::IDC_UPDATE_PAY}};
+    for (const auto& [view, button] : presses) {
+        const qsizetype shown = messages.Texts().size();
+        view->Click(button);
+        EXPECT_EQ(messages.Texts().mid(shown), QStringList{kPayChangeSalaryHidden})
+            << view->GetDocumentTitle().toStdString() << button;
+        EXPECT_FALSE(view->HasReport());
+    }
+    EXPECT_EQ(m_host.previews, 0);
+    EXPECT_EQ(stored(), before);
+}
+
 // Two runs planned at the same time: the one written second finds the rows changed, says
 // what changed and writes nothing.
 TEST_P(PayChangeTest, ARunWritesOnlyWhatIsStillAsItPlanned)

@@ -219,18 +219,21 @@ TEST_P(PayrollExportRunTest, ASecondRunAtOnceIsRefusedBeforeItTouchesAnything)
     EXPECT_TRUE(third.Reserve(path));
 }
 
-// A profile that exports the pay is refused to a user who may not see salaries, whatever
-// else it exports; one without it runs.
-TEST_P(PayrollExportRunTest, HiddenSalariesRefuseOnlyAProfileThatExportsThePay)
+// A profile that exports a salary column (pay, grade or band) is refused to a user who may
+// not see salaries, whatever else it exports; one without any runs.
+TEST_P(PayrollExportRunTest, HiddenSalariesRefuseOnlyAProfileThatExportsASalaryColumn)
 {
     AddLine(u"U"_s, u"[Employee].[Surname]"_s);
-    AddLine(u"D"_s, u"[e-payhist].[Pay]"_s);
     AddPayrollEmployee(1, u"Ash"_s);
     PayrollExportOptions options{u"Staff"_s, QString(), false, false, QDate(2024, 6, 1), Session().AccessFilter()};
     options.salaryHidden = true;
-    CPayrollExportRun refused(Db(), options);
-    EXPECT_EQ(refused.Plan().Text(), CPayrollExportRun::SalaryHiddenText(u"Staff"_s));
-    EXPECT_TRUE(refused.Lines().isEmpty());
+    for (const char* field : {"[e-payhist].[Pay]", "[e-payhist].[GradeCode]", "[e-jobs].[SalaryBand]"}) {
+        Exec(u"DELETE FROM [v-ProfileLines] WHERE [Category] = 'D'"_s);
+        AddLine(u"D"_s, QLatin1String(field));
+        CPayrollExportRun refused(Db(), options);
+        EXPECT_EQ(refused.Plan().Text(), CPayrollExportRun::SalaryHiddenText(u"Staff"_s, QLatin1String(field))) << field;
+        EXPECT_TRUE(refused.Lines().isEmpty()) << field;
+    }
     Exec(u"DELETE FROM [v-ProfileLines] WHERE [Category] = 'D'"_s);
     AddLine(u"N"_s, u"[e-payhist].[datefrom]"_s);
     CPayrollExportRun allowed(Db(), options);

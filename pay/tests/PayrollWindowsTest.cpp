@@ -1,6 +1,11 @@
 #include "pay/PayrollExportView.h"
 #include "pay/PayrollImportView.h"
 
+#include "pay/PayrollExportRun.h"
+#include "pay/PayrollImportRun.h"
+#include "pay/PayrollProfileSets.h"
+#include "session/SalaryColumns.h"
+
 #include "framework/ChildFrame.h"
 #include "framework/OrvaneDoc.h"
 #include "lookups/SystemParameters.h"
@@ -23,6 +28,7 @@
 
 #include <chrono>
 #include <future>
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -393,36 +399,76 @@ TEST_P(PayrollImportWindowTest, TheAuditCountsOnlyTheLinesApplied)
     EXPECT_TRUE(report.contains(u"#L#~0|~1|~0|~0|\n\n#Z#Employees Imported:|1|||\n"_s)) << report.toStdString();
 }
 
-// A user whose profile hides salary amounts may run neither an export profile that writes
-// the pay nor an import that carries it; each is refused before anything is written, saying why.
+// A user whose profile hides salary amounts may run neither an export profile that writes a
+// salary column (pay, grade or band) nor an import that carries one: for every column of the
+// salary list that the export offers or the import writes, each is refused before anything is
+// written, saying why.
 TEST_P(PayrollImportWindowTest, HiddenSalariesStopTheExportAndTheImportBeforeTheyWrite)
 {
     ScriptedMessages messages;
     Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
-    Exec(u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', '[Employee].[Surname]', 1), "
-         "('Staff', 'N', '[e-payhist].[pay]', 2)"_s);
     AddPayrollEmployee(1, u"P1"_s, u"Ash"_s, QString());
     Exec(u"UPDATE [Employee] SET [dateemploy] = '2020-01-01', [left] = FALSE WHERE [empid] = 1"_s);
     AddRestrictedUser(u"NOSAL"_s, 0, {{u"<<ALL>>"_s, u"<<ALL>>"_s}}, [](CProfileSet& p) { p.m_Salary = true; });
     ASSERT_TRUE(SignOnAs(u"NOSAL"_s));
+    const QStringList history{u"SELECT [empid], [datefrom], [dateto], [pay], [GradeCode], [period] FROM [e-payhist]"_s,
+                              u"SELECT [empid], [datefrom], [dateto], [position], [SalaryBand] FROM [e-jobs]"_s};
+    const auto stored = [&] {
+        QStringList rows;
+        for (const QString& sql : history)
+            rows += Stored(sql);
+        for (const char* snapshot : {"PIEmployee", "PIE-PayHist", "PIE-Jobs"})
+            rows += Stored(u"SELECT COUNT(*) FROM [%1]"_s.arg(QLatin1String(snapshot)));
+        return rows;
+    };
+    const QStringList before = stored();
 
-    CPayrollExport exportView;
-    exportView.OnInitialUpdate();
     const QString exported = m_host.dir.filePath(u"export.csv"_s);
-    ChooseFile(exported, u"Payroll Export File"_s);
-    exportView.Click(CPayrollExport::IDC_EXPORT_RUN);
-    EXPECT_TRUE(messages.Texts().last().contains(u"hides salary amounts"_s)) << messages.Texts().last().toStdString();
-    EXPECT_FALSE(QFile::exists(exported));
-    EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [PIEmployee]"_s), QStringList{u"0"_s});
+    std::set<ESalaryColumnKind> exportedKinds;
+    for (const QString& field : PayrollOfferedFields()) {
+        const qsizetype dot = field.indexOf(u"].["_s);
+        const QString table = field.mid(1, dot - 1);
+        const QString column = field.mid(dot + 3).chopped(1);
+        const SalaryColumn* salary = FindSalaryColumn(table, column);
+        if (!salary)
+            continue;
+        exportedKinds.insert(salary->kind);
+        SCOPED_TRACE(field.toStdString());
+        Exec(u"DELETE FROM [v-ProfileLines] WHERE [Name] = 'Staff'"_s);
+        const QString line = u"INSERT INTO [v-ProfileLines] ([Name], [Category], [Field], [Order]) VALUES ('Staff', 'N', ?, ?)"_s;
+        Exec(line, {u"[Employee].[Surname]"_s, 1});
+        Exec(line, {field, 2});
+        CPayrollExport exportView;
+        exportView.OnInitialUpdate();
+        ChooseFile(exported, u"Payroll Export File"_s);
+        exportView.Click(CPayrollExport::IDC_EXPORT_RUN);
+        EXPECT_EQ(messages.Texts().last(), CPayrollExportRun::SalaryHiddenText(u"Staff"_s, field));
+        EXPECT_FALSE(QFile::exists(exported));
+        EXPECT_EQ(stored(), before);
+    }
+    EXPECT_EQ(exportedKinds.size(), 3u) << "the export offers amounts, grades and bands";
 
-    WriteFile((PayrollImportFileLine('U', u"P1"_s, {{57, u"99999"_s}}) + u"\r\n"_s).toUtf8());
-    CPayrollImport importView;
-    importView.OnInitialUpdate();
-    const qsizetype before = messages.Texts().size();
-    Import(importView);
-    ASSERT_EQ(messages.Texts().size(), before + 1) << "refused before the run";
-    EXPECT_TRUE(messages.Texts().last().contains(u"hides salary amounts"_s)) << messages.Texts().last().toStdString();
-    EXPECT_EQ(Stored(u"SELECT [pay] FROM [e-payhist]"_s), QStringList{u"100"_s});
+    std::set<ESalaryColumnKind> importedKinds;
+    for (const PayrollImportColumn& c : PayrollImportColumns()) {
+        const SalaryColumn* salary = FindSalaryColumn(PayrollImportTableName(c.table), QString::fromLatin1(c.column));
+        if (!salary)
+            continue;
+        importedKinds.insert(salary->kind);
+        SCOPED_TRACE(c.column);
+        const QString value = c.field == 57 ? u"99999"_s : u"'SALX'"_s;
+        WriteFile((PayrollImportFileLine('U', u"P1"_s, {{c.field, value}}) + u"\r\n"_s
+                   + PayrollImportFileLine('N', u"P2"_s, {{c.field, value}}) + u"\r\n"_s)
+                      .toUtf8());
+        CPayrollImport importView;
+        importView.OnInitialUpdate();
+        const qsizetype asked = messages.Texts().size();
+        Import(importView);
+        ASSERT_EQ(messages.Texts().size(), asked + 1) << "refused before the run";
+        EXPECT_TRUE(messages.Texts().last().contains(u"hides salary amounts"_s)) << messages.Texts().last().toStdString();
+        EXPECT_EQ(stored(), before);
+        EXPECT_EQ(Stored(u"SELECT COUNT(*) FROM [Employee]"_s), QStringList{u"1"_s});
+    }
+    EXPECT_EQ(importedKinds.size(), 3u) << "the import writes a pay amount, a grade and a band";
 }
 
 // With "'" as the qualifier a field runs to the qualifier before its comma, a doubled

@@ -206,6 +206,28 @@ TEST_P(StartupTest, PayCommandsOpenThePayWindows)
     }
 }
 
+// A pay change reads and writes salary history: a user whose profile hides salary amounts is
+// refused both at the command, saying why, before any window reads a pay.
+TEST_P(StartupTest, PayChangesAreRefusedToAProfileThatHidesSalaries)
+{
+    AddProfile(QStringLiteral("NOSAL"), QStringLiteral("NO SALARIES"), [](CProfileSet& p) { p.m_Salary = true; });
+    AddUser(QStringLiteral("NS"), QStringLiteral("No Salaries"), QStringLiteral("NSPW"), QStringLiteral("NOSAL"), 0);
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("NS", "NSPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    CMainFrame* frame = startup.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(app.GetUserInitials(), QStringLiteral("NS"));
+    ScriptedMessages messages;
+    for (int id : {ID_PAY_CHANGE_SALARY, ID_PAY_CHANGE_GRADE}) {
+        const auto windows = frame->MdiArea()->subWindowList().size();
+        const qsizetype shown = messages.Texts().size();
+        EXPECT_TRUE(frame->ExecuteCommand(id)) << id;
+        EXPECT_EQ(messages.Texts().mid(shown), QStringList{kPayChangeSalaryHidden}) << id;
+        EXPECT_EQ(frame->MdiArea()->subWindowList().size(), windows) << id;
+    }
+}
+
 TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
 {
     COrvaneStartup startup(app, instance);

@@ -1,16 +1,17 @@
 #include "QuilloFixture.h"
 
-#include "quillo/FieldView.h"
-#include "quillo/GridView.h"
-#include "quillo/MainFrame.h"
-#include "quillo/AddCriteriaDlg.h"
-#include "quillo/GraphDlg.h"
-#include "quillo/QueryBuilder.h"
-#include "quillo/QueryExport.h"
 #include "platform/db/RowReader.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
+#include "quillo/AddCriteriaDlg.h"
+#include "quillo/FieldView.h"
+#include "quillo/GraphDlg.h"
+#include "quillo/GridView.h"
+#include "quillo/MainFrame.h"
+#include "quillo/QueryBuilder.h"
+#include "quillo/QueryExport.h"
 #include "session/DeptLoc.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QApplication>
@@ -142,6 +143,17 @@ protected:
     {
         Session().SetUserInitials(initials);
         ASSERT_TRUE(Session().Profile().LoadForUser(initials));
+    }
+    // The captions of the fields the dictionary offers the signed-on user, in its order.
+    QStringList OfferedCaptions()
+    {
+        CMainFrame frame(m_strDictionary);
+        frame.OnInitialUpdate();
+        QStringList captions;
+        const CDictList& store = frame.GetFieldView()->m_pInsertTablesDlg->m_aEntries;
+        for (int i = 0; i < store.Count(); ++i)
+            captions << store.At(i).m_strCaption;
+        return captions;
     }
     static QList<QStringList> GridRows(const CQueryGrid& grid)
     {
@@ -332,20 +344,11 @@ TEST_P(QuilloQueryTest, FieldsTheProfileHidesStayOutOfTheDictionaryTheQueryAndIt
                     "N N 2.-/-.[Jobs].Jobs.[e-jobs].[pay].Pay\n"
                     "T N 1.-/-.[Notes].Notes.[e-Notes].[NCat].Note Category\n"
                     "T N 1.-/-.[User].User Fields.[Employee].[UserDefChar1].User Text 1\n");
-    auto offered = [this] {
-        CMainFrame frame(m_strDictionary);
-        frame.OnInitialUpdate();
-        QStringList captions;
-        const CDictList& store = frame.GetFieldView()->m_pInsertTablesDlg->m_aEntries;
-        for (int i = 0; i < store.Count(); ++i)
-            captions << store.At(i).m_strCaption;
-        return captions;
-    };
     SignOn(u"ADMIN"_s);
-    EXPECT_EQ(offered(), (QStringList{u"Employee ID"_s, u"Surname"_s, u"Address Line 1"_s, u"Position"_s, u"Pay"_s,
+    EXPECT_EQ(OfferedCaptions(), (QStringList{u"Employee ID"_s, u"Surname"_s, u"Address Line 1"_s, u"Position"_s, u"Pay"_s,
                                       u"Note Category"_s, u"User Text 1"_s}));
     SignOn(u"RU"_s);
-    EXPECT_EQ(offered(), (QStringList{u"Employee ID"_s, u"Surname"_s, u"Position"_s, u"Note Category"_s}));
+    EXPECT_EQ(OfferedCaptions(), (QStringList{u"Employee ID"_s, u"Surname"_s, u"Position"_s, u"Note Category"_s}));
 
     // A hidden field that reaches the grid all the same (a hand-made template) refuses the
     // run: neither its values nor criteria on it reach the database.
@@ -371,6 +374,41 @@ TEST_P(QuilloQueryTest, FieldsTheProfileHidesStayOutOfTheDictionaryTheQueryAndIt
     grid.AddColumn(QueryTestEntry(u"[Jobs]"_s, u"[e-jobs]"_s, u"[position]"_s));
     ASSERT_TRUE(grid.RunQuery());
     EXPECT_EQ(GridRows(grid), (QList<QStringList>{{u"1"_s, u"GENERAL"_s, u"CLERK"_s}}));
+}
+
+// Every column a hidden salary covers, in the dictionary as Kestro Answers is shipped with
+// it or added by hand: a profile that hides salary amounts is offered none of them, and a
+// query naming one (a hand-made template) is refused before it reaches the database.
+TEST_P(QuilloQueryTest, EverySalaryColumnIsHiddenFromAProfileThatHidesSalaries)
+{
+    AddEmployee(1, u"Adams"_s, u"D1"_s);
+    AddRestrictedUser(u"RU"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.m_Salary = true; });
+    QByteArray dictionary = "N N 1.-/-.[KeyFields].Key Fields.[Employee].[empid].Employee ID\n";
+    QStringList captions;
+    for (const SalaryColumn& c : SalaryColumns()) {
+        const QString caption = QString::fromLatin1(c.table) + u' ' + QString::fromLatin1(c.column);
+        captions << caption;
+        dictionary += (c.kind == ESalaryColumnKind::Amount ? "N" : "T") + " N 1.-/-.[Salary].Salary.["_ba + c.table + "].["
+            + c.column + "]." + caption.toLatin1() + "\n";
+    }
+    WriteDictionary(dictionary);
+    SignOn(u"ADMIN"_s);
+    EXPECT_EQ(OfferedCaptions(), QStringList{u"Employee ID"_s} + captions);
+    SignOn(u"RU"_s);
+    EXPECT_EQ(OfferedCaptions(), QStringList{u"Employee ID"_s});
+
+    ScriptedMessages messages;
+    for (const SalaryColumn& c : SalaryColumns()) {
+        CQueryGrid grid;
+        grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+        grid.AddColumn(QueryTestEntry(u"[Salary]"_s, u'[' + QString::fromLatin1(c.table) + u']',
+                                      u'[' + QString::fromLatin1(c.column) + u']', c.kind == ESalaryColumnKind::Amount ? 0 : 1));
+        EXPECT_FALSE(grid.RunQuery()) << c.table << '.' << c.column;
+        EXPECT_EQ(grid.ResultRowCount(), 0) << c.table << '.' << c.column;
+        EXPECT_EQ(messages.Texts().value(messages.Texts().size() - 1),
+                  u"The field \"%1\" cannot be queried."_s.arg(QString::fromLatin1(c.column)))
+            << c.table << '.' << c.column;
+    }
 }
 
 TEST_P(QuilloQueryTest, QueriesRunOnAConnectionThatCannotWrite)

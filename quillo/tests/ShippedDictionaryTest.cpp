@@ -6,6 +6,7 @@
 #include "quillo/FieldView.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QAction>
@@ -187,6 +188,33 @@ TEST_P(QuilloShippedDictionaryTest, TheQuestionsPeopleAskCanBePut)
                {QString(), QString(), u"> 5"_s, u">= #1/1/%1#"_s.arg(thisYear)});
     EXPECT_EQ(Run(frame), (QList<QStringList>{{u"SICK"_s, u"Adams"_s, u"7"_s, u"10/01/"_s + thisYear},
                                               {u"INJURY"_s, u"Carter"_s, u"6"_s, u"10/03/"_s + thisYear}}));
+}
+
+// The shipped dictionary offers the pay, the grades and the bands in more than one place: a
+// profile that hides salary amounts is offered none of the columns of the salary list, and
+// still the fields that say who the employees are.
+TEST_P(QuilloShippedDictionaryTest, AProfileThatHidesSalariesIsOfferedNoSalaryColumn)
+{
+    SignOnAdmin();
+    int salaryFields = 0;
+    {
+        CMainFrame frame(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+        for (const CDictEntry& e : Offered(frame))
+            salaryFields += IsSalaryColumn(e.m_strTable, e.m_strColumn) ? 1 : 0;
+    }
+    ASSERT_GT(salaryFields, 0) << "the administrator is offered the salary columns";
+
+    AddRestrictedUser(u"RU"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.m_Salary = true; });
+    Session().SetUserInitials(u"RU"_s);
+    ASSERT_TRUE(Session().Profile().LoadForUser(u"RU"_s));
+    CMainFrame frame(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+    const std::vector<CDictEntry> offered = Offered(frame);
+    bool surname = false;
+    for (const CDictEntry& e : offered) {
+        EXPECT_FALSE(IsSalaryColumn(e.m_strTable, e.m_strColumn)) << e.m_strTable.toStdString() << e.m_strColumn.toStdString();
+        surname = surname || e.m_strColumn.compare(u"[Surname]"_s, Qt::CaseInsensitive) == 0;
+    }
+    EXPECT_TRUE(surname);
 }
 
 KESTRO_ALL_BACKENDS(QuilloShippedDictionaryTest);

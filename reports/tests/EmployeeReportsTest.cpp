@@ -1,4 +1,6 @@
 #include "reports/EmployeeReports.h"
+#include "reports/ManagementReports.h"
+#include "session/SalaryColumns.h"
 
 #include "testsupport/reports/ReportsTest.h"
 
@@ -11,6 +13,8 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 
@@ -741,6 +745,69 @@ TEST_P(EmployeeReportsTest, JobAndPayDetailsHideSalaryAndCheckTheStartDate)
     pay.CheckDlgButton(CRepJobs::IDC_SHOW_HISTORY, 1);
     EXPECT_FALSE(Preview(pay));
     EXPECT_EQ(messages.Texts(), QStringList{u"Invalid date."_s});
+}
+
+// Every column a hidden salary covers, given a value of its own on Ash's rows: the reports
+// that read it print it for a user who sees salaries, and none prints it, on paper or in its
+// export, for one whose profile hides salary amounts.
+TEST_P(EmployeeReportsTest, EverySalaryColumnIsHiddenInEveryReportThatReadsIt)
+{
+    struct Planted {
+        QString name;
+        ESalaryColumnKind kind;
+        QString printed; // as a report prints it, thousands separators left out
+    };
+    std::vector<Planted> planted;
+    for (const SalaryColumn& c : SalaryColumns()) {
+        const bool amount = c.kind == ESalaryColumnKind::Amount;
+        const QVariant value =
+            amount ? QVariant(87000.25 + 100.0 * double(planted.size())) : QVariant(u"SAL%1X"_s.arg(planted.size()));
+        const QString table = QString::fromLatin1(c.table);
+        if (Db().TableExists(u'[' + table + u']'))
+            Exec(u"UPDATE [%1] SET [%2] = ? WHERE [empid] = 1"_s.arg(table, QString::fromLatin1(c.column)), {value});
+        planted.push_back({table + u'.' + QString::fromLatin1(c.column), c.kind,
+                           amount ? QString::number(value.toDouble(), 'f', 2) : value.toString()});
+    }
+    // Every report that prints pay, grades or bands, as far back as Ash's history goes.
+    const auto printed = [this] {
+        QString all;
+        const auto run = [&](CReportView& view, const std::function<void(CReportView&)>& form = {}) {
+            view.OnInitialUpdate();
+            if (form)
+                form(view);
+            EXPECT_TRUE(Preview(view)) << view.GetDocumentTitle().toStdString();
+            all += view.GetReportText() + Exported(view).join(u'\n');
+        };
+        const auto history = [](CReportView& v) {
+            v.CheckDlgButton(CRepJobs::IDC_SHOW_HISTORY, 1);
+            static_cast<CRepJobs&>(v).OnShowHistory();
+            v.SetDlgItemText(CReportView::IDC_START, u"01/01/2000"_s);
+        };
+        CRepEmployee details;
+        run(details, [](CReportView& v) { v.CheckDlgButton(CRepEmployee::IDC_LEAVERS, 1); });
+        CRepJobs jobs;
+        run(jobs, history);
+        CRepPay pay;
+        run(pay, history);
+        CRepEmployment employment;
+        run(employment);
+        CRepManagement management;
+        run(management);
+        return all.remove(u',');
+    };
+
+    std::set<ESalaryColumnKind> kindsPrinted;
+    const QString seen = printed();
+    for (const Planted& p : planted)
+        if (seen.contains(p.printed))
+            kindsPrinted.insert(p.kind);
+    EXPECT_EQ(kindsPrinted.size(), 3) << "the reports print amounts, grades and bands";
+
+    SignOnRestricted(u"[Salary] = TRUE"_s);
+    const QString hidden = printed();
+    for (const Planted& p : planted)
+        EXPECT_FALSE(hidden.contains(p.printed)) << p.name.toStdString() << " printed as " << p.printed.toStdString();
+    EXPECT_TRUE(hidden.contains(kHiddenSalaryText));
 }
 
 KESTRO_ALL_BACKENDS(EmployeeReportsTest);

@@ -1,6 +1,8 @@
 #include "Database.h"
 #include "ClientLibraries.h"
 #include "SqliteCase.h"
+#include "SqliteReader.h"
+#include "StatementReader.h"
 
 #include "StatementCount.h"
 
@@ -62,7 +64,8 @@ const QString kDefaultUser = QStringLiteral("Personnel");
 } // namespace
 
 CDatabase::CDatabase()
-    : m_connectionName(QStringLiteral("kestro-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1) + 1))
+    : m_connectionName(QStringLiteral("kestro-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1) + 1)),
+      m_statements(std::make_shared<CStatementCache>())
 {
 }
 
@@ -219,9 +222,9 @@ void CDatabase::OpenReadOnly(const QString& dataSourceName)
 void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDatabase&)>& configure)
 {
     Close();
-    // Before any SQLite connection opens, through our driver or an ODBC one.
-    InstallSqliteUnicodeCase();
     {
+        // For the SQLite connection this opens, through our driver or an ODBC one.
+        const CSqliteUnicodeCaseScope unicodeCase;
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connectionName);
         if (!db.isValid()) {
             db = QSqlDatabase();
@@ -239,6 +242,17 @@ void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDat
     DetectDialect();
     m_transDepth = 0;
     m_rollbackOnly = false;
+    if (m_dialect.Backend() == SqlBackend::SQLite) {
+        // Every SQLite connection, embedded or through ODBC, read-only or not, runs with the
+        // same page cache (a setting of the connection, not a statement of the program's work).
+        if (sqlite3* lite = SqliteHandleOf(Handle())) {
+            SetSqlitePageCache(lite);
+        } else {
+            QSqlQuery q(Handle());
+            for (const QString& pragma : SqlitePageCachePragmas())
+                q.exec(pragma);
+        }
+    }
     if (m_dialect.Backend() == SqlBackend::PostgreSQL) {
         // A statement waiting for a row another connection holds gives up after a while, as
         // SQLite's busy timeout does, instead of waiting for ever.
@@ -347,6 +361,10 @@ bool CDatabase::IsOpen() const
 
 void CDatabase::Close()
 {
+    // Kept statements go before their connection: SQLite closes no connection that still has
+    // statements, and a server's named ones go with the session.
+    m_statements->Clear();
+    m_translations.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -491,7 +509,7 @@ QSqlQuery CDatabase::Prepare(const QString& sql, bool forwardOnly)
         throw CDBException(QStringLiteral("The database is not open."));
     QSqlQuery q(Handle());
     q.setForwardOnly(forwardOnly);
-    if (!q.prepare(m_dialect.Translate(sql)))
+    if (!q.prepare(Translate(sql)))
         Throw(q.lastError(), sql);
     return q;
 }
@@ -505,20 +523,38 @@ void CDatabase::Exec(QSqlQuery& query, const QVariantList& values)
         Throw(query.lastError(), query.lastQuery());
 }
 
+QString CDatabase::Translate(const QString& sql) const
+{
+    // Texts with their values written in would fill the map: it starts again when full.
+    constexpr qsizetype kMaxTexts = 512;
+    const auto kept = m_translations.constFind(sql);
+    if (kept != m_translations.constEnd())
+        return *kept;
+    if (m_translations.size() >= kMaxTexts)
+        m_translations.clear();
+    return *m_translations.insert(sql, m_dialect.Translate(sql));
+}
+
 int CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
 {
     if (!IsOpen())
         throw CDBException(QStringLiteral("The database is not open."));
+    // A statement that changes the schema may change what a kept statement reads: a server's
+    // prepared statement would fail, so none is kept past it.
+    static const QRegularExpression schemaChange(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (schemaChange.match(sql).hasMatch())
+        m_statements->Clear();
     QSqlQuery q(Handle());
     q.setForwardOnly(true);
     if (values.isEmpty()) {
-        const QString text = m_dialect.Translate(sql);
+        const QString text = Translate(sql);
         StatementCount::Add(text);
         if (!q.exec(text))
             Throw(q.lastError(), sql);
         return q.numRowsAffected();
     }
-    if (!q.prepare(m_dialect.Translate(sql)))
+    if (!q.prepare(Translate(sql)))
         Throw(q.lastError(), sql);
     Exec(q, values);
     return q.numRowsAffected();

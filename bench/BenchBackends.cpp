@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <libpq-fe.h>
 #include <sql.h>
@@ -123,25 +124,62 @@ void CopyTable(sqlite3* lite, PGconn* pg, const QString& table)
         FailPg(pg);
 }
 
+// The schemas this run made, dropped when it ends.
+struct RunSchemas {
+    std::vector<std::pair<QByteArray, QByteArray>> made; // server, schema
+    ~RunSchemas()
+    {
+        for (const auto& [server, schema] : made) {
+            PGconn* pg = PQconnectdb(server.constData());
+            if (PQstatus(pg) == CONNECTION_OK)
+                PQclear(PQexec(
+                    pg,
+                    ("SET client_min_messages TO warning; SET lock_timeout = '5s'; DROP SCHEMA IF EXISTS " + schema + " CASCADE")
+                        .constData()));
+            PQfinish(pg);
+        }
+    }
+};
+
+void DropAtExit(const QString& server, const QString& schema)
+{
+    static RunSchemas schemas;
+    const std::pair<QByteArray, QByteArray> entry{server.toUtf8(), schema.toUtf8()};
+    if (std::find(schemas.made.begin(), schemas.made.end(), entry) == schemas.made.end())
+        schemas.made.push_back(entry);
+}
+
 } // namespace
 
 QCommandLineOption BenchDirOption()
 {
-    return QCommandLineOption(QStringLiteral("dir"),
-                              QStringLiteral("Folder of the generated databases (default: a folder in the temporary folder)."),
-                              QStringLiteral("path"));
+    return QCommandLineOption(
+        QStringLiteral("dir"),
+        QStringLiteral(
+            "Folder of the generated databases, kept for the next run (default: a folder of the run's own, removed at its end)."),
+        QStringLiteral("path"));
 }
 
 QString BenchFolder(const QCommandLineParser& parser, const char* program)
 {
     const QString dir = QStringLiteral("dir");
-    const QString folder =
-        QDir(parser.isSet(dir) ? parser.value(dir) : QDir::tempPath() + QStringLiteral("/kestro-bench")).absolutePath();
-    if (!QDir().mkpath(folder)) {
-        std::fprintf(stderr, "%s: cannot create %s\n", program, qPrintable(folder));
+    if (parser.isSet(dir)) {
+        // A folder named keeps its databases for the next run that names it.
+        const QString folder = QDir(parser.value(dir)).absolutePath();
+        if (!QDir().mkpath(folder)) {
+            std::fprintf(stderr, "%s: cannot create %s\n", program, qPrintable(folder));
+            return QString();
+        }
+        return folder;
+    }
+    // Otherwise each run has a folder of its own, removed when it ends: two benches running at
+    // once never write into each other's databases and work files.
+    static QTemporaryDir own(QDir::tempPath() + QStringLiteral("/kestro-bench-XXXXXX"));
+    if (!own.isValid()) {
+        std::fprintf(stderr, "%s: cannot create a folder in %s\n", program, qPrintable(QDir::tempPath()));
         return QString();
     }
-    return folder;
+    return own.path();
 }
 
 void EndAtAnyMessage(const char* program)
@@ -227,9 +265,12 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath)
 QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables,
                         const QString& purpose)
 {
+    // A schema of this run's own: two benches running at once never write into one.
     QString schema = QStringLiteral("kestro_bench_%1_%2").arg(sizes.employees).arg(sizes.absences);
     if (!purpose.isEmpty())
         schema += u'_' + purpose;
+    schema += QStringLiteral("_p%1").arg(QCoreApplication::applicationPid());
+    DropAtExit(server, schema);
     const QString connection = server + QStringLiteral(" options=-csearch_path=%1,public").arg(schema);
     {
         // A schema with no record of what was copied into it is a leftover of a run that
@@ -624,9 +665,16 @@ TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const st
     turn(program);
     turn(bare);
     QList<double> programTimes, bareTimes;
+    // Each side goes first in every other round: neither always finds what the other left
+    // behind (a warm cache, a checkpoint due, the machine's load rising or falling).
     for (int round = 0; round < rounds; ++round) {
-        programTimes << turn(program);
-        bareTimes << turn(bare);
+        if (round % 2 == 0) {
+            programTimes << turn(program);
+            bareTimes << turn(bare);
+        } else {
+            bareTimes << turn(bare);
+            programTimes << turn(program);
+        }
     }
     if (reset)
         reset();

@@ -106,9 +106,10 @@ std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString
 void SettleWrites(CDatabase& db);
 
 // The program's work and the bare side's taking turns for `rounds` rounds after one untimed
-// turn of each (the caches warm, the statements known). A work that changes the rows gives
-// `reset`, which puts them back, outside the clock, before each turn, so that both sides
-// always start from the same rows. The medians of the rounds, in seconds.
+// turn of each (the caches warm, the statements known), each side first in every other round.
+// A work that changes the rows gives `reset`, which puts them back, outside the clock, before
+// each turn, so that both sides always start from the same rows. The medians of the rounds,
+// in seconds.
 struct TurnTimes {
     double program = 0;
     double bare = 0;

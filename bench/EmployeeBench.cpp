@@ -45,6 +45,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Opening one employee may cost this much more than the same reads done bare.
+constexpr double kOpeningGoal = 1.1;
+
 double Micros(Clock::time_point start)
 {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -81,6 +84,33 @@ std::vector<long> SpreadIds(int employees, int count)
     return ids;
 }
 
+// Every row of a statement, every column read into a value of its type.
+std::uint64_t FoldRows(sqlite3_stmt* stmt)
+{
+    std::uint64_t fold = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const int columns = sqlite3_column_count(stmt);
+        for (int i = 0; i < columns; ++i) {
+            switch (sqlite3_column_type(stmt, i)) {
+            case SQLITE_INTEGER:
+                fold += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, i));
+                break;
+            case SQLITE_FLOAT:
+                fold += static_cast<std::uint64_t>(sqlite3_column_double(stmt, i));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                fold += static_cast<std::uint64_t>(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)).size());
+                break;
+            }
+            default:
+                break;
+            }
+        }
+    }
+    return fold;
+}
+
 // The same three statements the employee layer runs, prepared and run with the bare
 // library, every column read into a value of its type.
 std::uint64_t LoadBare(sqlite3* db, const std::vector<QByteArray>& statements, long id)
@@ -93,24 +123,57 @@ std::uint64_t LoadBare(sqlite3* db, const std::vector<QByteArray>& statements, l
         const int parameters = sqlite3_bind_parameter_count(stmt);
         for (int p = 1; p <= parameters; ++p)
             sqlite3_bind_int64(stmt, p, id);
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            const int columns = sqlite3_column_count(stmt);
-            for (int i = 0; i < columns; ++i) {
-                switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER: fold += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, i)); break;
-                case SQLITE_FLOAT: fold += static_cast<std::uint64_t>(sqlite3_column_double(stmt, i)); break;
-                case SQLITE_TEXT: {
-                    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                    fold += static_cast<std::uint64_t>(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)).size());
-                    break;
-                }
-                default: break;
-                }
-            }
-        }
+        fold += FoldRows(stmt);
         sqlite3_finalize(stmt);
     }
     return fold;
+}
+
+// The three statements prepared once and run for each employee, as a bare program that opens
+// one employee after another would keep them.
+class BareStatements {
+public:
+    BareStatements(sqlite3* db, const std::vector<QByteArray>& statements)
+    {
+        for (const QByteArray& sql : statements) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+                throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
+            m_stmts.push_back(stmt);
+        }
+    }
+    ~BareStatements() { Finish(); }
+    void Finish()
+    {
+        for (sqlite3_stmt* stmt : m_stmts)
+            sqlite3_finalize(stmt);
+        m_stmts.clear();
+    }
+    std::uint64_t Load(long id)
+    {
+        std::uint64_t fold = 0;
+        for (sqlite3_stmt* stmt : m_stmts) {
+            const int parameters = sqlite3_bind_parameter_count(stmt);
+            for (int p = 1; p <= parameters; ++p)
+                sqlite3_bind_int64(stmt, p, id);
+            fold += FoldRows(stmt);
+            sqlite3_reset(stmt);
+            sqlite3_clear_bindings(stmt);
+        }
+        return fold;
+    }
+
+private:
+    std::vector<sqlite3_stmt*> m_stmts;
+};
+
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t mid = values.size() / 2;
+    return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
 // The reads of one employee window, in the program's SQL: the neighbours, the employee's
@@ -300,8 +363,8 @@ int Main()
     const QCommandLineOption dir = BenchDirOption();
     const QCommandLineOption loads(QStringLiteral("loads"), QStringLiteral("Employees opened in each run (default 1000)."),
                                    QStringLiteral("n"), QStringLiteral("1000"));
-    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs (default 3); the best counts."),
-                                  QStringLiteral("n"), QStringLiteral("3"));
+    const QCommandLineOption runs(QStringLiteral("runs"), QStringLiteral("Timed runs (default 3)."), QStringLiteral("n"),
+                                  QStringLiteral("3"));
     const QCommandLineOption rebuild(QStringLiteral("rebuild"), QStringLiteral("Generate the database again even when it exists."));
     const QCommandLineOption opens(QStringLiteral("opens"), QStringLiteral("Employee windows opened in each run (default 100)."),
                                    QStringLiteral("n"), QStringLiteral("100"));
@@ -348,30 +411,7 @@ int Main()
     sqlite3* handle = SqliteHandleOf(db->Handle());
     const std::vector<long> ids = SpreadIds(sizes.employees, loadCount);
 
-    // The employee layer.
-    double layerBest = 0;
-    int fewestStatements = 1 << 30, mostStatements = 0;
-    for (int run = 0; run < runCount; ++run) {
-        double total = 0;
-        for (long id : ids) {
-            CEmpSet emp;
-            CEmpSet2 emp2;
-            EmployeeNeighbours around;
-            StatementCounter counter(handle);
-            const auto start = Clock::now();
-            if (!LoadEmployee(id, emp, emp2, &around) || emp.IsEOF() || emp2.IsEOF()) {
-                std::fprintf(stderr, "kestro_employee_bench: employee %ld could not be read\n", id);
-                return 1;
-            }
-            total += Micros(start);
-            fewestStatements = std::min(fewestStatements, counter.Count());
-            mostStatements = std::max(mostStatements, counter.Count());
-        }
-        const double perLoad = total / static_cast<double>(ids.size());
-        layerBest = run == 0 ? perLoad : std::min(layerBest, perLoad);
-    }
-
-    // The same statements through the bare library.
+    // The same three statements through the bare library, on a connection of its own.
     CEmpSet probe;
     CEmpSet2 probe2;
     LoadEmployee(ids.front(), probe, probe2, nullptr);
@@ -390,16 +430,59 @@ int Main()
         sqlite3_close(bare);
         return 1;
     }
-    double bareBest = 0;
+    SetSqlitePageCache(bare);
+    // A bare program that opens one employee after another keeps its statements prepared, as
+    // the program's connection does; the one that prepares them for every employee is shown too.
+    BareStatements kept(bare, statements);
+
+    // The layer and the bare sides interleaved one employee at a time, each going first in turn,
+    // so that the load of the machine falls on all alike.
+    std::vector<double> layerRuns, keptRuns, preparedRuns;
+    int fewestStatements = 1 << 30, mostStatements = 0;
     std::uint64_t fold = 0;
     for (int run = 0; run < runCount; ++run) {
-        const auto start = Clock::now();
-        for (long id : ids)
-            fold += LoadBare(bare, statements, id);
-        const double perLoad = Micros(start) / static_cast<double>(ids.size());
-        bareBest = run == 0 ? perLoad : std::min(bareBest, perLoad);
+        double layer = 0, keptTotal = 0, preparedTotal = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const long id = ids[i];
+            const auto timeLayer = [&] {
+                CEmpSet emp;
+                CEmpSet2 emp2;
+                EmployeeNeighbours around;
+                StatementCounter counter(handle);
+                const auto start = Clock::now();
+                const bool read = LoadEmployee(id, emp, emp2, &around) && !emp.IsEOF() && !emp2.IsEOF();
+                layer += Micros(start);
+                fewestStatements = std::min(fewestStatements, counter.Count());
+                mostStatements = std::max(mostStatements, counter.Count());
+                return read;
+            };
+            const auto timeBare = [&] {
+                auto start = Clock::now();
+                fold += kept.Load(id);
+                keptTotal += Micros(start);
+                start = Clock::now();
+                fold += LoadBare(bare, statements, id);
+                preparedTotal += Micros(start);
+            };
+            if ((i + run) % 2 == 0)
+                timeBare();
+            if (!timeLayer()) {
+                std::fprintf(stderr, "kestro_employee_bench: employee %ld could not be read\n", id);
+                return 1;
+            }
+            if ((i + run) % 2 != 0)
+                timeBare();
+        }
+        const double n = static_cast<double>(ids.size());
+        layerRuns.push_back(layer / n);
+        keptRuns.push_back(keptTotal / n);
+        preparedRuns.push_back(preparedTotal / n);
     }
+    kept.Finish();
     sqlite3_close(bare);
+    const double layerMedian = Median(layerRuns);
+    const double keptMedian = Median(keptRuns);
+    const double preparedMedian = Median(preparedRuns);
 
     // Reading the employees either side in full, on a few employees only: it is slow.
     const std::vector<long> fewIds = SpreadIds(sizes.employees, 10);
@@ -444,6 +527,7 @@ int Main()
         std::vector<QByteArray> translated;
         sqlite3* bareWindow = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &bareWindow, SQLITE_OPEN_READONLY, nullptr);
+        SetSqlitePageCache(bareWindow);
         windows.push_back(TimeWindow(
             QStringLiteral("SQLite"), path, windowIds, runCount,
             [&](CDatabase& on) { translated = wordStatements(on, [](const QString& sql) { return sql.toUtf8(); }); },
@@ -477,12 +561,15 @@ int Main()
     }
     CAppDatabase::CloseAll();
 
-    std::printf("\nOpening one employee, %zu employees spread over the table, best of %d runs (SQLite %s).\n", ids.size(), runCount,
-                sqlite3_libversion());
+    std::printf("\nOpening one employee, %zu employees spread over the table, interleaved, median of %d runs (SQLite %s).\n",
+                ids.size(), runCount, sqlite3_libversion());
     std::printf("%-44s %12s %11s\n", "", "us per load", "statements");
-    std::printf("%-44s %12.1f %5d..%-5d\n", "employee layer (LoadEmployee)", layerBest, fewestStatements, mostStatements);
-    std::printf("%-44s %12.1f %11zu\n", "bare SQLite, same statements", bareBest, statements.size());
-    std::printf("%-44s %12.2f\n", "ratio", bareBest > 0 ? layerBest / bareBest : 0.0);
+    std::printf("%-44s %12.1f %5d..%-5d\n", "employee layer (LoadEmployee)", layerMedian, fewestStatements, mostStatements);
+    std::printf("%-44s %12.1f %11zu\n", "bare SQLite, statements kept prepared", keptMedian, statements.size());
+    std::printf("%-44s %12.1f %11zu\n", "bare SQLite, prepared for every employee", preparedMedian, statements.size());
+    const double openingRatio = keptMedian > 0 ? layerMedian / keptMedian : 0.0;
+    std::printf("%-44s %12.2f   goal %.1f: %s\n", "ratio to the bare kept prepared", openingRatio, kOpeningGoal,
+                openingRatio <= kOpeningGoal ? "met" : "NOT met");
     std::printf("%-44s %12.1f %11d   (%ld rows read per load)\n", "reading the employees either side in full", scanPerLoad, 4,
                 scannedRows / static_cast<long>(fewIds.size()));
     std::printf("%-44s %12.1f   (%d employees, rolled back)\n", "delete cascade, 20 tables and both rows", deleteTotal / std::max(1, deleted),

@@ -2,23 +2,30 @@
 // the last export) and the payroll import of a file of new-employee lines (the whole run in one
 // transaction, at two sizes), against bare SQL doing the same reads and writes through each
 // backend's own client API (SQLite, ODBC, and PostgreSQL when KESTRO_TEST_PG names a server), in
-// interleaved rounds. Prints the ratio of each on each backend.
+// interleaved rounds. The bare export writes its file as the export does; the bare import reads
+// and parses its file inside the clock, looks each code up once and keeps each line in a
+// savepoint of its own, as the import does. Prints the ratio of each on each backend.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
+#include "pay/PayrollExportFormat.h"
 #include "pay/PayrollExportRun.h"
+#include "pay/PayrollImportReader.h"
 #include "pay/PayrollImportRun.h"
 #include "platform/db/Database.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -145,16 +152,16 @@ QString ImportLine(const QString& payrollNumber, int i)
     return QStringLiteral("'N','%1',").arg(payrollNumber) + f.join(u',');
 }
 
-// What one import line reads, done bare: its payroll number looked up and the next id read
-// (the period code is looked up once a run, as the import does); its four rows are added to
-// `inserts`, which the run writes in its one transaction.
-void BareImportLine(CDatabase& db, const QString& payrollNumber, const PayrollImportRecord& record, qlonglong id,
-                    std::vector<BareStatement>& inserts)
+// One import line done bare: in a savepoint of its own, as the import keeps each line, its
+// payroll number looked up, the next id read (the bare side counts it on) and its four rows
+// added; all added to `statements`, which the run writes in its one transaction.
+void BareImportLine(const QString& payrollNumber, const PayrollImportRecord& record, qlonglong id,
+                    std::vector<BareStatement>& statements)
 {
-    ReadBare(db, QStringLiteral("SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"), {payrollNumber});
-    // The next id is read as the import reads it; the bare side counts it on.
-    ReadBare(db, QStringLiteral("SELECT MAX([empid]) FROM [Employee]"), {});
-    ReadBare(db, QStringLiteral("SELECT MAX([empid]) FROM [PIEmployee]"), {});
+    statements.push_back({QStringLiteral("SAVEPOINT bare_line"), {}});
+    statements.push_back({QStringLiteral("SELECT [empid] FROM [Employee] WHERE [Employee].[PayrollID] = ?"), {payrollNumber}});
+    statements.push_back({QStringLiteral("SELECT MAX([empid]) FROM [Employee]"), {}});
+    statements.push_back({QStringLiteral("SELECT MAX([empid]) FROM [PIEmployee]"), {}});
     const char* const names[] = {"Employee", "Employee2", "e-payhist", "e-jobs"};
     for (int t : {1, 0, 2, 3}) {
         QStringList columns{QStringLiteral("[empid]")};
@@ -170,11 +177,65 @@ void BareImportLine(CDatabase& db, const QString& payrollNumber, const PayrollIm
                            : number  ? QVariant(record.Number(c.field))
                                      : QVariant(record.Field(c.field)));
         }
-        inserts.push_back({QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
-                               .arg(QString::fromLatin1(names[t]), columns.join(QStringLiteral(", ")),
-                                    QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                           values});
+        statements.push_back({QStringLiteral("INSERT INTO [%1] (%2) VALUES (%3)")
+                                  .arg(QString::fromLatin1(names[t]), columns.join(QStringLiteral(", ")),
+                                       QStringList(columns.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                              values});
     }
+    statements.push_back({QStringLiteral("RELEASE SAVEPOINT bare_line"), {}});
+}
+
+// The import done bare from its file: the file read and each line parsed as the import parses
+// it, each code looked up once a run (as the import does) through the client API, then the
+// lines written. The payroll numbers are the file's own with "BARE" for "BENCH", so that the
+// bare side adds employees of its own.
+void BareImport(CDatabase& db, const QString& importFile, qlonglong next)
+{
+    QFile in(importFile);
+    if (!in.open(QIODevice::ReadOnly))
+        throw CDBException(QStringLiteral("The import file cannot be read."));
+    const QStringList lines = QString::fromUtf8(in.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QHash<QString, bool> codes;
+    const PayrollCodeLookup lookup = [&](const QString& sql, const QString& value) {
+        const QString key = sql + QChar(0) + value;
+        if (const auto known = codes.constFind(key); known != codes.cend())
+            return *known;
+        const bool found = ReadBare(db, sql, {value}).rows > 0;
+        codes.insert(key, found);
+        return found;
+    };
+    std::vector<BareStatement> statements;
+    PayrollImportRecord record;
+    for (const QString& line : lines) {
+        const PayrollImportLine head = ParsePayrollImportLine(line, QStringLiteral("'"));
+        if (!ReadPayrollImportFields(head.rest, QStringLiteral("'"), lookup, record))
+            throw CDBException(QStringLiteral("A bare import line could not be read."));
+        QString number = head.payrollNumber;
+        number.replace(QStringLiteral("BENCH"), QStringLiteral("BARE"));
+        BareImportLine(number, record, next++, statements);
+    }
+    qint64 found = 0;
+    WriteBare(db, statements, &found);
+}
+
+// The export's file written bare as the export writes it: its lines in UTF-8 to a new file
+// beside it, forced to the disk, then given the file's name.
+void BareExportFile(const QString& path, const QStringList& lines)
+{
+    const QString temporary = path + QStringLiteral(".new");
+    QFile out(temporary);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw CDBException(QStringLiteral("The bare export file cannot be written."));
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += line.toUtf8();
+        bytes += kPayrollLineEnd;
+    }
+    if (out.write(bytes) != bytes.size() || !out.flush() || ::fsync(out.handle()) != 0)
+        throw CDBException(QStringLiteral("The bare export file cannot be written."));
+    out.close();
+    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
+        throw CDBException(QStringLiteral("The bare export file cannot be renamed."));
 }
 
 // The employees the import made (ids above the generated ones), with their rows.
@@ -217,6 +278,7 @@ int main(int argc, char** argv)
     const QDate today(2030, 1, 1);
     const QString todayText = today.toString(QStringLiteral("yyyy-MM-dd"));
     const QString file = folder + QStringLiteral("/kestro-payroll-bench.csv");
+    const QString bareFile = folder + QStringLiteral("/kestro-payroll-bench-bare.csv");
     const QString importFile = folder + QStringLiteral("/kestro-payroll-bench-import.csv");
 
     try {
@@ -274,9 +336,11 @@ int main(int argc, char** argv)
                 ours << Seconds(start);
                 lines = int(changes.Lines().size());
                 const std::vector<BareStatement> writes = BareSnapshotWrites(changes.SnapshotWrites());
+                const QStringList exportLines = changes.Lines();
                 start = Clock::now();
                 BareExportReads(db, todayText);
                 WriteBare(db, writes);
+                BareExportFile(bareFile, exportLines);
                 bare << Seconds(start);
 
                 // The import of each size: new employees from a file, the whole run in one transaction,
@@ -284,12 +348,8 @@ int main(int argc, char** argv)
                 for (size_t size = 0; size < lineCounts.size(); ++size) {
                     const int lineCount = lineCounts[size];
                     QStringList text;
-                    std::vector<PayrollImportRecord> records(static_cast<size_t>(lineCount));
-                    for (int i = 0; i < lineCount; ++i) {
+                    for (int i = 0; i < lineCount; ++i)
                         text << ImportLine(QStringLiteral("BENCH%1-%2").arg(round).arg(i), i);
-                        const PayrollImportLine head = ParsePayrollImportLine(text.back(), QStringLiteral("'"));
-                        ReadPayrollImportFields(head.rest, QStringLiteral("'"), db, records[size_t(i)]);
-                    }
                     {
                         QFile out(importFile);
                         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -320,13 +380,7 @@ int main(int argc, char** argv)
                         const qlonglong next =
                             db.ScalarQuery(QStringLiteral("SELECT MAX([empid]) FROM [Employee]")).toLongLong() + 1;
                         const auto start = Clock::now();
-                        ReadBare(db, QStringLiteral("SELECT [keyfield] FROM [v-period] WHERE [keyfield] = ?"),
-                                 {records.front().Field(58)});
-                        std::vector<BareStatement> inserts;
-                        for (int i = 0; i < lineCount; ++i)
-                            BareImportLine(db, QStringLiteral("BARE%1-%2").arg(round).arg(i), records[size_t(i)], next + i,
-                                           inserts);
-                        WriteBare(db, inserts);
+                        BareImport(db, importFile, next);
                         bareImports[size] << Seconds(start);
                         RemoveImported(db, sizes.employees);
                     };
@@ -359,6 +413,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QFile::remove(file);
+    QFile::remove(bareFile);
     QFile::remove(importFile);
     return 0;
 }

@@ -9,9 +9,10 @@
 #include "GenerateDatabase.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/OdbcReader.h"
 #include "platform/db/PgReader.h"
 #include "platform/db/Recordset.h"
-#include "platform/db/OdbcReader.h"
+#include "platform/db/SqliteReader.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -544,6 +545,8 @@ int Main()
         sqlite3_close(bareLite);
         return 1;
     }
+    // The bare connection reads with the page cache the program's connections have.
+    SetSqlitePageCache(bareLite);
     {
         Backend b{QStringLiteral("SQLite"), QStringLiteral("sqlite3_step"), std::make_unique<CDatabase>(), {}};
         b.db->OpenSqliteFile(path);

@@ -1793,7 +1793,11 @@ int main(int argc, char** argv)
     const QCommandLineOption postgresOption(
         QStringLiteral("postgres"), QStringLiteral("PostgreSQL server to copy the rows to (default: $KESTRO_TEST_PG; none: skipped)."),
         QStringLiteral("connection"));
-    parser.addOptions({runsOption, reportOption, noLayoutOption, postgresOption});
+    const QCommandLineOption sqliteDefaultsOption(
+        QStringLiteral("sqlite-default-cache"),
+        QStringLiteral(
+            "Run SQLite on its default page cache and without a memory map, to show what the program's settings change."));
+    parser.addOptions({runsOption, reportOption, noLayoutOption, postgresOption, sqliteDefaultsOption});
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_staff_reports_bench", 50000);
     if (!run)
         return 1;
@@ -1801,6 +1805,7 @@ int main(int argc, char** argv)
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const QString only = parser.value(reportOption);
     const bool layout = !parser.isSet(noLayoutOption);
+    const bool sqliteDefaults = parser.isSet(sqliteDefaultsOption);
     const QString folder = run->folder;
     const QString path = folder + QStringLiteral("/kestro-reports-bench-%1.sqlite").arg(sizes.employees);
     const BenchDatabase data = GenerateDatabase(path, sizes);
@@ -1901,6 +1906,13 @@ int main(int argc, char** argv)
         CAppDatabase::SetDataSourceName(backend.dataSource);
         if (!CAppDatabase::Get(false))
             return 1;
+        if (sqliteDefaults && backend.dataSource == path) {
+            // What the program's connection read with before it chose its page cache: SQLite's
+            // defaults, on both sides (the bare side reads through the same connection).
+            CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("PRAGMA cache_size=-2000"));
+            CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("PRAGMA mmap_size=0"));
+            std::printf("\nSQLite with its default page cache and no memory map:");
+        }
         Session().SetUserInitials(QStringLiteral("ADMIN"));
         Session().ReloadProfile();
         std::printf("\n%s, median of %d interleaved runs:\n", backend.name, runs);

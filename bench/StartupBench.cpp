@@ -7,11 +7,11 @@
 // and through the backend's client API: the program's windows as it built them (its main
 // window with its menus, tool bars and status bar, the sign-on window and the first window),
 // the statements the program ran, with their values, and the same Argon2id check of the
-// administrator's password, as an untimed first start of the program described them. On
-// SQLite an empty Qt main window after the same check is timed too, for what the program's
-// windows and statements cost. Each side counts the shared objects loaded by then. The time of
-// a side runs from before the process is started to its "shown" line; the process's ending is
-// outside it.
+// administrator's password, as an untimed first start of the program described them. The goal
+// is set against an empty Qt main window after the same check, on every backend, offscreen and
+// on the X display where DISPLAY names one. Each side counts the shared objects loaded by then.
+// The time of a side runs from before the process is started to its "shown" line, its own
+// Argon2id check included; the process's ending is outside it.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -22,9 +22,11 @@
 #include <QCommandLineParser>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QProcessEnvironment>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -46,10 +48,13 @@ struct StartupTime {
 
 // Starts `program` with `arguments` and waits for its "shown" line; the process's end is
 // awaited after the clock stops. Nothing when it fails.
-std::optional<StartupTime> TimeStartup(const QString& program, const QStringList& arguments)
+std::optional<StartupTime> TimeStartup(const QString& program, const QStringList& arguments, const QString& platform)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    process.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
     const qint64 started = MonotonicNs();
@@ -79,76 +84,70 @@ struct StartupBackend {
     QString bare;
 };
 
-// The program against the bare side doing the same work on one backend, in interleaved rounds
-// after one untimed start of each (the program's describing its first window for the bare
-// side, and the files the sides load in the page cache for all); on SQLite also against an
-// empty window after the same check. False when a start failed.
-bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const QString& password, const QString& folder)
+// The program against an empty Qt main window after the same Argon2id check (the goal's
+// comparison), and against the bare side doing the same work, on one backend and one display
+// (`platform`), in interleaved rounds after one untimed start of each (the program's describing
+// its first window for the bare side, and the files the sides load in the page cache for all).
+// The order of the three starts turns each round. False when a start failed.
+bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const QString& password, const QString& folder,
+                 const QString& platform)
 {
     const QString programFile = QCoreApplication::applicationDirPath() + QStringLiteral("/kestro_startup_program");
     const QString description =
         folder + QStringLiteral("/kestro-startup-bench-%1-%2-first-window.txt").arg(employees).arg(backend.name.toLower());
     const QStringList programArguments{backend.source, password};
     const QStringList sameWorkArguments{backend.source, password, description};
-    // The empty window is the measure of what the program's windows and statements cost; it
-    // is timed once, on the embedded database.
-    const bool emptyWindow = backend.name == QLatin1String("SQLite");
     const QStringList windowArguments{backend.source, password};
 
-    std::optional<StartupTime> p = TimeStartup(programFile, programArguments + QStringList{QStringLiteral("--describe"), description});
-    std::optional<StartupTime> b = TimeStartup(backend.bare, sameWorkArguments);
-    std::optional<StartupTime> w = emptyWindow ? TimeStartup(backend.bare, windowArguments) : b;
+    std::optional<StartupTime> p =
+        TimeStartup(programFile, programArguments + QStringList{QStringLiteral("--describe"), description}, platform);
+    std::optional<StartupTime> b = TimeStartup(backend.bare, sameWorkArguments, platform);
+    std::optional<StartupTime> w = TimeStartup(backend.bare, windowArguments, platform);
     if (!p || !w || !b)
         return false;
-    // Each side's own work is its time less its Argon2id check, and for the bare side less its
-    // reading of the description. The check is the same call on the same hash on every side,
-    // but its time varies by up to a quarter from one process to the next, more than the
-    // sides differ otherwise: each side's start-up is counted as its own work plus the median
-    // check of all starts.
-    QList<double> programs, bares, windows, checks, wholePrograms, wholeBares;
+    // Each start counts whole, with its own Argon2id check: the check's time varies from one
+    // process to the next, and a median of all starts' checks put in its place would hide a
+    // start that was slower for it. The own work (less the check, and for the bare side less
+    // its reading of the description) is shown beside.
+    QList<double> wholePrograms, wholeBares, wholeWindows, programs, bares, windows, checks;
     QList<double> programsBeforeMain, baresBeforeMain;
     for (int round = 0; round < rounds; ++round) {
-        p = TimeStartup(programFile, programArguments);
-        b = TimeStartup(backend.bare, sameWorkArguments);
-        if (emptyWindow)
-            w = TimeStartup(backend.bare, windowArguments);
-        if (!p || !w || !b)
-            return false;
+        const std::function<bool()> starts[] = {
+            [&] { return bool(p = TimeStartup(programFile, programArguments, platform)); },
+            [&] { return bool(w = TimeStartup(backend.bare, windowArguments, platform)); },
+            [&] { return bool(b = TimeStartup(backend.bare, sameWorkArguments, platform)); },
+        };
+        for (int i = 0; i < 3; ++i)
+            if (!starts[(round + i) % 3]())
+                return false;
+        wholePrograms << p->seconds;
+        wholeWindows << w->seconds;
+        wholeBares << b->seconds;
         programs << p->Own();
         bares << b->Own();
-        checks << p->check << b->check;
-        if (emptyWindow) {
-            windows << w->Own();
-            checks << w->check;
-        }
-        wholePrograms << p->seconds;
-        wholeBares << b->seconds;
+        windows << w->Own();
+        checks << p->check << b->check << w->check;
         programsBeforeMain << p->beforeMain;
         baresBeforeMain << b->beforeMain;
     }
-    const double check = Median(checks);
-    const double program = Median(programs) + check;
-    const double bareTime = Median(bares) + check;
-    const double ratio = program / bareTime;
-    std::printf("start-up to the first window, signed on, %s, %d employees: program %.1f ms (%d shared objects), bare doing "
-                "the same work in plain Qt %.1f ms (%d shared objects), ratio %.2f %s\n",
-                qPrintable(backend.name), employees, program * 1e3, p->objects, bareTime * 1e3, b->objects, ratio,
-                GoalVerdict(ratio, kStartupGoal).constData());
-    std::printf("  each its own work and the Argon2id check's median of all starts, %.1f ms (from %.1f to %.1f ms); "
-                "whole starts' medians: program %.1f ms, bare %.1f ms\n",
-                check * 1e3, *std::min_element(checks.begin(), checks.end()) * 1e3,
-                *std::max_element(checks.begin(), checks.end()) * 1e3, Median(wholePrograms) * 1e3, Median(wholeBares) * 1e3);
-    std::printf("  own work without the check: program %.1f ms, bare %.1f ms, ratio %.2f\n", Median(programs) * 1e3,
-                Median(bares) * 1e3, Median(programs) / Median(bares));
+    const double program = Median(wholePrograms);
+    const double window = Median(wholeWindows);
+    const double ratio = program / window;
+    std::printf("start-up to the first window, signed on, %s, %s, %d employees: program %.1f ms (%d shared objects), an empty "
+                "Qt main window after the same Argon2id check %.1f ms (%d shared objects), ratio %.2f %s\n",
+                qPrintable(backend.name), qPrintable(platform), employees, program * 1e3, p->objects, window * 1e3, w->objects,
+                ratio, GoalVerdict(ratio, kStartupGoal).constData());
+    const double bareTime = Median(wholeBares);
+    std::printf("  medians of whole starts, each with its own check: bare doing the program's work in plain Qt %.1f ms "
+                "(%d shared objects), the program %.2f times that\n",
+                bareTime * 1e3, b->objects, program / bareTime);
+    std::printf("  the Argon2id check: median %.1f ms (from %.1f to %.1f ms)\n", Median(checks) * 1e3,
+                *std::min_element(checks.begin(), checks.end()) * 1e3, *std::max_element(checks.begin(), checks.end()) * 1e3);
+    std::printf("  own work without the check: program %.1f ms, bare %.1f ms, empty window %.1f ms\n", Median(programs) * 1e3,
+                Median(bares) * 1e3, Median(windows) * 1e3);
     // What the shared objects loaded before main() cost each side, apart.
     std::printf("  of which before main(): program %.1f ms, bare %.1f ms\n", Median(programsBeforeMain) * 1e3,
                 Median(baresBeforeMain) * 1e3);
-    if (emptyWindow) {
-        const double window = Median(windows) + check;
-        std::printf("  an empty Qt main window after the same Argon2id check: %.1f ms (%d shared objects), the program "
-                    "%.2f times that\n",
-                    window * 1e3, w->objects, program / window);
-    }
     std::fflush(stdout);
     return true;
 }
@@ -174,6 +173,12 @@ int StartupMain(int argc, char** argv)
     const QString password = QStringLiteral("BENCHPW");
     const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
     const QString folder = QCoreApplication::applicationDirPath();
+    // Offscreen always; on the X display too where there is one, as people see the program start.
+    QStringList platforms{QStringLiteral("offscreen")};
+    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
+        platforms << QStringLiteral("xcb");
+    else
+        std::printf("no X display (DISPLAY is not set): offscreen only\n");
     bool ok = true;
     for (const QString& size : parser.value(sizesOption).split(u',')) {
         BenchSizes sizes;
@@ -205,7 +210,8 @@ int StartupMain(int argc, char** argv)
             backends.push_back({QStringLiteral("PostgreSQL"), connection, folder + QStringLiteral("/kestro_startup_bare_pq")});
         }
         for (const StartupBackend& backend : backends)
-            ok = TimeBackend(backend, sizes.employees, rounds, password, run->folder) && ok;
+            for (const QString& platform : platforms)
+                ok = TimeBackend(backend, sizes.employees, rounds, password, run->folder, platform) && ok;
     }
     return ok ? 0 : 1;
 }

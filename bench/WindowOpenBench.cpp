@@ -1254,6 +1254,7 @@ int Main(int argc, char** argv)
             return 1;
         }
         sqlite3_busy_timeout(bare.lite, 5000);
+        SetSqlitePageCache(bare.lite);
         // As the program's connections are set.
         sqlite3_exec(bare.lite, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
     } else if (bare.backend == Backend::Odbc) {

@@ -9,6 +9,7 @@
 #include "framework/EmployeeRows.h"
 #include "framework/JobSet.h"
 #include "pay/PayrollImportRun.h"
+#include "platform/db/StatementReader.h"
 #include "platform/ui/StringTable.h"
 #include "recruitment/VXSets.h"
 
@@ -178,15 +179,17 @@ bool LoadEmployee(long empId, CEmpSet& emp, CEmpSet2& emp2, EmployeeNeighbours* 
         // Both neighbours from the key's index in one statement, rather than reading every
         // row above and below the employee to see whether there is one.
         try {
-            QSqlQuery q = db->Prepare(QStringLiteral("SELECT (SELECT MAX([empid]) FROM [Employee] WHERE [empid] < ?) AS [PreviousId], "
-                                                     "(SELECT MIN([empid]) FROM [Employee] WHERE [empid] > ?) AS [NextId]"));
-            db->Exec(q, {qlonglong(empId), qlonglong(empId)});
+            // Through the connection's kept statement, as the two sets below read.
+            CStatementReader q(*db,
+                               QStringLiteral("SELECT (SELECT MAX([empid]) FROM [Employee] WHERE [empid] < ?) AS [PreviousId], "
+                                              "(SELECT MIN([empid]) FROM [Employee] WHERE [empid] > ?) AS [NextId]"),
+                               {qlonglong(empId), qlonglong(empId)});
             *neighbours = EmployeeNeighbours();
-            if (q.next()) {
-                if (!q.value(0).isNull())
-                    neighbours->previousId = static_cast<long>(q.value(0).toLongLong());
-                if (!q.value(1).isNull())
-                    neighbours->nextId = static_cast<long>(q.value(1).toLongLong());
+            if (q->Next()) {
+                if (!q->IsNull(0))
+                    neighbours->previousId = static_cast<long>(q->Int64(0));
+                if (!q->IsNull(1))
+                    neighbours->nextId = static_cast<long>(q->Int64(1));
             }
         } catch (const CDBException& e) {
             SetError(error, e.m_strError);

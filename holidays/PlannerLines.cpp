@@ -248,15 +248,22 @@ CPlannerQuery BuildPlannerQuery(const QString& start, const QString& end, const 
         q.sql += from + access + QStringLiteral(" ORDER BY [e-hols].[empid], [e-hols].[StartDate]");
         return q;
     }
-    // Every employee of the range is numbered before leavers and other codes are left out.
+    // Every employee of the range is numbered, also leavers and those of other codes: the rows
+    // shown are chosen first, and only their employees' numbers are looked up among the ids
+    // of the range, so that the numbering sorts ids alone rather than every row of the range.
     q.numbered = true;
-    q.sql = QStringLiteral("SELECT [empid], [StartDate], [EndDate], [Surname], [Firstname], [left], [DeptCode], [LocCode], "
-                           "[EmployeeNo] FROM (")
-        + q.sql + QStringLiteral(", DENSE_RANK() OVER (ORDER BY [e-hols].[empid]) AS [EmployeeNo] ") + from + access
-        + QStringLiteral(") AS [held] WHERE ([left] IS NULL OR [left] = FALSE)");
-    q.sql += ChoiceCondition(department, QStringLiteral("[DeptCode]"), &q.params);
-    q.sql += ChoiceCondition(location, QStringLiteral("[LocCode]"), &q.params);
-    q.sql += QStringLiteral(" ORDER BY [empid], [StartDate]");
+    const QVariantList range = q.params;
+    QString chosen = from + access + QStringLiteral(" AND ([Employee].[left] IS NULL OR [Employee].[left] = FALSE)");
+    chosen += ChoiceCondition(department, QStringLiteral("[Employee].[DeptCode]"), &q.params);
+    chosen += ChoiceCondition(location, QStringLiteral("[Employee].[LocCode]"), &q.params);
+    q.sql = QStringLiteral("SELECT [held].[empid], [held].[StartDate], [held].[EndDate], [held].[Surname], [held].[Firstname], "
+                           "[held].[left], [held].[DeptCode], [held].[LocCode], [numbers].[EmployeeNo] FROM (")
+        + q.sql + chosen
+        + QStringLiteral(") AS [held] INNER JOIN (SELECT [empid], DENSE_RANK() OVER (ORDER BY [empid]) AS [EmployeeNo] FROM "
+                         "(SELECT DISTINCT [e-hols].[empid] ")
+        + from + access + QStringLiteral(") AS [ids]) AS [numbers] ON [numbers].[empid] = [held].[empid]");
+    q.params += range;
+    q.sql += QStringLiteral(" ORDER BY [held].[empid], [held].[StartDate]");
     return q;
 }
 

@@ -1,6 +1,8 @@
 #include "Database.h"
 #include "ClientLibraries.h"
 #include "SqliteCase.h"
+#include "SqliteReader.h"
+#include "StatementReader.h"
 
 #include "StatementCount.h"
 
@@ -76,7 +78,8 @@ const QString kDefaultUser = QStringLiteral("Personnel");
 } // namespace
 
 CDatabase::CDatabase()
-    : m_connectionName(QStringLiteral("kestro-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1) + 1))
+    : m_connectionName(QStringLiteral("kestro-%1").arg(g_connectionCounter.fetchAndAddRelaxed(1) + 1)),
+      m_statements(std::make_shared<CStatementCache>())
 {
 }
 
@@ -233,9 +236,9 @@ void CDatabase::OpenReadOnly(const QString& dataSourceName)
 void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDatabase&)>& configure)
 {
     Close();
-    // Before any SQLite connection opens, through our driver or an ODBC one.
-    InstallSqliteUnicodeCase();
     {
+        // For the SQLite connection this opens, through our driver or an ODBC one.
+        const CSqliteUnicodeCaseScope unicodeCase;
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connectionName);
         if (!db.isValid()) {
             db = QSqlDatabase();
@@ -253,8 +256,17 @@ void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDat
     DetectDialect();
     m_transDepth = 0;
     m_rollbackOnly = false;
-    // From now on no file a person chooses may be this one (OpenDatabaseFiles).
     if (m_dialect.Backend() == SqlBackend::SQLite) {
+        // Every SQLite connection, embedded or through ODBC, read-only or not, runs with the
+        // same page cache (a setting of the connection, not a statement of the program's work).
+        if (sqlite3* lite = SqliteHandleOf(Handle())) {
+            SetSqlitePageCache(lite);
+        } else {
+            QSqlQuery q(Handle());
+            for (const QString& pragma : SqlitePageCachePragmas())
+                q.exec(pragma);
+        }
+        // From now on no file a person chooses may be this one (OpenDatabaseFiles).
         const QString file = GetDatabaseFile();
         if (!file.isEmpty() && QFileInfo(file).isFile()) {
             const std::lock_guard lock(g_openFilesMutex);
@@ -370,6 +382,10 @@ bool CDatabase::IsOpen() const
 
 void CDatabase::Close()
 {
+    // Kept statements go before their connection: SQLite closes no connection that still has
+    // statements, and a server's named ones go with the session.
+    m_statements->Clear();
+    m_translations.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -522,7 +538,7 @@ QSqlQuery CDatabase::Prepare(const QString& sql, bool forwardOnly)
         throw CDBException(QStringLiteral("The database is not open."));
     QSqlQuery q(Handle());
     q.setForwardOnly(forwardOnly);
-    if (!q.prepare(m_dialect.Translate(sql)))
+    if (!q.prepare(Translate(sql)))
         Throw(q.lastError(), sql);
     return q;
 }
@@ -536,20 +552,38 @@ void CDatabase::Exec(QSqlQuery& query, const QVariantList& values)
         Throw(query.lastError(), query.lastQuery());
 }
 
+QString CDatabase::Translate(const QString& sql) const
+{
+    // Texts with their values written in would fill the map: it starts again when full.
+    constexpr qsizetype kMaxTexts = 512;
+    const auto kept = m_translations.constFind(sql);
+    if (kept != m_translations.constEnd())
+        return *kept;
+    if (m_translations.size() >= kMaxTexts)
+        m_translations.clear();
+    return *m_translations.insert(sql, m_dialect.Translate(sql));
+}
+
 int CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)
 {
     if (!IsOpen())
         throw CDBException(QStringLiteral("The database is not open."));
+    // A statement that changes the schema may change what a kept statement reads: a server's
+    // prepared statement would fail, so none is kept past it.
+    static const QRegularExpression schemaChange(QStringLiteral("^\\s*(CREATE|ALTER|DROP)\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (schemaChange.match(sql).hasMatch())
+        m_statements->Clear();
     QSqlQuery q(Handle());
     q.setForwardOnly(true);
     if (values.isEmpty()) {
-        const QString text = m_dialect.Translate(sql);
+        const QString text = Translate(sql);
         StatementCount::Add(text);
         if (!q.exec(text))
             Throw(q.lastError(), sql);
         return q.numRowsAffected();
     }
-    if (!q.prepare(m_dialect.Translate(sql)))
+    if (!q.prepare(Translate(sql)))
         Throw(q.lastError(), sql);
     Exec(q, values);
     return q.numRowsAffected();

@@ -9,7 +9,12 @@
 #include <QString>
 #include <QVariant>
 
+#include <QHash>
+
 #include <functional>
+#include <memory>
+
+class CStatementCache;
 
 // Why an outer commit fails after a part of its transaction was undone.
 inline const QString kTransactionUndoneText =
@@ -87,7 +92,10 @@ public:
     bool TableExists(const QString& bracketedName);
 
     const SqlDialect& Dialect() const { return m_dialect; }
-    QString Translate(const QString& sql) const { return m_dialect.Translate(sql); }
+    // The text in the backend's dialect, translated once per text and connection.
+    QString Translate(const QString& sql) const;
+    // The statements this connection keeps prepared for the readers of its client library.
+    const std::shared_ptr<CStatementCache>& Statements() const { return m_statements; }
     // The connection for a statement of its own: a streaming reader that still holds it
     // reads its rows ahead first.
     QSqlDatabase Handle() const;
@@ -117,4 +125,6 @@ private:
     bool m_rollbackOnly = false;
     QString m_transactionError;
     mutable CRowReader* m_streamingReader = nullptr;
+    std::shared_ptr<CStatementCache> m_statements;
+    mutable QHash<QString, QString> m_translations;
 };

@@ -3,11 +3,13 @@
 #include "ClientLibraries.h"
 #include "SqlDialect.h"
 #include "StatementCount.h"
+#include "StatementReader.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -70,13 +72,36 @@ SQLHDBC OdbcHandleOf(const QSqlDatabase& db)
     return *static_cast<const SQLHDBC*>(handle.constData());
 }
 
-COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params)
+COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params,
+                         const std::shared_ptr<CStatementCache>& cache)
+    : m_sql(sql), m_cache(cache)
 {
-    if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_stmt)))
-        Fail(SQL_HANDLE_DBC, connection, "allocate a statement");
-    const QByteArray text = sql.toUtf8();
-    if (!SQL_SUCCEEDED(Odbc().SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), static_cast<SQLINTEGER>(text.size()))))
-        Fail(SQL_HANDLE_STMT, m_stmt, "prepare");
+    if (cache) {
+        m_generation = cache->Generation();
+        m_stmt = static_cast<SQLHSTMT>(cache->Take(sql));
+        m_prepared = m_stmt != SQL_NULL_HSTMT;
+    }
+    try {
+        Start(connection, sql, params);
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantList& params)
+{
+    if (!m_prepared) {
+        if (!SQL_SUCCEEDED(Odbc().SQLAllocHandle(SQL_HANDLE_STMT, connection, &m_stmt))) {
+            m_stmt = SQL_NULL_HSTMT;
+            Fail(SQL_HANDLE_DBC, connection, "allocate a statement");
+        }
+        const QByteArray text = sql.toUtf8();
+        if (!SQL_SUCCEEDED(Odbc().SQLPrepare(m_stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())),
+                                             static_cast<SQLINTEGER>(text.size()))))
+            Fail(SQL_HANDLE_STMT, m_stmt, "prepare");
+        m_prepared = true;
+    }
 
     SQLSMALLINT marks = 0;
     if (SQL_SUCCEEDED(Odbc().SQLNumParams(m_stmt, &marks)) && marks != params.size())
@@ -184,10 +209,27 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
 
 COdbcReader::~COdbcReader()
 {
-    if (m_stmt != SQL_NULL_HSTMT) {
-        Odbc().SQLCloseCursor(m_stmt);
-        Odbc().SQLFreeHandle(SQL_HANDLE_STMT, m_stmt);
-    }
+    Release();
+}
+
+void COdbcReader::Release()
+{
+    if (m_stmt == SQL_NULL_HSTMT)
+        return;
+    SQLHSTMT stmt = std::exchange(m_stmt, static_cast<SQLHSTMT>(SQL_NULL_HSTMT));
+    // Closed, unbound and back to one row a fetch, the prepared statement is as SQLPrepare
+    // left it, and is kept for the next reader of the same text.
+    Odbc().SQLFreeStmt(stmt, SQL_CLOSE);
+    const bool reset = m_prepared && SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_UNBIND))
+        && SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_RESET_PARAMS))
+        && SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0))
+        && SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
+    const std::shared_ptr<CStatementCache> cache = m_cache.lock();
+    if (!reset || !cache
+        || !cache->Give(
+            m_sql, stmt, [](void* handle) { Odbc().SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(handle)); },
+            m_generation))
+        Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
 }
 
 void COdbcReader::Fail(SQLSMALLINT handleType, SQLHANDLE handle, const char* what)

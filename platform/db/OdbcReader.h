@@ -4,7 +4,10 @@
 
 #include <sql.h>
 
+#include <memory>
 #include <vector>
+
+class CStatementCache;
 
 // The reader over the ODBC API itself: result columns are bound once to column-wise
 // buffers and rows arrive a block at a time (SQL_ATTR_ROW_ARRAY_SIZE) where the driver
@@ -12,7 +15,10 @@
 // A value longer than its buffer is read whole with SQLGetData, never cut short.
 class COdbcReader final : public CRowReader {
 public:
-    COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params); // throws CDBException
+    // With a cache, the statement is taken from it when one of the same text is kept prepared,
+    // and given back when the reader goes. Throws CDBException.
+    COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params,
+                const std::shared_ptr<CStatementCache>& cache = nullptr);
     ~COdbcReader() override;
     COdbcReader(const COdbcReader&) = delete;
     COdbcReader& operator=(const COdbcReader&) = delete;
@@ -45,6 +51,8 @@ private:
         bool overflow = false;
     };
 
+    void Start(SQLHDBC connection, const QString& sql, const QVariantList& params);
+    void Release();
     [[noreturn]] void Fail(SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
     void ReadOverflow();
     // The current cell's bytes (a whole long value when it overflowed its buffer).
@@ -52,6 +60,10 @@ private:
     bool IsNumber(int column, SQLSMALLINT cType) const { return m_columns[column].cType == cType; }
 
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
+    bool m_prepared = false;
+    QString m_sql;
+    std::weak_ptr<CStatementCache> m_cache;
+    quint64 m_generation = 0;
     std::vector<Column> m_columns;
     SQLULEN m_block = 1;
     SQLULEN m_fetched = 0;

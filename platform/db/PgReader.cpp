@@ -3,6 +3,7 @@
 #include "ClientLibraries.h"
 #include "SqlDialect.h"
 #include "StatementCount.h"
+#include "StatementReader.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -75,7 +76,9 @@ QByteArray CPgReader::NumberPlaceholders(const QString& sql)
     return out;
 }
 
-CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList& params) : m_conn(connection)
+CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList& params,
+                     const std::shared_ptr<CStatementCache>& cache)
+    : m_conn(connection)
 {
     const QByteArray text = NumberPlaceholders(sql);
     std::vector<QByteArray> held(params.size());
@@ -111,8 +114,22 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
             Pq().PQclear(r);
     }
     StatementCount::Add(sql, params);
-    if (!Pq().PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
-                                formats.data(), 0)) {
+    bool prepare = false;
+    const QByteArray name = cache ? cache->NameFor(sql, &prepare) : QByteArray();
+    if (prepare) {
+        PGresult* prepared = Pq().PQprepare(m_conn, name.constData(), text.constData(), static_cast<int>(params.size()), nullptr);
+        const bool ok = prepared && Pq().PQresultStatus(prepared) == PGRES_COMMAND_OK;
+        if (!ok) {
+            cache->ForgetName(sql);
+            FailWith(prepared);
+        }
+        Pq().PQclear(prepared);
+    }
+    const int sent = name.isEmpty() ? Pq().PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr,
+                                                             values.data(), lengths.data(), formats.data(), 0)
+                                    : Pq().PQsendQueryPrepared(m_conn, name.constData(), static_cast<int>(params.size()),
+                                                               values.data(), lengths.data(), formats.data(), 0);
+    if (!sent) {
         m_conn = nullptr;
         throw CDBException(QString::fromUtf8(Pq().PQerrorMessage(connection)).trimmed());
     }
@@ -120,8 +137,13 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
     Pq().PQsetSingleRowMode(m_conn);
     m_current = Take();
     const ExecStatusType status = m_current ? Pq().PQresultStatus(m_current) : PGRES_FATAL_ERROR;
-    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
+    if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
+        // A kept statement the server no longer has, or whose tables changed under it, is
+        // not run by name again.
+        if (!name.isEmpty())
+            cache->ForgetName(sql);
         FailWith(m_current);
+    }
     const int columns = Pq().PQnfields(m_current);
     for (int i = 0; i < columns; ++i) {
         m_names << QString::fromUtf8(Pq().PQfname(m_current, i));

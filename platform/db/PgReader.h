@@ -3,9 +3,11 @@
 #include "RowReader.h"
 
 #include <deque>
+#include <memory>
 
 struct pg_conn;
 struct pg_result;
+class CStatementCache;
 
 // The reader over libpq itself: the statement is sent with its values and rows arrive
 // one at a time (single-row mode), so memory stays flat on any table; each value is
@@ -16,7 +18,10 @@ struct pg_result;
 // statement of its own).
 class CPgReader final : public CRowReader {
 public:
-    CPgReader(pg_conn* connection, const QString& sql, const QVariantList& params); // throws CDBException
+    // With a cache, a text run again runs as a statement the server keeps prepared for the
+    // connection. Throws CDBException.
+    CPgReader(pg_conn* connection, const QString& sql, const QVariantList& params,
+              const std::shared_ptr<CStatementCache>& cache = nullptr);
     ~CPgReader() override;
     CPgReader(const CPgReader&) = delete;
     CPgReader& operator=(const CPgReader&) = delete;

@@ -3,6 +3,7 @@
 #include "OdbcReader.h"
 #include "PgReader.h"
 #include "SqliteReader.h"
+#include "StatementReader.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -504,15 +505,7 @@ void CRecordset::Execute()
 
 std::unique_ptr<CRowReader> CRecordset::OpenNativeReader()
 {
-    const QSqlDatabase handle = m_pDatabase->Handle();
-    const QString sql = m_pDatabase->Translate(m_sql);
-    if (sqlite3* lite = SqliteHandleOf(handle))
-        return std::make_unique<CSqliteReader>(lite, sql, m_params);
-    if (pg_conn* pg = PgHandleOf(handle))
-        return std::make_unique<CPgReader>(pg, sql, m_params);
-    if (SQLHDBC odbc = OdbcHandleOf(handle))
-        return std::make_unique<COdbcReader>(odbc, sql, m_params);
-    return nullptr;
+    return OpenClientReader(*m_pDatabase, m_sql, m_params);
 }
 
 void CRecordset::NameWrittenColumns()

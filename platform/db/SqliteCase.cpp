@@ -2,9 +2,10 @@
 
 #include <QChar>
 
+#include <QMutex>
+
 #include <sqlite3.h>
 
-#include <mutex>
 #include <vector>
 
 namespace {
@@ -158,11 +159,22 @@ int SqliteUnicodeNoCaseCompare(const void* a, int aBytes, const void* b, int bBy
     return pb < endB ? -1 : 0;
 }
 
-void InstallSqliteUnicodeCase()
+namespace {
+QMutex g_scopeLock;
+int g_scopes = 0;
+} // namespace
+
+CSqliteUnicodeCaseScope::CSqliteUnicodeCaseScope()
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The cast is the documented form: SQLite calls the entry with these three arguments.
+    const QMutexLocker lock(&g_scopeLock);
+    // The cast is the documented form: SQLite calls the entry with these three arguments.
+    if (g_scopes++ == 0)
         sqlite3_auto_extension(reinterpret_cast<void (*)()>(InstallOnConnection));
-    });
+}
+
+CSqliteUnicodeCaseScope::~CSqliteUnicodeCaseScope()
+{
+    const QMutexLocker lock(&g_scopeLock);
+    if (--g_scopes == 0)
+        sqlite3_cancel_auto_extension(reinterpret_cast<void (*)()>(InstallOnConnection));
 }

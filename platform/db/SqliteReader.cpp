@@ -2,11 +2,14 @@
 
 #include "SqlDialect.h"
 #include "StatementCount.h"
+#include "StatementReader.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
 #include <sqlite3.h>
+
+#include <utility>
 
 namespace {
 
@@ -23,6 +26,18 @@ namespace {
 // it. A reader's connection serves only the thread that opened it, so the value is never
 // asked from two threads at once.
 
+QStringList SqlitePageCachePragmas()
+{
+    return {QStringLiteral("PRAGMA cache_size=-%1").arg(kSqliteCacheKiB),
+            QStringLiteral("PRAGMA mmap_size=%1").arg(kSqliteMmapBytes)};
+}
+
+void SetSqlitePageCache(sqlite3* db)
+{
+    for (const QString& pragma : SqlitePageCachePragmas())
+        sqlite3_exec(db, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
+}
+
 sqlite3* SqliteHandleOf(const QSqlDatabase& db)
 {
     if (db.driverName() != QLatin1StringView("QSQLITE") || !db.driver())
@@ -33,17 +48,32 @@ sqlite3* SqliteHandleOf(const QSqlDatabase& db)
     return *static_cast<sqlite3* const*>(handle.constData());
 }
 
-CSqliteReader::CSqliteReader(sqlite3* db, const QString& sql, const QVariantList& params) : m_db(db)
+CSqliteReader::CSqliteReader(sqlite3* db, const QString& sql, const QVariantList& params,
+                             const std::shared_ptr<CStatementCache>& cache)
+    : m_db(db), m_sql(sql), m_cache(cache)
 {
-    const QByteArray text = sql.toUtf8();
     StatementCount::Add(sql, params);
-    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) != SQLITE_OK)
-        Fail(db);
-    if (sqlite3_bind_parameter_count(m_stmt) != params.size()) {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-        throw CDBException(QStringLiteral("Parameter count mismatch"));
+    if (cache) {
+        m_generation = cache->Generation();
+        m_stmt = static_cast<sqlite3_stmt*>(cache->Take(sql));
     }
+    if (!m_stmt) {
+        const QByteArray text = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &m_stmt, nullptr) != SQLITE_OK)
+            Fail(db);
+    }
+    try {
+        Bind(params);
+    } catch (...) {
+        Release();
+        throw;
+    }
+}
+
+void CSqliteReader::Bind(const QVariantList& params)
+{
+    if (sqlite3_bind_parameter_count(m_stmt) != params.size())
+        throw CDBException(QStringLiteral("Parameter count mismatch"));
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         int rc = SQLITE_OK;
@@ -68,18 +98,30 @@ CSqliteReader::CSqliteReader(sqlite3* db, const QString& sql, const QVariantList
             break;
         }
         }
-        if (rc != SQLITE_OK) {
-            sqlite3_finalize(m_stmt);
-            m_stmt = nullptr;
-            Fail(db);
-        }
+        if (rc != SQLITE_OK)
+            Fail(m_db);
     }
 }
 
 CSqliteReader::~CSqliteReader()
 {
-    if (m_stmt)
-        sqlite3_finalize(m_stmt);
+    Release();
+}
+
+void CSqliteReader::Release()
+{
+    if (!m_stmt)
+        return;
+    sqlite3_stmt* stmt = std::exchange(m_stmt, nullptr);
+    // Reset, the statement holds no read of the database and no values, whether its last
+    // step failed or not, and is kept for the next reader of the same text.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    const std::shared_ptr<CStatementCache> cache = m_cache.lock();
+    if (!cache
+        || !cache->Give(
+            m_sql, stmt, [](void* handle) { sqlite3_finalize(static_cast<sqlite3_stmt*>(handle)); }, m_generation))
+        sqlite3_finalize(stmt);
 }
 
 bool CSqliteReader::Next()

@@ -4,15 +4,22 @@
 
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+
+#include <memory>
 
 struct sqlite3;
 struct sqlite3_stmt;
+class CStatementCache;
 
 // The reader over SQLite's own statement.
 class CSqliteReader final : public CRowReader {
 public:
-    CSqliteReader(sqlite3* db, const QString& sql, const QVariantList& params); // throws CDBException
+    // With a cache, the statement is taken from it when one of the same text is kept, and given
+    // back when the reader goes. Throws CDBException.
+    CSqliteReader(sqlite3* db, const QString& sql, const QVariantList& params,
+                  const std::shared_ptr<CStatementCache>& cache = nullptr);
     ~CSqliteReader() override;
     CSqliteReader(const CSqliteReader&) = delete;
     CSqliteReader& operator=(const CSqliteReader&) = delete;
@@ -33,9 +40,28 @@ public:
     bool RawText(int column, const char** text, qsizetype* length) const override;
 
 private:
+    void Bind(const QVariantList& params);
+    void Release();
+
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    QString m_sql;
+    std::weak_ptr<CStatementCache> m_cache;
+    quint64 m_generation = 0;
 };
+
+// The page cache and memory map every SQLite connection of the program runs with, set where
+// connections are opened. SQLite's default 2 MB cache holds a few thousand employees' rows:
+// past that every read of a large table goes back to the file. Measured on the holiday list
+// by date at 20,000 employees (CPU time of a warm run): 0.30 s with the defaults, 0.23 s with
+// a 64 MB cache, 0.13 s with the file mapped (fewer copies and no read calls). Both bounds are
+// ceilings: memory is taken as pages are read.
+inline constexpr int kSqliteCacheKiB = 64 * 1024;
+inline constexpr long long kSqliteMmapBytes = 256LL * 1024 * 1024;
+// The statements that set them, for a connection whose handle is out of reach (ODBC).
+QStringList SqlitePageCachePragmas();
+// Sets them on a connection of the library's own (the benchmarks' bare sides too).
+void SetSqlitePageCache(sqlite3* db);
 
 // The connection's own SQLite handle when the connection is Qt's SQLite driver.
 sqlite3* SqliteHandleOf(const class QSqlDatabase& db);

@@ -33,18 +33,12 @@ private:
 
 std::unique_ptr<CRowReader> OpenReader(CDatabase& db, const QString& sql, const QVariantList& values)
 {
-    const QSqlDatabase handle = db.Handle();
-    const QString translated = db.Translate(sql);
-    if (sqlite3* lite = SqliteHandleOf(handle))
-        return std::make_unique<CSqliteReader>(lite, translated, values);
-    if (pg_conn* pg = PgHandleOf(handle)) {
-        auto reader = std::make_unique<CPgReader>(pg, translated, values);
+    if (std::unique_ptr<CRowReader> reader = OpenClientReader(db, sql, values)) {
         // Statements run while the rows are read (a description, a right) read them ahead.
-        db.SetStreamingReader(reader.get());
+        if (PgHandleOf(db.Handle()))
+            db.SetStreamingReader(reader.get());
         return reader;
     }
-    if (SQLHDBC odbc = OdbcHandleOf(handle))
-        return std::make_unique<COdbcReader>(odbc, translated, values);
     return std::make_unique<CQueryReader>(db, sql, values);
 }
 
@@ -58,4 +52,95 @@ CStatementReader::CStatementReader(CDatabase& db, const QString& sql, const QVar
 CStatementReader::~CStatementReader()
 {
     m_db.ReleaseStreamingReader(m_reader.get());
+}
+
+std::unique_ptr<CRowReader> OpenClientReader(CDatabase& db, const QString& sql, const QVariantList& values)
+{
+    const QSqlDatabase handle = db.Handle();
+    if (sqlite3* lite = SqliteHandleOf(handle))
+        return std::make_unique<CSqliteReader>(lite, db.Translate(sql), values, db.Statements());
+    if (pg_conn* pg = PgHandleOf(handle))
+        return std::make_unique<CPgReader>(pg, db.Translate(sql), values, db.Statements());
+    if (SQLHDBC odbc = OdbcHandleOf(handle))
+        return std::make_unique<COdbcReader>(odbc, db.Translate(sql), values, db.Statements());
+    return nullptr;
+}
+
+CStatementCache::Entry& CStatementCache::Use(const QString& text)
+{
+    auto it = m_entries.find(text);
+    if (it == m_entries.end()) {
+        if (m_entries.size() >= kMaxTexts) {
+            auto oldest = m_entries.begin();
+            for (auto e = m_entries.begin(); e != m_entries.end(); ++e)
+                if (e->lastUse < oldest->lastUse)
+                    oldest = e;
+            for (const auto& [handle, free] : oldest->idle)
+                free(handle);
+            m_entries.erase(oldest);
+        }
+        it = m_entries.insert(text, Entry());
+    }
+    it->lastUse = ++m_clock;
+    return *it;
+}
+
+void* CStatementCache::Take(const QString& text)
+{
+    const auto it = m_entries.find(text);
+    if (it == m_entries.end() || it->idle.empty())
+        return nullptr;
+    it->lastUse = ++m_clock;
+    void* handle = it->idle.back().first;
+    it->idle.pop_back();
+    return handle;
+}
+
+bool CStatementCache::Give(const QString& text, void* handle, Free free, quint64 generation)
+{
+    if (generation != m_generation)
+        return false;
+    Entry& entry = Use(text);
+    // A few readers of one text at once are plenty to keep for the next time.
+    if (entry.idle.size() >= 4)
+        return false;
+    entry.idle.emplace_back(handle, free);
+    return true;
+}
+
+QByteArray CStatementCache::NameFor(const QString& text, bool* prepare)
+{
+    Entry& entry = Use(text);
+    *prepare = false;
+    if (entry.prepared || entry.name == QByteArrayLiteral("!"))
+        return entry.prepared ? entry.name : QByteArray();
+    if (entry.name.isEmpty()) {
+        // Seen once: a name is kept for the second run.
+        entry.name = QByteArrayLiteral("-");
+        return QByteArray();
+    }
+    // Names are never used twice on one connection: a name forgotten by Clear() may still be
+    // prepared on the server.
+    entry.name = "kestro_" + QByteArray::number(++m_names);
+    entry.prepared = true;
+    *prepare = true;
+    return entry.name;
+}
+
+void CStatementCache::ForgetName(const QString& text)
+{
+    const auto it = m_entries.find(text);
+    if (it != m_entries.end()) {
+        it->prepared = false;
+        it->name = QByteArrayLiteral("!");
+    }
+}
+
+void CStatementCache::Clear()
+{
+    for (const Entry& entry : std::as_const(m_entries))
+        for (const auto& [handle, free] : entry.idle)
+            free(handle);
+    m_entries.clear();
+    ++m_generation;
 }

@@ -584,7 +584,7 @@ TEST_P(PayrollImportWindowTest, TwoImportsAtOnceGiveTheirStartersDistinctIds)
     });
     CPayrollImport view;
     view.OnInitialUpdate();
-    Import(view, messages);
+    Import(view);
     ASSERT_TRUE(hook.Fired());
     other.wait();
 

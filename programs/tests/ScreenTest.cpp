@@ -53,7 +53,7 @@
 #include "recruitment/VacancyCosts.h"
 #include "recruitment/VacancyWindow.h"
 #include "reportengine/BaseView.h"
-#include "testsupport/ForwardingReportHost.h"
+#include "reportengine/tests/ForwardingReportHost.h"
 #include "testsupport/GlobalsScope.h"
 #include "training/ActionDiaryViews.h"
 #include "training/CourseActions.h"

@@ -47,12 +47,12 @@
 #include "reportengine/PrintInfo.h"
 #include "reportengine/Printing.h"
 #include "reportengine/ReportHost.h"
+#include "reportengine/tests/ForwardingReportHost.h"
 #include "reportengine/tests/RecordingDC.h"
 #include "reports/AttendanceReport.h"
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
 #include "reports/OrgChartExports.h"
-#include "testsupport/ForwardingReportHost.h"
 #include "updates/MergeThread.h"
 #include "updates/UpdateWizardViews.h"
 

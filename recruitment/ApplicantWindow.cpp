@@ -581,45 +581,12 @@ void CVXApplicantDoc::OnDeleteApplicant()
 
 // ---- CVXBaseApplicantPage ----------------------------------------------------------
 
-void CVXBaseApplicantPage::SetModified()
-{
-    if (m_pDocument && m_bLive)
-        m_pDocument->SetModifiedFlag();
-}
-
 void CVXBaseApplicantPage::DoDataExchange(CDataExchange* pDX)
 {
     const bool validating = m_bValidating;
     m_bValidating = true;
     if (m_pApplicant)
         ExchangePage(pDX, validating);
-}
-
-bool CVXBaseApplicantPage::OnSetActive()
-{
-    if (!CPropertyPage::OnSetActive())
-        return false;
-    CPropertySheet* sheet = GetSheet();
-    if (!sheet)
-        return true;
-    if (m_pDocument)
-        m_pDocument->m_bOnLastPage = sheet->GetActiveIndex() == sheet->GetPageCount() - 1;
-    sheet->SetWizardButtonsByPosition();
-    return true;
-}
-
-bool CVXBaseApplicantPage::OnQueryCancel()
-{
-    if (m_pDocument)
-        m_pDocument->OnFileCancel();
-    return false;
-}
-
-bool CVXBaseApplicantPage::OnWizardFinish()
-{
-    if (m_pDocument)
-        m_pDocument->OnFileSave();
-    return false;
 }
 
 bool CVXBaseApplicantPage::OnWizardBack()

@@ -12,6 +12,7 @@
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "recruitment/ApplicantActions.h"
 #include "recruitment/ApplicantActionsDiary.h"
 #include "recruitment/VXDatabase.h"
 #include "recruitment/VXMergeFile.h"
@@ -468,19 +469,7 @@ void CVXMailMergeQueueView::FillList()
 
 bool CVXMailMergeQueueView::GetSelectedActions(QList<long>& actionIDs)
 {
-    actionIDs.clear();
-    QList<int> rows;
-    if (QItemSelectionModel* selection = m_pList->selectionModel())
-        for (const QModelIndex& index : selection->selectedRows())
-            rows << index.row();
-    if (rows.isEmpty()) {
-        AfxMessageBox(kSelectLinesMessage, MB_OK);
-        return false;
-    }
-    std::sort(rows.begin(), rows.end());
-    for (int row : rows)
-        actionIDs << long(m_pList->GetItemData(row));
-    return true;
+    return VXSelectedLetterIds(m_pList, actionIDs);
 }
 
 void CVXMailMergeQueueView::OnProduce()
@@ -493,13 +482,8 @@ void CVXMailMergeQueueView::OnProduce()
 void CVXMailMergeQueueView::OnDelete()
 {
     QList<long> ids;
-    if (!GetSelectedActions(ids))
+    if (!GetSelectedActions(ids) || !VXDeleteLetters(ids))
         return;
-    if (AfxMessageBox(u"Do you want to delete the selected mail merge letters?"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    const CResult result = CVXDatabase::SetLettersState(ids, 2);
-    if (!result)
-        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
     FillList();
     UpdateAllRecruitmentWindows(this);
 }

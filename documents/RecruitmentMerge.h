@@ -22,7 +22,6 @@ inline const QString kMailMergeFailedMessage = QStringLiteral("Failed to create 
 inline const QString kMailMergeUnsavedQuestion =
     QStringLiteral("You have unsaved data.\nIf you do not save it first, the mail merge may not produce the results you "
                    "intended.\n\nDo you want to save the data now?");
-inline const QString kSelectLinesMessage = QStringLiteral("Please select one or more lines.");
 
 // The document of a mail-merge wizard: the letters of one recruitment standard letter, the
 // choices of the pages and what the last production made (its data file, the merged

@@ -39,7 +39,7 @@ QDate HolYearCloseDefaultStart(const QDate& today)
     return QDate(today.year(), 1, 1);
 }
 
-CHolYearClose::CHolYearClose(QWidget* parent) : CBaseView(IDD, parent)
+CHolYearClose::CHolYearClose(QWidget* parent) : CPreviewRunView(IDD, parent)
 {
     RegisterHolidayProfileStrings();
     SetDocumentTitle(QStringLiteral("Close Holiday Year"));
@@ -209,9 +209,7 @@ bool CHolYearClose::OnUpdateCmdUI(int nID, CCmdUI* ui)
 void CHolYearClose::OnReportOnly()
 {
     m_bCommit = false;
-    m_bRunPending = true;
-    OnFilePrintPreview();
-    m_bRunPending = false;
+    PreviewRun();
 }
 
 void CHolYearClose::OnCloseYear()
@@ -226,31 +224,16 @@ void CHolYearClose::OnCloseYear()
     if (AfxMessageBox(kHolYearCloseQuestion, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
     m_bCommit = true;
-    m_bRunPending = true;
-    OnFilePrintPreview();
-    m_bRunPending = false;
+    PreviewRun();
     m_bCommit = false;
 }
 
-void CHolYearClose::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+// Later pages and the preview's Print draw the report already written: the close runs once.
+bool CHolYearClose::WriteRun(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (m_bRegenerate) {
-        if (m_bRunPending) {
-            // Only the first page of a button's preview runs the close; later pages and the
-            // preview's Print draw the report already written.
-            m_bRunPending = false;
-            const bool written = WriteReport(pDC, pInfo);
-            m_bCommit = false;
-            if (!written)
-                return;
-        } else if (HasReport()) {
-            m_bRegenerate = false;
-            pInfo->SetMaxPage(m_nMaxPage);
-        } else {
-            return;
-        }
-    }
-    ContinuePrinting(pDC, pInfo);
+    const bool written = WriteReport(pDC, pInfo);
+    m_bCommit = false;
+    return written;
 }
 
 bool CHolYearClose::WriteReport(CDC* pDC, CPrintInfo* pInfo)

@@ -4,12 +4,12 @@
 
 #include "framework/ChildFrame.h"
 #include "framework/OrvaneDoc.h"
-#include "reportengine/BaseView.h"
+#include "reportengine/PreviewRunView.h"
 
 // "Close Holiday Year": closes the open years of one holiday profile for every employee,
 // carrying what is left into the next year, with a trial run ("Report O&nly") and an audit
 // report of either run in print preview.
-class CHolYearClose : public CBaseView {
+class CHolYearClose : public CPreviewRunView {
 public:
     enum : int {
         IDD = 354,
@@ -52,7 +52,7 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    bool WriteRun(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:
     bool WriteReport(CDC* pDC, CPrintInfo* pInfo);
@@ -60,7 +60,6 @@ private:
     QString SelectedText(int id) const;
 
     HolYearClosePlan m_plan;
-    bool m_bRunPending = false;
     bool m_bFilling = false;
 };
 

@@ -146,7 +146,9 @@ double ParseOldPayChoice(const QString& text, double current)
 
 // ---- the shared part ------------------------------------------------------------------
 
-CPayChangeBase::CPayChangeBase(unsigned templateId, QWidget* parent) : CBaseView(templateId, parent) {}
+CPayChangeBase::CPayChangeBase(unsigned templateId, QWidget* parent) : CPreviewRunView(templateId, parent)
+{
+}
 
 std::vector<CControlSpec> CPayChangeBase::ChangeControls()
 {
@@ -278,9 +280,7 @@ void CPayChangeBase::OnReportOnly()
     if (!MayRun())
         return;
     m_bUpdate = false;
-    m_bRunPending = true;
-    OnFilePrintPreview();
-    m_bRunPending = false;
+    PreviewRun();
 }
 
 void CPayChangeBase::OnUpdate()
@@ -290,9 +290,7 @@ void CPayChangeBase::OnUpdate()
     if (AfxMessageBox(kPayChangeQuestion, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
     m_bUpdate = true;
-    m_bRunPending = true;
-    OnFilePrintPreview();
-    m_bRunPending = false;
+    PreviewRun();
     m_bUpdate = false;
 }
 
@@ -362,24 +360,12 @@ void CPayChangeBase::LoadChangeAmounts(CDataExchange* pDX)
     DDX_Text(pDX, IDC_PERCENTAGE, m_dPercentage);
 }
 
-void CPayChangeBase::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+// Later page requests of the same preview draw the report already written: the change runs once.
+bool CPayChangeBase::WriteRun(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (m_bRegenerate) {
-        if (m_bRunPending) {
-            // Only the first page request of a button's preview runs the change.
-            m_bRunPending = false;
-            const bool written = WriteReport(pDC, pInfo);
-            m_bUpdate = false;
-            if (!written)
-                return;
-        } else if (HasReport()) {
-            m_bRegenerate = false;
-            pInfo->SetMaxPage(m_nMaxPage);
-        } else {
-            return;
-        }
-    }
-    ContinuePrinting(pDC, pInfo);
+    const bool written = WriteReport(pDC, pInfo);
+    m_bUpdate = false;
+    return written;
 }
 
 bool CPayChangeBase::WriteReport(CDC* pDC, CPrintInfo* pInfo)

@@ -4,7 +4,7 @@
 
 #include "framework/ChildFrame.h"
 #include "framework/OrvaneDoc.h"
-#include "reportengine/BaseView.h"
+#include "reportengine/PreviewRunView.h"
 
 class CLookupCombo;
 
@@ -31,7 +31,7 @@ bool MayRunPayChange();
 
 // What the two windows share: the change-kind radios and amounts, the effective date, the
 // two buttons, the update flag, and the writing of the audit lines.
-class CPayChangeBase : public CBaseView {
+class CPayChangeBase : public CPreviewRunView {
 public:
     enum : int {
         IDC_ABSOLUTE_RADIO = 1270,
@@ -80,7 +80,7 @@ protected:
     // makes it read-only.
     virtual bool PercentageDisabledWhenOff() const = 0;
     bool OnCommand(int id, int code) override;
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    bool WriteRun(CDC* pDC, CPrintInfo* pInfo) override;
 
     // The run's criteria lines (after the two title lines, each ending in "\n") and their
     // count of "#E#" lines; the plan; the writes.
@@ -104,9 +104,6 @@ private:
     bool WriteReport(CDC* pDC, CPrintInfo* pInfo);
 
     CPayChangePlan m_plan;
-    // Set by a button, cleared once its run is written: later page requests of the same
-    // preview draw the report already written and never change data again.
-    bool m_bRunPending = false;
 };
 
 class CPayChange : public CPayChangeBase {

@@ -25,9 +25,12 @@
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -432,6 +435,33 @@ bool VXWriteResponse(QWidget* parent, CVXDatabase& db, const QList<long>& ids, c
         return false;
     CWaitCursor wait;
     const CResult result = db.RespondToActions(ids, dialog.m_followOns, dialog.m_strResponse, dialog.m_strNarrative, reason);
+    if (!result)
+        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
+    return true;
+}
+
+bool VXSelectedLetterIds(CListCtrlEX* list, QList<long>& actionIDs)
+{
+    actionIDs.clear();
+    QList<int> rows;
+    if (QItemSelectionModel* selection = list->selectionModel())
+        for (const QModelIndex& index : selection->selectedRows())
+            rows << index.row();
+    if (rows.isEmpty()) {
+        AfxMessageBox(kSelectLinesMessage, MB_OK);
+        return false;
+    }
+    std::sort(rows.begin(), rows.end());
+    for (int row : rows)
+        actionIDs << long(list->GetItemData(row));
+    return true;
+}
+
+bool VXDeleteLetters(const QList<long>& actionIDs)
+{
+    if (AfxMessageBox(u"Do you want to delete the selected mail merge letters?"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
+        return false;
+    const CResult result = CVXDatabase::SetLettersState(actionIDs, 2);
     if (!result)
         AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
     return true;

@@ -171,4 +171,12 @@ bool VXWriteResponse(QWidget* parent, CVXDatabase& db, const QList<long>& ids, c
 void VXFillLetterList(CListCtrlEX* list, const CVXApplicantActionFilter& filter, bool includeProduced, bool firstSort,
                       int sortCode, bool ascending, bool withApplicant);
 
+inline const QString kSelectLinesMessage = QStringLiteral("Please select one or more lines.");
+// The action ids of a letter list's selected rows, top to bottom; false, after
+// kSelectLinesMessage, when none is selected.
+bool VXSelectedLetterIds(CListCtrlEX* list, QList<long>& actionIDs);
+// Asks whether to delete the letters and marks them deleted, showing why when that is refused;
+// false when the user declines.
+bool VXDeleteLetters(const QList<long>& actionIDs);
+
 inline const QString kCannotRespond = QStringLiteral("You cannot respond to this action - it has already been responded to.");

@@ -581,12 +581,6 @@ void CVXApplicantDoc::OnDeleteApplicant()
 
 // ---- CVXBaseApplicantPage ----------------------------------------------------------
 
-void CVXBaseApplicantPage::SetModified()
-{
-    if (m_pDocument && m_bLive)
-        m_pDocument->SetModifiedFlag();
-}
-
 void CVXBaseApplicantPage::DoDataExchange(CDataExchange* pDX)
 {
     const bool validating = m_bValidating;
@@ -597,31 +591,11 @@ void CVXBaseApplicantPage::DoDataExchange(CDataExchange* pDX)
 
 bool CVXBaseApplicantPage::OnSetActive()
 {
-    if (!CPropertyPage::OnSetActive())
+    if (!CVXWizardPage::OnSetActive())
         return false;
     // A Back leaves its page without an exchange: the page shown again checks all it holds.
     m_bValidating = true;
-    CPropertySheet* sheet = GetSheet();
-    if (!sheet)
-        return true;
-    if (m_pDocument)
-        m_pDocument->m_bOnLastPage = sheet->GetActiveIndex() == sheet->GetPageCount() - 1;
-    sheet->SetWizardButtonsByPosition();
     return true;
-}
-
-bool CVXBaseApplicantPage::OnQueryCancel()
-{
-    if (m_pDocument)
-        m_pDocument->OnFileCancel();
-    return false;
-}
-
-bool CVXBaseApplicantPage::OnWizardFinish()
-{
-    if (m_pDocument)
-        m_pDocument->OnFileSave();
-    return false;
 }
 
 bool CVXBaseApplicantPage::OnWizardBack()

@@ -2,6 +2,7 @@
 
 #include "VXDatabase.h"
 #include "VXRecords.h"
+#include "WizardPage.h"
 
 #include "framework/BaseWindows.h"
 #include "framework/OrvaneDoc.h"
@@ -109,24 +110,18 @@ private:
 
 // The base of the applicant window's pages: the window's working record, the edits that
 // count as changes once the page is live, and the wizard's validation that Back suspends.
-class CVXBaseApplicantPage : public CBasePage {
+class CVXBaseApplicantPage : public CVXWizardPage<CVXApplicantDoc> {
     Q_OBJECT
 public:
-    using CBasePage::CBasePage;
+    using CVXWizardPage::CVXWizardPage;
 
     void SetApplicant(CVXApplicant* applicant) { m_pApplicant = applicant; }
-    void SetDocument(CVXApplicantDoc* document) { m_pDocument = document; }
-    void SetLive(bool live = true) { m_bLive = live; }
     bool IsValidating() const { return m_bValidating; }
     void SuspendValidation() { m_bValidating = false; }
-    // Marks the document changed, once the page is live.
-    void SetModified();
     // A stored applicant (not the new-applicant wizard).
     bool IsStored() const { return m_pDocument && !m_pDocument->IsUnsaved(); }
 
     bool OnSetActive() override;
-    bool OnQueryCancel() override;
-    bool OnWizardFinish() override;
     bool OnWizardBack() override;
     // Stored rows changed elsewhere: pages that show them read them again.
     virtual void OnRefresh() {}
@@ -138,9 +133,7 @@ protected:
     bool OnCommand(int id, int code) override;
 
     CVXApplicant* m_pApplicant = nullptr;
-    QPointer<CVXApplicantDoc> m_pDocument;
     bool m_bValidating = true;
-    bool m_bLive = false;
 };
 
 // A page made of declared fields of the applicant's row.

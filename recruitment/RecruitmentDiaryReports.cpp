@@ -12,6 +12,7 @@
 #include "framework/WindowKinds/recruitment.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/DataExchange.h"
+#include "reportengine/CriteriaRow.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
@@ -23,42 +24,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Puts the field and its "..." button beside the option button that chooses it, on the
-// option's row and in its frame, as a form draws an option and the field it names.
-void DiaryPutBeside(QWidget* form, QWidget* option, QWidget* field, QWidget* button = nullptr)
-{
-    if (!option || !field)
-        return;
-    QGridLayout* grid = nullptr;
-    for (QGridLayout* g : form->findChildren<QGridLayout*>())
-        if (g->indexOf(option) >= 0)
-            grid = g;
-    if (!grid)
-        return;
-    QWidget* frame = option->parentWidget();
-    // The field may stand in a cell of its own with its button: both leave it.
-    QWidget* cell = field->parentWidget() != frame ? field->parentWidget() : nullptr;
-    for (QGridLayout* g : form->findChildren<QGridLayout*>()) {
-        for (QWidget* w : {cell, field, button})
-            if (w && g->indexOf(w) >= 0)
-                g->removeWidget(w);
-    }
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(option), &row, &column, &rows, &columns);
-    grid->removeWidget(option);
-    grid->addWidget(option, row, 0);
-    for (QWidget* w : {field, button})
-        if (w && w->parentWidget() != frame) {
-            w->setParent(frame);
-            w->show();
-        }
-    grid->addWidget(field, row, 1);
-    if (button)
-        grid->addWidget(button, row, 2);
-    if (cell)
-        cell->deleteLater();
-}
 
 // Fills a list: "<<ALL>>" first, then the first column of every row.
 void DiaryFill(CReportView& view, int id, const QString& sql)
@@ -153,8 +118,8 @@ CVXRepApplicantActionDiary::CVXRepApplicantActionDiary(QWidget* parent)
     controls.push_back({IDC_OVERDUE, ControlKind::Radio, u"Show all ov&erdue actions"_s});
     controls.push_back({IDC_SHOW, ControlKind::Button, u"&Show"_s});
     AddForm({controls});
-    DiaryPutBeside(this, GetDlgItem(IDC_UP_TO), GetDlgItem(IDC_REPORT_DATE), GetDlgItem(IDC_REPORT_DATE_CALENDAR));
-    DiaryPutBeside(this, GetDlgItem(IDC_NEXT_DAYS), GetDlgItem(IDC_WORKING_DAYS));
+    PutBesideOption(this, GetDlgItem(IDC_UP_TO), GetDlgItem(IDC_REPORT_DATE), GetDlgItem(IDC_REPORT_DATE_CALENDAR));
+    PutBesideOption(this, GetDlgItem(IDC_NEXT_DAYS), GetDlgItem(IDC_WORKING_DAYS));
 }
 
 void CVXRepApplicantActionDiary::InitialiseForm()

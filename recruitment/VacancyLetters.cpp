@@ -297,15 +297,7 @@ void CVXVacancyMailMergePage::FillList()
 
 bool CVXVacancyMailMergePage::GetSelectedIds(QList<long>& actionIDs)
 {
-    actionIDs.clear();
-    const QList<int> rows = VacancyLetterSelectedRows(m_pList);
-    if (rows.isEmpty()) {
-        AfxMessageBox(u"Please select one or more lines."_s, MB_OK);
-        return false;
-    }
-    for (int row : rows)
-        actionIDs << long(m_pList->GetItemData(row));
-    return true;
+    return VXSelectedLetterIds(m_pList, actionIDs);
 }
 
 void CVXVacancyMailMergePage::OnProduce()
@@ -318,13 +310,8 @@ void CVXVacancyMailMergePage::OnProduce()
 void CVXVacancyMailMergePage::OnDeleteLetters()
 {
     QList<long> ids;
-    if (!GetSelectedIds(ids))
+    if (!GetSelectedIds(ids) || !VXDeleteLetters(ids))
         return;
-    if (AfxMessageBox(u"Do you want to delete the selected mail merge letters?"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    const CResult result = CVXDatabase::SetLettersState(ids, 2);
-    if (!result)
-        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
     FillList();
     UpdateAllRecruitmentWindows(RecruitmentWindowOf(this));
 }

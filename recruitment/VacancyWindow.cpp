@@ -299,41 +299,6 @@ void CVXVacancyDoc::OnDeleteVacancy()
     UpdateAllRecruitmentWindows();
 }
 
-// ---- CVXBaseVacancyPage ----------------------------------------------------------
-
-void CVXBaseVacancyPage::SetModified()
-{
-    if (m_pDocument && m_bLive)
-        m_pDocument->SetModifiedFlag();
-}
-
-bool CVXBaseVacancyPage::OnSetActive()
-{
-    if (!CPropertyPage::OnSetActive())
-        return false;
-    CPropertySheet* sheet = GetSheet();
-    if (!sheet)
-        return true;
-    if (m_pDocument)
-        m_pDocument->m_bOnLastPage = sheet->GetActiveIndex() == sheet->GetPageCount() - 1;
-    sheet->SetWizardButtonsByPosition();
-    return true;
-}
-
-bool CVXBaseVacancyPage::OnQueryCancel()
-{
-    if (m_pDocument)
-        m_pDocument->OnFileCancel();
-    return false;
-}
-
-bool CVXBaseVacancyPage::OnWizardFinish()
-{
-    if (m_pDocument)
-        m_pDocument->OnFileSave();
-    return false;
-}
-
 // ---- CVXVacancyBasicPage ---------------------------------------------------------
 
 CVXVacancyBasicPage::CVXVacancyBasicPage(QWidget* parent)

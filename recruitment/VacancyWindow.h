@@ -80,27 +80,17 @@ class CVXVacancyMailMergePage;
 
 // The base of the vacancy window's pages: the window's working record, and the edits that
 // count as changes once the page has been shown.
-class CVXBaseVacancyPage : public CBasePage {
+class CVXBaseVacancyPage : public CVXWizardPage<CVXVacancyDoc> {
     Q_OBJECT
 public:
-    using CBasePage::CBasePage;
+    using CVXWizardPage::CVXWizardPage;
 
     void SetVacancy(CVXVacancy* vacancy) { m_pVacancy = vacancy; }
-    void SetDocument(CVXVacancyDoc* document) { m_pDocument = document; }
-    // Marks the document changed, once the page is live.
-    void SetModified();
-    void SetLive() { m_bLive = true; }
-
-    bool OnSetActive() override;
-    bool OnQueryCancel() override;
-    bool OnWizardFinish() override;
     // Rows another window changed: list pages read their lists again (WM_USER+105).
     virtual void OnRecruitmentRefresh() {}
 
 protected:
     CVXVacancy* m_pVacancy = nullptr;
-    QPointer<CVXVacancyDoc> m_pDocument;
-    bool m_bLive = false;
 };
 
 // "Main": reference, post, status, dates, location, department and salary.

@@ -1,5 +1,7 @@
 #include "AttendanceReport.h"
 
+#include "reports/CurrentEmployee.h"
+
 #include "framework/ShellContext.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportWriter.h"
@@ -293,23 +295,7 @@ CRepAttendance::CRepAttendance(QWidget* parent)
 void CRepAttendance::InitialiseForm()
 {
     m_nCurrentEmployee = ViewParams().GetRecordId();
-    QString name;
-    if (m_nCurrentEmployee != 0) {
-        // The employee is named only when the user may see them.
-        CReportSql sql;
-        sql.And(QStringLiteral("[Employee].[empid] = ?"), {qlonglong(m_nCurrentEmployee)});
-        sql.Access();
-        RunQuery(QStringLiteral("SELECT [Surname], [Firstname] FROM [Employee]") + sql.Where(), sql.Values(),
-                 [&](const CReportRow& q) {
-                     name = QString::number(m_nCurrentEmployee) + u" - "_s + q.Text(0) + u", "_s + q.Text(1);
-                 });
-    }
-    const bool current = m_nCurrentEmployee != 0;
-    SetDlgItemText(IDC_ATT_NAME, current ? name : QStringLiteral("None"));
-    EnableItem(IDC_ATT_NAME, current);
-    EnableItem(IDC_ATT_CURRENT, current);
-    CheckDlgButton(IDC_ATT_CURRENT, current ? 1 : 0);
-    CheckDlgButton(IDC_ATT_BY, current ? 0 : 1);
+    const bool current = ShowCurrentEmployee(*this, m_nCurrentEmployee, IDC_ATT_NAME, IDC_ATT_CURRENT, IDC_ATT_BY);
     if (current)
         OnCurrentEmployee();
     else

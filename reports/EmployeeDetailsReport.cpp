@@ -1,5 +1,6 @@
 #include "EmployeeReports.h"
 
+#include "reports/CurrentEmployee.h"
 #include "reports/ReportRules.h"
 
 #include "framework/DateText.h"
@@ -1292,23 +1293,7 @@ bool CRepEmployee::IsSectionAllowed(ESection section)
 void CRepEmployee::InitialiseForm()
 {
     m_nCurrentEmployee = ViewParams().GetRecordId();
-    QString name;
-    if (m_nCurrentEmployee != 0) {
-        // The employee is named only when the user may see them.
-        CReportSql sql;
-        sql.And(QStringLiteral("[Employee].[empid] = ?"), {qlonglong(m_nCurrentEmployee)});
-        sql.Access();
-        RunQuery(QStringLiteral("SELECT [Surname], [Firstname] FROM [Employee]") + sql.Where(), sql.Values(),
-                 [&](const CReportRow& q) {
-                     name = QString::number(m_nCurrentEmployee) + u" - "_s + q.Text(0) + u", "_s + q.Text(1);
-                 });
-    }
-    const bool current = m_nCurrentEmployee != 0;
-    SetDlgItemText(IDC_EMPLOYEE_NAME, current ? name : QStringLiteral("None"));
-    EnableItem(IDC_EMPLOYEE_NAME, current);
-    EnableItem(IDC_CURRENT_EMPLOYEE, current);
-    CheckDlgButton(IDC_CURRENT_EMPLOYEE, current ? 1 : 0);
-    CheckDlgButton(IDC_BY, current ? 0 : 1);
+    const bool current = ShowCurrentEmployee(*this, m_nCurrentEmployee, IDC_EMPLOYEE_NAME, IDC_CURRENT_EMPLOYEE, IDC_BY);
     if (current)
         OnCurrentEmployee();
     else

@@ -9,6 +9,7 @@
 #include "framework/ShellFrame.h"
 #include "framework/WindowKinds/training.h"
 #include "framework/WindowRegistry.h"
+#include "reportengine/CriteriaRow.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
@@ -25,41 +26,6 @@ namespace {
 enum : unsigned { kActionDiaryCourseCommand = 32933, kActionDiaryDelegateCommand = 32934 };
 
 const QString kActionDiaryInvalidDate = u"Invalid date."_s;
-
-// Puts the field (and what stands after it) beside the option button that chooses it, on
-// the option's row in its frame.
-void ActionDiaryPutBeside(QWidget* form, QWidget* option, QWidget* field, QWidget* after = nullptr)
-{
-    if (!option || !field)
-        return;
-    QGridLayout* grid = nullptr;
-    for (QGridLayout* g : form->findChildren<QGridLayout*>())
-        if (g->indexOf(option) >= 0)
-            grid = g;
-    if (!grid)
-        return;
-    QWidget* frame = option->parentWidget();
-    // A field may stand in a cell of its own with its "..." button: both leave it.
-    QWidget* cell = field->parentWidget() != frame ? field->parentWidget() : nullptr;
-    for (QGridLayout* g : form->findChildren<QGridLayout*>())
-        for (QWidget* w : {cell, field, after})
-            if (w && g->indexOf(w) >= 0)
-                g->removeWidget(w);
-    int row = 0, column = 0, rows = 0, columns = 0;
-    grid->getItemPosition(grid->indexOf(option), &row, &column, &rows, &columns);
-    grid->removeWidget(option);
-    grid->addWidget(option, row, 0);
-    for (QWidget* w : {field, after})
-        if (w && w->parentWidget() != frame) {
-            w->setParent(frame);
-            w->show();
-        }
-    grid->addWidget(field, row, 1);
-    if (after)
-        grid->addWidget(after, row, 2);
-    if (cell)
-        cell->deleteLater();
-}
 
 QString ActionDiaryCell(const QString& value)
 {
@@ -105,14 +71,14 @@ CRepActionDiaryForm::CRepActionDiaryForm(unsigned formId, const QString& title, 
                u"You can show the "_s + diary + u" action diary either up to a given date or for a number of days in the future."_s},
               {-1, ControlKind::Static, u"Please select one of the two options above."_s}},
              {{IDC_SHOW, ControlKind::DefButton, u"Sh&ow"_s}}});
-    ActionDiaryPutBeside(this, GetDlgItem(IDC_UP_TO), GetDlgItem(IDC_UP_TO_DATE), GetDlgItem(IDC_UP_TO_CALENDAR));
+    PutBesideOption(this, GetDlgItem(IDC_UP_TO), GetDlgItem(IDC_UP_TO_DATE), GetDlgItem(IDC_UP_TO_CALENDAR));
     QWidget* days = GetDlgItem(IDC_DAYS);
     QWidget* daysLabel = nullptr;
     if (days)
         for (QLabel* label : findChildren<QLabel*>())
             if (label->text() == u"Day(s)"_s)
                 daysLabel = label;
-    ActionDiaryPutBeside(this, GetDlgItem(IDC_FOR_DAYS), days, daysLabel);
+    PutBesideOption(this, GetDlgItem(IDC_FOR_DAYS), days, daysLabel);
 }
 
 QSpinBox* CRepActionDiaryForm::DaysBox() const

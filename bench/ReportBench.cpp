@@ -18,9 +18,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <string>
+
 #include <chrono>
 #include <cstdio>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -180,6 +184,80 @@ void BarePdf(const std::vector<BenchRow>& rows, int pages, const QString& file)
     footer();
 }
 
+// The bare side of the export: the same rows written straight to a CSV file with the same
+// cell rule (RFC 4180 quoting, an apostrophe before a text that begins like a formula, no
+// NUL), one buffer, a private temporary file renamed over the path as the program does.
+void BareQuoted(std::string& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    out += '"';
+    if (!utf8.isEmpty()) {
+        const char first = utf8[0];
+        if (first == '=' || first == '+' || first == '-' || first == '@' || first == '\t' || first == '\r')
+            out += '\'';
+    }
+    for (char c : utf8) {
+        if (c == 0)
+            continue;
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+void BareNumber(std::string& out, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    if (utf8.contains(',') || utf8.contains('"'))
+        BareQuoted(out, text);
+    else
+        out += utf8.constData();
+}
+
+bool BareCsv(const std::vector<BenchRow>& rows, const QString& path)
+{
+    std::string out;
+    out.reserve(rows.size() * 80);
+    out += "\"Emp No\",\"Name\",\"Dept\",\"Start Date\",\"Amount\",\"Notes\"\n";
+    double subTotal = 0;
+    double total = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const BenchRow& row = rows[i];
+        subTotal += row.amount;
+        total += row.amount;
+        out += std::to_string(row.employee);
+        out += ',';
+        BareQuoted(out, QStringLiteral("%1Surname%2,Firstname").arg(row.employee).arg(QString()));
+        out += ',';
+        BareQuoted(out, row.department);
+        out += ',';
+        BareQuoted(out, row.started);
+        out += ',';
+        BareNumber(out, CBaseView::FormatMoney(row.amount, true));
+        out += ',';
+        BareQuoted(out, row.note);
+        out += '\n';
+        if (i % 50 == 49) {
+            out += "\"\",\"\",\"\",\"\",";
+            BareNumber(out, CBaseView::FormatMoney(subTotal, true));
+            out += '\n';
+            subTotal = 0;
+        }
+    }
+    out += "\"\",\"\",\"\",\"\",";
+    BareNumber(out, CBaseView::FormatMoney(total, true));
+    out += '\n';
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temp = target + ".bare-tmp";
+    const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, out.data(), out.size()) == ssize_t(out.size()) && ::fsync(fd) == 0;
+    ::close(fd);
+    return written && ::rename(temp.constData(), target.constData()) == 0;
+}
+
 double TimeMs(const std::function<void()>& run, int repeats)
 {
     std::vector<double> times;
@@ -286,7 +364,25 @@ int main(int argc, char** argv)
     CExportOptions options;
     options.columnTitles = true;
     options.separator = QChar(u',');
-    const double exportTime = TimeMs([&] { view.ExportTo(exported, options); }, repeats);
+    // The export against the bare writer, interleaved, each going first in turn.
+    const QString bareExported = dir.filePath(QStringLiteral("bare.csv"));
+    std::vector<double> exportTimes;
+    std::vector<double> bareExportTimes;
+    for (int run = 0; run < std::max(repeats, 3); ++run) {
+        auto program = [&] { exportTimes.push_back(TimeMs([&] { view.ExportTo(exported, options); }, 1)); };
+        auto bare = [&] { bareExportTimes.push_back(TimeMs([&] { BareCsv(data, bareExported); }, 1)); };
+        if (run % 2 == 0) {
+            program();
+            bare();
+        } else {
+            bare();
+            program();
+        }
+    }
+    std::sort(exportTimes.begin(), exportTimes.end());
+    std::sort(bareExportTimes.begin(), bareExportTimes.end());
+    const double exportTime = exportTimes[exportTimes.size() / 2];
+    const double bareExport = bareExportTimes[bareExportTimes.size() / 2];
     const double convert = TimeMs([&] { CReportExporter::Export(view.GetReportText(), options); }, repeats);
 
     double wholePreview = 0;
@@ -312,9 +408,12 @@ int main(int argc, char** argv)
     std::printf("  bare QPainter PDF of the same rows:%8.1f ms   ratio: %.2f\n", bareAll, bareAll > 0 ? allPages / bareAll : 0.0);
     std::printf("export: write and convert to a file: %8.1f ms\n", exportTime);
     std::printf("  of which the conversion:           %8.1f ms\n", convert);
+    std::printf("  bare CSV writer of the same rows:  %8.1f ms   ratio: %.2f (goal 1.5)\n", bareExport,
+                bareExport > 0 ? exportTime / bareExport : 0.0);
     if (wholePreview > 0)
         std::printf("whole preview (%d pages) to PDF:    %8.1f ms\n", pages, wholePreview);
-    std::printf("export file: %lld bytes\n", static_cast<long long>(QFile(exported).size()));
+    std::printf("export file: %lld bytes, bare file: %lld bytes\n", static_cast<long long>(QFile(exported).size()),
+                static_cast<long long>(QFile(bareExported).size()));
     CReportHost::Install(nullptr);
     return QFile::exists(exported) && pages > 1 ? 0 : 1;
 }

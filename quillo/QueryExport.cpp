@@ -14,13 +14,12 @@ namespace {
 
 // A field as the report export writes its cells, so that both programs' files open alike
 // in a spreadsheet: a number bare, a text or date quoted, neither ever read as a formula.
-QString ExportField(const QString& text, int type, QChar separator)
+void AppendField(QString* out, QStringView text, int type, QChar separator)
 {
     if (type == 0)
-        return CReportExporter::NumberCell(text, separator);
-    if (type == 1 || type == 2)
-        return CReportExporter::TextCell(text);
-    return QString();
+        CReportExporter::AppendNumberCellTo(out, text, separator);
+    else if (type == 1 || type == 2)
+        CReportExporter::AppendTextCellTo(out, text);
 }
 
 } // namespace
@@ -49,13 +48,17 @@ QString QueryExportText(const CQueryGrid& grid, QChar separator)
             cols.push_back(c);
     }
     QString out;
-    auto line = [&](const std::function<QString(int)>& text) {
-        QStringList fields;
-        for (int c : cols)
-            fields << ExportField(text(c), grid.m_aColumns.At(c).m_nType, separator);
-        // Every field, the last one too, is followed by the separator.
-        for (const QString& field : fields)
-            out += field + separator;
+    std::vector<int> types;
+    types.reserve(cols.size());
+    for (int c : cols)
+        types.push_back(grid.m_aColumns.At(c).m_nType);
+    // The whole file is built in one buffer, each field appended where it goes.
+    auto line = [&](auto&& text) {
+        for (size_t k = 0; k < cols.size(); ++k) {
+            AppendField(&out, text(cols[k]), types[k], separator);
+            // Every field, the last one too, is followed by the separator.
+            out += separator;
+        }
         out += u'\n';
     };
     if (withHeader) {

@@ -197,7 +197,10 @@ bool CBaseView::ExportTo(const QString& path, const CExportOptions& options)
         return false;
     }
     QString error;
-    if (!WriteExportFile(path, CReportExporter::Export(m_reportText, options), &error)) {
+    const auto produce = [&](const std::function<bool(QByteArrayView)>& sink) {
+        return CReportExporter::Export(m_reportText, options, sink);
+    };
+    if (!WriteExportFile(path, produce, &error)) {
         qCWarning(lcReports).noquote() << "An export file could not be written:" << error;
         AfxMessageBox(kCannotOpenExportFile);
         return false;

@@ -152,6 +152,13 @@ void CPrivateFile::Discard()
 
 bool WriteExportFile(const QString& path, QByteArrayView bytes, QString* error)
 {
+    return WriteExportFile(
+        path, [&](const std::function<bool(QByteArrayView)>& sink) { return sink(bytes); }, error);
+}
+
+bool WriteExportFile(const QString& path, const std::function<bool(const std::function<bool(QByteArrayView)>&)>& produce,
+                     QString* error)
+{
     // A fresh file beside the chosen one (created here, for its owner alone), renamed over
     // the chosen name once every byte is on the disk: whatever stood there, a link included,
     // is replaced and never written through, and a failed write leaves it as it was.
@@ -167,7 +174,8 @@ bool WriteExportFile(const QString& path, QByteArrayView bytes, QString* error)
     QTemporaryFile file(target.absoluteDir().filePath(u".export-XXXXXX"_s));
     if (!file.open())
         return fail(file.errorString());
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0)
+    const auto sink = [&](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
+    if (!produce(sink) || !file.flush() || ::fsync(file.handle()) != 0)
         return fail(file.errorString());
     if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(target.absoluteFilePath()).constData()) != 0)
         return fail(QString::fromLocal8Bit(std::strerror(errno)));

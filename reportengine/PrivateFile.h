@@ -4,6 +4,8 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
+
 // Working files that hold personal data live in a directory of the signed-on user's
 // alone: the directory 0700, the files 0600, and no symbolic link is followed on the way
 // to either.
@@ -17,6 +19,10 @@ bool EnsurePrivateDirectory(const QString& path);
 // standing there is replaced, never followed; the file is readable by the user alone.
 // False, with the reason in `error`, when it could not be written.
 bool WriteExportFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
+// The same, for a file produced a block at a time: `produce` hands each block to the sink it
+// is given, which returns false once a block could not be written.
+bool WriteExportFile(const QString& path, const std::function<bool(const std::function<bool(QByteArrayView)>&)>& produce,
+                     QString* error = nullptr);
 
 // A file of a private directory written whole or not at all: Open creates a temporary
 // beside it, Commit writes the bytes and puts the temporary in the file's place. The

@@ -2,6 +2,11 @@
 
 #include "ReportFormat.h"
 
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 // An amount or count as the writers write them: a sign, digits with "." or "," among them,
@@ -56,32 +61,72 @@ bool CReportExporter::StartsLikeAFormula(QStringView text)
     }
 }
 
-QString CReportExporter::TextCell(QStringView text)
+// The writers below append to one buffer for the whole file: a cell costs no string of its
+// own, which on an export of many thousand rows is most of the time.
+namespace {
+
+// The first character that is not a NUL, or 0 when there is none.
+QStringView AfterNuls(QStringView text)
 {
-    const QString clean = WithoutNul(text);
-    // An apostrophe first keeps a spreadsheet from evaluating the text ("=HYPERLINK(...)").
-    if (StartsLikeAFormula(clean))
-        return Quote(u'\'' + clean);
-    return Quote(clean);
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QChar(0))
+        ++i;
+    return text.mid(i);
 }
 
-QString CReportExporter::Quote(QStringView text)
+void AppendQuoted(QString* out, QStringView text, bool apostrophe)
 {
-    QString quoted;
-    quoted.reserve(text.size() + 2);
-    quoted += u'"';
-    for (QChar c : text) {
-        if (c == QChar(0))
-            continue;
-        if (c == u'"')
-            quoted += u'"';
-        quoted += c;
+    *out += u'"';
+    if (apostrophe)
+        *out += u'\'';
+    const QChar* begin = text.data();
+    const QChar* end = begin + text.size();
+    const QChar* run = begin;
+    for (const QChar* p = begin; p != end; ++p) {
+        const char16_t c = p->unicode();
+        if (c == u'"') {
+            out->append(run, p - run + 1);
+            *out += u'"';
+            run = p + 1;
+        } else if (c == 0) {
+            out->append(run, p - run);
+            run = p + 1;
+        }
     }
-    quoted += u'"';
-    return quoted;
+    out->append(run, end - run);
+    *out += u'"';
 }
 
-QString CReportExporter::ExportCell(QStringView cell, QChar separator, bool totals)
+void AppendTextCell(QString* out, QStringView text)
+{
+    // An apostrophe first keeps a spreadsheet from evaluating the text ("=HYPERLINK(...)").
+    AppendQuoted(out, text, CReportExporter::StartsLikeAFormula(AfterNuls(text)));
+}
+
+void AppendNumberCell(QString* out, QStringView cell, QChar separator)
+{
+    if (cell.contains(QChar(0))) {
+        const QString clean = CReportExporter::WithoutNul(cell);
+        AppendNumberCell(out, clean, separator);
+        return;
+    }
+    // What stands where a number should but is no number is a text cell.
+    if (CReportExporter::StartsLikeAFormula(cell) && !IsPlainNumber(cell)) {
+        AppendTextCell(out, cell);
+        return;
+    }
+    // An amount written with a thousands separator, or any text holding the separator or a
+    // quote, would split the row unquoted.
+    for (QChar c : cell) {
+        if (c == separator || c == u'"' || c == u'\n' || c == u'\r') {
+            AppendQuoted(out, cell, false);
+            return;
+        }
+    }
+    *out += cell;
+}
+
+void AppendExportCell(QString* out, QStringView cell, QChar separator, bool totals)
 {
     if (cell.startsWith(ReportFormat::kRepeatMarker))
         cell = cell.mid(1);
@@ -97,27 +142,14 @@ QString CReportExporter::ExportCell(QStringView cell, QChar separator, bool tota
     }
     cell = TrimTrailingBlanks(cell);
     if (quoted)
-        return TextCell(cell);
-    return NumberCell(cell, separator);
+        AppendTextCell(out, cell);
+    else
+        AppendNumberCell(out, cell, separator);
 }
 
-QString CReportExporter::NumberCell(QStringView cell, QChar separator)
+// One line appended to `out`; false, with nothing appended, when the line is left out.
+bool AppendExportLine(QStringView line, const CExportOptions& options, QString* out)
 {
-    if (cell.contains(QChar(0)))
-        return NumberCell(WithoutNul(cell), separator);
-    // What stands where a number should but is no number is a text cell.
-    if (StartsLikeAFormula(cell) && !IsPlainNumber(cell))
-        return TextCell(cell);
-    // An amount written with a thousands separator, or any text holding the separator or a
-    // quote, would split the row unquoted.
-    if (cell.contains(separator) || cell.contains(u'"') || cell.contains(u'\n') || cell.contains(u'\r'))
-        return Quote(cell);
-    return cell.toString();
-}
-
-bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options, QString* out)
-{
-    out->clear();
     const ReportLine kind = ClassifyReportLine(line);
     if ((kind == ReportLine::Captions || kind == ReportLine::MultiCaptions) && !options.columnTitles)
         return false;
@@ -128,7 +160,7 @@ bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options
     case ReportLine::Title:
     case ReportLine::Section:
     case ReportLine::Criteria:
-        *out = TextCell(TrimTrailingBlanks(text));
+        AppendTextCell(out, TrimTrailingBlanks(text));
         return true;
     case ReportLine::MultiCaptions: {
         bool first = true;
@@ -143,33 +175,90 @@ bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options
             }
             if (!first)
                 *out += options.separator;
-            *out += TextCell(joined);
+            AppendTextCell(out, joined);
             first = false;
         }
         return true;
     }
     default: {
         const QChar split = kind == ReportLine::Captions ? ReportFormat::kCaptionSeparator : ReportFormat::kCellSeparator;
+        const bool totals = kind == ReportLine::Totals;
+        // Each cell ends with the separator; text after the last one is no cell.
         bool first = true;
-        for (QStringView cell : SplitReportCells(text, split)) {
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            if (text[i] != split)
+                continue;
             if (!first)
                 *out += options.separator;
-            *out += ExportCell(cell, options.separator, kind == ReportLine::Totals);
+            AppendExportCell(out, text.mid(start, i - start), options.separator, totals);
             first = false;
+            start = i + 1;
         }
         return true;
     }
     }
 }
 
-QString CReportExporter::ExportText(QStringView report, const CExportOptions& options)
+} // namespace
+
+QString CReportExporter::TextCell(QStringView text)
 {
-    QString result;
-    result.reserve(report.size());
+    QString out;
+    out.reserve(text.size() + 3);
+    AppendTextCell(&out, text);
+    return out;
+}
+
+QString CReportExporter::Quote(QStringView text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    AppendQuoted(&out, text, false);
+    return out;
+}
+
+QString CReportExporter::ExportCell(QStringView cell, QChar separator, bool totals)
+{
+    QString out;
+    AppendExportCell(&out, cell, separator, totals);
+    return out;
+}
+
+QString CReportExporter::NumberCell(QStringView cell, QChar separator)
+{
+    QString out;
+    AppendNumberCell(&out, cell, separator);
+    return out;
+}
+
+void CReportExporter::AppendTextCellTo(QString* out, QStringView text)
+{
+    AppendTextCell(out, text);
+}
+
+void CReportExporter::AppendNumberCellTo(QString* out, QStringView cell, QChar separator)
+{
+    AppendNumberCell(out, cell, separator);
+}
+
+bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options, QString* out)
+{
+    out->clear();
+    return AppendExportLine(line, options, out);
+}
+
+namespace {
+
+// The exported lines of a report, handed to `block` a few thousand at a time.
+template <typename Block>
+bool ExportBlocks(QStringView report, const CExportOptions& options, qsizetype blockSize, Block&& block)
+{
+    QString text;
+    text.reserve(std::min(report.size() + report.size() / 4, blockSize + 4096));
     CReportLineReader reader(report);
     QStringView line;
     int skip = 2; // the two title lines at the top
-    QString exported;
     while (reader.Next(&line)) {
         if (skip > 0) {
             --skip;
@@ -179,15 +268,48 @@ QString CReportExporter::ExportText(QStringView report, const CExportOptions& op
             skip = 2; // the title lines repeated at the top of the next page
             continue;
         }
-        if (!ExportLine(line, options, &exported))
-            continue;
-        result += exported;
-        result += ReportFormat::kLineFeed;
+        if (AppendExportLine(line, options, &text))
+            text += ReportFormat::kLineFeed;
+        if (text.size() >= blockSize) {
+            if (!block(QStringView(text)))
+                return false;
+            text.truncate(0); // keeps the buffer for the next block
+        }
     }
+    return text.isEmpty() || block(QStringView(text));
+}
+
+constexpr qsizetype kExportBlock = 128 * 1024; // characters
+
+} // namespace
+
+QString CReportExporter::ExportText(QStringView report, const CExportOptions& options)
+{
+    QString result;
+    ExportBlocks(report, options, std::numeric_limits<qsizetype>::max() / 2, [&](QStringView text) {
+        result = text.toString();
+        return true;
+    });
     return result;
 }
 
 QByteArray CReportExporter::Export(QStringView report, const CExportOptions& options)
 {
-    return ExportText(report, options).toUtf8();
+    QByteArray bytes;
+    Export(report, options, [&](QByteArrayView block) {
+        bytes.append(block);
+        return true;
+    });
+    return bytes;
+}
+
+bool CReportExporter::Export(QStringView report, const CExportOptions& options, const std::function<bool(QByteArrayView)>& sink)
+{
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray bytes;
+    return ExportBlocks(report, options, kExportBlock, [&](QStringView text) {
+        bytes.resize(utf8.requiredSpace(text.size()));
+        char* end = utf8.appendToBuffer(bytes.data(), text);
+        return sink(QByteArrayView(bytes.constData(), end - bytes.constData()));
+    });
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 // The choices of the export dialog.
 struct CExportOptions {
     bool columnTitles = false; // "#C#" and "#M#" lines
@@ -24,6 +26,10 @@ public:
     static QString ExportText(QStringView report, const CExportOptions& options);
     // The same text as UTF-8, as written to the export file.
     static QByteArray Export(QStringView report, const CExportOptions& options);
+    // The same bytes handed to `sink` in blocks of some hundred kilobytes, so that a long
+    // report is written without the whole file held in memory twice; false once the sink
+    // returns false.
+    static bool Export(QStringView report, const CExportOptions& options, const std::function<bool(QByteArrayView)>& sink);
 
     // One line of the report (without its line feed) as it is exported; false when the
     // line is left out.
@@ -43,4 +49,8 @@ public:
     // A number cell: as it stands, unless it begins like a formula without being a number
     // (then a text cell) or holds the separator, a quote or a line break (then quoted).
     static QString NumberCell(QStringView cell, QChar separator);
+    // TextCell and NumberCell appended to `out`, for writers that build a whole file in one
+    // buffer.
+    static void AppendTextCellTo(QString* out, QStringView text);
+    static void AppendNumberCellTo(QString* out, QStringView cell, QChar separator);
 };

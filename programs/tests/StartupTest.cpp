@@ -15,10 +15,12 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpPages.h"
 #include "employee/EmpSelectSheet.h"
+#include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/SearchEmployee.h"
 #include "employee/Work2Page.h"
 #include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
@@ -1166,6 +1168,41 @@ TEST_P(StartupChecks, TheCompanyNamedAtSetUpHeadsTheReports)
     CloseAll(startup.MainFrame());
 }
 
+// A company name holding line breaks, line and paragraph separators, a form feed and a NUL.
+// PostgreSQL stores no NUL in a text at all; the others keep it, and the head drops it.
+static QString HostileCompanyName(TestBackend backend)
+{
+    const QString nul = backend == TestBackend::Postgres ? QString() : QString(QChar(0));
+    return QStringLiteral("Evil Ltd\n#L#Forged|1|\u2028#T#Forged\r\n#E#Forged\u2029\u0085\f#S#Forged") + nul
+        + QStringLiteral("x");
+}
+
+// The one title line that name makes.
+static const QString kHostileCompanyHead = QStringLiteral("#T#Evil Ltd #L#Forged|1| #T#Forged #E#Forged   #S#Forgedx");
+
+// A report starts with the head and no other line holds any part of the name.
+static void ExpectTheNameOnlyInTheHead(const QString& report)
+{
+    const QStringList lines = report.split(u'\n');
+    EXPECT_EQ(lines.value(0), kHostileCompanyHead) << report.left(400).toStdString();
+    for (const QString& line : lines) {
+        if (line.contains(QStringLiteral("Forged"))) {
+            EXPECT_EQ(line, kHostileCompanyHead);
+        }
+        EXPECT_FALSE(line.contains(QChar(0x2028)) || line.contains(QChar(0)) || line.contains(u'\r'));
+    }
+}
+
+// The report as Print writes it, drawn on a device that keeps it.
+static void DrawAsPrinted(CBaseView& view)
+{
+    CRecordingDC dc;
+    CPrintInfo info;
+    info.m_rectDraw.right = 10000;
+    info.m_rectDraw.bottom = -10000;
+    view.RunPrintLoop(dc, info, [&dc] { dc.NewPage(); });
+}
+
 // A company name holding line breaks, line and paragraph separators and a NUL writes no line
 // of its own into any report: every report window the menus open, its report written as a
 // print does, has the whole name on its first title line and nowhere else.
@@ -1175,12 +1212,7 @@ TEST_P(StartupChecks, ACompanyNameForgesNoReportLine)
     COrvaneStartup startup(app, instance);
     CMainFrame* frame = Start(startup);
     ASSERT_NE(frame, nullptr);
-    // PostgreSQL stores no NUL in a text at all; the others keep it, and the head drops it.
-    const QString nul = GetParam() == TestBackend::Postgres ? QString() : QString(QChar(0));
-    const QString hostile =
-        QStringLiteral("Evil Ltd\n#L#Forged|1|\u2028#T#Forged\r\n#E#Forged\u2029\u0085\f#S#Forged") + nul + QStringLiteral("x");
-    ASSERT_TRUE(CCompanyDetails::SetCompanyName(hostile));
-    const QString head = QStringLiteral("#T#Evil Ltd #L#Forged|1| #T#Forged #E#Forged   #S#Forgedx");
+    ASSERT_TRUE(CCompanyDetails::SetCompanyName(HostileCompanyName(GetParam())));
     // Options and criteria asked first are taken as they are offered.
     CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
     QStringList checked;
@@ -1198,27 +1230,15 @@ TEST_P(StartupChecks, ACompanyNameForgesNoReportLine)
                 auto* view = dynamic_cast<CBaseView*>(child);
                 if (!view)
                     continue;
-                // The report as Print writes it, drawn on a device that keeps it.
                 if (!view->UpdateData(true))
                     continue;
-                CRecordingDC dc;
-                CPrintInfo info;
-                info.m_rectDraw.right = 10000;
-                info.m_rectDraw.bottom = -10000;
                 view->m_bRegenerate = true;
-                view->RunPrintLoop(dc, info, [&dc] { dc.NewPage(); });
+                DrawAsPrinted(*view);
                 // A window that writes no report (an export's own form) has no head to check.
                 if (!view->HasReport() || view->GetReportText().isEmpty())
                     continue;
                 checked << name;
-                const QStringList lines = view->GetReportText().split(u'\n');
-                EXPECT_EQ(lines.value(0), head) << view->GetReportText().left(400).toStdString();
-                for (const QString& line : lines) {
-                    if (line.contains(QStringLiteral("Forged"))) {
-                        EXPECT_EQ(line, head);
-                    }
-                    EXPECT_FALSE(line.contains(QChar(0x2028)) || line.contains(QChar(0)) || line.contains(u'\r'));
-                }
+                ExpectTheNameOnlyInTheHead(view->GetReportText());
             }
         }
         CloseAll(frame);
@@ -1226,6 +1246,112 @@ TEST_P(StartupChecks, ACompanyNameForgesNoReportLine)
     RecordProperty("ReportsChecked", static_cast<int>(checked.size()));
     EXPECT_FALSE(checked.isEmpty());
     std::printf("reports checked: %s\n", qPrintable(checked.join(QStringLiteral(", "))));
+}
+
+// The reports a window writes only after a step of its own take the same head: the conflicts
+// list the start-up opens, the employee search's results once searched, the Report Only runs
+// of the global pay change and the holiday year close, and an update wizard's Preview.
+TEST_P(StartupChecks, ACompanyNameForgesNoLineInTheReportsBehindAStep)
+{
+    AddJoSmith();
+    // An open-ended absence running into a booked holiday: the start-up lists the conflict.
+    const QDate today = QDate::currentDate();
+    const auto day = [](const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); };
+    Exec(QStringLiteral("INSERT INTO [e-absence] ([empid], [datefrom], [dateto], [noofdays], [absreason], [OpenEnded]) "
+                        "VALUES (1, '%1', '%1', 1, 'SICK', TRUE)")
+             .arg(day(today.addDays(-9))));
+    Exec(QStringLiteral("INSERT INTO [e-hols] ([empid], [Profile], [YearNo], [StartDate], [EndDate], [Taken]) "
+                        "VALUES (1, 'CAL', 'Y', '%1', '%1', 1)")
+             .arg(day(today.addDays(3))));
+    ASSERT_TRUE(GetSystemParameters().Load());
+    Exec(QStringLiteral("UPDATE [SystemParameters] SET [AbsenceHolidayWarning] = 5, [AbsencesUpdated] = '%1'")
+             .arg(day(today.addDays(-1))));
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    Flush();
+    ASSERT_TRUE(WaitForOpenEndedAbsenceUpdate(30000));
+    Flush();
+    CMainFrame* frame = startup.MainFrame();
+    ASSERT_TRUE(CCompanyDetails::SetCompanyName(HostileCompanyName(GetParam())));
+    // Print Preview and the runs' own previews draw the report as it prints.
+    struct DrawingHost : ForwardingReportHost {
+        void RunPrintPreview(CBaseView& view) override
+        {
+            view.m_bRegenerate = true;
+            DrawAsPrinted(view);
+        }
+    } host;
+    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
+    QStringList checked;
+    ScriptedMessages messages;
+    const auto check = [&checked, &messages](CBaseView& view, const char* what) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(view.HasReport()) << messages.Texts().join(u'|').toStdString();
+        checked << QString::fromLatin1(what);
+        ExpectTheNameOnlyInTheHead(view.GetReportText());
+    };
+
+    COpenEndedAbsenceListView* conflicts = nullptr;
+    for (QMdiSubWindow* w : frame->MdiArea()->subWindowList())
+        if (auto* v = qobject_cast<COpenEndedAbsenceListView*>(w->widget()))
+            conflicts = v;
+    ASSERT_NE(conflicts, nullptr) << "the conflicts window opens by itself";
+    conflicts->m_bRegenerate = true;
+    DrawAsPrinted(*conflicts);
+    check(*conflicts, "Open Ended Absence Conflicts");
+    CloseAll(frame);
+
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || !spec.pszView || (spec.nRules & CR_ACTIVE_VIEW) || !frame->IsCommandEnabled(spec.nID))
+            continue;
+        SCOPED_TRACE(spec.pszMenu ? spec.pszMenu : spec.pszTitle);
+        frame->ExecuteCommand(spec.nID);
+        Flush();
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        QWidget* widget = window ? window->widget() : nullptr;
+        if (auto* lookup = dynamic_cast<CEmpSelectView*>(widget)) {
+            CSearchEmployee& search = lookup->GetSheet()->m_searchPage;
+            lookup->GetSheet()->SetActivePage(1);
+            search.Criteria()->SetActivePage(0);
+            search.Criteria()->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, QStringLiteral("Smith"));
+            search.Click(CSearchEmployee::IDC_SEARCH);
+            Flush();
+            EXPECT_EQ(search.List()->GetItemCount(), 1);
+            lookup->m_bRegenerate = true;
+            DrawAsPrinted(*lookup);
+            check(*lookup, "Employee Search Results");
+        } else if (auto* pay = dynamic_cast<CPayChange*>(widget)) {
+            pay->Click(CPayChange::IDC_PERCENTAGE_RADIO);
+            pay->SetDlgItemText(CPayChange::IDC_PERCENTAGE, QStringLiteral("2.5"));
+            pay->SetDlgItemText(CPayChange::IDC_EFFECTIVE_DATE, QStringLiteral("01/03/2008"));
+            pay->Click(CPayChange::IDC_REPORT_ONLY);
+            check(*pay, "Global Pay Change Report");
+        } else if (auto* close = dynamic_cast<CHolYearClose*>(widget)) {
+            // The first profile offered closes the years ending within the dates given.
+            close->SetDlgItemText(CHolYearClose::IDC_START, QStringLiteral("01/03/2023"));
+            close->SetDlgItemText(CHolYearClose::IDC_END, QStringLiteral("31/03/2024"));
+            close->Click(CHolYearClose::IDC_REPORT_ONLY);
+            check(*close, "Close Holiday Year Report");
+        } else if (auto* wizard = dynamic_cast<CUpdateWizardHolidayView*>(widget)) {
+            wizard->GetSheet()->m_employeeIds = {1};
+            ASSERT_TRUE(wizard->GetSheet()->SetActivePage(3));
+            CUpdateWizardHolidayPage& page = wizard->Page();
+            page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_START, QStringLiteral("02/06/2025"));
+            page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_END, QStringLiteral("06/06/2025"));
+            page.SetDlgItemText(CUpdateWizardHolidayPage::IDC_DAYS, QStringLiteral("5.00"));
+            page.Click(CUpdateWizardHolidayPage::IDC_PREVIEW);
+            Flush(); // the run posts its preview
+            check(*wizard, "Global Holiday Allocation Audit Report");
+        }
+        CloseAll(frame);
+    }
+    checked.sort();
+    checked.removeDuplicates();
+    EXPECT_EQ(checked,
+              (QStringList{QStringLiteral("Close Holiday Year Report"), QStringLiteral("Employee Search Results"),
+                           QStringLiteral("Global Holiday Allocation Audit Report"), QStringLiteral("Global Pay Change Report"),
+                           QStringLiteral("Open Ended Absence Conflicts")}));
 }
 
 // The employee window's Employee Details command opens the report on that employee; the

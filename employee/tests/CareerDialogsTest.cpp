@@ -405,7 +405,7 @@ TEST_P(CareerDialogsTest, AHiddenSalaryStaysHiddenInUserDefinedFields)
                      {value});
             fields.push_back(salaryField(ordinal, int(fields.size())));
         }
-        ASSERT_TRUE(WriteLayout(t.job ? CJobDlg::IDD : CPayHistDlg::IDD, fields));
+        ASSERT_TRUE(WriteLayout(t.job ? int(CJobDlg::IDD) : int(CPayHistDlg::IDD), fields));
     }
     const auto stored = [this](const Table& t) {
         QStringList out;

@@ -352,7 +352,7 @@ TEST(MaskKeys, TypingGoesToEditablePositions)
         {kDate, "12/03/2005", 1, 1, "/", Typed::Dropped, "12/03/2005", 1}, // digits after the caret
         {kDate, "", 0, 0, "1-", Typed::Dropped, "1 /  /    ", 1},       // not the mask's literal
         {kPhone, "(1", 2, 2, ")", Typed::Inserted, "(001)    -    ", 6},
-        {"??-##", "a", 1, 1, "-", Typed::Dropped, "a -  ", 1},           // letters are not padded
+        {"?" "?-##", "a", 1, 1, "-", Typed::Dropped, "a -  ", 1},           // letters are not padded
         {"LLU", "", 0, 0, "abc", Typed::Inserted, "abC", 3},
         {"LLU", "", 0, 0, "ab1", Typed::Dropped, "ab ", 2},
         {"&&&&", "", 0, 0, "x-%9", Typed::Inserted, "x-%9", 4},

@@ -15,6 +15,8 @@ protected:
     void SetUp() override
     {
         DatabaseTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         Db().ExecuteSQL(u"CREATE TABLE [CacheProbe] ([Id] INTEGER, [Name] VARCHAR(20))"_s);
         for (int id = 1; id <= 5; ++id)
             Db().ExecuteSQL(u"INSERT INTO [CacheProbe] ([Id], [Name]) VALUES (?, ?)"_s, {id, u"N%1"_s.arg(id)});

@@ -529,6 +529,13 @@ TEST_F(QuilloFrameTest, TheGraphKeepsItsCategoriesAndOpensItsPages)
     EXPECT_EQ(long(graph->Graph().GraphType), 4);
 }
 
+// The sanitized copy of this program links AddressSanitizer's runtime; the plain one does not.
+extern "C" void __asan_init() __attribute__((weak));
+static bool RunsUnderAddressSanitizer()
+{
+    return __asan_init != nullptr;
+}
+
 // A graph window closed frees its chart, everything drawn on it, and gives the memory back:
 // a graph of 5,000 distinct values takes hundreds of megabytes while it is open.
 TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
@@ -558,13 +565,20 @@ TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
     QPointer<QChart> chart = view->chart();
     ASSERT_FALSE(chart.isNull());
     const qint64 open = resident();
-    ASSERT_GT(open - before, 100) << "the graph takes a lot while it is open";
+    // Under AddressSanitizer freed memory waits in its quarantine, so the resident size says
+    // nothing there; that the chart is gone still does.
+    const bool measured = !RunsUnderAddressSanitizer();
+    if (measured) {
+        ASSERT_GT(open - before, 100) << "the graph takes a lot while it is open";
+    }
 
     window->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(chart.isNull());
-    EXPECT_LT(resident() - before, (open - before) / 4) << before << " MB before, " << open << " MB open";
+    if (measured) {
+        EXPECT_LT(resident() - before, (open - before) / 4) << before << " MB before, " << open << " MB open";
+    }
 }
 
 // Export Data from its menu item: every field followed by the separator, a line feed after

@@ -49,7 +49,7 @@ void CChangePasswordDlg::OnOK()
 {
     CWaitCursor wait;
     // The profile's flag is checked here, where the change runs, not only on the menu.
-    if (!Session().May(&CProfileSet::m_Password)) {
+    if (!Session().May("Password")) {
         AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
         EndDialog(IDCANCEL);
         return;

@@ -151,7 +151,7 @@ bool CProfileDlg::TransferRecord(bool bSave)
     if (!UpdateData(true))
         return false;
     // Checked where the save runs, not only where the window is opened.
-    if (!Session().May(&CProfileSet::m_ProfileMaint)) {
+    if (!Session().May("ProfileMaint")) {
         AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
         return false;
     }

@@ -28,7 +28,7 @@ const RecordListSpec<CProfileSet>& ProfileListSpec()
         },
         .inUseChecks = {{QStringLiteral("SELECT [Profile] FROM [Users] WHERE [Users].[profile] = ?"), kProfileInUseMessage}},
         .deleteQuestion = kDeleteProfileQuestion,
-        .mayMaintain = ProfileFlagRight(&CProfileSet::m_ProfileMaint),
+        .mayMaintain = ProfileFlagRight("ProfileMaint"),
     };
     return spec;
 }

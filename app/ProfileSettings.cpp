@@ -214,12 +214,9 @@ std::vector<CSettingState> LoadStates(const CProfileSet& set)
 {
     std::vector<CSettingState> states;
     for (const CProfileSettingItem& item : ProfileSettingItems()) {
-        const CProfileSet::Column* column = CProfileSet::FindColumn(item.column);
         CSettingState s;
-        if (column && column->isInt)
-            s.state = qBound(0, set.*(column->intMember), 2);
-        else if (column)
-            s.state = set.*(column->boolMember) ? 1 : 0;
+        if (const int index = CProfileSet::ColumnIndex(item.column); index >= 0)
+            s.state = qBound(0, set.Flag(index), 2);
         states.push_back(s);
     }
     return states;
@@ -229,13 +226,12 @@ void SaveStates(const std::vector<CSettingState>& items, CProfileSet& set)
 {
     const auto& all = ProfileSettingItems();
     for (std::size_t i = 0; i < all.size() && i < items.size(); ++i) {
-        const CProfileSet::Column* column = CProfileSet::FindColumn(all[i].column);
-        if (!column)
+        const int index = CProfileSet::ColumnIndex(all[i].column);
+        if (index < 0)
             continue;
-        if (column->isInt)
-            set.*(column->intMember) = items[i].state;
-        else
-            set.*(column->boolMember) = items[i].state == 1;
+        // A greyed command flag stores FALSE: only a ticked box sets it.
+        const bool page = CProfileSet::Columns()[std::size_t(index)].isInt;
+        set.SetFlag(index, page ? items[i].state : int(items[i].state == 1));
     }
 }
 

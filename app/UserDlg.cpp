@@ -153,7 +153,7 @@ bool CUserDlg::TransferRecord(bool bSave)
     if (!UpdateData(true))
         return false;
     // Checked where the save runs, not only where the window is opened.
-    if (!Session().May(&CProfileSet::m_User)) {
+    if (!Session().May("User")) {
         AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
         return false;
     }

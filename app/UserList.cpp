@@ -34,10 +34,10 @@ bool HasDiaryActions(const QString& initials, bool* readable)
 
 } // namespace
 
-std::function<bool()> ProfileFlagRight(bool CProfileSet::*flag)
+std::function<bool()> ProfileFlagRight(const char* command)
 {
-    return [flag] {
-        if (Session().May(flag))
+    return [command] {
+        if (Session().May(command))
             return true;
         AfxMessageBox(kNoAccessMessage, MB_ICONEXCLAMATION);
         return false;
@@ -58,7 +58,7 @@ const RecordListSpec<CUserSet>& UserListSpec()
             return dialog.DoModal() == IDOK;
         },
         .deleteQuestion = kDeleteUserQuestion,
-        .mayMaintain = ProfileFlagRight(&CProfileSet::m_User),
+        .mayMaintain = ProfileFlagRight("User"),
     };
     return spec;
 }

@@ -14,7 +14,7 @@ inline const QString kUserHasActionsMessage =
 inline const QString kDeleteUserQuestion = QStringLiteral("Do you want to permanently delete this user?");
 
 // A list's maintenance right from a profile flag: refused, it says the user has no access.
-std::function<bool()> ProfileFlagRight(bool CProfileSet::*flag);
+std::function<bool()> ProfileFlagRight(const char* command);
 
 const RecordListSpec<CUserSet>& UserListSpec();
 

@@ -37,7 +37,7 @@ bool CAddressPage::OnInitDialog()
     CEmpPageBase::OnInitDialog();
     FillCodeCombo(Item<QComboBox>(IDC_HOME_STATUS), QStringLiteral("[v-hometype]"));
     UpdateData(false);
-    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Address));
+    ApplyProfileReadOnly(Session().PageAccess("Address"));
     return true;
 }
 

@@ -36,7 +36,7 @@ bool CBankPage::OnInitDialog()
         Fields().Row().m_BankAccountName = AccountNameFor(doc->GetTitle(), doc->GetFirstname(), doc->GetSurname());
         SetDlgItemText(IDC_ACCOUNT_NAME, Fields().Row().m_BankAccountName);
     }
-    if (ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Bank)))
+    if (ApplyProfileReadOnly(Session().PageAccess("Bank")))
         EnableItem(IDC_SORT_CODE, false);
     m_bControlsLocked = true;
     return true;

@@ -38,7 +38,7 @@ bool CBenefitsPage::OnInitDialog()
         CWaitCursor wait;
         CEmpPageBase::OnInitDialog();
     }
-    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Benefit));
+    ApplyProfileReadOnly(Session().PageAccess("Benefit"));
     m_bControlsLocked = true;
     return true;
 }

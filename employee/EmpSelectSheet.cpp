@@ -296,8 +296,7 @@ void CEmpSelectSheet::ChooseEmployee(long empId, LookupSource source)
         return;
     }
     if (m_strMode == kLookupModeHoliday) {
-        const bool restricted = HolidayCardRestricted(emp.m_SecLevel, Session().SecurityLevel(),
-                                                      Session().PageAccess(&CProfileSet::m_Holiday),
+        const bool restricted = HolidayCardRestricted(emp.m_SecLevel, Session().SecurityLevel(), Session().PageAccess("Holiday"),
                                                       !Session().MaySeeDeptLoc(emp.m_DeptCode, emp.m_LocCode));
         if (restricted) {
             AfxMessageBox(tree ? kTreeHolidayRestrictedMessage : kSearchHolidayRestrictedMessage.arg(empId));

@@ -47,7 +47,7 @@ bool CLeaverPage::OnInitDialog()
         FillCodeCombo(Item<QComboBox>(IDC_REASON), QStringLiteral("[v-leavereas]"));
         UpdateData(false);
     }
-    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Leaver));
+    ApplyProfileReadOnly(Session().PageAccess("Leaver"));
     m_bControlsLocked = true;
     return true;
 }

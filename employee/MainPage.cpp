@@ -68,7 +68,7 @@ bool CMainPage::OnInitDialog()
     // The codes held are shown once the lists are there.
     UpdateData(false);
     const CEmpDoc* doc = GetEmpDoc();
-    const int mainProfile = Session().PageAccess(&CProfileSet::m_Main);
+    const int mainProfile = Session().PageAccess("Main");
     SetEditReadOnly(IDC_REGNO, !(doc && doc->m_set.m_disabled && mainProfile != 2));
     if (!IsNewEmployee()) {
         SetEditReadOnly(IDC_EMPID, true);
@@ -210,7 +210,7 @@ bool CMainPage::IsRestricted() const
 {
     if (IsNewEmployee())
         return false;
-    return Session().PageAccess(&CProfileSet::m_Main) == 1 || Session().PageAccess(&CProfileSet::m_Total) == 1 || IsViewRestricted();
+    return Session().PageAccess("Main") == 1 || Session().PageAccess("Total") == 1 || IsViewRestricted();
 }
 
 void CMainPage::ShowPageControls()

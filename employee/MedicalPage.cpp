@@ -28,7 +28,7 @@ CMedicalPage::CMedicalPage(QWidget* parent) : CEmpPageBase(MedicalTemplate(), pa
 bool CMedicalPage::OnInitDialog()
 {
     const bool result = CEmpPageBase::OnInitDialog();
-    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Medical));
+    ApplyProfileReadOnly(Session().PageAccess("Medical"));
     return result;
 }
 

@@ -62,7 +62,7 @@ bool CNextOfKinPage::OnInitDialog()
     FillCodeCombo(Item<QComboBox>(IDC_NOK1_REL), QStringLiteral("[v-relation]"));
     FillCodeCombo(Item<QComboBox>(IDC_NOK2_REL), QStringLiteral("[v-relation]"));
     UpdateData(false);
-    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_NOK));
+    ApplyProfileReadOnly(Session().PageAccess("NOK"));
     return true;
 }
 

@@ -43,7 +43,7 @@ CPicturePage::CPicturePage(QWidget* parent) : CEmpPageBase(PictureTemplate(), pa
 bool CPicturePage::OnInitDialog()
 {
     CEmpPageBase::OnInitDialog();
-    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Picture));
+    ApplyProfileReadOnly(Session().PageAccess("Picture"));
     return true;
 }
 

@@ -69,7 +69,7 @@ bool CWork2Page::OnInitDialog()
                 Fields().Row().*kDayColumns[day] = DefaultWorkingDay(day);
         UpdateData(false);
     }
-    ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Work));
+    ApplyProfileReadOnly(Session().PageAccess("Work"));
     return true;
 }
 
@@ -95,7 +95,7 @@ void CWork2Page::DoDataExchange(CDataExchange* pDX)
         DDV_MinMaxDouble(pDX, row.m_recruit_cost, 0, 999999.99);
         DDV_TwoDecimals(pDX, IDC_RECRUITMENT_COST, kInvalidValueMessage);
     }
-    SetEditReadOnly(IDC_PAYROLL_NUMBER, !(row.m_IncludeInPayroll && Session().PageAccess(&CProfileSet::m_Work) != 2));
+    SetEditReadOnly(IDC_PAYROLL_NUMBER, !(row.m_IncludeInPayroll && Session().PageAccess("Work") != 2));
     if (pDX->m_bSaveAndValidate && !m_bGoingBack) {
         auto refuse = [pDX](const QString& message) {
             pDX->PrepareCtrl(IDC_PAYROLL_NUMBER);
@@ -122,7 +122,7 @@ void CWork2Page::OnIncludeInPayroll()
 {
     MarkEmployeeChanged();
     const bool included = IsDlgButtonChecked(IDC_INCLUDE_IN_PAYROLL) != 0;
-    SetEditReadOnly(IDC_PAYROLL_NUMBER, !(included && Session().PageAccess(&CProfileSet::m_Work) != 2));
+    SetEditReadOnly(IDC_PAYROLL_NUMBER, !(included && Session().PageAccess("Work") != 2));
 }
 
 void CWork2Page::CopyFromApplicant(const CVXApplicant* applicant, const CVXVacancy* vacancy)

@@ -85,7 +85,7 @@ bool CWorkPage::OnInitDialog()
         // The label's caption is only the form of its text: it never shows, whichever way
         // the page first comes into sight.
         ShowLengthOfService();
-        ApplyProfileReadOnly(Session().PageAccess(&CProfileSet::m_Work));
+        ApplyProfileReadOnly(Session().PageAccess("Work"));
     }
     m_bControlsLocked = true;
     return true;
@@ -348,7 +348,7 @@ void CWorkPage::ShowPageControls()
     if (IsNewEmployee()) {
         hidden = {IDC_LABEL_POST, IDC_POST,  IDC_LABEL_PAY, IDC_PAY,        IDC_PAY_PERIOD, IDC_LABEL_SHIFT,
                   IDC_SHIFT,      IDC_LABEL_HOURS, IDC_WORKING_HOURS, IDC_LABEL_BAND, IDC_SALARY_BAND};
-    } else if (Session().PageAccess(&CProfileSet::m_Job) == 1) {
+    } else if (Session().PageAccess("Job") == 1) {
         hidden = {IDC_LABEL_POST, IDC_POST, IDC_LABEL_PAY, IDC_PAY, IDC_PAY_PERIOD};
     } else if (salaryHidden) {
         hidden = {IDC_LABEL_PAY, IDC_PAY, IDC_PAY_PERIOD};

@@ -107,7 +107,7 @@ bool CRepHol::MaySeeHolidayCard(long empId)
     CEmpSet emp;
     if (!OpenRead(&emp, QStringLiteral("[Employee] where [Employee].empid = ?"), {qlonglong(empId)}) || emp.IsEOF())
         return false;
-    return !HolidayCardRestricted(emp.m_SecLevel, Session().SecurityLevel(), Session().PageAccess(&CProfileSet::m_Holiday),
+    return !HolidayCardRestricted(emp.m_SecLevel, Session().SecurityLevel(), Session().PageAccess("Holiday"),
                                   !Session().MaySeeDeptLoc(emp.m_DeptCode, emp.m_LocCode));
 }
 

@@ -256,7 +256,7 @@ bool CPayChangeBase::OnUpdateCmdUI(int nID, CCmdUI* ui)
 
 bool MayRunPayChange()
 {
-    if (!Session().May(&CProfileSet::m_GlobalPayChange)) {
+    if (!Session().May("GlobalPayChange")) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

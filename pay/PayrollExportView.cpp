@@ -100,7 +100,7 @@ void CPayrollExport::OnExport()
     }
     // The menu item is disabled without the right; the run checks it again, as a command
     // can reach a window that opened before the profile changed.
-    if (!Session().May(&CProfileSet::m_PayrollInterface)) {
+    if (!Session().May("PayrollInterface")) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }

@@ -118,8 +118,7 @@ bool LinesWriteSalary()
 
 PayrollImportRights PayrollImportRights::OfSignedOnUser()
 {
-    return {Session().AccessFilter(), Session().May(&CProfileSet::m_NewEmployee), Session().May(&CProfileSet::m_DeleteEmployee),
-            SalaryHidden()};
+    return {Session().AccessFilter(), Session().May("NewEmployee"), Session().May("DeleteEmployee"), SalaryHidden()};
 }
 
 CPayrollImportRun::CPayrollImportRun(CDatabase& db, const PayrollImportRights& rights) : m_db(db), m_rights(rights)

@@ -84,7 +84,7 @@ void CPayrollImport::OnImport()
         return;
     }
     // Checked here as well as on the menu: a window may have opened before the profile changed.
-    if (!Session().May(&CProfileSet::m_PayrollInterface)) {
+    if (!Session().May("PayrollInterface")) {
         AfxMessageBox(kNoAccessMessage, MB_OK | MB_ICONEXCLAMATION);
         return;
     }
@@ -118,7 +118,7 @@ bool CPayrollImport::RunImport(const QString& path)
     const QString qualifier = Qualifier();
     // Every N, U and L line carries a pay amount: a user who may not see salaries is told
     // before the run starts, and nothing is changed.
-    if (!Session().May(&CProfileSet::m_Salary)) {
+    if (!Session().May("Salary")) {
         bool carriesPay = false;
         CPayrollImportFile file(path, qualifier);
         if (!file.Open()) {

@@ -22,7 +22,7 @@ bool SignOnQuilloUser(const QString& initials, const QString& name)
     Session().SetUserName(name);
     // A profile that cannot be read allows nothing: May() refuses then too.
     Session().Profile().LoadForUser(initials);
-    if (Session().May(&CProfileSet::m_KestroAnswers) || IsAdminUser(initials))
+    if (Session().May("KestroAnswers") || IsAdminUser(initials))
         return true;
     qCInfo(lcQuillo).noquote() << "Sign-on refused: the profile does not allow Kestro Answers";
     Session().SignOff();

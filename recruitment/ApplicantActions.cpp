@@ -532,7 +532,7 @@ bool CVXApplicantActionsPage::OnInitDialog()
 {
     CWaitCursor wait;
     CVXBaseApplicantPage::OnInitDialog();
-    ShowItem(IDC_CONVERT, Session().May(&CProfileSet::m_NewEmployee));
+    ShowItem(IDC_CONVERT, Session().May("NewEmployee"));
     CheckDlgButton(IDC_INCLUDE_CLOSED, 1);
     return true;
 }

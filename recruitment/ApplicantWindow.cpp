@@ -897,8 +897,8 @@ CVXApplicantPersonalPage::CVXApplicantPersonalPage(QWidget* parent)
 int CVXApplicantPersonalPage::SensitiveAccess()
 {
     // The same profile columns that hide or lock an employee's personal details.
-    const int total = Session().PageAccess(&CProfileSet::m_Total);
-    const int main = Session().PageAccess(&CProfileSet::m_Main);
+    const int total = Session().PageAccess("Total");
+    const int main = Session().PageAccess("Main");
     if (total == 1 || main == 1)
         return 1;
     if (total == 2 || main == 2)
@@ -1298,7 +1298,7 @@ void CVXApplicantView::OnConvertToEmployee()
         return;
     }
     // Converting is creating an employee: the right is checked here, whoever asked.
-    if (!Session().May(&CProfileSet::m_NewEmployee)) {
+    if (!Session().May("NewEmployee")) {
         m_bConvertFallsBack = true;
         return;
     }

@@ -31,31 +31,31 @@ struct CDetailSection {
     const char* title;
     int box;
     const char* caption;
-    int CProfileSet::*page;
+    const char* page;
 };
 
 const std::array<CDetailSection, CRepEmployee::kSectionCount> kDetailSections{{
-    {"Main", 1254, "Main", &CProfileSet::m_Main},
-    {"Address", 1255, "Address", &CProfileSet::m_Address},
-    {"Next of Kin", 1256, "Next of Kin", &CProfileSet::m_NOK},
-    {"Medical Details", 1276, "Medical", &CProfileSet::m_Medical},
-    {"Work", 1257, "Work", &CProfileSet::m_Work},
-    {"Bank", 1258, "Bank", &CProfileSet::m_Bank},
-    {"Benefits", 1259, "Benefits", &CProfileSet::m_Benefit},
-    {"Benefits 2", 1260, "Benefits2", &CProfileSet::m_Benefit2},
-    {"Appraisal", 1261, "Appraisal", &CProfileSet::m_Appraisal},
-    {"Absence", 1264, "Absence", &CProfileSet::m_Absence},
-    {"Car History", 1265, "Car History", &CProfileSet::m_Car},
-    {"Disciplinary", 1266, "Disciplinary", &CProfileSet::m_Disciplinary},
-    {"Grievance", 1267, "Grievance", &CProfileSet::m_Grievance},
-    {"Job History", 1268, "Job History", &CProfileSet::m_Job},
-    {"Pay History", 1386, "Salary History", &CProfileSet::m_SalaryHistory},
-    {"Notes", 1269, "Notes", &CProfileSet::m_Note},
-    {"Training", 1270, "Training", &CProfileSet::m_TrainingTABS},
-    {"Qualifications", 1277, "Qualifications", &CProfileSet::m_Qualifications},
-    {"Leaver", 1271, "Leaver", &CProfileSet::m_Leaver},
-    {"Holidays", 1272, "Holiday", &CProfileSet::m_Holiday},
-    {"Documents", 1273, "Documents", &CProfileSet::m_Document},
+    {"Main", 1254, "Main", "Main"},
+    {"Address", 1255, "Address", "Address"},
+    {"Next of Kin", 1256, "Next of Kin", "NOK"},
+    {"Medical Details", 1276, "Medical", "Medical"},
+    {"Work", 1257, "Work", "Work"},
+    {"Bank", 1258, "Bank", "Bank"},
+    {"Benefits", 1259, "Benefits", "Benefit"},
+    {"Benefits 2", 1260, "Benefits2", "Benefit2"},
+    {"Appraisal", 1261, "Appraisal", "Appraisal"},
+    {"Absence", 1264, "Absence", "Absence"},
+    {"Car History", 1265, "Car History", "Car"},
+    {"Disciplinary", 1266, "Disciplinary", "Disciplinary"},
+    {"Grievance", 1267, "Grievance", "Grievance"},
+    {"Job History", 1268, "Job History", "Job"},
+    {"Pay History", 1386, "Salary History", "SalaryHistory"},
+    {"Notes", 1269, "Notes", "Note"},
+    {"Training", 1270, "Training", "TrainingTABS"},
+    {"Qualifications", 1277, "Qualifications", "Qualifications"},
+    {"Leaver", 1271, "Leaver", "Leaver"},
+    {"Holidays", 1272, "Holiday", "Holiday"},
+    {"Documents", 1273, "Documents", "Document"},
 }};
 
 const CDetailSection& DetailSection(ESection section)
@@ -354,7 +354,7 @@ public:
           F4(4 * table.FooterHeight()),
           m_exporting(table.Exporting()),
           m_hideSalary(SalaryHidden()),
-          m_hideJob(Session().PageAccess(&CProfileSet::m_Job) == 1)
+          m_hideJob(Session().PageAccess("Job") == 1)
     {
     }
 
@@ -1283,11 +1283,11 @@ int CRepEmployee::SectionBox(ESection section)
 bool CRepEmployee::IsSectionAllowed(ESection section)
 {
     // A profile that shows names only shows no section at all.
-    if (Session().PageAccess(&CProfileSet::m_Total) == 1)
+    if (Session().PageAccess("Total") == 1)
         return false;
     if (Session().PageAccess(DetailSection(section).page) == 1)
         return false;
-    return section != ESection::Training || Session().May(&CProfileSet::m_TrainingDetailsReport);
+    return section != ESection::Training || Session().May("TrainingDetailsReport");
 }
 
 void CRepEmployee::InitialiseForm()

@@ -67,7 +67,7 @@ QString OrgChartAskFile(QWidget* parent, const QString& title)
 // Job page, or shows names only, hides which post anyone holds.
 bool OrgChartJobsShown()
 {
-    return Session().PageAccess(&CProfileSet::m_Total) != 1 && Session().PageAccess(&CProfileSet::m_Job) != 1;
+    return Session().PageAccess("Total") != 1 && Session().PageAccess("Job") != 1;
 }
 
 } // namespace

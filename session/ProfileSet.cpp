@@ -1,40 +1,114 @@
 #include "ProfileSet.h"
 
+#include "session/ProfileColumns.h"
 #include "session/UserSet.h"
 
-#include <cstring>
+#include <QHash>
 
-CProfileSet::CProfileSet(CDatabase* connection) : CBaseSet(connection) {}
+#include <utility>
+
+namespace {
+
+CProfileSet::UnknownColumnHandler& InstalledHandler()
+{
+    static CProfileSet::UnknownColumnHandler handler;
+    return handler;
+}
+
+} // namespace
+
+CProfileSet::CProfileSet(CDatabase* connection) : CBaseSet(connection), m_flags(Columns().size())
+{
+}
 
 const std::vector<CProfileSet::Column>& CProfileSet::Columns()
 {
-#define KESTRO_PROFILE_INT(name) {#name, true, &CProfileSet::m_##name, nullptr},
-#define KESTRO_PROFILE_BOOL(name) {#name, false, nullptr, &CProfileSet::m_##name},
+#define KESTRO_PROFILE_INT(name) {#name, true},
+#define KESTRO_PROFILE_BOOL(name) {#name, false},
     static const std::vector<Column> columns = {KESTRO_PROFILE_COLUMNS(KESTRO_PROFILE_INT, KESTRO_PROFILE_BOOL)};
 #undef KESTRO_PROFILE_INT
 #undef KESTRO_PROFILE_BOOL
     return columns;
 }
 
-const CProfileSet::Column* CProfileSet::FindColumn(const char* name)
+const CProfileSet::Column* CProfileSet::FindColumn(QAnyStringView name)
 {
-    for (const Column& c : Columns()) {
-        if (std::strcmp(name, c.name) == 0)
-            return &c;
+    static const QHash<QString, int> positions = [] {
+        QHash<QString, int> out;
+        for (const Column& c : Columns())
+            out.insert(QString::fromLatin1(c.name), int(out.size()));
+        return out;
+    }();
+    const auto it = positions.constFind(name.toString());
+    return it == positions.cend() ? nullptr : &Columns()[size_t(*it)];
+}
+
+int CProfileSet::ColumnIndex(QAnyStringView name)
+{
+    const Column* c = FindColumn(name);
+    if (!c) {
+        ReportUnknownColumn(name);
+        return -1;
     }
-    return nullptr;
+    return int(c - Columns().data());
+}
+
+CProfileSet::UnknownColumnHandler CProfileSet::SetUnknownColumnHandler(UnknownColumnHandler handler)
+{
+    return std::exchange(InstalledHandler(), std::move(handler));
+}
+
+void CProfileSet::ReportUnknownColumn(QAnyStringView name, const char* expected)
+{
+    const QString message = QStringLiteral("\"%1\" is not %2 of [v-profile]").arg(name.toString(), QLatin1StringView(expected));
+    if (const UnknownColumnHandler& handler = InstalledHandler()) {
+        handler(message);
+        return;
+    }
+    qWarning("%s", qPrintable(message));
+    Q_ASSERT_X(false, "CProfileSet", qPrintable(message));
+}
+
+int CProfileSet::Flag(int index) const
+{
+    if (index < 0 || size_t(index) >= m_flags.size())
+        return 1;
+    const FlagSlot& slot = m_flags[size_t(index)];
+    return Columns()[size_t(index)].isInt ? slot.number : (slot.set ? 1 : 0);
+}
+
+int CProfileSet::Flag(QAnyStringView column) const
+{
+    return Flag(ColumnIndex(column));
+}
+
+void CProfileSet::SetFlag(int index, int value)
+{
+    if (index < 0 || size_t(index) >= m_flags.size())
+        return;
+    FlagSlot& slot = m_flags[size_t(index)];
+    if (Columns()[size_t(index)].isInt)
+        slot.number = value;
+    else
+        slot.set = value != 0;
+}
+
+void CProfileSet::SetFlag(QAnyStringView column, int value)
+{
+    SetFlag(ColumnIndex(column), value);
 }
 
 void CProfileSet::DoFieldExchange(CFieldExchange* pFX)
 {
     RFX_Text(pFX, "[Profile]", m_Profile);
     RFX_Text(pFX, "[ProfileDesc]", m_ProfileDesc);
-    for (const Column& c : Columns()) {
-        const QString column = u'[' + QLatin1StringView(c.name) + u']';
-        if (c.isInt)
-            RFX_Int(pFX, column, this->*c.intMember);
+    const std::vector<Column>& columns = Columns();
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const QString column = u'[' + QLatin1StringView(columns[i].name) + u']';
+        if (columns[i].isInt)
+            RFX_Int(pFX, column, m_flags[i].number);
         else
-            RFX_Bool(pFX, column, this->*c.boolMember);
+            RFX_Bool(pFX, column, m_flags[i].set);
     }
 }
 
@@ -70,14 +144,14 @@ bool CProfileSet::LoadForUser(QString initials)
     return true;
 }
 
-int CProfileSet::FlagValue(const QString& column) const
+int CProfileSet::FlagValue(QAnyStringView column) const
 {
+    const int index = ColumnIndex(column);
+    if (index < 0)
+        return 1;
     if (m_bUnrestrictedAdmin)
         return 0;
     if (!m_bLoaded)
         return 1;
-    const Column* c = FindColumn(column.toLatin1().constData());
-    if (!c)
-        return 0;
-    return c->isInt ? this->*(c->intMember) : (this->*(c->boolMember) ? 1 : 0);
+    return Flag(index);
 }

@@ -2,32 +2,14 @@
 
 #include "framework/BaseSet.h"
 
-#include <vector>
+#include <QAnyStringView>
 
-// The flag columns of [v-profile] in their bound order: I for a page column (int: 0 full
-// access, 1 not shown, 2 read-only), B for a command flag (BOOL: TRUE disables the command).
-#define KESTRO_PROFILE_COLUMNS(I, B)                                                                                 \
-    I(Total) B(Salary) I(Main) I(Address) I(NOK) I(Medical) I(Work) I(Job) I(SalaryHistory) I(Picture) I(Grievance)     \
-    I(Note) I(Training) I(Qualifications) I(Leaver) I(Holiday) I(Document) I(Bank) I(BlankPage1) I(Benefit)            \
-    I(Benefit2) I(Appraisal) I(Absence) I(Car) I(Disciplinary) B(NewEmployee) B(DeleteEmployee) B(Password) B(User)    \
-    B(Table) B(HolidayCard) B(Diary_Personnel) B(Diary_Access) B(PhoneList) B(Emergency) B(BenefitList) B(PayList)      \
-    B(CarList) B(LeaverList) B(LOSList) B(TrainingList) B(NoteList) B(AbsenceList) B(ProfileMaint) B(ReportWriter)      \
-    B(UserReports) B(HolYearPlanner) B(AttendanceRecord) B(ScreenDesigner) B(EmploymentDetailsReport)                   \
-    B(ManagementReport) B(AttendanceReport) B(EmployeeDetailsReport) B(GlobalPayChange) B(PayrollInterface)            \
-    B(OrgPlusExport) B(BlankPage2) B(BlankPage3) B(BlankPage4) B(GenderMixReport) B(EthnicReport) B(DisabledReport)   \
-    B(AbsenceSummaryReport) B(AbsenceSummaryByReasonReport) B(AgeProfileReport) B(StaffTurnoverReport)                 \
-    B(GrievReport) B(DiscipReport) B(GrievSummaryReport) B(DiscipSummaryReport) B(LeaverAnalysisSummaryReport)          \
-    B(SkillsMatchingReport) B(QualificationsReport) B(JobHistoryReport) B(PhoneListByDeptLoc) B(HolidayCardReport)     \
-    B(HolidayListByEmployee) B(HolidayListByDate) B(KestroAnswers) B(GenderMixChart) B(GenderMixDLChart)                \
-    B(EthnicChart) B(EthnicDLChart) B(EthnicMixChart) B(DisabledChart) B(DisabledDLChart) B(AgeChart) B(Post)          \
-    B(PostSummary) B(PersonnelMailMerge) I(TrainingNeeds) I(TrainingProfiles) I(TrainingTABS)                           \
-    B(OtherKestroTrainingScreens) B(TrainingDetailsReport) B(TrainingNeedsReport) B(StandardCoursesReport)              \
-    B(CourseBookingReport) B(TrainingBudgetReport) B(CostAnalysisSummaryReport) B(CostDetailReport)                    \
-    B(CourseDelegatesReport) B(StandardTrainingNeedsReport) B(OpenEndedAbsencesReport) B(OpenEndedAbsencesConflict)
+#include <functional>
+#include <vector>
 
 // An access profile, [v-profile]: a code, a description and the flags that switch
 // commands off and restrict or hide pages of the employee window. The application keeps
-// one for the signed-on user; readers test its members directly.
+// one for the signed-on user; readers ask for a flag by its column name (see CSession).
 class CProfileSet : public CBaseSet {
 public:
     explicit CProfileSet(CDatabase* connection = nullptr);
@@ -44,34 +26,56 @@ public:
     // The last LoadForUser was ADMIN without a profile: no restriction at all.
     bool IsUnrestrictedAdmin() const { return m_bUnrestrictedAdmin; }
 
-    // One flag column: its name and the member it binds.
+    // One flag column: its name without brackets and its kind. The columns are listed in
+    // session/ProfileColumns.h, which only the code that lists them includes.
     struct Column {
         const char* name;
-        bool isInt;
-        int CProfileSet::*intMember;
-        bool CProfileSet::*boolMember;
+        bool isInt; // a page column (0, 1 or 2); otherwise a command flag (BOOL)
     };
-    // The 105 flag columns in bound order.
+    // The flag columns in bound order; a flag's index below is its position here.
     static const std::vector<Column>& Columns();
     // A column by its name without brackets, or nullptr.
-    static const Column* FindColumn(const char* name);
-    // A flag's value by its column name: 1 for a BOOL column that is TRUE, the stored number
-    // of a page column, 0 when it does not restrict. Fails closed: a profile that was not
-    // loaded (and is not ADMIN's absence of one) gives 1 for every flag.
-    int FlagValue(const QString& column) const;
+    static const Column* FindColumn(QAnyStringView name);
+    // A column's position in Columns(); -1, reported as an unknown column, for a name that is
+    // not one.
+    static int ColumnIndex(QAnyStringView name);
+
+    // A flag as this set holds it, loaded or not: a page column's number, 1 for a BOOL column
+    // that is TRUE. A name that is not a column is reported and gives 1 (restricted).
+    int Flag(QAnyStringView column) const;
+    int Flag(int index) const;
+    // Sets a flag: a page column takes the number, a BOOL column TRUE for any number but 0.
+    // A name that is not a column is reported and changes nothing.
+    void SetFlag(QAnyStringView column, int value);
+    void SetFlag(int index, int value);
+
+    // A flag's value for the user it was loaded for: Flag(), 0 for everything for ADMIN
+    // without a profile. Fails closed: a profile that was not loaded gives 1 for every flag,
+    // and so does a name that is not a column (reported).
+    int FlagValue(QAnyStringView column) const;
+
+    // A column name the code asks for that is not a flag column of [v-profile], or not of
+    // the kind it is asked as, is a fault of the code: it fails closed, and is reported here
+    // (by default a warning, and an assertion in a debug build). The test programs fail the
+    // running test instead. Returns the handler it replaces.
+    using UnknownColumnHandler = std::function<void(const QString& message)>;
+    static UnknownColumnHandler SetUnknownColumnHandler(UnknownColumnHandler handler);
+    static void ReportUnknownColumn(QAnyStringView name, const char* expected = "a profile column");
 
     QString m_Profile;
     QString m_ProfileDesc;
-#define KESTRO_PROFILE_INT(name) int m_##name = 0;
-#define KESTRO_PROFILE_BOOL(name) bool m_##name = false;
-    KESTRO_PROFILE_COLUMNS(KESTRO_PROFILE_INT, KESTRO_PROFILE_BOOL)
-#undef KESTRO_PROFILE_INT
-#undef KESTRO_PROFILE_BOOL
 
     // The user's security level (not bound): they see employees of this level and above.
     int m_nSecLevel = 0;
 
 private:
+    // A flag column's value, by its position in Columns(): `number` is bound for a page
+    // column, `set` for a BOOL column. Sized once, so the bound addresses stay put.
+    struct FlagSlot {
+        int number = 0;
+        bool set = false;
+    };
+    std::vector<FlagSlot> m_flags;
     bool m_bLoaded = false;
     bool m_bUnrestrictedAdmin = false;
 };

@@ -50,5 +50,5 @@ QStringList SalaryColumnsOf(QStringView table)
 
 bool SalaryHidden()
 {
-    return !Session().May(&CProfileSet::m_Salary);
+    return !Session().May("Salary");
 }

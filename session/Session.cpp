@@ -27,28 +27,47 @@ void CSession::SignOff()
     m_profile.m_nSecLevel = 0;
 }
 
-bool CSession::May(bool CProfileSet::*right) const
+namespace {
+
+// The position of a flag column of the kind asked for; -1, reported, for any other name.
+int ColumnOfKind(QAnyStringView column, bool page)
 {
-    if (!IsSignedOn())
+    const CProfileSet::Column* c = CProfileSet::FindColumn(column);
+    if (!c || c->isInt != page) {
+        CProfileSet::ReportUnknownColumn(column, page ? "a page column" : "a command flag");
+        return -1;
+    }
+    return int(c - CProfileSet::Columns().data());
+}
+
+} // namespace
+
+bool CSession::May(QAnyStringView command) const
+{
+    const int index = ColumnOfKind(command, false);
+    if (index < 0 || !IsSignedOn())
         return false;
     if (m_profile.IsUnrestrictedAdmin())
         return true;
-    return m_profile.IsLoaded() && !(m_profile.*right);
+    return m_profile.IsLoaded() && m_profile.Flag(index) == 0;
 }
 
-int CSession::PageAccess(int CProfileSet::*page) const
+int CSession::PageAccess(QAnyStringView page) const
 {
-    if (!IsSignedOn())
+    const int index = ColumnOfKind(page, true);
+    if (index < 0 || !IsSignedOn())
         return 1;
     if (m_profile.IsUnrestrictedAdmin())
         return 0;
-    return m_profile.IsLoaded() ? m_profile.*page : 1;
+    return m_profile.IsLoaded() ? m_profile.Flag(index) : 1;
 }
 
-int CSession::ProfileFlag(const QString& column) const
+int CSession::ProfileFlag(QAnyStringView column) const
 {
-    if (!IsSignedOn())
+    if (!IsSignedOn()) {
+        CProfileSet::ColumnIndex(column); // a name that is no column is reported all the same
         return 1;
+    }
     return m_profile.FlagValue(column);
 }
 

@@ -46,13 +46,16 @@ public:
     // ADMIN without a profile: no restriction at all.
     bool IsUnrestricted() const { return IsSignedOn() && m_profile.IsUnrestrictedAdmin(); }
 
-    // Whether the user may use what a BOOL profile flag switches off (TRUE disables).
-    bool May(bool CProfileSet::*right) const;
+    // A right of the user's profile, named by its [v-profile] column without brackets
+    // ("Salary", "Main"). A name that is not a column of that kind is reported
+    // (CProfileSet::ReportUnknownColumn) and refused.
+    // Whether the user may use what a command flag (BOOL) switches off (TRUE disables).
+    bool May(QAnyStringView command) const;
     // A page column of the profile: 0 full access, 1 not shown, 2 read-only; 1 when refused.
-    int PageAccess(int CProfileSet::*page) const;
-    // Any flag by its [v-profile] column name: the page value, or 1 for a BOOL flag that is
-    // set; 1 when refused; 0 for a column the profile does not have.
-    int ProfileFlag(const QString& column) const;
+    int PageAccess(QAnyStringView page) const;
+    // Any flag by its column name: the page value, or 1 for a BOOL flag that is set; 1 when
+    // refused.
+    int ProfileFlag(QAnyStringView column) const;
 
     // The employee filter of the user (see CAccessFilter).
     CAccessFilter AccessFilter() const;

@@ -2,6 +2,7 @@
 // a pinned locale, and private data folders so that no test touches the user's files.
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialog.h"
+#include "session/ProfileSet.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QApplication>
@@ -32,5 +33,8 @@ int main(int argc, char** argv)
         ADD_FAILURE() << "Unexpected message box: " << text.toStdString();
         return IDOK;
     });
+    // A profile column the code names that [v-profile] does not have (a misspelt right) fails
+    // the test that reached it; the program itself only refuses the right.
+    CProfileSet::SetUnknownColumnHandler([](const QString& message) { ADD_FAILURE() << message.toStdString(); });
     return RUN_ALL_TESTS();
 }

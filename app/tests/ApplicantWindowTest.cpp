@@ -392,7 +392,7 @@ TEST_P(ApplicantWindowTest, ConvertingReadsTheVacancysSalaryAsAmountsAreShown)
 TEST_P(ApplicantWindowTest, ConvertingNeedsTheNewEmployeeRight)
 {
     AddApplicant(10, u"Hopeful"_s);
-    AddRestrictedUser(u"NE"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.m_NewEmployee = true; });
+    AddRestrictedUser(u"NE"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.SetFlag("NewEmployee", true); });
     ASSERT_TRUE(SignOnAs(u"NE"_s));
     CVXApplicantView* view = OpenStored(10);
     ASSERT_NE(view, nullptr);
@@ -419,7 +419,7 @@ TEST_P(ApplicantWindowTest, EthnicOriginAndDisabilityFollowTheProfile)
         SCOPED_TRACE(c.mainAccess);
         AddApplicant(id, u"Private"_s);
         const QString user = u"U%1"_s.arg(c.mainAccess);
-        AddRestrictedUser(user, 0, {{kAllCode, kAllCode}}, [&c](CProfileSet& p) { p.m_Main = c.mainAccess; });
+        AddRestrictedUser(user, 0, {{kAllCode, kAllCode}}, [&c](CProfileSet& p) { p.SetFlag("Main", c.mainAccess); });
         ASSERT_TRUE(SignOnAs(user));
         CVXApplicantView* view = OpenStored(id);
         ASSERT_NE(view, nullptr);

@@ -338,10 +338,10 @@ TEST_P(EmpWindowTest, RegistrationInstallsTheWindowItsCommandAndThePagesBuiltSoF
 TEST_P(EmpWindowTest, OpenShowsThePagesTheProfileAllowsAndRestrictsByAccessAndLevel)
 {
     AddProfile(u"LIMITED"_s, u"Limited"_s, [](CProfileSet& p) {
-        p.m_Note = 1;
-        p.m_Document = 2;
-        p.m_BlankPage1 = 2;
-        p.m_DeleteEmployee = true;
+        p.SetFlag("Note", 1);
+        p.SetFlag("Document", 2);
+        p.SetFlag("BlankPage1", 2);
+        p.SetFlag("DeleteEmployee", true);
     });
     AddUser(u"LIM"_s, u"Limited User"_s, QString(), u"LIMITED"_s, 3, {{u"SALES"_s, kAllCode}});
     ASSERT_TRUE(SignOnAs(u"LIM"_s));

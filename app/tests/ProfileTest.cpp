@@ -4,8 +4,11 @@
 #include "app/ProfileList.h"
 #include "app/ProfileSettings.h"
 #include "app/UserList.h"
+#include "employee/EmpWindowRules.h"
 #include "framework/AppControls.h"
+#include "framework/CommandTable.h"
 #include "framework/ListCtrlEX.h"
+#include "reports/EmployeeReports.h"
 #include "schema/Schema.h"
 #include "session/Session.h"
 
@@ -16,7 +19,21 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 namespace R = ProfileSettingRules;
+
+// The unknown profile columns reported while it lives, instead of the test failing.
+struct ReportedColumns {
+    ReportedColumns() = default;
+    ReportedColumns(const ReportedColumns&) = delete;
+    ReportedColumns& operator=(const ReportedColumns&) = delete;
+    ~ReportedColumns() { CProfileSet::SetUnknownColumnHandler(previous); }
+
+    QStringList messages;
+    CProfileSet::UnknownColumnHandler previous =
+        CProfileSet::SetUnknownColumnHandler([this](const QString& message) { messages << message; });
+};
 
 TEST(ProfileColumns, EveryFlagIsBoundAndAllButThreeAreOffered)
 {
@@ -106,9 +123,9 @@ TEST(ProfileSettingRulesTable, TheBoxesFollowTheSelectedItem)
 TEST(ProfileSettingRulesTable, BoxesLoadAndSaveByColumnKind)
 {
     CProfileSet set;
-    set.m_Total = 2;
-    set.m_Address = 1;
-    set.m_Salary = true;
+    set.SetFlag("Total", 2);
+    set.SetFlag("Address", 1);
+    set.SetFlag("Salary", true);
     std::vector<CSettingState> states = R::LoadStates(set);
     EXPECT_EQ(states[R::Total()].state, 2);
     EXPECT_EQ(states[R::FirstPage() + 1].state, 1);
@@ -117,10 +134,10 @@ TEST(ProfileSettingRulesTable, BoxesLoadAndSaveByColumnKind)
     states[R::ScreenDesigner()].state = 1;
     states[R::Total()].state = 0;
     R::SaveStates(states, set);
-    EXPECT_FALSE(set.m_Salary);
-    EXPECT_TRUE(set.m_ScreenDesigner);
-    EXPECT_EQ(set.m_Total, 0);
-    EXPECT_EQ(set.m_Address, 1);
+    EXPECT_FALSE(set.Flag("Salary"));
+    EXPECT_TRUE(set.Flag("ScreenDesigner"));
+    EXPECT_EQ(set.Flag("Total"), 0);
+    EXPECT_EQ(set.Flag("Address"), 1);
 }
 
 class ProfileTest : public AccessTest {
@@ -131,8 +148,8 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         AddProfile(QStringLiteral("CLERK"), QStringLiteral("CLERKS"), [](CProfileSet& p) {
-            p.m_Salary = true;
-            p.m_Address = 2;
+            p.SetFlag("Salary", true);
+            p.SetFlag("Address", 2);
         });
         AddProfile(QStringLiteral("SPARE"), QStringLiteral("NOBODY USES IT"));
         AddUser(QStringLiteral("JS"), QStringLiteral("Jane Smith"), QStringLiteral("SECRET"), QStringLiteral("CLERK"), 5);
@@ -180,14 +197,14 @@ TEST_P(ProfileTest, LoadForUserFailsClosed)
     }
     CProfileSet clerk;
     ASSERT_TRUE(clerk.LoadForUser(QStringLiteral("JS")));
-    EXPECT_TRUE(clerk.m_Salary);
-    EXPECT_EQ(clerk.m_Address, 2);
+    EXPECT_TRUE(clerk.Flag("Salary"));
+    EXPECT_EQ(clerk.Flag("Address"), 2);
     EXPECT_EQ(clerk.m_Profile, QStringLiteral("CLERK"));
 }
 
 TEST_P(ProfileTest, RightsFollowTheSignedOnUsersProfile)
 {
-    EXPECT_FALSE(Session().May(&CProfileSet::m_User)) << "nobody signed on";
+    EXPECT_FALSE(Session().May("User")) << "nobody signed on";
     struct {
         const char* initials;
         bool salary;
@@ -195,8 +212,8 @@ TEST_P(ProfileTest, RightsFollowTheSignedOnUsersProfile)
     } cases[] = {{"ADMIN", true, true}, {"JS", false, true}, {"NP", false, false}};
     for (const auto& c : cases) {
         SignOnAs(QString::fromLatin1(c.initials));
-        EXPECT_EQ(Session().May(&CProfileSet::m_Salary), c.salary) << c.initials;
-        EXPECT_EQ(Session().May(&CProfileSet::m_User), c.user) << c.initials;
+        EXPECT_EQ(Session().May("Salary"), c.salary) << c.initials;
+        EXPECT_EQ(Session().May("User"), c.user) << c.initials;
     }
 }
 
@@ -283,8 +300,8 @@ TEST_P(ProfileTest, GreyedAllScreensRestrictsEveryPageAndGreyedFlagsSaveAsFalse)
 TEST_P(ProfileTest, SavingTheSignedOnUsersProfileChangesTheirRightsAtOnce)
 {
     ASSERT_TRUE(SignOnAs(QStringLiteral("JS")));
-    EXPECT_TRUE(Session().May(&CProfileSet::m_ProfileMaint));
-    EXPECT_TRUE(Session().May(&CProfileSet::m_User));
+    EXPECT_TRUE(Session().May("ProfileMaint"));
+    EXPECT_TRUE(Session().May("User"));
     CProfileList list;
     list.OnInitialUpdate();
     list.GetList()->SelectItem(0);
@@ -299,8 +316,8 @@ TEST_P(ProfileTest, SavingTheSignedOnUsersProfileChangesTheirRightsAtOnce)
     });
     list.Click(IDC_UPDATE);
     EXPECT_EQ(list.GetList()->GetItemText(0, 1), QStringLiteral("CLERKS NOW"));
-    EXPECT_FALSE(Session().May(&CProfileSet::m_User));
-    EXPECT_TRUE(app.GetProfileSet().m_User);
+    EXPECT_FALSE(Session().May("User"));
+    EXPECT_TRUE(app.GetProfileSet().Flag("User"));
 }
 
 TEST_P(ProfileTest, ProfileCodeAndDescriptionAreChecked)
@@ -355,6 +372,61 @@ TEST_P(ProfileTest, ProfileMaintenanceIsRefusedWhereTheProfileSwitchesItOff)
     list.OnAdd();
     EXPECT_EQ(messages.Texts(), QStringList(2, kNoAccessMessage));
     EXPECT_EQ(list.GetList()->GetItemCount(), 0);
+}
+
+// Every right the program names by its column is a column of [v-profile], of the kind it is
+// asked as: the main frame's command flags, the employee window's pages and commands, the
+// columns a merge file hides, the employee details report's sections and the access profile
+// window's settings, each asked of the signed-on user's profile by the code that names it.
+// (Any other name a test reaches fails that test too: see TestMain.)
+TEST_P(ProfileTest, EveryRightTheProgramNamesIsAProfileColumn)
+{
+    ASSERT_TRUE(SignOnAs(QStringLiteral("JS")));
+    ReportedColumns unknown;
+    std::set<QString> asked;
+    const auto flag = [&asked](const QString& column) {
+        asked.insert(column);
+        return Session().ProfileFlag(column);
+    };
+
+    for (const CCommandSpec& spec : MainFrameCommands())
+        ProfileDisables(spec, flag);
+    DecideEmpPages(true, false, true, flag);
+    HiddenEmployeeColumns(flag);
+    EmpCommandFacts facts;
+    facts.profileFlag = flag;
+    for (int id = 1; id <= 0xFFFF; ++id)
+        EmpCommandEnabled(id, facts);
+    for (int section = 0; section < CRepEmployee::kSectionCount; ++section)
+        CRepEmployee::IsSectionAllowed(CRepEmployee::ESection(section));
+    R::LoadStates(Session().Profile());
+
+    EXPECT_TRUE(unknown.messages.isEmpty()) << unknown.messages.join(u'\n').toStdString();
+    for (const char* column : {"Table", "OtherKestroTrainingScreens", "Bank", "Main", "DeleteEmployee"})
+        EXPECT_TRUE(asked.count(QString::fromLatin1(column))) << column << " was not asked: the list above is not the program's";
+}
+
+// A name that is no profile column, or a column asked as the other kind, refuses whoever
+// asks, ADMIN too, and is reported; the rights themselves keep their answers.
+TEST_P(ProfileTest, AnUnknownColumnIsRefusedAndReported)
+{
+    ReportedColumns columns;
+    QStringList& reported = columns.messages;
+    for (const char* initials : {"ADMIN", "JS"}) {
+        ASSERT_TRUE(SignOnAs(QString::fromLatin1(initials)));
+        reported.clear();
+        EXPECT_FALSE(Session().May("Salaries")) << initials;
+        EXPECT_FALSE(Session().May("Main")) << initials << ": a page column is no command flag";
+        EXPECT_EQ(Session().PageAccess("Adress"), 1) << initials;
+        EXPECT_EQ(Session().PageAccess("Salary"), 1) << initials << ": a command flag is no page column";
+        EXPECT_EQ(Session().ProfileFlag(u"Hollday"_s), 1) << initials;
+        EXPECT_EQ(Session().Profile().FlagValue("Hollday"), 1) << initials;
+        EXPECT_EQ(reported.size(), 6) << initials;
+        EXPECT_EQ(Session().PageAccess("Address"), std::string_view(initials) == "JS" ? 2 : 0) << initials;
+        EXPECT_EQ(Session().May("Salary"), std::string_view(initials) == "ADMIN") << initials;
+        EXPECT_EQ(reported.size(), 6) << initials;
+    }
+    EXPECT_TRUE(reported.first().contains(u"\"Salaries\""_s)) << reported.first().toStdString();
 }
 
 KESTRO_ALL_BACKENDS(ProfileTest);

@@ -137,7 +137,7 @@ protected:
         if (IsSkipped() || HasFatalFailure())
             return;
         SetAdminPassword(QStringLiteral("ADMINPW"));
-        AddProfile(QStringLiteral("CLERK"), QStringLiteral("CLERKS"), [](CProfileSet& p) { p.m_User = true; });
+        AddProfile(QStringLiteral("CLERK"), QStringLiteral("CLERKS"), [](CProfileSet& p) { p.SetFlag("User", true); });
         AddUser(QStringLiteral("JS"), QStringLiteral("Jane Smith"), QStringLiteral("SECRET"), QStringLiteral("CLERK"), 5);
     }
 
@@ -196,7 +196,7 @@ TEST_P(SignOnTest, TwoWrongPasswordsThenTheRightOneSignOn)
     EXPECT_EQ(app.GetUserName(), QStringLiteral("Jane Smith"));
     EXPECT_TRUE(app.GetProfileSet().IsLoaded());
     EXPECT_EQ(app.GetSecurityLevel(), 5);
-    EXPECT_TRUE(app.GetProfileSet().m_User);
+    EXPECT_TRUE(app.GetProfileSet().Flag("User"));
 }
 
 TEST_P(SignOnTest, TypedTextIsCapitalisedAndTheInjectionSignsNobodyOn)

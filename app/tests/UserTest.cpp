@@ -61,8 +61,8 @@ protected:
         AddProfile(QStringLiteral("CLERK"), QStringLiteral("CLERKS"));
         AddProfile(QStringLiteral("MANAGER"), QStringLiteral("MANAGERS"));
         AddProfile(QStringLiteral("NOUSERS"), QStringLiteral("NO USER MAINTENANCE"), [](CProfileSet& p) {
-            p.m_User = true;
-            p.m_Password = true;
+            p.SetFlag("User", true);
+            p.SetFlag("Password", true);
         });
         AddUser(QStringLiteral("JS"), QStringLiteral("Jane Smith"), QStringLiteral("SECRET"), QStringLiteral("CLERK"), 5,
                 {{QStringLiteral("SALES"), kAllCode}, {kBlankCode, QStringLiteral("LEEDS")}});

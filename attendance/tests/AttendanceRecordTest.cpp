@@ -212,7 +212,7 @@ TEST_P(AttendanceRecordTest, SwitchingLayersPutsTheLastOneOnTop)
 
 TEST_P(AttendanceRecordTest, WithheldLayersAndHiddenEmployeesArePaintedNever)
 {
-    SignOnAs(u"JB"_s, [](CProfileSet& p) { p.m_Absence = 1; }, 0, {{u"SALES"_s, u"<<ALL>>"_s}});
+    SignOnAs(u"JB"_s, [](CProfileSet& p) { p.SetFlag("Absence", 1); }, 0, {{u"SALES"_s, u"<<ALL>>"_s}});
     auto form = Open(1);
     EXPECT_FALSE(form->GetDlgItem(CEARForm::IDC_SHOW_ABSENCES)->isEnabled());
     EXPECT_EQ(form->IsDlgButtonChecked(CEARForm::IDC_SHOW_ABSENCES), 0);

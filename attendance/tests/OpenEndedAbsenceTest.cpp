@@ -275,7 +275,7 @@ TEST_P(OpenEndedAbsenceThreadTest, AUserWithoutTheConflictsOptionGetsNoCompletio
     const QDate today = QDate::currentDate();
     AddEmployee(1, u"Smith"_s, u"Jo"_s);
     AddAbsence(1, today.addDays(-1).toString(u"yyyy-MM-dd"_s), today.addDays(-1).toString(u"yyyy-MM-dd"_s), true);
-    SignOnAs(u"JB"_s, [](CProfileSet& p) { p.m_OpenEndedAbsencesConflict = true; });
+    SignOnAs(u"JB"_s, [](CProfileSet& p) { p.SetFlag("OpenEndedAbsencesConflict", true); });
     StartOpenEndedAbsenceUpdate();
     ASSERT_TRUE(WaitForOpenEndedAbsenceUpdate(20000));
     ASSERT_FALSE(log.messages.isEmpty());

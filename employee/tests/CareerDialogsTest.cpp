@@ -305,7 +305,7 @@ TEST_P(CareerDialogsTest, AHiddenAmountIsNeitherShownNorChangedButANewRowIsEnter
     Exec(u"INSERT INTO [v-salarygrade] ([GradeCode], [InUse], [SalaryAmount], [PayPeriod]) VALUES ('G1', TRUE, 12000, 'YEAR')"_s);
     Exec(u"INSERT INTO [v-period] ([keyfield]) VALUES ('YEAR'), ('MONTH')"_s);
     AddPayRow(u"2023-01-01"_s, QVariant(), 30000, u"G1"_s);
-    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.SetFlag("Salary", true); });
 
     CModalDriver::Push([](CDialog& dlg) {
         EXPECT_EQ(dlg.GetDlgItemText(CPayHistDlg::IDC_PAY), kHiddenAmount);
@@ -436,7 +436,7 @@ TEST_P(CareerDialogsTest, AHiddenSalaryStaysHiddenInUserDefinedFields)
             dlg.Click(IDCANCEL);
         });
     }
-    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.SetFlag("Salary", true); });
     for (const Table& t : tables) {
         SCOPED_TRACE(t.name.toStdString());
         update(t.job, [&t](CDialog& dlg) {

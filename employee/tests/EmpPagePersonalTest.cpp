@@ -225,7 +225,7 @@ TEST_P(EmpPagePersonalTest, NewEmployeeIdHeldByThePayrollExportIsRefused)
 
 TEST_P(EmpPagePersonalTest, MainPageShowsOnlyIdAndNamesWhenRestricted)
 {
-    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Main = 1; });
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.SetFlag("Main", 1); });
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"NIno"_s, u"AB123456C"_s}});
     auto doc = OpenDocument(7);
     CMainPage page;
@@ -251,8 +251,8 @@ TEST_P(EmpPagePersonalTest, MainPageShowsOnlyIdAndNamesWhenRestricted)
 TEST_P(EmpPagePersonalTest, ReadOnlyProfileLocksAnOpenedEmployeeOnly)
 {
     SignOnAs(u"JS"_s, [](CProfileSet& p) {
-        p.m_Main = 2;
-        p.m_Address = 2;
+        p.SetFlag("Main", 2);
+        p.SetFlag("Address", 2);
     });
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"drivlic"_s, true}});
     auto opened = OpenDocument(7);
@@ -405,7 +405,7 @@ TEST_P(EmpPagePersonalTest, BankPageOfANewEmployeeStartsWithTheirName)
 
 TEST_P(EmpPagePersonalTest, ReadOnlyBankPageDisablesTheSortCode)
 {
-    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Bank = 2; });
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.SetFlag("Bank", 2); });
     AddEmployee(7, u"Smith"_s, u"John"_s, {{u"banksort"_s, u"11-22-33"_s}});
     auto doc = OpenDocument(7);
     CBankPage page;

@@ -378,7 +378,7 @@ TEST_P(EmpPageWorkTest, DateCommencedFarFromTodayIsAskedAboutOnce)
 
 TEST_P(EmpPageWorkTest, WorkPageHidesWhatTheProfileHides)
 {
-    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.SetFlag("Salary", true); });
     AddEmployee(7, u"Smith"_s, u"John"_s,
                 {{u"dateemploy"_s, u"2000-03-01"_s}, {u"left"_s, true}, {u"dateleft"_s, u"2005-04-15"_s}});
     auto doc = OpenDocument(7);

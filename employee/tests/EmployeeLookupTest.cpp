@@ -111,7 +111,7 @@ protected:
     // A user of a profile restricted to `rows` at security level `level`.
     void AddUser(const QString& initials, int level, const std::vector<CAccessRow>& rows, int holidayRight = 0)
     {
-        AddRestrictedUser(initials, level, rows, [&](CProfileSet& profile) { profile.m_Holiday = holidayRight; });
+        AddRestrictedUser(initials, level, rows, [&](CProfileSet& profile) { profile.SetFlag("Holiday", holidayRight); });
     }
 
     bool SignOnAs(const QString& initials)

@@ -687,7 +687,7 @@ TEST_P(EmployeeStoreTest, PayrollImportDeleteLinesKeepToTheUsersRights)
         SCOPED_TRACE(c.user);
         const QString initials = QString::fromLatin1(c.user);
         AddRestrictedUser(initials, 0, {{u"D1"_s, u"<<ALL>>"_s}},
-                          [&c](CProfileSet& profile) { profile.m_DeleteEmployee = c.deleteRefused; });
+                          [&c](CProfileSet& profile) { profile.SetFlag("DeleteEmployee", c.deleteRefused); });
         Session().SetUserInitials(initials);
         ASSERT_TRUE(Session().Profile().LoadForUser(initials));
         CPayrollImportRun run(Db());

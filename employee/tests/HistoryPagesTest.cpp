@@ -199,7 +199,7 @@ TEST_P(HistoryPagesTest, CareerPagesShowTheValueInForceFromTheOtherTable)
 
 TEST_P(HistoryPagesTest, HiddenSalaryShowsAsteriskedAmountsOnBothPages)
 {
-    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.m_Salary = true; });
+    SignOnAs(u"JS"_s, [](CProfileSet& p) { p.SetFlag("Salary", true); });
     AddJob(u"2023-01-01"_s, QVariant(), u"Manager"_s);
     AddPay(u"2023-01-01"_s, QVariant(), 30000);
     CJobHistoryPage jobs;

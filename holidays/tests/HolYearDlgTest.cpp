@@ -240,7 +240,7 @@ TEST_P(HolYearDlgTest, UserFieldsFollowTheRowAndTheHolidayRightMakesItReadOnly)
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u", ").toStdString();
 
     // A user whose holiday pages are look-only sees the row and its field but changes nothing.
-    SignOnAs(u"LOOK"_s, [](CProfileSet& p) { p.m_Holiday = 2; });
+    SignOnAs(u"LOOK"_s, [](CProfileSet& p) { p.SetFlag("Holiday", 2); });
     EXPECT_FALSE(Update(u"CAL"_s, u"2024"_s, [](CHolYearDlg& dlg) {
         EXPECT_EQ(dlg.GetDlgItemText(50), u"agreed"_s);
         EXPECT_TRUE(dlg.Item<QLineEdit>(CHolYearDlg::IDC_ENTITLEMENT)->isReadOnly());

@@ -359,7 +359,7 @@ TEST_P(PayChangeTest, AProfileThatHidesSalariesIsRefusedEveryPayChange)
     AddEmployee(2, u"Bell"_s);
     AddJob(2, u"2001-01-01"_s, u"Clerk"_s);
     AddPay(2, u"2001-01-01"_s, {}, 87654.0, u"G1"_s, u"Yearly"_s);
-    AddRestrictedUser(u"NOSAL"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.m_Salary = true; });
+    AddRestrictedUser(u"NOSAL"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.SetFlag("Salary", true); });
     const auto stored = [this] {
         return PayRows(1) + PayRows(2) + Stored(u"SELECT [GradeCode], [SalaryAmount] FROM [v-salarygrade]"_s);
     };

@@ -42,7 +42,8 @@ protected:
     // `rows` at security level `level`.
     void AddUser(const QString& initials, int level, const std::vector<CAccessRow>& rows, bool payChangeRefused = false)
     {
-        AddRestrictedUser(initials, level, rows, [&](CProfileSet& profile) { profile.m_GlobalPayChange = payChangeRefused; });
+        AddRestrictedUser(initials, level, rows,
+                          [&](CProfileSet& profile) { profile.SetFlag("GlobalPayChange", payChangeRefused); });
     }
 
     void Exec(const QString& sql, const QVariantList& values = {}) { Db().ExecuteSQL(sql, values); }

@@ -353,7 +353,7 @@ TEST_P(PayrollImportWindowTest, LinesReachOnlyEmployeesTheUserMaySee)
     AddPayrollEmployee(3, u"P3"_s, u"Boss"_s, u"D2"_s);
     AddEmployee(4, u"Report"_s, u"D2"_s);
     Exec(u"UPDATE [Employee] SET [ReportsTo] = 3 WHERE [empid] = 4"_s);
-    AddRestrictedUser(u"DONE"_s, 0, {{u"D1"_s, u"<<ALL>>"_s}}, [](CProfileSet& p) { p.m_NewEmployee = true; });
+    AddRestrictedUser(u"DONE"_s, 0, {{u"D1"_s, u"<<ALL>>"_s}}, [](CProfileSet& p) { p.SetFlag("NewEmployee", true); });
     ASSERT_TRUE(SignOnAs(u"DONE"_s));
     const std::vector<std::pair<int, QString>> leaving{{14, u"Y"_s}, {15, u"28/02/2021"_s}};
     WriteFile((PayrollImportFileLine('U', u"P2"_s, {{1, u"'Changed'"_s}}) + u"\r\n"_s
@@ -409,7 +409,7 @@ TEST_P(PayrollImportWindowTest, HiddenSalariesStopTheExportAndTheImportBeforeThe
     Exec(u"INSERT INTO [v-ProfileHeader] ([Name], [Frequency]) VALUES ('Staff', 'Monthly')"_s);
     AddPayrollEmployee(1, u"P1"_s, u"Ash"_s, QString());
     Exec(u"UPDATE [Employee] SET [dateemploy] = '2020-01-01', [left] = FALSE WHERE [empid] = 1"_s);
-    AddRestrictedUser(u"NOSAL"_s, 0, {{u"<<ALL>>"_s, u"<<ALL>>"_s}}, [](CProfileSet& p) { p.m_Salary = true; });
+    AddRestrictedUser(u"NOSAL"_s, 0, {{u"<<ALL>>"_s, u"<<ALL>>"_s}}, [](CProfileSet& p) { p.SetFlag("Salary", true); });
     ASSERT_TRUE(SignOnAs(u"NOSAL"_s));
     const QStringList history{u"SELECT [empid], [datefrom], [dateto], [pay], [GradeCode], [period] FROM [e-payhist]"_s,
                               u"SELECT [empid], [datefrom], [dateto], [position], [SalaryBand] FROM [e-jobs]"_s};

@@ -212,7 +212,7 @@ TEST_P(StartupTest, PayCommandsOpenThePayWindows)
 // refused both at the command, saying why, before any window reads a pay.
 TEST_P(StartupTest, PayChangesAreRefusedToAProfileThatHidesSalaries)
 {
-    AddProfile(QStringLiteral("NOSAL"), QStringLiteral("NO SALARIES"), [](CProfileSet& p) { p.m_Salary = true; });
+    AddProfile(QStringLiteral("NOSAL"), QStringLiteral("NO SALARIES"), [](CProfileSet& p) { p.SetFlag("Salary", true); });
     AddUser(QStringLiteral("NS"), QStringLiteral("No Salaries"), QStringLiteral("NSPW"), QStringLiteral("NOSAL"), 0);
     COrvaneStartup startup(app, instance);
     SignOnWhenAsked("NS", "NSPW");

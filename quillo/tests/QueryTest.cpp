@@ -333,8 +333,8 @@ TEST_P(QuilloQueryTest, FieldsTheProfileHidesStayOutOfTheDictionaryTheQueryAndIt
     Exec(u"INSERT INTO [e-Notes] ([NoteID], [empid], [NCat], [Details]) VALUES (2, 2, 'SECRET', 's')"_s);
     // Home address and salary amounts hidden, notes of one category refused.
     AddRestrictedUser(u"RU"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) {
-        p.m_Address = 1;
-        p.m_Salary = true;
+        p.SetFlag("Address", 1);
+        p.SetFlag("Salary", true);
     });
     Exec(u"INSERT INTO [v-notesprofile] ([Profile], [NotesCat]) VALUES ('PRU', 'SECRET')"_s);
     WriteDictionary("N N 1.-/-.[KeyFields].Key Fields.[Employee].[empid].Employee ID\n"
@@ -382,7 +382,7 @@ TEST_P(QuilloQueryTest, FieldsTheProfileHidesStayOutOfTheDictionaryTheQueryAndIt
 TEST_P(QuilloQueryTest, EverySalaryColumnIsHiddenFromAProfileThatHidesSalaries)
 {
     AddEmployee(1, u"Adams"_s, u"D1"_s);
-    AddRestrictedUser(u"RU"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.m_Salary = true; });
+    AddRestrictedUser(u"RU"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.SetFlag("Salary", true); });
     QByteArray dictionary = "N N 1.-/-.[KeyFields].Key Fields.[Employee].[empid].Employee ID\n";
     QStringList captions;
     for (const SalaryColumn& c : SalaryColumns()) {

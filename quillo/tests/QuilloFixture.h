@@ -63,7 +63,7 @@ protected:
         set.AddNew();
         set.m_Profile = code;
         set.m_ProfileDesc = code;
-        set.m_KestroAnswers = kestroAnswersDisabled;
+        set.SetFlag("KestroAnswers", kestroAnswersDisabled);
         ASSERT_TRUE(set.SafeUpdate());
     }
 

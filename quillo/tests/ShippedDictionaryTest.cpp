@@ -204,7 +204,7 @@ TEST_P(QuilloShippedDictionaryTest, AProfileThatHidesSalariesIsOfferedNoSalaryCo
     }
     ASSERT_GT(salaryFields, 0) << "the administrator is offered the salary columns";
 
-    AddRestrictedUser(u"RU"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.m_Salary = true; });
+    AddRestrictedUser(u"RU"_s, 0, {{kAllCode, kAllCode}}, [](CProfileSet& p) { p.SetFlag("Salary", true); });
     Session().SetUserInitials(u"RU"_s);
     ASSERT_TRUE(Session().Profile().LoadForUser(u"RU"_s));
     CMainFrame frame(QStringLiteral(KESTRO_QUILLO_DICTIONARY));

@@ -431,9 +431,9 @@ TEST_P(EmpTrainingPagesTest, ABookingIsCountedAgainstTheMaximumStoredWhenItIsWri
 TEST_P(EmpTrainingPagesTest, ReadOnlyPagesOnlyShowAndFilter)
 {
     SignOn(u"RO"_s, [](CProfileSet& p) {
-        p.m_TrainingNeeds = 2;
-        p.m_TrainingTABS = 2;
-        p.m_TrainingProfiles = 2;
+        p.SetFlag("TrainingNeeds", 2);
+        p.SetFlag("TrainingTABS", 2);
+        p.SetFlag("TrainingProfiles", 2);
     });
     AddCourse(1, u"FA"_s, u"2024-01-02"_s, u"2024-01-03"_s);
     AddPlace(1, 7, u"Scheduled"_s);

@@ -17,6 +17,7 @@
 //   layout: every page drawn to a PDF file from the written report, against a bare
 //     QPainter drawing the same lines to a PDF;
 // and the number of statements the writer ran, which must not grow with the rows.
+// With --sqlite-cache it compares SQLite's page cache settings instead (see CompareCacheSettings).
 
 #include "BareRows.h"
 #include "BenchBackends.h"
@@ -1776,6 +1777,80 @@ auto BarePgOpen()
     return [conn](const QByteArray& sql) { return std::make_unique<BarePgRows>(conn, sql); };
 }
 
+// A page cache and memory map of SQLite's connection, as its two pragmas set them.
+struct CacheSetting {
+    const char* name;
+    int cacheKiB;
+    long long mmapBytes;
+};
+
+// What the cache comparison sets on the program's connection: SQLite's defaults first and the
+// program's own settings last; between them a smaller cache, and the program's cache without
+// the memory map.
+std::vector<CacheSetting> CacheSettings()
+{
+    return {
+        {"SQLite's default: 2 MB cache, no map", 2000, 0},
+        {"16 MB cache, no map", 16 * 1024, 0},
+        {"64 MB cache, no map", 64 * 1024, 0},
+        {"the program's", kSqliteCacheKiB, kSqliteMmapBytes},
+    };
+}
+
+void ApplyCacheSetting(const CacheSetting& setting)
+{
+    CDatabase* db = CAppDatabase::Get(false);
+    db->ExecuteSQL(QStringLiteral("PRAGMA cache_size=-%1").arg(setting.cacheKiB));
+    db->ExecuteSQL(QStringLiteral("PRAGMA mmap_size=%1").arg(setting.mmapBytes));
+}
+
+// One report's data phase and its bare writer under each setting, in rounds: in each round the
+// settings take turns, in an order that reverses from one round to the next, and under each the
+// program's connection first writes the report once untimed (the cache the last setting shrank
+// or left cold fills again, as it stays filled while a person runs one report after another);
+// then the report and the bare writer are timed, each going first in every other round. Prints
+// the medians of each setting, the ratio to the bare writer, and how much faster than on
+// SQLite's defaults each side is.
+void CompareCacheSettings(const char* report, int runs, const std::function<double()>& program,
+                          const std::function<qsizetype()>& bare, const std::function<bool()>& same)
+{
+    const std::vector<CacheSetting> settings = CacheSettings();
+    std::vector<QList<double>> programTimes(settings.size()), bareTimes(settings.size());
+    bool allSame = true;
+    for (int run = 0; run < runs; ++run) {
+        for (std::size_t k = 0; k < settings.size(); ++k) {
+            const std::size_t i = run % 2 == 0 ? k : settings.size() - 1 - k;
+            ApplyCacheSetting(settings[i]);
+            program();
+            const auto timeBare = [&] {
+                const auto start = Clock::now();
+                bare();
+                bareTimes[i] << Seconds(start);
+            };
+            if (run % 2 == 0) {
+                programTimes[i] << program();
+                timeBare();
+            } else {
+                timeBare();
+                programTimes[i] << program();
+            }
+            allSame = allSame && same();
+        }
+    }
+    ApplyCacheSetting(settings.back());
+    const double defaultProgram = Median(programTimes.front()), defaultBare = Median(bareTimes.front());
+    std::printf("  %s (%s):\n", report,
+                allSame ? "the bare writer saved the same file in every turn" : "the bare writer saved A DIFFERENT FILE");
+    std::printf("    %-38s %10s %10s %7s %16s %13s\n", "page cache and memory map", "report ms", "bare ms", "ratio",
+                "report vs default", "bare vs default");
+    for (std::size_t i = 0; i < settings.size(); ++i) {
+        const double p = Median(programTimes[i]), b = Median(bareTimes[i]);
+        std::printf("    %-38s %10.1f %10.1f %7.2f %15.2fx %12.2fx\n", settings[i].name, p * 1e3, b * 1e3, p / std::max(b, 1e-9),
+                    defaultProgram / std::max(p, 1e-9), defaultBare / std::max(b, 1e-9));
+    }
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -1793,11 +1868,11 @@ int main(int argc, char** argv)
     const QCommandLineOption postgresOption(
         QStringLiteral("postgres"), QStringLiteral("PostgreSQL server to copy the rows to (default: $KESTRO_TEST_PG; none: skipped)."),
         QStringLiteral("connection"));
-    const QCommandLineOption sqliteDefaultsOption(
-        QStringLiteral("sqlite-default-cache"),
-        QStringLiteral(
-            "Run SQLite on its default page cache and without a memory map, to show what the program's settings change."));
-    parser.addOptions({runsOption, reportOption, noLayoutOption, postgresOption, sqliteDefaultsOption});
+    const QCommandLineOption sqliteCacheOption(
+        QStringLiteral("sqlite-cache"),
+        QStringLiteral("Compare SQLite's page cache settings instead: the heavy reports' data phase and their bare writers on "
+                       "SQLite and ODBC, with SQLite's default cache and with the program's, in interleaved turns."));
+    parser.addOptions({runsOption, reportOption, noLayoutOption, postgresOption, sqliteCacheOption});
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_staff_reports_bench", 50000);
     if (!run)
         return 1;
@@ -1805,7 +1880,7 @@ int main(int argc, char** argv)
     const int runs = std::max(1, parser.value(runsOption).toInt());
     const QString only = parser.value(reportOption);
     const bool layout = !parser.isSet(noLayoutOption);
-    const bool sqliteDefaults = parser.isSet(sqliteDefaultsOption);
+    const bool cacheComparison = parser.isSet(sqliteCacheOption);
     const QString folder = run->folder;
     const QString path = folder + QStringLiteral("/kestro-reports-bench-%1.sqlite").arg(sizes.employees);
     const BenchDatabase data = GenerateDatabase(path, sizes);
@@ -1857,7 +1932,11 @@ int main(int argc, char** argv)
              return RunBareSink<BareReadAlone>(statements, shape, file, BareSqliteOpen());
          },
          [](const QByteArray& sql) { return sql; }});
-    if (const QString dsn = PrepareOdbcSource(folder, path); dsn.isEmpty()) {
+    if (cacheComparison) {
+        // The same pragmas reach the file through the ODBC driver's connection: SQLite alone
+        // shows what they change.
+        std::printf("ODBC skipped: the page cache compared is SQLite's own\n");
+    } else if (const QString dsn = PrepareOdbcSource(folder, path); dsn.isEmpty()) {
         std::printf("ODBC skipped: the SQLite ODBC driver is not installed\n");
     } else {
         backends.push_back(
@@ -1871,7 +1950,9 @@ int main(int argc, char** argv)
              [](const QByteArray& sql) { return sql; }});
     }
     const QString server = parser.isSet(postgresOption) ? parser.value(postgresOption) : qEnvironmentVariable("KESTRO_TEST_PG");
-    if (server.isEmpty()) {
+    if (cacheComparison) {
+        std::printf("PostgreSQL skipped: the page cache compared is SQLite's own\n");
+    } else if (server.isEmpty()) {
         std::printf("PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
     } else {
         const auto copyStart = Clock::now();
@@ -1906,18 +1987,15 @@ int main(int argc, char** argv)
         CAppDatabase::SetDataSourceName(backend.dataSource);
         if (!CAppDatabase::Get(false))
             return 1;
-        if (sqliteDefaults && backend.dataSource == path) {
-            // What the program's connection read with before it chose its page cache: SQLite's
-            // defaults, on both sides (the bare side reads through the same connection).
-            CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("PRAGMA cache_size=-2000"));
-            CAppDatabase::Get(false)->ExecuteSQL(QStringLiteral("PRAGMA mmap_size=0"));
-            std::printf("\nSQLite with its default page cache and no memory map:");
-        }
         Session().SetUserInitials(QStringLiteral("ADMIN"));
         Session().ReloadProfile();
         std::printf("\n%s, median of %d interleaved runs:\n", backend.name, runs);
         for (const BenchReport& report : Reports()) {
             if (!only.isEmpty() && !QString::fromLatin1(report.name).contains(only, Qt::CaseInsensitive))
+                continue;
+            // The cache comparison's reports: those that read the most rows of several tables.
+            const QList<QByteArrayView> heavy{"Holiday List by Date", "Employee Details", "Employee Attendance"};
+            if (cacheComparison && only.isEmpty() && !heavy.contains(QByteArrayView(report.name)))
                 continue;
             std::unique_ptr<CReportView> view = OpenReport(report);
             if (!view)
@@ -1976,6 +2054,20 @@ int main(int argc, char** argv)
                 shape.last = bound(R"(\[StartDate\] <= '([^']*)')");
             }
             const QString bareFile = host.dir.filePath(QStringLiteral("bare.rpt"));
+            // Whether the bare writer saved the very file the report saved.
+            const auto sameFiles = [&host, &bareFile] {
+                const auto fileBytes = [](const QString& name) {
+                    QFile file(name);
+                    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                };
+                return fileBytes(host.dir.filePath(QStringLiteral("qx.rpt"))) == fileBytes(bareFile);
+            };
+            if (cacheComparison) {
+                CompareCacheSettings(
+                    report.name, runs, [&base] { return DataPass(base); }, [&] { return backend.bare(own, shape, bareFile); },
+                    sameFiles);
+                continue;
+            }
             QList<double> dataTimes, bareTimes, readTimes;
             qsizetype bareLength = 0;
             for (int run = 0; run < runs; ++run) {
@@ -1988,12 +2080,7 @@ int main(int argc, char** argv)
                 readTimes << Seconds(start);
             }
             const double dataSeconds = Median(dataTimes), bareSeconds = Median(bareTimes), readSeconds = Median(readTimes);
-            // Whether the bare writer saved the very file the report saved.
-            const auto fileBytes = [](const QString& name) {
-                QFile file(name);
-                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            };
-            const bool same = fileBytes(host.dir.filePath(QStringLiteral("qx.rpt"))) == fileBytes(bareFile);
+            const bool same = sameFiles();
             const double dataRatio = dataSeconds / std::max(bareSeconds, 1e-6);
             worstData = std::max(worstData, dataRatio);
             const int lines = int(base.GetReportText().count(u'\n'));
@@ -2032,7 +2119,8 @@ int main(int argc, char** argv)
                         GoalVerdict(layoutRatio, 2.0).constData());
         }
     }
-    std::printf("worst ratios: data / bare %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);
+    if (!cacheComparison)
+        std::printf("worst ratios: data / bare %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);
     CReportHost::Install(nullptr);
     CAppDatabase::CloseAll();
     return 0;

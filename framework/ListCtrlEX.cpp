@@ -688,7 +688,7 @@ void CListCtrlEX::InsertItemTexts(int row, std::span<QString> texts)
     m_model->InsertRow(at, texts, GetColumnCount());
     const int columns = std::min(int(texts.size()), GetColumnCount());
     for (int c = 0; c < columns; ++c)
-        WidenToText(c, m_model->Text(at, c), false);
+        WidenToText(c, m_model->TextView(at, c), false);
     if (at == 0)
         RowZeroChanged();
     FitLastColumn();
@@ -696,8 +696,11 @@ void CListCtrlEX::InsertItemTexts(int row, std::span<QString> texts)
 
 int CListCtrlEX::CellTextRoom() const
 {
-    // The item delegate keeps this margin on either side of a cell's text.
-    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    // The item delegate keeps this margin on either side of a cell's text. Every cell written
+    // asks for it: it is kept until the style or the font changes.
+    if (m_cellTextRoom < 0)
+        m_cellTextRoom = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 2;
+    return m_cellTextRoom;
 }
 
 int CListCtrlEX::CaptionWidth(int column) const
@@ -709,7 +712,7 @@ int CListCtrlEX::CaptionWidth(int column) const
     return std::max(header()->sectionSizeHint(column), header()->fontMetrics().horizontalAdvance(caption) + CellTextRoom());
 }
 
-qreal CListCtrlEX::EstimatedTextWidth(const QString& text) const
+qreal CListCtrlEX::EstimatedTextWidth(QStringView text) const
 {
     // The sum of the characters' advances, from a table of the Latin-1 ones: a cell written
     // is measured without laying its text out. -1 for a character outside the table.
@@ -728,11 +731,14 @@ qreal CListCtrlEX::EstimatedTextWidth(const QString& text) const
     return width;
 }
 
-void CListCtrlEX::WidenToText(int column, const QString& shown, bool date)
+void CListCtrlEX::WidenToText(int column, QStringView shown, bool date)
 {
-    if (shown.isEmpty() || column < 0 || column >= GetColumnCount() || (column != m_nLastColumn && GetColumnWidth(column) == 0))
+    if (shown.isEmpty() || column < 0 || column >= GetColumnCount())
         return;
-    const int current = column == m_nLastColumn ? m_nLastColumnMinWidth : GetColumnWidth(column);
+    const int width = header()->sectionSize(column);
+    if (column != m_nLastColumn && width == 0)
+        return;
+    const int current = column == m_nLastColumn ? m_nLastColumnMinWidth : width;
     const int room = CellTextRoom();
     // A date is never cut: the column is at least as wide as any date at the list's font.
     if (date && m_dateWidth < 0)
@@ -744,7 +750,7 @@ void CListCtrlEX::WidenToText(int column, const QString& shown, bool date)
     const qreal estimate = EstimatedTextWidth(shown);
     if (current >= least && estimate >= 0 && estimate + room + kKerningSlack <= current)
         return;
-    const int needed = std::max(fontMetrics().horizontalAdvance(shown) + room, least);
+    const int needed = std::max(fontMetrics().horizontalAdvance(shown.toString()) + room, least);
     if (column == m_nLastColumn) {
         if (m_nLastColumnMinWidth < needed) {
             m_nLastColumnMinWidth = needed;
@@ -1169,6 +1175,7 @@ void CListCtrlEX::changeEvent(QEvent* event)
         m_headerHeight = -1;
         m_charAdvances.clear();
         m_dateWidth = -1;
+        m_cellTextRoom = -1;
         ForgetMeasuredRow();
     }
 }

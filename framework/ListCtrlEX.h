@@ -231,9 +231,9 @@ private:
     int CaptionWidth(int column) const;
     // Widens a column to show a text written to it whole (a date at least as wide as any
     // date), so that every column is as wide as its widest cell. A hidden column stays hidden.
-    void WidenToText(int column, const QString& shown, bool date);
+    void WidenToText(int column, QStringView shown, bool date);
     // A text's width from its characters' advances; -1 when it has one outside Latin-1.
-    qreal EstimatedTextWidth(const QString& text) const;
+    qreal EstimatedTextWidth(QStringView text) const;
     // Stretches the last column to the client width and keeps it as m_nLastColumnWidth.
     void StretchLastColumn();
     // Gives every row the height of row 0 (see RowHeight), as the rows are drawn.
@@ -256,4 +256,5 @@ private:
     mutable std::vector<qsizetype> m_measuredLengths;
     mutable std::vector<qreal> m_charAdvances; // of the Latin-1 characters at the list's font
     int m_dateWidth = -1;                      // the width of a date's text at the list's font
+    mutable int m_cellTextRoom = -1;           // CellTextRoom at the list's style, once asked
 };

@@ -1245,7 +1245,8 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTiming);
 // compared; the ratio and the cost a listed row are printed. Two searches: every employee (the
 // first 1,000 by id), and a surname pattern among the current employees, which reads the
 // whole table. Same switches as the tree's timing; KESTRO_LOOKUP_TIMING_ROUNDS sets the
-// rounds (7).
+// rounds (31: a search takes a millisecond or two, and the median of a few rounds on a busy
+// machine swings by half the goal from one run to the next).
 class EmployeeSearchTiming : public EmployeeLookupTiming {
 protected:
     // Gives the time taken and the rows seen (`listed` at most converted).
@@ -1363,7 +1364,7 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         std::vector<qint64> programs;
         const int rounds = qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS") > 0
             ? qEnvironmentVariableIntValue("KESTRO_LOOKUP_TIMING_ROUNDS")
-            : 7;
+            : 31;
         // Each side is timed from the start of a time slice of its own: a short sleep gives the
         // core up first. On a machine with more work than cores the scheduler takes the core away
         // every few milliseconds, and rounds of a steady length can lock onto that period so

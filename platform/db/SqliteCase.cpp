@@ -54,17 +54,18 @@ int NoCaseCollation(void*, int aBytes, const void* a, int bBytes, const void* b)
     return SqliteUnicodeNoCaseCompare(a, aBytes, b, bBytes);
 }
 
-std::vector<char32_t> FoldedText(const unsigned char* text)
+// `text` folded into `out`, which keeps its storage from one call to the next: like() runs
+// for every row a condition reads.
+void FoldText(const unsigned char* text, std::vector<char32_t>& out)
 {
-    std::vector<char32_t> out;
+    out.clear();
     if (!text)
-        return out;
+        return;
     const unsigned char* end = text;
     while (*end)
         ++end;
     while (text < end)
         out.push_back(FoldCase(NextCodePoint(text, end)));
-    return out;
 }
 
 // `pattern` LIKE-matches `text` (both folded): "%" any run, "_" any one character, and the
@@ -115,17 +116,19 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
             return;
         }
     }
+    // Each thread's calls reuse the same buffers (a call never runs inside another).
+    thread_local std::vector<char32_t> pattern, text;
     char32_t escape = 0;
     if (argc == 3) {
-        const std::vector<char32_t> e = FoldedText(sqlite3_value_text(argv[2]));
-        if (e.size() != 1) {
+        FoldText(sqlite3_value_text(argv[2]), text);
+        if (text.size() != 1) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = e.front();
+        escape = text.front();
     }
-    const std::vector<char32_t> pattern = FoldedText(sqlite3_value_text(argv[0]));
-    const std::vector<char32_t> text = FoldedText(sqlite3_value_text(argv[1]));
+    FoldText(sqlite3_value_text(argv[0]), pattern);
+    FoldText(sqlite3_value_text(argv[1]), text);
     sqlite3_result_int(context, LikeMatches(pattern, text, escape) ? 1 : 0);
 }
 

@@ -3,8 +3,9 @@
 // running the same statements, and, for contrast, the opening that reads every employee
 // above and below the one opened to learn whether it is the first or the last. Also times
 // the delete cascade over every table of an employee's rows (rolled back afterwards), and
-// the whole employee window on SQLite and PostgreSQL: opening it on an employee against the
-// same reads done bare through the backend's client library, the two interleaved.
+// the whole employee window on SQLite, SQLite through unixODBC and PostgreSQL: opening it on an
+// employee against a bare Qt window showing the same pages and fields after the same reads
+// done through the backend's client library, the two interleaved.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"

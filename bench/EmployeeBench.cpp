@@ -3,8 +3,9 @@
 // running the same statements, and, for contrast, the opening that reads every employee
 // above and below the one opened to learn whether it is the first or the last. Also times
 // the delete cascade over every table of an employee's rows (rolled back afterwards), and
-// the whole employee window on SQLite and PostgreSQL: opening it on an employee against the
-// same reads done bare through the backend's client library, the two interleaved.
+// the whole employee window on SQLite, SQLite through unixODBC and PostgreSQL: opening it on an
+// employee against a bare Qt window showing the same pages and fields after the same reads
+// done through the backend's client library, the two interleaved.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -17,9 +18,11 @@
 #include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
+#include "employee/EmployeeFields.h"
 #include "employee/EmployeeStore.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppDatabase.h"
+#include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/Database.h"
@@ -29,9 +32,27 @@
 #include "platform/ui/MessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCommandLineParser>
+#include <QDate>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTextEdit>
 
 #include <libpq-fe.h>
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -39,6 +60,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +71,10 @@ using Clock = std::chrono::steady_clock;
 
 // Opening one employee may cost this much more than the same reads done bare.
 constexpr double kOpeningGoal = 1.1;
+// The whole employee window may cost this much more than a bare Qt window showing the same
+// fields after the same reads: building widgets costs alike on both sides, and what the
+// program adds (its page classes, their rules and exchange) is to stay within half again.
+constexpr double kWindowGoal = 1.5;
 
 double Micros(Clock::time_point start)
 {
@@ -179,6 +207,8 @@ double Median(std::vector<double> values)
 // The reads of one employee window, in the program's SQL: the neighbours, the employee's
 // two rows, and the lists of the Main page that the window shows first. Every parameter is
 // the employee's id.
+const char* const kMainPageLists[] = {"title", "status", "nationality", "ethnic", "religion"};
+
 QStringList WindowStatements(const QString& employeeSelect, const QString& employee2Select)
 {
     QStringList statements = {
@@ -187,61 +217,52 @@ QStringList WindowStatements(const QString& employeeSelect, const QString& emplo
         employeeSelect,
         employee2Select,
     };
-    for (const char* list : {"[v-title]", "[v-status]", "[v-nationality]", "[v-ethnic]", "[v-religion]"})
-        statements << QStringLiteral("SELECT [keyfield] FROM %1").arg(QLatin1StringView(list));
+    for (const char* list : kMainPageLists)
+        statements << QStringLiteral("SELECT [keyfield] FROM [v-%1]").arg(QLatin1StringView(list));
     return statements;
 }
 
-// The window's reads through the bare PostgreSQL library: each statement sent with the id
-// as its parameters, every cell converted as the program's readers convert it.
-std::uint64_t ReadWindowBarePg(PGconn* conn, const std::vector<QByteArray>& statements, long id)
+// What the bare side read for one window: each statement's column names (lower case) and
+// its rows, every cell as the text a control shows (null: empty).
+struct BareResult {
+    std::vector<QByteArray> names;
+    std::vector<std::vector<QString>> rows;
+};
+
+// A cell into the text a control shows: whole numbers and fractions as numbers, text decoded.
+QString WholeText(qint64 value)
 {
-    std::uint64_t fold = 0;
-    const QByteArray value = QByteArray::number(static_cast<qlonglong>(id));
-    QString text;
-    for (const QByteArray& sql : statements) {
-        const int parameters = static_cast<int>(sql.count('$'));
-        std::vector<const char*> values(static_cast<size_t>(parameters), value.constData());
-        PGresult* result = PQexecParams(conn, sql.constData(), parameters, nullptr, values.data(), nullptr, nullptr, 0);
-        if (PQresultStatus(result) != PGRES_TUPLES_OK) {
-            const QString error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
-            PQclear(result);
-            throw CDBException(error);
-        }
-        const int rows = PQntuples(result);
-        const int columns = PQnfields(result);
-        for (int r = 0; r < rows; ++r) {
-            for (int c = 0; c < columns; ++c) {
-                if (PQgetisnull(result, r, c))
-                    continue;
-                RowText::Decode(PQgetvalue(result, r, c), PQgetlength(result, r, c), text);
-                fold += static_cast<std::uint64_t>(text.size());
-            }
-        }
-        PQclear(result);
-    }
-    return fold;
+    return QString::number(value);
 }
 
-// The window's reads through the bare SQLite library, converted alike.
-std::uint64_t ReadWindowBareSqlite(sqlite3* db, const std::vector<QByteArray>& statements, long id)
+// The window's reads through the bare SQLite library, on a connection of its own.
+std::vector<BareResult> ReadWindowBareSqlite(sqlite3* db, const std::vector<QByteArray>& statements, long id)
 {
-    std::uint64_t fold = 0;
-    QString text;
-    for (const QByteArray& sql : statements) {
+    std::vector<BareResult> results(statements.size());
+    for (std::size_t s = 0; s < statements.size(); ++s) {
+        const QByteArray& sql = statements[s];
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db, sql.constData(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
             throw CDBException(QString::fromUtf8(sqlite3_errmsg(db)));
         for (int p = 1; p <= sqlite3_bind_parameter_count(stmt); ++p)
             sqlite3_bind_int64(stmt, p, id);
+        BareResult& result = results[s];
+        const int columns = sqlite3_column_count(stmt);
+        for (int i = 0; i < columns; ++i)
+            result.names.push_back(QByteArray(sqlite3_column_name(stmt, i)).toLower());
         while (sqlite3_step(stmt) == SQLITE_ROW) {
-            for (int i = 0; i < sqlite3_column_count(stmt); ++i) {
+            std::vector<QString>& row = result.rows.emplace_back(static_cast<std::size_t>(columns));
+            for (int i = 0; i < columns; ++i) {
                 switch (sqlite3_column_type(stmt, i)) {
-                case SQLITE_INTEGER: fold += static_cast<std::uint64_t>(sqlite3_column_int64(stmt, i)); break;
-                case SQLITE_FLOAT: fold += static_cast<std::uint64_t>(sqlite3_column_double(stmt, i)); break;
+                case SQLITE_INTEGER:
+                    row[i] = WholeText(sqlite3_column_int64(stmt, i));
+                    break;
+                case SQLITE_FLOAT:
+                    row[i] = QString::number(sqlite3_column_double(stmt, i));
+                    break;
                 case SQLITE_TEXT:
-                    RowText::Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i), text);
-                    fold += static_cast<std::uint64_t>(text.size());
+                    RowText::Decode(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)), sqlite3_column_bytes(stmt, i),
+                                    row[i]);
                     break;
                 default: break;
                 }
@@ -249,25 +270,362 @@ std::uint64_t ReadWindowBareSqlite(sqlite3* db, const std::vector<QByteArray>& s
         }
         sqlite3_finalize(stmt);
     }
-    return fold;
+    return results;
+}
+
+// The window's reads through the bare PostgreSQL library: each statement sent with the id
+// as its parameters.
+std::vector<BareResult> ReadWindowBarePg(PGconn* conn, const std::vector<QByteArray>& statements, long id)
+{
+    std::vector<BareResult> results(statements.size());
+    const QByteArray value = QByteArray::number(static_cast<qlonglong>(id));
+    for (std::size_t s = 0; s < statements.size(); ++s) {
+        const QByteArray& sql = statements[s];
+        const int parameters = static_cast<int>(sql.count('$'));
+        std::vector<const char*> values(static_cast<size_t>(parameters), value.constData());
+        PGresult* pg = PQexecParams(conn, sql.constData(), parameters, nullptr, values.data(), nullptr, nullptr, 0);
+        if (PQresultStatus(pg) != PGRES_TUPLES_OK) {
+            const QString error = QString::fromUtf8(PQresultErrorMessage(pg)).trimmed();
+            PQclear(pg);
+            throw CDBException(error);
+        }
+        BareResult& result = results[s];
+        const int rows = PQntuples(pg);
+        const int columns = PQnfields(pg);
+        for (int c = 0; c < columns; ++c)
+            result.names.push_back(QByteArray(PQfname(pg, c)).toLower());
+        for (int r = 0; r < rows; ++r) {
+            std::vector<QString>& row = result.rows.emplace_back(static_cast<std::size_t>(columns));
+            for (int c = 0; c < columns; ++c)
+                if (!PQgetisnull(pg, r, c))
+                    RowText::Decode(PQgetvalue(pg, r, c), PQgetlength(pg, r, c), row[c]);
+        }
+        PQclear(pg);
+    }
+    return results;
+}
+
+// The window's reads through the bare ODBC API: each statement run with the id bound as a
+// whole number, every column read as text.
+std::vector<BareResult> ReadWindowBareOdbc(SQLHDBC dbc, const std::vector<QByteArray>& statements, long id)
+{
+    std::vector<BareResult> results(statements.size());
+    SQLBIGINT value = id;
+    for (std::size_t s = 0; s < statements.size(); ++s) {
+        const QByteArray& sql = statements[s];
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        const int parameters = static_cast<int>(sql.count('?'));
+        for (int p = 1; p <= parameters; ++p)
+            SQLBindParameter(stmt, SQLUSMALLINT(p), SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &value, 0, nullptr);
+        if (!SQL_SUCCEEDED(
+                SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())))) {
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+            throw CDBException(QStringLiteral("a bare ODBC statement failed: %1").arg(QString::fromUtf8(sql)));
+        }
+        BareResult& result = results[s];
+        SQLSMALLINT columns = 0;
+        SQLNumResultCols(stmt, &columns);
+        for (SQLSMALLINT c = 1; c <= columns; ++c) {
+            SQLCHAR name[256];
+            SQLSMALLINT length = 0;
+            SQLColAttribute(stmt, SQLUSMALLINT(c), SQL_DESC_LABEL, name, sizeof name, &length, nullptr);
+            result.names.push_back(QByteArray(reinterpret_cast<const char*>(name), length).toLower());
+        }
+        // A row at a time, each cell read whole as text: the window reads one or two rows
+        // of many columns, or a short list.
+        char piece[4096];
+        while (SQL_SUCCEEDED(SQLFetch(stmt))) {
+            std::vector<QString>& row = result.rows.emplace_back(static_cast<std::size_t>(columns));
+            for (SQLSMALLINT c = 0; c < columns; ++c) {
+                QByteArray cell;
+                SQLLEN got = 0;
+                bool null = false;
+                while (SQL_SUCCEEDED(SQLGetData(stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, piece, sizeof piece, &got))) {
+                    if (got == SQL_NULL_DATA) {
+                        null = true;
+                        break;
+                    }
+                    const SQLLEN room = SQLLEN(sizeof piece) - 1;
+                    const bool more = got == SQL_NO_TOTAL || got > room;
+                    cell.append(piece, more ? room : got);
+                    if (!more)
+                        break;
+                }
+                if (!null)
+                    RowText::Decode(cell.constData(), cell.size(), row[c]);
+            }
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+    }
+    return results;
+}
+
+// ---- The bare employee window ----------------------------------------------------------------
+// A plain Qt window showing what the program's employee window shows: a tab for each of its
+// pages, each page with controls of the same kinds, captions and places as the program's, the
+// declared fields filled from the employee's two rows and the Main page's lists from theirs.
+// The pages come from the program's page table as the program's own window holds them, each
+// page's controls from that page as built, and which column fills which control from the
+// employee's field declarations: nothing is listed here.
+
+enum class BareKind { Label, Line, Combo, Spin, Check, Radio, Button, Group, List, Text, Other };
+
+struct BareControl {
+    BareKind kind = BareKind::Other;
+    QString text;          // a caption, a button's text, a frame's title
+    QString mask;          // a line's input mask
+    int maxLength = 32767; // a line's most characters
+    bool editable = false; // a combo box's
+    bool hidden = false;
+    QRect place;
+    QStringList columns;    // a list's column captions
+    QByteArray column;      // the employee column it shows (lower case, no brackets; empty: none)
+    bool secondRow = false; // the column is [Employee2]'s
+    bool date = false;      // a date, shown as day/month/year
+    int list = -1;          // a combo filled by this statement (the Main page's lists)
+    int columnIndex = -1;   // the column's place in its statement's row, learnt from the first read
+};
+
+struct BarePage {
+    QString title;
+    std::vector<BareControl> controls;
+};
+
+BareKind KindOf(const QWidget* w)
+{
+    if (qobject_cast<const QComboBox*>(w))
+        return BareKind::Combo;
+    if (qobject_cast<const QAbstractSpinBox*>(w))
+        return BareKind::Spin;
+    if (qobject_cast<const QCheckBox*>(w))
+        return BareKind::Check;
+    if (qobject_cast<const QRadioButton*>(w))
+        return BareKind::Radio;
+    if (qobject_cast<const QAbstractButton*>(w))
+        return BareKind::Button;
+    if (qobject_cast<const QLineEdit*>(w))
+        return BareKind::Line;
+    if (qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+        return BareKind::Text;
+    if (qobject_cast<const QAbstractItemView*>(w))
+        return BareKind::List;
+    if (qobject_cast<const QGroupBox*>(w))
+        return BareKind::Group;
+    if (qobject_cast<const QLabel*>(w))
+        return BareKind::Label;
+    return BareKind::Other;
+}
+
+// The pages of the program's open window `view`, as the bare window is to build them.
+std::vector<BarePage> DescribeWindowPages(const CEmpView& view)
+{
+    std::vector<BarePage> pages;
+    for (const EmpPageSpec& spec : EmpPageTable()) {
+        CBasePage* page = view.GetPage(spec.page);
+        if (!page || !page->GetSheet())
+            continue;
+        BarePage& bare = pages.emplace_back();
+        bare.title = page->GetTitle();
+        std::map<const QWidget*, const EmployeeField*> declared;
+        for (const EmployeeField* f : EmployeePageFields(spec.page))
+            if (const QWidget* w = page->GetDlgItem(f->id))
+                declared.emplace(w, f);
+        for (const QWidget* w : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            BareControl& c = bare.controls.emplace_back();
+            c.kind = KindOf(w);
+            c.hidden = w->isHidden();
+            c.place = w->geometry();
+            if (const auto* label = qobject_cast<const QLabel*>(w))
+                c.text = label->text();
+            else if (const auto* button = qobject_cast<const QAbstractButton*>(w))
+                c.text = button->text();
+            else if (const auto* group = qobject_cast<const QGroupBox*>(w))
+                c.text = group->title();
+            else if (const auto* line = qobject_cast<const QLineEdit*>(w)) {
+                c.mask = line->inputMask();
+                c.maxLength = line->maxLength();
+            } else if (const auto* combo = qobject_cast<const QComboBox*>(w))
+                c.editable = combo->isEditable();
+            else if (const auto* list = qobject_cast<const QAbstractItemView*>(w); list && list->model())
+                for (int i = 0; i < list->model()->columnCount(); ++i)
+                    c.columns << list->model()->headerData(i, Qt::Horizontal).toString();
+            if (const auto it = declared.find(w); it != declared.end()) {
+                const EmployeeField& f = *it->second;
+                c.column = f.column.sliced(1).chopped(1).toLower().toUtf8();
+                c.secondRow = f.InSecondRow();
+                c.date = f.input == FieldInput::Date;
+                for (int l = 0; l < static_cast<int>(std::size(kMainPageLists)); ++l)
+                    if (spec.page == EEmpPage::Main && c.column == kMainPageLists[l])
+                        c.list = 3 + l;
+            }
+        }
+    }
+    return pages;
+}
+
+// The bare window: built, filled and shown in its own main window's workspace, as the
+// program's is in the main frame's.
+class BareEmployeeWindow {
+public:
+    // `size`: the program's window, which the bare one takes.
+    BareEmployeeWindow(std::vector<BarePage> pages, QSize size) : m_pages(std::move(pages)), m_size(size)
+    {
+        m_frame.setCentralWidget(m_area = new QMdiArea);
+        m_frame.resize(1024, 768);
+        m_frame.show();
+    }
+
+    // Opens the window on the employee whose reads are `read`: the statements' results in
+    // WindowStatements' order.
+    QMdiSubWindow* Open(std::vector<BareResult>& read)
+    {
+        const BareResult& employee = read[1];
+        const BareResult& employee2 = read[2];
+        if (employee.rows.empty() || employee2.rows.empty())
+            return nullptr;
+        auto* tabs = new QTabWidget;
+        for (BarePage& page : m_pages) {
+            auto* widget = new QWidget;
+            QLabel* caption = nullptr; // a caption's shortcut goes to the control after it
+            for (BareControl& c : page.controls) {
+                const BareResult& row = c.secondRow ? employee2 : employee;
+                const QString* value = nullptr;
+                if (!c.column.isEmpty()) {
+                    if (c.columnIndex < 0)
+                        c.columnIndex =
+                            static_cast<int>(std::find(row.names.begin(), row.names.end(), c.column) - row.names.begin());
+                    if (c.columnIndex < static_cast<int>(row.names.size()))
+                        value = &row.rows.front()[static_cast<std::size_t>(c.columnIndex)];
+                }
+                QWidget* w = Build(c, value, read, widget);
+                if (auto* label = qobject_cast<QLabel*>(w))
+                    caption = label;
+                else if (caption && c.kind != BareKind::Group && c.kind != BareKind::Other)
+                    std::exchange(caption, nullptr)->setBuddy(w);
+                w->setGeometry(c.place);
+                if (c.hidden)
+                    w->hide();
+            }
+            tabs->addTab(widget, page.title);
+        }
+        const std::vector<QString>& first = employee.rows.front();
+        const auto named = [&](const char* name) {
+            const auto at = std::find(employee.names.begin(), employee.names.end(), QByteArray(name));
+            return at == employee.names.end() ? QString() : first[static_cast<std::size_t>(at - employee.names.begin())];
+        };
+        auto* window = new QMdiSubWindow;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->setWidget(tabs);
+        window->setWindowTitle(
+            QStringLiteral("Employee Maintenance - %1 - %2,%3").arg(named("empid"), named("surname"), named("firstname")));
+        m_area->addSubWindow(window);
+        window->resize(m_size);
+        window->show();
+        return window;
+    }
+
+private:
+    static QWidget* Build(const BareControl& c, const QString* value, const std::vector<BareResult>& read, QWidget* parent)
+    {
+        switch (c.kind) {
+        case BareKind::Label:
+            return new QLabel(c.text, parent);
+        case BareKind::Line: {
+            auto* line = new QLineEdit(parent);
+            if (!c.mask.isEmpty())
+                line->setInputMask(c.mask);
+            line->setMaxLength(c.maxLength);
+            if (value)
+                line->setText(c.date && value->size() >= 10
+                                  ? QDate::fromString(value->left(10), Qt::ISODate).toString(QStringLiteral("dd/MM/yyyy"))
+                                  : *value);
+            return line;
+        }
+        case BareKind::Combo: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(c.editable);
+            if (c.list >= 0)
+                for (const std::vector<QString>& item : read[static_cast<std::size_t>(c.list)].rows)
+                    combo->addItem(item.front());
+            if (value)
+                combo->setCurrentIndex(combo->findText(*value));
+            return combo;
+        }
+        case BareKind::Spin: {
+            auto* spin = new QSpinBox(parent);
+            if (value)
+                spin->setValue(value->toInt());
+            return spin;
+        }
+        case BareKind::Check: {
+            auto* check = new QCheckBox(c.text, parent);
+            check->setChecked(value && !value->isEmpty() && *value != u'0');
+            return check;
+        }
+        case BareKind::Radio:
+            return new QRadioButton(c.text, parent);
+        case BareKind::Button:
+            return new QPushButton(c.text, parent);
+        case BareKind::Group:
+            return new QGroupBox(c.text, parent);
+        case BareKind::List: {
+            auto* list = new QTableWidget(0, static_cast<int>(c.columns.size()), parent);
+            list->setHorizontalHeaderLabels(c.columns);
+            return list;
+        }
+        case BareKind::Text: {
+            auto* text = new QPlainTextEdit(parent);
+            if (value)
+                text->setPlainText(*value);
+            return text;
+        }
+        case BareKind::Other:
+            break;
+        }
+        return new QFrame(parent);
+    }
+
+    std::vector<BarePage> m_pages;
+    QSize m_size;
+    QMainWindow m_frame;
+    QMdiArea* m_area = nullptr;
+};
+
+// What the events of a closed window leave: what the event loop would have done by the next
+// open. Without it the posted events pile up, and every widget destroyed searches them all.
+void SettleClosedWindow()
+{
+    for (int step = 0; step < 3; ++step) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // What timing the whole window on one backend gave.
 struct WindowFigures {
     QString backend;
-    double programUs = 0;  // per open, best run
-    double bareUs = 0;     // per open, best run
+    double programUs = 0;         // per open, median of the runs
+    double bareUs = 0;            // per open, median of the runs
     quint64 fewest = 0, most = 0; // statements of one open
     int opens = 0;
+    int pages = 0, controls = 0; // of the bare window
     bool ok = false;
 };
 
-// Opens the window on each employee and closes it again, each open followed by the same
-// reads done bare; the best of the runs counts for each side. Signed on as ADMIN without a
-// profile, so every page the program has is built. The first window, which reads the pages'
-// layouts once for the run, is opened before the timing.
+// The bare side of one backend: its own connection, and the reads of one window through it.
+struct BareWindowSide {
+    std::function<void(CDatabase&)> prepare; // words the statements on the program's connection
+    std::function<std::vector<BareResult>(long)> read;
+};
+
+// Opens the program's window on each employee and closes it again, interleaved one employee
+// at a time with the bare window opened on the same employee after the same reads, closed the
+// same way; each side goes first in turn. Signed on as ADMIN without a profile, so every page
+// the program has is built. The first window of each side, which reads the pages' layouts once
+// for the run (and whose pages the bare window takes for its own), opens before the timing.
 WindowFigures TimeWindow(const QString& backend, const QString& dataSource, const std::vector<long>& ids, int runs,
-                         const std::function<void(CDatabase&)>& prepareBare, const std::function<std::uint64_t(long)>& bare)
+                         const BareWindowSide& bare)
 {
     WindowFigures figures;
     figures.backend = backend;
@@ -276,7 +634,7 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
     CDatabase* db = CAppDatabase::Get(false);
     if (!db->IsOpen())
         return figures;
-    prepareBare(*db);
+    bare.prepare(*db);
     COrvaneApp app;
     app.SetUserInitials(QStringLiteral("ADMIN"));
     app.GetProfileSet().LoadForUser(QStringLiteral("ADMIN"));
@@ -286,51 +644,79 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
     frame.show();
     CAppAreaContext areaContext(app, registry, frame);
     RegisterEmployeeWindows(areaContext);
-    const auto close = [](long id) {
+    const auto viewOf = [](long id) -> CEmpView* {
         CEmpDoc* document = OpenEmployeeWindows().Find(id);
-        if (!document || !document->GetView())
+        return document ? document->GetView() : nullptr;
+    };
+    const auto close = [&](long id) {
+        CEmpView* view = viewOf(id);
+        if (!view)
             return false;
-        if (auto* window = qobject_cast<CMDIChildWnd*>(document->GetView()->parentWidget()))
+        if (auto* window = qobject_cast<CMDIChildWnd*>(view->parentWidget()))
             window->DestroyWindow();
-        // What the event loop would have done by the next open: without it the posted events
-        // pile up, and every widget destroyed searches them all.
-        for (int step = 0; step < 3; ++step) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
+        SettleClosedWindow();
         return true;
     };
     OpenEmployee(ids.front());
+    CEmpView* first = viewOf(ids.front());
+    if (!first)
+        return figures;
+    BareEmployeeWindow bareWindow(DescribeWindowPages(*first), first->parentWidget()->size());
     if (!close(ids.front()))
         return figures;
+    std::vector<BareResult> warm = bare.read(ids.front());
+    QMdiSubWindow* warmWindow = bareWindow.Open(warm);
+    if (!warmWindow)
+        return figures;
+    const auto* warmTabs = qobject_cast<QTabWidget*>(warmWindow->widget());
+    figures.pages = warmTabs ? warmTabs->count() : 0;
+    figures.controls = static_cast<int>(warmWindow->findChildren<QWidget*>().size());
+    warmWindow->close();
+    SettleClosedWindow();
+
     figures.fewest = ~quint64(0);
-    std::uint64_t fold = 0;
+    std::uint64_t shown = 0;
+    std::vector<double> programRuns, bareRuns;
     for (int run = 0; run < runs; ++run) {
         double program = 0, bareTotal = 0;
-        for (long id : ids) {
-            const quint64 before = StatementCount::Total();
-            const auto start = Clock::now();
-            OpenEmployee(id);
-            program += Micros(start);
-            const quint64 statements = StatementCount::Total() - before;
-            figures.fewest = std::min(figures.fewest, statements);
-            figures.most = std::max(figures.most, statements);
-            if (!close(id)) {
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const long id = ids[i];
+            const auto timeProgram = [&] {
+                const quint64 before = StatementCount::Total();
+                const auto start = Clock::now();
+                OpenEmployee(id);
+                program += Micros(start);
+                const quint64 statements = StatementCount::Total() - before;
+                figures.fewest = std::min(figures.fewest, statements);
+                figures.most = std::max(figures.most, statements);
+                return close(id);
+            };
+            const auto timeBare = [&] {
+                const auto start = Clock::now();
+                std::vector<BareResult> read = bare.read(id);
+                QMdiSubWindow* window = bareWindow.Open(read);
+                bareTotal += Micros(start);
+                if (!window)
+                    return false;
+                shown += static_cast<std::uint64_t>(window->windowTitle().size());
+                window->close();
+                SettleClosedWindow();
+                return true;
+            };
+            const bool bareFirst = (i + static_cast<std::size_t>(run)) % 2 == 0;
+            if ((bareFirst && !timeBare()) || !timeProgram() || (!bareFirst && !timeBare())) {
                 std::fprintf(stderr, "kestro_employee_bench: the window of employee %ld did not open\n", id);
                 return figures;
             }
-            const auto bareStart = Clock::now();
-            fold += bare(id);
-            bareTotal += Micros(bareStart);
         }
-        const double perOpen = program / static_cast<double>(ids.size());
-        const double barePerOpen = bareTotal / static_cast<double>(ids.size());
-        figures.programUs = run == 0 ? perOpen : std::min(figures.programUs, perOpen);
-        figures.bareUs = run == 0 ? barePerOpen : std::min(figures.bareUs, barePerOpen);
+        programRuns.push_back(program / static_cast<double>(ids.size()));
+        bareRuns.push_back(bareTotal / static_cast<double>(ids.size()));
     }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    figures.programUs = Median(programRuns);
+    figures.bareUs = Median(bareRuns);
+    SettleClosedWindow();
     figures.opens = static_cast<int>(ids.size());
-    figures.ok = fold > 0;
+    figures.ok = shown > 0;
     return figures;
 }
 
@@ -528,11 +914,33 @@ int Main()
         sqlite3* bareWindow = nullptr;
         sqlite3_open_v2(path.toUtf8().constData(), &bareWindow, SQLITE_OPEN_READONLY, nullptr);
         SetSqlitePageCache(bareWindow);
-        windows.push_back(TimeWindow(
-            QStringLiteral("SQLite"), path, windowIds, runCount,
-            [&](CDatabase& on) { translated = wordStatements(on, [](const QString& sql) { return sql.toUtf8(); }); },
-            [&](long id) { return ReadWindowBareSqlite(bareWindow, translated, id); }));
+        windows.push_back(
+            TimeWindow(QStringLiteral("SQLite"), path, windowIds, runCount,
+                       {[&](CDatabase& on) { translated = wordStatements(on, [](const QString& sql) { return sql.toUtf8(); }); },
+                        [&](long id) { return ReadWindowBareSqlite(bareWindow, translated, id); }}));
         sqlite3_close(bareWindow);
+    }
+    if (const QString dsn = PrepareOdbcSource(folder, path); dsn.isEmpty()) {
+        std::printf("  ODBC skipped: the SQLite ODBC driver is not installed\n");
+    } else {
+        SQLHENV env = SQL_NULL_HENV;
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        QByteArray name = dsn.toUtf8();
+        if (!SQL_SUCCEEDED(SQLConnect(dbc, reinterpret_cast<SQLCHAR*>(name.data()), SQL_NTS, nullptr, 0, nullptr, 0))) {
+            std::fprintf(stderr, "kestro_employee_bench: the bare ODBC connection to %s failed\n", name.constData());
+            return 1;
+        }
+        std::vector<QByteArray> translated;
+        windows.push_back(
+            TimeWindow(QStringLiteral("ODBC"), dsn, windowIds, runCount,
+                       {[&](CDatabase& on) { translated = wordStatements(on, [](const QString& sql) { return sql.toUtf8(); }); },
+                        [&](long id) { return ReadWindowBareOdbc(dbc, translated, id); }}));
+        SQLDisconnect(dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, env);
     }
     const QString server = parser.isSet(postgres) ? parser.value(postgres) : qEnvironmentVariable("KESTRO_TEST_PG");
     if (server.isEmpty()) {
@@ -553,10 +961,12 @@ int Main()
             return 1;
         }
         std::vector<QByteArray> translated;
-        windows.push_back(TimeWindow(
-            QStringLiteral("PostgreSQL"), connection, windowIds, runCount,
-            [&](CDatabase& on) { translated = wordStatements(on, [](const QString& sql) { return CPgReader::NumberPlaceholders(sql); }); },
-            [&](long id) { return ReadWindowBarePg(bareWindow, translated, id); }));
+        windows.push_back(TimeWindow(QStringLiteral("PostgreSQL"), connection, windowIds, runCount,
+                                     {[&](CDatabase& on) {
+                                          translated = wordStatements(
+                                              on, [](const QString& sql) { return CPgReader::NumberPlaceholders(sql); });
+                                      },
+                                      [&](long id) { return ReadWindowBarePg(bareWindow, translated, id); }}));
         PQfinish(bareWindow);
     }
     CAppDatabase::CloseAll();
@@ -577,16 +987,20 @@ int Main()
     if (fold == 0)
         std::printf("(no values read)\n");
 
-    std::printf("\nThe whole employee window (OpenEmployee, then closed untimed), %zu employees, interleaved with the same\n"
-                "reads done bare through the backend's client library, best of %d runs; the first window of a run,\n"
-                "which reads the pages' layouts once, is opened before the timing.\n",
+    std::printf("\nThe whole employee window (OpenEmployee, then closed untimed), %zu employees, interleaved one employee\n"
+                "at a time with a bare Qt window showing the same pages and fields (the same kinds of controls, captions\n"
+                "and places, filled from the same reads done through the backend's client library), each side first in\n"
+                "turn, median of %d runs; the first window of each side, which reads the pages' layouts once, is opened\n"
+                "before the timing.\n",
                 windowIds.size(), runCount);
-    std::printf("%-12s %14s %14s %8s %12s %16s\n", "backend", "us per window", "bare us", "ratio", "statements", "bare statements");
+    std::printf("%-12s %14s %14s %8s %12s %8s %9s\n", "backend", "us per window", "bare us", "ratio", "statements", "pages",
+                "controls");
     bool windowsOk = true;
     for (const WindowFigures& w : windows) {
-        std::printf("%-12s %14.1f %14.1f %8.2f %5llu..%-6llu %16lld\n", qPrintable(w.backend), w.programUs, w.bareUs,
-                    w.bareUs > 0 ? w.programUs / w.bareUs : 0.0, static_cast<unsigned long long>(w.fewest),
-                    static_cast<unsigned long long>(w.most), static_cast<long long>(windowStatements.size()));
+        const double ratio = w.bareUs > 0 ? w.programUs / w.bareUs : 0.0;
+        std::printf("%-12s %14.1f %14.1f %8.2f %5llu..%-6llu %8d %9d  %s\n", qPrintable(w.backend), w.programUs, w.bareUs, ratio,
+                    static_cast<unsigned long long>(w.fewest), static_cast<unsigned long long>(w.most), w.pages, w.controls,
+                    GoalVerdict(ratio, kWindowGoal).constData());
         if (!w.ok) {
             std::fprintf(stderr, "kestro_employee_bench: the %s windows could not be timed.\n", qPrintable(w.backend));
             windowsOk = false;

@@ -9,7 +9,9 @@
 // the statements the program ran, with their values, and the same Argon2id check of the
 // administrator's password, as an untimed first start of the program described them. The goal
 // is set against an empty Qt main window after the same check, on every backend, offscreen and
-// on the X display where DISPLAY names one. Each side counts the shared objects loaded by then.
+// on an X display: the one DISPLAY names, else an Xvfb server the bench starts for the run when
+// Xvfb is installed (--display none: offscreen only). Each side counts the shared objects
+// loaded by then.
 // The time of a side runs from before the process is started to its "shown" line, its own
 // Argon2id check included; the process's ending is outside it.
 
@@ -23,10 +25,12 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -89,9 +93,16 @@ struct StartupBackend {
 // (`platform`), in interleaved rounds after one untimed start of each (the program's describing
 // its first window for the bare side, and the files the sides load in the page cache for all).
 // The order of the three starts turns each round. False when a start failed.
+// A display the starts are timed on: Qt's platform plugin, and how the verdict names it.
+struct StartupDisplay {
+    QString platform;
+    QString name;
+};
+
 bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const QString& password, const QString& folder,
-                 const QString& platform)
+                 const StartupDisplay& display)
 {
+    const QString& platform = display.platform;
     const QString programFile = QCoreApplication::applicationDirPath() + QStringLiteral("/kestro_startup_program");
     const QString description =
         folder + QStringLiteral("/kestro-startup-bench-%1-%2-first-window.txt").arg(employees).arg(backend.name.toLower());
@@ -135,8 +146,8 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     const double ratio = program / window;
     std::printf("start-up to the first window, signed on, %s, %s, %d employees: program %.1f ms (%d shared objects), an empty "
                 "Qt main window after the same Argon2id check %.1f ms (%d shared objects), ratio %.2f %s\n",
-                qPrintable(backend.name), qPrintable(platform), employees, program * 1e3, p->objects, window * 1e3, w->objects,
-                ratio, GoalVerdict(ratio, kStartupGoal).constData());
+                qPrintable(backend.name), qPrintable(display.name), employees, program * 1e3, p->objects, window * 1e3,
+                w->objects, ratio, GoalVerdict(ratio, kStartupGoal).constData());
     const double bareTime = Median(wholeBares);
     std::printf("  medians of whole starts, each with its own check: bare doing the program's work in plain Qt %.1f ms "
                 "(%d shared objects), the program %.2f times that\n",
@@ -152,6 +163,42 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     return true;
 }
 
+// An X server of the run's own, without a screen: Xvfb on a display number it finds free, which
+// it tells on its standard output; DISPLAY then names it for the starts. It is asked to end
+// (and so takes its lock file and socket away) when the run ends.
+struct XvfbServer {
+    QProcess process;
+    ~XvfbServer()
+    {
+        process.terminate();
+        if (!process.waitForFinished(5000))
+            process.kill();
+    }
+};
+
+// Nothing when Xvfb is not installed or does not start.
+std::unique_ptr<XvfbServer> StartXvfb()
+{
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty())
+        return nullptr;
+    auto server = std::make_unique<XvfbServer>();
+    server->process.setStandardErrorFile(QProcess::nullDevice());
+    server->process.start(xvfb,
+                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                           QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    QByteArray number;
+    while (!number.endsWith('\n') && server->process.waitForReadyRead(10000))
+        number += server->process.readAllStandardOutput();
+    bool ok = false;
+    number = number.trimmed();
+    number.toInt(&ok);
+    if (!ok)
+        return nullptr;
+    qputenv("DISPLAY", ":" + number);
+    return server;
+}
+
 int StartupMain(int argc, char** argv)
 {
     QCoreApplication qapp(argc, argv);
@@ -164,8 +211,14 @@ int StartupMain(int argc, char** argv)
                                          QStringLiteral("list"), QStringLiteral("2000,20000"));
     const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 7)."),
                                           QStringLiteral("n"), QStringLiteral("7"));
+    const QCommandLineOption displayOption(
+        QStringLiteral("display"),
+        QStringLiteral("The X display to time on besides offscreen: auto (the one DISPLAY names, else an Xvfb of the run's own "
+                       "when Xvfb is installed) or none (default auto)."),
+        QStringLiteral("auto|none"), QStringLiteral("auto"));
     parser.addOption(sizesOption);
     parser.addOption(roundsOption);
+    parser.addOption(displayOption);
     const std::optional<BenchRun> run = ParseBenchCommandLine(parser, kStartupBenchName, 2000);
     if (!run)
         return 1;
@@ -173,12 +226,18 @@ int StartupMain(int argc, char** argv)
     const QString password = QStringLiteral("BENCHPW");
     const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
     const QString folder = QCoreApplication::applicationDirPath();
-    // Offscreen always; on the X display too where there is one, as people see the program start.
-    QStringList platforms{QStringLiteral("offscreen")};
-    if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        platforms << QStringLiteral("xcb");
-    else
-        std::printf("no X display (DISPLAY is not set): offscreen only\n");
+    // Offscreen always; on an X display too, as people see the program start.
+    std::vector<StartupDisplay> displays{{QStringLiteral("offscreen"), QStringLiteral("offscreen")}};
+    std::unique_ptr<XvfbServer> xvfb;
+    if (parser.value(displayOption) == QLatin1StringView("none")) {
+        std::printf("offscreen only (--display none)\n");
+    } else if (!qEnvironmentVariableIsEmpty("DISPLAY")) {
+        displays.push_back({QStringLiteral("xcb"), QStringLiteral("X display %1").arg(qEnvironmentVariable("DISPLAY"))});
+    } else if (xvfb = StartXvfb(); xvfb) {
+        displays.push_back({QStringLiteral("xcb"), QStringLiteral("Xvfb %1").arg(qEnvironmentVariable("DISPLAY"))});
+    } else {
+        std::printf("no X display (DISPLAY is not set and Xvfb could not be started): offscreen only\n");
+    }
     bool ok = true;
     for (const QString& size : parser.value(sizesOption).split(u',')) {
         BenchSizes sizes;
@@ -210,8 +269,8 @@ int StartupMain(int argc, char** argv)
             backends.push_back({QStringLiteral("PostgreSQL"), connection, folder + QStringLiteral("/kestro_startup_bare_pq")});
         }
         for (const StartupBackend& backend : backends)
-            for (const QString& platform : platforms)
-                ok = TimeBackend(backend, sizes.employees, rounds, password, run->folder, platform) && ok;
+            for (const StartupDisplay& display : displays)
+                ok = TimeBackend(backend, sizes.employees, rounds, password, run->folder, display) && ok;
     }
     return ok ? 0 : 1;
 }

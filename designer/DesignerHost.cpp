@@ -17,10 +17,13 @@
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QStyle>
 
 #include <cmath>
 
@@ -41,19 +44,44 @@ bool StrictlyInside(QPoint p, const QRect& r)
 // layout would not fit its place in that font (a font wider for its size than the one the
 // layout was drawn for), and heightened when a field would be lower than the style draws
 // it whole. Enlarging every place alike keeps the controls apart.
-CDialogUnits UnitsThatFitControls(const CDlgTemplate& dlgTemplate, const QFont& font)
+// What the style draws a one-line field and a check box at in a font: their heights, and a
+// check box's or radio button's box with the gap before its text. Measured on a field and a
+// check box of their own once for each font, style, style sheet and screen resolution, as
+// every window built with them measures the same.
+struct StyleMeasures {
+    int editHeight = 0;
+    int checkHeight = 0;
+    int indicator = 0;
+};
+
+StyleMeasures MeasuresFor(const QFont& font)
 {
-    const CDialogUnits units = CDialogUnits::FromFont(font);
-    const QFontMetrics metrics(font);
-    // The heights the style needs for a one-line field and for a check box.
+    static QHash<QString, StyleMeasures> measured;
+    const QStyle* style = QApplication::style();
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(quintptr(style))
+                            .arg(style ? style->name() : QString())
+                            .arg(qHash(qApp ? qApp->styleSheet() : QString()))
+                            .arg(screen ? screen->logicalDotsPerInchY() : 0.0)
+                            .arg(font.key());
+    if (const auto it = measured.constFind(key); it != measured.constEnd())
+        return *it;
     QLineEdit edit;
     edit.setFont(font);
     QCheckBox check(QStringLiteral("X"));
     check.setFont(font);
-    const int editHeight = edit.minimumSizeHint().height();
-    const int checkHeight = check.minimumSizeHint().height();
-    // A check box's or radio button's box and the gap before its text.
-    const int indicator = check.minimumSizeHint().width() - metrics.horizontalAdvance(QStringLiteral("X"));
+    const StyleMeasures measures{edit.minimumSizeHint().height(), check.minimumSizeHint().height(),
+                                 check.minimumSizeHint().width() - QFontMetrics(font).horizontalAdvance(QStringLiteral("X"))};
+    measured.insert(key, measures);
+    return measures;
+}
+
+CDialogUnits UnitsThatFitControls(const CDlgTemplate& dlgTemplate, const QFont& font)
+{
+    const CDialogUnits units = CDialogUnits::FromFont(font);
+    const QFontMetrics metrics(font);
+    const auto [editHeight, checkHeight, indicator] = MeasuresFor(font);
     double wider = 1.0;
     double higher = 1.0;
     for (const CDlgTemplateItem& item : dlgTemplate.items) {

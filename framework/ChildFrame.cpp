@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QHash>
+#include <QIcon>
 #include <QMdiArea>
-#include <QStyleOption>
 #include <QMetaObject>
 #include <QStyle>
+#include <QStyleOption>
 
 #include <algorithm>
 
@@ -68,6 +70,18 @@ private:
     CMDIChildWnd* m_frame;
 };
 
+// The style's picture of a document, made once for each style: the style builds it from its
+// files every time it is asked.
+QIcon DocumentIcon(const QStyle* style)
+{
+    static QHash<QString, QIcon> icons;
+    const QString key = QStringLiteral("%1|%2").arg(quintptr(style)).arg(style->name());
+    auto it = icons.find(key);
+    if (it == icons.end())
+        it = icons.insert(key, style->standardIcon(QStyle::SP_FileIcon));
+    return *it;
+}
+
 } // namespace
 
 CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
@@ -78,7 +92,7 @@ CMDIChildWnd::CMDIChildWnd(QWidget* parent) : QMdiSubWindow(parent)
     // (it would keep the focus and Tab would never come back into the window).
     setFocusPolicy(Qt::ClickFocus);
     // The document's picture on the system menu button, not the toolkit's logo.
-    setWindowIcon(style()->standardIcon(QStyle::SP_FileIcon));
+    setWindowIcon(DocumentIcon(style()));
 }
 
 void CMDIChildWnd::DestroyWindow()

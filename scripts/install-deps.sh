@@ -19,12 +19,15 @@ run_packages=(
   libquazip1-qt6-dev
   fonts-liberation2
 )
-# The tests and benchmarks: their kits, SQLite through unixODBC, and a private PostgreSQL
-# server for the third backend.
+# The tests and benchmarks: their kits, SQLite through unixODBC, a private PostgreSQL server
+# for the third backend, and an X server for timing the start-up on a display.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqliteodbc odbcinst
   postgresql postgresql-contrib
+  # An X server without a screen, for the start-up benchmark's run on a real display
+  # (xvfb-run needs xauth).
+  xvfb xauth
 )
 
 packages=("${run_packages[@]}")

@@ -47,10 +47,10 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <fcntl.h>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -369,8 +369,7 @@ bool BarePhoneList(const std::vector<QByteArray>& statements, const QByteArray& 
                 file.LineDone();
             }
         } else {
-            while (rows->Next()) {
-            }
+            while (rows->Next()) { }
         }
     }
     return file.Close();
@@ -515,8 +514,8 @@ bool SameFile(const char* what, const QString& backend, const QByteArray& progra
     while (at < program.size() && at < bare.size() && program[at] == bare[at])
         ++at;
     const qsizetype line = program.lastIndexOf('\n', at - 1) + 1;
-    std::fprintf(stderr, "kestro_export_bench: %s on %s: the bare file differs at byte %lld:\n  program: %s\n  bare:    %s\n", what,
-                 qPrintable(backend), qlonglong(at), program.mid(line, 160).constData(), bare.mid(line, 160).constData());
+    std::fprintf(stderr, "kestro_export_bench: %s on %s: the bare file differs at byte %lld:\n  program: %s\n  bare:    %s\n",
+                 what, qPrintable(backend), qlonglong(at), program.mid(line, 160).constData(), bare.mid(line, 160).constData());
     return false;
 }
 
@@ -573,11 +572,13 @@ bool PhoneListTurns(const ExportBenchBackend& backend, const QString& folder, st
     std::function<bool(const QByteArray&)> bare;
     if (sqlite3* lite = SqliteHandleOf(db.Handle()))
         bare = [own, lite, barePath](const QByteArray& header) {
-            return BarePhoneList(own, header, barePath, [lite](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(lite, sql); });
+            return BarePhoneList(own, header, barePath,
+                                 [lite](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(lite, sql); });
         };
     else if (PGconn* pg = PgHandleOf(db.Handle()))
         bare = [own, pg, barePath](const QByteArray& header) {
-            return BarePhoneList(own, header, barePath, [pg](const QByteArray& sql) { return std::make_unique<BarePgRows>(pg, sql); });
+            return BarePhoneList(own, header, barePath,
+                                 [pg](const QByteArray& sql) { return std::make_unique<BarePgRows>(pg, sql); });
         };
     else if (SQLHDBC odbc = OdbcHandleOf(db.Handle()))
         bare = [own, odbc, barePath, inBlock = BareOdbcInBlock(odbc)](const QByteArray& header) {
@@ -623,8 +624,8 @@ bool AnswersTurns(const ExportBenchBackend& backend, const QString& folder, int 
         return false;
     }
     if (!grid.RunQuery() || grid.ResultRowCount() != employees) {
-        std::fprintf(stderr, "kestro_export_bench: %s: the grid has %d rows of %d\n", qPrintable(backend.name), grid.ResultRowCount(),
-                     employees);
+        std::fprintf(stderr, "kestro_export_bench: %s: the grid has %d rows of %d\n", qPrintable(backend.name),
+                     grid.ResultRowCount(), employees);
         return false;
     }
     grid.clearSelection();
@@ -647,8 +648,9 @@ void PrepareExportRows(const QString& path)
 {
     CDatabase db;
     db.OpenSqliteFile(path);
-    db.ExecuteSQL(QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc]) SELECT DISTINCT [DeptCode], 'Department ' || [DeptCode] "
-                                 "FROM [Employee] WHERE [DeptCode] <> '' AND [DeptCode] NOT IN (SELECT [DeptCode] FROM [v-dept])"));
+    db.ExecuteSQL(
+        QStringLiteral("INSERT INTO [v-dept] ([DeptCode], [DeptDesc]) SELECT DISTINCT [DeptCode], 'Department ' || [DeptCode] "
+                       "FROM [Employee] WHERE [DeptCode] <> '' AND [DeptCode] NOT IN (SELECT [DeptCode] FROM [v-dept])"));
     db.ExecuteSQL(QStringLiteral("INSERT INTO [v-loc] ([LocCode], [LocDesc]) SELECT DISTINCT [LocCode], 'Location ' || [LocCode] "
                                  "FROM [Employee] WHERE [LocCode] <> '' AND [LocCode] NOT IN (SELECT [LocCode] FROM [v-loc])"));
     db.ExecuteSQL(QStringLiteral("UPDATE [Employee] SET [portno] = '+44 ' || substr([portno], 2) "
@@ -705,13 +707,14 @@ int main(int argc, char** argv)
         else
             std::printf("ODBC skipped: the SQLite ODBC driver is not installed\n");
         if (!server.isEmpty())
-            backends.push_back({QStringLiteral("PostgreSQL"),
-                                PreparePostgres(server, path, sizes,
-                                                {QStringLiteral("[Employee]"), QStringLiteral("[v-dept]"), QStringLiteral("[v-loc]")},
-                                                QStringLiteral("export")),
-                                [](const QByteArray& sql) {
-                                    return SqlDialect(SqlBackend::PostgreSQL).Translate(QString::fromUtf8(sql)).toUtf8();
-                                }});
+            backends.push_back(
+                {QStringLiteral("PostgreSQL"),
+                 PreparePostgres(server, path, sizes,
+                                 {QStringLiteral("[Employee]"), QStringLiteral("[v-dept]"), QStringLiteral("[v-loc]")},
+                                 QStringLiteral("export")),
+                 [](const QByteArray& sql) {
+                     return SqlDialect(SqlBackend::PostgreSQL).Translate(QString::fromUtf8(sql)).toUtf8();
+                 }});
         else
             std::printf("PostgreSQL skipped: KESTRO_TEST_PG names no server\n");
         std::printf("%d employees, median of %d interleaved rounds:\n", count, rounds);

@@ -477,8 +477,8 @@ TEST(QueryExport, ALongResultIsWrittenInBlocksWithEveryByteInPlace)
         const bool formula = r % 3 == 0;
         grid.SetCellText(r + 1, 0, n);
         grid.SetCellText(r + 1, 1, (formula ? u"="_s : u"\u00DCnal \U0001F600 "_s) + n);
-        expected += n.toLatin1() + ",\"" + (formula ? QByteArray("'=") : QByteArray("\xC3\x9Cnal \xF0\x9F\x98\x80 ")) + n.toLatin1()
-            + "\",\n";
+        expected += n.toLatin1() + ",\"" + (formula ? QByteArray("'=") : QByteArray("\xC3\x9Cnal \xF0\x9F\x98\x80 "))
+            + n.toLatin1() + "\",\n";
     }
     grid.clearSelection();
 
@@ -497,7 +497,8 @@ TEST(QueryExport, ALongResultIsWrittenInBlocksWithEveryByteInPlace)
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), expected);
-    EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)

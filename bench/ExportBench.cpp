@@ -17,6 +17,7 @@
 #include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
+#include "QuilloBenchColumns.h"
 
 #include "framework/AppDatabase.h"
 #include "platform/db/Database.h"
@@ -377,20 +378,6 @@ bool BarePhoneList(const std::vector<QByteArray>& statements, const QByteArray& 
 
 // ---- Kestro Answers' Export Data ---------------------------------------------------------------
 
-struct AnswersColumn {
-    const char* column;
-    int type; // 0 a number (a yes/no its texts), 1 a text, 2 a date
-    const char* trueText;
-    const char* falseText;
-};
-
-// What a user asking for a staff list would pick; the sex by its dictionary texts.
-constexpr AnswersColumn kAnswersColumns[] = {
-    {"[empid]", 0, "-", "-"}, {"[Surname]", 1, "-", "-"},  {"[Firstname]", 1, "-", "-"},
-    {"[dob]", 2, "-", "-"},   {"[DeptCode]", 1, "-", "-"}, {"[sex]", 0, "Male", "Female"},
-};
-constexpr int kAnswersYesNo = 5;
-
 // One field of a row as Export Data writes it: the grid's text of the value (a number in
 // decimal, a date as day/month/year, a yes/no by its texts), then the separator.
 struct BareAnswersLine {
@@ -398,16 +385,16 @@ struct BareAnswersLine {
     int column = 0;
     void Null()
     {
-        if (kAnswersColumns[column].type == 0)
+        if (kQuilloBenchColumns[column].type == 0)
             out += kSeparator;
         else
             out += "\"\"" + std::string(1, kSeparator);
     }
     void Whole(qint64 v)
     {
-        if (column == kAnswersYesNo)
-            out += v ? kAnswersColumns[column].trueText : kAnswersColumns[column].falseText;
-        else if (kAnswersColumns[column].type == 0)
+        if (column == kQuilloBenchYesNo)
+            out += v ? kQuilloBenchColumns[column].trueText : kQuilloBenchColumns[column].falseText;
+        else if (kQuilloBenchColumns[column].type == 0)
             AppendWhole(out, v);
         else {
             std::string text;
@@ -421,11 +408,11 @@ struct BareAnswersLine {
     void Text(const char* p, qsizetype n)
     {
         std::string_view text(p, size_t(n));
-        if (column == kAnswersYesNo && n == 1 && (p[0] == '1' || p[0] == 't' || p[0] == '0' || p[0] == 'f')) {
+        if (column == kQuilloBenchYesNo && n == 1 && (p[0] == '1' || p[0] == 't' || p[0] == '0' || p[0] == 'f')) {
             Whole(p[0] == '1' || p[0] == 't' ? 1 : 0);
             return;
         }
-        if (kAnswersColumns[column].type == 2) {
+        if (kQuilloBenchColumns[column].type == 2) {
             // A stored date (the year may have three digits) as day/month/year.
             const size_t dash = text.find('-');
             if ((dash == 3 || dash == 4) && text.size() >= dash + 6) {
@@ -440,7 +427,7 @@ struct BareAnswersLine {
     }
     void Field(std::string_view text)
     {
-        if (kAnswersColumns[column].type == 0)
+        if (kQuilloBenchColumns[column].type == 0)
             NumberCell(out, text);
         else
             TextCell(out, text);
@@ -480,21 +467,6 @@ bool BareAnswersExport(CDatabase& db, const QString& sql, const QString& path)
         return BareAnswersRows(rows, path);
     }
     throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
-}
-
-CDictEntry AnswersEntry(const AnswersColumn& c)
-{
-    CDictEntry e;
-    e.m_nType = c.type;
-    e.m_nOrder = 1;
-    e.m_strGroupKey = QStringLiteral("[KeyFields]");
-    e.m_strGroupCaption = QStringLiteral("Key Fields");
-    e.m_strTable = QStringLiteral("[Employee]");
-    e.m_strColumn = QString::fromLatin1(c.column);
-    e.m_strCaption = e.m_strColumn.mid(1, e.m_strColumn.size() - 2);
-    e.m_strTrueText = QString::fromLatin1(c.trueText);
-    e.m_strFalseText = QString::fromLatin1(c.falseText);
-    return e;
 }
 
 // ---- the comparisons -------------------------------------------------------------------------
@@ -614,8 +586,8 @@ bool AnswersTurns(const ExportBenchBackend& backend, const QString& folder, int 
         return false;
     }
     quillo::CQueryGrid grid;
-    for (const AnswersColumn& c : kAnswersColumns)
-        grid.AddColumn(AnswersEntry(c));
+    for (const QuilloBenchColumn& c : kQuilloBenchColumns)
+        grid.AddColumn(QuilloBenchEntry(c));
     const CAccessFilter access = Session().AccessFilter();
     const quillo::CQueryStatement st =
         quillo::BuildQueryStatement(grid.QueryColumns(), access.sql, access.params, quillo::CQueryRights::ForSignedOnUser());

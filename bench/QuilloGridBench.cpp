@@ -10,6 +10,7 @@
 #include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
+#include "QuilloBenchColumns.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/DateText.h"
@@ -47,22 +48,8 @@ double QuilloBenchSeconds(QuilloBenchClock::time_point start)
     return std::chrono::duration<double>(QuilloBenchClock::now() - start).count();
 }
 
-struct QuilloBenchColumn {
-    const char* column;
-    int type;
-    const char* trueText;
-    const char* falseText;
-};
-
-// What a user asking for a staff list would pick; the sex by its dictionary texts.
-constexpr QuilloBenchColumn kQuilloBenchColumns[] = {
-    {"[empid]", 0, "-", "-"}, {"[Surname]", 1, "-", "-"},  {"[Firstname]", 1, "-", "-"},
-    {"[dob]", 2, "-", "-"},   {"[DeptCode]", 1, "-", "-"}, {"[sex]", 0, "Male", "Female"},
-};
-constexpr int kQuilloBenchYesNo = 5;
 // The grid's filling is to stay within this of the bare read, at every size.
 constexpr double kQuilloGridGoal = 1.5;
-constexpr int kQuilloBenchDate = 3;
 
 // The bare side's result: every cell's text, kept, row after row.
 struct QuilloBareCells {
@@ -168,21 +155,6 @@ QuilloBareCells QuilloReadBare(CDatabase& db, const QString& sql)
         throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
     }
     return out;
-}
-
-CDictEntry QuilloBenchEntry(const QuilloBenchColumn& c)
-{
-    CDictEntry e;
-    e.m_nType = c.type;
-    e.m_nOrder = 1;
-    e.m_strGroupKey = QStringLiteral("[KeyFields]");
-    e.m_strGroupCaption = QStringLiteral("Key Fields");
-    e.m_strTable = QStringLiteral("[Employee]");
-    e.m_strColumn = QString::fromLatin1(c.column);
-    e.m_strCaption = e.m_strColumn.mid(1, e.m_strColumn.size() - 2);
-    e.m_strTrueText = QString::fromLatin1(c.trueText);
-    e.m_strFalseText = QString::fromLatin1(c.falseText);
-    return e;
 }
 
 struct QuilloBenchBackend {

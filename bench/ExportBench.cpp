@@ -2,7 +2,7 @@
 // (when installed) and on PostgreSQL (when KESTRO_TEST_PG names a server), at each size of
 // --sizes, in interleaved rounds (TimeInTurns):
 //   Orvane's Internal Phone List run and exported to a comma-separated file (the report's
-//     writer, the export and the file) against a bare writer running the very statements the
+//     writer, the export and the file), each time from a report window of its own, against a bare writer running the very statements the
 //     report ran through the backend's own client library and writing the same cells;
 //   Kestro Answers' Export Data of a query over every employee already in the grid against a
 //     bare writer running the same query and writing the same fields (the user waits for
@@ -514,9 +514,16 @@ int TraceStatement(unsigned, void*, void* statement, void*)
 // statements as SQLite ran them (taken on the first backend, SQLite).
 bool PhoneListTurns(const ExportBenchBackend& backend, const QString& folder, std::vector<QByteArray>& statements, int rounds)
 {
-    auto view = std::make_unique<CRepPhone>();
-    view->OnInitialUpdate();
-    if (!view->UpdateData(true))
+    // Each export from a report window of its own, as a person opens the report and exports
+    // it: the window is opened outside the clock, before each turn.
+    std::unique_ptr<CRepPhone> view;
+    const auto open = [&view] {
+        view.reset();
+        view = std::make_unique<CRepPhone>();
+        view->OnInitialUpdate();
+        return view->UpdateData(true);
+    };
+    if (!open())
         return false;
     CExportOptions options;
     options.separator = QChar(u',');
@@ -572,7 +579,8 @@ bool PhoneListTurns(const ExportBenchBackend& backend, const QString& folder, st
     const qsizetype rows = lines.count('\n');
     bool ok = true;
     const TurnTimes times = TimeInTurns(
-        rounds, [&] { ok = view->ExportTo(programPath, options) && ok; }, [&] { ok = bare(header) && ok; });
+        rounds, [&] { ok = view->ExportTo(programPath, options) && ok; }, [&] { ok = bare(header) && ok; },
+        [&] { ok = open() && ok; });
     ok = SameFile("the Internal Phone List", backend.name, FileBytes(programPath), FileBytes(barePath)) && ok;
     PrintTurns(backend.name, "Internal Phone List export", "bare query and CSV", times, size_t(rows), "a row", kExportGoal);
     return ok;

@@ -76,25 +76,26 @@ QStringView AfterNuls(QStringView text)
 
 void AppendQuoted(QString* out, QStringView text, bool apostrophe)
 {
-    *out += u'"';
+    // The room for the worst case (every character a quote) is taken at once and the cell
+    // written in place, then the text cut to what was written: one call on the buffer for the
+    // cell instead of one for each piece of it.
+    const qsizetype at = out->size();
+    out->resize(at + 2 * text.size() + 3);
+    char16_t* const start = reinterpret_cast<char16_t*>(out->data());
+    char16_t* p = start + at;
+    *p++ = u'"';
     if (apostrophe)
-        *out += u'\'';
-    const QChar* begin = text.data();
-    const QChar* end = begin + text.size();
-    const QChar* run = begin;
-    for (const QChar* p = begin; p != end; ++p) {
-        const char16_t c = p->unicode();
-        if (c == u'"') {
-            out->append(run, p - run + 1);
-            *out += u'"';
-            run = p + 1;
-        } else if (c == 0) {
-            out->append(run, p - run);
-            run = p + 1;
-        }
+        *p++ = u'\'';
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == 0)
+            continue;
+        *p++ = c;
+        if (c == u'"')
+            *p++ = u'"';
     }
-    out->append(run, end - run);
-    *out += u'"';
+    *p++ = u'"';
+    out->resize(p - start);
 }
 
 void AppendTextCell(QString* out, QStringView text)

@@ -649,20 +649,10 @@ int main(int argc, char** argv)
     EndAtAnyMessage("kestro_export_bench");
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption sizesOption(QStringLiteral("sizes"),
-                                         QStringLiteral("Employees of each database, comma-separated (default 20000,180000)."),
-                                         QStringLiteral("list"), QStringLiteral("20000,180000"));
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 5)."),
-                                          QStringLiteral("n"), QStringLiteral("5"));
-    parser.addOption(sizesOption);
-    parser.addOption(roundsOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_export_bench", 20000);
+    const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_export_bench", QStringLiteral("20000,180000"), 5);
     if (!run)
         return 1;
-    QList<int> sizesList;
-    for (const QString& n : parser.value(sizesOption).split(u','))
-        sizesList << n.toInt();
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int rounds = run->rounds;
     const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
     ExportBenchHost host;
     CReportHost::Install(&host);
@@ -673,7 +663,7 @@ int main(int argc, char** argv)
         return 1;
     }
     bool ok = true;
-    for (const int count : sizesList) {
+    for (const int count : run->sizes) {
         BenchSizes sizes;
         sizes.employees = count;
         sizes.absences = count;

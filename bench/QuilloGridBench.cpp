@@ -240,23 +240,13 @@ int main(int argc, char** argv)
     EndAtAnyMessage("kestro_quillo_bench");
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption sizesOption(QStringLiteral("sizes"),
-                                         QStringLiteral("Employees of each database, comma-separated (default 20000,200000)."),
-                                         QStringLiteral("list"), QStringLiteral("20000,200000"));
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 5)."),
-                                          QStringLiteral("n"), QStringLiteral("5"));
-    parser.addOption(sizesOption);
-    parser.addOption(roundsOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_quillo_bench", 20000);
+    const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_quillo_bench", QStringLiteral("20000,200000"), 5);
     if (!run)
         return 1;
-    QList<int> sizesList;
-    for (const QString& n : parser.value(sizesOption).split(u','))
-        sizesList << n.toInt();
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int rounds = run->rounds;
     const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
     bool ok = true;
-    for (const int count : sizesList) {
+    for (const int count : run->sizes) {
         BenchSizes sizes;
         sizes.employees = count;
         sizes.absences = count;

@@ -209,6 +209,26 @@ std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const 
     return run;
 }
 
+std::optional<BenchSizesRun> ParseSizesCommandLine(QCommandLineParser& parser, const char* program, const QString& sizes, int rounds)
+{
+    const QCommandLineOption sizesOption(QStringLiteral("sizes"),
+                                         QStringLiteral("Employees of each database, comma-separated (default %1).").arg(sizes),
+                                         QStringLiteral("list"), sizes);
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default %1).").arg(rounds),
+                                          QStringLiteral("n"), QString::number(rounds));
+    parser.addOption(sizesOption);
+    parser.addOption(roundsOption);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, program, sizes.section(u',', 0, 0).toInt());
+    if (!run)
+        return std::nullopt;
+    BenchSizesRun out;
+    for (const QString& n : parser.value(sizesOption).split(u','))
+        out.sizes << n.toInt();
+    out.rounds = qMax(1, parser.value(roundsOption).toInt());
+    out.folder = run->folder;
+    return out;
+}
+
 BenchDatabase GenerateAndDescribe(const QString& path, const BenchSizes& sizes, bool rebuild)
 {
     std::printf("Database %s\n", qPrintable(QDir::toNativeSeparators(path)));

@@ -44,6 +44,17 @@ struct BenchRun {
 // BenchFolder says it).
 std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const char* program, int employees);
 
+// What a benchmark run at several sizes in interleaved rounds works with: the sizes of --sizes
+// (employees of each database, comma-separated; default `sizes`), the rounds of --rounds
+// (default `rounds`) and the folder of --dir, added to the bench's own options in `parser` as
+// ParseBenchCommandLine adds its own; nothing when the folder cannot be made.
+struct BenchSizesRun {
+    QList<int> sizes;
+    int rounds = 1;
+    QString folder;
+};
+std::optional<BenchSizesRun> ParseSizesCommandLine(QCommandLineParser& parser, const char* program, const QString& sizes, int rounds);
+
 // GenerateDatabase, saying on stdout which file, and whether it was kept or its rows were
 // generated and in how long.
 BenchDatabase GenerateAndDescribe(const QString& path, const BenchSizes& sizes, bool rebuild);

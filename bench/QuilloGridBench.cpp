@@ -10,6 +10,7 @@
 #include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
+#include "QuilloBenchColumns.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/DateText.h"
@@ -47,22 +48,8 @@ double QuilloBenchSeconds(QuilloBenchClock::time_point start)
     return std::chrono::duration<double>(QuilloBenchClock::now() - start).count();
 }
 
-struct QuilloBenchColumn {
-    const char* column;
-    int type;
-    const char* trueText;
-    const char* falseText;
-};
-
-// What a user asking for a staff list would pick; the sex by its dictionary texts.
-constexpr QuilloBenchColumn kQuilloBenchColumns[] = {
-    {"[empid]", 0, "-", "-"}, {"[Surname]", 1, "-", "-"},  {"[Firstname]", 1, "-", "-"},
-    {"[dob]", 2, "-", "-"},   {"[DeptCode]", 1, "-", "-"}, {"[sex]", 0, "Male", "Female"},
-};
-constexpr int kQuilloBenchYesNo = 5;
 // The grid's filling is to stay within this of the bare read, at every size.
 constexpr double kQuilloGridGoal = 1.5;
-constexpr int kQuilloBenchDate = 3;
 
 // The bare side's result: every cell's text, kept, row after row.
 struct QuilloBareCells {
@@ -170,21 +157,6 @@ QuilloBareCells QuilloReadBare(CDatabase& db, const QString& sql)
     return out;
 }
 
-CDictEntry QuilloBenchEntry(const QuilloBenchColumn& c)
-{
-    CDictEntry e;
-    e.m_nType = c.type;
-    e.m_nOrder = 1;
-    e.m_strGroupKey = QStringLiteral("[KeyFields]");
-    e.m_strGroupCaption = QStringLiteral("Key Fields");
-    e.m_strTable = QStringLiteral("[Employee]");
-    e.m_strColumn = QString::fromLatin1(c.column);
-    e.m_strCaption = e.m_strColumn.mid(1, e.m_strColumn.size() - 2);
-    e.m_strTrueText = QString::fromLatin1(c.trueText);
-    e.m_strFalseText = QString::fromLatin1(c.falseText);
-    return e;
-}
-
 struct QuilloBenchBackend {
     QString name;
     QString dataSource;
@@ -268,23 +240,13 @@ int main(int argc, char** argv)
     EndAtAnyMessage("kestro_quillo_bench");
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption sizesOption(QStringLiteral("sizes"),
-                                         QStringLiteral("Employees of each database, comma-separated (default 20000,200000)."),
-                                         QStringLiteral("list"), QStringLiteral("20000,200000"));
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 5)."),
-                                          QStringLiteral("n"), QStringLiteral("5"));
-    parser.addOption(sizesOption);
-    parser.addOption(roundsOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_quillo_bench", 20000);
+    const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_quillo_bench", QStringLiteral("20000,200000"), 5);
     if (!run)
         return 1;
-    QList<int> sizesList;
-    for (const QString& n : parser.value(sizesOption).split(u','))
-        sizesList << n.toInt();
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int rounds = run->rounds;
     const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
     bool ok = true;
-    for (const int count : sizesList) {
+    for (const int count : run->sizes) {
         BenchSizes sizes;
         sizes.employees = count;
         sizes.absences = count;

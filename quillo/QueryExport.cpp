@@ -22,9 +22,9 @@ void AppendField(QString* out, QStringView text, int type, QChar separator)
         CReportExporter::AppendTextCellTo(out, text);
 }
 
-} // namespace
-
-QString QueryExportText(const CQueryGrid& grid, QChar separator)
+// The export's lines appended to `out`, `lineDone` called after each (false stops it).
+template <typename LineDone>
+bool QueryExportLines(const CQueryGrid& grid, QChar separator, QString* out, LineDone&& lineDone)
 {
     const int columns = grid.GetColCount();
     std::set<int> rowSet, columnSet;
@@ -47,34 +47,52 @@ QString QueryExportText(const CQueryGrid& grid, QChar separator)
         for (int c = 0; c < columns; ++c)
             cols.push_back(c);
     }
-    QString out;
     std::vector<int> types;
     types.reserve(cols.size());
     for (int c : cols)
         types.push_back(grid.m_aColumns.At(c).m_nType);
-    // The whole file is built in one buffer, each field appended where it goes.
+    // Each field appended where it goes, a line at a time.
     auto line = [&](auto&& text) {
         for (size_t k = 0; k < cols.size(); ++k) {
-            AppendField(&out, text(cols[k]), types[k], separator);
+            AppendField(out, text(cols[k]), types[k], separator);
             // Every field, the last one too, is followed by the separator.
-            out += separator;
+            *out += separator;
         }
-        out += u'\n';
+        *out += u'\n';
+        return lineDone();
     };
-    if (withHeader) {
-        line([&](int c) { return grid.HeaderText(c + 1); });
-    }
+    if (withHeader && !line([&](int c) { return grid.HeaderText(c + 1); }))
+        return false;
     for (int r : rows) {
-        line([&](int c) { return grid.CellText(r, c); });
+        if (!line([&](int c) { return grid.CellText(r, c); }))
+            return false;
     }
+    return true;
+}
+
+} // namespace
+
+QString QueryExportText(const CQueryGrid& grid, QChar separator)
+{
+    QString out;
+    QueryExportLines(grid, separator, &out, [] { return true; });
     return out;
+}
+
+bool QueryExport(const CQueryGrid& grid, QChar separator, const std::function<bool(QByteArrayView)>& sink)
+{
+    CExportBlocks blocks(sink);
+    return QueryExportLines(grid, separator, blocks.Text(), [&] { return blocks.LineDone(); }) && blocks.Finish();
 }
 
 bool WriteQueryExport(const CQueryGrid& grid, const QString& path, QChar separator)
 {
-    // As the report exports write theirs: the user's alone, and never through a link at the path.
+    // As the report exports write theirs: the user's alone, and never through a link at the
+    // path; built and written a block at a time, so that a long result is never held whole
+    // a second time.
     QString error;
-    if (WriteExportFile(path, QueryExportText(grid, separator).toUtf8(), &error))
+    const auto produce = [&](const std::function<bool(QByteArrayView)>& sink) { return QueryExport(grid, separator, sink); };
+    if (WriteExportFile(path, produce, &error))
         return true;
     AfxMessageBox(QStringLiteral("The data could not be written to %1.\n\n%2").arg(path, error), MB_OK | MB_ICONEXCLAMATION);
     return false;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -19,6 +22,8 @@ inline const QString kExportFilter = QStringLiteral("Comma separated values (*.c
 // inside doubled, and a text a spreadsheet would take for a formula gets an apostrophe first.
 // Lines end with a line feed.
 QString QueryExportText(const CQueryGrid& grid, QChar separator);
+// The same text as UTF-8, handed to `sink` a block at a time; false once the sink returns false.
+bool QueryExport(const CQueryGrid& grid, QChar separator, const std::function<bool(QByteArrayView)>& sink);
 
 // Writes the export to `path`; false, with a message naming the file, when it cannot be
 // written.

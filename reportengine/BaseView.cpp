@@ -24,7 +24,30 @@ CBaseView::CBaseView(unsigned templateId, QWidget* parent)
 {
 }
 
-CBaseView::~CBaseView() = default;
+namespace {
+
+// The room of the longest report text a closed view let go (up to kSpareReportRoom characters),
+// taken by the next view that writes a report: a long report written again in a new window then
+// neither grows its text step by step nor has the system hand out and fill tens of megabytes of
+// fresh pages once more, which took longer than writing the report itself.
+constexpr qsizetype kSpareReportRoom = 32 * 1024 * 1024;
+
+QString& SpareReportText()
+{
+    static QString spare;
+    return spare;
+}
+
+} // namespace
+
+CBaseView::~CBaseView()
+{
+    QString& spare = SpareReportText();
+    if (m_reportText.isDetached() && m_reportText.capacity() > spare.capacity() && m_reportText.capacity() <= kSpareReportRoom) {
+        m_reportText.resize(0);
+        spare.swap(m_reportText);
+    }
+}
 
 std::vector<CControlSpec> CBaseView::ReportButtons(const QString& print, const QString& close,
                                                    const QString& exportCaption)
@@ -441,6 +464,8 @@ CReportWriter* CBaseView::BeginReport(CDC* pDC, CPrintInfo* pInfo, const QString
         AfxMessageBox(failMessage);
         return nullptr;
     }
+    if (SpareReportText().capacity() > m_reportText.capacity())
+        SpareReportText().swap(m_reportText);
     m_writer.Reset();
     m_writer.SetPageHeight(-pInfo->m_rectDraw.bottom);
     m_writer.SetExporting(m_bExporting);

@@ -76,25 +76,26 @@ QStringView AfterNuls(QStringView text)
 
 void AppendQuoted(QString* out, QStringView text, bool apostrophe)
 {
-    *out += u'"';
+    // The room for the worst case (every character a quote) is taken at once and the cell
+    // written in place, then the text cut to what was written: one call on the buffer for the
+    // cell instead of one for each piece of it.
+    const qsizetype at = out->size();
+    out->resize(at + 2 * text.size() + 3);
+    char16_t* const start = reinterpret_cast<char16_t*>(out->data());
+    char16_t* p = start + at;
+    *p++ = u'"';
     if (apostrophe)
-        *out += u'\'';
-    const QChar* begin = text.data();
-    const QChar* end = begin + text.size();
-    const QChar* run = begin;
-    for (const QChar* p = begin; p != end; ++p) {
-        const char16_t c = p->unicode();
-        if (c == u'"') {
-            out->append(run, p - run + 1);
-            *out += u'"';
-            run = p + 1;
-        } else if (c == 0) {
-            out->append(run, p - run);
-            run = p + 1;
-        }
+        *p++ = u'\'';
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == 0)
+            continue;
+        *p++ = c;
+        if (c == u'"')
+            *p++ = u'"';
     }
-    out->append(run, end - run);
-    *out += u'"';
+    *p++ = u'"';
+    out->resize(p - start);
 }
 
 void AppendTextCell(QString* out, QStringView text)
@@ -250,12 +251,11 @@ bool CReportExporter::ExportLine(QStringView line, const CExportOptions& options
 
 namespace {
 
-// The exported lines of a report, handed to `block` a few thousand at a time.
-template <typename Block>
-bool ExportBlocks(QStringView report, const CExportOptions& options, qsizetype blockSize, Block&& block)
+// The exported lines of a report appended to `text`, `lineDone` called after each (false
+// stops the export).
+template <typename LineDone>
+bool ExportLines(QStringView report, const CExportOptions& options, QString* text, LineDone&& lineDone)
 {
-    QString text;
-    text.reserve(std::min(report.size() + report.size() / 4, blockSize + 4096));
     CReportLineReader reader(report);
     QStringView line;
     int skip = 2; // the two title lines at the top
@@ -268,28 +268,22 @@ bool ExportBlocks(QStringView report, const CExportOptions& options, qsizetype b
             skip = 2; // the title lines repeated at the top of the next page
             continue;
         }
-        if (AppendExportLine(line, options, &text))
-            text += ReportFormat::kLineFeed;
-        if (text.size() >= blockSize) {
-            if (!block(QStringView(text)))
+        if (AppendExportLine(line, options, text)) {
+            *text += ReportFormat::kLineFeed;
+            if (!lineDone())
                 return false;
-            text.truncate(0); // keeps the buffer for the next block
         }
     }
-    return text.isEmpty() || block(QStringView(text));
+    return true;
 }
-
-constexpr qsizetype kExportBlock = 128 * 1024; // characters
 
 } // namespace
 
 QString CReportExporter::ExportText(QStringView report, const CExportOptions& options)
 {
     QString result;
-    ExportBlocks(report, options, std::numeric_limits<qsizetype>::max() / 2, [&](QStringView text) {
-        result = text.toString();
-        return true;
-    });
+    result.reserve(report.size() + report.size() / 4);
+    ExportLines(report, options, &result, [] { return true; });
     return result;
 }
 
@@ -305,11 +299,20 @@ QByteArray CReportExporter::Export(QStringView report, const CExportOptions& opt
 
 bool CReportExporter::Export(QStringView report, const CExportOptions& options, const std::function<bool(QByteArrayView)>& sink)
 {
-    QStringEncoder utf8(QStringEncoder::Utf8);
-    QByteArray bytes;
-    return ExportBlocks(report, options, kExportBlock, [&](QStringView text) {
-        bytes.resize(utf8.requiredSpace(text.size()));
-        char* end = utf8.appendToBuffer(bytes.data(), text);
-        return sink(QByteArrayView(bytes.constData(), end - bytes.constData()));
-    });
+    CExportBlocks blocks(sink);
+    return ExportLines(report, options, blocks.Text(), [&] { return blocks.LineDone(); }) && blocks.Finish();
+}
+
+CExportBlocks::CExportBlocks(const std::function<bool(QByteArrayView)>& sink, qsizetype block) : m_sink(sink), m_block(block)
+{
+    m_text.reserve(m_block + 4096);
+}
+
+bool CExportBlocks::Send()
+{
+    // A block ends with a whole line, so it never splits a pair of surrogates.
+    m_bytes.resize(m_utf8.requiredSpace(m_text.size()));
+    char* end = m_utf8.appendToBuffer(m_bytes.data(), m_text);
+    m_text.truncate(0); // keeps the buffer for the next block
+    return m_sink(QByteArrayView(m_bytes.constData(), end - m_bytes.constData()));
 }

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringEncoder>
 #include <QStringView>
 
 #include <functional>
@@ -53,4 +54,27 @@ public:
     // buffer.
     static void AppendTextCellTo(QString* out, QStringView text);
     static void AppendNumberCellTo(QString* out, QStringView cell, QChar separator);
+};
+
+// An export's text built a block at a time and handed on as UTF-8, so that a long export is
+// written without the whole file held in memory twice: the writer appends whole lines to
+// Text() and calls LineDone() after each; Finish() hands on what is left. Both are false once
+// the sink returned false.
+class CExportBlocks {
+public:
+    static constexpr qsizetype kBlock = 128 * 1024; // characters
+
+    explicit CExportBlocks(const std::function<bool(QByteArrayView)>& sink, qsizetype block = kBlock);
+    QString* Text() { return &m_text; }
+    bool LineDone() { return m_text.size() < m_block || Send(); }
+    bool Finish() { return m_text.isEmpty() || Send(); }
+
+private:
+    bool Send();
+
+    const std::function<bool(QByteArrayView)>& m_sink;
+    qsizetype m_block;
+    QString m_text;
+    QByteArray m_bytes;
+    QStringEncoder m_utf8{QStringEncoder::Utf8};
 };

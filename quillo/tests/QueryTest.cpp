@@ -10,6 +10,7 @@
 #include "quillo/MainFrame.h"
 #include "quillo/QueryBuilder.h"
 #include "quillo/QueryExport.h"
+#include "reportengine/ReportExporter.h"
 #include "session/DeptLoc.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
@@ -459,6 +460,46 @@ TEST_P(QuilloQueryTest, QueriesRunOnAConnectionThatCannotWrite)
 }
 
 KESTRO_ALL_BACKENDS(QuilloQueryTest);
+
+// A result far longer than a block goes out in several blocks of whole lines, and the file
+// holds the fields line by line: nothing lost, doubled or split at a block's edge, a character
+// outside the basic plane included, and the formula guard on every line that needs it.
+TEST(QueryExport, ALongResultIsWrittenInBlocksWithEveryByteInPlace)
+{
+    CQueryGrid grid;
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[empid]"_s, 0));
+    grid.AddColumn(QueryTestEntry(u"[KeyFields]"_s, u"[Employee]"_s, u"[Surname]"_s, 1));
+    const int rows = 3 * int(CExportBlocks::kBlock / 16);
+    grid.SetResultRowCount(rows);
+    QByteArray expected;
+    for (int r = 0; r < rows; ++r) {
+        const QString n = QString::number(r);
+        const bool formula = r % 3 == 0;
+        grid.SetCellText(r + 1, 0, n);
+        grid.SetCellText(r + 1, 1, (formula ? u"="_s : u"\u00DCnal \U0001F600 "_s) + n);
+        expected += n.toLatin1() + ",\"" + (formula ? QByteArray("'=") : QByteArray("\xC3\x9Cnal \xF0\x9F\x98\x80 "))
+            + n.toLatin1() + "\",\n";
+    }
+    grid.clearSelection();
+
+    std::vector<QByteArray> blocks;
+    ASSERT_TRUE(QueryExport(grid, u',', [&](QByteArrayView block) {
+        blocks.emplace_back(block.toByteArray());
+        return true;
+    }));
+    EXPECT_GT(blocks.size(), 2u);
+    for (const QByteArray& block : blocks)
+        EXPECT_TRUE(block.endsWith('\n'));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"long.csv"_s);
+    ASSERT_TRUE(WriteQueryExport(grid, path, u','));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
+    EXPECT_EQ(file.permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
 
 TEST(QueryExport, FieldsAreQuotedAsSpreadsheetsReadThem)
 {

@@ -659,6 +659,28 @@ TEST_F(ReportView, ExportAsksBeforeReplacingAFileAndCanBeCancelled)
     EXPECT_EQ(Read(path), ExpectedSampleExport(false, true, '\t'));
 }
 
+// A window opened after a longer report's window has closed writes its own report alone: the
+// room it takes over holds nothing of the other report, in the export or on the page.
+TEST_F(ReportView, AReportAfterALongerOnesWindowClosedHoldsOnlyItsOwnLines)
+{
+    QString alone;
+    {
+        CRepSample view(2);
+        ASSERT_TRUE(view.ExportTo(Path(u"alone.txt"_s), CExportOptions()));
+        alone = view.GetReportText();
+    }
+    {
+        CRepSample longer(5000);
+        ASSERT_TRUE(longer.ExportTo(Path(u"longer.txt"_s), CExportOptions()));
+        ASSERT_GT(longer.GetReportText().size(), 100 * alone.size());
+    }
+    CRepSample view(2);
+    const QString path = Path(u"after.txt"_s);
+    ASSERT_TRUE(view.ExportTo(path, CExportOptions()));
+    EXPECT_EQ(Read(path), ExpectedSampleExport(false, true, '\t'));
+    EXPECT_EQ(view.GetReportText(), alone);
+}
+
 TEST_F(ReportView, ExportToAPlaceThatCannotBeWrittenSaysSo)
 {
     CRepSample view(2);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -199,3 +201,43 @@ TEST(ReportExporter, ShortReportsExportNothingOrTheirBody)
 }
 
 } // namespace
+
+// A report far longer than a block is handed on in several blocks, each ending with a whole
+// line, and their bytes together are the export's bytes line by line: nothing lost, doubled or
+// split at a block's edge, a character outside the basic plane included.
+TEST(ReportExporter, ALongReportGoesOutInBlocksOfWholeLines)
+{
+    QString report = u"#T#Acme Ltd\n#T#Phone List\n"_s;
+    QByteArray expected;
+    const int rows = 3 * int(CExportBlocks::kBlock / 20);
+    for (int i = 0; i < rows; ++i) {
+        const QString n = QString::number(i);
+        report += u"#L#~"_s + n + u"|Müller \U0001F600 "_s + n + u"|="_s + n + u"|\n"_s;
+        expected += n.toLatin1() + ",\"M\xC3\xBCller \xF0\x9F\x98\x80 " + n.toLatin1() + "\",\"'=" + n.toLatin1() + "\"\n";
+        if (i == rows / 2) // a page break, its title lines left out
+            report += u"\f\n#T#Acme Ltd\n#T#Phone List\n"_s;
+    }
+    CExportOptions options;
+    options.separator = u',';
+    std::vector<QByteArray> blocks;
+    ASSERT_TRUE(CReportExporter::Export(report, options, [&](QByteArrayView block) {
+        blocks.emplace_back(block.toByteArray());
+        return true;
+    }));
+    EXPECT_GT(blocks.size(), 2u);
+    QByteArray joined;
+    for (const QByteArray& block : blocks) {
+        EXPECT_TRUE(block.endsWith('\n'));
+        joined += block;
+    }
+    EXPECT_EQ(joined, expected);
+    EXPECT_EQ(joined, CReportExporter::ExportText(report, options).toUtf8());
+
+    // A sink that fails stops the export at once.
+    int calls = 0;
+    EXPECT_FALSE(CReportExporter::Export(report, options, [&](QByteArrayView) {
+        ++calls;
+        return false;
+    }));
+    EXPECT_EQ(calls, 1);
+}

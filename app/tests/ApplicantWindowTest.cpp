@@ -554,17 +554,8 @@ TEST_P(ApplicantWindowTest, TheSearchPlaysItsAnimationShownFromTheFourthApplican
     EXPECT_TRUE(animation->isHidden());
     SearchAnimationWatch watch(page.List(), animation, {page.GetDlgItem(S::IDC_SEARCH), page.GetDlgItem(S::IDC_SELECT)});
     page.Click(S::IDC_SEARCH);
-    for (int rows = 1; rows <= 5; ++rows) {
-        SCOPED_TRACE(rows);
-        const SearchAnimationWatch::Moment m = watch.At(rows);
-        EXPECT_EQ(m.rows, rows);
-        EXPECT_EQ(m.shown, rows >= 4);
-        EXPECT_TRUE(m.playing);
-        EXPECT_FALSE(m.anyButtonEnabled);
-    }
-    EXPECT_TRUE(watch.AtRest());
-    EXPECT_TRUE(page.GetDlgItem(S::IDC_SEARCH)->isEnabled());
-    EXPECT_TRUE(page.GetDlgItem(S::IDC_SELECT)->isEnabled());
+    for (int rows = 1; rows <= 5; ++rows)
+        EXPECT_TRUE(watch.PlayedWhileSearching(rows, rows >= 4));
 }
 
 // The Mail Merge tab lists the applicant's letters; produced ones go with the check box,

@@ -4,10 +4,10 @@
 #include "CourseCostsPage.h"
 #include "CourseDelegatesPage.h"
 #include "CourseDelegatesReport.h"
-#include "RepTrainingCostDetail.h"
 #include "CourseMaintenance.h"
 #include "CourseNewPages.h"
 #include "CoursePages.h"
+#include "TrainingCostDetailReport.h"
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"

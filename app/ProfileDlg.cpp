@@ -7,6 +7,7 @@
 #include "platform/ui/UserMessage.h"
 #include "session/CodeColumnSet.h"
 #include "session/DeptLoc.h"
+#include "session/NotesProfile.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 

@@ -6,11 +6,11 @@
 #include "HolProfileYearSet.h"
 #include "HolSet.h"
 #include "HolYearClose.h"
+#include "HolidayCard.h"
+#include "HolidayCardReport.h"
 #include "HolidayPlannerSelectDlg.h"
 #include "HolidayProfilesPage.h"
 #include "HolidaysPage.h"
-#include "RepHol.h"
-#include "RepHolidayCard.h"
 #include "TimelineView.h"
 
 #include "employee/EmpDoc.h"

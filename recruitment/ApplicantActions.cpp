@@ -461,7 +461,7 @@ bool VXDeleteLetters(const QList<long>& actionIDs)
 {
     if (AfxMessageBox(u"Do you want to delete the selected mail merge letters?"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return false;
-    const CResult result = CVXDatabase::SetLettersState(actionIDs, 2);
+    const CResult result = CVXDatabase::RemoveLetters(actionIDs);
     if (!result)
         AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
     return true;
@@ -751,14 +751,22 @@ bool CVXApplicantMailMergePage::OnInitDialog()
     return true;
 }
 
-void CVXApplicantMailMergePage::OnProduce()
+bool CVXApplicantMailMergePage::GetSelectedId(long& actionID)
 {
     const int row = m_pList->GetSelectedIndex();
     if (row < 0) {
         AfxMessageBox(kActionsSelectLine, MB_OK);
-        return;
+        return false;
     }
-    ProduceLetters({long(m_pList->GetItemData(row))});
+    actionID = long(m_pList->GetItemData(row));
+    return true;
+}
+
+void CVXApplicantMailMergePage::OnProduce()
+{
+    long actionID = 0;
+    if (GetSelectedId(actionID))
+        ProduceLetters({actionID});
 }
 
 void CVXApplicantMailMergePage::ExchangePage(CDataExchange*, bool) { }
@@ -790,16 +798,9 @@ void CVXApplicantMailMergePage::FillList()
 
 void CVXApplicantMailMergePage::OnDeleteLetter()
 {
-    const int row = m_pList->GetSelectedIndex();
-    if (row < 0) {
-        AfxMessageBox(kActionsSelectLine, MB_OK);
+    long actionID = 0;
+    if (!GetSelectedId(actionID) || !VXDeleteLetters({actionID}))
         return;
-    }
-    if (AfxMessageBox(u"Do you want to delete the selected mail merge letters?"_s, MB_YESNO | MB_ICONQUESTION) != IDYES)
-        return;
-    const CResult result = CVXDatabase::SetLetterState(long(m_pList->GetItemData(row)), 2);
-    if (!result)
-        AfxMessageBox(result.Text(), MB_ICONEXCLAMATION);
     FillList();
     UpdateAllRecruitmentWindows(RecruitmentWindowOf(this));
 }

@@ -148,6 +148,9 @@ protected:
     void ExchangePage(CDataExchange* pDX, bool validating) override;
 
 private:
+    // The selected letter's action id; false, after "Please select a line.", when none is.
+    bool GetSelectedId(long& actionID);
+
     CListCtrlEX* m_pList = nullptr;
     bool m_bFirstSort = true;
     bool m_bAscending = true;
@@ -175,8 +178,8 @@ inline const QString kSelectLinesMessage = QStringLiteral("Please select one or 
 // The action ids of a letter list's selected rows, top to bottom; false, after
 // kSelectLinesMessage, when none is selected.
 bool VXSelectedLetterIds(CListCtrlEX* list, QList<long>& actionIDs);
-// Asks whether to delete the letters and marks them deleted, showing why when that is refused;
-// false when the user declines.
+// Asks whether to delete the letters and removes them, showing why when that is refused (a
+// letter or its action removed meanwhile: then none is removed); false when the user declines.
 bool VXDeleteLetters(const QList<long>& actionIDs);
 
 inline const QString kCannotRespond = QStringLiteral("You cannot respond to this action - it has already been responded to.");

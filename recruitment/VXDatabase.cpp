@@ -8,6 +8,8 @@
 #include "platform/db/Transaction.h"
 #include "session/Session.h"
 
+#include <algorithm>
+
 namespace {
 
 QDate& PinnedToday()
@@ -845,6 +847,33 @@ CResult CVXDatabase::SetLetterState(long actionID, int state)
         VXApplyLetterState(set.m_action, state);
         set.Update();
         set.Close();
+    });
+}
+
+CResult CVXDatabase::RemoveLetters(const QList<long>& actionIDs)
+{
+    // Locked in one order, so that two users removing letters at once never wait on each other
+    // in a circle.
+    QList<long> ids = actionIDs;
+    std::sort(ids.begin(), ids.end());
+    return VXInTransaction("Removing letters", [&](CTransaction& transaction) {
+        CDatabase& db = transaction.Db();
+        for (long id : ids) {
+            // The list showed the letter; another user or window may have removed it, or the
+            // action with its applicant, since.
+            if (!VXLockAction(db, id))
+                VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
+            CVXApplicantActionSet set;
+            VXOpenForChange(set, db, QStringLiteral("[ID] = ?"), {qlonglong(id)});
+            if (set.IsEOF())
+                VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
+            if (!set.m_action.TemplateAttached)
+                VXRefuse(kLetterRemovedMeanwhileMessage.arg(set.m_action.Action).arg(set.m_action.ApplicantID));
+            set.Edit();
+            VXApplyLetterState(set.m_action, 2);
+            set.Update();
+            set.Close();
+        }
     });
 }
 

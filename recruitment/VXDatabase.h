@@ -28,6 +28,8 @@ inline const QString kVacancyStatusChangedMessage =
     QStringLiteral("The status of vacancy %1 has been changed to %2 by another user.");
 inline const QString kVacancyOpenActionsMessage =
     QStringLiteral("Some applicants for vacancy %1 still have open actions, added since the status was chosen.");
+inline const QString kLetterRemovedMeanwhileMessage =
+    QStringLiteral("The letter of the action %1 for applicant %2 has been deleted meanwhile, by you or another user.");
 inline const QString kActionClosedMeanwhileMessage =
     QStringLiteral("The action %1 has been closed meanwhile, with the response \"%2\". It is not answered again.");
 
@@ -176,6 +178,9 @@ public:
     // The letters of several actions, in one transaction. A letter removed meanwhile (its
     // action gone or no template attached any more) is left as it is.
     static CResult SetLettersState(const QList<long>& actionIDs, int state);
+    // Removes the letters of the actions (state 2), in one transaction. An action gone, or its
+    // letter removed meanwhile, refuses the whole, naming it.
+    static CResult RemoveLetters(const QList<long>& actionIDs);
     CResult DropPendingLetters(long applicantID);
     static CResult UpdateActionNarratives(const CVXApplicantAction& action);
 

@@ -1,25 +1,32 @@
 #include "reportengine/PreviewRunView.h"
 
-void CPreviewRunView::PreviewRun()
+#include "reportengine/ReportView.h"
+
+template <class Base>
+void TPreviewRunView<Base>::PreviewRun()
 {
     m_bRunPending = true;
-    OnFilePrintPreview();
+    this->OnFilePrintPreview();
     m_bRunPending = false;
 }
 
-void CPreviewRunView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+template <class Base>
+void TPreviewRunView<Base>::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (m_bRegenerate) {
+    if (this->m_bRegenerate) {
         if (m_bRunPending) {
             m_bRunPending = false;
             if (!WriteRun(pDC, pInfo))
                 return;
-        } else if (HasReport()) {
-            m_bRegenerate = false;
-            pInfo->SetMaxPage(m_nMaxPage);
+        } else if (this->HasReport()) {
+            this->m_bRegenerate = false;
+            pInfo->SetMaxPage(this->m_nMaxPage);
         } else {
             return;
         }
     }
-    ContinuePrinting(pDC, pInfo);
+    this->ContinuePrinting(pDC, pInfo);
 }
+
+template class TPreviewRunView<CBaseView>;
+template class TPreviewRunView<CReportView>;

@@ -5,10 +5,12 @@
 // A view whose buttons run a job (a trial run, or one that changes data) and show its audit
 // report in print preview. The run is written on the first page request of its preview only:
 // later pages and the preview's Print draw the report already written and never change data
-// again.
-class CPreviewRunView : public CBaseView {
+// again. `Base` is the view it extends: CBaseView for a window that writes its report itself
+// (CPreviewRunView), CReportView for a report form's bulk update (CUpdateRunView).
+template <class Base>
+class TPreviewRunView : public Base {
 public:
-    using CBaseView::CBaseView;
+    using Base::Base;
 
 protected:
     // Opens the preview of one run; its first page request writes the run.
@@ -21,3 +23,6 @@ private:
     // Set by a button, cleared once its run is written.
     bool m_bRunPending = false;
 };
+
+extern template class TPreviewRunView<CBaseView>;
+using CPreviewRunView = TPreviewRunView<CBaseView>;

@@ -347,32 +347,35 @@ void CReportView::OnEndPrinting(CDC* pDC, CPrintInfo* pInfo)
 
 void CReportView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (m_bRegenerate) {
-        CReportWriter* file = BeginReport(pDC, pInfo);
-        if (!file)
-            return;
-        // Totals lines keep room for the rules drawn above and below them.
-        m_nTotalLineHeight += kTotalsRuleRoom;
-        CReportTable table(*this, *file);
-        WriteReport(table);
-        if (!EndReport(pInfo))
-            return; // an export pass draws nothing
-    }
+    if (m_bRegenerate && !WriteReportFile(pDC, pInfo))
+        return;
     ContinuePrinting(pDC, pInfo);
+}
+
+bool CReportView::WriteReportFile(CDC* pDC, CPrintInfo* pInfo)
+{
+    CReportWriter* file = BeginReport(pDC, pInfo);
+    if (!file)
+        return false;
+    // Totals lines keep room for the rules drawn above and below them.
+    m_nTotalLineHeight += kTotalsRuleRoom;
+    CReportTable table(*this, *file);
+    WriteReport(table);
+    return EndReport(pInfo); // an export pass draws nothing
 }
 
 // ---- the bulk update's two runs ------------------------------------------------------------
 
-CUpdateRunView::CUpdateRunView(const CReportFormSpec& spec, QWidget* parent) : CReportView(spec, parent) {}
+CUpdateRunView::CUpdateRunView(const CReportFormSpec& spec, QWidget* parent) : TPreviewRunView(spec, parent)
+{
+}
 
 void CUpdateRunView::OnTrialRun()
 {
     if (!MayRun())
         return;
     m_bUpdate = false;
-    m_bRunPending = true;
-    OnFilePrintPreview();
-    m_bRunPending = false;
+    PreviewRun();
 }
 
 void CUpdateRunView::OnUpdateRun()
@@ -382,38 +385,23 @@ void CUpdateRunView::OnUpdateRun()
     if (AfxMessageBox(kPermanentChangesQuestion, MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) != IDYES)
         return;
     m_bUpdate = true;
-    m_bRunPending = true;
-    OnFilePrintPreview();
-    m_bRunPending = false;
+    PreviewRun();
     m_bUpdate = false;
 }
 
-void CUpdateRunView::OnPrint(CDC* pDC, CPrintInfo* pInfo)
+bool CUpdateRunView::WriteRun(CDC* pDC, CPrintInfo* pInfo)
 {
-    if (m_bRegenerate) {
-        if (!m_bRunPending) {
-            // A page request after the run: draw what it wrote, if anything.
-            if (!HasReport())
-                return;
-            m_bRegenerate = false;
-            pInfo->SetMaxPage(m_nMaxPage);
-            ContinuePrinting(pDC, pInfo);
-            return;
+    if (!PlanRun())
+        return false;
+    if (m_bUpdate) {
+        if (const CResult applied = ApplyRun(); !applied) {
+            qCWarning(lcReports).noquote() << "A bulk update failed:" << applied.Text();
+            AfxMessageBox(applied.Text(), MB_OK | MB_ICONEXCLAMATION);
+            return false;
         }
-        m_bRunPending = false;
-        if (!PlanRun())
-            return;
-        if (m_bUpdate) {
-            if (const CResult applied = ApplyRun(); !applied) {
-                qCWarning(lcReports).noquote() << "A bulk update failed:" << applied.Text();
-                AfxMessageBox(applied.Text(), MB_OK | MB_ICONEXCLAMATION);
-                return;
-            }
-        }
-        CReportView::OnPrint(pDC, pInfo);
-        if (m_bUpdate)
-            AfterUpdate();
-        return;
     }
-    ContinuePrinting(pDC, pInfo);
+    const bool written = WriteReportFile(pDC, pInfo);
+    if (m_bUpdate)
+        AfterUpdate();
+    return written;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BaseView.h"
+#include "PreviewRunView.h"
 #include "ReportCriteria.h"
 #include "ReportTable.h"
 
@@ -151,6 +152,9 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     bool OnCommand(int id, int code) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    // Writes the report file of a page request that regenerates it; false when nothing is to
+    // be drawn (no file, or an export pass).
+    bool WriteReportFile(CDC* pDC, CPrintInfo* pInfo);
     bool OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
@@ -160,6 +164,8 @@ protected:
     CReportFormSpec m_spec;
 };
 
+extern template class TPreviewRunView<CReportView>;
+
 // The question before a bulk update changes anything.
 inline const QString kPermanentChangesQuestion = QStringLiteral("Are you sure you wish to continue and make permanent changes?");
 
@@ -168,7 +174,7 @@ inline const QString kPermanentChangesQuestion = QStringLiteral("Are you sure yo
 // then plans, applies the plan in one transaction and writes the same report as the audit.
 // Only the first page request of a button's preview runs; later pages, and Print from the
 // form's menu, draw what was written and never change data again.
-class CUpdateRunView : public CReportView {
+class CUpdateRunView : public TPreviewRunView<CReportView> {
 public:
     CUpdateRunView(const CReportFormSpec& spec, QWidget* parent = nullptr);
 
@@ -186,11 +192,10 @@ protected:
     virtual CResult ApplyRun() = 0;
     // After an applied run: the form shows the changed data.
     virtual void AfterUpdate() {}
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    bool WriteRun(CDC* pDC, CPrintInfo* pInfo) override;
 
 private:
     bool m_bUpdate = false;
-    bool m_bRunPending = false;
 };
 
 // What every report view declares: its form id, its constructor and its writer. A report

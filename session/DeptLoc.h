@@ -70,18 +70,3 @@ inline const QString kAccessExistsMessage = QStringLiteral("Department/Location 
 inline const QString kAllAccessExistsMessage = QStringLiteral("Department/Location for <<ALL>> access already exists.");
 inline const QString kDeleteBeforeAllMessage =
     QStringLiteral("Department/Location access already exists, to add <<ALL>> access delete the existing records first.");
-
-// The notes categories each profile may not read, [v-notesprofile].
-class CNotesProfile : public CBaseSet {
-public:
-    explicit CNotesProfile(CDatabase* connection = nullptr);
-    QString GetDefaultSQL() override { return QStringLiteral("[v-notesprofile]"); }
-    void DoFieldExchange(CFieldExchange* pFX) override;
-
-    // True when users of the profile may not read notes of the category (and when that
-    // cannot be read). An empty profile code (ADMIN without a profile) restricts nothing.
-    static bool IsCategoryRestricted(QString profile, QString category);
-
-    QString m_Profile;
-    QString m_NotesCat;
-};

@@ -1,6 +1,7 @@
 #include "Session.h"
 
 #include "session/DeptLoc.h"
+#include "session/NotesProfile.h"
 
 CSession::CSession() = default;
 CSession::~CSession() = default;

@@ -5,7 +5,10 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
+
+#include <gtest/gtest.h>
 
 // What a search page shows while its search fills the result list: at each change of the
 // list's rows (a row added, or the rows shown at once), the number of rows, the animation
@@ -53,6 +56,32 @@ public:
     }
     // The animation as a search leaves it: stopped, at its first frame and hidden.
     bool AtRest() const { return m_animation->isHidden() && !m_animation->IsPlaying() && m_animation->GetCurrentFrame() == 0; }
+
+    // What every search page shows of a search that found `rows` rows: while the list held
+    // them the animation played, shown only when `shown`, with every button disabled; after
+    // the search the animation is at rest and every button enabled again. The failure names
+    // each thing that was otherwise.
+    ::testing::AssertionResult PlayedWhileSearching(int rows, bool shown) const
+    {
+        const Moment m = At(rows);
+        if (m.rows != rows)
+            return ::testing::AssertionFailure() << "the list never held " << rows << " rows";
+        QStringList wrong;
+        if (m.shown != shown)
+            wrong << (shown ? QStringLiteral("the animation was hidden") : QStringLiteral("the animation was shown"));
+        if (!m.playing)
+            wrong << QStringLiteral("the animation was not playing");
+        if (m.anyButtonEnabled)
+            wrong << QStringLiteral("a button was enabled during the search");
+        if (!AtRest())
+            wrong << QStringLiteral("the animation is not stopped, rewound and hidden after it");
+        for (const QWidget* button : m_buttons)
+            if (!button->isEnabled())
+                wrong << QStringLiteral("a button is disabled after it");
+        if (!wrong.isEmpty())
+            return ::testing::AssertionFailure() << "at " << rows << " rows: " << wrong.join(QStringLiteral("; ")).toStdString();
+        return ::testing::AssertionSuccess();
+    }
 
     QList<Moment> moments;
 

@@ -99,8 +99,30 @@ QString CoursePagesShortDate(const QString& stored)
 
 // ---- CCourseMainPage --------------------------------------------------------------------
 
-CCourseMainPage::CCourseMainPage(QWidget* parent) : CCoursePage(u"Main"_s, parent)
+namespace {
+
+// The course as the Main page shows it, read-only: the dates change only by Reschedule and
+// the status by Cancel Course.
+const RecordFields<CDiariedCourseSet>& CourseMainFields()
 {
+    using Set = CDiariedCourseSet;
+    using Page = CCourseMainPage;
+    static const RecordFields<Set> fields{
+        {.member = &Set::m_CourseCode, .id = Page::IDC_COURSE_CODE},
+        {.member = &Set::m_Description, .id = Page::IDC_DESCRIPTION},
+        {.member = &Set::m_Status, .id = Page::IDC_STATUS},
+        {.member = &Set::m_StartDate, .id = Page::IDC_START_DATE, .input = FieldInput::Date},
+        {.member = &Set::m_Duration, .id = Page::IDC_DURATION, .input = FieldInput::Number},
+        {.member = &Set::m_EndDate, .id = Page::IDC_END_DATE, .input = FieldInput::Date},
+    };
+    return fields;
+}
+
+} // namespace
+
+CCourseMainPage::CCourseMainPage(QWidget* parent) : CCoursePage(u"Main"_s, parent), m_fields(CourseMainFields())
+{
+    SetCourseFields(&m_fields);
     const ControlOptions ro{.readOnly = true};
     AddControls({
         {-1, ControlKind::Static, u"Course Code:"_s},
@@ -133,53 +155,16 @@ CCourseMainPage::CCourseMainPage(QWidget* parent) : CCoursePage(u"Main"_s, paren
     }
 }
 
-void CCourseMainPage::RecordToPage(CCourseDoc* document)
-{
-    CCoursePage::RecordToPage(document);
-    if (!document)
-        return;
-    const CDiariedCourseSet& c = document->m_course;
-    m_code = c.m_CourseCode;
-    m_description = c.m_Description;
-    m_status = c.m_Status;
-    m_startDate = c.m_StartDate;
-    m_endDate = c.m_EndDate;
-    m_duration = c.m_Duration;
-}
-
-void CCourseMainPage::PageToRecord()
-{
-    if (!m_pDocument)
-        return;
-    CDiariedCourseSet& c = m_pDocument->m_course;
-    c.m_StartDate = m_startDate;
-    c.m_EndDate = m_endDate;
-    c.m_Duration = m_duration;
-    c.m_Status = m_status;
-}
-
-bool CCourseMainPage::OnInitDialog()
-{
-    CCoursePage::OnInitDialog();
-    UpdateData(false);
-    m_bInitialised = true;
-    return true;
-}
-
 void CCourseMainPage::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_COURSE_CODE, m_code);
-    DDX_Text(pDX, IDC_DESCRIPTION, m_description);
-    DDX_Text(pDX, IDC_STATUS, m_status);
-    DDX_Date(pDX, IDC_START_DATE, m_startDate, kInvalidDateMessage, false, true);
-    DDX_Text(pDX, IDC_DURATION, m_duration);
-    DDX_Date(pDX, IDC_END_DATE, m_endDate, kInvalidDateMessage, false, true);
+    CCoursePage::DoDataExchange(pDX);
+    CDiariedCourseSet& course = m_fields.Values();
     if (pDX->m_bSaveAndValidate) {
         // The dates are shown, not typed: keep them in their stored form.
-        m_startDate = m_startDate.isEmpty() ? QString() : CoursePagesShortDate(m_startDate);
-        m_endDate = m_endDate.isEmpty() ? QString() : CoursePagesShortDate(m_endDate);
+        course.m_StartDate = course.m_StartDate.isEmpty() ? QString() : CoursePagesShortDate(course.m_StartDate);
+        course.m_EndDate = course.m_EndDate.isEmpty() ? QString() : CoursePagesShortDate(course.m_EndDate);
     }
-    EnableItem(IDC_CANCEL_COURSE, m_status == kCourseScheduled);
+    EnableItem(IDC_CANCEL_COURSE, course.m_Status == kCourseScheduled);
 }
 
 bool CCourseMainPage::OnCommand(int id, int code)
@@ -216,13 +201,14 @@ void CCourseMainPage::OnReschedule()
         AfxMessageBox(kCoursePlaceWindowOpenMessage, MB_OK);
         return;
     }
+    CDiariedCourseSet& shown = m_fields.Values();
     CRescheduleCourseDlg dlg(this);
-    dlg.m_startDate = m_startDate;
-    dlg.m_endDate = m_endDate;
-    dlg.m_duration = m_duration;
+    dlg.m_startDate = shown.m_StartDate;
+    dlg.m_endDate = shown.m_EndDate;
+    dlg.m_duration = shown.m_Duration;
     if (dlg.DoModal() != IDOK)
         return;
-    const QDate oldStart = QDate::fromString(m_startDate.left(10), u"yyyy-MM-dd"_s);
+    const QDate oldStart = QDate::fromString(shown.m_StartDate.left(10), u"yyyy-MM-dd"_s);
     const QDate newStart = QDate::fromString(dlg.m_startDate.left(10), u"yyyy-MM-dd"_s);
     const qint64 difference = oldStart.isValid() && newStart.isValid() ? oldStart.daysTo(newStart) : 0;
     bool moveActions = false;
@@ -248,13 +234,10 @@ void CCourseMainPage::OnReschedule()
         AfxMessageBox(result.Text() == cancelled ? cancelled : kCourseChangeFailedMessage, MB_ICONEXCLAMATION);
         return;
     }
-    m_startDate = dlg.m_startDate;
-    m_endDate = dlg.m_endDate;
-    m_duration = dlg.m_duration;
-    for (CDiariedCourseSet* c : {&m_pDocument->m_course, &m_pDocument->m_read}) {
-        c->m_StartDate = m_startDate;
-        c->m_EndDate = m_endDate;
-        c->m_Duration = m_duration;
+    for (CDiariedCourseSet* c : {&shown, &m_pDocument->m_course, &m_pDocument->m_read}) {
+        c->m_StartDate = dlg.m_startDate;
+        c->m_EndDate = dlg.m_endDate;
+        c->m_Duration = dlg.m_duration;
     }
     UpdateData(false);
     if (CCourseView* view = m_pDocument->GetView())
@@ -291,7 +274,7 @@ void CCourseMainPage::OnCancelCourse()
         AfxMessageBox(kCourseChangeFailedMessage, MB_ICONEXCLAMATION);
         return;
     }
-    m_status = kCourseCancelled;
+    m_fields.Values().m_Status = kCourseCancelled;
     m_pDocument->m_course.m_Status = kCourseCancelled;
     m_pDocument->m_read.m_Status = kCourseCancelled;
     UpdateData(false);
@@ -329,8 +312,31 @@ void CCourseMainPage::OnDeleteCourse()
 
 // ---- CCourseDetailsPage --------------------------------------------------------------------
 
-CCourseDetailsPage::CCourseDetailsPage(QWidget* parent) : CCoursePage(u"Details"_s, parent)
+namespace {
+
+// What the Details page shows of the course; the Type is the catalogue's, shown only.
+const RecordFields<CDiariedCourseSet>& CourseDetailsFields()
 {
+    using Set = CDiariedCourseSet;
+    using Page = CCourseDetailsPage;
+    static const RecordFields<Set> fields{
+        {.member = &Set::m_Location, .id = Page::IDC_LOCATION, .input = FieldInput::Memo},
+        // Two radio buttons, External and Internal: the page exchanges them as a pair.
+        {.member = &Set::m_Internal, .id = Page::IDC_INTERNAL, .input = FieldInput::Check},
+        {.member = &Set::m_MaximumPlaces, .id = Page::IDC_MAXIMUM, .input = FieldInput::Integer, .min = 0, .max = 10000},
+        {.member = &Set::m_MinimumPlaces, .id = Page::IDC_MINIMUM, .input = FieldInput::Integer, .min = 0, .max = 10000},
+        {.member = &Set::m_TrainerName, .id = Page::IDC_TRAINER, .length = 50},
+        {.member = &Set::m_Type, .id = Page::IDC_TYPE},
+        {.member = &Set::m_Notes, .id = Page::IDC_NOTES, .input = FieldInput::Memo},
+    };
+    return fields;
+}
+
+} // namespace
+
+CCourseDetailsPage::CCourseDetailsPage(QWidget* parent) : CCoursePage(u"Details"_s, parent), m_fields(CourseDetailsFields())
+{
+    SetCourseFields(&m_fields);
     AddControls({
         {-1, ControlKind::Static, u"&Location:"_s},
         {IDC_LOCATION, ControlKind::MultiEdit, QString()},
@@ -350,55 +356,12 @@ CCourseDetailsPage::CCourseDetailsPage(QWidget* parent) : CCoursePage(u"Details"
     });
 }
 
-void CCourseDetailsPage::RecordToPage(CCourseDoc* document)
-{
-    CCoursePage::RecordToPage(document);
-    if (!document)
-        return;
-    const CDiariedCourseSet& c = document->m_course;
-    m_internal = c.m_Internal;
-    m_location = c.m_Location;
-    m_maximum = c.m_MaximumPlaces;
-    m_minimum = c.m_MinimumPlaces;
-    m_notes = c.m_Notes;
-    m_trainer = c.m_TrainerName;
-    m_type = c.m_Type;
-}
-
-void CCourseDetailsPage::PageToRecord()
-{
-    if (!m_pDocument)
-        return;
-    CDiariedCourseSet& c = m_pDocument->m_course;
-    c.m_Internal = m_internal;
-    c.m_Location = m_location;
-    c.m_MaximumPlaces = m_maximum;
-    c.m_MinimumPlaces = m_minimum;
-    c.m_Notes = m_notes;
-    c.m_TrainerName = m_trainer;
-}
-
-bool CCourseDetailsPage::OnInitDialog()
-{
-    CCoursePage::OnInitDialog();
-    UpdateData(false);
-    m_bInitialised = true;
-    return true;
-}
-
 void CCourseDetailsPage::DoDataExchange(CDataExchange* pDX)
 {
-    DDX_Text(pDX, IDC_LOCATION, m_location);
-    DDX_RadioPair(pDX, IDC_INTERNAL, IDC_EXTERNAL, m_internal);
-    DDX_Text(pDX, IDC_MAXIMUM, m_maximum);
-    DDV_MinMaxInt(pDX, m_maximum, 0, 10000);
-    DDX_Text(pDX, IDC_MINIMUM, m_minimum);
-    DDV_MinMaxInt(pDX, m_minimum, 0, 10000);
-    DDX_Text(pDX, IDC_TRAINER, m_trainer);
-    DDV_MaxChars(pDX, m_trainer, 50);
-    DDX_Text(pDX, IDC_TYPE, m_type);
-    DDX_Text(pDX, IDC_NOTES, m_notes);
-    if (pDX->m_bSaveAndValidate && m_maximum < m_minimum) {
+    CCoursePage::DoDataExchange(pDX);
+    CDiariedCourseSet& course = m_fields.Values();
+    DDX_RadioPair(pDX, IDC_INTERNAL, IDC_EXTERNAL, course.m_Internal);
+    if (pDX->m_bSaveAndValidate && course.m_MaximumPlaces < course.m_MinimumPlaces) {
         pDX->PrepareEditCtrl(IDC_MAXIMUM);
         AfxMessageBox(u"Maximum places cannot be less than minimum places."_s, MB_OK);
         pDX->Fail();

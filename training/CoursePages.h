@@ -2,6 +2,7 @@
 
 #include "CourseWindow.h"
 
+#include "framework/RecordFields.h"
 #include "platform/ui/Dialog.h"
 
 // "Main": the course's identity, status and dates, read-only, with Reschedule, Cancel
@@ -23,9 +24,6 @@ public:
     };
     explicit CCourseMainPage(QWidget* parent = nullptr);
 
-    void RecordToPage(CCourseDoc* document) override;
-    void PageToRecord() override;
-
     void OnReschedule();
     void OnCancelCourse();
     void OnDeleteCourse();
@@ -34,17 +32,11 @@ public:
     static bool IsPlaceWindowOpen(long courseId);
 
 protected:
-    bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    QString m_code;
-    QString m_description;
-    QString m_status;
-    QString m_startDate;
-    QString m_endDate;
-    double m_duration = 0;
+    TRecordFields<CDiariedCourseSet> m_fields;
 };
 
 // "Details": location, administration, places, trainer and notes; written by the window's
@@ -65,25 +57,15 @@ public:
     };
     explicit CCourseDetailsPage(QWidget* parent = nullptr);
 
-    void RecordToPage(CCourseDoc* document) override;
-    void PageToRecord() override;
-
     // The maximum places as the tab holds them, an edit not yet saved included.
-    int MaximumPlaces() const { return m_maximum; }
+    int MaximumPlaces() const { return m_fields.Values().m_MaximumPlaces; }
 
 protected:
-    bool OnInitDialog() override;
     bool OnCommand(int id, int code) override;
     void DoDataExchange(CDataExchange* pDX) override;
 
 private:
-    QString m_location;
-    bool m_internal = false;
-    int m_maximum = 0;
-    int m_minimum = 0;
-    QString m_trainer;
-    QString m_type;
-    QString m_notes;
+    TRecordFields<CDiariedCourseSet> m_fields;
 };
 
 // "Provider": the course's training provider and the provider's contact details.

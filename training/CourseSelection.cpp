@@ -459,32 +459,38 @@ void CCourseSelectSheet::Search(CListCtrlEX* list, QWidget* searchButton, QWidge
 
 // ---- The selection view ------------------------------------------------------------------
 
-CCourseSelectView::CCourseSelectView(QWidget* parent) : CFormView(parent)
+std::vector<CControlSpec> CourseSearchFormControls(CCourseSelectSheet*& sheet, CListCtrlEX*& list)
 {
-    AddControls({
+    using Form = CCourseSelectView;
+    return {
         {-1,
          ControlKind::Custom,
          QString(),
          {},
-         [this](QWidget* p) {
-             m_pSheet = new CCourseSelectSheet(p);
-             m_pSheet->EmbedIn(p);
-             return m_pSheet;
+         [&sheet](QWidget* p) {
+             sheet = new CCourseSelectSheet(p);
+             sheet->EmbedIn(p);
+             return sheet;
          }},
-        {IDC_LIST,
+        {Form::IDC_LIST,
          ControlKind::Custom,
          QString(),
          {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
+         [&list](QWidget* p) {
+             list = new CListCtrlEX(p);
+             return list;
          }},
-        {IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
+        {Form::IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
          [](QWidget* p) { return new CAnimateCtrl(p); }},
-        {IDC_SEARCH, ControlKind::DefButton, u"&Search"_s},
-        {IDC_SELECT, ControlKind::Button, u"S&elect"_s, ControlOptions{.disabled = true}},
-        {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
-    });
+        {Form::IDC_SEARCH, ControlKind::DefButton, u"&Search"_s},
+        {Form::IDC_SELECT, ControlKind::Button, u"S&elect"_s, ControlOptions{.disabled = true}},
+        {Form::IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
+    };
+}
+
+CCourseSelectView::CCourseSelectView(QWidget* parent) : CFormView(parent)
+{
+    AddControls(CourseSearchFormControls(m_pSheet, m_pList));
     SetCourseResultColumns(m_pList);
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnSelect(); });
 }
@@ -674,30 +680,7 @@ void CCourseSelectEmpPage::DoDataExchange(CDataExchange* pDX)
 CCourseLookupDlg::CCourseLookupDlg(QWidget* parent) : CDialog(parent)
 {
     setWindowTitle(u"Course Lookup"_s);
-    AddControls({
-        {-1,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pSheet = new CCourseSelectSheet(p);
-             m_pSheet->EmbedIn(p);
-             return m_pSheet;
-         }},
-        {IDC_LIST,
-         ControlKind::Custom,
-         QString(),
-         {},
-         [this](QWidget* p) {
-             m_pList = new CListCtrlEX(p);
-             return m_pList;
-         }},
-        {IDC_ANIMATE, ControlKind::Custom, QString(), ControlOptions{.hidden = true},
-         [](QWidget* p) { return new CAnimateCtrl(p); }},
-        {IDC_SEARCH, ControlKind::DefButton, u"&Search"_s},
-        {IDC_SELECT, ControlKind::Button, u"S&elect"_s, ControlOptions{.disabled = true}},
-        {IDC_CLOSE, ControlKind::Button, u"C&lose"_s},
-    });
+    AddControls(CourseSearchFormControls(m_pSheet, m_pList));
     SetCourseResultColumns(m_pList);
     m_pSheet->show();
     connect(m_pList, &CListCtrlEX::commandRequested, this, [this](int) { OnSelect(); });

@@ -231,6 +231,12 @@ public:
 // The columns of a course search's result list.
 void SetCourseResultColumns(CListCtrlEX* list);
 
+// The form of a course search, in the selection view and the lookup dialog alike: the
+// criteria sheet, the result list (SetCourseResultColumns gives it its columns), the animation, and Search, Select
+// (disabled until a search finds a course) and Close. The sheet and the list are kept in
+// `sheet` and `list` as they are made.
+std::vector<CControlSpec> CourseSearchFormControls(CCourseSelectSheet*& sheet, CListCtrlEX*& list);
+
 // "Course Maintenance - Select Course": the criteria, the result and Select, which opens the
 // chosen course's window.
 class CCourseSelectView : public CFormView {
@@ -258,7 +264,15 @@ private:
 // "Course Lookup": the same search, giving back the chosen course.
 class CCourseLookupDlg : public CDialog {
 public:
-    enum : int { IDD = 391, IDC_SEARCH = 1244, IDC_SELECT = 1064, IDC_CLOSE = 1003, IDC_LIST = 1170, IDC_ANIMATE = 1211 };
+    // The search form's controls (CourseSearchFormControls).
+    enum : int {
+        IDD = 391,
+        IDC_SEARCH = CCourseSelectView::IDC_SEARCH,
+        IDC_SELECT = CCourseSelectView::IDC_SELECT,
+        IDC_CLOSE = CCourseSelectView::IDC_CLOSE,
+        IDC_LIST = CCourseSelectView::IDC_LIST,
+        IDC_ANIMATE = CCourseSelectView::IDC_ANIMATE,
+    };
     explicit CCourseLookupDlg(QWidget* parent = nullptr);
 
     long m_nCourseID = -1;

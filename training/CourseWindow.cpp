@@ -4,15 +4,16 @@
 #include "CourseCostsPage.h"
 #include "CourseDelegatesPage.h"
 #include "CourseDelegatesReport.h"
-#include "RepTrainingCostDetail.h"
 #include "CourseMaintenance.h"
 #include "CourseNewPages.h"
 #include "CoursePages.h"
+#include "TrainingCostDetailReport.h"
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
+#include "framework/RecordFields.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
 #include "framework/WindowRegistry.h"
@@ -191,6 +192,36 @@ CCourseDoc* CCourseDoc::GetActiveCourseDoc()
 }
 
 // ---- CCoursePage ----------------------------------------------------------------------
+
+void CCoursePage::RecordToPage(CCourseDoc* document)
+{
+    m_pDocument = document;
+    if (m_pFields && document)
+        m_pFields->Load(document->m_course);
+}
+
+void CCoursePage::PageToRecord()
+{
+    if (m_pFields && m_pDocument)
+        m_pFields->Store(m_pDocument->m_course, ERecordMode::Update);
+}
+
+bool CCoursePage::OnInitDialog()
+{
+    CBasePage::OnInitDialog();
+    if (m_pFields) {
+        UpdateData(false);
+        m_bInitialised = true;
+    }
+    return true;
+}
+
+void CCoursePage::DoDataExchange(CDataExchange* pDX)
+{
+    CBasePage::DoDataExchange(pDX);
+    if (m_pFields)
+        m_pFields->Exchange(pDX);
+}
 
 bool CCoursePage::OnSetActive()
 {

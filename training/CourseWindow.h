@@ -12,6 +12,7 @@
 
 class CMDIChildWnd;
 class CPropertySheet;
+class CRecordFields;
 class CCourseView;
 
 // The window kind of the course window (its view class, as the window registry names it).
@@ -62,11 +63,11 @@ class CCoursePage : public CBasePage {
 public:
     using CBasePage::CBasePage;
 
-    // Keeps the document and loads the page's members from its values.
-    virtual void RecordToPage(CCourseDoc* document) { m_pDocument = document; }
-    // Copies the page's members into the document's values (pages that write their own
-    // rows at once copy nothing).
-    virtual void PageToRecord() {}
+    // Keeps the document and loads the page's members (its declared fields) from its values.
+    virtual void RecordToPage(CCourseDoc* document);
+    // Copies the page's members (its declared fields) into the document's values (pages that
+    // write their own rows at once copy nothing).
+    virtual void PageToRecord();
 
     // The wizard runs modally (a course made from the employee's training page): Finish and
     // Cancel end the modal sheet instead of saving or closing a window.
@@ -79,6 +80,13 @@ public:
     bool OnWizardFinish() override;
 
 protected:
+    // A page that shows columns of the course declares them, each once
+    // (RecordFields<CDiariedCourseSet>), and hands its copy of them here: they are loaded
+    // with the course, shown when the page opens, exchanged with the controls before the
+    // page's own rules and written back into the course values for the save.
+    void SetCourseFields(CRecordFields* fields) { m_pFields = fields; }
+    bool OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
     // An edit on the page marks the course changed, once the page has been loaded.
     void MarkChanged();
     bool OnCommand(int id, int code) override;
@@ -86,6 +94,9 @@ protected:
     QPointer<CCourseDoc> m_pDocument;
     bool m_bModal = false;
     bool m_bInitialised = false;
+
+private:
+    CRecordFields* m_pFields = nullptr;
 };
 
 // The course window: a new course's two-page wizard, or a stored course's tabs, in a sheet

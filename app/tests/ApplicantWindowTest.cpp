@@ -120,6 +120,27 @@ protected:
              "VALUES (?, 'V1', 'Clerk', ?, 'Jo', TRUE, '1 High St', 'LS1 1AA', 'Press', 'E1', TRUE, FALSE, FALSE)"_s,
              {qlonglong(id), surname});
     }
+    // Applicant 12 with two letters: Invite, action 1, still to be produced, and Thanks,
+    // action 2, produced.
+    void AddLetterWriter()
+    {
+        AddApplicant(12, u"Writer"_s);
+        const QString insert =
+            u"INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [ActionDate], [Closed], "
+            "[TemplateAttached], [DocTemplate], [NeedToGenerate], [DateProduced]) VALUES (?, 'Acknowledge', 12, 'V1', "
+            "'2024-03-01', FALSE, TRUE, ?, ?, ?)"_s;
+        Exec(insert, {1, u"Invite"_s, true, QVariant()});
+        Exec(insert, {2, u"Thanks"_s, false, u"2024-03-02"_s});
+    }
+    // The Mail Merge tab's rows as shown: action date|produced|template.
+    static std::string LetterRows(CVXApplicantMailMergePage& page)
+    {
+        QStringList out;
+        for (int row = 0; row < page.List()->GetItemCount(); ++row)
+            out << u"%1|%2|%3"_s.arg(page.List()->GetItemText(row, 0), page.List()->GetItemText(row, 1),
+                                     page.List()->GetItemText(row, 3));
+        return out.join(u',').toStdString();
+    }
     CVXApplicantView* OpenStored(long id)
     {
         if (!OpenApplicant(id))
@@ -533,52 +554,77 @@ TEST_P(ApplicantWindowTest, TheSearchPlaysItsAnimationShownFromTheFourthApplican
     EXPECT_TRUE(animation->isHidden());
     SearchAnimationWatch watch(page.List(), animation, {page.GetDlgItem(S::IDC_SEARCH), page.GetDlgItem(S::IDC_SELECT)});
     page.Click(S::IDC_SEARCH);
-    for (int rows = 1; rows <= 5; ++rows) {
-        SCOPED_TRACE(rows);
-        const SearchAnimationWatch::Moment m = watch.At(rows);
-        EXPECT_EQ(m.rows, rows);
-        EXPECT_EQ(m.shown, rows >= 4);
-        EXPECT_TRUE(m.playing);
-        EXPECT_FALSE(m.anyButtonEnabled);
-    }
-    EXPECT_TRUE(watch.AtRest());
-    EXPECT_TRUE(page.GetDlgItem(S::IDC_SEARCH)->isEnabled());
-    EXPECT_TRUE(page.GetDlgItem(S::IDC_SELECT)->isEnabled());
+    for (int rows = 1; rows <= 5; ++rows)
+        EXPECT_TRUE(watch.PlayedWhileSearching(rows, rows >= 4));
 }
 
 // The Mail Merge tab lists the applicant's letters; produced ones go with the check box,
 // and a deleted letter leaves the queue.
 TEST_P(ApplicantWindowTest, TheMailMergeTabListsAndRemovesLetters)
 {
-    AddApplicant(12, u"Writer"_s);
-    const char* insert = "INSERT INTO [Applicant_Action] ([ID], [Action], [ApplicantID], [VacancyRef], [ActionDate], [Closed], "
-                         "[TemplateAttached], [DocTemplate], [NeedToGenerate], [DateProduced]) VALUES (?, 'Acknowledge', 12, 'V1', "
-                         "'2024-03-01', FALSE, TRUE, ?, ?, ?)";
-    Exec(QString::fromLatin1(insert), {1, u"Invite"_s, true, QVariant()});
-    Exec(QString::fromLatin1(insert), {2, u"Thanks"_s, false, u"2024-03-02"_s});
+    AddLetterWriter();
     CVXApplicantView* view = OpenStored(12);
     ASSERT_NE(view, nullptr);
     CPropertySheet* sheet = view->GetSheet();
     ShowPage(view, &view->m_mailMergePage);
     ASSERT_EQ(sheet->GetActivePage(), &view->m_mailMergePage);
     auto& page = view->m_mailMergePage;
-    auto rows = [&page] {
-        QStringList out;
-        for (int row = 0; row < page.List()->GetItemCount(); ++row)
-            out << u"%1|%2|%3"_s.arg(page.List()->GetItemText(row, 0), page.List()->GetItemText(row, 1),
-                                     page.List()->GetItemText(row, 3));
-        return out.join(u',').toStdString();
-    };
-    EXPECT_EQ(rows(), "|Yes|Thanks,01/03/2024|No|Invite");
+    EXPECT_EQ(LetterRows(page), "|Yes|Thanks,01/03/2024|No|Invite");
     page.Click(CVXApplicantMailMergePage::IDC_INCLUDE_PRODUCED);
-    EXPECT_EQ(rows(), "01/03/2024|No|Invite");
+    EXPECT_EQ(LetterRows(page), "01/03/2024|No|Invite");
     m_messages.Answer(IDYES);
     page.Click(CVXApplicantMailMergePage::IDC_DELETE);
-    EXPECT_EQ(rows(), "");
+    EXPECT_EQ(LetterRows(page), "");
     EXPECT_EQ(Rows(u"SELECT [ID], [TemplateAttached], [NeedToGenerate] FROM [Applicant_Action] ORDER BY [ID]"_s).join(u','),
               u"1|0|0,2|1|0"_s);
 }
 
+// Another user takes the letter away while this user's Mail Merge tab shows it: this user's
+// Delete says so, with no transaction open while it does, writes nothing and shows the
+// letters as they are now.
+TEST_P(ApplicantWindowTest, ALetterDeletedMeanwhileIsReportedByTheMailMergeTab)
+{
+    struct Case {
+        const char* what;
+        const char* otherUser;
+        QString refusal;
+    };
+    const std::vector<Case> cases{
+        {"its letter deleted",
+         "UPDATE [Applicant_Action] SET [TemplateAttached] = FALSE, [DocTemplate] = NULL, [NeedToGenerate] = FALSE "
+         "WHERE [ID] = 1",
+         kLetterRemovedMeanwhileMessage.arg(u"Acknowledge"_s).arg(12)},
+        {"its action deleted", "DELETE FROM [Applicant_Action] WHERE [ID] = 1", u"The action 1 no longer exists."_s},
+    };
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Exec(u"DELETE FROM [Applicant_Action]"_s);
+        Exec(u"DELETE FROM [Applicant]"_s);
+        AddLetterWriter();
+        CVXApplicantView* view = OpenStored(12);
+        ASSERT_NE(view, nullptr);
+        ShowPage(view, &view->m_mailMergePage);
+        auto& page = view->m_mailMergePage;
+        ASSERT_EQ(LetterRows(page), "|Yes|Thanks,01/03/2024|No|Invite");
+        page.List()->SelectItem(1);
+        other.ExecuteSQL(QString::fromLatin1(c.otherUser));
+        const QStringList stored = Rows(u"SELECT * FROM [Applicant_Action] ORDER BY [ID]"_s);
+        const qsizetype before = m_messages.Texts().size();
+        m_messages.Answer(IDYES);
+        MessagesInTransaction during(Db());
+        page.Click(CVXApplicantMailMergePage::IDC_DELETE);
+        EXPECT_EQ(
+            m_messages.Texts().mid(before).join(u'\n').toStdString(),
+            (QStringList{u"Do you want to delete the selected mail merge letters?"_s, c.refusal}).join(u'\n').toStdString());
+        EXPECT_TRUE(during.Texts().isEmpty());
+        EXPECT_EQ(Rows(u"SELECT * FROM [Applicant_Action] ORDER BY [ID]"_s), stored);
+        EXPECT_EQ(LetterRows(page), "|Yes|Thanks");
+        view->GetDocument()->OnFileCancel();
+        Flush();
+    }
+}
 
 // Responding: the response's follow-on that rejects asks for a reason first; Cancel there
 // leaves the action open, OK closes it and rejects the applicant.

@@ -14,7 +14,7 @@
 #include "training/CourseActions.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/CourseDelegatesReport.h"
-#include "training/RepTrainingCostDetail.h"
+#include "training/TrainingCostDetailReport.h"
 #include "training/CourseDelegatesPage.h"
 #include "training/DelegateBooking.h"
 #include "training/CourseMaintenance.h"

@@ -1,5 +1,6 @@
 #include "app/tests/AccessFixture.h"
 
+#include "session/NotesProfile.h"
 #include "session/Session.h"
 #include "session/UserSet.h"
 

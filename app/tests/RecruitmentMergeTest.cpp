@@ -314,6 +314,49 @@ TEST_P(RecruitmentMergeTest, AQueueShownForATemplateListsThatTemplatesLettersOnl
     EXPECT_EQ(Rows(Views<CVXMailMergeQueueView>().first()->List(), 4), QStringList{u"Offer?|V1|(21) Able, Jo|HR"_s});
 }
 
+// The queue's Delete removes the chosen letters together or not at all: one of them deleted
+// meanwhile by another user is named, and the other stays in the queue.
+TEST_P(RecruitmentMergeTest, TheQueueDeletesItsLettersTogetherOrNamesOneDeletedMeanwhile)
+{
+    AddLetterTemplate(u"Invite"_s);
+    for (long id : {21, 22, 23})
+        AddApplicant(id, u"Surname%1"_s.arg(id));
+    for (long id : {1, 2, 3})
+        AddAction(id, 20 + id, u"Interview"_s, u"2024-03-20"_s, u"HR"_s, false, u"Invite"_s);
+    auto* form = Open<CVXRepMailMergeQueue>(WindowKind::VXRepMailMergeQueue);
+    ASSERT_NE(form, nullptr);
+    form->Click(CVXRepMailMergeQueue::IDC_SHOW);
+    ASSERT_EQ(Views<CVXMailMergeQueueView>().size(), 1);
+    CVXMailMergeQueueView* queue = Views<CVXMailMergeQueueView>().first();
+    auto select = [queue](QList<int> rows) {
+        queue->List()->clearSelection();
+        for (int row : rows)
+            queue->List()->selectionModel()->select(queue->List()->model()->index(row, 0),
+                                                    QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    };
+    auto queued = [this] {
+        return Stored(u"SELECT [ID] FROM [Applicant_Action] WHERE [TemplateAttached] = TRUE ORDER BY [ID]"_s);
+    };
+
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    other.ExecuteSQL(u"UPDATE [Applicant_Action] SET [TemplateAttached] = FALSE, [DocTemplate] = NULL, [NeedToGenerate] = FALSE "
+                     "WHERE [ID] = 3"_s);
+    select({0, 2});
+    m_messages.Answer(IDYES);
+    queue->Click(CVXMailMergeQueueView::IDC_DELETE);
+    EXPECT_EQ(m_messages.Texts().value(m_messages.Texts().size() - 1).toStdString(),
+              kLetterRemovedMeanwhileMessage.arg(u"Interview"_s).arg(23).toStdString());
+    EXPECT_EQ(queued(), (QStringList{u"1"_s, u"2"_s}));
+    EXPECT_EQ(Rows(queue->List(), 3), (QStringList{u"Invite|V1|(21) Surname21, Jo"_s, u"Invite|V1|(22) Surname22, Jo"_s}));
+
+    select({0, 1});
+    m_messages.Answer(IDYES);
+    queue->Click(CVXMailMergeQueueView::IDC_DELETE);
+    EXPECT_TRUE(queued().isEmpty());
+    EXPECT_EQ(queue->List()->GetItemCount(), 0);
+}
+
 // The queue's letters go to one wizard per template; after Finish only the letters that
 // were written and merged are produced: a letter whose applicant went away in between stops
 // the data at that letter, and neither it nor the letters after it are marked.

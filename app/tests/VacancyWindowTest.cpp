@@ -726,14 +726,7 @@ TEST_P(VacancyWindowTest, TheSearchPlaysItsAnimationShownFromTheSixthVacancy)
         page.Item<QLineEdit>(S::IDC_REFERENCE)->setText(ref);
         SearchAnimationWatch watch(page.Results(), animation, {page.GetDlgItem(S::IDC_SEARCH), page.GetDlgItem(S::IDC_SELECT)});
         page.Click(S::IDC_SEARCH);
-        const SearchAnimationWatch::Moment m = watch.At(rows);
-        EXPECT_EQ(m.rows, rows);
-        EXPECT_EQ(m.shown, shown);
-        EXPECT_TRUE(m.playing);
-        EXPECT_FALSE(m.anyButtonEnabled);
-        EXPECT_TRUE(watch.AtRest());
-        EXPECT_TRUE(page.GetDlgItem(S::IDC_SEARCH)->isEnabled());
-        EXPECT_TRUE(page.GetDlgItem(S::IDC_SELECT)->isEnabled());
+        EXPECT_TRUE(watch.PlayedWhileSearching(rows, shown));
     }
 }
 

@@ -519,13 +519,7 @@ TEST_P(EmployeeLookupTest, TheSearchPlaysItsAnimationWhileItRuns)
         buttons << page.GetDlgItem(id);
     SearchAnimationWatch watch(page.List(), animation, buttons);
     Search(view, u"Sm"_s);
-    const SearchAnimationWatch::Moment during = watch.At(2);
-    EXPECT_TRUE(during.shown);
-    EXPECT_TRUE(during.playing);
-    EXPECT_FALSE(during.anyButtonEnabled);
-    EXPECT_TRUE(watch.AtRest());
-    for (QWidget* button : buttons)
-        EXPECT_TRUE(button->isEnabled());
+    EXPECT_TRUE(watch.PlayedWhileSearching(2, true));
     EXPECT_EQ(ListedIds(view), (QStringList{u"1"_s, u"2"_s}));
 }
 

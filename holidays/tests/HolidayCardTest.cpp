@@ -1,7 +1,7 @@
 #include "holidays/HolidayCardPrint.h"
 #include "holidays/HolidayRegistration.h"
-#include "holidays/RepHol.h"
-#include "holidays/RepHolidayCard.h"
+#include "holidays/HolidayCard.h"
+#include "holidays/HolidayCardReport.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
 #include "employee/EmpDoc.h"

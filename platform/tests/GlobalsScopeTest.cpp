@@ -66,8 +66,9 @@ TEST(TestGlobalsScope, EnvironmentVariablesComeBackSetOrAbsent)
             TestGlobalsScope scope;
             scope.SetEnvironment(name, c.during);
             EXPECT_EQ(qEnvironmentVariableIsSet(name), !c.during.isNull()) << c.during.constData();
-            if (!c.during.isNull())
+            if (!c.during.isNull()) {
                 EXPECT_EQ(qgetenv(name), c.during);
+            }
         }
         EXPECT_EQ(qEnvironmentVariableIsSet(name), !c.before.isNull()) << c.before.constData();
         EXPECT_EQ(qgetenv(name), c.before.isNull() ? QByteArray() : c.before);

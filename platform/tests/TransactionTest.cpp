@@ -203,8 +203,9 @@ TEST_P(TransactionTest, ASavepointUndoesOnlyItsOwnPart)
             } catch (const CDBException&) {
                 failed = true;
             }
-            if (failed || !part.Release())
+            if (failed || !part.Release()) {
                 EXPECT_TRUE(part.Rollback());
+            }
         }
         Db().ExecuteSQL(QStringLiteral("INSERT INTO txrow (id, parent) VALUES (3, 1)"));
         ASSERT_TRUE(transaction.Commit()) << "the rest of the transaction commits";

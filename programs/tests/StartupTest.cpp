@@ -36,7 +36,7 @@
 #include "framework/WindowKindNames.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolYearClose.h"
-#include "holidays/RepHol.h"
+#include "holidays/HolidayCard.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/SystemParameters.h"

@@ -1,5 +1,5 @@
 #include "training/ActionDiaryViews.h"
-#include "training/RepActionDiaries.h"
+#include "training/ActionDiaryReports.h"
 
 #include "testsupport/reports/ReportsTest.h"
 

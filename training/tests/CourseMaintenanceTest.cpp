@@ -152,8 +152,9 @@ TEST_P(CourseMaintenanceTest, ASaveWritesOnlyWhatTheUserChangedAndNotOverAnother
         other.ExecuteSQL(c.otherUser);
         const CResult saved = SaveCourseDetails(Db(), read, values);
         EXPECT_EQ(bool(saved), c.saved) << saved.Text().toStdString();
-        if (!c.saved)
+        if (!c.saved) {
             EXPECT_EQ(saved.Text(), kCourseStatusChangedMessage.arg(c.stored.section(u'|', 0, 0)));
+        }
         EXPECT_EQ(Stored(u"SELECT [Status], [TrainerName], [Location], [MaximumPlaces] FROM [DiariedCourse]"_s),
                   QStringList{c.stored});
     }

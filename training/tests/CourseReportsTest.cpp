@@ -2,7 +2,7 @@
 #include "training/CourseDelegatesReport.h"
 #include "training/CourseReportCriteria.h"
 #include "training/CourseSets.h"
-#include "training/RepTrainingCostDetail.h"
+#include "training/TrainingCostDetailReport.h"
 
 #include "framework/ShellContext.h"
 #include "testsupport/reports/ReportsTest.h"

@@ -179,14 +179,7 @@ TEST_P(CourseSelectionTest, TheSearchPlaysItsAnimationAndShowsItFromTheFourthCou
             w.sheet->m_mainPage.Item<QComboBox>(CCourseSelectMainPage::IDC_COURSE_CODE)->setEditText(code);
             SearchAnimationWatch watch(w.list, animation, {search, select});
             w.clickSearch();
-            const SearchAnimationWatch::Moment during = watch.At(rows);
-            EXPECT_EQ(during.rows, rows);
-            EXPECT_EQ(during.shown, shown);
-            EXPECT_TRUE(during.playing);
-            EXPECT_FALSE(during.anyButtonEnabled);
-            EXPECT_TRUE(watch.AtRest());
-            EXPECT_TRUE(search->isEnabled());
-            EXPECT_TRUE(select->isEnabled());
+            EXPECT_TRUE(watch.PlayedWhileSearching(rows, shown));
         }
     }
 }

@@ -1,5 +1,5 @@
-#include "training/RepTrainingBudget.h"
-#include "training/RepTrainingCostAnalysisSummary.h"
+#include "training/TrainingBudgetReport.h"
+#include "training/TrainingCostAnalysisSummaryReport.h"
 
 #include "testsupport/reports/ReportsTest.h"
 

@@ -1,4 +1,4 @@
-#include "training/RepTrainingNeeds.h"
+#include "training/TrainingNeedsReport.h"
 
 #include "framework/ShellContext.h"
 #include "testsupport/reports/ReportsTest.h"

@@ -1,4 +1,4 @@
-#include "RepTrainingCostAnalysisSummary.h"
+#include "TrainingCostAnalysisSummaryReport.h"
 
 #include "CourseReportCriteria.h"
 

@@ -1,4 +1,4 @@
-#include "RepTrainingNeeds.h"
+#include "TrainingNeedsReport.h"
 
 #include "EmpTrainingNeeds.h"
 

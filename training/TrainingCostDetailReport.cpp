@@ -1,4 +1,4 @@
-#include "RepTrainingCostDetail.h"
+#include "TrainingCostDetailReport.h"
 
 #include "CourseReportCriteria.h"
 

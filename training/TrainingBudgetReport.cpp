@@ -1,4 +1,4 @@
-#include "RepTrainingBudget.h"
+#include "TrainingBudgetReport.h"
 
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportCriteria.h"

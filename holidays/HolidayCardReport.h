@@ -1,6 +1,6 @@
 #pragma once
 
-#include "holidays/RepHol.h"
+#include "holidays/HolidayCard.h"
 
 #include <QList>
 #include <QStringList>

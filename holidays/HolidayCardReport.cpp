@@ -1,4 +1,4 @@
-#include "RepHolidayCard.h"
+#include "HolidayCardReport.h"
 
 #include "platform/db/SqlDialect.h"
 #include "EmpHolYearSet.h"

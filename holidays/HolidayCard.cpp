@@ -1,4 +1,4 @@
-#include "RepHol.h"
+#include "HolidayCard.h"
 
 #include "EmpHolYearSet.h"
 #include "HolSet.h"

@@ -1,4 +1,4 @@
-#include "RepActionDiaries.h"
+#include "ActionDiaryReports.h"
 
 #include "ActionDiaryViews.h"
 

@@ -13,6 +13,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
+#include "app/ProgramDeclarations.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
 #include "employee/EmpView.h"
@@ -281,6 +282,7 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
     app.SetUserInitials(QStringLiteral("ADMIN"));
     app.GetProfileSet().LoadForUser(QStringLiteral("ADMIN"));
     CAppShellContext context(app);
+    InstallProgramDeclarations();
     CWindowRegistry registry;
     CMainFrame frame(context, registry);
     frame.show();

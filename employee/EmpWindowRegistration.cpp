@@ -9,6 +9,7 @@
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
+#include "employee/EmployeeWindowKinds.h"
 #include "employee/NotesPage.h"
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"
@@ -16,10 +17,9 @@
 #include "framework/CommandTable.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/ShellContext.h"
-#include "framework/WindowKinds/employee.h"
 #include "lookups/CodeLists.h"
-#include "recruitment/ApplicantWindow.h"
 #include "platform/ui/MessageBox.h"
+#include "recruitment/ApplicantWindow.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 
@@ -128,4 +128,13 @@ void RegisterEmployeeWindows(CAreaContext& context)
             },
             Qt::QueuedConnection);
     };
+}
+
+std::span<const CCommandSpec> EmployeeCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "employee/EmployeeCommands.inc"
+    };
+    return commands;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "employee/EmployeeLookupRules.h"
 
 #include <QString>
@@ -40,12 +42,16 @@ bool RunEmployeeLookup(QWidget* parent, long* empId);
 
 // ---- the employee window -----------------------------------------------------------------------
 
+struct CCommandSpec;
 class CAreaContext;
 
 // The employee area at start-up: the employee window (RegisterEmployeeWindows), the employee
 // lookup's window kind and its two commands (Employee Maintenance, Holiday Card), what the
 // lookup opens, and the employee lookup that other areas' dialogs choose an employee with.
 void RegisterEmployeeArea(CAreaContext& context);
+
+// The area's main-frame commands, one row each (employee/EmployeeCommands.inc).
+std::span<const CCommandSpec> EmployeeCommands();
 
 // The employee window alone: installs the view and document factories of the employee
 // template (WindowKind::EmpView/EmpDoc), the pages built so far, the New Employee command

@@ -22,7 +22,7 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/RecordExchange.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKinds/holidays.h"
+#include "holidays/HolidaysWindowKinds.h"
 #include "reportengine/ReportView.h"
 
 void RegisterHolidaysArea(CAreaContext& context)
@@ -56,4 +56,13 @@ void RegisterHolidaysArea(CAreaContext& context)
     EmployeeLookupHooks().openHolidayCard = CRepHol::OpenHolidayCard;
     EmployeeWindowHooks().openHolidayCard = CRepHol::OpenHolidayCard;
     context.AddWindowKind(WindowKind::RepHolidayCard, TitledViewFactory<CRepHolidayCard>(context));
+}
+
+std::span<const CCommandSpec> HolidaysCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "holidays/HolidaysCommands.inc"
+    };
+    return commands;
 }

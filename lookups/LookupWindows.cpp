@@ -1,13 +1,13 @@
 #include "LookupWindows.h"
 
+#include "framework/ViewFactory.h"
 #include "lookups/BudgetYearList.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyLists.h"
+#include "lookups/LookupsWindowKinds.h"
 #include "lookups/PersonnelActions.h"
 #include "lookups/QualificationLists.h"
 #include "lookups/TabView.h"
-#include "framework/ViewFactory.h"
-#include "framework/WindowKinds/lookups.h"
 
 QWidget* CreateAnalysisCode1List(QWidget* parent) { return CreateView<CAnalysisCode1List>(parent); }
 QWidget* CreateAnalysisCode2List(QWidget* parent) { return CreateView<CAnalysisCode2List>(parent); }

@@ -2,10 +2,11 @@
 
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"
-#include "framework/WindowKinds/lookups.h"
+#include "framework/CommandTable.h"
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
 #include "lookups/LookupWindows.h"
+#include "lookups/LookupsWindowKinds.h"
 #include "lookups/SystemParametersSheet.h"
 #include "session/Session.h"
 
@@ -33,4 +34,13 @@ void RegisterLookupsArea(CAreaContext& context)
 
     // A new database is set up during the sign-on: the company's name it is given.
     AppHooks().setCompanyName = [](const QString& name) { return CCompanyDetails::SetCompanyName(name); };
+}
+
+std::span<const CCommandSpec> LookupsCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "lookups/LookupsCommands.inc"
+    };
+    return commands;
 }

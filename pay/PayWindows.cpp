@@ -1,10 +1,11 @@
 #include "PayWindows.h"
 
 #include "framework/AreaContext.h"
+#include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKinds/pay.h"
 #include "pay/PayChangeViews.h"
 #include "pay/PayCodeLists.h"
+#include "pay/PayWindowKinds.h"
 #include "pay/PayrollExportView.h"
 #include "pay/PayrollImportView.h"
 #include "pay/PayrollProfileDlg.h"
@@ -25,4 +26,13 @@ void RegisterPayArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::PayrollList, ViewFactory<CPayrollList>());
     context.AddWindowKind(WindowKind::PayrollExport, TitledViewFactory<CPayrollExport>(context));
     context.AddWindowKind(WindowKind::PayrollImport, TitledViewFactory<CPayrollImport>(context));
+}
+
+std::span<const CCommandSpec> PayCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "pay/PayCommands.inc"
+    };
+    return commands;
 }

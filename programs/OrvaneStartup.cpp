@@ -4,6 +4,7 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
+#include "app/ProgramDeclarations.h"
 #include "attendance/AttendanceRegistration.h"
 #include "attendance/EARForm.h"
 #include "designer/DesignerState.h"
@@ -29,8 +30,8 @@
 #include "pay/PayWindows.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
-#include "reportengine/ReportHost.h"
 #include "recruitment/RecruitmentRegistration.h"
+#include "reportengine/ReportHost.h"
 #include "reports/ReportsArea.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/TrainingConversion.h"
@@ -360,6 +361,8 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     m_app.StartConnecting();
     CacheStandardIcons();
 
+    // The areas' window kinds and commands, which the registry and the main frame are made of.
+    const QStringList declarationFaults = InstallProgramDeclarations();
     // The main window exists, hidden, while the user signs on.
     m_context = std::make_unique<CAppShellContext>(m_app);
     m_registry = std::make_unique<CWindowRegistry>();
@@ -370,6 +373,8 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     // The areas join before the sign-on: a new database is set up during it, and the
     // lookups area keeps the company's name it is given.
     m_areaContext = std::make_unique<CAppAreaContext>(m_app, *m_registry, *m_frame);
+    for (const QString& fault : declarationFaults)
+        m_areaContext->Require(false, fault);
     if (!RegisterAreas()) {
         m_exitCode = 1;
         return false;

@@ -14,8 +14,9 @@
 #include "reports/QualificationReports.h"
 
 #include "framework/AreaContext.h"
+#include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKinds/reports.h"
+#include "reports/ReportsWindowKinds.h"
 
 void RegisterReportsArea(CAreaContext& context)
 {
@@ -59,4 +60,13 @@ void RegisterReportsArea(CAreaContext& context)
     // The qualifications and skills matching reports.
     context.AddWindowKind(WindowKind::RepQualifications, TitledViewFactory<CRepQualifications>(context));
     context.AddWindowKind(WindowKind::RepSkillsMatching, TitledViewFactory<CRepSkillsMatching>(context));
+}
+
+std::span<const CCommandSpec> ReportsCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "reports/ReportsCommands.inc"
+    };
+    return commands;
 }

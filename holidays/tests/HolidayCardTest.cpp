@@ -12,7 +12,7 @@
 #include "framework/AreaContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordExchange.h"
-#include "framework/WindowKinds/holidays.h"
+#include "holidays/HolidaysWindowKinds.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
 #include "reportengine/ReportView.h"

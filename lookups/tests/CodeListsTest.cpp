@@ -1,5 +1,6 @@
 #include "lookups/CodeLists.h"
 #include "lookups/LookupWindows.h"
+#include "lookups/LookupsArea.h"
 #include "lookups/PersonnelActions.h"
 
 #include "framework/CommandTable.h"
@@ -287,14 +288,15 @@ TEST_P(CodeListsTest, EveryTablesMenuWindowOpens)
 {
     ScriptedMessages messages;
     const std::vector<LookupWindow>& windows = LookupWindows();
-    // The area's list and the command table tell of the same windows: each entry is its
+    // The area's list and its command rows tell of the same windows: each entry is its
     // command's window, and each command opening a lookup window has its entry.
+    const std::span<const CCommandSpec> commands = LookupsCommands();
     std::set<QString> views;
     std::set<unsigned> listed;
     for (const LookupWindow& w : windows) {
         views.insert(w.viewClass);
         listed.insert(w.command);
-        const CCommandSpec* spec = FindCommand(static_cast<int>(w.command));
+        const CCommandSpec* spec = FindCommandIn(commands, static_cast<int>(w.command));
         ASSERT_NE(spec, nullptr) << w.title.toStdString() << ": no command " << w.command;
         EXPECT_EQ(QString::fromLatin1(spec->pszView), w.viewClass) << w.command;
         EXPECT_EQ(QString::fromLatin1(spec->pszTitle), w.title) << w.command;
@@ -302,7 +304,7 @@ TEST_P(CodeListsTest, EveryTablesMenuWindowOpens)
             EXPECT_EQ(QString::fromLatin1(spec->pszTable ? spec->pszTable : ""), w.table) << w.command;
         }
     }
-    for (const CCommandSpec& spec : MainFrameCommands()) {
+    for (const CCommandSpec& spec : commands) {
         if (spec.pszView && views.contains(QString::fromLatin1(spec.pszView))) {
             EXPECT_TRUE(listed.contains(static_cast<unsigned>(spec.nID))) << spec.pszTitle << " has no lookup window";
         }

@@ -46,8 +46,7 @@ const std::vector<LookupWindow>& LookupWindows()
         list(CostTypeSpec(), WindowKind::CostTypeList, &CreateCostTypeList);
         list(CourseActionSpec(), WindowKind::CourseActionList, &CreateCourseActionList);
         list(DelegateActionSpec(), WindowKind::DelegateActionList, &CreateDelegateActionList);
-        all.push_back(
-            {32953, kBudgetYearTitle, QString::fromLatin1(WindowKind::BudgetYearList), QString(), &CreateBudgetYearList});
+        list(BudgetYearListSpec(), WindowKind::BudgetYearList, &CreateBudgetYearList);
         list(DeptListSpec(), WindowKind::DeptList, &CreateDeptList);
         list(LocListSpec(), WindowKind::LocList, &CreateLocList);
         list(PostListSpec(), WindowKind::PostList, &CreatePostList);

@@ -6,9 +6,13 @@
 #include "lookups/CompanyDetails.h"
 #include "lookups/CompanyDetailsSheet.h"
 #include "lookups/LookupWindows.h"
+#include "lookups/LookupsCommands.h"
 #include "lookups/LookupsWindowKinds.h"
 #include "lookups/SystemParametersSheet.h"
 #include "session/Session.h"
+
+#include <stdexcept>
+#include <string>
 
 void RegisterLookupsArea(CAreaContext& context)
 {
@@ -43,4 +47,17 @@ std::span<const CCommandSpec> LookupsCommands()
 #include "lookups/LookupsCommands.inc"
     };
     return commands;
+}
+
+const CCommandSpec& LookupsCommand(unsigned nID)
+{
+    const CCommandSpec* row = FindCommandIn(LookupsCommands(), static_cast<int>(nID));
+    if (!row || !row->pszTitle)
+        throw std::logic_error("The lookups area declares no command " + std::to_string(nID));
+    return *row;
+}
+
+QString LookupsCommandTitle(unsigned nID)
+{
+    return QString::fromUtf8(LookupsCommand(nID).pszTitle);
 }

@@ -1,7 +1,9 @@
 #include "lookups/CodeLists.h"
 #include "lookups/LookupWindows.h"
 #include "lookups/LookupsArea.h"
+#include "lookups/LookupsCommands.h"
 #include "lookups/PersonnelActions.h"
+#include "lookups/TabView.h"
 
 #include "framework/CommandTable.h"
 #include "framework/ListColumns.h"
@@ -316,6 +318,16 @@ TEST_P(CodeListsTest, EveryTablesMenuWindowOpens)
         EXPECT_EQ(view->windowTitle(), w.title);
     }
     EXPECT_TRUE(messages.Texts().isEmpty()) << "every table exists";
+}
+
+// A list names its command; a command the area does not declare gives no title, and the list
+// that names it is refused as its window is first made.
+TEST(LookupsCommands, AListsCommandMustBeTheAreas)
+{
+    EXPECT_EQ(LookupsCommandTitle(32822), u"Department Maintenance"_s);
+    EXPECT_EQ(LookupTables().front().fillSQL, QString::fromUtf8(LookupsCommand(LookupTables().front().command).pszTable));
+    EXPECT_THROW(LookupsCommandTitle(32999), std::logic_error);
+    EXPECT_THROW(WithCommandTitle<CTabSet3>({.command = ID_APP_EXIT}), std::logic_error);
 }
 
 KESTRO_ALL_BACKENDS(CodeListsTest);

@@ -1,12 +1,7 @@
 #include "AppAreaContext.h"
 
-#include "app/AppWindowKinds.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
-#include "app/ProfileList.h"
-#include "app/UserList.h"
-#include "framework/CommandTable.h"
-#include "framework/ViewFactory.h"
 #include "framework/WindowRegistry.h"
 
 CAppAreaContext::CAppAreaContext(COrvaneApp& app, CWindowRegistry& registry, CMainFrame& frame)
@@ -57,20 +52,4 @@ QString CAppAreaContext::GetLookupTable() const
 QWidget* CAppAreaContext::MainWindow() const
 {
     return &m_frame;
-}
-
-void RegisterApplicationArea(CAreaContext& context)
-{
-    // Form views: the window registry sets them up once their frame holds them.
-    context.AddWindowKind(WindowKind::UserList, ViewFactory<CUserList>(EViewStart::InFrame));
-    context.AddWindowKind(WindowKind::ProfileList, ViewFactory<CProfileList>(EViewStart::InFrame));
-}
-
-std::span<const CCommandSpec> AppCommands()
-{
-    using namespace CommandRow;
-    static constexpr CCommandSpec commands[] = {
-#include "app/AppCommands.inc"
-    };
-    return commands;
 }

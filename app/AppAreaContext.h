@@ -2,9 +2,6 @@
 
 #include "framework/AreaContext.h"
 
-#include <span>
-
-struct CCommandSpec;
 class CMainFrame;
 class COrvaneApp;
 class CWindowRegistry;
@@ -30,10 +27,3 @@ private:
     CWindowRegistry& m_registry;
     CMainFrame& m_frame;
 };
-
-// The application's own windows: users and access profiles.
-void RegisterApplicationArea(CAreaContext& context);
-
-// The application's main-frame commands, one row each (app/AppCommands.inc): the frame's own,
-// the ones every window shares and the users' and access profiles' windows.
-std::span<const CCommandSpec> AppCommands();

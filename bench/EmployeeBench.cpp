@@ -18,6 +18,7 @@
 #include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
+#include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeStore.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppDatabase.h"

@@ -23,7 +23,7 @@
 #include "recruitment/VacancyLetters.h"
 #include "recruitment/VacancyWindow.h"
 #include "reportengine/ReportHost.h"
-#include "reports/ReportsArea.h"
+#include "reports/ReportsRegistration.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #include "holidays/HolidayCardPrint.h"
-#include "holidays/HolidayRegistration.h"
+#include "holidays/HolidaysRegistration.h"
 #include "holidays/RepHol.h"
 #include "holidays/RepHolidayCard.h"
 #include "holidays/tests/HolidayTestFixture.h"

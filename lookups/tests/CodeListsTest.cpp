@@ -1,7 +1,7 @@
 #include "lookups/CodeLists.h"
 #include "lookups/LookupWindows.h"
-#include "lookups/LookupsArea.h"
 #include "lookups/LookupsCommands.h"
+#include "lookups/LookupsRegistration.h"
 #include "lookups/PersonnelActions.h"
 #include "lookups/TabView.h"
 

@@ -1,4 +1,4 @@
-#include "PayWindows.h"
+#include "PayRegistration.h"
 
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"

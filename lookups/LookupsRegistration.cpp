@@ -1,4 +1,4 @@
-#include "LookupsArea.h"
+#include "LookupsRegistration.h"
 
 #include "framework/AppHooks.h"
 #include "framework/AreaContext.h"

@@ -1,4 +1,4 @@
-#include "ReportsArea.h"
+#include "ReportsRegistration.h"
 
 #include "reports/AbsenceReports.h"
 #include "reports/Charts.h"

@@ -1,4 +1,4 @@
-#include "HolidayRegistration.h"
+#include "HolidaysRegistration.h"
 
 #include "EmpHolYearSet.h"
 #include "EmpPageInitialHoliday.h"

@@ -1,3 +1,5 @@
+#include "EmployeeRegistration.h"
+
 #include "employee/EmployeeWindows.h"
 
 #include "employee/AbsencePage.h"

@@ -2,10 +2,6 @@
 
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
-#include "app/ProfileList.h"
-#include "app/UserList.h"
-#include "framework/ViewFactory.h"
-#include "framework/WindowKinds/app.h"
 #include "framework/WindowRegistry.h"
 
 CAppAreaContext::CAppAreaContext(COrvaneApp& app, CWindowRegistry& registry, CMainFrame& frame)
@@ -56,11 +52,4 @@ QString CAppAreaContext::GetLookupTable() const
 QWidget* CAppAreaContext::MainWindow() const
 {
     return &m_frame;
-}
-
-void RegisterApplicationArea(CAreaContext& context)
-{
-    // Form views: the window registry sets them up once their frame holds them.
-    context.AddWindowKind(WindowKind::UserList, ViewFactory<CUserList>(EViewStart::InFrame));
-    context.AddWindowKind(WindowKind::ProfileList, ViewFactory<CProfileList>(EViewStart::InFrame));
 }

@@ -27,6 +27,3 @@ private:
     CWindowRegistry& m_registry;
     CMainFrame& m_frame;
 };
-
-// The application's own windows: users and access profiles.
-void RegisterApplicationArea(CAreaContext& context);

@@ -3,20 +3,20 @@
 #include "app/AboutDlg.h"
 #include "app/AppLogging.h"
 #include "app/ChangePasswordDlg.h"
-#include "framework/ProgressStatusBar.h"
-#include "session/QuilloLaunch.h"
 #include "app/ToolBarPictures.h"
+#include "attendance/AttendanceWindowKinds.h"
 #include "framework/AppDatabase.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
+#include "framework/ProgressStatusBar.h"
 #include "framework/ShellContext.h"
-#include "framework/WindowKinds/app.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "session/QuilloLaunch.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,14 +1,14 @@
 #include "AttendanceRegistration.h"
 
+#include "attendance/AttendanceWindowKinds.h"
 #include "attendance/EARForm.h"
 #include "attendance/OpenEndedAbsenceDlg.h"
 #include "attendance/OpenEndedAbsenceListView.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "framework/AreaContext.h"
+#include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKinds/app.h"
-#include "framework/WindowKinds/attendance.h"
 
 namespace {
 enum : int { ID_OPEN_ABSENCE_CONFLICTS_COMMAND = 32983 };
@@ -34,4 +34,13 @@ void RegisterAttendanceArea(CAreaContext& context, const CAbsenceUpdateLinks& li
         return form;
     });
     EmployeeWindowHooks().openAttendanceRecord = OpenAttendanceRecord;
+}
+
+std::span<const CCommandSpec> AttendanceCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "attendance/AttendanceCommands.inc"
+    };
+    return commands;
 }

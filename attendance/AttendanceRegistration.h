@@ -1,7 +1,10 @@
 #pragma once
 
+#include <span>
+
 #include "attendance/OpenEndedAbsenceThread.h"
 
+struct CCommandSpec;
 class CAreaContext;
 
 // The attendance area's one entry: the conflicts window and its command, the Employee
@@ -10,3 +13,6 @@ class CAreaContext;
 // context's); start-up also makes StartOpenEndedAbsenceUpdate the handler of message
 // 0x46B and ForgetOpenAttendanceRecord part of closing an employee's windows.
 void RegisterAttendanceArea(CAreaContext& context, const CAbsenceUpdateLinks& links);
+
+// The area's main-frame commands, one row each (attendance/AttendanceCommands.inc).
+std::span<const CCommandSpec> AttendanceCommands();

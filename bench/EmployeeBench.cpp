@@ -14,11 +14,13 @@
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
+#include "app/ProgramDeclarations.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
+#include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeStore.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppDatabase.h"
@@ -639,6 +641,7 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
     app.SetUserInitials(QStringLiteral("ADMIN"));
     app.GetProfileSet().LoadForUser(QStringLiteral("ADMIN"));
     CAppShellContext context(app);
+    InstallProgramDeclarations();
     CWindowRegistry registry;
     CMainFrame frame(context, registry);
     frame.show();

@@ -5,6 +5,7 @@
 #include "diary/DiaryRules.h"
 #include "diary/DiaryView.h"
 
+#include "diary/DiaryWindowKinds.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
 #include "framework/AppHooks.h"
@@ -14,7 +15,6 @@
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKinds/diary.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
@@ -117,4 +117,13 @@ void InstallRecordDiaryHooks()
     hooks.countDiaryActions = CountDiaryActions;
     hooks.deleteDiaryActions = DeleteRecordActions;
     hooks.deleteDiaryActionsById = DeleteRaisedActions;
+}
+
+std::span<const CCommandSpec> DiaryCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "diary/DiaryCommands.inc"
+    };
+    return commands;
 }

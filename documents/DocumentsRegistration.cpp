@@ -7,14 +7,16 @@
 #include "RecruitmentMerge.h"
 #include "StandardDocsView.h"
 
+#include "documents/DocumentsWindowKinds.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpOleSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmployeeStore.h"
 #include "framework/AreaContext.h"
+#include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKinds/documents.h"
 #include "recruitment/RecruitmentPages.h"
+#include "recruitment/RecruitmentWindowKinds.h"
 #include "recruitment/VXMergeFile.h"
 
 void RegisterDocumentsArea(CAreaContext& context)
@@ -49,4 +51,13 @@ void RegisterDocumentsArea(CAreaContext& context)
         },
         [] { return std::make_unique<CVXMailMergeOperationDoc>(); });
     MailMergeOpener() = &OpenMailMergeWizard;
+}
+
+std::span<const CCommandSpec> DocumentsCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "documents/DocumentsCommands.inc"
+    };
+    return commands;
 }

@@ -3,11 +3,11 @@
 #include "DocumentSets.h"
 #include "recruitment/RecruitmentLogging.h"
 
+#include "documents/DocumentsWindowKinds.h"
 #include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKinds/documents.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"

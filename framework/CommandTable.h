@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <span>
+#include <vector>
 
 // Command ids of the main frame that code names. The rest are known only to the table.
 enum : int {
@@ -97,11 +98,55 @@ struct CCommandSpec {
     const char* pszShortcut;
 };
 
-// Every command, menu by menu, in menu order.
+// The short names an area's command rows are written with (AREA/<Area>Commands.inc, one
+// CCommandSpec initializer a line), in scope where the area makes its rows:
+//
+//   std::span<const CCommandSpec> TrainingCommands()
+//   {
+//       using namespace CommandRow;
+//       static constexpr CCommandSpec commands[] = {
+//   #include "training/TrainingCommands.inc"
+//       };
+//       return commands;
+//   }
+namespace CommandRow {
+inline constexpr unsigned NOWIN = CR_NO_WINDOW_TEST;
+inline constexpr unsigned TRAIN = CR_OTHER_TRAINING;
+inline constexpr unsigned CUT = CR_CUT_PAGE;
+inline constexpr unsigned BUSY = CR_ABSENCE_BUSY;
+inline constexpr unsigned NEW = CR_PARAM_NEW;
+inline constexpr unsigned ALLEMP = CR_ALL_EMPLOYEES;
+inline constexpr unsigned VIEW = CR_ACTIVE_VIEW;
+inline constexpr unsigned SUB = CR_SUBSYSTEM;
+inline constexpr unsigned ONCE = CR_ONCE;
+inline constexpr unsigned FRAME = CR_FRAME;
+inline constexpr const char* N = nullptr;
+} // namespace CommandRow
+
+// One place of the main frame's layout: a command by its id, or a separator (nID 0) in the
+// pop-up pszSeparator names ("&File|-"). The layout lists the menus' items in the order they
+// show, then the commands on no menu (toolbar buttons, accelerators).
+struct CMenuLine {
+    int nID;
+    const char* pszSeparator = nullptr;
+};
+
+// The commands in the layout's order, each area's row at its place. What does not fit is
+// told in faults, one text each: a place whose id no area declares, a row the layout has no
+// place for, an id declared or placed twice.
+std::vector<CCommandSpec> ComposeCommands(std::span<const CMenuLine> layout,
+                                          std::span<const std::span<const CCommandSpec>> areaRows, QStringList& faults);
+
+// Every command, menu by menu, in menu order: what the program installed before making its
+// main frame.
 std::span<const CCommandSpec> MainFrameCommands();
 const CCommandSpec* FindCommand(int nID);
+// The row of nID among rows; null for 0 or an id they do not have.
+const CCommandSpec* FindCommandIn(std::span<const CCommandSpec> rows, int nID);
 // The buttons of the Standard toolbar in order, 0 for a separator.
 std::span<const int> StandardToolBarButtons();
+// Installs the program's commands and toolbar buttons.
+void SetMainFrameCommands(std::vector<CCommandSpec> commands, std::vector<int> toolBarButtons);
 
 // Registers "prompt\ntitle" for every command that has no string yet, so the command
 // titles and prompts come from the string table like every other text.

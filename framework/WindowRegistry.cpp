@@ -4,60 +4,32 @@
 #include "framework/OrvaneDoc.h"
 #include "framework/ShellContext.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
 #include "platform/ui/PropertySheet.h"
 
 #include <QMdiArea>
 
-#include <array>
-#include <type_traits>
+#include <utility>
 
 namespace {
 
-constexpr const char* OrvaneDoc = "COrvaneDoc";
-constexpr bool AppMenu = true;
-constexpr bool OwnMenu = false;
-
-struct KindLine {
-    int number;
-    const char* view;
-    const char* document;
-    EFrameStyle frame;
-    bool appMenu;
-};
-constexpr KindLine kKindLines[] = {
-#define KESTRO_WINDOW_KIND(number, constant, view, document, frame, menu)                                                        \
-    {number, WindowKind::constant, document, EFrameStyle::frame, menu},
-#include "framework/WindowKinds.inc"
-#undef KESTRO_WINDOW_KIND
-};
-
-// The kinds in the order of their numbers. The lines live in the areas' files, so the
-// numbers must run from 1 with none taken twice: a number out of range or taken again
-// stops the build here (the lambda is evaluated by the compiler).
-constexpr auto kKinds = [] {
-    std::array<CWindowKind, std::size(kKindLines)> kinds{};
-    for (const KindLine& line : kKindLines) {
-        if (line.number < 1 || line.number > static_cast<int>(kinds.size()))
-            throw "a window kind's number is outside 1 to the number of kinds";
-        CWindowKind& kind = kinds[static_cast<size_t>(line.number - 1)];
-        if (kind.nIndex != 0)
-            throw "two window kinds have the same number";
-        kind = {line.number, line.view, line.document, line.frame, line.appMenu};
-    }
-    return kinds;
-}();
+// The program's kinds, installed once before its registry is made.
+std::span<const CWindowKind> g_kinds;
 
 bool UsesOrvaneDoc(const CWindowKind& kind)
 {
-    return QLatin1StringView(kind.pszDocument) == QLatin1StringView(OrvaneDoc);
+    return QLatin1StringView(kind.pszDocument) == QLatin1StringView(WindowKindLine::OrvaneDoc);
 }
 
 } // namespace
 
 std::span<const CWindowKind> WindowKinds()
 {
-    return kKinds;
+    return g_kinds;
+}
+
+std::span<const CWindowKind> SetWindowKinds(std::span<const CWindowKind> kinds)
+{
+    return std::exchange(g_kinds, kinds);
 }
 
 CDocTemplate::CDocTemplate(CWindowRegistry* registry, const CWindowKind& kind) : m_pRegistry(registry), m_kind(kind)
@@ -163,10 +135,14 @@ void CDocTemplate::RemoveDocument(CDocument* document)
     }
 }
 
-CWindowRegistry::CWindowRegistry()
+CWindowRegistry::CWindowRegistry() : CWindowRegistry(WindowKinds())
 {
-    m_templates.reserve(std::size(kKinds));
-    for (const CWindowKind& kind : kKinds) {
+}
+
+CWindowRegistry::CWindowRegistry(std::span<const CWindowKind> kinds)
+{
+    m_templates.reserve(kinds.size());
+    for (const CWindowKind& kind : kinds) {
         if (kind.bAppMenu)
             m_templates.push_back(std::make_unique<CAppMultiDocTemplate>(this, kind));
         else

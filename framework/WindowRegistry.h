@@ -8,6 +8,8 @@
 #include <QString>
 #include <QAnyStringView>
 
+#include "framework/WindowKind.h"
+
 #include <functional>
 #include <memory>
 #include <span>
@@ -19,22 +21,11 @@ class CShellContext;
 class CWindowRegistry;
 class QWidget;
 
-// The frame a window kind opens in.
-enum class EFrameStyle { Child, Child2, Child3, Child4, Plain };
-
-// One kind of window: its place in the order of registration, its view class, its
-// document class, its frame and whether its windows share the main frame's menu. Declared
-// once each in framework/WindowKinds.inc.
-struct CWindowKind {
-    int nIndex;
-    const char* pszView;
-    const char* pszDocument;
-    EFrameStyle frame;
-    bool bAppMenu;
-};
-
-// Every kind of window, in the order of registration.
+// Every kind of window of the program, in the order of registration: what the program
+// installed before making its registry (the areas declare them, framework/WindowKind.h).
 std::span<const CWindowKind> WindowKinds();
+// Installs the program's kinds; gives back the kinds installed before.
+std::span<const CWindowKind> SetWindowKinds(std::span<const CWindowKind> kinds);
 
 // A document template: makes the document, the frame and the view of one kind of window
 // and keeps the documents it made. The view (and a document of its own, for the kinds
@@ -92,7 +83,9 @@ public:
 // Every document template of the program, made once in the order of registration.
 class CWindowRegistry {
 public:
+    // A template for each of the program's kinds (WindowKinds()), or for each of `kinds`.
     CWindowRegistry();
+    explicit CWindowRegistry(std::span<const CWindowKind> kinds);
     ~CWindowRegistry();
     CWindowRegistry(const CWindowRegistry&) = delete;
     CWindowRegistry& operator=(const CWindowRegistry&) = delete;

@@ -1,5 +1,6 @@
 #include "BudgetYearList.h"
 #include "framework/CommonTexts.h"
+#include "lookups/LookupsCommands.h"
 
 #include "framework/CalendarDlg.h"
 #include "framework/DateText.h"
@@ -296,7 +297,7 @@ bool CBudgetYearPeriodsMaintPage::OnCommand(int id, int code)
 
 // ---- the sheet -----------------------------------------------------------------
 
-CBudgetYearMaintSheet::CBudgetYearMaintSheet() : CMaintSheet(kBudgetYearTitle, nullptr)
+CBudgetYearMaintSheet::CBudgetYearMaintSheet() : CMaintSheet(LookupsCommandTitle(kBudgetYearCommand), nullptr)
 {
     AddPage(&m_MainPage);
     AddPage(&m_PeriodsPage);
@@ -378,16 +379,16 @@ const RecordListSpec<CBudgetYearSet>& BudgetYearListSpec()
 {
     using Set = CBudgetYearSet;
     static const RecordListSpec<Set> spec = ListOnColumns<Set>(
-        {
-            .command = 32953,
-            .title = kBudgetYearTitle,
+        WithCommandTitle<Set>({
+            .command = kBudgetYearCommand,
             .sortOrder = QStringLiteral("[StartDate], [BudgetYear]"),
-            .editor = [](Set& set, ERecordMode mode, QWidget*) {
-                return mode == ERecordMode::Add ? CBudgetYearMaintSheet::DoAdd(&set) : CBudgetYearMaintSheet::DoUpdate(&set);
-            },
+            .editor =
+                [](Set& set, ERecordMode mode, QWidget*) {
+                    return mode == ERecordMode::Add ? CBudgetYearMaintSheet::DoAdd(&set) : CBudgetYearMaintSheet::DoUpdate(&set);
+                },
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this budget year and any periods within it?"),
             .deleteQuestionStyle = MB_YESNO,
-        },
+        }),
         {
             Column(QStringLiteral("Budget Year"), 0, TextColumn(&Set::m_BudgetYear)).Key(QStringLiteral("BudgetYear")),
             Column(QStringLiteral("Start Date"), 0, DateColumn(&Set::m_StartDate)),

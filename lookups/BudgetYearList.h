@@ -95,7 +95,8 @@ protected:
     bool OnCommand(int id, int code) override;
 };
 
-inline const QString kBudgetYearTitle = QStringLiteral("Budget Year Maintenance");
+// The Tables menu command of the list, whose row gives its title.
+inline constexpr unsigned kBudgetYearCommand = 32953;
 
 const RecordListSpec<CBudgetYearSet>& BudgetYearListSpec();
 // The columns of [ValidBudgetYear] and the Main page's fields, in the page's order.

@@ -1,4 +1,5 @@
 #include "CodeLists.h"
+#include "lookups/LookupsCommands.h"
 
 #include "framework/RecordExchange.h"
 #include "lookups/PersonnelActions.h"
@@ -30,6 +31,7 @@ std::vector<CodeUseCheck> CostChecks(const QString& column, const QString& messa
 // A list of the codes of `table`: every row in code order, and the one row of a code.
 RecordListSpec<CTabSet3> OnCodeTable(RecordListSpec<CTabSet3> spec, const QString& table, const QString& column)
 {
+    spec = WithCommandTitle(std::move(spec));
     spec.columns = {TextColumn(&CTabSet3::m_keyfield), YesNoColumn(&CTabSet3::m_InUse)};
     spec.fillSQL = QStringLiteral("SELECT * FROM ") + table;
     spec.sortOrder = column;
@@ -44,10 +46,10 @@ const RecordListSpec<CTabSet3>& AnalysisCode1Spec()
     static const RecordListSpec<CTabSet3> spec = OnCodeTable(
         {
             .command = 32926,
-            .title = QStringLiteral("Analysis Code 1 Maintenance"),
             .header = QStringLiteral("Analysis Code 1               ,In Use,"),
             .editor = &CAnalysisCode1MaintSheet::Edit,
-            .inUseChecks = CostChecks(QStringLiteral("AnalysisCode1"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
+            .inUseChecks =
+                CostChecks(QStringLiteral("AnalysisCode1"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Analysis Code?"),
         },
         QStringLiteral("ValidAnalysisCode1"), QStringLiteral("AnalysisCode1"));
@@ -68,10 +70,10 @@ const RecordListSpec<CTabSet3>& AnalysisCode2Spec()
     static const RecordListSpec<CTabSet3> spec = OnCodeTable(
         {
             .command = 32927,
-            .title = QStringLiteral("Analysis Code 2 Maintenance"),
             .header = QStringLiteral("Analysis Code 2               ,In Use,"),
             .editor = &CAnalysisCode2MaintSheet::Edit,
-            .inUseChecks = CostChecks(QStringLiteral("AnalysisCode2"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
+            .inUseChecks =
+                CostChecks(QStringLiteral("AnalysisCode2"), QStringLiteral("This Analysis Code is in use. Cannot delete.")),
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this Analysis Code?"),
         },
         QStringLiteral("ValidAnalysisCode2"), QStringLiteral("AnalysisCode2"));
@@ -92,7 +94,6 @@ const RecordListSpec<CTabSet3>& BudgetHolderSpec()
     static const RecordListSpec<CTabSet3> spec = OnCodeTable(
         {
             .command = 32951,
-            .title = QStringLiteral("Budget Holder Maintenance"),
             .header = QStringLiteral("Budget Holder                 ,In Use,"),
             .editor = &CBudgetHolderMaintSheet::Edit,
             .inUseChecks = {{QStringLiteral("SELECT * FROM TrainingBudget WHERE BudgetHolder = ?"),
@@ -117,7 +118,6 @@ const RecordListSpec<CTabSet3>& BudgetTypeSpec()
     static const RecordListSpec<CTabSet3> spec = OnCodeTable(
         {
             .command = 32928,
-            .title = QStringLiteral("Budget Type Maintenance"),
             .header = QStringLiteral("Budget Type                 ,In Use,"),
             .editor = &CBudgetTypeMaintSheet::Edit,
             .inUseChecks = {{QStringLiteral("SELECT * FROM TrainingBudget WHERE BudgetType = ?"),
@@ -141,7 +141,6 @@ const RecordListSpec<CTabSet3>& CostTypeSpec()
     static const RecordListSpec<CTabSet3> spec = OnCodeTable(
         {
             .command = 32952,
-            .title = QStringLiteral("Cost Type Maintenance"),
             .header = QStringLiteral("Cost Type                    ,In Use,"),
             .editor = &CCostTypeMaintSheet::Edit,
             .inUseChecks = CostChecks(QStringLiteral("CostType"), QStringLiteral("This Cost Type is in use. Cannot delete.")),
@@ -165,7 +164,6 @@ const RecordListSpec<CTabSet3>& CourseActionSpec()
     static const RecordListSpec<CTabSet3> spec = OnCodeTable(
         {
             .command = 32956,
-            .title = QStringLiteral("Course-Level Action Maintenance"),
             .header = QStringLiteral("Course Action               ,In Use,"),
             .editor = &CCourseActionMaintSheet::Edit,
             .inUseChecks = {{QStringLiteral("SELECT * FROM DiariedCourse_CourseAction WHERE CourseAction = ?"),
@@ -188,7 +186,6 @@ const RecordListSpec<CTabSet3>& DelegateActionSpec()
     static const RecordListSpec<CTabSet3> spec = OnCodeTable(
         {
             .command = 32906,
-            .title = QStringLiteral("Delegate-Level Action Maintenance"),
             .header = QStringLiteral("Delegate Action               ,In Use,"),
             .editor = &CDelegateActionMaintSheet::Edit,
             .inUseChecks = {{QStringLiteral("SELECT * FROM DelegatePlace_DelegateAction WHERE DelegateAction = ?"),
@@ -211,7 +208,6 @@ const RecordListSpec<CTabSet3>& PersonnelActionSpec()
     static const RecordListSpec<CTabSet3> spec = OnCodeTable(
         {
             .command = 32989,
-            .title = QStringLiteral("Kestro Personnel Diary Actions"),
             .helpId = 530,
             .header = QStringLiteral("Action                      ,In Use,"),
             .editor = &CPersonnelActionMaintSheet::Edit,

@@ -1,4 +1,5 @@
 #include "CompanyLists.h"
+#include "lookups/LookupsCommands.h"
 
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
@@ -53,9 +54,8 @@ const CodeDialogSpec& LocDialogSpec()
 
 const RecordListSpec<CDeptSet>& DeptListSpec()
 {
-    static const RecordListSpec<CDeptSet> spec{
+    static const RecordListSpec<CDeptSet> spec = WithCommandTitle<CDeptSet>({
         .command = 32822,
-        .title = QStringLiteral("Department Maintenance"),
         .helpId = CDeptDlg::IDD,
         .header = QStringLiteral("Department     ,Description      ,In Use,"),
         .columns = {TextColumn(&CDeptSet::m_DeptCode), TextColumn(&CDeptSet::m_DeptDesc), YesNoColumn(&CDeptSet::m_InUse)},
@@ -65,19 +65,19 @@ const RecordListSpec<CDeptSet>& DeptListSpec()
         .inUseChecks =
             {
                 {QStringLiteral("SELECT [DeptCode] FROM [employee] WHERE [employee].[deptcode] = ?"), kDeptInUse},
-                {QStringLiteral("SELECT [DeptCode] FROM [v-deptlocover] WHERE [v-deptlocover].[deptcode] = ?"), kDeptInUse + QStringLiteral(" (1)")},
+                {QStringLiteral("SELECT [DeptCode] FROM [v-deptlocover] WHERE [v-deptlocover].[deptcode] = ?"),
+                 kDeptInUse + QStringLiteral(" (1)")},
                 {QStringLiteral("SELECT [Department] FROM [Vacancy] WHERE [Department] = ?"), kDeptInUse},
             },
         .deleteQuestion = QStringLiteral("Do you want to permanently delete this department ?"),
-    };
+    });
     return spec;
 }
 
 const RecordListSpec<CLocSet>& LocListSpec()
 {
-    static const RecordListSpec<CLocSet> spec{
+    static const RecordListSpec<CLocSet> spec = WithCommandTitle<CLocSet>({
         .command = 32823,
-        .title = QStringLiteral("Location Maintenance"),
         .helpId = CLocDlg::IDD,
         .header = QStringLiteral("Location     ,Description      ,In Use,"),
         .columns = {TextColumn(&CLocSet::m_LocCode), TextColumn(&CLocSet::m_LocDesc), YesNoColumn(&CLocSet::m_InUse)},
@@ -87,19 +87,19 @@ const RecordListSpec<CLocSet>& LocListSpec()
         .inUseChecks =
             {
                 {QStringLiteral("SELECT [LocCode] FROM [employee] WHERE [employee].[loccode] = ?"), kLocInUse},
-                {QStringLiteral("SELECT [LocCode] FROM [v-deptlocover] WHERE [v-deptlocover].[loccode] = ?"), kLocInUse + QStringLiteral(" (1)")},
+                {QStringLiteral("SELECT [LocCode] FROM [v-deptlocover] WHERE [v-deptlocover].[loccode] = ?"),
+                 kLocInUse + QStringLiteral(" (1)")},
                 {QStringLiteral("SELECT [Location] FROM [Vacancy] WHERE [Location] = ?"), kLocInUse},
             },
         .deleteQuestion = QStringLiteral("Do you want to permanently delete this location ?"),
-    };
+    });
     return spec;
 }
 
 const RecordListSpec<CPostSet>& PostListSpec()
 {
-    static const RecordListSpec<CPostSet> spec{
+    static const RecordListSpec<CPostSet> spec = WithCommandTitle<CPostSet>({
         .command = 32776,
-        .title = QStringLiteral("Post Maintenance"),
         .helpId = CPostDlg::IDD,
         .header = QStringLiteral("Post                        ,Positions,"),
         .columns = {TextColumn(&CPostSet::m_keyfield), NumberColumn(&CPostSet::m_number)},
@@ -110,7 +110,7 @@ const RecordListSpec<CPostSet>& PostListSpec()
         .inUseChecks = {{QStringLiteral("SELECT [position] FROM [e-jobs] WHERE [e-jobs].[Position] = ?"),
                          QStringLiteral("This post is in use. Cannot delete.")}},
         .deleteQuestion = QStringLiteral("Do you want to permanently delete this post ?"),
-    };
+    });
     return spec;
 }
 

@@ -1,13 +1,13 @@
 #include "LookupWindows.h"
 
+#include "framework/ViewFactory.h"
 #include "lookups/BudgetYearList.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyLists.h"
+#include "lookups/LookupsWindowKinds.h"
 #include "lookups/PersonnelActions.h"
 #include "lookups/QualificationLists.h"
 #include "lookups/TabView.h"
-#include "framework/ViewFactory.h"
-#include "framework/WindowKinds/lookups.h"
 
 QWidget* CreateAnalysisCode1List(QWidget* parent) { return CreateView<CAnalysisCode1List>(parent); }
 QWidget* CreateAnalysisCode2List(QWidget* parent) { return CreateView<CAnalysisCode2List>(parent); }
@@ -46,8 +46,7 @@ const std::vector<LookupWindow>& LookupWindows()
         list(CostTypeSpec(), WindowKind::CostTypeList, &CreateCostTypeList);
         list(CourseActionSpec(), WindowKind::CourseActionList, &CreateCourseActionList);
         list(DelegateActionSpec(), WindowKind::DelegateActionList, &CreateDelegateActionList);
-        all.push_back(
-            {32953, kBudgetYearTitle, QString::fromLatin1(WindowKind::BudgetYearList), QString(), &CreateBudgetYearList});
+        list(BudgetYearListSpec(), WindowKind::BudgetYearList, &CreateBudgetYearList);
         list(DeptListSpec(), WindowKind::DeptList, &CreateDeptList);
         list(LocListSpec(), WindowKind::LocList, &CreateLocList);
         list(PostListSpec(), WindowKind::PostList, &CreatePostList);

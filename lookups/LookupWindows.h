@@ -9,9 +9,10 @@ class QWidget;
 
 // The windows of lookup-table maintenance, for the main frame to register: each factory
 // makes its view with `parent` as its parent and runs its initial update, so the view
-// comes back filled and titled. Their commands, titles, view classes and tables are listed
-// once, in LookupWindows() below; CodeListsTest.EveryTablesMenuWindowOpens checks that list
-// against the command table both ways.
+// comes back filled and titled. Each window's command, title and table are its command's row
+// (lookups/LookupsCommands.inc); its list's spec names the command and takes the rest from the
+// row. LookupWindows() below gathers them with their view classes and factories;
+// CodeListsTest.EveryTablesMenuWindowOpens checks it against the area's rows both ways.
 
 QWidget* CreateAnalysisCode1List(QWidget* parent);
 QWidget* CreateAnalysisCode2List(QWidget* parent);

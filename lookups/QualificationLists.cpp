@@ -1,4 +1,5 @@
 #include "QualificationLists.h"
+#include "lookups/LookupsCommands.h"
 
 #include "lookups/QualificationCodeSets.h"
 #include "platform/ui/MessageBox.h"
@@ -33,6 +34,7 @@ const CodeDialogSpec& SubjectDialogSpec()
 template <typename Set>
 RecordListSpec<Set> QualSpec(RecordListSpec<Set> spec, const char* table, const char* column, const char* inUse)
 {
+    spec = WithCommandTitle(std::move(spec));
     const QString t = QString::fromLatin1(table);
     const QString c = QString::fromLatin1(column);
     spec.positionSQL = QStringLiteral("%1 where %1.%2 = ?").arg(t, c);
@@ -52,7 +54,6 @@ const RecordListSpec<CQualificationLevelSet>& QualLevelListSpec()
     static const RecordListSpec<Set> spec = QualSpec<Set>(
         {
             .command = 32901,
-            .title = QStringLiteral("Qualification Maintenance"),
             .helpId = CQualLevelDlg::IDD,
             .header = QStringLiteral("Qualification      ,Description       ,"),
             .columns = {TextColumn(&Set::m_QualCode), TextColumn(&Set::m_Description)},
@@ -69,7 +70,6 @@ const RecordListSpec<CQualificationSubjectSet>& QualSubjectListSpec()
     static const RecordListSpec<Set> spec = QualSpec<Set>(
         {
             .command = 32902,
-            .title = QStringLiteral("Subject Maintenance"),
             .helpId = CQualSubjectDlg::IDD,
             .header = QStringLiteral("Subject            ,Description       ,"),
             .columns = {TextColumn(&Set::m_SubjectCode), TextColumn(&Set::m_Description)},

@@ -2,8 +2,10 @@
 #include "framework/CommonTexts.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/CommandTable.h"
 #include "framework/DateText.h"
 #include "lookups/CodeLists.h"
+#include "lookups/LookupsCommands.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
@@ -33,12 +35,15 @@ CodeUseCheck TableCheck(const char* table, const char* column, const QString& me
 
 const QString kDeleteQuestion = QStringLiteral("Are you sure you wish to delete this record ?");
 
-RecordListSpec<CTabSet> CodeTable(unsigned command, const char* table, const char* title, std::vector<CodeUseCheck> checks)
+// The plain code table its command opens: the command's row gives the window's title and the
+// table.
+RecordListSpec<CTabSet> CodeTable(unsigned command, std::vector<CodeUseCheck> checks)
 {
+    const CCommandSpec& row = LookupsCommand(command);
     return {.command = command,
-            .title = QString::fromLatin1(title),
+            .title = QString::fromUtf8(row.pszTitle),
             .helpId = CTabView::kHelpContext,
-            .fillSQL = QString::fromLatin1(table),
+            .fillSQL = QString::fromUtf8(row.pszTable),
             .inUseChecks = std::move(checks),
             .deleteQuestion = kDeleteQuestion};
 }
@@ -53,24 +58,29 @@ void ShowRefusal(const QString& refusal)
 const std::vector<RecordListSpec<CTabSet>>& LookupTables()
 {
     static const std::vector<RecordListSpec<CTabSet>> tables = {
-        CodeTable(32771, "[v-title]", "Title Maintenance", {EmployeeCheck({"title"})}),
-        CodeTable(32773, "[v-religion]", "Religion Maintenance", {EmployeeCheck({"religion"})}),
-        CodeTable(32774, "[v-status]", "Status Maintenance", {EmployeeCheck({"status"})}),
-        CodeTable(32775, "[v-relation]", "Relationship Maintenance", {EmployeeCheck({"NOK1Rel", "NOK2Rel"})}),
-        CodeTable(32777, "[v-period]", "Period Maintenance", {TableCheck("e-jobs", "period", kEmployeeUse),
-          TableCheck("v-profileheader", "frequency", QStringLiteral("This record is in use by a Payroll profile, cannot delete.")),
-          TableCheck("v-salarygrade", "PayPeriod", QStringLiteral("This record is in use by a Salary grade, cannot delete."))}),
-        CodeTable(32778, "[v-NotesCat]", "Notes Maintenance", {TableCheck("e-notes", "ncat", kEmployeeUse)}),
-        CodeTable(32779, "[v-nationality]", "Nationality Maintenance", {EmployeeCheck({"nationality"})}),
-        CodeTable(32780, "[v-leavereas]", "Leaving Reasons Maintenance", {EmployeeCheck({"leavereas"})}),
-        CodeTable(32781, "[v-hometype]", "Home Status Types", {EmployeeCheck({"hometype"})}),
-        CodeTable(32782, "[v-ethnic]", "Ethnic Maintenance", {EmployeeCheck({"ethnic"})}),
-        CodeTable(32783, "[v-employtype]", "Employment Type Maintenance", {EmployeeCheck({"employtype"})}),
-        CodeTable(32784, "[v-disact]", "Disciplinary Maintenance", {TableCheck("e-discipline", "ActType", kEmployeeUse)}),
-        CodeTable(32786, "[v-absreas]", "Absence Reasons", {TableCheck("e-absence", "absreason", kEmployeeUse)}),
-        CodeTable(32787, "[v-benefit]", "Benefits Maintenance", {TableCheck("e-benefit", "bencode", kEmployeeUse)}),
-        CodeTable(32903, "[v-Grades]", "Qualification Grade Maintenance", {TableCheck("e-qualifications", "Grade", kEmployeeUse)}),
-        CodeTable(32907, "[vHolYearProfiles]", "Holiday Year Profiles Maintenance", {TableCheck("v-holyear", "Profile", QStringLiteral("This profile has a holiday year defined for it, cannot delete."))}),
+        CodeTable(32771, {EmployeeCheck({"title"})}),
+        CodeTable(32773, {EmployeeCheck({"religion"})}),
+        CodeTable(32774, {EmployeeCheck({"status"})}),
+        CodeTable(32775, {EmployeeCheck({"NOK1Rel", "NOK2Rel"})}),
+        CodeTable(32777,
+                  {TableCheck("e-jobs", "period", kEmployeeUse),
+                   TableCheck("v-profileheader", "frequency",
+                              QStringLiteral("This record is in use by a Payroll profile, cannot delete.")),
+                   TableCheck("v-salarygrade", "PayPeriod",
+                              QStringLiteral("This record is in use by a Salary grade, cannot delete."))}),
+        CodeTable(32778, {TableCheck("e-notes", "ncat", kEmployeeUse)}),
+        CodeTable(32779, {EmployeeCheck({"nationality"})}),
+        CodeTable(32780, {EmployeeCheck({"leavereas"})}),
+        CodeTable(32781, {EmployeeCheck({"hometype"})}),
+        CodeTable(32782, {EmployeeCheck({"ethnic"})}),
+        CodeTable(32783, {EmployeeCheck({"employtype"})}),
+        CodeTable(32784, {TableCheck("e-discipline", "ActType", kEmployeeUse)}),
+        CodeTable(32786, {TableCheck("e-absence", "absreason", kEmployeeUse)}),
+        CodeTable(32787, {TableCheck("e-benefit", "bencode", kEmployeeUse)}),
+        CodeTable(32903, {TableCheck("e-qualifications", "Grade", kEmployeeUse)}),
+        CodeTable(32907,
+                  {TableCheck("v-holyear", "Profile",
+                              QStringLiteral("This profile has a holiday year defined for it, cannot delete."))}),
     };
     return tables;
 }

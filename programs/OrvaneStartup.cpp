@@ -1,9 +1,11 @@
 #include "OrvaneStartup.h"
 
 #include "app/AppAreaContext.h"
+#include "app/AppRegistration.h"
 #include "app/AppShellContext.h"
 #include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
+#include "app/ProgramDeclarations.h"
 #include "attendance/AttendanceRegistration.h"
 #include "attendance/EARForm.h"
 #include "designer/DesignerState.h"
@@ -13,6 +15,7 @@
 #include "employee/EmpDoc.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeWindows.h"
 #include "framework/AppHooks.h"
 #include "framework/CommandTable.h"
@@ -21,17 +24,17 @@
 #include "framework/TotalSets.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolidayCard.h"
-#include "holidays/HolidayRegistration.h"
+#include "holidays/HolidaysRegistration.h"
 #include "lookups/CodeLists.h"
 #include "lookups/CompanyDetails.h"
-#include "lookups/LookupsArea.h"
+#include "lookups/LookupsRegistration.h"
 #include "lookups/SystemParameters.h"
-#include "pay/PayWindows.h"
+#include "pay/PayRegistration.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
-#include "reportengine/ReportHost.h"
 #include "recruitment/RecruitmentRegistration.h"
-#include "reports/ReportsArea.h"
+#include "reportengine/ReportHost.h"
+#include "reports/ReportsRegistration.h"
 #include "training/CourseCompletedDlg.h"
 #include "training/TrainingConversion.h"
 #include "training/TrainingRegistration.h"
@@ -360,6 +363,8 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     m_app.StartConnecting();
     CacheStandardIcons();
 
+    // The areas' window kinds and commands, which the registry and the main frame are made of.
+    const QStringList declarationFaults = InstallProgramDeclarations();
     // The main window exists, hidden, while the user signs on.
     m_context = std::make_unique<CAppShellContext>(m_app);
     m_registry = std::make_unique<CWindowRegistry>();
@@ -370,6 +375,8 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     // The areas join before the sign-on: a new database is set up during it, and the
     // lookups area keeps the company's name it is given.
     m_areaContext = std::make_unique<CAppAreaContext>(m_app, *m_registry, *m_frame);
+    for (const QString& fault : declarationFaults)
+        m_areaContext->Require(false, fault);
     if (!RegisterAreas()) {
         m_exitCode = 1;
         return false;

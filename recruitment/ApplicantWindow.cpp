@@ -16,7 +16,6 @@
 #include "framework/MaskEdit.h"
 #include "framework/RecordExchange.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKinds/recruitment.h"
 #include "framework/WindowRegistry.h"
 #include "lookups/TabSets.h"
 #include "platform/db/DbException.h"
@@ -26,6 +25,7 @@
 #include "platform/ui/PropertySheet.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/UserMessage.h"
+#include "recruitment/RecruitmentWindowKinds.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 

@@ -17,7 +17,7 @@
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKinds/recruitment.h"
+#include "recruitment/RecruitmentWindowKinds.h"
 
 void RegisterRecruitmentArea(CAreaContext& context)
 {
@@ -73,4 +73,13 @@ void RegisterRecruitmentArea(CAreaContext& context)
     // The recruitment action diary and mail merge queue reports.
     context.AddWindowKind(WindowKind::VXRepApplicantActionDiary, TitledViewFactory<CVXRepApplicantActionDiary>(context));
     context.AddWindowKind(WindowKind::VXRepMailMergeQueue, TitledViewFactory<CVXRepMailMergeQueue>(context));
+}
+
+std::span<const CCommandSpec> RecruitmentCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "recruitment/RecruitmentCommands.inc"
+    };
+    return commands;
 }

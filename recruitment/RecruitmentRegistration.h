@@ -1,7 +1,13 @@
 #pragma once
 
+#include <span>
+
 // Joins the recruitment area to the rest of the program: the windows of the recruitment
 // tables (actions with their responses, the code lists and the advertising providers).
 // Called once by the start-up.
+struct CCommandSpec;
 class CAreaContext;
 void RegisterRecruitmentArea(CAreaContext& context);
+
+// The area's main-frame commands, one row each (recruitment/RecruitmentCommands.inc).
+std::span<const CCommandSpec> RecruitmentCommands();

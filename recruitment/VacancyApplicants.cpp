@@ -6,11 +6,11 @@
 #include "framework/CommonTexts.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKinds/recruitment.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "recruitment/RecruitmentWindowKinds.h"
 
 #include <QHeaderView>
 

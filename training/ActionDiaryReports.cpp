@@ -7,12 +7,12 @@
 #include "framework/RecordExchange.h"
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKinds/training.h"
 #include "framework/WindowRegistry.h"
 #include "reportengine/CriteriaRow.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
+#include "training/TrainingWindowKinds.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -4,11 +4,11 @@
 #include "CourseSets.h"
 
 #include "framework/CommandTable.h"
-#include "framework/WindowKinds/training.h"
 #include "platform/ui/DataExchange.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportWriter.h"
+#include "training/TrainingWindowKinds.h"
 
 #include <QHash>
 

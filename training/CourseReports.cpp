@@ -6,13 +6,13 @@
 
 #include "framework/ShellContext.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKinds/training.h"
 #include "framework/WindowRegistry.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportCriteria.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportWriter.h"
+#include "training/TrainingWindowKinds.h"
 
 using namespace Qt::StringLiterals;
 

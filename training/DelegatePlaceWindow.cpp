@@ -5,6 +5,7 @@
 #include "TrainingLogging.h"
 
 #include "employee/EmployeeListSets.h"
+#include "employee/EmployeeWindowKinds.h"
 #include "framework/AppDatabase.h"
 #include "framework/CalendarDlg.h"
 #include "framework/ChildFrame.h"
@@ -17,7 +18,6 @@
 #include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
 #include "framework/ShellFrame.h"
-#include "framework/WindowKinds/employee.h"
 #include "framework/WindowRegistry.h"
 #include "lookups/TabSets.h"
 #include "platform/db/DbException.h"

@@ -28,11 +28,11 @@
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeWindowKinds.h"
 #include "framework/AreaContext.h"
 #include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKinds/employee.h"
-#include "framework/WindowKinds/training.h"
+#include "training/TrainingWindowKinds.h"
 
 void RegisterTrainingArea(CAreaContext& context)
 {
@@ -102,4 +102,13 @@ void RegisterTrainingArea(CAreaContext& context)
     context.AddWindowKind(WindowKind::RepStandardCourses, TitledViewFactory<CRepStandardCourses>(context));
     context.AddWindowKind(WindowKind::RepStandardTrainingNeeds, TitledViewFactory<CRepStandardTrainingNeeds>(context));
     context.AddWindowKind(WindowKind::RepTrain, TitledViewFactory<CRepTrain>(context));
+}
+
+std::span<const CCommandSpec> TrainingCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "training/TrainingCommands.inc"
+    };
+    return commands;
 }

@@ -1,12 +1,13 @@
 #include "UpdatesRegistration.h"
 
 #include "framework/AreaContext.h"
+#include "framework/CommandTable.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKinds/updates.h"
 #include "platform/ui/MessageBox.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 #include "updates/UpdateWizardViews.h"
+#include "updates/UpdatesWindowKinds.h"
 
 namespace {
 
@@ -36,4 +37,13 @@ void RegisterUpdatesArea(CAreaContext& context)
     context.AddCommand(ID_ALLOCATE_HOLIDAYS, [&context] { OpenIfAllowed(context, ID_ALLOCATE_HOLIDAYS, "Holiday"); });
     context.AddCommand(ID_REPORTS_TO, [&context] { OpenIfAllowed(context, ID_REPORTS_TO, "Work"); });
     context.AddCommand(ID_DOCUMENT_MERGE, [&context] { OpenIfAllowed(context, ID_DOCUMENT_MERGE, "PersonnelMailMerge"); });
+}
+
+std::span<const CCommandSpec> UpdatesCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "updates/UpdatesCommands.inc"
+    };
+    return commands;
 }

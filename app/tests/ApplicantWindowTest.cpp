@@ -7,6 +7,7 @@
 #include "employee/AddressPage.h"
 #include "employee/EmpPageInitialJob.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeWindows.h"
 #include "employee/MainPage.h"
 #include "framework/AnimateCtrl.h"

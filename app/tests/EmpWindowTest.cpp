@@ -15,6 +15,7 @@
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeMessages.h"
+#include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeWindows.h"
 #include "employee/MainPage.h"
 #include "framework/AppHooks.h"

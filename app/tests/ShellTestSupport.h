@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/MainFrame.h"
+#include "app/tests/ProgramDeclarationsInstalled.h"
 #include "framework/ChildFrame.h"
 #include "framework/CommandTable.h"
 #include "framework/OrvaneDoc.h"

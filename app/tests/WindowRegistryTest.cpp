@@ -1,7 +1,9 @@
 #include "ShellTestSupport.h"
 
+#include "app/MainMenu.h"
+#include "app/ProgramDeclarations.h"
+#include "app/WindowKindNames.h"
 #include "framework/ViewFactory.h"
-#include "framework/WindowKindNames.h"
 #include "platform/ui/StringTable.h"
 #include "reportengine/BaseView.h"
 
@@ -97,6 +99,50 @@ TEST(CommandTable, EveryCommandIdIsTakenOnce)
     }
     for (int button : StandardToolBarButtons())
         EXPECT_TRUE(button == 0 || taken.contains(button)) << "toolbar button " << button << " is no command";
+}
+
+// The menu layout and the areas' rows make one table: every place has its area's row and every
+// row its place. What a forgotten step leaves out is named.
+TEST(MainMenu, EveryPlaceHasItsRowAndEveryRowItsPlace)
+{
+    const std::span<const CMenuLine> layout = MainMenuLayout();
+    const std::span<const std::span<const CCommandSpec>> areas = AreaCommandRows();
+    QStringList faults;
+    const std::vector<CCommandSpec> commands = ComposeCommands(layout, areas, faults);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    ASSERT_EQ(commands.size(), layout.size());
+    for (size_t i = 0; i < commands.size(); ++i)
+        EXPECT_EQ(commands[i].nID, layout[i].nID) << i;
+
+    const CCommandSpec newList[] = {
+        {32999, "&Tables|&New List", "New List Maintenance", nullptr, "Table", 0, nullptr, "Maintain a new list", nullptr}};
+    std::vector<std::span<const CCommandSpec>> withNewList(areas.begin(), areas.end());
+    withNewList.push_back(newList);
+    std::vector<CMenuLine> withNewPlace(layout.begin(), layout.end());
+    withNewPlace.push_back({32999});
+    std::vector<CMenuLine> withSaveTwice(layout.begin(), layout.end());
+    withSaveTwice.push_back({ID_SAVE});
+    std::vector<std::span<const CCommandSpec>> withNewListTwice = withNewList;
+    withNewListTwice.push_back(newList);
+    const struct {
+        const char* what;
+        std::span<const CMenuLine> layout;
+        std::span<const std::span<const CCommandSpec>> areas;
+        QString fault;
+    } cases[] = {
+        {"a row without its place", layout, withNewList,
+         QStringLiteral("command 32999 (&Tables|&New List) has no place in the menu layout")},
+        {"a place without its row", withNewPlace, areas,
+         QStringLiteral("command 32999 has a place in the menu layout but no area declares it")},
+        {"a place taken twice", withSaveTwice, areas, QStringLiteral("command 32796 has two places in the menu layout")},
+        {"a row declared twice", withNewPlace, withNewListTwice,
+         QStringLiteral("command 32999 (&Tables|&New List) is declared twice")},
+    };
+    for (const auto& c : cases) {
+        faults.clear();
+        ComposeCommands(c.layout, c.areas, faults);
+        EXPECT_EQ(faults, QStringList{c.fault}) << c.what;
+    }
 }
 
 TEST(ChildFrames, HelpContextTable)

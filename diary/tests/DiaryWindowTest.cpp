@@ -10,11 +10,11 @@
 #include "framework/AppHooks.h"
 #include "testsupport/GlobalsScope.h"
 
+#include "diary/DiaryWindowKinds.h"
 #include "framework/AreaContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/MaskEdit.h"
 #include "framework/OrvaneDoc.h"
-#include "framework/WindowKinds/diary.h"
 #include "framework/WindowRegistry.h"
 #include "platform/db/StatementCount.h"
 #include "reportengine/ReportHost.h"
@@ -175,7 +175,14 @@ TEST_P(DiaryWindowTest, OpeningTheWindowReadsTheListOnce)
     AddAction(2, u"ADMIN"_s, -1, u"Review"_s);
     QMdiArea workspace;
     workspace.resize(1000, 700);
-    CWindowRegistry registry;
+    // The diary area's kinds, as the program declares them.
+    using namespace WindowKindLine;
+    static constexpr CWindowKind diaryKinds[] = {
+#define KESTRO_WINDOW_KIND KESTRO_WINDOW_KIND_ROW
+#include "diary/DiaryWindowKinds.inc"
+#undef KESTRO_WINDOW_KIND
+    };
+    CWindowRegistry registry(diaryKinds);
     registry.SetMdiArea(&workspace);
     DiaryRegistryContext context(registry);
     TestGlobalsScope globals;

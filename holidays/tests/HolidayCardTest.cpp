@@ -1,7 +1,7 @@
 #include "holidays/HolidayCardPrint.h"
-#include "holidays/HolidayRegistration.h"
 #include "holidays/HolidayCard.h"
 #include "holidays/HolidayCardReport.h"
+#include "holidays/HolidaysRegistration.h"
 #include "holidays/tests/HolidayTestFixture.h"
 
 #include "employee/EmpDoc.h"
@@ -12,7 +12,7 @@
 #include "framework/AreaContext.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/RecordExchange.h"
-#include "framework/WindowKinds/holidays.h"
+#include "holidays/HolidaysWindowKinds.h"
 #include "platform/ui/MessageBox.h"
 #include "reportengine/ReportHost.h"
 #include "reportengine/ReportView.h"

@@ -1,6 +1,9 @@
 #include "lookups/CodeLists.h"
 #include "lookups/LookupWindows.h"
+#include "lookups/LookupsCommands.h"
+#include "lookups/LookupsRegistration.h"
 #include "lookups/PersonnelActions.h"
+#include "lookups/TabView.h"
 
 #include "framework/CommandTable.h"
 #include "framework/ListColumns.h"
@@ -287,14 +290,15 @@ TEST_P(CodeListsTest, EveryTablesMenuWindowOpens)
 {
     ScriptedMessages messages;
     const std::vector<LookupWindow>& windows = LookupWindows();
-    // The area's list and the command table tell of the same windows: each entry is its
+    // The area's list and its command rows tell of the same windows: each entry is its
     // command's window, and each command opening a lookup window has its entry.
+    const std::span<const CCommandSpec> commands = LookupsCommands();
     std::set<QString> views;
     std::set<unsigned> listed;
     for (const LookupWindow& w : windows) {
         views.insert(w.viewClass);
         listed.insert(w.command);
-        const CCommandSpec* spec = FindCommand(static_cast<int>(w.command));
+        const CCommandSpec* spec = FindCommandIn(commands, static_cast<int>(w.command));
         ASSERT_NE(spec, nullptr) << w.title.toStdString() << ": no command " << w.command;
         EXPECT_EQ(QString::fromLatin1(spec->pszView), w.viewClass) << w.command;
         EXPECT_EQ(QString::fromLatin1(spec->pszTitle), w.title) << w.command;
@@ -302,7 +306,7 @@ TEST_P(CodeListsTest, EveryTablesMenuWindowOpens)
             EXPECT_EQ(QString::fromLatin1(spec->pszTable ? spec->pszTable : ""), w.table) << w.command;
         }
     }
-    for (const CCommandSpec& spec : MainFrameCommands()) {
+    for (const CCommandSpec& spec : commands) {
         if (spec.pszView && views.contains(QString::fromLatin1(spec.pszView))) {
             EXPECT_TRUE(listed.contains(static_cast<unsigned>(spec.nID))) << spec.pszTitle << " has no lookup window";
         }
@@ -314,6 +318,16 @@ TEST_P(CodeListsTest, EveryTablesMenuWindowOpens)
         EXPECT_EQ(view->windowTitle(), w.title);
     }
     EXPECT_TRUE(messages.Texts().isEmpty()) << "every table exists";
+}
+
+// A list names its command; a command the area does not declare gives no title, and the list
+// that names it is refused as its window is first made.
+TEST(LookupsCommands, AListsCommandMustBeTheAreas)
+{
+    EXPECT_EQ(LookupsCommandTitle(32822), u"Department Maintenance"_s);
+    EXPECT_EQ(LookupTables().front().fillSQL, QString::fromUtf8(LookupsCommand(LookupTables().front().command).pszTable));
+    EXPECT_THROW(LookupsCommandTitle(32999), std::logic_error);
+    EXPECT_THROW(WithCommandTitle<CTabSet3>({.command = ID_APP_EXIT}), std::logic_error);
 }
 
 KESTRO_ALL_BACKENDS(CodeListsTest);

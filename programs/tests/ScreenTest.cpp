@@ -7,6 +7,7 @@
 #include "app/OrvaneApp.h"
 #include "app/UserLoginDlg.h"
 #include "app/tests/AccessFixture.h"
+#include "app/tests/ProgramDeclarationsInstalled.h"
 #include "attendance/EARForm.h"
 #include "attendance/OpenEndedAbsenceDlg.h"
 #include "attendance/OpenEndedAbsenceListView.h"
@@ -15,6 +16,7 @@
 #include "diary/DiaryView.h"
 #include "documents/DocOptionsDlg.h"
 #include "documents/DocumentsPage.h"
+#include "documents/DocumentsWindowKinds.h"
 #include "documents/InsertObjectDlg.h"
 #include "documents/RecruitmentDocuments.h"
 #include "documents/SelectDocumentDlg.h"
@@ -32,9 +34,6 @@
 #include "framework/ListCtrlEX.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/ShellContext.h"
-#include "framework/WindowKinds/documents.h"
-#include "framework/WindowKinds/recruitment.h"
-#include "framework/WindowKinds/training.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolidayCard.h"
 #include "lookups/SystemParameters.h"
@@ -47,6 +46,7 @@
 #include "recruitment/ApplicantCosts.h"
 #include "recruitment/ApplicantWindow.h"
 #include "recruitment/RandomApplicants.h"
+#include "recruitment/RecruitmentWindowKinds.h"
 #include "recruitment/RejectionReasonDlg.h"
 #include "recruitment/VXMergeFile.h"
 #include "recruitment/VacancyAdverts.h"
@@ -71,6 +71,7 @@
 #include "training/TrainingBudgets.h"
 #include "training/TrainingCostCriteria.h"
 #include "training/TrainingCosts.h"
+#include "training/TrainingWindowKinds.h"
 
 #include <QAbstractButton>
 #include <QApplication>

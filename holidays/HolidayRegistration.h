@@ -1,7 +1,0 @@
-#pragma once
-
-// Joins the holiday area to the rest of the program: its deletes in the employee delete,
-// its overlap finder in the record dialogs' no-overlap check, its employee pages and its
-// texts, and its windows. Called once by the start-up.
-class CAreaContext;
-void RegisterHolidaysArea(CAreaContext& context);

@@ -1,0 +1,63 @@
+#include "LookupsRegistration.h"
+
+#include "framework/AppHooks.h"
+#include "framework/AreaContext.h"
+#include "framework/CommandTable.h"
+#include "lookups/CompanyDetails.h"
+#include "lookups/CompanyDetailsSheet.h"
+#include "lookups/LookupWindows.h"
+#include "lookups/LookupsCommands.h"
+#include "lookups/LookupsWindowKinds.h"
+#include "lookups/SystemParametersSheet.h"
+#include "session/Session.h"
+
+#include <stdexcept>
+#include <string>
+
+void RegisterLookupsArea(CAreaContext& context)
+{
+    bool tabViewAdded = false;
+    for (const LookupWindow& window : LookupWindows()) {
+        if (window.viewClass == QLatin1StringView(WindowKind::TabView)) {
+            if (!tabViewAdded) {
+                context.AddWindowKind(WindowKind::TabView, [&context](CDocument*, QWidget* frame) {
+                    return CreateTabView(context.GetLookupTable(), frame);
+                });
+                tabViewAdded = true;
+            }
+        } else {
+            auto create = window.create;
+            context.AddWindowKind(window.viewClass, [create](CDocument*, QWidget* frame) { return create(frame); });
+        }
+    }
+
+    context.AddCommand(ID_SYSTEM_PARAMETERS, [&context] {
+        RunSystemParametersMaintenance(Session().ProfileFlag(QStringLiteral("Diary_Personnel")) != 0, context.MainWindow());
+    });
+    context.AddCommand(ID_COMPANY_DETAILS, [&context] { RunCompanyDetailsMaintenance(context.MainWindow()); });
+
+    // A new database is set up during the sign-on: the company's name it is given.
+    AppHooks().setCompanyName = [](const QString& name) { return CCompanyDetails::SetCompanyName(name); };
+}
+
+std::span<const CCommandSpec> LookupsCommands()
+{
+    using namespace CommandRow;
+    static constexpr CCommandSpec commands[] = {
+#include "lookups/LookupsCommands.inc"
+    };
+    return commands;
+}
+
+const CCommandSpec& LookupsCommand(unsigned nID)
+{
+    const CCommandSpec* row = FindCommandIn(LookupsCommands(), static_cast<int>(nID));
+    if (!row || !row->pszTitle)
+        throw std::logic_error("The lookups area declares no command " + std::to_string(nID));
+    return *row;
+}
+
+QString LookupsCommandTitle(unsigned nID)
+{
+    return QString::fromUtf8(LookupsCommand(nID).pszTitle);
+}

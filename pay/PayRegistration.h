@@ -1,0 +1,13 @@
+#pragma once
+
+#include <span>
+
+struct CCommandSpec;
+class CAreaContext;
+
+// The pay area at start-up: the salary band, salary grade and shift lists and the two
+// global pay changes. Each view comes back filled and titled.
+void RegisterPayArea(CAreaContext& context);
+
+// The area's main-frame commands, one row each (pay/PayCommands.inc).
+std::span<const CCommandSpec> PayCommands();

@@ -7,7 +7,8 @@
 #include <span>
 #include <vector>
 
-// Command ids of the main frame that code names. The rest are known only to the table.
+// Command ids of the main frame that code outside its area names. The rest are written only in
+// their area's command rows (AREA/<Area>Commands.inc) and the menu layout (app/MainMenu.cpp).
 enum : int {
     ID_TITLE_MAINTENANCE = 32771,
     ID_NEW_EMPLOYEE = 32788,

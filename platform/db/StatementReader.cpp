@@ -56,13 +56,18 @@ CStatementReader::~CStatementReader()
 
 std::unique_ptr<CRowReader> OpenClientReader(CDatabase& db, const QString& sql, const QVariantList& values)
 {
+    return OpenTranslatedClientReader(db, db.Translate(sql), values);
+}
+
+std::unique_ptr<CRowReader> OpenTranslatedClientReader(CDatabase& db, const QString& translated, const QVariantList& values)
+{
     const QSqlDatabase handle = db.Handle();
     if (sqlite3* lite = SqliteHandleOf(handle))
-        return std::make_unique<CSqliteReader>(lite, db.Translate(sql), values, db.Statements());
+        return std::make_unique<CSqliteReader>(lite, translated, values, db.Statements());
     if (pg_conn* pg = PgHandleOf(handle))
-        return std::make_unique<CPgReader>(pg, db.Translate(sql), values, db.Statements());
+        return std::make_unique<CPgReader>(pg, translated, values, db.Statements());
     if (SQLHDBC odbc = OdbcHandleOf(handle))
-        return std::make_unique<COdbcReader>(odbc, db.Translate(sql), values, db.Statements());
+        return std::make_unique<COdbcReader>(odbc, translated, values, db.Statements());
     return nullptr;
 }
 

@@ -685,7 +685,7 @@ void CRecordset::Execute()
         }
         if (m_openType == forwardOnly) {
             m_native = std::move(reader);
-            if (PgHandleOf(m_pDatabase->Handle()))
+            if (m_pDatabase->Clients().pg)
                 m_pDatabase->SetStreamingReader(m_native.get());
             m_streaming = true;
             m_streamEOF = false;

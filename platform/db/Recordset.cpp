@@ -144,8 +144,9 @@ public:
     // the buffer growing only when a row is longer than any before it.
     explicit CRowPacker(QByteArray& buffer) : m_buf(buffer)
     {
-        if (m_buf.size() < 1024)
-            m_buf.resize(1024);
+        // Room for a wide row (the employee's 120-odd columns) from the start.
+        if (m_buf.size() < 4096)
+            m_buf.resize(4096);
     }
     const char* Data() const { return m_buf.constData(); }
     qsizetype Size() const { return m_used; }

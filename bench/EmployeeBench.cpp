@@ -1,11 +1,11 @@
 // Times opening one employee on a large database with a full history: the employee
-// layer's load (a fixed number of statements, whatever the sizes) against bare SQLite
-// running the same statements, and, for contrast, the opening that reads every employee
-// above and below the one opened to learn whether it is the first or the last. Also times
-// the delete cascade over every table of an employee's rows (rolled back afterwards), and
-// the whole employee window on SQLite, SQLite through unixODBC and PostgreSQL: opening it on an
-// employee against a bare Qt window showing the same pages and fields after the same reads
-// done through the backend's client library, the two interleaved.
+// layer's load (a fixed number of statements, whatever the sizes) against the same statements
+// run bare through each backend's own client API (SQLite, unixODBC, libpq), and, for contrast,
+// the opening that reads every employee above and below the one opened to learn whether it is
+// the first or the last. Also times the delete cascade over every table of an employee's rows
+// (rolled back afterwards), and the whole employee window on SQLite, SQLite through unixODBC and
+// PostgreSQL: opening it on an employee against a bare Qt window showing the same pages and
+// fields after the same reads done through the backend's client library, the two interleaved.
 
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
@@ -32,6 +32,9 @@
 #include "platform/db/SqliteReader.h"
 #include "platform/db/StatementCount.h"
 #include "platform/ui/MessageBox.h"
+
+// After the program's headers: the ODBC headers define as macros names the designer's sets declare.
+#include "BareRows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,9 +64,11 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -197,6 +202,219 @@ private:
     std::vector<sqlite3_stmt*> m_stmts;
 };
 
+// The same statements kept prepared through unixODBC's own API on a connection of its own: the
+// id bound once to every marker, the result columns bound once to buffers of their kinds (as
+// the program's reader sizes them), and every cell of every row read into a value of its type;
+// a text longer than its buffer is read whole with SQLGetData.
+class BareOdbcStatements {
+public:
+    BareOdbcStatements(const QString& dsn, const std::vector<QByteArray>& statements)
+    {
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
+        SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, m_env, &m_dbc);
+        const QByteArray name = dsn.toUtf8();
+        if (!SQL_SUCCEEDED(SQLConnect(m_dbc, reinterpret_cast<SQLCHAR*>(const_cast<char*>(name.constData())), SQL_NTS, nullptr, 0,
+                                      nullptr, 0)))
+            throw CDBException(QStringLiteral("The bare ODBC side cannot connect to %1.").arg(dsn));
+        m_connected = true;
+        // The page cache and memory map the program's connections run with.
+        for (const QString& pragma : SqlitePageCachePragmas()) {
+            SQLHSTMT stmt = SQL_NULL_HSTMT;
+            SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &stmt);
+            const QByteArray text = pragma.toUtf8();
+            SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(text.constData())), SQLINTEGER(text.size()));
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        }
+        for (const QByteArray& sql : statements) {
+            Statement s;
+            SQLAllocHandle(SQL_HANDLE_STMT, m_dbc, &s.stmt);
+            m_statements.push_back(std::move(s));
+            SQLHSTMT stmt = m_statements.back().stmt;
+            if (!SQL_SUCCEEDED(
+                    SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size()))))
+                throw CDBException(QStringLiteral("The bare ODBC side cannot prepare a statement."));
+            SQLSMALLINT markers = 0;
+            SQLNumParams(stmt, &markers);
+            for (SQLSMALLINT p = 1; p <= markers; ++p)
+                SQLBindParameter(stmt, SQLUSMALLINT(p), SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0, &m_id, 0, nullptr);
+        }
+    }
+    ~BareOdbcStatements()
+    {
+        for (const Statement& s : m_statements)
+            SQLFreeHandle(SQL_HANDLE_STMT, s.stmt);
+        if (m_connected)
+            SQLDisconnect(m_dbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_dbc);
+        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+    }
+    BareOdbcStatements(const BareOdbcStatements&) = delete;
+    BareOdbcStatements& operator=(const BareOdbcStatements&) = delete;
+
+    std::uint64_t Load(long id)
+    {
+        m_id = id;
+        std::uint64_t fold = 0;
+        for (Statement& s : m_statements) {
+            if (!SQL_SUCCEEDED(SQLExecute(s.stmt)))
+                throw CDBException(QStringLiteral("A bare ODBC statement failed."));
+            if (!s.bound)
+                Bind(s);
+            while (SQL_SUCCEEDED(SQLFetch(s.stmt))) {
+                for (std::size_t c = 0; c < s.columns.size(); ++c) {
+                    Column& column = s.columns[c];
+                    if (column.ind == SQL_NULL_DATA)
+                        continue;
+                    if (column.kind == Kind::Whole) {
+                        qint64 v;
+                        std::memcpy(&v, column.data.data(), sizeof v);
+                        fold += static_cast<std::uint64_t>(v);
+                    } else if (column.kind == Kind::Fraction) {
+                        double v;
+                        std::memcpy(&v, column.data.data(), sizeof v);
+                        fold += static_cast<std::uint64_t>(v);
+                    } else if (column.ind != SQL_NO_TOTAL && column.ind <= column.width - 1) {
+                        fold += static_cast<std::uint64_t>(QString::fromUtf8(column.data.data(), column.ind).size());
+                    } else {
+                        // Longer than its buffer: the whole value, piece by piece.
+                        std::string whole;
+                        char piece[4096];
+                        SQLLEN got = 0;
+                        while (SQL_SUCCEEDED(SQLGetData(s.stmt, SQLUSMALLINT(c + 1), SQL_C_CHAR, piece, sizeof piece, &got))) {
+                            const SQLLEN room = SQLLEN(sizeof piece) - 1;
+                            const bool more = got == SQL_NO_TOTAL || got > room;
+                            whole.append(piece, std::size_t(more ? room : got));
+                            if (!more)
+                                break;
+                        }
+                        fold += static_cast<std::uint64_t>(QString::fromUtf8(whole.data(), qsizetype(whole.size())).size());
+                    }
+                }
+            }
+            SQLFreeStmt(s.stmt, SQL_CLOSE);
+        }
+        return fold;
+    }
+
+private:
+    enum class Kind { Whole, Fraction, Text };
+    struct Column {
+        Kind kind = Kind::Text;
+        SQLLEN width = 0;
+        std::vector<char> data;
+        SQLLEN ind = 0;
+    };
+    struct Statement {
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        std::vector<Column> columns;
+        bool bound = false;
+    };
+
+    // The result's columns bound once, after the first run described them.
+    static void Bind(Statement& s)
+    {
+        SQLSMALLINT count = 0;
+        SQLNumResultCols(s.stmt, &count);
+        s.columns.resize(std::size_t(count));
+        for (SQLSMALLINT c = 0; c < count; ++c) {
+            SQLCHAR name[256];
+            SQLSMALLINT nameLength = 0, type = 0, decimals = 0, nullable = 0;
+            SQLULEN size = 0;
+            SQLDescribeCol(s.stmt, SQLUSMALLINT(c + 1), name, sizeof name, &nameLength, &type, &size, &decimals, &nullable);
+            Column& column = s.columns[std::size_t(c)];
+            SQLSMALLINT cType = SQL_C_CHAR;
+            if (type == SQL_INTEGER || type == SQL_SMALLINT || type == SQL_TINYINT || type == SQL_BIGINT || type == SQL_BIT) {
+                column.kind = Kind::Whole;
+                column.width = sizeof(qint64);
+                cType = SQL_C_SBIGINT;
+            } else if (type == SQL_REAL || type == SQL_FLOAT || type == SQL_DOUBLE) {
+                column.kind = Kind::Fraction;
+                column.width = sizeof(double);
+                cType = SQL_C_DOUBLE;
+            } else {
+                column.width = (size > 0 && size <= 64 ? SQLLEN(size) * 4 : 256) + 1;
+            }
+            column.data.resize(std::size_t(column.width));
+            SQLBindCol(s.stmt, SQLUSMALLINT(c + 1), cType, column.data.data(), column.width, &column.ind);
+        }
+        s.bound = true;
+    }
+
+    SQLHENV m_env = SQL_NULL_HENV;
+    SQLHDBC m_dbc = SQL_NULL_HDBC;
+    bool m_connected = false;
+    std::vector<Statement> m_statements;
+    qint64 m_id = 0;
+};
+
+// The same statements kept prepared through libpq on a connection of its own: each prepared
+// once under a name, run with the id as its parameters, and every cell of every row read into
+// a value of its column's type (whole numbers and fractions converted from their text, other
+// cells decoded into a QString).
+class BarePgStatements {
+public:
+    BarePgStatements(const QString& connection, const std::vector<QByteArray>& statements)
+        : m_conn(PQconnectdb(connection.toUtf8().constData()))
+    {
+        if (PQstatus(m_conn) != CONNECTION_OK)
+            throw CDBException(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+        for (const QByteArray& sql : statements) {
+            const QByteArray name = "kestro_bare_open_" + QByteArray::number(static_cast<qulonglong>(m_statements.size()));
+            PGresult* r = PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr);
+            const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+            if (!ok)
+                throw CDBException(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+            m_statements.push_back({name, static_cast<int>(sql.count('$'))});
+        }
+    }
+    ~BarePgStatements() { PQfinish(m_conn); }
+    BarePgStatements(const BarePgStatements&) = delete;
+    BarePgStatements& operator=(const BarePgStatements&) = delete;
+
+    std::uint64_t Load(long id)
+    {
+        std::uint64_t fold = 0;
+        const QByteArray value = QByteArray::number(static_cast<qlonglong>(id));
+        for (const auto& [name, parameters] : m_statements) {
+            const std::vector<const char*> values(static_cast<std::size_t>(parameters), value.constData());
+            PGresult* r = PQexecPrepared(m_conn, name.constData(), parameters, values.data(), nullptr, nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                const QString error = QString::fromUtf8(PQresultErrorMessage(r)).trimmed();
+                PQclear(r);
+                throw CDBException(error);
+            }
+            const int columns = PQnfields(r);
+            for (int row = 0; row < PQntuples(r); ++row) {
+                for (int c = 0; c < columns; ++c) {
+                    if (PQgetisnull(r, row, c))
+                        continue;
+                    const char* p = PQgetvalue(r, row, c);
+                    const int n = PQgetlength(r, row, c);
+                    switch (KindOfPgColumn(PQftype(r, c))) {
+                    case PgKind::Whole:
+                        fold += static_cast<std::uint64_t>(RowText::ToInt64(p, n));
+                        break;
+                    case PgKind::Fraction:
+                        fold += static_cast<std::uint64_t>(RowText::ToDouble(p, n));
+                        break;
+                    case PgKind::Text:
+                        fold += static_cast<std::uint64_t>(QString::fromUtf8(p, n).size());
+                        break;
+                    }
+                }
+            }
+            PQclear(r);
+        }
+        return fold;
+    }
+
+private:
+    PGconn* m_conn;
+    std::vector<std::pair<QByteArray, int>> m_statements;
+};
+
 double Median(std::vector<double> values)
 {
     if (values.empty())
@@ -204,6 +422,110 @@ double Median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// What timing the opening of one employee on one backend gave: medians of the runs, in
+// microseconds per employee.
+struct OpeningFigures {
+    QString backend;
+    double layerUs = 0;
+    double keptUs = 0;      // the bare side keeping its statements prepared
+    double preparedUs = -1; // the bare side preparing them for every employee (SQLite only)
+    int fewest = 1 << 30;   // statements of one load
+    int most = 0;
+    bool ok = false;
+};
+
+// The statements LoadEmployee runs, in the backend's own words: the neighbours, and the two
+// sets' statements as they build them on the connection (they name its row identity).
+QStringList OpeningStatements(CDatabase& db, long id)
+{
+    CEmpSet probe(&db);
+    CEmpSet2 probe2(&db);
+    LoadEmployee(id, probe, probe2, nullptr);
+    return {db.Translate(QStringLiteral("SELECT (SELECT MAX([empid]) FROM [Employee] WHERE [empid] < ?) AS [PreviousId], "
+                                        "(SELECT MIN([empid]) FROM [Employee] WHERE [empid] > ?) AS [NextId]")),
+            db.Translate(probe.GetSQL()), db.Translate(probe2.GetSQL())};
+}
+
+// The layer's load on `db` and the bare sides interleaved one employee at a time, each going
+// first in turn, so that the load of the machine falls on all alike. `count` runs a load and
+// says how many statements it ran.
+OpeningFigures TimeOpening(const QString& backend, CDatabase& db, const std::vector<long>& ids, int runs,
+                           const std::function<int(const std::function<void()>&)>& count,
+                           const std::function<std::uint64_t(long)>& kept, const std::function<std::uint64_t(long)>& prepared)
+{
+    OpeningFigures figures;
+    figures.backend = backend;
+    std::vector<double> layerRuns, keptRuns, preparedRuns;
+    std::uint64_t fold = 0;
+    for (int run = 0; run < runs; ++run) {
+        double layer = 0, keptTotal = 0, preparedTotal = 0;
+        for (std::size_t i = 0; i < ids.size(); ++i) {
+            const long id = ids[i];
+            const auto timeLayer = [&] {
+                CEmpSet emp(&db);
+                CEmpSet2 emp2(&db);
+                EmployeeNeighbours around;
+                bool read = false;
+                const int statements = count([&] {
+                    const auto start = Clock::now();
+                    read = LoadEmployee(id, emp, emp2, &around) && !emp.IsEOF() && !emp2.IsEOF();
+                    layer += Micros(start);
+                });
+                figures.fewest = std::min(figures.fewest, statements);
+                figures.most = std::max(figures.most, statements);
+                return read;
+            };
+            const auto timeBare = [&] {
+                auto start = Clock::now();
+                fold += kept(id);
+                keptTotal += Micros(start);
+                if (prepared) {
+                    start = Clock::now();
+                    fold += prepared(id);
+                    preparedTotal += Micros(start);
+                }
+            };
+            if ((i + run) % 2 == 0)
+                timeBare();
+            if (!timeLayer()) {
+                std::fprintf(stderr, "kestro_employee_bench: employee %ld could not be read on %s\n", id, qPrintable(backend));
+                return figures;
+            }
+            if ((i + run) % 2 != 0)
+                timeBare();
+        }
+        const double n = static_cast<double>(ids.size());
+        layerRuns.push_back(layer / n);
+        keptRuns.push_back(keptTotal / n);
+        preparedRuns.push_back(preparedTotal / n);
+    }
+    figures.layerUs = Median(layerRuns);
+    figures.keptUs = Median(keptRuns);
+    if (prepared)
+        figures.preparedUs = Median(preparedRuns);
+    figures.ok = fold > 0;
+    return figures;
+}
+
+// A load counted by what SQLite itself starts on the connection, so that no statement the
+// layer runs some other way escapes the count.
+std::function<int(const std::function<void()>&)> CountSqlite(sqlite3* handle)
+{
+    return [handle](const std::function<void()>& work) {
+        StatementCounter counter(handle);
+        work();
+        return counter.Count();
+    };
+}
+
+// A load counted by the program's own count of statements, on the backends without a trace.
+int CountProgram(const std::function<void()>& work)
+{
+    const quint64 before = StatementCount::Total();
+    work();
+    return static_cast<int>(StatementCount::Total() - before);
 }
 
 // The reads of one employee window, in the program's SQL: the neighbours, the employee's
@@ -801,18 +1123,9 @@ int Main()
     const std::vector<long> ids = SpreadIds(sizes.employees, loadCount);
 
     // The same three statements through the bare library, on a connection of its own.
-    CEmpSet probe;
-    CEmpSet2 probe2;
-    LoadEmployee(ids.front(), probe, probe2, nullptr);
-    const std::vector<QByteArray> statements = {
-        db->Translate(QStringLiteral("SELECT (SELECT MAX([empid]) FROM [Employee] WHERE [empid] < ?) AS [PreviousId], "
-                                     "(SELECT MIN([empid]) FROM [Employee] WHERE [empid] > ?) AS [NextId]"))
-            .toUtf8(),
-        db->Translate(probe.GetSQL()).toUtf8(),
-        db->Translate(probe2.GetSQL()).toUtf8(),
-    };
-    probe.Close();
-    probe2.Close();
+    std::vector<QByteArray> statements;
+    for (const QString& sql : OpeningStatements(*db, ids.front()))
+        statements.push_back(sql.toUtf8());
     sqlite3* bare = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         std::fprintf(stderr, "kestro_employee_bench: %s\n", sqlite3_errmsg(bare));
@@ -822,56 +1135,44 @@ int Main()
     SetSqlitePageCache(bare);
     // A bare program that opens one employee after another keeps its statements prepared, as
     // the program's connection does; the one that prepares them for every employee is shown too.
-    BareStatements kept(bare, statements);
-
-    // The layer and the bare sides interleaved one employee at a time, each going first in turn,
-    // so that the load of the machine falls on all alike.
-    std::vector<double> layerRuns, keptRuns, preparedRuns;
-    int fewestStatements = 1 << 30, mostStatements = 0;
-    std::uint64_t fold = 0;
-    for (int run = 0; run < runCount; ++run) {
-        double layer = 0, keptTotal = 0, preparedTotal = 0;
-        for (std::size_t i = 0; i < ids.size(); ++i) {
-            const long id = ids[i];
-            const auto timeLayer = [&] {
-                CEmpSet emp;
-                CEmpSet2 emp2;
-                EmployeeNeighbours around;
-                StatementCounter counter(handle);
-                const auto start = Clock::now();
-                const bool read = LoadEmployee(id, emp, emp2, &around) && !emp.IsEOF() && !emp2.IsEOF();
-                layer += Micros(start);
-                fewestStatements = std::min(fewestStatements, counter.Count());
-                mostStatements = std::max(mostStatements, counter.Count());
-                return read;
-            };
-            const auto timeBare = [&] {
-                auto start = Clock::now();
-                fold += kept.Load(id);
-                keptTotal += Micros(start);
-                start = Clock::now();
-                fold += LoadBare(bare, statements, id);
-                preparedTotal += Micros(start);
-            };
-            if ((i + run) % 2 == 0)
-                timeBare();
-            if (!timeLayer()) {
-                std::fprintf(stderr, "kestro_employee_bench: employee %ld could not be read\n", id);
-                return 1;
-            }
-            if ((i + run) % 2 != 0)
-                timeBare();
-        }
-        const double n = static_cast<double>(ids.size());
-        layerRuns.push_back(layer / n);
-        keptRuns.push_back(keptTotal / n);
-        preparedRuns.push_back(preparedTotal / n);
+    std::vector<OpeningFigures> openings;
+    {
+        BareStatements kept(bare, statements);
+        openings.push_back(TimeOpening(
+            QStringLiteral("SQLite"), *db, ids, runCount, CountSqlite(handle), [&](long id) { return kept.Load(id); },
+            [&](long id) { return LoadBare(bare, statements, id); }));
     }
-    kept.Finish();
     sqlite3_close(bare);
-    const double layerMedian = Median(layerRuns);
-    const double keptMedian = Median(keptRuns);
-    const double preparedMedian = Median(preparedRuns);
+    // The same file through the SQLite ODBC driver, the bare side through unixODBC's own API.
+    if (const QString dsn = PrepareOdbcSource(folder, path); dsn.isEmpty()) {
+        std::printf("  ODBC skipped: the SQLite ODBC driver is not installed\n");
+    } else {
+        CDatabase odbc;
+        odbc.OpenOdbc(dsn);
+        std::vector<QByteArray> odbcStatements;
+        for (const QString& sql : OpeningStatements(odbc, ids.front()))
+            odbcStatements.push_back(sql.toUtf8());
+        BareOdbcStatements kept(dsn, odbcStatements);
+        openings.push_back(
+            TimeOpening(QStringLiteral("ODBC"), odbc, ids, runCount, CountProgram, [&](long id) { return kept.Load(id); }, {}));
+    }
+    // PostgreSQL holding the same employees, the bare side through libpq.
+    const QString openingServer = parser.isSet(postgres) ? parser.value(postgres) : qEnvironmentVariable("KESTRO_TEST_PG");
+    if (!openingServer.isEmpty()) {
+        const QString connection =
+            PreparePostgres(openingServer, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]")});
+        CDatabase pg;
+        pg.OpenPostgres(connection);
+        // A schema kept from another bench of the same sizes may lack the second rows.
+        pg.ExecuteSQL(QStringLiteral("INSERT INTO [Employee2] ([empid]) SELECT [empid] FROM [Employee] WHERE [empid] NOT IN "
+                                     "(SELECT [empid] FROM [Employee2])"));
+        std::vector<QByteArray> pgStatements;
+        for (const QString& sql : OpeningStatements(pg, ids.front()))
+            pgStatements.push_back(CPgReader::NumberPlaceholders(sql));
+        BarePgStatements kept(connection, pgStatements);
+        openings.push_back(TimeOpening(QStringLiteral("PostgreSQL"), pg, ids, runCount, CountProgram,
+                                       [&](long id) { return kept.Load(id); }, {}));
+    }
 
     // Reading the employees either side in full, on a few employees only: it is slow.
     const std::vector<long> fewIds = SpreadIds(sizes.employees, 10);
@@ -974,21 +1275,33 @@ int Main()
     }
     CAppDatabase::CloseAll();
 
-    std::printf("\nOpening one employee, %zu employees spread over the table, interleaved, median of %d runs (SQLite %s).\n",
+    std::printf("\nOpening one employee (LoadEmployee), %zu employees spread over the table, interleaved with the same\n"
+                "statements run bare through the backend's own client API, median of %d runs (SQLite %s).\n",
                 ids.size(), runCount, sqlite3_libversion());
-    std::printf("%-44s %12s %11s\n", "", "us per load", "statements");
-    std::printf("%-44s %12.1f %5d..%-5d\n", "employee layer (LoadEmployee)", layerMedian, fewestStatements, mostStatements);
-    std::printf("%-44s %12.1f %11zu\n", "bare SQLite, statements kept prepared", keptMedian, statements.size());
-    std::printf("%-44s %12.1f %11zu\n", "bare SQLite, prepared for every employee", preparedMedian, statements.size());
-    const double openingRatio = keptMedian > 0 ? layerMedian / keptMedian : 0.0;
-    std::printf("%-44s %12.2f   goal %.1f: %s\n", "ratio to the bare kept prepared", openingRatio, kOpeningGoal,
-                openingRatio <= kOpeningGoal ? "met" : "NOT met");
+    std::printf("%-12s %12s %12s %8s %12s %14s\n", "backend", "us per load", "bare us", "ratio", "statements", "bare prepared");
+    bool openingsOk = true;
+    for (const OpeningFigures& o : openings) {
+        const double ratio = o.keptUs > 0 ? o.layerUs / o.keptUs : 0.0;
+        std::printf("%-12s %12.1f %12.1f %8.2f %5d..%-5d", qPrintable(o.backend), o.layerUs, o.keptUs, ratio, o.fewest, o.most);
+        if (o.preparedUs >= 0)
+            std::printf(" %14.1f", o.preparedUs);
+        else
+            std::printf(" %14s", "");
+        std::printf("   goal %.1f: %s\n", kOpeningGoal, ratio <= kOpeningGoal ? "met" : "NOT met");
+        if (!o.ok) {
+            std::fprintf(stderr, "kestro_employee_bench: opening employees could not be timed on %s.\n", qPrintable(o.backend));
+            openingsOk = false;
+        } else if (o.fewest != kLoadEmployeeStatements || o.most != kLoadEmployeeStatements) {
+            std::fprintf(stderr, "kestro_employee_bench: an employee took other than %d statements to open on %s.\n",
+                         kLoadEmployeeStatements, qPrintable(o.backend));
+            openingsOk = false;
+        }
+    }
+    std::printf("(bare prepared: SQLite's library preparing the statements for every employee)\n\n");
     std::printf("%-44s %12.1f %11d   (%ld rows read per load)\n", "reading the employees either side in full", scanPerLoad, 4,
                 scannedRows / static_cast<long>(fewIds.size()));
-    std::printf("%-44s %12.1f   (%d employees, rolled back)\n", "delete cascade, 20 tables and both rows", deleteTotal / std::max(1, deleted),
-                deleted);
-    if (fold == 0)
-        std::printf("(no values read)\n");
+    std::printf("%-44s %12.1f   (%d employees, rolled back)\n", "delete cascade, 20 tables and both rows",
+                deleteTotal / std::max(1, deleted), deleted);
 
     std::printf("\nThe whole employee window (OpenEmployee, then closed untimed), %zu employees, interleaved one employee\n"
                 "at a time with a bare Qt window showing the same pages and fields (the same kinds of controls, captions\n"
@@ -1016,11 +1329,7 @@ int Main()
     }
     if (!windowsOk)
         return 1;
-    if (fewestStatements != kLoadEmployeeStatements || mostStatements != kLoadEmployeeStatements) {
-        std::fprintf(stderr, "kestro_employee_bench: an employee took other than %d statements to open.\n", kLoadEmployeeStatements);
-        return 1;
-    }
-    return 0;
+    return openingsOk ? 0 : 1;
 }
 
 } // namespace

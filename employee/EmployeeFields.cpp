@@ -360,14 +360,14 @@ void BindEmployeeFields(CFieldExchange* pFX, CEmpSet& set)
 {
     for (const EmployeeField& f : EmployeeFields())
         if (!f.InSecondRow())
-            std::visit([&](auto* value) { BindField(pFX, f.Rule(), *value); }, f.Ref(&set, nullptr));
+            std::visit([&](auto* value) { BindColumn(pFX, f.column, f.input, f.bind, *value); }, f.Ref(&set, nullptr));
 }
 
 void BindEmployeeFields(CFieldExchange* pFX, CEmpSet2& set)
 {
     for (const EmployeeField& f : EmployeeFields())
         if (f.InSecondRow())
-            std::visit([&](auto* value) { BindField(pFX, f.Rule(), *value); }, f.Ref(nullptr, &set));
+            std::visit([&](auto* value) { BindColumn(pFX, f.column, f.input, f.bind, *value); }, f.Ref(nullptr, &set));
 }
 
 int EmployeeFieldCount(bool secondRow)

@@ -173,34 +173,34 @@ void ExchangeField(CDataExchange* pDX, const CFieldRule& rule, bool& value)
 
 // ---- binding -------------------------------------------------------------------
 
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, QString& value)
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput input, std::optional<FieldKind> bind, QString& value)
 {
     FieldKind kind = FieldKind::Text;
-    if (rule.input == FieldInput::Date)
+    if (input == FieldInput::Date)
         kind = FieldKind::Date;
-    else if (rule.input == FieldInput::Memo)
+    else if (input == FieldInput::Memo)
         kind = FieldKind::LongText;
-    pFX->Bind(rule.column, rule.bind.value_or(kind), &value);
+    pFX->Bind(column, bind.value_or(kind), &value);
 }
 
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, long& value)
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput, std::optional<FieldKind>, long& value)
 {
-    pFX->Bind(rule.column, FieldKind::Long, &value);
+    pFX->Bind(column, FieldKind::Long, &value);
 }
 
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, int& value)
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput, std::optional<FieldKind>, int& value)
 {
-    pFX->Bind(rule.column, FieldKind::Int, &value);
+    pFX->Bind(column, FieldKind::Int, &value);
 }
 
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, double& value)
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput, std::optional<FieldKind>, double& value)
 {
-    pFX->Bind(rule.column, FieldKind::Double, &value);
+    pFX->Bind(column, FieldKind::Double, &value);
 }
 
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, bool& value)
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput, std::optional<FieldKind>, bool& value)
 {
-    pFX->Bind(rule.column, FieldKind::Bool, &value);
+    pFX->Bind(column, FieldKind::Bool, &value);
 }
 
 // ---- transfer ------------------------------------------------------------------

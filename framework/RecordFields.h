@@ -112,12 +112,13 @@ void ExchangeField(CDataExchange* pDX, const CFieldRule& rule, int& value);
 void ExchangeField(CDataExchange* pDX, const CFieldRule& rule, double& value);
 void ExchangeField(CDataExchange* pDX, const CFieldRule& rule, bool& value);
 
-// The binding of one column in the way its input keeps it.
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, QString& value);
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, long& value);
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, int& value);
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, double& value);
-void BindField(CFieldExchange* pFX, const CFieldRule& rule, bool& value);
+// The binding of one column in the way its input keeps it (`bind`: when not the input's usual
+// way). Nothing of the field is copied: sets bind every time they open.
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput input, std::optional<FieldKind> bind, QString& value);
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput input, std::optional<FieldKind> bind, long& value);
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput input, std::optional<FieldKind> bind, int& value);
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput input, std::optional<FieldKind> bind, double& value);
+void BindColumn(CFieldExchange* pFX, const QString& column, FieldInput input, std::optional<FieldKind> bind, bool& value);
 
 // Binds the declared columns of `set`, in the order declared (a set's DoFieldExchange).
 template <class Set>
@@ -125,7 +126,7 @@ void BindFields(CFieldExchange* pFX, const RecordFields<Set>& fields, Set& set)
 {
     for (const RecordField<Set>& f : fields)
         if (!f.column.isEmpty())
-            std::visit([&](auto member) { BindField(pFX, f.Rule(), set.*member); }, f.member);
+            std::visit([&](auto member) { BindColumn(pFX, f.column, f.input, f.bind, set.*member); }, f.member);
 }
 
 // A window's declared fields and the values its controls show: the window's own copy of

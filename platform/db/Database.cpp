@@ -1,5 +1,7 @@
 #include "Database.h"
 #include "ClientLibraries.h"
+#include "OdbcReader.h"
+#include "PgReader.h"
 #include "SqliteCase.h"
 #include "SqliteReader.h"
 #include "StatementReader.h"
@@ -382,6 +384,7 @@ bool CDatabase::IsOpen() const
 
 void CDatabase::Close()
 {
+    m_clients.reset();
     // Kept statements go before their connection: SQLite closes no connection that still has
     // statements, and a server's named ones go with the session.
     m_statements->Clear();
@@ -424,6 +427,20 @@ QString CDatabase::GetDatabaseFile() const
             return q.value(2).toString();
     }
     return QString();
+}
+
+const CDatabase::ClientHandles& CDatabase::Clients() const
+{
+    if (m_streamingReader) {
+        CRowReader* reader = m_streamingReader;
+        m_streamingReader = nullptr;
+        reader->Detach();
+    }
+    if (!m_clients) {
+        const QSqlDatabase handle = Handle();
+        m_clients = ClientHandles{SqliteHandleOf(handle), PgHandleOf(handle), OdbcHandleOf(handle)};
+    }
+    return *m_clients;
 }
 
 QSqlDatabase CDatabase::Handle() const

@@ -13,8 +13,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CStatementCache;
+struct sqlite3;
+struct pg_conn;
 
 // Why an outer commit fails after a part of its transaction was undone.
 inline const QString kTransactionUndoneText =
@@ -99,6 +102,15 @@ public:
     // The connection for a statement of its own: a streaming reader that still holds it
     // reads its rows ahead first.
     QSqlDatabase Handle() const;
+    // The connection's own client library handle: the one of its backend, the others null (all
+    // null for a connection without one). Looked up once each time the connection is opened; a
+    // streaming reader that still holds the connection reads its rows ahead first, as for Handle().
+    struct ClientHandles {
+        sqlite3* lite = nullptr;
+        pg_conn* pg = nullptr;
+        void* odbc = nullptr; // SQLHDBC
+    };
+    const ClientHandles& Clients() const;
     // The reader whose pending rows hold the connection, until it finishes or is released.
     void SetStreamingReader(CRowReader* reader) { m_streamingReader = reader; }
     void ReleaseStreamingReader(const CRowReader* reader)
@@ -126,5 +138,6 @@ private:
     QString m_transactionError;
     mutable CRowReader* m_streamingReader = nullptr;
     std::shared_ptr<CStatementCache> m_statements;
+    mutable std::optional<ClientHandles> m_clients;
     mutable QHash<QString, QString> m_translations;
 };

@@ -72,14 +72,38 @@ SQLHDBC OdbcHandleOf(const QSqlDatabase& db)
     return *static_cast<const SQLHDBC*>(handle.constData());
 }
 
+struct COdbcReader::Kept {
+    SQLHSTMT stmt = SQL_NULL_HSTMT;
+    std::vector<Column> columns;
+    SQLULEN block = 1;
+    bool getDataInBlock = false;
+    SQLSMALLINT marks = -1;
+};
+
+void COdbcReader::FreeKept(void* kept)
+{
+    auto* statement = static_cast<Kept*>(kept);
+    Odbc().SQLFreeHandle(SQL_HANDLE_STMT, statement->stmt);
+    delete statement;
+}
+
 COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantList& params,
                          const std::shared_ptr<CStatementCache>& cache)
     : m_sql(sql), m_cache(cache)
 {
     if (cache) {
         m_generation = cache->Generation();
-        m_stmt = static_cast<SQLHSTMT>(cache->Take(sql));
-        m_prepared = m_stmt != SQL_NULL_HSTMT;
+        if (auto* kept = static_cast<Kept*>(cache->Take(sql))) {
+            // The buffers move with their vectors: the columns stay bound where they are.
+            m_stmt = kept->stmt;
+            m_columns = std::move(kept->columns);
+            m_block = kept->block;
+            m_getDataInBlock = kept->getDataInBlock;
+            m_marks = kept->marks;
+            m_prepared = true;
+            m_bound = true;
+            delete kept;
+        }
     }
     try {
         Start(connection, sql, params);
@@ -103,8 +127,12 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
         m_prepared = true;
     }
 
-    SQLSMALLINT marks = 0;
-    if (SQL_SUCCEEDED(Odbc().SQLNumParams(m_stmt, &marks)) && marks != params.size())
+    if (m_marks < 0) {
+        SQLSMALLINT marks = 0;
+        if (SQL_SUCCEEDED(Odbc().SQLNumParams(m_stmt, &marks)))
+            m_marks = marks;
+    }
+    if (m_marks >= 0 && m_marks != params.size())
         throw CDBException(QStringLiteral("Parameter count mismatch"));
     std::vector<Param> values(params.size());
     for (int i = 0; i < params.size(); ++i) {
@@ -157,6 +185,22 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(Odbc().SQLNumResultCols(m_stmt, &count)))
         Fail(SQL_HANDLE_STMT, m_stmt, "describe");
+    if (m_bound && count == static_cast<SQLSMALLINT>(m_columns.size())) {
+        Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+        return;
+    }
+    // First run, or the table changed from elsewhere since the columns were bound.
+    if (m_bound) {
+        Odbc().SQLFreeStmt(m_stmt, SQL_UNBIND);
+        Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0);
+    }
+    m_bound = false;
+    BindResult(connection, count);
+}
+
+void COdbcReader::BindResult(SQLHDBC connection, SQLSMALLINT count)
+{
+    m_columns.clear();
     m_columns.resize(count);
     SQLLEN rowBytes = 0;
     for (SQLSMALLINT i = 0; i < count; ++i) {
@@ -205,6 +249,7 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
     // A long value of a driver without bound SQLGetData cannot be read whole: it is refused, not cut.
     if (!canGetBound)
         m_getDataInBlock = false;
+    m_bound = true;
 }
 
 COdbcReader::~COdbcReader()
@@ -217,19 +262,20 @@ void COdbcReader::Release()
     if (m_stmt == SQL_NULL_HSTMT)
         return;
     SQLHSTMT stmt = std::exchange(m_stmt, static_cast<SQLHSTMT>(SQL_NULL_HSTMT));
-    // Closed, unbound and back to one row a fetch, the prepared statement is as SQLPrepare
-    // left it, and is kept for the next reader of the same text.
+    // Closed, its values let go and fetching into no reader's count, the prepared statement is
+    // kept for the next reader of the same text with its result columns still bound to their
+    // buffers, which go with it.
     Odbc().SQLFreeStmt(stmt, SQL_CLOSE);
-    const bool reset = m_prepared && SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_UNBIND))
-        && SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_RESET_PARAMS))
-        && SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(1), 0))
+    const bool reset = m_prepared && m_bound && SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_RESET_PARAMS))
         && SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
     const std::shared_ptr<CStatementCache> cache = m_cache.lock();
-    if (!reset || !cache
-        || !cache->Give(
-            m_sql, stmt, [](void* handle) { Odbc().SQLFreeHandle(SQL_HANDLE_STMT, static_cast<SQLHSTMT>(handle)); },
-            m_generation))
+    if (!reset || !cache) {
         Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        return;
+    }
+    auto* kept = new Kept{stmt, std::move(m_columns), m_block, m_getDataInBlock, m_marks};
+    if (!cache->Give(m_sql, kept, &COdbcReader::FreeKept, m_generation))
+        FreeKept(kept);
 }
 
 void COdbcReader::Fail(SQLSMALLINT handleType, SQLHANDLE handle, const char* what)

@@ -51,7 +51,12 @@ private:
         bool overflow = false;
     };
 
+    // A prepared statement kept between readers of its text, with its result columns still
+    // bound to their buffers (a statement run again has the same columns).
+    struct Kept;
+    static void FreeKept(void* kept);
     void Start(SQLHDBC connection, const QString& sql, const QVariantList& params);
+    void BindResult(SQLHDBC connection, SQLSMALLINT count);
     void Release();
     [[noreturn]] void Fail(SQLSMALLINT handleType, SQLHANDLE handle, const char* what);
     void ReadOverflow();
@@ -61,6 +66,8 @@ private:
 
     SQLHSTMT m_stmt = SQL_NULL_HSTMT;
     bool m_prepared = false;
+    bool m_bound = false;     // the result columns are bound (kept from the statement's last reader)
+    SQLSMALLINT m_marks = -1; // the statement's "?" marks, once asked
     QString m_sql;
     std::weak_ptr<CStatementCache> m_cache;
     quint64 m_generation = 0;

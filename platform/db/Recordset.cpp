@@ -11,6 +11,7 @@
 #include <QSqlRecord>
 
 #include <cstring>
+#include <typeinfo>
 
 namespace {
 
@@ -139,12 +140,28 @@ enum class CellTag : char { Null, Int, Real, False, True, Text, Bytes };
 
 class CRowPacker {
 public:
-    // Packs into `buffer`, emptied first and kept for the next row.
-    explicit CRowPacker(QByteArray& buffer) : m_buf(buffer) { m_buf.resize(0); }
-    void Null() { m_buf.append(char(CellTag::Null)); }
+    // Packs into `buffer`, kept (with its room) for the next row: the cells are written in place,
+    // the buffer growing only when a row is longer than any before it.
+    explicit CRowPacker(QByteArray& buffer) : m_buf(buffer)
+    {
+        // Room for a wide row (the employee's 120-odd columns) from the start.
+        if (m_buf.size() < 4096)
+            m_buf.resize(4096);
+    }
+    const char* Data() const { return m_buf.constData(); }
+    qsizetype Size() const { return m_used; }
+    void Null()
+    {
+        *Room(1) = char(CellTag::Null);
+        ++m_used;
+    }
     void Int(qint64 v) { Fixed(CellTag::Int, &v); }
     void Real(double v) { Fixed(CellTag::Real, &v); }
-    void Bool(bool v) { m_buf.append(char(v ? CellTag::True : CellTag::False)); }
+    void Bool(bool v)
+    {
+        *Room(1) = char(v ? CellTag::True : CellTag::False);
+        ++m_used;
+    }
     void Text(const char* p, qsizetype n) { Sized(CellTag::Text, p, n); }
     void Text(const QString& v)
     {
@@ -179,23 +196,38 @@ public:
     }
 
 private:
+    // Room for n more bytes at the end of what is packed.
+    char* Room(qsizetype n)
+    {
+        if (m_used + n > m_buf.size())
+            m_buf.resize(qMax(2 * m_buf.size(), m_used + n));
+        return m_buf.data() + m_used;
+    }
     template <class T> void Fixed(CellTag tag, const T* v)
     {
-        m_buf.append(char(tag));
-        m_buf.append(reinterpret_cast<const char*>(v), sizeof(T));
+        char* at = Room(1 + sizeof(T));
+        *at = char(tag);
+        memcpy(at + 1, v, sizeof(T));
+        m_used += 1 + sizeof(T);
     }
     void Sized(CellTag tag, const char* p, qsizetype n)
     {
-        m_buf.append(char(tag));
+        // A tag, the length 7 bits a byte (at most 10 bytes), the bytes.
+        char* const start = Room(1 + 10 + n);
+        char* at = start;
+        *at++ = char(tag);
         auto length = static_cast<quint64>(n);
         do {
             const char low = char(length & 0x7F);
             length >>= 7;
-            m_buf.append(length ? char(low | 0x80) : low);
+            *at++ = length ? char(low | 0x80) : low;
         } while (length);
-        m_buf.append(p, n);
+        if (n > 0)
+            memcpy(at, p, static_cast<std::size_t>(n));
+        m_used += (at - start) + n;
     }
     QByteArray& m_buf;
+    qsizetype m_used = 0;
 };
 
 // Reads the cells of a held row in order.
@@ -337,11 +369,183 @@ private:
 
 } // namespace
 
+struct CRecordset::Plan {
+    std::vector<BoundName> names;
+    QString sql;
+    QString translated; // the statement in the connection's dialect, once a reader has run it
+    QString table;
+    QString tableRef;
+    int offset = 0;
+    std::shared_ptr<const std::vector<CColumnInfo>> columns; // as the first run described them
+    // The connection and the state of its schema the plan holds for: a statement that changes
+    // the schema clears the connection's kept statements, and with them every plan.
+    std::weak_ptr<CStatementCache> connection;
+    quint64 generation = 0;
+    // What it is kept under.
+    const std::type_info* type = nullptr;
+    QString text;
+    QString filter;
+    QString sort;
+    unsigned flags = 0;
+    bool published = false;
+};
+
+namespace {
+
+struct PlanKey {
+    const std::type_info* type;
+    QString text;
+    QString filter;
+    QString sort;
+    unsigned flags;
+    bool operator==(const PlanKey& other) const
+    {
+        return *type == *other.type && flags == other.flags && text == other.text && filter == other.filter && sort == other.sort;
+    }
+};
+
+size_t qHash(const PlanKey& key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.type->hash_code(), key.text, key.filter, key.sort, key.flags);
+}
+
+// The plans kept, on the thread whose connections they serve; past this many keys they all go.
+constexpr qsizetype kMaxPlanKeys = 512;
+using PlanList = std::vector<std::shared_ptr<CRecordset::Plan>>;
+QHash<PlanKey, PlanList>& Plans()
+{
+    thread_local QHash<PlanKey, PlanList> plans;
+    return plans;
+}
+
+bool SameConnection(const std::weak_ptr<CStatementCache>& kept, const std::shared_ptr<CStatementCache>& connection)
+{
+    return !kept.owner_before(connection) && !connection.owner_before(kept);
+}
+
+// Whether a column bound now has the name bound before: compared without a copy, and for the
+// names that are held as UTF-16 (the declared ones) without a conversion.
+bool SameName(QAnyStringView column, const QString& name)
+{
+    return column.visit([&name](auto view) {
+        if constexpr (std::is_same_v<decltype(view), QStringView>)
+            return view.size() == name.size()
+                && std::memcmp(view.data(), name.constData(), static_cast<std::size_t>(view.size()) * sizeof(QChar)) == 0;
+        else
+            return QAnyStringView::equal(view, name);
+    });
+}
+
+} // namespace
+
 void CFieldExchange::Bind(QAnyStringView column, FieldKind kind, void* member, int maxLength)
 {
-    CRecordset::Field f{column.toString(), QString(), kind, member, maxLength};
-    f.writeName = BareColumn(f.name);
-    m_set->m_fields.push_back(std::move(f));
+    m_set->BindField(column, kind, member, maxLength);
+}
+
+void CRecordset::BindField(QAnyStringView column, FieldKind kind, void* member, int maxLength)
+{
+    const std::size_t index = m_fields.size();
+    m_fields.push_back(Field{kind, member, maxLength});
+    if (m_bindMatching) {
+        const std::vector<BoundName>& expected = m_bindCandidate->names;
+        if (index < expected.size() && expected[index].kind == kind && SameName(column, expected[index].name))
+            return;
+        // From here on the set binds other columns than the kept plan names.
+        m_bindMatching = false;
+        m_boundNames.assign(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(std::min(index, expected.size())));
+    }
+    BoundName name{column.toString(), QString(), kind};
+    name.writeName = BareColumn(name.name);
+    m_boundNames.push_back(std::move(name));
+}
+
+std::shared_ptr<CRecordset::Plan> CRecordset::FindPlan(const CRecordset& set)
+{
+    const auto found = Plans().constFind(PlanKey{&typeid(set), set.m_baseText, set.m_strFilter, set.m_strSort, set.PlanFlags()});
+    if (found == Plans().constEnd())
+        return nullptr;
+    const std::shared_ptr<CStatementCache>& connection = set.m_pDatabase->Statements();
+    for (const std::shared_ptr<Plan>& plan : *found)
+        if (SameConnection(plan->connection, connection) && plan->generation == connection->Generation())
+            return plan;
+    return nullptr;
+}
+
+unsigned CRecordset::PlanFlags() const
+{
+    const bool wantsUpdates = m_openType != forwardOnly && !(m_options & readOnly);
+    return (wantsUpdates ? 1u : 0u) | ((m_options & appendOnly) ? 2u : 0u);
+}
+
+bool CRecordset::PlanFits(const Plan& plan) const
+{
+    const std::shared_ptr<CStatementCache>& connection = m_pDatabase->Statements();
+    return SameConnection(plan.connection, connection) && plan.generation == connection->Generation() && plan.flags == PlanFlags()
+        && plan.text == m_baseText && plan.filter == m_strFilter && plan.sort == m_strSort;
+}
+
+std::shared_ptr<CRecordset::Plan> CRecordset::NewPlan(std::vector<BoundName> names) const
+{
+    auto plan = std::make_shared<Plan>();
+    plan->names = std::move(names);
+    const std::shared_ptr<CStatementCache>& connection = m_pDatabase->Statements();
+    plan->connection = connection;
+    plan->generation = connection->Generation();
+    plan->type = &typeid(*this);
+    plan->text = m_baseText;
+    plan->filter = m_strFilter;
+    plan->sort = m_strSort;
+    plan->flags = PlanFlags();
+    BuildStatement(*plan);
+    return plan;
+}
+
+void CRecordset::ChoosePlan(std::shared_ptr<Plan> candidate)
+{
+    m_bindCandidate = nullptr;
+    if (candidate && m_bindMatching && m_fields.size() == candidate->names.size()) {
+        UsePlan(std::move(candidate));
+        return;
+    }
+    if (candidate && m_bindMatching)
+        m_boundNames.assign(candidate->names.begin(), candidate->names.begin() + static_cast<std::ptrdiff_t>(m_fields.size()));
+    m_bindMatching = false;
+    std::vector<BoundName> names = std::move(m_boundNames);
+    m_boundNames = {};
+    UsePlan(NewPlan(std::move(names)));
+}
+
+void CRecordset::UsePlan(std::shared_ptr<Plan> plan)
+{
+    m_plan = std::move(plan);
+    m_sql = m_plan->sql;
+    m_table = m_plan->table;
+    m_tableRef = m_plan->tableRef;
+    m_offset = m_plan->offset;
+}
+
+void CRecordset::PublishPlan()
+{
+    if (m_plan->published)
+        return;
+    QHash<PlanKey, PlanList>& plans = Plans();
+    if (plans.size() >= kMaxPlanKeys)
+        plans.clear();
+    PlanList& list = plans[PlanKey{m_plan->type, m_plan->text, m_plan->filter, m_plan->sort, m_plan->flags}];
+    // One plan per connection: the one it replaces holds for an older schema.
+    const std::shared_ptr<CStatementCache>& connection = m_pDatabase->Statements();
+    std::erase_if(list, [&connection](const std::shared_ptr<Plan>& kept) {
+        return kept->connection.expired() || SameConnection(kept->connection, connection);
+    });
+    list.push_back(m_plan);
+    m_plan->published = true;
+}
+
+const std::vector<CColumnInfo>& CRecordset::GetColumnInfo() const
+{
+    static const std::vector<CColumnInfo> none;
+    return m_columns ? *m_columns : none;
 }
 
 void RFX_Text(CFieldExchange* pFX, QAnyStringView column, QString& value, int maxLength)
@@ -374,26 +578,42 @@ bool CRecordset::Open(unsigned openType, const QString& sql, unsigned options)
     m_options = options;
     m_baseText = sql.trimmed().isEmpty() ? GetDefaultSQL() : sql.trimmed();
     m_fields.clear();
+    m_boundNames.clear();
+    // A set of the same class opened before on the connection with the same text binds the
+    // same columns (as good as always): its statement is not built nor described again.
+    std::shared_ptr<Plan> candidate = FindPlan(*this);
+    if (candidate)
+        m_fields.reserve(candidate->names.size());
+    m_bindCandidate = candidate.get();
+    m_bindMatching = candidate != nullptr;
     CFieldExchange fx(this);
-    BindColumns(&fx);
+    try {
+        BindColumns(&fx);
+    } catch (...) {
+        m_bindCandidate = nullptr;
+        m_bindMatching = false;
+        throw;
+    }
     m_nFields = static_cast<int>(m_fields.size());
-    BuildStatement(m_baseText);
+    ChoosePlan(std::move(candidate));
     Execute();
+    PublishPlan();
     m_open = true;
     return true;
 }
 
-void CRecordset::BuildStatement(const QString& text)
+void CRecordset::BuildStatement(Plan& plan) const
 {
+    const QString& text = plan.text;
     const QStringList head = Tokens(text, 4);
     const bool isSelect = !head.isEmpty() && Is(head.first(), "SELECT");
-    const bool wantsUpdates = m_openType != forwardOnly && !(m_options & readOnly);
-    m_table.clear();
-    m_tableRef.clear();
-    m_offset = 0;
+    const bool wantsUpdates = (plan.flags & 1u) != 0;
+    plan.table.clear();
+    plan.tableRef.clear();
+    plan.offset = 0;
 
     QString columns;
-    for (const Field& f : m_fields) {
+    for (const BoundName& f : plan.names) {
         if (!columns.isEmpty())
             columns += QLatin1StringView(", ");
         columns += f.name;
@@ -412,41 +632,42 @@ void CRecordset::BuildStatement(const QString& text)
                 if (t[i + 1] == QLatin1StringView("(") && (Is(t[i], "COUNT") || Is(t[i], "MAX") || Is(t[i], "MIN") || Is(t[i], "SUM") || Is(t[i], "AVG")))
                     aggregate = true;
             }
-            if (plain && !aggregate && from > 0 && SingleTable(t, from + 1, m_table, m_tableRef)) {
+            if (plain && !aggregate && from > 0 && SingleTable(t, from + 1, plan.table, plan.tableRef)) {
                 const qsizetype afterSelect = text.indexOf(QRegularExpression(QStringLiteral("\\bSELECT\\b"), QRegularExpression::CaseInsensitiveOption)) + 6;
-                statement = text.left(afterSelect) + u' ' + m_tableRef + u'.' + m_pDatabase->Dialect().RowIdColumn() + u',' + text.mid(afterSelect);
-                m_offset = 1;
+                statement = text.left(afterSelect) + u' ' + plan.tableRef + u'.' + m_pDatabase->Dialect().RowIdColumn() + u','
+                    + text.mid(afterSelect);
+                plan.offset = 1;
             } else {
-                m_table.clear();
+                plan.table.clear();
             }
         }
     } else {
         const QStringList t = Tokens(text);
         QString rowId;
-        if (wantsUpdates && SingleTable(t, 0, m_table, m_tableRef)) {
-            rowId = m_tableRef + u'.' + m_pDatabase->Dialect().RowIdColumn() + QLatin1StringView(", ");
-            m_offset = 1;
+        if (wantsUpdates && SingleTable(t, 0, plan.table, plan.tableRef)) {
+            rowId = plan.tableRef + u'.' + m_pDatabase->Dialect().RowIdColumn() + QLatin1StringView(", ");
+            plan.offset = 1;
         } else {
-            m_table.clear();
+            plan.table.clear();
         }
         statement = QLatin1StringView("SELECT ") + rowId + (columns.isEmpty() ? QStringLiteral("*") : columns)
             + QLatin1StringView(" FROM ") + text;
     }
-    if (!m_strFilter.isEmpty())
-        statement += QLatin1StringView(" WHERE ") + m_strFilter;
-    if (!m_strSort.isEmpty())
-        statement += QLatin1StringView(" ORDER BY ") + m_strSort;
+    if (!plan.filter.isEmpty())
+        statement += QLatin1StringView(" WHERE ") + plan.filter;
+    if (!plan.sort.isEmpty())
+        statement += QLatin1StringView(" ORDER BY ") + plan.sort;
     // The statement still describes the columns and names the table the rows are added to.
-    if (m_options & appendOnly)
+    if (plan.flags & 2u)
         statement += QLatin1StringView(" LIMIT 0");
-    m_sql = statement;
+    plan.sql = statement;
 }
 
 void CRecordset::Execute()
 {
     m_rows.clear();
     m_store.Clear();
-    m_columns.clear();
+    m_columns.reset();
     m_stream.reset();
     ReleaseNative();
     m_streaming = false;
@@ -456,18 +677,22 @@ void CRecordset::Execute()
 
     // Rows are read through the backend's own client library where there is one.
     if (std::unique_ptr<CRowReader> reader = OpenNativeReader()) {
-        for (int i = m_offset; i < reader->ColumnCount(); ++i)
-            m_columns.push_back(CColumnInfo{reader->ColumnName(i), reader->ColumnType(i), -1, -1, true});
+        const int width = reader->ColumnCount();
+        if (!UseDescribedColumns(width)) {
+            auto columns = std::make_shared<std::vector<CColumnInfo>>();
+            for (int i = m_offset; i < width; ++i)
+                columns->push_back(CColumnInfo{reader->ColumnName(i), reader->ColumnType(i), -1, -1, true});
+            KeepDescription(std::move(columns));
+        }
         if (m_openType == forwardOnly) {
             m_native = std::move(reader);
-            if (PgHandleOf(m_pDatabase->Handle()))
+            if (m_pDatabase->Clients().pg)
                 m_pDatabase->SetStreamingReader(m_native.get());
             m_streaming = true;
             m_streamEOF = false;
             FetchNextNative();
             return;
         }
-        NameWrittenColumns();
         ReadAllNative(*reader);
         m_pos = 0;
         LoadCurrent();
@@ -478,12 +703,15 @@ void CRecordset::Execute()
     m_pDatabase->Exec(query, m_params);
 
     const QSqlRecord record = query.record();
-    for (int i = m_offset; i < record.count(); ++i) {
-        const QSqlField field = record.field(i);
-        m_columns.push_back(CColumnInfo{field.name(), field.metaType(), field.length(), field.precision(),
-                                        field.requiredStatus() != QSqlField::Required});
+    if (!UseDescribedColumns(record.count())) {
+        auto columns = std::make_shared<std::vector<CColumnInfo>>();
+        for (int i = m_offset; i < record.count(); ++i) {
+            const QSqlField field = record.field(i);
+            columns->push_back(CColumnInfo{field.name(), field.metaType(), field.length(), field.precision(),
+                                           field.requiredStatus() != QSqlField::Required});
+        }
+        KeepDescription(std::move(columns));
     }
-    NameWrittenColumns();
 
     if (m_openType == forwardOnly) {
         m_stream.emplace(std::move(query));
@@ -505,15 +733,38 @@ void CRecordset::Execute()
 
 std::unique_ptr<CRowReader> CRecordset::OpenNativeReader()
 {
-    return OpenClientReader(*m_pDatabase, m_sql, m_params);
+    if (m_plan->translated.isNull())
+        m_plan->translated = m_pDatabase->Translate(m_sql);
+    return OpenTranslatedClientReader(*m_pDatabase, m_plan->translated, m_params);
+}
+
+bool CRecordset::UseDescribedColumns(int width)
+{
+    // The same statement on the same connection and schema has the same columns; a count that
+    // differs means the table was changed from elsewhere, and the result is described anew.
+    if (!m_plan->columns || static_cast<int>(m_plan->columns->size()) != width - m_offset)
+        return false;
+    m_columns = m_plan->columns;
+    return true;
+}
+
+void CRecordset::KeepDescription(std::shared_ptr<const std::vector<CColumnInfo>> columns)
+{
+    m_columns = std::move(columns);
+    // What the first run described is kept with the plan; a plan another set already uses is
+    // not changed under it.
+    if (!m_plan->published) {
+        m_plan->columns = m_columns;
+        NameWrittenColumns();
+    }
 }
 
 void CRecordset::NameWrittenColumns()
 {
     // A whole SELECT is bound by position: its own column names are the ones to write.
     if (m_offset == 1 && Is(Tokens(m_baseText, 1).value(0), "SELECT")) {
-        for (std::size_t i = 0; i < m_fields.size() && i < m_columns.size(); ++i)
-            m_fields[i].writeName = u'[' + m_columns[i].m_strName + u']';
+        for (std::size_t i = 0; i < m_plan->names.size() && i < m_columns->size(); ++i)
+            m_plan->names[i].writeName = u'[' + (*m_columns)[i].m_strName + u']';
     }
 }
 
@@ -569,7 +820,7 @@ void CRecordset::ReadAllNative(CRowReader& reader)
                 break;
             }
         }
-        m_rows.push_back(Row{m_store.Keep(buffer), static_cast<quint32>(buffer.size())});
+        m_rows.push_back(Row{m_store.Keep(row.Data(), row.Size()), static_cast<quint32>(row.Size())});
     }
 }
 
@@ -579,24 +830,24 @@ CRecordset::Row CRecordset::PackRow(const std::vector<QVariant>& values)
     CRowPacker row(buffer);
     for (const QVariant& v : values)
         row.Variant(v);
-    return Row{m_store.Keep(buffer), static_cast<quint32>(buffer.size())};
+    return Row{m_store.Keep(row.Data(), row.Size()), static_cast<quint32>(row.Size())};
 }
 
-const char* CRecordset::RowStore::Keep(const QByteArray& cells)
+const char* CRecordset::RowStore::Keep(const char* cells, qsizetype size)
 {
     // Blocks grow from small to large: most sets hold a row or a short list, and a block of
     // the largest size for each of them would cost more to get than to read their rows. The
     // bytes are written before they are read, so a block is not cleared first.
     constexpr qsizetype kFirstBlock = 4 << 10;
     constexpr qsizetype kLargestBlock = 1 << 20;
-    if (m_used + cells.size() > m_capacity) {
-        m_capacity = qMax(m_blocks.empty() ? kFirstBlock : qMin(2 * m_capacity, kLargestBlock), cells.size());
+    if (m_used + size > m_capacity) {
+        m_capacity = qMax(m_blocks.empty() ? kFirstBlock : qMin(2 * m_capacity, kLargestBlock), size);
         m_blocks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(m_capacity)));
         m_used = 0;
     }
     char* at = m_blocks.back().get() + m_used;
-    memcpy(at, cells.constData(), static_cast<std::size_t>(cells.size()));
-    m_used += cells.size();
+    memcpy(at, cells, static_cast<std::size_t>(size));
+    m_used += size;
     return at;
 }
 
@@ -665,7 +916,7 @@ void CRecordset::FetchNextNative()
         return;
     }
     ++m_streamCount;
-    const int n = qMin(static_cast<int>(m_fields.size()), static_cast<int>(m_columns.size()));
+    const int n = qMin(static_cast<int>(m_fields.size()), static_cast<int>(GetColumnInfo().size()));
     for (int i = 0; i < n; ++i) {
         Field& f = m_fields[i];
         const int column = i + m_offset;
@@ -721,7 +972,7 @@ void CRecordset::FetchNextStreamed()
         return;
     }
     ++m_streamCount;
-    const int n = qMin(static_cast<int>(m_fields.size()), static_cast<int>(m_columns.size()));
+    const int n = qMin(static_cast<int>(m_fields.size()), static_cast<int>(GetColumnInfo().size()));
     for (int i = 0; i < n; ++i)
         AssignMember(m_fields[i], m_stream->value(i + m_offset));
 }
@@ -813,7 +1064,7 @@ void CRecordset::Close()
     m_streaming = false;
     m_rows.clear();
     m_store.Clear();
-    m_columns.clear();
+    m_columns.reset();
     m_open = false;
     m_pos = -1;
     m_editMode = EditMode::None;
@@ -823,7 +1074,13 @@ void CRecordset::Requery()
 {
     if (!m_open)
         return;
-    BuildStatement(m_baseText);
+    // A filter or sort changed since the set was opened makes another statement.
+    if (!PlanFits(*m_plan)) {
+        UsePlan(NewPlan(m_plan->names));
+        Execute();
+        PublishPlan();
+        return;
+    }
     Execute();
 }
 
@@ -1009,10 +1266,10 @@ bool CRecordset::Update()
         QString names;
         QString marks;
         QVariantList values;
-        for (const Field& f : m_fields) {
-            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + f.writeName;
+        for (std::size_t i = 0; i < m_fields.size(); ++i) {
+            names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + m_plan->names[i].writeName;
             marks += (marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?"));
-            values << WriteValue(f);
+            values << WriteValue(m_fields[i]);
         }
         QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, names, marks);
         if (pg)
@@ -1052,7 +1309,8 @@ bool CRecordset::Update()
     for (std::size_t i = 0; i < m_fields.size(); ++i) {
         if (m_editSnapshot[i] == now[i])
             continue;
-        assignments += (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + m_fields[i].writeName + QStringLiteral(" = ?");
+        assignments +=
+            (assignments.isEmpty() ? QString() : QStringLiteral(", ")) + m_plan->names[i].writeName + QStringLiteral(" = ?");
         values << now[i];
         changed.push_back(i);
     }

@@ -105,7 +105,7 @@ public:
     int GetBoundFieldCount() const { return static_cast<int>(m_fields.size()); }
 
     // The columns of the open result (the stand-in for SQLNumResultCols/SQLDescribeCol).
-    const std::vector<CColumnInfo>& GetColumnInfo() const { return m_columns; }
+    const std::vector<CColumnInfo>& GetColumnInfo() const;
     // The statement as sent to the database.
     QString GetSQL() const { return m_sql; }
     QString GetTableName() const { return m_table; }
@@ -124,6 +124,11 @@ public:
     // tells apart rows whose key columns repeat.
     QVariant GetRowIdentity() const;
 
+    // What opening sets of one class on one connection with one text, filter and sort learns,
+    // kept for the next such set (the next employee opened): the bound columns' names, the
+    // statement built from them, and the columns its result has. The set's own (Recordset.cpp).
+    struct Plan;
+
 protected:
     // Lets a set bind columns that are known only once the result is described.
     virtual void BindColumns(CFieldExchange* pFX) { DoFieldExchange(pFX); }
@@ -133,13 +138,18 @@ protected:
 private:
     friend class CFieldExchange;
     struct Field {
-        QString name;        // as bound, e.g. "[e-jobs].[position]"
-        QString writeName;   // the bare column for INSERT and UPDATE
         FieldKind kind;
         void* member;
         int maxLength;
         bool isNull = false;
     };
+    // The names of bound column i (the set's plan keeps them, in the order of m_fields).
+    struct BoundName {
+        QString name;      // as bound, e.g. "[e-jobs].[position]"
+        QString writeName; // the bare column for INSERT and UPDATE
+        FieldKind kind;
+    };
+
     // A row held in memory: its cells (the row identity first when the set is updatable)
     // packed one after another in the set's row store, so that a set of many rows costs
     // about what their values do rather than a variant and an allocation per cell.
@@ -151,7 +161,7 @@ private:
     // Large blocks the packed rows are copied into, one after another.
     class RowStore {
     public:
-        const char* Keep(const QByteArray& cells);
+        const char* Keep(const char* cells, qsizetype size);
         void Clear();
 
     private:
@@ -161,7 +171,17 @@ private:
     };
     enum class EditMode { None, Add, Edit };
 
-    void BuildStatement(const QString& text);
+    void BindField(QAnyStringView column, FieldKind kind, void* member, int maxLength);
+    unsigned PlanFlags() const;
+    static std::shared_ptr<Plan> FindPlan(const CRecordset& set);
+    bool PlanFits(const Plan& plan) const;
+    std::shared_ptr<Plan> NewPlan(std::vector<BoundName> names) const;
+    void ChoosePlan(std::shared_ptr<Plan> candidate);
+    void BuildStatement(Plan& plan) const;
+    void UsePlan(std::shared_ptr<Plan> plan);
+    void PublishPlan();
+    bool UseDescribedColumns(int width);
+    void KeepDescription(std::shared_ptr<const std::vector<CColumnInfo>> columns);
     void Execute();
     void FetchNextStreamed();
     void FetchNextNative();
@@ -182,7 +202,13 @@ private:
     qsizetype FirstLive(qsizetype from, int step) const;
 
     std::vector<Field> m_fields;
-    std::vector<CColumnInfo> m_columns;
+    std::shared_ptr<Plan> m_plan;
+    // While the set binds: the plan whose names it is expected to bind, whether it still does,
+    // and the names bound when it does not.
+    const Plan* m_bindCandidate = nullptr;
+    bool m_bindMatching = false;
+    std::vector<BoundName> m_boundNames;
+    std::shared_ptr<const std::vector<CColumnInfo>> m_columns;
     std::vector<Row> m_rows;
     RowStore m_store;
     bool m_streaming = false;             // forward-only: rows are read as the set moves

@@ -35,7 +35,7 @@ std::unique_ptr<CRowReader> OpenReader(CDatabase& db, const QString& sql, const 
 {
     if (std::unique_ptr<CRowReader> reader = OpenClientReader(db, sql, values)) {
         // Statements run while the rows are read (a description, a right) read them ahead.
-        if (PgHandleOf(db.Handle()))
+        if (db.Clients().pg)
             db.SetStreamingReader(reader.get());
         return reader;
     }
@@ -56,13 +56,18 @@ CStatementReader::~CStatementReader()
 
 std::unique_ptr<CRowReader> OpenClientReader(CDatabase& db, const QString& sql, const QVariantList& values)
 {
-    const QSqlDatabase handle = db.Handle();
-    if (sqlite3* lite = SqliteHandleOf(handle))
-        return std::make_unique<CSqliteReader>(lite, db.Translate(sql), values, db.Statements());
-    if (pg_conn* pg = PgHandleOf(handle))
-        return std::make_unique<CPgReader>(pg, db.Translate(sql), values, db.Statements());
-    if (SQLHDBC odbc = OdbcHandleOf(handle))
-        return std::make_unique<COdbcReader>(odbc, db.Translate(sql), values, db.Statements());
+    return OpenTranslatedClientReader(db, db.Translate(sql), values);
+}
+
+std::unique_ptr<CRowReader> OpenTranslatedClientReader(CDatabase& db, const QString& translated, const QVariantList& values)
+{
+    const CDatabase::ClientHandles& clients = db.Clients();
+    if (clients.lite)
+        return std::make_unique<CSqliteReader>(clients.lite, translated, values, db.Statements());
+    if (clients.pg)
+        return std::make_unique<CPgReader>(clients.pg, translated, values, db.Statements());
+    if (clients.odbc)
+        return std::make_unique<COdbcReader>(static_cast<SQLHDBC>(clients.odbc), translated, values, db.Statements());
     return nullptr;
 }
 

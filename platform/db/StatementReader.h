@@ -86,3 +86,5 @@ private:
 // A reader over the connection's own client library, its statement kept prepared by the
 // connection (null for a connection without one).
 std::unique_ptr<CRowReader> OpenClientReader(CDatabase& db, const QString& sql, const QVariantList& values);
+// The same for a statement already in the connection's dialect (CDatabase::Translate).
+std::unique_ptr<CRowReader> OpenTranslatedClientReader(CDatabase& db, const QString& translated, const QVariantList& values);

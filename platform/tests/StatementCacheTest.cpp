@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -127,6 +129,93 @@ TEST_P(StatementCacheTest, ARecordSetOpenedAgainReadsTheRowItsValueSelects)
         EXPECT_EQ(set.id, id);
         EXPECT_EQ(set.name, u"N%1"_s.arg(id));
     }
+}
+
+// Sets of one class opened one after another on a connection share what the first learned (its
+// statement, the columns of its result): a set that binds other columns, a filter changed before
+// Requery, and a table changed meanwhile each still read and write what they name.
+TEST_P(StatementCacheTest, SetsOfOneClassReadAndWriteTheirOwnColumnsWhateverWasOpenedBefore)
+{
+    // Binds the columns its instance is given, as the sets do that learn theirs at run time.
+    struct ChosenColumns : CRecordset {
+        using CRecordset::CRecordset;
+        QStringList columns;
+        QString values[3];
+        void DoFieldExchange(CFieldExchange* pFX) override
+        {
+            for (int i = 0; i < columns.size(); ++i)
+                RFX_Text(pFX, columns[i], values[i]);
+        }
+    };
+    for (int i = 1; i <= 5; ++i)
+        Db().ExecuteSQL(u"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES (?, ?, TRUE)"_s,
+                        {u"L%1"_s.arg(i), u"D%1"_s.arg(i)});
+    const auto open = [&](const QStringList& columns, int code) {
+        auto set = std::make_unique<ChosenColumns>(&Db());
+        set->columns = columns;
+        set->m_strFilter = u"[LocCode] = ?"_s;
+        set->m_params = {u"L%1"_s.arg(code)};
+        set->Open(CRecordset::dynaset, u"[v-loc]"_s);
+        return set;
+    };
+    const auto stored = [&](int code) {
+        return Db().ScalarQuery(u"SELECT [LocDesc] FROM [v-loc] WHERE [LocCode] = ?"_s, {u"L%1"_s.arg(code)}).toString();
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const QString two = round == 0 ? u"D2"_s : u"Two0"_s;
+        const QString four = round == 0 ? u"D4"_s : u"Four0"_s;
+        auto descriptions = open({u"[LocDesc]"_s}, 2);
+        ASSERT_FALSE(descriptions->IsEOF());
+        EXPECT_EQ(descriptions->values[0], two);
+        auto both = open({u"[LocCode]"_s, u"[LocDesc]"_s}, 3);
+        ASSERT_FALSE(both->IsEOF());
+        EXPECT_EQ(both->values[0], u"L3"_s);
+        EXPECT_EQ(both->values[1], u"D3"_s);
+        auto reversed = open({u"[LocDesc]"_s, u"[LocCode]"_s}, 4);
+        ASSERT_FALSE(reversed->IsEOF());
+        EXPECT_EQ(reversed->values[0], four);
+        EXPECT_EQ(reversed->values[1], u"L4"_s);
+        EXPECT_EQ(reversed->GetColumnInfo().size(), 2u);
+        // Each writes the column it bound.
+        reversed->Edit();
+        reversed->values[0] = u"Four%1"_s.arg(round);
+        reversed->Update();
+        descriptions->Edit();
+        descriptions->values[0] = u"Two%1"_s.arg(round);
+        descriptions->Update();
+        EXPECT_EQ(stored(4), u"Four%1"_s.arg(round));
+        EXPECT_EQ(stored(2), u"Two%1"_s.arg(round));
+        EXPECT_EQ(stored(3), u"D3"_s);
+    }
+
+    // Requery after the filter changed reads what the new filter selects.
+    auto both = open({u"[LocCode]"_s, u"[LocDesc]"_s}, 1);
+    both->m_strFilter = u"[LocCode] > ?"_s;
+    both->Requery();
+    QStringList codes;
+    for (; !both->IsEOF(); both->MoveNext())
+        codes << both->values[0];
+    codes.sort();
+    EXPECT_EQ(codes, (QStringList{u"L2"_s, u"L3"_s, u"L4"_s, u"L5"_s}));
+
+    // A whole SELECT of every column, opened again after the table gained one, describes it.
+    struct Everything : CRecordset {
+        using CRecordset::CRecordset;
+        QString id;
+        void DoFieldExchange(CFieldExchange* pFX) override { RFX_Text(pFX, u"[Id]", id); }
+    };
+    const auto columnsOf = [&] {
+        Everything set(&Db());
+        set.m_params = {1};
+        set.Open(CRecordset::snapshot, u"SELECT * FROM [CacheProbe] WHERE [Id] = ?"_s, CRecordset::readOnly);
+        EXPECT_EQ(set.id, u"1"_s);
+        return set.GetColumnInfo().size();
+    };
+    EXPECT_EQ(columnsOf(), 2u);
+    EXPECT_EQ(columnsOf(), 2u);
+    Db().ExecuteSQL(u"ALTER TABLE [CacheProbe] ADD COLUMN [Extra] INTEGER"_s);
+    EXPECT_EQ(columnsOf(), 3u);
 }
 
 } // namespace

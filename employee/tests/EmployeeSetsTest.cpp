@@ -88,14 +88,17 @@ TEST_P(EmployeeSetsTest, EmployeeSetBindsTheTableColumnsInOrder)
     ASSERT_TRUE(CBaseSet::OpenSet(u"[Employee] WHERE 1 = 0"_s, &emp, CRecordset::dynaset, CRecordset::none));
     EXPECT_EQ(emp.GetBoundFieldCount(), CEmpSet::BoundColumns());
     const QStringList expected = Lower(EmployeeColumns());
-    ASSERT_EQ(expected.size(), 119);
+    ASSERT_EQ(expected.size(), CEmpSet::BoundColumns());
     EXPECT_EQ(Names(emp.GetColumnInfo()), expected);
 
-    // The table holds them first, in the same order; the columns the set leaves out follow.
-    const QStringList table = TableColumns(u"[Employee]"_s);
-    EXPECT_EQ(table.mid(0, 119), expected);
-    EXPECT_EQ(table.mid(119), Lower({u"PayrollNo"_s, u"PayrollSystem"_s, u"Password"_s, u"PasswordExpiryDate"_s,
-                                     u"PasswordExpiryAttempts"_s, u"Initials"_s}));
+    // The table holds the set's columns in the same order, and the columns the set leaves out;
+    // a column added later follows those, where ALTER TABLE puts it.
+    const QStringList leftOut = Lower({u"PayrollNo"_s, u"PayrollSystem"_s, u"Password"_s, u"PasswordExpiryDate"_s,
+                                       u"PasswordExpiryAttempts"_s, u"Initials"_s});
+    QStringList table = TableColumns(u"[Employee]"_s);
+    for (const QString& column : leftOut)
+        EXPECT_EQ(table.removeAll(column), 1) << column.toStdString();
+    EXPECT_EQ(table, expected);
 
     CEmpSet2 emp2;
     ASSERT_TRUE(CBaseSet::OpenSet(u"[Employee2] WHERE 1 = 0"_s, &emp2, CRecordset::dynaset, CRecordset::none));

@@ -77,10 +77,31 @@ StyleMeasures MeasuresFor(const QFont& font)
     return measures;
 }
 
+// The widths of captions in a font, measured once for each font, screen resolution and
+// text: every page of a kind measures the same captions each time it is built.
+class CCaptionWidths {
+public:
+    explicit CCaptionWidths(const QFont& font) : m_metrics(font)
+    {
+        static QHash<QString, QHash<QString, int>> measured;
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        m_widths = &measured[QStringLiteral("%1|%2").arg(screen ? screen->logicalDotsPerInchY() : 0.0).arg(font.key())];
+    }
+    int Width(const QString& text)
+    {
+        const auto it = m_widths->constFind(text);
+        return it != m_widths->constEnd() ? *it : *m_widths->insert(text, m_metrics.horizontalAdvance(text));
+    }
+
+private:
+    QFontMetrics m_metrics;
+    QHash<QString, int>* m_widths;
+};
+
 CDialogUnits UnitsThatFitControls(const CDlgTemplate& dlgTemplate, const QFont& font)
 {
     const CDialogUnits units = CDialogUnits::FromFont(font);
-    const QFontMetrics metrics(font);
+    CCaptionWidths widths(font);
     const auto [editHeight, checkHeight, indicator] = MeasuresFor(font);
     double wider = 1.0;
     double higher = 1.0;
@@ -92,12 +113,12 @@ CDialogUnits UnitsThatFitControls(const CDlgTemplate& dlgTemplate, const QFont& 
         switch (item.kind) {
         case ControlKind::Static:
             if (plainCaption)
-                wider = std::max(wider, double(metrics.horizontalAdvance(text) + 2) / units.ToPixelsX(item.cx));
+                wider = std::max(wider, double(widths.Width(text) + 2) / units.ToPixelsX(item.cx));
             break;
         case ControlKind::Check:
         case ControlKind::Radio:
             if (plainCaption)
-                wider = std::max(wider, double(metrics.horizontalAdvance(text) + indicator) / units.ToPixelsX(item.cx));
+                wider = std::max(wider, double(widths.Width(text) + indicator) / units.ToPixelsX(item.cx));
             higher = std::max(higher, double(checkHeight) / units.ToPixelsY(item.cy));
             break;
         case ControlKind::Edit:

@@ -121,22 +121,19 @@ void CTemplateControls::Create(const CDlgTemplate& dlgTemplate, const CDialogUni
     m_keeper = new QWidget(m_host);
     m_keeper->setObjectName(QStringLiteral("kestroTemplateKeeper"));
     m_keeper->hide();
-    m_table = std::make_unique<CControlTable>(m_keeper.data());
+    // Built through a table (so that options, ids and a caption's tie to its field behave as
+    // in every other window), each control straight on the host and at its own place: no
+    // layout arranges them first, and none is moved from another parent.
+    m_table = std::make_unique<CControlTable>(m_keeper.data(), m_host);
     m_table->onCommand = [this](int id, int code) {
         if (onCommand)
             onCommand(id, code);
     };
-    // Built through the table first (so that options, ids and a caption's tie to its field
-    // behave as in every other window), then every control is taken out of the table's own
-    // arrangement at once: the table moves a caption again when its field arrives.
+    m_widgets.reserve(dlgTemplate.items.size());
     for (const CDlgTemplateItem& item : dlgTemplate.items) {
         CControlSpec spec(item.HasId() ? item.id : -1, item.kind, item.caption, item.options, item.factory);
-        m_widgets.emplace_back(m_table->Add(spec));
-    }
-    for (std::size_t i = 0; i < m_widgets.size(); ++i) {
-        QWidget* w = m_widgets[i];
-        const CDlgTemplateItem& item = dlgTemplate.items[i];
-        w->setParent(m_host);
+        QWidget* w = m_table->Add(spec);
+        m_widgets.emplace_back(w);
         w->setGeometry(PlaceOf(item, w, units));
         w->setVisible(IsVisibleStyle(TemplateStyle(item)));
     }

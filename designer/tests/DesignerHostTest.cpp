@@ -517,3 +517,28 @@ TEST(ShowWindowDisabled, ShowsAndDisablesOnlyWhenAsked)
     EXPECT_TRUE(control.isVisible());
     EXPECT_FALSE(control.isEnabled());
 }
+
+// A caption longer than its place widens the window's units until it fits, at whatever font
+// the window has: at a small font, at a large one, and at the small one again.
+TEST_P(DesignerHostTest, CaptionTooLongForItsPlaceFitsAtEachFont)
+{
+    const QString caption = QStringLiteral("Last reviewed");
+    CDlgTemplate t = HostTemplate();
+    t.items.front().caption = caption;
+    t.items.front().cx = 40; // a whole number of pixels at any units
+    const QFont programFont = QApplication::font();
+    for (int points : {9, 20, 9}) {
+        QFont font = programFont;
+        font.setPointSize(points);
+        QApplication::setFont(font);
+        CDynDialog dlg(t);
+        QApplication::setFont(programFont);
+        ASSERT_EQ(dlg.font().pointSize(), points);
+        const int needed = QFontMetrics(dlg.font()).horizontalAdvance(caption) + 2;
+        const int unwidened = CDialogUnits::FromFont(dlg.font()).ToPixelsX(40);
+        ASSERT_GT(needed, unwidened) << "the caption fits unwidened at " << points;
+        ASSERT_LT(needed, unwidened * 3 / 2) << "the caption needs more than the units widen at " << points;
+        EXPECT_GE(dlg.PlaceUnits().ToPixelsX(40), needed) << points;
+        EXPECT_GE(dlg.GetDlgItem(kNameLabel)->width(), needed) << points;
+    }
+}

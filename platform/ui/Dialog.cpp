@@ -141,9 +141,13 @@ bool CControlHost::UpdateData(bool bSaveAndValidate)
 
 CControlTable::CControlTable(QWidget* owner) : m_owner(owner) {}
 
+CControlTable::CControlTable(QWidget* owner, QWidget* host) : m_owner(owner), m_host(host)
+{
+}
+
 QWidget* CControlTable::Build(const CControlSpec& spec)
 {
-    QWidget* parent = m_owner;
+    QWidget* parent = m_host ? m_host : m_owner;
     QWidget* w = nullptr;
     switch (spec.kind) {
     case ControlKind::Static:
@@ -215,9 +219,17 @@ QWidget* CControlTable::Build(const CControlSpec& spec)
     return w;
 }
 
+void CControlTable::NextRow(QWidget* field)
+{
+    ++m_row;
+    m_fieldAbove = field;
+}
+
 void CControlTable::Place(const CControlSpec& spec, QWidget* w)
 {
-    if (!m_grid) {
+    // A host that places its controls itself gets no layouts; the rows are still followed,
+    // so that its captions and "..." buttons tie to their fields as in a laid-out table.
+    if (!m_grid && !m_host) {
         auto* outer = new QVBoxLayout(m_owner);
         m_grid = new QGridLayout;
         m_buttons = new QHBoxLayout;
@@ -226,59 +238,74 @@ void CControlTable::Place(const CControlSpec& spec, QWidget* w)
         outer->addStretch();
         outer->addLayout(m_buttons);
     }
+    // The field in the field column of the row above, if that row holds one.
+    const auto fieldAbove = [this]() -> QWidget* { return m_grid ? FieldAbove(m_grid, m_row) : m_fieldAbove.data(); };
     if (spec.kind == ControlKind::Button && spec.caption == QStringLiteral("...") && !m_pendingLabel) {
         // A "..." straight after a field picks that field's value: it stands beside it,
         // not among the window's buttons.
-        if (FieldAbove(m_grid, m_row)) {
+        if (fieldAbove()) {
             w->setMaximumWidth(w->fontMetrics().horizontalAdvance(spec.caption) + 2 * w->fontMetrics().height());
-            m_grid->addWidget(w, m_row - 1, 2);
+            if (m_grid)
+                m_grid->addWidget(w, m_row - 1, 2);
             return;
         }
     }
     if (spec.kind == ControlKind::Button || spec.kind == ControlKind::DefButton || w->property(kButtonRowProperty).toBool()) {
-        m_buttons->addWidget(w);
+        if (m_buttons)
+            m_buttons->addWidget(w);
         return;
     }
     if (spec.kind == ControlKind::Group) {
         // A group's caption stands over the controls that follow it, up to the next group:
         // they are laid out inside its frame.
-        auto* outer = qobject_cast<QVBoxLayout*>(m_owner->layout());
-        outer->insertWidget(outer->count() - 2, w);
-        m_grid = new QGridLayout(w);
+        if (!m_host) {
+            auto* outer = qobject_cast<QVBoxLayout*>(m_owner->layout());
+            outer->insertWidget(outer->count() - 2, w);
+            m_grid = new QGridLayout(w);
+        }
         m_row = 0;
+        m_fieldAbove = nullptr;
         m_pendingLabel = nullptr;
         return;
     }
     if (spec.kind == ControlKind::Static) {
         // A caption takes a row of its own until a field arrives to stand beside it.
         if (m_pendingLabel)
-            ++m_row;
-        m_grid->addWidget(w, m_row, 0, 1, 2);
+            NextRow(nullptr);
+        if (m_grid)
+            m_grid->addWidget(w, m_row, 0, 1, 2);
         m_pendingLabel = w;
         return;
     }
     if (m_pendingLabel && IsLabelled(w)) {
-        m_grid->removeWidget(m_pendingLabel);
-        m_grid->addWidget(m_pendingLabel, m_row, 0);
-        m_grid->addWidget(w, m_row++, 1);
+        if (m_grid) {
+            m_grid->removeWidget(m_pendingLabel);
+            m_grid->addWidget(m_pendingLabel, m_row, 0);
+            m_grid->addWidget(w, m_row, 1);
+        }
+        NextRow(w);
         if (auto* label = qobject_cast<QLabel*>(m_pendingLabel))
             label->setBuddy(w);
         m_pendingLabel = nullptr;
         return;
     }
     if (m_pendingLabel) {
-        ++m_row;
+        NextRow(nullptr);
         m_pendingLabel = nullptr;
     }
     // A field of the same kind straight after a captioned one, without a caption of its own,
     // is a further line of it (an address's second line): it stands under it, and the
     // caption names both.
-    if (QWidget* above = FieldAbove(m_grid, m_row); above && IsLabelled(w) && above->metaObject() == w->metaObject()) {
-        m_grid->addWidget(w, m_row++, 1);
+    if (QWidget* above = fieldAbove(); above && IsLabelled(w) && above->metaObject() == w->metaObject()) {
+        if (m_grid)
+            m_grid->addWidget(w, m_row, 1);
+        NextRow(w);
         return;
     }
     // A control without a caption of its own beside it takes the whole row.
-    m_grid->addWidget(w, m_row++, 0, 1, 2);
+    if (m_grid)
+        m_grid->addWidget(w, m_row, 0, 1, 2);
+    NextRow(nullptr);
 }
 
 void CControlTable::Connect(int id, QWidget* w)

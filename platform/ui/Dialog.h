@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -97,6 +98,10 @@ private:
 class CControlTable {
 public:
     explicit CControlTable(QWidget* owner);
+    // A table for a host that places its controls itself: each control is built straight on
+    // `host` and put in no layout, but ties to its caption as in a laid-out table. `owner`
+    // keeps the radio-button groups.
+    CControlTable(QWidget* owner, QWidget* host);
     QWidget* Add(const CControlSpec& spec);
     QWidget* Find(int id) const { return m_items.value(id); }
     // Called with (id, notification) when a control is used.
@@ -107,11 +112,17 @@ private:
     void Place(const CControlSpec& spec, QWidget* w);
     void Connect(int id, QWidget* w);
 
+    // Starts the next row of the grid; `field` is the field the finished row holds beside
+    // its caption (or as a further line of one), if any.
+    void NextRow(QWidget* field);
+
     QWidget* m_owner;
+    QWidget* m_host = nullptr; // controls placed by their host: built here, in no layout
     QHash<int, QWidget*> m_items;
     QGridLayout* m_grid = nullptr;
     QHBoxLayout* m_buttons = nullptr;
     QWidget* m_pendingLabel = nullptr;
+    QPointer<QWidget> m_fieldAbove; // the field of the row above, for a host's own places
     int m_row = 0;
 };
 

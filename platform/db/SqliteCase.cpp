@@ -76,7 +76,7 @@ bool LikeMatches(const std::vector<char32_t>& pattern, const unsigned char* text
 {
     size_t p = 0;
     const unsigned char* t = text;
-    size_t starP = kNoStar;              // the pattern after the last "%"
+    size_t starP = kNoStar;               // the pattern after the last "%"
     const unsigned char* starT = nullptr; // where that "%" has matched up to
     while (t < end && *t) {
         if (p < pattern.size()) {

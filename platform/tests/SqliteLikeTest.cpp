@@ -49,7 +49,10 @@ const LikeCase kLikeCases[] = {
     {"the escape itself", "hi!", "hi!!", true, 1},
     {"an escaped run then a run", "%x", "!%%", true, 1},
     {"the escape unescaped is no wildcard", "hi!", "hi!", false, 1},
-    {"a byte that starts no character", "a\xff" "b", "A_B", false, 1},
+    {"a byte that starts no character",
+     "a\xff"
+     "b",
+     "A_B", false, 1},
     {"a cut-off character", "ab\xc3", "ab%", false, 1},
 };
 
@@ -69,7 +72,8 @@ protected:
         sqlite3* lite = SqliteHandleOf(m_db.Handle());
         EXPECT_NE(lite, nullptr);
         sqlite3_stmt* stmt = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(lite, escaped ? "SELECT ? LIKE ? ESCAPE '!'" : "SELECT ? LIKE ?", -1, &stmt, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_prepare_v2(lite, escaped ? "SELECT ? LIKE ? ESCAPE '!'" : "SELECT ? LIKE ?", -1, &stmt, nullptr),
+                  SQLITE_OK);
         int i = 0;
         for (const QByteArray& value : {text, pattern}) {
             ++i;
@@ -103,8 +107,8 @@ TEST_F(SqliteLikeTest, EachRowOfAStatementIsMatchedOnItsOwn)
     for (int i = 0; i < texts.size(); ++i)
         m_db.ExecuteSQL(u"INSERT INTO t VALUES (?, ?)"_s, {i, texts[i].isNull() ? QVariant() : QVariant(texts[i])});
     QSqlQuery q(m_db.Handle());
-    for (const auto& [pattern, expected] :
-         {std::pair{u"wil%"_s, QList<int>{0, 1, 5}}, std::pair{u"%wil"_s, QList<int>{5, 6}}, std::pair{u"w_l%"_s, QList<int>{0, 1, 2, 5}}}) {
+    for (const auto& [pattern, expected] : {std::pair{u"wil%"_s, QList<int>{0, 1, 5}}, std::pair{u"%wil"_s, QList<int>{5, 6}},
+                                            std::pair{u"w_l%"_s, QList<int>{0, 1, 2, 5}}}) {
         ASSERT_TRUE(q.prepare(u"SELECT n FROM t WHERE s LIKE ? ESCAPE '!' ORDER BY n"_s));
         q.addBindValue(pattern);
         ASSERT_TRUE(q.exec());

@@ -549,8 +549,23 @@ bool PhoneListTurns(const ExportBenchBackend& backend, const QString& folder, st
     for (const QByteArray& sql : statements)
         own.push_back(backend.translate(sql));
     std::function<bool(const QByteArray&)> bare;
-    if (sqlite3* lite = SqliteHandleOf(db.Handle()))
-        bare = [own, lite, barePath](const QByteArray& header) {
+    // SQLite's bare writer reads through a plain connection of its own to the file, with the
+    // page cache the program's connections are given and SQLite's own NOCASE and LIKE: none
+    // of the program's compare in every alphabet, which the report's condition calls.
+    std::shared_ptr<sqlite3> plain;
+    if (SqliteHandleOf(db.Handle())) {
+        sqlite3* opened = nullptr;
+        const int rc = sqlite3_open_v2(QFile::encodeName(backend.dataSource).constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
+        plain.reset(opened, sqlite3_close);
+        if (rc != SQLITE_OK) {
+            std::fprintf(stderr, "kestro_export_bench: %s\n", sqlite3_errmsg(opened));
+            return false;
+        }
+        SetSqlitePageCache(opened);
+    }
+    if (plain)
+        bare = [own, plain, barePath](const QByteArray& header) {
+            sqlite3* lite = plain.get();
             return BarePhoneList(own, header, barePath,
                                  [lite](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(lite, sql); });
         };

@@ -74,15 +74,18 @@ QStringView AfterNuls(QStringView text)
     return text.mid(i);
 }
 
-void AppendQuoted(QString* out, QStringView text, bool apostrophe)
+// The most characters a cell of `size` characters is written as: every character a quote
+// (doubled), the two quotes around it and an apostrophe.
+constexpr qsizetype CellRoom(qsizetype size)
 {
-    // The room for the worst case (every character a quote) is taken at once and the cell
-    // written in place, then the text cut to what was written: one call on the buffer for the
-    // cell instead of one for each piece of it.
-    const qsizetype at = out->size();
-    out->resize(at + 2 * text.size() + 3);
-    char16_t* const start = reinterpret_cast<char16_t*>(out->data());
-    char16_t* p = start + at;
+    return 2 * size + 3;
+}
+
+// The writers of a cell write into room already made at `p` (CellRoom) and give the end of
+// what they wrote: a cell costs no call on the buffer of its own, which on an export of many
+// thousand rows is much of the time.
+char16_t* WriteQuoted(char16_t* p, QStringView text, bool apostrophe)
+{
     *p++ = u'"';
     if (apostrophe)
         *p++ = u'\'';
@@ -95,39 +98,34 @@ void AppendQuoted(QString* out, QStringView text, bool apostrophe)
             *p++ = u'"';
     }
     *p++ = u'"';
-    out->resize(p - start);
+    return p;
 }
 
-void AppendTextCell(QString* out, QStringView text)
+char16_t* WriteTextCell(char16_t* p, QStringView text)
 {
     // An apostrophe first keeps a spreadsheet from evaluating the text ("=HYPERLINK(...)").
-    AppendQuoted(out, text, CReportExporter::StartsLikeAFormula(AfterNuls(text)));
+    return WriteQuoted(p, text, CReportExporter::StartsLikeAFormula(AfterNuls(text)));
 }
 
-void AppendNumberCell(QString* out, QStringView cell, QChar separator)
+char16_t* WriteNumberCell(char16_t* p, QStringView cell, QChar separator)
 {
     if (cell.contains(QChar(0))) {
         const QString clean = CReportExporter::WithoutNul(cell);
-        AppendNumberCell(out, clean, separator);
-        return;
+        return WriteNumberCell(p, clean, separator);
     }
     // What stands where a number should but is no number is a text cell.
-    if (CReportExporter::StartsLikeAFormula(cell) && !IsPlainNumber(cell)) {
-        AppendTextCell(out, cell);
-        return;
-    }
+    if (CReportExporter::StartsLikeAFormula(cell) && !IsPlainNumber(cell))
+        return WriteTextCell(p, cell);
     // An amount written with a thousands separator, or any text holding the separator or a
     // quote, would split the row unquoted.
     for (QChar c : cell) {
-        if (c == separator || c == u'"' || c == u'\n' || c == u'\r') {
-            AppendQuoted(out, cell, false);
-            return;
-        }
+        if (c == separator || c == u'"' || c == u'\n' || c == u'\r')
+            return WriteQuoted(p, cell, false);
     }
-    *out += cell;
+    return std::copy(cell.utf16(), cell.utf16() + cell.size(), p);
 }
 
-void AppendExportCell(QString* out, QStringView cell, QChar separator, bool totals)
+char16_t* WriteExportCell(char16_t* p, QStringView cell, QChar separator, bool totals)
 {
     if (cell.startsWith(ReportFormat::kRepeatMarker))
         cell = cell.mid(1);
@@ -142,10 +140,38 @@ void AppendExportCell(QString* out, QStringView cell, QChar separator, bool tota
         cell = cell.mid(1);
     }
     cell = TrimTrailingBlanks(cell);
-    if (quoted)
-        AppendTextCell(out, cell);
-    else
-        AppendNumberCell(out, cell, separator);
+    return quoted ? WriteTextCell(p, cell) : WriteNumberCell(p, cell, separator);
+}
+
+// Room for `room` characters made at the end of `out` once, `write` given its start, and the
+// text cut back to what it wrote.
+template <typename Write>
+void AppendWritten(QString* out, qsizetype room, Write&& write)
+{
+    const qsizetype at = out->size();
+    out->resize(at + room);
+    char16_t* const start = reinterpret_cast<char16_t*>(out->data());
+    out->resize(write(start + at) - start);
+}
+
+void AppendQuoted(QString* out, QStringView text, bool apostrophe)
+{
+    AppendWritten(out, CellRoom(text.size()), [&](char16_t* p) { return WriteQuoted(p, text, apostrophe); });
+}
+
+void AppendTextCell(QString* out, QStringView text)
+{
+    AppendWritten(out, CellRoom(text.size()), [&](char16_t* p) { return WriteTextCell(p, text); });
+}
+
+void AppendNumberCell(QString* out, QStringView cell, QChar separator)
+{
+    AppendWritten(out, CellRoom(cell.size()), [&](char16_t* p) { return WriteNumberCell(p, cell, separator); });
+}
+
+void AppendExportCell(QString* out, QStringView cell, QChar separator, bool totals)
+{
+    AppendWritten(out, CellRoom(cell.size()), [&](char16_t* p) { return WriteExportCell(p, cell, separator, totals); });
 }
 
 // One line appended to `out`; false, with nothing appended, when the line is left out.
@@ -184,18 +210,24 @@ bool AppendExportLine(QStringView line, const CExportOptions& options, QString* 
     default: {
         const QChar split = kind == ReportLine::Captions ? ReportFormat::kCaptionSeparator : ReportFormat::kCellSeparator;
         const bool totals = kind == ReportLine::Totals;
-        // Each cell ends with the separator; text after the last one is no cell.
-        bool first = true;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] != split)
-                continue;
-            if (!first)
-                *out += options.separator;
-            AppendExportCell(out, text.mid(start, i - start), options.separator, totals);
-            first = false;
-            start = i + 1;
-        }
+        // Room for the whole line at once: a cell and the separator before it take at most
+        // CellRoom of its text and one more, twice the text it ends and two, which is never
+        // more than four times the text it ends (its own separator included).
+        AppendWritten(out, 4 * text.size(), [&](char16_t* p) {
+            // Each cell ends with the separator; text after the last one is no cell.
+            bool first = true;
+            qsizetype start = 0;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                if (text[i] != split)
+                    continue;
+                if (!first)
+                    *p++ = options.separator.unicode();
+                p = WriteExportCell(p, text.mid(start, i - start), options.separator, totals);
+                first = false;
+                start = i + 1;
+            }
+            return p;
+        });
         return true;
     }
     }

@@ -154,8 +154,12 @@ CReportLine& CReportLine::Employee(const CReportRow& q, int id, int surname, int
 
 CReportLine& CReportLine::Code(const QString& code, const QHash<QString, QString>& descriptions)
 {
-    if (!code.isEmpty())
-        Part(code).Part(u" - ").Part(descriptions.value(code));
+    if (!code.isEmpty()) {
+        Part(code).Part(u" - ");
+        // Found without copying the description: a row costs no reference count taken and given back.
+        if (const auto it = descriptions.constFind(code); it != descriptions.constEnd())
+            Part(*it);
+    }
     return EndCell();
 }
 
@@ -187,6 +191,25 @@ CReportLine& CReportLine::Part(const CReportRow& q, int column)
 
 CReportLine& CReportLine::Part(QStringView text)
 {
+    // Text with nothing to clean, by far the common case, is checked as it is copied: one
+    // pass over it instead of two.
+    if (!text.startsWith(ReportFormat::kRepeatMarker) && Reserve(text.size())) {
+        const char16_t* in = text.utf16();
+        char16_t* out = m_buffer + m_used;
+        bool plain = true;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = in[i];
+            // Below a blank only NUL and the line ends need cleaning; above it, the separator
+            // and the other line ends.
+            plain = plain && (c >= 0x20 ? c != ReportFormat::kCellSeparator.unicode() && c != 0x85 && c != 0x2028 && c != 0x2029
+                                        : c != 0 && !IsAsciiLineEnd(static_cast<unsigned char>(c)));
+            out[i] = c;
+        }
+        if (plain) {
+            m_used += int(text.size());
+            return *this;
+        }
+    }
     if (NeedsCleaning(text))
         PutText(CleanReportCell(text));
     else

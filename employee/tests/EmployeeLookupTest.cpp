@@ -1232,7 +1232,10 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTiming);
 
 // The search on 200,000 employees against the bare client API running the search's own
 // statement (the same columns, condition, order and cap) on a connection of its own, opened
-// and warmed before the clock starts, each row taken as the list needs it: the id as a whole
+// and warmed before the clock starts; on SQLite a plain sqlite3 connection to the same file,
+// opened outside the program, so that it compares text with SQLite's own NOCASE and LIKE and
+// the ratio includes what the program's compare in every alphabet costs. Each row is taken
+// as the list needs it: the id as a whole
 // number and the five texts decoded into QStrings, through the conversion the program's readers
 // share; the rows past the list's 1,000 that the cap lets through are read and left, as the
 // program's reader reads them. Searches and bare reads are taken in turn and the medians are
@@ -1244,7 +1247,9 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTiming);
 class EmployeeSearchTiming : public EmployeeLookupTiming {
 protected:
     // Gives the time taken and the rows seen (`listed` at most converted).
-    static qint64 BareSearch(CDatabase& db, const CSqlStatement& s, int listed, int* rows)
+    // `lite` is the bare SQLite connection; `db` translates the statement and, on the other
+    // backends, is the bare connection.
+    static qint64 BareSearch(CDatabase& db, sqlite3* lite, const CSqlStatement& s, int listed, int* rows)
     {
         constexpr int kColumns = 6;
         const QString sql = db.Translate(s.sql);
@@ -1263,7 +1268,7 @@ protected:
         };
         QElapsedTimer t;
         t.start();
-        if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
+        if (lite) {
             sqlite3_stmt* stmt = LookupTimingSqliteStatement(lite, sql, s.params, texts);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 if (*rows < listed) {
@@ -1333,6 +1338,22 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
     ASSERT_TRUE(access.readable);
     CDatabase db;
     db.Open(CAppDatabase::GetDataSourceName());
+    // SQLite's bare side: a connection of its own to the file, with the page cache the
+    // program's connections are given (a setting, not work), and SQLite's own case rules.
+    sqlite3* lite = nullptr;
+    if (SqliteHandleOf(db.Handle())) {
+        ASSERT_EQ(sqlite3_open_v2(db.GetDatabaseFile().toUtf8().constData(), &lite, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        SetSqlitePageCache(lite);
+    }
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeLite(lite, sqlite3_close);
+    if (lite) {
+        // Nothing of the program's reaches it: SQLite's own LIKE folds A to Z only.
+        sqlite3_stmt* check = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(lite, "SELECT '\xc3\xa9' LIKE '\xc3\x89'", -1, &check, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_int(check, 0), 0);
+        sqlite3_finalize(check);
+    }
     CEmpSelectView* view = OpenLookup();
 
     auto median = [](std::vector<qint64> v) {
@@ -1352,7 +1373,7 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         const CSqlStatement search =
             BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), access.sql, access.params, Db().Dialect());
         int rows = 0;
-        BareSearch(db, search, kSearchRowLimit, &rows); // warms both connections and caches
+        BareSearch(db, lite, search, kSearchRowLimit, &rows); // warms both connections and caches
         Search(view, timed.surname, timed.leavers);
         std::vector<qint64> bares;
         std::vector<qint64> programs;
@@ -1368,7 +1389,7 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         auto settle = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
         auto timeBare = [&] {
             settle();
-            bares.push_back(BareSearch(db, search, kSearchRowLimit, &rows));
+            bares.push_back(BareSearch(db, lite, search, kSearchRowLimit, &rows));
         };
         auto timeProgram = [&] {
             settle();

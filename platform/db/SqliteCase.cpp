@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -54,58 +55,68 @@ int NoCaseCollation(void*, int aBytes, const void* a, int bBytes, const void* b)
     return SqliteUnicodeNoCaseCompare(a, aBytes, b, bBytes);
 }
 
-// `text` folded into `out`, which keeps its storage from one call to the next: like() runs
-// for every row a condition reads.
-void FoldText(const unsigned char* text, std::vector<char32_t>& out)
+// `text` (`bytes` long) folded into `out`. Text ends at its first zero byte, if any, as C text does.
+void FoldText(const unsigned char* text, int bytes, std::vector<char32_t>& out)
 {
     out.clear();
     if (!text)
         return;
-    const unsigned char* end = text;
-    while (*end)
-        ++end;
-    while (text < end)
+    const unsigned char* end = text + bytes;
+    while (text < end && *text)
         out.push_back(FoldCase(NextCodePoint(text, end)));
 }
 
-// `pattern` LIKE-matches `text` (both folded): "%" any run, "_" any one character, and the
-// escape character (0: none) makes the character after it stand for itself.
+// `pattern` (folded) LIKE-matches the UTF-8 `text`: "%" any run, "_" any one character, and
+// the escape character (0: none) makes the character after it stand for itself. The text is
+// read and folded a character at a time as the match goes: a search's pattern is mostly a
+// prefix, settled by the first few characters of a row.
 constexpr size_t kNoStar = size_t(-1);
 
-bool LikeMatches(const std::vector<char32_t>& pattern, const std::vector<char32_t>& text, char32_t escape)
+bool LikeMatches(const std::vector<char32_t>& pattern, const unsigned char* text, const unsigned char* end, char32_t escape)
 {
     size_t p = 0;
-    size_t t = 0;
-    size_t starP = kNoStar; // the pattern after the last "%"
-    size_t starT = 0;       // where that "%" has matched up to
-    while (t < text.size()) {
+    const unsigned char* t = text;
+    size_t starP = kNoStar;               // the pattern after the last "%"
+    const unsigned char* starT = nullptr; // where that "%" has matched up to
+    while (t < end && *t) {
         if (p < pattern.size()) {
-            const char32_t c = pattern[p];
-            if (escape && c == escape) {
-                if (p + 1 < pattern.size() && pattern[p + 1] == text[t]) {
+            const unsigned char* next = t;
+            const char32_t c = FoldCase(NextCodePoint(next, end));
+            const char32_t pc = pattern[p];
+            if (escape && pc == escape) {
+                if (p + 1 < pattern.size() && pattern[p + 1] == c) {
                     p += 2;
-                    ++t;
+                    t = next;
                     continue;
                 }
-            } else if (c == U'%') {
+            } else if (pc == U'%') {
                 starP = ++p;
                 starT = t;
                 continue;
-            } else if (c == U'_' || c == text[t]) {
+            } else if (pc == U'_' || pc == c) {
                 ++p;
-                ++t;
+                t = next;
                 continue;
             }
         }
         if (starP == kNoStar)
             return false;
         p = starP;
-        t = ++starT;
+        NextCodePoint(starT, end);
+        t = starT;
     }
     while (p < pattern.size() && pattern[p] == U'%' && !(escape && pattern[p] == escape))
         ++p;
     return p == pattern.size();
 }
+
+// A pattern folded once for all the rows of a statement: SQLite keeps it with the argument for
+// as long as the argument's value stays the same.
+struct FoldedPattern {
+    std::vector<char32_t> chars;
+
+    static void Delete(void* p) { delete static_cast<FoldedPattern*>(p); }
+};
 
 // like(pattern, text[, escape]): what "text LIKE pattern [ESCAPE escape]" calls.
 void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
@@ -116,20 +127,36 @@ void LikeFunction(sqlite3_context* context, int argc, sqlite3_value** argv)
             return;
         }
     }
-    // Each thread's calls reuse the same buffers (a call never runs inside another).
-    thread_local std::vector<char32_t> pattern, text;
     char32_t escape = 0;
     if (argc == 3) {
-        FoldText(sqlite3_value_text(argv[2]), text);
-        if (text.size() != 1) {
+        const unsigned char* e = sqlite3_value_text(argv[2]);
+        const unsigned char* end = e ? e + sqlite3_value_bytes(argv[2]) : e;
+        const unsigned char* after = e;
+        if (e < end && *e)
+            escape = FoldCase(NextCodePoint(after, end));
+        if (after == e || (after < end && *after)) {
             sqlite3_result_error(context, "ESCAPE expression must be a single character", -1);
             return;
         }
-        escape = text.front();
     }
-    FoldText(sqlite3_value_text(argv[0]), pattern);
-    FoldText(sqlite3_value_text(argv[1]), text);
-    sqlite3_result_int(context, LikeMatches(pattern, text, escape) ? 1 : 0);
+    auto* pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
+    if (!pattern) {
+        auto folded = std::make_unique<FoldedPattern>();
+        const unsigned char* p = sqlite3_value_text(argv[0]);
+        FoldText(p, sqlite3_value_bytes(argv[0]), folded->chars);
+        // SQLite may delete it at once instead of keeping it: it is asked for again.
+        sqlite3_set_auxdata(context, 0, folded.release(), FoldedPattern::Delete);
+        pattern = static_cast<FoldedPattern*>(sqlite3_get_auxdata(context, 0));
+    }
+    thread_local FoldedPattern once; // when SQLite keeps none: this row's own
+    if (!pattern) {
+        const unsigned char* p = sqlite3_value_text(argv[0]);
+        FoldText(p, sqlite3_value_bytes(argv[0]), once.chars);
+        pattern = &once;
+    }
+    const unsigned char* text = sqlite3_value_text(argv[1]);
+    const unsigned char* end = text ? text + sqlite3_value_bytes(argv[1]) : text;
+    sqlite3_result_int(context, LikeMatches(pattern->chars, text, end, escape) ? 1 : 0);
 }
 
 int InstallOnConnection(sqlite3* db, char**, const sqlite3_api_routines*)

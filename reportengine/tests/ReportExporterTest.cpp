@@ -132,6 +132,8 @@ TEST(ReportExporter, EachKindOfLineHasItsForm)
         {u"#M#Emp|No  ,Sur  |name|x,last"_s, true, false, u',', true, u"\"Emp No\",\"Sur name x\""_s},
         {u"#M#Emp|No,"_s, false, true, u',', false, QString()},
         {u"#L#~1|Smith|~1234.50|after"_s, false, false, u',', true, u"1,\"Smith\",1234.50"_s},
+        // Cells that grow most: every character a quote, a formula guarded.
+        {u"#L#=\"|\"\"|~\"|=|"_s, false, false, u',', true, u"\"'=\"\"\",\"\"\"\"\"\",\"\"\"\",\"'=\""_s},
         {u"#B#"_s + kMark + u"x|y|"_s, false, false, u'\t', true, u"\"x\"\t\"y\""_s},
         {u"#O#|Total|<10.00|>20.00|"_s, false, false, u'\t', true, u"\"\"\t\"Total\"\t10.00\t20.00"_s},
         {u"#L#<<BLANK>>|>5|~3|"_s, false, false, u'\t', true, u"\"<<BLANK>>\"\t\">5\"\t3"_s},

@@ -1,3 +1,4 @@
+#include "reportengine/ReportFormat.h"
 #include "reportengine/ReportWriter.h"
 
 #include "testsupport/reports/ReportsTest.h"
@@ -86,6 +87,25 @@ TEST_P(ReportLineTest, PiecesMakeOneCell)
         line.Empty().Right().Part(q, 1).Part(u" (").Part(q, 2).Part(u")").Part(q.Int(0)).EndCell().Number(-42);
     });
     EXPECT_EQ(lines, QStringList{u"|~Ash (Ann)7|~-42|"_s});
+}
+
+// A text given whole (a cell, a piece of one, a code's description) is cleaned as a column's
+// text is: the separator, NULs and every kind of line end, the repeat marker at its start.
+TEST_P(ReportLineTest, TextsGivenWholeAreCleanedAsTheRowsTextsAre)
+{
+    AddEmployee(1, u"Ash"_s, u"D1"_s);
+    const QString texts[] = {u"plain text"_s,      u"a|b"_s,         u"a\nb"_s,        u"a\r\nb"_s,  u"a\vb\fc\rd"_s,
+                             u"a\u0085b"_s,       u"a\u2028b\u2029"_s, QString(u"a\0b"_s), u"\u00ACrepeat"_s, u"mid\u00ACdle"_s,
+                             u"\u00E9t\u00E9 \u03A9"_s, u"tab\tkept"_s};
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const QHash<QString, QString> depts{{u"D1"_s, text}};
+        const QStringList lines = Lines([&](CReportLine& line, const CReportRow& q) {
+            line.Cell(text).Part(u"<"_s).Part(text).Part(u">"_s).EndCell().Code(q.Peek(4), depts);
+        });
+        const QString clean = CleanReportCell(text);
+        EXPECT_EQ(lines, QStringList{clean + u"|<"_s + clean + u">|D1 - "_s + clean + u'|'});
+    }
 }
 
 KESTRO_ALL_BACKENDS(ReportLineTest);

@@ -693,7 +693,8 @@ bool CRecordset::Open(unsigned openType, const QString& sql, unsigned options)
         throw CDBException(QStringLiteral("The database is not open."));
     m_openType = openType == useDefaultType ? m_nDefaultType : openType;
     m_options = options;
-    m_baseText = sql.trimmed().isEmpty() ? GetDefaultSQL() : sql.trimmed();
+    const QString given = sql.trimmed();
+    m_baseText = given.isEmpty() ? GetDefaultSQL() : given;
     m_ownFields.clear();
     m_boundNames.clear();
     UseFields(nullptr);

@@ -103,6 +103,25 @@ TEST_P(StatementCacheTest, TheSameTextAfterReopeningAndAfterTheTableChanged)
     EXPECT_EQ(ReadAbove(4), QStringList{u"5:N5"_s});
 }
 
+// More texts than the connection keeps: the least recently used go, and every text, the one
+// run last included, still reads its own rows when it comes round again.
+TEST_P(StatementCacheTest, TextsBeyondWhatIsKeptStillReadTheirOwnRows)
+{
+    const auto other = [](int i) { return u"SELECT [Id] + %1 FROM [CacheProbe] WHERE [Id] = ?"_s.arg(i); };
+    const auto readOther = [&](int i) {
+        CStatementReader reader(Db(), other(i), {2});
+        return reader->Next() ? reader->Int64(0) : -1;
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(ReadAbove(3), (QStringList{u"4:N4"_s, u"5:N5"_s}));
+        for (int i = 0; i <= CStatementCache::kMaxTexts; ++i)
+            ASSERT_EQ(readOther(i), 2 + i) << i;
+        EXPECT_EQ(readOther(CStatementCache::kMaxTexts), 2 + CStatementCache::kMaxTexts);
+        EXPECT_EQ(readOther(0), 2);
+        EXPECT_EQ(ReadAbove(4), QStringList{u"5:N5"_s});
+    }
+}
+
 // A record set opened again and again on one connection (one employee after another) reads
 // each time the row its values select.
 TEST_P(StatementCacheTest, ARecordSetOpenedAgainReadsTheRowItsValueSelects)

@@ -494,7 +494,9 @@ struct PlanKey {
 
 size_t qHash(const PlanKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.type->hash_code(), key.text, key.filter, key.sort, key.flags);
+    // The class by the address of its name, not by hashing the name at every open. Two copies
+    // of one class's name (in two shared libraries) would cost only a second plan.
+    return qHashMulti(seed, static_cast<const void*>(key.type->name()), key.text, key.filter, key.sort, key.flags);
 }
 
 // The plans kept, on the thread whose connections they serve; past this many keys they all go.

@@ -15,6 +15,11 @@ public:
     // The number of columns the set binds.
     static int BoundColumns();
 
+protected:
+    // Bound from the static declaration of the employee's fields: the same members every time.
+    std::size_t FixedBindingSize() const override { return FixedBindingOf(this); }
+
+public:
     long m_empid = 0;
     QString m_Surname;
     QString m_Firstname;
@@ -134,6 +139,10 @@ public:
 
     static int BoundColumns();
 
+protected:
+    std::size_t FixedBindingSize() const override { return FixedBindingOf(this); }
+
+public:
     long m_empid = 0;
     QString m_SurgeryAddress3;
     QString m_SurgeryPostcode;

@@ -254,6 +254,7 @@ void CDatabase::OpenWith(const QString& driver, const std::function<void(QSqlDat
             QSqlDatabase::removeDatabase(m_connectionName);
             throw CDBException(error.text());
         }
+        m_open = true;
     }
     DetectDialect();
     m_transDepth = 0;
@@ -379,11 +380,13 @@ void CDatabase::DetectDialect()
 
 bool CDatabase::IsOpen() const
 {
-    return QSqlDatabase::contains(m_connectionName) && Handle().isOpen();
+    // Only this object opens and closes its connection.
+    return m_open;
 }
 
 void CDatabase::Close()
 {
+    m_open = false;
     m_clients.reset();
     // Kept statements go before their connection: SQLite closes no connection that still has
     // statements, and a server's named ones go with the session.

@@ -131,6 +131,9 @@ private:
     void DetectDialect();
 
     QString m_connectionName;
+    // Whether the connection of that name is open: asked at every statement and record set,
+    // and Qt's registry of connections takes a lock and a look-up to tell.
+    bool m_open = false;
     QString m_dataSourceName;
     SqlDialect m_dialect;
     int m_transDepth = 0;

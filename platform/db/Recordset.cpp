@@ -367,6 +367,92 @@ private:
     CellTag m_tag = CellTag::Null;
 };
 
+// The buffer rows are packed in before they are kept, one per thread and kept between sets:
+// a row-sized buffer got for each open cost more than reading a short row (a large request
+// makes the allocator sweep its lists of small freed blocks). A buffer a very wide row grew
+// is let go again.
+QByteArray& PackingBuffer()
+{
+    thread_local QByteArray buffer;
+    return buffer;
+}
+
+void ReleaseLargePackingBuffer()
+{
+    constexpr qsizetype kLargestKept = 64 << 10;
+    QByteArray& buffer = PackingBuffer();
+    if (buffer.size() > kLargestKept)
+        buffer = QByteArray();
+}
+
+// The first block of a row store, given back when its set is closed or requeried and taken by
+// the next set opened on the thread, for the reason above: most sets hold one row or a few.
+constexpr qsizetype kSpareBlockSize = 4 << 10;
+constexpr int kMaxSpareBlocks = 16;
+
+// Trivially destroyed, so that it can still be asked once the thread's spare blocks are gone
+// (a set destroyed after them frees its block itself).
+thread_local bool t_spareBlocksGone = false;
+
+struct SpareBlocks {
+    std::unique_ptr<char[]> blocks[kMaxSpareBlocks];
+    int count = 0;
+    ~SpareBlocks() { t_spareBlocksGone = true; }
+};
+
+SpareBlocks* Spares()
+{
+    if (t_spareBlocksGone)
+        return nullptr;
+    thread_local SpareBlocks spares;
+    return &spares;
+}
+
+std::unique_ptr<char[]> TakeSpareBlock()
+{
+    SpareBlocks* spares = Spares();
+    if (spares && spares->count > 0)
+        return std::move(spares->blocks[--spares->count]);
+    return std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(kSpareBlockSize));
+}
+
+void GiveSpareBlock(std::unique_ptr<char[]> block)
+{
+    SpareBlocks* spares = Spares();
+    if (spares && spares->count < kMaxSpareBlocks)
+        spares->blocks[spares->count++] = std::move(block);
+}
+
+// Sets a member from a held cell of its kind; true when the cell is NULL.
+bool LoadCell(FieldKind kind, void* member, const CRowCells& cell)
+{
+    switch (kind) {
+    case FieldKind::Text:
+    case FieldKind::LongText:
+        cell.Text(*static_cast<QString*>(member));
+        break;
+    case FieldKind::Date:
+        cell.Date(*static_cast<QString*>(member));
+        break;
+    case FieldKind::Long:
+        *static_cast<long*>(member) = static_cast<long>(cell.Int());
+        break;
+    case FieldKind::Int:
+        *static_cast<int*>(member) = static_cast<int>(cell.Int());
+        break;
+    case FieldKind::Double:
+        *static_cast<double*>(member) = cell.Real();
+        break;
+    case FieldKind::Bool:
+        *static_cast<bool*>(member) = cell.Int() != 0;
+        break;
+    case FieldKind::Binary:
+        *static_cast<QByteArray*>(member) = cell.Bytes();
+        break;
+    }
+    return cell.IsNull();
+}
+
 } // namespace
 
 struct CRecordset::Plan {
@@ -377,6 +463,8 @@ struct CRecordset::Plan {
     QString tableRef;
     int offset = 0;
     std::shared_ptr<const std::vector<CColumnInfo>> columns; // as the first run described them
+    // The members' places in the set, when the class's binding is fixed (FixedBindingSize).
+    std::shared_ptr<const FieldList> fixedFields;
     // The connection and the state of its schema the plan holds for: a statement that changes
     // the schema clears the connection's kept statements, and with them every plan.
     std::weak_ptr<CStatementCache> connection;
@@ -406,7 +494,9 @@ struct PlanKey {
 
 size_t qHash(const PlanKey& key, size_t seed = 0)
 {
-    return qHashMulti(seed, key.type->hash_code(), key.text, key.filter, key.sort, key.flags);
+    // The class by the address of its name, not by hashing the name at every open. Two copies
+    // of one class's name (in two shared libraries) would cost only a second plan.
+    return qHashMulti(seed, static_cast<const void*>(key.type->name()), key.text, key.filter, key.sort, key.flags);
 }
 
 // The plans kept, on the thread whose connections they serve; past this many keys they all go.
@@ -445,8 +535,8 @@ void CFieldExchange::Bind(QAnyStringView column, FieldKind kind, void* member, i
 
 void CRecordset::BindField(QAnyStringView column, FieldKind kind, void* member, int maxLength)
 {
-    const std::size_t index = m_fields.size();
-    m_fields.push_back(Field{kind, member, maxLength});
+    const std::size_t index = m_ownFields.size();
+    m_ownFields.push_back(Field{reinterpret_cast<std::intptr_t>(member), kind, maxLength});
     if (m_bindMatching) {
         const std::vector<BoundName>& expected = m_bindCandidate->names;
         if (index < expected.size() && expected[index].kind == kind && SameName(column, expected[index].name))
@@ -497,19 +587,48 @@ std::shared_ptr<CRecordset::Plan> CRecordset::NewPlan(std::vector<BoundName> nam
     plan->filter = m_strFilter;
     plan->sort = m_strSort;
     plan->flags = PlanFlags();
+    plan->fixedFields = FixedBinding();
     BuildStatement(*plan);
     return plan;
+}
+
+std::shared_ptr<const CRecordset::FieldList> CRecordset::FixedBinding() const
+{
+    if (m_fixedFields)
+        return m_fixedFields;
+    const std::size_t size = FixedBindingSize();
+    if (size == 0 || m_ownFields.empty())
+        return nullptr;
+    // Every member must lie in the set itself, for the places to hold in every set of the class.
+    const auto start = reinterpret_cast<std::intptr_t>(dynamic_cast<const void*>(this));
+    const auto end = start + static_cast<std::intptr_t>(size);
+    const auto self = reinterpret_cast<std::intptr_t>(this);
+    auto fixed = std::make_shared<FieldList>(m_ownFields);
+    for (Field& f : *fixed) {
+        if (f.where < start || f.where >= end)
+            return nullptr;
+        f.where -= self;
+    }
+    return fixed;
+}
+
+void CRecordset::UseFields(std::shared_ptr<const FieldList> fixed)
+{
+    m_fixedFields = std::move(fixed);
+    m_fields = m_fixedFields ? std::span<const Field>(*m_fixedFields) : std::span<const Field>(m_ownFields);
+    m_memberBase = m_fixedFields ? reinterpret_cast<std::intptr_t>(this) : 0;
+    m_null.assign(m_fields.size(), 0);
 }
 
 void CRecordset::ChoosePlan(std::shared_ptr<Plan> candidate)
 {
     m_bindCandidate = nullptr;
-    if (candidate && m_bindMatching && m_fields.size() == candidate->names.size()) {
+    if (candidate && m_bindMatching && m_ownFields.size() == candidate->names.size()) {
         UsePlan(std::move(candidate));
         return;
     }
     if (candidate && m_bindMatching)
-        m_boundNames.assign(candidate->names.begin(), candidate->names.begin() + static_cast<std::ptrdiff_t>(m_fields.size()));
+        m_boundNames.assign(candidate->names.begin(), candidate->names.begin() + static_cast<std::ptrdiff_t>(m_ownFields.size()));
     m_bindMatching = false;
     std::vector<BoundName> names = std::move(m_boundNames);
     m_boundNames = {};
@@ -576,26 +695,35 @@ bool CRecordset::Open(unsigned openType, const QString& sql, unsigned options)
         throw CDBException(QStringLiteral("The database is not open."));
     m_openType = openType == useDefaultType ? m_nDefaultType : openType;
     m_options = options;
-    m_baseText = sql.trimmed().isEmpty() ? GetDefaultSQL() : sql.trimmed();
-    m_fields.clear();
+    const QString given = sql.trimmed();
+    m_baseText = given.isEmpty() ? GetDefaultSQL() : given;
+    m_ownFields.clear();
     m_boundNames.clear();
+    UseFields(nullptr);
     // A set of the same class opened before on the connection with the same text binds the
     // same columns (as good as always): its statement is not built nor described again.
     std::shared_ptr<Plan> candidate = FindPlan(*this);
-    if (candidate)
-        m_fields.reserve(candidate->names.size());
-    m_bindCandidate = candidate.get();
-    m_bindMatching = candidate != nullptr;
-    CFieldExchange fx(this);
-    try {
-        BindColumns(&fx);
-    } catch (...) {
-        m_bindCandidate = nullptr;
-        m_bindMatching = false;
-        throw;
+    if (candidate && candidate->fixedFields && FixedBindingSize() > 0) {
+        // The class binds the same members every time: they were bound at the plan's first open.
+        UsePlan(std::move(candidate));
+        UseFields(m_plan->fixedFields);
+    } else {
+        if (candidate)
+            m_ownFields.reserve(candidate->names.size());
+        m_bindCandidate = candidate.get();
+        m_bindMatching = candidate != nullptr;
+        CFieldExchange fx(this);
+        try {
+            BindColumns(&fx);
+        } catch (...) {
+            m_bindCandidate = nullptr;
+            m_bindMatching = false;
+            throw;
+        }
+        ChoosePlan(std::move(candidate));
+        UseFields(nullptr);
     }
     m_nFields = static_cast<int>(m_fields.size());
-    ChoosePlan(std::move(candidate));
     Execute();
     PublishPlan();
     m_open = true;
@@ -693,9 +821,9 @@ void CRecordset::Execute()
             FetchNextNative();
             return;
         }
+        // The first row is read into the members as it is held.
         ReadAllNative(*reader);
         m_pos = 0;
-        LoadCurrent();
         return;
     }
 
@@ -771,32 +899,38 @@ void CRecordset::NameWrittenColumns()
 void CRecordset::ReadAllNative(CRowReader& reader)
 {
     // Each cell is taken as its member will want it (text as the library holds it, numbers
-    // converted once), so that moving to a row later only decodes what it holds.
+    // converted once), so that moving to a row later only decodes what it holds. The first
+    // row's members are set from its cells as they are held, in the same pass.
     const int width = reader.ColumnCount();
     const int bound = qMin(static_cast<int>(m_fields.size()), width - m_offset);
     QString scratch;
-    QByteArray buffer;
+    QByteArray& buffer = PackingBuffer();
+    bool first = true;
     while (reader.Next()) {
         CRowPacker row(buffer);
         for (int column = 0; column < width; ++column) {
-            if (reader.IsNull(column)) {
-                row.Null();
-                continue;
-            }
             const int field = column - m_offset;
             if (field < 0 || field >= bound) {
-                row.Variant(reader.Value(column));
+                if (reader.IsNull(column))
+                    row.Null();
+                else
+                    row.Variant(reader.Value(column));
                 continue;
             }
-            switch (m_fields[field].kind) {
+            const qsizetype at = row.Size();
+            const FieldKind kind = m_fields[field].kind;
+            switch (kind) {
             case FieldKind::Text:
             case FieldKind::LongText:
             case FieldKind::Date: {
+                // Text the library holds is not NULL: only other cells are asked.
                 const char* text = nullptr;
                 qsizetype length = 0;
                 if (reader.RawText(column, &text, &length)) {
                     row.Text(text, length);
-                } else if (m_fields[field].kind == FieldKind::Date) {
+                } else if (reader.IsNull(column)) {
+                    row.Null();
+                } else if (kind == FieldKind::Date) {
                     reader.Date(column, scratch);
                     row.Text(scratch);
                 } else {
@@ -807,30 +941,53 @@ void CRecordset::ReadAllNative(CRowReader& reader)
             }
             case FieldKind::Long:
             case FieldKind::Int:
-                row.Int(reader.Int64(column));
-                break;
-            case FieldKind::Bool:
-                row.Bool(reader.Int64(column) != 0);
-                break;
-            case FieldKind::Double:
-                row.Real(reader.Double(column));
-                break;
-            case FieldKind::Binary:
-                row.Bytes(reader.Bytes(column));
+            case FieldKind::Bool: {
+                qint64 whole = 0;
+                if (!reader.Int64UnlessNull(column, whole))
+                    row.Null();
+                else if (kind == FieldKind::Bool)
+                    row.Bool(whole != 0);
+                else
+                    row.Int(whole);
                 break;
             }
+            case FieldKind::Double:
+                if (reader.IsNull(column))
+                    row.Null();
+                else
+                    row.Real(reader.Double(column));
+                break;
+            case FieldKind::Binary:
+                if (reader.IsNull(column))
+                    row.Null();
+                else
+                    row.Bytes(reader.Bytes(column));
+                break;
+            }
+            if (first) {
+                CRowCells cell(row.Data() + at, row.Size() - at);
+                cell.Next();
+                m_null[field] = LoadCell(kind, Member(m_fields[field]), cell);
+            }
+        }
+        if (first) {
+            for (std::size_t i = static_cast<std::size_t>(qMax(bound, 0)); i < m_fields.size(); ++i)
+                AssignMember(i, QVariant());
+            first = false;
         }
         m_rows.push_back(Row{m_store.Keep(row.Data(), row.Size()), static_cast<quint32>(row.Size())});
     }
+    ReleaseLargePackingBuffer();
 }
 
 CRecordset::Row CRecordset::PackRow(const std::vector<QVariant>& values)
 {
-    QByteArray buffer;
-    CRowPacker row(buffer);
+    CRowPacker row(PackingBuffer());
     for (const QVariant& v : values)
         row.Variant(v);
-    return Row{m_store.Keep(row.Data(), row.Size()), static_cast<quint32>(row.Size())};
+    const Row packed{m_store.Keep(row.Data(), row.Size()), static_cast<quint32>(row.Size())};
+    ReleaseLargePackingBuffer();
+    return packed;
 }
 
 const char* CRecordset::RowStore::Keep(const char* cells, qsizetype size)
@@ -838,11 +995,16 @@ const char* CRecordset::RowStore::Keep(const char* cells, qsizetype size)
     // Blocks grow from small to large: most sets hold a row or a short list, and a block of
     // the largest size for each of them would cost more to get than to read their rows. The
     // bytes are written before they are read, so a block is not cleared first.
-    constexpr qsizetype kFirstBlock = 4 << 10;
     constexpr qsizetype kLargestBlock = 1 << 20;
     if (m_used + size > m_capacity) {
-        m_capacity = qMax(m_blocks.empty() ? kFirstBlock : qMin(2 * m_capacity, kLargestBlock), size);
-        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(m_capacity)));
+        if (m_blocks.empty() && size <= kSpareBlockSize) {
+            m_capacity = kSpareBlockSize;
+            m_blocks.push_back(TakeSpareBlock());
+            m_firstIsSpare = true;
+        } else {
+            m_capacity = qMax(m_blocks.empty() ? kSpareBlockSize : qMin(2 * m_capacity, kLargestBlock), size);
+            m_blocks.push_back(std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(m_capacity)));
+        }
         m_used = 0;
     }
     char* at = m_blocks.back().get() + m_used;
@@ -853,9 +1015,12 @@ const char* CRecordset::RowStore::Keep(const char* cells, qsizetype size)
 
 void CRecordset::RowStore::Clear()
 {
+    if (m_firstIsSpare && !m_blocks.empty())
+        GiveSpareBlock(std::move(m_blocks.front()));
     m_blocks.clear();
     m_used = 0;
     m_capacity = 0;
+    m_firstIsSpare = false;
 }
 
 std::vector<QVariant> CRecordset::UnpackRow(const Row& row)
@@ -876,31 +1041,33 @@ QVariant CRecordset::CellValue(const Row& row, int index)
     return QVariant();
 }
 
-void CRecordset::AssignMember(Field& f, const QVariant& v)
+void CRecordset::AssignMember(std::size_t index, const QVariant& v)
 {
-    f.isNull = v.isNull();
+    const Field& f = m_fields[index];
+    void* member = Member(f);
+    m_null[index] = v.isNull();
     switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::LongText:
-        *static_cast<QString*>(f.member) = v.toString();
+        *static_cast<QString*>(member) = v.toString();
         break;
     case FieldKind::Long:
-        *static_cast<long*>(f.member) = static_cast<long>(v.toLongLong());
+        *static_cast<long*>(member) = static_cast<long>(v.toLongLong());
         break;
     case FieldKind::Int:
-        *static_cast<int*>(f.member) = v.toInt();
+        *static_cast<int*>(member) = v.toInt();
         break;
     case FieldKind::Double:
-        *static_cast<double*>(f.member) = v.toDouble();
+        *static_cast<double*>(member) = v.toDouble();
         break;
     case FieldKind::Bool:
-        *static_cast<bool*>(f.member) = v.toBool();
+        *static_cast<bool*>(member) = v.toBool();
         break;
     case FieldKind::Date:
-        *static_cast<QString*>(f.member) = DbDate::ToMember(v.toString());
+        *static_cast<QString*>(member) = DbDate::ToMember(v.toString());
         break;
     case FieldKind::Binary:
-        *static_cast<QByteArray*>(f.member) = v.toByteArray();
+        *static_cast<QByteArray*>(member) = v.toByteArray();
         break;
     }
 }
@@ -918,41 +1085,43 @@ void CRecordset::FetchNextNative()
     ++m_streamCount;
     const int n = qMin(static_cast<int>(m_fields.size()), static_cast<int>(GetColumnInfo().size()));
     for (int i = 0; i < n; ++i) {
-        Field& f = m_fields[i];
+        const Field& f = m_fields[i];
+        void* member = Member(f);
+        char& isNull = m_null[i];
         const int column = i + m_offset;
         // Text and whole numbers learn whether the cell is NULL as they are read.
         qint64 whole = 0;
         switch (f.kind) {
         case FieldKind::Text:
         case FieldKind::LongText:
-            f.isNull = !m_native->TextUnlessNull(column, *static_cast<QString*>(f.member));
+            isNull = !m_native->TextUnlessNull(column, *static_cast<QString*>(member));
             break;
         case FieldKind::Long:
-            f.isNull = !m_native->Int64UnlessNull(column, whole);
-            *static_cast<long*>(f.member) = static_cast<long>(whole);
+            isNull = !m_native->Int64UnlessNull(column, whole);
+            *static_cast<long*>(member) = static_cast<long>(whole);
             break;
         case FieldKind::Int:
-            f.isNull = !m_native->Int64UnlessNull(column, whole);
-            *static_cast<int*>(f.member) = static_cast<int>(whole);
+            isNull = !m_native->Int64UnlessNull(column, whole);
+            *static_cast<int*>(member) = static_cast<int>(whole);
             break;
         case FieldKind::Bool:
-            f.isNull = !m_native->Int64UnlessNull(column, whole);
-            *static_cast<bool*>(f.member) = whole != 0;
+            isNull = !m_native->Int64UnlessNull(column, whole);
+            *static_cast<bool*>(member) = whole != 0;
             break;
         case FieldKind::Double:
-            f.isNull = m_native->IsNull(column);
-            *static_cast<double*>(f.member) = m_native->Double(column);
+            isNull = m_native->IsNull(column);
+            *static_cast<double*>(member) = m_native->Double(column);
             break;
         case FieldKind::Date:
-            f.isNull = m_native->IsNull(column);
-            if (f.isNull)
-                static_cast<QString*>(f.member)->clear();
+            isNull = m_native->IsNull(column);
+            if (isNull)
+                static_cast<QString*>(member)->clear();
             else
-                m_native->Date(column, *static_cast<QString*>(f.member));
+                m_native->Date(column, *static_cast<QString*>(member));
             break;
         case FieldKind::Binary:
-            f.isNull = m_native->IsNull(column);
-            *static_cast<QByteArray*>(f.member) = m_native->Bytes(column);
+            isNull = m_native->IsNull(column);
+            *static_cast<QByteArray*>(member) = m_native->Bytes(column);
             break;
         }
     }
@@ -974,7 +1143,7 @@ void CRecordset::FetchNextStreamed()
     ++m_streamCount;
     const int n = qMin(static_cast<int>(m_fields.size()), static_cast<int>(GetColumnInfo().size()));
     for (int i = 0; i < n; ++i)
-        AssignMember(m_fields[i], m_stream->value(i + m_offset));
+        AssignMember(static_cast<std::size_t>(i), m_stream->value(i + m_offset));
 }
 
 void CRecordset::LoadFrom(const Row& row)
@@ -982,63 +1151,40 @@ void CRecordset::LoadFrom(const Row& row)
     CRowCells cells(row.cells, row.size);
     for (int i = 0; i < m_offset; ++i)
         cells.Next();
-    for (Field& f : m_fields) {
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
         if (!cells.Next()) {
-            AssignMember(f, QVariant());
+            AssignMember(i, QVariant());
             continue;
         }
-        f.isNull = cells.IsNull();
-        switch (f.kind) {
-        case FieldKind::Text:
-        case FieldKind::LongText:
-            cells.Text(*static_cast<QString*>(f.member));
-            break;
-        case FieldKind::Date:
-            cells.Date(*static_cast<QString*>(f.member));
-            break;
-        case FieldKind::Long:
-            *static_cast<long*>(f.member) = static_cast<long>(cells.Int());
-            break;
-        case FieldKind::Int:
-            *static_cast<int*>(f.member) = static_cast<int>(cells.Int());
-            break;
-        case FieldKind::Double:
-            *static_cast<double*>(f.member) = cells.Real();
-            break;
-        case FieldKind::Bool:
-            *static_cast<bool*>(f.member) = cells.Int() != 0;
-            break;
-        case FieldKind::Binary:
-            *static_cast<QByteArray*>(f.member) = cells.Bytes();
-            break;
-        }
+        m_null[i] = LoadCell(m_fields[i].kind, Member(m_fields[i]), cells);
     }
 }
 
 void CRecordset::ResetMembers()
 {
-    for (Field& f : m_fields) {
-        f.isNull = true;
+    std::fill(m_null.begin(), m_null.end(), 1);
+    for (const Field& f : m_fields) {
+        void* member = Member(f);
         switch (f.kind) {
         case FieldKind::Text:
         case FieldKind::LongText:
         case FieldKind::Date:
-            static_cast<QString*>(f.member)->clear();
+            static_cast<QString*>(member)->clear();
             break;
         case FieldKind::Long:
-            *static_cast<long*>(f.member) = 0;
+            *static_cast<long*>(member) = 0;
             break;
         case FieldKind::Int:
-            *static_cast<int*>(f.member) = 0;
+            *static_cast<int*>(member) = 0;
             break;
         case FieldKind::Double:
-            *static_cast<double*>(f.member) = 0;
+            *static_cast<double*>(member) = 0;
             break;
         case FieldKind::Bool:
-            *static_cast<bool*>(f.member) = false;
+            *static_cast<bool*>(member) = false;
             break;
         case FieldKind::Binary:
-            static_cast<QByteArray*>(f.member)->clear();
+            static_cast<QByteArray*>(member)->clear();
             break;
         }
     }
@@ -1179,39 +1325,42 @@ void CRecordset::RequireUpdatable() const
 
 // A member read as NULL and still holding its empty value is written back as NULL;
 // once given a value it is written as that value.
-QVariant CRecordset::WriteValue(const Field& f) const
+QVariant CRecordset::WriteValue(std::size_t index) const
 {
+    const Field& f = m_fields[index];
+    const void* member = Member(f);
+    const bool isNull = m_null[index];
     switch (f.kind) {
     case FieldKind::Text: {
-        const QString& s = *static_cast<const QString*>(f.member);
-        return f.isNull && s.isEmpty() ? NullOf(QMetaType::QString) : QVariant(s);
+        const QString& s = *static_cast<const QString*>(member);
+        return isNull && s.isEmpty() ? NullOf(QMetaType::QString) : QVariant(s);
     }
     case FieldKind::LongText: {
-        const QString& s = *static_cast<const QString*>(f.member);
+        const QString& s = *static_cast<const QString*>(member);
         return s.isEmpty() ? NullOf(QMetaType::QString) : QVariant(s);
     }
     case FieldKind::Date: {
-        const QString& s = *static_cast<const QString*>(f.member);
+        const QString& s = *static_cast<const QString*>(member);
         return s.isEmpty() ? NullOf(QMetaType::QString) : QVariant(DbDate::ToStored(s));
     }
     case FieldKind::Long: {
-        const long v = *static_cast<const long*>(f.member);
-        return f.isNull && v == 0 ? NullOf(QMetaType::LongLong) : QVariant(static_cast<qlonglong>(v));
+        const long v = *static_cast<const long*>(member);
+        return isNull && v == 0 ? NullOf(QMetaType::LongLong) : QVariant(static_cast<qlonglong>(v));
     }
     case FieldKind::Int: {
-        const int v = *static_cast<const int*>(f.member);
-        return f.isNull && v == 0 ? NullOf(QMetaType::Int) : QVariant(v);
+        const int v = *static_cast<const int*>(member);
+        return isNull && v == 0 ? NullOf(QMetaType::Int) : QVariant(v);
     }
     case FieldKind::Double: {
-        const double v = *static_cast<const double*>(f.member);
-        return f.isNull && v == 0 ? NullOf(QMetaType::Double) : QVariant(v);
+        const double v = *static_cast<const double*>(member);
+        return isNull && v == 0 ? NullOf(QMetaType::Double) : QVariant(v);
     }
     case FieldKind::Bool: {
-        const bool v = *static_cast<const bool*>(f.member);
-        return f.isNull && !v ? NullOf(QMetaType::Bool) : QVariant(v);
+        const bool v = *static_cast<const bool*>(member);
+        return isNull && !v ? NullOf(QMetaType::Bool) : QVariant(v);
     }
     case FieldKind::Binary: {
-        const QByteArray& b = *static_cast<const QByteArray*>(f.member);
+        const QByteArray& b = *static_cast<const QByteArray*>(member);
         return b.isEmpty() ? NullOf(QMetaType::QByteArray) : QVariant(b);
     }
     }
@@ -1222,8 +1371,8 @@ std::vector<QVariant> CRecordset::MemberValues() const
 {
     std::vector<QVariant> out;
     out.reserve(m_fields.size());
-    for (const Field& f : m_fields)
-        out.push_back(WriteValue(f));
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        out.push_back(WriteValue(i));
     return out;
 }
 
@@ -1233,8 +1382,7 @@ void CRecordset::AddNew()
     m_savedMembers = MemberValues();
     ResetMembers();
     // A new row starts with empty texts, zero numbers and FALSE flags, written as such.
-    for (Field& f : m_fields)
-        f.isNull = false;
+    std::fill(m_null.begin(), m_null.end(), 0);
     m_editMode = EditMode::Add;
 }
 
@@ -1269,7 +1417,7 @@ bool CRecordset::Update()
         for (std::size_t i = 0; i < m_fields.size(); ++i) {
             names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + m_plan->names[i].writeName;
             marks += (marks.isEmpty() ? QStringLiteral("?") : QStringLiteral(", ?"));
-            values << WriteValue(m_fields[i]);
+            values << WriteValue(i);
         }
         QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(m_table, names, marks);
         if (pg)
@@ -1347,17 +1495,17 @@ void CRecordset::Delete()
 
 bool CRecordset::IsFieldNull(const void* member) const
 {
-    for (const Field& f : m_fields)
-        if (f.member == member)
-            return f.isNull;
+    for (std::size_t i = 0; i < m_fields.size(); ++i)
+        if (Member(m_fields[i]) == member)
+            return m_null[i];
     return false;
 }
 
 void CRecordset::SetFieldNull(void* member, bool isNull)
 {
-    for (Field& f : m_fields) {
-        if (f.member == member)
-            f.isNull = isNull;
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        if (Member(m_fields[i]) == member)
+            m_null[i] = isNull;
     }
 }
 
@@ -1373,21 +1521,22 @@ QVariant CRecordset::GetBoundValue(int index) const
     if (index < 0 || index >= static_cast<int>(m_fields.size()))
         return QVariant();
     const Field& f = m_fields[index];
+    const void* member = Member(f);
     switch (f.kind) {
     case FieldKind::Text:
     case FieldKind::LongText:
     case FieldKind::Date:
-        return *static_cast<const QString*>(f.member);
+        return *static_cast<const QString*>(member);
     case FieldKind::Long:
-        return static_cast<qlonglong>(*static_cast<const long*>(f.member));
+        return static_cast<qlonglong>(*static_cast<const long*>(member));
     case FieldKind::Int:
-        return *static_cast<const int*>(f.member);
+        return *static_cast<const int*>(member);
     case FieldKind::Double:
-        return *static_cast<const double*>(f.member);
+        return *static_cast<const double*>(member);
     case FieldKind::Bool:
-        return *static_cast<const bool*>(f.member);
+        return *static_cast<const bool*>(member);
     case FieldKind::Binary:
-        return *static_cast<const QByteArray*>(f.member);
+        return *static_cast<const QByteArray*>(member);
     }
     return QVariant();
 }

@@ -9,8 +9,11 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
+#include <typeinfo>
 #include <vector>
 
 // How a bound member meets its column.
@@ -132,17 +135,31 @@ public:
 protected:
     // Lets a set bind columns that are known only once the result is described.
     virtual void BindColumns(CFieldExchange* pFX) { DoFieldExchange(pFX); }
+    // The size of the set when its binding is fixed: DoFieldExchange binds the same columns to
+    // the same members of the set itself, in the same order, at every open and whatever the set
+    // holds (a binding from a static declaration). Sets of the class opened with one plan then
+    // bind once, at the plan's first open; later ones take the members' places from the plan.
+    // 0 (the default): the set binds at every open. A class answers for itself only
+    // (FixedBindingOf), since a class derived from it may bind otherwise.
+    virtual std::size_t FixedBindingSize() const { return 0; }
+    template <class Set>
+    static std::size_t FixedBindingOf(const Set* set)
+    {
+        return typeid(*set) == typeid(Set) ? sizeof(Set) : 0;
+    }
     // The raw value of result column i of the current row (bound or not).
     QVariant GetResultValue(int column) const;
 
 private:
     friend class CFieldExchange;
+    // How bound member i meets its column. `where` is the member's address, or, in a fixed
+    // binding that sets of one class share through their plan, its offset in the set.
     struct Field {
+        std::intptr_t where;
         FieldKind kind;
-        void* member;
         int maxLength;
-        bool isNull = false;
     };
+    using FieldList = std::vector<Field>;
     // The names of bound column i (the set's plan keeps them, in the order of m_fields).
     struct BoundName {
         QString name;      // as bound, e.g. "[e-jobs].[position]"
@@ -161,6 +178,10 @@ private:
     // Large blocks the packed rows are copied into, one after another.
     class RowStore {
     public:
+        RowStore() = default;
+        ~RowStore() { Clear(); }
+        RowStore(const RowStore&) = delete;
+        RowStore& operator=(const RowStore&) = delete;
         const char* Keep(const char* cells, qsizetype size);
         void Clear();
 
@@ -168,6 +189,7 @@ private:
         std::vector<std::unique_ptr<char[]>> m_blocks;
         qsizetype m_used = 0;
         qsizetype m_capacity = 0;
+        bool m_firstIsSpare = false; // the first block is of the size spare blocks are kept in
     };
     enum class EditMode { None, Add, Edit };
 
@@ -194,14 +216,22 @@ private:
     Row PackRow(const std::vector<QVariant>& values);
     static std::vector<QVariant> UnpackRow(const Row& row);
     static QVariant CellValue(const Row& row, int index);
-    static void AssignMember(Field& f, const QVariant& v);
+    void AssignMember(std::size_t index, const QVariant& v);
     void ResetMembers();
-    QVariant WriteValue(const Field& f) const;
+    QVariant WriteValue(std::size_t index) const;
     std::vector<QVariant> MemberValues() const;
     void RequireUpdatable() const;
     qsizetype FirstLive(qsizetype from, int step) const;
 
-    std::vector<Field> m_fields;
+    void* Member(const Field& f) const { return reinterpret_cast<void*>(m_memberBase + f.where); }
+    std::shared_ptr<const FieldList> FixedBinding() const;
+    void UseFields(std::shared_ptr<const FieldList> fixed);
+
+    FieldList m_ownFields;                          // the fields the set bound itself
+    std::shared_ptr<const FieldList> m_fixedFields; // or its plan's fixed binding
+    std::span<const Field> m_fields;                // the one of the two in use
+    std::intptr_t m_memberBase = 0;                 // added to `where`: the set's address in a fixed binding
+    std::vector<char> m_null;                       // whether member i holds NULL
     std::shared_ptr<Plan> m_plan;
     // While the set binds: the plan whose names it is expected to bind, whether it still does,
     // and the names bound when it does not.

@@ -9,6 +9,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <iterator>
+
 namespace {
 
 // A reader of the generic driver, for a connection without a client library of its own.
@@ -71,10 +73,31 @@ std::unique_ptr<CRowReader> OpenTranslatedClientReader(CDatabase& db, const QStr
     return nullptr;
 }
 
+CStatementCache::Entry* CStatementCache::Find(const QString& text)
+{
+    for (const Recent& recent : m_recent)
+        if (recent.entry && recent.text == text.constData() && recent.size == text.size())
+            return recent.entry;
+    const auto it = m_entries.find(text);
+    if (it == m_entries.end())
+        return nullptr;
+    m_recent[m_nextRecent] = Recent{it.key().constData(), it.key().size(), &*it};
+    m_nextRecent = (m_nextRecent + 1) % static_cast<int>(std::size(m_recent));
+    return &*it;
+}
+
+void CStatementCache::Forget()
+{
+    // Entries move when one is added or removed.
+    for (Recent& recent : m_recent)
+        recent = Recent();
+}
+
 CStatementCache::Entry& CStatementCache::Use(const QString& text)
 {
-    auto it = m_entries.find(text);
-    if (it == m_entries.end()) {
+    Entry* entry = Find(text);
+    if (!entry) {
+        Forget();
         if (m_entries.size() >= kMaxTexts) {
             auto oldest = m_entries.begin();
             for (auto e = m_entries.begin(); e != m_entries.end(); ++e)
@@ -84,20 +107,20 @@ CStatementCache::Entry& CStatementCache::Use(const QString& text)
                 free(handle);
             m_entries.erase(oldest);
         }
-        it = m_entries.insert(text, Entry());
+        entry = &*m_entries.insert(text, Entry());
     }
-    it->lastUse = ++m_clock;
-    return *it;
+    entry->lastUse = ++m_clock;
+    return *entry;
 }
 
 void* CStatementCache::Take(const QString& text)
 {
-    const auto it = m_entries.find(text);
-    if (it == m_entries.end() || it->idle.empty())
+    Entry* entry = Find(text);
+    if (!entry || entry->idle.empty())
         return nullptr;
-    it->lastUse = ++m_clock;
-    void* handle = it->idle.back().first;
-    it->idle.pop_back();
+    entry->lastUse = ++m_clock;
+    void* handle = entry->idle.back().first;
+    entry->idle.pop_back();
     return handle;
 }
 
@@ -134,10 +157,9 @@ QByteArray CStatementCache::NameFor(const QString& text, bool* prepare)
 
 void CStatementCache::ForgetName(const QString& text)
 {
-    const auto it = m_entries.find(text);
-    if (it != m_entries.end()) {
-        it->prepared = false;
-        it->name = QByteArrayLiteral("!");
+    if (Entry* entry = Find(text)) {
+        entry->prepared = false;
+        entry->name = QByteArrayLiteral("!");
     }
 }
 
@@ -146,6 +168,7 @@ void CStatementCache::Clear()
     for (const Entry& entry : std::as_const(m_entries))
         for (const auto& [handle, free] : entry.idle)
             free(handle);
+    Forget();
     m_entries.clear();
     ++m_generation;
 }

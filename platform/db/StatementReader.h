@@ -56,8 +56,21 @@ private:
         quint64 lastUse = 0;
     };
     Entry& Use(const QString& text);
+    Entry* Find(const QString& text);
+    void Forget();
 
     QHash<QString, Entry> m_entries;
+    // The entries asked for last, by where their text is held: a text that comes back as the
+    // same string (a record set's plan keeps its statement) is found without hashing and
+    // comparing a long statement again. The kept text holds the place, so no other text can
+    // have it until the entry goes, which forgets them all.
+    struct Recent {
+        const QChar* text = nullptr;
+        qsizetype size = 0;
+        Entry* entry = nullptr;
+    };
+    Recent m_recent[4];
+    int m_nextRecent = 0;
     quint64 m_generation = 0;
     quint64 m_clock = 0;
     int m_names = 0;

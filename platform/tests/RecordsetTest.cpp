@@ -499,7 +499,7 @@ TEST_P(RecordsetTest, ForwardOnlyReadsWholeValuesAndLetsOtherStatementsRunMidway
 
 // Each kind of member tells a NULL cell from an empty text, a 0 and FALSE, row after row (a
 // member keeps nothing of the row before), and holds the same whether the rows stream forward
-// only or are held whole.
+// only or are held whole, and whether a held row is the first one read or is moved to again.
 TEST_P(RecordsetTest, EveryKindOfMemberTellsNullFromEmptyAndZero)
 {
     const QVariant null;
@@ -520,31 +520,51 @@ TEST_P(RecordsetTest, EveryKindOfMemberTellsNullFromEmptyAndZero)
                                        "[holdays], [dob]) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                         {qlonglong(c.id), c.surname, c.middle, c.reportsTo, c.children, c.sex, c.holidays, c.born});
     }
+    const auto expectRow = [](const EmpCells& set, const Case& c) {
+        ASSERT_FALSE(set.IsEOF());
+        ASSERT_EQ(set.id, c.id);
+        EXPECT_EQ(set.IsFieldNull(&set.surname), c.surname.isNull()) << c.id;
+        EXPECT_EQ(set.surname, c.surname.toString()) << c.id;
+        EXPECT_EQ(set.IsFieldNull(&set.middle), c.middle.isNull()) << c.id;
+        EXPECT_EQ(set.middle, c.middle.toString()) << c.id;
+        EXPECT_EQ(set.IsFieldNull(&set.reportsTo), c.reportsTo.isNull()) << c.id;
+        EXPECT_EQ(set.reportsTo, c.reportsTo.toInt()) << c.id;
+        EXPECT_EQ(set.IsFieldNull(&set.children), c.children.isNull()) << c.id;
+        EXPECT_EQ(set.children, c.children.toInt()) << c.id;
+        EXPECT_EQ(set.IsFieldNull(&set.sex), c.sex.isNull()) << c.id;
+        EXPECT_EQ(set.sex, c.sex.toBool()) << c.id;
+        EXPECT_EQ(set.IsFieldNull(&set.holidays), c.holidays.isNull()) << c.id;
+        EXPECT_EQ(set.holidays, c.holidays.toDouble()) << c.id;
+        EXPECT_EQ(set.IsFieldNull(&set.born), c.born.isNull()) << c.id;
+        EXPECT_EQ(set.born, c.bornRead) << c.id;
+    };
     for (const unsigned openType : {CRecordset::forwardOnly, CRecordset::snapshot}) {
         SCOPED_TRACE(openType == CRecordset::forwardOnly ? "forward only" : "snapshot");
         EmpCells set(&Db());
         set.m_strSort = QStringLiteral("[empid]");
         set.Open(openType, QString(), CRecordset::readOnly);
         for (const Case& c : cases) {
-            ASSERT_FALSE(set.IsEOF());
-            ASSERT_EQ(set.id, c.id);
-            EXPECT_EQ(set.IsFieldNull(&set.surname), c.surname.isNull()) << c.id;
-            EXPECT_EQ(set.surname, c.surname.toString()) << c.id;
-            EXPECT_EQ(set.IsFieldNull(&set.middle), c.middle.isNull()) << c.id;
-            EXPECT_EQ(set.middle, c.middle.toString()) << c.id;
-            EXPECT_EQ(set.IsFieldNull(&set.reportsTo), c.reportsTo.isNull()) << c.id;
-            EXPECT_EQ(set.reportsTo, c.reportsTo.toInt()) << c.id;
-            EXPECT_EQ(set.IsFieldNull(&set.children), c.children.isNull()) << c.id;
-            EXPECT_EQ(set.children, c.children.toInt()) << c.id;
-            EXPECT_EQ(set.IsFieldNull(&set.sex), c.sex.isNull()) << c.id;
-            EXPECT_EQ(set.sex, c.sex.toBool()) << c.id;
-            EXPECT_EQ(set.IsFieldNull(&set.holidays), c.holidays.isNull()) << c.id;
-            EXPECT_EQ(set.holidays, c.holidays.toDouble()) << c.id;
-            EXPECT_EQ(set.IsFieldNull(&set.born), c.born.isNull()) << c.id;
-            EXPECT_EQ(set.born, c.bornRead) << c.id;
+            expectRow(set, c);
             set.MoveNext();
         }
         EXPECT_TRUE(set.IsEOF());
+    }
+    // Each row as the first one an updatable set reads, after a row with other values, and again
+    // from the held row once an edit is cancelled.
+    EmpCells set(&Db());
+    set.m_strFilter = QStringLiteral("[empid] = ?");
+    for (const auto& order : {std::vector<int>{0, 1, 2, 3, 4}, std::vector<int>{4, 3, 2, 1, 0}}) {
+        for (const int i : order) {
+            const Case& c = cases[static_cast<std::size_t>(i)];
+            set.m_params = {qlonglong(c.id)};
+            set.Open(CRecordset::dynaset);
+            expectRow(set, c);
+            set.Edit();
+            set.surname = QStringLiteral("typed");
+            set.holidays = 9;
+            set.CancelUpdate();
+            expectRow(set, c);
+        }
     }
 }
 

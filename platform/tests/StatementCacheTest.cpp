@@ -103,6 +103,25 @@ TEST_P(StatementCacheTest, TheSameTextAfterReopeningAndAfterTheTableChanged)
     EXPECT_EQ(ReadAbove(4), QStringList{u"5:N5"_s});
 }
 
+// More texts than the connection keeps: the least recently used go, and every text, the one
+// run last included, still reads its own rows when it comes round again.
+TEST_P(StatementCacheTest, TextsBeyondWhatIsKeptStillReadTheirOwnRows)
+{
+    const auto other = [](int i) { return u"SELECT [Id] + %1 FROM [CacheProbe] WHERE [Id] = ?"_s.arg(i); };
+    const auto readOther = [&](int i) {
+        CStatementReader reader(Db(), other(i), {2});
+        return reader->Next() ? reader->Int64(0) : -1;
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(ReadAbove(3), (QStringList{u"4:N4"_s, u"5:N5"_s}));
+        for (int i = 0; i <= CStatementCache::kMaxTexts; ++i)
+            ASSERT_EQ(readOther(i), 2 + i) << i;
+        EXPECT_EQ(readOther(CStatementCache::kMaxTexts), 2 + CStatementCache::kMaxTexts);
+        EXPECT_EQ(readOther(0), 2);
+        EXPECT_EQ(ReadAbove(4), QStringList{u"5:N5"_s});
+    }
+}
+
 // A record set opened again and again on one connection (one employee after another) reads
 // each time the row its values select.
 TEST_P(StatementCacheTest, ARecordSetOpenedAgainReadsTheRowItsValueSelects)
@@ -216,6 +235,111 @@ TEST_P(StatementCacheTest, SetsOfOneClassReadAndWriteTheirOwnColumnsWhateverWasO
     EXPECT_EQ(columnsOf(), 2u);
     Db().ExecuteSQL(u"ALTER TABLE [CacheProbe] ADD COLUMN [Extra] INTEGER"_s);
     EXPECT_EQ(columnsOf(), 3u);
+}
+
+// How often the sets below ran their binding.
+int g_binds = 0;
+
+// A set whose binding is fixed binds once for its plan: every later set of the class, wherever
+// it lives, reads into and writes from its own members. A class that claims a fixed binding of
+// members held outside the set still binds at every open, into its own.
+TEST_P(StatementCacheTest, SetsOfAClassWithAFixedBindingEachUseTheirOwnMembers)
+{
+    struct Fixed : CRecordset {
+        using CRecordset::CRecordset;
+        QString code;
+        QString desc;
+        bool inUse = false;
+        void DoFieldExchange(CFieldExchange* pFX) override
+        {
+            ++g_binds;
+            RFX_Text(pFX, u"[LocCode]", code);
+            RFX_Text(pFX, u"[LocDesc]", desc);
+            RFX_Bool(pFX, u"[InUse]", inUse);
+        }
+
+    protected:
+        std::size_t FixedBindingSize() const override { return FixedBindingOf(this); }
+    };
+    struct Values {
+        QString code;
+        QString desc;
+    };
+    struct Outside : CRecordset {
+        using CRecordset::CRecordset;
+        std::unique_ptr<Values> values = std::make_unique<Values>();
+        void DoFieldExchange(CFieldExchange* pFX) override
+        {
+            ++g_binds;
+            RFX_Text(pFX, u"[LocCode]", values->code);
+            RFX_Text(pFX, u"[LocDesc]", values->desc);
+        }
+
+    protected:
+        std::size_t FixedBindingSize() const override { return FixedBindingOf(this); }
+    };
+    for (int i = 1; i <= 5; ++i)
+        Db().ExecuteSQL(u"INSERT INTO [v-loc] ([LocCode], [LocDesc], [InUse]) VALUES (?, ?, ?)"_s,
+                        {u"L%1"_s.arg(i), u"D%1"_s.arg(i), i % 2 == 1});
+    const auto open = [&](CRecordset& set, int code) {
+        set.m_strFilter = u"[LocCode] = ?"_s;
+        set.m_params = {u"L%1"_s.arg(code)};
+        set.Open(CRecordset::dynaset, u"[v-loc]"_s);
+    };
+    const auto stored = [&](int code) {
+        return Db().ScalarQuery(u"SELECT [LocDesc] FROM [v-loc] WHERE [LocCode] = ?"_s, {u"L%1"_s.arg(code)}).toString();
+    };
+
+    g_binds = 0;
+    Fixed first(&Db());
+    open(first, 3);
+    auto second = std::make_unique<Fixed>(&Db());
+    open(*second, 2);
+    Fixed third(&Db());
+    open(third, 9);
+    EXPECT_EQ(g_binds, 1);
+    EXPECT_TRUE(third.IsEOF());
+    ASSERT_FALSE(first.IsEOF());
+    ASSERT_FALSE(second->IsEOF());
+    EXPECT_EQ(first.code, u"L3"_s);
+    EXPECT_EQ(first.desc, u"D3"_s);
+    EXPECT_TRUE(first.inUse);
+    EXPECT_EQ(second->code, u"L2"_s);
+    EXPECT_EQ(second->desc, u"D2"_s);
+    EXPECT_FALSE(second->inUse);
+
+    second->Edit();
+    second->desc = u"Two"_s;
+    second->Update();
+    EXPECT_EQ(stored(2), u"Two"_s);
+    EXPECT_EQ(stored(3), u"D3"_s);
+    first.Edit();
+    first.desc = u"Changed"_s;
+    first.CancelUpdate();
+    EXPECT_EQ(first.desc, u"D3"_s);
+    EXPECT_EQ(second->desc, u"Two"_s);
+
+    // Another filter, taken up by Requery, is another plan: the set's members are still its own.
+    second->m_strFilter = u"[LocCode] > ?"_s;
+    second->m_params = {u"L2"_s};
+    second->m_strSort = u"[LocCode]"_s;
+    second->Requery();
+    QStringList rows;
+    for (; !second->IsEOF(); second->MoveNext())
+        rows << second->code + u':' + second->desc;
+    EXPECT_EQ(rows, (QStringList{u"L3:D3"_s, u"L4:D4"_s, u"L5:D5"_s}));
+    EXPECT_EQ(first.desc, u"D3"_s);
+
+    g_binds = 0;
+    Outside a(&Db());
+    open(a, 1);
+    Outside b(&Db());
+    open(b, 4);
+    EXPECT_EQ(g_binds, 2);
+    EXPECT_EQ(a.values->code, u"L1"_s);
+    EXPECT_EQ(a.values->desc, u"D1"_s);
+    EXPECT_EQ(b.values->code, u"L4"_s);
+    EXPECT_EQ(b.values->desc, u"D4"_s);
 }
 
 } // namespace

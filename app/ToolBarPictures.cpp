@@ -25,13 +25,25 @@ const CToolBarPicture kPictures[] = {
     {ID_CONTEXT_HELP, "help-contextual", QStyle::SP_TitleBarContextHelpButton, "titlebar-contexthelp", 32},
 };
 
+// Whether the desktop names an icon theme of its own. Without one, Qt on X names only the
+// fallback theme (hicolor), which holds programs' own icons rather than the stock pictures a
+// desktop theme draws: the buttons were looked up there one by one, and then made from the
+// style's whole icons (each file read to learn its format) instead of its small files, some
+// 20 ms of every start on X, to show the style's pictures all the same.
+bool DesktopIconTheme()
+{
+    // hicolor by name as well: it is every theme's fallback, even where Qt names no fallback.
+    const QString theme = QIcon::themeName();
+    return !theme.isEmpty() && theme != QIcon::fallbackThemeName() && theme != QLatin1StringView("hicolor");
+}
+
 // Whether the buttons are drawn from the style's picture files of 16 and 32 pixels: Qt's
 // Fusion style (also behind a proxy such as the program's icon cache) with no desktop icon
-// theme, which would otherwise be asked first, on screens of one device pixel per pixel (a
-// denser screen draws them from the larger files).
+// theme (the fallback theme alone is none), which would otherwise be asked first, on screens
+// of one device pixel per pixel (a denser screen draws them from the larger files).
 bool StandardIconsAreStyleFiles(const QStyle* style)
 {
-    if (!style || !QIcon::themeName().isEmpty() || qGuiApp->devicePixelRatio() > 1.0)
+    if (!style || DesktopIconTheme() || qGuiApp->devicePixelRatio() > 1.0)
         return false;
     if (const auto* proxy = qobject_cast<const QProxyStyle*>(style))
         style = proxy->baseStyle();
@@ -66,10 +78,12 @@ std::span<const CToolBarPicture> ToolBarPictures()
 
 QIcon ToolBarPicture(const CToolBarPicture& picture, QStyle* style)
 {
-    // The theme's icon when it has one; the fallback is made only when it is needed.
-    const QIcon themed = QIcon::fromTheme(QString::fromLatin1(picture.themeName));
-    if (!themed.isNull() && !themed.availableSizes().isEmpty())
-        return themed;
+    // The desktop theme's icon when it has one; the fallback is made only when it is needed.
+    if (DesktopIconTheme()) {
+        const QIcon themed = QIcon::fromTheme(QString::fromLatin1(picture.themeName));
+        if (!themed.isNull() && !themed.availableSizes().isEmpty())
+            return themed;
+    }
     if (picture.styleFiles && StandardIconsAreStyleFiles(style)) {
         const QIcon small = SmallStyleIcon(picture);
         if (!small.isNull())

@@ -17,7 +17,8 @@
 //   layout: every page drawn to a PDF file from the written report, against a bare
 //     QPainter drawing the same lines to a PDF;
 // and the number of statements the writer ran, which must not grow with the rows.
-// With --sqlite-cache it compares SQLite's page cache settings instead (see CompareCacheSettings).
+// With --sqlite-cache it compares SQLite's page cache, memory map and temporary store settings
+// instead (see CompareCacheSettings).
 
 #include "BareRows.h"
 #include "BenchBackends.h"
@@ -1777,23 +1778,25 @@ auto BarePgOpen()
     return [conn](const QByteArray& sql) { return std::make_unique<BarePgRows>(conn, sql); };
 }
 
-// A page cache and memory map of SQLite's connection, as its two pragmas set them.
+// A page cache, memory map and temporary store of SQLite's connection, as their pragmas set them.
 struct CacheSetting {
     const char* name;
     int cacheKiB;
     long long mmapBytes;
+    int tempStore; // 0: SQLite's default (files), 2: memory
 };
 
 // What the cache comparison sets on the program's connection: SQLite's defaults first and the
-// program's own settings last; between them a smaller cache, and the program's cache without
-// the memory map.
+// program's own settings last; between them the program's cache and map with temporary tables
+// in files (its settings before the temporary store was set), and its cache and temporary
+// store without the map.
 std::vector<CacheSetting> CacheSettings()
 {
     return {
-        {"SQLite's default: 2 MB cache, no map", 2000, 0},
-        {"16 MB cache, no map", 16 * 1024, 0},
-        {"64 MB cache, no map", 64 * 1024, 0},
-        {"the program's", kSqliteCacheKiB, kSqliteMmapBytes},
+        {"SQLite's default: 2 MB, no map, files", 2000, 0, 0},
+        {"64 MB cache, 256 MB map, files", 64 * 1024, 256LL * 1024 * 1024, 0},
+        {"64 MB cache, no map, memory", 64 * 1024, 0, 2},
+        {"the program's", kSqliteCacheKiB, kSqliteMmapBytes, kSqliteTempStore},
     };
 }
 
@@ -1802,6 +1805,7 @@ void ApplyCacheSetting(const CacheSetting& setting)
     CDatabase* db = CAppDatabase::Get(false);
     db->ExecuteSQL(QStringLiteral("PRAGMA cache_size=-%1").arg(setting.cacheKiB));
     db->ExecuteSQL(QStringLiteral("PRAGMA mmap_size=%1").arg(setting.mmapBytes));
+    db->ExecuteSQL(QStringLiteral("PRAGMA temp_store=%1").arg(setting.tempStore));
 }
 
 // One report's data phase and its bare writer under each setting, in rounds: in each round the
@@ -1841,7 +1845,7 @@ void CompareCacheSettings(const char* report, int runs, const std::function<doub
     const double defaultProgram = Median(programTimes.front()), defaultBare = Median(bareTimes.front());
     std::printf("  %s (%s):\n", report,
                 allSame ? "the bare writer saved the same file in every turn" : "the bare writer saved A DIFFERENT FILE");
-    std::printf("    %-38s %10s %10s %7s %16s %13s\n", "page cache and memory map", "report ms", "bare ms", "ratio",
+    std::printf("    %-38s %10s %10s %7s %16s %13s\n", "cache, map, temporary store", "report ms", "bare ms", "ratio",
                 "report vs default", "bare vs default");
     for (std::size_t i = 0; i < settings.size(); ++i) {
         const double p = Median(programTimes[i]), b = Median(bareTimes[i]);

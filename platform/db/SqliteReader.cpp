@@ -29,7 +29,8 @@ namespace {
 QStringList SqlitePageCachePragmas()
 {
     return {QStringLiteral("PRAGMA cache_size=-%1").arg(kSqliteCacheKiB),
-            QStringLiteral("PRAGMA mmap_size=%1").arg(kSqliteMmapBytes)};
+            QStringLiteral("PRAGMA mmap_size=%1").arg(kSqliteMmapBytes),
+            QStringLiteral("PRAGMA temp_store=%1").arg(kSqliteTempStore)};
 }
 
 void SetSqlitePageCache(sqlite3* db)

@@ -50,14 +50,20 @@ private:
     quint64 m_generation = 0;
 };
 
-// The page cache and memory map every SQLite connection of the program runs with, set where
-// connections are opened. SQLite's default 2 MB cache holds a few thousand employees' rows:
-// past that every read of a large table goes back to the file. Measured on the holiday list
-// by date at 20,000 employees (CPU time of a warm run): 0.30 s with the defaults, 0.23 s with
-// a 64 MB cache, 0.13 s with the file mapped (fewer copies and no read calls). Both bounds are
-// ceilings: memory is taken as pages are read.
+// The page cache, memory map and temporary store every SQLite connection of the program runs
+// with, set where connections are opened. SQLite's default 2 MB cache holds a few thousand
+// employees' rows: past that every read of a large table goes back to the file. Measured on the
+// holiday list by date at 20,000 employees (CPU time of a warm run): 0.30 s with the defaults,
+// 0.23 s with a 64 MB cache, 0.13 s with the file mapped (fewer copies and no read calls). Both
+// bounds are ceilings: memory is taken as pages are read.
+// Temporary tables and indexes (a subquery made into a table, the index SQLite makes for a join
+// on it, a sort that outgrows the cache) are kept in memory: in files each gets SQLite's default
+// cache whatever the connection's, and the employee attendance report at 50,000 employees wrote
+// and read back some 180,000 pages of them per run (2.1 s with the defaults, 3.0 s with the
+// larger cache, 1.0 s with them in memory). What they hold lasts one statement.
 inline constexpr int kSqliteCacheKiB = 64 * 1024;
 inline constexpr long long kSqliteMmapBytes = 256LL * 1024 * 1024;
+inline constexpr int kSqliteTempStore = 2; // MEMORY
 // The statements that set them, for a connection whose handle is out of reach (ODBC).
 QStringList SqlitePageCachePragmas();
 // Sets them on a connection of the library's own (the benchmarks' bare sides too).

@@ -1,6 +1,7 @@
 // Opening a database: what is written to a file the program is given, the write lock of a
 // transaction, and the building of a new database's schema.
 #include "framework/AppDatabase.h"
+#include "platform/db/SqliteReader.h"
 #include "schema/Schema.h"
 #include "testsupport/TestDatabase.h"
 
@@ -221,6 +222,27 @@ TEST_P(NewDatabaseTest, TwoStartersAtOnceBothFindOneSchema)
         EXPECT_TRUE(e.isEmpty()) << e.join(u'\n').toStdString();
     EXPECT_EQ(built.load(), 1);
     EXPECT_EQ(m_db->Db().ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users] WHERE [Initials] = 'ADMIN'")).toInt(), 1);
+}
+
+// Every SQLite connection, through the program's driver or ODBC, read-only too, runs with the
+// program's page cache, memory map and temporary store.
+TEST_P(NewDatabaseTest, SqliteConnectionsRunWithTheProgramsCacheMapAndTemporaryStore)
+{
+    if (GetParam() == TestBackend::Postgres)
+        GTEST_SKIP() << "the settings are SQLite's";
+    const auto expectSettings = [](CDatabase& db, const char* which) {
+        SCOPED_TRACE(which);
+        EXPECT_EQ(db.ScalarQuery(QStringLiteral("PRAGMA cache_size")).toLongLong(), -kSqliteCacheKiB);
+        EXPECT_EQ(db.ScalarQuery(QStringLiteral("PRAGMA mmap_size")).toLongLong(), kSqliteMmapBytes);
+        EXPECT_EQ(db.ScalarQuery(QStringLiteral("PRAGMA temp_store")).toInt(), kSqliteTempStore);
+    };
+    expectSettings(m_db->Db(), "the test's connection");
+    const QString file = m_db->Db().GetDatabaseFile();
+    if (GetParam() == TestBackend::Sqlite && !file.isEmpty()) {
+        CDatabase readOnly;
+        readOnly.OpenReadOnly(file);
+        expectSettings(readOnly, "a read-only connection");
+    }
 }
 
 KESTRO_ALL_BACKENDS(NewDatabaseTest);

@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -436,16 +437,134 @@ BareRead ReadBarePg(PGconn* pg, const QByteArray& sql, const QVariantList& param
 
 } // namespace
 
+namespace {
+
+// Each program connection's bare one, while it lives.
+std::mutex g_bareMutex;
+std::map<const CDatabase*, BareConnection*> g_bare;
+
+// What a connection answers to `SELECT 'é' LIKE 'É'` and `'é' = 'É' COLLATE NOCASE` added
+// up: 2 with the program's compare in every alphabet, 0 with SQLite's own.
+const char kUnicodeCaseProbe[] = "SELECT ('\xc3\xa9' LIKE '\xc3\x89') + ('\xc3\xa9' = '\xc3\x89' COLLATE NOCASE)";
+
+void CheckPlainCase(qint64 folded)
+{
+    if (folded != 0)
+        throw CDBException(QStringLiteral("The bare connection compares text as the program does."));
+}
+
+} // namespace
+
+BareConnection::BareConnection(CDatabase& db) : m_db(&db)
+{
+    if (sqlite3* program = SqliteHandleOf(db.Handle())) {
+        // The file the program's connection is open on, as that connection names it.
+        const char* file = sqlite3_db_filename(program, "main");
+        const int flags = sqlite3_db_readonly(program, "main") == 1 ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+        sqlite3* lite = nullptr;
+        const int rc = sqlite3_open_v2(file ? file : "", &lite, flags, nullptr);
+        m_lite = lite;
+        if (rc != SQLITE_OK) {
+            const QString error = QString::fromUtf8(sqlite3_errmsg(lite));
+            sqlite3_close(lite);
+            throw CDBException(error);
+        }
+        sqlite3_busy_timeout(lite, kLockTimeoutMs);
+        SetSqlitePageCache(lite);
+        sqlite3_exec(lite, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        sqlite3_stmt* probe = nullptr;
+        qint64 folded = -1;
+        if (sqlite3_prepare_v2(lite, kUnicodeCaseProbe, -1, &probe, nullptr) == SQLITE_OK && sqlite3_step(probe) == SQLITE_ROW)
+            folded = sqlite3_column_int64(probe, 0);
+        sqlite3_finalize(probe);
+        if (folded != 0)
+            sqlite3_close(lite);
+        CheckPlainCase(folded);
+    } else if (PGconn* pg = PgHandleOf(db.Handle())) {
+        m_pg = pg;
+    } else if (OdbcHandleOf(db.Handle()) && db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+        throw CDBException(QStringLiteral("PostgreSQL through ODBC has no bare side."));
+    } else if (OdbcHandleOf(db.Handle())) {
+        // The same data source through the driver manager: the driver opens the file itself.
+        SQLHENV env = SQL_NULL_HENV;
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env);
+        m_env = env;
+        SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+        SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
+        QByteArray connection = "DSN=" + db.GetDataSourceName().toUtf8() + ';';
+        if (!SQL_SUCCEEDED(SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR*>(connection.data()),
+                                            SQLSMALLINT(connection.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT))) {
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            SQLFreeHandle(SQL_HANDLE_ENV, env);
+            throw CDBException(QStringLiteral("Cannot connect to the data source %1 bare.").arg(db.GetDataSourceName()));
+        }
+        m_odbc = dbc;
+        qint64 folded = -1;
+        std::vector<QByteArray> statements;
+        for (const QString& pragma : SqlitePageCachePragmas())
+            statements.push_back(pragma.toUtf8());
+        statements.push_back(kUnicodeCaseProbe);
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        for (QByteArray& sql : statements) {
+            if (SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size())))) {
+                SQLSMALLINT columns = 0;
+                if (sql.startsWith("SELECT") && SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)) && columns == 1
+                    && SQL_SUCCEEDED(SQLFetch(stmt)))
+                    SQLGetData(stmt, 1, SQL_C_SBIGINT, &folded, sizeof folded, nullptr);
+            }
+            SQLFreeStmt(stmt, SQL_CLOSE);
+        }
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (folded != 0) {
+            SQLDisconnect(dbc);
+            SQLFreeHandle(SQL_HANDLE_DBC, dbc);
+            SQLFreeHandle(SQL_HANDLE_ENV, env);
+        }
+        CheckPlainCase(folded);
+    } else {
+        throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
+    }
+    const std::lock_guard lock(g_bareMutex);
+    g_bare[m_db] = this;
+}
+
+BareConnection::~BareConnection()
+{
+    {
+        const std::lock_guard lock(g_bareMutex);
+        if (const auto it = g_bare.find(m_db); it != g_bare.end() && it->second == this)
+            g_bare.erase(it);
+    }
+    if (m_lite)
+        sqlite3_close(m_lite);
+    if (m_odbc) {
+        SQLDisconnect(m_odbc);
+        SQLFreeHandle(SQL_HANDLE_DBC, m_odbc);
+    }
+    if (m_env)
+        SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+}
+
+BareConnection& BareConnection::Of(const CDatabase& db)
+{
+    const std::lock_guard lock(g_bareMutex);
+    const auto it = g_bare.find(&db);
+    if (it == g_bare.end())
+        throw CDBException(QStringLiteral("The connection has no bare connection of its own."));
+    return *it->second;
+}
+
 BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params)
 {
     const QString translated = db.Translate(sql);
-    if (sqlite3* lite = SqliteHandleOf(db.Handle()))
+    const BareConnection& bare = BareConnection::Of(db);
+    if (sqlite3* lite = bare.Sqlite())
         return ReadBareSqlite(lite, translated.toUtf8(), params);
-    if (PGconn* pg = PgHandleOf(db.Handle()))
+    if (PGconn* pg = bare.Pg())
         return ReadBarePg(pg, CPgReader::NumberPlaceholders(translated), params);
-    if (SQLHDBC odbc = OdbcHandleOf(db.Handle()))
-        return ReadBareOdbc(odbc, translated.toUtf8(), params);
-    throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
+    return ReadBareOdbc(bare.Odbc(), translated.toUtf8(), params);
 }
 
 namespace {
@@ -604,13 +723,12 @@ qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements, qi
         const QString translated = db.Translate(s.sql);
         rows.emplace_back(pg ? CPgReader::NumberPlaceholders(translated) : translated.toUtf8(), s.params);
     }
-    if (sqlite3* lite = SqliteHandleOf(db.Handle()))
+    const BareConnection& bare = BareConnection::Of(db);
+    if (sqlite3* lite = bare.Sqlite())
         return WriteBareSqlite(lite, rows, *found);
     if (pg)
-        return WriteBarePg(pg, rows, *found);
-    if (SQLHDBC odbc = OdbcHandleOf(db.Handle()))
-        return WriteBareOdbc(odbc, rows, *found);
-    throw CDBException(QStringLiteral("The connection has no client library to write it bare."));
+        return WriteBarePg(bare.Pg(), rows, *found);
+    return WriteBareOdbc(bare.Odbc(), rows, *found);
 }
 
 double Median(QList<double> values)
@@ -625,21 +743,23 @@ std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString
                                             const QStringList& pgTables, const QString& purpose)
 {
     std::vector<BenchBackend> backends;
-    backends.push_back({QStringLiteral("SQLite"), std::make_unique<CDatabase>()});
+    backends.push_back({QStringLiteral("SQLite"), std::make_unique<CDatabase>(), {}});
     backends.back().db->OpenSqliteFile(sqlitePath);
     if (const QString dsn = PrepareOdbcSource(folder, sqlitePath); !dsn.isEmpty()) {
-        backends.push_back({QStringLiteral("ODBC"), std::make_unique<CDatabase>()});
+        backends.push_back({QStringLiteral("ODBC"), std::make_unique<CDatabase>(), {}});
         backends.back().db->OpenOdbc(dsn);
     } else {
         std::printf("ODBC skipped: the SQLite ODBC driver is not installed\n");
     }
     if (const QString server = qEnvironmentVariable("KESTRO_TEST_PG"); !server.isEmpty()) {
         const QString connection = PreparePostgres(server, sqlitePath, sizes, pgTables, purpose);
-        backends.push_back({QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>()});
+        backends.push_back({QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>(), {}});
         backends.back().db->OpenPostgres(connection);
     } else {
         std::printf("PostgreSQL skipped: KESTRO_TEST_PG names no server\n");
     }
+    for (BenchBackend& b : backends)
+        b.bare = std::make_unique<BareConnection>(*b.db);
     return backends;
 }
 

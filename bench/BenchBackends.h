@@ -16,6 +16,9 @@ class CDatabase;
 
 class QCommandLineParser;
 
+struct sqlite3;
+struct pg_conn;
+
 // How every benchmark sets up its databases: the generated SQLite file in a folder of
 // its own, working copies of it, and the same rows seen through the other backends, so
 // that every benchmark can run the same rows on SQLite, ODBC and PostgreSQL.
@@ -73,7 +76,40 @@ QString PrepareOdbcSource(const QString& folder, const QString& sqlitePath);
 QString PreparePostgres(const QString& server, const QString& sqlitePath, const BenchSizes& sizes, const QStringList& tables,
                         const QString& purpose = QString());
 
-// A statement read to its end bare, through the client API of the program's own connection
+// The bare side's own connection to the database the program's connection `db` is open on,
+// opened before any clock starts and kept while this lives. On SQLite, directly or through the
+// SQLite ODBC driver, it is a plain connection of the client library's own to the same file or
+// data source, opened outside the program's connection opening: it compares text with SQLite's
+// own NOCASE and LIKE (A to Z only), not the program's compare in every alphabet, so that a
+// ratio includes what that costs. It is given what the program's connection is given as a
+// setting (the page cache; on the file, the busy timeout and synchronous=NORMAL), none of its
+// work. On PostgreSQL, where the program installs nothing, it is the program's own libpq
+// connection. While it lives, ReadBare and WriteBare on `db` run on it. Throws CDBException
+// when it cannot be opened, or when it compares text as the program does.
+class BareConnection {
+public:
+    explicit BareConnection(CDatabase& db);
+    ~BareConnection();
+    BareConnection(const BareConnection&) = delete;
+    BareConnection& operator=(const BareConnection&) = delete;
+
+    // At most one of these is set.
+    sqlite3* Sqlite() const { return m_lite; }
+    pg_conn* Pg() const { return m_pg; }
+    void* Odbc() const { return m_odbc; } // an SQLHDBC
+
+    // The one open for `db`; throws CDBException when none is.
+    static BareConnection& Of(const CDatabase& db);
+
+private:
+    const CDatabase* m_db;
+    sqlite3* m_lite = nullptr;
+    pg_conn* m_pg = nullptr;
+    void* m_env = nullptr;  // an SQLHENV
+    void* m_odbc = nullptr; // an SQLHDBC
+};
+
+// A statement read to its end bare, through the BareConnection of the program's connection
 // `db` (opened, and warm, before the clock starts): SQLite's library, the ODBC API with bound
 // columns fetched in blocks, or libpq in single-row mode, as the program's readers read them.
 // Values are bound as text (whole numbers as numbers); every cell is taken as the program
@@ -84,8 +120,8 @@ struct BareRead {
 };
 BareRead ReadBare(CDatabase& db, const QString& sql, const QVariantList& params);
 
-// Statements run bare, each with its values, all in one transaction, through the client API of
-// the program's own connection `db` (as ReadBare): SQLite's library, the ODBC API with text
+// Statements run bare, each with its values, all in one transaction, through the
+// BareConnection of the program's connection `db` (as ReadBare): SQLite's library, the ODBC API with text
 // parameters, or libpq. Returns the rows they changed. A statement that returns rows (a check
 // made before a write, as the program makes it) is read to its end and its rows are added to
 // `*found` instead.
@@ -98,10 +134,12 @@ qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements, qi
 // The median of some timings.
 double Median(QList<double> values);
 
-// One backend a benchmark runs on: the program's connection, opened before any clock starts.
+// One backend a benchmark runs on: the program's connection and the bare side's, opened before
+// any clock starts.
 struct BenchBackend {
     QString name;
     std::unique_ptr<CDatabase> db;
+    std::unique_ptr<BareConnection> bare; // closed first
 };
 
 // The backends over the generated file at `sqlitePath`: SQLite; the same file through the

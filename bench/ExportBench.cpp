@@ -450,23 +450,23 @@ bool BareAnswersRows(Rows& rows, const QString& path)
     return file.Close();
 }
 
-// The query read bare on the grid's own connection and written as Export Data writes it.
+// The query read bare on the bare connection of the grid's connection `db` and written as
+// Export Data writes it.
 bool BareAnswersExport(CDatabase& db, const QString& sql, const QString& path)
 {
     const QString translated = db.Translate(sql);
-    if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
+    const BareConnection& bare = BareConnection::Of(db);
+    if (sqlite3* lite = bare.Sqlite()) {
         BareSqliteRows rows(lite, translated.toUtf8());
         return BareAnswersRows(rows, path);
     }
-    if (PGconn* pg = PgHandleOf(db.Handle())) {
+    if (PGconn* pg = bare.Pg()) {
         BarePgRows rows(pg, CPgReader::NumberPlaceholders(translated));
         return BareAnswersRows(rows, path);
     }
-    if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
-        BareOdbcRows rows(odbc, translated.toUtf8(), BareOdbcInBlock(odbc));
-        return BareAnswersRows(rows, path);
-    }
-    throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
+    SQLHDBC odbc = bare.Odbc();
+    BareOdbcRows rows(odbc, translated.toUtf8(), BareOdbcInBlock(odbc));
+    return BareAnswersRows(rows, path);
 }
 
 // ---- the comparisons -------------------------------------------------------------------------
@@ -549,33 +549,19 @@ bool PhoneListTurns(const ExportBenchBackend& backend, const QString& folder, st
     for (const QByteArray& sql : statements)
         own.push_back(backend.translate(sql));
     std::function<bool(const QByteArray&)> bare;
-    // SQLite's bare writer reads through a plain connection of its own to the file, with the
-    // page cache the program's connections are given and SQLite's own NOCASE and LIKE: none
-    // of the program's compare in every alphabet, which the report's condition calls.
-    std::shared_ptr<sqlite3> plain;
-    if (SqliteHandleOf(db.Handle())) {
-        sqlite3* opened = nullptr;
-        const int rc = sqlite3_open_v2(QFile::encodeName(backend.dataSource).constData(), &opened, SQLITE_OPEN_READONLY, nullptr);
-        plain.reset(opened, sqlite3_close);
-        if (rc != SQLITE_OK) {
-            std::fprintf(stderr, "kestro_export_bench: %s\n", sqlite3_errmsg(opened));
-            return false;
-        }
-        SetSqlitePageCache(opened);
-    }
-    if (plain)
-        bare = [own, plain, barePath](const QByteArray& header) {
-            sqlite3* lite = plain.get();
+    const BareConnection plain(db);
+    if (sqlite3* lite = plain.Sqlite())
+        bare = [own, lite, barePath](const QByteArray& header) {
             return BarePhoneList(own, header, barePath,
                                  [lite](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(lite, sql); });
         };
-    else if (PGconn* pg = PgHandleOf(db.Handle()))
+    else if (PGconn* pg = plain.Pg())
         bare = [own, pg, barePath](const QByteArray& header) {
             return BarePhoneList(own, header, barePath,
                                  [pg](const QByteArray& sql) { return std::make_unique<BarePgRows>(pg, sql); });
         };
-    else if (SQLHDBC odbc = OdbcHandleOf(db.Handle()))
-        bare = [own, odbc, barePath, inBlock = BareOdbcInBlock(odbc)](const QByteArray& header) {
+    else
+        bare = [own, odbc = plain.Odbc(), barePath, inBlock = BareOdbcInBlock(plain.Odbc())](const QByteArray& header) {
             return BarePhoneList(own, header, barePath, [odbc, inBlock](const QByteArray& sql) {
                 return std::make_unique<BareOdbcRows>(odbc, sql, inBlock);
             });
@@ -627,6 +613,7 @@ bool AnswersTurns(const ExportBenchBackend& backend, const QString& folder, int 
     const QString programPath = folder + QStringLiteral("/answers-program.csv");
     const QString barePath = folder + QStringLiteral("/answers-bare.csv");
     CDatabase& db = *grid.QueryDatabase();
+    const BareConnection plain(db);
     bool ok = true;
     const TurnTimes times = TimeInTurns(
         rounds, [&] { ok = quillo::WriteQueryExport(grid, programPath, QChar(u',')) && ok; },

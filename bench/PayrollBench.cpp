@@ -36,11 +36,6 @@ double Seconds(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-struct Backend {
-    QString name;
-    std::unique_ptr<CDatabase> db;
-};
-
 const QStringList kEmployeeColumns = {QStringLiteral("PayrollID"),  QStringLiteral("Surname"), QStringLiteral("Firstname"),
                                       QStringLiteral("KnownAs"),    QStringLiteral("dob"),     QStringLiteral("NIno"),
                                       QStringLiteral("dateemploy"), QStringLiteral("left"),    QStringLiteral("homeadd1"),
@@ -282,14 +277,14 @@ int main(int argc, char** argv)
     const QString importFile = folder + QStringLiteral("/kestro-payroll-bench-import.csv");
 
     try {
-        std::vector<Backend> backends;
+        std::vector<BenchBackend> backends;
         {
-            Backend b{QStringLiteral("SQLite"), std::make_unique<CDatabase>()};
+            BenchBackend b{QStringLiteral("SQLite"), std::make_unique<CDatabase>(), {}};
             b.db->OpenSqliteFile(path);
             backends.push_back(std::move(b));
         }
         if (const QString dsn = PrepareOdbcSource(folder, path); !dsn.isEmpty()) {
-            Backend b{QStringLiteral("ODBC"), std::make_unique<CDatabase>()};
+            BenchBackend b{QStringLiteral("ODBC"), std::make_unique<CDatabase>(), {}};
             b.db->OpenOdbc(dsn);
             backends.push_back(std::move(b));
         }
@@ -297,12 +292,14 @@ int main(int argc, char** argv)
             const QString connection = PreparePostgres(
                 server, source, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-payhist]"), QStringLiteral("[e-jobs]")},
                 QStringLiteral("payroll"));
-            Backend b{QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>()};
+            BenchBackend b{QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>(), {}};
             b.db->OpenPostgres(connection);
             backends.push_back(std::move(b));
         }
+        for (BenchBackend& b : backends)
+            b.bare = std::make_unique<BareConnection>(*b.db);
 
-        for (Backend& b : backends) {
+        for (BenchBackend& b : backends) {
             CDatabase& db = *b.db;
             // Each backend starts from no snapshot; the first export (mode All) sends everyone.
             for (const char* table : {"PIEmployee", "PIEmployee2", "PIE-PayHist", "PIE-Jobs"})

@@ -73,11 +73,6 @@ void AddHolidays(const QString& path)
 }
 
 // One backend over the rows of one size: the program's connection, opened before any clock starts.
-struct Backend {
-    QString name;
-    std::unique_ptr<CDatabase> db;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -117,24 +112,26 @@ int main(int argc, char** argv)
         GenerateDatabase(path, sizes);
         AddHolidays(path);
 
-        std::vector<Backend> backends;
+        std::vector<BenchBackend> backends;
         {
-            Backend b{QStringLiteral("SQLite"), std::make_unique<CDatabase>()};
+            BenchBackend b{QStringLiteral("SQLite"), std::make_unique<CDatabase>(), {}};
             b.db->OpenSqliteFile(path);
             backends.push_back(std::move(b));
         }
         if (const QString dsn = PrepareOdbcSource(folder, path); !dsn.isEmpty()) {
-            Backend b{QStringLiteral("ODBC"), std::make_unique<CDatabase>()};
+            BenchBackend b{QStringLiteral("ODBC"), std::make_unique<CDatabase>(), {}};
             b.db->OpenOdbc(dsn);
             backends.push_back(std::move(b));
         }
         if (!server.isEmpty()) {
             const QString connection =
                 PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-hols]")}, QStringLiteral("planner"));
-            Backend b{QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>()};
+            BenchBackend b{QStringLiteral("PostgreSQL"), std::make_unique<CDatabase>(), {}};
             b.db->OpenPostgres(connection);
             backends.push_back(std::move(b));
         }
+        for (BenchBackend& b : backends)
+            b.bare = std::make_unique<BareConnection>(*b.db);
 
         // ADMIN without a profile: no access condition, as the bare query has none. Every
         // department, then the department of the first employee (its query numbers every
@@ -142,12 +139,12 @@ int main(int argc, char** argv)
         const QString all = QStringLiteral("<<ALL>>");
         const QString department =
             backends.front().db->ScalarQuery(QStringLiteral("SELECT [DeptCode] FROM [Employee] ORDER BY [empid]")).toString();
-        std::vector<std::pair<QString, Backend*>> passes;
+        std::vector<std::pair<QString, BenchBackend*>> passes;
         for (const QString& chosen : {all, department})
-            for (Backend& b : backends)
+            for (BenchBackend& b : backends)
                 passes.emplace_back(chosen, &b);
         for (const auto& [chosen, backend] : passes) {
-            Backend& b = *backend;
+            BenchBackend& b = *backend;
             const CPlannerQuery query =
                 BuildPlannerQuery(QStringLiteral("2030-01-01"), QStringLiteral("2030-12-31"), QString(), {}, chosen, all);
             CPeriodLines lines;

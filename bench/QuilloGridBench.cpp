@@ -134,7 +134,7 @@ void QuilloBareRows(Rows& rows, QuilloBareCells& out, const QString& yes, const 
     }
 }
 
-// The statement read bare on `db`, every cell's text kept. The access filter of ADMIN without
+// The statement read bare on the bare connection of `db`, every cell's text kept. The access filter of ADMIN without
 // a profile binds nothing, so the statement has no values.
 QuilloBareCells QuilloReadBare(CDatabase& db, const QString& sql)
 {
@@ -142,17 +142,17 @@ QuilloBareCells QuilloReadBare(CDatabase& db, const QString& sql)
     static const QString no = QString::fromLatin1(kQuilloBenchColumns[kQuilloBenchYesNo].falseText);
     QuilloBareCells out;
     const QString translated = db.Translate(sql);
-    if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
+    const BareConnection& bare = BareConnection::Of(db);
+    if (sqlite3* lite = bare.Sqlite()) {
         BareSqliteRows rows(lite, translated.toUtf8());
         QuilloBareRows(rows, out, yes, no);
-    } else if (PGconn* pg = PgHandleOf(db.Handle())) {
+    } else if (PGconn* pg = bare.Pg()) {
         BarePgRows rows(pg, CPgReader::NumberPlaceholders(translated));
         QuilloBareRows(rows, out, yes, no);
-    } else if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
+    } else {
+        SQLHDBC odbc = bare.Odbc();
         BareOdbcRows rows(odbc, translated.toUtf8(), BareOdbcInBlock(odbc));
         QuilloBareRows(rows, out, yes, no);
-    } else {
-        throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
     }
     return out;
 }
@@ -188,6 +188,7 @@ bool QuilloBenchRun(const QuilloBenchBackend& backend, int employees, int rounds
     if (!grid.RunQuery())
         return false;
     QApplication::processEvents();
+    const BareConnection plain(*grid.QueryDatabase());
     QuilloBareCells bare = QuilloReadBare(*grid.QueryDatabase(), st.sql);
     QList<double> gridTimes, bareTimes;
     for (int round = 0; round < rounds; ++round) {

@@ -448,6 +448,7 @@ struct Backend {
     QString bareName;
     std::unique_ptr<CDatabase> db;
     std::function<Pass(const QByteArray&, std::span<const BoundColumn>)> bare;
+    std::unique_ptr<BareConnection> connection; // what `bare` reads through; closed before `db`
 };
 
 struct Outcome {
@@ -539,28 +540,22 @@ int Main()
     GenerateAndDescribe(path, sizes, parser.isSet(rebuild));
 
     std::vector<Backend> backends;
-    sqlite3* bareLite = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &bareLite, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "kestro_bench: %s\n", sqlite3_errmsg(bareLite));
-        sqlite3_close(bareLite);
-        return 1;
-    }
-    // The bare connection reads with the page cache the program's connections have.
-    SetSqlitePageCache(bareLite);
     {
-        Backend b{QStringLiteral("SQLite"), QStringLiteral("sqlite3_step"), std::make_unique<CDatabase>(), {}};
+        Backend b{QStringLiteral("SQLite"), QStringLiteral("sqlite3_step"), std::make_unique<CDatabase>(), {}, {}};
         b.db->OpenSqliteFile(path);
-        b.bare = [bareLite](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBare(bareLite, sql, columns); };
+        b.connection = std::make_unique<BareConnection>(*b.db);
+        sqlite3* lite = b.connection->Sqlite();
+        b.bare = [lite](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBare(lite, sql, columns); };
         backends.push_back(std::move(b));
     }
     const QString dsn = PrepareOdbcSource(folder, path);
     if (dsn.isEmpty()) {
         std::printf("  ODBC skipped: the SQLite ODBC driver is not installed\n");
     } else {
-        Backend b{QStringLiteral("ODBC"), QStringLiteral("SQLFetch bound"), std::make_unique<CDatabase>(), {}};
+        Backend b{QStringLiteral("ODBC"), QStringLiteral("SQLFetch bound"), std::make_unique<CDatabase>(), {}, {}};
         b.db->OpenOdbc(dsn);
-        // The bare side uses the connection's own handle: the same driver, the same database.
-        SQLHDBC dbc = OdbcHandleOf(b.db->Handle());
+        b.connection = std::make_unique<BareConnection>(*b.db);
+        SQLHDBC dbc = b.connection->Odbc();
         b.bare = [dbc](const QByteArray& sql, std::span<const BoundColumn> columns) { return ReadBareOdbc(dbc, sql, columns); };
         backends.push_back(std::move(b));
     }
@@ -571,7 +566,7 @@ int Main()
         const auto copyStart = Clock::now();
         const QString connection = PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[e-absence]")});
         std::printf("  PostgreSQL copy ready in %.1f s\n", Millis(copyStart) / 1000);
-        Backend b{QStringLiteral("PostgreSQL"), QStringLiteral("libpq single row"), std::make_unique<CDatabase>(), {}};
+        Backend b{QStringLiteral("PostgreSQL"), QStringLiteral("libpq single row"), std::make_unique<CDatabase>(), {}, {}};
         b.db->OpenPostgres(connection);
         CDatabase* db = b.db.get();
         b.bare = [db](const QByteArray& sql, std::span<const BoundColumn> columns) {
@@ -619,7 +614,6 @@ int Main()
                     o.bare.ms > 0 ? o.dynaset.ms / o.bare.ms : 0.0, own, snap, own > 0 ? snap / own : 0.0, dyna, own > 0 ? dyna / own : 0.0);
     }
     backends.clear();
-    sqlite3_close(bareLite);
 
     for (const Outcome& o : outcomes) {
         const std::int64_t expected = o.table == QLatin1StringView("[Employee]") ? sizes.employees : sizes.absences;

@@ -1761,20 +1761,21 @@ qsizetype RunBare(const std::vector<QByteArray>& statements, const BareShape& sh
     }
 }
 
-// A statement's rows over the connection the program has open, for each backend.
+// A statement's rows over the bare connection beside the one the program has open, for each
+// backend.
 auto BareSqliteOpen()
 {
-    sqlite3* db = SqliteHandleOf(CAppDatabase::Get(false)->Handle());
+    sqlite3* db = BareConnection::Of(*CAppDatabase::Get(false)).Sqlite();
     return [db](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(db, sql); };
 }
 auto BareOdbcOpen()
 {
-    SQLHDBC dbc = OdbcHandleOf(CAppDatabase::Get(false)->Handle());
+    SQLHDBC dbc = BareConnection::Of(*CAppDatabase::Get(false)).Odbc();
     return [dbc, inBlock = BareOdbcInBlock(dbc)](const QByteArray& sql) { return std::make_unique<BareOdbcRows>(dbc, sql, inBlock); };
 }
 auto BarePgOpen()
 {
-    PGconn* conn = PgHandleOf(CAppDatabase::Get(false)->Handle());
+    PGconn* conn = BareConnection::Of(*CAppDatabase::Get(false)).Pg();
     return [conn](const QByteArray& sql) { return std::make_unique<BarePgRows>(conn, sql); };
 }
 
@@ -1803,9 +1804,15 @@ std::vector<CacheSetting> CacheSettings()
 void ApplyCacheSetting(const CacheSetting& setting)
 {
     CDatabase* db = CAppDatabase::Get(false);
-    db->ExecuteSQL(QStringLiteral("PRAGMA cache_size=-%1").arg(setting.cacheKiB));
-    db->ExecuteSQL(QStringLiteral("PRAGMA mmap_size=%1").arg(setting.mmapBytes));
-    db->ExecuteSQL(QStringLiteral("PRAGMA temp_store=%1").arg(setting.tempStore));
+    const QStringList pragmas{QStringLiteral("PRAGMA cache_size=-%1").arg(setting.cacheKiB),
+                              QStringLiteral("PRAGMA mmap_size=%1").arg(setting.mmapBytes),
+                              QStringLiteral("PRAGMA temp_store=%1").arg(setting.tempStore)};
+    // The bare writer's connection of its own runs with the same setting.
+    sqlite3* bare = BareConnection::Of(*db).Sqlite();
+    for (const QString& pragma : pragmas) {
+        db->ExecuteSQL(pragma);
+        sqlite3_exec(bare, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
+    }
 }
 
 // One report's data phase and its bare writer under each setting, in rounds: in each round the
@@ -1991,6 +1998,8 @@ int main(int argc, char** argv)
         CAppDatabase::SetDataSourceName(backend.dataSource);
         if (!CAppDatabase::Get(false))
             return 1;
+        // The bare writers' connection, closed before the program's.
+        const BareConnection bareConnection(*CAppDatabase::Get(false));
         Session().SetUserInitials(QStringLiteral("ADMIN"));
         Session().ReloadProfile();
         std::printf("\n%s, median of %d interleaved runs:\n", backend.name, runs);

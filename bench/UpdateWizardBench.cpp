@@ -364,19 +364,19 @@ qint64 WriteBareMerge(const BareMerge& shape, const QString& path, Open open)
     return written;
 }
 
-// The bare merge writer on the program's own connection, through its client library.
+// The bare merge writer on the bare connection of the program's connection `db`, through its
+// client library.
 qint64 WriteBareMergeOn(CDatabase& db, const BareMerge& shape, const QString& path)
 {
-    if (sqlite3* lite = SqliteHandleOf(db.Handle()))
+    const BareConnection& bare = BareConnection::Of(db);
+    if (sqlite3* lite = bare.Sqlite())
         return WriteBareMerge(shape, path, [lite](const QByteArray& sql) { return std::make_unique<BareSqliteRows>(lite, sql); });
-    if (PGconn* pg = PgHandleOf(db.Handle()))
+    if (PGconn* pg = bare.Pg())
         return WriteBareMerge(shape, path, [pg](const QByteArray& sql) { return std::make_unique<BarePgRows>(pg, sql); });
-    if (SQLHDBC dbc = OdbcHandleOf(db.Handle())) {
-        const bool inBlock = BareOdbcInBlock(dbc);
-        return WriteBareMerge(
-            shape, path, [dbc, inBlock](const QByteArray& sql) { return std::make_unique<BareOdbcRows>(dbc, sql, inBlock); });
-    }
-    throw CDBException(QStringLiteral("The connection has no client library to read it bare."));
+    SQLHDBC dbc = bare.Odbc();
+    const bool inBlock = BareOdbcInBlock(dbc);
+    return WriteBareMerge(shape, path,
+                          [dbc, inBlock](const QByteArray& sql) { return std::make_unique<BareOdbcRows>(dbc, sql, inBlock); });
 }
 
 QByteArray FileBytes(const QString& path)

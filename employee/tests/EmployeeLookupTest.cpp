@@ -43,6 +43,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -873,6 +874,78 @@ struct LookupTimingOdbcColumns {
     }
 };
 
+// The bare side's own connection beside the program's connection `db`: on SQLite, directly or
+// through the ODBC driver, a plain connection of the client library's own to the same file or
+// data source, opened outside the program's connection opening, so that it compares text with
+// SQLite's own NOCASE and LIKE and a ratio includes what the program's compare in every
+// alphabet costs; it is given the program's page cache (a setting, not work). On PostgreSQL,
+// where the program installs nothing, there is none: the bare side reads on `db` itself.
+class LookupTimingPlain {
+public:
+    explicit LookupTimingPlain(CDatabase& db)
+    {
+        qint64 folded = -1;
+        if (SqliteHandleOf(db.Handle())) {
+            EXPECT_EQ(sqlite3_open_v2(db.GetDatabaseFile().toUtf8().constData(), &lite, SQLITE_OPEN_READONLY, nullptr),
+                      SQLITE_OK);
+            SetSqlitePageCache(lite);
+            sqlite3_stmt* check = nullptr;
+            if (sqlite3_prepare_v2(lite, kProbe, -1, &check, nullptr) == SQLITE_OK && sqlite3_step(check) == SQLITE_ROW)
+                folded = sqlite3_column_int64(check, 0);
+            sqlite3_finalize(check);
+        } else if (OdbcHandleOf(db.Handle()) && db.Dialect().Backend() == SqlBackend::SQLite) {
+            SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &m_env);
+            SQLSetEnvAttr(m_env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+            SQLAllocHandle(SQL_HANDLE_DBC, m_env, &odbc);
+            QByteArray connection = "DSN=" + db.GetDataSourceName().toUtf8() + ';';
+            EXPECT_TRUE(
+                SQL_SUCCEEDED(SQLDriverConnect(odbc, nullptr, reinterpret_cast<SQLCHAR*>(connection.data()),
+                                               SQLSMALLINT(connection.size()), nullptr, 0, nullptr, SQL_DRIVER_NOPROMPT)));
+            QList<QByteArray> statements;
+            for (const QString& pragma : SqlitePageCachePragmas())
+                statements << pragma.toUtf8();
+            statements << QByteArray(kProbe);
+            SQLHSTMT stmt = SQL_NULL_HSTMT;
+            SQLAllocHandle(SQL_HANDLE_STMT, odbc, &stmt);
+            for (QByteArray& sql : statements) {
+                SQLSMALLINT columns = 0;
+                if (SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size())))
+                    && SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)) && columns == 1 && sql.startsWith("SELECT")
+                    && SQL_SUCCEEDED(SQLFetch(stmt)))
+                    SQLGetData(stmt, 1, SQL_C_SBIGINT, &folded, sizeof folded, nullptr);
+                SQLFreeStmt(stmt, SQL_CLOSE);
+            }
+            SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        } else {
+            return;
+        }
+        // Nothing of the program's reaches it: SQLite's own LIKE and NOCASE fold A to Z only.
+        EXPECT_EQ(folded, 0) << "the bare connection compares text as the program does";
+    }
+    ~LookupTimingPlain()
+    {
+        if (lite)
+            sqlite3_close(lite);
+        if (odbc != SQL_NULL_HDBC) {
+            SQLDisconnect(odbc);
+            SQLFreeHandle(SQL_HANDLE_DBC, odbc);
+        }
+        if (m_env != SQL_NULL_HENV)
+            SQLFreeHandle(SQL_HANDLE_ENV, m_env);
+    }
+    LookupTimingPlain(const LookupTimingPlain&) = delete;
+    LookupTimingPlain& operator=(const LookupTimingPlain&) = delete;
+
+    sqlite3* lite = nullptr;
+    SQLHDBC odbc = SQL_NULL_HDBC;
+
+private:
+    // `'é' LIKE 'É'` and `'é' = 'É' COLLATE NOCASE` added up: 2 with the program's compare, 0
+    // with SQLite's own.
+    static constexpr char kProbe[] = "SELECT ('\xc3\xa9' LIKE '\xc3\x89') + ('\xc3\xa9' = '\xc3\x89' COLLATE NOCASE)";
+    SQLHENV m_env = SQL_NULL_HENV;
+};
+
 // Runs the lookup tree's bare reads on a thread of their own, on a connection opened there:
 // the footing the fill reads on (its worker and the worker's connection), rather than the
 // window's thread, whose memory the test's inserts have been through.
@@ -889,8 +962,8 @@ public:
         m_thread.join();
     }
 
-    // Runs `read` on the thread, with its connection, and gives what it gives.
-    qint64 Read(std::function<qint64(CDatabase&)> read)
+    // Runs `read` on the thread, with its connections, and gives what it gives.
+    qint64 Read(std::function<qint64(CDatabase&, const LookupTimingPlain&)> read)
     {
         m_read = std::move(read);
         m_go.release();
@@ -907,12 +980,16 @@ private:
         } catch (const CDBException& e) {
             ADD_FAILURE() << e.m_strError.toStdString();
         }
+        // The bare side's own beside it, opened here too.
+        std::optional<LookupTimingPlain> plain;
+        if (db.IsOpen())
+            plain.emplace(db);
         m_done.release();
         for (;;) {
             m_go.acquire();
             if (m_quit)
                 break;
-            m_result = db.IsOpen() ? m_read(db) : 0;
+            m_result = plain ? m_read(db, *plain) : 0;
             m_done.release();
         }
     }
@@ -920,7 +997,7 @@ private:
     QSemaphore m_go;
     QSemaphore m_done;
     std::atomic<bool> m_quit{false};
-    std::function<qint64(CDatabase&)> m_read;
+    std::function<qint64(CDatabase&, const LookupTimingPlain&)> m_read;
     qint64 m_result = 0;
     std::thread m_thread; // last: it starts when everything above is there
 };
@@ -987,7 +1064,7 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
     // three names copied from the client library's buffer and made into text a batch of rows
     // at a time.
     LookupTimingBareThread bareThread(CAppDatabase::GetDataSourceName());
-    auto bareOn = [&](CDatabase& db, const CSqlStatement& s, int expected) {
+    auto bareOn = [&](CDatabase& db, const LookupTimingPlain& plain, const CSqlStatement& s, int expected) {
         const QString sql = db.Translate(s.sql);
         QList<QByteArray> texts = LookupTimingTexts(s.params);
         constexpr int kBatchRows = 5000;
@@ -1015,7 +1092,7 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
         QElapsedTimer t;
         t.start();
         int rows = 0;
-        if (sqlite3* lite = SqliteHandleOf(db.Handle())) {
+        if (sqlite3* lite = plain.lite) {
             sqlite3_stmt* stmt = LookupTimingSqliteStatement(lite, sql, s.params, texts);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 id = sqlite3_column_int64(stmt, 0);
@@ -1043,7 +1120,7 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
                 }
                 PQclear(r);
             }
-        } else if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
+        } else if (SQLHDBC odbc = plain.odbc) {
             SQLHSTMT stmt = LookupTimingExecuteOdbc(odbc, sql, s.params, texts);
             LookupTimingOdbcColumns columns;
             columns.Bind(odbc, stmt, 5, [](int, SQLSMALLINT type) {
@@ -1084,7 +1161,7 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
         return ns;
     };
     auto bareRead = [&](const CSqlStatement& s, int expected) {
-        return bareThread.Read([&](CDatabase& db) { return bareOn(db, s, expected); });
+        return bareThread.Read([&](CDatabase& db, const LookupTimingPlain& plain) { return bareOn(db, plain, s, expected); });
     };
 
     auto median = [](std::vector<qint64> v) {
@@ -1247,9 +1324,9 @@ KESTRO_ALL_BACKENDS(EmployeeLookupTiming);
 class EmployeeSearchTiming : public EmployeeLookupTiming {
 protected:
     // Gives the time taken and the rows seen (`listed` at most converted).
-    // `lite` is the bare SQLite connection; `db` translates the statement and, on the other
-    // backends, is the bare connection.
-    static qint64 BareSearch(CDatabase& db, sqlite3* lite, const CSqlStatement& s, int listed, int* rows)
+    // `db` translates the statement and, on PostgreSQL, is the bare connection; `plain` is the
+    // bare connection on SQLite and through ODBC.
+    static qint64 BareSearch(CDatabase& db, const LookupTimingPlain& plain, const CSqlStatement& s, int listed, int* rows)
     {
         constexpr int kColumns = 6;
         const QString sql = db.Translate(s.sql);
@@ -1268,7 +1345,7 @@ protected:
         };
         QElapsedTimer t;
         t.start();
-        if (lite) {
+        if (sqlite3* lite = plain.lite) {
             sqlite3_stmt* stmt = LookupTimingSqliteStatement(lite, sql, s.params, texts);
             while (sqlite3_step(stmt) == SQLITE_ROW) {
                 if (*rows < listed) {
@@ -1297,7 +1374,7 @@ protected:
                 }
                 PQclear(r);
             }
-        } else if (SQLHDBC odbc = OdbcHandleOf(db.Handle())) {
+        } else if (SQLHDBC odbc = plain.odbc) {
             SQLHSTMT stmt = LookupTimingExecuteOdbc(odbc, sql, s.params, texts);
             LookupTimingOdbcColumns columns;
             columns.Bind(odbc, stmt, kColumns, [](int column, SQLSMALLINT) { return column == 0; });
@@ -1338,22 +1415,9 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
     ASSERT_TRUE(access.readable);
     CDatabase db;
     db.Open(CAppDatabase::GetDataSourceName());
-    // SQLite's bare side: a connection of its own to the file, with the page cache the
-    // program's connections are given (a setting, not work), and SQLite's own case rules.
-    sqlite3* lite = nullptr;
-    if (SqliteHandleOf(db.Handle())) {
-        ASSERT_EQ(sqlite3_open_v2(db.GetDatabaseFile().toUtf8().constData(), &lite, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        SetSqlitePageCache(lite);
-    }
-    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> closeLite(lite, sqlite3_close);
-    if (lite) {
-        // Nothing of the program's reaches it: SQLite's own LIKE folds A to Z only.
-        sqlite3_stmt* check = nullptr;
-        ASSERT_EQ(sqlite3_prepare_v2(lite, "SELECT '\xc3\xa9' LIKE '\xc3\x89'", -1, &check, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-        EXPECT_EQ(sqlite3_column_int(check, 0), 0);
-        sqlite3_finalize(check);
-    }
+    const LookupTimingPlain plain(db);
+    if (HasFailure())
+        return;
     CEmpSelectView* view = OpenLookup();
 
     auto median = [](std::vector<qint64> v) {
@@ -1373,7 +1437,7 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         const CSqlStatement search =
             BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), access.sql, access.params, Db().Dialect());
         int rows = 0;
-        BareSearch(db, lite, search, kSearchRowLimit, &rows); // warms both connections and caches
+        BareSearch(db, plain, search, kSearchRowLimit, &rows); // warms both connections and caches
         Search(view, timed.surname, timed.leavers);
         std::vector<qint64> bares;
         std::vector<qint64> programs;
@@ -1389,7 +1453,7 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         auto settle = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
         auto timeBare = [&] {
             settle();
-            bares.push_back(BareSearch(db, lite, search, kSearchRowLimit, &rows));
+            bares.push_back(BareSearch(db, plain, search, kSearchRowLimit, &rows));
         };
         auto timeProgram = [&] {
             settle();

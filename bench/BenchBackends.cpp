@@ -642,7 +642,9 @@ qint64 WriteBareOdbc(SQLHDBC dbc, const std::vector<std::pair<QByteArray, QVaria
             ok = SQL_SUCCEEDED(SQLPrepare(stmt, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.constData())), SQLINTEGER(sql.size())));
         }
         BindBareOdbcParams(stmt, params, held);
-        ok = ok && SQL_SUCCEEDED(SQLExecute(stmt));
+        // A searched update or delete that finds no row answers SQL_NO_DATA: a success.
+        const SQLRETURN rc = ok ? SQLExecute(stmt) : SQL_ERROR;
+        ok = SQL_SUCCEEDED(rc) || rc == SQL_NO_DATA;
         SQLSMALLINT columns = 0;
         if (ok && SQL_SUCCEEDED(SQLNumResultCols(stmt, &columns)) && columns > 0) {
             // A check: its rows fetched to the end.
@@ -791,13 +793,35 @@ void SettleWrites(CDatabase& db)
         db.ExecuteSQL(QStringLiteral("VACUUM (ANALYZE)"));
 }
 
+void SettleBareWrites(CDatabase& db)
+{
+    const BareConnection& bare = BareConnection::Of(db);
+    if (sqlite3* lite = bare.Sqlite()) {
+        if (sqlite3_wal_checkpoint_v2(lite, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) != SQLITE_OK)
+            throw CDBException(QString::fromUtf8(sqlite3_errmsg(lite)));
+    } else if (void* odbc = bare.Odbc()) {
+        auto* dbc = static_cast<SQLHDBC>(odbc);
+        QByteArray sql("PRAGMA wal_checkpoint(TRUNCATE)");
+        SQLHSTMT stmt = SQL_NULL_HSTMT;
+        SQLAllocHandle(SQL_HANDLE_STMT, dbc, &stmt);
+        const bool ok = SQL_SUCCEEDED(SQLExecDirect(stmt, reinterpret_cast<SQLCHAR*>(sql.data()), SQLINTEGER(sql.size())));
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt);
+        if (!ok)
+            throw CDBException(QStringLiteral("The bare connection's log could not be written back."));
+    } else {
+        // PostgreSQL: the bare side's connection is the program's own.
+        SettleWrites(db);
+    }
+}
+
 TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const std::function<void()>& bare,
-                      const std::function<void()>& reset)
+                      const std::function<void()>& reset, const std::function<void()>& bareReset)
 {
     using Clock = std::chrono::steady_clock;
-    const auto turn = [&reset](const std::function<void()>& work) {
-        if (reset)
-            reset();
+    const auto turn = [&](const std::function<void()>& work) {
+        const std::function<void()>& putBack = &work == &bare && bareReset ? bareReset : reset;
+        if (putBack)
+            putBack();
         const auto start = Clock::now();
         work();
         return std::chrono::duration<double>(Clock::now() - start).count();

@@ -154,17 +154,25 @@ std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString
 // turn starts with an empty log and none pays for writing back what an earlier one left.
 void SettleWrites(CDatabase& db);
 
+// SettleWrites on the bare side's own connection of `db` (its BareConnection), after the bare
+// side has put back what a turn wrote through it.
+void SettleBareWrites(CDatabase& db);
+
 // The program's work and the bare side's taking turns for `rounds` rounds after one untimed
 // turn of each (the caches warm, the statements known), each side first in every other round.
 // A work that changes the rows gives `reset`, which puts them back, outside the clock, before
-// each turn, so that both sides always start from the same rows. The medians of the rounds,
-// in seconds.
+// each turn, so that both sides always start from the same rows. Given `bareReset` too, that
+// one puts them back before the bare side's turns instead, through the bare side's own
+// connection: on SQLite what one connection writes empties every other connection's page
+// cache, so a side that did not put the rows back itself would start each turn cold while
+// the other starts warm. Each side then puts back through its own connection, as the only
+// writer it would be in use. The medians of the rounds, in seconds.
 struct TurnTimes {
     double program = 0;
     double bare = 0;
 };
 TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const std::function<void()>& bare,
-                      const std::function<void()>& reset = {});
+                      const std::function<void()>& reset = {}, const std::function<void()>& bareReset = {});
 
 // One line of a comparison on `backend`: the program's `work` and the bare side's `bareWork`,
 // each as its median and its cost for one of `items` (`item` names one: "an employee"), and

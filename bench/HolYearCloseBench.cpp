@@ -75,14 +75,30 @@ void AddHolidayYears(const QString& path)
 
 // Puts back what a close wrote, as AddHolidayYears left it: the 2031 rows it created gone (only
 // the even employees held one), the carried days of the others back to none, 2030 open again.
+const std::vector<BareStatement>& CloseUndo()
+{
+    static const std::vector<BareStatement> undo = {
+        {QStringLiteral("DELETE FROM [e-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2031' AND [empid] % 2 = 1"), {}},
+        {QStringLiteral("UPDATE [e-holyear] SET [PrevYear] = 0 WHERE [Profile] = 'CAL' AND [YearNo] = '2031'"), {}},
+        {QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [Profile] = 'CAL' AND [YearNo] = '2030'"), {true}},
+    };
+    return undo;
+}
+
 void UndoClose(CDatabase& db)
 {
     db.BeginTrans();
-    db.ExecuteSQL(QStringLiteral("DELETE FROM [e-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2031' AND [empid] % 2 = 1"));
-    db.ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [PrevYear] = 0 WHERE [Profile] = 'CAL' AND [YearNo] = '2031'"));
-    db.ExecuteSQL(QStringLiteral("UPDATE [e-holyear] SET [Open] = ? WHERE [Profile] = 'CAL' AND [YearNo] = '2030'"), {true});
+    for (const BareStatement& s : CloseUndo())
+        db.ExecuteSQL(s.sql, s.params);
     db.CommitTrans();
     SettleWrites(db);
+}
+
+// The same, through the bare side's own connection.
+void UndoCloseBare(CDatabase& db)
+{
+    WriteBare(db, CloseUndo());
+    SettleBareWrites(db);
 }
 
 // The close's reads, with the values it binds.
@@ -208,7 +224,7 @@ int main(int argc, char** argv)
                     readBare();
                     bareChanged = WriteBare(db, writes);
                 },
-                [&] { UndoClose(db); });
+                [&] { UndoClose(db); }, [&] { UndoCloseBare(db); });
             const TurnTimes planning = TimeInTurns(
                 rounds, [&] { closed = PlanHolidayYearClose(db, criteria).lines.size(); }, readBare);
             const qint64 expected = qint64(writes.size());

@@ -107,19 +107,34 @@ public:
     void Undo()
     {
         m_db.BeginTrans();
-        m_db.ExecuteSQL(QStringLiteral("DELETE FROM [e-payhist] WHERE [datefrom] = ? AND [changereason] = ?"),
-                        {m_effective, kGlobalPayChangeReason});
-        m_db.ExecuteSQL(QStringLiteral("UPDATE [e-payhist] SET [dateto] = NULL WHERE [dateto] = ?"), {m_closeDate});
-        const QString rowId = m_db.Dialect().RowIdColumn();
-        for (const QVariantList& ids : m_emptyDated)
-            m_db.ExecuteSQL(QStringLiteral("UPDATE [e-payhist] SET [dateto] = #1899-12-30# WHERE [dateto] IS NULL AND %1 IN (%2)")
-                                .arg(rowId, QStringList(ids.size(), QStringLiteral("?")).join(u',')),
-                            ids);
+        for (const BareStatement& s : Statements())
+            m_db.ExecuteSQL(s.sql, s.params);
         m_db.CommitTrans();
         SettleWrites(m_db);
     }
 
+    // The same, through the bare side's own connection.
+    void UndoBare()
+    {
+        WriteBare(m_db, Statements());
+        SettleBareWrites(m_db);
+    }
+
 private:
+    std::vector<BareStatement> Statements() const
+    {
+        std::vector<BareStatement> undo = {
+            {QStringLiteral("DELETE FROM [e-payhist] WHERE [datefrom] = ? AND [changereason] = ?"),
+             {m_effective, kGlobalPayChangeReason}},
+            {QStringLiteral("UPDATE [e-payhist] SET [dateto] = NULL WHERE [dateto] = ?"), {m_closeDate}}};
+        const QString rowId = m_db.Dialect().RowIdColumn();
+        for (const QVariantList& ids : m_emptyDated)
+            undo.push_back({QStringLiteral("UPDATE [e-payhist] SET [dateto] = #1899-12-30# WHERE [dateto] IS NULL AND %1 IN (%2)")
+                                .arg(rowId, QStringList(ids.size(), QStringLiteral("?")).join(u',')),
+                            ids});
+        return undo;
+    }
+
     CDatabase& m_db;
     QString m_effective;
     QString m_closeDate;
@@ -220,10 +235,10 @@ int main(int argc, char** argv)
                     bareFound = 0;
                     bareChanged = WriteBare(db, writes, &bareFound);
                 },
-                [&] { undo.Undo(); });
-            // The checks' share of the bare side: the same writes with and without them.
-            const TurnTimes checks = TimeInTurns(
-                rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); }, [&] { undo.Undo(); });
+                [&] { undo.Undo(); }, [&] { undo.UndoBare(); });
+            // The checks' share of the bare side: the same writes with and without them, both bare.
+            const TurnTimes checks = TimeInTurns(rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); },
+                                                 [&] { undo.UndoBare(); }, [&] { undo.UndoBare(); });
             if (bareChanged != qint64(2 * changed) || bareFound != 0) {
                 std::fprintf(stderr, "kestro_pay_bench: %s: the bare writes changed %lld rows, the change %zu\n",
                              qPrintable(b.name), qlonglong(bareChanged), 2 * changed);

@@ -99,14 +99,27 @@ const CHolidayAllocationRequest kRequest{QStringLiteral("2030-08-05"), QStringLi
 
 // Puts back what an allocation wrote, as AddHolidayYears left it: its holidays gone, and the
 // year rows it added (only the even employees held one).
+std::vector<BareStatement> AllocationUndo()
+{
+    return {{QStringLiteral("DELETE FROM [e-hols] WHERE [StartDate] = ? AND [EndDate] = ? AND [Nar] = ?"),
+             {kRequest.start, kRequest.end, kRequest.notes}},
+            {QStringLiteral("DELETE FROM [e-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2030' AND [empid] % 2 = 1"), {}}};
+}
+
 void UndoAllocation(CDatabase& db)
 {
     db.BeginTrans();
-    db.ExecuteSQL(QStringLiteral("DELETE FROM [e-hols] WHERE [StartDate] = ? AND [EndDate] = ? AND [Nar] = ?"),
-                  {kRequest.start, kRequest.end, kRequest.notes});
-    db.ExecuteSQL(QStringLiteral("DELETE FROM [e-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2030' AND [empid] % 2 = 1"));
+    for (const BareStatement& s : AllocationUndo())
+        db.ExecuteSQL(s.sql, s.params);
     db.CommitTrans();
     SettleWrites(db);
+}
+
+// The same, through the bare side's own connection.
+void UndoAllocationBare(CDatabase& db)
+{
+    WriteBare(db, AllocationUndo());
+    SettleBareWrites(db);
 }
 
 // The planning's reads over every employee.
@@ -466,10 +479,11 @@ int main(int argc, char** argv)
                     bareFound = 0;
                     bareChanged = WriteBare(db, writes, &bareFound);
                 },
-                [&] { UndoAllocation(db); });
-            // The checks' share of the bare side: the same writes with and without them.
-            const TurnTimes checks = TimeInTurns(
-                rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); }, [&] { UndoAllocation(db); });
+                [&] { UndoAllocation(db); }, [&] { UndoAllocationBare(db); });
+            // The checks' share of the bare side: the same writes with and without them, both bare.
+            const TurnTimes checks =
+                TimeInTurns(rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); },
+                            [&] { UndoAllocationBare(db); }, [&] { UndoAllocationBare(db); });
             std::size_t booked = 0;
             const TurnTimes planning = TimeInTurns(
                 rounds, [&] { booked = PlanHolidayAllocation(db, kRequest, all, QString(), {}).bookings.size(); }, readBare);

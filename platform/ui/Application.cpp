@@ -7,10 +7,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 
-#include <fontconfig/fontconfig.h>
-
-#include <thread>
-
 Q_LOGGING_CATEGORY(lcPlatformUi, "kestro.platform")
 
 namespace {
@@ -33,13 +29,6 @@ void ShowWhetherTyped(QLineEdit* edit)
 }
 
 } // namespace
-
-CFontConfigPreload::CFontConfigPreload()
-{
-    // FcInit loads the configuration once for the process; Qt's own call later finds it loaded
-    // (or, should it come first, the two loads settle on one). Nothing waits for the thread.
-    std::thread([] { FcInit(); }).detach();
-}
 
 CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
 {

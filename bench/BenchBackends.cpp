@@ -194,16 +194,23 @@ void EndAtAnyMessage(const char* program)
     });
 }
 
-std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const char* program, int employees)
+std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const char* program, int employees, int rounds)
 {
     const QCommandLineOption employeesOption(QStringLiteral("employees"), QStringLiteral("Employees of the database."),
                                              QStringLiteral("n"), QString::number(employees));
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"),
+                                          QStringLiteral("Interleaved rounds on each backend (default %1).").arg(rounds),
+                                          QStringLiteral("n"), QString::number(rounds));
     parser.addOption(employeesOption);
+    if (rounds > 0)
+        parser.addOption(roundsOption);
     parser.addOption(BenchDirOption());
     parser.process(*QCoreApplication::instance());
     BenchRun run;
     run.sizes.employees = parser.value(employeesOption).toInt();
     run.sizes.absences = run.sizes.employees;
+    if (rounds > 0)
+        run.rounds = qMax(1, parser.value(roundsOption).toInt());
     run.folder = BenchFolder(parser, program);
     if (run.folder.isEmpty())
         return std::nullopt;
@@ -215,19 +222,33 @@ std::optional<BenchSizesRun> ParseSizesCommandLine(QCommandLineParser& parser, c
     const QCommandLineOption sizesOption(QStringLiteral("sizes"),
                                          QStringLiteral("Employees of each database, comma-separated (default %1).").arg(sizes),
                                          QStringLiteral("list"), sizes);
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default %1).").arg(rounds),
-                                          QStringLiteral("n"), QString::number(rounds));
     parser.addOption(sizesOption);
-    parser.addOption(roundsOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, program, sizes.section(u',', 0, 0).toInt());
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, program, sizes.section(u',', 0, 0).toInt(), rounds);
     if (!run)
         return std::nullopt;
     BenchSizesRun out;
     for (const QString& n : parser.value(sizesOption).split(u','))
         out.sizes << n.toInt();
-    out.rounds = qMax(1, parser.value(roundsOption).toInt());
+    out.rounds = run->rounds;
     out.folder = run->folder;
     return out;
+}
+
+SqliteStatementCounter::SqliteStatementCounter(sqlite3* handle) : m_handle(handle)
+{
+    sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &SqliteStatementCounter::Traced, this);
+}
+
+SqliteStatementCounter::~SqliteStatementCounter()
+{
+    sqlite3_trace_v2(m_handle, 0, nullptr, nullptr);
+}
+
+int SqliteStatementCounter::Traced(unsigned, void* context, void*, void* text)
+{
+    if (static_cast<const char*>(text)[0] != '-')
+        ++static_cast<SqliteStatementCounter*>(context)->m_count;
+    return 0;
 }
 
 BenchDatabase GenerateAndDescribe(const QString& path, const BenchSizes& sizes, bool rebuild)

@@ -36,16 +36,17 @@ QCommandLineOption BenchDirOption();
 QString BenchFolder(const QCommandLineParser& parser, const char* program);
 
 // What a benchmark on one generated file runs on: its sizes (as many absences as
-// employees) and the folder of its databases.
+// employees), its interleaved rounds and the folder of its databases.
 struct BenchRun {
     BenchSizes sizes;
+    int rounds = 1;
     QString folder;
 };
 
-// Adds --employees (default `employees`) and --dir to the bench's own options in `parser`,
-// reads the command line and makes the folder; nothing when it cannot be made (said as
-// BenchFolder says it).
-std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const char* program, int employees);
+// Adds --employees (default `employees`), --dir and, when `rounds` is above 0, --rounds
+// (default `rounds`) to the bench's own options in `parser`, reads the command line and makes
+// the folder; nothing when it cannot be made (said as BenchFolder says it).
+std::optional<BenchRun> ParseBenchCommandLine(QCommandLineParser& parser, const char* program, int employees, int rounds = 0);
 
 // What a benchmark run at several sizes in interleaved rounds works with: the sizes of --sizes
 // (employees of each database, comma-separated; default `sizes`), the rounds of --rounds
@@ -57,6 +58,21 @@ struct BenchSizesRun {
     QString folder;
 };
 std::optional<BenchSizesRun> ParseSizesCommandLine(QCommandLineParser& parser, const char* program, const QString& sizes, int rounds);
+
+// Counts the statements SQLite starts on a connection while it lives (comment lines aside).
+class SqliteStatementCounter {
+public:
+    explicit SqliteStatementCounter(sqlite3* handle);
+    ~SqliteStatementCounter();
+    SqliteStatementCounter(const SqliteStatementCounter&) = delete;
+    SqliteStatementCounter& operator=(const SqliteStatementCounter&) = delete;
+    int Count() const { return m_count; }
+
+private:
+    static int Traced(unsigned, void* context, void*, void* text);
+    sqlite3* m_handle;
+    int m_count = 0;
+};
 
 // GenerateDatabase, saying on stdout which file, and whether it was kept or its rows were
 // generated and in how long.

@@ -17,21 +17,10 @@
 #include <QCoreApplication>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-int g_statements = 0;
-
-int Traced(unsigned, void*, void*, void* text)
-{
-    if (static_cast<const char*>(text)[0] != '-')
-        ++g_statements;
-    return 0;
-}
 
 // Every employee holds an open 2030 year of CAL with five holidays; every even one
 // already holds 2031; one in ten has left.
@@ -157,15 +146,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
-                                          QStringLiteral("n"), QStringLiteral("5"));
-    parser.addOption(roundsOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_holclose_bench", 20000);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_holclose_bench", 20000, 5);
     if (!run)
         return 1;
     const BenchSizes sizes = run->sizes;
     const QString folder = run->folder;
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int rounds = run->rounds;
     const QString source = folder + QStringLiteral("/kestro-holclose-bench-%1.sqlite").arg(sizes.employees);
     GenerateAndDescribe(source, sizes, false);
     AddHolidayYears(source);
@@ -197,14 +183,13 @@ int main(int argc, char** argv)
             };
             if (b.name == QLatin1StringView("SQLite")) {
                 // The statements of one whole close.
-                sqlite3* lite = SqliteHandleOf(db.Handle());
-                g_statements = 0;
-                sqlite3_trace_v2(lite, SQLITE_TRACE_STMT, &Traced, nullptr);
-                const HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
-                const int reading = g_statements;
-                apply(plan);
-                sqlite3_trace_v2(lite, 0, nullptr, nullptr);
-                std::printf("  one close: %d statements, %d of them planning\n", g_statements, reading);
+                {
+                    const SqliteStatementCounter statements(SqliteHandleOf(db.Handle()));
+                    const HolYearClosePlan plan = PlanHolidayYearClose(db, criteria);
+                    const int reading = statements.Count();
+                    apply(plan);
+                    std::printf("  one close: %d statements, %d of them planning\n", statements.Count(), reading);
+                }
                 UndoClose(db);
             }
             const auto readBare = [&] {

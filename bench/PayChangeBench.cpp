@@ -18,21 +18,10 @@
 #include <QMap>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
-
 #include <cstdio>
 #include <vector>
 
 namespace {
-
-int g_statements = 0;
-
-int Traced(unsigned, void*, void*, void* text)
-{
-    if (static_cast<const char*>(text)[0] != '-')
-        ++g_statements;
-    return 0;
-}
 
 // The planning's reads, as the planning runs them for every employee.
 QStringList PlanReads(CDatabase& db)
@@ -148,15 +137,12 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
-                                          QStringLiteral("n"), QStringLiteral("5"));
-    parser.addOption(roundsOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_pay_bench", 50000);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_pay_bench", 50000, 5);
     if (!run)
         return 1;
     const BenchSizes sizes = run->sizes;
     const QString folder = run->folder;
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int rounds = run->rounds;
     const QString source = folder + QStringLiteral("/kestro-pay-bench-%1.sqlite").arg(sizes.employees);
     GenerateAndDescribe(source, sizes, false);
     // The generator names bands without rows; give each one limits wide enough for any pay,
@@ -204,16 +190,15 @@ int main(int argc, char** argv)
                 for (auto it = reasons.cbegin(); it != reasons.cend(); ++it)
                     std::printf("  refused %d: %s\n", it.value(), qPrintable(it.key()));
                 // The statements of one whole change.
-                sqlite3* lite = SqliteHandleOf(db.Handle());
-                g_statements = 0;
-                sqlite3_trace_v2(lite, SQLITE_TRACE_STMT, &Traced, nullptr);
-                const CPayChangePlan plan = PlanSalaryChange(db, criteria, CEmployeeAccess());
-                const int reading = g_statements;
-                const CResult written = ApplyPayChange(db, plan, write);
-                sqlite3_trace_v2(lite, 0, nullptr, nullptr);
-                if (!written)
-                    throw CDBException(written.Text());
-                std::printf("  one change: %d statements, %d of them planning\n", g_statements, reading);
+                {
+                    const SqliteStatementCounter statements(SqliteHandleOf(db.Handle()));
+                    const CPayChangePlan plan = PlanSalaryChange(db, criteria, CEmployeeAccess());
+                    const int reading = statements.Count();
+                    const CResult written = ApplyPayChange(db, plan, write);
+                    if (!written)
+                        throw CDBException(written.Text());
+                    std::printf("  one change: %d statements, %d of them planning\n", statements.Count(), reading);
+                }
                 undo.Undo();
             }
             const QStringList reads = PlanReads(db);

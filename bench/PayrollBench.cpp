@@ -247,17 +247,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
-                                          QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption linesOption(QStringLiteral("lines"),
                                          QStringLiteral("Import lines of each round, one size or several separated by commas."),
                                          QStringLiteral("n,m"), QStringLiteral("2000,10000"));
-    parser.addOption(roundsOption);
     parser.addOption(linesOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_payroll_bench", 50000);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_payroll_bench", 50000, 3);
     if (!run)
         return 1;
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int rounds = run->rounds;
     std::vector<int> lineCounts;
     for (const QString& size : parser.value(linesOption).split(u','))
         lineCounts.push_back(qMax(1, size.toInt()));

@@ -21,8 +21,6 @@
 #include <QPainter>
 #include <QSqlQuery>
 
-#include <sqlite3.h>
-
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -35,15 +33,6 @@ using Clock = std::chrono::steady_clock;
 double Seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-int g_statements = 0;
-
-int Traced(unsigned, void*, void*, void* text)
-{
-    if (static_cast<const char*>(text)[0] != '-')
-        ++g_statements;
-    return 0;
 }
 
 // Four holidays a year for every employee in 2030, one of them over a month end; one in ten
@@ -86,11 +75,8 @@ int main(int argc, char** argv)
     const QCommandLineOption sizesOption(QStringLiteral("sizes"),
                                          QStringLiteral("Employees of each database, comma-separated (default: --employees)."),
                                          QStringLiteral("list"));
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 5)."),
-                                          QStringLiteral("n"), QStringLiteral("5"));
     parser.addOption(sizesOption);
-    parser.addOption(roundsOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_planner_bench", 5000);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_planner_bench", 5000, 5);
     if (!run)
         return 1;
     const QString folder = run->folder;
@@ -100,7 +86,7 @@ int main(int argc, char** argv)
         for (const QString& n : parser.value(sizesOption).split(u','))
             employees << n.toInt();
     }
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int rounds = run->rounds;
     const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
     bool ok = true;
 
@@ -186,11 +172,11 @@ int main(int argc, char** argv)
         const CPlannerQuery query = BuildPlannerQuery(QStringLiteral("2030-01-01"), QStringLiteral("2030-12-31"), QString(), {});
         CDatabase db;
         db.OpenSqliteFile(path);
-        sqlite3_trace_v2(SqliteHandleOf(db.Handle()), SQLITE_TRACE_STMT, &Traced, nullptr);
+        const SqliteStatementCounter counter(SqliteHandleOf(db.Handle()));
         CPeriodLines lines;
         lines.SetStartMonth(1);
         LoadPlannerLines(db, query, QStringLiteral("<<ALL>>"), QStringLiteral("<<ALL>>"), QDate(2030, 1, 1), QDate(2030, 12, 31), lines);
-        const int statements = g_statements;
+        const int statements = counter.Count();
         // A whole drawing of the screen, and the strip of 40 pixels a scroll step exposes.
         CPlannerPicture picture;
         picture.lines = &lines;

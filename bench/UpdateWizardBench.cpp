@@ -40,15 +40,6 @@
 
 namespace {
 
-int g_statements = 0;
-
-int Traced(unsigned, void*, void*, void* text)
-{
-    if (static_cast<const char*>(text)[0] != '-')
-        ++g_statements;
-    return 0;
-}
-
 // Every employee on profile CAL with a 2030 year; every even one holds its year row already
 // and three holidays in it; one in ten has left.
 void AddHolidayYears(const QString& path)
@@ -407,16 +398,13 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     const QCommandLineOption mergeOption(QStringLiteral("merge"), QStringLiteral("Employees of the merge data file."),
                                          QStringLiteral("n"), QStringLiteral("5000"));
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds on each backend."),
-                                          QStringLiteral("n"), QStringLiteral("5"));
-    parser.addOption(roundsOption);
     parser.addOption(mergeOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_updates_bench", 20000);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_updates_bench", 20000, 5);
     if (!run)
         return 1;
     const BenchSizes sizes = run->sizes;
     const QString folder = run->folder;
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int rounds = run->rounds;
     const QString source = folder + QStringLiteral("/kestro-updates-bench-%1.sqlite").arg(sizes.employees);
     GenerateAndDescribe(source, sizes, false);
     AddHolidayYears(source);
@@ -448,17 +436,16 @@ int main(int argc, char** argv)
             const qint64 expected = qint64(first.yearRows.size() + 2 * first.bookings.size());
             if (b.name == QLatin1StringView("SQLite")) {
                 // The statements of one whole run.
-                sqlite3* lite = SqliteHandleOf(db.Handle());
-                g_statements = 0;
-                sqlite3_trace_v2(lite, SQLITE_TRACE_STMT, &Traced, nullptr);
-                const CHolidayAllocationPlan plan = PlanHolidayAllocation(db, kRequest, all, QString(), {});
-                const int reading = g_statements;
-                const CResult written = ApplyHolidayAllocation(db, kRequest, plan);
-                sqlite3_trace_v2(lite, 0, nullptr, nullptr);
-                if (!written)
-                    throw CDBException(written.Text());
-                std::printf("  one allocation: %d statements, %d of them planning (reported %d)\n", g_statements, reading,
-                            plan.statements);
+                {
+                    const SqliteStatementCounter statements(SqliteHandleOf(db.Handle()));
+                    const CHolidayAllocationPlan plan = PlanHolidayAllocation(db, kRequest, all, QString(), {});
+                    const int reading = statements.Count();
+                    const CResult written = ApplyHolidayAllocation(db, kRequest, plan);
+                    if (!written)
+                        throw CDBException(written.Text());
+                    std::printf("  one allocation: %d statements, %d of them planning (reported %d)\n", statements.Count(),
+                                reading, plan.statements);
+                }
                 UndoAllocation(db);
             }
             const auto readBare = [&] {

@@ -1200,8 +1200,6 @@ int Main(int argc, char** argv)
     parser.setApplicationDescription(
         QStringLiteral("Times opening each kind of window against a bare dialog with the same controls."));
     parser.addHelpOption();
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 15)."),
-                                          QStringLiteral("n"), QStringLiteral("15"));
     const QCommandLineOption onlyOption(
         QStringLiteral("only"), QStringLiteral("Only the windows whose name starts so: list, report, diary, wizard or record."),
         QStringLiteral("kind"));
@@ -1209,13 +1207,12 @@ int Main(int argc, char** argv)
         QStringLiteral("backend"),
         QStringLiteral("sqlite (default), odbc (the SQLite ODBC driver) or postgres (the server $KESTRO_TEST_PG names)."),
         QStringLiteral("backend"), QStringLiteral("sqlite"));
-    parser.addOption(roundsOption);
     parser.addOption(onlyOption);
     parser.addOption(backendOption);
-    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_window_bench", 2000);
+    const std::optional<BenchRun> run = ParseBenchCommandLine(parser, "kestro_window_bench", 2000, 15);
     if (!run)
         return 1;
-    const int rounds = qMax(1, parser.value(roundsOption).toInt());
+    const int rounds = run->rounds;
     const QString only = parser.value(onlyOption);
     const QString backendName = parser.value(backendOption).toLower();
     Bare bare;

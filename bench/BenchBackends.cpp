@@ -835,6 +835,21 @@ void SettleBareWrites(CDatabase& db)
     }
 }
 
+void PutBack(CDatabase& db, const std::vector<BareStatement>& undo)
+{
+    db.BeginTrans();
+    for (const BareStatement& s : undo)
+        db.ExecuteSQL(s.sql, s.params);
+    db.CommitTrans();
+    SettleWrites(db);
+}
+
+void PutBackBare(CDatabase& db, const std::vector<BareStatement>& undo)
+{
+    WriteBare(db, undo);
+    SettleBareWrites(db);
+}
+
 TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const std::function<void()>& bare,
                       const std::function<void()>& reset, const std::function<void()>& bareReset)
 {

@@ -174,6 +174,12 @@ void SettleWrites(CDatabase& db);
 // side has put back what a turn wrote through it.
 void SettleBareWrites(CDatabase& db);
 
+// Puts back what a turn wrote: `undo` in one transaction on the program's connection, then
+// SettleWrites; PutBackBare does the same through the bare side's own connection (WriteBare,
+// then SettleBareWrites). TimeInTurns' `reset` and `bareReset` of a write bench.
+void PutBack(CDatabase& db, const std::vector<BareStatement>& undo);
+void PutBackBare(CDatabase& db, const std::vector<BareStatement>& undo);
+
 // The program's work and the bare side's taking turns for `rounds` rounds after one untimed
 // turn of each (the caches warm, the statements known), each side first in every other round.
 // A work that changes the rows gives `reset`, which puts them back, outside the clock, before

@@ -74,22 +74,6 @@ const std::vector<BareStatement>& CloseUndo()
     return undo;
 }
 
-void UndoClose(CDatabase& db)
-{
-    db.BeginTrans();
-    for (const BareStatement& s : CloseUndo())
-        db.ExecuteSQL(s.sql, s.params);
-    db.CommitTrans();
-    SettleWrites(db);
-}
-
-// The same, through the bare side's own connection.
-void UndoCloseBare(CDatabase& db)
-{
-    WriteBare(db, CloseUndo());
-    SettleBareWrites(db);
-}
-
 // The close's reads, with the values it binds.
 const std::vector<BareStatement>& CloseReads()
 {
@@ -170,7 +154,7 @@ int main(int argc, char** argv)
                                                                QStringLiteral("holclose"));
         for (BenchBackend& b : backends) {
             CDatabase& db = *b.db;
-            UndoClose(db);
+            PutBack(db, CloseUndo());
             const HolYearClosePlan first = PlanHolidayYearClose(db, criteria);
             std::size_t created = 0;
             for (const HolYearCloseLine& line : first.lines)
@@ -190,7 +174,7 @@ int main(int argc, char** argv)
                     apply(plan);
                     std::printf("  one close: %d statements, %d of them planning\n", statements.Count(), reading);
                 }
-                UndoClose(db);
+                PutBack(db, CloseUndo());
             }
             const auto readBare = [&] {
                 for (const BareStatement& read : CloseReads())
@@ -209,7 +193,7 @@ int main(int argc, char** argv)
                     readBare();
                     bareChanged = WriteBare(db, writes);
                 },
-                [&] { UndoClose(db); }, [&] { UndoCloseBare(db); });
+                [&] { PutBack(db, CloseUndo()); }, [&] { PutBackBare(db, CloseUndo()); });
             const TurnTimes planning = TimeInTurns(
                 rounds, [&] { closed = PlanHolidayYearClose(db, criteria).lines.size(); }, readBare);
             const qint64 expected = qint64(writes.size());

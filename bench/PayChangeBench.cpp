@@ -93,21 +93,10 @@ public:
         }
     }
 
-    void Undo()
-    {
-        m_db.BeginTrans();
-        for (const BareStatement& s : Statements())
-            m_db.ExecuteSQL(s.sql, s.params);
-        m_db.CommitTrans();
-        SettleWrites(m_db);
-    }
+    void Undo() { PutBack(m_db, Statements()); }
 
     // The same, through the bare side's own connection.
-    void UndoBare()
-    {
-        WriteBare(m_db, Statements());
-        SettleBareWrites(m_db);
-    }
+    void UndoBare() { PutBackBare(m_db, Statements()); }
 
 private:
     std::vector<BareStatement> Statements() const

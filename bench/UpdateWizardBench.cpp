@@ -97,22 +97,6 @@ std::vector<BareStatement> AllocationUndo()
             {QStringLiteral("DELETE FROM [e-holyear] WHERE [Profile] = 'CAL' AND [YearNo] = '2030' AND [empid] % 2 = 1"), {}}};
 }
 
-void UndoAllocation(CDatabase& db)
-{
-    db.BeginTrans();
-    for (const BareStatement& s : AllocationUndo())
-        db.ExecuteSQL(s.sql, s.params);
-    db.CommitTrans();
-    SettleWrites(db);
-}
-
-// The same, through the bare side's own connection.
-void UndoAllocationBare(CDatabase& db)
-{
-    WriteBare(db, AllocationUndo());
-    SettleBareWrites(db);
-}
-
 // The planning's reads over every employee.
 const QStringList kAllocationReads = {
     QStringLiteral(
@@ -428,7 +412,7 @@ int main(int argc, char** argv)
             CDatabase& db = *b.db;
 
             // ---- the holiday allocation ----
-            UndoAllocation(db);
+            PutBack(db, AllocationUndo());
             const CHolidayAllocationPlan first = PlanHolidayAllocation(db, kRequest, all, QString(), {});
             const std::vector<BareStatement> writes = BareAllocationWrites(first, true);
             const std::vector<BareStatement> unchecked = BareAllocationWrites(first, false);
@@ -446,7 +430,7 @@ int main(int argc, char** argv)
                     std::printf("  one allocation: %d statements, %d of them planning (reported %d)\n", statements.Count(),
                                 reading, plan.statements);
                 }
-                UndoAllocation(db);
+                PutBack(db, AllocationUndo());
             }
             const auto readBare = [&] {
                 for (const QString& sql : kAllocationReads)
@@ -466,11 +450,11 @@ int main(int argc, char** argv)
                     bareFound = 0;
                     bareChanged = WriteBare(db, writes, &bareFound);
                 },
-                [&] { UndoAllocation(db); }, [&] { UndoAllocationBare(db); });
+                [&] { PutBack(db, AllocationUndo()); }, [&] { PutBackBare(db, AllocationUndo()); });
             // The checks' share of the bare side: the same writes with and without them, both bare.
-            const TurnTimes checks =
-                TimeInTurns(rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); },
-                            [&] { UndoAllocationBare(db); }, [&] { UndoAllocationBare(db); });
+            const TurnTimes checks = TimeInTurns(
+                rounds, [&] { WriteBare(db, writes); }, [&] { WriteBare(db, unchecked); },
+                [&] { PutBackBare(db, AllocationUndo()); }, [&] { PutBackBare(db, AllocationUndo()); });
             std::size_t booked = 0;
             const TurnTimes planning = TimeInTurns(
                 rounds, [&] { booked = PlanHolidayAllocation(db, kRequest, all, QString(), {}).bookings.size(); }, readBare);

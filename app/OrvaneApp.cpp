@@ -121,7 +121,7 @@ void COrvaneApp::StartConnecting()
     m_connectingForSignOn = true;
 }
 
-int COrvaneApp::SignOn(CWaitClock* clock)
+int COrvaneApp::SignOn(CWaitClock* clock, std::function<bool()> prepare)
 {
     m_signOnFinished.ResetEvent();
     if (!m_connectingForSignOn)
@@ -129,6 +129,7 @@ int COrvaneApp::SignOn(CWaitClock* clock)
     m_connectingForSignOn = false;
     CUserLoginThread login(m_databaseConnected, m_signOnFinished);
     login.SetClock(clock);
+    login.SetPreparation(std::move(prepare));
     // The connect thread writes its error before it sets the event the sign-on waits for.
     login.SetConnectError([this] { return m_pConnectThread->GetError(); });
     const int code = login.Run();

@@ -13,10 +13,13 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <unistd.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <string_view>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -124,6 +127,18 @@ TEST_P(CheckLoginTest, OnlyTheStoredHashSignsOn)
         EXPECT_EQ(CUserSet::CheckLogin(QString::fromLatin1(c.userId), QString::fromLatin1(c.password), name), c.ok)
             << c.userId << " / " << c.password;
         EXPECT_EQ(name, c.ok ? QStringLiteral("Jane Smith") : QString()) << c.userId;
+    }
+    // With other work done while the password is checked: the same verdicts, and that work
+    // runs once, on this thread, whatever the verdict.
+    for (const auto& c : cases) {
+        QString name = QStringLiteral("stale");
+        std::vector<std::thread::id> meanwhile;
+        const CUserSet::LoginCheck check = CUserSet::CheckSignOn(QString::fromLatin1(c.userId), QString::fromLatin1(c.password),
+                                                                 name, [&] { meanwhile.push_back(std::this_thread::get_id()); });
+        EXPECT_EQ(check == CUserSet::LoginCheck::SignedOn, c.ok) << c.userId << " / " << c.password;
+        EXPECT_EQ(check == CUserSet::LoginCheck::PasswordNeedsReset, std::string_view(c.userId) == "CT") << c.userId;
+        EXPECT_EQ(name, c.ok ? QStringLiteral("Jane Smith") : QString()) << c.userId;
+        EXPECT_EQ(meanwhile, std::vector{std::this_thread::get_id()}) << c.userId;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/ui/StringTable.h"
 #include "schema/Schema.h"
 
+#include <QThread>
+
 namespace {
 COrvaneApp* g_app = nullptr;
 }
@@ -116,7 +118,10 @@ void COrvaneApp::StartConnecting()
             db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [version]"));
             db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]"));
         },
-        &m_databaseConnected);
+        &m_databaseConnected,
+        // Made ready as the shared connection's initialiser would: the sign-on takes it as its
+        // own instead of opening a second one.
+        [target = QThread::currentThread()](std::unique_ptr<CDatabase>& db) { return CAppDatabase::HandOver(db, target); });
     m_pConnectThread->start();
     m_connectingForSignOn = true;
 }

@@ -346,6 +346,9 @@ bool COrvaneStartup::PrepareMainWindow()
     m_frame = std::make_unique<CMainFrame>(*m_context, *m_registry);
     m_frame->setObjectName(QStringLiteral("NIMBRELQX"));
     m_frame->hide();
+    // The Screen Designer's tool bar, hidden until the designer is used.
+    m_designerBar = new CDynToolBar(m_frame.get());
+    m_frame->SetDesignerToolBar(m_designerBar);
 
     // The areas join before the sign-on's first password for a new database: the lookups
     // area keeps the company's name it is given.
@@ -396,8 +399,6 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
         return false;
     }
     InstallHooks();
-    m_designerBar = new CDynToolBar(m_frame.get());
-    m_frame->SetDesignerToolBar(m_designerBar);
 
     if (!GetSystemParameters().Load() || !m_app.CheckDatabaseVersion()) {
         m_exitCode = 1;

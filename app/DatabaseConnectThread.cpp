@@ -3,8 +3,12 @@
 #include "platform/db/Database.h"
 
 CDatabaseConnectThread::CDatabaseConnectThread(QString dataSourceName, std::function<void(CDatabase&)> prepare,
-                                               CSyncEvent* connected, QObject* parent)
-    : QThread(parent), m_dataSourceName(std::move(dataSourceName)), m_prepare(std::move(prepare)), m_connected(connected)
+                                               CSyncEvent* connected, HandOver handOver, QObject* parent)
+    : QThread(parent),
+      m_dataSourceName(std::move(dataSourceName)),
+      m_prepare(std::move(prepare)),
+      m_connected(connected),
+      m_handOver(std::move(handOver))
 {
 }
 
@@ -17,11 +21,14 @@ QString CDatabaseConnectThread::GetError() const
 void CDatabaseConnectThread::run()
 {
     try {
-        CDatabase db;
-        db.Open(m_dataSourceName);
+        auto db = std::make_unique<CDatabase>();
+        db->Open(m_dataSourceName);
         if (m_prepare)
-            m_prepare(db);
-        db.Close();
+            m_prepare(*db);
+        if (!m_handOver || !m_handOver(db)) {
+            if (db)
+                db->Close();
+        }
     } catch (const CDBException& e) {
         m_error = CDatabase::OpenFailureText(m_dataSourceName, e.m_strError);
     }

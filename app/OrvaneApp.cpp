@@ -9,6 +9,8 @@
 #include "platform/ui/StringTable.h"
 #include "schema/Schema.h"
 
+#include <QThread>
+
 namespace {
 COrvaneApp* g_app = nullptr;
 }
@@ -116,12 +118,15 @@ void COrvaneApp::StartConnecting()
             db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [version]"));
             db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]"));
         },
-        &m_databaseConnected);
+        &m_databaseConnected,
+        // Made ready as the shared connection's initialiser would: the sign-on takes it as its
+        // own instead of opening a second one.
+        [target = QThread::currentThread()](std::unique_ptr<CDatabase>& db) { return CAppDatabase::HandOver(db, target); });
     m_pConnectThread->start();
     m_connectingForSignOn = true;
 }
 
-int COrvaneApp::SignOn(CWaitClock* clock)
+int COrvaneApp::SignOn(CWaitClock* clock, std::function<bool()> prepare)
 {
     m_signOnFinished.ResetEvent();
     if (!m_connectingForSignOn)
@@ -129,6 +134,7 @@ int COrvaneApp::SignOn(CWaitClock* clock)
     m_connectingForSignOn = false;
     CUserLoginThread login(m_databaseConnected, m_signOnFinished);
     login.SetClock(clock);
+    login.SetPreparation(std::move(prepare));
     // The connect thread writes its error before it sets the event the sign-on waits for.
     login.SetConnectError([this] { return m_pConnectThread->GetError(); });
     const int code = login.Run();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "framework/ShellContext.h"
 #include "framework/SyncEvent.h"
 #include "platform/db/Database.h"
@@ -41,8 +43,9 @@ public:
     // The sign-on: the database is reached on a thread of its own (the one StartConnecting
     // began, else one begun now) while the sign-on window shows on this (the main) thread.
     // Returns the sign-on's exit code: 0 signed on, 2 the program ends. `clock` (not owned)
-    // stands in for the system clock in tests.
-    int SignOn(CWaitClock* clock = nullptr);
+    // stands in for the system clock in tests. `prepare` is the work that needs no signed-on
+    // user, done while the sign-on asks (CUserLoginThread::SetPreparation).
+    int SignOn(CWaitClock* clock = nullptr, std::function<bool()> prepare = {});
 
     // Set once the database can be used; set once the sign-on has finished.
     CSyncEvent& GetDatabaseConnectedEvent() { return m_databaseConnected; }

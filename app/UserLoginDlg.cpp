@@ -153,8 +153,10 @@ void CUserLoginDlg::OnOK()
             Finish(2);
             return;
         }
-        const CUserSet::LoginCheck check = CUserSet::CheckSignOn(m_strUserID, m_strPassword, name);
-        if (check == CUserSet::LoginCheck::DatabaseFailed) {
+        // What the main window needs is made while the password is checked, when it is not yet.
+        const CUserSet::LoginCheck check =
+            CUserSet::CheckSignOn(m_strUserID, m_strPassword, name, [this] { m_pThread->Prepare(); });
+        if (check == CUserSet::LoginCheck::DatabaseFailed || !m_pThread->Prepare()) {
             wait.reset();
             Finish(2);
             return;
@@ -214,6 +216,15 @@ bool CUserLoginThread::InitInstance()
     m_pLoginDlg = std::make_unique<CUserLoginDlg>(this);
     m_pLoginDlg->Initialise();
     m_pLoginDlg->show();
+    // The preparation runs once the window shows, while the user types; Login pressed first
+    // runs it during the check.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!m_bBusy && !m_bQuitPosted && !Prepare())
+                m_pLoginDlg->Finish(2);
+        },
+        Qt::QueuedConnection);
     // The connect thread's event arrives here queued, and once now in case it came first.
     connect(&m_databaseConnected, &CSyncEvent::signalled, this, [this] { OnIdle(0); }, Qt::QueuedConnection);
     QMetaObject::invokeMethod(this, [this] { OnIdle(0); }, Qt::QueuedConnection);
@@ -239,9 +250,24 @@ bool CUserLoginThread::OnIdle(long)
     GetVersions(databaseVersion, programVersion);
     m_pLoginDlg->ShowVersions(databaseVersion, programVersion);
     // Nothing is written to a database of another version: start-up refuses it after the sign-on.
-    if (!databaseVersion.isEmpty() && databaseVersion == programVersion)
+    if (!databaseVersion.isEmpty() && databaseVersion == programVersion) {
+        // A new database's company name goes where the prepared program keeps it.
+        if (!Prepare()) {
+            m_pLoginDlg->Finish(2);
+            return false;
+        }
         OfferFirstAdminPassword();
+    }
     return false;
+}
+
+bool CUserLoginThread::Prepare()
+{
+    if (!m_prepared) {
+        m_prepared = true; // once, even when it were asked again from within
+        m_prepared = !m_prepare || m_prepare();
+    }
+    return *m_prepared;
 }
 
 bool CUserLoginThread::EndOnConnectFailure()

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CUserLoginThread;
 
@@ -75,6 +76,14 @@ public:
     // message and ends the sign-on with code 2. True when it did.
     bool EndOnConnectFailure();
 
+    // Work that needs no signed-on user, done once while the sign-on asks: run once the
+    // window shows, or (when Login comes first) while the password is checked, and in any
+    // case before the first password is offered for a new database. False from it ends the
+    // sign-on with code 2, after any check under way has finished.
+    void SetPreparation(std::function<bool()> prepare) { m_prepare = std::move(prepare); }
+    // Runs the preparation unless it has run; whether it succeeded.
+    bool Prepare();
+
     // Not owned; null means the system clock.
     void SetClock(CWaitClock* clock) { m_pClock = clock; }
     void SetWaitLimit(int ms) { m_nWaitLimitMs = ms; }
@@ -111,6 +120,8 @@ private:
     void OfferFirstAdminPassword();
 
     std::function<QString()> m_connectError;
+    std::function<bool()> m_prepare;
+    std::optional<bool> m_prepared;
 
     CSyncEvent& m_databaseConnected;
     CSyncEvent& m_signOnFinished;

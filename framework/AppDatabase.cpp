@@ -3,12 +3,20 @@
 #include "framework/FrameworkLogging.h"
 #include "platform/ui/MessageBox.h"
 
+#include <QThread>
+
+#include <mutex>
+
 namespace {
 
 struct Shared {
     QString dataSourceName = QStringLiteral("Personnel");
     std::function<void(CDatabase&)> initialiser;
     CDatabase connections[2];
+    // A connection handed over by another thread, and the thread it was given to.
+    std::mutex handedMutex;
+    std::unique_ptr<CDatabase> handed;
+    QThread* handedTo = nullptr;
 };
 
 Shared& State()
@@ -17,6 +25,17 @@ Shared& State()
     // exists, which is no longer so when static objects are destroyed at exit.
     static Shared* shared = new Shared;
     return *shared;
+}
+
+// The connection handed over to this thread, if one was.
+std::unique_ptr<CDatabase> TakeHanded()
+{
+    Shared& state = State();
+    const std::lock_guard lock(state.handedMutex);
+    if (state.handedTo != QThread::currentThread())
+        return nullptr;
+    state.handedTo = nullptr;
+    return std::move(state.handed);
 }
 
 } // namespace
@@ -39,6 +58,11 @@ void CAppDatabase::SetInitialiser(std::function<void(CDatabase&)> initialiser)
 CDatabase* CAppDatabase::Get(bool second)
 {
     CDatabase& db = State().connections[second ? 1 : 0];
+    if (!db.IsOpen() && !second) {
+        if (const std::unique_ptr<CDatabase> handed = TakeHanded();
+            handed && handed->IsOpen() && handed->GetDataSourceName() == State().dataSourceName)
+            db.TakeOver(*handed);
+    }
     if (!db.IsOpen()) {
         try {
             db.Open(State().dataSourceName);
@@ -54,8 +78,21 @@ CDatabase* CAppDatabase::Get(bool second)
     return &db;
 }
 
+bool CAppDatabase::HandOver(std::unique_ptr<CDatabase>& db, QThread* target)
+{
+    Shared& state = State();
+    const std::lock_guard lock(state.handedMutex);
+    if (state.handed || !db || !db->HandToThread(target))
+        return false;
+    state.handed = std::move(db);
+    state.handedTo = target;
+    return true;
+}
+
 void CAppDatabase::CloseAll()
 {
     for (CDatabase& db : State().connections)
         db.Close();
+    // Closed where it belongs, or left to the thread it was given to.
+    TakeHanded().reset();
 }

@@ -330,13 +330,32 @@ bool COrvaneStartup::RegisterAreas()
             ToggleScreenDesigner(*m_designerBar, m_frame.get());
     });
     // A name or a command the program does not have is a fault of this build: it must not
-    // start with a window or command silently missing.
-    const QStringList& failures = m_areaContext->Failures();
-    if (failures.isEmpty())
-        return true;
-    qCCritical(lcStartup).noquote() << "Unknown window kinds or commands registered:" << failures.join(QStringLiteral(", "));
-    AfxMessageBox(kStartupRegistrationFailedMessage.arg(failures.join(QStringLiteral(", "))), MB_ICONSTOP);
-    return false;
+    // start with a window or command silently missing. Said once the sign-on has ended.
+    return m_areaContext->Failures().isEmpty();
+}
+
+bool COrvaneStartup::PrepareMainWindow()
+{
+    if (m_frame)
+        return m_areaContext->Failures().isEmpty();
+    // The areas' window kinds and commands, which the registry and the main frame are made of.
+    const QStringList declarationFaults = InstallProgramDeclarations();
+    // The main window exists, hidden, while the user signs on.
+    m_context = std::make_unique<CAppShellContext>(m_app);
+    m_registry = std::make_unique<CWindowRegistry>();
+    m_frame = std::make_unique<CMainFrame>(*m_context, *m_registry);
+    m_frame->setObjectName(QStringLiteral("NIMBRELQX"));
+    m_frame->hide();
+    // The Screen Designer's tool bar, hidden until the designer is used.
+    m_designerBar = new CDynToolBar(m_frame.get());
+    m_frame->SetDesignerToolBar(m_designerBar);
+
+    // The areas join before the sign-on's first password for a new database: the lookups
+    // area keeps the company's name it is given.
+    m_areaContext = std::make_unique<CAppAreaContext>(m_app, *m_registry, *m_frame);
+    for (const QString& fault : declarationFaults)
+        m_areaContext->Require(false, fault);
+    return RegisterAreas();
 }
 
 void COrvaneStartup::InstallHooks()
@@ -363,31 +382,23 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     m_app.StartConnecting();
     CacheStandardIcons();
 
-    // The areas' window kinds and commands, which the registry and the main frame are made of.
-    const QStringList declarationFaults = InstallProgramDeclarations();
-    // The main window exists, hidden, while the user signs on.
-    m_context = std::make_unique<CAppShellContext>(m_app);
-    m_registry = std::make_unique<CWindowRegistry>();
-    m_frame = std::make_unique<CMainFrame>(*m_context, *m_registry);
-    m_frame->setObjectName(QStringLiteral("NIMBRELQX"));
-    m_frame->hide();
-
-    // The areas join before the sign-on: a new database is set up during it, and the
-    // lookups area keeps the company's name it is given.
-    m_areaContext = std::make_unique<CAppAreaContext>(m_app, *m_registry, *m_frame);
-    for (const QString& fault : declarationFaults)
-        m_areaContext->Require(false, fault);
-    if (!RegisterAreas()) {
+    // The main window is built, hidden, and the areas join it while the sign-on asks: the
+    // user types meanwhile, or the password is being checked.
+    const int signOn = m_app.SignOn(clock, [this] { return PrepareMainWindow(); });
+    // A sign-on that ended before it needed the preparation has it done now, so that a fault
+    // of the build is said whatever the sign-on did.
+    if (!PrepareMainWindow()) {
+        const QStringList& failures = m_areaContext->Failures();
+        qCCritical(lcStartup).noquote() << "Unknown window kinds or commands registered:" << failures.join(QStringLiteral(", "));
+        AfxMessageBox(kStartupRegistrationFailedMessage.arg(failures.join(QStringLiteral(", "))), MB_ICONSTOP);
         m_exitCode = 1;
         return false;
     }
-    if (m_app.SignOn(clock) == 2) {
+    if (signOn == 2) {
         m_exitCode = 2;
         return false;
     }
     InstallHooks();
-    m_designerBar = new CDynToolBar(m_frame.get());
-    m_frame->SetDesignerToolBar(m_designerBar);
 
     if (!GetSystemParameters().Load() || !m_app.CheckDatabaseVersion()) {
         m_exitCode = 1;

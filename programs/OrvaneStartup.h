@@ -60,9 +60,12 @@ private:
     // Answers the copies waiting on the socket: this user's bring this window forward.
     void AnswerLaterCopies();
     void BringToFront();
-    // Each area's one registration entry; false (after saying what) when one named a window
-    // kind or a command the program does not have.
+    // Each area's one registration entry; false when one named a window kind or a command
+    // the program does not have.
     bool RegisterAreas();
+    // The hidden main window, its registry and every area's registration, once; false as
+    // RegisterAreas is.
+    bool PrepareMainWindow();
     void InstallHooks();
 
     COrvaneApp& m_app;

@@ -6,6 +6,8 @@
 #include "platform/ui/MessageBox.h"
 #include "session/SessionLogging.h"
 
+#include <thread>
+
 CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection) {}
 
 void CUserSet::DoFieldExchange(CFieldExchange* pFX)
@@ -40,27 +42,49 @@ bool CUserSet::CheckLogin(QString userId, QString password, QString& userName)
     return CheckSignOn(userId, password, userName) == LoginCheck::SignedOn;
 }
 
-CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString& password, QString& userName)
+CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString& password, QString& userName,
+                                           const std::function<void()>& meanwhile)
 {
     userName.clear();
-    CUserSet set;
-    set.m_params = {userId};
-    if (!OpenSet(QStringLiteral("[Users] where [Users].Initials = ?"), &set, CRecordset::forwardOnly, CRecordset::readOnly))
-        return LoginCheck::DatabaseFailed;
-    if (set.IsEOF()) {
-        VerifyAgainstNothing(password);
-        return LoginCheck::Refused;
+    QString storedHash;
+    QString storedName;
+    bool known = false;
+    {
+        CUserSet set;
+        set.m_params = {userId};
+        if (!OpenSet(QStringLiteral("[Users] where [Users].Initials = ?"), &set, CRecordset::forwardOnly, CRecordset::readOnly))
+            return LoginCheck::DatabaseFailed;
+        known = !set.IsEOF();
+        if (known) {
+            storedHash = set.m_Password;
+            storedName = set.m_UserName;
+        }
+        // Closed before the check: no statement stays open on the connection meanwhile.
+        set.Close();
     }
     // Clear text carried over from elsewhere, or any other form, is never compared.
-    if (!set.m_Password.isEmpty() && !IsPasswordHash(set.m_Password)) {
-        VerifyAgainstNothing(password);
-        return LoginCheck::PasswordNeedsReset;
+    const bool needsReset = known && !storedHash.isEmpty() && !IsPasswordHash(storedHash);
+    // An unknown user, or a password that cannot be checked, takes the time of a check all the same.
+    const std::function<bool()> check = [&] {
+        if (!known || needsReset) {
+            VerifyAgainstNothing(password);
+            return false;
+        }
+        return VerifyPassword(storedHash, password);
+    };
+    bool ok = false;
+    if (meanwhile) {
+        std::jthread checking([&] { ok = check(); });
+        meanwhile();
+    } else {
+        ok = check();
     }
-    const bool ok = VerifyPassword(set.m_Password, password);
-    if (ok)
-        userName = set.m_UserName;
-    set.Close();
-    return ok ? LoginCheck::SignedOn : LoginCheck::Refused;
+    if (needsReset)
+        return LoginCheck::PasswordNeedsReset;
+    if (!ok)
+        return LoginCheck::Refused;
+    userName = storedName;
+    return LoginCheck::SignedOn;
 }
 
 bool CUserSet::ChangePassword(QString initials, QString oldPassword, QString newPassword)

@@ -2,6 +2,8 @@
 
 #include "framework/BaseSet.h"
 
+#include <functional>
+
 // The users who may sign on, [Users]. The initials are the user ID. [Password] holds the
 // password's salted hash, never the password.
 class CUserSet : public CBaseSet {
@@ -20,8 +22,12 @@ public:
     // The same check, telling apart why it failed: a password stored in a form this program
     // cannot check (it never matches; an administrator must reset it), and a database that
     // could not be read (its error has been shown), which is no wrong password.
+    // The password's check is slow on purpose and needs nothing of the caller's thread:
+    // it runs on a thread of its own while `meanwhile` (when given) runs on the caller's,
+    // on every path that checks a password, and its verdict comes once both have ended.
     enum class LoginCheck { SignedOn, Refused, PasswordNeedsReset, DatabaseFailed };
-    static LoginCheck CheckSignOn(const QString& userId, const QString& password, QString& userName);
+    static LoginCheck CheckSignOn(const QString& userId, const QString& password, QString& userName,
+                                  const std::function<void()>& meanwhile = {});
     // Replaces the password of the user `initials` when `oldPassword` is theirs. Only that
     // user's row is written.
     static bool ChangePassword(QString initials, QString oldPassword, QString newPassword);

@@ -2,21 +2,27 @@
 
 #include "app/AdminPasswordDlg.h"
 #include "app/ChangePasswordDlg.h"
+#include "app/DatabaseConnectThread.h"
 #include "app/UserLoginDlg.h"
 #include "framework/SyncEvent.h"
 #include "session/UserSet.h"
 
 #include "framework/AppDatabase.h"
+#include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <unistd.h>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QThread>
+#include <string_view>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -124,6 +130,18 @@ TEST_P(CheckLoginTest, OnlyTheStoredHashSignsOn)
         EXPECT_EQ(CUserSet::CheckLogin(QString::fromLatin1(c.userId), QString::fromLatin1(c.password), name), c.ok)
             << c.userId << " / " << c.password;
         EXPECT_EQ(name, c.ok ? QStringLiteral("Jane Smith") : QString()) << c.userId;
+    }
+    // With other work done while the password is checked: the same verdicts, and that work
+    // runs once, on this thread, whatever the verdict.
+    for (const auto& c : cases) {
+        QString name = QStringLiteral("stale");
+        std::vector<std::thread::id> meanwhile;
+        const CUserSet::LoginCheck check = CUserSet::CheckSignOn(QString::fromLatin1(c.userId), QString::fromLatin1(c.password),
+                                                                 name, [&] { meanwhile.push_back(std::this_thread::get_id()); });
+        EXPECT_EQ(check == CUserSet::LoginCheck::SignedOn, c.ok) << c.userId << " / " << c.password;
+        EXPECT_EQ(check == CUserSet::LoginCheck::PasswordNeedsReset, std::string_view(c.userId) == "CT") << c.userId;
+        EXPECT_EQ(name, c.ok ? QStringLiteral("Jane Smith") : QString()) << c.userId;
+        EXPECT_EQ(meanwhile, std::vector{std::this_thread::get_id()}) << c.userId;
     }
 }
 
@@ -363,6 +381,81 @@ TEST_P(SignOnTest, TheSignOnTakesTheConnectionBegunBeforeIt)
     EXPECT_EQ(app.SignOn(), 0);
     EXPECT_TRUE(connectedWhenShown);
     EXPECT_EQ(app.GetUserName(), QStringLiteral("Jane Smith"));
+}
+
+// What Qt warns of while it lives, kept instead of printed.
+class QtWarnings {
+public:
+    QtWarnings() { s_texts = &m_texts, m_previous = qInstallMessageHandler(&Keep); }
+    ~QtWarnings()
+    {
+        qInstallMessageHandler(m_previous);
+        s_texts = nullptr;
+    }
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    static void Keep(QtMsgType type, const QMessageLogContext&, const QString& text)
+    {
+        if (type != QtDebugMsg && type != QtInfoMsg && s_texts)
+            *s_texts << text;
+    }
+    static inline QStringList* s_texts = nullptr;
+    QStringList m_texts;
+    QtMessageHandler m_previous = nullptr;
+};
+
+// A connect thread's connection, handed over to this thread, with a temporary table of its
+// session's own to tell it by.
+void HandOverAConnection()
+{
+    CSyncEvent connected;
+    CDatabaseConnectThread thread(
+        CAppDatabase::GetDataSourceName(),
+        [](CDatabase& db) { db.ExecuteSQL(QStringLiteral("CREATE TEMPORARY TABLE [HandedOver] ([Mark] INTEGER)")); }, &connected,
+        [main = QThread::currentThread()](std::unique_ptr<CDatabase>& db) { return CAppDatabase::HandOver(db, main); });
+    thread.start();
+    ASSERT_TRUE(thread.wait(30000));
+    EXPECT_TRUE(connected.IsSet());
+    ASSERT_EQ(thread.GetError(), QString());
+}
+
+// The connection the connect thread opened is the one this thread then uses: the same session,
+// its statements, record sets and transactions, and no warning that it belongs elsewhere. One
+// handed over and not taken goes with the others.
+TEST_P(SignOnTest, TheConnectThreadsConnectionServesThisThread)
+{
+    CAppDatabase::CloseAll();
+    ASSERT_NO_FATAL_FAILURE(HandOverAConnection());
+    const auto marks = [] {
+        return CAppDatabase::Get(false)->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [HandedOver]")).toInt();
+    };
+    {
+        QtWarnings warnings;
+        CDatabase* db = CAppDatabase::Get(false);
+        ASSERT_TRUE(db->IsOpen());
+        db->ExecuteSQL(QStringLiteral("INSERT INTO [HandedOver] ([Mark]) VALUES (1)"));
+        {
+            CTransaction undone(*db);
+            ASSERT_TRUE(undone.IsActive());
+            db->ExecuteSQL(QStringLiteral("INSERT INTO [HandedOver] ([Mark]) VALUES (2)"));
+        }
+        EXPECT_EQ(marks(), 1);
+        {
+            CTransaction kept(*db);
+            ASSERT_TRUE(kept.IsActive());
+            db->ExecuteSQL(QStringLiteral("INSERT INTO [HandedOver] ([Mark]) VALUES (3)"));
+            EXPECT_TRUE(kept.Commit().IsOk());
+        }
+        EXPECT_EQ(marks(), 2);
+        QString name;
+        EXPECT_TRUE(CUserSet::CheckLogin(QStringLiteral("JS"), QStringLiteral("SECRET"), name));
+        EXPECT_EQ(name, QStringLiteral("Jane Smith"));
+        EXPECT_EQ(warnings.Texts(), QStringList());
+    }
+    ASSERT_NO_FATAL_FAILURE(HandOverAConnection());
+    CAppDatabase::CloseAll();
+    EXPECT_THROW(marks(), CDBException) << "a connection of this thread's own, not one handed over before";
 }
 
 KESTRO_ALL_BACKENDS(SignOnTest);

@@ -20,9 +20,11 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace {
 
@@ -413,6 +415,43 @@ void CDatabase::Close()
     }
     m_transDepth = 0;
     m_rollbackOnly = false;
+}
+
+bool CDatabase::HandToThread(QThread* target)
+{
+    if (!IsOpen())
+        return false;
+    m_clients.reset();
+    m_statements->Clear();
+    QSqlDriver* driver = Handle().driver();
+    if (driver && driver->thread() != target)
+        driver->moveToThread(target);
+    if (!driver || driver->thread() != target) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void CDatabase::TakeOver(CDatabase& other)
+{
+    Close();
+    // A reader still streaming from the other's connection reads its rows ahead first.
+    if (other.m_streamingReader)
+        other.Handle();
+    // The names change places: the open connection keeps its name (and with it its place in
+    // the registry of open files), and `other` keeps one that names nothing open.
+    std::swap(m_connectionName, other.m_connectionName);
+    std::swap(m_statements, other.m_statements);
+    m_open = std::exchange(other.m_open, false);
+    m_dataSourceName = other.m_dataSourceName;
+    m_dialect = other.m_dialect;
+    m_transDepth = std::exchange(other.m_transDepth, 0);
+    m_rollbackOnly = std::exchange(other.m_rollbackOnly, false);
+    m_transactionError.clear();
+    m_clients.reset();
+    other.m_clients.reset();
+    m_translations = std::exchange(other.m_translations, {});
 }
 
 QString CDatabase::GetDatabaseFile() const

@@ -30,6 +30,8 @@ inline constexpr int kLockTimeoutMs = 10000;
 // One connection to the database, the stand-in for an ODBC connection object.
 // A data source name selects the backend (see Open). A connection belongs to the
 // thread that opened it. Every SQL text passes through the dialect step first.
+class QThread;
+
 class CDatabase {
 public:
     CDatabase();
@@ -55,6 +57,14 @@ public:
     void OpenReadOnly(const QString& dataSourceName);
     bool IsOpen() const;
     void Close();
+    // A connection belongs to one thread at a time. Called on the thread it belongs to, as
+    // its last use there, gives the open connection to `target`, where it is used from then
+    // on (kept statements are dropped first). False, the connection closed, when the driver
+    // cannot be moved.
+    bool HandToThread(QThread* target);
+    // Takes over the open connection of `other`, which must belong to this thread: this object
+    // is then that connection, with its settings as opened, and `other` is left closed.
+    void TakeOver(CDatabase& other);
 
     // What a data source name selects, without opening it.
     enum class Kind { Sqlite, Postgres, Odbc };

@@ -389,6 +389,37 @@ TEST_P(StartupTest, AnotherDatabaseVersionEndsTheProgram)
     EXPECT_NE(startup.ExitCode(), 0);
 }
 
+// Login pressed as soon as the sign-on shows: the main window is made while the password is
+// checked, stays hidden through a refusal (the same message, nobody signed on), and shows once
+// the next try signs on.
+TEST_P(StartupTest, TheMainWindowMadeDuringTheCheckShowsOnlyOnceSignedOn)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "WRONG");
+    ScriptedMessages messages;
+    bool madeAtRefusal = false;
+    bool shownAtRefusal = false;
+    QString signedOnAtRefusal;
+    MessageResponder scripted;
+    scripted = SetMessageResponder([&](const QString& text, unsigned type) {
+        if (text == kInvalidLoginMessage) {
+            madeAtRefusal = startup.MainFrame() != nullptr;
+            shownAtRefusal = madeAtRefusal && startup.MainFrame()->isVisible();
+            signedOnAtRefusal = app.GetUserInitials();
+            SignOnWhenAsked("ADMIN", "ADMINPW");
+        }
+        return scripted(text, type);
+    });
+    const auto restore = qScopeGuard([&] { SetMessageResponder(scripted); });
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    EXPECT_EQ(messages.Texts(), QStringList{kInvalidLoginMessage});
+    EXPECT_TRUE(madeAtRefusal) << "made while the first password was checked";
+    EXPECT_FALSE(shownAtRefusal);
+    EXPECT_TRUE(signedOnAtRefusal.isEmpty());
+    EXPECT_TRUE(startup.MainFrame()->isVisible());
+    EXPECT_EQ(app.GetUserInitials(), QStringLiteral("ADMIN"));
+}
+
 TEST_P(StartupTest, CancelledSignOnEndsWithCodeTwo)
 {
     COrvaneStartup startup(app, instance);

@@ -612,6 +612,13 @@ CListCtrlEX::CListCtrlEX(QWidget* parent)
     header()->setSectionsMovable(false);
     header()->setSectionsClickable(false);
     header()->setMinimumSectionSize(0);
+    // The widths a fill keeps follow every change of the header's, whoever makes it; a
+    // change of the columns themselves has them taken again.
+    connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (column >= 0 && std::size_t(column) < m_fillWidths.size())
+            m_fillWidths[std::size_t(column)] = header()->isSectionHidden(column) ? 0 : width;
+    });
+    connect(header(), &QHeaderView::sectionCountChanged, this, [this] { m_fillWidths.clear(); });
 
     // The selection stays shown in the highlight colour while another control has the focus.
     QPalette p = palette();
@@ -712,30 +719,47 @@ int CListCtrlEX::CaptionWidth(int column) const
     return std::max(header()->sectionSizeHint(column), header()->fontMetrics().horizontalAdvance(caption) + CellTextRoom());
 }
 
-qreal CListCtrlEX::EstimatedTextWidth(QStringView text) const
+bool CListCtrlEX::EstimateFits(QStringView text, qreal room) const
 {
     // The sum of the characters' advances, from a table of the Latin-1 ones: a cell written
-    // is measured without laying its text out. -1 for a character outside the table.
+    // is measured without laying its text out. The advances are kept as whole 64ths of a
+    // pixel, the unit fonts measure in, rounded up so that the sum never falls short: whole
+    // numbers add up faster than fractions. A character outside the table fits nowhere.
     if (m_charAdvances.empty()) {
         const QFontMetricsF metrics(font());
         m_charAdvances.resize(256);
         for (int c = 0; c < 256; ++c)
-            m_charAdvances[size_t(c)] = metrics.horizontalAdvance(QChar(c));
+            m_charAdvances[size_t(c)] = std::int32_t(std::ceil(metrics.horizontalAdvance(QChar(c)) * 64));
     }
-    qreal width = 0;
+    char16_t all = 0;
+    std::int64_t width = 0;
     for (const QChar c : text) {
-        if (c.unicode() > 255)
-            return -1;
-        width += m_charAdvances[c.unicode()];
+        all |= c.unicode();
+        width += m_charAdvances[c.unicode() & 0xff];
     }
-    return width;
+    return all <= 255 && qreal(width) <= room * 64;
+}
+
+int CListCtrlEX::SectionWidth(int column) const
+{
+    // Inside a fill every cell written asks for its column's width: the widths are kept for
+    // the fill, in step with the header (see the constructor), instead of asked of the
+    // header each time.
+    if (m_fills == 0)
+        return header()->sectionSize(column);
+    if (m_fillWidths.size() != std::size_t(GetColumnCount())) {
+        m_fillWidths.resize(std::size_t(GetColumnCount()));
+        for (int c = 0; c < GetColumnCount(); ++c)
+            m_fillWidths[std::size_t(c)] = header()->sectionSize(c);
+    }
+    return m_fillWidths[std::size_t(column)];
 }
 
 void CListCtrlEX::WidenToText(int column, QStringView shown, bool date)
 {
     if (shown.isEmpty() || column < 0 || column >= GetColumnCount())
         return;
-    const int width = header()->sectionSize(column);
+    const int width = SectionWidth(column);
     if (column != m_nLastColumn && width == 0)
         return;
     const int current = column == m_nLastColumn ? m_nLastColumnMinWidth : width;
@@ -747,8 +771,7 @@ void CListCtrlEX::WidenToText(int column, QStringView shown, bool date)
     // Most cells fit the column as it is: the estimate, with a pixel or two to spare for the
     // kerning it leaves out, spares laying out their text.
     constexpr qreal kKerningSlack = 2;
-    const qreal estimate = EstimatedTextWidth(shown);
-    if (current >= least && estimate >= 0 && estimate + room + kKerningSlack <= current)
+    if (current >= least && EstimateFits(shown, current - room - kKerningSlack))
         return;
     const int needed = std::max(fontMetrics().horizontalAdvance(shown.toString()) + room, least);
     if (column == m_nLastColumn) {
@@ -931,13 +954,16 @@ void CListCtrlEX::StretchLastColumn()
 
 CListCtrlEX::Fill::Fill(CListCtrlEX* list) : m_list(list)
 {
-    if (m_list->m_fills++ == 0)
+    if (m_list->m_fills++ == 0) {
+        m_list->m_fillWidths.clear();
         m_list->m_model->BeginFill();
+    }
 }
 
 CListCtrlEX::Fill::~Fill()
 {
     if (--m_list->m_fills == 0) {
+        m_list->m_fillWidths.clear();
         m_list->m_model->EndFill();
         m_list->ApplyRowHeight();
         m_list->FitLastColumn();

@@ -232,8 +232,11 @@ private:
     // Widens a column to show a text written to it whole (a date at least as wide as any
     // date), so that every column is as wide as its widest cell. A hidden column stays hidden.
     void WidenToText(int column, QStringView shown, bool date);
-    // A text's width from its characters' advances; -1 when it has one outside Latin-1.
-    qreal EstimatedTextWidth(QStringView text) const;
+    // Whether a text's width from its characters' advances is at most `room`; never for a
+    // text with a character outside Latin-1.
+    bool EstimateFits(QStringView text, qreal room) const;
+    // A column's width, as the header gives it.
+    int SectionWidth(int column) const;
     // Stretches the last column to the client width and keeps it as m_nLastColumnWidth.
     void StretchLastColumn();
     // Gives every row the height of row 0 (see RowHeight), as the rows are drawn.
@@ -254,7 +257,8 @@ private:
     mutable int m_measuredHeight = -1;
     mutable QString m_measuredTexts;
     mutable std::vector<qsizetype> m_measuredLengths;
-    mutable std::vector<qreal> m_charAdvances; // of the Latin-1 characters at the list's font
+    mutable std::vector<std::int32_t> m_charAdvances; // of the Latin-1 characters at the list's font, in 64ths
+    mutable std::vector<int> m_fillWidths;            // the columns' widths during a fill, once asked
     int m_dateWidth = -1;                      // the width of a date's text at the list's font
     mutable int m_cellTextRoom = -1;           // CellTextRoom at the list's style, once asked
 };

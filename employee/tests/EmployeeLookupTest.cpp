@@ -792,8 +792,9 @@ sqlite3_stmt* LookupTimingSqliteStatement(sqlite3* lite, const QString& sql, con
     return stmt;
 }
 
-// Sent for rows one at a time, as the program streams them, not the whole result held at once.
-void LookupTimingSendPg(pg_conn* pg, const QString& sql, const QVariantList& params, QList<QByteArray>& texts)
+// Sent for rows one at a time, as the program streams them, not the whole result held at once:
+// the statement's text, or the name of a statement prepared on `pg`.
+std::vector<const char*> LookupTimingPgValues(const QVariantList& params, QList<QByteArray>& texts)
 {
     std::vector<const char*> values;
     for (int i = 0; i < params.size(); ++i) {
@@ -801,9 +802,23 @@ void LookupTimingSendPg(pg_conn* pg, const QString& sql, const QVariantList& par
             texts[i] = params[i].toBool() ? "true" : "false";
         values.push_back(texts[i].constData());
     }
+    return values;
+}
+
+void LookupTimingSendPg(pg_conn* pg, const QString& sql, const QVariantList& params, QList<QByteArray>& texts)
+{
+    const std::vector<const char*> values = LookupTimingPgValues(params, texts);
     EXPECT_EQ(PQsendQueryParams(pg, CPgReader::NumberPlaceholders(sql).constData(), int(values.size()), nullptr, values.data(),
                                 nullptr, nullptr, 0),
               1)
+        << PQerrorMessage(pg);
+    PQsetSingleRowMode(pg);
+}
+
+void LookupTimingSendPg(pg_conn* pg, const QByteArray& prepared, const QVariantList& params, QList<QByteArray>& texts)
+{
+    const std::vector<const char*> values = LookupTimingPgValues(params, texts);
+    EXPECT_EQ(PQsendQueryPrepared(pg, prepared.constData(), int(values.size()), values.data(), nullptr, nullptr, 0), 1)
         << PQerrorMessage(pg);
     PQsetSingleRowMode(pg);
 }
@@ -1037,6 +1052,13 @@ protected:
                                u"D%1"_s.arg(i % 20), u"L%1"_s.arg(i % 7)});
         }
         ASSERT_TRUE(Db().CommitTrans());
+        // A PostgreSQL table in use has its statistics and visibility map kept by the server's
+        // autovacuum; rows just loaded have neither. Without them the planner guesses a table
+        // of a thousand wide rows and sorts the whole of it where the key's index gives the
+        // first rows in order, and autovacuum may take the table up at a moment of its own
+        // during the rounds, changing the plan under one side or the other.
+        if (Db().Dialect().Backend() == SqlBackend::PostgreSQL)
+            Db().ExecuteSQL(u"VACUUM ANALYZE [Employee]"_s);
     }
 };
 
@@ -1308,10 +1330,14 @@ TEST_P(EmployeeLookupTiming, TwoHundredThousandEmployees)
 KESTRO_ALL_BACKENDS(EmployeeLookupTiming);
 
 // The search on 200,000 employees against the bare client API running the search's own
-// statement (the same columns, condition, order and cap) on a connection of its own, opened
-// and warmed before the clock starts; on SQLite a plain sqlite3 connection to the same file,
-// opened outside the program, so that it compares text with SQLite's own NOCASE and LIKE and
-// the ratio includes what the program's compare in every alphabet costs. Each row is taken
+// statement (the same columns, condition, order and cap), warmed before the clock starts; on
+// SQLite on a plain sqlite3 connection to the same file, opened outside the program, so that
+// it compares text with SQLite's own NOCASE and LIKE and the ratio includes what the
+// program's compare in every alphabet costs. On PostgreSQL the bare statement runs on the
+// program's own connection, prepared once as the program keeps its statements: a server
+// process of its own ran the same plan in 16 or in 30 ms a round, for many rounds at a time,
+// by the core the machine gave it, and each side was timed on a core of its own.
+// Each row is taken
 // as the list needs it: the id as a whole
 // number and the five texts decoded into QStrings, through the conversion the program's readers
 // share; the rows past the list's 1,000 that the cap lets through are read and left, as the
@@ -1325,8 +1351,12 @@ class EmployeeSearchTiming : public EmployeeLookupTiming {
 protected:
     // Gives the time taken and the rows seen (`listed` at most converted).
     // `db` translates the statement and, on PostgreSQL, is the bare connection; `plain` is the
-    // bare connection on SQLite and through ODBC.
-    static qint64 BareSearch(CDatabase& db, const LookupTimingPlain& plain, const CSqlStatement& s, int listed, int* rows)
+    // bare connection on SQLite and through ODBC. On PostgreSQL the statement is prepared under
+    // `pgName` when that is empty, and run by that name: the server then plans it by the same
+    // rules as the program's kept statement (a generic plan once it costs no more than the
+    // custom ones), and neither side parses it again each round.
+    static qint64 BareSearch(CDatabase& db, const LookupTimingPlain& plain, const CSqlStatement& s, int listed, int* rows,
+                             QByteArray& pgName)
     {
         constexpr int kColumns = 6;
         const QString sql = db.Translate(s.sql);
@@ -1360,7 +1390,15 @@ protected:
             }
             sqlite3_finalize(stmt);
         } else if (pg_conn* pg = PgHandleOf(db.Handle())) {
-            LookupTimingSendPg(pg, sql, s.params, texts);
+            if (pgName.isEmpty()) {
+                static int names = 0;
+                pgName = "bare_search_" + QByteArray::number(++names);
+                PGresult* prepared = PQprepare(pg, pgName.constData(), CPgReader::NumberPlaceholders(sql).constData(),
+                                               int(s.params.size()), nullptr);
+                EXPECT_EQ(PQresultStatus(prepared), PGRES_COMMAND_OK) << PQresultErrorMessage(prepared);
+                PQclear(prepared);
+            }
+            LookupTimingSendPg(pg, pgName, s.params, texts);
             while (PGresult* r = PQgetResult(pg)) {
                 const ExecStatusType status = PQresultStatus(r);
                 EXPECT_TRUE(status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK) << PQresultErrorMessage(r);
@@ -1413,8 +1451,7 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         return;
     const CAccessFilter access = Session().AccessFilter();
     ASSERT_TRUE(access.readable);
-    CDatabase db;
-    db.Open(CAppDatabase::GetDataSourceName());
+    CDatabase& db = Db();
     const LookupTimingPlain plain(db);
     if (HasFailure())
         return;
@@ -1437,7 +1474,8 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         const CSqlStatement search =
             BuildEmployeeSearchStatement(criteria, 0, true, QDate::currentDate(), access.sql, access.params, Db().Dialect());
         int rows = 0;
-        BareSearch(db, plain, search, kSearchRowLimit, &rows); // warms both connections and caches
+        QByteArray pgName;
+        BareSearch(db, plain, search, kSearchRowLimit, &rows, pgName); // warms both connections and caches
         Search(view, timed.surname, timed.leavers);
         std::vector<qint64> bares;
         std::vector<qint64> programs;
@@ -1453,7 +1491,7 @@ TEST_P(EmployeeSearchTiming, TwoHundredThousandEmployees)
         auto settle = [] { std::this_thread::sleep_for(std::chrono::microseconds(200)); };
         auto timeBare = [&] {
             settle();
-            bares.push_back(BareSearch(db, plain, search, kSearchRowLimit, &rows));
+            bares.push_back(BareSearch(db, plain, search, kSearchRowLimit, &rows, pgName));
         };
         auto timeProgram = [&] {
             settle();

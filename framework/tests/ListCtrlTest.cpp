@@ -479,6 +479,60 @@ TEST(ListCtrlWidget, AFillShowsItsRowsOnceAsTheyWouldBeOneByOne)
     EXPECT_EQ(filled.GetSelectedText(1), QStringLiteral("Name 150"));
 }
 
+// Inside a fill the columns widen as they do row by row outside one, and to show every text
+// whole: short and long texts, wide and narrow letters, accented ones and ones outside
+// Latin-1, a column the caller narrows halfway and one hidden on purpose.
+TEST(ListCtrlWidget, AFillWidensItsColumnsAsRowsWrittenOutsideOneDo)
+{
+    using namespace Qt::StringLiterals;
+    const std::vector<std::vector<QString>> rows = {
+        {u"1"_s, u"Smith"_s, u"iiii"_s, u"D1"_s, u"hidden"_s},
+        {u"22"_s, u"WWWWWWWWWWWWWWWW"_s, u"John"_s, u"D2"_s, u"hidden"_s},
+        {u"333"_s, u"\u00C5ngstr\u00F6m-\u00C6lfric"_s, u"Mary Anne"_s, u"Sales"_s, u"hidden"_s},
+        {u"4444"_s, u"\u03A9\u03BC\u03AD\u03B3\u03B1\u03C3\u03BF\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2"_s, u"Li"_s, u"D4"_s,
+         u"hidden"_s},
+        // After the caller narrows column 2: texts narrower than it was, which widen it again.
+        {u"5"_s, u"o'Neil"_s, u"Mary"_s, u"D5"_s, u"hidden"_s},
+        {u"6"_s, u"Ng"_s, u"\u6C5F"_s, u"\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00\u4E00"_s, u"hidden"_s},
+    };
+    constexpr std::size_t kNarrowedAfter = 4;
+    auto write = [&](CListCtrlEX& list, std::size_t from, std::size_t to) {
+        for (std::size_t r = from; r < to; ++r) {
+            std::vector<QString> texts = rows[r];
+            list.InsertItemTexts(int(r), texts);
+        }
+    };
+    CListCtrlEX plain;
+    CListCtrlEX filled;
+    for (CListCtrlEX* list : {&plain, &filled}) {
+        list->resize(400, 200);
+        list->SetColumns("Id  ,Name  ,Other ,Dept  ,#0#Key,Loc ,");
+    }
+    auto narrow = [](CListCtrlEX& list) { list.SetColumnWidth(2, 10); };
+    write(plain, 0, kNarrowedAfter);
+    narrow(plain);
+    write(plain, kNarrowedAfter, rows.size());
+    {
+        CListCtrlEX::Fill fill(&filled);
+        write(filled, 0, kNarrowedAfter);
+        narrow(filled);
+        write(filled, kNarrowedAfter, rows.size());
+    }
+    const int room = 2 * (filled.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &filled) + 1);
+    for (int c = 0; c < filled.GetColumnCount(); ++c)
+        EXPECT_EQ(filled.GetColumnWidth(c), plain.GetColumnWidth(c)) << "column " << c;
+    EXPECT_EQ(filled.GetColumnWidth(4), 0) << "a column hidden on purpose stays hidden";
+    for (int r = 0; r < filled.GetItemCount(); ++r) {
+        for (int c : {0, 1, 2, 3}) {
+            if (c == 2 && std::size_t(r) < kNarrowedAfter)
+                continue; // cut by the caller's narrowing
+            const QString text = filled.GetItemText(r, c);
+            EXPECT_EQ(filled.fontMetrics().elidedText(text, Qt::ElideRight, filled.GetColumnWidth(c) - room), text)
+                << r << "," << c << ": " << filled.GetColumnWidth(c);
+        }
+    }
+}
+
 // A row of texts handed over whole ends as the same row its cells written one by one as
 // STRING cells make: the first line shown and the whole text kept, texts past the last
 // column dropped, missing ones empty, the row placed where column 0 would place it.

@@ -512,6 +512,32 @@ QHash<PlanKey, PlanList>& Plans()
     return plans;
 }
 
+// The plans found last on the thread, looked at before the kept plans are: the same set opened
+// again and again (the next employee) finds its plan without hashing its texts. Each is also in
+// Plans(): they are let go whenever a plan is kept or the kept plans are let go.
+struct RecentPlans {
+    std::shared_ptr<CRecordset::Plan> plans[4];
+    int next = 0;
+    void Forget()
+    {
+        for (std::shared_ptr<CRecordset::Plan>& plan : plans)
+            plan.reset();
+    }
+};
+
+RecentPlans& Recent()
+{
+    thread_local RecentPlans recent;
+    return recent;
+}
+
+// Whether `text` is the text a plan holds: as that string holds its characters, the same
+// characters at the same place are the same text.
+bool SameHeldText(const QString& held, const QString& text)
+{
+    return held.size() == text.size() && (text.isEmpty() || held.constData() == text.constData());
+}
+
 bool SameConnection(const std::weak_ptr<CStatementCache>& kept, const std::shared_ptr<CStatementCache>& connection)
 {
     return !kept.owner_before(connection) && !connection.owner_before(kept);
@@ -556,13 +582,28 @@ void CRecordset::BindField(QAnyStringView column, FieldKind kind, void* member, 
 
 std::shared_ptr<CRecordset::Plan> CRecordset::FindPlan(const CRecordset& set)
 {
-    const auto found = Plans().constFind(PlanKey{&typeid(set), set.m_baseText, set.m_strFilter, set.m_strSort, set.PlanFlags()});
+    const std::shared_ptr<CStatementCache>& connection = set.m_pDatabase->Statements();
+    const std::type_info& type = typeid(set);
+    const unsigned flags = set.PlanFlags();
+    const auto fits = [&](const Plan& plan) {
+        return SameConnection(plan.connection, connection) && plan.generation == connection->Generation();
+    };
+    RecentPlans& recent = Recent();
+    for (const std::shared_ptr<Plan>& plan : recent.plans) {
+        if (plan && *plan->type == type && plan->flags == flags && SameHeldText(plan->text, set.m_baseText)
+            && SameHeldText(plan->filter, set.m_strFilter) && SameHeldText(plan->sort, set.m_strSort) && fits(*plan))
+            return plan;
+    }
+    const auto found = Plans().constFind(PlanKey{&type, set.m_baseText, set.m_strFilter, set.m_strSort, flags});
     if (found == Plans().constEnd())
         return nullptr;
-    const std::shared_ptr<CStatementCache>& connection = set.m_pDatabase->Statements();
-    for (const std::shared_ptr<Plan>& plan : *found)
-        if (SameConnection(plan->connection, connection) && plan->generation == connection->Generation())
+    for (const std::shared_ptr<Plan>& plan : *found) {
+        if (fits(*plan)) {
+            recent.plans[recent.next] = plan;
+            recent.next = (recent.next + 1) % static_cast<int>(std::size(recent.plans));
             return plan;
+        }
+    }
     return nullptr;
 }
 
@@ -653,6 +694,8 @@ void CRecordset::PublishPlan()
     if (m_plan->published)
         return;
     QHash<PlanKey, PlanList>& plans = Plans();
+    // The recent plans are a plan this one replaces, or would be found after the kept ones go.
+    Recent().Forget();
     if (plans.size() >= kMaxPlanKeys)
         plans.clear();
     PlanList& list = plans[PlanKey{m_plan->type, m_plan->text, m_plan->filter, m_plan->sort, m_plan->flags}];

@@ -75,6 +75,8 @@ SQLHDBC OdbcHandleOf(const QSqlDatabase& db)
 struct COdbcReader::Kept {
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     std::vector<Column> columns;
+    std::vector<int> varying;
+    std::unique_ptr<SQLULEN> fetched; // the statement's count of rows fetched points here
     SQLULEN block = 1;
     bool getDataInBlock = false;
     SQLSMALLINT marks = -1;
@@ -97,6 +99,8 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
             // The buffers move with their vectors: the columns stay bound where they are.
             m_stmt = kept->stmt;
             m_columns = std::move(kept->columns);
+            m_varying = std::move(kept->varying);
+            m_fetched = std::move(kept->fetched);
             m_block = kept->block;
             m_getDataInBlock = kept->getDataInBlock;
             m_marks = kept->marks;
@@ -185,10 +189,8 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(Odbc().SQLNumResultCols(m_stmt, &count)))
         Fail(SQL_HANDLE_STMT, m_stmt, "describe");
-    if (m_bound && count == static_cast<SQLSMALLINT>(m_columns.size())) {
-        Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+    if (m_bound && count == static_cast<SQLSMALLINT>(m_columns.size()))
         return;
-    }
     // First run, or the table changed from elsewhere since the columns were bound.
     if (m_bound) {
         Odbc().SQLFreeStmt(m_stmt, SQL_UNBIND);
@@ -238,9 +240,14 @@ void COdbcReader::BindResult(SQLHDBC connection, SQLSMALLINT count)
         if (!SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_block), 0)))
             m_block = 1;
     }
-    Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+    if (!m_fetched)
+        m_fetched = std::make_unique<SQLULEN>(0);
+    Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, m_fetched.get(), 0);
+    m_varying.clear();
     for (SQLSMALLINT i = 0; i < count; ++i) {
         Column& c = m_columns[i];
+        if (c.cType == SQL_C_CHAR || c.cType == SQL_C_BINARY)
+            m_varying.push_back(i);
         c.data.resize(static_cast<std::size_t>(c.width) * m_block);
         c.ind.resize(m_block);
         if (!SQL_SUCCEEDED(Odbc().SQLBindCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, c.data.data(), c.width, c.ind.data())))
@@ -262,18 +269,18 @@ void COdbcReader::Release()
     if (m_stmt == SQL_NULL_HSTMT)
         return;
     SQLHSTMT stmt = std::exchange(m_stmt, static_cast<SQLHSTMT>(SQL_NULL_HSTMT));
-    // Closed, its values let go and fetching into no reader's count, the prepared statement is
-    // kept for the next reader of the same text with its result columns still bound to their
-    // buffers, which go with it.
+    // Closed and its values let go, the prepared statement is kept for the next reader of the
+    // same text with its result columns still bound to their buffers and its count of rows
+    // fetched still pointing where it counts, which go with it.
     Odbc().SQLFreeStmt(stmt, SQL_CLOSE);
-    const bool reset = m_prepared && m_bound && SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_RESET_PARAMS))
-        && SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
+    const bool reset = m_prepared && m_bound && m_fetched && SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_RESET_PARAMS));
     const std::shared_ptr<CStatementCache> cache = m_cache.lock();
     if (!reset || !cache) {
         Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         return;
     }
-    auto* kept = new Kept{stmt, std::move(m_columns), m_block, m_getDataInBlock, m_marks};
+    auto* kept =
+        new Kept{stmt, std::move(m_columns), std::move(m_varying), std::move(m_fetched), m_block, m_getDataInBlock, m_marks};
     if (!cache->Give(m_sql, kept, &COdbcReader::FreeKept, m_generation))
         FreeKept(kept);
 }
@@ -290,12 +297,12 @@ bool COdbcReader::Next()
 {
     if (m_done)
         return false;
-    if (m_started && m_row + 1 < m_fetched) {
+    if (m_started && m_row + 1 < *m_fetched) {
         ++m_row;
     } else {
-        m_fetched = 0;
+        *m_fetched = 0;
         const SQLRETURN rc = Odbc().SQLFetch(m_stmt);
-        if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && m_fetched == 0)) {
+        if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && *m_fetched == 0)) {
             m_done = true;
             return false;
         }
@@ -311,11 +318,11 @@ bool COdbcReader::Next()
 void COdbcReader::ReadOverflow()
 {
     bool positioned = m_block == 1;
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+    // Only text and binary values can be longer than their buffers.
+    for (const int i : m_varying) {
         Column& c = m_columns[i];
         const SQLLEN ind = c.ind[m_row];
-        c.overflow = (c.cType == SQL_C_CHAR || c.cType == SQL_C_BINARY) && ind != SQL_NULL_DATA
-            && (ind == SQL_NO_TOTAL || ind > c.width - (c.cType == SQL_C_CHAR ? 1 : 0));
+        c.overflow = ind != SQL_NULL_DATA && (ind == SQL_NO_TOTAL || ind > c.width - (c.cType == SQL_C_CHAR ? 1 : 0));
         if (!c.overflow)
             continue;
         if (!positioned) {

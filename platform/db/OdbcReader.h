@@ -72,8 +72,11 @@ private:
     std::weak_ptr<CStatementCache> m_cache;
     quint64 m_generation = 0;
     std::vector<Column> m_columns;
+    std::vector<int> m_varying; // the text and binary columns, the ones a value can overflow
     SQLULEN m_block = 1;
-    SQLULEN m_fetched = 0;
+    // Where the driver counts the rows of a fetch: it moves with the kept statement, so that a
+    // statement run again counts into the same place.
+    std::unique_ptr<SQLULEN> m_fetched;
     SQLULEN m_row = 0;
     bool m_started = false;
     bool m_done = false;

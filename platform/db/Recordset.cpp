@@ -949,8 +949,9 @@ void CRecordset::NameWrittenColumns()
 void CRecordset::ReadAllNative(CRowReader& reader)
 {
     // Each cell is taken as its member will want it (text as the library holds it, numbers
-    // converted once), so that moving to a row later only decodes what it holds. The first
-    // row's members are set from its cells as they are held, in the same pass.
+    // converted once), so that moving to a row later only decodes what it holds. The first row
+    // is read straight into the members and held as read, packed only when a held row is wanted;
+    // a result with cells no member takes has it packed, its members set in the same pass.
     const int width = reader.ColumnCount();
     const int bound = qMin(static_cast<int>(m_fields.size()), width - m_offset);
     QString scratch;

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -72,7 +73,13 @@ SQLHDBC OdbcHandleOf(const QSqlDatabase& db)
     return *static_cast<const SQLHDBC*>(handle.constData());
 }
 
+struct COdbcReader::Params {
+    std::vector<Param> values;
+    bool bound = false; // every value is bound
+};
+
 struct COdbcReader::Kept {
+    std::unique_ptr<Params> params;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     std::vector<Column> columns;
     std::vector<int> varying;
@@ -98,6 +105,7 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
         if (auto* kept = static_cast<Kept*>(cache->Take(sql))) {
             // The buffers move with their vectors: the columns stay bound where they are.
             m_stmt = kept->stmt;
+            m_params = std::move(kept->params);
             m_columns = std::move(kept->columns);
             m_varying = std::move(kept->varying);
             m_fetched = std::move(kept->fetched);
@@ -138,10 +146,30 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
     }
     if (m_marks >= 0 && m_marks != params.size())
         throw CDBException(QStringLiteral("Parameter count mismatch"));
-    std::vector<Param> values(params.size());
-    for (int i = 0; i < params.size(); ++i) {
+    // Numbers of the kinds already bound only change their values; anything else is bound anew.
+    const bool rebind = !m_params || !m_params->bound || m_params->values.size() != static_cast<std::size_t>(params.size())
+        || !std::equal(params.begin(), params.end(), m_params->values.begin(), [](const QVariant& v, const Param& p) {
+               const ParamKind kind = KindOfParam(v);
+               return (kind == ParamKind::Whole && p.cType == SQL_C_SBIGINT && p.ind != SQL_NULL_DATA)
+                   || (kind == ParamKind::Fraction && p.cType == SQL_C_DOUBLE && p.ind != SQL_NULL_DATA);
+           });
+    if (!rebind) {
+        for (int i = 0; i < params.size(); ++i) {
+            Param& p = m_params->values[static_cast<std::size_t>(i)];
+            if (p.cType == SQL_C_SBIGINT)
+                p.whole = params[i].toLongLong();
+            else
+                p.fraction = params[i].toDouble();
+        }
+    } else {
+        if (m_params && !m_params->values.empty())
+            Odbc().SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+        m_params = std::make_unique<Params>();
+        m_params->values.resize(static_cast<std::size_t>(params.size()));
+    }
+    for (int i = 0; rebind && i < params.size(); ++i) {
         const QVariant& v = params[i];
-        Param& p = values[i];
+        Param& p = m_params->values[static_cast<std::size_t>(i)];
         SQLPOINTER data = nullptr;
         SQLLEN size = 0;
         switch (KindOfParam(v)) {
@@ -181,6 +209,7 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
                                                    static_cast<SQLULEN>(size), 0, data, size, &p.ind)))
             Fail(SQL_HANDLE_STMT, m_stmt, "bind a value");
     }
+    m_params->bound = true;
     StatementCount::Add(sql, params);
     const SQLRETURN rc = Odbc().SQLExecute(m_stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
@@ -273,14 +302,22 @@ void COdbcReader::Release()
     // same text with its result columns still bound to their buffers and its count of rows
     // fetched still pointing where it counts, which go with it.
     Odbc().SQLFreeStmt(stmt, SQL_CLOSE);
-    const bool reset = m_prepared && m_bound && m_fetched && SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_RESET_PARAMS));
+    // Bound numbers stay bound, with the buffers they are read from; other values are let go.
+    const bool keepParams =
+        m_params && m_params->bound && std::all_of(m_params->values.begin(), m_params->values.end(), [](const Param& p) {
+            return p.ind != SQL_NULL_DATA && (p.cType == SQL_C_SBIGINT || p.cType == SQL_C_DOUBLE);
+        });
+    if (!keepParams)
+        m_params.reset();
+    const bool reset =
+        m_prepared && m_bound && m_fetched && (keepParams || SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_RESET_PARAMS)));
     const std::shared_ptr<CStatementCache> cache = m_cache.lock();
     if (!reset || !cache) {
         Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         return;
     }
-    auto* kept =
-        new Kept{stmt, std::move(m_columns), std::move(m_varying), std::move(m_fetched), m_block, m_getDataInBlock, m_marks};
+    auto* kept = new Kept{std::move(m_params),  stmt,    std::move(m_columns), std::move(m_varying),
+                          std::move(m_fetched), m_block, m_getDataInBlock,     m_marks};
     if (!cache->Give(m_sql, kept, &COdbcReader::FreeKept, m_generation))
         FreeKept(kept);
 }

@@ -77,6 +77,10 @@ private:
     // Where the driver counts the rows of a fetch: it moves with the kept statement, so that a
     // statement run again counts into the same place.
     std::unique_ptr<SQLULEN> m_fetched;
+    // The values the statement's "?" marks are bound to: numbers stay bound with the kept
+    // statement, so that a statement run again with numbers of the same kinds only changes them.
+    struct Params;
+    std::unique_ptr<Params> m_params;
     SQLULEN m_row = 0;
     bool m_started = false;
     bool m_done = false;

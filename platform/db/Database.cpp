@@ -394,6 +394,8 @@ void CDatabase::Close()
     // statements, and a server's named ones go with the session.
     m_statements->Clear();
     m_translations.clear();
+    m_lastText.clear();
+    m_lastTranslation.clear();
     if (!QSqlDatabase::contains(m_connectionName))
         return;
     {
@@ -615,12 +617,20 @@ QString CDatabase::Translate(const QString& sql) const
 {
     // Texts with their values written in would fill the map: it starts again when full.
     constexpr qsizetype kMaxTexts = 512;
+    // The text held here is the same text when its characters are in the same place.
+    if (sql.size() == m_lastText.size() && !sql.isEmpty() && sql.constData() == m_lastText.constData())
+        return m_lastTranslation;
     const auto kept = m_translations.constFind(sql);
-    if (kept != m_translations.constEnd())
+    if (kept != m_translations.constEnd()) {
+        m_lastText = sql;
+        m_lastTranslation = *kept;
         return *kept;
+    }
     if (m_translations.size() >= kMaxTexts)
         m_translations.clear();
-    return *m_translations.insert(sql, m_dialect.Translate(sql));
+    m_lastText = sql;
+    m_lastTranslation = m_dialect.Translate(sql);
+    return *m_translations.insert(sql, m_lastTranslation);
 }
 
 int CDatabase::ExecuteSQL(const QString& sql, const QVariantList& values)

@@ -153,4 +153,8 @@ private:
     std::shared_ptr<CStatementCache> m_statements;
     mutable std::optional<ClientHandles> m_clients;
     mutable QHash<QString, QString> m_translations;
+    // The text translated last and its translation: a statement run again and again (the
+    // neighbours of each employee opened) is not hashed every time.
+    mutable QString m_lastText;
+    mutable QString m_lastTranslation;
 };

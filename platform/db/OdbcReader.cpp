@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -72,9 +73,17 @@ SQLHDBC OdbcHandleOf(const QSqlDatabase& db)
     return *static_cast<const SQLHDBC*>(handle.constData());
 }
 
+struct COdbcReader::Params {
+    std::vector<Param> values;
+    bool bound = false; // every value is bound
+};
+
 struct COdbcReader::Kept {
+    std::unique_ptr<Params> params;
     SQLHSTMT stmt = SQL_NULL_HSTMT;
     std::vector<Column> columns;
+    std::vector<int> varying;
+    std::unique_ptr<SQLULEN> fetched; // the statement's count of rows fetched points here
     SQLULEN block = 1;
     bool getDataInBlock = false;
     SQLSMALLINT marks = -1;
@@ -96,7 +105,10 @@ COdbcReader::COdbcReader(SQLHDBC connection, const QString& sql, const QVariantL
         if (auto* kept = static_cast<Kept*>(cache->Take(sql))) {
             // The buffers move with their vectors: the columns stay bound where they are.
             m_stmt = kept->stmt;
+            m_params = std::move(kept->params);
             m_columns = std::move(kept->columns);
+            m_varying = std::move(kept->varying);
+            m_fetched = std::move(kept->fetched);
             m_block = kept->block;
             m_getDataInBlock = kept->getDataInBlock;
             m_marks = kept->marks;
@@ -134,10 +146,30 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
     }
     if (m_marks >= 0 && m_marks != params.size())
         throw CDBException(QStringLiteral("Parameter count mismatch"));
-    std::vector<Param> values(params.size());
-    for (int i = 0; i < params.size(); ++i) {
+    // Numbers of the kinds already bound only change their values; anything else is bound anew.
+    const bool rebind = !m_params || !m_params->bound || m_params->values.size() != static_cast<std::size_t>(params.size())
+        || !std::equal(params.begin(), params.end(), m_params->values.begin(), [](const QVariant& v, const Param& p) {
+               const ParamKind kind = KindOfParam(v);
+               return (kind == ParamKind::Whole && p.cType == SQL_C_SBIGINT && p.ind != SQL_NULL_DATA)
+                   || (kind == ParamKind::Fraction && p.cType == SQL_C_DOUBLE && p.ind != SQL_NULL_DATA);
+           });
+    if (!rebind) {
+        for (int i = 0; i < params.size(); ++i) {
+            Param& p = m_params->values[static_cast<std::size_t>(i)];
+            if (p.cType == SQL_C_SBIGINT)
+                p.whole = params[i].toLongLong();
+            else
+                p.fraction = params[i].toDouble();
+        }
+    } else {
+        if (m_params && !m_params->values.empty())
+            Odbc().SQLFreeStmt(m_stmt, SQL_RESET_PARAMS);
+        m_params = std::make_unique<Params>();
+        m_params->values.resize(static_cast<std::size_t>(params.size()));
+    }
+    for (int i = 0; rebind && i < params.size(); ++i) {
         const QVariant& v = params[i];
-        Param& p = values[i];
+        Param& p = m_params->values[static_cast<std::size_t>(i)];
         SQLPOINTER data = nullptr;
         SQLLEN size = 0;
         switch (KindOfParam(v)) {
@@ -177,6 +209,7 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
                                                    static_cast<SQLULEN>(size), 0, data, size, &p.ind)))
             Fail(SQL_HANDLE_STMT, m_stmt, "bind a value");
     }
+    m_params->bound = true;
     StatementCount::Add(sql, params);
     const SQLRETURN rc = Odbc().SQLExecute(m_stmt);
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
@@ -185,10 +218,8 @@ void COdbcReader::Start(SQLHDBC connection, const QString& sql, const QVariantLi
     SQLSMALLINT count = 0;
     if (!SQL_SUCCEEDED(Odbc().SQLNumResultCols(m_stmt, &count)))
         Fail(SQL_HANDLE_STMT, m_stmt, "describe");
-    if (m_bound && count == static_cast<SQLSMALLINT>(m_columns.size())) {
-        Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+    if (m_bound && count == static_cast<SQLSMALLINT>(m_columns.size()))
         return;
-    }
     // First run, or the table changed from elsewhere since the columns were bound.
     if (m_bound) {
         Odbc().SQLFreeStmt(m_stmt, SQL_UNBIND);
@@ -238,9 +269,14 @@ void COdbcReader::BindResult(SQLHDBC connection, SQLSMALLINT count)
         if (!SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROW_ARRAY_SIZE, reinterpret_cast<SQLPOINTER>(m_block), 0)))
             m_block = 1;
     }
-    Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, &m_fetched, 0);
+    if (!m_fetched)
+        m_fetched = std::make_unique<SQLULEN>(0);
+    Odbc().SQLSetStmtAttr(m_stmt, SQL_ATTR_ROWS_FETCHED_PTR, m_fetched.get(), 0);
+    m_varying.clear();
     for (SQLSMALLINT i = 0; i < count; ++i) {
         Column& c = m_columns[i];
+        if (c.cType == SQL_C_CHAR || c.cType == SQL_C_BINARY)
+            m_varying.push_back(i);
         c.data.resize(static_cast<std::size_t>(c.width) * m_block);
         c.ind.resize(m_block);
         if (!SQL_SUCCEEDED(Odbc().SQLBindCol(m_stmt, static_cast<SQLUSMALLINT>(i + 1), c.cType, c.data.data(), c.width, c.ind.data())))
@@ -262,18 +298,26 @@ void COdbcReader::Release()
     if (m_stmt == SQL_NULL_HSTMT)
         return;
     SQLHSTMT stmt = std::exchange(m_stmt, static_cast<SQLHSTMT>(SQL_NULL_HSTMT));
-    // Closed, its values let go and fetching into no reader's count, the prepared statement is
-    // kept for the next reader of the same text with its result columns still bound to their
-    // buffers, which go with it.
+    // Closed and its values let go, the prepared statement is kept for the next reader of the
+    // same text with its result columns still bound to their buffers and its count of rows
+    // fetched still pointing where it counts, which go with it.
     Odbc().SQLFreeStmt(stmt, SQL_CLOSE);
-    const bool reset = m_prepared && m_bound && SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_RESET_PARAMS))
-        && SQL_SUCCEEDED(Odbc().SQLSetStmtAttr(stmt, SQL_ATTR_ROWS_FETCHED_PTR, nullptr, 0));
+    // Bound numbers stay bound, with the buffers they are read from; other values are let go.
+    const bool keepParams =
+        m_params && m_params->bound && std::all_of(m_params->values.begin(), m_params->values.end(), [](const Param& p) {
+            return p.ind != SQL_NULL_DATA && (p.cType == SQL_C_SBIGINT || p.cType == SQL_C_DOUBLE);
+        });
+    if (!keepParams)
+        m_params.reset();
+    const bool reset =
+        m_prepared && m_bound && m_fetched && (keepParams || SQL_SUCCEEDED(Odbc().SQLFreeStmt(stmt, SQL_RESET_PARAMS)));
     const std::shared_ptr<CStatementCache> cache = m_cache.lock();
     if (!reset || !cache) {
         Odbc().SQLFreeHandle(SQL_HANDLE_STMT, stmt);
         return;
     }
-    auto* kept = new Kept{stmt, std::move(m_columns), m_block, m_getDataInBlock, m_marks};
+    auto* kept = new Kept{std::move(m_params),  stmt,    std::move(m_columns), std::move(m_varying),
+                          std::move(m_fetched), m_block, m_getDataInBlock,     m_marks};
     if (!cache->Give(m_sql, kept, &COdbcReader::FreeKept, m_generation))
         FreeKept(kept);
 }
@@ -290,12 +334,12 @@ bool COdbcReader::Next()
 {
     if (m_done)
         return false;
-    if (m_started && m_row + 1 < m_fetched) {
+    if (m_started && m_row + 1 < *m_fetched) {
         ++m_row;
     } else {
-        m_fetched = 0;
+        *m_fetched = 0;
         const SQLRETURN rc = Odbc().SQLFetch(m_stmt);
-        if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && m_fetched == 0)) {
+        if (rc == SQL_NO_DATA || (SQL_SUCCEEDED(rc) && *m_fetched == 0)) {
             m_done = true;
             return false;
         }
@@ -311,11 +355,11 @@ bool COdbcReader::Next()
 void COdbcReader::ReadOverflow()
 {
     bool positioned = m_block == 1;
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+    // Only text and binary values can be longer than their buffers.
+    for (const int i : m_varying) {
         Column& c = m_columns[i];
         const SQLLEN ind = c.ind[m_row];
-        c.overflow = (c.cType == SQL_C_CHAR || c.cType == SQL_C_BINARY) && ind != SQL_NULL_DATA
-            && (ind == SQL_NO_TOTAL || ind > c.width - (c.cType == SQL_C_CHAR ? 1 : 0));
+        c.overflow = ind != SQL_NULL_DATA && (ind == SQL_NO_TOTAL || ind > c.width - (c.cType == SQL_C_CHAR ? 1 : 0));
         if (!c.overflow)
             continue;
         if (!positioned) {

@@ -72,8 +72,15 @@ private:
     std::weak_ptr<CStatementCache> m_cache;
     quint64 m_generation = 0;
     std::vector<Column> m_columns;
+    std::vector<int> m_varying; // the text and binary columns, the ones a value can overflow
     SQLULEN m_block = 1;
-    SQLULEN m_fetched = 0;
+    // Where the driver counts the rows of a fetch: it moves with the kept statement, so that a
+    // statement run again counts into the same place.
+    std::unique_ptr<SQLULEN> m_fetched;
+    // The values the statement's "?" marks are bound to: numbers stay bound with the kept
+    // statement, so that a statement run again with numbers of the same kinds only changes them.
+    struct Params;
+    std::unique_ptr<Params> m_params;
     SQLULEN m_row = 0;
     bool m_started = false;
     bool m_done = false;

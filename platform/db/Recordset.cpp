@@ -10,6 +10,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <bit>
 #include <cstring>
 #include <typeinfo>
 
@@ -423,6 +424,9 @@ void GiveSpareBlock(std::unique_ptr<char[]> block)
         spares->blocks[spares->count++] = std::move(block);
 }
 
+// Whether the thread's spare lists of first-row cells are gone (see CRecordset::FirstRow).
+thread_local bool t_spareCellsGone = false;
+
 // Sets a member from a held cell of its kind; true when the cell is NULL.
 bool LoadCell(FieldKind kind, void* member, const CRowCells& cell)
 {
@@ -508,6 +512,32 @@ QHash<PlanKey, PlanList>& Plans()
     return plans;
 }
 
+// The plans found last on the thread, looked at before the kept plans are: the same set opened
+// again and again (the next employee) finds its plan without hashing its texts. Each is also in
+// Plans(): they are let go whenever a plan is kept or the kept plans are let go.
+struct RecentPlans {
+    std::shared_ptr<CRecordset::Plan> plans[4];
+    int next = 0;
+    void Forget()
+    {
+        for (std::shared_ptr<CRecordset::Plan>& plan : plans)
+            plan.reset();
+    }
+};
+
+RecentPlans& Recent()
+{
+    thread_local RecentPlans recent;
+    return recent;
+}
+
+// Whether `text` is the text a plan holds: as that string holds its characters, the same
+// characters at the same place are the same text.
+bool SameHeldText(const QString& held, const QString& text)
+{
+    return held.size() == text.size() && (text.isEmpty() || held.constData() == text.constData());
+}
+
 bool SameConnection(const std::weak_ptr<CStatementCache>& kept, const std::shared_ptr<CStatementCache>& connection)
 {
     return !kept.owner_before(connection) && !connection.owner_before(kept);
@@ -552,13 +582,28 @@ void CRecordset::BindField(QAnyStringView column, FieldKind kind, void* member, 
 
 std::shared_ptr<CRecordset::Plan> CRecordset::FindPlan(const CRecordset& set)
 {
-    const auto found = Plans().constFind(PlanKey{&typeid(set), set.m_baseText, set.m_strFilter, set.m_strSort, set.PlanFlags()});
+    const std::shared_ptr<CStatementCache>& connection = set.m_pDatabase->Statements();
+    const std::type_info& type = typeid(set);
+    const unsigned flags = set.PlanFlags();
+    const auto fits = [&](const Plan& plan) {
+        return SameConnection(plan.connection, connection) && plan.generation == connection->Generation();
+    };
+    RecentPlans& recent = Recent();
+    for (const std::shared_ptr<Plan>& plan : recent.plans) {
+        if (plan && *plan->type == type && plan->flags == flags && SameHeldText(plan->text, set.m_baseText)
+            && SameHeldText(plan->filter, set.m_strFilter) && SameHeldText(plan->sort, set.m_strSort) && fits(*plan))
+            return plan;
+    }
+    const auto found = Plans().constFind(PlanKey{&type, set.m_baseText, set.m_strFilter, set.m_strSort, flags});
     if (found == Plans().constEnd())
         return nullptr;
-    const std::shared_ptr<CStatementCache>& connection = set.m_pDatabase->Statements();
-    for (const std::shared_ptr<Plan>& plan : *found)
-        if (SameConnection(plan->connection, connection) && plan->generation == connection->Generation())
+    for (const std::shared_ptr<Plan>& plan : *found) {
+        if (fits(*plan)) {
+            recent.plans[recent.next] = plan;
+            recent.next = (recent.next + 1) % static_cast<int>(std::size(recent.plans));
             return plan;
+        }
+    }
     return nullptr;
 }
 
@@ -649,6 +694,8 @@ void CRecordset::PublishPlan()
     if (m_plan->published)
         return;
     QHash<PlanKey, PlanList>& plans = Plans();
+    // The recent plans are a plan this one replaces, or would be found after the kept ones go.
+    Recent().Forget();
     if (plans.size() >= kMaxPlanKeys)
         plans.clear();
     PlanList& list = plans[PlanKey{m_plan->type, m_plan->text, m_plan->filter, m_plan->sort, m_plan->flags}];
@@ -793,6 +840,9 @@ void CRecordset::BuildStatement(Plan& plan) const
 
 void CRecordset::Execute()
 {
+    // The first row's copies go first, so that reading into the members finds their texts
+    // shared with nothing and reuses them.
+    m_first.Clear();
     m_rows.clear();
     m_store.Clear();
     m_columns.reset();
@@ -899,14 +949,25 @@ void CRecordset::NameWrittenColumns()
 void CRecordset::ReadAllNative(CRowReader& reader)
 {
     // Each cell is taken as its member will want it (text as the library holds it, numbers
-    // converted once), so that moving to a row later only decodes what it holds. The first
-    // row's members are set from its cells as they are held, in the same pass.
+    // converted once), so that moving to a row later only decodes what it holds. The first row
+    // is read straight into the members and held as read, packed only when a held row is wanted;
+    // a result with cells no member takes has it packed, its members set in the same pass.
     const int width = reader.ColumnCount();
     const int bound = qMin(static_cast<int>(m_fields.size()), width - m_offset);
     QString scratch;
     QByteArray& buffer = PackingBuffer();
     bool first = true;
-    while (reader.Next()) {
+    // A reader is not asked for a row again once it has said there is none.
+    bool more = reader.Next();
+    if (more && CanHoldFirstRow(width)) {
+        m_first.Start(m_fields.size());
+        ReadMembers(reader, &m_first);
+        m_first.Finish(m_offset == 0 || reader.IsNull(0) ? QVariant() : reader.Value(0));
+        m_rows.push_back(Row{});
+        first = false;
+        more = reader.Next();
+    }
+    for (; more; more = reader.Next()) {
         CRowPacker row(buffer);
         for (int column = 0; column < width; ++column) {
             const int field = column - m_offset;
@@ -978,6 +1039,122 @@ void CRecordset::ReadAllNative(CRowReader& reader)
         m_rows.push_back(Row{m_store.Keep(row.Data(), row.Size()), static_cast<quint32>(row.Size())});
     }
     ReleaseLargePackingBuffer();
+}
+
+bool CRecordset::CanHoldFirstRow(int width) const
+{
+    // Each cell after the row identity is a member's: the members and the identity are the row.
+    return m_offset <= 1 && width - m_offset == static_cast<int>(m_fields.size());
+}
+
+const CRecordset::Row& CRecordset::HeldRow(qsizetype pos)
+{
+    Row& row = m_rows[pos];
+    if (pos != 0 || !m_first.Held())
+        return row;
+    CRowPacker packer(PackingBuffer());
+    if (m_offset == 1)
+        packer.Variant(m_first.Identity());
+    for (const ReadCell& cell : m_first.Cells()) {
+        switch (CellTag(cell.tag)) {
+        case CellTag::Null:
+            packer.Null();
+            break;
+        case CellTag::Int:
+            packer.Int(cell.bits);
+            break;
+        case CellTag::Real:
+            packer.Real(std::bit_cast<double>(cell.bits));
+            break;
+        case CellTag::False:
+        case CellTag::True:
+            packer.Bool(CellTag(cell.tag) == CellTag::True);
+            break;
+        case CellTag::Text:
+            packer.Text(cell.text);
+            break;
+        case CellTag::Bytes:
+            packer.Bytes(cell.bytes);
+            break;
+        }
+    }
+    row.cells = m_store.Keep(packer.Data(), packer.Size());
+    row.size = static_cast<quint32>(packer.Size());
+    m_first.Clear();
+    ReleaseLargePackingBuffer();
+    return row;
+}
+
+QVariant CRecordset::HeldCell(qsizetype pos, int index) const
+{
+    if (pos != 0 || !m_first.Held())
+        return CellValue(m_rows[pos], index);
+    if (index < m_offset)
+        return m_first.Identity();
+    const std::size_t at = static_cast<std::size_t>(index - m_offset);
+    if (at >= m_first.Cells().size())
+        return QVariant();
+    const ReadCell& cell = m_first.Cells()[at];
+    switch (CellTag(cell.tag)) {
+    case CellTag::Null:
+        return QVariant();
+    case CellTag::Int:
+        return QVariant(cell.bits);
+    case CellTag::Real:
+        return QVariant(std::bit_cast<double>(cell.bits));
+    case CellTag::False:
+        return QVariant(false);
+    case CellTag::True:
+        return QVariant(true);
+    case CellTag::Text:
+        return QVariant(cell.text);
+    case CellTag::Bytes:
+        return QVariant(cell.bytes);
+    }
+    return QVariant();
+}
+
+std::vector<std::vector<CRecordset::ReadCell>>* CRecordset::FirstRow::SpareLists()
+{
+    // Kept per thread, as the packing buffer is: a list of a wide row's cells got for each open
+    // costs more than the open saves by not packing.
+    struct Spares {
+        std::vector<std::vector<ReadCell>> lists;
+        ~Spares() { t_spareCellsGone = true; }
+    };
+    if (t_spareCellsGone)
+        return nullptr;
+    thread_local Spares spares;
+    return &spares.lists;
+}
+
+void CRecordset::FirstRow::Start(std::size_t count)
+{
+    Clear();
+    std::vector<std::vector<ReadCell>>* spares = SpareLists();
+    if (m_cells.capacity() == 0 && spares && !spares->empty()) {
+        m_cells = std::move(spares->back());
+        spares->pop_back();
+    }
+    m_cells.reserve(count);
+}
+
+void CRecordset::FirstRow::Finish(QVariant identity)
+{
+    m_identity = std::move(identity);
+    m_held = true;
+}
+
+void CRecordset::FirstRow::Clear()
+{
+    m_cells.clear();
+    m_identity = QVariant();
+    m_held = false;
+    constexpr std::size_t kMaxSpareLists = 16;
+    std::vector<std::vector<ReadCell>>* spares = SpareLists();
+    if (m_cells.capacity() > 0 && spares && spares->size() < kMaxSpareLists)
+        spares->push_back(std::move(m_cells));
+    m_cells = {};
 }
 
 CRecordset::Row CRecordset::PackRow(const std::vector<QVariant>& values)
@@ -1083,6 +1260,11 @@ void CRecordset::FetchNextNative()
         return;
     }
     ++m_streamCount;
+    ReadMembers(*m_native, nullptr);
+}
+
+void CRecordset::ReadMembers(const CRowReader& reader, FirstRow* keep)
+{
     const int n = qMin(static_cast<int>(m_fields.size()), static_cast<int>(GetColumnInfo().size()));
     for (int i = 0; i < n; ++i) {
         const Field& f = m_fields[i];
@@ -1094,34 +1276,65 @@ void CRecordset::FetchNextNative()
         switch (f.kind) {
         case FieldKind::Text:
         case FieldKind::LongText:
-            isNull = !m_native->TextUnlessNull(column, *static_cast<QString*>(member));
+            isNull = !reader.TextUnlessNull(column, *static_cast<QString*>(member));
             break;
         case FieldKind::Long:
-            isNull = !m_native->Int64UnlessNull(column, whole);
+            isNull = !reader.Int64UnlessNull(column, whole);
             *static_cast<long*>(member) = static_cast<long>(whole);
             break;
         case FieldKind::Int:
-            isNull = !m_native->Int64UnlessNull(column, whole);
+            isNull = !reader.Int64UnlessNull(column, whole);
             *static_cast<int*>(member) = static_cast<int>(whole);
             break;
         case FieldKind::Bool:
-            isNull = !m_native->Int64UnlessNull(column, whole);
+            isNull = !reader.Int64UnlessNull(column, whole);
             *static_cast<bool*>(member) = whole != 0;
             break;
         case FieldKind::Double:
-            isNull = m_native->IsNull(column);
-            *static_cast<double*>(member) = m_native->Double(column);
+            isNull = reader.IsNull(column);
+            *static_cast<double*>(member) = reader.Double(column);
             break;
         case FieldKind::Date:
-            isNull = m_native->IsNull(column);
+            isNull = reader.IsNull(column);
             if (isNull)
                 static_cast<QString*>(member)->clear();
             else
-                m_native->Date(column, *static_cast<QString*>(member));
+                reader.Date(column, *static_cast<QString*>(member));
             break;
         case FieldKind::Binary:
-            isNull = m_native->IsNull(column);
-            *static_cast<QByteArray*>(member) = m_native->Bytes(column);
+            isNull = reader.IsNull(column);
+            *static_cast<QByteArray*>(member) = reader.Bytes(column);
+            break;
+        }
+        if (!keep)
+            continue;
+        // The cell as it was read, whatever the caller does to the member before the row is
+        // wanted again (whole numbers as read, not as a narrower member holds them).
+        ReadCell& cell = keep->Add();
+        if (isNull)
+            continue;
+        switch (f.kind) {
+        case FieldKind::Text:
+        case FieldKind::LongText:
+        case FieldKind::Date:
+            cell.tag = char(CellTag::Text);
+            cell.text = *static_cast<const QString*>(member);
+            break;
+        case FieldKind::Long:
+        case FieldKind::Int:
+            cell.tag = char(CellTag::Int);
+            cell.bits = whole;
+            break;
+        case FieldKind::Bool:
+            cell.tag = char(whole != 0 ? CellTag::True : CellTag::False);
+            break;
+        case FieldKind::Double:
+            cell.tag = char(CellTag::Real);
+            std::memcpy(&cell.bits, member, sizeof cell.bits);
+            break;
+        case FieldKind::Binary:
+            cell.tag = char(CellTag::Bytes);
+            cell.bytes = *static_cast<const QByteArray*>(member);
             break;
         }
     }
@@ -1193,7 +1406,7 @@ void CRecordset::ResetMembers()
 void CRecordset::LoadCurrent()
 {
     if (m_pos >= 0 && m_pos < static_cast<qsizetype>(m_rows.size()))
-        LoadFrom(m_rows[m_pos]);
+        LoadFrom(HeldRow(m_pos));
 }
 
 void CRecordset::ReleaseNative()
@@ -1208,6 +1421,7 @@ void CRecordset::Close()
     m_stream.reset();
     ReleaseNative();
     m_streaming = false;
+    m_first.Clear();
     m_rows.clear();
     m_store.Clear();
     m_columns.reset();
@@ -1450,7 +1664,7 @@ bool CRecordset::Update()
     if (m_editMode != EditMode::Edit)
         throw CDBException(QStringLiteral("Update was called without AddNew or Edit."));
     const std::vector<QVariant> now = MemberValues();
-    std::vector<QVariant> before = UnpackRow(m_rows[m_pos]);
+    std::vector<QVariant> before = UnpackRow(HeldRow(m_pos));
     QString assignments;
     QVariantList values;
     std::vector<std::size_t> changed;
@@ -1487,7 +1701,7 @@ void CRecordset::Delete()
         throw CDBException(QStringLiteral("There is no current record to delete."));
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_table, m_pDatabase->Dialect().RowIdCondition());
     QSqlQuery q = m_pDatabase->Prepare(sql);
-    m_pDatabase->Exec(q, {CellValue(m_rows[m_pos], 0)});
+    m_pDatabase->Exec(q, {HeldCell(m_pos, 0)});
     if (q.numRowsAffected() == 0)
         throw CDBException(QStringLiteral("The record has been changed or deleted by another user."), CDBException::Kind::RowChanged);
     m_rows[m_pos].deleted = true;
@@ -1513,7 +1727,7 @@ QVariant CRecordset::GetRowIdentity() const
 {
     if (m_offset != 1 || m_streaming || m_pos < 0 || m_pos >= static_cast<qsizetype>(m_rows.size()))
         return QVariant();
-    return CellValue(m_rows[m_pos], 0);
+    return HeldCell(m_pos, 0);
 }
 
 QVariant CRecordset::GetBoundValue(int index) const
@@ -1549,5 +1763,5 @@ QVariant CRecordset::GetResultValue(int column) const
         return m_stream->value(column + m_offset);
     if (m_pos < 0 || m_pos >= static_cast<qsizetype>(m_rows.size()))
         return QVariant();
-    return CellValue(m_rows[m_pos], column + m_offset);
+    return HeldCell(m_pos, column + m_offset);
 }

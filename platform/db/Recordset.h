@@ -192,6 +192,37 @@ private:
         bool m_firstIsSpare = false; // the first block is of the size spare blocks are kept in
     };
     enum class EditMode { None, Add, Edit };
+    // A cell of the first row as it was read: what its packed cell would hold. Most sets are read
+    // once, shown and closed, so the first row is held as these copies of the values read (a
+    // text is shared with its member, not copied) and packed only when a held row is wanted.
+    struct ReadCell {
+        QString text;
+        QByteArray bytes;
+        qint64 bits = 0; // a whole number, or a fraction's bits
+        char tag = 0;    // as the row store tags its cells
+    };
+    // The first row's cells while it is not packed, in bound order (the row identity apart).
+    class FirstRow {
+    public:
+        FirstRow() = default;
+        ~FirstRow() { Clear(); }
+        FirstRow(const FirstRow&) = delete;
+        FirstRow& operator=(const FirstRow&) = delete;
+        bool Held() const { return m_held; }
+        // Room for `count` cells, to be given with Add in order.
+        void Start(std::size_t count);
+        ReadCell& Add() { return m_cells.emplace_back(); }
+        void Finish(QVariant identity);
+        const std::vector<ReadCell>& Cells() const { return m_cells; }
+        const QVariant& Identity() const { return m_identity; }
+        void Clear();
+
+    private:
+        std::vector<ReadCell> m_cells;
+        QVariant m_identity;
+        bool m_held = false;
+        static std::vector<std::vector<ReadCell>>* SpareLists();
+    };
 
     void BindField(QAnyStringView column, FieldKind kind, void* member, int maxLength);
     unsigned PlanFlags() const;
@@ -211,6 +242,10 @@ private:
     void LoadCurrent();
     void LoadFrom(const Row& row);
     void ReadAllNative(CRowReader& reader);
+    void ReadMembers(const CRowReader& reader, FirstRow* keep);
+    bool CanHoldFirstRow(int width) const;
+    const Row& HeldRow(qsizetype pos);
+    QVariant HeldCell(qsizetype pos, int index) const;
     std::unique_ptr<CRowReader> OpenNativeReader();
     void NameWrittenColumns();
     Row PackRow(const std::vector<QVariant>& values);
@@ -241,6 +276,7 @@ private:
     std::shared_ptr<const std::vector<CColumnInfo>> m_columns;
     std::vector<Row> m_rows;
     RowStore m_store;
+    FirstRow m_first;                     // m_rows[0] as read, until it is packed
     bool m_streaming = false;             // forward-only: rows are read as the set moves
     std::optional<QSqlQuery> m_stream;    // ... through the driver
     std::unique_ptr<CRowReader> m_native;   // ... or through the backend's own client library

@@ -568,6 +568,113 @@ TEST_P(RecordsetTest, EveryKindOfMemberTellsNullFromEmptyAndZero)
     }
 }
 
+// The rows a set holds are the rows as read, whatever the caller did to the members since:
+// members changed and then put back by a cancelled edit or a move, or written by an update,
+// come back as the row was read, with only what an edit wrote changed.
+TEST_P(RecordsetTest, HeldRowsKeepTheValuesAsReadWhateverTheMembersHoldSince)
+{
+    // Each bound member's value, and "(null)" after those the set reads as NULL.
+    const auto seen = [](const EmpCells& set) {
+        const std::initializer_list<const void*> members = {&set.id,       &set.surname, &set.middle,   &set.reportsTo,
+                                                            &set.children, &set.sex,     &set.holidays, &set.born};
+        std::vector<std::string> out;
+        for (int i = 0; i < set.GetBoundFieldCount(); ++i)
+            out.push_back(set.GetBoundValue(i).toString().toStdString() + (set.IsFieldNull(members.begin()[i]) ? " (null)" : ""));
+        return out;
+    };
+    const auto scribble = [](EmpCells& set) {
+        set.surname = QStringLiteral("typed");
+        set.middle = QStringLiteral("over");
+        set.reportsTo = 99;
+        set.children = 9;
+        set.sex = !set.sex;
+        set.holidays = 9.5;
+        set.born = QStringLiteral("2030-01-01 00:00:00");
+    };
+    const QString stored =
+        QStringLiteral("SELECT [empid], [Surname], [Middle Names], [Nochild] FROM [Employee] ORDER BY [empid]");
+    const QStringList asStored = {QStringLiteral("1|\u00dcnal||3"), QStringLiteral("2|||0")};
+
+    struct Case {
+        const char* name;
+        std::function<void(EmpCells&)> act; // after the members were changed
+        long currentId;                     // the row current afterwards
+        int childrenWritten;                // -1: none
+        QStringList storedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"edit cancelled",
+         [](EmpCells& set) {
+             set.Edit();
+             set.CancelUpdate();
+         },
+         1, -1, asStored},
+        {"moved away and back",
+         [](EmpCells& set) {
+             set.MoveNext();
+             set.MovePrev();
+         },
+         1, -1, asStored},
+        {"moved last and first",
+         [](EmpCells& set) {
+             set.MoveLast();
+             set.MoveFirst();
+         },
+         1, -1, asStored},
+        {"requeried", [](EmpCells& set) { set.Requery(); }, 1, -1, asStored},
+        {"one column edited, then moved away and back",
+         [](EmpCells& set) {
+             set.Edit();
+             set.children = 5;
+             ASSERT_TRUE(set.Update());
+             set.MoveNext();
+             set.MovePrev();
+         },
+         1,
+         5,
+         {QStringLiteral("1|\u00dcnal||5"), QStringLiteral("2|||0")}},
+        {"deleted",
+         [](EmpCells& set) {
+             set.Delete();
+             set.MoveFirst();
+         },
+         2,
+         -1,
+         {QStringLiteral("2|||0")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Db().ExecuteSQL(QStringLiteral("DELETE FROM [Employee]"));
+        Db().ExecuteSQL(
+            QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Middle Names], [ReportsTo], [Nochild], [sex], "
+                           "[holdays], [dob]) VALUES (1, ?, NULL, 7, 3, TRUE, 2.5, '2001-02-03'), "
+                           "(2, '', '', NULL, 0, NULL, NULL, NULL)"),
+            {QStringLiteral("\u00dcnal")});
+        // The rows as a set that changes nothing reads them.
+        std::vector<std::string> expected[3];
+        EmpCells reference(&Db());
+        reference.m_strSort = QStringLiteral("[empid]");
+        reference.Open(CRecordset::snapshot, QString(), CRecordset::readOnly);
+        expected[1] = seen(reference);
+        reference.MoveNext();
+        expected[2] = seen(reference);
+        reference.Close();
+
+        EmpCells set(&Db());
+        set.m_strSort = QStringLiteral("[empid]");
+        set.Open(CRecordset::dynaset);
+        EXPECT_EQ(seen(set), expected[1]);
+        if (c.childrenWritten >= 0)
+            expected[1][4] = std::to_string(c.childrenWritten);
+
+        scribble(set);
+        c.act(set);
+        EXPECT_FALSE(set.IsEOF());
+        EXPECT_EQ(seen(set), expected[c.currentId]);
+        EXPECT_EQ(Stored(stored), c.storedAfter);
+    }
+}
+
 TEST_P(RecordsetTest, NestedRollbackUndoesTheWholeTransaction)
 {
     ASSERT_TRUE(Db().BeginTrans());

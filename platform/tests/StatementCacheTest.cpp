@@ -75,6 +75,34 @@ TEST_P(StatementCacheTest, ARunAfterAFailureOrAWriteReadsWhatIsStored)
     EXPECT_EQ(ReadAbove(0).size(), 5);
 }
 
+// A text run again reads with the values given now, whatever kinds of values its last run had.
+TEST_P(StatementCacheTest, EachRunReadsWithItsOwnValuesWhateverTheKindsBefore)
+{
+    const QString text = u"SELECT [Id] FROM [CacheProbe] WHERE [Id] > ? AND [Id] < ? ORDER BY [Id]"_s;
+    struct Run {
+        QVariantList values;
+        QStringList ids;
+    };
+    const std::vector<Run> runs = {
+        {{1, 4}, {u"2"_s, u"3"_s}},
+        {{2, 5}, {u"3"_s, u"4"_s}},
+        {{qlonglong(0), u"4"_s}, {u"1"_s, u"2"_s, u"3"_s}},
+        {{u"2"_s, 5}, {u"3"_s, u"4"_s}},
+        {{QVariant(QMetaType(QMetaType::Int)), 5}, {}},
+        {{3, 6}, {u"4"_s, u"5"_s}},
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const Run& run : runs) {
+            QStringList ids;
+            CStatementReader reader(Db(), text, run.values);
+            while (reader->Next())
+                ids << QString::number(reader->Int64(0));
+            EXPECT_EQ(ids, run.ids) << "round " << round << ", values " << run.values[0].toString().toStdString() << " and "
+                                    << run.values[1].toString().toStdString();
+        }
+    }
+}
+
 // Kept statements go with their connection: after the connection is closed and opened again, and
 // after the table changed, the same text still reads the rows and the columns as they are now.
 TEST_P(StatementCacheTest, TheSameTextAfterReopeningAndAfterTheTableChanged)

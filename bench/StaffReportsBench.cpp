@@ -1827,6 +1827,10 @@ void ApplyCacheSetting(const CacheSetting& setting)
         db->ExecuteSQL(pragma);
         sqlite3_exec(bare, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
+    // Both caches start empty: a setting that maps the file would otherwise be served from the
+    // pages a larger cache without the map had kept, in every other round.
+    sqlite3_db_release_memory(SqliteHandleOf(db->Handle()));
+    sqlite3_db_release_memory(bare);
 }
 
 // What one timed pass took: its time, its thread's CPU time, and the pages its connection

@@ -56,13 +56,15 @@
 #include <sql.h>
 #include <sqlext.h>
 #include <sqlite3.h>
+#include <time.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -1723,8 +1725,17 @@ std::unique_ptr<CReportView> OpenReport(const BenchReport& report)
     return view;
 }
 
-// The writer's pass as an export runs it; its time.
-double DataPass(CBaseView& view)
+// The CPU time the calling thread has used: unlike the time on the clock, it does not grow
+// while other programs keep the thread waiting for a processor.
+double ThreadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+// The writer's pass as an export runs it; its time (and, when asked, its CPU time).
+double DataPass(CBaseView& view, double* cpuSeconds = nullptr)
 {
     QPrinter printer(QPrinter::HighResolution);
     CPainterDC measure(nullptr, printer.resolution(), printer.resolution(), true);
@@ -1732,9 +1743,12 @@ double DataPass(CBaseView& view)
     info.m_rectDraw = CBaseView::PrintArea(printer);
     view.m_bExporting = true;
     view.m_bRegenerate = true;
+    const double cpu = ThreadCpuSeconds();
     const auto start = Clock::now();
     view.OnPrint(&measure, &info);
     const double seconds = Seconds(start);
+    if (cpuSeconds)
+        *cpuSeconds = ThreadCpuSeconds() - cpu;
     view.m_bExporting = false;
     return seconds;
 }
@@ -1813,53 +1827,118 @@ void ApplyCacheSetting(const CacheSetting& setting)
         db->ExecuteSQL(pragma);
         sqlite3_exec(bare, pragma.toUtf8().constData(), nullptr, nullptr, nullptr);
     }
+    // Both caches start empty: a setting that maps the file would otherwise be served from the
+    // pages a larger cache without the map had kept, in every other round.
+    sqlite3_db_release_memory(SqliteHandleOf(db->Handle()));
+    sqlite3_db_release_memory(bare);
+}
+
+// What one timed pass took: its time, its thread's CPU time, and the pages its connection
+// read from the database and temporary files (the page cache's misses).
+struct PassCost {
+    double seconds = 0;
+    double cpuSeconds = 0;
+    int pagesRead = 0;
+};
+
+// Runs `pass` (which returns its time and sets its CPU time) on connection `db`.
+PassCost MeasurePass(sqlite3* db, const std::function<double(double*)>& pass)
+{
+    int misses = 0, highwater = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &misses, &highwater, 1);
+    PassCost cost;
+    cost.seconds = pass(&cost.cpuSeconds);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &cost.pagesRead, &highwater, 1);
+    return cost;
+}
+
+double LoadAverage()
+{
+    double load = 0;
+    return getloadavg(&load, 1) == 1 ? load : -1;
 }
 
 // One report's data phase and its bare writer under each setting, in rounds: in each round the
-// settings take turns, in an order that reverses from one round to the next, and under each the
-// program's connection first writes the report once untimed (the cache the last setting shrank
-// or left cold fills again, as it stays filled while a person runs one report after another);
-// then the report and the bare writer are timed, each going first in every other round. Prints
-// the medians of each setting, the ratio to the bare writer, and how much faster than on
-// SQLite's defaults each side is.
-void CompareCacheSettings(const char* report, int runs, const std::function<double()>& program,
-                          const std::function<qsizetype()>& bare, const std::function<bool()>& same)
+// settings take turns, in an order that reverses from one round to the next. Under each, both
+// sides run once untimed and then once timed, in the same order, the program first in every
+// other round, so that every timed pass follows one of the other side's. The untimed passes
+// fill each connection's cache (which the last setting may have shrunk, or left empty while
+// the file was mapped) and map again, and take from the system the memory a writer's pass
+// needs, as they stay filled while a person runs one report after another. Only the
+// program's side used to run untimed: the bare side's first timed pass paid for the memory
+// of its first pass (under SQLite's defaults, which flattered every other setting on the bare
+// side), it ran on a cold cache under a setting that came after a smaller one, and in every
+// other round the program's timed pass came right after its own untimed one, which favoured
+// it.
+// Prints the medians of each setting (time, the thread's CPU time, which does not grow while
+// the thread waits for a processor, and the pages read from the files in a pass), and the
+// medians of the rounds' ratios: to the bare writer, and how much faster than on SQLite's
+// defaults each side is. Returns whether the bare writer saved the report's file in every turn.
+bool CompareCacheSettings(const char* report, int runs, const std::function<double(double*)>& program,
+                          const std::function<void()>& bare, const std::function<bool()>& same)
 {
     const std::vector<CacheSetting> settings = CacheSettings();
-    std::vector<QList<double>> programTimes(settings.size()), bareTimes(settings.size());
+    sqlite3* programDb = SqliteHandleOf(CAppDatabase::Get(false)->Handle());
+    sqlite3* bareDb = BareConnection::Of(*CAppDatabase::Get(false)).Sqlite();
+    const auto bareTimed = [&bare](double* cpuSeconds) {
+        const double cpu = ThreadCpuSeconds();
+        const auto start = Clock::now();
+        bare();
+        *cpuSeconds = ThreadCpuSeconds() - cpu;
+        return Seconds(start);
+    };
+    std::vector<std::vector<PassCost>> programCosts(settings.size()), bareCosts(settings.size());
     bool allSame = true;
+    const double loadBefore = LoadAverage();
     for (int run = 0; run < runs; ++run) {
+        const bool programFirst = run % 2 == 0;
         for (std::size_t k = 0; k < settings.size(); ++k) {
             const std::size_t i = run % 2 == 0 ? k : settings.size() - 1 - k;
             ApplyCacheSetting(settings[i]);
-            program();
-            const auto timeBare = [&] {
-                const auto start = Clock::now();
-                bare();
-                bareTimes[i] << Seconds(start);
-            };
-            if (run % 2 == 0) {
-                programTimes[i] << program();
-                timeBare();
+            double unused = 0;
+            if (programFirst) {
+                program(&unused);
+                bareTimed(&unused);
+                programCosts[i].push_back(MeasurePass(programDb, program));
+                bareCosts[i].push_back(MeasurePass(bareDb, bareTimed));
             } else {
-                timeBare();
-                programTimes[i] << program();
+                bareTimed(&unused);
+                program(&unused);
+                bareCosts[i].push_back(MeasurePass(bareDb, bareTimed));
+                programCosts[i].push_back(MeasurePass(programDb, program));
             }
             allSame = allSame && same();
         }
     }
     ApplyCacheSetting(settings.back());
-    const double defaultProgram = Median(programTimes.front()), defaultBare = Median(bareTimes.front());
-    std::printf("  %s (%s):\n", report,
-                allSame ? "the bare writer saved the same file in every turn" : "the bare writer saved A DIFFERENT FILE");
-    std::printf("    %-38s %10s %10s %7s %16s %13s\n", "cache, map, temporary store", "report ms", "bare ms", "ratio",
-                "report vs default", "bare vs default");
+    const auto median = [](const std::vector<PassCost>& costs, auto member) {
+        QList<double> values;
+        for (const PassCost& cost : costs)
+            values << double(cost.*member);
+        return Median(values);
+    };
+    // A ratio of two passes of the same round, the median over the rounds: a pass in a round
+    // where other programs took the machine is compared with a pass of the same round.
+    const auto medianRatio = [runs](const std::vector<PassCost>& over, const std::vector<PassCost>& under) {
+        QList<double> values;
+        for (int run = 0; run < runs; ++run)
+            values << over[run].seconds / std::max(under[run].seconds, 1e-9);
+        return Median(values);
+    };
+    std::printf("  %s (%s; load average %.1f, then %.1f):\n", report,
+                allSame ? "the bare writer saved the same file in every turn" : "the bare writer saved A DIFFERENT FILE",
+                loadBefore, LoadAverage());
+    std::printf("    %-38s %10s %10s %7s %16s %13s %12s %12s %12s\n", "cache, map, temporary store", "report ms", "bare ms",
+                "ratio", "report vs default", "bare vs default", "report CPU ms", "bare CPU ms", "pages read");
     for (std::size_t i = 0; i < settings.size(); ++i) {
-        const double p = Median(programTimes[i]), b = Median(bareTimes[i]);
-        std::printf("    %-38s %10.1f %10.1f %7.2f %15.2fx %12.2fx\n", settings[i].name, p * 1e3, b * 1e3, p / std::max(b, 1e-9),
-                    defaultProgram / std::max(p, 1e-9), defaultBare / std::max(b, 1e-9));
+        std::printf("    %-38s %10.1f %10.1f %7.2f %15.2fx %12.2fx %13.1f %12.1f %12.0f\n", settings[i].name,
+                    median(programCosts[i], &PassCost::seconds) * 1e3, median(bareCosts[i], &PassCost::seconds) * 1e3,
+                    medianRatio(programCosts[i], bareCosts[i]), medianRatio(programCosts.front(), programCosts[i]),
+                    medianRatio(bareCosts.front(), bareCosts[i]), median(programCosts[i], &PassCost::cpuSeconds) * 1e3,
+                    median(bareCosts[i], &PassCost::cpuSeconds) * 1e3, median(programCosts[i], &PassCost::pagesRead));
     }
     std::fflush(stdout);
+    return allSame;
 }
 
 } // namespace
@@ -1993,6 +2072,8 @@ int main(int argc, char** argv)
     // The statements of each report, as its writer ran them on SQLite.
     std::map<std::string, std::vector<QByteArray>> captured;
     double worstData = 0, worstLayout = 0;
+    // A bare writer of the cache comparison that saved a file other than the report's.
+    bool differentFile = false;
     for (const Backend& backend : backends) {
         CAppDatabase::CloseAll();
         CAppDatabase::SetDataSourceName(backend.dataSource);
@@ -2076,9 +2157,10 @@ int main(int argc, char** argv)
                 return fileBytes(host.dir.filePath(QStringLiteral("qx.rpt"))) == fileBytes(bareFile);
             };
             if (cacheComparison) {
-                CompareCacheSettings(
-                    report.name, runs, [&base] { return DataPass(base); }, [&] { return backend.bare(own, shape, bareFile); },
-                    sameFiles);
+                if (!CompareCacheSettings(
+                        report.name, runs, [&base](double* cpuSeconds) { return DataPass(base, cpuSeconds); },
+                        [&] { backend.bare(own, shape, bareFile); }, sameFiles))
+                    differentFile = true;
                 continue;
             }
             QList<double> dataTimes, bareTimes, readTimes;
@@ -2136,5 +2218,5 @@ int main(int argc, char** argv)
         std::printf("worst ratios: data / bare %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);
     CReportHost::Install(nullptr);
     CAppDatabase::CloseAll();
-    return 0;
+    return differentFile ? 1 : 0;
 }

@@ -348,17 +348,18 @@ private:
     qint64 m_id = 0;
 };
 
-// The same statements kept prepared through libpq on a connection of its own: each prepared
-// once under a name, run with the id as its parameters, and every cell of every row read into
-// a value of its column's type (whole numbers and fractions converted from their text, other
-// cells decoded into a QString).
+// The same statements kept prepared through libpq: each prepared once under a name, run with
+// the id as its parameters, and every cell of every row read into a value of its column's type
+// (whole numbers and fractions converted from their text, other cells decoded into a QString).
+// They run on the program's own session (its libpq handle; nothing of the program's is
+// installed on the server side): two sessions are two server processes, and which processor
+// each lands on moved one side's time by a third between runs while the other stayed put.
 class BarePgStatements {
 public:
-    BarePgStatements(const QString& connection, const std::vector<QByteArray>& statements)
-        : m_conn(PQconnectdb(connection.toUtf8().constData()))
+    BarePgStatements(PGconn* conn, const std::vector<QByteArray>& statements) : m_conn(conn)
     {
-        if (PQstatus(m_conn) != CONNECTION_OK)
-            throw CDBException(QString::fromUtf8(PQerrorMessage(m_conn)).trimmed());
+        if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+            throw CDBException(QStringLiteral("The bare side has no PostgreSQL session."));
         for (const QByteArray& sql : statements) {
             const QByteArray name = "kestro_bare_open_" + QByteArray::number(static_cast<qulonglong>(m_statements.size()));
             PGresult* r = PQprepare(m_conn, name.constData(), sql.constData(), 0, nullptr);
@@ -369,7 +370,11 @@ public:
             m_statements.push_back({name, static_cast<int>(sql.count('$'))});
         }
     }
-    ~BarePgStatements() { PQfinish(m_conn); }
+    ~BarePgStatements()
+    {
+        for (const auto& statement : m_statements)
+            PQclear(PQexec(m_conn, ("DEALLOCATE " + statement.first).constData()));
+    }
     BarePgStatements(const BarePgStatements&) = delete;
     BarePgStatements& operator=(const BarePgStatements&) = delete;
 
@@ -1169,7 +1174,7 @@ int Main()
         std::vector<QByteArray> pgStatements;
         for (const QString& sql : OpeningStatements(pg, ids.front()))
             pgStatements.push_back(CPgReader::NumberPlaceholders(sql));
-        BarePgStatements kept(connection, pgStatements);
+        BarePgStatements kept(PgHandleOf(pg.Handle()), pgStatements);
         openings.push_back(TimeOpening(QStringLiteral("PostgreSQL"), pg, ids, runCount, CountProgram,
                                        [&](long id) { return kept.Load(id); }, {}));
     }

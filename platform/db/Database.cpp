@@ -617,8 +617,7 @@ QString CDatabase::Translate(const QString& sql) const
 {
     // Texts with their values written in would fill the map: it starts again when full.
     constexpr qsizetype kMaxTexts = 512;
-    // The text held here is the same text when its characters are in the same place.
-    if (sql.size() == m_lastText.size() && !sql.isEmpty() && sql.constData() == m_lastText.constData())
+    if (!sql.isEmpty() && SameHeldText(m_lastText, sql))
         return m_lastTranslation;
     const auto kept = m_translations.constFind(sql);
     if (kept != m_translations.constEnd()) {

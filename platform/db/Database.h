@@ -16,6 +16,7 @@
 #include <optional>
 
 class CStatementCache;
+class QThread;
 struct sqlite3;
 struct pg_conn;
 
@@ -27,11 +28,16 @@ inline const QString kTransactionUndoneText =
 // busy timeout, PostgreSQL's lock timeout.
 inline constexpr int kLockTimeoutMs = 10000;
 
+// Whether `text` is the very string `held` holds, its characters at the same place: a text
+// kept for a statement that runs again and again is told so without comparing or hashing it.
+inline bool SameHeldText(const QString& held, const QString& text)
+{
+    return held.size() == text.size() && (text.isEmpty() || held.constData() == text.constData());
+}
+
 // One connection to the database, the stand-in for an ODBC connection object.
 // A data source name selects the backend (see Open). A connection belongs to the
 // thread that opened it. Every SQL text passes through the dialect step first.
-class QThread;
-
 class CDatabase {
 public:
     CDatabase();

@@ -531,13 +531,6 @@ RecentPlans& Recent()
     return recent;
 }
 
-// Whether `text` is the text a plan holds: as that string holds its characters, the same
-// characters at the same place are the same text.
-bool SameHeldText(const QString& held, const QString& text)
-{
-    return held.size() == text.size() && (text.isEmpty() || held.constData() == text.constData());
-}
-
 bool SameConnection(const std::weak_ptr<CStatementCache>& kept, const std::shared_ptr<CStatementCache>& connection)
 {
     return !kept.owner_before(connection) && !connection.owner_before(kept);

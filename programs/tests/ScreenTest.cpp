@@ -256,6 +256,7 @@ protected:
         VisitRecruitmentLetterWindows(visit);
         CloseAll();
         VisitTrainingCostWindows(visit);
+        VisitSignOn(visit);
         EXPECT_TRUE(m_unexpected.isEmpty()) << m_unexpected.join(u", ").toStdString();
     }
 
@@ -462,6 +463,24 @@ protected:
         QApplication::processEvents();
         visit(QStringLiteral("Mail Merge - Initial Settings"), Frame()->MdiArea()->activeSubWindow());
         CloseAll();
+    }
+
+    // The sign-on window as a person meets it: the database reached and its version shown.
+    static void VisitSignOn(const std::function<void(const QString&, QWidget*)>& visit)
+    {
+        CSyncEvent connected;
+        CSyncEvent finished;
+        connected.SetEvent();
+        CUserLoginThread signOn(connected, finished);
+        ASSERT_TRUE(signOn.InitInstance());
+        signOn.OnIdle(0);
+        QApplication::processEvents();
+        CUserLoginDlg* dialog = signOn.GetLoginDlg();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(signOn.m_bVersionsShown);
+        visit(QStringLiteral("Sign On"), dialog);
+        dialog->hide();
+        signOn.ExitInstance();
     }
 
     void VisitStandaloneDialogs(const std::function<void(const QString&, QWidget*)>& visit)

@@ -80,7 +80,6 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
                      const std::shared_ptr<CStatementCache>& cache)
     : m_conn(connection)
 {
-    const QByteArray text = NumberPlaceholders(sql);
     std::vector<QByteArray> held(params.size());
     std::vector<const char*> values(params.size(), nullptr);
     std::vector<int> lengths(params.size(), 0);
@@ -116,6 +115,11 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
     StatementCount::Add(sql, params);
     bool prepare = false;
     const QByteArray name = cache ? cache->NameFor(sql, &prepare) : QByteArray();
+    // The text in libpq's words is wanted only when the server is given it: a statement it
+    // keeps runs by name.
+    QByteArray text;
+    if (prepare || name.isEmpty())
+        text = NumberPlaceholders(sql);
     if (prepare) {
         PGresult* prepared = Pq().PQprepare(m_conn, name.constData(), text.constData(), static_cast<int>(params.size()), nullptr);
         const bool ok = prepared && Pq().PQresultStatus(prepared) == PGRES_COMMAND_OK;
@@ -145,10 +149,18 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
         FailWith(m_current);
     }
     const int columns = Pq().PQnfields(m_current);
+    m_columns.reserve(static_cast<std::size_t>(columns));
+    m_names.reserve(static_cast<std::size_t>(columns) * 16);
     for (int i = 0; i < columns; ++i) {
-        m_names << QString::fromUtf8(Pq().PQfname(m_current, i));
-        m_types.push_back(TypeOf(Pq().PQftype(m_current, i)));
+        m_names += Pq().PQfname(m_current, i);
+        m_columns.push_back(Column{TypeOf(Pq().PQftype(m_current, i)), m_names.size()});
     }
+}
+
+QString CPgReader::ColumnName(int column) const
+{
+    const std::size_t start = column > 0 ? m_columns[column - 1].nameEnd : 0;
+    return QString::fromUtf8(m_names.data() + start, static_cast<qsizetype>(m_columns[column].nameEnd - start));
 }
 
 CPgReader::~CPgReader()
@@ -252,7 +264,7 @@ QByteArray CPgReader::Bytes(int column) const
     if (IsNull(column))
         return QByteArray();
     const auto* p = reinterpret_cast<const unsigned char*>(Pq().PQgetvalue(m_current, m_row, column));
-    if (m_types[column].id() != QMetaType::QByteArray)
+    if (m_columns[column].type.id() != QMetaType::QByteArray)
         return QByteArray(reinterpret_cast<const char*>(p), Pq().PQgetlength(m_current, m_row, column));
     size_t length = 0;
     unsigned char* raw = Pq().PQunescapeBytea(p, &length);
@@ -276,7 +288,7 @@ bool CPgReader::TextUnlessNull(int column, QString& out) const
         out.clear();
         return false;
     }
-    if (m_types[column].id() == QMetaType::Bool)
+    if (m_columns[column].type.id() == QMetaType::Bool)
         out = Value(column).toString();
     else
         RowText::Decode(pq.PQgetvalue(m_current, m_row, column), pq.PQgetlength(m_current, m_row, column), out);
@@ -307,7 +319,7 @@ QVariant CPgReader::Value(int column) const
 {
     if (IsNull(column))
         return QVariant();
-    switch (m_types[column].id()) {
+    switch (m_columns[column].type.id()) {
     case QMetaType::Bool:
         return QVariant(Int64(column) != 0);
     case QMetaType::LongLong:
@@ -326,7 +338,7 @@ QVariant CPgReader::Value(int column) const
 
 bool CPgReader::RawText(int column, const char** text, qsizetype* length) const
 {
-    if (IsNull(column) || m_types[column].id() == QMetaType::Bool || m_types[column].id() == QMetaType::QByteArray)
+    if (IsNull(column) || m_columns[column].type.id() == QMetaType::Bool || m_columns[column].type.id() == QMetaType::QByteArray)
         return false;
     *text = Pq().PQgetvalue(m_current, m_row, column);
     *length = Pq().PQgetlength(m_current, m_row, column);

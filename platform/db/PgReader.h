@@ -4,6 +4,8 @@
 
 #include <deque>
 #include <memory>
+#include <string>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
@@ -27,9 +29,9 @@ public:
     CPgReader& operator=(const CPgReader&) = delete;
 
     bool Next() override;
-    int ColumnCount() const override { return static_cast<int>(m_names.size()); }
-    QString ColumnName(int column) const override { return m_names[column]; }
-    QMetaType ColumnType(int column) const override { return m_types[column]; }
+    int ColumnCount() const override { return static_cast<int>(m_columns.size()); }
+    QString ColumnName(int column) const override;
+    QMetaType ColumnType(int column) const override { return m_columns[column].type; }
     bool IsNull(int column) const override;
     qint64 Int64(int column) const override;
     double Double(int column) const override;
@@ -58,8 +60,14 @@ private:
     pg_result* m_current = nullptr;
     int m_row = -1;                   // row of m_current that is current
     std::deque<pg_result*> m_pending; // rows read ahead by Detach
-    QStringList m_names;
-    std::vector<QMetaType> m_types;
+    struct Column {
+        QMetaType type;
+        std::size_t nameEnd; // where the column's name ends in m_names
+    };
+    std::vector<Column> m_columns;
+    // The columns' names as libpq gives them, one after the other: most results are read
+    // without their names being asked, and a wide one would make a string of each.
+    std::string m_names;
     bool m_done = false;
 };
 

@@ -103,6 +103,32 @@ TEST_P(StatementCacheTest, EachRunReadsWithItsOwnValuesWhateverTheKindsBefore)
     }
 }
 
+// Every column is named as the statement names it, each name whole and in its place, on the
+// first run of a text and on the runs kept prepared, before the first row and after the last
+// (PostgreSQL folds the names to lower case).
+TEST_P(StatementCacheTest, ColumnsAreNamedAsTheStatementNamesThemOnEveryRun)
+{
+    const QString text = u"SELECT [Id] AS [I], [Name] AS [A much longer column name], [Id] * 2 AS [Größe], "
+                         u"[Name] AS [Zz] FROM [CacheProbe] WHERE [Id] < ? ORDER BY [Id]"_s;
+    const std::string names = "i|a much longer column name|größe|zz";
+    const auto namesOf = [](const CRowReader& reader) {
+        QStringList out;
+        for (int c = 0; c < reader.ColumnCount(); ++c)
+            out << reader.ColumnName(c).toLower();
+        return out.join(u'|').toStdString();
+    };
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        CStatementReader reader(Db(), text, {3});
+        EXPECT_EQ(namesOf(*reader), names);
+        int rows = 0;
+        while (reader->Next())
+            ++rows;
+        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(namesOf(*reader), names) << "after the last row";
+    }
+}
+
 // Kept statements go with their connection: after the connection is closed and opened again, and
 // after the table changed, the same text still reads the rows and the columns as they are now.
 TEST_P(StatementCacheTest, TheSameTextAfterReopeningAndAfterTheTableChanged)

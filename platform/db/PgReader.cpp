@@ -8,6 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
+#include <QVarLengthArray>
+
+#include <array>
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -78,20 +82,35 @@ QByteArray CPgReader::NumberPlaceholders(const QString& sql)
 
 CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList& params,
                      const std::shared_ptr<CStatementCache>& cache)
-    : m_conn(connection)
+    : m_pq(Pq()), m_conn(connection)
 {
-    std::vector<QByteArray> held(params.size());
-    std::vector<const char*> values(params.size(), nullptr);
-    std::vector<int> lengths(params.size(), 0);
-    std::vector<int> formats(params.size(), 0);
-    for (int i = 0; i < params.size(); ++i) {
+    // The values as libpq takes them, held in place for the few values a statement has.
+    const qsizetype count = params.size();
+    QVarLengthArray<QByteArray, 4> held(count);
+    QVarLengthArray<std::array<char, 24>, 4> wholes(count);
+    QVarLengthArray<const char*, 4> values(count);
+    QVarLengthArray<int, 4> lengths(count);
+    QVarLengthArray<int, 4> formats(count);
+    for (qsizetype i = 0; i < count; ++i) {
         const QVariant& v = params[i];
+        values[i] = nullptr;
+        lengths[i] = 0;
+        formats[i] = 0;
         switch (KindOfParam(v)) {
         case ParamKind::Null:
             continue;
         case ParamKind::Whole:
-            held[i] = v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "true" : "false") : QByteArray::number(v.toLongLong());
-            break;
+            if (v.metaType().id() == QMetaType::Bool) {
+                values[i] = v.toBool() ? "true" : "false";
+                lengths[i] = v.toBool() ? 4 : 5;
+            } else {
+                std::array<char, 24>& digits = wholes[i];
+                const char* end = std::to_chars(digits.data(), digits.data() + digits.size() - 1, v.toLongLong()).ptr;
+                values[i] = digits.data();
+                lengths[i] = static_cast<int>(end - digits.data());
+                digits[std::size_t(lengths[i])] = '\0';
+            }
+            continue;
         case ParamKind::Fraction:
             held[i] = QByteArray::number(v.toDouble(), 'g', 17);
             break;
@@ -108,9 +127,9 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
     }
     // A statement of the generic driver path still in progress is given up, as that driver
     // itself gives it up before its next statement.
-    if (Pq().PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
-        while (PGresult* r = Pq().PQgetResult(m_conn))
-            Pq().PQclear(r);
+    if (m_pq.PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
+        while (PGresult* r = m_pq.PQgetResult(m_conn))
+            m_pq.PQclear(r);
     }
     StatementCount::Add(sql, params);
     bool prepare = false;
@@ -121,26 +140,26 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
     if (prepare || name.isEmpty())
         text = NumberPlaceholders(sql);
     if (prepare) {
-        PGresult* prepared = Pq().PQprepare(m_conn, name.constData(), text.constData(), static_cast<int>(params.size()), nullptr);
-        const bool ok = prepared && Pq().PQresultStatus(prepared) == PGRES_COMMAND_OK;
+        PGresult* prepared = m_pq.PQprepare(m_conn, name.constData(), text.constData(), static_cast<int>(params.size()), nullptr);
+        const bool ok = prepared && m_pq.PQresultStatus(prepared) == PGRES_COMMAND_OK;
         if (!ok) {
             cache->ForgetName(sql);
             FailWith(prepared);
         }
-        Pq().PQclear(prepared);
+        m_pq.PQclear(prepared);
     }
-    const int sent = name.isEmpty() ? Pq().PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr,
+    const int sent = name.isEmpty() ? m_pq.PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr,
                                                              values.data(), lengths.data(), formats.data(), 0)
-                                    : Pq().PQsendQueryPrepared(m_conn, name.constData(), static_cast<int>(params.size()),
+                                    : m_pq.PQsendQueryPrepared(m_conn, name.constData(), static_cast<int>(params.size()),
                                                                values.data(), lengths.data(), formats.data(), 0);
     if (!sent) {
         m_conn = nullptr;
-        throw CDBException(QString::fromUtf8(Pq().PQerrorMessage(connection)).trimmed());
+        throw CDBException(QString::fromUtf8(m_pq.PQerrorMessage(connection)).trimmed());
     }
     // Without single-row mode the whole result arrives at once, which reads the same.
-    Pq().PQsetSingleRowMode(m_conn);
+    m_pq.PQsetSingleRowMode(m_conn);
     m_current = Take();
-    const ExecStatusType status = m_current ? Pq().PQresultStatus(m_current) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = m_current ? m_pq.PQresultStatus(m_current) : PGRES_FATAL_ERROR;
     if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
         // A kept statement the server no longer has, or whose tables changed under it, is
         // not run by name again.
@@ -148,12 +167,12 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
             cache->ForgetName(sql);
         FailWith(m_current);
     }
-    const int columns = Pq().PQnfields(m_current);
+    const int columns = m_pq.PQnfields(m_current);
     m_columns.reserve(static_cast<std::size_t>(columns));
     m_names.reserve(static_cast<std::size_t>(columns) * 16);
     for (int i = 0; i < columns; ++i) {
-        m_names += Pq().PQfname(m_current, i);
-        m_columns.push_back(Column{TypeOf(Pq().PQftype(m_current, i)), m_names.size()});
+        m_names += m_pq.PQfname(m_current, i);
+        m_columns.push_back(Column{TypeOf(m_pq.PQftype(m_current, i)), m_names.size()});
     }
 }
 
@@ -165,23 +184,20 @@ QString CPgReader::ColumnName(int column) const
 
 CPgReader::~CPgReader()
 {
-    Pq().PQclear(m_current);
+    m_pq.PQclear(m_current);
     // The rest of the rows must be read off the connection before it can run anything else.
     Drain();
-    for (PGresult* r : m_pending)
-        Pq().PQclear(r);
+    for (std::size_t i = m_nextPending; i < m_pending.size(); ++i)
+        m_pq.PQclear(m_pending[i]);
 }
 
 PGresult* CPgReader::Take()
 {
-    if (!m_pending.empty()) {
-        PGresult* r = m_pending.front();
-        m_pending.pop_front();
-        return r;
-    }
+    if (m_nextPending < m_pending.size())
+        return m_pending[m_nextPending++];
     if (!m_conn)
         return nullptr;
-    PGresult* r = Pq().PQgetResult(m_conn);
+    PGresult* r = m_pq.PQgetResult(m_conn);
     if (!r)
         m_conn = nullptr; // the statement is complete: the connection is free
     return r;
@@ -190,8 +206,8 @@ PGresult* CPgReader::Take()
 void CPgReader::Drain()
 {
     while (m_conn) {
-        if (PGresult* r = Pq().PQgetResult(m_conn))
-            Pq().PQclear(r);
+        if (PGresult* r = m_pq.PQgetResult(m_conn))
+            m_pq.PQclear(r);
         else
             m_conn = nullptr;
     }
@@ -200,7 +216,7 @@ void CPgReader::Drain()
 void CPgReader::Detach()
 {
     while (m_conn) {
-        if (PGresult* r = Pq().PQgetResult(m_conn))
+        if (PGresult* r = m_pq.PQgetResult(m_conn))
             m_pending.push_back(r);
         else
             m_conn = nullptr;
@@ -209,12 +225,12 @@ void CPgReader::Detach()
 
 void CPgReader::FailWith(PGresult* result)
 {
-    QString text = result ? QString::fromUtf8(Pq().PQresultErrorMessage(result)).trimmed() : QString();
+    QString text = result ? QString::fromUtf8(m_pq.PQresultErrorMessage(result)).trimmed() : QString();
     if (text.isEmpty() && m_conn)
-        text = QString::fromUtf8(Pq().PQerrorMessage(m_conn)).trimmed();
+        text = QString::fromUtf8(m_pq.PQerrorMessage(m_conn)).trimmed();
     if (text.isEmpty())
         text = QStringLiteral("The database reported an error.");
-    Pq().PQclear(result);
+    m_pq.PQclear(result);
     if (result == m_current)
         m_current = nullptr;
     Drain();
@@ -227,18 +243,18 @@ bool CPgReader::Next()
     if (m_done)
         return false;
     for (;;) {
-        if (m_current && m_row + 1 < Pq().PQntuples(m_current)) {
+        if (m_current && m_row + 1 < m_pq.PQntuples(m_current)) {
             ++m_row;
             return true;
         }
-        Pq().PQclear(m_current);
+        m_pq.PQclear(m_current);
         m_row = -1;
         m_current = Take();
         if (!m_current) {
             m_done = true;
             return false;
         }
-        const ExecStatusType status = Pq().PQresultStatus(m_current);
+        const ExecStatusType status = m_pq.PQresultStatus(m_current);
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
             FailWith(m_current);
     }
@@ -246,30 +262,30 @@ bool CPgReader::Next()
 
 bool CPgReader::IsNull(int column) const
 {
-    return Pq().PQgetisnull(m_current, m_row, column);
+    return m_pq.PQgetisnull(m_current, m_row, column);
 }
 
 qint64 CPgReader::Int64(int column) const
 {
-    return RowText::ToInt64(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column));
+    return RowText::ToInt64(m_pq.PQgetvalue(m_current, m_row, column), m_pq.PQgetlength(m_current, m_row, column));
 }
 
 double CPgReader::Double(int column) const
 {
-    return RowText::ToDouble(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column));
+    return RowText::ToDouble(m_pq.PQgetvalue(m_current, m_row, column), m_pq.PQgetlength(m_current, m_row, column));
 }
 
 QByteArray CPgReader::Bytes(int column) const
 {
     if (IsNull(column))
         return QByteArray();
-    const auto* p = reinterpret_cast<const unsigned char*>(Pq().PQgetvalue(m_current, m_row, column));
+    const auto* p = reinterpret_cast<const unsigned char*>(m_pq.PQgetvalue(m_current, m_row, column));
     if (m_columns[column].type.id() != QMetaType::QByteArray)
-        return QByteArray(reinterpret_cast<const char*>(p), Pq().PQgetlength(m_current, m_row, column));
+        return QByteArray(reinterpret_cast<const char*>(p), m_pq.PQgetlength(m_current, m_row, column));
     size_t length = 0;
-    unsigned char* raw = Pq().PQunescapeBytea(p, &length);
+    unsigned char* raw = m_pq.PQunescapeBytea(p, &length);
     QByteArray out(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(length));
-    Pq().PQfreemem(raw);
+    m_pq.PQfreemem(raw);
     return out;
 }
 
@@ -283,7 +299,7 @@ void CPgReader::Text(int column, QString& out) const
 // as decoding a short name.
 bool CPgReader::TextUnlessNull(int column, QString& out) const
 {
-    const PqFunctions& pq = Pq();
+    const PqFunctions& pq = m_pq;
     if (pq.PQgetisnull(m_current, m_row, column)) {
         out.clear();
         return false;
@@ -297,7 +313,7 @@ bool CPgReader::TextUnlessNull(int column, QString& out) const
 
 bool CPgReader::Int64UnlessNull(int column, qint64& out) const
 {
-    const PqFunctions& pq = Pq();
+    const PqFunctions& pq = m_pq;
     if (pq.PQgetisnull(m_current, m_row, column)) {
         out = 0;
         return false;
@@ -312,7 +328,7 @@ void CPgReader::Date(int column, QString& out) const
         out.clear();
         return;
     }
-    RowText::Date(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column), out);
+    RowText::Date(m_pq.PQgetvalue(m_current, m_row, column), m_pq.PQgetlength(m_current, m_row, column), out);
 }
 
 QVariant CPgReader::Value(int column) const
@@ -340,7 +356,7 @@ bool CPgReader::RawText(int column, const char** text, qsizetype* length) const
 {
     if (IsNull(column) || m_columns[column].type.id() == QMetaType::Bool || m_columns[column].type.id() == QMetaType::QByteArray)
         return false;
-    *text = Pq().PQgetvalue(m_current, m_row, column);
-    *length = Pq().PQgetlength(m_current, m_row, column);
+    *text = m_pq.PQgetvalue(m_current, m_row, column);
+    *length = m_pq.PQgetlength(m_current, m_row, column);
     return true;
 }

@@ -2,13 +2,13 @@
 
 #include "RowReader.h"
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct pg_conn;
 struct pg_result;
+struct PqFunctions;
 class CStatementCache;
 
 // The reader over libpq itself: the statement is sent with its values and rows arrive
@@ -56,10 +56,12 @@ private:
     [[noreturn]] void FailWith(pg_result* result);
     void Drain();
 
+    const PqFunctions& m_pq; // libpq's functions, looked up once
     pg_conn* m_conn;
     pg_result* m_current = nullptr;
     int m_row = -1;                   // row of m_current that is current
-    std::deque<pg_result*> m_pending; // rows read ahead by Detach
+    std::vector<pg_result*> m_pending; // rows read ahead by Detach
+    std::size_t m_nextPending = 0;     // the first of them not yet taken
     struct Column {
         QMetaType type;
         std::size_t nameEnd; // where the column's name ends in m_names

@@ -129,6 +129,44 @@ TEST_P(StatementCacheTest, ColumnsAreNamedAsTheStatementNamesThemOnEveryRun)
     }
 }
 
+// Every kind of value reaches the statement as it is, whichever place it has among more values
+// than most statements take: the widest whole numbers of either sign, both truth values, a
+// fraction, a text, and NULL (which equals nothing).
+TEST_P(StatementCacheTest, EveryKindOfValueAmongManyReachesItsPlace)
+{
+    Db().ExecuteSQL(u"CREATE TABLE [ValueProbe] ([Id] INTEGER, [Big] BIGINT, [Flag] BOOLEAN, [Name] VARCHAR(20), "
+                    u"[Amount] DOUBLE PRECISION)"_s);
+    Db().ExecuteSQL(u"INSERT INTO [ValueProbe] VALUES (1, -9223372036854775807, TRUE, 'one', 2.5)"_s);
+    Db().ExecuteSQL(u"INSERT INTO [ValueProbe] VALUES (2, 9223372036854775807, FALSE, 'two', -0.125)"_s);
+    Db().ExecuteSQL(u"INSERT INTO [ValueProbe] VALUES (3, 0, TRUE, 'three', NULL)"_s);
+    Db().ExecuteSQL(u"INSERT INTO [ValueProbe] VALUES (4, -1, FALSE, '', 0)"_s);
+    const QString text = u"SELECT [Id] FROM [ValueProbe] WHERE [Big] = ? AND [Flag] = ? AND [Name] = ? AND [Amount] = ? "
+                         u"AND [Id] > ? AND [Id] < ? ORDER BY [Id]"_s;
+    const QVariant null(QMetaType(QMetaType::Double));
+    struct Case {
+        QVariantList values;
+        QStringList ids;
+    };
+    const std::vector<Case> cases = {
+        {{qlonglong(-9223372036854775807LL), true, u"one"_s, 2.5, 0, 10}, {u"1"_s}},
+        {{qlonglong(9223372036854775807LL), false, u"two"_s, -0.125, 1, 3}, {u"2"_s}},
+        {{qlonglong(9223372036854775807LL), false, u"two"_s, -0.125, 2, 3}, {}},
+        {{-1, false, u""_s, 0.0, -5, 5}, {u"4"_s}},
+        {{qlonglong(-9223372036854775807LL), false, u"one"_s, 2.5, 0, 10}, {}},
+        {{0, true, u"three"_s, null, 0, 10}, {}},
+        {{10, true, u"one"_s, 2.5, 0, 10}, {}},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            QStringList ids;
+            CStatementReader reader(Db(), text, cases[c].values);
+            while (reader->Next())
+                ids << QString::number(reader->Int64(0));
+            EXPECT_EQ(ids, cases[c].ids) << "round " << round << ", case " << c;
+        }
+    }
+}
+
 // Kept statements go with their connection: after the connection is closed and opened again, and
 // after the table changed, the same text still reads the rows and the columns as they are now.
 TEST_P(StatementCacheTest, TheSameTextAfterReopeningAndAfterTheTableChanged)

@@ -81,7 +81,7 @@ QByteArray CPgReader::NumberPlaceholders(const QString& sql)
 }
 
 CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList& params,
-                     const std::shared_ptr<CStatementCache>& cache)
+                     const std::shared_ptr<CStatementCache>& cache, ResultSize size)
     : m_pq(Pq()), m_conn(connection)
 {
     // The values as libpq takes them, held in place for the few values a statement has.
@@ -156,8 +156,10 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
         m_conn = nullptr;
         throw CDBException(QString::fromUtf8(m_pq.PQerrorMessage(connection)).trimmed());
     }
-    // Without single-row mode the whole result arrives at once, which reads the same.
-    m_pq.PQsetSingleRowMode(m_conn);
+    // Without single-row mode the whole result arrives at once, which reads the same: a small
+    // one is taken so, as one result instead of one for its row and another for its end.
+    if (size != ResultSize::Small)
+        m_pq.PQsetSingleRowMode(m_conn);
     m_current = Take();
     const ExecStatusType status = m_current ? m_pq.PQresultStatus(m_current) : PGRES_FATAL_ERROR;
     if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {

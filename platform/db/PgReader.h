@@ -22,8 +22,9 @@ class CPgReader final : public CRowReader {
 public:
     // With a cache, a text run again runs as a statement the server keeps prepared for the
     // connection. Throws CDBException.
+    // A small result comes whole, in one piece.
     CPgReader(pg_conn* connection, const QString& sql, const QVariantList& params,
-              const std::shared_ptr<CStatementCache>& cache = nullptr);
+              const std::shared_ptr<CStatementCache>& cache = nullptr, ResultSize size = ResultSize::Any);
     ~CPgReader() override;
     CPgReader(const CPgReader&) = delete;
     CPgReader& operator=(const CPgReader&) = delete;

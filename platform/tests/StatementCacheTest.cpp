@@ -167,6 +167,49 @@ TEST_P(StatementCacheTest, EveryKindOfValueAmongManyReachesItsPlace)
     }
 }
 
+// A read the caller knows to be small reads as any other, even when it is not small: every row
+// in order, another statement run between its rows, a failure told and left behind, and the
+// connection free for the next statement however the read ends.
+TEST_P(StatementCacheTest, ASmallReadReadsAsAnyOther)
+{
+    for (const ResultSize size : {ResultSize::Any, ResultSize::Small}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << (size == ResultSize::Small ? "small" : "any") << ", round " << round);
+            QStringList rows;
+            {
+                CStatementReader reader(Db(), kAbove, {1}, size);
+                QString name;
+                while (reader->Next()) {
+                    reader->Text(1, name);
+                    rows << u"%1:%2"_s.arg(reader->Int64(0)).arg(name);
+                    EXPECT_EQ(ReadAbove(4), QStringList{u"5:N5"_s}) << "run midway";
+                }
+            }
+            EXPECT_EQ(rows, (QStringList{u"2:N2"_s, u"3:N3"_s, u"4:N4"_s, u"5:N5"_s}));
+            {
+                CStatementReader partly(Db(), kAbove, {0}, size);
+                ASSERT_TRUE(partly->Next());
+                EXPECT_EQ(partly->Int64(0), 1);
+            }
+            EXPECT_EQ(ReadAbove(3), (QStringList{u"4:N4"_s, u"5:N5"_s})) << "after a read given up";
+            EXPECT_THROW(CStatementReader(Db(), u"SELECT [Id] FROM [CacheProbe] WHERE [Missing] = ?"_s, {1}, size), CDBException);
+            EXPECT_EQ(ReadAbove(3), (QStringList{u"4:N4"_s, u"5:N5"_s})) << "after a failure";
+            {
+                CStatementReader none(Db(), kAbove, {9}, size);
+                EXPECT_FALSE(none->Next());
+                EXPECT_FALSE(none->Next());
+            }
+            Db().ExecuteSQL(u"UPDATE [CacheProbe] SET [Name] = ? WHERE [Id] = 1"_s, {u"Round %1"_s.arg(round)});
+            CStatementReader one(Db(), u"SELECT [Name] FROM [CacheProbe] WHERE [Id] = ?"_s, {1}, size);
+            ASSERT_TRUE(one->Next());
+            QString name;
+            one->Text(0, name);
+            EXPECT_EQ(name, u"Round %1"_s.arg(round));
+            EXPECT_FALSE(one->Next());
+        }
+    }
+}
+
 // Kept statements go with their connection: after the connection is closed and opened again, and
 // after the table changed, the same text still reads the rows and the columns as they are now.
 TEST_P(StatementCacheTest, TheSameTextAfterReopeningAndAfterTheTableChanged)

@@ -19,24 +19,24 @@ namespace {
 // Type oids of the built-in types the schema uses (pg_type.h).
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
 
-QMetaType TypeOf(Oid type)
+QMetaType::Type TypeIdOf(Oid type)
 {
     switch (type) {
     case kBool:
-        return QMetaType(QMetaType::Bool);
+        return QMetaType::Bool;
     case kInt8:
     case kInt2:
     case kInt4:
     case kOid:
-        return QMetaType(QMetaType::LongLong);
+        return QMetaType::LongLong;
     case kFloat4:
     case kFloat8:
     case kNumeric:
-        return QMetaType(QMetaType::Double);
+        return QMetaType::Double;
     case kBytea:
-        return QMetaType(QMetaType::QByteArray);
+        return QMetaType::QByteArray;
     default:
-        return QMetaType(QMetaType::QString);
+        return QMetaType::QString;
     }
 }
 
@@ -169,24 +169,32 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
             cache->ForgetName(sql);
         FailWith(m_current);
     }
-    const int columns = m_pq.PQnfields(m_current);
-    m_columns.reserve(static_cast<std::size_t>(columns));
-    m_names.reserve(static_cast<std::size_t>(columns) * 16);
-    for (int i = 0; i < columns; ++i) {
-        m_names += m_pq.PQfname(m_current, i);
-        m_columns.push_back(Column{TypeOf(m_pq.PQftype(m_current, i)), m_names.size()});
-    }
+    // The first result describes the columns for as long as the reader lives: most results are
+    // never asked their columns' names, and a wide one would make a string of each.
+    m_described = m_current;
+    m_columnCount = m_pq.PQnfields(m_described);
 }
 
 QString CPgReader::ColumnName(int column) const
 {
-    const std::size_t start = column > 0 ? m_columns[column - 1].nameEnd : 0;
-    return QString::fromUtf8(m_names.data() + start, static_cast<qsizetype>(m_columns[column].nameEnd - start));
+    return QString::fromUtf8(m_pq.PQfname(m_described, column));
+}
+
+QMetaType CPgReader::ColumnType(int column) const
+{
+    return QMetaType(TypeId(column));
+}
+
+QMetaType::Type CPgReader::TypeId(int column) const
+{
+    return TypeIdOf(m_pq.PQftype(m_described, column));
 }
 
 CPgReader::~CPgReader()
 {
-    m_pq.PQclear(m_current);
+    if (m_current != m_described)
+        m_pq.PQclear(m_current);
+    m_pq.PQclear(m_described);
     // The rest of the rows must be read off the connection before it can run anything else.
     Drain();
     for (std::size_t i = m_nextPending; i < m_pending.size(); ++i)
@@ -249,7 +257,8 @@ bool CPgReader::Next()
             ++m_row;
             return true;
         }
-        m_pq.PQclear(m_current);
+        if (m_current != m_described)
+            m_pq.PQclear(m_current);
         m_row = -1;
         m_current = Take();
         if (!m_current) {
@@ -282,7 +291,7 @@ QByteArray CPgReader::Bytes(int column) const
     if (IsNull(column))
         return QByteArray();
     const auto* p = reinterpret_cast<const unsigned char*>(m_pq.PQgetvalue(m_current, m_row, column));
-    if (m_columns[column].type.id() != QMetaType::QByteArray)
+    if (TypeId(column) != QMetaType::QByteArray)
         return QByteArray(reinterpret_cast<const char*>(p), m_pq.PQgetlength(m_current, m_row, column));
     size_t length = 0;
     unsigned char* raw = m_pq.PQunescapeBytea(p, &length);
@@ -306,7 +315,7 @@ bool CPgReader::TextUnlessNull(int column, QString& out) const
         out.clear();
         return false;
     }
-    if (m_columns[column].type.id() == QMetaType::Bool)
+    if (TypeId(column) == QMetaType::Bool)
         out = Value(column).toString();
     else
         RowText::Decode(pq.PQgetvalue(m_current, m_row, column), pq.PQgetlength(m_current, m_row, column), out);
@@ -337,7 +346,7 @@ QVariant CPgReader::Value(int column) const
 {
     if (IsNull(column))
         return QVariant();
-    switch (m_columns[column].type.id()) {
+    switch (TypeId(column)) {
     case QMetaType::Bool:
         return QVariant(Int64(column) != 0);
     case QMetaType::LongLong:
@@ -356,7 +365,7 @@ QVariant CPgReader::Value(int column) const
 
 bool CPgReader::RawText(int column, const char** text, qsizetype* length) const
 {
-    if (IsNull(column) || m_columns[column].type.id() == QMetaType::Bool || m_columns[column].type.id() == QMetaType::QByteArray)
+    if (IsNull(column) || TypeId(column) == QMetaType::Bool || TypeId(column) == QMetaType::QByteArray)
         return false;
     *text = m_pq.PQgetvalue(m_current, m_row, column);
     *length = m_pq.PQgetlength(m_current, m_row, column);

@@ -3,7 +3,6 @@
 #include "RowReader.h"
 
 #include <memory>
-#include <string>
 #include <vector>
 
 struct pg_conn;
@@ -30,9 +29,9 @@ public:
     CPgReader& operator=(const CPgReader&) = delete;
 
     bool Next() override;
-    int ColumnCount() const override { return static_cast<int>(m_columns.size()); }
+    int ColumnCount() const override { return m_columnCount; }
     QString ColumnName(int column) const override;
-    QMetaType ColumnType(int column) const override { return m_columns[column].type; }
+    QMetaType ColumnType(int column) const override;
     bool IsNull(int column) const override;
     qint64 Int64(int column) const override;
     double Double(int column) const override;
@@ -56,6 +55,7 @@ private:
     pg_result* Take();
     [[noreturn]] void FailWith(pg_result* result);
     void Drain();
+    QMetaType::Type TypeId(int column) const;
 
     const PqFunctions& m_pq; // libpq's functions, looked up once
     pg_conn* m_conn;
@@ -63,14 +63,8 @@ private:
     int m_row = -1;                   // row of m_current that is current
     std::vector<pg_result*> m_pending; // rows read ahead by Detach
     std::size_t m_nextPending = 0;     // the first of them not yet taken
-    struct Column {
-        QMetaType type;
-        std::size_t nameEnd; // where the column's name ends in m_names
-    };
-    std::vector<Column> m_columns;
-    // The columns' names as libpq gives them, one after the other: most results are read
-    // without their names being asked, and a wide one would make a string of each.
-    std::string m_names;
+    pg_result* m_described = nullptr;  // the first result, kept: it describes the columns
+    int m_columnCount = 0;
     bool m_done = false;
 };
 

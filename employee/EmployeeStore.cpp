@@ -183,7 +183,7 @@ bool LoadEmployee(long empId, CEmpSet& emp, CEmpSet2& emp2, EmployeeNeighbours* 
             CStatementReader q(*db,
                                QStringLiteral("SELECT (SELECT MAX([empid]) FROM [Employee] WHERE [empid] < ?) AS [PreviousId], "
                                               "(SELECT MIN([empid]) FROM [Employee] WHERE [empid] > ?) AS [NextId]"),
-                               {qlonglong(empId), qlonglong(empId)});
+                               {qlonglong(empId), qlonglong(empId)}, ResultSize::Small);
             *neighbours = EmployeeNeighbours();
             if (q->Next()) {
                 if (!q->IsNull(0))
@@ -198,6 +198,9 @@ bool LoadEmployee(long empId, CEmpSet& emp, CEmpSet2& emp2, EmployeeNeighbours* 
     }
     if (!emp2.m_pDatabase)
         emp2.m_pDatabase = db;
+    // Each reads one row by the key.
+    emp.m_resultSize = ResultSize::Small;
+    emp2.m_resultSize = ResultSize::Small;
     return OpenQuietly(emp, QStringLiteral("[Employee] WHERE [Employee].[empid] = ?"), {qlonglong(empId)}, error)
         && OpenQuietly(emp2, QStringLiteral("[Employee2] WHERE [Employee2].[empid] = ?"), {qlonglong(empId)}, error);
 }

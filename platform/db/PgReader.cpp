@@ -8,6 +8,10 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 
+#include <QVarLengthArray>
+
+#include <array>
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -15,24 +19,24 @@ namespace {
 // Type oids of the built-in types the schema uses (pg_type.h).
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701, kNumeric = 1700;
 
-QMetaType TypeOf(Oid type)
+QMetaType::Type TypeIdOf(Oid type)
 {
     switch (type) {
     case kBool:
-        return QMetaType(QMetaType::Bool);
+        return QMetaType::Bool;
     case kInt8:
     case kInt2:
     case kInt4:
     case kOid:
-        return QMetaType(QMetaType::LongLong);
+        return QMetaType::LongLong;
     case kFloat4:
     case kFloat8:
     case kNumeric:
-        return QMetaType(QMetaType::Double);
+        return QMetaType::Double;
     case kBytea:
-        return QMetaType(QMetaType::QByteArray);
+        return QMetaType::QByteArray;
     default:
-        return QMetaType(QMetaType::QString);
+        return QMetaType::QString;
     }
 }
 
@@ -77,22 +81,36 @@ QByteArray CPgReader::NumberPlaceholders(const QString& sql)
 }
 
 CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList& params,
-                     const std::shared_ptr<CStatementCache>& cache)
-    : m_conn(connection)
+                     const std::shared_ptr<CStatementCache>& cache, ResultSize size)
+    : m_pq(Pq()), m_conn(connection)
 {
-    const QByteArray text = NumberPlaceholders(sql);
-    std::vector<QByteArray> held(params.size());
-    std::vector<const char*> values(params.size(), nullptr);
-    std::vector<int> lengths(params.size(), 0);
-    std::vector<int> formats(params.size(), 0);
-    for (int i = 0; i < params.size(); ++i) {
+    // The values as libpq takes them, held in place for the few values a statement has.
+    const qsizetype count = params.size();
+    QVarLengthArray<QByteArray, 4> held(count);
+    QVarLengthArray<std::array<char, 24>, 4> wholes(count);
+    QVarLengthArray<const char*, 4> values(count);
+    QVarLengthArray<int, 4> lengths(count);
+    QVarLengthArray<int, 4> formats(count);
+    for (qsizetype i = 0; i < count; ++i) {
         const QVariant& v = params[i];
+        values[i] = nullptr;
+        lengths[i] = 0;
+        formats[i] = 0;
         switch (KindOfParam(v)) {
         case ParamKind::Null:
             continue;
         case ParamKind::Whole:
-            held[i] = v.metaType().id() == QMetaType::Bool ? QByteArray(v.toBool() ? "true" : "false") : QByteArray::number(v.toLongLong());
-            break;
+            if (v.metaType().id() == QMetaType::Bool) {
+                values[i] = v.toBool() ? "true" : "false";
+                lengths[i] = v.toBool() ? 4 : 5;
+            } else {
+                std::array<char, 24>& digits = wholes[i];
+                const char* end = std::to_chars(digits.data(), digits.data() + digits.size() - 1, v.toLongLong()).ptr;
+                values[i] = digits.data();
+                lengths[i] = static_cast<int>(end - digits.data());
+                digits[std::size_t(lengths[i])] = '\0';
+            }
+            continue;
         case ParamKind::Fraction:
             held[i] = QByteArray::number(v.toDouble(), 'g', 17);
             break;
@@ -109,34 +127,41 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
     }
     // A statement of the generic driver path still in progress is given up, as that driver
     // itself gives it up before its next statement.
-    if (Pq().PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
-        while (PGresult* r = Pq().PQgetResult(m_conn))
-            Pq().PQclear(r);
+    if (m_pq.PQtransactionStatus(m_conn) == PQTRANS_ACTIVE) {
+        while (PGresult* r = m_pq.PQgetResult(m_conn))
+            m_pq.PQclear(r);
     }
     StatementCount::Add(sql, params);
     bool prepare = false;
     const QByteArray name = cache ? cache->NameFor(sql, &prepare) : QByteArray();
+    // The text in libpq's words is wanted only when the server is given it: a statement it
+    // keeps runs by name.
+    QByteArray text;
+    if (prepare || name.isEmpty())
+        text = NumberPlaceholders(sql);
     if (prepare) {
-        PGresult* prepared = Pq().PQprepare(m_conn, name.constData(), text.constData(), static_cast<int>(params.size()), nullptr);
-        const bool ok = prepared && Pq().PQresultStatus(prepared) == PGRES_COMMAND_OK;
+        PGresult* prepared = m_pq.PQprepare(m_conn, name.constData(), text.constData(), static_cast<int>(params.size()), nullptr);
+        const bool ok = prepared && m_pq.PQresultStatus(prepared) == PGRES_COMMAND_OK;
         if (!ok) {
             cache->ForgetName(sql);
             FailWith(prepared);
         }
-        Pq().PQclear(prepared);
+        m_pq.PQclear(prepared);
     }
-    const int sent = name.isEmpty() ? Pq().PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr,
+    const int sent = name.isEmpty() ? m_pq.PQsendQueryParams(m_conn, text.constData(), static_cast<int>(params.size()), nullptr,
                                                              values.data(), lengths.data(), formats.data(), 0)
-                                    : Pq().PQsendQueryPrepared(m_conn, name.constData(), static_cast<int>(params.size()),
+                                    : m_pq.PQsendQueryPrepared(m_conn, name.constData(), static_cast<int>(params.size()),
                                                                values.data(), lengths.data(), formats.data(), 0);
     if (!sent) {
         m_conn = nullptr;
-        throw CDBException(QString::fromUtf8(Pq().PQerrorMessage(connection)).trimmed());
+        throw CDBException(QString::fromUtf8(m_pq.PQerrorMessage(connection)).trimmed());
     }
-    // Without single-row mode the whole result arrives at once, which reads the same.
-    Pq().PQsetSingleRowMode(m_conn);
+    // Without single-row mode the whole result arrives at once, which reads the same: a small
+    // one is taken so, as one result instead of one for its row and another for its end.
+    if (size != ResultSize::Small)
+        m_pq.PQsetSingleRowMode(m_conn);
     m_current = Take();
-    const ExecStatusType status = m_current ? Pq().PQresultStatus(m_current) : PGRES_FATAL_ERROR;
+    const ExecStatusType status = m_current ? m_pq.PQresultStatus(m_current) : PGRES_FATAL_ERROR;
     if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK) {
         // A kept statement the server no longer has, or whose tables changed under it, is
         // not run by name again.
@@ -144,32 +169,45 @@ CPgReader::CPgReader(PGconn* connection, const QString& sql, const QVariantList&
             cache->ForgetName(sql);
         FailWith(m_current);
     }
-    const int columns = Pq().PQnfields(m_current);
-    for (int i = 0; i < columns; ++i) {
-        m_names << QString::fromUtf8(Pq().PQfname(m_current, i));
-        m_types.push_back(TypeOf(Pq().PQftype(m_current, i)));
-    }
+    // The first result describes the columns for as long as the reader lives: most results are
+    // never asked their columns' names, and a wide one would make a string of each.
+    m_described = m_current;
+    m_columnCount = m_pq.PQnfields(m_described);
+}
+
+QString CPgReader::ColumnName(int column) const
+{
+    return QString::fromUtf8(m_pq.PQfname(m_described, column));
+}
+
+QMetaType CPgReader::ColumnType(int column) const
+{
+    return QMetaType(TypeId(column));
+}
+
+QMetaType::Type CPgReader::TypeId(int column) const
+{
+    return TypeIdOf(m_pq.PQftype(m_described, column));
 }
 
 CPgReader::~CPgReader()
 {
-    Pq().PQclear(m_current);
+    if (m_current != m_described)
+        m_pq.PQclear(m_current);
+    m_pq.PQclear(m_described);
     // The rest of the rows must be read off the connection before it can run anything else.
     Drain();
-    for (PGresult* r : m_pending)
-        Pq().PQclear(r);
+    for (std::size_t i = m_nextPending; i < m_pending.size(); ++i)
+        m_pq.PQclear(m_pending[i]);
 }
 
 PGresult* CPgReader::Take()
 {
-    if (!m_pending.empty()) {
-        PGresult* r = m_pending.front();
-        m_pending.pop_front();
-        return r;
-    }
+    if (m_nextPending < m_pending.size())
+        return m_pending[m_nextPending++];
     if (!m_conn)
         return nullptr;
-    PGresult* r = Pq().PQgetResult(m_conn);
+    PGresult* r = m_pq.PQgetResult(m_conn);
     if (!r)
         m_conn = nullptr; // the statement is complete: the connection is free
     return r;
@@ -178,8 +216,8 @@ PGresult* CPgReader::Take()
 void CPgReader::Drain()
 {
     while (m_conn) {
-        if (PGresult* r = Pq().PQgetResult(m_conn))
-            Pq().PQclear(r);
+        if (PGresult* r = m_pq.PQgetResult(m_conn))
+            m_pq.PQclear(r);
         else
             m_conn = nullptr;
     }
@@ -188,7 +226,7 @@ void CPgReader::Drain()
 void CPgReader::Detach()
 {
     while (m_conn) {
-        if (PGresult* r = Pq().PQgetResult(m_conn))
+        if (PGresult* r = m_pq.PQgetResult(m_conn))
             m_pending.push_back(r);
         else
             m_conn = nullptr;
@@ -197,12 +235,12 @@ void CPgReader::Detach()
 
 void CPgReader::FailWith(PGresult* result)
 {
-    QString text = result ? QString::fromUtf8(Pq().PQresultErrorMessage(result)).trimmed() : QString();
+    QString text = result ? QString::fromUtf8(m_pq.PQresultErrorMessage(result)).trimmed() : QString();
     if (text.isEmpty() && m_conn)
-        text = QString::fromUtf8(Pq().PQerrorMessage(m_conn)).trimmed();
+        text = QString::fromUtf8(m_pq.PQerrorMessage(m_conn)).trimmed();
     if (text.isEmpty())
         text = QStringLiteral("The database reported an error.");
-    Pq().PQclear(result);
+    m_pq.PQclear(result);
     if (result == m_current)
         m_current = nullptr;
     Drain();
@@ -215,18 +253,19 @@ bool CPgReader::Next()
     if (m_done)
         return false;
     for (;;) {
-        if (m_current && m_row + 1 < Pq().PQntuples(m_current)) {
+        if (m_current && m_row + 1 < m_pq.PQntuples(m_current)) {
             ++m_row;
             return true;
         }
-        Pq().PQclear(m_current);
+        if (m_current != m_described)
+            m_pq.PQclear(m_current);
         m_row = -1;
         m_current = Take();
         if (!m_current) {
             m_done = true;
             return false;
         }
-        const ExecStatusType status = Pq().PQresultStatus(m_current);
+        const ExecStatusType status = m_pq.PQresultStatus(m_current);
         if (status != PGRES_SINGLE_TUPLE && status != PGRES_TUPLES_OK)
             FailWith(m_current);
     }
@@ -234,30 +273,30 @@ bool CPgReader::Next()
 
 bool CPgReader::IsNull(int column) const
 {
-    return Pq().PQgetisnull(m_current, m_row, column);
+    return m_pq.PQgetisnull(m_current, m_row, column);
 }
 
 qint64 CPgReader::Int64(int column) const
 {
-    return RowText::ToInt64(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column));
+    return RowText::ToInt64(m_pq.PQgetvalue(m_current, m_row, column), m_pq.PQgetlength(m_current, m_row, column));
 }
 
 double CPgReader::Double(int column) const
 {
-    return RowText::ToDouble(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column));
+    return RowText::ToDouble(m_pq.PQgetvalue(m_current, m_row, column), m_pq.PQgetlength(m_current, m_row, column));
 }
 
 QByteArray CPgReader::Bytes(int column) const
 {
     if (IsNull(column))
         return QByteArray();
-    const auto* p = reinterpret_cast<const unsigned char*>(Pq().PQgetvalue(m_current, m_row, column));
-    if (m_types[column].id() != QMetaType::QByteArray)
-        return QByteArray(reinterpret_cast<const char*>(p), Pq().PQgetlength(m_current, m_row, column));
+    const auto* p = reinterpret_cast<const unsigned char*>(m_pq.PQgetvalue(m_current, m_row, column));
+    if (TypeId(column) != QMetaType::QByteArray)
+        return QByteArray(reinterpret_cast<const char*>(p), m_pq.PQgetlength(m_current, m_row, column));
     size_t length = 0;
-    unsigned char* raw = Pq().PQunescapeBytea(p, &length);
+    unsigned char* raw = m_pq.PQunescapeBytea(p, &length);
     QByteArray out(reinterpret_cast<const char*>(raw), static_cast<qsizetype>(length));
-    Pq().PQfreemem(raw);
+    m_pq.PQfreemem(raw);
     return out;
 }
 
@@ -271,12 +310,12 @@ void CPgReader::Text(int column, QString& out) const
 // as decoding a short name.
 bool CPgReader::TextUnlessNull(int column, QString& out) const
 {
-    const PqFunctions& pq = Pq();
+    const PqFunctions& pq = m_pq;
     if (pq.PQgetisnull(m_current, m_row, column)) {
         out.clear();
         return false;
     }
-    if (m_types[column].id() == QMetaType::Bool)
+    if (TypeId(column) == QMetaType::Bool)
         out = Value(column).toString();
     else
         RowText::Decode(pq.PQgetvalue(m_current, m_row, column), pq.PQgetlength(m_current, m_row, column), out);
@@ -285,7 +324,7 @@ bool CPgReader::TextUnlessNull(int column, QString& out) const
 
 bool CPgReader::Int64UnlessNull(int column, qint64& out) const
 {
-    const PqFunctions& pq = Pq();
+    const PqFunctions& pq = m_pq;
     if (pq.PQgetisnull(m_current, m_row, column)) {
         out = 0;
         return false;
@@ -300,14 +339,14 @@ void CPgReader::Date(int column, QString& out) const
         out.clear();
         return;
     }
-    RowText::Date(Pq().PQgetvalue(m_current, m_row, column), Pq().PQgetlength(m_current, m_row, column), out);
+    RowText::Date(m_pq.PQgetvalue(m_current, m_row, column), m_pq.PQgetlength(m_current, m_row, column), out);
 }
 
 QVariant CPgReader::Value(int column) const
 {
     if (IsNull(column))
         return QVariant();
-    switch (m_types[column].id()) {
+    switch (TypeId(column)) {
     case QMetaType::Bool:
         return QVariant(Int64(column) != 0);
     case QMetaType::LongLong:
@@ -326,9 +365,9 @@ QVariant CPgReader::Value(int column) const
 
 bool CPgReader::RawText(int column, const char** text, qsizetype* length) const
 {
-    if (IsNull(column) || m_types[column].id() == QMetaType::Bool || m_types[column].id() == QMetaType::QByteArray)
+    if (IsNull(column) || TypeId(column) == QMetaType::Bool || TypeId(column) == QMetaType::QByteArray)
         return false;
-    *text = Pq().PQgetvalue(m_current, m_row, column);
-    *length = Pq().PQgetlength(m_current, m_row, column);
+    *text = m_pq.PQgetvalue(m_current, m_row, column);
+    *length = m_pq.PQgetlength(m_current, m_row, column);
     return true;
 }

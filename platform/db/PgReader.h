@@ -2,11 +2,12 @@
 
 #include "RowReader.h"
 
-#include <deque>
 #include <memory>
+#include <vector>
 
 struct pg_conn;
 struct pg_result;
+struct PqFunctions;
 class CStatementCache;
 
 // The reader over libpq itself: the statement is sent with its values and rows arrive
@@ -20,16 +21,17 @@ class CPgReader final : public CRowReader {
 public:
     // With a cache, a text run again runs as a statement the server keeps prepared for the
     // connection. Throws CDBException.
+    // A small result comes whole, in one piece.
     CPgReader(pg_conn* connection, const QString& sql, const QVariantList& params,
-              const std::shared_ptr<CStatementCache>& cache = nullptr);
+              const std::shared_ptr<CStatementCache>& cache = nullptr, ResultSize size = ResultSize::Any);
     ~CPgReader() override;
     CPgReader(const CPgReader&) = delete;
     CPgReader& operator=(const CPgReader&) = delete;
 
     bool Next() override;
-    int ColumnCount() const override { return static_cast<int>(m_names.size()); }
-    QString ColumnName(int column) const override { return m_names[column]; }
-    QMetaType ColumnType(int column) const override { return m_types[column]; }
+    int ColumnCount() const override { return m_columnCount; }
+    QString ColumnName(int column) const override;
+    QMetaType ColumnType(int column) const override;
     bool IsNull(int column) const override;
     qint64 Int64(int column) const override;
     double Double(int column) const override;
@@ -53,13 +55,16 @@ private:
     pg_result* Take();
     [[noreturn]] void FailWith(pg_result* result);
     void Drain();
+    QMetaType::Type TypeId(int column) const;
 
+    const PqFunctions& m_pq; // libpq's functions, looked up once
     pg_conn* m_conn;
     pg_result* m_current = nullptr;
     int m_row = -1;                   // row of m_current that is current
-    std::deque<pg_result*> m_pending; // rows read ahead by Detach
-    QStringList m_names;
-    std::vector<QMetaType> m_types;
+    std::vector<pg_result*> m_pending; // rows read ahead by Detach
+    std::size_t m_nextPending = 0;     // the first of them not yet taken
+    pg_result* m_described = nullptr;  // the first result, kept: it describes the columns
+    int m_columnCount = 0;
     bool m_done = false;
 };
 

@@ -906,7 +906,7 @@ std::unique_ptr<CRowReader> CRecordset::OpenNativeReader()
 {
     if (m_plan->translated.isNull())
         m_plan->translated = m_pDatabase->Translate(m_sql);
-    return OpenTranslatedClientReader(*m_pDatabase, m_plan->translated, m_params);
+    return OpenTranslatedClientReader(*m_pDatabase, m_plan->translated, m_params, m_resultSize);
 }
 
 bool CRecordset::UseDescribedColumns(int width)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Database.h"
+#include "RowReader.h"
 
 #include <QAnyStringView>
 #include <QByteArray>
@@ -120,6 +121,8 @@ public:
     unsigned m_nDefaultType = dynaset;
     // Values bound, in order, to the "?" placeholders of the statement or of m_strFilter.
     QVariantList m_params;
+    // Small where the caller knows the set reads a few rows at most (by a key).
+    ResultSize m_resultSize = ResultSize::Any;
 
     // The current value of bound member i (dates in the held text form).
     QVariant GetBoundValue(int index) const;

@@ -64,6 +64,11 @@ public:
     virtual void Detach() {}
 };
 
+// What the caller knows of a result's size. A small one (a read by a key, or of aggregates)
+// may come whole in one piece where a library would otherwise hand rows over one at a time
+// so that a large result never sits in memory whole; either way the rows read the same.
+enum class ResultSize { Any, Small };
+
 // How a bound value travels to a client library: every reader sends a value alike.
 enum class ParamKind { Null, Whole, Fraction, Bytes, Text };
 ParamKind KindOfParam(const QVariant& value);

@@ -83,7 +83,7 @@ private:
 class CStatementReader {
 public:
     // Runs the statement (the program's SQL dialect) with bound values; throws CDBException.
-    CStatementReader(CDatabase& db, const QString& sql, const QVariantList& values);
+    CStatementReader(CDatabase& db, const QString& sql, const QVariantList& values, ResultSize size = ResultSize::Any);
     ~CStatementReader();
     CStatementReader(const CStatementReader&) = delete;
     CStatementReader& operator=(const CStatementReader&) = delete;
@@ -98,6 +98,8 @@ private:
 
 // A reader over the connection's own client library, its statement kept prepared by the
 // connection (null for a connection without one).
-std::unique_ptr<CRowReader> OpenClientReader(CDatabase& db, const QString& sql, const QVariantList& values);
+std::unique_ptr<CRowReader> OpenClientReader(CDatabase& db, const QString& sql, const QVariantList& values,
+                                             ResultSize size = ResultSize::Any);
 // The same for a statement already in the connection's dialect (CDatabase::Translate).
-std::unique_ptr<CRowReader> OpenTranslatedClientReader(CDatabase& db, const QString& translated, const QVariantList& values);
+std::unique_ptr<CRowReader> OpenTranslatedClientReader(CDatabase& db, const QString& translated, const QVariantList& values,
+                                                       ResultSize size = ResultSize::Any);

@@ -538,22 +538,29 @@ TEST_P(RecordsetTest, EveryKindOfMemberTellsNullFromEmptyAndZero)
         EXPECT_EQ(set.IsFieldNull(&set.born), c.born.isNull()) << c.id;
         EXPECT_EQ(set.born, c.bornRead) << c.id;
     };
-    for (const unsigned openType : {CRecordset::forwardOnly, CRecordset::snapshot}) {
-        SCOPED_TRACE(openType == CRecordset::forwardOnly ? "forward only" : "snapshot");
-        EmpCells set(&Db());
-        set.m_strSort = QStringLiteral("[empid]");
-        set.Open(openType, QString(), CRecordset::readOnly);
-        for (const Case& c : cases) {
-            expectRow(set, c);
-            set.MoveNext();
+    // Read row by row, or whole as a set known to read few rows (even when it reads more).
+    for (const ResultSize size : {ResultSize::Any, ResultSize::Small}) {
+        SCOPED_TRACE(size == ResultSize::Small ? "small" : "any size");
+        for (const unsigned openType : {CRecordset::forwardOnly, CRecordset::snapshot}) {
+            SCOPED_TRACE(openType == CRecordset::forwardOnly ? "forward only" : "snapshot");
+            EmpCells set(&Db());
+            set.m_resultSize = size;
+            set.m_strSort = QStringLiteral("[empid]");
+            set.Open(openType, QString(), CRecordset::readOnly);
+            for (const Case& c : cases) {
+                expectRow(set, c);
+                set.MoveNext();
+            }
+            EXPECT_TRUE(set.IsEOF());
         }
-        EXPECT_TRUE(set.IsEOF());
     }
     // Each row as the first one an updatable set reads, after a row with other values, and again
     // from the held row once an edit is cancelled.
     EmpCells set(&Db());
     set.m_strFilter = QStringLiteral("[empid] = ?");
     for (const auto& order : {std::vector<int>{0, 1, 2, 3, 4}, std::vector<int>{4, 3, 2, 1, 0}}) {
+        // Backwards, each row is read whole, as a set that reads by a key reads it.
+        set.m_resultSize = order.front() == 0 ? ResultSize::Any : ResultSize::Small;
         for (const int i : order) {
             const Case& c = cases[static_cast<std::size_t>(i)];
             set.m_params = {qlonglong(c.id)};

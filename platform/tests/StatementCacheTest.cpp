@@ -103,6 +103,113 @@ TEST_P(StatementCacheTest, EachRunReadsWithItsOwnValuesWhateverTheKindsBefore)
     }
 }
 
+// Every column is named as the statement names it, each name whole and in its place, on the
+// first run of a text and on the runs kept prepared, before the first row and after the last
+// (PostgreSQL folds the names to lower case).
+TEST_P(StatementCacheTest, ColumnsAreNamedAsTheStatementNamesThemOnEveryRun)
+{
+    const QString text = u"SELECT [Id] AS [I], [Name] AS [A much longer column name], [Id] * 2 AS [Größe], "
+                         u"[Name] AS [Zz] FROM [CacheProbe] WHERE [Id] < ? ORDER BY [Id]"_s;
+    const std::string names = "i|a much longer column name|größe|zz";
+    const auto namesOf = [](const CRowReader& reader) {
+        QStringList out;
+        for (int c = 0; c < reader.ColumnCount(); ++c)
+            out << reader.ColumnName(c).toLower();
+        return out.join(u'|').toStdString();
+    };
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        CStatementReader reader(Db(), text, {3});
+        EXPECT_EQ(namesOf(*reader), names);
+        int rows = 0;
+        while (reader->Next())
+            ++rows;
+        EXPECT_EQ(rows, 2);
+        EXPECT_EQ(namesOf(*reader), names) << "after the last row";
+    }
+}
+
+// Every kind of value reaches the statement as it is, whichever place it has among more values
+// than most statements take: the widest whole numbers of either sign, both truth values, a
+// fraction, a text, and NULL (which equals nothing).
+TEST_P(StatementCacheTest, EveryKindOfValueAmongManyReachesItsPlace)
+{
+    Db().ExecuteSQL(u"CREATE TABLE [ValueProbe] ([Id] INTEGER, [Big] BIGINT, [Flag] BOOLEAN, [Name] VARCHAR(20), "
+                    u"[Amount] DOUBLE PRECISION)"_s);
+    Db().ExecuteSQL(u"INSERT INTO [ValueProbe] VALUES (1, -9223372036854775807, TRUE, 'one', 2.5)"_s);
+    Db().ExecuteSQL(u"INSERT INTO [ValueProbe] VALUES (2, 9223372036854775807, FALSE, 'two', -0.125)"_s);
+    Db().ExecuteSQL(u"INSERT INTO [ValueProbe] VALUES (3, 0, TRUE, 'three', NULL)"_s);
+    Db().ExecuteSQL(u"INSERT INTO [ValueProbe] VALUES (4, -1, FALSE, '', 0)"_s);
+    const QString text = u"SELECT [Id] FROM [ValueProbe] WHERE [Big] = ? AND [Flag] = ? AND [Name] = ? AND [Amount] = ? "
+                         u"AND [Id] > ? AND [Id] < ? ORDER BY [Id]"_s;
+    const QVariant null(QMetaType(QMetaType::Double));
+    struct Case {
+        QVariantList values;
+        QStringList ids;
+    };
+    const std::vector<Case> cases = {
+        {{qlonglong(-9223372036854775807LL), true, u"one"_s, 2.5, 0, 10}, {u"1"_s}},
+        {{qlonglong(9223372036854775807LL), false, u"two"_s, -0.125, 1, 3}, {u"2"_s}},
+        {{qlonglong(9223372036854775807LL), false, u"two"_s, -0.125, 2, 3}, {}},
+        {{-1, false, u""_s, 0.0, -5, 5}, {u"4"_s}},
+        {{qlonglong(-9223372036854775807LL), false, u"one"_s, 2.5, 0, 10}, {}},
+        {{0, true, u"three"_s, null, 0, 10}, {}},
+        {{10, true, u"one"_s, 2.5, 0, 10}, {}},
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t c = 0; c < cases.size(); ++c) {
+            QStringList ids;
+            CStatementReader reader(Db(), text, cases[c].values);
+            while (reader->Next())
+                ids << QString::number(reader->Int64(0));
+            EXPECT_EQ(ids, cases[c].ids) << "round " << round << ", case " << c;
+        }
+    }
+}
+
+// A read the caller knows to be small reads as any other, even when it is not small: every row
+// in order, another statement run between its rows, a failure told and left behind, and the
+// connection free for the next statement however the read ends.
+TEST_P(StatementCacheTest, ASmallReadReadsAsAnyOther)
+{
+    for (const ResultSize size : {ResultSize::Any, ResultSize::Small}) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << (size == ResultSize::Small ? "small" : "any") << ", round " << round);
+            QStringList rows;
+            {
+                CStatementReader reader(Db(), kAbove, {1}, size);
+                QString name;
+                while (reader->Next()) {
+                    reader->Text(1, name);
+                    rows << u"%1:%2"_s.arg(reader->Int64(0)).arg(name);
+                    EXPECT_EQ(ReadAbove(4), QStringList{u"5:N5"_s}) << "run midway";
+                }
+            }
+            EXPECT_EQ(rows, (QStringList{u"2:N2"_s, u"3:N3"_s, u"4:N4"_s, u"5:N5"_s}));
+            {
+                CStatementReader partly(Db(), kAbove, {0}, size);
+                ASSERT_TRUE(partly->Next());
+                EXPECT_EQ(partly->Int64(0), 1);
+            }
+            EXPECT_EQ(ReadAbove(3), (QStringList{u"4:N4"_s, u"5:N5"_s})) << "after a read given up";
+            EXPECT_THROW(CStatementReader(Db(), u"SELECT [Id] FROM [CacheProbe] WHERE [Missing] = ?"_s, {1}, size), CDBException);
+            EXPECT_EQ(ReadAbove(3), (QStringList{u"4:N4"_s, u"5:N5"_s})) << "after a failure";
+            {
+                CStatementReader none(Db(), kAbove, {9}, size);
+                EXPECT_FALSE(none->Next());
+                EXPECT_FALSE(none->Next());
+            }
+            Db().ExecuteSQL(u"UPDATE [CacheProbe] SET [Name] = ? WHERE [Id] = 1"_s, {u"Round %1"_s.arg(round)});
+            CStatementReader one(Db(), u"SELECT [Name] FROM [CacheProbe] WHERE [Id] = ?"_s, {1}, size);
+            ASSERT_TRUE(one->Next());
+            QString name;
+            one->Text(0, name);
+            EXPECT_EQ(name, u"Round %1"_s.arg(round));
+            EXPECT_FALSE(one->Next());
+        }
+    }
+}
+
 // Kept statements go with their connection: after the connection is closed and opened again, and
 // after the table changed, the same text still reads the rows and the columns as they are now.
 TEST_P(StatementCacheTest, TheSameTextAfterReopeningAndAfterTheTableChanged)

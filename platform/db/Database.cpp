@@ -664,6 +664,12 @@ QVariant CDatabase::ScalarQuery(const QString& sql, const QVariantList& values)
     return q.next() ? q.value(0) : QVariant();
 }
 
+bool CDatabase::HasRow(const QString& sql, const QVariantList& values)
+{
+    CStatementReader reader(*this, sql + m_dialect.RowLimit(1), values);
+    return reader->Next();
+}
+
 bool CDatabase::TableExists(const QString& bracketedName)
 {
     if (!IsOpen())

@@ -5,6 +5,7 @@
 #include "app/VerSet.h"
 #include "framework/AppDatabase.h"
 #include "framework/TreeFillEvents.h"
+#include "platform/db/StatementReader.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/StringTable.h"
 #include "schema/Schema.h"
@@ -114,9 +115,13 @@ void COrvaneApp::StartConnecting()
         [](CDatabase& db) {
             EnsureKestroSchema(db);
             // The tables the sign-on reads: a damaged file fails here, where its name is known,
-            // and not as a wrong password.
-            db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [version]"));
-            db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Users]"));
+            // and not as a wrong password. Read through the connection's own client library,
+            // in one round trip each to a server.
+            for (const QString& sql :
+                 {QStringLiteral("SELECT COUNT(*) FROM [version]"), QStringLiteral("SELECT COUNT(*) FROM [Users]")}) {
+                CStatementReader reader(db, sql, {});
+                reader->Next();
+            }
         },
         &m_databaseConnected,
         // Made ready as the shared connection's initialiser would: the sign-on takes it as its

@@ -378,12 +378,11 @@ CDiaryList ReadDiaryList(const CDiaryFilter& filter, const QDate& today, const C
 bool HasOpenDiaryActionsFor(const QString& initials)
 {
     try {
-        return CAppDatabase::Get(false)
-                   ->ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[UserID] = ? "
-                                                "AND [Action_Diary_Personnel].[Status] = FALSE"),
-                                 {initials})
-                   .toLongLong()
-            > 0;
+        // One row answers: a count would read every open action of the user.
+        return CAppDatabase::Get(false)->HasRow(
+            QStringLiteral("SELECT 1 FROM [Action_Diary_Personnel] WHERE [Action_Diary_Personnel].[UserID] = ? "
+                           "AND [Action_Diary_Personnel].[Status] = FALSE"),
+            {initials});
     } catch (const CDBException&) {
         return false;
     }

@@ -3,6 +3,7 @@
 
 #include "framework/AppDatabase.h"
 #include "lookups/LookupsLogging.h"
+#include "platform/db/StatementReader.h"
 #include "platform/db/Transaction.h"
 #include "platform/ui/MessageBox.h"
 
@@ -51,7 +52,10 @@ bool CCompanyDetails::LoadCompanyName(CDatabase* db)
         db = CAppDatabase::Get(false);
     QString name;
     try {
-        name = db->ScalarQuery(QStringLiteral("SELECT [CompanyName] FROM [Installation]")).toString();
+        // Read at every start: through the connection's own client library, in one round trip to a server.
+        CStatementReader reader(*db, QStringLiteral("SELECT [CompanyName] FROM [Installation]"), {});
+        if (reader->Next())
+            reader->Text(0, name);
     } catch (const CDBException&) {
         return false;
     }

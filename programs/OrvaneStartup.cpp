@@ -17,11 +17,12 @@
 #include "employee/EmpView.h"
 #include "employee/EmployeeRegistration.h"
 #include "employee/EmployeeWindows.h"
+#include "framework/AppDatabase.h"
 #include "framework/AppHooks.h"
 #include "framework/CommandTable.h"
 #include "framework/CurrencyEdit.h"
+#include "framework/InUseChecks.h"
 #include "framework/OrvaneDoc.h"
-#include "framework/TotalSets.h"
 #include "framework/WindowRegistry.h"
 #include "holidays/HolidayCard.h"
 #include "holidays/HolidaysRegistration.h"
@@ -406,9 +407,12 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
     }
     CCompanyDetails::LoadCompanyName();
 
-    // The first window: a new employee for an empty database, else the employee lookup.
-    const long employees = QueryLongTotal(QStringLiteral("SELECT COUNT(*) AS [Total] FROM [Employee]"), {}, 0);
-    m_firstCommand = employees == 0 ? ID_NEW_EMPLOYEE : ID_EMPLOYEE_MAINTENANCE;
+    // The first window: a new employee for an empty database, else the employee lookup (a
+    // database that cannot be read gets the new employee, its failure shown). One row answers
+    // whether there is any employee; counting them read every row, at every start.
+    const RowAnswer anyEmployee =
+        AnyRow(QStringLiteral("SELECT [empid] FROM [Employee]") + CAppDatabase::Get(false)->Dialect().RowLimit(1), {});
+    m_firstCommand = anyEmployee == RowAnswer::Yes ? ID_EMPLOYEE_MAINTENANCE : ID_NEW_EMPLOYEE;
     // Scheduled courses that have ended are offered for completion before the main window shows.
     CCompletedCoursesDlg::CheckCompletedCourses();
 

@@ -1,5 +1,7 @@
 #include "schema/Schema.h"
 
+#include "platform/db/StatementReader.h"
+
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
@@ -298,7 +300,9 @@ int StoredSchemaLevel(CDatabase& db)
 {
     if (!db.TableExists(kLevelTable))
         return 0;
-    return db.ScalarQuery(QStringLiteral("SELECT MAX([Level]) FROM [SchemaLevel]")).toInt();
+    // Read at every start: through the connection's own client library, in one round trip to a server.
+    CStatementReader reader(db, QStringLiteral("SELECT MAX([Level]) FROM [SchemaLevel]"), {});
+    return reader->Next() && !reader->IsNull(0) ? int(reader->Int64(0)) : 0;
 }
 
 int UpgradeKestroSchema(CDatabase& db, const std::vector<SchemaUpgradeStep>& steps)

@@ -21,10 +21,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Whether the table has any row: the first row answers, where a count would read them all.
 bool ConversionHasRow(CDatabase& db, const QString& table)
 {
     try {
-        return db.ScalarQuery(u"SELECT COUNT(*) FROM "_s + table).toLongLong() > 0;
+        return db.HasRow(u"SELECT 1 FROM "_s + table);
     } catch (const CDBException& e) {
         qCWarning(lcTraining).noquote() << "Reading" << table << "failed:" << e.m_strError;
         return false;

@@ -664,6 +664,12 @@ QVariant CDatabase::ScalarQuery(const QString& sql, const QVariantList& values)
     return q.next() ? q.value(0) : QVariant();
 }
 
+bool CDatabase::HasRow(const QString& sql, const QVariantList& values)
+{
+    CStatementReader reader(*this, sql + m_dialect.RowLimit(1), values);
+    return reader->Next();
+}
+
 bool CDatabase::TableExists(const QString& bracketedName)
 {
     if (!IsOpen())
@@ -672,14 +678,22 @@ bool CDatabase::TableExists(const QString& bracketedName)
     QString name = bracketedName;
     if (name.startsWith(u'[') && name.endsWith(u']'))
         name = name.mid(1, name.size() - 2);
-    QSqlQuery q(Handle());
-    if (m_dialect.Backend() == SqlBackend::PostgreSQL) {
-        q.prepare(QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE tablename = ? AND schemaname = ANY (current_schemas(false))"));
-        q.addBindValue(name.toLower());
-    } else {
-        q.prepare(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-        q.addBindValue(name);
+    const bool server = m_dialect.Backend() == SqlBackend::PostgreSQL;
+    const QString sql = server ? QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE tablename = ? AND schemaname = ANY "
+                                                "(current_schemas(false))")
+                               : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+    const QVariantList values{server ? name.toLower() : name};
+    // Through the connection's own client library when it has one: one round trip to a server,
+    // where the generic driver prepares, runs and frees the statement in three.
+    try {
+        if (const std::unique_ptr<CRowReader> reader = OpenTranslatedClientReader(*this, sql, values))
+            return reader->Next();
+    } catch (const CDBException&) {
+        return false;
     }
+    QSqlQuery q(Handle());
+    q.prepare(sql);
+    q.addBindValue(values.first());
     StatementCount::Add(q.lastQuery(), q.boundValues());
     return q.exec() && q.next();
 }

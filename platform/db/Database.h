@@ -107,6 +107,9 @@ public:
     void Exec(QSqlQuery& query, const QVariantList& values = {});
     // Runs a query and returns its first column of the first row (null when no row).
     QVariant ScalarQuery(const QString& sql, const QVariantList& values = {});
+    // Whether a query returns any row: it is asked for one row at most (a query without a row
+    // limit of its own), through the connection's own client library. Throws on failure.
+    bool HasRow(const QString& sql, const QVariantList& values = {});
     // Whether a table of that (program) name exists; never throws.
     bool TableExists(const QString& bracketedName);
 

@@ -1,5 +1,6 @@
 #include "platform/db/Recordset.h"
 #include "platform/db/StatementReader.h"
+#include "platform/db/Transaction.h"
 #include "testsupport/TestDatabase.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,38 @@ TEST_P(StatementCacheTest, ARunAfterAFailureOrAWriteReadsWhatIsStored)
     Db().ExecuteSQL(u"UPDATE [CacheProbe] SET [Name] = ? WHERE [Id] = 5"_s, {u"Five"_s});
     EXPECT_EQ(ReadAbove(3), (QStringList{u"4:N4"_s, u"5:Five"_s}));
     EXPECT_EQ(ReadAbove(0).size(), 5);
+}
+
+// Whether a query has a row, asked inside a transaction: the answer follows the values and
+// what the transaction wrote, an ordered query takes its row limit after the order, and a
+// failing query throws; the connection serves the next statement each time.
+TEST_P(StatementCacheTest, HasRowAnswersWithTheValuesAndWhatIsWrittenMeanwhile)
+{
+    const QString above = u"SELECT [Id] FROM [CacheProbe] WHERE [Id] > ?"_s;
+    CTransaction transaction(Db());
+    ASSERT_TRUE(transaction.IsActive());
+    const struct {
+        const char* what;
+        QString sql;
+        QVariantList values;
+        bool row;
+    } cases[] = {
+        {"rows above", above, {4}, true},
+        {"none above", above, {5}, false},
+        {"ordered", above + u" ORDER BY [Id] DESC"_s, {0}, true},
+        {"a text value", u"SELECT [Id] FROM [CacheProbe] WHERE [Name] = ?"_s, {u"N3"_s}, true},
+        {"no such text", u"SELECT [Id] FROM [CacheProbe] WHERE [Name] = ?"_s, {u"N9"_s}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Db().HasRow(c.sql, c.values), c.row) << c.what;
+    Db().ExecuteSQL(u"INSERT INTO [CacheProbe] ([Id], [Name]) VALUES (6, 'N6')"_s);
+    EXPECT_TRUE(Db().HasRow(above, {5})) << "a row written in the transaction";
+    Db().ExecuteSQL(u"DELETE FROM [CacheProbe] WHERE [Id] > 3"_s);
+    EXPECT_FALSE(Db().HasRow(above, {3})) << "rows deleted in the transaction";
+    EXPECT_TRUE(transaction.Commit().IsOk());
+
+    EXPECT_THROW(Db().HasRow(u"SELECT [Missing] FROM [CacheProbe]"_s), CDBException);
+    EXPECT_TRUE(Db().HasRow(above, {2}));
 }
 
 // A text run again reads with the values given now, whatever kinds of values its last run had.

@@ -1491,6 +1491,63 @@ TEST_P(StartupChecks, FirstDiaryOfARunOpensOnlyWithOpenActions)
     }
 }
 
+// The first windows answer from what is stored, whatever else the tables hold: New Employee
+// while no employee is stored (a leaver counts as one), else the employee lookup; and the
+// diary only for a user with an action still open, not for done ones or other users' ones.
+TEST_P(StartupChecks, TheFirstWindowsFollowTheStoredEmployeesAndTheUsersOpenActions)
+{
+    const auto action = [](int id, const char* user, bool done) {
+        return QStringLiteral("INSERT INTO [Action_Diary_Personnel] ([ActionID], [UserID], [ActionDate], [EmpID], [NoteID], "
+                              "[Status]) VALUES (%1, '%2', '2005-03-07', 0, 0, %3)")
+            .arg(id)
+            .arg(QLatin1StringView(user))
+            .arg(done ? QStringLiteral("TRUE") : QStringLiteral("FALSE"));
+    };
+    // Each start adds its rows to what the ones before stored.
+    const struct {
+        const char* what;
+        QStringList add;
+        bool lookup;
+        bool diary;
+    } starts[] = {
+        {"an empty database", {}, false, false},
+        {"only a leaver, and an action of ADMIN's done",
+         {QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (7, 'Gone', TRUE)"),
+          action(1, "ADMIN", true)},
+         true,
+         false},
+        {"employees, and another user's open action",
+         {QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (3, 'Smith', FALSE)"),
+          QStringLiteral("INSERT INTO [Employee] ([empid], [Surname], [Left]) VALUES (9, 'Jones', FALSE)"),
+          action(2, "MG", false)},
+         true,
+         false},
+        {"an open action of ADMIN's among done ones", {action(3, "ADMIN", false), action(4, "ADMIN", true)}, true, true},
+    };
+    int run = 0;
+    for (const auto& start : starts) {
+        SCOPED_TRACE(start.what);
+        for (const QString& sql : start.add)
+            Exec(sql);
+        PersonnelDiaryOpenedBefore() = false;
+        COrvaneStartup startup(app, instance + QString::number(++run));
+        SignOnWhenAsked("ADMIN", "ADMINPW");
+        ASSERT_TRUE(startup.InitInstance(Arguments()));
+        Flush();
+        WaitForOpenEndedAbsenceUpdate(30000);
+        int lookups = 0, employeeWindows = 0, diaries = 0;
+        for (QMdiSubWindow* window : startup.MainFrame()->MdiArea()->subWindowList()) {
+            lookups += dynamic_cast<CEmpSelectView*>(window->widget()) ? 1 : 0;
+            employeeWindows += dynamic_cast<CEmpView*>(window->widget()) ? 1 : 0;
+            diaries += qobject_cast<CDiaryActionPersonnelView*>(window->widget()) ? 1 : 0;
+        }
+        EXPECT_EQ(lookups, start.lookup ? 1 : 0);
+        EXPECT_EQ(employeeWindows, start.lookup ? 0 : 1) << "New Employee";
+        EXPECT_EQ(diaries, start.diary ? 1 : 0);
+        CloseAll(startup.MainFrame());
+    }
+}
+
 // A record dialog's Diary button writes a system action through the real start-up's hook;
 // the diary lists it, and Select opens its employee's window.
 TEST_P(StartupChecks, RecordDialogDiaryActionIsListedAndOpensItsEmployee)

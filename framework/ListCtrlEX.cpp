@@ -617,8 +617,12 @@ CListCtrlEX::CListCtrlEX(QWidget* parent)
     connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (column >= 0 && std::size_t(column) < m_fillWidths.size())
             m_fillWidths[std::size_t(column)] = header()->isSectionHidden(column) ? 0 : width;
+        m_fitRoom.clear();
     });
-    connect(header(), &QHeaderView::sectionCountChanged, this, [this] { m_fillWidths.clear(); });
+    connect(header(), &QHeaderView::sectionCountChanged, this, [this] {
+        m_fillWidths.clear();
+        m_fitRoom.clear();
+    });
 
     // The selection stays shown in the highlight colour while another control has the focus.
     QPalette p = palette();
@@ -651,6 +655,7 @@ void CListCtrlEX::SetColumns(QAnyStringView header)
     }
     m_nLastColumn = int(defs.size()) - 1;
     m_nLastColumnMinWidth = GetColumnWidth(m_nLastColumn);
+    m_fitRoom.clear();
     StretchLastColumn();
     FitLastColumn();
     updateGeometry();
@@ -692,10 +697,24 @@ void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, ListCe
 void CListCtrlEX::InsertItemTexts(int row, std::span<QString> texts)
 {
     const int at = std::clamp(row, 0, GetItemCount());
-    m_model->InsertRow(at, texts, GetColumnCount());
-    const int columns = std::min(int(texts.size()), GetColumnCount());
-    for (int c = 0; c < columns; ++c)
-        WidenToText(c, m_model->TextView(at, c), false);
+    const int columnCount = GetColumnCount();
+    m_model->InsertRow(at, texts, columnCount);
+    const int columns = std::min(int(texts.size()), columnCount);
+    if (m_fills > 0 && columns > 0) {
+        // Inside a fill most cells fit their column as it is: the same estimate WidenToText
+        // makes, against each column's room taken once for the fill, instead of the column's
+        // width, its hidden state and the cell's margins asked again for every cell.
+        for (int c = 0; c < columns; ++c) {
+            if (m_fitRoom.size() != std::size_t(columnCount)) // a column widened: taken again
+                TakeFitRoom();
+            const QStringView shown = m_model->TextView(at, c);
+            if (!shown.isEmpty() && !EstimateFitsIn(shown, m_fitRoom[std::size_t(c)]))
+                WidenToText(c, shown, false);
+        }
+    } else {
+        for (int c = 0; c < columns; ++c)
+            WidenToText(c, m_model->TextView(at, c), false);
+    }
     if (at == 0)
         RowZeroChanged();
     FitLastColumn();
@@ -721,6 +740,11 @@ int CListCtrlEX::CaptionWidth(int column) const
 
 bool CListCtrlEX::EstimateFits(QStringView text, qreal room) const
 {
+    return EstimateFitsIn(text, std::int64_t(std::floor(room * 64)));
+}
+
+bool CListCtrlEX::EstimateFitsIn(QStringView text, std::int64_t room64) const
+{
     // The sum of the characters' advances, from a table of the Latin-1 ones: a cell written
     // is measured without laying its text out. The advances are kept as whole 64ths of a
     // pixel, the unit fonts measure in, rounded up so that the sum never falls short: whole
@@ -737,7 +761,26 @@ bool CListCtrlEX::EstimateFits(QStringView text, qreal room) const
         all |= c.unicode();
         width += m_charAdvances[c.unicode() & 0xff];
     }
-    return all <= 255 && qreal(width) <= room * 64;
+    return all <= 255 && width <= room64;
+}
+
+void CListCtrlEX::TakeFitRoom() const
+{
+    // What WidenToText lets through without measuring, column by column: a hidden column
+    // takes any text (it stays hidden); a column narrower than a cell's margins none.
+    const int columns = GetColumnCount();
+    m_fitRoom.assign(std::size_t(columns), -1);
+    const int room = CellTextRoom();
+    for (int c = 0; c < columns; ++c) {
+        const int width = SectionWidth(c);
+        if (c != m_nLastColumn && width == 0) {
+            m_fitRoom[std::size_t(c)] = std::numeric_limits<std::int64_t>::max();
+            continue;
+        }
+        const int current = c == m_nLastColumn ? m_nLastColumnMinWidth : width;
+        if (current >= room)
+            m_fitRoom[std::size_t(c)] = std::int64_t(current - room - kKerningSlack) * 64;
+    }
 }
 
 int CListCtrlEX::SectionWidth(int column) const
@@ -770,9 +813,10 @@ void CListCtrlEX::WidenToText(int column, QStringView shown, bool date)
     const int least = (date ? m_dateWidth : 0) + room;
     // Most cells fit the column as it is: the estimate, with a pixel or two to spare for the
     // kerning it leaves out, spares laying out their text.
-    constexpr qreal kKerningSlack = 2;
     if (current >= least && EstimateFits(shown, current - room - kKerningSlack))
         return;
+    // The column may widen: the room a fill keeps is taken again.
+    m_fitRoom.clear();
     const int needed = std::max(fontMetrics().horizontalAdvance(shown.toString()) + room, least);
     if (column == m_nLastColumn) {
         if (m_nLastColumnMinWidth < needed) {
@@ -937,6 +981,7 @@ void CListCtrlEX::FitColumns(int columnCount)
         return;
     m_nLastColumn = columnCount - 1;
     m_nLastColumnMinWidth = GetColumnWidth(m_nLastColumn);
+    m_fitRoom.clear();
     StretchLastColumn();
     FitLastColumn();
     updateGeometry();
@@ -956,6 +1001,7 @@ CListCtrlEX::Fill::Fill(CListCtrlEX* list) : m_list(list)
 {
     if (m_list->m_fills++ == 0) {
         m_list->m_fillWidths.clear();
+        m_list->m_fitRoom.clear();
         m_list->m_model->BeginFill();
     }
 }
@@ -964,6 +1010,7 @@ CListCtrlEX::Fill::~Fill()
 {
     if (--m_list->m_fills == 0) {
         m_list->m_fillWidths.clear();
+        m_list->m_fitRoom.clear();
         m_list->m_model->EndFill();
         m_list->ApplyRowHeight();
         m_list->FitLastColumn();
@@ -1202,6 +1249,7 @@ void CListCtrlEX::changeEvent(QEvent* event)
         m_charAdvances.clear();
         m_dateWidth = -1;
         m_cellTextRoom = -1;
+        m_fitRoom.clear();
         ForgetMeasuredRow();
     }
 }

@@ -337,8 +337,9 @@ public:
 
     // A row of `texts` moved in, at most `columns` of them (column 0 always), each shown as a
     // STRING cell shows it. A spare row, when there is one, gives the row its storage, and
-    // each text's place in `texts` takes the spare cell's string in exchange.
-    void InsertRow(int row, std::span<QString> texts, int columns)
+    // each text's place in `texts` takes the spare cell's string in exchange. Bit c of
+    // `singleLine` set: text c is known to hold no line feed, and is not looked at again.
+    void InsertRow(int row, std::span<QString> texts, int columns, std::uint64_t singleLine = 0)
     {
         if (!m_resetting)
             beginInsertRows({}, row, row);
@@ -354,7 +355,7 @@ public:
                 r.cells[c] = QString(); // a row of no texts still has its first cell, empty
                 continue;
             }
-            if (!ListRowHasLineBreak(texts[c])) {
+            if ((c < 64 && (singleLine >> c) & 1) || !ListRowHasLineBreak(texts[c])) {
                 // Shown whole: the text and the spare cell's string change places.
                 r.cells[c].swap(texts[c]);
                 continue;
@@ -698,20 +699,42 @@ void CListCtrlEX::InsertItemTexts(int row, std::span<QString> texts)
 {
     const int at = std::clamp(row, 0, GetItemCount());
     const int columnCount = GetColumnCount();
-    m_model->InsertRow(at, texts, columnCount);
     const int columns = std::min(int(texts.size()), columnCount);
-    if (m_fills > 0 && columns > 0) {
+    if (m_fills > 0 && columns > 0 && columns <= 64) {
         // Inside a fill most cells fit their column as it is: the same estimate WidenToText
         // makes, against each column's room taken once for the fill, instead of the column's
-        // width, its hidden state and the cell's margins asked again for every cell.
+        // width, its hidden state and the cell's margins asked again for every cell. The one
+        // look at each text before it moves in also tells the model which hold no line feed.
+        if (m_fitRoom.size() != std::size_t(columnCount))
+            TakeFitRoom();
+        const std::int32_t* advances = CharAdvances();
+        std::uint64_t singleLine = 0;
+        std::uint64_t fits = 0;
         for (int c = 0; c < columns; ++c) {
-            if (m_fitRoom.size() != std::size_t(columnCount)) // a column widened: taken again
-                TakeFitRoom();
-            const QStringView shown = m_model->TextView(at, c);
-            if (!shown.isEmpty() && !EstimateFitsIn(shown, m_fitRoom[std::size_t(c)]))
-                WidenToText(c, shown, false);
+            char16_t all = 0;
+            bool lineFeed = false;
+            std::int64_t width = 0;
+            for (const QChar ch : std::as_const(texts[std::size_t(c)])) {
+                const char16_t u = ch.unicode();
+                all |= u;
+                lineFeed |= u == u'\n';
+                width += advances[u & 0xff];
+            }
+            if (!lineFeed)
+                singleLine |= std::uint64_t(1) << c;
+            // A text cut to its first line is measured as shown, once it is in.
+            if (texts[std::size_t(c)].isEmpty() || (!lineFeed && all <= 255 && width <= m_fitRoom[std::size_t(c)]))
+                fits |= std::uint64_t(1) << c;
+        }
+        m_model->InsertRow(at, texts, columnCount, singleLine);
+        // The rooms were taken before any cell of the row widened its column: widening only
+        // adds room, so a cell found to fit still fits.
+        for (int c = 0; c < columns; ++c) {
+            if (!((fits >> c) & 1))
+                WidenToText(c, m_model->TextView(at, c), false);
         }
     } else {
+        m_model->InsertRow(at, texts, columnCount);
         for (int c = 0; c < columns; ++c)
             WidenToText(c, m_model->TextView(at, c), false);
     }
@@ -749,19 +772,25 @@ bool CListCtrlEX::EstimateFitsIn(QStringView text, std::int64_t room64) const
     // is measured without laying its text out. The advances are kept as whole 64ths of a
     // pixel, the unit fonts measure in, rounded up so that the sum never falls short: whole
     // numbers add up faster than fractions. A character outside the table fits nowhere.
+    const std::int32_t* advances = CharAdvances();
+    char16_t all = 0;
+    std::int64_t width = 0;
+    for (const QChar c : text) {
+        all |= c.unicode();
+        width += advances[c.unicode() & 0xff];
+    }
+    return all <= 255 && width <= room64;
+}
+
+const std::int32_t* CListCtrlEX::CharAdvances() const
+{
     if (m_charAdvances.empty()) {
         const QFontMetricsF metrics(font());
         m_charAdvances.resize(256);
         for (int c = 0; c < 256; ++c)
             m_charAdvances[size_t(c)] = std::int32_t(std::ceil(metrics.horizontalAdvance(QChar(c)) * 64));
     }
-    char16_t all = 0;
-    std::int64_t width = 0;
-    for (const QChar c : text) {
-        all |= c.unicode();
-        width += m_charAdvances[c.unicode() & 0xff];
-    }
-    return all <= 255 && width <= room64;
+    return m_charAdvances.data();
 }
 
 void CListCtrlEX::TakeFitRoom() const

@@ -237,6 +237,8 @@ private:
     bool EstimateFits(QStringView text, qreal room) const;
     // The same, against a room in 64ths of a pixel.
     bool EstimateFitsIn(QStringView text, std::int64_t room64) const;
+    // The advances of the Latin-1 characters at the list's font, in 64ths rounded up.
+    const std::int32_t* CharAdvances() const;
     // Takes m_fitRoom for the columns as they are now.
     void TakeFitRoom() const;
     // The pixels a cell's estimate leaves for the kerning it leaves out.

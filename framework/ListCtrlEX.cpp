@@ -337,8 +337,9 @@ public:
 
     // A row of `texts` moved in, at most `columns` of them (column 0 always), each shown as a
     // STRING cell shows it. A spare row, when there is one, gives the row its storage, and
-    // each text's place in `texts` takes the spare cell's string in exchange.
-    void InsertRow(int row, std::span<QString> texts, int columns)
+    // each text's place in `texts` takes the spare cell's string in exchange. Bit c of
+    // `singleLine` set: text c is known to hold no line feed, and is not looked at again.
+    void InsertRow(int row, std::span<QString> texts, int columns, std::uint64_t singleLine = 0)
     {
         if (!m_resetting)
             beginInsertRows({}, row, row);
@@ -354,7 +355,7 @@ public:
                 r.cells[c] = QString(); // a row of no texts still has its first cell, empty
                 continue;
             }
-            if (!ListRowHasLineBreak(texts[c])) {
+            if ((c < 64 && (singleLine >> c) & 1) || !ListRowHasLineBreak(texts[c])) {
                 // Shown whole: the text and the spare cell's string change places.
                 r.cells[c].swap(texts[c]);
                 continue;
@@ -617,8 +618,12 @@ CListCtrlEX::CListCtrlEX(QWidget* parent)
     connect(header(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (column >= 0 && std::size_t(column) < m_fillWidths.size())
             m_fillWidths[std::size_t(column)] = header()->isSectionHidden(column) ? 0 : width;
+        m_fitRoom.clear();
     });
-    connect(header(), &QHeaderView::sectionCountChanged, this, [this] { m_fillWidths.clear(); });
+    connect(header(), &QHeaderView::sectionCountChanged, this, [this] {
+        m_fillWidths.clear();
+        m_fitRoom.clear();
+    });
 
     // The selection stays shown in the highlight colour while another control has the focus.
     QPalette p = palette();
@@ -651,6 +656,7 @@ void CListCtrlEX::SetColumns(QAnyStringView header)
     }
     m_nLastColumn = int(defs.size()) - 1;
     m_nLastColumnMinWidth = GetColumnWidth(m_nLastColumn);
+    m_fitRoom.clear();
     StretchLastColumn();
     FitLastColumn();
     updateGeometry();
@@ -692,10 +698,46 @@ void CListCtrlEX::SetItemString(int row, int column, QAnyStringView text, ListCe
 void CListCtrlEX::InsertItemTexts(int row, std::span<QString> texts)
 {
     const int at = std::clamp(row, 0, GetItemCount());
-    m_model->InsertRow(at, texts, GetColumnCount());
-    const int columns = std::min(int(texts.size()), GetColumnCount());
-    for (int c = 0; c < columns; ++c)
-        WidenToText(c, m_model->TextView(at, c), false);
+    const int columnCount = GetColumnCount();
+    const int columns = std::min(int(texts.size()), columnCount);
+    if (m_fills > 0 && columns > 0 && columns <= 64) {
+        // Inside a fill most cells fit their column as it is: the same estimate WidenToText
+        // makes, against each column's room taken once for the fill, instead of the column's
+        // width, its hidden state and the cell's margins asked again for every cell. The one
+        // look at each text before it moves in also tells the model which hold no line feed.
+        if (m_fitRoom.size() != std::size_t(columnCount))
+            TakeFitRoom();
+        const std::int32_t* advances = CharAdvances();
+        std::uint64_t singleLine = 0;
+        std::uint64_t fits = 0;
+        for (int c = 0; c < columns; ++c) {
+            char16_t all = 0;
+            bool lineFeed = false;
+            std::int64_t width = 0;
+            for (const QChar ch : std::as_const(texts[std::size_t(c)])) {
+                const char16_t u = ch.unicode();
+                all |= u;
+                lineFeed |= u == u'\n';
+                width += advances[u & 0xff];
+            }
+            if (!lineFeed)
+                singleLine |= std::uint64_t(1) << c;
+            // A text cut to its first line is measured as shown, once it is in.
+            if (texts[std::size_t(c)].isEmpty() || (!lineFeed && all <= 255 && width <= m_fitRoom[std::size_t(c)]))
+                fits |= std::uint64_t(1) << c;
+        }
+        m_model->InsertRow(at, texts, columnCount, singleLine);
+        // The rooms were taken before any cell of the row widened its column: widening only
+        // adds room, so a cell found to fit still fits.
+        for (int c = 0; c < columns; ++c) {
+            if (!((fits >> c) & 1))
+                WidenToText(c, m_model->TextView(at, c), false);
+        }
+    } else {
+        m_model->InsertRow(at, texts, columnCount);
+        for (int c = 0; c < columns; ++c)
+            WidenToText(c, m_model->TextView(at, c), false);
+    }
     if (at == 0)
         RowZeroChanged();
     FitLastColumn();
@@ -721,23 +763,53 @@ int CListCtrlEX::CaptionWidth(int column) const
 
 bool CListCtrlEX::EstimateFits(QStringView text, qreal room) const
 {
+    return EstimateFitsIn(text, std::int64_t(std::floor(room * 64)));
+}
+
+bool CListCtrlEX::EstimateFitsIn(QStringView text, std::int64_t room64) const
+{
     // The sum of the characters' advances, from a table of the Latin-1 ones: a cell written
     // is measured without laying its text out. The advances are kept as whole 64ths of a
     // pixel, the unit fonts measure in, rounded up so that the sum never falls short: whole
     // numbers add up faster than fractions. A character outside the table fits nowhere.
+    const std::int32_t* advances = CharAdvances();
+    char16_t all = 0;
+    std::int64_t width = 0;
+    for (const QChar c : text) {
+        all |= c.unicode();
+        width += advances[c.unicode() & 0xff];
+    }
+    return all <= 255 && width <= room64;
+}
+
+const std::int32_t* CListCtrlEX::CharAdvances() const
+{
     if (m_charAdvances.empty()) {
         const QFontMetricsF metrics(font());
         m_charAdvances.resize(256);
         for (int c = 0; c < 256; ++c)
             m_charAdvances[size_t(c)] = std::int32_t(std::ceil(metrics.horizontalAdvance(QChar(c)) * 64));
     }
-    char16_t all = 0;
-    std::int64_t width = 0;
-    for (const QChar c : text) {
-        all |= c.unicode();
-        width += m_charAdvances[c.unicode() & 0xff];
+    return m_charAdvances.data();
+}
+
+void CListCtrlEX::TakeFitRoom() const
+{
+    // What WidenToText lets through without measuring, column by column: a hidden column
+    // takes any text (it stays hidden); a column narrower than a cell's margins none.
+    const int columns = GetColumnCount();
+    m_fitRoom.assign(std::size_t(columns), -1);
+    const int room = CellTextRoom();
+    for (int c = 0; c < columns; ++c) {
+        const int width = SectionWidth(c);
+        if (c != m_nLastColumn && width == 0) {
+            m_fitRoom[std::size_t(c)] = std::numeric_limits<std::int64_t>::max();
+            continue;
+        }
+        const int current = c == m_nLastColumn ? m_nLastColumnMinWidth : width;
+        if (current >= room)
+            m_fitRoom[std::size_t(c)] = std::int64_t(current - room - kKerningSlack) * 64;
     }
-    return all <= 255 && qreal(width) <= room * 64;
 }
 
 int CListCtrlEX::SectionWidth(int column) const
@@ -770,9 +842,10 @@ void CListCtrlEX::WidenToText(int column, QStringView shown, bool date)
     const int least = (date ? m_dateWidth : 0) + room;
     // Most cells fit the column as it is: the estimate, with a pixel or two to spare for the
     // kerning it leaves out, spares laying out their text.
-    constexpr qreal kKerningSlack = 2;
     if (current >= least && EstimateFits(shown, current - room - kKerningSlack))
         return;
+    // The column may widen: the room a fill keeps is taken again.
+    m_fitRoom.clear();
     const int needed = std::max(fontMetrics().horizontalAdvance(shown.toString()) + room, least);
     if (column == m_nLastColumn) {
         if (m_nLastColumnMinWidth < needed) {
@@ -937,6 +1010,7 @@ void CListCtrlEX::FitColumns(int columnCount)
         return;
     m_nLastColumn = columnCount - 1;
     m_nLastColumnMinWidth = GetColumnWidth(m_nLastColumn);
+    m_fitRoom.clear();
     StretchLastColumn();
     FitLastColumn();
     updateGeometry();
@@ -956,6 +1030,7 @@ CListCtrlEX::Fill::Fill(CListCtrlEX* list) : m_list(list)
 {
     if (m_list->m_fills++ == 0) {
         m_list->m_fillWidths.clear();
+        m_list->m_fitRoom.clear();
         m_list->m_model->BeginFill();
     }
 }
@@ -964,6 +1039,7 @@ CListCtrlEX::Fill::~Fill()
 {
     if (--m_list->m_fills == 0) {
         m_list->m_fillWidths.clear();
+        m_list->m_fitRoom.clear();
         m_list->m_model->EndFill();
         m_list->ApplyRowHeight();
         m_list->FitLastColumn();
@@ -1202,6 +1278,7 @@ void CListCtrlEX::changeEvent(QEvent* event)
         m_charAdvances.clear();
         m_dateWidth = -1;
         m_cellTextRoom = -1;
+        m_fitRoom.clear();
         ForgetMeasuredRow();
     }
 }

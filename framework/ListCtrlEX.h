@@ -235,6 +235,14 @@ private:
     // Whether a text's width from its characters' advances is at most `room`; never for a
     // text with a character outside Latin-1.
     bool EstimateFits(QStringView text, qreal room) const;
+    // The same, against a room in 64ths of a pixel.
+    bool EstimateFitsIn(QStringView text, std::int64_t room64) const;
+    // The advances of the Latin-1 characters at the list's font, in 64ths rounded up.
+    const std::int32_t* CharAdvances() const;
+    // Takes m_fitRoom for the columns as they are now.
+    void TakeFitRoom() const;
+    // The pixels a cell's estimate leaves for the kerning it leaves out.
+    static constexpr int kKerningSlack = 2;
     // A column's width, as the header gives it.
     int SectionWidth(int column) const;
     // Stretches the last column to the client width and keeps it as m_nLastColumnWidth.
@@ -259,6 +267,9 @@ private:
     mutable std::vector<qsizetype> m_measuredLengths;
     mutable std::vector<std::int32_t> m_charAdvances; // of the Latin-1 characters at the list's font, in 64ths
     mutable std::vector<int> m_fillWidths;            // the columns' widths during a fill, once asked
+    // During a fill, the estimated width in 64ths up to which a cell fits each column as it
+    // is (see WidenToText); taken again after any column's width may have changed.
+    mutable std::vector<std::int64_t> m_fitRoom;
     int m_dateWidth = -1;                      // the width of a date's text at the list's font
     mutable int m_cellTextRoom = -1;           // CellTextRoom at the list's style, once asked
 };

@@ -28,6 +28,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QSemaphore>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
@@ -502,6 +503,56 @@ TEST_P(EmployeeLookupTest, WildcardsFindCurrentEmployeesAndLeaversWhenAsked)
     EXPECT_EQ(opened, (QList<long>{1}));
     Search(view, u"Sm?th"_s, true);
     EXPECT_EQ(ListedIds(view), (QStringList{u"1"_s, u"2"_s}));
+}
+
+// Every listed cell shows whole (the last column as wide as its widest text, less the scroll
+// bar's room), the columns as wide as the list makes them when the same texts are written to
+// it cell by cell: each row a little wider than the last in every column (by
+// less than a cell's margins, so that a column's room reckoned without them lets the next
+// row through uncut), then a Greek surname and a narrow row; the widths hold after a second
+// search in the first one's rows.
+TEST_P(EmployeeLookupTest, TheResultsShowEveryCellWholeAsRowsGrowWider)
+{
+    std::vector<Emp> employees;
+    for (int i = 0; i < 10; ++i) {
+        const QString more(i, u'i');
+        employees.push_back({long(i + 1), u"Featherstonehaugh"_s + more, u"Bartholomew"_s + more, u"Montgomery"_s + more, false,
+                             u"MMMMMMMMMM"_s + more, u"Wolverhampton"_s + more});
+    }
+    employees.push_back({11, u"\u03A9\u03BC\u03AD\u03B3\u03B1\u03C3\u03BF\u03C0\u03BF\u03C5\u03BB\u03BF\u03C2\u03C9\u03C9"_s,
+                         u"Al"_s, QString(), false, u"D1"_s, u"L1"_s});
+    employees.push_back({12, u"Ng"_s, u"Jo"_s, QString(), false, u"D2"_s, u"L2"_s});
+    for (const Emp& e : employees)
+        Add(e);
+    CEmpSelectView* view = OpenLookup();
+    CListCtrlEX* list = SearchPage(view).List();
+
+    CListCtrlEX byCell;
+    byCell.setFont(list->font());
+    byCell.resize(list->size());
+    byCell.SetColumns(CSearchEmployee::kListHeader);
+    for (int r = 0; r < int(employees.size()); ++r) {
+        const Emp& e = employees[std::size_t(r)];
+        const QString cells[] = {QString::number(e.id), e.surname, e.first + u' ' + e.middle, e.dept, e.loc};
+        for (int c = 0; c < 5; ++c)
+            byCell.SetItemString(r, c, cells[c], ListCellType::String);
+    }
+
+    const int room = 2 * (list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1);
+    for (int search = 0; search < 2; ++search) {
+        Search(view, QString());
+        ASSERT_EQ(list->GetItemCount(), int(employees.size()));
+        for (int c = 0; c < list->GetColumnCount(); ++c)
+            EXPECT_EQ(list->GetColumnWidth(c), byCell.GetColumnWidth(c)) << "search " << search << ", column " << c;
+        // The last column gives the scroll bar its room while the rows do not fit: the rest.
+        for (int r = 0; r < list->GetItemCount(); ++r) {
+            for (int c = 0; c + 1 < list->GetColumnCount(); ++c) {
+                const QString text = list->GetItemText(r, c);
+                EXPECT_EQ(list->fontMetrics().elidedText(text, Qt::ElideRight, list->GetColumnWidth(c) - room), text)
+                    << "search " << search << ", row " << r << ", column " << c << ": " << list->GetColumnWidth(c);
+            }
+        }
+    }
 }
 
 // While the search runs its animation plays, shown, and the page's buttons are disabled;

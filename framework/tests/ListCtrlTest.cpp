@@ -562,27 +562,38 @@ TEST(ListCtrlWidget, ARowOfTextsShowsAsItsCellsWrittenOneByOne)
     const auto header = "Id  ,Surname   ,Other Names ,Dept  ,Loc  ,";
     CListCtrlEX byCell;
     CListCtrlEX byRow;
-    for (CListCtrlEX* list : {&byCell, &byRow}) {
+    CListCtrlEX inFill; // rows of texts written inside a fill, which looks at each text once
+    for (CListCtrlEX* list : {&byCell, &byRow, &inFill}) {
         list->resize(400, 200);
         list->SetColumns(header);
     }
     int inserted = 0;
     QObject::connect(byRow.model(), &QAbstractItemModel::rowsInserted, [&inserted] { ++inserted; });
-    for (const RowCase& c : cases) {
-        const int at = std::clamp(c.row, 0, byCell.GetItemCount());
-        byCell.SetItemString(c.row, 0, c.texts.empty() ? QString() : c.texts[0], ListCellType::String);
-        for (std::size_t i = 1; i < c.texts.size(); ++i)
-            byCell.SetItemString(at, int(i), c.texts[i], ListCellType::String);
-        std::vector<QString> texts = c.texts;
-        byRow.InsertItemTexts(c.row, texts);
+    {
+        CListCtrlEX::Fill fill(&inFill);
+        for (const RowCase& c : cases) {
+            const int at = std::clamp(c.row, 0, byCell.GetItemCount());
+            byCell.SetItemString(c.row, 0, c.texts.empty() ? QString() : c.texts[0], ListCellType::String);
+            for (std::size_t i = 1; i < c.texts.size(); ++i)
+                byCell.SetItemString(at, int(i), c.texts[i], ListCellType::String);
+            std::vector<QString> texts = c.texts;
+            byRow.InsertItemTexts(c.row, texts);
+            texts = c.texts;
+            inFill.InsertItemTexts(c.row, texts);
+        }
     }
     EXPECT_EQ(inserted, int(std::size(cases))) << "one insert a row";
-    ASSERT_EQ(byRow.GetItemCount(), byCell.GetItemCount());
-    for (int r = 0; r < byCell.GetItemCount(); ++r) {
-        for (int col = 0; col < 6; ++col) {
-            EXPECT_EQ(byRow.GetItemText(r, col), byCell.GetItemText(r, col)) << r << "," << col;
-            EXPECT_EQ(byRow.GetItemWholeText(r, col), byCell.GetItemWholeText(r, col)) << r << "," << col;
+    for (const CListCtrlEX* list : {&byRow, &inFill}) {
+        const char* how = list == &byRow ? "by row" : "in a fill";
+        ASSERT_EQ(list->GetItemCount(), byCell.GetItemCount()) << how;
+        for (int r = 0; r < byCell.GetItemCount(); ++r) {
+            for (int col = 0; col < 6; ++col) {
+                EXPECT_EQ(list->GetItemText(r, col), byCell.GetItemText(r, col)) << how << " " << r << "," << col;
+                EXPECT_EQ(list->GetItemWholeText(r, col), byCell.GetItemWholeText(r, col)) << how << " " << r << "," << col;
+            }
         }
+        for (int col = 0; col < list->GetColumnCount(); ++col)
+            EXPECT_EQ(list->GetColumnWidth(col), byCell.GetColumnWidth(col)) << how << " column " << col;
     }
     EXPECT_EQ(byRow.GetItemText(0, 0), QStringLiteral("5"));
     EXPECT_EQ(byRow.GetItemWholeText(0, 0), QStringLiteral("5\nsecond"));

@@ -707,23 +707,14 @@ void CListCtrlEX::InsertItemTexts(int row, std::span<QString> texts)
         // look at each text before it moves in also tells the model which hold no line feed.
         if (m_fitRoom.size() != std::size_t(columnCount))
             TakeFitRoom();
-        const std::int32_t* advances = CharAdvances();
         std::uint64_t singleLine = 0;
         std::uint64_t fits = 0;
         for (int c = 0; c < columns; ++c) {
-            char16_t all = 0;
-            bool lineFeed = false;
-            std::int64_t width = 0;
-            for (const QChar ch : std::as_const(texts[std::size_t(c)])) {
-                const char16_t u = ch.unicode();
-                all |= u;
-                lineFeed |= u == u'\n';
-                width += advances[u & 0xff];
-            }
-            if (!lineFeed)
+            const TextEstimate estimate = EstimateText(texts[std::size_t(c)]);
+            if (!estimate.lineFeed)
                 singleLine |= std::uint64_t(1) << c;
             // A text cut to its first line is measured as shown, once it is in.
-            if (texts[std::size_t(c)].isEmpty() || (!lineFeed && all <= 255 && width <= m_fitRoom[std::size_t(c)]))
+            if (texts[std::size_t(c)].isEmpty() || (!estimate.lineFeed && estimate.FitsIn(m_fitRoom[std::size_t(c)])))
                 fits |= std::uint64_t(1) << c;
         }
         m_model->InsertRow(at, texts, columnCount, singleLine);
@@ -761,36 +752,29 @@ int CListCtrlEX::CaptionWidth(int column) const
     return std::max(header()->sectionSizeHint(column), header()->fontMetrics().horizontalAdvance(caption) + CellTextRoom());
 }
 
-bool CListCtrlEX::EstimateFits(QStringView text, qreal room) const
-{
-    return EstimateFitsIn(text, std::int64_t(std::floor(room * 64)));
-}
-
-bool CListCtrlEX::EstimateFitsIn(QStringView text, std::int64_t room64) const
+CListCtrlEX::TextEstimate CListCtrlEX::EstimateText(QStringView text) const
 {
     // The sum of the characters' advances, from a table of the Latin-1 ones: a cell written
     // is measured without laying its text out. The advances are kept as whole 64ths of a
     // pixel, the unit fonts measure in, rounded up so that the sum never falls short: whole
-    // numbers add up faster than fractions. A character outside the table fits nowhere.
-    const std::int32_t* advances = CharAdvances();
-    char16_t all = 0;
-    std::int64_t width = 0;
-    for (const QChar c : text) {
-        all |= c.unicode();
-        width += advances[c.unicode() & 0xff];
-    }
-    return all <= 255 && width <= room64;
-}
-
-const std::int32_t* CListCtrlEX::CharAdvances() const
-{
+    // numbers add up faster than fractions.
     if (m_charAdvances.empty()) {
         const QFontMetricsF metrics(font());
         m_charAdvances.resize(256);
         for (int c = 0; c < 256; ++c)
             m_charAdvances[size_t(c)] = std::int32_t(std::ceil(metrics.horizontalAdvance(QChar(c)) * 64));
     }
-    return m_charAdvances.data();
+    const std::int32_t* advances = m_charAdvances.data();
+    char16_t all = 0;
+    bool lineFeed = false;
+    std::int64_t width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        all |= u;
+        lineFeed |= u == u'\n';
+        width += advances[u & 0xff];
+    }
+    return {width, all <= 255, lineFeed};
 }
 
 void CListCtrlEX::TakeFitRoom() const
@@ -842,7 +826,7 @@ void CListCtrlEX::WidenToText(int column, QStringView shown, bool date)
     const int least = (date ? m_dateWidth : 0) + room;
     // Most cells fit the column as it is: the estimate, with a pixel or two to spare for the
     // kerning it leaves out, spares laying out their text.
-    if (current >= least && EstimateFits(shown, current - room - kKerningSlack))
+    if (current >= least && EstimateText(shown).FitsIn(std::int64_t(current - room - kKerningSlack) * 64))
         return;
     // The column may widen: the room a fill keeps is taken again.
     m_fitRoom.clear();

@@ -232,13 +232,16 @@ private:
     // Widens a column to show a text written to it whole (a date at least as wide as any
     // date), so that every column is as wide as its widest cell. A hidden column stays hidden.
     void WidenToText(int column, QStringView shown, bool date);
-    // Whether a text's width from its characters' advances is at most `room`; never for a
-    // text with a character outside Latin-1.
-    bool EstimateFits(QStringView text, qreal room) const;
-    // The same, against a room in 64ths of a pixel.
-    bool EstimateFitsIn(QStringView text, std::int64_t room64) const;
-    // The advances of the Latin-1 characters at the list's font, in 64ths rounded up.
-    const std::int32_t* CharAdvances() const;
+    // A text's width from its characters' advances, in 64ths of a pixel, and what else the
+    // one look at it tells.
+    struct TextEstimate {
+        std::int64_t width64 = 0;
+        bool latin1 = true;    // no character outside the table of advances
+        bool lineFeed = false; // it holds a line feed
+        // Whether it fits `room64`; a text with a character outside Latin-1 fits nowhere.
+        bool FitsIn(std::int64_t room64) const { return latin1 && width64 <= room64; }
+    };
+    TextEstimate EstimateText(QStringView text) const;
     // Takes m_fitRoom for the columns as they are now.
     void TakeFitRoom() const;
     // The pixels a cell's estimate leaves for the kerning it leaves out.

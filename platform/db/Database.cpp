@@ -454,6 +454,8 @@ void CDatabase::TakeOver(CDatabase& other)
     m_clients.reset();
     other.m_clients.reset();
     m_translations = std::exchange(other.m_translations, {});
+    m_lastText = std::exchange(other.m_lastText, {});
+    m_lastTranslation = std::exchange(other.m_lastTranslation, {});
 }
 
 QString CDatabase::GetDatabaseFile() const

@@ -668,7 +668,7 @@ QVariant CDatabase::ScalarQuery(const QString& sql, const QVariantList& values)
 
 bool CDatabase::HasRow(const QString& sql, const QVariantList& values)
 {
-    CStatementReader reader(*this, sql + m_dialect.RowLimit(1), values);
+    CStatementReader reader(*this, sql + m_dialect.RowLimit(1), values, ResultSize::Small);
     return reader->Next();
 }
 

@@ -33,15 +33,12 @@ private:
     CUserLoginThread& m_thread;
 };
 
-QPixmap SignOnBackground(int width, int height)
+QLinearGradient SignOnBackground(int height)
 {
-    QPixmap pixmap(width, height);
-    QPainter painter(&pixmap);
     QLinearGradient gradient(0, 0, 0, height);
     gradient.setColorAt(0.0, QColor(0x1f, 0x3a, 0x5f));
     gradient.setColorAt(1.0, QColor(0x6c, 0x8e, 0xb8));
-    painter.fillRect(pixmap.rect(), gradient);
-    return pixmap;
+    return gradient;
 }
 
 } // namespace
@@ -81,7 +78,6 @@ CUserLoginDlg::CUserLoginDlg(CUserLoginThread* thread) : CDialog(nullptr), m_pTh
         palette.setColor(QPalette::WindowText, Qt::white);
         label->setPalette(palette);
     }
-    m_bitmap = SignOnBackground(m_nBitmapWidth, m_nBitmapHeight);
     setFixedSize(m_nBitmapWidth, m_nBitmapHeight);
 }
 
@@ -105,8 +101,10 @@ void CUserLoginDlg::DoDataExchange(CDataExchange* pDX)
 
 void CUserLoginDlg::paintEvent(QPaintEvent*)
 {
+    // Painted where it shows, not kept in a picture of its own: the sign-on opens before
+    // anything else, and a fresh picture's memory made it wait.
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_bitmap);
+    painter.fillRect(QRect(0, 0, m_nBitmapWidth, m_nBitmapHeight), SignOnBackground(m_nBitmapHeight));
 }
 
 void CUserLoginDlg::ShowVersions(const QString& databaseVersion, const QString& programVersion)

@@ -4,7 +4,6 @@
 #include "platform/ui/Dialog.h"
 
 #include <QEventLoop>
-#include <QPixmap>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,7 +36,6 @@ public:
 
     int m_nAttempts = 0;
     int m_nMaxAttempts = 3;
-    QPixmap m_bitmap;
     int m_nBitmapWidth = 592;
     int m_nBitmapHeight = 318;
     QString m_strUserID;

@@ -356,7 +356,14 @@ bool COrvaneStartup::PrepareMainWindow()
     m_areaContext = std::make_unique<CAppAreaContext>(m_app, *m_registry, *m_frame);
     for (const QString& fault : declarationFaults)
         m_areaContext->Require(false, fault);
-    return RegisterAreas();
+    const bool registered = RegisterAreas();
+    // Its widgets are polished and its native window made now, while the password is checked
+    // or the user types: showing it after the sign-on then only lays it out and paints it.
+    m_frame->ensurePolished();
+    for (QWidget* widget : m_frame->findChildren<QWidget*>())
+        widget->ensurePolished();
+    m_frame->winId();
+    return registered;
 }
 
 void COrvaneStartup::InstallHooks()

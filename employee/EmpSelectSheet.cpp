@@ -198,8 +198,6 @@ CEmpSelectSheet::CEmpSelectSheet(const QString& caption, QWidget* parent, int se
 {
     m_searchPage.m_pSheet = this;
     m_treePage.m_pSheet = this;
-    m_instructionsPage.m_pSheet = this;
-    m_empListPage.m_pSheet = this;
 }
 
 CEmpSelectSheet::~CEmpSelectSheet() = default;
@@ -216,9 +214,13 @@ void CEmpSelectSheet::AddPagesOnce()
         return;
     m_bPagesAdded = true;
     if (m_bWizardPages) {
-        AddPage(&m_instructionsPage);
+        m_instructionsPage = std::make_unique<CUpdateWizardInstructionsPage>();
+        m_instructionsPage->m_pSheet = this;
+        m_empListPage = std::make_unique<CUpdateWizardEmpListPage>();
+        m_empListPage->m_pSheet = this;
+        AddPage(m_instructionsPage.get());
         AddPage(&m_searchPage);
-        AddPage(&m_empListPage);
+        AddPage(m_empListPage.get());
     } else {
         AddPage(&m_searchPage);
         AddPage(&m_treePage);

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <memory>
+
 class CEmpSelectSheet;
 class CListCtrlEX;
 
@@ -59,8 +61,6 @@ public:
     QString m_strChosenEmployee;
     CSearchEmployee m_searchPage;
     CEmpSelect m_treePage;
-    CUpdateWizardInstructionsPage m_instructionsPage;
-    CUpdateWizardEmpListPage m_empListPage;
     bool m_bUpdateWizardMode = false;
     // The kind of the active page (see CUpdateWizardView::OnPrint).
     int m_nCurrentStep = 0;
@@ -74,6 +74,10 @@ public:
     // The update wizard's pages (instructions, search, employee list) in place of the
     // lookup's. Called before the sheet starts.
     void ResetPages();
+    // The update wizard's own pages: none until the wizard's sheet starts, and none for a
+    // lookup, which opens the sooner without them.
+    CUpdateWizardInstructionsPage* InstructionsPage() const { return m_instructionsPage.get(); }
+    CUpdateWizardEmpListPage* EmpListPage() const { return m_empListPage.get(); }
 
     // WM_CLOSE: a modal lookup ends with Cancel; a sheet shown in a view closes the view's window.
     void OnClose();
@@ -95,6 +99,8 @@ private:
     void AddPagesOnce();
     bool m_bWizardPages = false;
     bool m_bPagesAdded = false;
+    std::unique_ptr<CUpdateWizardInstructionsPage> m_instructionsPage;
+    std::unique_ptr<CUpdateWizardEmpListPage> m_empListPage;
 };
 
 // Messages of the lookup.

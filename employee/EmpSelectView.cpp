@@ -71,7 +71,8 @@ bool CUpdateWizardView::WriteEmployeeList(CDC* pDC, CPrintInfo* pInfo, const QSt
 
 bool CUpdateWizardView::WriteUpdateList(CDC* pDC, CPrintInfo* pInfo)
 {
-    return WriteEmployeeList(pDC, pInfo, kUpdateListTitle, QString(), m_pSheet->m_empListPage.List());
+    const CUpdateWizardEmpListPage* page = m_pSheet->EmpListPage();
+    return page && WriteEmployeeList(pDC, pInfo, kUpdateListTitle, QString(), page->List());
 }
 
 bool CUpdateWizardView::WriteSearchResults(CDC* pDC, CPrintInfo* pInfo)

@@ -770,9 +770,9 @@ TEST_P(EmployeeLookupTest, TheWizardPagesCollectEmployeesOnceInIdOrder)
     view.SetDocumentTitle(u"Reports To Update Wizard"_s);
     view.OnInitialUpdate();
     ASSERT_EQ(sheet->GetPageCount(), 3);
-    EXPECT_EQ(sheet->GetPage(0), &sheet->m_instructionsPage);
+    EXPECT_EQ(sheet->GetPage(0), sheet->InstructionsPage());
     EXPECT_EQ(sheet->GetPage(1), &sheet->m_searchPage);
-    EXPECT_EQ(sheet->GetPage(2), &sheet->m_empListPage);
+    EXPECT_EQ(sheet->GetPage(2), sheet->EmpListPage());
     EXPECT_EQ(sheet->m_nCurrentStep, 3);
     EXPECT_EQ(sheet->m_nWizardButtons, unsigned(PSWIZB_NEXT));
 
@@ -793,7 +793,7 @@ TEST_P(EmployeeLookupTest, TheWizardPagesCollectEmployeesOnceInIdOrder)
     sheet->SetActivePage(2);
     EXPECT_EQ(sheet->m_nCurrentStep, 1);
     EXPECT_EQ(sheet->m_nWizardButtons, unsigned(PSWIZB_BACK | PSWIZB_FINISH));
-    CListCtrlEX* list = sheet->m_empListPage.List();
+    CListCtrlEX* list = sheet->EmpListPage()->List();
     ASSERT_EQ(list->GetItemCount(), 3);
     EXPECT_EQ(list->GetItemText(0, 1), u"Adams"_s);
     EXPECT_EQ(list->GetItemText(2, 0), u"3"_s);
@@ -806,10 +806,10 @@ TEST_P(EmployeeLookupTest, TheWizardPagesCollectEmployeesOnceInIdOrder)
     EXPECT_TRUE(view.GetReportText().endsWith(u"\n#Z#Number of Employees:|3|||\n"_s));
 
     list->SelectItem(0);
-    sheet->m_empListPage.Click(CUpdateWizardEmpListPage::IDC_REMOVE);
+    sheet->EmpListPage()->Click(CUpdateWizardEmpListPage::IDC_REMOVE);
     EXPECT_EQ(list->GetItemCount(), 2);
-    sheet->m_empListPage.Click(CUpdateWizardEmpListPage::IDC_REMOVE_ALL);
-    sheet->m_empListPage.Click(CUpdateWizardEmpListPage::IDC_REMOVE);
+    sheet->EmpListPage()->Click(CUpdateWizardEmpListPage::IDC_REMOVE_ALL);
+    sheet->EmpListPage()->Click(CUpdateWizardEmpListPage::IDC_REMOVE);
     EXPECT_EQ(m_messages.Texts(), QStringList{kPleaseSelectLine});
 }
 

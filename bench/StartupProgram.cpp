@@ -12,6 +12,7 @@
 #include "StartupShown.h"
 #include "app/OrvaneApp.h"
 #include "attendance/OpenEndedAbsenceThread.h"
+#include "platform/db/ClientLibraries.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessageBox.h"
@@ -145,6 +146,8 @@ int main(int argc, char** argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program's main() does.
+    const CClientLibraryPreload preload(QString::fromLocal8Bit(argv[1]));
     try {
         return RunStartup(argc, argv, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
                           describing ? QString::fromLocal8Bit(argv[4]) : QString(), atMain);

@@ -1,4 +1,5 @@
 #include "app/OrvaneApp.h"
+#include "platform/db/ClientLibraries.h"
 #include "platform/ui/Application.h"
 #include "programs/OrvaneStartup.h"
 
@@ -6,6 +7,11 @@
 
 int main(int argc, char* argv[])
 {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    // The database's client library loads while the application object is made.
+    const CClientLibraryPreload preload(COrvaneApp::DataSourceFromArguments(arguments));
     CApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
     COrvaneApp app;

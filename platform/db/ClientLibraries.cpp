@@ -1,5 +1,6 @@
 #include "ClientLibraries.h"
 
+#include "Database.h"
 #include "DbException.h"
 
 #include <dlfcn.h>
@@ -71,4 +72,22 @@ const PqFunctions& Pq()
 {
     static const PqFunctions functions = OpenPqLibrary();
     return functions;
+}
+
+CClientLibraryPreload::CClientLibraryPreload(const QString& dataSourceName)
+    : m_thread([dataSourceName] {
+          try {
+              // Telling an ODBC data source from an SQLite name opens the driver manager.
+              if (CDatabase::KindOf(dataSourceName) == CDatabase::Kind::Postgres)
+                  Pq();
+          } catch (const CDBException&) {
+              // Said by the connection that needs the library.
+          }
+      })
+{
+}
+
+CClientLibraryPreload::~CClientLibraryPreload()
+{
+    m_thread.join();
 }

@@ -5,7 +5,10 @@
 #include <sqlext.h>
 
 #include <initializer_list>
+#include <thread>
 #include <utility>
+
+class QString;
 
 // The client libraries of unixODBC and PostgreSQL, opened when a connection first needs one
 // rather than by the loader before main(): libpq alone brings some twenty libraries (TLS,
@@ -50,6 +53,22 @@ const OdbcFunctions& Odbc();
 bool OdbcAvailable();
 // libpq's functions, the library opened at the first call; throws as Odbc() does.
 const PqFunctions& Pq();
+
+// Opens the client library a data source needs on a thread of its own while the program starts
+// (before its application object, which the connection needs, exists): the connection then finds
+// the library open, or waits only for the rest of its loading. Nothing for an SQLite database. A
+// library that cannot be opened is said by the connection, as when nothing was loaded before.
+// Waits for the loading when it goes.
+class CClientLibraryPreload {
+public:
+    explicit CClientLibraryPreload(const QString& dataSourceName);
+    ~CClientLibraryPreload();
+    CClientLibraryPreload(const CClientLibraryPreload&) = delete;
+    CClientLibraryPreload& operator=(const CClientLibraryPreload&) = delete;
+
+private:
+    std::thread m_thread;
+};
 
 // Opens the shared library `file` (the `what` of the error text, e.g. "PostgreSQL client") and
 // stores the address of each named function into its slot (the address of a function pointer).

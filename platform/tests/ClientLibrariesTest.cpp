@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
+
+#include <cstdlib>
+#include <dlfcn.h>
+
 namespace {
 
 TEST(ClientLibraries, WhatCannotBeLoadedIsNamed)
@@ -32,6 +37,27 @@ TEST(ClientLibraries, WhatCannotBeLoadedIsNamed)
         }
         EXPECT_EQ(slot, nullptr) << c.function;
     }
+}
+
+bool PqLoaded()
+{
+    return dlopen(kPqLibrary, RTLD_NOW | RTLD_NOLOAD) != nullptr;
+}
+
+// In a process of its own, which has not loaded libpq through some other test.
+TEST(ClientLibrariesDeathTest, APreloadOpensTheLibraryOfAServerAloneAndSaysNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool before = PqLoaded();
+            { const CClientLibraryPreload file(QStringLiteral("/tmp/kestro-preload-test.sqlite")); }
+            const bool afterFile = PqLoaded();
+            // The server is not reached: only its library is opened.
+            { const CClientLibraryPreload server(QStringLiteral("host=/kestro-no-such-folder dbname=none")); }
+            std::_Exit(!before && !afterFile && PqLoaded() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "^$");
 }
 
 } // namespace

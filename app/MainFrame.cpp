@@ -583,7 +583,7 @@ void CMainFrame::OnCommand(int nID)
     }
 }
 
-CDocument* CMainFrame::OpenWindowOf(int nID)
+CDocTemplate* CMainFrame::CommandTemplate(int nID)
 {
     const CCommandSpec* spec = FindCommand(nID);
     if (!spec || !spec->pszView)
@@ -593,10 +593,21 @@ CDocument* CMainFrame::OpenWindowOf(int nID)
         m_context.SetLookupTable(QString::fromLatin1(spec->pszTable));
     if (spec->nRules & CR_PARAM_NEW)
         m_context.SetViewParam(QStringLiteral("NEW"));
-    CDocTemplate* t = m_registry.FindTemplate(QLatin1StringView(spec->pszView));
+    return m_registry.FindTemplate(QLatin1StringView(spec->pszView));
+}
+
+CDocument* CMainFrame::OpenWindowOf(int nID)
+{
+    CDocTemplate* t = CommandTemplate(nID);
     CDocument* document = t ? t->OpenDocumentFile() : nullptr;
     ScheduleUpdate();
     return document;
+}
+
+void CMainFrame::PrepareCommandWindow(int nID)
+{
+    if (CDocTemplate* t = CommandTemplate(nID))
+        t->PrepareNewWindow();
 }
 
 CDocument* CMainFrame::OpenCommandWindow(int nID)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class CDocTemplate;
 class CDocument;
 class CProgressStatusBar;
 class CShellContext;
@@ -78,6 +79,9 @@ public:
     // The usual handler of a command that opens a window: the view title, the lookup
     // table or parameter it names, then a new window of its kind. Null when none opened.
     CDocument* OpenCommandWindow(int nID);
+    // Builds ahead, hidden, the window command nID opens (see CDocTemplate::PrepareNewWindow):
+    // the command then only starts and shows it.
+    void PrepareCommandWindow(int nID);
 
     // Whether a child window's title is command nID's title (see TitleMatches).
     bool FindChildByTitle(unsigned nID, bool bCutPage) const override;
@@ -144,6 +148,8 @@ private:
     CViewCommands* ActiveViewCommands() const;
     QMdiSubWindow* ActiveChild() const;
     CDocument* OpenWindowOf(int nID);
+    // The template of the window command nID opens, the parameter block set as for opening it.
+    CDocTemplate* CommandTemplate(int nID);
     void InstallFrameHandlers();
     void ScheduleUpdate();
 

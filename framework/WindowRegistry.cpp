@@ -64,36 +64,64 @@ CMDIChildWnd* CDocTemplate::CreateFrame() const
     return new CMDIChildWnd;
 }
 
+std::optional<CDocTemplate::CNewWindow> CDocTemplate::MakeWindow(const QString& pathName)
+{
+    CNewWindow window;
+    window.document = m_documentFactory ? m_documentFactory() : std::make_unique<COrvaneDoc>();
+    if (!window.document)
+        return std::nullopt;
+    window.document->m_pTemplate = this;
+    if (pathName.isEmpty()) {
+        if (!window.document->OnNewDocument())
+            return std::nullopt;
+        window.document->SetTitle(QStringLiteral("Untitled%1").arg(++m_nUntitled));
+    } else {
+        if (!window.document->OnOpenDocument(pathName))
+            return std::nullopt;
+        window.document->SetPathName(pathName);
+        window.document->SetTitle(pathName);
+    }
+    window.frame.reset(CreateFrame());
+    window.frame->SetDocument(window.document.get());
+    if (CShellContext* context = m_pRegistry->Context()) {
+        window.title = context->GetViewTitle();
+        window.frame->setWindowTitle(window.title);
+    }
+    window.view = m_viewFactory(window.document.get(), window.frame.get());
+    if (!window.view)
+        return std::nullopt;
+    return window;
+}
+
+void CDocTemplate::PrepareNewWindow()
+{
+    if (!m_prepared && m_pRegistry->MdiArea() && CanOpen())
+        m_prepared = MakeWindow(QString());
+}
+
+std::optional<CDocTemplate::CNewWindow> CDocTemplate::TakePreparedWindow()
+{
+    std::optional<CNewWindow> prepared = std::exchange(m_prepared, std::nullopt);
+    const CShellContext* context = m_pRegistry->Context();
+    if (prepared && prepared->title != (context ? context->GetViewTitle() : QString()))
+        prepared.reset(); // made under another title: the window is made anew
+    return prepared;
+}
+
 CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVisible)
 {
     QMdiArea* area = m_pRegistry->MdiArea();
     if (!area || !CanOpen())
         return nullptr;
-    std::unique_ptr<CDocument> document = m_documentFactory ? m_documentFactory() : std::make_unique<COrvaneDoc>();
-    if (!document)
+    std::optional<CNewWindow> window = pathName.isEmpty() ? TakePreparedWindow() : std::nullopt;
+    if (!window)
+        window = MakeWindow(pathName);
+    if (!window)
         return nullptr;
-    document->m_pTemplate = this;
-    if (pathName.isEmpty()) {
-        if (!document->OnNewDocument())
-            return nullptr;
-        document->SetTitle(QStringLiteral("Untitled%1").arg(++m_nUntitled));
-    } else {
-        if (!document->OnOpenDocument(pathName))
-            return nullptr;
-        document->SetPathName(pathName);
-        document->SetTitle(pathName);
-    }
-
+    std::unique_ptr<CDocument> document = std::move(window->document);
+    QWidget* view = window->view;
     // The frame is owned by the MDI area from here on; WA_DeleteOnClose ends it.
-    CMDIChildWnd* frame = CreateFrame();
-    frame->SetDocument(document.get());
-    if (CShellContext* context = m_pRegistry->Context())
-        frame->setWindowTitle(context->GetViewTitle());
-    QWidget* view = m_viewFactory(document.get(), frame);
-    if (!view) {
-        delete frame;
-        return nullptr;
-    }
+    CMDIChildWnd* frame = window->frame.release();
     frame->setWidget(view);
     area->addSubWindow(frame);
     frame->resize(frame->sizeHint());

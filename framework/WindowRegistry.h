@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -55,6 +56,11 @@ public:
     // under that path name (a record key). The window takes the view title of the
     // parameter block. Null when the kind cannot open or the document refuses.
     CDocument* OpenDocumentFile(const QString& pathName = QString(), bool bMakeVisible = true);
+    // Builds a new window of this kind ahead, hidden and outside the workspace, under the view
+    // title of the parameter block: the next new window opened under that title is this one,
+    // which then joins the workspace, starts its view and shows. Until then its view has read
+    // nothing (neither the database nor the user's rights). One is kept at a time.
+    void PrepareNewWindow();
     // The open documents, in the order they opened.
     QList<CDocument*> GetDocuments() const;
 
@@ -62,6 +68,16 @@ private:
     friend class CDocument;
     void RemoveDocument(CDocument* document);
     CMDIChildWnd* CreateFrame() const;
+    // A document's window, its view made and nothing shown.
+    struct CNewWindow {
+        std::unique_ptr<CDocument> document;
+        std::unique_ptr<CMDIChildWnd> frame; // goes before its document
+        QWidget* view = nullptr;
+        QString title;
+    };
+    // A new document's when `pathName` is empty, else the document of that path name's.
+    std::optional<CNewWindow> MakeWindow(const QString& pathName);
+    std::optional<CNewWindow> TakePreparedWindow();
 
     CWindowRegistry* m_pRegistry;
     CWindowKind m_kind;
@@ -69,6 +85,7 @@ private:
     DocumentFactory m_documentFactory;
     std::vector<std::unique_ptr<CDocument>> m_documents;
     int m_nUntitled = 0;
+    std::optional<CNewWindow> m_prepared;
 };
 
 // The template of every kind declared with AppMenu (all but the recruitment lists and

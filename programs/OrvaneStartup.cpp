@@ -363,6 +363,10 @@ bool COrvaneStartup::PrepareMainWindow()
     for (QWidget* widget : m_frame->findChildren<QWidget*>())
         widget->ensurePolished();
     m_frame->winId();
+    // The employee lookup too, the first window wherever there are employees: it starts and
+    // shows once the sign-on has ended, with the user's rights.
+    if (registered)
+        m_frame->PrepareCommandWindow(ID_EMPLOYEE_MAINTENANCE);
     return registered;
 }
 

@@ -236,6 +236,66 @@ TEST_F(WindowsTest, AFormIsSetUpOnceWhenItsWindowOpens)
     }
 }
 
+// A window built ahead stays out of sight and unread until its command opens a new window of
+// its kind under its title; any other opening makes a window of its own.
+TEST_F(WindowsTest, AWindowBuiltAheadIsTheNextNewOneUnderItsTitle)
+{
+    int made = 0;
+    ASSERT_TRUE(m_registry.SetViewFactory(u"CEmpSelectView", [&made](CDocument*, QWidget* frame) {
+        ++made;
+        return new StartCountingForm(frame);
+    }));
+    StartCountingForm::starts = 0;
+    CDocTemplate* lookup = m_registry.FindTemplate(u"CEmpSelectView");
+    const QString title = GetCommandTitle(ID_EMPLOYEE_MAINTENANCE);
+    const auto visibleTopLevels = [] {
+        QSet<QWidget*> shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                shown.insert(w);
+        }
+        return shown;
+    };
+    const QSet<QWidget*> shownBefore = visibleTopLevels();
+
+    m_frame->PrepareCommandWindow(ID_EMPLOYEE_MAINTENANCE);
+    m_frame->PrepareCommandWindow(ID_EMPLOYEE_MAINTENANCE);
+    EXPECT_EQ(made, 1) << "one is kept";
+    EXPECT_EQ(StartCountingForm::starts, 0) << "its view has read nothing";
+    EXPECT_TRUE(lookup->GetDocuments().isEmpty());
+    EXPECT_TRUE(m_frame->MdiArea()->subWindowList().isEmpty());
+    EXPECT_EQ(visibleTopLevels(), shownBefore);
+
+    CMDIChildWnd* opened = Open("CEmpSelectView", title);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(StartCountingForm::starts, 1);
+    EXPECT_EQ(lookup->GetDocuments().size(), 1);
+    EXPECT_EQ(m_frame->MdiArea()->subWindowList(), QList<QMdiSubWindow*>{opened});
+    EXPECT_TRUE(opened->isVisible());
+    EXPECT_EQ(opened->windowTitle(), title);
+
+    struct Case {
+        const char* how;
+        std::function<bool()> open;
+        bool keptAfter; // the one built ahead is still there for its command
+    };
+    const Case others[] = {
+        {"under another title", [&] { return Open("CEmpSelectView", QStringLiteral("Holiday Card")) != nullptr; }, false},
+        {"by a record's key", [&] { return lookup->OpenDocumentFile(QStringLiteral("42")) != nullptr; }, true},
+    };
+    for (const Case& c : others) {
+        SCOPED_TRACE(c.how);
+        m_frame->PrepareCommandWindow(ID_EMPLOYEE_MAINTENANCE);
+        made = 0;
+        ASSERT_TRUE(c.open());
+        EXPECT_EQ(made, 1) << "a window of its own";
+        made = 0;
+        ASSERT_NE(Open("CEmpSelectView", title), nullptr);
+        EXPECT_EQ(made, c.keptAfter ? 0 : 1);
+    }
+}
+
 TEST_F(WindowsTest, WindowsNeverStayMaximised)
 {
     CMDIChildWnd* chart = Open("CChartAgeView", QStringLiteral("Chart"));

@@ -681,8 +681,11 @@ bool CDatabase::TableExists(const QString& bracketedName)
     if (name.startsWith(u'[') && name.endsWith(u']'))
         name = name.mid(1, name.size() - 2);
     const bool server = m_dialect.Backend() == SqlBackend::PostgreSQL;
-    const QString sql = server ? QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE tablename = ? AND schemaname = ANY "
-                                                "(current_schemas(false))")
+    // The catalogue itself rather than its pg_tables view, whose join of table spaces a new
+    // session plans at its first question (at every start) for nothing asked here.
+    const QString sql = server ? QStringLiteral("SELECT 1 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = "
+                                                "c.relnamespace WHERE c.relname = ? AND c.relkind IN ('r', 'p') AND n.nspname "
+                                                "= ANY (current_schemas(false))")
                                : QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
     const QVariantList values{server ? name.toLower() : name};
     // Through the connection's own client library when it has one: one round trip to a server,

@@ -2,6 +2,7 @@
 // transaction, and the building of a new database's schema.
 #include "framework/AppDatabase.h"
 #include "platform/db/SqliteReader.h"
+#include "platform/db/Transaction.h"
 #include "schema/Schema.h"
 #include "testsupport/TestDatabase.h"
 
@@ -190,6 +191,41 @@ TEST_P(NewDatabaseTest, OnlyAnEmptyDatabaseGetsTheSchema)
     EXPECT_TRUE(EnsureKestroSchema(db));
     EXPECT_TRUE(db.TableExists(QStringLiteral("[Users]")));
     EXPECT_FALSE(EnsureKestroSchema(db)) << "built once";
+}
+
+// Only a table answers, whatever the case of its name: not a view or an index of the name, not
+// a name of nothing, and on a server not a table of a schema outside the search path. Asked
+// inside a transaction, which goes on.
+TEST_P(NewDatabaseTest, OnlyATableOfTheDatabaseExists)
+{
+    CDatabase& db = m_db->Db();
+    db.ExecuteSQL(QStringLiteral("CREATE TABLE [Notes] ([id] INTEGER, [text] VARCHAR(20))"));
+    db.ExecuteSQL(QStringLiteral("CREATE VIEW [NoteView] AS SELECT [id] FROM [Notes]"));
+    db.ExecuteSQL(QStringLiteral("CREATE INDEX [NoteIndex] ON [Notes] ([text])"));
+    QString elsewhere;
+    if (GetParam() == TestBackend::Postgres) {
+        elsewhere = db.ScalarQuery(QStringLiteral("SELECT current_schema()")).toString() + QStringLiteral("_elsewhere");
+        db.ExecuteSQL(QStringLiteral("CREATE SCHEMA %1").arg(elsewhere));
+        db.ExecuteSQL(QStringLiteral("CREATE TABLE %1.faraway (id INTEGER)").arg(elsewhere));
+    }
+    const struct {
+        const char* name;
+        bool exists;
+    } cases[] = {
+        {"[Notes]", true}, {"[notes]", true}, {"NOTES", true}, {"[NoteView]", false},
+        {"[NoteIndex]", false}, {"[Faraway]", false}, {"[NoSuchTable]", false},
+    };
+    {
+        CTransaction transaction(db);
+        ASSERT_TRUE(transaction.IsActive());
+        for (const auto& c : cases)
+            EXPECT_EQ(db.TableExists(QString::fromLatin1(c.name)), c.exists) << c.name;
+        db.ExecuteSQL(QStringLiteral("INSERT INTO [Notes] ([id]) VALUES (1)"));
+        EXPECT_TRUE(transaction.Commit().IsOk());
+    }
+    EXPECT_TRUE(db.HasRow(QStringLiteral("SELECT [id] FROM [Notes]")));
+    if (!elsewhere.isEmpty())
+        db.ExecuteSQL(QStringLiteral("DROP SCHEMA %1 CASCADE").arg(elsewhere));
 }
 
 TEST_P(NewDatabaseTest, TwoStartersAtOnceBothFindOneSchema)

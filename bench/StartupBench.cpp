@@ -209,8 +209,11 @@ int StartupMain(int argc, char** argv)
     const QCommandLineOption sizesOption(QStringLiteral("sizes"),
                                          QStringLiteral("Employees of each database, comma-separated (default 2000,20000)."),
                                          QStringLiteral("list"), QStringLiteral("2000,20000"));
-    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 7)."),
-                                          QStringLiteral("n"), QStringLiteral("7"));
+    // A start's Argon2id check varies by a quarter from one process to the next, and each start
+    // counts with its own: over seven rounds the medians' ratio still moved by a tenth from run
+    // to run of one build.
+    const QCommandLineOption roundsOption(QStringLiteral("rounds"), QStringLiteral("Interleaved rounds (default 21)."),
+                                          QStringLiteral("n"), QStringLiteral("21"));
     const QCommandLineOption displayOption(
         QStringLiteral("display"),
         QStringLiteral("The X display to time on besides offscreen: auto (the one DISPLAY names, else an Xvfb of the run's own "

@@ -830,7 +830,7 @@ void CListCtrlEX::WidenToText(int column, QStringView shown, bool date)
         return;
     // The column may widen: the room a fill keeps is taken again.
     m_fitRoom.clear();
-    const int needed = std::max(fontMetrics().horizontalAdvance(shown.toString()) + room, least);
+    const int needed = std::max(LaidOutWidth(shown) + room, least);
     if (column == m_nLastColumn) {
         if (m_nLastColumnMinWidth < needed) {
             m_nLastColumnMinWidth = needed;
@@ -845,6 +845,21 @@ void CListCtrlEX::WidenToText(int column, QStringView shown, bool date)
             StretchLastColumn();
         updateGeometry();
     }
+}
+
+int CListCtrlEX::LaidOutWidth(QStringView text) const
+{
+    // A list filled again shows mostly the texts it showed: a text's width at the list's font
+    // is laid out once. The texts of a column's widest width class fail the estimate's margin
+    // in every fill; without this each of them was laid out again at every search.
+    QString key = text.toString();
+    if (const auto found = m_laidOutWidths.constFind(key); found != m_laidOutWidths.cend())
+        return *found;
+    const int width = fontMetrics().horizontalAdvance(key);
+    if (m_laidOutWidths.size() >= kLaidOutWidthsKept)
+        m_laidOutWidths.clear();
+    m_laidOutWidths.insert(std::move(key), width);
+    return width;
 }
 
 void CListCtrlEX::SelectItem(int row)
@@ -1260,6 +1275,7 @@ void CListCtrlEX::changeEvent(QEvent* event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
         m_headerHeight = -1;
         m_charAdvances.clear();
+        m_laidOutWidths.clear();
         m_dateWidth = -1;
         m_cellTextRoom = -1;
         m_fitRoom.clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAnyStringView>
+#include <QHash>
 #include <QLocale>
 #include <QString>
 #include <QTableView>
@@ -248,6 +249,7 @@ private:
     static constexpr int kKerningSlack = 2;
     // A column's width, as the header gives it.
     int SectionWidth(int column) const;
+    int LaidOutWidth(QStringView text) const;
     // Stretches the last column to the client width and keeps it as m_nLastColumnWidth.
     void StretchLastColumn();
     // Gives every row the height of row 0 (see RowHeight), as the rows are drawn.
@@ -269,6 +271,10 @@ private:
     mutable QString m_measuredTexts;
     mutable std::vector<qsizetype> m_measuredLengths;
     mutable std::vector<std::int32_t> m_charAdvances; // of the Latin-1 characters at the list's font, in 64ths
+    // Texts laid out at the list's font, and their widths; emptied when the font or style
+    // changes, or when it holds kLaidOutWidthsKept.
+    mutable QHash<QString, int> m_laidOutWidths;
+    static constexpr qsizetype kLaidOutWidthsKept = 8192;
     mutable std::vector<int> m_fillWidths;            // the columns' widths during a fill, once asked
     // During a fill, the estimated width in 64ths up to which a cell fits each column as it
     // is (see WidenToText); taken again after any column's width may have changed.

@@ -315,6 +315,53 @@ TEST(ListCtrlWidget, DatesAndCaptionsAreNeverCut)
     }
 }
 
+// A list filled again with the texts it showed widens its columns as the first fill did, and
+// after its font grows, to the texts' widths at the new font: widths kept from the first fill
+// are not taken for the new font.
+TEST(ListCtrlWidget, RefilledTextsAreWholeAtTheFontTheyAreShownIn)
+{
+    CListCtrlEX list;
+    list.resize(900, 200);
+    list.SetColumns("Id ,Name ,Notes,");
+    const QString texts[][2] = {
+        {QStringLiteral("Wilhelmina Worthington-Smythe"), QStringLiteral("\u0141\u00f3d\u017a Wroc\u0142aw")},
+        {QStringLiteral("Wilhelmina Worthington-Smytha"), QStringLiteral("\u0417\u0434\u0440\u0430\u0432\u0441\u0442\u0432\u0443\u0439")},
+        {QStringLiteral("Al"), QStringLiteral("Short")},
+    };
+    const int room = 2 * (list.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &list) + 1);
+    auto fill = [&] {
+        list.DeleteAllItemsForRefill();
+        CListCtrlEX::Fill filling(&list);
+        for (int r = 0; r < 3; ++r) {
+            QString row[] = {QString::number(r + 1), texts[r][0], texts[r][1]};
+            list.InsertItemTexts(r, row);
+        }
+    };
+    auto allWhole = [&] {
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 1; c < 3; ++c) {
+                const QString text = list.GetItemText(r, c);
+                if (list.fontMetrics().elidedText(text, Qt::ElideRight, list.GetColumnWidth(c) - room) != text)
+                    return false;
+            }
+        }
+        return true;
+    };
+    fill();
+    ASSERT_TRUE(allWhole());
+    const int nameWidth = list.GetColumnWidth(1);
+    fill();
+    EXPECT_TRUE(allWhole());
+    EXPECT_EQ(list.GetColumnWidth(1), nameWidth) << "the same texts, the same width";
+
+    QFont larger = list.font();
+    larger.setPointSize(larger.pointSize() * 2);
+    list.setFont(larger);
+    fill();
+    EXPECT_TRUE(allWhole()) << "at the larger font";
+    EXPECT_GT(list.GetColumnWidth(1), nameWidth);
+}
+
 TEST(ListCtrlWidget, NarrowsTheLastColumnWhileRowsScroll)
 {
     CListCtrlEX list;

@@ -76,10 +76,13 @@ const PqFunctions& Pq()
 
 CClientLibraryPreload::CClientLibraryPreload(const QString& dataSourceName)
     : m_thread([dataSourceName] {
+          // Only the library: which data sources the driver manager knows is asked once, by the
+          // connection.
           try {
-              // Telling an ODBC data source from an SQLite name opens the driver manager.
-              if (CDatabase::KindOf(dataSourceName) == CDatabase::Kind::Postgres)
+              if (CDatabase::IsConnectionString(dataSourceName))
                   Pq();
+              else if (!CDatabase::IsSqliteFilePath(dataSourceName))
+                  OdbcAvailable();
           } catch (const CDBException&) {
               // Said by the connection that needs the library.
           }

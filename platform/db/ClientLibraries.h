@@ -56,8 +56,9 @@ const PqFunctions& Pq();
 
 // Opens the client library a data source needs on a thread of its own while the program starts
 // (before its application object, which the connection needs, exists): the connection then finds
-// the library open, or waits only for the rest of its loading. Nothing for an SQLite database. A
-// library that cannot be opened is said by the connection, as when nothing was loaded before.
+// the library open, or waits only for the rest of its loading: libpq for a connection string, the
+// ODBC driver manager for a name (which may be an ODBC data source), nothing for an SQLite file.
+// A library that cannot be opened is said by the connection, as when nothing was loaded before.
 // Waits for the loading when it goes.
 class CClientLibraryPreload {
 public:

@@ -94,7 +94,7 @@ CDatabase::~CDatabase()
 
 CDatabase::Kind CDatabase::KindOf(const QString& dataSourceName)
 {
-    if (dataSourceName.contains(u'='))
+    if (IsConnectionString(dataSourceName))
         return Kind::Postgres;
     if (IsSqliteFilePath(dataSourceName))
         return Kind::Sqlite;

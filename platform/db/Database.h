@@ -79,6 +79,8 @@ public:
     static QString EmbeddedFilePath(const QString& name);
     // An absolute path ending in ".sqlite" names an embedded database file directly.
     static bool IsSqliteFilePath(const QString& name);
+    // A libpq connection string ("host=... dbname=...") names a PostgreSQL server.
+    static bool IsConnectionString(const QString& name) { return name.contains(u'='); }
     // What a message calls the database a data source name selects: the file of an SQLite
     // database, the DSN, or a connection string without its password.
     static QString DisplayName(const QString& dataSourceName);

@@ -88,7 +88,7 @@ private:
 int RunStartup(int argc, char** argv, const QString& path, const QString& password, const QString& describe, qint64 atMain)
 {
     CFirstWindowDescription description(describe);
-    CApplication qapp(argc, argv);
+    CApplication qapp(argc, argv, CApplication::Fonts::LoadMeanwhile);
     QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
     // A message box met while starting means the start-up failed: said, and the run ends,
     // instead of waiting for a person.

@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     // The database's client library loads while the application object is made.
     const CClientLibraryPreload preload(COrvaneApp::DataSourceFromArguments(arguments));
-    CApplication qapp(argc, argv);
+    CApplication qapp(argc, argv, CApplication::Fonts::LoadMeanwhile);
     QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
     COrvaneApp app;
     COrvaneStartup startup(app);

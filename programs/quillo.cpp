@@ -9,7 +9,7 @@
 
 int main(int argc, char* argv[])
 {
-    CApplication qapp(argc, argv);
+    CApplication qapp(argc, argv, CApplication::Fonts::LoadMeanwhile);
     QApplication::setApplicationName(quillo::kProductName);
     SetMessageBoxTitle(quillo::kProductName);
     CAppDatabase::SetInitialiser([](CDatabase& db) { EnsureKestroSchema(db); });

@@ -12,7 +12,7 @@ run_packages=(
   qt6-base-dev libqt6opengl6-dev qt6-charts-dev
   libqt6sql6-sqlite libqt6sql6-odbc libqt6sql6-psql
   unixodbc unixodbc-dev
-  libsqlite3-dev libsodium-dev libpq-dev
+  libsqlite3-dev libsodium-dev libpq-dev libfontconfig-dev
   # Opened by the programs when a connection needs them (libodbc.so.2, libpq.so.5), not
   # linked: the -dev packages above are for building, these for running.
   libodbc2 libpq5

@@ -10,7 +10,9 @@
 #include "testsupport/TestDatabase.h"
 
 #include <QDialog>
+#include <QFontMetrics>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -244,5 +246,21 @@ TEST_P(ApplicationDatabaseTest, AReadFailingMidwayInAHandlerIsShownAndItsTransac
 }
 
 KESTRO_ALL_BACKENDS(ApplicationDatabaseTest);
+
+// The programs' own start loads fontconfig on a thread while Qt starts. An application object
+// that ends at once, the load perhaps still running, ends whole; the text widths are those of
+// Qt's own load, here in this process.
+TEST(ApplicationFontsTest, FontsLoadedMeanwhileMeasureAsQtsOwnAndEndWithTheApplication)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(KESTRO_FONT_PRELOAD_PROBE), {});
+    ASSERT_TRUE(probe.waitForFinished(60000));
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << probe.readAllStandardError().toStdString();
+    EXPECT_EQ(probe.exitCode(), 0);
+    const QString width =
+        QString::number(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Kestro Personnel")));
+    EXPECT_EQ(QString::fromLocal8Bit(probe.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts),
+              QStringList({width, width, width}));
+}
 
 } // namespace

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 
+#include <fontconfig/fontconfig.h>
+
 Q_LOGGING_CATEGORY(lcPlatformUi, "kestro.platform")
 
 namespace {
@@ -30,8 +32,32 @@ void ShowWhetherTyped(QLineEdit* edit)
 
 } // namespace
 
-CApplication::CApplication(int& argc, char** argv) : QApplication(argc, argv)
+CFontConfigPreload::CFontConfigPreload(bool start)
 {
+    if (start)
+        m_thread = std::thread([] { FcInit(); });
+}
+
+CFontConfigPreload::~CFontConfigPreload()
+{
+    WaitForFontConfig();
+}
+
+void CFontConfigPreload::WaitForFontConfig()
+{
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+CApplication::CApplication(int& argc, char** argv, Fonts fonts)
+    : CFontConfigPreload(fonts == Fonts::LoadMeanwhile), QApplication(argc, argv)
+{
+}
+
+CApplication::~CApplication()
+{
+    // Before QApplication's destructor, which takes fontconfig's configuration down.
+    WaitForFontConfig();
 }
 
 bool CApplication::notify(QObject* receiver, QEvent* event)

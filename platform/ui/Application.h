@@ -2,6 +2,8 @@
 
 #include <QApplication>
 
+#include <thread>
+
 // The application object of both programs and of the test programs. A failure thrown out of
 // an event handler (a database error in the middle of a read, an I/O error) would otherwise
 // leave through Qt's event loop and end the program, losing whatever the user had open. Like
@@ -9,9 +11,30 @@
 // every handler: its text is shown in a message box (stop icon) and logged, the event counts
 // as handled and the program carries on. That covers the nested loops of modal dialogs and
 // message boxes, timers and queued calls too, since every event passes through notify.
-class CApplication : public QApplication {
+//
+// A program's own start may have fontconfig's configuration (its files of rules, read once per
+// process: 5 to 9 ms) load on a thread of its own while Qt starts: the first text a window
+// measures would otherwise wait for it on the main thread. Qt's own load later finds it done
+// (or, should Qt come first, the two loads settle on one). The application object waits for the
+// load before it goes, since Qt destroys fontconfig's configuration as it ends; the test
+// programs, which start and end many times a second, load it as Qt asks.
+class CFontConfigPreload {
+protected:
+    explicit CFontConfigPreload(bool start);
+    ~CFontConfigPreload();
+    void WaitForFontConfig();
+
+private:
+    std::thread m_thread;
+};
+
+// The preload's base comes first, so that its thread starts before QApplication's constructor.
+class CApplication : private CFontConfigPreload, public QApplication {
 public:
-    CApplication(int& argc, char** argv);
+    enum class Fonts { AsQtAsks, LoadMeanwhile };
+
+    CApplication(int& argc, char** argv, Fonts fonts = Fonts::AsQtAsks);
+    ~CApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;
 };

@@ -120,7 +120,7 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     // process to the next, and a median of all starts' checks put in its place would hide a
     // start that was slower for it. The own work (less the check, and for the bare side less
     // its reading of the description) is shown beside.
-    QList<double> wholePrograms, wholeBares, wholeWindows, programs, bares, windows, checks;
+    QList<double> wholePrograms, wholeBares, wholeWindows, programs, bares, windows, checks, programChecks, windowChecks;
     QList<double> programsBeforeMain, baresBeforeMain;
     for (int round = 0; round < rounds; ++round) {
         const std::function<bool()> starts[] = {
@@ -138,6 +138,8 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
         bares << b->Own();
         windows << w->Own();
         checks << p->check << b->check << w->check;
+        programChecks << p->check;
+        windowChecks << w->check;
         programsBeforeMain << p->beforeMain;
         baresBeforeMain << b->beforeMain;
     }
@@ -152,8 +154,9 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     std::printf("  medians of whole starts, each with its own check: bare doing the program's work in plain Qt %.1f ms "
                 "(%d shared objects), the program %.2f times that\n",
                 bareTime * 1e3, b->objects, program / bareTime);
-    std::printf("  the Argon2id check: median %.1f ms (from %.1f to %.1f ms)\n", Median(checks) * 1e3,
-                *std::min_element(checks.begin(), checks.end()) * 1e3, *std::max_element(checks.begin(), checks.end()) * 1e3);
+    std::printf("  the Argon2id check: median %.1f ms (from %.1f to %.1f ms); the program's %.1f ms, the empty window's %.1f ms\n",
+                Median(checks) * 1e3, *std::min_element(checks.begin(), checks.end()) * 1e3,
+                *std::max_element(checks.begin(), checks.end()) * 1e3, Median(programChecks) * 1e3, Median(windowChecks) * 1e3);
     std::printf("  own work without the check: program %.1f ms, bare %.1f ms, empty window %.1f ms\n", Median(programs) * 1e3,
                 Median(bares) * 1e3, Median(windows) * 1e3);
     // What the shared objects loaded before main() cost each side, apart.

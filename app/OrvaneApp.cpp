@@ -131,7 +131,7 @@ void COrvaneApp::StartConnecting()
     m_connectingForSignOn = true;
 }
 
-int COrvaneApp::SignOn(CWaitClock* clock, std::function<bool()> prepare)
+int COrvaneApp::SignOn(CWaitClock* clock, std::function<bool()> prepare, std::function<void()> readAhead)
 {
     m_signOnFinished.ResetEvent();
     if (!m_connectingForSignOn)
@@ -140,6 +140,7 @@ int COrvaneApp::SignOn(CWaitClock* clock, std::function<bool()> prepare)
     CUserLoginThread login(m_databaseConnected, m_signOnFinished);
     login.SetClock(clock);
     login.SetPreparation(std::move(prepare));
+    login.SetReadAhead(std::move(readAhead));
     // The connect thread writes its error before it sets the event the sign-on waits for.
     login.SetConnectError([this] { return m_pConnectThread->GetError(); });
     const int code = login.Run();

@@ -44,8 +44,9 @@ public:
     // began, else one begun now) while the sign-on window shows on this (the main) thread.
     // Returns the sign-on's exit code: 0 signed on, 2 the program ends. `clock` (not owned)
     // stands in for the system clock in tests. `prepare` is the work that needs no signed-on
-    // user, done while the sign-on asks (CUserLoginThread::SetPreparation).
-    int SignOn(CWaitClock* clock = nullptr, std::function<bool()> prepare = {});
+    // user, done while the sign-on asks (CUserLoginThread::SetPreparation); `readAhead` the
+    // reads made while a password is checked (CUserLoginThread::SetReadAhead).
+    int SignOn(CWaitClock* clock = nullptr, std::function<bool()> prepare = {}, std::function<void()> readAhead = {});
 
     // Set once the database can be used; set once the sign-on has finished.
     CSyncEvent& GetDatabaseConnectedEvent() { return m_databaseConnected; }

@@ -153,7 +153,7 @@ void CUserLoginDlg::OnOK()
         }
         // What the main window needs is made while the password is checked, when it is not yet.
         const CUserSet::LoginCheck check =
-            CUserSet::CheckSignOn(m_strUserID, m_strPassword, name, [this] { m_pThread->Prepare(); });
+            CUserSet::CheckSignOn(m_strUserID, m_strPassword, name, [this] { m_pThread->WhileChecking(); });
         if (check == CUserSet::LoginCheck::DatabaseFailed || !m_pThread->Prepare()) {
             wait.reset();
             Finish(2);
@@ -266,6 +266,12 @@ bool CUserLoginThread::Prepare()
         m_prepared = !m_prepare || m_prepare();
     }
     return *m_prepared;
+}
+
+void CUserLoginThread::WhileChecking()
+{
+    if (Prepare() && m_readAhead)
+        m_readAhead();
 }
 
 bool CUserLoginThread::EndOnConnectFailure()

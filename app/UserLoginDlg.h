@@ -81,6 +81,10 @@ public:
     void SetPreparation(std::function<bool()> prepare) { m_prepare = std::move(prepare); }
     // Runs the preparation unless it has run; whether it succeeded.
     bool Prepare();
+    // Reads for after the sign-on that neither show nor write anything, made on the sign-on's
+    // connection after the preparation while each password is checked: the main thread would
+    // otherwise only wait for the check.
+    void SetReadAhead(std::function<void()> readAhead) { m_readAhead = std::move(readAhead); }
 
     // Not owned; null means the system clock.
     void SetClock(CWaitClock* clock) { m_pClock = clock; }
@@ -111,6 +115,9 @@ public:
     void SetBusy(bool busy) { m_bBusy = busy; }
 
     CUserLoginDlg* GetLoginDlg() const { return m_pLoginDlg.get(); }
+    // The preparation, then, when it succeeded, the reads ahead: what the main thread does
+    // while a password is checked.
+    void WhileChecking();
 
     bool m_bVersionsShown = false;
 
@@ -120,6 +127,7 @@ private:
     std::function<QString()> m_connectError;
     std::function<bool()> m_prepare;
     std::optional<bool> m_prepared;
+    std::function<void()> m_readAhead;
 
     CSyncEvent& m_databaseConnected;
     CSyncEvent& m_signOnFinished;

@@ -37,6 +37,7 @@
 #include "reportengine/ReportHost.h"
 #include "reports/ReportsRegistration.h"
 #include "training/CourseCompletedDlg.h"
+#include "training/CourseMaintenance.h"
 #include "training/TrainingConversion.h"
 #include "training/TrainingRegistration.h"
 #include "updates/MergeThread.h"
@@ -370,6 +371,31 @@ bool COrvaneStartup::PrepareMainWindow()
     return registered;
 }
 
+// What ReadAhead found. A read that failed is left out, and made again after the sign-on,
+// which says its failure as the start-up always has.
+struct COrvaneStartup::ReadAheadAnswers {
+    bool companyName = false;
+    std::optional<bool> anyEmployee;
+    std::optional<QList<CFinishedCourse>> finishedCourses;
+    std::optional<bool> trainingConversion;
+};
+
+void COrvaneStartup::ReadAhead()
+{
+    // Made again at each password, so that a later sign-on does not act on older answers.
+    m_readAhead = std::make_unique<ReadAheadAnswers>();
+    CDatabase& db = *CAppDatabase::Get(false);
+    if (!db.IsOpen())
+        return;
+    m_readAhead->companyName = CCompanyDetails::LoadCompanyName(&db);
+    try {
+        m_readAhead->anyEmployee = db.HasRow(QStringLiteral("SELECT [empid] FROM [Employee]"));
+        m_readAhead->finishedCourses = FindFinishedCourses(db, QDate::currentDate());
+    } catch (const CDBException&) {
+    }
+    m_readAhead->trainingConversion = NeedTrainingConversion(db);
+}
+
 void COrvaneStartup::InstallHooks()
 {
     m_reportHost = std::make_unique<CAppReportHost>(m_app);
@@ -396,7 +422,7 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
 
     // The main window is built, hidden, and the areas join it while the sign-on asks: the
     // user types meanwhile, or the password is being checked.
-    const int signOn = m_app.SignOn(clock, [this] { return PrepareMainWindow(); });
+    const int signOn = m_app.SignOn(clock, [this] { return PrepareMainWindow(); }, [this] { ReadAhead(); });
     // A sign-on that ended before it needed the preparation has it done now, so that a fault
     // of the build is said whatever the sign-on did.
     if (!PrepareMainWindow()) {
@@ -416,20 +442,32 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
         m_exitCode = 1;
         return false;
     }
-    CCompanyDetails::LoadCompanyName();
+    // What was read while the password was checked is not read again.
+    const ReadAheadAnswers ahead = m_readAhead ? std::move(*m_readAhead) : ReadAheadAnswers();
+    m_readAhead.reset();
+    if (!ahead.companyName)
+        CCompanyDetails::LoadCompanyName();
 
     // The first window: a new employee for an empty database, else the employee lookup (a
     // database that cannot be read gets the new employee, its failure shown). One row answers
     // whether there is any employee; counting them read every row, at every start.
-    const RowAnswer anyEmployee =
-        AnyRow(QStringLiteral("SELECT [empid] FROM [Employee]") + CAppDatabase::Get(false)->Dialect().RowLimit(1), {});
-    m_firstCommand = anyEmployee == RowAnswer::Yes ? ID_EMPLOYEE_MAINTENANCE : ID_NEW_EMPLOYEE;
+    const bool anyEmployee = ahead.anyEmployee
+        ? *ahead.anyEmployee
+        : AnyRow(QStringLiteral("SELECT [empid] FROM [Employee]") + CAppDatabase::Get(false)->Dialect().RowLimit(1), {})
+            == RowAnswer::Yes;
+    m_firstCommand = anyEmployee ? ID_EMPLOYEE_MAINTENANCE : ID_NEW_EMPLOYEE;
     // Scheduled courses that have ended are offered for completion before the main window shows.
-    CCompletedCoursesDlg::CheckCompletedCourses();
+    if (ahead.finishedCourses)
+        CCompletedCoursesDlg::OfferCompletedCourses(*ahead.finishedCourses);
+    else
+        CCompletedCoursesDlg::CheckCompletedCourses();
 
     m_frame->showMaximized();
     // Old training history is offered for conversion once the status bar can show its progress.
-    OfferTrainingConversion();
+    if (ahead.trainingConversion)
+        OfferTrainingConversion(*ahead.trainingConversion);
+    else
+        OfferTrainingConversion();
     m_app.m_openEndedAbsenceConflicts.clear();
     // Posted, so they run once the event loop has begun, in this order.
     QMetaObject::invokeMethod(m_frame.get(), [this] { m_frame->ExecuteCommand(m_firstCommand); }, Qt::QueuedConnection);

@@ -66,6 +66,8 @@ private:
     // The hidden main window, its registry and every area's registration, once; false as
     // RegisterAreas is.
     bool PrepareMainWindow();
+    // The start-up's reads after the sign-on, made while the password is checked.
+    void ReadAhead();
     void InstallHooks();
 
     COrvaneApp& m_app;
@@ -83,6 +85,8 @@ private:
     std::unique_ptr<CDesignerKeyFilter> m_designerKeys;
     std::unique_ptr<CReportHost> m_reportHost;
     CDynToolBar* m_designerBar = nullptr;
+    struct ReadAheadAnswers;
+    std::unique_ptr<ReadAheadAnswers> m_readAhead;
     int m_exitCode = 0;
     int m_firstCommand = 0;
 };

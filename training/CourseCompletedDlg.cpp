@@ -48,6 +48,11 @@ void CCompletedCoursesDlg::CheckCompletedCourses()
         AfxMessageBox(e.m_strError, MB_OK);
         return;
     }
+    OfferCompletedCourses(std::move(courses));
+}
+
+void CCompletedCoursesDlg::OfferCompletedCourses(QList<CFinishedCourse> courses)
+{
     if (courses.isEmpty())
         return;
     CCompletedCoursesDlg dlg(std::move(courses));

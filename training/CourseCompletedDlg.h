@@ -13,6 +13,8 @@ public:
 
     // The start-up's check: shows the dialog when a scheduled course ended before today.
     static void CheckCompletedCourses();
+    // The same with the courses already found (FindFinishedCourses).
+    static void OfferCompletedCourses(QList<CFinishedCourse> courses);
 
     // The courses whose lines are ticked, in list order.
     QList<long> TickedCourses() const;

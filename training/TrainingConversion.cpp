@@ -206,9 +206,14 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
 
 void OfferTrainingConversion()
 {
-    CDatabase& db = *CAppDatabase::Get(false);
-    if (!NeedTrainingConversion(db))
+    OfferTrainingConversion(NeedTrainingConversion(*CAppDatabase::Get(false)));
+}
+
+void OfferTrainingConversion(bool needed)
+{
+    if (!needed)
         return;
+    CDatabase& db = *CAppDatabase::Get(false);
     if (AfxMessageBox(kConversionQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     const CResult converted = ConvertTrainingData(db, CStatusProgress::Get(), QDate::currentDate());

@@ -44,3 +44,5 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
 // The whole offer as a user meets it: when a conversion is needed, asks; on Yes converts
 // with the status bar's progress and says how it went.
 void OfferTrainingConversion();
+// The same once NeedTrainingConversion has answered `needed`.
+void OfferTrainingConversion(bool needed);

@@ -420,6 +420,36 @@ TEST_P(StartupTest, TheMainWindowMadeDuringTheCheckShowsOnlyOnceSignedOn)
     EXPECT_EQ(app.GetUserInitials(), QStringLiteral("ADMIN"));
 }
 
+// What the start-up reads while a password is checked is read again at the next password: the
+// first window and the courses offered follow what was stored after a refused try.
+TEST_P(StartupTest, WhatIsReadDuringACheckIsReadAgainAtTheNextPassword)
+{
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "WRONG");
+    ScriptedMessages messages;
+    MessageResponder scripted;
+    scripted = SetMessageResponder([&](const QString& text, unsigned type) {
+        if (text == kInvalidLoginMessage) {
+            Exec(QStringLiteral("INSERT INTO [Employee] ([empid], [Surname]) VALUES (1, 'Smith')"));
+            Exec(QStringLiteral("INSERT INTO [DiariedCourse] ([DiariedCourseID], [CourseCode], [Description], [StartDate], "
+                                "[EndDate], [Duration], [Internal], [Status], [Type]) VALUES (1, 'FIRE', 'Fire safety', "
+                                "'2005-03-10', '2005-03-10', 1, FALSE, 'Scheduled', 'Standard')"));
+            SignOnWhenAsked("ADMIN", "ADMINPW");
+        }
+        return scripted(text, type);
+    });
+    const auto restore = qScopeGuard([&] { SetMessageResponder(scripted); });
+    QString offered;
+    CModalDriver::Push([&](CDialog& dialog) {
+        offered = dialog.windowTitle();
+        dialog.Click(IDCANCEL);
+    });
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    EXPECT_EQ(messages.Texts(), QStringList{kInvalidLoginMessage});
+    EXPECT_EQ(offered, QStringLiteral("Completed Courses"));
+    EXPECT_EQ(startup.FirstCommand(), 32789) << "the employee stored after the refusal opens the lookup";
+}
+
 TEST_P(StartupTest, CancelledSignOnEndsWithCodeTwo)
 {
     COrvaneStartup startup(app, instance);

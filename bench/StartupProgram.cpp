@@ -85,10 +85,11 @@ private:
     QByteArray m_signOn;
 };
 
-int RunStartup(int argc, char** argv, const QString& path, const QString& password, const QString& describe, qint64 atMain)
+int RunStartup(int argc, char** argv, const QString& path, const QString& password, const QString& describe, qint64 atMain,
+               const CClientLibraryPreload& preload)
 {
     CFirstWindowDescription description(describe);
-    CApplication qapp(argc, argv, CApplication::Fonts::LoadMeanwhile);
+    CApplication qapp(argc, argv, CApplication::Fonts::LoadMeanwhile, [&preload] { preload.WaitUntilLoaded(); });
     QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
     // A message box met while starting means the start-up failed: said, and the run ends,
     // instead of waiting for a person.
@@ -150,7 +151,7 @@ int main(int argc, char** argv)
     const CClientLibraryPreload preload(QString::fromLocal8Bit(argv[1]));
     try {
         return RunStartup(argc, argv, QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
-                          describing ? QString::fromLocal8Bit(argv[4]) : QString(), atMain);
+                          describing ? QString::fromLocal8Bit(argv[4]) : QString(), atMain, preload);
     } catch (const CDBException& e) {
         std::fprintf(stderr, "%s: %s\n", kStartupProgramName, e.what());
         return 1;

@@ -10,9 +10,10 @@ int main(int argc, char* argv[])
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    // The database's client library loads while the application object is made.
+    // The database's client library loads while the application object is made, and the font
+    // configuration after it.
     const CClientLibraryPreload preload(COrvaneApp::DataSourceFromArguments(arguments));
-    CApplication qapp(argc, argv, CApplication::Fonts::LoadMeanwhile);
+    CApplication qapp(argc, argv, CApplication::Fonts::LoadMeanwhile, [&preload] { preload.WaitUntilLoaded(); });
     QApplication::setApplicationName(QStringLiteral("Kestro Personnel"));
     COrvaneApp app;
     COrvaneStartup startup(app);

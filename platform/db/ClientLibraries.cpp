@@ -75,7 +75,7 @@ const PqFunctions& Pq()
 }
 
 CClientLibraryPreload::CClientLibraryPreload(const QString& dataSourceName)
-    : m_thread([dataSourceName] {
+    : m_thread([this, dataSourceName] {
           // Only the library: which data sources the driver manager knows is asked once, by the
           // connection.
           try {
@@ -86,8 +86,14 @@ CClientLibraryPreload::CClientLibraryPreload(const QString& dataSourceName)
           } catch (const CDBException&) {
               // Said by the connection that needs the library.
           }
+          m_loaded.count_down();
       })
 {
+}
+
+void CClientLibraryPreload::WaitUntilLoaded() const
+{
+    m_loaded.wait();
 }
 
 CClientLibraryPreload::~CClientLibraryPreload()

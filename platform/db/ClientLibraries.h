@@ -5,6 +5,7 @@
 #include <sqlext.h>
 
 #include <initializer_list>
+#include <latch>
 #include <thread>
 #include <utility>
 
@@ -67,7 +68,11 @@ public:
     CClientLibraryPreload(const CClientLibraryPreload&) = delete;
     CClientLibraryPreload& operator=(const CClientLibraryPreload&) = delete;
 
+    // Returns once the loading has ended (at once when there was nothing to load); from any thread.
+    void WaitUntilLoaded() const;
+
 private:
+    std::latch m_loaded{1};
     std::thread m_thread;
 };
 

@@ -51,11 +51,20 @@ TEST(ClientLibrariesDeathTest, APreloadOpensTheLibraryOfAServerAloneAndSaysNothi
     EXPECT_EXIT(
         {
             const bool before = PqLoaded();
-            { const CClientLibraryPreload file(QStringLiteral("/tmp/kestro-preload-test.sqlite")); }
+            {
+                const CClientLibraryPreload file(QStringLiteral("/tmp/kestro-preload-test.sqlite"));
+                file.WaitUntilLoaded();
+            }
             const bool afterFile = PqLoaded();
-            // The server is not reached: only its library is opened.
-            { const CClientLibraryPreload server(QStringLiteral("host=/kestro-no-such-folder dbname=none")); }
-            std::_Exit(!before && !afterFile && PqLoaded() ? 0 : 1);
+            // The server is not reached: only its library is opened, and it is open once the
+            // preload says so.
+            bool loadedWhenSaid = false;
+            {
+                const CClientLibraryPreload server(QStringLiteral("host=/kestro-no-such-folder dbname=none"));
+                server.WaitUntilLoaded();
+                loadedWhenSaid = PqLoaded();
+            }
+            std::_Exit(!before && !afterFile && loadedWhenSaid ? 0 : 1);
         },
         testing::ExitedWithCode(0), "^$");
 }

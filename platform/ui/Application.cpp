@@ -32,10 +32,15 @@ void ShowWhetherTyped(QLineEdit* edit)
 
 } // namespace
 
-CFontConfigPreload::CFontConfigPreload(bool start)
+CFontConfigPreload::CFontConfigPreload(bool start, std::function<void()> first)
 {
-    if (start)
-        m_thread = std::thread([] { FcInit(); });
+    if (start) {
+        m_thread = std::thread([first = std::move(first)] {
+            if (first)
+                first();
+            FcInit();
+        });
+    }
 }
 
 CFontConfigPreload::~CFontConfigPreload()
@@ -49,8 +54,8 @@ void CFontConfigPreload::WaitForFontConfig()
         m_thread.join();
 }
 
-CApplication::CApplication(int& argc, char** argv, Fonts fonts)
-    : CFontConfigPreload(fonts == Fonts::LoadMeanwhile), QApplication(argc, argv)
+CApplication::CApplication(int& argc, char** argv, Fonts fonts, std::function<void()> beforeFonts)
+    : CFontConfigPreload(fonts == Fonts::LoadMeanwhile, std::move(beforeFonts)), QApplication(argc, argv)
 {
 }
 

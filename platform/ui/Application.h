@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include <functional>
 #include <thread>
 
 // The application object of both programs and of the test programs. A failure thrown out of
@@ -17,10 +18,13 @@
 // measures would otherwise wait for it on the main thread. Qt's own load later finds it done
 // (or, should Qt come first, the two loads settle on one). The application object waits for the
 // load before it goes, since Qt destroys fontconfig's configuration as it ends; the test
-// programs, which start and end many times a second, load it as Qt asks.
+// programs, which start and end many times a second, load it as Qt asks. `first`, when given,
+// runs on the load's thread before it: a program loading its database's client library
+// meanwhile has the font configuration wait for that (both at once slowed Qt's own start, and
+// with it the connection, more than the fonts gained).
 class CFontConfigPreload {
 protected:
-    explicit CFontConfigPreload(bool start);
+    CFontConfigPreload(bool start, std::function<void()> first);
     ~CFontConfigPreload();
     void WaitForFontConfig();
 
@@ -33,7 +37,7 @@ class CApplication : private CFontConfigPreload, public QApplication {
 public:
     enum class Fonts { AsQtAsks, LoadMeanwhile };
 
-    CApplication(int& argc, char** argv, Fonts fonts = Fonts::AsQtAsks);
+    CApplication(int& argc, char** argv, Fonts fonts = Fonts::AsQtAsks, std::function<void()> beforeFonts = {});
     ~CApplication() override;
 
     bool notify(QObject* receiver, QEvent* event) override;

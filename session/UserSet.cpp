@@ -3,6 +3,7 @@
 #include "session/DeptLoc.h"
 #include "session/PasswordHash.h"
 #include "framework/AppDatabase.h"
+#include "platform/db/StatementReader.h"
 #include "platform/ui/MessageBox.h"
 #include "session/SessionLogging.h"
 
@@ -49,18 +50,21 @@ CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString&
     QString storedHash;
     QString storedName;
     bool known = false;
-    {
-        CUserSet set;
-        set.m_params = {userId};
-        if (!OpenSet(QStringLiteral("[Users] where [Users].Initials = ?"), &set, CRecordset::forwardOnly, CRecordset::readOnly))
-            return LoginCheck::DatabaseFailed;
-        known = !set.IsEOF();
+    try {
+        // Through the connection's own client library, in one round trip to a server: the
+        // check waits for it. Closed before the check: no statement stays open meanwhile.
+        CStatementReader reader(*CAppDatabase::Get(false),
+                                QStringLiteral("SELECT [Password], [UserName] FROM [Users] WHERE [Initials] = ?"), {userId},
+                                ResultSize::Small);
+        known = reader->Next();
         if (known) {
-            storedHash = set.m_Password;
-            storedName = set.m_UserName;
+            reader->Text(0, storedHash);
+            reader->Text(1, storedName);
         }
-        // Closed before the check: no statement stays open on the connection meanwhile.
-        set.Close();
+    } catch (const CDBException& e) {
+        qCWarning(lcSession).noquote() << "The user could not be read:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_OK);
+        return LoginCheck::DatabaseFailed;
     }
     // Clear text carried over from elsewhere, or any other form, is never compared.
     const bool needsReset = known && !storedHash.isEmpty() && !IsPasswordHash(storedHash);

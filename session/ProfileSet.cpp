@@ -1,6 +1,10 @@
 #include "ProfileSet.h"
 
+#include "framework/AppDatabase.h"
+#include "platform/db/StatementReader.h"
+#include "platform/ui/MessageBox.h"
 #include "session/ProfileColumns.h"
+#include "session/SessionLogging.h"
 #include "session/UserSet.h"
 
 #include <QHash>
@@ -118,13 +122,25 @@ bool CProfileSet::LoadForUser(QString initials)
     m_bUnrestrictedAdmin = false;
     if (initials.isEmpty())
         return false;
-    CUserSet user;
-    user.m_params = {initials};
-    if (!OpenSet(QStringLiteral("[users] where [users].initials = ?"), &user, CRecordset::dynaset, CRecordset::readOnly))
+    QString profile;
+    qint64 securityLevel = 0;
+    try {
+        // Through the connection's own client library, in one round trip to a server: every
+        // sign-on waits for it.
+        CStatementReader user(*CAppDatabase::Get(false),
+                              QStringLiteral("SELECT [Profile], [SecLevel] FROM [Users] WHERE [Initials] = ?"), {initials},
+                              ResultSize::Small);
+        if (!user->Next())
+            return false;
+        user->Text(0, profile);
+        if (!user->IsNull(1))
+            securityLevel = user->Int64(1);
+    } catch (const CDBException& e) {
+        qCWarning(lcSession).noquote() << "The user's profile could not be read:" << e.m_strError;
+        AfxMessageBox(e.m_strError, MB_OK);
         return false;
-    if (user.IsEOF())
-        return false;
-    if (user.m_Profile.isEmpty()) {
+    }
+    if (profile.isEmpty()) {
         if (!IsAdminUser(initials))
             return false;
         m_nSecLevel = 0;
@@ -133,13 +149,13 @@ bool CProfileSet::LoadForUser(QString initials)
     }
     if (IsOpen())
         Close();
-    m_params = {user.m_Profile};
+    m_params = {profile};
     if (!OpenSet(QStringLiteral("[v-profile] where [v-profile].profile = ?"), this, CRecordset::dynaset, CRecordset::readOnly))
         return false;
     // A profile code that names no profile restricts everything: the user is refused.
     if (IsEOF())
         return false;
-    m_nSecLevel = user.m_SecLevel;
+    m_nSecLevel = int(securityLevel);
     m_bLoaded = true;
     return true;
 }

@@ -353,10 +353,27 @@ void UpgradeWithLock(CDatabase& db)
     transaction.Commit().ThrowIfFailed();
 }
 
+// Whether the level table can be read and holds this program's level; never throws.
+bool AtThisProgramsLevel(CDatabase& db)
+{
+    try {
+        CStatementReader reader(db, QStringLiteral("SELECT MAX([Level]) FROM [SchemaLevel]"), {});
+        return reader->Next() && !reader->IsNull(0) && reader->Int64(0) == KestroSchemaLevel();
+    } catch (const CDBException&) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool EnsureKestroSchema(CDatabase& db)
 {
+    // At every start the database is normally at this program's level already: one read of the
+    // level says so, where asking the catalogue for the tables first cost a new server session
+    // two questions more. Outside a transaction only, which a failed statement would end on
+    // PostgreSQL (a database without the table takes the way below).
+    if (!db.InTransaction() && AtThisProgramsLevel(db))
+        return false;
     if (db.TableExists(QStringLiteral("[version]"))) {
         if (StoredSchemaLevel(db) != KestroSchemaLevel())
             UpgradeWithLock(db);

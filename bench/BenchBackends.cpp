@@ -762,6 +762,18 @@ double Median(QList<double> values)
     return values[values.size() / 2];
 }
 
+double InterquartileMean(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype quarter = values.size() / 4;
+    double sum = 0;
+    for (qsizetype i = quarter; i < values.size() - quarter; ++i)
+        sum += values[i];
+    return sum / double(values.size() - 2 * quarter);
+}
+
 std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString& sqlitePath, const BenchSizes& sizes,
                                             const QStringList& pgTables, const QString& purpose)
 {

@@ -149,6 +149,9 @@ qint64 WriteBare(CDatabase& db, const std::vector<BareStatement>& statements, qi
 
 // The median of some timings.
 double Median(QList<double> values);
+// The mean of the middle half of the values (the lowest and highest quarters left out): steadier
+// than the median where the values fall into two groups in shares that change from run to run.
+double InterquartileMean(QList<double> values);
 
 // One backend a benchmark runs on: the program's connection and the bare side's, opened before
 // any clock starts.

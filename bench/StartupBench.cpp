@@ -143,20 +143,28 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
         programsBeforeMain << p->beforeMain;
         baresBeforeMain << b->beforeMain;
     }
-    const double program = Median(wholePrograms);
-    const double window = Median(wholeWindows);
+    // The check's time falls into two groups from one process to the next (here about 145 and
+    // 180 ms), in shares that change from run to run: a median of each side's starts jumps
+    // between the groups, where the mean of the middle half follows the shares.
+    const double program = InterquartileMean(wholePrograms);
+    const double window = InterquartileMean(wholeWindows);
     const double ratio = program / window;
     std::printf("start-up to the first window, signed on, %s, %s, %d employees: program %.1f ms (%d shared objects), an empty "
-                "Qt main window after the same Argon2id check %.1f ms (%d shared objects), ratio %.2f %s\n",
+                "Qt main window after the same Argon2id check %.1f ms (%d shared objects), means of the middle half of the "
+                "starts, ratio %.2f %s\n",
                 qPrintable(backend.name), qPrintable(display.name), employees, program * 1e3, p->objects, window * 1e3,
                 w->objects, ratio, GoalVerdict(ratio, kStartupGoal).constData());
-    const double bareTime = Median(wholeBares);
-    std::printf("  medians of whole starts, each with its own check: bare doing the program's work in plain Qt %.1f ms "
-                "(%d shared objects), the program %.2f times that\n",
+    std::printf("  medians of whole starts: program %.1f ms, empty window %.1f ms, ratio %.2f\n", Median(wholePrograms) * 1e3,
+                Median(wholeWindows) * 1e3, Median(wholePrograms) / Median(wholeWindows));
+    const double bareTime = InterquartileMean(wholeBares);
+    std::printf("  means of the middle half of whole starts, each with its own check: bare doing the program's work in plain "
+                "Qt %.1f ms (%d shared objects), the program %.2f times that\n",
                 bareTime * 1e3, b->objects, program / bareTime);
-    std::printf("  the Argon2id check: median %.1f ms (from %.1f to %.1f ms); the program's %.1f ms, the empty window's %.1f ms\n",
+    std::printf("  the Argon2id check: median %.1f ms (from %.1f to %.1f ms); means of the middle half: the program's %.1f ms, "
+                "the empty window's %.1f ms\n",
                 Median(checks) * 1e3, *std::min_element(checks.begin(), checks.end()) * 1e3,
-                *std::max_element(checks.begin(), checks.end()) * 1e3, Median(programChecks) * 1e3, Median(windowChecks) * 1e3);
+                *std::max_element(checks.begin(), checks.end()) * 1e3, InterquartileMean(programChecks) * 1e3,
+                InterquartileMean(windowChecks) * 1e3);
     std::printf("  own work without the check: program %.1f ms, bare %.1f ms, empty window %.1f ms\n", Median(programs) * 1e3,
                 Median(bares) * 1e3, Median(windows) * 1e3);
     // What the shared objects loaded before main() cost each side, apart.

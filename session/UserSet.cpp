@@ -7,7 +7,11 @@
 #include "platform/ui/MessageBox.h"
 #include "session/SessionLogging.h"
 
+#include <QScopeGuard>
+
+#include <latch>
 #include <thread>
+#include <utility>
 
 CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection) {}
 
@@ -50,6 +54,35 @@ CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString&
     QString storedHash;
     QString storedName;
     bool known = false;
+    bool read = false;
+    bool needsReset = false;
+    bool ok = false;
+    // An unknown user, or a password that cannot be checked, takes the time of a check all the same.
+    const auto check = [&] {
+        if (!known || needsReset) {
+            VerifyAgainstNothing(password);
+            return false;
+        }
+        return VerifyPassword(storedHash, password);
+    };
+    // With work to do meanwhile, the check runs on a thread of its own, started before the row
+    // is read: a new thread took a few milliseconds to begin, which the read now hides. It waits
+    // for the row, and is let go before it is joined however the read ends.
+    std::latch rowRead(1);
+    std::jthread checking;
+    if (meanwhile) {
+        checking = std::jthread([&] {
+            rowRead.wait();
+            if (read)
+                ok = check();
+        });
+    }
+    bool letGo = false;
+    const auto letCheckGo = [&] {
+        if (!std::exchange(letGo, true))
+            rowRead.count_down();
+    };
+    const auto letGoOnReturn = qScopeGuard(letCheckGo);
     try {
         // Through the connection's own client library, in one round trip to a server: the
         // check waits for it. Closed before the check: no statement stays open meanwhile.
@@ -62,24 +95,18 @@ CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString&
             reader->Text(1, storedName);
         }
     } catch (const CDBException& e) {
+        letCheckGo();
         qCWarning(lcSession).noquote() << "The user could not be read:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_OK);
         return LoginCheck::DatabaseFailed;
     }
     // Clear text carried over from elsewhere, or any other form, is never compared.
-    const bool needsReset = known && !storedHash.isEmpty() && !IsPasswordHash(storedHash);
-    // An unknown user, or a password that cannot be checked, takes the time of a check all the same.
-    const std::function<bool()> check = [&] {
-        if (!known || needsReset) {
-            VerifyAgainstNothing(password);
-            return false;
-        }
-        return VerifyPassword(storedHash, password);
-    };
-    bool ok = false;
+    needsReset = known && !storedHash.isEmpty() && !IsPasswordHash(storedHash);
+    read = true;
+    letCheckGo();
     if (meanwhile) {
-        std::jthread checking([&] { ok = check(); });
         meanwhile();
+        checking.join();
     } else {
         ok = check();
     }

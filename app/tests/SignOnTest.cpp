@@ -143,6 +143,19 @@ TEST_P(CheckLoginTest, OnlyTheStoredHashSignsOn)
         EXPECT_EQ(name, c.ok ? QStringLiteral("Jane Smith") : QString()) << c.userId;
         EXPECT_EQ(meanwhile, std::vector{std::this_thread::get_id()}) << c.userId;
     }
+    // A user who cannot be read is said once; the check begun beside the read ends with it, and
+    // nothing is done meanwhile.
+    Exec(QStringLiteral("ALTER TABLE [Users] RENAME TO [UsersAway]"));
+    {
+        ScriptedMessages messages;
+        QString name;
+        int meanwhile = 0;
+        EXPECT_EQ(CUserSet::CheckSignOn(QStringLiteral("JS"), QStringLiteral("SECRET"), name, [&] { ++meanwhile; }),
+                  CUserSet::LoginCheck::DatabaseFailed);
+        EXPECT_EQ(messages.Texts().size(), 1);
+        EXPECT_EQ(meanwhile, 0);
+    }
+    Exec(QStringLiteral("ALTER TABLE [UsersAway] RENAME TO [Users]"));
 }
 
 KESTRO_ALL_BACKENDS(CheckLoginTest);

@@ -127,12 +127,16 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
 // libsodium's check of a password against its stored hash, timed: the program's own calls bind
 // to this one, which calls libsodium's. The check takes the same time on both sides but varies
 // by a quarter from one process to the next, so the benchmark takes it apart.
+using Verify = int (*)(const char*, const char*, unsigned long long);
+// Looked up in main(), before any other thread: looked up at the first check, it waited for the
+// loader's lock, which the preparation meanwhile takes as it loads Qt's plugins, and the program
+// was charged for a wait of the benchmark's own making.
+static Verify g_verify = nullptr;
+
 extern "C" int crypto_pwhash_str_verify(const char* hash, const char* password, unsigned long long length)
 {
-    using Verify = int (*)(const char*, const char*, unsigned long long);
-    static const auto verify = reinterpret_cast<Verify>(dlsym(RTLD_NEXT, "crypto_pwhash_str_verify"));
     const qint64 started = MonotonicNs();
-    const int result = verify ? verify(hash, password, length) : -1;
+    const int result = g_verify ? g_verify(hash, password, length) : -1;
     g_checkNs += MonotonicNs() - started;
     return result;
 }
@@ -147,6 +151,7 @@ int main(int argc, char** argv)
     }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    g_verify = reinterpret_cast<Verify>(dlsym(RTLD_NEXT, "crypto_pwhash_str_verify"));
     // As the program's main() does.
     const CClientLibraryPreload preload(QString::fromLocal8Bit(argv[1]));
     try {

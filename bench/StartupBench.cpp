@@ -144,18 +144,26 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
         baresBeforeMain << b->beforeMain;
     }
     // The check's time falls into two groups from one process to the next (here about 145 and
-    // 180 ms), in shares that change from run to run: a median of each side's starts jumps
-    // between the groups, where the mean of the middle half follows the shares.
+    // 180 ms), in shares that differ from side to side and run to run: by medians, or means of
+    // the middle half, of each side's starts apart, a side that drew the slower group more often
+    // moved the ratio by a tenth either way. The verdict takes each round's program start over
+    // the empty window's started beside it, both whole with their own checks, and the median of
+    // those ratios.
+    QList<double> roundRatios;
+    for (qsizetype i = 0; i < wholePrograms.size(); ++i)
+        roundRatios << wholePrograms[i] / wholeWindows[i];
+    const double ratio = Median(roundRatios);
     const double program = InterquartileMean(wholePrograms);
     const double window = InterquartileMean(wholeWindows);
-    const double ratio = program / window;
     std::printf("start-up to the first window, signed on, %s, %s, %d employees: program %.1f ms (%d shared objects), an empty "
-                "Qt main window after the same Argon2id check %.1f ms (%d shared objects), means of the middle half of the "
-                "starts, ratio %.2f %s\n",
+                "Qt main window after the same Argon2id check %.1f ms (%d shared objects) (means of the middle half of the "
+                "starts), median of the rounds' ratios %.2f %s\n",
                 qPrintable(backend.name), qPrintable(display.name), employees, program * 1e3, p->objects, window * 1e3,
                 w->objects, ratio, GoalVerdict(ratio, kStartupGoal).constData());
-    std::printf("  medians of whole starts: program %.1f ms, empty window %.1f ms, ratio %.2f\n", Median(wholePrograms) * 1e3,
-                Median(wholeWindows) * 1e3, Median(wholePrograms) / Median(wholeWindows));
+    std::printf("  ratio of the means of the middle half %.2f; medians of whole starts: program %.1f ms, empty window %.1f ms, "
+                "ratio %.2f\n",
+                program / window, Median(wholePrograms) * 1e3, Median(wholeWindows) * 1e3,
+                Median(wholePrograms) / Median(wholeWindows));
     const double bareTime = InterquartileMean(wholeBares);
     std::printf("  means of the middle half of whole starts, each with its own check: bare doing the program's work in plain "
                 "Qt %.1f ms (%d shared objects), the program %.2f times that\n",

@@ -18,8 +18,8 @@
 // measures would otherwise wait for it on the main thread. Qt's own load later finds it done
 // (or, should Qt come first, the two loads settle on one). The application object waits for the
 // load before it goes, since Qt destroys fontconfig's configuration as it ends; the test
-// programs, which start and end many times a second, load it as Qt asks. `first`, when given,
-// runs on the load's thread before it: a program loading its database's client library
+// programs, which start and end many times a second, load it as Qt asks. `beforeFonts`, when
+// given, runs on the load's thread before it: a program loading its database's client library
 // meanwhile has the font configuration wait for that (both at once slowed Qt's own start, and
 // with it the connection, more than the fonts gained).
 class CFontConfigPreload {

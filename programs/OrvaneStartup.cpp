@@ -371,6 +371,13 @@ bool COrvaneStartup::PrepareMainWindow()
     return registered;
 }
 
+namespace {
+
+// Whether there is any employee: one row answers it; counting them read every row, at every start.
+const QString kAnyEmployeeSql = QStringLiteral("SELECT [empid] FROM [Employee]");
+
+} // namespace
+
 // What ReadAhead found. A read that failed is left out, and made again after the sign-on,
 // which says its failure as the start-up always has.
 struct COrvaneStartup::ReadAheadAnswers {
@@ -389,7 +396,7 @@ void COrvaneStartup::ReadAhead()
         return;
     m_readAhead->companyName = CCompanyDetails::LoadCompanyName(&db);
     try {
-        m_readAhead->anyEmployee = db.HasRow(QStringLiteral("SELECT [empid] FROM [Employee]"));
+        m_readAhead->anyEmployee = db.HasRow(kAnyEmployeeSql);
         m_readAhead->finishedCourses = FindFinishedCourses(db, QDate::currentDate());
     } catch (const CDBException&) {
     }
@@ -449,12 +456,10 @@ bool COrvaneStartup::InitInstance(const QStringList& arguments, CWaitClock* cloc
         CCompanyDetails::LoadCompanyName();
 
     // The first window: a new employee for an empty database, else the employee lookup (a
-    // database that cannot be read gets the new employee, its failure shown). One row answers
-    // whether there is any employee; counting them read every row, at every start.
+    // database that cannot be read gets the new employee, its failure shown).
     const bool anyEmployee = ahead.anyEmployee
         ? *ahead.anyEmployee
-        : AnyRow(QStringLiteral("SELECT [empid] FROM [Employee]") + CAppDatabase::Get(false)->Dialect().RowLimit(1), {})
-            == RowAnswer::Yes;
+        : AnyRow(kAnyEmployeeSql + CAppDatabase::Get(false)->Dialect().RowLimit(1), {}) == RowAnswer::Yes;
     m_firstCommand = anyEmployee ? ID_EMPLOYEE_MAINTENANCE : ID_NEW_EMPLOYEE;
     // Scheduled courses that have ended are offered for completion before the main window shows.
     if (ahead.finishedCourses)

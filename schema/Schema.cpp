@@ -296,13 +296,23 @@ int KestroSchemaLevel()
     return KestroSchemaUpgradeSteps().back().level;
 }
 
+namespace {
+
+// The highest level the level table holds (0 when it holds none); throws when it cannot be read.
+// Read at every start: through the connection's own client library, in one round trip to a server.
+int ReadSchemaLevel(CDatabase& db)
+{
+    CStatementReader reader(db, QStringLiteral("SELECT MAX([Level]) FROM [SchemaLevel]"), {});
+    return reader->Next() && !reader->IsNull(0) ? int(reader->Int64(0)) : 0;
+}
+
+} // namespace
+
 int StoredSchemaLevel(CDatabase& db)
 {
     if (!db.TableExists(kLevelTable))
         return 0;
-    // Read at every start: through the connection's own client library, in one round trip to a server.
-    CStatementReader reader(db, QStringLiteral("SELECT MAX([Level]) FROM [SchemaLevel]"), {});
-    return reader->Next() && !reader->IsNull(0) ? int(reader->Int64(0)) : 0;
+    return ReadSchemaLevel(db);
 }
 
 int UpgradeKestroSchema(CDatabase& db, const std::vector<SchemaUpgradeStep>& steps)
@@ -357,8 +367,7 @@ void UpgradeWithLock(CDatabase& db)
 bool AtThisProgramsLevel(CDatabase& db)
 {
     try {
-        CStatementReader reader(db, QStringLiteral("SELECT MAX([Level]) FROM [SchemaLevel]"), {});
-        return reader->Next() && !reader->IsNull(0) && reader->Int64(0) == KestroSchemaLevel();
+        return ReadSchemaLevel(db) == KestroSchemaLevel();
     } catch (const CDBException&) {
         return false;
     }

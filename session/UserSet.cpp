@@ -10,8 +10,8 @@
 #include <QScopeGuard>
 
 #include <latch>
+#include <optional>
 #include <thread>
-#include <utility>
 
 CUserSet::CUserSet(CDatabase* connection) : CBaseSet(connection) {}
 
@@ -77,33 +77,32 @@ CUserSet::LoginCheck CUserSet::CheckSignOn(const QString& userId, const QString&
                 ok = check();
         });
     }
-    bool letGo = false;
-    const auto letCheckGo = [&] {
-        if (!std::exchange(letGo, true))
-            rowRead.count_down();
-    };
-    const auto letGoOnReturn = qScopeGuard(letCheckGo);
-    try {
-        // Through the connection's own client library, in one round trip to a server: the
-        // check waits for it. Closed before the check: no statement stays open meanwhile.
-        CStatementReader reader(*CAppDatabase::Get(false),
-                                QStringLiteral("SELECT [Password], [UserName] FROM [Users] WHERE [Initials] = ?"), {userId},
-                                ResultSize::Small);
-        known = reader->Next();
-        if (known) {
-            reader->Text(0, storedHash);
-            reader->Text(1, storedName);
+    std::optional<QString> readFailure;
+    {
+        const auto letCheckGo = qScopeGuard([&] { rowRead.count_down(); });
+        try {
+            // Through the connection's own client library, in one round trip to a server: the
+            // check waits for it. Closed before the check: no statement stays open meanwhile.
+            CStatementReader reader(*CAppDatabase::Get(false),
+                                    QStringLiteral("SELECT [Password], [UserName] FROM [Users] WHERE [Initials] = ?"),
+                                    {userId}, ResultSize::Small);
+            known = reader->Next();
+            if (known) {
+                reader->Text(0, storedHash);
+                reader->Text(1, storedName);
+            }
+            // Clear text carried over from elsewhere, or any other form, is never compared.
+            needsReset = known && !storedHash.isEmpty() && !IsPasswordHash(storedHash);
+            read = true;
+        } catch (const CDBException& e) {
+            readFailure = e.m_strError;
         }
-    } catch (const CDBException& e) {
-        letCheckGo();
-        qCWarning(lcSession).noquote() << "The user could not be read:" << e.m_strError;
-        AfxMessageBox(e.m_strError, MB_OK);
+    }
+    if (readFailure) {
+        qCWarning(lcSession).noquote() << "The user could not be read:" << *readFailure;
+        AfxMessageBox(*readFailure, MB_OK);
         return LoginCheck::DatabaseFailed;
     }
-    // Clear text carried over from elsewhere, or any other form, is never compared.
-    needsReset = known && !storedHash.isEmpty() && !IsPasswordHash(storedHash);
-    read = true;
-    letCheckGo();
     if (meanwhile) {
         meanwhile();
         checking.join();

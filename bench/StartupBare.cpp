@@ -69,6 +69,7 @@ bool PasswordMatches(const QByteArray& hash, const char* password)
 {
     if (sodium_init() < 0)
         return false;
+    const CCheckOnRoundsProcessor processor;
     const qint64 started = MonotonicNs();
     const bool matches = crypto_pwhash_str_verify(hash.constData(), password, std::strlen(password)) == 0;
     g_checkNs += MonotonicNs() - started;

@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <sched.h>
 
 namespace {
 
@@ -51,13 +52,17 @@ struct StartupTime {
 };
 
 // Starts `program` with `arguments` and waits for its "shown" line; the process's end is
-// awaited after the clock stops. Nothing when it fails.
-std::optional<StartupTime> TimeStartup(const QString& program, const QStringList& arguments, const QString& platform)
+// awaited after the clock stops. Its Argon2id check runs on `checkProcessor` when one is given
+// (see CCheckOnRoundsProcessor). Nothing when it fails.
+std::optional<StartupTime> TimeStartup(const QString& program, const QStringList& arguments, const QString& platform,
+                                       std::optional<int> checkProcessor = std::nullopt)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
+    if (checkProcessor)
+        environment.insert(QLatin1StringView(kCheckProcessorVariable), QString::number(*checkProcessor));
     process.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
@@ -122,11 +127,20 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     // its reading of the description) is shown beside.
     QList<double> wholePrograms, wholeBares, wholeWindows, programs, bares, windows, checks, programChecks, windowChecks;
     QList<double> programsBeforeMain, baresBeforeMain;
+    // The processors this run may use, which the rounds' checks take in turn.
+    QList<int> processors;
+    if (cpu_set_t allowed; sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &allowed))
+                processors << cpu;
+    }
     for (int round = 0; round < rounds; ++round) {
+        const std::optional<int> processor =
+            processors.isEmpty() ? std::nullopt : std::optional<int>(processors[round % processors.size()]);
         const std::function<bool()> starts[] = {
-            [&] { return bool(p = TimeStartup(programFile, programArguments, platform)); },
-            [&] { return bool(w = TimeStartup(backend.bare, windowArguments, platform)); },
-            [&] { return bool(b = TimeStartup(backend.bare, sameWorkArguments, platform)); },
+            [&] { return bool(p = TimeStartup(programFile, programArguments, platform, processor)); },
+            [&] { return bool(w = TimeStartup(backend.bare, windowArguments, platform, processor)); },
+            [&] { return bool(b = TimeStartup(backend.bare, sameWorkArguments, platform, processor)); },
         };
         for (int i = 0; i < 3; ++i)
             if (!starts[(round + i) % 3]())
@@ -143,12 +157,12 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
         programsBeforeMain << p->beforeMain;
         baresBeforeMain << b->beforeMain;
     }
-    // The check's time falls into two groups from one process to the next (here about 145 and
-    // 180 ms), in shares that differ from side to side and run to run: by medians, or means of
-    // the middle half, of each side's starts apart, a side that drew the slower group more often
-    // moved the ratio by a tenth either way. The verdict takes each round's program start over
-    // the empty window's started beside it, both whole with their own checks, and the median of
-    // those ratios.
+    // The check's time falls into groups from one process to the next (here about 150, 180 and
+    // 200 ms, by the processor it ran on), in shares that differ from side to side and run to
+    // run: by medians, or means of the middle half, of each side's starts apart, a side that drew
+    // the slower group more often moved the ratio by a tenth either way. The verdict takes each
+    // round's program start over the empty window's started beside it, both whole with their own
+    // checks made on the round's processor, and the median of those ratios.
     QList<double> roundRatios;
     for (qsizetype i = 0; i < wholePrograms.size(); ++i)
         roundRatios << wholePrograms[i] / wholeWindows[i];
@@ -169,10 +183,10 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
                 "Qt %.1f ms (%d shared objects), the program %.2f times that\n",
                 bareTime * 1e3, b->objects, program / bareTime);
     std::printf("  the Argon2id check: median %.1f ms (from %.1f to %.1f ms); means of the middle half: the program's %.1f ms, "
-                "the empty window's %.1f ms\n",
+                "the empty window's %.1f ms; each round's checks on one processor, the rounds taking %lld in turn\n",
                 Median(checks) * 1e3, *std::min_element(checks.begin(), checks.end()) * 1e3,
                 *std::max_element(checks.begin(), checks.end()) * 1e3, InterquartileMean(programChecks) * 1e3,
-                InterquartileMean(windowChecks) * 1e3);
+                InterquartileMean(windowChecks) * 1e3, static_cast<long long>(processors.size()));
     std::printf("  own work without the check: program %.1f ms, bare %.1f ms, empty window %.1f ms\n", Median(programs) * 1e3,
                 Median(bares) * 1e3, Median(windows) * 1e3);
     // What the shared objects loaded before main() cost each side, apart.

@@ -135,6 +135,7 @@ static Verify g_verify = nullptr;
 
 extern "C" int crypto_pwhash_str_verify(const char* hash, const char* password, unsigned long long length)
 {
+    const CCheckOnRoundsProcessor processor;
     const qint64 started = MonotonicNs();
     const int result = g_verify ? g_verify(hash, password, length) : -1;
     g_checkNs += MonotonicNs() - started;

@@ -10,8 +10,11 @@
 #include <QList>
 
 #include <cstdio>
+#include <cstdlib>
 #include <link.h>
 #include <optional>
+#include <pthread.h>
+#include <sched.h>
 #include <time.h>
 
 inline qint64 MonotonicNs()
@@ -20,6 +23,41 @@ inline qint64 MonotonicNs()
     clock_gettime(CLOCK_MONOTONIC, &now);
     return now.tv_sec * 1000000000LL + now.tv_nsec;
 }
+
+// The processor the benchmark gives a round's Argon2id checks, in the environment of every
+// start of the round.
+constexpr char kCheckProcessorVariable[] = "KESTRO_BENCH_CHECK_PROCESSOR";
+
+// Runs the calling thread on the round's processor for as long as it lives, then where it ran
+// before. This machine's processors differ in speed by up to a third (they share their host's
+// cores unevenly, and which ones are slow changes from minute to minute), and a check took the
+// speed of whichever one its thread was put on: the two starts of a round drew apart by up to
+// 50 ms, more than the program's own work weighs. The rest of each start runs where the system
+// puts it, the program's work meanwhile among it.
+class CCheckOnRoundsProcessor {
+public:
+    CCheckOnRoundsProcessor()
+    {
+        const char* processor = std::getenv(kCheckProcessorVariable);
+        if (!processor || pthread_getaffinity_np(pthread_self(), sizeof m_before, &m_before) != 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(std::atoi(processor), &one);
+        m_pinned = pthread_setaffinity_np(pthread_self(), sizeof one, &one) == 0;
+    }
+    ~CCheckOnRoundsProcessor()
+    {
+        if (m_pinned)
+            pthread_setaffinity_np(pthread_self(), sizeof m_before, &m_before);
+    }
+    CCheckOnRoundsProcessor(const CCheckOnRoundsProcessor&) = delete;
+    CCheckOnRoundsProcessor& operator=(const CCheckOnRoundsProcessor&) = delete;
+
+private:
+    cpu_set_t m_before{};
+    bool m_pinned = false;
+};
 
 struct StartupShown {
     int objects = 0;

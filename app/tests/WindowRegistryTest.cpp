@@ -7,6 +7,7 @@
 #include "platform/ui/StringTable.h"
 #include "reportengine/BaseView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <map>
 #include <set>

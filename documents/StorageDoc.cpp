@@ -11,6 +11,7 @@
 #include "platform/db/DbException.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "reportengine/PrivateFile.h"
 #include "reportengine/ReportHost.h"
 
 #include <QDir>
@@ -128,6 +129,7 @@ namespace {
 
 // Keeps `bytes` as a new file named `fileName` (numbered when one is there already) in the
 // user's documents folder, or the home folder without one; its path, or empty with `error`.
+// Written as every file of personal data is: for the user alone, whole or not at all.
 QString KeepInDocumentsFolder(const QString& fileName, const QByteArray& bytes, QString* error)
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -138,18 +140,12 @@ QString KeepInDocumentsFolder(const QString& fileName, const QByteArray& bytes, 
     for (int n = 1; n < 1000; ++n) {
         const QString path = QDir(folder).filePath(
             n == 1 ? name.fileName() : QStringLiteral("%1 (%2)%3").arg(name.completeBaseName()).arg(n).arg(suffix));
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (file.exists())
-                continue;
-            *error = file.errorString();
+        // A name taken by anything, a link that leads nowhere included, is left as it is.
+        const QFileInfo taken(path);
+        if (taken.exists() || taken.isSymLink())
+            continue;
+        if (!WriteExportFile(path, bytes, error))
             return QString();
-        }
-        if (file.write(bytes) != bytes.size() || !file.flush()) {
-            *error = file.errorString();
-            file.remove();
-            return QString();
-        }
         return path;
     }
     *error = QStringLiteral("Too many files of that name.");

@@ -213,13 +213,3 @@ double LeadingNumber(const QString& text)
     const QRegularExpressionMatch m = number.match(text);
     return m.hasMatch() ? m.captured(0).trimmed().toDouble() : 0.0;
 }
-
-bool IsReadablePictureFile(const QString& path, qint64 maxBytes)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    // A link is judged by what it points at; only a plain file of bounded size is read.
-    const QFileInfo target(info.isSymLink() ? info.symLinkTarget() : path);
-    return target.exists() && target.isFile() && target.size() <= maxBytes;
-}

@@ -126,12 +126,3 @@ QString PayOutsideBandMessage(double lower, double upper);
 // The number a text begins with (a vacancy's specific salary): 0 when it does not begin
 // with one.
 double LeadingNumber(const QString& text);
-
-// ---- Picture page --------------------------------------------------------------------------
-
-// The largest picture file the page reads.
-inline constexpr qint64 kMaxPictureFileBytes = 64 * 1024 * 1024;
-
-// Whether a picture file may be read: an existing regular file (no device, pipe or folder)
-// no larger than the limit.
-bool IsReadablePictureFile(const QString& path, qint64 maxBytes = kMaxPictureFileBytes);

@@ -62,10 +62,7 @@ void CPicturePage::ComputeFrameRect()
 
 bool CPicturePage::ImportPicture(const QString& path)
 {
-    if (!IsReadablePictureFile(path)) {
-        AfxMessageBox(CDib::kImportMessage);
-        return false;
-    }
+    // The bitmap's own reading takes only a regular file of a picture's size.
     return m_dib.ImportFile(path, true);
 }
 

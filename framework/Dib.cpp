@@ -108,13 +108,20 @@ bool CDib::Load(const QByteArray& packed, const QString& errorText)
 bool CDib::ImportFile(const QString& fileName, bool)
 {
     Empty();
-    // A picture's name may be any file, chosen or stored: the database's own is never opened.
-    if (!MayUseChosenFile(fileName))
-        return false;
-    QFile file(fileName);
+    // A picture's name may be any file, chosen or stored: only a regular file of a picture's
+    // size is read, never the database's own, and a pipe or device never holds the page up.
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
+    switch (ReadChosenFile(fileName, kMaxFileBytes, &bytes)) {
+    case ChosenFileRead::DatabaseFile:
+        return false; // the gate has said why
+    case ChosenFileRead::Read:
+        break;
+    case ChosenFileRead::NotAFile:
+    case ChosenFileRead::TooLarge:
+    case ChosenFileRead::Unreadable:
+        bytes.clear();
+        break;
+    }
     if (bytes.isEmpty()) {
         AfxMessageBox(kImportMessage);
         return false;

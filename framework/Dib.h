@@ -20,14 +20,18 @@ public:
     static inline const QString kImportMessage = QStringLiteral(
         "The bitmap could not be imported because the file does not exist, is in use or is not a valid bitmap.");
 
+    // The largest bitmap file read.
+    static constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
+
     CDib() = default;
     ~CDib() { Empty(); }
     CDib(const CDib&) = default;
     CDib& operator=(const CDib&) = default;
 
     // Loads a bitmap file. A file that cannot be read, or an empty one, shows
-    // kImportMessage; one that does not begin with "BM" shows "Invalid bitmap file".
-    // shareRead is kept for the callers; files are read whole, so sharing never matters.
+    // kImportMessage, as does anything but a regular file of at most kMaxFileBytes (a pipe
+    // or device is never waited on); one that does not begin with "BM" shows "Invalid bitmap
+    // file". shareRead is kept for the callers; files are read whole, so sharing never matters.
     bool ImportFile(const QString& fileName, bool shareRead = true);
     // Takes a packed bitmap (header, colour table, bits). A header that is not 40 bytes
     // long, or bits that are missing or cannot be decoded, show "AttachMemory error".

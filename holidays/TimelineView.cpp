@@ -10,6 +10,7 @@
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/UserMessage.h"
+#include "reportengine/PrintDialogs.h"
 #include "reportengine/PrintInfo.h"
 #include "reportengine/Printing.h"
 #include "reportengine/ReportDC.h"
@@ -509,10 +510,7 @@ void CTimelineView::OnFilePrint()
     if (!printer)
         return;
     OnPreparePrinting(*printer);
-    CPrintInfo info;
-    info.SetMaxPage(1);
-    if (CReportHost::Get().RunPrintDialog(*printer, info, this))
-        PrintPage(*printer);
+    PrintWithDialog(*printer, 1, this, [this, &printer] { PrintPage(*printer); });
     OnEndPrinting();
 }
 
@@ -522,7 +520,11 @@ void CTimelineView::OnFilePrintPreview()
     if (!printer)
         return;
     OnPreparePrinting(*printer);
-    Printing()->runPrintPreview(*printer, m_strTitle, this, [this](QPagedPaintDevice& target) { PrintPage(target); });
+    // Printing from the preview asks the print dialog, as File > Print does.
+    CPrintPreviewDlg preview(
+        *printer, m_strTitle, this, [this](QPagedPaintDevice& target) { PrintPage(target); },
+        [this](QPagedPaintDevice& target) { return PrintWithDialog(target, 1, this, [this, &target] { PrintPage(target); }); });
+    preview.DoModal();
     OnEndPrinting();
 }
 

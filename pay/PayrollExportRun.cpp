@@ -6,6 +6,7 @@
 #include "platform/db/DbException.h"
 #include "platform/db/StatementReader.h"
 #include "platform/db/Transaction.h"
+#include "reportengine/PrivateFile.h"
 #include "schema/Schema.h"
 #include "session/SalaryColumns.h"
 
@@ -699,9 +700,10 @@ const QString kExportCannotWriteFile = u"Cannot open export destination file."_s
 // takes the chosen name.
 CResult WriteExportTemporary(QTemporaryFile& file, const QString& path, const QStringList& lines)
 {
-    file.setFileTemplate(QFileInfo(path).absoluteDir().filePath(u".payroll-export-XXXXXX"_s));
+    file.setFileTemplate(ExportTemporaryTemplate(path));
     if (!file.open())
         return CResult::Failure(kExportCannotWriteFile + u' ' + file.errorString());
+    HoldExportTemporary(file.handle());
     QByteArray bytes;
     for (const QString& line : lines) {
         bytes += line.toUtf8();
@@ -751,6 +753,9 @@ CResult CPayrollExportRun::Write(const QString& path)
         return reserved;
     }
     const QString target = m_reservedPath;
+    // The reservation keeps every other export of this file out: what an earlier run killed
+    // part way left beside it is nobody's now.
+    RemoveExportLeftovers(target);
     QTemporaryFile file;
     QString previous; // a second name of the file that was there, until the run is recorded
     bool renamed = false;

@@ -112,6 +112,12 @@ double PayrollLeadingNumber(const QString& text, bool* ok)
     return m.hasMatch() ? m.captured(0).toDouble() : 0.0;
 }
 
+bool IsPayrollImportNumber(const QString& text)
+{
+    static const QRegularExpression whole(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"_s);
+    return whole.match(text).hasMatch();
+}
+
 double PayrollImportRecord::Number(int number) const
 {
     return PayrollLeadingNumber(Field(number));
@@ -174,30 +180,43 @@ bool IsTextField(int field)
     return RuleOf(field).text;
 }
 
-// A number passes when its leading number is above 0 or it is exactly "0".
+// A number passes when it is wholly a number, above 0 or exactly "0".
 bool NumberPasses(const QString& value)
 {
-    return value == QLatin1String("0") || PayrollLeadingNumber(value) > 0;
+    return value == QLatin1String("0") || (IsPayrollImportNumber(value) && PayrollLeadingNumber(value) > 0);
 }
 
 } // namespace
 
-bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& db, PayrollImportRecord& record)
+bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& db, PayrollImportRecord& record, QString* why)
 {
     return ReadPayrollImportFields(
         std::move(rest), qualifier, [&db](const QString& sql, const QString& value) { return CodeExists(db, sql, value); },
-        record);
+        record, why);
 }
 
 bool ReadPayrollImportFields(QString rest, const QString& qualifier, const PayrollCodeLookup& codeExists,
-                             PayrollImportRecord& record)
+                             PayrollImportRecord& record, QString* why)
 {
     record = PayrollImportRecord();
+    const auto refuse = [why](const QString& reason) {
+        if (why)
+            *why = reason;
+        return false;
+    };
     for (int field = 1; field <= kPayrollImportFieldCount; ++field) {
         const ImportFieldRule rule = RuleOf(field);
         QString value;
         if (!ReadPayrollImportField(value, rest, rule.text ? qualifier : QString()))
             return false;
+        // One backend would store a NUL, another cut the text at it, a third refuse the line.
+        if (value.contains(QChar(0)))
+            return refuse(u"field %1 holds a NUL character"_s.arg(field));
+        if (rule.text) {
+            const int width = PayrollImportTextWidth(field);
+            if (width > 0 && value.size() > width)
+                return refuse(u"field %1 is longer than %2 characters"_s.arg(field).arg(width));
+        }
         switch (rule.rule) {
         case ImportRule::Plain:
             break;
@@ -227,8 +246,11 @@ bool ReadPayrollImportFields(QString rest, const QString& qualifier, const Payro
             break;
         case ImportRule::Number:
         case ImportRule::RequiredNumber:
-            if (value.isEmpty() ? rule.rule == ImportRule::RequiredNumber : !NumberPasses(value))
+            if (value.isEmpty() ? rule.rule == ImportRule::RequiredNumber : !NumberPasses(value)) {
+                if (!value.isEmpty() && !IsPayrollImportNumber(value))
+                    return refuse(u"field %1 is not a number: \"%2\""_s.arg(field).arg(value));
                 return false;
+            }
             break;
         }
         record.values[field - 1] = value;

@@ -63,18 +63,24 @@ struct PayrollImportRecord {
     std::array<QString, kPayrollImportFieldCount> values;
     const QString& Field(int number) const { return values.at(number - 1); }
     bool Left() const { return Field(14) == QLatin1String("Y"); }
-    // A number field's leading number (0 when empty).
+    // A number field's value (0 when empty); read fields hold whole numbers only.
     double Number(int number) const;
 };
 
 // Reads and checks the 63 fields; false at the first field that is missing or breaks its
-// rule (the line then fails with kImportInvalidFormat). Codes are looked up in `db`, the
-// value always bound.
-bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& db, PayrollImportRecord& record);
+// rule (the line then fails with kImportInvalidFormat), and `why` names the field where the
+// rule is one the file alone breaks: a number field that is not wholly a number, a text that
+// holds a NUL character or is longer than its column. Codes are looked up in `db`, the value
+// always bound.
+bool ReadPayrollImportFields(QString rest, const QString& qualifier, CDatabase& db, PayrollImportRecord& record,
+                             QString* why = nullptr);
 // The same with the code look-up given: whether the statement (one bound value) finds `value`.
 using PayrollCodeLookup = std::function<bool(const QString& sql, const QString& value)>;
 bool ReadPayrollImportFields(QString rest, const QString& qualifier, const PayrollCodeLookup& codeExists,
-                             PayrollImportRecord& record);
+                             PayrollImportRecord& record, QString* why = nullptr);
+// The most characters a text field's column holds, as its table's schema declares it; 0 when
+// it declares none. Every backend is held to it alike: one stores a longer text, another cuts it.
+int PayrollImportTextWidth(int field);
 
 // One record of the import file: its text (line ends removed; a qualified field that runs
 // over several lines keeps its line breaks), the numbers of its first and last lines, and why it cannot
@@ -110,3 +116,6 @@ private:
 QString PayrollImportDate(const QString& text);
 // The number a value begins with, and whether there is one.
 double PayrollLeadingNumber(const QString& text, bool* ok = nullptr);
+// Whether a value is wholly a plain decimal number ("12500.00", "-3", ".5"): no blanks, no
+// thousands separators, no exponent, nothing after it.
+bool IsPayrollImportNumber(const QString& text);

@@ -6,9 +6,12 @@
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
+#include "schema/Schema.h"
+#include "schema/SchemaDefinition.h"
 #include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
 
+#include <QRegularExpression>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -47,6 +50,24 @@ const std::vector<PayrollImportColumn>& PayrollImportColumns()
         return c;
     }();
     return columns;
+}
+
+int PayrollImportTextWidth(int field)
+{
+    static const std::vector<int> widths = [] {
+        std::vector<int> w(kPayrollImportFieldCount + 1, 0);
+        static const QRegularExpression declared(u"^\\s*(?:N?VAR)?(?:CHAR|TEXT)\\s*\\(\\s*(\\d+)\\s*\\)"_s,
+                                                 QRegularExpression::CaseInsensitiveOption);
+        for (const PayrollImportColumn& c : PayrollImportColumns()) {
+            const SchemaTableDefinition* table = KestroSchemaDefinition().Table(PayrollImportTableName(c.table));
+            const SchemaColumnDefinition* column = table ? table->Column(QString::fromLatin1(c.column)) : nullptr;
+            const QRegularExpressionMatch m = column ? declared.match(column->definition) : QRegularExpressionMatch();
+            if (m.hasMatch() && c.field > 0 && c.field <= kPayrollImportFieldCount)
+                w[size_t(c.field)] = m.captured(1).toInt();
+        }
+        return w;
+    }();
+    return field > 0 && field < int(widths.size()) ? widths[size_t(field)] : 0;
 }
 
 QString PayrollImportTableName(PayrollImportTable table)
@@ -314,10 +335,12 @@ void CPayrollImportRun::ImportNewEmployee(const QString& rest, const QString& pa
             }
         }
         PayrollImportRecord record;
+        QString why;
         if (!ReadPayrollImportFields(
-                rest, qualifier, [this](const QString& sql, const QString& value) { return CodeExists(sql, value); }, record)) {
+                rest, qualifier, [this](const QString& sql, const QString& value) { return CodeExists(sql, value); }, record,
+                &why)) {
             line.Rollback();
-            return Record(kImportInvalidFormat);
+            return Record(kImportInvalidFormat, why);
         }
         // A deleted employee's id stays taken until the export has sent his D line.
         const long empId = CNextNumber(u"[Employee]"_s, u"[empid]"_s, 1).Above(u"[PIEmployee]"_s, u"[empid]"_s).Next(m_db);
@@ -416,9 +439,9 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
         return;
     QString reportedTo;
     CSavepoint line(m_db);
-    const auto fail = [&](int code) {
+    const auto fail = [&](int code, const QString& detail = QString()) {
         line.Rollback();
-        Record(code);
+        Record(code, detail);
     };
     try {
         line.Started().ThrowIfFailed();
@@ -430,9 +453,11 @@ void CPayrollImportRun::ImportUpdatedEmployee(const QString& rest, const QString
         if (!included)
             return fail(kImportNotInPayroll);
         PayrollImportRecord record;
+        QString why;
         if (!ReadPayrollImportFields(
-                rest, qualifier, [this](const QString& sql, const QString& value) { return CodeExists(sql, value); }, record))
-            return fail(kImportInvalidFormat);
+                rest, qualifier, [this](const QString& sql, const QString& value) { return CodeExists(sql, value); }, record,
+                &why))
+            return fail(kImportInvalidFormat, why);
         if (leaver && !record.Left())
             return fail(kImportNotLeaver);
         QVariant payFrom, jobFrom;

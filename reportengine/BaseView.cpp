@@ -1,6 +1,7 @@
 #include "BaseView.h"
 
 #include "ExportFileDialog.h"
+#include "PrintDialogs.h"
 #include "ReportFormat.h"
 #include "ReportHost.h"
 #include "ReportPieces.h"
@@ -253,6 +254,16 @@ bool CBaseView::PrintJob(QPagedPaintDevice& printer, PrintMode mode)
     m_printMode = mode;
     if (!OnPreparePrinting(&info))
         return false;
+    // A print to a file is written through the export writer; a preview's pages are no file.
+    std::optional<CPrintToFile> output;
+    if (!info.m_bPreview) {
+        output.emplace(printer);
+        if (!output->Ready()) {
+            CPainterDC dc(nullptr, printer.logicalDpiX(), printer.logicalDpiX(), true);
+            OnEndPrinting(&dc, &info);
+            return false;
+        }
+    }
     // The pages the print dialog chose: from the first to the last of its ranges.
     const QPageRanges pages = printer.pageRanges();
     if (pages.firstPage() > 0) {
@@ -273,7 +284,7 @@ bool CBaseView::PrintJob(QPagedPaintDevice& printer, PrintMode mode)
     RunPrintLoop(dc, info, [&printer] { printer.newPage(); });
     painter.end();
     OnEndPrinting(&dc, &info);
-    return true;
+    return !output || output->Commit();
 }
 
 int CBaseView::RunPrintLoop(CDC& dc, CPrintInfo& info, const std::function<void()>& newPage)

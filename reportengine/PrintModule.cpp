@@ -4,6 +4,7 @@
 #include "Printing.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -37,33 +38,43 @@ void SetResolution(QPagedPaintDevice& device, int dotsPerInch)
         printer->setResolution(dotsPerInch);
 }
 
-bool RunPrintDialog(QPagedPaintDevice& device, int minPage, int maxPage, QWidget* parent)
+QDialog* NewPrintDialog(QPagedPaintDevice& device, int minPage, int maxPage, QWidget* parent)
 {
     auto* printer = dynamic_cast<QPrinter*>(&device);
     if (!printer)
-        return false;
-    QPrintDialog dialog(printer, parent);
-    dialog.setMinMax(minPage, maxPage);
-    return dialog.exec() == QDialog::Accepted;
+        return nullptr;
+    auto* dialog = new QPrintDialog(printer, parent);
+    dialog->setMinMax(minPage, maxPage);
+    return dialog;
 }
 
-void RunPrintPreview(QPagedPaintDevice& device, const QString& title, QWidget* parent,
-                     const std::function<void(QPagedPaintDevice&)>& paint)
+QDialog* NewPrintPreview(QPagedPaintDevice& device, QWidget* parent, const std::function<void(QPagedPaintDevice&)>& paint,
+                         const std::function<bool(QPagedPaintDevice&)>& print)
 {
     auto* printer = dynamic_cast<QPrinter*>(&device);
     if (!printer)
-        return;
-    QPrintPreviewDialog dialog(printer, parent);
-    dialog.setWindowTitle(title);
+        return nullptr;
+    auto* dialog = new QPrintPreviewDialog(printer, parent);
     // Opened at the page's width, where the text can be read; the dialog's own start, the whole
     // page in view, draws it too small to read. The dialog's "Fit width" action is triggered so
     // that its tool bar shows the zoom chosen.
-    for (QAction* action : dialog.findChildren<QAction*>())
+    for (QAction* action : dialog->findChildren<QAction*>())
         if (action->objectName() == QLatin1StringView("fitWidthAction"))
             action->trigger();
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, parent ? static_cast<QObject*>(parent) : &dialog,
-                     [&paint](QPrinter* target) { paint(*target); });
-    dialog.exec();
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [paint](QPrinter* target) { paint(*target); });
+    // The print button runs the program's print, never Qt's own print dialog: that one's file
+    // field and Browse button would reach files the program's gate never sees.
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction* action : dialog->findChildren<QAction*>()) {
+        if (action->text() != printText)
+            continue;
+        QObject::disconnect(action, SIGNAL(triggered(bool)), dialog, nullptr);
+        QObject::connect(action, &QAction::triggered, dialog, [dialog, printer, print] {
+            if (print(*printer))
+                dialog->accept();
+        });
+    }
+    return dialog;
 }
 
 bool RunPageSetup(QPagedPaintDevice& device, QWidget* parent)
@@ -88,8 +99,20 @@ void SetPrinterName(QPagedPaintDevice& device, const QString& name)
         printer->setPrinterName(name);
 }
 
-const CPrinting kPrinting{NewPrinter,      NewDefaultPrinter, SetDocName,  SetResolution, RunPrintDialog,
-                          RunPrintPreview, RunPageSetup,      PrinterName, SetPrinterName};
+QString OutputFileName(const QPagedPaintDevice& device)
+{
+    const auto* printer = dynamic_cast<const QPrinter*>(&device);
+    return printer && printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName() : QString();
+}
+
+void SetOutputFileName(QPagedPaintDevice& device, const QString& path)
+{
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setOutputFileName(path);
+}
+
+const CPrinting kPrinting{NewPrinter,   NewDefaultPrinter, SetDocName,     SetResolution,  NewPrintDialog,   NewPrintPreview,
+                          RunPageSetup, PrinterName,       SetPrinterName, OutputFileName, SetOutputFileName};
 
 } // namespace
 

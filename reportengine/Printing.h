@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+class QDialog;
 class QPagedPaintDevice;
 class QWidget;
 
@@ -23,14 +24,16 @@ struct CPrinting {
     // The printer's dots to the inch; nothing on a device that is no printer.
     void (*setResolution)(QPagedPaintDevice& printer, int dotsPerInch);
     // The print dialog (QPrintDialog) on `printer`, offering the pages `minPage` to
-    // `maxPage`; the pages chosen are the printer's page ranges. False when the user cancels
-    // (and on a device that is no printer).
-    bool (*runPrintDialog)(QPagedPaintDevice& printer, int minPage, int maxPage, QWidget* parent);
-    // Print preview (QPrintPreviewDialog) of `printer`, titled `title`, opened at the page's
-    // width: every page request of the preview, and printing from it, runs `paint` on the
-    // printer it is for.
-    void (*runPrintPreview)(QPagedPaintDevice& printer, const QString& title, QWidget* parent,
-                            const std::function<void(QPagedPaintDevice&)>& paint);
+    // `maxPage`, made for the program to run: it is a child of `parent`, shown by nobody yet.
+    // Accepted, the pages and printer chosen are the printer's. Null on a device that is no
+    // printer.
+    QDialog* (*newPrintDialog)(QPagedPaintDevice& printer, int minPage, int maxPage, QWidget* parent);
+    // Print preview (QPrintPreviewDialog) of `printer`, made for the program to run as a child
+    // of `parent`, opened at the page's width: every page request of the preview runs `paint`
+    // on the printer it is for; its print button runs `print` on `printer` in place of Qt's own
+    // print dialog, and the preview is accepted when that returns true.
+    QDialog* (*newPrintPreview)(QPagedPaintDevice& printer, QWidget* parent, const std::function<void(QPagedPaintDevice&)>& paint,
+                                const std::function<bool(QPagedPaintDevice&)>& print);
     // The page setup dialog (QPageSetupDialog) on `printer`: paper, orientation and margins
     // chosen are the printer's. False when the user cancels (and on a device that is no
     // printer).
@@ -39,6 +42,10 @@ struct CPrinting {
     // device that is no printer), and the printer to print on.
     QString (*printerName)(const QPagedPaintDevice& printer);
     void (*setPrinterName)(QPagedPaintDevice& printer, const QString& name);
+    // The file a printer prints to (a PDF file chosen in the print dialog); empty when it
+    // prints on a printer. And the file it is to print to.
+    QString (*outputFileName)(const QPagedPaintDevice& printer);
+    void (*setOutputFileName)(QPagedPaintDevice& printer, const QString& path);
 };
 
 inline constexpr char kPrintModule[] = "kestro_print.so";

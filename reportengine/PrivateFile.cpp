@@ -5,13 +5,16 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QList>
 #include <QRandomGenerator>
 #include <QTemporaryFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -150,6 +153,70 @@ void CPrivateFile::Discard()
     m_failed = false;
 }
 
+namespace {
+
+// A name `RemoveExportLeftovers` may take for a leftover of a write of the file `name`:
+// ".name.part-" and six letters or digits, perhaps followed by "-previous".
+bool IsExportLeftoverName(QByteArrayView entry, QByteArrayView name)
+{
+    const QByteArray head = "." + name.toByteArray() + ".part-";
+    if (!entry.startsWith(head))
+        return false;
+    QByteArrayView tail = entry.sliced(head.size());
+    if (tail.endsWith("-previous"))
+        tail.chop(9);
+    if (tail.size() != 6)
+        return false;
+    for (const char c : tail)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+} // namespace
+
+QString ExportTemporaryTemplate(const QString& path)
+{
+    const QFileInfo target(path);
+    return target.absoluteDir().filePath(u'.' + target.fileName() + u".part-XXXXXX"_s);
+}
+
+void HoldExportTemporary(int fd)
+{
+    // Held until the descriptor is closed, and let go by the system when the program is killed.
+    ::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+void RemoveExportLeftovers(const QString& path)
+{
+    const QFileInfo target(path);
+    const QByteArray name = QFile::encodeName(target.fileName());
+    const int dirFd = ::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return;
+    DIR* dir = ::fdopendir(dirFd);
+    if (!dir) {
+        ::close(dirFd);
+        return;
+    }
+    QList<QByteArray> leftovers;
+    while (const dirent* entry = ::readdir(dir))
+        if (IsExportLeftoverName(QByteArrayView(entry->d_name), name))
+            leftovers << QByteArray(entry->d_name);
+    for (const QByteArray& leftover : std::as_const(leftovers)) {
+        // Never through a link, never a pipe's open that waits, never another user's file,
+        // never a temporary that a running write holds.
+        const int fd = ::openat(dirFd, leftover.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat st { };
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(dirFd, leftover.constData(), 0);
+        ::close(fd);
+    }
+    ::closedir(dir); // closes dirFd too
+}
+
 bool WriteExportFile(const QString& path, QByteArrayView bytes, QString* error)
 {
     return WriteExportFile(
@@ -171,9 +238,11 @@ bool WriteExportFile(const QString& path, const std::function<bool(const std::fu
     // Put in the database's place, the export would take the database away from its connections.
     if (!OpenDatabaseFiles::FileAt(path).isEmpty())
         return fail(DatabaseFileRefusalText(path));
-    QTemporaryFile file(target.absoluteDir().filePath(u".export-XXXXXX"_s));
+    RemoveExportLeftovers(path);
+    QTemporaryFile file(ExportTemporaryTemplate(path));
     if (!file.open())
         return fail(file.errorString());
+    HoldExportTemporary(file.handle());
     const auto sink = [&](QByteArrayView bytes) { return file.write(bytes.data(), bytes.size()) == bytes.size(); };
     if (!produce(sink) || !file.flush() || ::fsync(file.handle()) != 0)
         return fail(file.errorString());

@@ -17,12 +17,26 @@ bool EnsurePrivateDirectory(const QString& path);
 // An export file at the path the user chose, written whole or not at all: a temporary
 // beside it takes the bytes and is then put in the path's place, so that a symbolic link
 // standing there is replaced, never followed; the file is readable by the user alone.
-// False, with the reason in `error`, when it could not be written.
+// Temporaries an earlier write of the same path left behind (its program killed part way)
+// are removed first. A file of the open database is refused. False, with the reason in
+// `error`, when it could not be written.
 bool WriteExportFile(const QString& path, QByteArrayView bytes, QString* error = nullptr);
 // The same, for a file produced a block at a time: `produce` hands each block to the sink it
 // is given, which returns false once a block could not be written.
 bool WriteExportFile(const QString& path, const std::function<bool(const std::function<bool(QByteArrayView)>&)>& produce,
                      QString* error = nullptr);
+
+// The pattern of the temporary a write of `path` makes beside it (".name.part-XXXXXX"), for a
+// QTemporaryFile: hidden, and named after the file it stands for, so that the next write of
+// the same file knows it for its own.
+QString ExportTemporaryTemplate(const QString& path);
+// Removes what earlier writes of `path` left beside it when their program was killed (where
+// the file system cannot keep a temporary nameless until it is complete): this user's regular
+// files named by the pattern above (and their "-previous" names), none that a running write
+// still holds. A write holds its temporary with HoldExportTemporary.
+void RemoveExportLeftovers(const QString& path);
+// Marks the open temporary `fd` as in use by a running write, until it is closed.
+void HoldExportTemporary(int fd);
 
 // A file of a private directory written whole or not at all: Open creates a temporary
 // beside it, Commit writes the bytes and puts the temporary in the file's place. The

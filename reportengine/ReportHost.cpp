@@ -1,9 +1,12 @@
 #include "ReportHost.h"
 
 #include "BaseView.h"
+#include "PrintDialogs.h"
 #include "PrintInfo.h"
 #include "Printing.h"
 #include "ReportFormat.h"
+
+#include "platform/ui/MessageBox.h"
 
 #include <QPagedPaintDevice>
 #include <QStandardPaths>
@@ -80,17 +83,22 @@ bool CReportHost::RunPageSetupDialog(QPagedPaintDevice& printer, QWidget* parent
 void CReportHost::RunPrintPreview(CBaseView& view)
 {
     if (const std::unique_ptr<QPagedPaintDevice> printer = NewPrinter()) {
-        Printing()->runPrintPreview(*printer, view.GetDocumentTitle(), &view, [&view](QPagedPaintDevice& target) {
-            view.PrintJob(target, CBaseView::PrintMode::FromPreview);
-        });
+        // Printing from the preview asks the print dialog, as File > Print does.
+        CPrintPreviewDlg preview(
+            *printer, view.GetDocumentTitle(), &view,
+            [&view](QPagedPaintDevice& target) { view.PrintJob(target, CBaseView::PrintMode::FromPreview); },
+            [&view](QPagedPaintDevice& target) { return view.PrintJob(target, CBaseView::PrintMode::Print); });
+        preview.DoModal();
     }
     view.OnEndPrintPreview();
 }
 
 bool CReportHost::RunPrintDialog(QPagedPaintDevice& printer, CPrintInfo& info, QWidget* parent)
 {
-    const CPrinting* printing = Printing();
-    return printing && printing->runPrintDialog(printer, info.GetMinPage(), info.GetMaxPage(), parent);
+    if (!Printing())
+        return false;
+    CPrintDlg dialog(printer, info.GetMinPage(), info.GetMaxPage(), parent);
+    return dialog.PrintDialog() && dialog.DoModal() == IDOK;
 }
 
 QString ReportCompanyName()

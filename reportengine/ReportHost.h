@@ -39,11 +39,11 @@ public:
     // Shows the help topic of a context number.
     virtual void ShowHelp(int context);
 
-    // Opens print preview of the view's report (QPrintPreviewDialog): every page request
-    // of the preview, and printing from it, runs the view's print pass.
+    // Opens print preview of the view's report (CPrintPreviewDlg): every page request of the
+    // preview runs the view's print pass; its print button prints as File > Print does.
     virtual void RunPrintPreview(CBaseView& view);
-    // The print dialog (QPrintDialog) before printing for real: pages and printer.
-    // False when the user cancels.
+    // The print dialog (CPrintDlg) before printing for real: pages and printer, or the file
+    // to print to, which has passed the gate. False when the user cancels.
     virtual bool RunPrintDialog(QPagedPaintDevice& printer, CPrintInfo& info, QWidget* parent);
     // The page setup dialog of Print Setup (QPageSetupDialog) on `printer`. False when the
     // user cancels.

@@ -491,6 +491,9 @@ TEST_P(RecruitmentMergeTest, MergedLettersNoApplicationOpensAreKeptAndNotMarked)
               (u"The merged document could not be opened: no application on this computer opened it.\n\nIt is kept as "_s
                + numbered + u"."_s)
                   .toStdString());
+    EXPECT_EQ(QFile::permissions(numbered) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions())
+        << "the letters are their owner's alone";
     QFile file(numbered);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto entries = ReadZip(file.readAll());

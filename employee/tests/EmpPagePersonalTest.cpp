@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 class EmpPagePersonalTest : public EmpPageTest {};
@@ -472,6 +474,31 @@ TEST_P(EmpPagePersonalTest, PictureImportKeepsThePreviousPictureOnABadFile)
     EXPECT_TRUE(doc->m_bChanged);
     ASSERT_TRUE(Save(*doc, {&page}).Saved());
     EXPECT_EQ(Scalar(u"SELECT [picFileName] FROM [Employee] WHERE [empid] = 7"_s).toString(), QString());
+}
+
+// A stored picture name is read every time the page shows: a named pipe or a link to a device
+// there is refused with the import message, and the page shows without waiting or reading.
+TEST_P(EmpPagePersonalTest, AStoredPictureThatIsNoFileIsRefusedWithoutWaiting)
+{
+    PictureFiles files;
+    const QString pipe = files.dir.filePath(u"pipe.bmp"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString zero = files.dir.filePath(u"zero.bmp"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, zero));
+    long id = 7;
+    for (const QString& stored : {pipe, zero}) {
+        AddEmployee(++id, u"Smith"_s, u"John"_s, {{u"picFileName"_s, stored}});
+        auto doc = OpenDocument(id);
+        CPicturePage page;
+        page.LoadFromRecord(doc.get());
+        page.EnsureCreated();
+        ScriptedMessages messages;
+        page.OnSetActive();
+        EXPECT_EQ(messages.Texts(), QStringList{CDib::kImportMessage}) << stored.toStdString();
+        EXPECT_TRUE(page.m_dib.IsEmpty());
+        EXPECT_EQ(page.PictureFile(), stored) << "the stored name stays as it is";
+        EXPECT_FALSE(doc->m_bChanged);
+    }
 }
 
 // An employee without a picture: a file that is no bitmap leaves them without one and

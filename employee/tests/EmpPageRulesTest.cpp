@@ -254,35 +254,4 @@ TEST(EmpPageRules, PayAndBands)
         EXPECT_DOUBLE_EQ(LeadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
 }
 
-TEST(EmpPageRules, OnlyPlainFilesOfBoundedSizeArePictures)
-{
-    QTemporaryDir dir;
-    const QString small = dir.filePath(u"small.bmp"_s);
-    QFile file(small);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(100, 'x'));
-    file.close();
-    const QString link = dir.filePath(u"link.bmp"_s);
-    ASSERT_TRUE(QFile::link(small, link));
-    const QString toFolder = dir.filePath(u"folder.bmp"_s);
-    ASSERT_TRUE(QFile::link(dir.path(), toFolder));
-
-    const struct {
-        QString path;
-        qint64 limit;
-        bool readable;
-    } cases[] = {
-        {small, 1000, true},
-        {small, 99, false},
-        {link, 1000, true},
-        {toFolder, 1000, false},
-        {dir.path(), 1000, false},
-        {dir.filePath(u"gone.bmp"_s), 1000, false},
-        {u"/dev/zero"_s, 1000, false},
-        {QString(), 1000, false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(IsReadablePictureFile(c.path, c.limit), c.readable) << c.path.toStdString();
-}
-
 } // namespace

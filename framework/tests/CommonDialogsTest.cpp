@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -22,6 +23,8 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -624,6 +627,56 @@ TEST(CommonDialogsDib, RefusesWhatIsNoBitmap)
     EXPECT_EQ(messages.Texts(),
               QStringList({CDib::kImportMessage, u"Invalid bitmap file"_s, u"AttachMemory error"_s,
                            u"AttachMemory error"_s, u"Read error"_s}));
+}
+
+// A picture's name may be any file: only a regular file of a picture's size is read, through
+// a link as well; a named pipe (whose opening would wait for ever), a device, a folder or a
+// file larger than the limit is refused with the import message, and nothing waits.
+TEST(CommonDialogsDib, ReadsOnlyARegularFileOfAPicturesSize)
+{
+    QTemporaryDir dir;
+    const QString bitmap = dir.filePath(u"photo.bmp"_s);
+    {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        ASSERT_TRUE(image.save(bitmap, "BMP"));
+    }
+    const QString link = dir.filePath(u"link.bmp"_s);
+    ASSERT_TRUE(QFile::link(bitmap, link));
+    const QString pipe = dir.filePath(u"pipe.bmp"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString pipeLink = dir.filePath(u"pipe-link.bmp"_s);
+    ASSERT_TRUE(QFile::link(pipe, pipeLink));
+    const QString zero = dir.filePath(u"zero.bmp"_s);
+    ASSERT_TRUE(QFile::link(u"/dev/zero"_s, zero));
+    const QString folder = dir.filePath(u"folder.bmp"_s);
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"folder.bmp"_s));
+    // A bitmap's header, then nothing on the disk up to one byte past the limit.
+    const QString huge = dir.filePath(u"huge.bmp"_s);
+    {
+        QFile file(huge);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QFile small(bitmap);
+        ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+        file.write(small.readAll());
+        ASSERT_TRUE(file.resize(CDib::kMaxFileBytes + 1));
+    }
+
+    const struct {
+        QString path;
+        bool read;
+    } cases[] = {
+        {bitmap, true},     {link, true},    {pipe, false}, {pipeLink, false},
+        {zero, false},      {folder, false}, {huge, false}, {dir.filePath(u"gone.bmp"_s), false},
+        {QString(), false},
+    };
+    for (const auto& c : cases) {
+        ScriptedMessages messages;
+        CDib dib;
+        EXPECT_EQ(dib.ImportFile(c.path, true), c.read) << c.path.toStdString();
+        EXPECT_EQ(dib.IsEmpty(), !c.read) << c.path.toStdString();
+        EXPECT_EQ(messages.Texts(), c.read ? QStringList() : QStringList{CDib::kImportMessage}) << c.path.toStdString();
+    }
 }
 
 } // namespace

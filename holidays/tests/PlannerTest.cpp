@@ -4,12 +4,16 @@
 #include "holidays/tests/HolidayTestFixture.h"
 
 #include "framework/RecordExchange.h"
+#include "platform/files/OpenDatabaseFiles.h"
+#include "platform/ui/FileChooser.h"
 #include "platform/ui/MessageBox.h"
+#include "reportengine/PrintDialogs.h"
 #include "reportengine/PrintInfo.h"
 #include "reportengine/ReportHost.h"
 #include "session/ProfileSet.h"
 #include "session/Session.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
@@ -17,10 +21,12 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -249,8 +255,10 @@ protected:
     public:
         QString CompanyName() const override { return u"Kestro Test Ltd"_s; }
         // Notes what the print dialog is shown with, and prints to a PDF file when one is named.
-        bool RunPrintDialog(QPagedPaintDevice& device, CPrintInfo& info, QWidget*) override
+        bool RunPrintDialog(QPagedPaintDevice& device, CPrintInfo& info, QWidget* parent) override
         {
+            if (realDialog)
+                return CReportHost::RunPrintDialog(device, info, parent);
             auto& printer = dynamic_cast<QPrinter&>(device);
             dialogs << u"%1: pages %2 of %3, %4"_s.arg(printer.docName(), printer.pageRanges().toString())
                            .arg(info.GetMaxPage())
@@ -259,8 +267,12 @@ protected:
             printer.setOutputFileName(pdfPath);
             return !pdfPath.isEmpty();
         }
+        QString PrivateDirectory() const override { return privateDir.path(); }
         QStringList dialogs;
         QString pdfPath;
+        // The program's own print dialog, driven as a person uses it.
+        bool realDialog = false;
+        QTemporaryDir privateDir;
     } m_host;
     CReportHost* m_previous = nullptr;
 };
@@ -418,6 +430,70 @@ TEST_P(PlannerTest, PrintAsksForOneLandscapePageNamedByTheTitle)
     view.OnFilePrint();
     EXPECT_EQ(m_host.dialogs, (QStringList{expected, expected}));
     EXPECT_GT(QFileInfo(m_host.pdfPath).size(), 1000);
+    EXPECT_EQ(m_host.PrinterOrientation(), QPageLayout::Portrait);
+}
+
+// Print and the preview's print button reach the program's print dialog: the database's file is
+// refused there, and the page printed to a file is written for the user alone.
+TEST_P(PlannerTest, PrintingToAFileRefusesTheDatabaseAndIsTheUsersAlone)
+{
+    SetFilter(u"SALES"_s, u"<<ALL>>"_s, u"2024-01-01"_s, u"2024-12-31"_s);
+    CTimelineView view;
+    view.OnInitialUpdate(u"Holiday Year Planner"_s);
+    m_host.realDialog = true;
+    QTemporaryDir dir;
+    // The database's own file where there is one; a file standing in for it on a server.
+    QString database = Db().GetDatabaseFile();
+    std::optional<QString> standIn;
+    if (database.isEmpty()) {
+        database = dir.filePath(u"Personnel.sqlite"_s);
+        QFile file(database);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SQLite format 3");
+        OpenDatabaseFiles::Add(database);
+        standIn = database;
+    }
+    const auto removeStandIn = qScopeGuard([&] {
+        if (standIn)
+            OpenDatabaseFiles::Remove(*standIn);
+    });
+    const qint64 databaseSize = QFileInfo(database).size();
+    const auto printTo = [](CDialog& dialog, const QString& path) {
+        auto& print = dynamic_cast<CPrintDlg&>(dialog);
+        print.ChoosePrinter(u"Print to File (PDF)"_s);
+        print.SetOutputFile(path);
+        print.Print();
+    };
+    ScriptedMessages messages;
+    const QString pdf = dir.filePath(u"planner.pdf"_s);
+    CModalDriver::Push([&](CDialog& dialog) {
+        printTo(dialog, database);
+        EXPECT_FALSE(dialog.HasEnded());
+        printTo(dialog, pdf);
+    });
+    view.OnFilePrint();
+    EXPECT_EQ(messages.Texts(), QStringList{DatabaseFileRefusalText(database)});
+    EXPECT_GT(QFileInfo(pdf).size(), 1000);
+    EXPECT_EQ(QFile::permissions(pdf) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFile::Permissions());
+
+    const QString fromPreview = dir.filePath(u"from-preview.pdf"_s);
+    CModalDriver::Push([&](CDialog& dialog) {
+        auto& preview = dynamic_cast<CPrintPreviewDlg&>(dialog);
+        CModalDriver::Push([&](CDialog& print) {
+            printTo(print, database);
+            EXPECT_FALSE(print.HasEnded());
+            printTo(print, fromPreview);
+        });
+        ASSERT_NE(preview.PrintButton(), nullptr);
+        preview.PrintButton()->trigger();
+        EXPECT_TRUE(dialog.HasEnded());
+    });
+    view.OnFilePrintPreview();
+    EXPECT_FALSE(CModalDriver::HasScript());
+    EXPECT_EQ(messages.Texts(), (QStringList{DatabaseFileRefusalText(database), DatabaseFileRefusalText(database)}));
+    EXPECT_GT(QFileInfo(fromPreview).size(), 1000);
+    EXPECT_EQ(QFileInfo(database).size(), databaseSize);
     EXPECT_EQ(m_host.PrinterOrientation(), QPageLayout::Portrait);
 }
 

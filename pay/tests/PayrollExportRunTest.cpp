@@ -3,8 +3,11 @@
 
 #include "framework/AppDatabase.h"
 #include "pay/tests/PayTestFixture.h"
+#include "reportengine/PrivateFile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -217,6 +220,24 @@ TEST_P(PayrollExportRunTest, ASecondRunAtOnceIsRefusedBeforeItTouchesAnything)
     EXPECT_EQ(ReadExportFile(path), "N,Ash\r\n");
     CPayrollExportRun third(Db(), {u"Staff"_s, QString(), false, false, QDate(2024, 6, 1), Session().AccessFilter()});
     EXPECT_TRUE(third.Reserve(path));
+}
+
+// A run killed part way leaves its hidden temporary, and perhaps the second name of the file it
+// replaced, beside the file; the next run to the same file takes them away, and no other's.
+TEST_P(PayrollExportRunTest, ARunRemovesWhatAKilledRunToTheSameFileLeft)
+{
+    AddLine(u"N"_s, u"[Employee].[Surname]"_s);
+    AddPayrollEmployee(1, u"Ash"_s);
+    const QString path = m_dir.filePath(u"export1.csv"_s);
+    const QString leftover = QFileInfo(ExportTemporaryTemplate(path)).fileName().replace(u"XXXXXX"_s, u"k1LLed"_s);
+    for (const QString& name : {leftover, leftover + u"-previous"_s, u".export2.csv.part-k1LLed"_s}) {
+        QFile file(m_dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write("N,Half");
+    }
+    EXPECT_EQ(Export(QString()), "N,Ash\r\n");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u".export2.csv.part-k1LLed"_s, u"export1.csv"_s}));
 }
 
 // A profile that exports a salary column (pay, grade or band) is refused to a user who may

@@ -499,6 +499,37 @@ TEST_P(PayrollImportWindowTest, TheImportReadsWhatTheFileHolds)
     EXPECT_EQ(failures[2], u"7|Invalid data format: lines 7 to 8 were read as one"_s);
 }
 
+// A value the backends would each take their own way is refused, its line and field named, and
+// the rest of the file goes on: a number field that is not wholly a number (pay and the
+// user-defined numbers alike), a text with a NUL character, a text longer than its column.
+TEST_P(PayrollImportWindowTest, TheImportRefusesWhatEachBackendWouldTakeItsOwnWay)
+{
+    ScriptedMessages messages;
+    const QString longName = QString(300, u'x');
+    QByteArray bytes;
+    bytes += (PayrollImportFileLine('N', u"P1"_s, {{57, u"12 500.00"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P2"_s, {{57, u"1e308"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P3"_s, {{45, u"7 days"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P4"_s, {{1, u"'Sm\0ith'"_s}}) + u"\r\n"_s).toUtf8();
+    bytes += (PayrollImportFileLine('N', u"P5"_s, {{1, u"'"_s + longName + u"'"_s}}) + u"\r\n"_s).toUtf8();
+    bytes +=
+        (PayrollImportFileLine('N', u"P6"_s, {{1, u"'"_s + longName.left(255) + u"'"_s}, {45, u"7"_s}}) + u"\r\n"_s).toUtf8();
+    WriteFile(bytes);
+    CPayrollImport view;
+    view.OnInitialUpdate();
+    Import(view);
+
+    EXPECT_EQ(Stored(u"SELECT [PayrollID], [Surname] FROM [Employee] ORDER BY [PayrollID]"_s),
+              QStringList{u"P6|"_s + longName.left(255)});
+    EXPECT_EQ(Failures(view.GetReportText()),
+              (QStringList{u"1|Invalid data format: field 57 is not a number: \"12 500.00\""_s,
+                           u"2|Invalid data format: field 57 is not a number: \"1e308\""_s,
+                           u"3|Invalid data format: field 45 is not a number: \"7 days\""_s,
+                           u"4|Invalid data format: field 1 holds a NUL character"_s,
+                           u"5|Invalid data format: field 1 is longer than 255 characters"_s}))
+        << view.GetReportText().toStdString();
+}
+
 // Cancel in the progress window stops the run and leaves nothing applied.
 TEST_P(PayrollImportWindowTest, CancellingTheImportLeavesNothingApplied)
 {

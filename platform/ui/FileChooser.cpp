@@ -5,12 +5,18 @@
 #include "platform/files/OpenDatabaseFiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileIconProvider>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QMimeDatabase>
 #include <QTreeView>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +85,48 @@ bool MayUseChosenFile(const QString& path)
         return true;
     AfxMessageBox(DatabaseFileRefusalText(path), MB_OK | MB_ICONEXCLAMATION);
     return false;
+}
+
+ChosenFileRead ReadChosenFile(const QString& path, qint64 maxBytes, QByteArray* bytes)
+{
+    bytes->clear();
+    if (path.isEmpty())
+        return ChosenFileRead::Unreadable;
+    if (!MayUseChosenFile(path))
+        return ChosenFileRead::DatabaseFile;
+    // Not blocking: opening a named pipe would wait for a writer that never comes. What is
+    // open is then judged by itself, so that nothing put in the name's place meanwhile is read.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return ChosenFileRead::Unreadable;
+    const auto done = [fd](ChosenFileRead result) {
+        ::close(fd);
+        return result;
+    };
+    struct stat st { };
+    if (::fstat(fd, &st) != 0)
+        return done(ChosenFileRead::Unreadable);
+    if (!S_ISREG(st.st_mode))
+        return done(ChosenFileRead::NotAFile);
+    if (st.st_size > maxBytes)
+        return done(ChosenFileRead::TooLarge);
+    QByteArray read;
+    read.resize(qsizetype(st.st_size));
+    qsizetype have = 0;
+    // Never more than the size allows, even of a file that grows while it is read.
+    while (have < read.size()) {
+        const ssize_t n = ::read(fd, read.data() + have, size_t(read.size() - have));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return done(ChosenFileRead::Unreadable);
+        if (n == 0)
+            break;
+        have += n;
+    }
+    read.truncate(have);
+    *bytes = std::move(read);
+    return done(ChosenFileRead::Read);
 }
 
 CFileChooserDlg::CFileChooserDlg(bool openDialog, const QString& title, const QString& fileName, const QStringList& filters,

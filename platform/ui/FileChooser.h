@@ -20,6 +20,15 @@ bool MayUseChosenFile(const QString& path);
 // The refusal's text for `path`, a file of the open database.
 QString DatabaseFileRefusalText(const QString& path);
 
+// What ReadChosenFile found.
+enum class ChosenFileRead { Read, DatabaseFile, NotAFile, TooLarge, Unreadable };
+// Reads a file a person chose or the program stored, whole, once it has passed
+// MayUseChosenFile (whose message a file of the database shows): only a regular file, through
+// links, no larger than `maxBytes`. A named pipe, a device (/dev/zero), a folder or a socket
+// is never read and its opening never waits. Anything but Read leaves `bytes` empty; the
+// caller says why.
+ChosenFileRead ReadChosenFile(const QString& path, qint64 maxBytes, QByteArray* bytes);
+
 // What a chooser may add to the plain one.
 struct CFileChooserOptions {
     // Added, after a dot, to a chosen name that has no suffix: "bmp".

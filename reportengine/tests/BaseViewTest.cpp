@@ -3,15 +3,19 @@
 
 #include "reportengine/BaseView.h"
 #include "reportengine/ExportFileDialog.h"
+#include "reportengine/PrintDialogs.h"
 #include "reportengine/PrivateFile.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
 
+#include "platform/files/OpenDatabaseFiles.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/FileChooser.h"
 #include "testsupport/TestDatabase.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -22,13 +26,17 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
 #include <optional>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -54,14 +62,18 @@ public:
     void RunPrintPreview(CBaseView& view) override
     {
         ++previews;
+        if (realDialogs)
+            return CReportHost::RunPrintPreview(view);
         QPrinter printer(QPrinter::HighResolution);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);
         view.PrintJob(printer, CBaseView::PrintMode::Preview);
     }
-    bool RunPrintDialog(QPagedPaintDevice& device, CPrintInfo& info, QWidget*) override
+    bool RunPrintDialog(QPagedPaintDevice& device, CPrintInfo& info, QWidget* parent) override
     {
         dialogMaxPages << info.GetMaxPage();
+        if (realDialogs)
+            return CReportHost::RunPrintDialog(device, info, parent);
         auto& printer = dynamic_cast<QPrinter&>(device);
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdfPath);
@@ -72,6 +84,8 @@ public:
 
     QString privateDir;
     QString pdfPath;
+    // The program's own print dialog and preview, driven as a person uses them.
+    bool realDialogs = false;
     bool absenceUpdateRunning = false;
     bool acceptPrintDialog = true;
     // The pages the print dialog chooses; all when 0.
@@ -382,27 +396,20 @@ TEST_F(ReportView, ThePreviewOpensAtThePagesWidth)
     std::optional<QPrintPreviewWidget::ZoomMode> mode;
     qreal factor = 0;
     qreal pageInView = 0;
-    // Looked at once the dialog runs, then closed as a person closes it.
-    QMetaObject::invokeMethod(
-        qApp,
-        [&] {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget());
-            if (!dialog) {
-                ADD_FAILURE() << "the preview is not the dialog shown";
-                if (QWidget* shown = QApplication::activeModalWidget())
-                    shown->close();
-                return;
-            }
-            QApplication::processEvents();
-            if (auto* preview = dialog->findChild<QPrintPreviewWidget*>()) {
-                mode = preview->zoomMode();
-                factor = preview->zoomFactor();
-                preview->fitInView();
-                pageInView = preview->zoomFactor();
-            }
-            dialog->reject();
-        },
-        Qt::QueuedConnection);
+    // Looked at once the dialog shows, then closed as a person closes it.
+    CModalDriver::Push([&](CDialog& dialog) {
+        auto* shown = dynamic_cast<CPrintPreviewDlg*>(&dialog);
+        ASSERT_NE(shown, nullptr) << "the preview is not the dialog shown";
+        dialog.show();
+        QApplication::processEvents();
+        if (auto* preview = shown->Preview()->findChild<QPrintPreviewWidget*>()) {
+            mode = preview->zoomMode();
+            factor = preview->zoomFactor();
+            preview->fitInView();
+            pageInView = preview->zoomFactor();
+        }
+        dialog.EndDialog(IDCANCEL);
+    });
     view.DoCommand(CBaseView::ID_FILE_PRINT_PREVIEW);
     CReportHost::Install(&m_host);
     ASSERT_TRUE(mode.has_value()) << "no preview was shown";
@@ -714,7 +721,198 @@ TEST_F(ReportView, AnExportReplacesALinkAtItsPathAndIsTheUsersAlone)
     EXPECT_EQ(Read(path), ExpectedSampleExport(false, true, '\t'));
     EXPECT_EQ(Mode(path), 0600);
     // Nothing else is left beside it.
-    EXPECT_EQ(QDir(m_dir.path()).entryList({u".export-*"_s}, QDir::Files | QDir::Hidden), QStringList{});
+    EXPECT_EQ(QDir(m_dir.path()).entryList({u".out.txt.part-*"_s}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(ReportView, AnExportRemovesWhatAKilledExportOfTheSameFileLeftButNoRunningOnes)
+{
+    // A write killed part way may leave its hidden temporary beside the file; the next export of
+    // the same file takes it away. One that a running write still holds, another file's, and
+    // a link of the same pattern stay.
+    const QString path = Path(u"out.txt"_s);
+    // An export killed (kill -9) while it writes.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        WriteExportFile(path, [](const std::function<bool(QByteArrayView)>& sink) {
+            sink("half of it");
+            ::raise(SIGKILL);
+            return true;
+        });
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    // Where the file system gives temporaries no name until they are complete, nothing is left;
+    // elsewhere its temporary is, named as the writer names it, as these are.
+    const auto plant = [this](const QString& name) {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write("half");
+    };
+    plant(u".out.txt.part-Ab3xYz"_s);
+    plant(u".out.txt.part-Qr7TuV-previous"_s);
+    plant(u".other.txt.part-Ab3xYz"_s);
+    plant(u"out.txt.part-Ab3xYz"_s); // not hidden: not a temporary
+    plant(u".out.txt.part-toolong"_s);
+    QFile held(Path(u".out.txt.part-Held01"_s));
+    ASSERT_TRUE(held.open(QIODevice::WriteOnly));
+    HoldExportTemporary(held.handle());
+    const QString decoy = Path(u"decoy"_s);
+    plant(u"decoy"_s);
+    ASSERT_TRUE(QFile::link(decoy, Path(u".out.txt.part-Link01"_s)));
+
+    CRepSample view(2);
+    ScriptedMessages messages;
+    ASSERT_TRUE(view.ExportTo(path, CExportOptions()));
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(Read(path), ExpectedSampleExport(false, true, '\t'));
+    QStringList left = QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    left.sort();
+    EXPECT_EQ(left,
+              (QStringList{u".other.txt.part-Ab3xYz"_s, u".out.txt.part-Held01"_s, u".out.txt.part-Link01"_s,
+                           u".out.txt.part-toolong"_s, u"decoy"_s, u"out.txt"_s, u"out.txt.part-Ab3xYz"_s}));
+    EXPECT_EQ(Read(decoy), QByteArray("half"));
+}
+
+// ---- printing to a file --------------------------------------------------------------------
+
+// A stand-in for the open database's file, registered as the connection registers its own.
+class OpenDatabaseFile {
+public:
+    explicit OpenDatabaseFile(const QString& path) : m_path(path)
+    {
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(kContent);
+        OpenDatabaseFiles::Add(path);
+    }
+    ~OpenDatabaseFile() { OpenDatabaseFiles::Remove(m_path); }
+    static inline const QByteArray kContent = QByteArrayLiteral("SQLite format 3\0 the rows");
+
+private:
+    QString m_path;
+};
+
+// The print dialog as a person uses it: the file printer, a file typed, Print pressed.
+void PrintToFileIn(CDialog& dialog, const QString& path)
+{
+    auto* print = dynamic_cast<CPrintDlg*>(&dialog);
+    ASSERT_NE(print, nullptr);
+    ASSERT_NE(print->Printers(), nullptr);
+    ASSERT_NE(print->Printers()->findText(u"Print to File (PDF)"_s), -1);
+    print->ChoosePrinter(u"Print to File (PDF)"_s);
+    print->SetOutputFile(path);
+    print->Print();
+}
+
+TEST_F(ReportView, PrintingToAFileRefusesTheDatabaseByAnyNameAndWritesThroughTheExportWriter)
+{
+    m_host.realDialogs = true;
+    const QString database = Path(u"Personnel.sqlite"_s);
+    const OpenDatabaseFile open(database);
+    const QString wal = database + u"-wal"_s;
+    QFile(wal).open(QIODevice::WriteOnly);
+    const QString link = Path(u"report-link.pdf"_s);
+    ASSERT_TRUE(QFile::link(database, link));
+    // A link where the PDF goes, to a file of the user's that must stay as it was.
+    const QString decoy = Path(u"decoy.txt"_s);
+    {
+        QFile file(decoy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("keep");
+    }
+    const QString pdf = Path(u"report.pdf"_s);
+    ASSERT_TRUE(QFile::link(decoy, pdf));
+
+    CRepSample view(150);
+    ScriptedMessages messages;
+    messages.Answer(IDYES); // to "already exists ... overwrite?"
+    CModalDriver::Push([&](CDialog& dialog) {
+        for (const QString& refused : {database, wal, link}) {
+            PrintToFileIn(dialog, refused);
+            EXPECT_FALSE(dialog.HasEnded()) << refused.toStdString();
+        }
+        PrintToFileIn(dialog, pdf);
+        EXPECT_TRUE(dialog.HasEnded());
+    });
+    view.OnFilePrint();
+    EXPECT_FALSE(CModalDriver::HasScript());
+    EXPECT_EQ(messages.Texts(),
+              (QStringList{DatabaseFileRefusalText(database), DatabaseFileRefusalText(wal), DatabaseFileRefusalText(link),
+                           u"%1 already exists.\nDo you want to overwrite it?"_s.arg(pdf)}));
+    EXPECT_EQ(Read(database), OpenDatabaseFile::kContent);
+    EXPECT_EQ(Read(decoy), QByteArray("keep"));
+    EXPECT_FALSE(QFileInfo(pdf).isSymLink());
+    EXPECT_EQ(Mode(pdf), 0600);
+    EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
+    // Only the report file is left in the private directory, nothing beside the PDF.
+    EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::Files | QDir::Hidden), QStringList{u"qx.rpt"_s});
+    EXPECT_EQ(QDir(m_dir.path()).entryList({u".report.pdf.*"_s}, QDir::Files | QDir::Hidden), QStringList{});
+}
+
+TEST_F(ReportView, ThePrintDialogsBrowseButtonOpensTheProgramsChooser)
+{
+    m_host.realDialogs = true;
+    const QString pdf = Path(u"chosen.pdf"_s);
+    CRepSample view(2);
+    ScriptedMessages messages;
+    bool chooserShown = false;
+    CModalDriver::Push([&](CDialog& dialog) {
+        auto& print = dynamic_cast<CPrintDlg&>(dialog);
+        ASSERT_EQ(print.OutputFile()->completer(), nullptr) << "no completer reads the folders' files";
+        CModalDriver::Push([&](CDialog& chooser) {
+            chooserShown = dynamic_cast<CFileChooserDlg*>(&chooser) != nullptr;
+            ASSERT_TRUE(chooserShown);
+            static_cast<CFileChooserDlg&>(chooser).SetPathName(pdf);
+            chooser.EndDialog(IDOK);
+        });
+        auto* browse = print.PrintDialog()->findChild<QToolButton*>(u"fileBrowser"_s);
+        ASSERT_NE(browse, nullptr);
+        browse->click();
+        EXPECT_EQ(print.OutputFile()->text(), pdf);
+        EXPECT_EQ(print.Printers()->currentText(), u"Print to File (PDF)"_s);
+        print.Print();
+    });
+    view.OnFilePrint();
+    EXPECT_TRUE(chooserShown);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QFileDialog*>(window), nullptr) << "Qt's own file dialog was made";
+    EXPECT_TRUE(messages.Texts().isEmpty());
+    EXPECT_EQ(Mode(pdf), 0600);
+    EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
+}
+
+TEST_F(ReportView, ThePreviewsPrintButtonAsksTheProgramsPrintDialog)
+{
+    m_host.realDialogs = true;
+    const QString database = Path(u"Personnel.sqlite"_s);
+    const OpenDatabaseFile open(database);
+    const QString pdf = Path(u"from-preview.pdf"_s);
+    CRepSample view(150);
+    ScriptedMessages messages;
+    CModalDriver::Push([&](CDialog& dialog) {
+        auto* preview = dynamic_cast<CPrintPreviewDlg*>(&dialog);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_NE(preview->PrintButton(), nullptr);
+        // The database refused: the print dialog stays until cancelled, the preview stays.
+        CModalDriver::Push([&](CDialog& print) {
+            PrintToFileIn(print, database);
+            EXPECT_FALSE(print.HasEnded());
+        });
+        preview->PrintButton()->trigger();
+        EXPECT_FALSE(dialog.HasEnded());
+        CModalDriver::Push([&](CDialog& print) { PrintToFileIn(print, pdf); });
+        preview->PrintButton()->trigger();
+        EXPECT_TRUE(dialog.HasEnded()) << "printed: the preview closes";
+    });
+    view.OnFilePrintPreview();
+    EXPECT_FALSE(CModalDriver::HasScript());
+    EXPECT_EQ(messages.Texts(), QStringList{DatabaseFileRefusalText(database)});
+    EXPECT_EQ(Read(database), OpenDatabaseFile::kContent);
+    EXPECT_EQ(Mode(pdf), 0600);
+    EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
 }
 
 TEST_F(ReportView, AnExportWhoseReportCannotBeWrittenStopsAfterTheWritersMessage)

@@ -3,6 +3,8 @@
 #include "employee/CareerPages.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
+#include "employee/EmpWindowRules.h"
+#include "employee/EmployeeFields.h"
 #include "framework/AppDatabase.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
@@ -15,6 +17,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <algorithm>
+
 CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, const QString& table,
                                    PeriodMessages messages, QWidget* parent)
     : CHistoryRecordDlg(dlgTemplate, std::move(profileColumn), table, parent),
@@ -22,6 +26,18 @@ CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString prof
       m_messages(std::move(messages)),
       m_bSalaryHidden(::SalaryHidden())
 {
+    for (const EmpShownField* f : HiddenShownFields(dlgTemplate.id, SignedOnProfileFlag, m_bSalaryHidden))
+        m_hiddenShown.push_back(f->id);
+}
+
+bool CPeriodRecordDlg::MaySee(int id) const
+{
+    return std::find(m_hiddenShown.begin(), m_hiddenShown.end(), id) == m_hiddenShown.end();
+}
+
+bool CPeriodRecordDlg::IsWithheldFromDesign(int id) const
+{
+    return !MaySee(id);
 }
 
 void CPeriodRecordDlg::AddPeriodDates(CEmpPageTemplate& t, int gap)

@@ -3,6 +3,8 @@
 #include "employee/HistoryRecordDlg.h"
 #include "framework/DatedPeriods.h"
 
+#include <vector>
+
 // What the job and pay history dialogs share: a From and a To date (an empty To is a row
 // still in force) with their pickers, a change reason and notes, the fixed-term end that
 // presets and locks To, the leaver check, the dated-period rules run inside the save's
@@ -61,11 +63,23 @@ protected:
     void HideAmount(int id);
     // The signed-on user's profile hides salary amounts.
     bool SalaryHidden() const { return m_bSalaryHidden; }
+    // Whether the user may see the value of control `id` that the dialog shows from the
+    // employee's other history (EmpShownFields): not when the profile hides the page that
+    // lists it or, for an amount, the salaries. What he may not see is never read into the
+    // dialog, and its control is withheld from the Screen Designer.
+    bool MaySee(int id) const;
+    template <class T>
+    T Seen(int id, const T& value) const
+    {
+        return MaySee(id) ? value : T{};
+    }
+    bool IsWithheldFromDesign(int id) const override;
 
 private:
     DatedPeriodTable m_periods;
     PeriodMessages m_messages;
     bool m_bSalaryHidden = false;
+    std::vector<int> m_hiddenShown;
 };
 
 inline const QString kInvalidSalaryAmountMessage = QStringLiteral("Invalid salary amount.");

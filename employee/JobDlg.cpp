@@ -139,7 +139,7 @@ void CJobDlg::DoDataExchange(CDataExchange* pDX)
     if (save)
         CheckPost(pDX);
     DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
-    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    ExchangeTo(pDX);
     DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
     if (save)

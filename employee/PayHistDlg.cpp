@@ -150,7 +150,7 @@ void CPayHistDlg::DoDataExchange(CDataExchange* pDX)
     if (!AmountHidden())
         DDX_CodeCombo(pDX, IDC_GRADE, 0, m_strGrade);
     DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
-    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    ExchangeTo(pDX);
     DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
     if (!AmountHidden())

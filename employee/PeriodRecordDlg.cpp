@@ -6,6 +6,8 @@
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
 #include "framework/AppDatabase.h"
+#include "framework/CommonTexts.h"
+#include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
@@ -28,6 +30,7 @@ CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString prof
 {
     for (const EmpShownField* f : HiddenShownFields(dlgTemplate.id, SignedOnProfileFlag, m_bSalaryHidden))
         m_hiddenShown.push_back(f->id);
+    m_hiddenEmployee = HiddenEmployeeColumns(SignedOnProfileFlag);
 }
 
 bool CPeriodRecordDlg::MaySee(int id) const
@@ -78,8 +81,12 @@ void CPeriodRecordDlg::ApplyFixedTerm()
     const CEmpDoc* doc = GetActiveEmpDoc();
     if (!doc || !doc->IsFixedTerm())
         return;
-    if (IsAddMode())
-        m_strTo = doc->GetFixedTermEndDate();
+    if (IsAddMode()) {
+        if (m_hiddenEmployee.contains(QStringLiteral("fixedtermenddate")))
+            m_strUnshownTo = doc->GetFixedTermEndDate();
+        else
+            m_strTo = doc->GetFixedTermEndDate();
+    }
     if (auto* to = Item<QLineEdit>(IDC_TO))
         to->setReadOnly(true);
     EnableItem(IDC_TO_BUTTON, false);
@@ -87,11 +94,18 @@ void CPeriodRecordDlg::ApplyFixedTerm()
 
 QString CPeriodRecordDlg::DefaultFrom(bool firstRow) const
 {
-    if (firstRow) {
+    if (firstRow && !m_hiddenEmployee.contains(QStringLiteral("dateemploy"))) {
         const CEmpDoc* doc = GetActiveEmpDoc();
         return doc ? doc->GetDateCommenced() : QString();
     }
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void CPeriodRecordDlg::ExchangeTo(CDataExchange* pDX)
+{
+    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    if (pDX->m_bSaveAndValidate && !m_strUnshownTo.isEmpty())
+        m_strTo = m_strUnshownTo;
 }
 
 QStringList CPeriodRecordDlg::HiddenColumns() const

@@ -3,6 +3,9 @@
 #include "employee/HistoryRecordDlg.h"
 #include "framework/DatedPeriods.h"
 
+#include <QSet>
+#include <QString>
+
 #include <vector>
 
 // What the job and pay history dialogs share: a From and a To date (an empty To is a row
@@ -52,10 +55,14 @@ protected:
     // A hidden salary stays hidden in the user-defined fields too.
     QStringList HiddenColumns() const override;
 
-    // Presets To with a fixed-term employee's contract end (new rows) and locks it.
+    // Presets To with a fixed-term employee's contract end (new rows) and locks it. A user
+    // who may not see the end (the Work page hidden) is not shown it: a new row takes it on
+    // save (ExchangeTo).
     void ApplyFixedTerm();
-    // The default From of a new row: the date commenced for the employee's first row,
-    // otherwise today.
+    // The To date's exchange.
+    void ExchangeTo(CDataExchange* pDX);
+    // The default From of a new row: the date commenced for the employee's first row (when
+    // the user may see it), otherwise today.
     QString DefaultFrom(bool firstRow) const;
     // The leaver check and the period rules, in that order, on the dates just exchanged.
     void CheckPeriodRules(CDataExchange* pDX);
@@ -80,6 +87,8 @@ private:
     PeriodMessages m_messages;
     bool m_bSalaryHidden = false;
     std::vector<int> m_hiddenShown;
+    QSet<QString> m_hiddenEmployee; // the employee's columns the profile hides
+    QString m_strUnshownTo;         // the contract end a new row takes, not shown
 };
 
 inline const QString kInvalidSalaryAmountMessage = QStringLiteral("Invalid salary amount.");

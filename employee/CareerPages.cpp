@@ -1,6 +1,7 @@
 #include "CareerPages.h"
 
 #include "employee/EmpPageBase.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/JobDlg.h"
 #include "employee/PayHistDlg.h"
 #include "session/ProfileSet.h"
@@ -11,6 +12,14 @@ namespace {
 QString PayText(double pay)
 {
     return SalaryHidden() ? kHiddenAmount : CBasePage::FormatCurrency(pay);
+}
+
+// The jobs and the pay rows each show a value of the other's table: hidden from a user whose
+// profile hides the tab that lists that table, as on the record dialogs (EmpShownFields).
+bool OtherHistoryHidden(QStringView table)
+{
+    const std::optional<EEmpPage> listing = EmpPageListing(table);
+    return listing && ProfileHidesEmpPage(*listing, SignedOnProfileFlag);
 }
 
 const HistoryPageSpec<CJobSet>& JobPageSpec()
@@ -24,6 +33,8 @@ const HistoryPageSpec<CJobSet>& JobPageSpec()
                 Column(QStringLiteral("Post"), 14, TextColumn(&CJobSet::m_position)),
                 // The pay in force for the job, read for each row.
                 Column(QStringLiteral("Pay"), 9, TextColumn<CJobSet>([](const CJobSet& job) {
+                           if (OtherHistoryHidden(u"e-payhist"))
+                               return kHiddenAmount;
                            CSalarySet pay;
                            return CSalarySet::OpenPayForPeriod(&pay, &job) ? PayText(pay.m_pay) : kNoPayRecord;
                        }))
@@ -54,6 +65,8 @@ const HistoryPageSpec<CSalarySet>& SalaryPageSpec()
                     .Right(),
                 // The post held while the pay was in force, read for each row.
                 Column(QStringLiteral("Post"), 14, TextColumn<CSalarySet>([](const CSalarySet& pay) {
+                           if (OtherHistoryHidden(u"e-jobs"))
+                               return QString();
                            CJobSet job;
                            return CJobSet::OpenCurrentAt(&job, &pay) ? job.m_position : kNoJobRecord;
                        })),

@@ -4,6 +4,7 @@
 #include "employee/EmpPageLayouts.h"
 #include "employee/EmpSet.h"
 #include "employee/EmpView.h"
+#include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
 #include "framework/AppControls.h"
 #include "framework/CalendarDlg.h"
@@ -14,7 +15,7 @@
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/StringTable.h"
 #include "platform/ui/Validators.h"
-
+#include "session/SalaryColumns.h"
 
 #include <QEvent>
 
@@ -206,7 +207,7 @@ CControlSpec::Factory UpDownFactory()
 // ---- CEmpPageBase -----------------------------------------------------------------------
 
 CEmpPageBase::CEmpPageBase(const CDlgTemplate& dlgTemplate, QWidget* parent)
-    : CDesignerPage(dlgTemplate, DeferDesigner{}, parent)
+    : CDesignerPage(dlgTemplate, DeferDesigner{}, parent), m_nWindowId(dlgTemplate.id)
 {
     RegisterEmpPageStrings();
     // From here, so that the layout comes through ReadStoredLayout below.
@@ -230,8 +231,70 @@ void CEmpPageBase::SetEmpDoc(CEmpDoc* document)
 void CEmpPageBase::LoadFromRecord(CEmpDoc* document)
 {
     SetEmpDoc(document);
-    if (m_fields && document)
-        m_fields->Load(document->m_set, document->m_set2);
+    m_withheld = WithheldColumns();
+    if (!m_fields || !document)
+        return;
+    m_fields->Withhold(m_withheld);
+    m_fields->Load(document->m_set, document->m_set2);
+}
+
+void CEmpPageBase::DecideAccess() const
+{
+    if (m_bAccessDecided)
+        return;
+    m_bAccessDecided = true;
+    m_profileHidden = HiddenEmployeeColumns(SignedOnProfileFlag);
+    for (const EmpShownField* f : HiddenShownFields(m_nWindowId, SignedOnProfileFlag, SalaryHidden())) {
+        m_hiddenShown.push_back(f->id);
+        if (f->captionId)
+            m_hiddenShown.push_back(f->captionId);
+    }
+}
+
+QSet<QString> CEmpPageBase::WithheldColumns() const
+{
+    // A new employee's details are the user's own typing.
+    if (IsNewEmployee())
+        return {};
+    DecideAccess();
+    QSet<QString> withheld = m_profileHidden;
+    // Of an employee the user may not see in full only the id and names are shown.
+    if (m_page && IsViewRestricted())
+        for (const EmployeeField& f : EmployeeFields())
+            if (f.page == m_page && f.personal)
+                withheld.insert(f.column.sliced(1).chopped(1).toLower());
+    return withheld;
+}
+
+bool CEmpPageBase::MaySee(int id) const
+{
+    DecideAccess();
+    if (std::find(m_hiddenShown.begin(), m_hiddenShown.end(), id) != m_hiddenShown.end())
+        return false;
+    if (!m_fields)
+        return true;
+    const std::vector<int> withheld = m_fields->WithheldIds();
+    return std::find(withheld.begin(), withheld.end(), id) == withheld.end();
+}
+
+void CEmpPageBase::ShowPageControls()
+{
+    DecideAccess();
+    for (int id : m_hiddenShown)
+        ShowItem(id, false);
+    if (m_fields)
+        for (int id : m_fields->WithheldIds())
+            ShowItem(id, false);
+}
+
+bool CEmpPageBase::IsWithheldFromDesign(int id) const
+{
+    return !MaySee(id);
+}
+
+QStringList CEmpPageBase::HiddenColumns() const
+{
+    return QStringList(m_withheld.begin(), m_withheld.end());
 }
 
 void CEmpPageBase::SaveToRecord()
@@ -244,6 +307,7 @@ void CEmpPageBase::SaveToRecord()
 
 void CEmpPageBase::DeclareFields(EEmpPage page)
 {
+    m_page = page;
     m_fields = std::make_unique<CEmpPageFieldValues>(page);
     for (const EmployeeField* f : m_fields->Fields())
         if (f->upper)

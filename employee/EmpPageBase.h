@@ -6,11 +6,16 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QSet>
+#include <QString>
+#include <QStringList>
 
 #include "employee/EmpDoc.h"
 #include "employee/EmpWindowTypes.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class CEmpPageFieldValues;
 
@@ -94,6 +99,10 @@ public:
     // on are skipped. False keeps the user on the page.
     bool OnWizardBack() override;
 
+    // Hides the controls of what the user may not see (MaySee); a page with rules of its own
+    // for its controls calls this last.
+    void ShowPageControls() override;
+
 protected:
     // The page's fields are those the employee's columns declare for it (EmployeeFields):
     // their controls come from the declaration (AddEmployeeFields in the page's template),
@@ -105,6 +114,23 @@ protected:
     void ExchangeFields(CDataExchange* pDX);
     // A declared field's value as entered, by its column ("homeadd1").
     std::optional<QVariant> DeclaredValue(const QString& column) const;
+    // Whether the user may see the field of control `id`: the page asks the profile once,
+    // from the declarations, which of its fields a page the profile hides holds (the
+    // employee's columns, EmployeeFields) or which it shows from a table such a page lists or
+    // of the salary amounts (EmpShownFields); of a restricted employee only the id and names
+    // are seen. What he may not see is never read into its control, is hidden, and is
+    // withheld from the Screen Designer.
+    bool MaySee(int id) const;
+    // A value read for a field shown from another table: itself when the user may see the
+    // field, else nothing.
+    template <class T>
+    T Seen(int id, const T& value) const
+    {
+        return MaySee(id) ? value : T{};
+    }
+    bool IsWithheldFromDesign(int id) const override;
+    // The employee's columns of the user-defined controls that the user may not see.
+    QStringList HiddenColumns() const override;
     // A user's change of a declared field marks the employee changed (MarkFieldChanged).
     bool OnCommand(int id, int code) override;
     virtual void MarkFieldChanged() { MarkEmployeeChanged(); }
@@ -158,6 +184,17 @@ protected:
     bool m_bLoadingControls = false;
 
 private:
+    // The employee's columns (lower case, no brackets) the user may not see of the employee
+    // being loaded; the profile's part is asked once.
+    QSet<QString> WithheldColumns() const;
+    void DecideAccess() const;
+
     mutable QPointer<CEmpDoc> m_pEmpDoc;
     std::unique_ptr<CEmpPageFieldValues> m_fields;
+    std::optional<EEmpPage> m_page;
+    unsigned m_nWindowId = 0;
+    mutable bool m_bAccessDecided = false;
+    mutable QSet<QString> m_profileHidden;  // the employee's columns a hidden page holds
+    mutable std::vector<int> m_hiddenShown; // controls and captions of shown fields hidden
+    QSet<QString> m_withheld;               // of the employee loaded
 };

@@ -3,6 +3,7 @@
 #include "employee/EmployeeFields.h"
 #include "framework/CommandTable.h"
 #include "session/ProfileSet.h"
+#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QFile>
@@ -192,6 +193,71 @@ QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& colum
     }
     // A column that a page the user sees shows as well is not hidden.
     return hidden.subtract(shown);
+}
+
+namespace {
+
+// The employee's history tables and the tab that lists each.
+struct ListedTable {
+    const char* table;
+    EEmpPage page;
+};
+constexpr ListedTable kListedTables[] = {
+    {"e-jobs", P::JobHistory},
+    {"e-payhist", P::SalaryHistory},
+    {"e-notes", P::Notes},
+    {"EmployeeDocuments", P::Documents},
+    {"e-qualifications", P::Qualifications},
+    {"e-absence", P::Absence},
+    {"e-appraisal", P::Appraisal},
+    {"e-benefit", P::Benefit2},
+    {"e-carhistory", P::CarHistory},
+    {"e-discipline", P::Disciplinary},
+    {"e-griev", P::Grievances},
+    {"e-holyear", P::HolidayProfiles},
+    {"e-hols", P::Holidays},
+    {"e-training", P::Training},
+};
+
+} // namespace
+
+std::optional<EEmpPage> EmpPageListing(QStringView table)
+{
+    table = table.trimmed();
+    if (table.startsWith(u'[') && table.endsWith(u']'))
+        table = table.sliced(1).chopped(1);
+    for (const ListedTable& t : kListedTables)
+        if (table.compare(QLatin1StringView(t.table), Qt::CaseInsensitive) == 0)
+            return t.page;
+    return std::nullopt;
+}
+
+bool ProfileHidesEmpPage(EEmpPage page, const std::function<int(const QString& column)>& profileFlag)
+{
+    const char* column = EmpPageSpecOf(page).profileColumn;
+    return profileFlag(QStringLiteral("Total")) == 1 || (column && profileFlag(QLatin1StringView(column)) == 1);
+}
+
+std::vector<const EmpShownField*> HiddenShownFields(unsigned window, const std::function<int(const QString& column)>& profileFlag,
+                                                    bool salaryHidden)
+{
+    std::vector<const EmpShownField*> hidden;
+    for (const EmpShownField& f : EmpShownFields()) {
+        if (f.window != window)
+            continue;
+        const QString table = QString::fromLatin1(f.table);
+        const bool salary = salaryHidden && (f.withSalary || IsSalaryColumn(table, QString::fromLatin1(f.column)));
+        const std::optional<EEmpPage> listing = EmpPageListing(table);
+        const auto hides = [&](EEmpPage p) { return ProfileHidesEmpPage(p, profileFlag); };
+        if (salary || (listing && hides(*listing)) || std::any_of(f.alsoWith.begin(), f.alsoWith.end(), hides))
+            hidden.push_back(&f);
+    }
+    return hidden;
+}
+
+int SignedOnProfileFlag(const QString& column)
+{
+    return Session().ProfileFlag(column);
 }
 
 bool IsNotPersonalEmployeeColumn(const QString& column)

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringView>
 
 #include <functional>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <vector>
 
 class CEmpDoc;
+struct EmpShownField;
 
 // The rules of the employee window, apart from its widgets: which pages a user gets,
 // whether an employee is restricted, which commands are enabled, the caption, the drop
@@ -62,6 +64,20 @@ std::vector<EmpPageDecision> DecideEmpPages(bool existing, bool restricted, bool
 // page's personal details when [Main] is 1, and every page's when [Total] is 1 (the Main
 // page then shows the id and names alone). A merge file writes them empty.
 QSet<QString> HiddenEmployeeColumns(const std::function<int(const QString& column)>& profileFlag);
+// The history tab that lists an employee's rows of `table` (brackets and case ignored), or
+// none: whoever may not see the tab may see none of those rows' values elsewhere either.
+std::optional<EEmpPage> EmpPageListing(QStringView table);
+// Whether a profile hides a page of the employee window: its profile column at 1, or [Total]
+// at 1 (the Main page, always shown, reduces itself instead).
+bool ProfileHidesEmpPage(EEmpPage page, const std::function<int(const QString& column)>& profileFlag);
+// The fields that window `window` (a page's or record dialog's resource id) shows from the
+// employee's other tables (EmpShownFields, EmployeeFields.h) and that a profile hides: those
+// read from a table a page it hides lists, and the salary amounts when `salaryHidden`.
+std::vector<const EmpShownField*> HiddenShownFields(unsigned window, const std::function<int(const QString& column)>& profileFlag,
+                                                    bool salaryHidden);
+// A profile column's value for the signed-on user (Session().ProfileFlag).
+int SignedOnProfileFlag(const QString& column);
+
 // Whether a column of [Employee] or [Employee2] (any case) is one that no profile setting
 // hides because it is not personal: the id and names every page shows, the payroll's keys,
 // the self-service sign-on columns the program never reads, the holiday profile and the

@@ -5,10 +5,12 @@
 #include "employee/BenefitsPage.h"
 #include "employee/EmpPageBase.h"
 #include "employee/EmpSet.h"
+#include "employee/JobDlg.h"
 #include "employee/LeaverPage.h"
 #include "employee/MainPage.h"
 #include "employee/MedicalPage.h"
 #include "employee/NextOfKinPage.h"
+#include "employee/PayHistDlg.h"
 #include "employee/Work2Page.h"
 #include "employee/WorkPage.h"
 #include "framework/RecordExchange.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/DataExchange.h"
 
 #include <algorithm>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
 
@@ -376,6 +379,27 @@ int EmployeeFieldCount(bool secondRow)
                                            [secondRow](const EmployeeField& f) { return f.InSecondRow() == secondRow; }));
 }
 
+// ---- what a window shows from the employee's other tables ------------------------
+
+std::span<const EmpShownField> EmpShownFields()
+{
+    using P = EEmpPage;
+    using W = CWorkPage;
+    // The Work page shows neither post nor pay to a user who may not see the jobs.
+    static const EmpShownField fields[] = {
+        {W::IDD, W::IDC_POST, W::IDC_LABEL_POST, "e-jobs", "position"},
+        {W::IDD, W::IDC_SHIFT, W::IDC_LABEL_SHIFT, "e-jobs", "Shift"},
+        {W::IDD, W::IDC_WORKING_HOURS, W::IDC_LABEL_HOURS, "e-jobs", "HoursPerWeek"},
+        {W::IDD, W::IDC_SALARY_BAND, W::IDC_LABEL_BAND, "e-jobs", "SalaryBand"},
+        {W::IDD, W::IDC_PAY, W::IDC_LABEL_PAY, "e-payhist", "pay", {P::JobHistory}},
+        {W::IDD, W::IDC_PAY_PERIOD, 0, "e-payhist", "period", {P::JobHistory}, true},
+        {CJobDlg::IDD, CJobDlg::IDC_PAY, 0, "e-payhist", "pay"},
+        {CJobDlg::IDD, CJobDlg::IDC_PERIOD, 0, "e-payhist", "period"},
+        {CPayHistDlg::IDD, CPayHistDlg::IDC_POST, 0, "e-jobs", "position"},
+    };
+    return fields;
+}
+
 // ---- a page's controls ----------------------------------------------------------
 
 void AddEmployeeFields(CEmpPageTemplate& t, EEmpPage page)
@@ -422,7 +446,8 @@ CEmpPageFieldValues::~CEmpPageFieldValues() = default;
 void CEmpPageFieldValues::Exchange(CDataExchange* pDX)
 {
     for (const EmployeeField* f : m_fields) {
-        if (f->ownExchange)
+        // A field withheld shows its emptied value and takes nothing back.
+        if (f->ownExchange || (pDX->m_bSaveAndValidate && IsWithheld(f)))
             continue;
         const EmpValueRef value = f->Ref(m_row.get(), m_row2.get());
         if (f->mask && std::holds_alternative<QString*>(value)) {
@@ -457,14 +482,44 @@ void CEmpPageFieldValues::Load(const CEmpSet& set, const CEmpSet2& set2)
     // The document's rows are only read.
     auto* row = const_cast<CEmpSet*>(&set);
     auto* row2 = const_cast<CEmpSet2*>(&set2);
-    for (const EmployeeField* f : m_held)
-        Copy(f->Ref(row, row2), f->Ref(m_row.get(), m_row2.get()));
+    for (const EmployeeField* f : m_held) {
+        if (IsWithheld(f))
+            std::visit([](auto* value) { *value = std::remove_pointer_t<decltype(value)>{}; }, f->Ref(m_row.get(), m_row2.get()));
+        else
+            Copy(f->Ref(row, row2), f->Ref(m_row.get(), m_row2.get()));
+    }
 }
 
 void CEmpPageFieldValues::Store(CEmpSet& set, CEmpSet2& set2) const
 {
     for (const EmployeeField* f : m_held)
-        Copy(f->Ref(m_row.get(), m_row2.get()), f->Ref(&set, &set2));
+        if (!IsWithheld(f))
+            Copy(f->Ref(m_row.get(), m_row2.get()), f->Ref(&set, &set2));
+}
+
+void CEmpPageFieldValues::Withhold(const QSet<QString>& columns)
+{
+    m_withheld.clear();
+    for (const EmployeeField* f : m_held)
+        if (columns.contains(f->column.sliced(1).chopped(1).toLower()))
+            m_withheld.push_back(f);
+}
+
+bool CEmpPageFieldValues::IsWithheld(const EmployeeField* field) const
+{
+    return std::find(m_withheld.begin(), m_withheld.end(), field) != m_withheld.end();
+}
+
+std::vector<int> CEmpPageFieldValues::WithheldIds() const
+{
+    std::vector<int> ids;
+    for (const EmployeeField* f : m_withheld) {
+        if (f->id)
+            ids.push_back(f->id);
+        if (f->captionId)
+            ids.push_back(f->captionId);
+    }
+    return ids;
 }
 
 bool CEmpPageFieldValues::IsUserChange(int id, int code) const
@@ -475,7 +530,7 @@ bool CEmpPageFieldValues::IsUserChange(int id, int code) const
 std::optional<QVariant> CEmpPageFieldValues::Value(QStringView column) const
 {
     for (const EmployeeField* f : m_held)
-        if (QStringView(f->column).sliced(1).chopped(1) == column)
+        if (QStringView(f->column).sliced(1).chopped(1) == column && !IsWithheld(f))
             return std::visit([](auto* value) { return QVariant::fromValue(*value); }, f->Ref(m_row.get(), m_row2.get()));
     return std::nullopt;
 }

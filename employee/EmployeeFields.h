@@ -3,11 +3,15 @@
 #include "employee/EmpWindowTypes.h"
 #include "framework/RecordFields.h"
 
+#include <QSet>
+#include <QString>
 #include <QStringView>
 #include <QVariant>
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -94,6 +98,24 @@ void BindEmployeeFields(CFieldExchange* pFX, CEmpSet& set);
 void BindEmployeeFields(CFieldExchange* pFX, CEmpSet2& set);
 int EmployeeFieldCount(bool secondRow);
 
+// A value a page or record dialog of the employee window shows, read-only, from another of
+// the employee's tables than the one it edits: the Work page's current post, pay and band from
+// the job and pay history, a pay row's post from the jobs, a job's pay from the pay history.
+// Whoever may not see that table's rows may not see it: it is hidden with the page that lists
+// the table (EmpPageListing), with the pages of `alsoWith` and, when its column is a salary
+// column (SalaryColumns) or goes with one (`withSalary`: the pay period beside the pay), with
+// the salary amounts.
+struct EmpShownField {
+    unsigned window;   // the page's or dialog's resource id (IDD)
+    int id;            // its control
+    int captionId;     // its own caption (0: none)
+    const char* table; // where the value is read, as the schema names it
+    const char* column;
+    std::initializer_list<EEmpPage> alsoWith = {};
+    bool withSalary = false;
+};
+std::span<const EmpShownField> EmpShownFields();
+
 // Adds a page's declared fields to its template, each in its place, in reading order among
 // the page's own controls (frames, buttons): by frame, by row, then left to right.
 void AddEmployeeFields(CEmpPageTemplate& t, EEmpPage page);
@@ -121,14 +143,24 @@ public:
     void Store(CEmpSet& set, CEmpSet2& set2) const;
     // True when `code` from control `id` is the user changing a declared field.
     bool IsUserChange(int id, int code) const;
-    // The value of a column ("homeadd1", no brackets) the page declares, as entered.
+    // The value of a column ("homeadd1", no brackets) the page declares, as entered; none
+    // for a field withheld.
     std::optional<QVariant> Value(QStringView column) const;
+
+    // The fields, by column (lower case, no brackets), that the user may not see of the
+    // employee loaded next: never read from the document's rows (their values here are
+    // emptied), so their controls show nothing, and never written back.
+    void Withhold(const QSet<QString>& columns);
+    bool IsWithheld(const EmployeeField* field) const;
+    // The controls and captions of the fields withheld.
+    std::vector<int> WithheldIds() const;
 
 private:
     std::vector<const EmployeeField*> m_fields;
     // Every field of the page: those with a control and those it keeps without one (the
     // picture's file), which are loaded and stored too.
     std::vector<const EmployeeField*> m_held;
+    std::vector<const EmployeeField*> m_withheld;
     std::unique_ptr<CEmpSet> m_row;
     std::unique_ptr<CEmpSet2> m_row2;
 };

@@ -48,12 +48,14 @@ CJobDlg::CJobDlg(QWidget* parent)
 bool CJobDlg::OnInitDialog()
 {
     const bool result = CPeriodRecordDlg::OnInitDialog();
-    if (SalaryHidden())
+    if (!MaySee(IDC_PAY))
         HideAmount(IDC_PAY);
-    if (IsAddMode() && !IsDesignerCopy()) {
+    if (IsAddMode() && !IsDesignerCopy() && (MaySee(IDC_PAY) || MaySee(IDC_PERIOD))) {
         QString period;
-        CSalarySet::GetCurrentPay(m_dPay, period, nullptr, m_empId);
-        m_strPeriod = period;
+        double pay = 0;
+        CSalarySet::GetCurrentPay(pay, period, nullptr, m_empId);
+        m_dPay = Seen(IDC_PAY, pay);
+        m_strPeriod = Seen(IDC_PERIOD, period);
     }
     ApplyFixedTerm();
     UpdateData(false);
@@ -90,13 +92,13 @@ bool CJobDlg::TransferRecord(bool bSave)
         m_strShift = set->m_Shift;
         m_dHours = set->m_HoursPerWeek;
         m_strBand = set->m_SalaryBand;
-        // The pay in force for this job, shown only.
+        // The pay in force for this job, shown only, and only to a user who may see it.
         m_dPay = 0;
         m_strPeriod.clear();
         CSalarySet pay;
-        if (CSalarySet::OpenPayForPeriod(&pay, set)) {
-            m_dPay = pay.m_pay;
-            m_strPeriod = pay.m_period;
+        if ((MaySee(IDC_PAY) || MaySee(IDC_PERIOD)) && CSalarySet::OpenPayForPeriod(&pay, set)) {
+            m_dPay = Seen(IDC_PAY, pay.m_pay);
+            m_strPeriod = Seen(IDC_PERIOD, pay.m_period);
         }
         OpenUserFieldSet();
         UpdateData(false);
@@ -131,13 +133,13 @@ void CJobDlg::DoDataExchange(CDataExchange* pDX)
     if (!BandLocked())
         DDX_CodeCombo(pDX, IDC_BAND, 0, m_strBand);
     DDX_CodeCombo(pDX, IDC_SHIFT, 0, m_strShift);
-    if (!SalaryHidden())
+    if (MaySee(IDC_PAY))
         DDX_CurrencyEdit(pDX, IDC_PAY, m_dPay);
     DDX_CodeCombo(pDX, IDC_POST, 0, m_strPost);
     if (save)
         CheckPost(pDX);
     DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
-    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    ExchangeTo(pDX);
     DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
     if (save)

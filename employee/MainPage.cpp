@@ -249,15 +249,17 @@ void CMainPage::ShowPageControls()
         SetEditReadOnly(IDC_SURNAME, false);
         SetEditReadOnly(IDC_FORENAME, false);
     }
+    CEmpPageBase::ShowPageControls();
 }
 
 bool CMainPage::IsWithheldFromDesign(int id) const
 {
     // Laying out the page must not show what the restricted display hides: only the id, the
     // names and their labels stay.
-    constexpr int kept[] = {IDC_ID_GROUP, IDC_LABEL_EMPID, IDC_LABEL_SURNAME, IDC_LABEL_FORENAME, IDC_EMPID,
-                            IDC_SURNAME,  IDC_FORENAME,    IDC_KNOWN_AS,      IDC_LABEL_KNOWN_AS};
-    return IsRestricted() && std::find(std::begin(kept), std::end(kept), id) == std::end(kept);
+    constexpr int kept[] = {IDC_ID_GROUP, IDC_LABEL_EMPID, IDC_LABEL_SURNAME, IDC_LABEL_FORENAME,
+                            IDC_EMPID,    IDC_SURNAME,     IDC_FORENAME};
+    return CEmpPageBase::IsWithheldFromDesign(id)
+        || (IsRestricted() && std::find(std::begin(kept), std::end(kept), id) == std::end(kept));
 }
 
 void CMainPage::ShowAge()

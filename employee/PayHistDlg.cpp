@@ -53,7 +53,7 @@ bool CPayHistDlg::OnInitDialog()
     if (AmountHidden())
         HideAmount(IDC_PAY);
     ApplyFixedTerm();
-    if (IsAddMode() && !IsDesignerCopy()) {
+    if (IsAddMode() && !IsDesignerCopy() && MaySee(IDC_POST)) {
         // The post of the latest job begun by today.
         CJobSet job;
         job.m_params = {static_cast<qlonglong>(m_empId), QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))};
@@ -62,8 +62,9 @@ bool CPayHistDlg::OnInitDialog()
                 &job, CRecordset::snapshot, CRecordset::readOnly)
             && !job.IsEOF())
             m_strPost = job.m_position;
-        m_dPay = 0;
     }
+    if (IsAddMode() && !IsDesignerCopy())
+        m_dPay = 0;
     UpdateData(false);
     if (auto* grade = Item<QComboBox>(IDC_GRADE))
         connect(grade, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeGrade(); });
@@ -101,7 +102,9 @@ bool CPayHistDlg::TransferRecord(bool bSave)
         m_strTo = set->m_dateto;
         // The post held while this pay was in force, shown only.
         CJobSet job;
-        m_strPost = CJobSet::OpenCurrentAt(&job, set) ? job.m_position : kNoJobRecord;
+        m_strPost.clear();
+        if (MaySee(IDC_POST))
+            m_strPost = CJobSet::OpenCurrentAt(&job, set) ? job.m_position : kNoJobRecord;
         m_dPay = set->m_pay;
         m_strPeriod = set->m_period;
         m_strNotes = set->m_notes;
@@ -147,7 +150,7 @@ void CPayHistDlg::DoDataExchange(CDataExchange* pDX)
     if (!AmountHidden())
         DDX_CodeCombo(pDX, IDC_GRADE, 0, m_strGrade);
     DDX_Date(pDX, IDC_FROM, m_strFrom, kInvalidDateMessage, true, true);
-    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    ExchangeTo(pDX);
     DDV_DateRange(pDX, IDC_FROM, IDC_TO, kInvalidDateRangeMessage);
     DDV_TwoDecimals(pDX, IDC_PAY, kInvalidSalaryAmountMessage);
     if (!AmountHidden())

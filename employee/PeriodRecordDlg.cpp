@@ -3,7 +3,11 @@
 #include "employee/CareerPages.h"
 #include "employee/EmpDoc.h"
 #include "employee/EmpPageBase.h"
+#include "employee/EmpWindowRules.h"
+#include "employee/EmployeeFields.h"
 #include "framework/AppDatabase.h"
+#include "framework/CommonTexts.h"
+#include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/ui/DataExchange.h"
@@ -15,6 +19,8 @@
 #include <QDate>
 #include <QLineEdit>
 
+#include <algorithm>
+
 CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString profileColumn, const QString& table,
                                    PeriodMessages messages, QWidget* parent)
     : CHistoryRecordDlg(dlgTemplate, std::move(profileColumn), table, parent),
@@ -22,6 +28,19 @@ CPeriodRecordDlg::CPeriodRecordDlg(const CDlgTemplate& dlgTemplate, QString prof
       m_messages(std::move(messages)),
       m_bSalaryHidden(::SalaryHidden())
 {
+    for (const EmpShownField* f : HiddenShownFields(dlgTemplate.id, SignedOnProfileFlag, m_bSalaryHidden))
+        m_hiddenShown.push_back(f->id);
+    m_hiddenEmployee = HiddenEmployeeColumns(SignedOnProfileFlag);
+}
+
+bool CPeriodRecordDlg::MaySee(int id) const
+{
+    return std::find(m_hiddenShown.begin(), m_hiddenShown.end(), id) == m_hiddenShown.end();
+}
+
+bool CPeriodRecordDlg::IsWithheldFromDesign(int id) const
+{
+    return !MaySee(id);
 }
 
 void CPeriodRecordDlg::AddPeriodDates(CEmpPageTemplate& t, int gap)
@@ -62,8 +81,12 @@ void CPeriodRecordDlg::ApplyFixedTerm()
     const CEmpDoc* doc = GetActiveEmpDoc();
     if (!doc || !doc->IsFixedTerm())
         return;
-    if (IsAddMode())
-        m_strTo = doc->GetFixedTermEndDate();
+    if (IsAddMode()) {
+        if (m_hiddenEmployee.contains(QStringLiteral("fixedtermenddate")))
+            m_strUnshownTo = doc->GetFixedTermEndDate();
+        else
+            m_strTo = doc->GetFixedTermEndDate();
+    }
     if (auto* to = Item<QLineEdit>(IDC_TO))
         to->setReadOnly(true);
     EnableItem(IDC_TO_BUTTON, false);
@@ -71,11 +94,18 @@ void CPeriodRecordDlg::ApplyFixedTerm()
 
 QString CPeriodRecordDlg::DefaultFrom(bool firstRow) const
 {
-    if (firstRow) {
+    if (firstRow && !m_hiddenEmployee.contains(QStringLiteral("dateemploy"))) {
         const CEmpDoc* doc = GetActiveEmpDoc();
         return doc ? doc->GetDateCommenced() : QString();
     }
     return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+void CPeriodRecordDlg::ExchangeTo(CDataExchange* pDX)
+{
+    DDX_Date(pDX, IDC_TO, m_strTo, kInvalidDateMessage, false, true);
+    if (pDX->m_bSaveAndValidate && !m_strUnshownTo.isEmpty())
+        m_strTo = m_strUnshownTo;
 }
 
 QStringList CPeriodRecordDlg::HiddenColumns() const

@@ -3,6 +3,11 @@
 #include "employee/HistoryRecordDlg.h"
 #include "framework/DatedPeriods.h"
 
+#include <QSet>
+#include <QString>
+
+#include <vector>
+
 // What the job and pay history dialogs share: a From and a To date (an empty To is a row
 // still in force) with their pickers, a change reason and notes, the fixed-term end that
 // presets and locks To, the leaver check, the dated-period rules run inside the save's
@@ -50,10 +55,14 @@ protected:
     // A hidden salary stays hidden in the user-defined fields too.
     QStringList HiddenColumns() const override;
 
-    // Presets To with a fixed-term employee's contract end (new rows) and locks it.
+    // Presets To with a fixed-term employee's contract end (new rows) and locks it. A user
+    // who may not see the end (the Work page hidden) is not shown it: a new row takes it on
+    // save (ExchangeTo).
     void ApplyFixedTerm();
-    // The default From of a new row: the date commenced for the employee's first row,
-    // otherwise today.
+    // The To date's exchange.
+    void ExchangeTo(CDataExchange* pDX);
+    // The default From of a new row: the date commenced for the employee's first row (when
+    // the user may see it), otherwise today.
     QString DefaultFrom(bool firstRow) const;
     // The leaver check and the period rules, in that order, on the dates just exchanged.
     void CheckPeriodRules(CDataExchange* pDX);
@@ -61,11 +70,25 @@ protected:
     void HideAmount(int id);
     // The signed-on user's profile hides salary amounts.
     bool SalaryHidden() const { return m_bSalaryHidden; }
+    // Whether the user may see the value of control `id` that the dialog shows from the
+    // employee's other history (EmpShownFields): not when the profile hides the page that
+    // lists it or, for an amount, the salaries. What he may not see is never read into the
+    // dialog, and its control is withheld from the Screen Designer.
+    bool MaySee(int id) const;
+    template <class T>
+    T Seen(int id, const T& value) const
+    {
+        return MaySee(id) ? value : T{};
+    }
+    bool IsWithheldFromDesign(int id) const override;
 
 private:
     DatedPeriodTable m_periods;
     PeriodMessages m_messages;
     bool m_bSalaryHidden = false;
+    std::vector<int> m_hiddenShown;
+    QSet<QString> m_hiddenEmployee; // the employee's columns the profile hides
+    QString m_strUnshownTo;         // the contract end a new row takes, not shown
 };
 
 inline const QString kInvalidSalaryAmountMessage = QStringLiteral("Invalid salary amount.");

@@ -18,7 +18,6 @@
 #include "platform/ui/UserMessage.h"
 #include "recruitment/VXRecords.h"
 #include "session/DeptLoc.h"
-#include "session/SalaryColumns.h"
 #include "session/Session.h"
 
 #include <QComboBox>
@@ -96,16 +95,21 @@ bool CWorkPage::OnSetActive()
     m_bGoingBack = false;
     const long empId = DocEmployeeId();
     const QDate today = QDate::currentDate();
+    // What the user may not see of the job and pay history is never read into the page.
     m_strPost.clear();
     if (const std::optional<CurrentJob> job = FindCurrentJob(empId, today)) {
-        m_strPost = job->position;
-        m_strShift = job->shift;
-        m_dWorkingHours = job->hoursPerWeek;
-        m_strSalaryBand = job->salaryBand;
+        m_strPost = Seen(IDC_POST, job->position);
+        m_strShift = Seen(IDC_SHIFT, job->shift);
+        m_dWorkingHours = Seen(IDC_WORKING_HOURS, job->hoursPerWeek);
+        m_strSalaryBand = Seen(IDC_SALARY_BAND, job->salaryBand);
     }
-    const CurrentPay pay = FindCurrentPay(empId, today);
-    m_strPay = QString::asprintf("%0.2f", pay.pay);
-    m_strPayPeriod = pay.period;
+    m_strPay.clear();
+    m_strPayPeriod.clear();
+    if (MaySee(IDC_PAY) || MaySee(IDC_PAY_PERIOD)) {
+        const CurrentPay pay = FindCurrentPay(empId, today);
+        m_strPay = Seen(IDC_PAY, QString::asprintf("%0.2f", pay.pay));
+        m_strPayPeriod = Seen(IDC_PAY_PERIOD, pay.period);
+    }
 
     auto* dept = Item<QComboBox>(IDC_DEPARTMENT);
     auto* loc = Item<QComboBox>(IDC_LOCATION);
@@ -153,11 +157,18 @@ void CWorkPage::DoDataExchange(CDataExchange* pDX)
         // What the job and pay history say is shown, never taken back.
         SetDlgItemText(IDC_PAY_PERIOD, m_strPayPeriod);
         SetDlgItemText(IDC_POST, m_strPost);
-        if (auto* pay = Item<CCurrencyEdit>(IDC_PAY))
-            pay->SetValue(m_strPay.toDouble(), true);
+        if (auto* pay = Item<CCurrencyEdit>(IDC_PAY)) {
+            if (m_strPay.isEmpty())
+                pay->clear();
+            else
+                pay->SetValue(m_strPay.toDouble(), true);
+        }
         SetDlgItemText(IDC_SALARY_BAND, m_strSalaryBand);
         SetDlgItemText(IDC_SHIFT, m_strShift);
-        DDX_Text(pDX, IDC_WORKING_HOURS, m_dWorkingHours);
+        if (MaySee(IDC_WORKING_HOURS))
+            DDX_Text(pDX, IDC_WORKING_HOURS, m_dWorkingHours);
+        else
+            SetDlgItemText(IDC_WORKING_HOURS, QString());
     }
     // The manager's id is read as a long number, so an id past the column's range is refused
     // by the range check, as any other too large.
@@ -343,22 +354,16 @@ void CWorkPage::SetReportsToTip(const QString& name)
 
 void CWorkPage::ShowPageControls()
 {
-    const bool salaryHidden = SalaryHidden();
-    std::vector<int> hidden;
-    if (IsNewEmployee()) {
-        hidden = {IDC_LABEL_POST, IDC_POST,  IDC_LABEL_PAY, IDC_PAY,        IDC_PAY_PERIOD, IDC_LABEL_SHIFT,
-                  IDC_SHIFT,      IDC_LABEL_HOURS, IDC_WORKING_HOURS, IDC_LABEL_BAND, IDC_SALARY_BAND};
-    } else if (Session().PageAccess("Job") == 1) {
-        hidden = {IDC_LABEL_POST, IDC_POST, IDC_LABEL_PAY, IDC_PAY, IDC_PAY_PERIOD};
-    } else if (salaryHidden) {
-        hidden = {IDC_LABEL_PAY, IDC_PAY, IDC_PAY_PERIOD};
-    }
-    if (salaryHidden) {
-        hidden.push_back(IDC_LABEL_BAND);
-        hidden.push_back(IDC_SALARY_BAND);
-    }
-    for (int id : hidden)
-        ShowItem(id, false);
+    // The new-employee wizard's initial job page asks for the job and pay instead; what the
+    // profile hides of them the declarations say (EmpShownFields).
+    if (IsNewEmployee())
+        for (const EmpShownField& f : EmpShownFields())
+            if (f.window == IDD) {
+                ShowItem(f.id, false);
+                if (f.captionId)
+                    ShowItem(f.captionId, false);
+            }
+    CEmpPageBase::ShowPageControls();
 }
 
 void CWorkPage::SaveToRecord()

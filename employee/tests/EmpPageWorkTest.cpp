@@ -406,6 +406,49 @@ TEST_P(EmpPageWorkTest, WorkPageHidesWhatTheProfileHides)
     EXPECT_EQ(messages.Texts(), QStringList{kInvalidDateMessage});
 }
 
+// The current job and pay the page shows are read only for a user who may see them: what a
+// profile hides is neither in its control nor shown.
+TEST_P(EmpPageWorkTest, WorkPageReadsNoJobOrPayTheProfileHides)
+{
+    using W = CWorkPage;
+    const std::vector<int> all = {W::IDC_POST,        W::IDC_SHIFT, W::IDC_WORKING_HOURS,
+                                  W::IDC_SALARY_BAND, W::IDC_PAY,   W::IDC_PAY_PERIOD};
+    struct Case {
+        const char* setting; // the profile column set (none: nothing hidden)
+        std::vector<int> hidden;
+    };
+    const Case cases[] = {
+        {nullptr, {}},
+        {"Salary", {W::IDC_SALARY_BAND, W::IDC_PAY, W::IDC_PAY_PERIOD}},
+        {"Job", all},
+        {"SalaryHistory", {W::IDC_PAY, W::IDC_PAY_PERIOD}},
+    };
+    AddEmployee(7, u"Smith"_s, u"John"_s, {{u"dateemploy"_s, u"2020-01-06"_s}});
+    Exec(u"INSERT INTO [e-jobs] ([empid], [datefrom], [position], [Shift], [HoursPerWeek], [SalaryBand]) "
+         "VALUES (7, '2020-01-06', 'CLERK', 'EARLY', 37.5, 'B1')"_s);
+    AddPay(7, u"2020-01-06"_s, Null(), 1234.5);
+    for (const Case& c : cases) {
+        const QString user = c.setting ? QString::fromLatin1(c.setting).left(8).toUpper() : u"NONE"_s;
+        SCOPED_TRACE(user.toStdString());
+        SignOnAs(user, [&c](CProfileSet& p) {
+            if (c.setting && QByteArrayView(c.setting) == "Salary")
+                p.SetFlag("Salary", true);
+            else if (c.setting)
+                p.SetFlag(c.setting, 1);
+        });
+        auto doc = OpenDocument(7);
+        W page;
+        page.LoadFromRecord(doc.get());
+        page.EnsureCreated();
+        page.OnSetActive();
+        for (int id : all) {
+            const bool hidden = std::find(c.hidden.begin(), c.hidden.end(), id) != c.hidden.end();
+            EXPECT_EQ(page.GetDlgItem(id)->isVisibleTo(&page), !hidden) << id;
+            EXPECT_EQ(page.GetDlgItemText(id).isEmpty(), hidden) << id << " holds " << page.GetDlgItemText(id).toStdString();
+        }
+    }
+}
+
 // ---- Work 2 ----------------------------------------------------------------------------------------
 
 TEST_P(EmpPageWorkTest, WorkTwoPayrollNumberIsRequiredAndUnique)

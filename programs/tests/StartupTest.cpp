@@ -10,6 +10,7 @@
 #include "attendance/EARForm.h"
 #include "attendance/OpenEndedAbsenceListView.h"
 #include "attendance/OpenEndedAbsenceThread.h"
+#include "designer/DesignerState.h"
 #include "diary/DiaryActionSheet.h"
 #include "diary/DiaryView.h"
 #include "documents/MergeEngine.h"
@@ -18,10 +19,12 @@
 #include "employee/EmpPages.h"
 #include "employee/EmpSelectSheet.h"
 #include "employee/EmpSelectView.h"
+#include "employee/EmpSet.h"
 #include "employee/EmpView.h"
 #include "employee/EmpWindowRules.h"
 #include "employee/EmployeeFields.h"
 #include "employee/EmployeeWindows.h"
+#include "employee/HistoryListPage.h"
 #include "employee/SearchEmployee.h"
 #include "employee/Work2Page.h"
 #include "framework/AppDatabase.h"
@@ -56,25 +59,34 @@
 #include "reports/Charts.h"
 #include "reports/EmployeeReports.h"
 #include "reports/OrgChartExports.h"
+#include "session/ProfileSet.h"
+#include "session/SalaryColumns.h"
+#include "session/Session.h"
 #include "updates/MergeThread.h"
 #include "updates/UpdateWizardViews.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPagedPaintDevice>
+#include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QStyle>
-#include <QProxyStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QUuid>
 #include <QWhatsThis>
@@ -1690,6 +1702,221 @@ TEST_P(StartupChecks, StartUpBringsOpenEndedAbsencesUpToDateOnceADay)
             EXPECT_EQ(qobject_cast<COpenEndedAbsenceListView*>(w->widget()), nullptr) << "no conflicts window the second time";
         EXPECT_TRUE(app.m_openEndedAbsenceConflicts.isEmpty());
     });
+}
+
+// What the employee's rows hold for the test of what a profile hides: a value each, shown as
+// the window shows it.
+struct HeldValue {
+    QString table;  // as the schema names it, without brackets
+    QString column; // likewise
+    QString shown;  // how a control would show it
+};
+
+// Every text and date of the employee's own two rows that a page shows, a value of its own;
+// one job and one pay row with a value in every text, date and amount the window reads.
+std::vector<HeldValue> HoldValues(const std::function<void(const QString&, const QVariantList&)>& exec)
+{
+    std::vector<HeldValue> held;
+    int n = 0;
+    CEmpSet row;
+    CEmpSet2 row2;
+    for (const EmployeeField& f : EmployeeFields()) {
+        if (!f.HasControl() || !f.personal || !std::holds_alternative<QString*>(f.Ref(&row, &row2)))
+            continue;
+        const QString table = f.InSecondRow() ? QStringLiteral("Employee2") : QStringLiteral("Employee");
+        ++n;
+        QVariant value;
+        QString shown;
+        if (f.input == FieldInput::Date) {
+            const QDate day = QDate(1950, 1, 1).addDays(n * 41);
+            value = day.toString(QStringLiteral("yyyy-MM-dd"));
+            shown = day.toString(QStringLiteral("dd/MM/yyyy"));
+        } else {
+            // In the form of an NI number, which the Main page checks whenever it is left.
+            shown = QStringLiteral("QZ%1A").arg(n, 6, 10, QLatin1Char('0'));
+            value = shown;
+        }
+        exec(QStringLiteral("UPDATE [%1] SET %2 = ? WHERE [empid] = 1").arg(table, f.column), {value});
+        held.push_back({table, f.column.sliced(1).chopped(1), shown});
+    }
+    exec(QStringLiteral("INSERT INTO [e-jobs] ([empid], [datefrom], [position], [Shift], [HoursPerWeek], [SalaryBand], "
+                        "[changereason], [notes]) VALUES (1, '2020-02-03', 'QJOBPOST', 'QJOBSHIFT', 37.5, 'QJOBBAND', 'QJOBWHY', "
+                        "'QJOBNOTE')"),
+         {});
+    exec(QStringLiteral("INSERT INTO [e-payhist] ([empid], [datefrom], [pay], [GradeCode], [period], [changereason], [notes]) "
+                        "VALUES (1, '2021-04-05', 98765.43, 'QPAYGRADE', 'QPAYPER', 'QPAYWHY', 'QPAYNOTE')"),
+         {});
+    for (const auto& [column, shown] : std::initializer_list<std::pair<const char*, const char*>>{{"datefrom", "03/02/2020"},
+                                                                                                  {"position", "QJOBPOST"},
+                                                                                                  {"Shift", "QJOBSHIFT"},
+                                                                                                  {"SalaryBand", "QJOBBAND"},
+                                                                                                  {"changereason", "QJOBWHY"},
+                                                                                                  {"notes", "QJOBNOTE"}})
+        held.push_back({QStringLiteral("e-jobs"), QString::fromLatin1(column), QString::fromLatin1(shown)});
+    for (const auto& [column, shown] : std::initializer_list<std::pair<const char*, const char*>>{{"datefrom", "05/04/2021"},
+                                                                                                  {"pay", "98765"},
+                                                                                                  {"GradeCode", "QPAYGRADE"},
+                                                                                                  {"period", "QPAYPER"},
+                                                                                                  {"changereason", "QPAYWHY"},
+                                                                                                  {"notes", "QPAYNOTE"}})
+        held.push_back({QStringLiteral("e-payhist"), QString::fromLatin1(column), QString::fromLatin1(shown)});
+    return held;
+}
+
+// The texts of every control under `root`, shown or hidden: edits, lists, labels, buttons and
+// every cell of a list or table.
+QStringList ControlTexts(const QWidget* root)
+{
+    QStringList texts;
+    for (const QWidget* w : root->findChildren<QWidget*>()) {
+        if (auto* edit = qobject_cast<const QLineEdit*>(w))
+            texts << edit->text();
+        else if (auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+            texts << plain->toPlainText();
+        else if (auto* rich = qobject_cast<const QTextEdit*>(w))
+            texts << rich->toPlainText();
+        else if (auto* combo = qobject_cast<const QComboBox*>(w))
+            texts << combo->currentText();
+        else if (auto* label = qobject_cast<const QLabel*>(w))
+            texts << label->text();
+        else if (auto* button = qobject_cast<const QAbstractButton*>(w))
+            texts << button->text();
+        else if (auto* view = qobject_cast<const QAbstractItemView*>(w); view && view->model()) {
+            const QAbstractItemModel* model = view->model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c)
+                    texts << model->index(r, c).data().toString();
+        }
+        texts << w->toolTip();
+    }
+    return texts;
+}
+
+// A profile hides the values of the pages it hides (the employee's columns they hold, the rows
+// of a history tab) and, when it hides salaries, every salary column: none of them is in any
+// control of the employee window, on its pages, in their record dialogs, with the Screen
+// Designer switched on or in the copies of the record dialogs it lays out. The profiles are
+// one hiding salaries and one for each page setting; the windows are the pages the window
+// builds and the record dialogs their Add, Update and Designer buttons open.
+TEST_P(StartupChecks, WhatAProfileHidesIsInNoControlOfTheEmployeeWindow)
+{
+    Exec(QStringLiteral(
+        "INSERT INTO [Employee] ([empid], [Surname], [Firstname], [Left], [SecLevel]) VALUES (1, 'Smith', 'Jo', FALSE, 0)"));
+    Exec(QStringLiteral("INSERT INTO [Employee2] ([empid]) VALUES (1)"));
+    const std::vector<HeldValue> held = HoldValues([this](const QString& sql, const QVariantList& values) { Exec(sql, values); });
+    AddProfile(QStringLiteral("HIDES"), QStringLiteral("Hides by turns"));
+    AddUser(QStringLiteral("HI"), QStringLiteral("Hider"), QStringLiteral("HIPW"), QStringLiteral("HIDES"), 0);
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("HI", "HIPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    Flush();
+    WaitForOpenEndedAbsenceUpdate(30000);
+    CMainFrame* frame = startup.MainFrame();
+    ASSERT_NE(frame, nullptr);
+    CloseAll(frame);
+    frame->show();
+    ScriptedMessages messages;
+
+    // Seen by a user whose profile hides nothing: the values are where the look goes.
+    OpenEmployee(1);
+    ASSERT_NE(GetActiveEmpView(), nullptr);
+    for (int i = 0; i < GetActiveEmpView()->m_pSheet->GetPageCount(); ++i)
+        ASSERT_TRUE(GetActiveEmpView()->m_pSheet->SetActivePage(i));
+    const QString everything = ControlTexts(GetActiveEmpView()).join(u'|').remove(u',');
+    for (const char* value : {"QJOBPOST", "QJOBBAND", "98765", "QPAYPER"})
+        EXPECT_TRUE(everything.contains(QLatin1StringView(value))) << value;
+    GetActiveEmpView()->GetDocument()->SetModifiedFlag(false);
+    CloseAll(frame);
+
+    // "Salary", then every page setting.
+    std::vector<const CProfileSet::Column*> settings{CProfileSet::FindColumn("Salary")};
+    for (const CProfileSet::Column& column : CProfileSet::Columns())
+        if (column.isInt)
+            settings.push_back(&column);
+    for (const CProfileSet::Column* setting : settings) {
+        const QString name = QString::fromLatin1(setting->name);
+        SCOPED_TRACE(name.toStdString());
+        const auto set = [&](bool on) {
+            Exec(QStringLiteral("UPDATE [v-profile] SET [%1] = ? WHERE [Profile] = 'HIDES'").arg(name),
+                 {setting->isInt ? QVariant(on ? 1 : 0) : QVariant(on)});
+            return Session().ReloadProfile();
+        };
+        ASSERT_TRUE(set(true));
+        const auto flag = [](const QString& column) { return Session().ProfileFlag(column); };
+        const QSet<QString> hiddenColumns = HiddenEmployeeColumns(flag);
+        QStringList hidden;
+        for (const HeldValue& v : held) {
+            const std::optional<EEmpPage> listing = EmpPageListing(v.table);
+            if (listing ? ProfileHidesEmpPage(*listing, flag) || (SalaryHidden() && IsSalaryColumn(v.table, v.column))
+                        : hiddenColumns.contains(v.column.toLower()))
+                hidden << v.shown;
+        }
+        // A page that holds none of the values given has nothing to look for.
+        if (hidden.isEmpty()) {
+            ASSERT_TRUE(set(false));
+            continue;
+        }
+
+        OpenEmployee(1);
+        CEmpView* view = GetActiveEmpView();
+        ASSERT_NE(view, nullptr);
+        const auto check = [&](const QWidget* root, const QString& where) {
+            for (QString text : ControlTexts(root)) {
+                text.remove(u',');
+                for (const QString& value : hidden)
+                    EXPECT_FALSE(text.contains(value)) << where.toStdString() << " shows " << value.toStdString();
+            }
+        };
+        // Each page shown, then each record dialog its Update and Add buttons open.
+        const auto eachPage = [&](const std::function<void(CPropertyPage*, const QString&)>& visit) {
+            for (int i = 0; view->m_pSheet && i < view->m_pSheet->GetPageCount(); ++i) {
+                ASSERT_TRUE(view->m_pSheet->SetActivePage(i)) << view->m_pSheet->GetPage(i)->GetTitle().toStdString() << " after "
+                                                              << messages.Texts().join(u'|').toStdString();
+                CPropertyPage* page = view->m_pSheet->GetPage(i);
+                visit(page, page->GetTitle());
+            }
+        };
+        eachPage([&](CPropertyPage* page, const QString& title) {
+            auto* list = dynamic_cast<CHistoryListPage*>(page);
+            if (!list)
+                return;
+            for (int button : {IDC_UPDATE, IDC_ADD}) {
+                if (button == IDC_UPDATE && list->List()->model()->rowCount() == 0)
+                    continue;
+                list->List()->SelectItem(0);
+                CModalDriver::Push([&, title](CDialog& dialog) {
+                    check(&dialog, title + QStringLiteral(" record dialog"));
+                    dialog.Click(IDCANCEL);
+                });
+                page->Click(button);
+                if (CModalDriver::HasScript())
+                    CModalDriver::Pop();
+            }
+        });
+        check(view, QStringLiteral("the employee window"));
+
+        // The Screen Designer switched on as a user does, over every page and record dialog.
+        ASSERT_TRUE(frame->ExecuteCommand(ID_SCREEN_DESIGNER_COMMAND));
+        ASSERT_TRUE(CDesignerState::Current().m_bDesignerActive);
+        eachPage([&](CPropertyPage* page, const QString& title) {
+            if (!dynamic_cast<CHistoryListPage*>(page))
+                return;
+            page->Click(IDC_DESIGNER);
+            check(page, title + QStringLiteral(" in the Screen Designer"));
+            for (QWidget* copy : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+                if (copy->isWindow())
+                    copy->close();
+            Flush();
+        });
+        check(view, QStringLiteral("the employee window in the Screen Designer"));
+        ASSERT_TRUE(frame->ExecuteCommand(ID_SCREEN_DESIGNER_COMMAND));
+        ASSERT_FALSE(CDesignerState::Current().m_bDesignerActive);
+        check(view, QStringLiteral("the employee window after the Screen Designer"));
+
+        view->GetDocument()->SetModifiedFlag(false);
+        CloseAll(frame);
+        ASSERT_TRUE(set(false));
+    }
 }
 
 KESTRO_ALL_BACKENDS(StartupChecks);

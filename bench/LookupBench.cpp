@@ -2,15 +2,18 @@
 // SQLite ODBC driver (when installed) and on PostgreSQL (when KESTRO_TEST_PG names a server), at
 // each size of --sizes, in interleaved rounds (TimeInTurns):
 //   the tree page's fill (Refresh to the fill's end reaching the page) against the tree's own
-//     statement read bare through the backend's client library, every cell taken as the
-//     program takes it;
+//     statement read bare through the backend's client library, each row taken as the fill
+//     takes it (the id and the leaver flag as numbers, the names copied, made into text a
+//     batch of rows at a time);
 //   the search of every employee, leavers included (Search to the list filled), against the
 //     search's own statement read bare the same way;
-//   the longest the window stops answering while the tree page is first shown and fills (a
-//     timer due every millisecond records the longest gap between its ticks), each round on a
-//     lookup window of its own, against the same loop's longest gap with nothing to do.
+//   the longest the window stops answering while the tree page is first shown and fills, its
+//     "S" surname group opened as soon as it is there (a timer due every millisecond records
+//     the longest gap between its ticks), each round on a lookup window of its own, against
+//     the same loop's longest gap with nothing to do.
 // It fails when a pair read other rows than each other, or another count than the employees.
 
+#include "BareRows.h"
 #include "BenchBackends.h"
 #include "GenerateDatabase.h"
 
@@ -25,6 +28,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/ListCtrlEX.h"
 #include "platform/db/Database.h"
+#include "platform/db/PgReader.h"
 #include "reportengine/ReportHost.h"
 #include "session/Session.h"
 
@@ -37,9 +41,12 @@
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -110,6 +117,73 @@ double LongestGapMs(const std::function<void()>& begin, const std::function<bool
     return double(longest) / 1e6;
 }
 
+// The tree's rows taken as its fill takes them: the id and the leaver flag as whole numbers,
+// the three names copied from the client library's buffer, made into text a batch at a time.
+struct BareTreeRow {
+    static constexpr int kBatchRows = 5000;
+    std::string names;
+    qint64 fold = 0;
+    int column = 0;
+    int inBatch = 0;
+    void Null() {}
+    void Whole(qint64 v) { fold += v; }
+    void Fraction(double v) { fold += qint64(v); }
+    void Text(const char* p, qsizetype n)
+    {
+        if (column == 0 || column == 4)
+            fold += std::atoll(std::string(p, size_t(n)).c_str());
+        else
+            names.append(p, size_t(n));
+    }
+    void RowDone()
+    {
+        if (++inBatch == kBatchRows)
+            BatchDone();
+    }
+    void BatchDone()
+    {
+        fold += QString::fromUtf8(names.data(), qsizetype(names.size())).size();
+        names.clear();
+        inBatch = 0;
+    }
+};
+
+template <typename Rows>
+qint64 BareTreeRows(Rows& rows)
+{
+    BareTreeRow row;
+    qint64 count = 0;
+    const int columns = rows.Columns();
+    while (rows.Next()) {
+        for (row.column = 0; row.column < columns; ++row.column)
+            rows.Put(row.column, row);
+        row.RowDone();
+        ++count;
+    }
+    row.BatchDone();
+    return row.fold > 0 ? count : -1;
+}
+
+// The tree's statement read bare through the bare connection of the program's `db`; the rows read.
+qint64 BareTreeRead(CDatabase& db, const CSqlStatement& statement)
+{
+    const QString sql = db.Translate(statement.sql);
+    const BareConnection& bare = BareConnection::Of(db);
+    if (sqlite3* lite = bare.Sqlite()) {
+        BareSqliteRows rows(lite, sql.toUtf8());
+        if (!statement.params.isEmpty())
+            return -1; // the whole company: the tree of a user without a profile binds nothing
+        return BareTreeRows(rows);
+    }
+    if (PGconn* pg = bare.Pg()) {
+        BarePgRows rows(pg, CPgReader::NumberPlaceholders(sql), statement.params);
+        return BareTreeRows(rows);
+    }
+    SQLHDBC odbc = bare.Odbc();
+    BareOdbcRows rows(odbc, sql.toUtf8(), BareOdbcInBlock(odbc), statement.params);
+    return BareTreeRows(rows);
+}
+
 struct LookupBackend {
     QString name;
     QString dataSource;
@@ -148,14 +222,29 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
     for (int round = 0; round < std::max(rounds, 3); ++round) {
         CEmpSelectView* view = OpenLookup(area);
         QCoreApplication::processEvents();
+        // As a person looks for a name meanwhile: the surnames and their "S" group opened as
+        // soon as the group is there.
         bool started = false;
-        stall = std::min(stall,
-                         LongestGapMs(
-                             [&] {
-                                 view->GetSheet()->SetActivePage(1);
-                                 started = true;
-                             },
-                             [&] { return !started || TreePage(view).IsFilling(); }));
+        bool groupOpen = false;
+        const auto openGroup = [&] {
+            CEmpSelect& page = TreePage(view);
+            const QModelIndex group = page.Model()->GroupIndex(CEmpTreeModel::SurnameRoot, QStringLiteral("S"));
+            if (groupOpen || !group.isValid())
+                return;
+            page.Tree()->expand(page.Model()->RootIndex(CEmpTreeModel::SurnameRoot));
+            page.Tree()->expand(group);
+            groupOpen = true;
+        };
+        stall = std::min(stall, LongestGapMs(
+                                    [&] {
+                                        view->GetSheet()->SetActivePage(1);
+                                        started = true;
+                                    },
+                                    [&] {
+                                        if (started)
+                                            openGroup();
+                                        return !started || TreePage(view).IsFilling();
+                                    }));
         if (!TreePage(view).WaitForFill(kBoundMs) || TreePage(view).Model()->EmployeeCount() != employees) {
             std::fprintf(stderr, "%s: %s: the tree's first fill placed %d employees of %d\n", kLookupBenchName,
                          qPrintable(backend.name), TreePage(view).Model()->EmployeeCount(), employees);
@@ -173,7 +262,7 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
     CEmpSelect& treePage = TreePage(view);
     if (!treePage.WaitForFill(kBoundMs))
         return false;
-    qint64 bareTreeRows = ReadBare(*db, tree.sql, tree.params).rows;
+    qint64 bareTreeRows = BareTreeRead(*db, tree);
     int treeRows = 0;
     const TurnTimes treeTimes = TimeInTurns(
         rounds,
@@ -182,7 +271,7 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
             ok = treePage.WaitForFill(kBoundMs) && ok;
             treeRows = treePage.Model()->EmployeeCount();
         },
-        [&] { bareTreeRows = ReadBare(*db, tree.sql, tree.params).rows; });
+        [&] { bareTreeRows = BareTreeRead(*db, tree); });
     if (treeRows != employees || bareTreeRows != employees) {
         std::fprintf(stderr, "%s: %s: the tree placed %d employees, the bare read %lld, of %d\n", kLookupBenchName,
                      qPrintable(backend.name), treeRows, static_cast<long long>(bareTreeRows), employees);

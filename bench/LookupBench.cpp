@@ -46,9 +46,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -125,7 +125,7 @@ struct BareTreeRow {
     qint64 fold = 0;
     int column = 0;
     int inBatch = 0;
-    void Null() {}
+    void Null() { }
     void Whole(qint64 v) { fold += v; }
     void Fraction(double v) { fold += qint64(v); }
     void Text(const char* p, qsizetype n)
@@ -170,9 +170,11 @@ qint64 BareTreeRead(CDatabase& db, const CSqlStatement& statement)
     const QString sql = db.Translate(statement.sql);
     const BareConnection& bare = BareConnection::Of(db);
     if (sqlite3* lite = bare.Sqlite()) {
-        BareSqliteRows rows(lite, sql.toUtf8());
+        // The whole company: the tree of a user without a profile binds nothing, which is what
+        // SQLite's bare rows take.
         if (!statement.params.isEmpty())
-            return -1; // the whole company: the tree of a user without a profile binds nothing
+            return -1;
+        BareSqliteRows rows(lite, sql.toUtf8());
         return BareTreeRows(rows);
     }
     if (PGconn* pg = bare.Pg()) {
@@ -235,16 +237,17 @@ bool LookupRun(const LookupBackend& backend, int employees, int rounds)
             page.Tree()->expand(group);
             groupOpen = true;
         };
-        stall = std::min(stall, LongestGapMs(
-                                    [&] {
-                                        view->GetSheet()->SetActivePage(1);
-                                        started = true;
-                                    },
-                                    [&] {
-                                        if (started)
-                                            openGroup();
-                                        return !started || TreePage(view).IsFilling();
-                                    }));
+        stall = std::min(stall,
+                         LongestGapMs(
+                             [&] {
+                                 view->GetSheet()->SetActivePage(1);
+                                 started = true;
+                             },
+                             [&] {
+                                 if (started)
+                                     openGroup();
+                                 return !started || TreePage(view).IsFilling();
+                             }));
         if (!TreePage(view).WaitForFill(kBoundMs) || TreePage(view).Model()->EmployeeCount() != employees) {
             std::fprintf(stderr, "%s: %s: the tree's first fill placed %d employees of %d\n", kLookupBenchName,
                          qPrintable(backend.name), TreePage(view).Model()->EmployeeCount(), employees);

@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <libpq-fe.h>
@@ -814,19 +815,32 @@ QByteArray GoalVerdict(double ratio, double goal)
     return "(goal " + QByteArray::number(goal, 'f', 2) + (ratio <= goal ? ": met)" : ": NOT met)");
 }
 
-void SettleWrites(CDatabase& db)
+QStringList WrittenTables(const std::vector<BareStatement>& statements)
+{
+    static const QRegularExpression written(QStringLiteral(R"(^\s*(?:UPDATE|INSERT\s+INTO|DELETE\s+FROM)\s+(\[[^\]]+\]))"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QStringList tables;
+    for (const BareStatement& s : statements)
+        if (const QRegularExpressionMatch m = written.match(s.sql); m.hasMatch() && !tables.contains(m.captured(1)))
+            tables << m.captured(1);
+    return tables;
+}
+
+void SettleWrites(CDatabase& db, const QStringList& tables)
 {
     if (db.Dialect().Backend() == SqlBackend::SQLite)
         db.ExecuteSQL(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
     // A round's writes and their undo leave dead rows and stale statistics behind faster than
     // the server's own vacuum would clear them in an office's day: a table of a few thousand
     // live rows is then planned as a large one (a parallel scan whose worker's start costs
-    // more than the scan). Both sides read the table as the server would have kept it.
-    if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
-        db.ExecuteSQL(QStringLiteral("VACUUM (ANALYZE)"));
+    // more than the scan). Both sides read the table as the server would have kept it. Only
+    // the tables written, in the bench's own schema: the server holds other runs' schemas
+    // (in CI every test's), whose vacuum is no part of a turn.
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL && !tables.isEmpty())
+        db.ExecuteSQL(QStringLiteral("VACUUM (ANALYZE) ") + tables.join(QStringLiteral(", ")));
 }
 
-void SettleBareWrites(CDatabase& db)
+void SettleBareWrites(CDatabase& db, const QStringList& tables)
 {
     const BareConnection& bare = BareConnection::Of(db);
     if (sqlite3* lite = bare.Sqlite()) {
@@ -843,7 +857,7 @@ void SettleBareWrites(CDatabase& db)
             throw CDBException(QStringLiteral("The bare connection's log could not be written back."));
     } else {
         // PostgreSQL: the bare side's connection is the program's own.
-        SettleWrites(db);
+        SettleWrites(db, tables);
     }
 }
 
@@ -853,13 +867,13 @@ void PutBack(CDatabase& db, const std::vector<BareStatement>& undo)
     for (const BareStatement& s : undo)
         db.ExecuteSQL(s.sql, s.params);
     db.CommitTrans();
-    SettleWrites(db);
+    SettleWrites(db, WrittenTables(undo));
 }
 
 void PutBackBare(CDatabase& db, const std::vector<BareStatement>& undo)
 {
     WriteBare(db, undo);
-    SettleBareWrites(db);
+    SettleBareWrites(db, WrittenTables(undo));
 }
 
 TurnTimes TimeInTurns(int rounds, const std::function<void()>& program, const std::function<void()>& bare,

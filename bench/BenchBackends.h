@@ -170,12 +170,17 @@ std::vector<BenchBackend> OpenBenchBackends(const QString& folder, const QString
 
 // After what a turn wrote has been put back: on a connection to an SQLite file (directly or
 // through ODBC) the file's write-ahead log is written back into it and emptied, so that every
-// turn starts with an empty log and none pays for writing back what an earlier one left.
-void SettleWrites(CDatabase& db);
+// turn starts with an empty log and none pays for writing back what an earlier one left; on
+// PostgreSQL the tables written (`tables`, as the statements name them) are vacuumed and
+// analysed, and nothing else of the server's.
+void SettleWrites(CDatabase& db, const QStringList& tables);
 
 // SettleWrites on the bare side's own connection of `db` (its BareConnection), after the bare
 // side has put back what a turn wrote through it.
-void SettleBareWrites(CDatabase& db);
+void SettleBareWrites(CDatabase& db, const QStringList& tables);
+
+// The tables `statements` write to, each once, as they name them ("[e-hols]").
+QStringList WrittenTables(const std::vector<BareStatement>& statements);
 
 // Puts back what a turn wrote: `undo` in one transaction on the program's connection, then
 // SettleWrites; PutBackBare does the same through the bare side's own connection (WriteBare,

@@ -76,8 +76,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Opening one employee may cost this much more than the same reads done bare.
-constexpr double kOpeningGoal = 1.1;
+// Opening one employee may cost this much more than the same reads done bare: as every read
+// on the backend, 1.1x on SQLite, 1.5x through ODBC, 1.3x on PostgreSQL.
+double OpeningGoal(const QString& backend)
+{
+    if (backend == QLatin1String("ODBC"))
+        return 1.5;
+    if (backend == QLatin1String("PostgreSQL"))
+        return 1.3;
+    return 1.1;
+}
 // The whole employee window may cost this much more than a bare Qt window showing the same
 // fields after the same reads: building widgets costs alike on both sides, and what the
 // program adds (its page classes, their rules and exchange) is to stay within half again.
@@ -921,6 +929,16 @@ private:
     QMdiArea* m_area = nullptr;
 };
 
+// What an opened window has left to do done, on both sides alike: the events it posted, its
+// layout and its first paint, as the event loop does them before a person sees the window.
+void LayOutAndPaint()
+{
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+    }
+}
+
 // What the events of a closed window leave: what the event loop would have done by the next
 // open. Without it the posted events pile up, and every widget destroyed searches them all.
 void SettleClosedWindow()
@@ -1015,6 +1033,7 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
                 const quint64 before = StatementCount::Total();
                 const auto start = Clock::now();
                 OpenEmployee(id);
+                LayOutAndPaint();
                 program += Micros(start);
                 const quint64 statements = StatementCount::Total() - before;
                 figures.fewest = std::min(figures.fewest, statements);
@@ -1025,6 +1044,7 @@ WindowFigures TimeWindow(const QString& backend, const QString& dataSource, cons
                 const auto start = Clock::now();
                 std::vector<BareResult> read = bare.read(id);
                 QMdiSubWindow* window = bareWindow.Open(read);
+                LayOutAndPaint();
                 bareTotal += Micros(start);
                 if (!window)
                     return false;
@@ -1163,7 +1183,7 @@ int Main()
     }
     // PostgreSQL holding the same employees, the bare side through libpq.
     const QString openingServer = parser.isSet(postgres) ? parser.value(postgres) : qEnvironmentVariable("KESTRO_TEST_PG");
-    if (!openingServer.isEmpty()) {
+    if (!openingServer.isEmpty() && openingServer != QLatin1String("none")) {
         const QString connection =
             PreparePostgres(openingServer, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]")});
         CDatabase pg;
@@ -1252,7 +1272,9 @@ int Main()
         SQLFreeHandle(SQL_HANDLE_ENV, env);
     }
     const QString server = parser.isSet(postgres) ? parser.value(postgres) : qEnvironmentVariable("KESTRO_TEST_PG");
-    if (server.isEmpty()) {
+    if (server == QLatin1String("none")) {
+        std::printf("  PostgreSQL skipped: --postgres none\n");
+    } else if (server.isEmpty()) {
         std::printf("  PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
     } else {
         const QString connection = PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]")});
@@ -1292,7 +1314,7 @@ int Main()
             std::printf(" %14.1f", o.preparedUs);
         else
             std::printf(" %14s", "");
-        std::printf("   goal %.1f: %s\n", kOpeningGoal, ratio <= kOpeningGoal ? "met" : "NOT met");
+        std::printf("   %s\n", GoalVerdict(ratio, OpeningGoal(o.backend)).constData());
         if (!o.ok) {
             std::fprintf(stderr, "kestro_employee_bench: opening employees could not be timed on %s.\n", qPrintable(o.backend));
             openingsOk = false;
@@ -1308,7 +1330,8 @@ int Main()
     std::printf("%-44s %12.1f   (%d employees, rolled back)\n", "delete cascade, 20 tables and both rows",
                 deleteTotal / std::max(1, deleted), deleted);
 
-    std::printf("\nThe whole employee window (OpenEmployee, then closed untimed), %zu employees, interleaved one employee\n"
+    std::printf("\nThe whole employee window (OpenEmployee, laid out and painted, then closed untimed), %zu employees, "
+                "interleaved one employee\n"
                 "at a time with a bare Qt window showing the same pages and fields (the same kinds of controls, captions\n"
                 "and places, filled from the same reads done through the backend's client library), each side first in\n"
                 "turn, median of %d runs; the first window of each side, which reads the pages' layouts once, is opened\n"

@@ -2,11 +2,12 @@
 // (when installed) and on PostgreSQL (when KESTRO_TEST_PG names a server), at each size of
 // --sizes, in interleaved rounds (TimeInTurns):
 //   Orvane's Internal Phone List run and exported to a comma-separated file (the report's
-//     writer, the export and the file), each time from a report window of its own, against a bare writer running the very statements the
-//     report ran through the backend's own client library and writing the same cells;
+//     writer, the export and the file), each time from a report window of its own, against a bare writer running the very
+//     statements the report ran through the backend's own client library and writing the same cells;
 //   Kestro Answers' Export Data of a query over every employee already in the grid against a
-//     bare writer running the same query and writing the same fields (the user waits for
-//     Export Data alone; the bare side reads the rows as well).
+//     bare writer writing the same fields from the same cells, read through the backend's own
+//     client library before the clock (the user waits for Export Data alone, the grid being
+//     filled already; its filling is the grid bench's).
 // Each bare writer does what the program's export does to a cell: a text cell between double
 // quotes with every quote doubled, an apostrophe first when it begins like a formula ("=",
 // "+", "-", "@", a tab or a carriage return, NULs passed over), NULs dropped; a number bare
@@ -378,31 +379,28 @@ bool BarePhoneList(const std::vector<QByteArray>& statements, const QByteArray& 
 
 // ---- Kestro Answers' Export Data ---------------------------------------------------------------
 
-// One field of a row as Export Data writes it: the grid's text of the value (a number in
-// decimal, a date as day/month/year, a yes/no by its texts), then the separator.
+// One field of a row as the grid holds it: its text (a number in decimal, a date as
+// day/month/year, a yes/no by its texts), and whether Export Data writes it as it stands
+// (a yes/no text, an empty number) rather than as a field of its column's kind.
+struct BareAnswersCell {
+    std::string text;
+    bool asItStands = false;
+};
+
+// A row's fields taken into `cells`, a column at a time: what the grid holds once filled.
 struct BareAnswersLine {
-    std::string& out;
+    std::vector<BareAnswersCell>& cells;
     int column = 0;
-    void Null()
-    {
-        if (kQuilloBenchColumns[column].type == 0)
-            out += kSeparator;
-        else
-            out += "\"\"" + std::string(1, kSeparator);
-    }
+    void Null() { cells.push_back({std::string(), kQuilloBenchColumns[column].type == 0}); }
     void Whole(qint64 v)
     {
-        if (column == kQuilloBenchYesNo)
-            out += v ? kQuilloBenchColumns[column].trueText : kQuilloBenchColumns[column].falseText;
-        else if (kQuilloBenchColumns[column].type == 0)
-            AppendWhole(out, v);
-        else {
-            std::string text;
-            AppendWhole(text, v);
-            Field(text);
+        if (column == kQuilloBenchYesNo) {
+            cells.push_back({v ? kQuilloBenchColumns[column].trueText : kQuilloBenchColumns[column].falseText, true});
             return;
         }
-        out += kSeparator;
+        std::string text;
+        AppendWhole(text, v);
+        Field(text);
     }
     void Fraction(double v) { Field(QByteArray::number(v, 'g', QLocale::FloatingPointShortest).toStdString()); }
     void Text(const char* p, qsizetype n)
@@ -425,48 +423,69 @@ struct BareAnswersLine {
         }
         Field(text);
     }
-    void Field(std::string_view text)
-    {
-        if (kQuilloBenchColumns[column].type == 0)
-            NumberCell(out, text);
-        else
-            TextCell(out, text);
-        out += kSeparator;
-    }
+    void Field(std::string_view text) { cells.push_back({std::string(text), false}); }
+};
+
+// The grid's rows as the bare side holds them: every cell's text, row after row.
+struct BareAnswersGrid {
+    std::vector<BareAnswersCell> cells;
+    int columns = 0;
+    int Rows() const { return columns > 0 ? int(cells.size() / size_t(columns)) : 0; }
 };
 
 template <typename Rows>
-bool BareAnswersRows(Rows& rows, const QString& path)
+BareAnswersGrid BareAnswersRows(Rows& rows)
 {
-    BareFile file(path);
-    BareAnswersLine line{file.Out()};
-    const int columns = rows.Columns();
-    while (rows.Next()) {
-        for (line.column = 0; line.column < columns; ++line.column)
+    BareAnswersGrid grid;
+    grid.columns = rows.Columns();
+    BareAnswersLine line{grid.cells};
+    while (rows.Next())
+        for (line.column = 0; line.column < grid.columns; ++line.column)
             rows.Put(line.column, line);
-        file.Out() += '\n';
-        file.LineDone();
-    }
-    return file.Close();
+    return grid;
 }
 
-// The query read bare on the bare connection of the grid's connection `db` and written as
-// Export Data writes it.
-bool BareAnswersExport(CDatabase& db, const QString& sql, const QString& path)
+// The query read bare on the bare connection of the grid's connection `db`, its cells kept as
+// the grid keeps them: what the grid held before Export Data, read outside the clock.
+BareAnswersGrid BareAnswersRead(CDatabase& db, const QString& sql)
 {
     const QString translated = db.Translate(sql);
     const BareConnection& bare = BareConnection::Of(db);
     if (sqlite3* lite = bare.Sqlite()) {
         BareSqliteRows rows(lite, translated.toUtf8());
-        return BareAnswersRows(rows, path);
+        return BareAnswersRows(rows);
     }
     if (PGconn* pg = bare.Pg()) {
         BarePgRows rows(pg, CPgReader::NumberPlaceholders(translated));
-        return BareAnswersRows(rows, path);
+        return BareAnswersRows(rows);
     }
     SQLHDBC odbc = bare.Odbc();
     BareOdbcRows rows(odbc, translated.toUtf8(), BareOdbcInBlock(odbc));
-    return BareAnswersRows(rows, path);
+    return BareAnswersRows(rows);
+}
+
+// Export Data done bare: the cells held written as the export writes them, each field followed
+// by the separator, a line a row.
+bool BareAnswersExport(const BareAnswersGrid& grid, const QString& path)
+{
+    BareFile file(path);
+    std::string& out = file.Out();
+    size_t at = 0;
+    for (int row = 0; row < grid.Rows(); ++row) {
+        for (int column = 0; column < grid.columns; ++column) {
+            const BareAnswersCell& cell = grid.cells[at++];
+            if (cell.asItStands)
+                out += cell.text;
+            else if (kQuilloBenchColumns[column].type == 0)
+                NumberCell(out, cell.text);
+            else
+                TextCell(out, cell.text);
+            out += kSeparator;
+        }
+        out += '\n';
+        file.LineDone();
+    }
+    return file.Close();
 }
 
 // ---- the comparisons -------------------------------------------------------------------------
@@ -614,12 +633,21 @@ bool AnswersTurns(const ExportBenchBackend& backend, const QString& folder, int 
     const QString barePath = folder + QStringLiteral("/answers-bare.csv");
     CDatabase& db = *grid.QueryDatabase();
     const BareConnection plain(db);
+    // The bare side's rows, read before the clock as the grid's were: both sides write a
+    // file from the cells they hold.
+    const BareAnswersGrid bareGrid = BareAnswersRead(db, st.sql);
+    if (bareGrid.Rows() != employees) {
+        std::fprintf(stderr, "kestro_export_bench: %s: the bare read has %d rows of %d\n", qPrintable(backend.name),
+                     bareGrid.Rows(), employees);
+        return false;
+    }
     bool ok = true;
     const TurnTimes times = TimeInTurns(
         rounds, [&] { ok = quillo::WriteQueryExport(grid, programPath, QChar(u',')) && ok; },
-        [&] { ok = BareAnswersExport(db, st.sql, barePath) && ok; });
+        [&] { ok = BareAnswersExport(bareGrid, barePath) && ok; });
     ok = SameFile("Export Data", backend.name, FileBytes(programPath), FileBytes(barePath)) && ok;
-    PrintTurns(backend.name, "Export Data of the grid", "bare query and CSV", times, size_t(employees), "a row", kExportGoal);
+    PrintTurns(backend.name, "Export Data of the grid", "bare CSV of the same cells", times, size_t(employees), "a row",
+               kExportGoal);
     return ok;
 }
 

@@ -31,6 +31,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The export may take this much longer than the bare side doing the same reads and writes and
+// writing the same file; the import this much longer than the bare side's same lines.
+constexpr double kExportGoal = 2.0;
+constexpr double kImportGoal = 2.0;
+
 double Seconds(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -233,6 +238,18 @@ void BareExportFile(const QString& path, const QStringList& lines)
         throw CDBException(QStringLiteral("The bare export file cannot be renamed."));
 }
 
+// The employees an import made: those above the generated ones.
+qint64 ImportedEmployees(CDatabase& db, int employees)
+{
+    return db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM [Employee] WHERE [empid] > ?"), {employees}).toLongLong();
+}
+
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The employees the import made (ids above the generated ones), with their rows.
 void RemoveImported(CDatabase& db, int employees)
 {
@@ -273,6 +290,9 @@ int main(int argc, char** argv)
     const QString bareFile = folder + QStringLiteral("/kestro-payroll-bench-bare.csv");
     const QString importFile = folder + QStringLiteral("/kestro-payroll-bench-import.csv");
 
+    // Whether every measured pair did the same work: the same export file, every import line
+    // applied on both sides.
+    bool sameWork = true;
     try {
         std::vector<BenchBackend> backends;
         {
@@ -336,6 +356,11 @@ int main(int argc, char** argv)
                 WriteBare(db, writes);
                 BareExportFile(bareFile, exportLines);
                 bare << Seconds(start);
+                if (FileBytes(file) != FileBytes(bareFile)) {
+                    std::fprintf(stderr, "kestro_payroll_bench: %s: the bare export file differs from the program's\n",
+                                 qPrintable(b.name));
+                    sameWork = false;
+                }
 
                 // The import of each size: new employees from a file, the whole run in one transaction,
                 // against the same reads and writes done bare; which goes first alternates.
@@ -368,6 +393,14 @@ int main(int argc, char** argv)
                             throw CDBException(committed.Text());
                         oursImport[size] << Seconds(start);
                         imported[size] = import.ImportedCount();
+                        const qint64 added = ImportedEmployees(db, sizes.employees);
+                        if (imported[size] != lineCount || added != lineCount) {
+                            std::fprintf(
+                                stderr,
+                                "kestro_payroll_bench: %s: the import applied %lld lines and added %lld employees of %d\n",
+                                qPrintable(b.name), imported[size], added, lineCount);
+                            sameWork = false;
+                        }
                         RemoveImported(db, sizes.employees);
                     };
                     const auto bareImport = [&] {
@@ -376,6 +409,11 @@ int main(int argc, char** argv)
                         const auto start = Clock::now();
                         BareImport(db, importFile, next);
                         bareImports[size] << Seconds(start);
+                        if (const qint64 added = ImportedEmployees(db, sizes.employees); added != lineCount) {
+                            std::fprintf(stderr, "kestro_payroll_bench: %s: the bare import added %lld employees of %d\n",
+                                         qPrintable(b.name), added, lineCount);
+                            sameWork = false;
+                        }
                         RemoveImported(db, sizes.employees);
                     };
                     if (round % 2 == 0) {
@@ -390,16 +428,18 @@ int main(int argc, char** argv)
             const double exportRatio = Median(ours) / Median(bare);
             std::printf(
                 "%s: export in mode Changes of %d employees (%d lines), median of %d rounds: %.3f s (%.2f us an employee), "
-                "bare %.3f s (%.2f us), ratio %.2f\n",
+                "bare %.3f s (%.2f us), ratio %.2f %s\n",
                 qPrintable(b.name), sizes.employees, lines, rounds, Median(ours), Median(ours) * 1e6 / sizes.employees,
-                Median(bare), Median(bare) * 1e6 / sizes.employees, exportRatio);
+                Median(bare), Median(bare) * 1e6 / sizes.employees, exportRatio,
+                GoalVerdict(exportRatio, kExportGoal).constData());
             for (size_t size = 0; size < lineCounts.size(); ++size) {
                 const int lineCount = lineCounts[size];
                 const double ourMedian = Median(oursImport[size]), bareMedian = Median(bareImports[size]);
                 std::printf("%s: import of %d lines (%lld applied), median of %d rounds: %.3f s (%.1f us a line), bare %.3f s "
-                            "(%.1f us), ratio %.2f\n",
+                            "(%.1f us), ratio %.2f %s\n",
                             qPrintable(b.name), lineCount, imported[size], rounds, ourMedian, ourMedian * 1e6 / lineCount,
-                            bareMedian, bareMedian * 1e6 / lineCount, ourMedian / bareMedian);
+                            bareMedian, bareMedian * 1e6 / lineCount, ourMedian / bareMedian,
+                            GoalVerdict(ourMedian / bareMedian, kImportGoal).constData());
             }
         }
     } catch (const CDBException& e) {
@@ -409,5 +449,5 @@ int main(int argc, char** argv)
     QFile::remove(file);
     QFile::remove(bareFile);
     QFile::remove(importFile);
-    return 0;
+    return sameWork ? 0 : 1;
 }

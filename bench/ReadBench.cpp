@@ -560,7 +560,7 @@ int Main()
         backends.push_back(std::move(b));
     }
     const QString server = parser.isSet(postgres) ? parser.value(postgres) : qEnvironmentVariable("KESTRO_TEST_PG");
-    if (server.isEmpty()) {
+    if (server.isEmpty() || server == QLatin1String("none")) {
         std::printf("  PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
     } else {
         const auto copyStart = Clock::now();

@@ -2042,6 +2042,8 @@ int main(int argc, char** argv)
     const QString server = parser.isSet(postgresOption) ? parser.value(postgresOption) : qEnvironmentVariable("KESTRO_TEST_PG");
     if (cacheComparison) {
         std::printf("PostgreSQL skipped: the page cache compared is SQLite's own\n");
+    } else if (server == QLatin1String("none")) {
+        std::printf("PostgreSQL skipped: --postgres none\n");
     } else if (server.isEmpty()) {
         std::printf("PostgreSQL skipped: no server given (--postgres or KESTRO_TEST_PG)\n");
     } else {
@@ -2072,7 +2074,7 @@ int main(int argc, char** argv)
     // The statements of each report, as its writer ran them on SQLite.
     std::map<std::string, std::vector<QByteArray>> captured;
     double worstData = 0, worstLayout = 0;
-    // A bare writer of the cache comparison that saved a file other than the report's.
+    // A bare writer that saved a file other than the report's: the pair did different work.
     bool differentFile = false;
     for (const Backend& backend : backends) {
         CAppDatabase::CloseAll();
@@ -2091,10 +2093,12 @@ int main(int argc, char** argv)
             const QList<QByteArrayView> heavy{"Holiday List by Date", "Employee Details", "Employee Attendance"};
             if (cacheComparison && only.isEmpty() && !heavy.contains(QByteArrayView(report.name)))
                 continue;
-            std::unique_ptr<CReportView> view = OpenReport(report);
-            if (!view)
+            // The window that learns the statements and the bare writer's fixed text.
+            const std::unique_ptr<CReportView> first = OpenReport(report);
+            if (!first)
                 return 1;
-            CBaseView& base = *view;
+            CBaseView& base = *first;
+            std::unique_ptr<CReportView> view; // each timed run's own
             std::vector<QByteArray>& statements = captured[report.name];
             sqlite3* lite = SqliteHandleOf(CAppDatabase::Get(false)->Handle());
             if (lite) {
@@ -2163,10 +2167,16 @@ int main(int argc, char** argv)
                     differentFile = true;
                 continue;
             }
+            // Each run's report from a window of its own, opened outside the clock, as a person
+            // opens the report and runs it: a view that has written its text before keeps the
+            // room it grew, which a new window's first text has to grow again.
             QList<double> dataTimes, bareTimes, readTimes;
             qsizetype bareLength = 0;
             for (int run = 0; run < runs; ++run) {
-                dataTimes << DataPass(base);
+                view = OpenReport(report);
+                if (!view)
+                    return 1;
+                dataTimes << DataPass(*view);
                 auto start = Clock::now();
                 bareLength = backend.bare(own, shape, bareFile);
                 bareTimes << Seconds(start);
@@ -2175,15 +2185,23 @@ int main(int argc, char** argv)
                 readTimes << Seconds(start);
             }
             const double dataSeconds = Median(dataTimes), bareSeconds = Median(bareTimes), readSeconds = Median(readTimes);
+            // A report with a bare writer of its own must have saved the very file the bare
+            // writer saved; the others' bare text is each row's cells, never the report's file.
+            const bool exact = shape.kind != BareKind::Cells;
             const bool same = sameFiles();
+            differentFile = differentFile || (exact && !same);
+            CBaseView& last = *view;
             const double dataRatio = dataSeconds / std::max(bareSeconds, 1e-6);
             worstData = std::max(worstData, dataRatio);
-            const int lines = int(base.GetReportText().count(u'\n'));
+            const int lines = int(last.GetReportText().count(u'\n'));
             std::printf("  %-24s %zu statements, %7d lines, %8lld chars (bare %8lld, %s); data %.3f s (%.2f us a line) vs bare "
                         "%.3f s (%.2f us): ratio %.2f (reading alone %.3f s)\n",
-                        report.name, statements.size(), lines, qlonglong(base.GetReportText().size()), qlonglong(bareLength),
-                        same ? "the same file" : "a different file", dataSeconds, dataSeconds * 1e6 / std::max(1, lines), bareSeconds,
-                        bareSeconds * 1e6 / std::max(1, lines), dataRatio, readSeconds);
+                        report.name, statements.size(), lines, qlonglong(last.GetReportText().size()), qlonglong(bareLength),
+                        !exact     ? "the rows' cells"
+                            : same ? "the same file"
+                                   : "A DIFFERENT FILE",
+                        dataSeconds, dataSeconds * 1e6 / std::max(1, lines), bareSeconds, bareSeconds * 1e6 / std::max(1, lines),
+                        dataRatio, readSeconds);
             std::printf("  %-24s data %s\n", "", GoalVerdict(dataRatio, 1.5).constData());
 
             if (!layout || !lite)
@@ -2193,29 +2211,39 @@ int main(int argc, char** argv)
             QPrinter pdfPrinter(QPrinter::HighResolution);
             pdfPrinter.setOutputFormat(QPrinter::PdfFormat);
             pdfPrinter.setOutputFileName(pdf);
-            // In interleaved rounds, as the data phase: the preview's pass writes the report again
-            // before drawing it, so each round's own data pass, timed just before, is taken off.
+            // In interleaved rounds, as the data phase, each from a window of its own: the
+            // preview's pass writes the report before drawing it, so each round's data pass on
+            // another new window, timed just before, is taken off.
             QList<double> layoutTimes, bareLayoutTimes;
             int barePages = 0;
+            int pages = 0;
             for (int run = 0; run < runs; ++run) {
-                const double data = DataPass(base);
+                view = OpenReport(report);
+                if (!view)
+                    return 1;
+                const double data = DataPass(*view);
+                view = OpenReport(report);
+                if (!view)
+                    return 1;
                 auto start = Clock::now();
-                base.PrintJob(pdfPrinter, CBaseView::PrintMode::Preview);
+                view->PrintJob(pdfPrinter, CBaseView::PrintMode::Preview);
                 layoutTimes << Seconds(start) - data;
+                pages = view->m_nMaxPage;
                 start = Clock::now();
-                barePages = DrawBare(base.GetReportText(), host.dir.filePath(QStringLiteral("bare.pdf")));
+                barePages = DrawBare(view->GetReportText(), host.dir.filePath(QStringLiteral("bare.pdf")));
                 bareLayoutTimes << Seconds(start);
             }
             const double layoutSeconds = Median(layoutTimes), bareLayoutSeconds = Median(bareLayoutTimes);
             const double layoutRatio = layoutSeconds / std::max(bareLayoutSeconds, 1e-6);
             worstLayout = std::max(worstLayout, layoutRatio);
-            std::printf("  %-24s %5d pages (bare %d); layout %.3f s vs bare QPainter %.3f s: ratio %.2f %s\n", "",
-                        base.m_nMaxPage, barePages, layoutSeconds, bareLayoutSeconds, layoutRatio,
-                        GoalVerdict(layoutRatio, 2.0).constData());
+            std::printf("  %-24s %5d pages (bare %d); layout %.3f s vs bare QPainter %.3f s: ratio %.2f %s\n", "", pages,
+                        barePages, layoutSeconds, bareLayoutSeconds, layoutRatio, GoalVerdict(layoutRatio, 2.0).constData());
         }
     }
     if (!cacheComparison)
         std::printf("worst ratios: data / bare %.2f, layout / bare QPainter %.2f\n", worstData, worstLayout);
+    if (differentFile)
+        std::fprintf(stderr, "kestro_staff_reports_bench: a bare writer saved a file other than the report's\n");
     CReportHost::Install(nullptr);
     CAppDatabase::CloseAll();
     return differentFile ? 1 : 0;

@@ -13,6 +13,7 @@
 
 #include "StartupBareDatabase.h"
 #include "StartupDescription.h"
+#include "StartupPainted.h"
 #include "StartupShown.h"
 
 #include <QApplication>
@@ -54,6 +55,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sodium.h>
 #include <string>
 
@@ -345,15 +347,13 @@ private:
     int m_unknown = 0;
 };
 
-void SayShownAndQuit(QObject* context, qint64 atMain)
+// Says it has shown once `window` has been painted, then ends; the watch is to be kept until then.
+std::unique_ptr<CAfterNextPaint> SayShownAndQuit(QWidget* window, qint64 atMain)
 {
-    QMetaObject::invokeMethod(
-        context,
-        [atMain] {
-            SayShown(atMain, g_checkNs, g_readNs);
-            QApplication::quit();
-        },
-        Qt::QueuedConnection);
+    return std::make_unique<CAfterNextPaint>(window, [atMain] {
+        SayShown(atMain, g_checkNs, g_readNs);
+        QApplication::quit();
+    });
 }
 
 // The empty main window.
@@ -365,7 +365,7 @@ int BareWindow(CBareDatabase& db, const char* password, qint64 atMain)
         return 1;
     }
     window.showMaximized();
-    SayShownAndQuit(&window, atMain);
+    const std::unique_ptr<CAfterNextPaint> painted = SayShownAndQuit(&window, atMain);
     return QApplication::exec();
 }
 
@@ -416,14 +416,16 @@ int BareFirstWindow(CBareDatabase& db, const char* password, const QString& desc
         return 1;
     }
     main->showMaximized();
+    std::unique_ptr<CAfterNextPaint> painted;
     QMetaObject::invokeMethod(
         main,
-        [&windows, main, atMain] {
+        [&windows, &painted, main, atMain] {
             windows.BuildFirstWindows();
-            SayShownAndQuit(main, atMain);
+            painted = SayShownAndQuit(main, atMain);
         },
         Qt::QueuedConnection);
     const int code = QApplication::exec();
+    painted.reset();
     delete main;
     return code;
 }

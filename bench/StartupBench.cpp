@@ -10,8 +10,9 @@
 // administrator's password, as an untimed first start of the program described them. The goal
 // is set against an empty Qt main window after the same check, on every backend, offscreen and
 // on an X display: the one DISPLAY names, else an Xvfb server the bench starts for the run when
-// Xvfb is installed (--display none: offscreen only). Each side counts the shared objects
-// loaded by then.
+// Xvfb is installed (--display none: offscreen only); beside the verdict, the same ratio of the
+// two sides' own work, each start's check taken off. Each side counts the shared objects
+// loaded by then, and says it has shown once its main window has been painted.
 // The time of a side runs from before the process is started to its "shown" line, its own
 // Argon2id check included; the process's ending is outside it.
 
@@ -163,17 +164,23 @@ bool TimeBackend(const StartupBackend& backend, int employees, int rounds, const
     // the slower group more often moved the ratio by a tenth either way. The verdict takes each
     // round's program start over the empty window's started beside it, both whole with their own
     // checks made on the round's processor, and the median of those ratios.
-    QList<double> roundRatios;
-    for (qsizetype i = 0; i < wholePrograms.size(); ++i)
+    // Beside it, the same median over each side's own work, the check taken off: a check made
+    // slow by a busy machine weighs on both starts of a round and draws the whole starts'
+    // ratio towards 1, while the program's own work is what it adds to the empty window's.
+    QList<double> roundRatios, ownRatios;
+    for (qsizetype i = 0; i < wholePrograms.size(); ++i) {
         roundRatios << wholePrograms[i] / wholeWindows[i];
+        ownRatios << programs[i] / windows[i];
+    }
     const double ratio = Median(roundRatios);
+    const double ownRatio = Median(ownRatios);
     const double program = InterquartileMean(wholePrograms);
     const double window = InterquartileMean(wholeWindows);
     std::printf("start-up to the first window, signed on, %s, %s, %d employees: program %.1f ms (%d shared objects), an empty "
                 "Qt main window after the same Argon2id check %.1f ms (%d shared objects) (means of the middle half of the "
-                "starts), median of the rounds' ratios %.2f %s\n",
+                "starts), median of the rounds' ratios %.2f %s; own work without the check %.2f\n",
                 qPrintable(backend.name), qPrintable(display.name), employees, program * 1e3, p->objects, window * 1e3,
-                w->objects, ratio, GoalVerdict(ratio, kStartupGoal).constData());
+                w->objects, ratio, GoalVerdict(ratio, kStartupGoal).constData(), ownRatio);
     std::printf("  ratio of the means of the middle half %.2f; medians of whole starts: program %.1f ms, empty window %.1f ms, "
                 "ratio %.2f\n",
                 program / window, Median(wholePrograms) * 1e3, Median(wholeWindows) * 1e3,

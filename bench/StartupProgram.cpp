@@ -5,11 +5,13 @@
 // shared objects loaded before main() are the program's. Arguments: the database and the
 // password, and --describe FILE to write there what the bare side is to build and run again
 // (see StartupDescription.h). Says it has shown (StartupShown.h) once the first window's
-// command has run, then ends.
+// command has run and the main window has been painted with it, then ends.
 
 #include "BenchSignOn.h"
 #include "StartupDescribe.h"
+#include "StartupPainted.h"
 #include "StartupShown.h"
+#include "app/MainFrame.h"
 #include "app/OrvaneApp.h"
 #include "attendance/OpenEndedAbsenceThread.h"
 #include "platform/db/ClientLibraries.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <memory>
 
 namespace {
 
@@ -105,18 +108,21 @@ int RunStartup(int argc, char** argv, const QString& path, const QString& passwo
     if (!startup.InitInstance({QStringLiteral("orvane"), path}))
         return 1;
     // Posted after the first window's command, which the start-up posted: it runs once that
-    // window is open.
+    // window is open, and says so once the main window has been painted with it.
+    std::unique_ptr<CAfterNextPaint> painted;
     QMetaObject::invokeMethod(
         qApp,
-        [atMain, &description] {
-            SayShown(atMain, g_checkNs.load());
-            if (!description.Write())
-                std::_Exit(1);
-            // The program may not end while the update of open-ended absences it began runs.
-            WaitForOpenEndedAbsenceUpdate(60000);
-            // Its question whether to exit is answered yes: the clock has stopped.
-            SetMessageResponder([](const QString&, unsigned) { return int(IDYES); });
-            QApplication::quit();
+        [atMain, &description, &painted, &startup] {
+            painted = std::make_unique<CAfterNextPaint>(startup.MainFrame(), [atMain, &description] {
+                SayShown(atMain, g_checkNs.load());
+                if (!description.Write())
+                    std::_Exit(1);
+                // The program may not end while the update of open-ended absences it began runs.
+                WaitForOpenEndedAbsenceUpdate(60000);
+                // Its question whether to exit is answered yes: the clock has stopped.
+                SetMessageResponder([](const QString&, unsigned) { return int(IDYES); });
+                QApplication::quit();
+            });
         },
         Qt::QueuedConnection);
     return QApplication::exec();

@@ -167,11 +167,19 @@ int TraceWhenOpened(sqlite3* db, const char**, const void*)
     return SQLITE_OK;
 }
 
-// PostgreSQL: what the program passes to libpq, taken by the bench's own PQexec, PQsendQuery
-// and PQsendQueryParams, which hand every call on to libpq's. The database driver prepares a
-// statement ("PREPARE name AS text") and runs it with its values written into the command
-// ("EXECUTE name (values)"); the bare side sends the text and the values in one call instead.
+// PostgreSQL: what the program passes to libpq, taken by the bench's own PQexec, PQsendQuery,
+// PQsendQueryParams, PQprepare and PQsendQueryPrepared, which hand every call on to libpq's.
+// The database driver prepares a statement ("PREPARE name AS text") and runs it with its
+// values written into the command ("EXECUTE name (values)"); the program's own reader prepares
+// the statements it keeps (PQprepare) and runs them by name with their values
+// (PQsendQueryPrepared). The bare side sends the text and the values in one call instead.
+// Each prepared text by its connection and name: names are a connection's own.
 QMap<QByteArray, QByteArray> g_pgPrepared;
+
+QByteArray PreparedKey(PGconn* connection, const QByteArray& name)
+{
+    return QByteArray::number(reinterpret_cast<quintptr>(connection)) + ':' + name;
+}
 
 // The values of an EXECUTE: SQL literals ('text' with doubled quotes, NULL, numbers, TRUE,
 // a typed literal such as TIMESTAMP WITH TIME ZONE '...') separated by commas.
@@ -218,13 +226,16 @@ QList<QByteArray> WindowBenchExecuteValues(const QByteArray& list)
     return values;
 }
 
-void WindowBenchPgSeen(PGconn* connection, const char* text, int count, const char* const* values)
+// A statement the program sent (`text`, or the prepared statement `name` when given), with
+// its values as libpq takes them (`formats`: 1 for a value in binary, of `lengths` bytes).
+void WindowBenchPgSeen(PGconn* connection, const char* text, int count, const char* const* values, const int* lengths = nullptr,
+                       const int* formats = nullptr, const char* name = nullptr)
 {
-    QByteArray sql(text);
-    if (sql.startsWith("PREPARE ")) {
+    QByteArray sql = name ? g_pgPrepared.value(PreparedKey(connection, name)) : QByteArray(text);
+    if (!name && sql.startsWith("PREPARE ")) {
         const qsizetype as = sql.indexOf(" AS ");
         if (as > 0)
-            g_pgPrepared.insert(sql.mid(8, as - 8).trimmed(), sql.mid(as + 4));
+            g_pgPrepared.insert(PreparedKey(connection, sql.mid(8, as - 8).trimmed()), sql.mid(as + 4));
         return;
     }
     if (!g_capture.on || WindowBenchIsTransactionControl(sql))
@@ -233,14 +244,16 @@ void WindowBenchPgSeen(PGconn* connection, const char* text, int count, const ch
     statement.connection = connection;
     if (sql.startsWith("EXECUTE ")) {
         const qsizetype open = sql.indexOf('(');
-        const QByteArray name = (open > 0 ? sql.mid(8, open - 8) : sql.mid(8)).trimmed();
-        statement.sql = g_pgPrepared.value(name);
+        const QByteArray prepared = (open > 0 ? sql.mid(8, open - 8) : sql.mid(8)).trimmed();
+        statement.sql = g_pgPrepared.value(PreparedKey(connection, prepared));
         if (open > 0)
             statement.values = WindowBenchExecuteValues(sql.mid(open + 1, sql.lastIndexOf(')') - open - 1));
     } else {
         statement.sql = sql;
         for (int i = 0; i < count; ++i)
-            statement.values << (values[i] ? QByteArray(values[i]) : QByteArray());
+            statement.values << (!values[i]                  ? QByteArray()
+                                     : formats && formats[i] ? QByteArray(values[i], lengths[i])
+                                                             : QByteArray(values[i]));
     }
     g_capture.statements.push_back(std::move(statement));
 }
@@ -1138,6 +1151,23 @@ struct Step {
     double first = 0; // the first opening of its kind in the program's run, untimed in the medians
 };
 
+// A window may take this much longer to open (or a save or delete to end) than the bare
+// dialog after the same statements.
+constexpr double kWindowOpenGoal = 2.0;
+
+// Whether the bare side of a step ran every statement the program did: a pair that did
+// different work measures nothing. The bare side runs what the backend received, which may
+// hold more than the program counted: the driver's own questions on the program's behalf
+// (QPSQL asks the catalogue for a column's table), work the program's step causes all the same.
+bool SameStatements(const Step& s)
+{
+    if (s.bareStatements >= s.statements)
+        return true;
+    std::fprintf(stderr, "kestro_window_bench: %s: the program ran %llu statements, the bare side %zu\n", qPrintable(s.name),
+                 static_cast<unsigned long long>(s.statements), s.bareStatements);
+    return false;
+}
+
 void Print(const Step& s)
 {
     const double p = Median(s.program), b = Median(s.bare);
@@ -1145,9 +1175,9 @@ void Print(const Step& s)
         ? QByteArray("-")
         : QByteArray::number(Median(s.bareMdi), 'f', 2) + " (" + QByteArray::number(p / Median(s.bareMdi), 'f', 2) + ")";
     const QByteArray statements = QByteArray::number(s.statements) + '/' + QByteArray::number(qulonglong(s.bareStatements));
-    std::printf("%-34s %10.2f %10.2f %7.2f %11s %8d %9s   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
-                statements.constData(), s.widgets, s.first > 0 ? QByteArray::number(s.first, 'f', 1).constData() : "-",
-                mdi.constData());
+    std::printf("%-34s %10.2f %10.2f %7.2f %-19s %11s %8d %9s   %s\n", qPrintable(s.name), p, b, b > 0 ? p / b : 0.0,
+                GoalVerdict(b > 0 ? p / b : 0.0, kWindowOpenGoal).constData(), statements.constData(), s.widgets,
+                s.first > 0 ? QByteArray::number(s.first, 'f', 1).constData() : "-", mdi.constData());
     std::fflush(stdout);
 }
 
@@ -1440,8 +1470,10 @@ int Main(int argc, char** argv)
     // The job dialog of the employee window's job history: opened by Update on the open job
     // and saved; opened by Add, a job filling the gap entered and saved; that job deleted.
     if (!QStringLiteral("record").startsWith(only)) {
-        for (const Step& s : steps)
+        for (const Step& s : steps) {
             Print(s);
+            ok = SameStatements(s) && ok;
+        }
         return ok ? 0 : 1;
     }
     OpenEmployee(kEmployee);
@@ -1687,10 +1719,12 @@ int Main(int argc, char** argv)
         bare.backend != Backend::Postgres ? "on a copy"
             : bare.own                    ? "in the same schema; every statement on a fresh connection of its own"
                                           : "in the same schema; every statement on the program's connection that sent it");
-    std::printf("%-34s %10s %10s %7s %11s %8s %9s   %s\n", "window", "ms", "bare ms", "ratio", "stmts/bare", "widgets",
-                "first ms", "bare in an MDI window ms (ratio)");
-    for (const Step& s : steps)
+    std::printf("%-34s %10s %10s %7s %-19s %11s %8s %9s   %s\n", "window", "ms", "bare ms", "ratio", "verdict", "stmts/bare",
+                "widgets", "first ms", "bare in an MDI window ms (ratio)");
+    for (const Step& s : steps) {
         Print(s);
+        ok = SameStatements(s) && ok;
+    }
     if (fold == 0)
         std::printf("(nothing read)\n");
     return ok ? 0 : 1;
@@ -1738,6 +1772,25 @@ extern "C" int PQsendQueryParams(PGconn* conn, const char* command, int nParams,
     static const auto real =
         reinterpret_cast<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*, const int*, int)>(
             dlsym(RTLD_NEXT, "PQsendQueryParams"));
-    WindowBenchPgSeen(conn, command, nParams, paramValues);
+    WindowBenchPgSeen(conn, command, nParams, paramValues, paramLengths, paramFormats);
     return real(conn, command, nParams, paramTypes, paramValues, paramLengths, paramFormats, resultFormat);
+}
+
+// The statements the program's reader keeps: prepared once, taken down by their name.
+extern "C" PGresult* PQprepare(PGconn* conn, const char* stmtName, const char* query, int nParams, const Oid* paramTypes)
+{
+    static const auto real =
+        reinterpret_cast<PGresult* (*)(PGconn*, const char*, const char*, int, const Oid*)>(dlsym(RTLD_NEXT, "PQprepare"));
+    g_pgPrepared.insert(PreparedKey(conn, stmtName), QByteArray(query));
+    return real(conn, stmtName, query, nParams, paramTypes);
+}
+
+extern "C" int PQsendQueryPrepared(PGconn* conn, const char* stmtName, int nParams, const char* const* paramValues,
+                                   const int* paramLengths, const int* paramFormats, int resultFormat)
+{
+    static const auto real =
+        reinterpret_cast<int (*)(PGconn*, const char*, int, const char* const*, const int*, const int*, int)>(
+            dlsym(RTLD_NEXT, "PQsendQueryPrepared"));
+    WindowBenchPgSeen(conn, nullptr, nParams, paramValues, paramLengths, paramFormats, stmtName);
+    return real(conn, stmtName, nParams, paramValues, paramLengths, paramFormats, resultFormat);
 }

@@ -1,6 +1,7 @@
 #include "NextNumber.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/StatementReader.h"
 
 #include <algorithm>
 #include <optional>
@@ -29,9 +30,13 @@ long CNextNumber::Next(CDatabase& db) const
 {
     std::optional<long long> highest;
     for (const auto& [table, column] : m_columns) {
-        const QVariant value = db.ScalarQuery(QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table));
-        if (!value.isNull())
-            highest = highest ? std::max(*highest, value.toLongLong()) : value.toLongLong();
+        // Through the connection's kept statements: a run that takes many keys (an import)
+        // reads each maximum with one statement prepared once, not prepared and freed again
+        // for every key.
+        CStatementReader reader(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(column, table), {}, ResultSize::Small);
+        qint64 value = 0;
+        if (reader->Next() && reader->Int64UnlessNull(0, value))
+            highest = highest ? std::max<long long>(*highest, value) : value;
     }
     return highest ? long(*highest + 1) : m_lStart;
 }

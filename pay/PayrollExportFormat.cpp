@@ -53,6 +53,14 @@ PayrollFieldText FormatPayrollValue(const QVariant& value, const QString& qualif
     return {qualifier + text + qualifier};
 }
 
+bool PayrollValueRefused(const QVariant& value, const QString& qualifier, PayrollColumnKind kind)
+{
+    // Only a text without a qualifier is refused; a line break in it becomes a blank first.
+    if (kind != PayrollColumnKind::Text || !qualifier.isEmpty() || !value.isValid() || value.isNull())
+        return false;
+    return value.toString().contains(u',');
+}
+
 QString PayrollLineStart(char category, const QString& qualifier)
 {
     return qualifier + QLatin1Char(category) + qualifier + QLatin1Char(',');

@@ -28,6 +28,9 @@ struct PayrollFieldText {
 // whole record.
 PayrollFieldText FormatPayrollValue(const QVariant& value, const QString& qualifier, PayrollColumnKind kind);
 
+// Whether FormatPayrollValue refuses the value, without making its text.
+bool PayrollValueRefused(const QVariant& value, const QString& qualifier, PayrollColumnKind kind);
+
 // The start of a line of `category` ('N', 'U', 'L' or 'D'): qualifier, letter, qualifier, comma.
 QString PayrollLineStart(char category, const QString& qualifier);
 

@@ -626,24 +626,35 @@ void CPayrollExportRun::PlanEmployees(const std::map<char, std::vector<Field>>& 
         // A new employee is always sent: his N line is what tells the payroll of him.
         bool changed = !m_options.changesOnly || category == 'N';
         std::array<QVariantMap, kSourceCount> stored;
-        QString line = PayrollLineStart(category, m_options.qualifier);
         QString refusedColumn;
+        // A job field of an employee without a current job is empty and compared with nothing.
+        const auto valueOf = [&](const Field& field) -> const QVariant* {
+            if (field.source < 0 || (field.source == kSourceJob && !jobRow))
+                return nullptr;
+            const std::vector<QVariant>* values = live[field.source];
+            return values ? &(*values)[size_t(field.index)] : &kExportNull;
+        };
         for (const Field& field : lineOf) {
-            // A job field of an employee without a current job is empty and compared with nothing.
-            if (field.source >= 0 && !(field.source == kSourceJob && !jobRow)) {
-                const std::vector<QVariant>* values = live[field.source];
-                const QVariant& value = values ? (*values)[size_t(field.index)] : kExportNull;
-                const QString& column = m_columns[size_t(field.source)][field.index];
-                if (!SameExportValue(value, (*before[size_t(field.source)])[size_t(field.index)], field.kind)) {
-                    changed = true;
-                    stored[size_t(field.source)].insert(column, SnapshotValue(value, field.kind));
-                }
-                const PayrollFieldText text = FormatPayrollValue(value, m_options.qualifier, field.kind);
-                if (text.refused && refusedColumn.isEmpty())
-                    refusedColumn = column;
-                line += text.text;
+            const QVariant* value = valueOf(field);
+            if (!value)
+                continue;
+            const QString& column = m_columns[size_t(field.source)][field.index];
+            if (!SameExportValue(*value, (*before[size_t(field.source)])[size_t(field.index)], field.kind)) {
+                changed = true;
+                stored[size_t(field.source)].insert(column, SnapshotValue(*value, field.kind));
             }
-            line += u',';
+            if (refusedColumn.isEmpty() && PayrollValueRefused(*value, m_options.qualifier, field.kind))
+                refusedColumn = column;
+        }
+        // The line's text only for a line that is written: in mode Changes most are not.
+        QString line;
+        if (started && changed && refusedColumn.isEmpty()) {
+            line = PayrollLineStart(category, m_options.qualifier);
+            for (const Field& field : lineOf) {
+                if (const QVariant* value = valueOf(field))
+                    line += FormatPayrollValue(*value, m_options.qualifier, field.kind).text;
+                line += u',';
+            }
         }
         if (!refusedColumn.isEmpty()) {
             // Neither the line nor his snapshot: he is looked at again by the next run.

@@ -1,0 +1,355 @@
+// Times the employee lookup window as a person uses it, on SQLite, on the same file through the
+// SQLite ODBC driver (when installed) and on PostgreSQL (when KESTRO_TEST_PG names a server), at
+// each size of --sizes, in interleaved rounds (TimeInTurns):
+//   the tree page's fill (Refresh to the fill's end reaching the page) against the tree's own
+//     statement read bare through the backend's client library, each row taken as the fill
+//     takes it (the id and the leaver flag as numbers, the names copied, made into text a
+//     batch of rows at a time);
+//   the search of every employee, leavers included (Search to the list filled), against the
+//     search's own statement read bare the same way;
+//   the longest the window stops answering while the tree page is first shown and fills, its
+//     "S" surname group opened as soon as it is there (a timer due every millisecond records
+//     the longest gap between its ticks), each round on a lookup window of its own, against
+//     the same loop's longest gap with nothing to do.
+// It fails when a pair read other rows than each other, or another count than the employees.
+
+#include "BareRows.h"
+#include "BenchBackends.h"
+#include "GenerateDatabase.h"
+
+#include "employee/EmpSelect.h"
+#include "employee/EmpSelectSheet.h"
+#include "employee/EmpSelectView.h"
+#include "employee/EmpTreeModel.h"
+#include "employee/EmployeeLookupRules.h"
+#include "employee/EmployeeSearchSql.h"
+#include "employee/EmployeeWindows.h"
+#include "employee/SearchEmployee.h"
+#include "framework/AppDatabase.h"
+#include "framework/ListCtrlEX.h"
+#include "platform/db/Database.h"
+#include "platform/db/PgReader.h"
+#include "reportengine/ReportHost.h"
+#include "session/Session.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr char kLookupBenchName[] = "kestro_lookup_bench";
+// The search and the tree fill are to stay within this of the bare read of the same rows.
+constexpr double kLookupGoal = 1.5;
+// The window may stop answering no longer than this while the tree fills.
+constexpr double kStallGoalMs = 50;
+// How long any one wait may take before the run is given up.
+constexpr int kBoundMs = 600000;
+
+class LookupBenchHost : public CReportHost {
+public:
+    QString PrivateDirectory() const override { return dir.path(); }
+    QString CompanyName() const override { return QStringLiteral("Kestro Benchmark Ltd"); }
+    QTemporaryDir dir;
+};
+
+// A lookup window opened as the main frame opens it, in a workspace of the bench's own.
+CEmpSelectView* OpenLookup(QMdiArea& area)
+{
+    CEmpSelectView* view = CreateEmpSelectView(kLookupModeOpen, kEmployeeMaintenanceTitle, nullptr);
+    QMdiSubWindow* frame = area.addSubWindow(view);
+    frame->setAttribute(Qt::WA_DeleteOnClose);
+    view->OnInitialUpdate();
+    frame->show();
+    return view;
+}
+
+void CloseLookup(CEmpSelectView* view)
+{
+    delete view->parentWidget(); // the window's frame, and the window with it
+    for (int i = 0; i < 4; ++i)
+        QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+CEmpSelect& TreePage(CEmpSelectView* view)
+{
+    return view->GetSheet()->m_treePage;
+}
+
+// The longest gap, in ms, between the ticks of a timer due every millisecond, from `begin`
+// until `busy` says the work is over.
+double LongestGapMs(const std::function<void()>& begin, const std::function<bool()>& busy)
+{
+    qint64 longest = 0;
+    qint64 lastTick = 0;
+    QElapsedTimer clock;
+    QEventLoop loop;
+    QTimer tick;
+    tick.setInterval(1);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - lastTick);
+        lastTick = now;
+        if (!busy())
+            loop.quit();
+    });
+    QTimer::singleShot(kBoundMs, &loop, &QEventLoop::quit);
+    clock.start();
+    tick.start();
+    begin();
+    loop.exec();
+    return double(longest) / 1e6;
+}
+
+// The tree's rows taken as its fill takes them: the id and the leaver flag as whole numbers,
+// the three names copied from the client library's buffer, made into text a batch at a time.
+struct BareTreeRow {
+    static constexpr int kBatchRows = 5000;
+    std::string names;
+    qint64 fold = 0;
+    int column = 0;
+    int inBatch = 0;
+    void Null() { }
+    void Whole(qint64 v) { fold += v; }
+    void Fraction(double v) { fold += qint64(v); }
+    void Text(const char* p, qsizetype n)
+    {
+        if (column == 0 || column == 4)
+            fold += std::atoll(std::string(p, size_t(n)).c_str());
+        else
+            names.append(p, size_t(n));
+    }
+    void RowDone()
+    {
+        if (++inBatch == kBatchRows)
+            BatchDone();
+    }
+    void BatchDone()
+    {
+        fold += QString::fromUtf8(names.data(), qsizetype(names.size())).size();
+        names.clear();
+        inBatch = 0;
+    }
+};
+
+template <typename Rows>
+qint64 BareTreeRows(Rows& rows)
+{
+    BareTreeRow row;
+    qint64 count = 0;
+    const int columns = rows.Columns();
+    while (rows.Next()) {
+        for (row.column = 0; row.column < columns; ++row.column)
+            rows.Put(row.column, row);
+        row.RowDone();
+        ++count;
+    }
+    row.BatchDone();
+    return row.fold > 0 ? count : -1;
+}
+
+// The tree's statement read bare through the bare connection of the program's `db`; the rows read.
+qint64 BareTreeRead(CDatabase& db, const CSqlStatement& statement)
+{
+    const QString sql = db.Translate(statement.sql);
+    const BareConnection& bare = BareConnection::Of(db);
+    if (sqlite3* lite = bare.Sqlite()) {
+        // The whole company: the tree of a user without a profile binds nothing, which is what
+        // SQLite's bare rows take.
+        if (!statement.params.isEmpty())
+            return -1;
+        BareSqliteRows rows(lite, sql.toUtf8());
+        return BareTreeRows(rows);
+    }
+    if (PGconn* pg = bare.Pg()) {
+        BarePgRows rows(pg, CPgReader::NumberPlaceholders(sql), statement.params);
+        return BareTreeRows(rows);
+    }
+    SQLHDBC odbc = bare.Odbc();
+    BareOdbcRows rows(odbc, sql.toUtf8(), BareOdbcInBlock(odbc), statement.params);
+    return BareTreeRows(rows);
+}
+
+struct LookupBackend {
+    QString name;
+    QString dataSource;
+};
+
+bool LookupRun(const LookupBackend& backend, int employees, int rounds)
+{
+    CAppDatabase::CloseAll();
+    CAppDatabase::SetDataSourceName(backend.dataSource);
+    CDatabase* db = CAppDatabase::Get(false);
+    if (!db)
+        return false;
+    Session().SetUserInitials(QStringLiteral("ADMIN"));
+    if (!Session().Profile().LoadForUser(QStringLiteral("ADMIN"))) {
+        std::fprintf(stderr, "%s: %s: cannot read ADMIN's profile\n", kLookupBenchName, qPrintable(backend.name));
+        return false;
+    }
+    const CAccessFilter access = Session().AccessFilter();
+    const CSqlStatement tree = BuildTreeFillStatement(access.sql, access.params);
+    CEmployeeSearchCriteria everyone;
+    everyone.includeLeavers = true;
+    const CSqlStatement search =
+        BuildEmployeeSearchStatement(everyone, 0, true, QDate::currentDate(), access.sql, access.params, db->Dialect());
+    const BareConnection plain(*db);
+    bool ok = true;
+
+    QMdiArea area;
+    area.resize(1024, 768);
+    area.show();
+
+    // The first showing of the tree page, each round on a window of its own: the longest
+    // stall of the window against the same loop's with nothing to do, the smallest of the
+    // rounds on each side (a load spike in one round says nothing of the window; a stall the
+    // window makes itself shows in every round).
+    double stall = std::numeric_limits<double>::max(), idleStall = std::numeric_limits<double>::max();
+    for (int round = 0; round < std::max(rounds, 3); ++round) {
+        CEmpSelectView* view = OpenLookup(area);
+        QCoreApplication::processEvents();
+        // As a person looks for a name meanwhile: the surnames and their "S" group opened as
+        // soon as the group is there.
+        bool started = false;
+        bool groupOpen = false;
+        const auto openGroup = [&] {
+            CEmpSelect& page = TreePage(view);
+            const QModelIndex group = page.Model()->GroupIndex(CEmpTreeModel::SurnameRoot, QStringLiteral("S"));
+            if (groupOpen || !group.isValid())
+                return;
+            page.Tree()->expand(page.Model()->RootIndex(CEmpTreeModel::SurnameRoot));
+            page.Tree()->expand(group);
+            groupOpen = true;
+        };
+        stall = std::min(stall,
+                         LongestGapMs(
+                             [&] {
+                                 view->GetSheet()->SetActivePage(1);
+                                 started = true;
+                             },
+                             [&] {
+                                 if (started)
+                                     openGroup();
+                                 return !started || TreePage(view).IsFilling();
+                             }));
+        if (!TreePage(view).WaitForFill(kBoundMs) || TreePage(view).Model()->EmployeeCount() != employees) {
+            std::fprintf(stderr, "%s: %s: the tree's first fill placed %d employees of %d\n", kLookupBenchName,
+                         qPrintable(backend.name), TreePage(view).Model()->EmployeeCount(), employees);
+            ok = false;
+        }
+        CloseLookup(view);
+        QElapsedTimer idle;
+        idleStall = std::min(idleStall, LongestGapMs([&] { idle.start(); }, [&] { return idle.elapsed() < 100; }));
+    }
+
+    // The fill and the search against their bare reads, on one window whose tree has filled
+    // once and whose search has run once (the connections open and warm on both sides).
+    CEmpSelectView* view = OpenLookup(area);
+    view->GetSheet()->SetActivePage(1);
+    CEmpSelect& treePage = TreePage(view);
+    if (!treePage.WaitForFill(kBoundMs))
+        return false;
+    qint64 bareTreeRows = BareTreeRead(*db, tree);
+    int treeRows = 0;
+    const TurnTimes treeTimes = TimeInTurns(
+        rounds,
+        [&] {
+            treePage.Click(CEmpSelect::IDC_REFRESH);
+            ok = treePage.WaitForFill(kBoundMs) && ok;
+            treeRows = treePage.Model()->EmployeeCount();
+        },
+        [&] { bareTreeRows = BareTreeRead(*db, tree); });
+    if (treeRows != employees || bareTreeRows != employees) {
+        std::fprintf(stderr, "%s: %s: the tree placed %d employees, the bare read %lld, of %d\n", kLookupBenchName,
+                     qPrintable(backend.name), treeRows, static_cast<long long>(bareTreeRows), employees);
+        ok = false;
+    }
+    PrintTurns(backend.name, "tree fill", "bare read", treeTimes, size_t(employees), "an employee", kLookupGoal);
+
+    view->GetSheet()->SetActivePage(0);
+    CSearchEmployee& searchPage = view->GetSheet()->m_searchPage;
+    CSearchSheetEmployee* criteria = searchPage.Criteria();
+    criteria->SetActivePage(0);
+    criteria->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, QString());
+    criteria->m_mainPage.CheckDlgButton(CSearchEmployeeMainPage::IDC_LEAVERS, 1);
+    searchPage.Click(CSearchEmployee::IDC_SEARCH);
+    qint64 bareSearchRows = ReadBare(*db, search.sql, search.params).rows;
+    const TurnTimes searchTimes = TimeInTurns(
+        rounds, [&] { searchPage.Click(CSearchEmployee::IDC_SEARCH); },
+        [&] { bareSearchRows = ReadBare(*db, search.sql, search.params).rows; });
+    // The search lists the first rows up to its limit; its statement reads one row more, to
+    // learn that there are more.
+    const int listed = searchPage.List()->GetItemCount();
+    if (listed != std::min(employees, kSearchRowLimit) || bareSearchRows < listed || bareSearchRows > listed + 1) {
+        std::fprintf(stderr, "%s: %s: the search listed %d employees, the bare read %lld rows, of %d\n", kLookupBenchName,
+                     qPrintable(backend.name), listed, static_cast<long long>(bareSearchRows), employees);
+        ok = false;
+    }
+    PrintTurns(backend.name, "search, every employee", "bare read", searchTimes, size_t(listed), "a listed row", kLookupGoal);
+    CloseLookup(view);
+
+    std::printf("  %-10s %-27s %8.1f ms, the same loop with nothing to do %.1f ms (goal %.0f ms: %s)\n", qPrintable(backend.name),
+                "tree first shown: longest stall", stall, idleStall, kStallGoalMs, stall <= kStallGoalMs ? "met" : "NOT met");
+    std::fflush(stdout);
+    Session().SignOff();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    EndAtAnyMessage(kLookupBenchName);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const std::optional<BenchSizesRun> run =
+        ParseSizesCommandLine(parser, kLookupBenchName, QStringLiteral("2000,20000,200000"), 5);
+    if (!run)
+        return 1;
+    LookupBenchHost host;
+    CReportHost::Install(&host);
+    const QString server = qEnvironmentVariable("KESTRO_TEST_PG");
+    bool ok = true;
+    for (const int count : run->sizes) {
+        BenchSizes sizes;
+        sizes.employees = count;
+        sizes.absences = count;
+        const QString path = run->folder + QStringLiteral("/kestro-lookup-bench-%1.sqlite").arg(count);
+        GenerateAndDescribe(path, sizes, false);
+        std::vector<LookupBackend> backends{{QStringLiteral("SQLite"), path}};
+        if (const QString dsn = PrepareOdbcSource(run->folder, path); !dsn.isEmpty())
+            backends.push_back({QStringLiteral("ODBC"), dsn});
+        else
+            std::printf("ODBC skipped: the SQLite ODBC driver is not installed\n");
+        if (!server.isEmpty())
+            backends.push_back({QStringLiteral("PostgreSQL"),
+                                PreparePostgres(server, path, sizes, {QStringLiteral("[Employee]")}, QStringLiteral("lookup"))});
+        else
+            std::printf("PostgreSQL skipped: KESTRO_TEST_PG names no server\n");
+        std::printf("%d employees, median of %d interleaved rounds:\n", count, run->rounds);
+        for (const LookupBackend& b : backends)
+            ok = LookupRun(b, count, run->rounds) && ok;
+    }
+    CReportHost::Install(nullptr);
+    CAppDatabase::CloseAll();
+    return ok ? 0 : 1;
+}

@@ -7,7 +7,14 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh --run
 cmake -S . -B build-run -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=OFF \
     -DKESTRO_UNITY_BUILD=ON >/dev/null
-ninja -C build-run orvane quillo
+# Half the processors (KESTRO_JOBS to choose), at low priority: the machine stays usable
+# while it builds. Orvane starts Quillo for Kestro Answers, so both are built, nothing else.
+jobs=${KESTRO_JOBS:-$(( ($(nproc) + 1) / 2 ))}
+echo "Building orvane and quillo with $jobs jobs..."
+started=$SECONDS
+nice -n 10 ninja -C build-run -j "$jobs" orvane quillo
+took=$(( SECONDS - started ))
+printf 'Built in %dm%02ds.\n' $(( took / 60 )) $(( took % 60 ))
 if [ $# -eq 0 ]; then
   echo "Database: ${XDG_DATA_HOME:-$HOME/.local/share}/Kestro/Personnel.sqlite (embedded; made on first start)"
 fi

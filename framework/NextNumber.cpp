@@ -1,6 +1,7 @@
 #include "NextNumber.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/SqlDialect.h"
 #include "platform/db/StatementReader.h"
 
 #include <algorithm>
@@ -26,8 +27,29 @@ CNextNumber& CNextNumber::Above(const QString& table, const QString& column)
     return *this;
 }
 
+void CNextNumber::Lock(CDatabase& db) const
+{
+    const auto& [table, column] = m_columns.front();
+    if (db.Dialect().Backend() == SqlBackend::PostgreSQL) {
+        // A lock of the key's own, held to the end of the transaction: writers of other rows
+        // of the table (an edit, a save of another kind) never wait for it. Named within the
+        // schema, as the tables are.
+        db.ScalarQuery(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(current_schema()::text || ?))"), {LockName()});
+        return;
+    }
+    // SQLite has one write lock for the whole file; a write that changes nothing takes it
+    // before the maximum is read, so no other writer can add a row until this one commits.
+    db.ExecuteSQL(QStringLiteral("UPDATE %1 SET %2 = %2 WHERE 1 = 0").arg(table, column));
+}
+
+QString CNextNumber::LockName() const
+{
+    return QStringLiteral("kestro next number ") + m_columns.front().first + u'.' + m_columns.front().second;
+}
+
 long CNextNumber::Next(CDatabase& db) const
 {
+    Lock(db);
     std::optional<long long> highest;
     for (const auto& [table, column] : m_columns) {
         // Through the connection's kept statements: a run that takes many keys (an import)

@@ -9,7 +9,8 @@ class CDatabase;
 
 // A new numeric key: the column's maximum plus one, or the start value in an empty
 // table. Read it inside the transaction that writes the new row, on that transaction's
-// connection.
+// connection: the key's lock is held until that transaction ends, so a second writer reads
+// the maximum only once the first one's row is committed (every key is declared in IdKeys.h).
 class CNextNumber {
 public:
     CNextNumber(const QString& table, const QString& column, long start);
@@ -17,8 +18,13 @@ public:
     // The key must stay above this column of another table too (ids held there as well).
     CNextNumber& Above(const QString& table, const QString& column);
 
-    // Reads on `db`; throws CDBException when a maximum cannot be read.
+    // Takes the key's lock, then reads on `db`; throws CDBException when the lock cannot be
+    // had (another writer held it past the lock timeout) or a maximum cannot be read.
     long Next(CDatabase& db) const;
+    // Only the key's lock (for a run that takes many keys in one transaction).
+    void Lock(CDatabase& db) const;
+    // What the lock is called on PostgreSQL (an advisory lock of that text's hash).
+    QString LockName() const;
 
     const QString& Table() const { return m_columns.front().first; }
     const QString& Column() const { return m_columns.front().second; }

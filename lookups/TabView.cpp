@@ -4,6 +4,7 @@
 #include "framework/AppDatabase.h"
 #include "framework/CommandTable.h"
 #include "framework/DateText.h"
+#include "framework/InUseDelete.h"
 #include "lookups/CodeLists.h"
 #include "lookups/LookupsCommands.h"
 #include "platform/ui/DataExchange.h"
@@ -225,19 +226,16 @@ void CTabView::OnDelete()
         AbandonDelete(e.m_strError);
         return;
     }
-    CTransaction transaction(*m_pSet->m_pDatabase);
-    try {
-        transaction.Started().ThrowIfFailed();
-        // Another user may have deleted it already; then there is nothing left to delete.
-        if (!m_pSet->IsEOF())
-            m_pSet->Delete();
-    } catch (const CDBException& e) {
-        transaction.Rollback();
-        AbandonDelete(e.m_strError);
-        return;
-    }
-    if (const CResult committed = transaction.Commit(); !committed) {
-        AbandonDelete(committed.Text());
+    // Another user may have deleted it already; then there is nothing left to delete. The
+    // checks run again inside the delete's transaction: the code may have been given to a
+    // record since they ran above.
+    const CResult deleted =
+        DeleteUnlessInUse(*m_pSet->m_pDatabase, m_pSpec ? m_pSpec->inUseChecks : std::vector<CodeUseCheck>{}, value, [this] {
+            if (!m_pSet->IsEOF())
+                m_pSet->Delete();
+        });
+    if (!deleted) {
+        AbandonDelete(deleted.Text());
         return;
     }
     delete m_pList->takeItem(row);

@@ -8,7 +8,7 @@
 
 #include "framework/AppDatabase.h"
 #include "framework/BaseSet.h"
-#include "framework/NextNumber.h"
+#include "framework/IdKeys.h"
 #include "framework/TotalSets.h"
 #include "platform/db/Transaction.h"
 
@@ -91,7 +91,7 @@ bool Add(const Table<Set, Row>& table, Row& row, const Owner& owner)
     // a row nothing owns.
     if (db->ScalarQuery(owner.countSql, {owner.id}).toLongLong() == 0)
         throw CDBException(owner.goneText);
-    const long next = CNextNumber(table.name, table.key, 1).Next(*db);
+    const long next = IdKeyOf(table.name, table.key).Next(*db);
     Row written = row;
     written.*table.id = next;
     Set set(db);

@@ -4,7 +4,7 @@
 #include "RecruitmentLogging.h"
 
 #include "framework/AppDatabase.h"
-#include "framework/NextNumber.h"
+#include "framework/IdKeys.h"
 #include "platform/db/Transaction.h"
 #include "session/Session.h"
 
@@ -72,28 +72,18 @@ void VXOpenForChange(CBaseSet& set, CDatabase& db, const QString& filter, const 
     set.Open(CRecordset::dynaset, QString(), CRecordset::none);
 }
 
-// Makes every other writer of the vacancy wait until this transaction ends (a row lock on
-// PostgreSQL; SQLite's write transaction holds the whole file already), then refuses when its
-// stored status no longer lets actions be added or answered.
-void VXLockVacancyForActions(CDatabase& db, const QString& vacancyRef)
+// The text a refused operation on a vacancy is told with.
+QString VXOperationText(int command)
 {
-    if (db.ExecuteSQL(QStringLiteral("UPDATE [Vacancy] SET [Status] = [Status] WHERE [VacancyRef] = ?"), {vacancyRef}) == 0)
-        VXRefuse(kVacancyGoneMessage.arg(vacancyRef));
-    CVXVacancy vacancy;
-    vacancy.Status =
-        db.ScalarQuery(QStringLiteral("SELECT [Status] FROM [Vacancy] WHERE [VacancyRef] = ?"), {vacancyRef}).toString();
-    QString refusal;
-    if (!CVXDatabase::IsOperationAllowed(CVXDatabase::AddAction, vacancy, refusal))
-        VXRefuse(kVacancyStatusChangedMessage.arg(vacancyRef, vacancy.Status) + QStringLiteral("\n\n") + refusal);
-}
-
-// Locks the action's row until this transaction ends, so that two users answering it at once
-// answer it one after the other; false when it is gone.
-bool VXLockAction(CDatabase& db, long actionID)
-{
-    return db.ExecuteSQL(QStringLiteral("UPDATE [Applicant_Action] SET [Closed] = [Closed] WHERE [ID] = ?"),
-                         {qlonglong(actionID)})
-        > 0;
+    switch (command) {
+    case CVXDatabase::AddApplicant:
+        return QStringLiteral("You cannot add applicants to a vacancy which is suspended or closed.");
+    case CVXDatabase::AddAction:
+    case CVXDatabase::RespondToAction:
+        return QStringLiteral("You cannot add actions or respond to actions when the vacancy is closed.");
+    default:
+        return {};
+    }
 }
 
 const QString kActionKeySavepoint = QStringLiteral("vx_action_key");
@@ -148,12 +138,7 @@ CResult CVXDatabase::DeleteVacancy(const QString& vacancyRef, const QString& rea
         CDatabase& db = transaction.Db();
         // The window allowed the delete on what it read; another user may have reopened the
         // vacancy or given one of its applicants an open action since.
-        CVXVacancySet stored;
-        VXOpenForChange(stored, db, QStringLiteral("[VacancyRef] = ?"), {vacancyRef});
-        if (stored.IsEOF())
-            VXRefuse(kVacancyGoneMessage.arg(vacancyRef));
-        const QString status = stored.m_vacancy.Status;
-        stored.Close();
+        const QString status = LockVacancyFor(db, vacancyRef, VacancyDelete);
         if (status != kVacancyClosed && status != readStatus)
             VXRefuse(kVacancyStatusChangedMessage.arg(vacancyRef, status));
         if (VXOpenActionsIn(db, vacancyRef) != 0)
@@ -307,20 +292,8 @@ CResult CVXDatabase::InsertApplicant(CVXApplicant& applicant, const CVXFirstActi
         CDatabase& db = transaction.Db();
         // The wizard listed the vacancy as open; it may have been suspended, closed or
         // deleted since.
-        CVXVacancySet vacancy;
-        VXOpenForChange(vacancy, db, QStringLiteral("[VacancyRef] = ?"), {written.VacancyRef});
-        if (vacancy.IsEOF())
-            VXRefuse(kVacancyGoneMessage.arg(written.VacancyRef));
-        QString refusal;
-        if (!IsOperationAllowed(AddApplicant, vacancy.GetVacancy(), refusal))
-            VXRefuse(kVacancyStatusChangedMessage.arg(written.VacancyRef, vacancy.m_vacancy.Status) + QStringLiteral("\n\n")
-                     + refusal);
-        vacancy.Close();
-        // Other writers of applicants wait until this one is committed, so the highest
-        // id read here stays the highest.
-        if (db.Dialect().Backend() == SqlBackend::PostgreSQL)
-            db.ExecuteSQL(QStringLiteral("LOCK TABLE [Applicant] IN SHARE ROW EXCLUSIVE MODE"));
-        written.ApplicantID = CNextNumber(QStringLiteral("[Applicant]"), QStringLiteral("[ApplicantID]"), 1).Next(db);
+        LockVacancyFor(db, written.VacancyRef, AddApplicant);
+        written.ApplicantID = IdKey::Applicant().Next(db);
         CVXApplicantSet set(&db);
         set.Open(CRecordset::dynaset, QString(), CRecordset::appendOnly);
         set.AddNew();
@@ -356,15 +329,21 @@ bool CVXDatabase::UpdateVacancy(CVXVacancy vacancy)
     CDatabase& db = *VXConnection();
     CTransaction transaction(db);
     transaction.Started().ThrowIfFailed();
+    // Locked before anything is counted: an action another user is adding is either committed
+    // and counted here, or waits for this save and then finds the vacancy closed.
+    const QString stored = LockVacancyFor(db, vacancy.VacancyRef, VacancyKeepStatus);
+    const int command = VacancyCommandFor(stored, vacancy.Status);
+    if (command == 0)
+        VXRefuse(kVacancyStatusChangedMessage.arg(vacancy.VacancyRef, stored));
+    LockVacancyFor(db, vacancy.VacancyRef, command);
+    // The status rule was applied when the status was chosen; an action added since by
+    // another user or window would be left open on a closed vacancy.
+    if (command == VacancyToClosed && VXOpenActionsIn(db, vacancy.VacancyRef) != 0)
+        VXRefuse(kVacancyOpenActionsMessage.arg(vacancy.VacancyRef));
     CVXVacancySet set;
     VXOpenForChange(set, db, QStringLiteral("[VacancyRef] = ?"), {vacancy.VacancyRef});
     if (set.IsEOF())
         VXRefuse(kVacancyGoneMessage.arg(vacancy.VacancyRef));
-    // The status rule was applied when the status was chosen; an action added since by
-    // another user or window would be left open on a closed vacancy.
-    if (vacancy.Status == kVacancyClosed && set.m_vacancy.Status != kVacancyClosed
-        && VXOpenActionsIn(db, vacancy.VacancyRef) != 0)
-        VXRefuse(kVacancyOpenActionsMessage.arg(vacancy.VacancyRef));
     vacancy.ClearClosedDate();
     set.Edit();
     set.SetVacancy(vacancy);
@@ -436,16 +415,61 @@ void CVXDatabase::GetOpenVacancies(QStringList& refs)
 
 // --- Vacancy status ---
 
+const CStatusDeclaration& CVXDatabase::VacancyStatusDeclaration()
+{
+    const QStringList all{kVacancyOpen, kVacancySuspended, kVacancyClosed};
+    static const CStatusDeclaration kind{
+        QStringLiteral("[Vacancy]"),
+        {QStringLiteral("[VacancyRef]")},
+        QStringLiteral("[Status]"),
+        all,
+        {
+            {AddApplicant, QStringLiteral("add an applicant"), {kVacancyOpen}, {}},
+            {AddAction, QStringLiteral("add an action"), {kVacancyOpen, kVacancySuspended}, {}},
+            {RespondToAction, QStringLiteral("respond to an action"), {kVacancyOpen, kVacancySuspended}, {}},
+            {VacancyToOpen, QStringLiteral("open"), {kVacancySuspended, kVacancyClosed}, kVacancyOpen},
+            {VacancyToSuspended, QStringLiteral("suspend"), {kVacancyOpen, kVacancyClosed}, kVacancySuspended},
+            // Closing also needs every action of the vacancy answered, counted under the lock.
+            {VacancyToClosed, QStringLiteral("close"), {kVacancyOpen, kVacancySuspended}, kVacancyClosed},
+            {VacancyKeepStatus, QStringLiteral("save"), all, {}},
+            {VacancyDelete, QStringLiteral("delete"), all, {}},
+        }};
+    return kind;
+}
+
+int CVXDatabase::VacancyCommandFor(const QString& stored, const QString& wanted)
+{
+    if (stored == wanted)
+        return VacancyKeepStatus;
+    for (const CStatusCommand& command : VacancyStatusDeclaration().commands)
+        if (!command.to.isEmpty() && command.to == wanted)
+            return command.id;
+    return 0;
+}
+
+QString CVXDatabase::LockVacancyFor(CDatabase& db, const QString& vacancyRef, int command)
+{
+    const CStatusDeclaration& kind = VacancyStatusDeclaration();
+    const std::optional<QString> stored = LockStatusRow(db, kind, {vacancyRef});
+    if (!stored)
+        VXRefuse(kVacancyGoneMessage.arg(vacancyRef));
+    if (!kind.Allows(command, *stored)) {
+        QString text = kVacancyStatusChangedMessage.arg(vacancyRef, *stored);
+        if (const QString reason = VXOperationText(command); !reason.isEmpty())
+            text += QStringLiteral("\n\n") + reason;
+        VXRefuse(text);
+    }
+    return *stored;
+}
+
 bool CVXDatabase::IsOperationAllowed(int operation, const CVXVacancy& vacancy, QString& message)
 {
     switch (operation) {
     case AddApplicant:
-        message = QStringLiteral("You cannot add applicants to a vacancy which is suspended or closed.");
-        return vacancy.Status == kVacancyOpen;
     case AddAction:
     case RespondToAction:
-        message = QStringLiteral("You cannot add actions or respond to actions when the vacancy is closed.");
-        return vacancy.Status != kVacancyClosed;
+        message = VXOperationText(operation);
+        return VacancyStatusDeclaration().Allows(operation, vacancy.Status);
     case OtherOperation:
         message.clear();
         return true;
@@ -604,7 +628,7 @@ void CVXDatabase::CreateActionIn(CTransaction& transaction, const CVXProposedAct
 
     // The window checked the vacancy's status as it read it; another user may have closed it
     // since, and an action on a closed vacancy could never be answered.
-    VXLockVacancyForActions(db, vacancyRef);
+    LockVacancyFor(db, vacancyRef, AddAction);
 
     // The applicant's state follows the action's type.
     CVXApplicantSet applicant;
@@ -659,7 +683,7 @@ void CVXDatabase::CreateActionIn(CTransaction& transaction, const CVXProposedAct
     // statement spoils the transaction, so each attempt runs under a savepoint.
     const bool savepoints = db.Dialect().Backend() == SqlBackend::PostgreSQL;
     for (int attempt = 0;; ++attempt) {
-        action.ID = CNextNumber(QStringLiteral("[Applicant_Action]"), QStringLiteral("[ID]"), 1).Next(db);
+        action.ID = IdKey::ApplicantAction().Next(db);
         if (savepoints)
             db.ExecuteSQL(QStringLiteral("SAVEPOINT ") + kActionKeySavepoint);
         try {
@@ -734,22 +758,19 @@ CResult CVXDatabase::RespondToActions(const QList<long>& actionIDs, const CVXPro
         }
         vacancies.sort();
         for (const QString& ref : vacancies)
-            VXLockVacancyForActions(db, ref);
+            LockVacancyFor(db, ref, RespondToAction);
         for (long id : actionIDs) {
             // Read inside the write, quietly, with the row locked first: another user's answer
             // either is committed and read here, or waits for this one.
-            if (!VXLockAction(db, id))
-                VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
+            // The list showed it open; another user or window may have answered it since,
+            // or closed it with the applicant's rejection.
+            LockActionFor(db, id, ActionRespond);
             CVXApplicantActionSet read;
             VXOpenForChange(read, db, QStringLiteral("[ID] = ?"), {qlonglong(id)});
             if (read.IsEOF())
                 VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
             const CVXApplicantAction action = read.GetObject();
             read.Close();
-            // The list showed it open; another user or window may have answered it since,
-            // or closed it with the applicant's rejection.
-            if (action.Closed)
-                VXRefuse(kActionClosedMeanwhileMessage.arg(action.Action, action.Response));
             for (const CVXProposedAction& proposed : followOns)
                 CreateActionIn(transaction, proposed, action.ApplicantID, action.VacancyRef, today, user, rejectionReason);
             CloseActionIn(transaction, id, response, today, user, closeNarrative);
@@ -757,11 +778,41 @@ CResult CVXDatabase::RespondToActions(const QList<long>& actionIDs, const CVXPro
     });
 }
 
+const CStatusDeclaration& CVXDatabase::ActionStatusDeclaration()
+{
+    static const CStatusDeclaration kind{QStringLiteral("[Applicant_Action]"),
+                                         {QStringLiteral("[ID]")},
+                                         QStringLiteral("CASE WHEN [Closed] = TRUE THEN 'Closed' ELSE 'Open' END"),
+                                         {kActionOpen, kActionClosed},
+                                         {
+                                             {ActionRespond, QStringLiteral("respond"), {kActionOpen}, kActionClosed},
+                                             {ActionClose, QStringLiteral("close"), {kActionOpen}, kActionClosed},
+                                             {ActionKeepStatus, QStringLiteral("save"), {kActionOpen, kActionClosed}, {}},
+                                         }};
+    return kind;
+}
+
+void CVXDatabase::LockActionFor(CDatabase& db, long actionID, int command)
+{
+    const CStatusDeclaration& kind = ActionStatusDeclaration();
+    const std::optional<QString> stored = LockStatusRow(db, kind, {qlonglong(actionID)});
+    if (!stored)
+        VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(actionID));
+    if (kind.Allows(command, *stored))
+        return;
+    CVXApplicantActionSet read;
+    VXOpenForChange(read, db, QStringLiteral("[ID] = ?"), {qlonglong(actionID)});
+    const CVXApplicantAction action = read.IsEOF() ? CVXApplicantAction() : read.GetObject();
+    VXRefuse(kActionClosedMeanwhileMessage.arg(action.Action, action.Response));
+}
+
 void CVXDatabase::CloseActionIn(CTransaction& transaction, long actionID, const QString& response, const QString& closedDate,
                                 const QString& user, const QString& closeNarrative)
 {
     if (response.isEmpty())
         VXRefuse(QStringLiteral("A response must be given."));
+    // An action answered meanwhile keeps its answer.
+    LockActionFor(transaction.Db(), actionID, ActionClose);
     CVXApplicantActionSet set;
     VXOpenForChange(set, transaction.Db(), QStringLiteral("[ID] = ?"), {qlonglong(actionID)});
     if (set.IsEOF())
@@ -861,8 +912,7 @@ CResult CVXDatabase::RemoveLetters(const QList<long>& actionIDs)
         for (long id : ids) {
             // The list showed the letter; another user or window may have removed it, or the
             // action with its applicant, since.
-            if (!VXLockAction(db, id))
-                VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
+            LockActionFor(db, id, ActionKeepStatus);
             CVXApplicantActionSet set;
             VXOpenForChange(set, db, QStringLiteral("[ID] = ?"), {qlonglong(id)});
             if (set.IsEOF())

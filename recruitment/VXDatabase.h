@@ -5,6 +5,7 @@
 #include "VXRecords.h"
 #include "VXSets.h"
 
+#include "framework/RecordStatus.h"
 #include "platform/db/Result.h"
 
 #include <QDate>
@@ -143,6 +144,18 @@ public:
 
     // --- Vacancy status ---
     enum EVacancyOperation { AddApplicant = 0, AddAction = 1, RespondToAction = 2, OtherOperation = 3 };
+    // The commands that move a vacancy's status or keep it, beside the operations above.
+    enum EVacancyCommand { VacancyToOpen = 10, VacancyToSuspended, VacancyToClosed, VacancyKeepStatus, VacancyDelete };
+    // Which operations and commands may act on a vacancy in which stored status.
+    static const CStatusDeclaration& VacancyStatusDeclaration();
+    // The command that moves a vacancy from `stored` to `wanted`; 0 when none does.
+    static int VacancyCommandFor(const QString& stored, const QString& wanted);
+    // The vacancy's one function, inside a write's transaction: locks the vacancy (every other
+    // writer of it waits until the transaction ends) and refuses, by throwing CDBException
+    // with the reason, when it is gone or `command` may not act from its stored status.
+    // Returns the stored status.
+    static QString LockVacancyFor(CDatabase& db, const QString& vacancyRef, int command);
+    // Follows the declaration for the three operations; any other operation is allowed.
     static bool IsOperationAllowed(int operation, const CVXVacancy& vacancy, QString& message);
     bool IsOperationAllowedForVacancy(int operation, const QString& vacancyRef, QString& message);
     bool CanChangeStatus(const CVXVacancy& vacancy, const QString& newStatus, QString& message);
@@ -166,6 +179,14 @@ public:
                           const QString& creationDate, const QString& user, const QString& rejectionReason);
     CResult CreateActionWithFollowOns(const CVXProposedAction& proposed, long applicantID, const QString& vacancyRef,
                                       const QString& creationDate, const QString& user, const QString& rejectionReason);
+    // An applicant action is Open until it is answered or closed; then Closed for good.
+    enum EActionCommand { ActionRespond = 1, ActionClose, ActionKeepStatus };
+    static inline const QString kActionOpen = QStringLiteral("Open");
+    static inline const QString kActionClosed = QStringLiteral("Closed");
+    static const CStatusDeclaration& ActionStatusDeclaration();
+    // The applicant action's one function: locks the action and refuses (CDBException) when it
+    // is gone or `command` may not act from its stored state.
+    static void LockActionFor(CDatabase& db, long actionID, int command);
     // Answers the actions: creates the follow-ons for each one's applicant and closes it,
     // all in one transaction. An action closed meanwhile refuses the whole answer.
     CResult RespondToActions(const QList<long>& actionIDs, const CVXProposedActionList& followOns, const QString& response,

@@ -1,9 +1,10 @@
 #include "CourseMaintenance.h"
 
+#include "DelegateBooking.h"
 #include "TrainingLogging.h"
 
 #include "framework/BaseSet.h"
-#include "framework/NextNumber.h"
+#include "framework/IdKeys.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
 #include "platform/db/Transaction.h"
@@ -38,20 +39,93 @@ CResult CourseMaintenanceFailure(const CDBException& e, const char* what)
 
 } // namespace
 
-bool LockCourse(CDatabase& db, long courseId)
+const CStatusDeclaration& CourseStatusDeclaration()
 {
-    return db.ExecuteSQL(QStringLiteral("UPDATE [DiariedCourse] SET [Status] = [Status] WHERE [DiariedCourseID] = ?"),
-                         {qlonglong(courseId)})
-        > 0;
+    // Start-up's completed-courses check completes a scheduled course, Cancel Course cancels
+    // one; nothing reopens a course, and nothing is added under a cancelled one.
+    static const CStatusDeclaration kind{
+        QStringLiteral("[DiariedCourse]"),
+        {QStringLiteral("[DiariedCourseID]")},
+        QStringLiteral("[Status]"),
+        {kCourseScheduled, kCourseCompleted, kCourseCancelled},
+        {
+            {kCourseSaveDetails, QStringLiteral("save details"), {kCourseScheduled, kCourseCompleted, kCourseCancelled}, {}},
+            {kCourseReschedule, QStringLiteral("reschedule"), {kCourseScheduled, kCourseCompleted}, {}},
+            {kCourseCancel, QStringLiteral("cancel"), {kCourseScheduled}, kCourseCancelled},
+            {kCourseComplete, QStringLiteral("complete"), {kCourseScheduled}, kCourseCompleted},
+            {kCourseAddAction, QStringLiteral("add an action"), {kCourseScheduled, kCourseCompleted}, {}},
+            {kCourseBookPlace, QStringLiteral("book a place"), {kCourseScheduled, kCourseCompleted}, {}},
+            {kCourseDelete, QStringLiteral("delete"), {kCourseScheduled, kCourseCompleted, kCourseCancelled}, {}},
+        }};
+    return kind;
+}
+
+CResult LockCourseFor(CDatabase& db, long courseId, int command, QString* stored)
+{
+    const CStatusDeclaration& kind = CourseStatusDeclaration();
+    const std::optional<QString> status = LockStatusRow(db, kind, {qlonglong(courseId)});
+    // A refusal because of what another user did meanwhile is told apart from a failure of
+    // the database: the window names it instead of its general text.
+    if (!status)
+        return CResult::Failure(kCourseMissingMessage, CResult::Kind::RowChanged);
+    if (stored)
+        *stored = *status;
+    if (!kind.Allows(command, *status))
+        return CResult::Failure(kCourseStatusChangedMessage.arg(*status), CResult::Kind::RowChanged);
+    return {};
+}
+
+const CStatusDeclaration& PlaceStatusDeclaration()
+{
+    static const CStatusDeclaration kind{
+        QStringLiteral("[DelegatePlace]"),
+        {QStringLiteral("[DiariedCourseID]"), QStringLiteral("[EmployeeID]")},
+        QStringLiteral("[Status]"),
+        {kCourseScheduled, kCourseCompleted, kCourseCancelled},
+        {
+            {kPlaceKeepStatus, QStringLiteral("save"), {kCourseScheduled, kCourseCompleted, kCourseCancelled}, {}},
+            {kPlaceCancel, QStringLiteral("cancel"), {kCourseScheduled}, kCourseCancelled},
+            {kPlaceReinstate, QStringLiteral("reinstate"), {kCourseCancelled}, kCourseScheduled},
+        }};
+    return kind;
+}
+
+int PlaceCommandFor(const QString& stored, const QString& wanted)
+{
+    if (stored == wanted)
+        return kPlaceKeepStatus;
+    for (const CStatusCommand& command : PlaceStatusDeclaration().commands)
+        if (!command.to.isEmpty() && command.to == wanted)
+            return command.id;
+    return 0;
+}
+
+CResult LockPlaceFor(CDatabase& db, long courseId, long empId, int command)
+{
+    // The course first, as every writer of a course and its places takes them, so that two
+    // never wait on each other in a circle.
+    if (command == kPlaceReinstate) {
+        const CResult course = LockCourseFor(db, courseId, kCourseBookPlace);
+        if (!course)
+            return course.Text() == kCourseMissingMessage
+                ? course
+                : CResult::Failure(kPlaceStatusNotAllowedMessage, CResult::Kind::RowChanged);
+    } else if (const CResult course = LockCourseFor(db, courseId, kCourseSaveDetails); !course) {
+        return course;
+    }
+    const CStatusDeclaration& kind = PlaceStatusDeclaration();
+    const std::optional<QString> status = LockStatusRow(db, kind, {qlonglong(courseId), qlonglong(empId)});
+    if (!status)
+        return CResult::Failure(kDelegateGoneMessage, CResult::Kind::RowChanged);
+    if (!kind.Allows(command, *status))
+        return CResult::Failure(kPlaceStatusNotAllowedMessage, CResult::Kind::RowChanged);
+    return {};
 }
 
 QString CourseActionRefusal(CDatabase& db, long courseId)
 {
-    if (!LockCourse(db, courseId))
-        return kCourseMissingMessage;
-    const QVariant status =
-        db.ScalarQuery(QStringLiteral("SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"), {qlonglong(courseId)});
-    return status.toString() == kCourseCancelled ? kCourseStatusChangedMessage.arg(kCourseCancelled) : QString();
+    const CResult allowed = LockCourseFor(db, courseId, kCourseAddAction);
+    return allowed ? QString() : allowed.Text();
 }
 
 void CopyCourseValues(const CDiariedCourseSet& from, CDiariedCourseSet& to)
@@ -99,7 +173,7 @@ CCourseDiaryResult DiaryNewCourse(CDatabase& db, const CDiariedCourseSet& values
     long newId = 1;
     try {
         // The next id is read inside the transaction that writes the course.
-        newId = CNextNumber(QStringLiteral("[DiariedCourse]"), QStringLiteral("[DiariedCourseID]"), 1).Next(db);
+        newId = IdKey::DiariedCourse().Next(db);
     } catch (const CDBException& e) {
         result.text = CourseMaintenanceFailure(e, "Reading the next course id failed:").Text();
         return result;
@@ -141,6 +215,8 @@ CResult SaveCourseDetails(CDatabase& db, const CDiariedCourseSet& read, const CD
     if (!transaction.IsActive())
         return transaction.Started();
     try {
+        if (const CResult locked = LockCourseFor(db, values.m_DiariedCourseID, kCourseSaveDetails); !locked)
+            return locked;
         CDiariedCourseSet course(&db);
         course.m_params = {qlonglong(values.m_DiariedCourseID)};
         course.Open(CRecordset::dynaset, QStringLiteral("[DiariedCourse] WHERE [DiariedCourseID] = ?"));
@@ -209,15 +285,13 @@ CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate,
     try {
         // Another user may have cancelled the course since the window read it; the lock keeps
         // it as read here until this write commits.
-        if (!LockCourse(db, courseId))
-            return CResult::Failure(kCourseMissingMessage);
+        if (const CResult locked = LockCourseFor(db, courseId, kCourseReschedule); !locked)
+            return locked;
         CDiariedCourseSet course(&db);
         course.m_params = {qlonglong(courseId)};
         course.Open(CRecordset::dynaset, QStringLiteral("[DiariedCourse] WHERE [DiariedCourseID] = ?"));
         if (course.IsEOF())
             return CResult::Failure(kCourseMissingMessage);
-        if (course.m_Status == kCourseCancelled)
-            return CResult::Failure(kCourseStatusChangedMessage.arg(course.m_Status));
         // The difference is taken from the start as stored now, not as the window last read it.
         const QDate oldStart = QDate::fromString(course.m_StartDate.left(10), QStringLiteral("yyyy-MM-dd"));
         const QDate newStart = QDate::fromString(startDate.left(10), QStringLiteral("yyyy-MM-dd"));
@@ -264,11 +338,13 @@ CResult CancelCourse(CDatabase& db, long courseId)
     if (!transaction.IsActive())
         return transaction.Started();
     try {
+        // Another user may have completed or cancelled the course since the window read it:
+        // its costs and actions are then kept.
+        if (const CResult locked = LockCourseFor(db, courseId, kCourseCancel); !locked)
+            return locked;
         const QVariantList id{qlonglong(courseId)};
-        if (db.ExecuteSQL(QStringLiteral("UPDATE [DiariedCourse] SET [Status] = ? WHERE [DiariedCourseID] = ?"),
-                          {kCourseCancelled, qlonglong(courseId)})
-            == 0)
-            return CResult::Failure(kCourseMissingMessage);
+        db.ExecuteSQL(QStringLiteral("UPDATE [DiariedCourse] SET [Status] = ? WHERE [DiariedCourseID] = ?"),
+                      {kCourseCancelled, qlonglong(courseId)});
         db.ExecuteSQL(QStringLiteral("UPDATE [DelegatePlace] SET [Status] = ? WHERE [DiariedCourseID] = ?"),
                       {kCourseCancelled, qlonglong(courseId)});
         for (const char* table :
@@ -314,6 +390,10 @@ CResult DeleteCourse(CDatabase& db, long courseId)
     if (!transaction.IsActive())
         return transaction.Started();
     try {
+        // Locked first: a place booked meanwhile is either committed and counted here, or
+        // waits and then finds the course gone.
+        if (const CResult locked = LockCourseFor(db, courseId, kCourseDelete); !locked)
+            return locked;
         const QString refusal = CourseDeleteRefusal(db, courseId);
         if (!refusal.isEmpty())
             return CResult::Failure(refusal);
@@ -351,12 +431,11 @@ CResult CompleteCourses(CDatabase& db, const QList<long>& courseIds)
         for (const long courseId : courseIds) {
             const qlonglong id = courseId;
             // Only a course still scheduled is completed: another user may have cancelled it
-            // since the list was read.
-            if (db.ExecuteSQL(QStringLiteral("UPDATE [DiariedCourse] SET [Status] = ? WHERE [DiariedCourseID] = ? AND "
-                                             "[Status] = ?"),
-                              {kCourseCompleted, id, kCourseScheduled})
-                == 0)
+            // (or deleted it) since the list was read.
+            if (!LockCourseFor(db, courseId, kCourseComplete))
                 continue;
+            db.ExecuteSQL(QStringLiteral("UPDATE [DiariedCourse] SET [Status] = ? WHERE [DiariedCourseID] = ?"),
+                          {kCourseCompleted, id});
             db.ExecuteSQL(QStringLiteral("UPDATE [DelegatePlace] SET [Status] = ? WHERE [DiariedCourseID] = ? AND "
                                          "[Status] = ?"),
                           {kCourseCompleted, id, kCourseScheduled});

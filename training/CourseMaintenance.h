@@ -2,6 +2,8 @@
 
 #include "CourseSets.h"
 
+#include "framework/RecordStatus.h"
+
 #include "platform/db/Result.h"
 
 #include <QDate>
@@ -24,14 +26,46 @@ inline const QString kCourseNeedsDependMessage =
     QStringLiteral("There are training needs that depend on this course.  Cannot delete.");
 inline const QString kCourseMissingMessage = QStringLiteral("This course is no longer available.");
 inline const QString kCourseChangeFailedMessage = QStringLiteral("Could not change record.");
+inline const QString kPlaceStatusNotAllowedMessage = QStringLiteral("The place's course no longer allows this status.");
 inline const QString kCourseStatusChangedMessage =
     QStringLiteral("This course has been marked %1 by another user since it was opened.  Your changes have not been saved.");
 
-// Makes every other writer of the course wait until the caller's transaction ends (a row lock
-// on PostgreSQL; SQLite's write transaction holds the whole file already), so that what is
-// read of the course next stays true until the write commits. Needs an open transaction;
-// false when the course is gone.
-bool LockCourse(CDatabase& db, long courseId);
+// The commands that act on a diaried course, by the stored status they may act from.
+enum ECourseCommand : int {
+    kCourseSaveDetails = 1,
+    kCourseReschedule,
+    kCourseCancel,
+    kCourseComplete,
+    kCourseAddAction, // a course action, or a delegate action on one of its places
+    kCourseBookPlace, // a new place, or a place made scheduled again
+    kCourseDelete,
+};
+const CStatusDeclaration& CourseStatusDeclaration();
+
+// The one function every write that changes a course's status or adds under it calls first,
+// inside its transaction: locks the course (every other writer of it waits until the
+// transaction ends) and checks `command` against its stored status. Fails with
+// kCourseMissingMessage when the course is gone, or with kCourseStatusChangedMessage naming the
+// stored status when the command may not act from it, both of kind RowChanged; `stored` gets
+// the stored status.
+CResult LockCourseFor(CDatabase& db, long courseId, int command, QString* stored = nullptr);
+
+// The commands that act on a delegate place, by its stored status.
+enum EPlaceCommand : int {
+    kPlaceKeepStatus = 1, // its other values saved
+    kPlaceCancel,
+    kPlaceReinstate,
+};
+const CStatusDeclaration& PlaceStatusDeclaration();
+
+// The command that moves a place from `stored` to `wanted`; 0 when none does.
+int PlaceCommandFor(const QString& stored, const QString& wanted);
+
+// The delegate place's one function: locks its course (a place made scheduled again needs a
+// course that is not cancelled), then the place, and checks `command` against the place's
+// stored status. Fails with kDelegateGoneMessage, the course's refusal, or
+// kPlaceStatusNotAllowedMessage.
+CResult LockPlaceFor(CDatabase& db, long courseId, long empId, int command);
 
 // Inside the transaction that writes a course action: locks the course and returns why no
 // action may be added (the course is gone or cancelled), or empty when one may.
@@ -74,7 +108,8 @@ CResult RescheduleCourse(CDatabase& db, long courseId, const QString& startDate,
                          bool moveActions);
 
 // Marks the course and every place on it "Cancelled" and deletes its course and delegate
-// costs and actions, in one transaction.
+// costs and actions, in one transaction. A course completed, cancelled or deleted meanwhile is
+// refused (kind RowChanged) and nothing is written.
 CResult CancelCourse(CDatabase& db, long courseId);
 
 // The message that refuses deleting the course, or empty when it may go: rows that depend on

@@ -230,8 +230,8 @@ void CCourseMainPage::OnReschedule()
     if (!result) {
         qCWarning(lcTraining).noquote() << "Rescheduling a course failed:" << result.Text();
         // A course cancelled meanwhile is named; any other failure keeps the general text.
-        const QString cancelled = kCourseStatusChangedMessage.arg(kCourseCancelled);
-        AfxMessageBox(result.Text() == cancelled ? cancelled : kCourseChangeFailedMessage, MB_ICONEXCLAMATION);
+        AfxMessageBox(result.GetKind() == CResult::Kind::RowChanged ? result.Text() : kCourseChangeFailedMessage,
+                      MB_ICONEXCLAMATION);
         return;
     }
     for (CDiariedCourseSet* c : {&shown, &m_pDocument->m_course, &m_pDocument->m_read}) {
@@ -271,7 +271,10 @@ void CCourseMainPage::OnCancelCourse()
     const CResult result = CancelCourse(CoursePagesDb(), courseId);
     if (!result) {
         qCWarning(lcTraining).noquote() << "Cancelling a course failed:" << result.Text();
-        AfxMessageBox(kCourseChangeFailedMessage, MB_ICONEXCLAMATION);
+        // A course completed or deleted meanwhile is named; any other failure keeps the
+        // general text.
+        AfxMessageBox(result.GetKind() == CResult::Kind::RowChanged ? result.Text() : kCourseChangeFailedMessage,
+                      MB_ICONEXCLAMATION);
         return;
     }
     m_fields.Values().m_Status = kCourseCancelled;

@@ -4,7 +4,7 @@
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"
-#include "framework/NextNumber.h"
+#include "framework/IdKeys.h"
 #include "platform/db/DbException.h"
 
 QDate StandardActionDate(const QDate& start, long days)
@@ -117,5 +117,5 @@ void CDiariedCourseActionSet::DoFieldExchange(CFieldExchange* pFX)
 long CDiariedCourseActionSet::GetNextActionId(CDatabase* connection)
 {
     CDatabase* db = connection ? connection : CAppDatabase::Get(false);
-    return CNextNumber(QStringLiteral("DiariedCourse_CourseAction"), QStringLiteral("DiariedCourseActionID"), 0).Next(*db);
+    return IdKey::CourseAction().Next(*db);
 }

@@ -139,23 +139,15 @@ CBookingResult WriteDelegatePlace(CDatabase& db, long courseId, long empId, bool
         // What the questions relied on is read again inside the transaction that writes.
         // Locking the course first makes two bookings of one course wait for each other,
         // so that each counts the places the other wrote.
-        QSqlQuery course = db.Prepare(
-            db.Translate(u"SELECT [Status], [MaximumPlaces] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s));
-        if (LockCourse(db, courseId))
-            db.Exec(course, {qlonglong(courseId)});
-        if (!course.isActive() || !course.next()) {
-            result.outcome = CBookingResult::Outcome::CourseGone;
-            result.text = kBookingCourseGoneMessage;
+        if (const CResult locked = LockCourseFor(db, courseId, kCourseBookPlace, &result.status); !locked) {
+            const bool gone = locked.Text() == kCourseMissingMessage;
+            result.outcome = gone ? CBookingResult::Outcome::CourseGone : CBookingResult::Outcome::CourseCancelled;
+            result.text = gone ? kBookingCourseGoneMessage : kBookingCancelledCourseMessage;
             return result;
         }
-        result.status = course.value(0).toString();
-        const int maximumPlaces = course.value(1).toInt();
-        course.finish();
-        if (result.status == kCourseCancelled) {
-            result.outcome = CBookingResult::Outcome::CourseCancelled;
-            result.text = kBookingCancelledCourseMessage;
-            return result;
-        }
+        const int maximumPlaces =
+            db.ScalarQuery(u"SELECT [MaximumPlaces] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)})
+                .toInt();
         QString employeeSql = u"SELECT [empid] FROM [Employee] WHERE [empid] = ?"_s;
         QVariantList employeeValues{qlonglong(empId)};
         const CAccessFilter access = Session().AccessFilter();

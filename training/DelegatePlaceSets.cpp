@@ -7,7 +7,7 @@
 #include "employee/EmployeeStore.h"
 #include "framework/AppDatabase.h"
 #include "framework/EmployeeRows.h"
-#include "framework/NextNumber.h"
+#include "framework/IdKeys.h"
 #include "framework/RecordExchange.h"
 #include "platform/db/DbException.h"
 #include "platform/db/SqlDialect.h"
@@ -180,7 +180,7 @@ void CDelegateActionSet::DoFieldExchange(CFieldExchange* pFX)
 long CDelegateActionSet::GetNextActionId(CDatabase* connection)
 {
     CDatabase* db = connection ? connection : CAppDatabase::Get(false);
-    return CNextNumber(QStringLiteral("DelegatePlace_DelegateAction"), QStringLiteral("DelegateActionID"), 0).Next(*db);
+    return IdKey::DelegateAction().Next(*db);
 }
 
 CResult CDelegateActionSet::DeleteForEmployee(CTransaction& transaction, long empId)

@@ -98,16 +98,19 @@ CResult SavePlaceValues(CDatabase& db, long courseId, long empId, const QString&
     if (!transaction.IsActive())
         return transaction.Started();
     try {
-        const QVariantList ids{qlonglong(courseId), qlonglong(empId)};
-        const QVariant stored =
-            db.ScalarQuery(u"SELECT [Status] FROM [DelegatePlace] WHERE [DiariedCourseID] = ? AND [EmployeeID] = ?"_s, ids);
-        if (stored.isNull())
-            return CResult::Failure(kDelegateGoneMessage);
-        const QString courseStatus =
-            db.ScalarQuery(u"SELECT [Status] FROM [DiariedCourse] WHERE [DiariedCourseID] = ?"_s, {qlonglong(courseId)})
+        // The course and the place locked first: the move is then decided on the status stored
+        // once every other writer of them has finished, and checked by the place's declaration.
+        if (const CResult locked = LockPlaceFor(db, courseId, empId, kPlaceKeepStatus); !locked)
+            return locked;
+        const QString stored =
+            db.ScalarQuery(u"SELECT [Status] FROM [DelegatePlace] WHERE [DiariedCourseID] = ? AND [EmployeeID] = ?"_s,
+                           {qlonglong(courseId), qlonglong(empId)})
                 .toString();
-        if (!PlaceStatusChoices(stored.toString(), courseStatus).contains(status))
+        const int command = PlaceCommandFor(stored, status);
+        if (command == 0)
             return CResult::Failure(kPlaceStatusNotAllowedMessage);
+        if (const CResult allowed = LockPlaceFor(db, courseId, empId, command); !allowed)
+            return allowed;
         db.ExecuteSQL(u"UPDATE [DelegatePlace] SET [Status] = ?, [Notes] = ? WHERE [DiariedCourseID] = ? AND [EmployeeID] = ?"_s,
                       {status, notes.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(notes), qlonglong(courseId),
                        qlonglong(empId)});
@@ -811,7 +814,22 @@ bool CDelegateActionMainPage::TransferRecord(bool bSave, CRecordset* set)
     if (!UpdateData(true))
         return false;
     if (adding) {
-        // The key is read inside the transaction that writes the action.
+        // The window checked the course's status as it read it; another user may have
+        // cancelled it since. Checked again inside the write, the course locked before the key
+        // is read inside the same transaction.
+        QString refusal;
+        try {
+            const CResult allowed = LockCourseFor(*actions->m_pDatabase, m_nCourseID, kCourseAddAction);
+            if (!allowed)
+                refusal = allowed.Text() == kCourseMissingMessage ? kCourseMissingMessage : kPlaceActionCancelledCourseMessage;
+        } catch (const CDBException& e) {
+            refusal = e.m_strError;
+        }
+        if (!refusal.isEmpty()) {
+            if (auto* actionSheet = dynamic_cast<CDelegatePlaceActionMaintSheet*>(GetSheet()))
+                actionSheet->m_refusal = refusal;
+            return false;
+        }
         actions->m_DelegateActionID = CDelegateActionSet::GetNextActionId(actions->m_pDatabase);
     }
     actions->m_DiariedCourseID = m_nCourseID;
@@ -886,7 +904,13 @@ void CDelegatePlaceActionMaintSheet::OnOK()
             && AfxMessageBox(kDelegateActionAgainQuestion, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
     }
+    m_refusal.clear();
     CMaintSheet::OnOK();
+    if (m_refusal.isEmpty())
+        return;
+    // The write's transaction has ended: the refusal is shown, and no action can be added.
+    AfxMessageBox(m_refusal, MB_ICONEXCLAMATION);
+    EndDialog(IDCANCEL);
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CourseMaintenance.h"
 #include "CourseSets.h"
 #include "DelegatePlaceSets.h"
 #include "TrainingCosts.h"
@@ -244,6 +245,9 @@ public:
     CDelegatePlaceActionMaintSheet(long courseId, long empId, QWidget* parent = nullptr);
     CDelegateActionMainPage m_mainPage;
     CDelegateActionNotesPage m_notesPage;
+    // Why the write refused a new action (its course gone or cancelled meanwhile), shown once
+    // the write's transaction has ended.
+    QString m_refusal;
 
 protected:
     // The question about a repeated action is asked before the write begins.
@@ -260,4 +264,3 @@ inline const QString kDelegateActionAgainQuestion =
 inline const QString kInvalidActionDateMessage = QStringLiteral("Invalid Action Date.");
 inline const QString kInvalidClosedDateMessage = QStringLiteral("Invalid Closed Date.");
 inline const QString kActionRequiredMessage = QStringLiteral("Action must be entered");
-inline const QString kPlaceStatusNotAllowedMessage = QStringLiteral("The place's course no longer allows this status.");

@@ -4,8 +4,8 @@
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"
+#include "framework/IdKeys.h"
 #include "framework/ListCtrlEX.h"
-#include "framework/NextNumber.h"
 #include "lookups/SpinEdit.h"
 #include "platform/db/DbException.h"
 #include "platform/ui/DataExchange.h"
@@ -164,7 +164,7 @@ void WriteStandardActionChanges(CDatabase& db, EStandardActionLevel level, const
         const CStandardCourseAction& row = change.m_row;
         if (change.m_strOperation == u"ADD") {
             // The event type keeps the column's default.
-            const qlonglong id = CNextNumber(texts.table, texts.key, 1).Next(db);
+            const qlonglong id = IdKeyOf(texts.table, texts.key).Next(db);
             db.ExecuteSQL(u"INSERT INTO %1 (%2, [CourseCode], %3, [Days]) VALUES (?, ?, ?, ?)"_s.arg(texts.table, texts.key,
                                                                                                      texts.actionColumn),
                           {id, row.m_strCourseCode, row.m_strAction, row.m_nDays});

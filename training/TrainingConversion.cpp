@@ -4,7 +4,7 @@
 #include "TrainingLogging.h"
 
 #include "framework/AppDatabase.h"
-#include "framework/NextNumber.h"
+#include "framework/IdKeys.h"
 #include "framework/StatusProgress.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbException.h"
@@ -14,6 +14,7 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -34,9 +35,9 @@ bool ConversionHasRow(CDatabase& db, const QString& table)
 
 // The next key of a table: the highest plus one, 1 for an empty table. Read inside the
 // conversion's transaction.
-long ConversionNextKey(CDatabase& db, const QString& table, const QString& column)
+long ConversionNextKey(CDatabase& db, const CNextNumber& key)
 {
-    return CNextNumber(table, column, 1).Next(db);
+    return std::max(key.Next(db), 1L);
 }
 
 bool ConversionExists(CDatabase& db, const QString& sql, const QVariantList& values)
@@ -157,9 +158,9 @@ CResult ConvertTrainingData(CDatabase& db, CStatusProgress* progress, const QDat
         if (progress && progress->BeginProgress(0, int(rows.size()), kConversionProgressCaption))
             scope.bar = progress;
 
-        long courseId = ConversionNextKey(db, u"[DiariedCourse]"_s, u"[DiariedCourseID]"_s);
-        long courseCostId = ConversionNextKey(db, u"[DiariedCourse_Cost]"_s, u"[CourseCostID]"_s);
-        long placeCostId = ConversionNextKey(db, u"[DelegatePlace_Cost]"_s, u"[DelegateCostID]"_s);
+        long courseId = ConversionNextKey(db, IdKey::DiariedCourse());
+        long courseCostId = ConversionNextKey(db, IdKey::CourseCost());
+        long placeCostId = ConversionNextKey(db, IdKey::DelegateCost());
         int done = 0;
         for (const ConversionRow& row : rows) {
             QString description =

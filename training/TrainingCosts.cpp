@@ -6,10 +6,10 @@
 #include "framework/CalendarDlg.h"
 #include "framework/CommonTexts.h"
 #include "framework/DateText.h"
+#include "framework/IdKeys.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/MaskEdit.h"
-#include "framework/NextNumber.h"
 #include "framework/RecordExchange.h"
 #include "framework/RecordFieldExchange.h"
 #include "lookups/SystemParameters.h"
@@ -81,8 +81,7 @@ QString TrainingCostTotalText(double total)
 
 long NextTrainingCostId(CDatabase& db, bool course)
 {
-    return course ? CNextNumber(u"[DiariedCourse_Cost]"_s, u"[CourseCostID]"_s, 0).Next(db)
-                  : CNextNumber(u"[DelegatePlace_Cost]"_s, u"[DelegateCostID]"_s, 0).Next(db);
+    return course ? IdKey::CourseCost().Next(db) : IdKey::DelegateCost().Next(db);
 }
 
 std::optional<bool> TrainingBudgetCovers(CDatabase& db, const QString& holder, const QString& type, const QString& date)

@@ -1,7 +1,8 @@
 #include "lookups/TabView.h"
 
-#include "testsupport/TestPrinting.h"
+#include "testsupport/StatementHook.h"
 #include "testsupport/TestDatabase.h"
+#include "testsupport/TestPrinting.h"
 
 #include <QListWidget>
 #include <QSqlQuery>
@@ -81,6 +82,27 @@ TEST_P(TabViewTest, AnAddRefusedForAnotherReasonShowsTheDatabasesOwnText)
     EXPECT_FALSE(shown.contains(u"QPSQL"_s)) << shown.toStdString();
     EXPECT_TRUE(Stored(u"[v-status]"_s).isEmpty());
     EXPECT_TRUE(Entries(view).isEmpty());
+}
+
+// Another user gives a free status to an employee after this user's check found it free and
+// before the delete: the delete checks again inside its transaction and keeps the status.
+TEST_P(TabViewTest, AStatusGivenToAnEmployeeJustBeforeTheDeleteIsKept)
+{
+    AddCodes(u"[v-status]"_s, {u"Married"_s});
+    CTabView view(u"[v-status]"_s);
+    view.OnInitialUpdate();
+    CDatabase other;
+    other.Open(Db().GetDataSourceName());
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    // The moment the list narrows to the code it deletes, after its first check.
+    StatementHook given(u"WHERE [keyfield] = ?"_s,
+                        [&] { other.ExecuteSQL(u"INSERT INTO [Employee] ([empid], [status]) VALUES (1, 'Married')"_s); });
+    view.Click(CTabView::IDC_TAB_DELETE);
+    EXPECT_TRUE(given.Fired());
+    EXPECT_EQ(messages.Texts().last(), u"This record is in use by an employee, cannot delete."_s);
+    EXPECT_EQ(Stored(u"[v-status]"_s), QStringList{u"Married"_s});
+    EXPECT_EQ(Entries(view), QStringList{u"Married"_s});
 }
 
 TEST_P(TabViewTest, APlainCodeTableIsMaintainedAsAUserWould)

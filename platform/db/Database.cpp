@@ -2,6 +2,7 @@
 #include "ClientLibraries.h"
 #include "OdbcReader.h"
 #include "PgReader.h"
+#include "ServerSentence.h"
 #include "SqliteCase.h"
 #include "SqliteReader.h"
 #include "StatementReader.h"
@@ -576,11 +577,7 @@ QString CDatabase::ErrorText(const QSqlError& error)
 {
     // The server's or engine's own message; the driver's part ("Unable to create query") names
     // only the step of the driver that failed.
-    QString text = error.databaseText().trimmed();
-    const QString code = error.nativeErrorCode();
-    if (!code.isEmpty() && text.endsWith(u'(' + code + u')'))
-        text.chop(code.size() + 2);
-    text = text.trimmed();
+    QString text = ServerSentence(error.databaseText(), error.nativeErrorCode());
     if (text.isEmpty())
         text = error.text().trimmed();
     return text;

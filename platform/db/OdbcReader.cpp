@@ -1,6 +1,7 @@
 #include "OdbcReader.h"
 
 #include "ClientLibraries.h"
+#include "ServerSentence.h"
 #include "SqlDialect.h"
 #include "StatementCount.h"
 #include "StatementReader.h"
@@ -46,7 +47,8 @@ QString Diagnostics(SQLSMALLINT handleType, SQLHANDLE handle)
     for (SQLSMALLINT i = 1; SQL_SUCCEEDED(Odbc().SQLGetDiagRec(handleType, handle, i, state, &native, message, sizeof message, &length)); ++i) {
         if (!text.isEmpty())
             text += u' ';
-        text += QString::fromUtf8(reinterpret_cast<const char*>(message), qMin<SQLSMALLINT>(length, sizeof message - 1));
+        text += ServerSentence(
+            QString::fromUtf8(reinterpret_cast<const char*>(message), qMin<SQLSMALLINT>(length, sizeof message - 1)));
     }
     return text;
 }

@@ -1,6 +1,7 @@
 #include "PgReader.h"
 
 #include "ClientLibraries.h"
+#include "ServerSentence.h"
 #include "SqlDialect.h"
 #include "StatementCount.h"
 #include "StatementReader.h"
@@ -235,9 +236,9 @@ void CPgReader::Detach()
 
 void CPgReader::FailWith(PGresult* result)
 {
-    QString text = result ? QString::fromUtf8(m_pq.PQresultErrorMessage(result)).trimmed() : QString();
+    QString text = result ? ServerSentence(QString::fromUtf8(m_pq.PQresultErrorMessage(result))) : QString();
     if (text.isEmpty() && m_conn)
-        text = QString::fromUtf8(m_pq.PQerrorMessage(m_conn)).trimmed();
+        text = ServerSentence(QString::fromUtf8(m_pq.PQerrorMessage(m_conn)));
     if (text.isEmpty())
         text = QStringLiteral("The database reported an error.");
     m_pq.PQclear(result);

@@ -385,7 +385,7 @@ TEST_P(EmpTrainingPagesTest, ABookingIsCountedAgainstTheMaximumStoredWhenItIsWri
     } cases[] = {
         {"the maximum set while a question shows", false, clash,
          u"UPDATE [DiariedCourse] SET [MaximumPlaces] = 1 WHERE [DiariedCourseID] = 1"_s},
-        {"the last place taken as the write begins", true, u"UPDATE [DiariedCourse] SET [Status] = [Status]"_s,
+        {"the last place taken as the write begins", true, u"FROM [DiariedCourse] WHERE [DiariedCourseID] = ? FOR UPDATE"_s,
          u"INSERT INTO [DelegatePlace] ([DiariedCourseID], [EmployeeID], [Status]) VALUES (1, 9, 'Scheduled')"_s},
     };
     Exec(u"INSERT INTO [Employee] ([empid], [Surname], [Firstname], [left]) VALUES (8, 'Jones', 'Al', FALSE)"_s);

@@ -1,0 +1,28 @@
+#include "InUseDelete.h"
+
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
+#include "platform/db/Transaction.h"
+
+CResult DeleteUnlessInUse(CDatabase& db, const std::vector<CodeUseCheck>& checks, const QString& code,
+                          const std::function<void()>& remove)
+{
+    CTransaction transaction(db);
+    try {
+        transaction.Started().ThrowIfFailed();
+        // The delete first: on SQLite it takes the write lock, so no other writer can give the
+        // code a record before this one commits; on PostgreSQL the checks then read what is
+        // committed by now.
+        remove();
+        for (const CodeUseCheck& check : checks) {
+            if (db.HasRow(check.sql, QVariantList(check.sql.count(u'?'), code))) {
+                transaction.Rollback();
+                return CResult::Failure(check.message, CResult::Kind::RowChanged);
+            }
+        }
+    } catch (const CDBException& e) {
+        transaction.Rollback();
+        return CResult::From(e);
+    }
+    return transaction.Commit();
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "platform/db/Database.h"
+#include "platform/db/DbException.h"
+
+#include <QString>
+#include <QVariantList>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+// Another user's write, not yet committed, while this user's write runs: on a connection and a
+// thread of its own, `statements` run in one transaction that commits only once a statement of
+// another connection waits for one of its locks (or `act` has returned without waiting). For
+// PostgreSQL, whose sessions say what they wait for; on SQLite a writer waits for the whole file.
+class HeldWrite {
+public:
+    HeldWrite(QString source, std::vector<std::pair<QString, QVariantList>> statements)
+        : m_source(std::move(source)), m_statements(std::move(statements))
+    {
+    }
+
+    // Runs `act` on this thread while the write is held; true when `act` waited for the write
+    // (its commit then let `act` go on). `failure` says why the held write itself failed.
+    bool While(const std::function<void()>& act)
+    {
+        std::atomic<bool> ready{false};
+        std::atomic<bool> done{false};
+        std::atomic<bool> waited{false};
+        std::thread other([&] {
+            try {
+                CDatabase db;
+                db.Open(m_source);
+                db.BeginTrans();
+                for (const auto& [sql, values] : m_statements)
+                    db.ExecuteSQL(sql, values);
+                ready = true;
+                // Bounded: the lock timeout would end a wait that never ends anyway.
+                const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                while (!done && std::chrono::steady_clock::now() < until) {
+                    if (db.ScalarQuery(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock' "
+                                                      "AND datname = current_database() AND pid <> pg_backend_pid()"))
+                            .toLongLong()
+                        > 0) {
+                        waited = true;
+                        break;
+                    }
+                    std::this_thread::yield();
+                }
+                if (!db.CommitTrans())
+                    failure = db.TransactionErrorText(QStringLiteral("The held write could not be committed."));
+            } catch (const CDBException& e) {
+                failure = e.m_strError;
+                ready = true;
+            }
+        });
+        while (!ready)
+            std::this_thread::yield();
+        if (failure.isEmpty())
+            act();
+        done = true;
+        other.join();
+        return waited;
+    }
+
+    QString failure;
+
+private:
+    QString m_source;
+    std::vector<std::pair<QString, QVariantList>> m_statements;
+};

@@ -7,6 +7,7 @@
 #include "attendance/AttendanceWindowKinds.h"
 #include "framework/AppDatabase.h"
 #include "framework/ChildFrame.h"
+#include "framework/HelpContext.h"
 #include "framework/CommandTable.h"
 #include "framework/OrvaneDoc.h"
 #include "framework/OutsidePrograms.h"
@@ -531,10 +532,10 @@ QString CMainFrame::NotSetUpPrompt(int nID)
     const OutsideSetting* outside = OutsideSettingOf(nID);
     if (!outside)
         return QString();
-    const QString example = QString::fromLatin1(outside->key) == QLatin1StringView("HelpSite")
-                                ? QStringLiteral("HelpSite=https://...")
-                                : QStringLiteral("%1=/path/to/program").arg(QString::fromLatin1(outside->key));
-    return QStringLiteral("No %1 set up: add %2 to %3").arg(QString::fromLatin1(outside->what), example, COutsidePrograms::SettingsPath());
+    if (QString::fromLatin1(outside->key) == QLatin1StringView("HelpSite"))
+        return COutsidePrograms::HelpSiteNotSetUpPrompt();
+    return COutsidePrograms::NotSetUpPrompt(QString::fromLatin1(outside->what),
+                                            QStringLiteral("%1=/path/to/program").arg(QString::fromLatin1(outside->key)));
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
@@ -837,8 +838,10 @@ void CMainFrame::OnCheckForUpdates()
 void CMainFrame::OnHelp(unsigned context)
 {
     if (context == 0) {
-        auto* frame = qobject_cast<CChildFrame*>(ActiveChild());
-        context = frame ? frame->OnCommandHelp(0) : kDefaultHelpContext;
+        // Every child window answers, whatever its frame (the charts' and the diary's are not
+        // the usual one).
+        QMdiSubWindow* child = ActiveChild();
+        context = child ? ChildWindowHelpContext(child->widget(), 0) : kDefaultHelpContext;
     }
     COutsidePrograms::OpenHelpTopic(context);
 }

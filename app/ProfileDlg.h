@@ -28,9 +28,6 @@ public:
     void LockKeyFields() override;
     void OnSelChangeSettings();
 
-    CCheckListBox* GetSettingsList() const { return m_pSettings; }
-    CCheckListBox* GetNotesList() const { return m_pNotes; }
-
     QString m_strProfile;
     QString m_strDescription;
 

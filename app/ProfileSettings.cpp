@@ -154,8 +154,26 @@ namespace ProfileSettingRules {
 
 int Total() { return IndexOf("Total"); }
 int HideSalary() { return IndexOf("Salary"); }
-int FirstPage() { return IndexOf("Main"); }
-int LastPage() { return IndexOf("TrainingTABS"); }
+bool IsPage(int index)
+{
+    const auto& items = ProfileSettingItems();
+    if (index < 0 || index >= int(items.size()) || index == Total())
+        return false;
+    const CProfileSet::Column* column = CProfileSet::FindColumn(items[std::size_t(index)].column);
+    return column && column->isInt;
+}
+
+const std::vector<int>& Pages()
+{
+    static const std::vector<int> pages = [] {
+        std::vector<int> list;
+        for (int i = 0; i < int(ProfileSettingItems().size()); ++i)
+            if (IsPage(i))
+                list.push_back(i);
+        return list;
+    }();
+    return pages;
+}
 int SalaryHistory() { return IndexOf("SalaryHistory"); }
 int ScreenDesigner() { return IndexOf("ScreenDesigner"); }
 int TrainingQX() { return IndexOf("Training"); }
@@ -168,14 +186,15 @@ void OnSelChange(std::vector<CSettingState>& items, int selected)
     if (selected == total) {
         const int state = items[total].state;
         if (state != 0) {
-            for (int i = FirstPage(); i <= LastPage(); ++i) {
+            for (int i : Pages()) {
                 items[i].enabled = false;
                 items[i].state = state;
             }
             items[hideSalary].state = 1;
         } else {
             // The items that are never changed stay disabled.
-            for (int i = hideSalary; i <= LastPage(); ++i) {
+            items[hideSalary].enabled = true;
+            for (int i : Pages()) {
                 if (!AlwaysDisabled(i))
                     items[i].enabled = true;
             }
@@ -191,7 +210,7 @@ void OnSelChange(std::vector<CSettingState>& items, int selected)
         }
     }
     bool anyGreyed = false;
-    for (int i = FirstPage(); i <= LastPage(); ++i)
+    for (int i : Pages())
         anyGreyed = anyGreyed || items[i].state == 2;
     const int designer = ScreenDesigner();
     if (anyGreyed) {

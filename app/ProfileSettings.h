@@ -15,7 +15,7 @@ struct CProfileSettingItem {
     QString description;
 };
 
-// The 102 items in list order.
+// The items in list order.
 const std::vector<CProfileSettingItem>& ProfileSettingItems();
 // The index of the item of a column, or -1.
 int ProfileSettingIndex(const char* column);
@@ -30,8 +30,11 @@ namespace ProfileSettingRules {
 // The item indices the rules name.
 int Total();          // "Restrict All Employee Screens"
 int HideSalary();     // "Hide Salary Amount"
-int FirstPage();      // "Restrict Main Screen"
-int LastPage();       // "Restrict Training (JX) Screen"
+// The employee window's pages: the items whose profile column is a page column (0 full
+// access, 1 not shown, 2 read-only), "Restrict All Employee Screens" aside, wherever they
+// stand in the list. "Restrict All Employee Screens" sets and disables every one.
+bool IsPage(int index);
+const std::vector<int>& Pages();
 int SalaryHistory();  // "Restrict Salary History Screen"
 int ScreenDesigner(); // "Disable Screen Designer Option"
 int TrainingQX();     // "Restrict Training (QX) Screen", never changed in the dialog

@@ -43,9 +43,11 @@ function(kestro_library name)
   if(KESTRO_SANITIZED_TESTS)
     # The same sources compiled with the sanitizers, built only when a sanitized test program
     # links it. moc's output is the same for both copies, so this one compiles the first
-    # copy's rather than running moc over every header again.
+    # copy's rather than running moc over every header again. File by file, whatever the first
+    # copy does: the test command builds the first as a unity build, and this copy is where
+    # each source must compile on its own (include what it uses).
     add_library(${name}_sanitized STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
-    set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF UNITY_BUILD ${KESTRO_UNITY_BUILD})
+    set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
     target_include_directories(${name}_sanitized PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     get_target_property(automoc ${name} AUTOMOC)
     if(automoc)
@@ -96,7 +98,7 @@ function(kestro_test name)
   # empty compile per program.
   set_target_properties(${name}_objects PROPERTIES AUTOMOC OFF)
   kestro_test_compile_options(${name}_objects)
-  set_target_properties(${name}_objects PROPERTIES UNITY_BUILD ${KESTRO_UNITY_BUILD})
+  set_target_properties(${name}_objects PROPERTIES UNITY_BUILD ${KESTRO_UNITY_TEST_BUILD})
 
   # Both programs are made of the objects alone: nothing left for moc to read.
   add_executable(${name} $<TARGET_OBJECTS:${name}_objects>)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/HelpContext.h"
+#include "framework/ViewCommands.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -30,11 +32,14 @@ private:
 
 // The window of command 32985 (form 521): every user but ADMIN; Update ticks the diaries
 // the selected user may choose.
-class CDiaryAccessView : public CFormView {
+class CDiaryAccessView : public CFormView, public CViewCommands {
     Q_OBJECT
 public:
     enum : int { IDD = 521, IDC_USERS = 1170, IDC_UPDATE_USER = 1064, IDC_CLOSE_WINDOW = 1003 };
     explicit CDiaryAccessView(QWidget* parent = nullptr);
+
+    // F1 opens the topic of the window's form.
+    unsigned OnCommandHelp() override { return kResourceHelpBase + IDD; }
 
     void OnInitialUpdate() override;
     void FillList();

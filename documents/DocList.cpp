@@ -90,7 +90,7 @@ bool CDocGroupDlg::TransferRecord(bool bSave)
 
 CDocList::CDocList(QWidget* parent) : CBaseList(parent)
 {
-    m_nIDHelp = 0x20000 + 318;
+    m_nIDHelp = 318;
     m_pList = AddListControls(IDC_LIST);
     setWindowTitle(kDocumentGroupsTitle);
 }

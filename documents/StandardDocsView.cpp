@@ -61,6 +61,7 @@ const StdDocsKind& PersonnelStdDocs()
         StdDocsKind k;
         k.table = QStringLiteral("[StdDocs]");
         k.title = kStandardDocumentsTitle;
+        k.helpId = 315;
         k.columns = QStringLiteral("Document                 ,Group,");
         k.nameDialogTitle = QStringLiteral("Standard Document");
         k.nameRequired = kDocumentNameRequired;
@@ -78,6 +79,7 @@ const StdDocsKind& RecruitmentStdDocs()
         k.table = QStringLiteral("[VXStdDoc]");
         k.groups = false;
         k.title = QStringLiteral("Recruitment Standard Documents");
+        k.helpId = 468;
         k.columns = QStringLiteral("Document,");
         k.multiSelect = false;
         k.askWhenInUse = true;

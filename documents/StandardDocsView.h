@@ -2,6 +2,8 @@
 
 #include "documents/DocumentSets.h"
 #include "documents/StorageDoc.h"
+#include "framework/HelpContext.h"
+#include "framework/ViewCommands.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/PropertySheet.h"
 
@@ -14,6 +16,7 @@ struct StdDocsKind {
     QString table;          // "[StdDocs]" or "[VXStdDoc]"
     bool groups = true;     // documents belong to document groups
     QString title;
+    unsigned helpId = 0; // the window's form
     QString columns;
     bool multiSelect = true;
     bool askWhenInUse = false; // asked (Yes goes on) rather than refused
@@ -53,7 +56,7 @@ private:
 // document, opened for editing), Edit, Copy, Delete and Close. A document it opens stays
 // open, and its [InUse] set, until the window's next command or its closing, which write it
 // back and clear the flag.
-class CStandardDocsView : public CFormView {
+class CStandardDocsView : public CFormView, public CViewCommands {
 public:
     enum : int { IDC_LIST = 1170, IDC_ADD = 1001, IDC_EDIT = 1064, IDC_COPY = 1043, IDC_DELETE = 1002, IDC_CLOSE = 1044 };
 
@@ -62,6 +65,8 @@ public:
     ~CStandardDocsView() override;
 
     void OnInitialUpdate() override;
+    // F1 opens the topic of the window's form.
+    unsigned OnCommandHelp() override { return kResourceHelpBase + m_kind.helpId; }
 
     void OnAdd();
     void OnEdit();

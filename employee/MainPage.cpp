@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <algorithm>
@@ -216,13 +217,19 @@ bool CMainPage::IsRestricted() const
 void CMainPage::ShowPageControls()
 {
     const bool restricted = IsRestricted();
-    // The personal details, their labels and the age go together; the id and names stay.
+    // The personal details, their captions and the age go together; the id and names stay. A
+    // caption goes with the control it names, whether or not it has an id of its own.
+    const QList<QLabel*> labels = findChildren<QLabel*>();
     for (const EmployeeField* f : EmployeePageFields(EEmpPage::Main)) {
         if (!f->personal)
             continue;
         ShowItem(f->id, !restricted);
         if (f->captionId)
             ShowItem(f->captionId, !restricted);
+        if (QWidget* control = GetDlgItem(f->id))
+            for (QLabel* label : labels)
+                if (label->buddy() == control)
+                    label->setVisible(!restricted);
     }
     for (int id : kOwnDetailControls)
         ShowItem(id, !restricted);

@@ -189,9 +189,6 @@ public:
 
     // The criteria of the last search, for the printed results.
     CEmployeeSearchCriteria m_kept;
-    // Copies of the Main page's employee id and surname.
-    QString GetCriteria152() const { return m_pCriteria->m_mainPage.m_strEmployeeId; }
-    QString GetCriteria148() const { return m_pCriteria->m_mainPage.m_strSurname; }
 
     void OnSearch();
     void OnSelect();

@@ -1,6 +1,7 @@
 #include "ChildFrame.h"
 
 #include "framework/CommandTable.h"
+#include "framework/HelpContext.h"
 #include "framework/OrvaneDoc.h"
 #include "platform/ui/UserMessage.h"
 
@@ -196,9 +197,7 @@ CChildFrame::CChildFrame(QWidget* parent) : CMDIChildWnd(parent)
 
 unsigned CChildFrame::OnCommandHelp(unsigned context)
 {
-    // Qt tracks no menu command inside a child window, so the tracked id is always 0.
-    auto* view = dynamic_cast<CViewCommands*>(GetActiveView());
-    return ResolveHelpContext(context, 0, GetActiveView() != nullptr, view ? view->OnCommandHelp() : 0);
+    return ChildWindowHelpContext(GetActiveView(), context);
 }
 
 CChildFrm2::CChildFrm2(QWidget* parent) : CChildFrame(parent) {}

@@ -157,6 +157,16 @@ bool COutsidePrograms::HelpSiteConfigured()
     return IsWebAddress(Setting(QStringLiteral("HelpSite")));
 }
 
+QString COutsidePrograms::NotSetUpPrompt(const QString& what, const QString& example)
+{
+    return QStringLiteral("No %1 set up: add %2 to %3").arg(what, example, SettingsPath());
+}
+
+QString COutsidePrograms::HelpSiteNotSetUpPrompt()
+{
+    return NotSetUpPrompt(QStringLiteral("help site"), QStringLiteral("HelpSite=https://..."));
+}
+
 QString COutsidePrograms::HelpSite()
 {
     QString site = Setting(QStringLiteral("HelpSite"));

@@ -52,6 +52,11 @@ public:
     // Whether the settings name a help site (a web address); without one the help
     // commands are disabled.
     static bool HelpSiteConfigured();
+    // The prompt of a command that waits for a setting: what is not set up (`what`, "help
+    // site"), the line to add (`example`, "HelpSite=https://...") and the settings file.
+    static QString NotSetUpPrompt(const QString& what, const QString& example);
+    // The prompt of the help commands while no help site is set up.
+    static QString HelpSiteNotSetUpPrompt();
 
     // Starts a program by its absolute path with its arguments; false when it did not start.
     static bool Start(const QString& program, const QStringList& arguments);

@@ -41,6 +41,7 @@ QDate HolYearCloseDefaultStart(const QDate& today)
 
 CHolYearClose::CHolYearClose(QWidget* parent) : CPreviewRunView(IDD, parent)
 {
+    m_nIDHelp = IDD;
     RegisterHolidayProfileStrings();
     SetDocumentTitle(QStringLiteral("Close Holiday Year"));
     AddControls({

@@ -1,6 +1,7 @@
 #include "CompanyLists.h"
 #include "lookups/LookupsCommands.h"
 
+#include "framework/ListColumns.h"
 #include "framework/ListCtrlEX.h"
 #include "framework/LookupCombo.h"
 #include "framework/RecordExchange.h"
@@ -98,19 +99,22 @@ const RecordListSpec<CLocSet>& LocListSpec()
 
 const RecordListSpec<CPostSet>& PostListSpec()
 {
-    static const RecordListSpec<CPostSet> spec = WithCommandTitle<CPostSet>({
-        .command = 32776,
-        .helpId = CPostDlg::IDD,
-        .header = QStringLiteral("Post                        ,Positions,"),
-        .columns = {TextColumn(&CPostSet::m_keyfield), NumberColumn(&CPostSet::m_number)},
-        .sortOrder = QStringLiteral("[keyfield]"),
-        .positionSQL = QStringLiteral("[v-position] where [v-position].keyfield = ?"),
-        .editor = RecordDialogEditor<CPostDlg, CPostSet>(),
-        // Any job, past or present, keeps its post.
-        .inUseChecks = {{QStringLiteral("SELECT [position] FROM [e-jobs] WHERE [e-jobs].[Position] = ?"),
-                         QStringLiteral("This post is in use. Cannot delete.")}},
-        .deleteQuestion = QStringLiteral("Do you want to permanently delete this post ?"),
-    });
+    static const RecordListSpec<CPostSet> spec = WithCommandTitle<CPostSet>(ListOnColumns<CPostSet>(
+        {
+            .command = 32776,
+            .helpId = CPostDlg::IDD,
+            .sortOrder = QStringLiteral("[keyfield]"),
+            .editor = RecordDialogEditor<CPostDlg, CPostSet>(),
+            // Any job, past or present, keeps its post.
+            .inUseChecks = {{QStringLiteral("SELECT [position] FROM [e-jobs] WHERE [e-jobs].[Position] = ?"),
+                             QStringLiteral("This post is in use. Cannot delete.")}},
+            .deleteQuestion = QStringLiteral("Do you want to permanently delete this post ?"),
+        },
+        {
+            Column(QStringLiteral("Post"), 28, TextColumn(&CPostSet::m_keyfield)).Key(QStringLiteral("keyfield")),
+            Column(QStringLiteral("Positions"), 0, NumberColumn(&CPostSet::m_number)),
+        },
+        QStringLiteral("[v-position]")));
     return spec;
 }
 

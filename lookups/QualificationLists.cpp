@@ -1,6 +1,7 @@
 #include "QualificationLists.h"
 #include "lookups/LookupsCommands.h"
 
+#include "framework/ListColumns.h"
 #include "lookups/QualificationCodeSets.h"
 #include "platform/ui/MessageBox.h"
 
@@ -30,14 +31,15 @@ const CodeDialogSpec& SubjectDialogSpec()
     return spec;
 }
 
-// The in-use check and the list's common settings, from the table and its code column.
+// The in-use check and the list's common settings, from the table and its code column, the
+// key of the list's declared columns.
 template <typename Set>
-RecordListSpec<Set> QualSpec(RecordListSpec<Set> spec, const char* table, const char* column, const char* inUse)
+RecordListSpec<Set> QualSpec(RecordListSpec<Set> spec, const TListColumns<Set>& columns, const char* table, const char* column,
+                             const char* inUse)
 {
-    spec = WithCommandTitle(std::move(spec));
     const QString t = QString::fromLatin1(table);
     const QString c = QString::fromLatin1(column);
-    spec.positionSQL = QStringLiteral("%1 where %1.%2 = ?").arg(t, c);
+    spec = WithCommandTitle(ListOnColumns(std::move(spec), columns, t));
     spec.sortOrder = QStringLiteral("[%1]").arg(c);
     spec.inUseChecks = {{QStringLiteral("SELECT [%1] FROM [e-qualifications] WHERE [e-qualifications].[%1] = ?").arg(c),
                          QString::fromLatin1(inUse)}};
@@ -55,10 +57,12 @@ const RecordListSpec<CQualificationLevelSet>& QualLevelListSpec()
         {
             .command = 32901,
             .helpId = CQualLevelDlg::IDD,
-            .header = QStringLiteral("Qualification      ,Description       ,"),
-            .columns = {TextColumn(&Set::m_QualCode), TextColumn(&Set::m_Description)},
             .editor = RecordDialogEditor<CQualLevelDlg, Set>(),
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this qualification ?"),
+        },
+        {
+            Column(QStringLiteral("Qualification"), 19, TextColumn(&Set::m_QualCode)).Key(QStringLiteral("QualCode")),
+            Column(QStringLiteral("Description"), 18, TextColumn(&Set::m_Description)),
         },
         "[v-qualificationlevel]", "QualCode", "This qualification is in use. Cannot delete.");
     return spec;
@@ -71,10 +75,12 @@ const RecordListSpec<CQualificationSubjectSet>& QualSubjectListSpec()
         {
             .command = 32902,
             .helpId = CQualSubjectDlg::IDD,
-            .header = QStringLiteral("Subject            ,Description       ,"),
-            .columns = {TextColumn(&Set::m_SubjectCode), TextColumn(&Set::m_Description)},
             .editor = RecordDialogEditor<CQualSubjectDlg, Set>(),
             .deleteQuestion = QStringLiteral("Do you want to permanently delete this subject ?"),
+        },
+        {
+            Column(QStringLiteral("Subject"), 19, TextColumn(&Set::m_SubjectCode)).Key(QStringLiteral("SubjectCode")),
+            Column(QStringLiteral("Description"), 18, TextColumn(&Set::m_Description)),
         },
         "[v-qualsubjects]", "SubjectCode", "This subject is in use. Cannot delete.");
     return spec;

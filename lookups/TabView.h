@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/RecordList.h"
+#include "framework/ViewCommands.h"
 #include "lookups/LookupRules.h"
 #include "lookups/TabSets.h"
 #include "platform/ui/PropertySheet.h"
@@ -20,10 +21,12 @@ const std::vector<RecordListSpec<CTabSet>>& LookupTables();
 const RecordListSpec<CTabSet>* FindLookupTable(const QString& table);
 
 // One view for all sixteen tables: a sorted list of the codes, Add and Delete.
-class CTabView : public CFormView {
+class CTabView : public CFormView, public CViewCommands {
 public:
     enum : int { IDD = 101, IDC_TAB_LIST = 1000, IDC_TAB_ADD = 1001, IDC_TAB_DELETE = 1002, IDC_TAB_CLOSE = 1003 };
     static constexpr unsigned kHelpContext = 0x20065;
+    // F1 opens the topic of the tables' form.
+    unsigned OnCommandHelp() override { return kHelpContext; }
 
     // `table` as the command names it, e.g. "[v-title]".
     explicit CTabView(const QString& table, QWidget* parent = nullptr);

@@ -31,6 +31,9 @@ namespace {
 // The Standard toolbar's buttons are 24 by 22 pixels.
 const QSize kQuilloIconSize(24, 22);
 
+// The help commands' prompt while a help site is set up.
+constexpr char kWebHelpPromptText[] = "Open the help";
+
 struct CQuilloCommand {
     int id;
     const char* menu; // "File|&New"; empty: on no menu
@@ -65,10 +68,10 @@ const std::vector<CQuilloCommand>& QuilloCommands()
          QStyle::SP_FileDialogContentsView},
         {ID_APP_ABOUT, "&Help|A&bout Kestro Answers...", QKeySequence(Qt::CTRL | Qt::Key_B), "Display program information",
          "About", "", QStyle::SP_MessageBoxInformation},
-        {ID_HELP_INDEX, "&Help|&Help Index", QKeySequence(), "Open the help", "Help Index", "", QStyle::SP_DialogHelpButton},
-        {ID_HELP_USING, "", QKeySequence(), "Open the help", "Help", "", QStyle::SP_DialogHelpButton},
-        {ID_CONTEXT_HELP, "", QKeySequence(), "Open the help", "Help", "", QStyle::SP_DialogHelpButton},
-        {ID_HELP, "", QKeySequence(Qt::Key_F1), "Open the help", "Help", "", QStyle::SP_DialogHelpButton},
+        {ID_HELP_INDEX, "&Help|&Help Index", QKeySequence(), kWebHelpPromptText, "Help Index", "", QStyle::SP_DialogHelpButton},
+        {ID_HELP_USING, "", QKeySequence(), kWebHelpPromptText, "Help", "", QStyle::SP_DialogHelpButton},
+        {ID_CONTEXT_HELP, "", QKeySequence(), kWebHelpPromptText, "Help", "", QStyle::SP_DialogHelpButton},
+        {ID_HELP, "", QKeySequence(Qt::Key_F1), kWebHelpPromptText, "Help", "", QStyle::SP_DialogHelpButton},
         {ID_CUSTOMIZE, "", QKeySequence(), "Customise the menu bar and the toolbar", "Customise...", "",
          QStyle::SP_FileDialogListView},
     };
@@ -148,8 +151,11 @@ void CMainFrame::CreateMenus()
         }
         const QString menuName = menuPath.section(u'|', 0, 0);
         QMenu*& menu = menus[menuName];
-        if (!menu)
+        if (!menu) {
             menu = bar->addMenu(menuName);
+            // A setting made while the program runs shows in the menu the next time it opens.
+            connect(menu, &QMenu::aboutToShow, this, [this] { m_commands.UpdateAll(); });
+        }
         // Exit stands apart from the commands on files.
         if (id == ID_APP_EXIT)
             menu->addSeparator();
@@ -182,8 +188,18 @@ void CMainFrame::BindCommands()
     m_commands.On(ID_EDIT_COPY, [this] { OnCopy(); });
     m_commands.On(ID_APP_EXIT, [this] { close(); });
     m_commands.On(ID_APP_ABOUT, [this] { OnAbout(); });
+    // The help opens the help site the settings name; without one the help commands are
+    // disabled, and their prompt says what to add, as in the main program.
     for (int id : {ID_HELP_INDEX, ID_HELP_USING, ID_CONTEXT_HELP, ID_HELP})
-        m_commands.On(id, [this] { OnWebHelp(); });
+        m_commands.On(
+            id, [this] { OnWebHelp(); },
+            [this, id](CCmdUI* ui) {
+                const bool setUp = COutsidePrograms::HelpSiteConfigured();
+                ui->Enable(setUp);
+                if (QAction* action = m_actions.value(id))
+                    action->setStatusTip(setUp ? QString::fromLatin1(kWebHelpPromptText)
+                                               : COutsidePrograms::HelpSiteNotSetUpPrompt());
+            });
     m_commands.On(ID_RUN_QUERY, [this] { m_pGridView->Grid()->RunQuery(m_pStatusBar); });
     m_commands.On(ID_EXPORT_DATA, [this] { ExportQueryData(*m_pGridView->Grid(), this); });
     m_commands.On(ID_SAVE_TEMPLATE, [this] {

@@ -18,42 +18,51 @@ QString QueryRightsName(const QString& name)
     return n.toLower();
 }
 
-// The tables that hold an employee's own record; the payroll snapshots copy it.
-bool QueryRightsIsEmployeeTable(const QString& table)
+// The payroll export keeps its copies of the employee's tables under their names with "pi"
+// before them ([PIEmployee], [pie-jobs]): a copy is hidden as its table is.
+QString QueryRightsOriginal(const QString& table)
 {
-    return table == QLatin1String("employee") || table == QLatin1String("employee2") || table == QLatin1String("piemployee")
-           || table == QLatin1String("piemployee2");
+    return table.startsWith(QLatin1String("pi")) ? table.mid(2) : table;
 }
 
-// The history tables and the profile column of the employee window's page that lists them.
+// The tables that hold an employee's own record, and their payroll copies.
+bool QueryRightsIsEmployeeTable(const QString& table)
+{
+    const QString original = QueryRightsOriginal(table);
+    return original == QLatin1String("employee") || original == QLatin1String("employee2");
+}
+
+// The history tables and the employee window's page that lists each; the page's row in the
+// page table says which profile column hides it.
 struct CQueryRightsTablePage {
     const char* table;
-    const char* profileColumn;
+    EEmpPage page;
 };
 const CQueryRightsTablePage kQueryRightsTablePages[] = {
-    {"e-jobs", "Job"},
-    {"pie-jobs", "Job"},
-    {"e-payhist", "SalaryHistory"},
-    {"pie-payhist", "SalaryHistory"},
-    {"e-notes", "Note"},
-    {"employeedocuments", "Document"},
-    {"e-qualifications", "Qualifications"},
-    {"e-absence", "Absence"},
-    {"e-appraisal", "Appraisal"},
-    {"e-benefit", "Benefit2"},
-    {"e-carhistory", "Car"},
-    {"e-discipline", "Disciplinary"},
-    {"e-griev", "Grievance"},
-    {"e-holyear", "Holiday"},
-    {"e-hols", "Holiday"},
-    {"e-training", "TrainingTABS"},
+    {"e-jobs", EEmpPage::JobHistory},
+    {"e-payhist", EEmpPage::SalaryHistory},
+    {"e-notes", EEmpPage::Notes},
+    {"employeedocuments", EEmpPage::Documents},
+    {"e-qualifications", EEmpPage::Qualifications},
+    {"e-absence", EEmpPage::Absence},
+    {"e-appraisal", EEmpPage::Appraisal},
+    {"e-benefit", EEmpPage::Benefit2},
+    {"e-carhistory", EEmpPage::CarHistory},
+    {"e-discipline", EEmpPage::Disciplinary},
+    {"e-griev", EEmpPage::Grievances},
+    {"e-holyear", EEmpPage::HolidayProfiles},
+    {"e-hols", EEmpPage::Holidays},
+    {"e-training", EEmpPage::Training},
 };
 
-const CQueryRightsTablePage* QueryRightsPageOf(const QString& table)
+// The profile column of the page that lists a history table (or its payroll copy); nullptr
+// for a table no page lists.
+const char* QueryRightsPageColumnOf(const QString& table)
 {
-    for (const CQueryRightsTablePage& page : kQueryRightsTablePages)
-        if (table == QLatin1String(page.table))
-            return &page;
+    const QString original = QueryRightsOriginal(table);
+    for (const CQueryRightsTablePage& entry : kQueryRightsTablePages)
+        if (table == QLatin1String(entry.table) || original == QLatin1String(entry.table))
+            return EmpPageSpecOf(entry.page).profileColumn;
     return nullptr;
 }
 
@@ -69,9 +78,9 @@ CQueryRights::CQueryRights(const std::function<int(const QString& column)>& prof
             m_bAnyPageHidden = true;
     m_bSalaryHidden = profileFlag(QStringLiteral("Salary")) != 0;
     m_hiddenEmployee = HiddenEmployeeColumns(profileFlag);
-    for (const CQueryRightsTablePage& page : kQueryRightsTablePages)
-        if (total || profileFlag(QLatin1String(page.profileColumn)) == 1)
-            m_hiddenTables.insert(QLatin1String(page.table));
+    for (const CQueryRightsTablePage& entry : kQueryRightsTablePages)
+        if (const char* column = EmpPageSpecOf(entry.page).profileColumn; total || profileFlag(QLatin1String(column)) == 1)
+            m_hiddenPages.insert(QLatin1String(column));
 }
 
 CQueryRights CQueryRights::ForSignedOnUser()
@@ -105,8 +114,8 @@ bool CQueryRights::Hides(const QString& tableName, const QString& columnName) co
         static const QSet<QString> listed = HiddenEmployeeColumns([](const QString&) { return 1; });
         return !listed.contains(column) && m_bAnyPageHidden;
     }
-    if (QueryRightsPageOf(table)) {
-        if (m_hiddenTables.contains(table))
+    if (const char* page = QueryRightsPageColumnOf(table)) {
+        if (m_hiddenPages.contains(QLatin1String(page)))
             return true;
         return m_bSalaryHidden && IsSalaryColumn(table, column);
     }

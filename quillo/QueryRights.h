@@ -40,7 +40,7 @@ private:
     bool m_bAnyPageHidden = false;    // some page of the employee window is not shown
     bool m_bSalaryHidden = false;     // pay amounts, grades and bands are hidden
     QSet<QString> m_hiddenEmployee;   // [Employee]/[Employee2] columns, lower case
-    QSet<QString> m_hiddenTables;     // history tables of hidden pages, lower case
+    QSet<QString> m_hiddenPages;      // the profile columns of the hidden pages that list history tables
     QString m_strNotesProfile;        // the profile whose refused note categories apply
 };
 

@@ -48,9 +48,8 @@ CReportSql CaseworkCases(const CReportView& view, const QString& caseTable, cons
 
 std::vector<CControlSpec> CaseworkForm(int leaversId)
 {
-    std::vector<CControlSpec> controls{CReportView::GroupControl(QStringLiteral("Selection Criteria:"))};
-    for (auto& c : CReportView::ChoiceControls())
-        controls.push_back(std::move(c));
+    // The department and location choices open the form's "Selection Criteria:" group.
+    std::vector<CControlSpec> controls = CReportView::ChoiceControls();
     for (auto& c : CReportView::DateControls())
         controls.push_back(std::move(c));
     controls.emplace_back(leaversId, ControlKind::Check, QStringLiteral("&Include Leavers"));

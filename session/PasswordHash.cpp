@@ -3,7 +3,11 @@
 #include <sodium.h>
 
 #include <QByteArray>
+
 #include <atomic>
+#include <future>
+#include <mutex>
+#include <utility>
 
 namespace {
 
@@ -57,13 +61,48 @@ bool VerifyPassword(const QString& storedHash, const QString& password)
     return crypto_pwhash_str_verify(hash.constData(), bytes.constData(), static_cast<unsigned long long>(bytes.size())) == 0;
 }
 
+namespace {
+
+// The stand-in hash, made once at the cost of new hashes (made again when that cost changes).
+std::mutex g_standInMutex;
+std::shared_future<QString> g_standIn;
+
+std::shared_future<QString> StandInHash()
+{
+    std::lock_guard lock(g_standInMutex);
+    if (!g_standIn.valid())
+        g_standIn = std::async(std::launch::async, [] { return HashPassword(QStringLiteral("NO SUCH USER")); }).share();
+    return g_standIn;
+}
+
+} // namespace
+
+void PrepareStandInPasswordHash()
+{
+    (void)StandInHash();
+}
+
+bool WaitForStandInPasswordHash(int milliseconds)
+{
+    std::shared_future<QString> standIn;
+    {
+        std::lock_guard lock(g_standInMutex);
+        standIn = g_standIn;
+    }
+    return standIn.valid() && standIn.wait_for(std::chrono::milliseconds(milliseconds)) == std::future_status::ready;
+}
+
 void VerifyAgainstNothing(const QString& password)
 {
-    static const QString dummy = HashPassword(QStringLiteral("NO SUCH USER"));
-    (void)VerifyPassword(dummy, password);
+    (void)VerifyPassword(StandInHash().get(), password);
 }
 
 void UseMinimalPasswordHashCost(bool minimal)
 {
-    g_minimalCost = minimal;
+    if (g_minimalCost.exchange(minimal) == minimal)
+        return;
+    // A stand-in of the other cost would take another time to check than the stored hashes.
+    std::shared_future<QString> previous;
+    std::lock_guard lock(g_standInMutex);
+    previous = std::exchange(g_standIn, {});
 }

@@ -24,7 +24,16 @@ bool IsPasswordHash(const QString& stored);
 // Spends the time of one verification without a stored hash, so that an unknown user ID
 // takes as long to refuse as a wrong password.
 void VerifyAgainstNothing(const QString& password);
+// Starts making the hash VerifyAgainstNothing checks against, on a thread of its own, once
+// per run. The programs call it as they start: made at the first unknown user ID instead,
+// it would make that refusal take twice as long as a known user's, telling that the user ID
+// does not exist.
+void PrepareStandInPasswordHash();
+// Whether that hash has been made, waiting for it up to `milliseconds`; false when it was
+// never started.
+bool WaitForStandInPasswordHash(int milliseconds);
 
 // The test programs hash with the smallest cost libsodium allows, so that they run fast;
-// the program itself never calls this. Checking always uses the cost stored in the hash.
+// the program itself never calls this. Checking always uses the cost stored in the hash. A
+// change of cost lets the stand-in hash go, to be made again at the new cost.
 void UseMinimalPasswordHashCost(bool minimal = true);

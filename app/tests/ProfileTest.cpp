@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -62,7 +63,12 @@ TEST(ProfileColumns, EveryFlagIsBoundAndAllButThreeAreOffered)
             hidden.insert(c.name);
     EXPECT_EQ(hidden, (std::set<std::string>{"BlankPage2", "BlankPage3", "BlankPage4"}));
     EXPECT_EQ(items.size(), columns.size() - hidden.size());
-    EXPECT_EQ(R::LastPage() - R::FirstPage() + 1, 26);
+    // Every page column offered is a page of the list, wherever it stands in it.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const CProfileSet::Column* column = CProfileSet::FindColumn(items[i].column);
+        const bool page = column && column->isInt && i != std::size_t(R::Total());
+        EXPECT_EQ(std::count(R::Pages().begin(), R::Pages().end(), int(i)), page ? 1 : 0) << items[i].column;
+    }
     EXPECT_EQ(items[R::TrainingQX()].description,
               QStringLiteral("The Kestro Personnel Training screen will not be shown (greyed tick-box denotes read-only access)."));
     EXPECT_EQ(items[R::TrainingReport()].description, QStringLiteral("Disables the Kestro Personnel Training Report option."));
@@ -77,7 +83,7 @@ struct Expect {
 TEST(ProfileSettingRulesTable, TheBoxesFollowTheSelectedItem)
 {
     const int total = R::Total(), salary = R::HideSalary(), history = R::SalaryHistory(), designer = R::ScreenDesigner();
-    const int address = R::FirstPage() + 1, last = R::LastPage(), qx = R::TrainingQX(), other = designer + 3;
+    const int address = ProfileSettingIndex("Address"), last = R::Pages().back(), qx = R::TrainingQX(), other = designer + 3;
     struct Case {
         const char* name;
         std::vector<std::pair<int, int>> states; // index, state before
@@ -128,7 +134,7 @@ TEST(ProfileSettingRulesTable, BoxesLoadAndSaveByColumnKind)
     set.SetFlag("Salary", true);
     std::vector<CSettingState> states = R::LoadStates(set);
     EXPECT_EQ(states[R::Total()].state, 2);
-    EXPECT_EQ(states[R::FirstPage() + 1].state, 1);
+    EXPECT_EQ(states[ProfileSettingIndex("Address")].state, 1);
     EXPECT_EQ(states[R::HideSalary()].state, 1);
     states[R::HideSalary()].state = 2; // a greyed flag stores FALSE
     states[R::ScreenDesigner()].state = 1;
@@ -239,21 +245,21 @@ TEST_P(ProfileTest, GreyedAllScreensRestrictsEveryPageAndGreyedFlagsSaveAsFalse)
 
         Select(settings, 5);
         ClickBox(settings, R::Total()); // checked, and selected: every page is restricted
-        EXPECT_EQ(settings->GetCheck(R::FirstPage()), 1);
+        EXPECT_EQ(settings->GetCheck(R::Pages().front()), 1);
         ClickBox(settings, R::Total()); // greyed; the selection stays
         EXPECT_EQ(settings->GetCheck(R::Total()), 2);
-        EXPECT_EQ(settings->GetCheck(R::FirstPage()), 1);
+        EXPECT_EQ(settings->GetCheck(R::Pages().front()), 1);
         Select(settings, 5);
         Select(settings, R::Total()); // selecting it while greyed greys every page
-        for (int i = R::FirstPage(); i <= R::LastPage(); ++i) {
+        for (int i : R::Pages()) {
             EXPECT_EQ(settings->GetCheck(i), 2) << i;
             EXPECT_FALSE(settings->IsEnabled(i)) << i;
         }
         EXPECT_EQ(settings->GetCheck(R::HideSalary()), 1);
         EXPECT_EQ(settings->GetCheck(R::ScreenDesigner()), 1);
         EXPECT_FALSE(settings->IsEnabled(R::ScreenDesigner()));
-        ClickBox(settings, R::FirstPage()); // disabled: no change
-        EXPECT_EQ(settings->GetCheck(R::FirstPage()), 2);
+        ClickBox(settings, R::Pages().front()); // disabled: no change
+        EXPECT_EQ(settings->GetCheck(R::Pages().front()), 2);
 
         const int noteList = ProfileSettingIndex("NoteList");
         ClickBox(settings, noteList);
@@ -272,7 +278,7 @@ TEST_P(ProfileTest, GreyedAllScreensRestrictsEveryPageAndGreyedFlagsSaveAsFalse)
     list.Click(IDC_ADD);
     EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
     EXPECT_EQ(Column("Total", "READER"), 2);
-    for (int i = R::FirstPage(); i <= R::LastPage(); ++i)
+    for (int i : R::Pages())
         EXPECT_EQ(Column(ProfileSettingItems()[i].column, "READER"), 2) << ProfileSettingItems()[i].column;
     EXPECT_EQ(Column("Salary", "READER"), 1);
     EXPECT_EQ(Column("ScreenDesigner", "READER"), 1);
@@ -308,7 +314,7 @@ TEST_P(ProfileTest, SavingTheSignedOnUsersProfileChangesTheirRightsAtOnce)
     CModalDriver::Push([](CDialog& d) {
         auto* settings = d.Item<CCheckListBox>(IDC_PROFILE_SETTINGS);
         EXPECT_EQ(settings->GetCheck(R::HideSalary()), 1);
-        EXPECT_EQ(settings->GetCheck(R::FirstPage() + 1), 2);
+        EXPECT_EQ(settings->GetCheck(ProfileSettingIndex("Address")), 2);
         EXPECT_TRUE(d.Item<QLineEdit>(IDC_PROFILE_CODE)->isReadOnly());
         settings->SetCheck(ProfileSettingIndex("User"), 1);
         d.SetDlgItemText(IDC_PROFILE_DESC, QStringLiteral("CLERKS NOW"));

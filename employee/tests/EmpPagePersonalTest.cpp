@@ -15,6 +15,7 @@
 #include "platform/ui/FileChooser.h"
 
 #include <QImage>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
@@ -240,12 +241,17 @@ TEST_P(EmpPagePersonalTest, MainPageShowsOnlyIdAndNamesWhenRestricted)
     for (int id : {CMainPage::IDC_NINO, CMainPage::IDC_DOB, CMainPage::IDC_TITLE, CMainPage::IDC_DETAILS_GROUP, CMainPage::IDC_AGE})
         EXPECT_FALSE(IsShown(page, page, id)) << id;
     // Whatever the page declares personal is left out with its caption, what it shows every
-    // user stays: a field added to the page needs nothing of the restricted display.
+    // user stays: a field added to the page needs nothing of the restricted display, its caption
+    // found by its text as a person reads it.
+    const QList<QLabel*> labels = page.findChildren<QLabel*>();
+    const auto captionShown = [&](const QString& caption) {
+        return std::any_of(labels.begin(), labels.end(),
+                           [&](const QLabel* l) { return l->text() == caption && l->isVisibleTo(&page); });
+    };
     for (const EmployeeField* f : EmployeePageFields(EEmpPage::Main)) {
-        for (int id : {f->id, f->captionId}) {
-            if (id) {
-                EXPECT_EQ(IsShown(page, page, id), !f->personal) << f->column.toStdString() << " " << id;
-            }
+        EXPECT_EQ(IsShown(page, page, f->id), !f->personal) << f->column.toStdString();
+        if (f->input != FieldInput::Check && !f->caption.isEmpty()) {
+            EXPECT_EQ(captionShown(f->caption), !f->personal) << f->column.toStdString() << " " << f->caption.toStdString();
         }
     }
 }

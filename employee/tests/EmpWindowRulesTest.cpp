@@ -63,7 +63,7 @@ const std::set<P> kWizardPages = AllBut(PagesWhere(&EmpPageSpec::forNew), {P::Bl
 
 } // namespace
 
-TEST(EmpPageTable, HoldsTheTwentyNinePagesInTabOrderWithTheirTitles)
+TEST(EmpPageTable, HoldsEveryPageInTabOrderWithTheirTitles)
 {
     ASSERT_EQ(EmpPageTable().size(), size_t(kEmpPageCount));
     for (int i = 0; i < kEmpPageCount; ++i)

@@ -31,6 +31,7 @@
 #include "framework/AppHooks.h"
 #include "framework/BaseWindows.h"
 #include "framework/ChildFrame.h"
+#include "framework/HelpContext.h"
 #include "framework/CommandTable.h"
 #include "framework/CurrencyEdit.h"
 #include "framework/ListCtrlEX.h"
@@ -62,6 +63,7 @@
 #include "session/ProfileSet.h"
 #include "session/SalaryColumns.h"
 #include "session/Session.h"
+#include "testsupport/ProgramSettings.h"
 #include "updates/MergeThread.h"
 #include "updates/UpdateWizardViews.h"
 
@@ -271,6 +273,33 @@ TEST_P(StartupTest, TheHolidayAreaJoinsAtStartUp)
     } catch (...) {
     }
     EXPECT_EQ(messages.Texts().size(), 1);
+}
+
+// The hash an unknown user ID is checked against is made as the program starts, on a thread of
+// its own, and is there before anyone signs on: made at the first unknown user ID instead, it
+// made that refusal take twice as long as a known user's, telling that the ID does not exist.
+TEST_P(StartupTest, TheStandInPasswordHashIsMadeBeforeTheFirstSignOn)
+{
+    // At the program's own cost, which the test programs otherwise spare: the stand-in is made anew.
+    UseMinimalPasswordHashCost(false);
+    const auto leastCost = qScopeGuard([] { UseMinimalPasswordHashCost(true); });
+    ASSERT_FALSE(WaitForStandInPasswordHash(0));
+    bool madeWhileTheSignOnAsked = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            CUserLoginDlg* dialog = VisibleLoginWindow();
+            ASSERT_NE(dialog, nullptr);
+            // The window's thread waits here: the hash is made on another.
+            madeWhileTheSignOnAsked = WaitForStandInPasswordHash(60000);
+            dialog->SetDlgItemText(IDC_LOGIN_USERID, QStringLiteral("ADMIN"));
+            dialog->SetDlgItemText(IDC_LOGIN_PASSWORD, QStringLiteral("ADMINPW"));
+            dialog->Click(IDOK);
+        },
+        Qt::QueuedConnection);
+    COrvaneStartup startup(app, instance);
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    EXPECT_TRUE(madeWhileTheSignOnAsked);
 }
 
 // A chart command asks for the chart's options first: Cancel opens nothing, OK opens the
@@ -911,11 +940,10 @@ TEST_P(StartupChecks, EveryEnabledCommandDoesSomething)
     EXPECT_GT(ran, 20);
 }
 
-// Every window kind opens from the command that names it, on the real start-up: a kind that
-// no command names is one that another window opens, and says which.
-TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
+// The window kinds that open from another window rather than a command, and from which.
+const std::map<std::string, const char*>& OpenedByAnotherWindow()
 {
-    const std::map<std::string, const char*> openedByAnotherWindow = {
+    static const std::map<std::string, const char*> kinds = {
         {WindowKind::RepHol, "the employee window's holiday card button"},
         {WindowKind::CourseDiaryView, "the course window"},
         {WindowKind::PlaceView, "the course window's delegates"},
@@ -925,6 +953,14 @@ TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
         {WindowKind::VXMailMergeQueueView, "the mail merge queue report"},
         {WindowKind::VXMailMergeOperationView, "the mail merge queue"},
     };
+    return kinds;
+}
+
+// Every window kind opens from the command that names it, on the real start-up: a kind that
+// no command names is one that another window opens, and says which.
+TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
+{
+    const std::map<std::string, const char*>& openedByAnotherWindow = OpenedByAnotherWindow();
     std::set<std::string> named;
     for (const CCommandSpec& spec : MainFrameCommands())
         if (spec.pszView)
@@ -957,6 +993,70 @@ TEST_P(StartupChecks, EveryWindowKindOpensFromItsCommand)
         EXPECT_FALSE(kind->GetDocuments().isEmpty()) << spec.pszView << " did not open";
         CloseAll(frame);
     }
+}
+
+// F1 in the window of every kind a command opens asks the help site for that window's own
+// topic, the help base plus the help id its list or form declares, whatever its frame; a
+// window without one gives the default topic, never the bare help base.
+TEST_P(StartupChecks, F1InEveryWindowOpensItsOwnHelpTopic)
+{
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org")}});
+    const auto noSettings = qScopeGuard([] { WriteProgramSettings({}); });
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    CModalDriver::SetUnexpected([](CDialog& dialog) { dialog.Click(IDOK); });
+    const QString topicPrefix = QStringLiteral("https://help.example.org/index.php?_a=knowledgebase&context=");
+    std::set<std::string> pressed;
+    // Windows that a command of another window opens (the attendance record), or that open only
+    // when their criteria find something (the absence conflicts).
+    std::set<std::string> notFromTheMenuAlone;
+    for (const CCommandSpec& spec : MainFrameCommands()) {
+        if (spec.nID == 0 || !spec.pszView || pressed.contains(spec.pszView))
+            continue;
+        if ((spec.nRules & CR_ACTIVE_VIEW) || spec.nID == ID_OPEN_ABSENCE_CONFLICTS) {
+            notFromTheMenuAlone.insert(spec.pszView);
+            continue;
+        }
+        SCOPED_TRACE(testing::Message() << "command " << spec.nID << " " << (spec.pszMenu ? spec.pszMenu : spec.pszTitle));
+        ScriptedMessages messages;
+        frame->ExecuteCommand(spec.nID);
+        Flush();
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        ASSERT_NE(window, nullptr);
+        CDocTemplate* kind = frame->Registry().FindTemplate(QLatin1StringView(spec.pszView));
+        ASSERT_TRUE(kind && !kind->GetDocuments().isEmpty()) << spec.pszView << " did not open";
+        pressed.insert(spec.pszView);
+        m_started.clear();
+        frame->UpdateCommands();
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus && window->isAncestorOf(focus) ? focus : window->widget(), Qt::Key_F1);
+        Flush();
+        // The update wizards take the help request as handled and show nothing (updates_tests).
+        if (dynamic_cast<CUpdateWizardCommandsView*>(window->widget())) {
+            EXPECT_TRUE(m_started.isEmpty()) << spec.pszView;
+            CloseAll(frame);
+            continue;
+        }
+        ASSERT_EQ(m_started.size(), 1) << spec.pszView << ": F1 opened no help";
+        ASSERT_TRUE(m_started[0].startsWith(topicPrefix)) << m_started[0].toStdString();
+        const unsigned context = m_started[0].mid(topicPrefix.size()).toUInt();
+        EXPECT_NE(context, kResourceHelpBase) << spec.pszView << ": the help base without a help id";
+        if (auto* list = dynamic_cast<CBaseList*>(window->widget()); list && list->m_nIDHelp != 0) {
+            EXPECT_EQ(context, kResourceHelpBase + list->m_nIDHelp) << spec.pszView;
+        }
+        if (auto* form = dynamic_cast<CBaseView*>(window->widget()); form && form->m_nIDHelp != 0) {
+            EXPECT_EQ(context, kResourceHelpBase + form->m_nIDHelp) << spec.pszView;
+        }
+        CloseAll(frame);
+    }
+    for (const CWindowKind& kind : WindowKinds())
+        EXPECT_TRUE(pressed.contains(kind.pszView) || OpenedByAnotherWindow().contains(kind.pszView)
+                    || notFromTheMenuAlone.contains(kind.pszView))
+            << kind.pszView;
 }
 
 // Every report window opened from the menus answers the frame's Print Preview and Print: the

@@ -11,6 +11,7 @@
 #include "framework/ProgressStatusBar.h"
 #include "platform/db/Transaction.h"
 #include "session/Session.h"
+#include "testsupport/ProgramSettings.h"
 
 #include <QAction>
 #include <QApplication>
@@ -134,7 +135,12 @@ TEST_P(QuilloCommandTest, EveryMenuItemKeyAndButtonRunsItsCommandOnce)
         opened << url;
         return true;
     });
-    const auto restore = qScopeGuard([&] { COutsidePrograms::SetUrlOpener(previousOpener); });
+    // The help commands wait for a help site.
+    WriteProgramSettings({{u"HelpSite"_s, u"https://help.example.org"_s}});
+    const auto restore = qScopeGuard([&] {
+        COutsidePrograms::SetUrlOpener(previousOpener);
+        WriteProgramSettings({});
+    });
 
     // A window with one column whose criteria cannot be read and whose criteria cell is
     // selected: each command then shows or changes exactly one thing.

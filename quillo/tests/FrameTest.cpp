@@ -10,8 +10,10 @@
 
 #include "framework/OutsidePrograms.h"
 #include "platform/ui/MessageBox.h"
+#include "testsupport/ProgramSettings.h"
 #include "testsupport/TestDatabase.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
@@ -22,6 +24,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -413,6 +417,8 @@ TEST_F(QuilloFrameTest, CopyPutsTheSelectedCellsOnTheClipboard)
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral(">10\tSMITH\n"));
 }
 
+// The help commands open the help site the settings name; without one they are disabled, as
+// in the main program, and say what to add.
 TEST_F(QuilloFrameTest, HelpOpensTheWebHelpOrSaysItCannot)
 {
     QList<QUrl> opened;
@@ -421,12 +427,35 @@ TEST_F(QuilloFrameTest, HelpOpensTheWebHelpOrSaysItCannot)
         opened << url;
         return opens;
     });
-    const auto restore = qScopeGuard([&] { COutsidePrograms::SetUrlOpener(previous); });
+    const auto restore = qScopeGuard([&] {
+        COutsidePrograms::SetUrlOpener(previous);
+        WriteProgramSettings({});
+    });
     ScriptedMessages messages;
-    for (int id : {ID_HELP_INDEX, ID_HELP_USING, ID_CONTEXT_HELP, ID_HELP})
+    const int helpCommands[] = {ID_HELP_INDEX, ID_HELP_USING, ID_CONTEXT_HELP, ID_HELP};
+    WriteProgramSettings({});
+    QMenu* helpMenu = nullptr;
+    for (QAction* menu : m_frame->menuBar()->actions())
+        if (menu->menu() && menu->menu()->actions().contains(m_frame->Action(ID_HELP_INDEX)))
+            helpMenu = menu->menu();
+    ASSERT_NE(helpMenu, nullptr);
+    emit helpMenu->aboutToShow();
+    for (int id : helpCommands) {
+        EXPECT_FALSE(m_frame->Action(id)->isEnabled()) << id;
+        EXPECT_EQ(m_frame->Action(id)->statusTip(), COutsidePrograms::HelpSiteNotSetUpPrompt()) << id;
+        EXPECT_FALSE(m_frame->ExecuteCommand(id)) << id;
+    }
+    EXPECT_TRUE(opened.isEmpty()) << "no placeholder site is opened";
+
+    WriteProgramSettings({{QStringLiteral("HelpSite"), QStringLiteral("https://help.example.org/")}});
+    emit helpMenu->aboutToShow();
+    for (int id : helpCommands) {
+        EXPECT_TRUE(m_frame->Action(id)->isEnabled()) << id;
+        EXPECT_EQ(m_frame->Action(id)->statusTip(), QStringLiteral("Open the help")) << id;
         ASSERT_TRUE(m_frame->ExecuteCommand(id));
+    }
     ASSERT_EQ(opened.size(), 4);
-    EXPECT_EQ(opened[0].toString(), COutsidePrograms::HelpSite() + QStringLiteral("/index.php"));
+    EXPECT_EQ(opened[0].toString(), QStringLiteral("https://help.example.org/index.php"));
     EXPECT_TRUE(messages.Texts().isEmpty());
     opens = false;
     ASSERT_TRUE(m_frame->ExecuteCommand(ID_HELP_INDEX));

@@ -3,6 +3,7 @@
 // questions people ask of it can be put.
 #include "QuilloFixture.h"
 
+#include "employee/EmployeeFields.h"
 #include "quillo/FieldView.h"
 #include "quillo/GridView.h"
 #include "quillo/MainFrame.h"
@@ -11,6 +12,8 @@
 
 #include <QAction>
 #include <QMap>
+
+#include <set>
 
 using namespace Qt::StringLiterals;
 using namespace quillo;
@@ -215,6 +218,35 @@ TEST_P(QuilloShippedDictionaryTest, AProfileThatHidesSalariesIsOfferedNoSalaryCo
         surname = surname || e.m_strColumn.compare(u"[Surname]"_s, Qt::CaseInsensitive) == 0;
     }
     EXPECT_TRUE(surname);
+}
+
+// Kestro Answers offers only the fields its dictionary lists: every column of the employee's
+// rows is offered to the administrator in Insert Tables, or is named here as one it keeps back.
+// A column added to the employee's rows fails here until its line is added to
+// quillo/newdict.txt or it is named below.
+TEST_P(QuilloShippedDictionaryTest, EveryEmployeeColumnIsOfferedOrKeptBack)
+{
+    const std::set<QString> keptBack = {
+        // [Employee]: the picture's file, the security level the access filter reads, the
+        // working days the holiday rules weigh, the payroll's own id.
+        u"[picFileName]"_s, u"[SecLevel]"_s,   u"[WDSunday]"_s, u"[WDMonday]"_s,   u"[WDTuesday]"_s,
+        u"[WDWednesday]"_s, u"[WDThursday]"_s, u"[WDFriday]"_s, u"[WDSaturday]"_s, u"[PayrollID]"_s,
+    };
+    SignOnAdmin();
+    CMainFrame frame(QStringLiteral(KESTRO_QUILLO_DICTIONARY));
+    std::set<QString> offered;
+    for (const CDictEntry& e : Offered(frame))
+        if (e.m_strTable.compare(u"[Employee]"_s, Qt::CaseInsensitive) == 0)
+            offered.insert(e.m_strColumn.toLower());
+    for (const EmployeeField& field : EmployeeFields()) {
+        // The dictionary has no table of the second row ([Employee2]): none of its columns is offered.
+        if (field.InSecondRow())
+            continue;
+        const QString& column = field.column;
+        EXPECT_NE(offered.contains(column.toLower()), keptBack.contains(column))
+            << column.toStdString()
+            << (keptBack.contains(column) ? " is kept back and offered" : " is neither offered nor kept back");
+    }
 }
 
 KESTRO_ALL_BACKENDS(QuilloShippedDictionaryTest);

@@ -4,11 +4,16 @@
 #include "Printing.h"
 
 #include <QAction>
+#include <QLayout>
+#include <QMdiArea>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +52,28 @@ bool RunPrintDialog(QPagedPaintDevice& device, int minPage, int maxPage, QWidget
     return dialog.exec() == QDialog::Accepted;
 }
 
+// The preview opens at the size of the workspace it is asked from (the main window's, when it
+// has one), never narrower than its tool bar: every button shows, none behind the bar's
+// extension.
+void SizePreview(QPrintPreviewDialog& dialog, QWidget* parent)
+{
+    QSize size = dialog.sizeHint();
+    if (QWidget* top = parent ? parent->window() : nullptr) {
+        const auto* area = top->findChild<QMdiArea*>();
+        size = area && area->isVisible() ? area->viewport()->size() : top->size();
+    }
+    int barWidth = 0;
+    if (const auto* bar = dialog.findChild<QToolBar*>()) {
+        barWidth = bar->sizeHint().width();
+        if (const QLayout* layout = dialog.layout()) {
+            const QMargins margins = layout->contentsMargins();
+            barWidth += margins.left() + margins.right();
+        }
+    }
+    size.setWidth(std::max(size.width(), barWidth));
+    dialog.resize(size.expandedTo(dialog.minimumSizeHint()));
+}
+
 void RunPrintPreview(QPagedPaintDevice& device, const QString& title, QWidget* parent,
                      const std::function<void(QPagedPaintDevice&)>& paint)
 {
@@ -55,6 +82,7 @@ void RunPrintPreview(QPagedPaintDevice& device, const QString& title, QWidget* p
         return;
     QPrintPreviewDialog dialog(printer, parent);
     dialog.setWindowTitle(title);
+    SizePreview(dialog, parent);
     // Opened at the page's width, where the text can be read; the dialog's own start, the whole
     // page in view, draws it too small to read. The dialog's "Fit width" action is triggered so
     // that its tool bar shows the zoom chosen.

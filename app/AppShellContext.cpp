@@ -32,6 +32,11 @@ void CAppShellContext::SetViewParam(const QString& param)
     m_app.SetViewParam(param);
 }
 
+QString CAppShellContext::GetViewParam() const
+{
+    return m_app.GetViewParam();
+}
+
 void CAppShellContext::SetLookupTable(const QString& table)
 {
     m_app.SetLookupTable(table);

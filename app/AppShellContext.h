@@ -17,6 +17,7 @@ public:
     void SetViewTitle(unsigned nID) override;
     QString GetViewTitle() const override;
     void SetViewParam(const QString& param) override;
+    QString GetViewParam() const override;
     void SetLookupTable(const QString& table) override;
     void SetRecordId(long id) override;
     bool AbsenceUpdateRunning() const override;

@@ -594,6 +594,9 @@ CDocTemplate* CMainFrame::CommandTemplate(int nID)
         m_context.SetLookupTable(QString::fromLatin1(spec->pszTable));
     if (spec->nRules & CR_PARAM_NEW)
         m_context.SetViewParam(QStringLiteral("NEW"));
+    // Also for a window made ahead of its command, which then opens in that mode.
+    if (spec->pszParam)
+        m_context.SetViewParam(QString::fromLatin1(spec->pszParam));
     return m_registry.FindTemplate(QLatin1StringView(spec->pszView));
 }
 

@@ -292,7 +292,11 @@ void CUserLoginThread::OfferFirstAdminPassword()
     if (!CUserSet::IsAdminPasswordUnset())
         return;
     CAdminPasswordDlg dialog(m_pLoginDlg.get());
-    dialog.DoModal();
+    // Cancelled, or the password could not be stored: nobody can sign on, and the box has
+    // said to start again, so the sign-on ends with it. One set meanwhile by another person
+    // leaves the sign-on open for it.
+    if (dialog.DoModal() != IDOK && CUserSet::IsAdminPasswordUnset())
+        m_pLoginDlg->Finish(2);
 }
 
 int CUserLoginThread::ExitInstance()

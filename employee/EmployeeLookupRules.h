@@ -57,9 +57,11 @@ CSqlStatement BuildTreeFillStatement(const QString& accessFilter, const QVariant
 
 // ---- opening an employee --------------------------------------------------------------------
 
-// The modes a lookup window is opened in.
-inline const QString kLookupModeOpen = QStringLiteral("OPEN");
-inline const QString kLookupModeHoliday = QStringLiteral("HOLIDAY");
+// The modes a lookup window is opened in, as its commands name them.
+inline constexpr const char* kLookupModeOpenName = "OPEN";
+inline constexpr const char* kLookupModeHolidayName = "HOLIDAY";
+inline const QString kLookupModeOpen = QString::fromLatin1(kLookupModeOpenName);
+inline const QString kLookupModeHoliday = QString::fromLatin1(kLookupModeHolidayName);
 
 // Whether the signed-on user is refused an employee's holiday card: the employee's
 // security level is below the user's, the user's profile sets the holiday card right to 1,

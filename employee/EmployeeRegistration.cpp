@@ -10,6 +10,7 @@
 #include "employee/EmpPages.h"
 #include "employee/EmpSelectView.h"
 #include "employee/EmpView.h"
+#include "employee/EmployeeLookupRules.h"
 #include "employee/EmployeeStore.h"
 #include "employee/EmployeeWindowKinds.h"
 #include "employee/NotesPage.h"
@@ -39,18 +40,13 @@ void RegisterEmployeeArea(CAreaContext& context)
             doc->m_strMode = mode;
         return CreateEmpSelectView(mode, context.GetViewTitle(), frame);
     });
-    context.AddCommand(ID_EMPLOYEE_LOOKUP_OPEN, [&context] {
-        context.SetViewParam(kLookupModeOpen);
-        context.OpenCommandWindow(ID_EMPLOYEE_LOOKUP_OPEN);
-    });
+    // Each command's row names the mode its window opens in.
+    context.AddCommand(ID_EMPLOYEE_LOOKUP_OPEN, [&context] { context.OpenCommandWindow(ID_EMPLOYEE_LOOKUP_OPEN); });
     EmployeeLookupHooks().openEmployee = [](long empId) { OpenEmployee(empId, -1); };
     // Holiday Card's lookup is only of use once Select has a holiday card to open; until
     // then the command stays disabled, like the employee window's own Holiday Card.
     if (EmployeeLookupHooks().openHolidayCard) {
-        context.AddCommand(ID_EMPLOYEE_LOOKUP_HOLIDAY, [&context] {
-            context.SetViewParam(kLookupModeHoliday);
-            context.OpenCommandWindow(ID_EMPLOYEE_LOOKUP_HOLIDAY);
-        });
+        context.AddCommand(ID_EMPLOYEE_LOOKUP_HOLIDAY, [&context] { context.OpenCommandWindow(ID_EMPLOYEE_LOOKUP_HOLIDAY); });
     }
     // A budget holder is chosen from the employees.
     SetEmployeeLookup(RunEmployeeLookup);

@@ -451,6 +451,9 @@ int CSearchSheetEmployee::RunSearch(CListCtrlEX* list)
         // list hands back in exchange take the set's next row, in their own storage.
         QString texts[5];
         for (; !set.IsEOF() && rows < kSearchRowLimit; set.MoveNext(), ++rows) {
+            // The program's thread is busy reading: the animation is moved on from here.
+            if (m_pAnimation)
+                m_pAnimation->KeepPlaying();
             // The id as the list writes a whole number, without going through a double.
             SearchEmployeeWriteNumber(set.m_empid, texts[0]);
             texts[1] = std::move(set.m_Surname);
@@ -579,7 +582,9 @@ void CSearchEmployee::OnSearch()
     auto* animation = Item<CAnimateCtrl>(IDC_ANIMATE);
     animation->Play();
     animation->show();
+    m_pCriteria->m_pAnimation = animation;
     const int rows = m_pCriteria->RunSearch(m_list);
+    m_pCriteria->m_pAnimation = nullptr;
     // The printed results echo the criteria of the rows listed.
     if (rows >= 0)
         m_kept = m_pCriteria->Criteria();

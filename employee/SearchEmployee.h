@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CAnimateCtrl;
 class CBaseView;
 class CEmpSelectSheet;
 class CListCtrlEX;
@@ -157,6 +158,8 @@ public:
     bool m_bDeptLocPage = true;
     // The day searches are made on; invalid means today.
     QDate m_today;
+    // The search page's animation, moved on as each row is read (none: nothing plays).
+    CAnimateCtrl* m_pAnimation = nullptr;
 
 private:
     bool m_bPagesAdded = false;

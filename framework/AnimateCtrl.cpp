@@ -2,12 +2,39 @@
 
 #include "platform/ui/Dialog.h"
 
+#include <QElapsedTimer>
 #include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+
+namespace {
+
+CAnimateCtrl::Clock& FrameClock()
+{
+    static CAnimateCtrl::Clock clock;
+    return clock;
+}
+
+} // namespace
+
+CAnimateCtrl::Clock CAnimateCtrl::SetClock(Clock clock)
+{
+    return std::exchange(FrameClock(), std::move(clock));
+}
+
+qint64 CAnimateCtrl::Now()
+{
+    if (const Clock& clock = FrameClock())
+        return clock();
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    return steady.elapsed();
+}
 
 CAnimateCtrl::CAnimateCtrl(QWidget* parent) : QWidget(parent)
 {
@@ -28,7 +55,7 @@ void CAnimateCtrl::Play(int from, int to, int repeat)
     m_nFrame = m_nFrom;
     m_bPlaying = repeat != 0;
     if (m_bPlaying) {
-        m_sinceFrame.start();
+        m_nFrameShownAt = Now();
         m_timer.start();
     }
     update();
@@ -49,7 +76,7 @@ void CAnimateCtrl::Seek(int frame)
 
 void CAnimateCtrl::KeepPlaying()
 {
-    if (!m_bPlaying || m_sinceFrame.elapsed() < kFrameMilliseconds)
+    if (!m_bPlaying || Now() - m_nFrameShownAt < kFrameMilliseconds)
         return;
     NextFrame();
     if (isVisible())
@@ -66,7 +93,7 @@ void CAnimateCtrl::NextFrame()
 {
     if (!m_bPlaying)
         return;
-    m_sinceFrame.start();
+    m_nFrameShownAt = Now();
     if (m_nFrame < m_nTo) {
         ++m_nFrame;
     } else if (m_nRepeatsLeft < 0 || --m_nRepeatsLeft > 0) {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
+
+#include <functional>
 
 // The animation a search page plays while its search runs: a short clip of our own, a ring of
 // dots with one bright dot going round. Hidden until a search shows it; it keeps its place
@@ -34,6 +35,12 @@ public:
     // The end of a search: stopped, rewound to the first frame and hidden.
     void StopRewindAndHide();
 
+    // The clock frames are timed by, in milliseconds; empty: the system's steady clock. A test
+    // gives one that moves on as it is read, so that a search's rows show whether the clip
+    // moves while they are read. Returns the clock it replaces.
+    using Clock = std::function<qint64()>;
+    static Clock SetClock(Clock clock);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -42,9 +49,10 @@ protected:
 
 private:
     void NextFrame();
+    static qint64 Now();
 
     QTimer m_timer;
-    QElapsedTimer m_sinceFrame;
+    qint64 m_nFrameShownAt = 0; // by Now()
     bool m_bPlaying = false;
     int m_nFrame = 0;
     int m_nFrom = 0;

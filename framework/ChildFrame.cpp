@@ -12,6 +12,7 @@
 #include <QIcon>
 #include <QMdiArea>
 #include <QMetaObject>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -48,27 +49,37 @@ int MinimumTitleWidth(const QMdiSubWindow* frame)
 
 namespace {
 
-// Grows a shown window whose contents came to ask for more room than it has (a list whose
-// columns widened to the rows written after it opened), as it was fitted when it opened.
+// Sizes a shown window again when its contents come to ask for another size (a list whose
+// columns widened to the rows written after it opened) or its workspace changes size, by the
+// one rule of FitToContent. A change that leaves the contents' wish and the workspace as they
+// were changes nothing: a window larger than the workspace is not grown and shrunk again for
+// ever.
 class CGrowToContent : public QObject {
 public:
     explicit CGrowToContent(CMDIChildWnd* frame) : QObject(frame), m_frame(frame) { frame->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched == m_frame && event->type() == QEvent::LayoutRequest && m_frame->isVisible() && !m_frame->isMinimized()
-            && !m_frame->isMaximized()) {
-            if (const QWidget* view = m_frame->widget()) {
-                const QSize hint = view->sizeHint();
-                if (view->width() < hint.width() || view->height() < hint.height())
-                    m_frame->FitToContent();
-            }
+        if (watched == m_frame && event->type() == QEvent::ParentChange) {
+            // The workspace it lies in is its parent.
+            if (m_workspace)
+                m_workspace->removeEventFilter(this);
+            m_workspace = m_frame->parentWidget();
+            if (m_workspace)
+                m_workspace->installEventFilter(this);
+            return false;
         }
+        const bool contents = watched == m_frame && event->type() == QEvent::LayoutRequest;
+        const bool workspace = watched == m_workspace && event->type() == QEvent::Resize;
+        if ((contents || workspace) && m_frame->isVisible() && !m_frame->isMinimized() && !m_frame->isMaximized()
+            && m_frame->widget())
+            m_frame->RefitIfChanged();
         return false;
     }
 
 private:
     CMDIChildWnd* m_frame;
+    QPointer<QWidget> m_workspace;
 };
 
 // The style's picture of a document, made once for each style: the style builds it from its
@@ -102,14 +113,43 @@ void CMDIChildWnd::DestroyWindow()
     close();
 }
 
+QSize CMDIChildWnd::Workspace() const
+{
+    const QMdiArea* area = mdiArea();
+    return area ? area->viewport()->size() : QSize();
+}
+
 void CMDIChildWnd::FitToContent()
 {
     const QSize least = minimumSizeHint().expandedTo(minimumSize()).expandedTo(QSize(MinimumTitleWidth(this), 0));
     setMinimumSize(least);
-    resize(sizeHint().expandedTo(least).expandedTo(size()));
+    QSize wanted = sizeHint().expandedTo(least).expandedTo(size());
+    // A shown window is sized at once to what the workspace holds, never grown past it first.
+    const QSize room = Workspace();
+    if (isVisible() && !room.isEmpty())
+        wanted = wanted.boundedTo(room).expandedTo(least);
+    m_fittedTo = {widget() ? widget()->sizeHint() : QSize(), room};
+    if (wanted != size())
+        resize(wanted);
     // Grown where it stands, it may now reach past the workspace's edge.
     if (isVisible())
         KeepInsideWorkspace();
+}
+
+void CMDIChildWnd::RefitIfChanged()
+{
+    const QWidget* view = widget();
+    if (!view)
+        return;
+    const FittedTo now{view->sizeHint(), Workspace()};
+    if (now == m_fittedTo)
+        return;
+    // The contents that came to ask for more room than they have, or a workspace of another
+    // size: the window is sized again by the one rule.
+    if (now.room != m_fittedTo.room || view->width() < now.hint.width() || view->height() < now.hint.height())
+        FitToContent();
+    else
+        m_fittedTo = now;
 }
 
 void CMDIChildWnd::KeepInsideWorkspace()

@@ -4,6 +4,7 @@
 
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QSize>
 
 class CDocument;
 
@@ -39,8 +40,13 @@ public:
     // Closes the window whatever its close handling says: the contents' own way out.
     void DestroyWindow();
     // Sizes the window to what its contents ask for, and never lets it be made smaller
-    // than they need.
+    // than they need; a shown window no larger than its workspace holds (never smaller than
+    // its contents' least). The one rule of a window's size, made when it opens and again
+    // when its contents' wish or its workspace changes (RefitIfChanged).
     void FitToContent();
+    // Sizes the window again by FitToContent when its contents ask for more room than they
+    // have, or its workspace changed size, since it was last fitted; otherwise nothing.
+    void RefitIfChanged();
     // Moves the window, and shortens it where it must, so that it lies wholly inside the
     // workspace of its MDI area: where the area placed it after other windows had come and
     // gone may leave it partly or wholly outside.
@@ -62,7 +68,16 @@ protected:
     bool m_bAlwaysRestored = false;
 
 private:
+    // The size of its MDI area's workspace; empty outside one.
+    QSize Workspace() const;
+
     QPointer<CDocument> m_pDocument;
+    // What the last fit answered: the contents' wish and the workspace's size.
+    struct FittedTo {
+        QSize hint;
+        QSize room;
+        bool operator==(const FittedTo&) const = default;
+    } m_fittedTo;
 };
 
 // The usual child window: a fixed size, no maximise box, always shown restored; F1 asks

@@ -97,6 +97,7 @@ struct CCommandSpec {
     const char* pszTable;  // the lookup table a generic lookup window opens
     const char* pszPrompt; // the status-bar prompt while the item is highlighted
     const char* pszShortcut;
+    const char* pszParam = nullptr; // the view parameter (the window's mode) it opens its window in
 };
 
 // The short names an area's command rows are written with (AREA/<Area>Commands.inc, one

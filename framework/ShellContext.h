@@ -54,6 +54,7 @@ public:
     virtual void SetViewTitle(unsigned nID) = 0;
     virtual QString GetViewTitle() const = 0;
     virtual void SetViewParam(const QString& param) = 0;
+    virtual QString GetViewParam() const = 0;
     virtual void SetLookupTable(const QString& table) = 0;
     virtual void SetRecordId(long id) = 0;
 
@@ -89,6 +90,7 @@ public:
     void SetViewTitle(unsigned nID) override;
     QString GetViewTitle() const override { return m_strViewTitle; }
     void SetViewParam(const QString& param) override { m_strViewParam = param; }
+    QString GetViewParam() const override { return m_strViewParam; }
     void SetLookupTable(const QString& table) override { m_strLookupTable = table; }
     void SetRecordId(long id) override { m_nRecordId = id; }
     bool AbsenceUpdateRunning() const override { return m_bAbsenceUpdateRunning; }

@@ -6,6 +6,7 @@
 #include "framework/ViewFactory.h"
 #include "platform/ui/PropertySheet.h"
 
+#include <QApplication>
 #include <QMdiArea>
 
 #include <utility>
@@ -18,6 +19,18 @@ std::span<const CWindowKind> g_kinds;
 bool UsesOrvaneDoc(const CWindowKind& kind)
 {
     return QLatin1StringView(kind.pszDocument) == QLatin1StringView(WindowKindLine::OrvaneDoc);
+}
+
+// The first control of `view` that Tab stops at, else the view itself, takes the focus.
+void GiveFocusToFirstControl(QWidget* view)
+{
+    for (QWidget* w = view->nextInFocusChain(); w && w != view; w = w->nextInFocusChain()) {
+        if (view->isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    view->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -85,6 +98,7 @@ std::optional<CDocTemplate::CNewWindow> CDocTemplate::MakeWindow(const QString& 
     window.frame->SetDocument(window.document.get());
     if (CShellContext* context = m_pRegistry->Context()) {
         window.title = context->GetViewTitle();
+        window.mode = context->GetViewParam();
         window.frame->setWindowTitle(window.title);
     }
     window.view = m_viewFactory(window.document.get(), window.frame.get());
@@ -103,8 +117,11 @@ std::optional<CDocTemplate::CNewWindow> CDocTemplate::TakePreparedWindow()
 {
     std::optional<CNewWindow> prepared = std::exchange(m_prepared, std::nullopt);
     const CShellContext* context = m_pRegistry->Context();
-    if (prepared && prepared->title != (context ? context->GetViewTitle() : QString()))
-        prepared.reset(); // made under another title: the window is made anew
+    // Made under another title or in another mode (what its Select does): made anew.
+    if (prepared
+        && (prepared->title != (context ? context->GetViewTitle() : QString())
+            || prepared->mode != (context ? context->GetViewParam() : QString())))
+        prepared.reset();
     return prepared;
 }
 
@@ -139,6 +156,11 @@ CDocument* CDocTemplate::OpenDocumentFile(const QString& pathName, bool bMakeVis
         frame->showNormal();
         frame->KeepInsideWorkspace();
         area->setActiveSubWindow(frame);
+        // The keyboard goes with it. Left in the window the command came from (a button
+        // pressed there, a message box answered over it), the focus would make that window
+        // active again, the new one behind it.
+        if (!frame->isAncestorOf(QApplication::focusWidget()))
+            GiveFocusToFirstControl(view);
     }
     return result;
 }

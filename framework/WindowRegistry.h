@@ -57,7 +57,8 @@ public:
     // parameter block. Null when the kind cannot open or the document refuses.
     CDocument* OpenDocumentFile(const QString& pathName = QString(), bool bMakeVisible = true);
     // Builds a new window of this kind ahead, hidden and outside the workspace, under the view
-    // title of the parameter block: the next new window opened under that title is this one,
+    // title and parameter of the parameter block: the next new window opened under that title
+    // and parameter (the command's mode) is this one,
     // which then joins the workspace, starts its view and shows. Until then its view has read
     // nothing (neither the database nor the user's rights). One is kept at a time.
     void PrepareNewWindow();
@@ -73,7 +74,9 @@ private:
         std::unique_ptr<CDocument> document;
         std::unique_ptr<CMDIChildWnd> frame; // goes before its document
         QWidget* view = nullptr;
+        // The parameter block it was made under: its view took its mode from it.
         QString title;
+        QString mode;
     };
     // A new document's when `pathName` is empty, else the document of that path name's.
     std::optional<CNewWindow> MakeWindow(const QString& pathName);

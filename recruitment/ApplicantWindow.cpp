@@ -31,6 +31,7 @@
 
 #include <QComboBox>
 #include <QDate>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -40,9 +41,31 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Calls `call` each time the watched control loses the keyboard focus (Tab, a click
+// elsewhere): the moment a typed value is finished.
+class CFocusOutCall : public QObject {
+public:
+    CFocusOutCall(QWidget* control, std::function<void()> call) : QObject(control), m_call(std::move(call))
+    {
+        control->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            m_call();
+        return false;
+    }
+
+private:
+    std::function<void()> m_call;
+};
 
 enum : int { ID_DELETE_APPLICANT = 32977 };
 // The characters a surname may not hold: the bar and the wildcards of a search.
@@ -939,6 +962,9 @@ bool CVXApplicantPersonalPage::OnInitDialog()
     }
     UpdateData(false);
     ShowAge();
+    // The age follows a date of birth typed, once the edit is left.
+    if (QWidget* dateOfBirth = GetDlgItem(IDC_DATE_OF_BIRTH))
+        new CFocusOutCall(dateOfBirth, [this] { ShowAge(); });
     SetLive();
     return true;
 }
@@ -971,8 +997,6 @@ bool CVXApplicantPersonalPage::OnCommand(int id, int code)
         ShowAge();
         return true;
     }
-    if (id == IDC_DATE_OF_BIRTH && code == EN_KILLFOCUS)
-        ShowAge();
     return CVXApplicantFieldsPage::OnCommand(id, code);
 }
 

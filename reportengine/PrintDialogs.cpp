@@ -19,11 +19,16 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
 #include <QTemporaryFile>
+#include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -185,11 +190,27 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPagedPaintDevice& printer, const QString& ti
                          return m_preview;
                      }),
     });
-    // Room to read a page, as the preview's own window had.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableSize();
-        resize(room.width() * 3 / 4, room.height() * 3 / 4);
+    SizePreviewToWorkspace(*this, parent);
+}
+
+void SizePreviewToWorkspace(QDialog& preview, QWidget* parent)
+{
+    QSize size = preview.sizeHint();
+    if (QWidget* top = parent ? parent->window() : nullptr) {
+        const auto* area = top->findChild<QMdiArea*>();
+        size = area && area->isVisible() ? area->viewport()->size() : top->size();
+    } else if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        size = screen->availableSize() * 3 / 4;
     }
+    int barWidth = 0;
+    if (const auto* bar = preview.findChild<QToolBar*>()) {
+        barWidth = bar->sizeHint().width();
+        for (const QWidget* w = bar->parentWidget(); w; w = w == &preview ? nullptr : w->parentWidget())
+            if (const QLayout* layout = w->layout())
+                barWidth += layout->contentsMargins().left() + layout->contentsMargins().right();
+    }
+    size.setWidth(std::max(size.width(), barWidth));
+    preview.resize(size.expandedTo(preview.minimumSizeHint()));
 }
 
 QAction* CPrintPreviewDlg::PrintButton() const

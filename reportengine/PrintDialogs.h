@@ -61,6 +61,10 @@ private:
     QDialog* m_preview = nullptr;
 };
 
+// Sizes a preview to the workspace it is asked from (the main window's, when it has one), never
+// narrower than its tool bar: every button shows, none behind the bar's extension.
+void SizePreviewToWorkspace(QDialog& preview, QWidget* parent);
+
 // A print that goes to a file is written as every file of personal data the program writes:
 // the printer draws into a temporary in the user's private directory, which the export writer
 // (WriteExportFile) then puts in the chosen file's place: for the user alone, whole or not at

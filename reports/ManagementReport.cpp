@@ -5,8 +5,12 @@
 
 #include "session/Session.h"
 
+#include <QGridLayout>
+#include <QWidget>
+
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -63,6 +67,24 @@ CRepManagement::CRepManagement(QWidget* parent)
 {
     AddForm({ChoiceControls(), DateControls(QStringLiteral("Start Dat&e:"), QStringLiteral("E&nd Date:")),
              ManagementDetailControls()});
+    // Fifteen sections one under another made the window taller than the workspace of a
+    // 1280x800 screen, its buttons cut off: they stand in three columns, in their order down
+    // each column, under the two choices.
+    QWidget* first = GetDlgItem(IDC_STARTERS);
+    if (auto* grid = first ? qobject_cast<QGridLayout*>(first->parentWidget()->layout()) : nullptr) {
+        constexpr int kColumns = 3;
+        const int top = grid->rowCount();
+        const int perColumn = (int(std::size(kManagementSectionBoxes)) + kColumns - 1) / kColumns;
+        int at = 0;
+        for (const CControlSpec& spec : ManagementDetailControls()) {
+            QWidget* box = spec.kind == ControlKind::Check ? GetDlgItem(spec.id) : nullptr;
+            if (!box)
+                continue;
+            grid->removeWidget(box);
+            grid->addWidget(box, top + at % perColumn, at / perColumn);
+            ++at;
+        }
+    }
 }
 
 bool CRepManagement::PostSectionAllowed()

@@ -5,6 +5,7 @@
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QList>
+#include <QSet>
 #include <QStringList>
 #include <QWidget>
 
@@ -12,7 +13,10 @@
 
 // What a search page shows while its search fills the result list: at each change of the
 // list's rows (a row added, or the rows shown at once), the number of rows, the animation
-// and the page's buttons, as a person would see them at that moment.
+// and the page's buttons, as a person would see them at that moment; and whether the
+// animation moves on while the rows are read. While the watch lives, the animation's clock
+// moves on by a frame's time at each look at it, so a search that lets the clip play shows a
+// new frame for each look, and one that does not shows its first frame only.
 class SearchAnimationWatch {
 public:
     struct Moment {
@@ -25,6 +29,12 @@ public:
     SearchAnimationWatch(QAbstractItemView* list, CAnimateCtrl* animation, QList<QWidget*> buttons)
         : m_animation(animation), m_buttons(std::move(buttons))
     {
+        m_previousClock = CAnimateCtrl::SetClock([this] {
+            if (m_animation->IsPlaying())
+                framesSeen.insert(m_animation->GetCurrentFrame());
+            m_now += CAnimateCtrl::kFrameMilliseconds;
+            return m_now;
+        });
         QAbstractItemModel* model = list->model();
         const auto look = [this, model] {
             Moment m;
@@ -40,6 +50,7 @@ public:
     }
     ~SearchAnimationWatch()
     {
+        CAnimateCtrl::SetClock(std::move(m_previousClock));
         for (const QMetaObject::Connection& c : m_connections)
             QObject::disconnect(c);
     }
@@ -71,6 +82,8 @@ public:
             wrong << (shown ? QStringLiteral("the animation was hidden") : QStringLiteral("the animation was shown"));
         if (!m.playing)
             wrong << QStringLiteral("the animation was not playing");
+        if (framesSeen.size() < 2)
+            wrong << QStringLiteral("the animation never moved while the rows were read");
         if (m.anyButtonEnabled)
             wrong << QStringLiteral("a button was enabled during the search");
         if (!AtRest())
@@ -84,8 +97,12 @@ public:
     }
 
     QList<Moment> moments;
+    // The frames the playing animation showed when its clock was looked at.
+    QSet<int> framesSeen;
 
 private:
+    CAnimateCtrl::Clock m_previousClock;
+    qint64 m_now = 0;
     CAnimateCtrl* m_animation;
     QList<QWidget*> m_buttons;
     QList<QMetaObject::Connection> m_connections;

@@ -31,13 +31,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QTest>
 #include <QSettings>
+#include <QTest>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -425,6 +426,32 @@ TEST_P(ApplicantWindowTest, ConvertingNeedsTheNewEmployeeRight)
     EXPECT_EQ(Windows(), 1);
     ShowPage(view, &view->m_actionsPage);
     EXPECT_TRUE(view->m_actionsPage.GetDlgItem(CVXApplicantActionsPage::IDC_CONVERT)->isHidden());
+}
+
+// A date of birth typed on the Personal tab shows the applicant's age as soon as the edit
+// is left, as a date picked with "..." does.
+TEST_P(ApplicantWindowTest, TheAgeFollowsADateOfBirthTyped)
+{
+    AddApplicant(21, u"Young"_s);
+    CVXApplicantView* view = OpenStored(21);
+    ASSERT_NE(view, nullptr);
+    ShowPage(view, &view->m_personalPage);
+    auto& personal = view->m_personalPage;
+    EXPECT_EQ(personal.GetDlgItemText(CVXApplicantPersonalPage::IDC_AGE), QString()) << "no date of birth";
+    const struct {
+        QString typed;
+        QString age;
+    } cases[] = {{u"14/03/1990"_s, u"34 years 0 months"_s}, {u"01/02/2023"_s, u"1 year 1 month"_s}, {QString(), QString()}};
+    QWidget* dateOfBirth = personal.GetDlgItem(CVXApplicantPersonalPage::IDC_DATE_OF_BIRTH);
+    ASSERT_NE(dateOfBirth, nullptr);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        personal.SetDlgItemText(CVXApplicantPersonalPage::IDC_DATE_OF_BIRTH, c.typed);
+        // Tab to the next field.
+        QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(dateOfBirth, &leave);
+        EXPECT_EQ(personal.GetDlgItemText(CVXApplicantPersonalPage::IDC_AGE), c.age);
+    }
 }
 
 // What the profile hides of the personal details is neither shown nor overwritten.

@@ -509,14 +509,17 @@ TEST_P(FirstPasswordTest, TheCreatorGivesAdminItsFirstPassword)
     EXPECT_EQ(thread->GetExitCode(), 0);
 }
 
-TEST_P(FirstPasswordTest, CancellingLeavesNobodyToSignOnAndAsksNextTime)
+// Cancel leaves nobody who could sign on: the box says to start again, and the sign-on
+// ends with it (exit code 2) instead of staying open for a sign-on that cannot succeed.
+TEST_P(FirstPasswordTest, CancellingEndsTheSignOnAndAsksNextTime)
 {
     CModalDriver::Push([](CDialog& d) { d.Click(IDCANCEL); });
     ScriptedMessages messages;
     CUserLoginDlg* dialog = Start();
     EXPECT_EQ(messages.Texts(), QStringList{kAdminPasswordRequiredMessage}) << "Cancel says why nobody can sign on";
-    Login(dialog, "ADMIN", "");
-    EXPECT_EQ(messages.Texts(), (QStringList{kAdminPasswordRequiredMessage, kInvalidLoginMessage}));
+    EXPECT_TRUE(thread->IsQuitPosted());
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(thread->ExitInstance(), 2);
     EXPECT_TRUE(CUserSet::IsAdminPasswordUnset());
     // A database whose ADMIN row went missing gets it back with full access.
     Exec(QStringLiteral("DELETE FROM [Users]"));

@@ -14,6 +14,7 @@
 #include <QChartView>
 #include <QDir>
 #include <QListWidget>
+#include <QRect>
 #include <QTest>
 
 #include <functional>
@@ -54,8 +55,8 @@ protected:
         ASSERT_TRUE(m_app->InitInstance({QStringLiteral("quillo"), CAppDatabase::GetDataSourceName()}));
         quillo::CMainFrame* frame = m_app->MainFrame();
         frame->showNormal();
-        frame->setGeometry(0, 0, 1280, 800);
-        frame->GetFieldView()->SetScreenWidth(1280);
+        frame->setGeometry(QRect(QPoint(0, 0), CheckedScreenSize()));
+        frame->GetFieldView()->SetScreenWidth(CheckedScreenSize().width());
         QApplication::processEvents();
 
         CModalDriver::Push([&](CDialog& dialog) {

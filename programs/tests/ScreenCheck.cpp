@@ -25,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRect>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -35,6 +36,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
+#include <QtGlobal>
 
 #include <functional>
 #include <memory>
@@ -113,6 +115,14 @@ QString PlainText(QString text)
 }
 
 } // namespace
+
+QSize CheckedScreenSize()
+{
+    const QStringList parts = qEnvironmentVariable("KESTRO_SCREEN_SIZE").split(u'x');
+    if (parts.size() == 2 && parts[0].toInt() > 0 && parts[1].toInt() > 0)
+        return {parts[0].toInt(), parts[1].toInt()};
+    return {1280, 800};
+}
 
 QList<QWidget*> VisibleInputControls(QWidget* root)
 {

@@ -5,12 +5,17 @@
 // its minimum size; a list's columns are as wide as the cells they show; the window is at
 // least its content's size, lies wholly inside the workspace and its title is whole; a
 // click on a control gives it the focus.
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 class QWidget;
 
 // The input controls of `root` a person can see (not the parts inside another control).
+// The screen the checks stand for: KESTRO_SCREEN_SIZE as "1024x768", else 1280x800. The main
+// window is given its size, restored.
+QSize CheckedScreenSize();
+
 QList<QWidget*> VisibleInputControls(QWidget* root);
 
 // The faults of the layout of the visible part of `window` (a child frame or a dialog),

@@ -87,6 +87,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QRect>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -157,7 +158,7 @@ protected:
         ASSERT_TRUE(m_startup->InitInstance({QStringLiteral("orvane"), CAppDatabase::GetDataSourceName()}));
         CMainFrame* frame = m_startup->MainFrame();
         frame->showNormal();
-        frame->setGeometry(0, 0, 1280, 800);
+        frame->setGeometry(QRect(QPoint(0, 0), CheckedScreenSize()));
         frame->activateWindow();
         QApplication::processEvents();
         WaitForOpenEndedAbsenceUpdate(30000);
@@ -981,7 +982,7 @@ TEST_P(ScreenTest, TabReachesEveryControl)
 }
 
 // Where the workspace puts a new window depends on the windows open before it; wherever
-// that is, the window opens whole inside the workspace of a 1280x800 screen.
+// that is, the window opens whole inside the workspace of the screen checked.
 TEST_P(ScreenTest, WindowsOpenWhollyInsideTheWorkspaceAfterOthersCameAndWent)
 {
     ScriptedMessages messages;

@@ -71,6 +71,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
@@ -81,6 +82,7 @@
 #include <QMdiSubWindow>
 #include <QPagedPaintDevice>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProxyStyle>
 #include <QScopeGuard>
 #include <QStatusBar>
@@ -99,6 +101,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <csignal>
@@ -505,6 +508,39 @@ TEST_P(StartupTest, CancelledSignOnEndsWithCodeTwo)
     EXPECT_FALSE(startup.InitInstance(Arguments()));
     EXPECT_EQ(startup.ExitCode(), 2);
     EXPECT_EQ(startup.MainFrame()->isVisible(), false);
+}
+
+// The first start of a new database: Cancel on the ADMIN password box ends the program with
+// the sign-on, which nobody could pass without that password.
+TEST_P(StartupTest, CancelOnTheFirstAdminPasswordEndsTheSignOn)
+{
+    Exec(QStringLiteral("UPDATE [Users] SET [Password] = NULL"));
+    ScriptedMessages messages;
+    bool stayedOpen = false;
+    QObject look; // the look below ends with the test
+    CModalDriver::Push([&stayedOpen, &look](CDialog& d) {
+        EXPECT_EQ(d.windowTitle(), kAdminPasswordTitle);
+        d.Click(IDCANCEL);
+        // Looked at once the box has gone: a sign-on window still open is closed as a person would.
+        QMetaObject::invokeMethod(
+            &look,
+            [&stayedOpen] {
+                if (CUserLoginDlg* login = VisibleLoginWindow()) {
+                    stayedOpen = true;
+                    login->Click(IDCANCEL);
+                }
+            },
+            Qt::QueuedConnection);
+    });
+    COrvaneStartup startup(app, instance);
+    EXPECT_FALSE(startup.InitInstance(Arguments()));
+    QCoreApplication::sendPostedEvents(&look);
+    EXPECT_FALSE(CModalDriver::HasScript());
+    EXPECT_FALSE(stayedOpen);
+    EXPECT_EQ(messages.Texts(), QStringList{kAdminPasswordRequiredMessage});
+    EXPECT_EQ(startup.ExitCode(), 2);
+    EXPECT_EQ(VisibleLoginWindow(), nullptr) << "the sign-on window closed";
+    EXPECT_FALSE(startup.MainFrame()->isVisible());
 }
 
 TEST_P(StartupTest, ASecondCopyOnlyBringsTheFirstForward)
@@ -1688,6 +1724,156 @@ TEST_P(StartupChecks, TheFirstWindowsFollowTheStoredEmployeesAndTheUsersOpenActi
         EXPECT_EQ(diaries, start.diary ? 1 : 0);
         CloseAll(startup.MainFrame());
     }
+}
+
+// The employee lookup the start-up opens (built while the password was checked) opens the
+// employee a person finds in it: the single hit of a search, and Select on a listed row.
+TEST_P(StartupChecks, TheLookupOpenedAtStartOpensTheEmployeeFound)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    Flush();
+    WaitForOpenEndedAbsenceUpdate(30000);
+    CMainFrame* frame = startup.MainFrame();
+    QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+    auto* lookup = window ? dynamic_cast<CEmpSelectView*>(window->widget()) : nullptr;
+    ASSERT_NE(lookup, nullptr) << "the first window";
+    CSearchEmployee& search = lookup->GetSheet()->m_searchPage;
+    CSearchSheetEmployee* criteria = search.Criteria();
+    criteria->SetActivePage(0);
+    criteria->m_mainPage.SetDlgItemText(CSearchEmployeeMainPage::IDC_SURNAME, QStringLiteral("Smith"));
+    const auto openedEmployee = [frame]() -> long {
+        QMdiSubWindow* active = frame->MdiArea()->activeSubWindow();
+        auto* view = active ? dynamic_cast<CEmpView*>(active->widget()) : nullptr;
+        return view && view->GetDocument() ? view->GetDocument()->m_nEmpID : -1;
+    };
+    ScriptedMessages messages;
+    search.Click(CSearchEmployee::IDC_SEARCH);
+    Flush();
+    EXPECT_EQ(openedEmployee(), 1) << "the single hit";
+    for (QMdiSubWindow* open : frame->MdiArea()->subWindowList())
+        if (dynamic_cast<CEmpView*>(open->widget()))
+            qobject_cast<CMDIChildWnd*>(open)->DestroyWindow();
+    Flush();
+    frame->MdiArea()->setActiveSubWindow(window);
+    search.Click(CSearchEmployee::IDC_SELECT);
+    Flush();
+    EXPECT_EQ(openedEmployee(), 1) << "Select";
+    EXPECT_TRUE(messages.Texts().isEmpty()) << messages.Texts().join(u'|').toStdString();
+    CloseAll(frame);
+}
+
+// On a 1024x768 screen the lookup needs more room than the workspace has. It is sized once
+// and then rests: while nobody touches it, the event loop lays out, resizes and moves
+// nothing of it, the one the start-up opened and one opened again from the menu.
+TEST_P(StartupChecks, TheIdleLookupOnASmallScreenDoesNoWork)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    SignOnWhenAsked("ADMIN", "ADMINPW");
+    ASSERT_TRUE(startup.InitInstance(Arguments()));
+    Flush();
+    WaitForOpenEndedAbsenceUpdate(30000);
+    CMainFrame* frame = startup.MainFrame();
+    frame->showNormal();
+    frame->setGeometry(0, 0, 1024, 768);
+    QApplication::processEvents();
+
+    // The events that make a window do work, counted for the lookup window and its contents.
+    class CountWork : public QObject {
+    public:
+        QPointer<QWidget> window;
+        int events = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (window && widget && (widget == window || window->isAncestorOf(widget))
+                && (event->type() == QEvent::LayoutRequest || event->type() == QEvent::Resize || event->type() == QEvent::Move))
+                ++events;
+            return false;
+        }
+    } work;
+    qApp->installEventFilter(&work);
+    const auto removeFilter = qScopeGuard([&work] { qApp->removeEventFilter(&work); });
+    for (const char* which : {"the first window", "opened from the menu"}) {
+        SCOPED_TRACE(which);
+        if (std::string_view(which) != "the first window") {
+            CloseAll(frame);
+            ASSERT_TRUE(frame->ExecuteCommand(ID_EMPLOYEE_MAINTENANCE));
+        }
+        QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+        ASSERT_TRUE(window && dynamic_cast<CEmpSelectView*>(window->widget()));
+        // Opened and fitted to the workspace...
+        for (int round = 0; round < 10; ++round)
+            QApplication::processEvents();
+        const QRect placed = window->geometry();
+        EXPECT_TRUE(QRect(QPoint(), frame->MdiArea()->viewport()->size()).contains(placed));
+        // ... then left alone.
+        work.window = window;
+        work.events = 0;
+        for (int round = 0; round < 50; ++round)
+            QApplication::processEvents();
+        EXPECT_EQ(work.events, 0);
+        EXPECT_EQ(window->geometry(), placed);
+        work.window = nullptr;
+    }
+    CloseAll(frame);
+}
+
+// Print Preview from a report window opens at the size of the workspace, on a 1024x768
+// screen too, with every button of its tool bar showing (none behind the bar's extension).
+TEST_P(StartupChecks, PrintPreviewOpensAtTheWorkspaceWithItsWholeToolBar)
+{
+    AddJoSmith();
+    COrvaneStartup startup(app, instance);
+    CMainFrame* frame = Start(startup);
+    ASSERT_NE(frame, nullptr);
+    frame->showNormal();
+    frame->setGeometry(0, 0, 1024, 768);
+    QApplication::processEvents();
+    frame->ExecuteCommand(32794); // the internal phone list
+    Flush();
+    QMdiSubWindow* window = frame->MdiArea()->activeSubWindow();
+    ASSERT_TRUE(window && dynamic_cast<CBaseView*>(window->widget()));
+
+    // The preview as it shows, looked at once it is laid out, then closed.
+    class LookAtPreview : public QObject {
+    public:
+        bool shown = false;
+        QSize size;
+        bool wholeToolBar = false;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* dialog = qobject_cast<QDialog*>(watched);
+            if (!dialog || event->type() != QEvent::Show || !dialog->inherits("QPrintPreviewDialog") || shown)
+                return false;
+            shown = true;
+            QMetaObject::invokeMethod(
+                dialog,
+                [this, dialog] {
+                    size = dialog->size();
+                    const auto* bar = dialog->findChild<QToolBar*>();
+                    const auto* more = bar ? bar->findChild<QWidget*>(QStringLiteral("qt_toolbar_ext_button")) : nullptr;
+                    wholeToolBar = bar && bar->width() >= bar->sizeHint().width() && (!more || !more->isVisible());
+                    dialog->reject();
+                },
+                Qt::QueuedConnection);
+            return false;
+        }
+    } look;
+    qApp->installEventFilter(&look);
+    const auto removeFilter = qScopeGuard([&look] { qApp->removeEventFilter(&look); });
+    frame->UpdateCommands();
+    frame->GetAction(ID_FILE_PRINT_PREVIEW)->trigger();
+    Flush();
+    ASSERT_TRUE(look.shown);
+    const QSize workspace = frame->MdiArea()->viewport()->size();
+    EXPECT_GE(look.size.width(), workspace.width());
+    EXPECT_GE(look.size.height(), workspace.height());
+    EXPECT_TRUE(look.wholeToolBar);
+    CloseAll(frame);
 }
 
 // A record dialog's Diary button writes a system action through the real start-up's hook;

@@ -22,6 +22,10 @@ const QString kReportFileName = QStringLiteral("qx.rpt");
 CBaseView::CBaseView(unsigned templateId, QWidget* parent)
     : CFormView(parent), m_templateId(templateId), m_writer(&m_reportText, &m_nMaxPage, &m_pageOffsets)
 {
+    m_writer.SetPageEnded([this](int pages) {
+        if (m_writingProgress && !m_bWriterChangesData)
+            m_writingProgress(pages);
+    });
 }
 
 namespace {
@@ -307,6 +311,80 @@ int CBaseView::RunPrintLoop(CDC& dc, CPrintInfo& info, const std::function<void(
     return drawn;
 }
 
+namespace {
+// The preview's pages are drawn with one logical unit (a thousandth of an inch) to the
+// painter's unit.
+constexpr int kPreviewUnitsPerInch = 1000;
+} // namespace
+
+bool CBaseView::BeginPreviewPass(QPagedPaintDevice& printer, CPrintInfo& info)
+{
+    info = CPrintInfo();
+    info.m_pPrinter = &printer;
+    info.m_bPreview = true;
+    m_printMode = PrintMode::Preview;
+    if (!OnPreparePrinting(&info))
+        return false;
+    info.m_rectDraw = PrintArea(printer);
+    CPainterDC dc(nullptr, kPreviewUnitsPerInch, kPreviewUnitsPerInch, true);
+    OnBeginPrinting(&dc, &info);
+    return true;
+}
+
+CBaseView::PreviewPage CBaseView::DrawPreviewPage(QPainter* painter, CPrintInfo& info, int page)
+{
+    // As in a print pass, no temporary report file and no wait cursor outlive the page.
+    struct PagePass {
+        CBaseView* view;
+        ~PagePass()
+        {
+            view->m_reportFile.Discard();
+            view->EndWaitCursor();
+        }
+    } pass{this};
+
+    if (page < info.GetMinPage() || page > info.GetMaxPage())
+        return PreviewPage::Missing;
+    CPainterDC dc(painter, kPreviewUnitsPerInch, kPreviewUnitsPerInch, true);
+    info.m_nCurPage = page;
+    info.m_bContinuePrinting = true;
+    OnPrepareDC(&dc, &info);
+    if (!info.m_bContinuePrinting)
+        return PreviewPage::Missing;
+    try {
+        OnPrint(&dc, &info);
+    } catch (const CReportCancelled&) {
+        m_bReportComplete = false;
+        return PreviewPage::Cancelled;
+    }
+    return PreviewPage::Drawn;
+}
+
+int CBaseView::PreviewPageCount(CPrintInfo& info)
+{
+    // A writer that could not write its report leaves its first page alone, as in a print pass.
+    if (m_bRegenerate)
+        return 1;
+    CPainterDC dc(nullptr, kPreviewUnitsPerInch, kPreviewUnitsPerInch, true);
+    int count = 1;
+    for (int page = 2; page <= info.GetMaxPage(); ++page) {
+        info.m_nCurPage = page;
+        info.m_bContinuePrinting = true;
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        count = page;
+    }
+    return count;
+}
+
+void CBaseView::EndPreviewPass(CPrintInfo& info)
+{
+    m_writingProgress = nullptr;
+    CPainterDC dc(nullptr, kPreviewUnitsPerInch, kPreviewUnitsPerInch, true);
+    OnEndPrinting(&dc, &info);
+}
+
 bool CBaseView::OnPreparePrinting(CPrintInfo* pInfo)
 {
     m_bRegenerate = true;
@@ -476,7 +554,11 @@ bool CBaseView::EndReport(CPrintInfo* pInfo)
 {
     // The view draws and exports from its own copy; the file only records the last report.
     // It is written a piece at a time: a large report is not held a second time in UTF-8.
-    EncodeReportFileInPieces(m_reportText, [this](QByteArrayView bytes) { return m_reportFile.Write(bytes); });
+    EncodeReportFileInPieces(m_reportText, [this](QByteArrayView bytes) {
+        if (m_writingProgress && !m_bWriterChangesData)
+            m_writingProgress(m_nMaxPage);
+        return m_reportFile.Write(bytes);
+    });
     m_reportFile.Commit();
     m_bReportComplete = true;
     if (m_bExporting) {

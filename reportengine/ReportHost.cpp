@@ -2,6 +2,7 @@
 
 #include "BaseView.h"
 #include "PrintInfo.h"
+#include "PrintPreviewDlg.h"
 #include "Printing.h"
 #include "ReportFormat.h"
 
@@ -80,9 +81,9 @@ bool CReportHost::RunPageSetupDialog(QPagedPaintDevice& printer, QWidget* parent
 void CReportHost::RunPrintPreview(CBaseView& view)
 {
     if (const std::unique_ptr<QPagedPaintDevice> printer = NewPrinter()) {
-        Printing()->runPrintPreview(*printer, view.GetDocumentTitle(), &view, [&view](QPagedPaintDevice& target) {
-            view.PrintJob(target, CBaseView::PrintMode::FromPreview);
-        });
+        CPrintPreviewDlg preview(view, *printer, &view);
+        preview.setWindowTitle(view.GetDocumentTitle());
+        preview.exec();
     }
     view.OnEndPrintPreview();
 }

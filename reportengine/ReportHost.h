@@ -39,8 +39,9 @@ public:
     // Shows the help topic of a context number.
     virtual void ShowHelp(int context);
 
-    // Opens print preview of the view's report (QPrintPreviewDialog): every page request
-    // of the preview, and printing from it, runs the view's print pass.
+    // Opens print preview of the view's report (CPrintPreviewDlg): the report written with
+    // a progress, then each page drawn as it comes into sight; printing from it runs the
+    // view's print pass.
     virtual void RunPrintPreview(CBaseView& view);
     // The print dialog (QPrintDialog) before printing for real: pages and printer.
     // False when the user cancels.

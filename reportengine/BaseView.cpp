@@ -15,6 +15,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <unistd.h>
+
 namespace {
 const QString kReportFileName = QStringLiteral("qx.rpt");
 } // namespace
@@ -30,11 +32,22 @@ CBaseView::CBaseView(unsigned templateId, QWidget* parent)
 
 namespace {
 
-// The room of the longest report text a closed view let go (up to kSpareReportRoom characters),
-// taken by the next view that writes a report: a long report written again in a new window then
-// neither grows its text step by step nor has the system hand out and fill tens of megabytes of
-// fresh pages once more, which took longer than writing the report itself.
-constexpr qsizetype kSpareReportRoom = 32 * 1024 * 1024;
+// The room of the longest report text a closed view let go, taken by the next view that writes
+// a report: a long report written again in a new window then neither grows its text step by
+// step nor has the system hand out and fill fresh pages once more (140 MB of text for Employee Details
+// of 20,000 employees), which took longer than writing the report itself. It is kept up to a
+// quarter of the machine's memory, so that the longest reports a person runs keep theirs.
+qsizetype SpareReportRoom()
+{
+    static const qsizetype room = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        if (pages <= 0 || pageSize <= 0)
+            return qsizetype(32 * 1024 * 1024);
+        return qsizetype(qint64(pages) * pageSize / 4 / qint64(sizeof(QChar)));
+    }();
+    return room;
+}
 
 QString& SpareReportText()
 {
@@ -47,7 +60,7 @@ QString& SpareReportText()
 CBaseView::~CBaseView()
 {
     QString& spare = SpareReportText();
-    if (m_reportText.isDetached() && m_reportText.capacity() > spare.capacity() && m_reportText.capacity() <= kSpareReportRoom) {
+    if (m_reportText.isDetached() && m_reportText.capacity() > spare.capacity() && m_reportText.capacity() <= SpareReportRoom()) {
         m_reportText.resize(0);
         spare.swap(m_reportText);
     }

@@ -770,6 +770,48 @@ TEST_F(ReportView, AReportAfterALongerOnesWindowClosedHoldsOnlyItsOwnLines)
     EXPECT_EQ(view.GetReportText(), alone);
 }
 
+// A long report written again from a new window, after the last one closed, writes into the
+// room that window let go, however long the report: its text neither grows step by step nor
+// takes fresh memory, which cost more than writing it.
+TEST_F(ReportView, ALongReportFromANewWindowWritesIntoTheRoomTheLastWindowLetGo)
+{
+    // Forty lines of a million characters: above 32 million in all.
+    class CRepLong : public CBaseView {
+    public:
+        CRepLong() : CBaseView(1) { }
+        void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+        {
+            if (m_bRegenerate) {
+                CReportWriter* file = BeginReport(pDC, pInfo);
+                if (!file)
+                    return;
+                const QString line = u"#L#"_s + QString(1 << 20, u'x') + u"|\n"_s;
+                for (int i = 0; i < 40; ++i)
+                    WriteText(file, line);
+                if (!EndReport(pInfo))
+                    return;
+            }
+            ContinuePrinting(pDC, pInfo);
+        }
+    };
+    const QChar* room = nullptr;
+    qsizetype capacity = 0;
+    {
+        CRepLong view;
+        ASSERT_TRUE(view.ExportTo(Path(u"first.txt"_s), CExportOptions()));
+        ASSERT_GT(view.GetReportText().size(), 32 * 1024 * 1024);
+        room = view.GetReportText().constData();
+        capacity = view.GetReportText().capacity();
+    }
+    // Memory of the same size taken meanwhile: had the room been let go, this would take it.
+    QString other;
+    other.reserve(capacity);
+    CRepLong view;
+    ASSERT_TRUE(view.ExportTo(Path(u"again.txt"_s), CExportOptions()));
+    EXPECT_EQ(view.GetReportText().constData(), room);
+    EXPECT_EQ(Read(Path(u"again.txt"_s)), Read(Path(u"first.txt"_s)));
+}
+
 TEST_F(ReportView, ExportToAPlaceThatCannotBeWrittenSaysSo)
 {
     CRepSample view(2);

@@ -50,6 +50,7 @@ struct PreviewTimes {
     double firstPage = 0; // seconds from Print Preview to the first page shown
     double stall = 0;     // the longest gap between two turns of the event loop, in seconds
     double lastPage = 0;  // seconds to show the last page once asked
+    double shown = 0;     // seconds from Print Preview to the preview's window answering
     int pages = 0;
 };
 
@@ -70,6 +71,7 @@ PreviewTimes TimePreview(CBaseView& view)
     QMetaObject::invokeMethod(
         qApp,
         [&] {
+            times.shown = double(clock.nsecsElapsed()) * 1e-9;
             auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
             if (!dialog) {
                 std::fprintf(stderr, "the preview did not show\n");
@@ -189,7 +191,7 @@ int main(int argc, char** argv)
                 return 1;
             Session().SetUserInitials(QStringLiteral("ADMIN"));
             Session().ReloadProfile();
-            QList<double> first, stalls, lasts, data, former;
+            QList<double> first, stalls, lasts, data, former, shown;
             int pages = 0;
             for (int round = 0; round < run->rounds; ++round) {
                 {
@@ -200,6 +202,7 @@ int main(int argc, char** argv)
                     first << times.firstPage;
                     stalls << times.stall;
                     lasts << times.lastPage;
+                    shown << times.shown;
                     pages = times.pages;
                 }
                 const std::unique_ptr<CRepEmployee> view = OpenEmployeeDetails();
@@ -213,9 +216,9 @@ int main(int argc, char** argv)
             const bool ok = firstPage <= 1.0 && stall <= 0.050;
             met = met && ok;
             std::printf("%-10s %7d employees, %6d pages: first page %.3f s (goal 1 s), longest stall %.1f ms (goal 50 ms), "
-                        "last page %.1f ms; data phase alone %.3f s: %s\n",
-                        qPrintable(source.name), employees, pages, firstPage, stall * 1e3, lastPage * 1e3, dataPhase,
-                        ok ? "met" : "NOT met");
+                        "last page %.1f ms, window answering after %.1f ms; data phase alone %.3f s: %s\n",
+                        qPrintable(source.name), employees, pages, firstPage, stall * 1e3, lastPage * 1e3, Median(shown) * 1e3,
+                        dataPhase, ok ? "met" : "NOT met");
             if (!former.isEmpty())
                 std::printf("%-10s %7d employees: the former preview, every page drawn first: %.3f s\n", qPrintable(source.name),
                             employees, Median(former));

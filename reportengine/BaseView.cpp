@@ -4,6 +4,7 @@
 #include "ReportFormat.h"
 #include "ReportHost.h"
 #include "ReportPieces.h"
+#include "ReportReading.h"
 
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
@@ -14,6 +15,9 @@
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <QPainter>
+
+#include <functional>
+#include <utility>
 
 #include <unistd.h>
 
@@ -328,7 +332,20 @@ namespace {
 // The preview's pages are drawn with one logical unit (a thousandth of an inch) to the
 // painter's unit.
 constexpr int kPreviewUnitsPerInch = 1000;
+// While a preview's writer runs: what it says as its queries read rows, and the rows read
+// since it last said so.
+std::function<void()> g_rowsRead;
+int g_rowsUnsaid = 0;
 } // namespace
+
+void ReportRowRead()
+{
+    // A row costs microseconds: the window is given its turn every few hundred.
+    if (g_rowsRead && ++g_rowsUnsaid >= 256) {
+        g_rowsUnsaid = 0;
+        g_rowsRead();
+    }
+}
 
 bool CBaseView::BeginPreviewPass(QPagedPaintDevice& printer, CPrintInfo& info)
 {
@@ -364,6 +381,15 @@ CBaseView::PreviewPage CBaseView::DrawPreviewPage(QPainter* painter, CPrintInfo&
     OnPrepareDC(&dc, &info);
     if (!info.m_bContinuePrinting)
         return PreviewPage::Missing;
+    // The rows a writer reads before its first page (a report's lookups and sections) keep
+    // the window answering too.
+    struct RowsRead {
+        explicit RowsRead(std::function<void()> said) { g_rowsRead = std::move(said); }
+        ~RowsRead() { g_rowsRead = nullptr; }
+    } rowsRead([this] {
+        if (m_writingProgress && !m_bWriterChangesData)
+            m_writingProgress(m_nMaxPage);
+    });
     try {
         OnPrint(&dc, &info);
     } catch (const CReportCancelled&) {

@@ -1,6 +1,7 @@
 // Kestro Answers' graph of a column of many distinct values, from the Graph command's window
 // being made to its first paint (goal 5 s), against a bare Qt Charts window showing the same
-// bars, each named in the legend, once, in interleaved rounds.
+// bars with each bar a set of its own, named in the legend (a bar laid out for every pair of
+// points, as the graph was drawn before), once, in interleaved rounds.
 
 #include "BenchBackends.h"
 
@@ -59,7 +60,7 @@ double ProgramGraph(const quillo::CGraphData& data)
 }
 
 // The same bars in a plain chart window: one bar a category, each its own set so that the
-// legend names it, laid out and painted once.
+// legend names it (every set a bar in every category), laid out and painted once.
 double BareGraph(const quillo::CGraphData& data)
 {
     QElapsedTimer clock;

@@ -163,11 +163,11 @@ void CPrintDlg::OnOK()
     EndDialog(IDOK);
 }
 
-// ---- CPrintPreviewDlg --------------------------------------------------------------------
+// ---- CQtPrintPreviewDlg ------------------------------------------------------------------
 
-CPrintPreviewDlg::CPrintPreviewDlg(QPagedPaintDevice& printer, const QString& title, QWidget* parent,
-                                   const std::function<void(QPagedPaintDevice&)>& paint,
-                                   const std::function<bool(QPagedPaintDevice&)>& print)
+CQtPrintPreviewDlg::CQtPrintPreviewDlg(QPagedPaintDevice& printer, const QString& title, QWidget* parent,
+                                       const std::function<void(QPagedPaintDevice&)>& paint,
+                                       const std::function<bool(QPagedPaintDevice&)>& print)
     : CDialog(parent)
 {
     setWindowTitle(title);
@@ -192,7 +192,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(QPagedPaintDevice& printer, const QString& ti
     }
 }
 
-QAction* CPrintPreviewDlg::PrintButton() const
+QAction* CQtPrintPreviewDlg::PrintButton() const
 {
     if (!m_preview)
         return nullptr;

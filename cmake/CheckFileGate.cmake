@@ -30,7 +30,7 @@ set(write_open_regex "QIODevice::(WriteOnly|ReadWrite|Append|NewOnly|Truncate)|O
 # The gate's own files, each with the kinds it may use and why.
 set(gate_files
   "platform/ui/FileChooser.cpp=file_dialog" # the program's chooser: names only, never a file's content
-  "reportengine/PrintModule.cpp=print_dialog,print_output" # Qt's print dialogs, made for CPrintDlg and CPrintPreviewDlg
+  "reportengine/PrintModule.cpp=print_dialog,print_output" # Qt's print dialogs, made for CPrintDlg and CQtPrintPreviewDlg
   "reportengine/PrintDialogs.cpp=print_output,write_open" # a print to a file drawn into a private temporary, then the writer
   "reportengine/PrivateFile.cpp=write_open" # the writer and the private directory's files
   "pay/PayrollExportRun.cpp=write_open" # the payroll export's file, written in its transaction as the writer writes

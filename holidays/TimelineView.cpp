@@ -521,7 +521,7 @@ void CTimelineView::OnFilePrintPreview()
         return;
     OnPreparePrinting(*printer);
     // Printing from the preview asks the print dialog, as File > Print does.
-    CPrintPreviewDlg preview(
+    CQtPrintPreviewDlg preview(
         *printer, m_strTitle, this, [this](QPagedPaintDevice& target) { PrintPage(target); },
         [this](QPagedPaintDevice& target) { return PrintWithDialog(target, 1, this, [this, &target] { PrintPage(target); }); });
     preview.DoModal();

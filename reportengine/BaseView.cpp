@@ -5,6 +5,7 @@
 #include "ReportFormat.h"
 #include "ReportHost.h"
 #include "ReportPieces.h"
+#include "ReportReading.h"
 
 #include "platform/ui/Commands.h"
 #include "platform/ui/MessageBox.h"
@@ -16,6 +17,11 @@
 #include <QPaintEngine>
 #include <QPainter>
 
+#include <functional>
+#include <utility>
+
+#include <unistd.h>
+
 namespace {
 const QString kReportFileName = QStringLiteral("qx.rpt");
 } // namespace
@@ -23,15 +29,30 @@ const QString kReportFileName = QStringLiteral("qx.rpt");
 CBaseView::CBaseView(unsigned templateId, QWidget* parent)
     : CFormView(parent), m_templateId(templateId), m_writer(&m_reportText, &m_nMaxPage, &m_pageOffsets)
 {
+    m_writer.SetPageEnded([this](int pages) {
+        if (m_writingProgress && !m_bWriterChangesData)
+            m_writingProgress(pages);
+    });
 }
 
 namespace {
 
-// The room of the longest report text a closed view let go (up to kSpareReportRoom characters),
-// taken by the next view that writes a report: a long report written again in a new window then
-// neither grows its text step by step nor has the system hand out and fill tens of megabytes of
-// fresh pages once more, which took longer than writing the report itself.
-constexpr qsizetype kSpareReportRoom = 32 * 1024 * 1024;
+// The room of the longest report text a closed view let go, taken by the next view that writes
+// a report: a long report written again in a new window then neither grows its text step by
+// step nor has the system hand out and fill fresh pages once more (140 MB of text for Employee Details
+// of 20,000 employees), which took longer than writing the report itself. It is kept up to a
+// quarter of the machine's memory, so that the longest reports a person runs keep theirs.
+qsizetype SpareReportRoom()
+{
+    static const qsizetype room = [] {
+        const long pages = sysconf(_SC_PHYS_PAGES);
+        const long pageSize = sysconf(_SC_PAGESIZE);
+        if (pages <= 0 || pageSize <= 0)
+            return qsizetype(32 * 1024 * 1024);
+        return qsizetype(qint64(pages) * pageSize / 4 / qint64(sizeof(QChar)));
+    }();
+    return room;
+}
 
 QString& SpareReportText()
 {
@@ -44,7 +65,7 @@ QString& SpareReportText()
 CBaseView::~CBaseView()
 {
     QString& spare = SpareReportText();
-    if (m_reportText.isDetached() && m_reportText.capacity() > spare.capacity() && m_reportText.capacity() <= kSpareReportRoom) {
+    if (m_reportText.isDetached() && m_reportText.capacity() > spare.capacity() && m_reportText.capacity() <= SpareReportRoom()) {
         m_reportText.resize(0);
         spare.swap(m_reportText);
     }
@@ -318,6 +339,102 @@ int CBaseView::RunPrintLoop(CDC& dc, CPrintInfo& info, const std::function<void(
     return drawn;
 }
 
+namespace {
+// The preview's pages are drawn with one logical unit (a thousandth of an inch) to the
+// painter's unit.
+constexpr int kPreviewUnitsPerInch = 1000;
+// While a preview's writer runs: what it says as its queries read rows, and the rows read
+// since it last said so.
+std::function<void()> g_rowsRead;
+int g_rowsUnsaid = 0;
+} // namespace
+
+void ReportRowRead()
+{
+    // A row costs microseconds: the window is given its turn every few hundred.
+    if (g_rowsRead && ++g_rowsUnsaid >= 256) {
+        g_rowsUnsaid = 0;
+        g_rowsRead();
+    }
+}
+
+bool CBaseView::BeginPreviewPass(QPagedPaintDevice& printer, CPrintInfo& info)
+{
+    info = CPrintInfo();
+    info.m_pPrinter = &printer;
+    info.m_bPreview = true;
+    m_printMode = PrintMode::Preview;
+    if (!OnPreparePrinting(&info))
+        return false;
+    info.m_rectDraw = PrintArea(printer);
+    CPainterDC dc(nullptr, kPreviewUnitsPerInch, kPreviewUnitsPerInch, true);
+    OnBeginPrinting(&dc, &info);
+    return true;
+}
+
+CBaseView::PreviewPage CBaseView::DrawPreviewPage(QPainter* painter, CPrintInfo& info, int page)
+{
+    // As in a print pass, no temporary report file and no wait cursor outlive the page.
+    struct PagePass {
+        CBaseView* view;
+        ~PagePass()
+        {
+            view->m_reportFile.Discard();
+            view->EndWaitCursor();
+        }
+    } pass{this};
+
+    if (page < info.GetMinPage() || page > info.GetMaxPage())
+        return PreviewPage::Missing;
+    CPainterDC dc(painter, kPreviewUnitsPerInch, kPreviewUnitsPerInch, true);
+    info.m_nCurPage = page;
+    info.m_bContinuePrinting = true;
+    OnPrepareDC(&dc, &info);
+    if (!info.m_bContinuePrinting)
+        return PreviewPage::Missing;
+    // The rows a writer reads before its first page (a report's lookups and sections) keep
+    // the window answering too.
+    struct RowsRead {
+        explicit RowsRead(std::function<void()> said) { g_rowsRead = std::move(said); }
+        ~RowsRead() { g_rowsRead = nullptr; }
+    } rowsRead([this] {
+        if (m_writingProgress && !m_bWriterChangesData)
+            m_writingProgress(m_nMaxPage);
+    });
+    try {
+        OnPrint(&dc, &info);
+    } catch (const CReportCancelled&) {
+        m_bReportComplete = false;
+        return PreviewPage::Cancelled;
+    }
+    return PreviewPage::Drawn;
+}
+
+int CBaseView::PreviewPageCount(CPrintInfo& info)
+{
+    // A writer that could not write its report leaves its first page alone, as in a print pass.
+    if (m_bRegenerate)
+        return 1;
+    CPainterDC dc(nullptr, kPreviewUnitsPerInch, kPreviewUnitsPerInch, true);
+    int count = 1;
+    for (int page = 2; page <= info.GetMaxPage(); ++page) {
+        info.m_nCurPage = page;
+        info.m_bContinuePrinting = true;
+        OnPrepareDC(&dc, &info);
+        if (!info.m_bContinuePrinting)
+            break;
+        count = page;
+    }
+    return count;
+}
+
+void CBaseView::EndPreviewPass(CPrintInfo& info)
+{
+    m_writingProgress = nullptr;
+    CPainterDC dc(nullptr, kPreviewUnitsPerInch, kPreviewUnitsPerInch, true);
+    OnEndPrinting(&dc, &info);
+}
+
 bool CBaseView::OnPreparePrinting(CPrintInfo* pInfo)
 {
     m_bRegenerate = true;
@@ -487,7 +604,11 @@ bool CBaseView::EndReport(CPrintInfo* pInfo)
 {
     // The view draws and exports from its own copy; the file only records the last report.
     // It is written a piece at a time: a large report is not held a second time in UTF-8.
-    EncodeReportFileInPieces(m_reportText, [this](QByteArrayView bytes) { return m_reportFile.Write(bytes); });
+    EncodeReportFileInPieces(m_reportText, [this](QByteArrayView bytes) {
+        if (m_writingProgress && !m_bWriterChangesData)
+            m_writingProgress(m_nMaxPage);
+        return m_reportFile.Write(bytes);
+    });
     m_reportFile.Commit();
     m_bReportComplete = true;
     if (m_bExporting) {

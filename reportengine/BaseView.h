@@ -19,6 +19,7 @@
 
 class CRecordset;
 class QPagedPaintDevice;
+class QPainter;
 
 // Messages of the report engine.
 inline const QString kCouldNotOpenReportFile = QStringLiteral("Could not open report file.");
@@ -136,6 +137,23 @@ public:
     // The drawing area of a printer's page in logical units.
     static CReportRect PrintArea(const QPagedPaintDevice& printer);
 
+    // ---- the preview's pass --------------------------------------------------------------
+    // Print preview draws a page when it comes into sight instead of every page before it
+    // shows: its pass is opened once on the preview's printer, its pages are drawn one at a
+    // time, in any order, and it ends when the preview closes. A page is drawn with one
+    // logical unit to the painter's unit (the preview scales the painter to the screen).
+    enum class PreviewPage { Drawn, Missing, Cancelled };
+    bool BeginPreviewPass(QPagedPaintDevice& printer, CPrintInfo& info);
+    // The first page drawn runs the writer; Missing for a page the report does not have,
+    // Cancelled when the person waiting stopped the writer.
+    PreviewPage DrawPreviewPage(QPainter* painter, CPrintInfo& info, int page);
+    // The pass's number of pages, once its first page is drawn: those a print pass would draw.
+    int PreviewPageCount(CPrintInfo& info);
+    void EndPreviewPass(CPrintInfo& info);
+    // Called as each page of the preview's report is written (see CReportWriter::SetPageEnded);
+    // never while a writer changes data.
+    void SetWritingProgress(std::function<void(int pages)> progress) { m_writingProgress = std::move(progress); }
+
     virtual bool OnPreparePrinting(CPrintInfo* pInfo);
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo);
@@ -223,6 +241,10 @@ protected:
     bool OnCommand(int id, int code) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    // Set while a writer changes data as it writes (a run's audit report): its preview is
+    // neither interrupted nor stopped half way.
+    bool m_bWriterChangesData = false;
+
 private:
     void BeginWaitCursor();
     void EndWaitCursor();
@@ -237,4 +259,5 @@ private:
     bool m_bWriterFailed = false;
     // Shown while a writer writes: from BeginReport to EndReport, or the end of the pass.
     std::optional<CWaitCursor> m_waitCursor;
+    std::function<void(int)> m_writingProgress;
 };

@@ -2,6 +2,8 @@
 
 #include "reportengine/ReportView.h"
 
+#include <QScopedValueRollback>
+
 template <class Base>
 void TPreviewRunView<Base>::PreviewRun()
 {
@@ -16,6 +18,8 @@ void TPreviewRunView<Base>::OnPrint(CDC* pDC, CPrintInfo* pInfo)
     if (this->m_bRegenerate) {
         if (m_bRunPending) {
             m_bRunPending = false;
+            // A run that changes data is never interrupted or stopped half way by its preview.
+            const QScopedValueRollback changesData(this->m_bWriterChangesData, true);
             if (!WriteRun(pDC, pInfo))
                 return;
         } else if (this->HasReport()) {

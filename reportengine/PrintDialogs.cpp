@@ -168,11 +168,11 @@ void CPrintDlg::OnOK()
     EndDialog(IDOK);
 }
 
-// ---- CPrintPreviewDlg --------------------------------------------------------------------
+// ---- CQtPrintPreviewDlg ------------------------------------------------------------------
 
-CPrintPreviewDlg::CPrintPreviewDlg(QPagedPaintDevice& printer, const QString& title, QWidget* parent,
-                                   const std::function<void(QPagedPaintDevice&)>& paint,
-                                   const std::function<bool(QPagedPaintDevice&)>& print)
+CQtPrintPreviewDlg::CQtPrintPreviewDlg(QPagedPaintDevice& printer, const QString& title, QWidget* parent,
+                                       const std::function<void(QPagedPaintDevice&)>& paint,
+                                       const std::function<bool(QPagedPaintDevice&)>& print)
     : CDialog(parent)
 {
     setWindowTitle(title);
@@ -213,7 +213,7 @@ void SizePreviewToWorkspace(QDialog& preview, QWidget* parent)
     preview.resize(size.expandedTo(preview.minimumSizeHint()));
 }
 
-QAction* CPrintPreviewDlg::PrintButton() const
+QAction* CQtPrintPreviewDlg::PrintButton() const
 {
     if (!m_preview)
         return nullptr;

@@ -44,14 +44,17 @@ private:
     QString m_confirmed; // the file the chooser has already asked about replacing
 };
 
-// Print preview: Qt's own, held inside a dialog of the program's like the print dialog.
-// Its print button runs `print` (which asks the program's print dialog) instead of Qt's.
-class CPrintPreviewDlg : public CDialog {
+// Qt's own print preview, held inside a dialog of the program's like the print dialog: the
+// preview of a window that draws its own pages (the planner); report views have their own
+// (CPrintPreviewDlg). Its print button runs `print` (which asks the program's print dialog)
+// instead of Qt's.
+class CQtPrintPreviewDlg : public CDialog {
 public:
     enum : int { IDC_PREVIEW = 1155 };
 
-    CPrintPreviewDlg(QPagedPaintDevice& printer, const QString& title, QWidget* parent,
-                     const std::function<void(QPagedPaintDevice&)>& paint, const std::function<bool(QPagedPaintDevice&)>& print);
+    CQtPrintPreviewDlg(QPagedPaintDevice& printer, const QString& title, QWidget* parent,
+                       const std::function<void(QPagedPaintDevice&)>& paint,
+                       const std::function<bool(QPagedPaintDevice&)>& print);
 
     QDialog* Preview() const { return m_preview; }
     // The preview's print button, as a user presses it.

@@ -3,6 +3,7 @@
 #include "BaseView.h"
 #include "PrintDialogs.h"
 #include "PrintInfo.h"
+#include "PrintPreviewDlg.h"
 #include "Printing.h"
 #include "ReportFormat.h"
 
@@ -83,12 +84,9 @@ bool CReportHost::RunPageSetupDialog(QPagedPaintDevice& printer, QWidget* parent
 void CReportHost::RunPrintPreview(CBaseView& view)
 {
     if (const std::unique_ptr<QPagedPaintDevice> printer = NewPrinter()) {
-        // Printing from the preview asks the print dialog, as File > Print does.
-        CPrintPreviewDlg preview(
-            *printer, view.GetDocumentTitle(), &view,
-            [&view](QPagedPaintDevice& target) { view.PrintJob(target, CBaseView::PrintMode::FromPreview); },
-            [&view](QPagedPaintDevice& target) { return view.PrintJob(target, CBaseView::PrintMode::Print); });
-        preview.DoModal();
+        CPrintPreviewDlg preview(view, *printer, &view);
+        preview.setWindowTitle(view.GetDocumentTitle());
+        preview.exec();
     }
     view.OnEndPrintPreview();
 }

@@ -39,8 +39,9 @@ public:
     // Shows the help topic of a context number.
     virtual void ShowHelp(int context);
 
-    // Opens print preview of the view's report (CPrintPreviewDlg): every page request of the
-    // preview runs the view's print pass; its print button prints as File > Print does.
+    // Opens print preview of the view's report (CPrintPreviewDlg): the report written with
+    // a progress, then each page drawn as it comes into sight; its Print asks the print
+    // dialog (RunPrintDialog) and prints as File > Print does.
     virtual void RunPrintPreview(CBaseView& view);
     // The print dialog (CPrintDlg) before printing for real: pages and printer, or the file
     // to print to, which has passed the gate. False when the user cancels.

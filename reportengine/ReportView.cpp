@@ -1,5 +1,6 @@
 #include "ReportView.h"
 
+#include "ReportReading.h"
 #include "ReportsLogging.h"
 #include "platform/db/StatementReader.h"
 
@@ -276,8 +277,10 @@ bool CReportView::RunQuery(const QString& sql, const QVariantList& values, const
     try {
         CStatementReader reader(*db, sql, values);
         const CReportRow current(*reader);
-        while (reader->Next())
+        while (reader->Next()) {
             row(current);
+            ReportRowRead();
+        }
     } catch (const CDBException& e) {
         qCWarning(lcReports).noquote() << "A report query failed:" << e.m_strError;
         AfxMessageBox(e.m_strError, MB_ICONEXCLAMATION);

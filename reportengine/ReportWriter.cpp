@@ -85,6 +85,8 @@ void CReportWriter::NewPage()
     (*m_pageStarts)[*m_pageCount] = GetPosition();
     m_text->append(m_header);
     m_y = m_headerHeight;
+    if (m_pageEnded)
+        m_pageEnded(*m_pageCount - 1);
 }
 
 bool CReportWriter::BreakPageIfFull(int height, int reserve)

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+#include <utility>
+
 // What a report's writer writes, and the page arithmetic every family of writers shares.
 // The text, the page count and the page starts belong to the report view; the writer
 // works on them in place, so that the view's renderer and export read what was written.
@@ -54,6 +57,11 @@ public:
     // NewPage when IsPageFull; true when the page was broken.
     bool BreakPageIfFull(int height, int reserve);
 
+    // Called with the page count each time a page ends, while a preview waits for the report:
+    // the preview keeps its window answering and may stop the writer by throwing
+    // CReportCancelled. None by default.
+    void SetPageEnded(std::function<void(int pages)> pageEnded) { m_pageEnded = std::move(pageEnded); }
+
     int PageCount() const { return *m_pageCount; }
     // Where the heading line in force at the start of `page` begins (-1: none), recorded as
     // the pages are written so that drawing a page never searches the text before it.
@@ -72,4 +80,9 @@ private:
     QString m_header;
     int m_headerHeight = 0;
     QList<qint64> m_headings{-1, -1};
+    std::function<void(int)> m_pageEnded;
 };
+
+// Thrown through a writer by its page-ended function when the person waiting for the report
+// stops it; the report is then left unwritten.
+struct CReportCancelled { };

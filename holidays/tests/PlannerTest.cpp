@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -479,7 +480,11 @@ TEST_P(PlannerTest, PrintingToAFileRefusesTheDatabaseAndIsTheUsersAlone)
 
     const QString fromPreview = dir.filePath(u"from-preview.pdf"_s);
     CModalDriver::Push([&](CDialog& dialog) {
-        auto& preview = dynamic_cast<CPrintPreviewDlg&>(dialog);
+        auto& preview = dynamic_cast<CQtPrintPreviewDlg&>(dialog);
+        // Opened at the page's width, where the planner can be read.
+        auto* pages = preview.Preview() ? preview.Preview()->findChild<QPrintPreviewWidget*>() : nullptr;
+        ASSERT_NE(pages, nullptr);
+        EXPECT_EQ(pages->zoomMode(), QPrintPreviewWidget::FitToWidth);
         CModalDriver::Push([&](CDialog& print) {
             printTo(print, database);
             EXPECT_FALSE(print.HasEnded());

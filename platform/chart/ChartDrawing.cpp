@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QGraphicsTextItem>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPieSeries>
@@ -19,6 +20,7 @@
 #include <QTextDocument>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -62,6 +64,10 @@ private:
     QGraphicsTextItem* m_top;
     QGraphicsTextItem* m_bottom;
 };
+
+// The most bar sets of one set's points, each named in the legend: beyond it the points
+// take the sets' colours in turn.
+constexpr int kMostBarSets = 20;
 
 QString AxisNumberFormat(const CGraphDescription& graph)
 {
@@ -146,15 +152,29 @@ QChart* BuildChart(const CGraphDescription& graph)
         return chart;
     }
     QAbstractBarSeries* bars = nullptr;
+    // The sets that only name the points in the legend, each in its bar's colour, when the
+    // points share their sets.
+    QStackedBarSeries* names = nullptr;
     if (graph.sets == 1 && graph.points > 1 && graph.legends.size() >= graph.points) {
-        // One set with a name for each point: each bar is a set of its own, standing alone
-        // in its category, so that the legend names every bar.
+        // One set with a name for each point: each bar stands alone in its category, so that
+        // the legend names every bar. A stacked set lays out a bar in every category, so a set
+        // for each point would make the points squared (160,000 bars for 400 points, seconds
+        // of work): beyond kMostBarSets points, the points take the sets' colours in turn and
+        // the legend's names are sets of no value.
+        const int sets = std::min(graph.points, kMostBarSets);
         bars = new QStackedBarSeries;
-        for (int point = 0; point < graph.points; ++point) {
-            auto* set = new QBarSet(graph.legends[point]);
-            for (int other = 0; other < graph.points; ++other)
-                *set << (other == point ? value(0, point) : 0.0);
-            bars->append(set);
+        for (int set = 0; set < sets; ++set) {
+            auto* bar = new QBarSet(graph.legends[set]);
+            QList<qreal> values(graph.points, 0.0);
+            for (int point = set; point < graph.points; point += sets)
+                values[point] = value(0, point);
+            bar->append(values);
+            bars->append(bar);
+        }
+        if (sets < graph.points) {
+            names = new QStackedBarSeries;
+            for (int point = 0; point < graph.points; ++point)
+                names->append(new QBarSet(graph.legends[point]));
         }
     } else {
         bars = new QBarSeries;
@@ -170,6 +190,18 @@ QChart* BuildChart(const CGraphDescription& graph)
     chart->addSeries(bars);
     bars->attachAxis(axisX);
     bars->attachAxis(axisY);
+    if (names) {
+        // The legend names the points, each in its bar's colour, not the sets.
+        chart->addSeries(names);
+        for (QLegendMarker* marker : chart->legend()->markers(bars))
+            marker->setVisible(false);
+        const QList<QBarSet*> sets = bars->barSets();
+        const QList<QBarSet*> named = names->barSets();
+        for (int point = 0; point < named.size(); ++point) {
+            named[point]->setBrush(sets[point % sets.size()]->brush());
+            named[point]->setPen(sets[point % sets.size()]->pen());
+        }
+    }
     return chart;
 }
 

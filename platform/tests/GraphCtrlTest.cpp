@@ -11,6 +11,8 @@
 #include <QBarSet>
 #include <QChart>
 #include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPieSeries>
@@ -200,6 +202,56 @@ TEST_F(GraphCtrlTest, DrawModeThreeDrawsTheDescribedChart)
     EXPECT_EQ(named->barSets()[1]->label(), QStringLiteral("Females: 1"));
     EXPECT_DOUBLE_EQ(named->barSets()[1]->at(0), 0.0);
     EXPECT_DOUBLE_EQ(named->barSets()[1]->at(1), 2.0);
+}
+
+// One set of many points, each named: every point's bar stands alone in its category, the
+// legend names every point in its bar's colour, and the bars are laid out in a few sets whose
+// colours the points take in turn: a graph of 400 points makes thousands of bars, not 160,000.
+TEST_F(GraphCtrlTest, ManyNamedPointsEachHaveTheirBarAndTheirNameWithoutABarForEveryPair)
+{
+    const int n = 400;
+    m_graph.GraphType = 3;
+    m_graph.NumSets = 1;
+    m_graph.NumPoints = n;
+    m_graph.GraphData.SetCounts(1, n);
+    m_graph.LabelText.SetCount(n);
+    m_graph.LegendText.SetCount(n);
+    for (int i = 0; i < n; ++i) {
+        m_graph.GraphData[0][i] = double(i % 7 + 1);
+        m_graph.LabelText[i] = QStringLiteral("V%1").arg(i);
+        m_graph.LegendText[i] = QStringLiteral("V%1: %2").arg(i).arg(i % 7 + 1);
+    }
+    m_graph.DrawMode = 3;
+    QChart* chart = h()->Chart();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_EQ(chart->series().size(), 2);
+    auto* bars = qobject_cast<QStackedBarSeries*>(chart->series()[0]);
+    auto* names = qobject_cast<QStackedBarSeries*>(chart->series()[1]);
+    ASSERT_NE(bars, nullptr);
+    ASSERT_NE(names, nullptr);
+    ASSERT_EQ(names->count(), n);
+    EXPECT_LE(bars->count() * n, 10 * n * n / 100) << "a bar for every pair of points";
+    QStringList shown;
+    for (QLegendMarker* marker : chart->legend()->markers())
+        if (marker->isVisible())
+            shown << marker->label();
+    ASSERT_EQ(shown.size(), n);
+    EXPECT_EQ(shown.first(), QStringLiteral("V0: 1"));
+    EXPECT_EQ(shown.last(), QStringLiteral("V399: 1"));
+    for (int i = 0; i < n; ++i) {
+        const QBarSet* name = names->barSets()[i];
+        EXPECT_EQ(name->count(), 0);
+        int holders = 0;
+        for (const QBarSet* set : bars->barSets()) {
+            ASSERT_EQ(set->count(), n);
+            if (set->at(i) == 0)
+                continue;
+            ++holders;
+            EXPECT_DOUBLE_EQ(set->at(i), double(i % 7 + 1));
+            EXPECT_EQ(set->brush().color(), name->brush().color()) << "point " << i;
+        }
+        EXPECT_EQ(holders, 1) << "point " << i;
+    }
 }
 
 bool HasInk(const QImage& image, const QColor& background)

@@ -566,7 +566,7 @@ static bool RunsUnderAddressSanitizer()
 }
 
 // A graph window closed frees its chart, everything drawn on it, and gives the memory back:
-// a graph of 5,000 distinct values takes hundreds of megabytes while it is open.
+// a graph of 5,000 distinct values takes tens of megabytes while it is open.
 TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
 {
     AddTables({QStringLiteral("Key Fields")});
@@ -598,7 +598,7 @@ TEST_F(QuilloFrameTest, AClosedGraphWindowFreesItsChartAndItsMemory)
     // nothing there; that the chart is gone still does.
     const bool measured = !RunsUnderAddressSanitizer();
     if (measured) {
-        ASSERT_GT(open - before, 100) << "the graph takes a lot while it is open";
+        ASSERT_GT(open - before, 20) << "the graph takes a lot while it is open";
     }
 
     window->close();

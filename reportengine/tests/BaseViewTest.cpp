@@ -4,6 +4,7 @@
 #include "reportengine/BaseView.h"
 #include "reportengine/ExportFileDialog.h"
 #include "reportengine/PrintDialogs.h"
+#include "reportengine/PrintPreviewDlg.h"
 #include "reportengine/PrivateFile.h"
 #include "reportengine/ReportFormat.h"
 #include "reportengine/ReportHost.h"
@@ -21,9 +22,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -31,7 +32,7 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <functional>
 
 #include <csignal>
 #include <sys/stat.h>
@@ -380,42 +381,137 @@ TEST_F(ReportView, ThePreviewDialogsPageRequestsRunThePrintPass)
     EXPECT_EQ(preview.pageCount(), view.m_nMaxPage);
 }
 
-// The preview opens at the page's width, where the report can be read, not with the whole
-// page in view at a third of its size.
-TEST_F(ReportView, ThePreviewOpensAtThePagesWidth)
+// The program's own preview, run as the menu runs it, looked at once it shows by `look`
+// (queued from inside its window's events), and closed by `look` or after it.
+void RunProgramPreview(TestHost& base, CBaseView& view, const std::function<void(CPrintPreviewDlg&)>& look)
 {
-    // The program's own preview: the print module's dialog, run as the menu runs it.
-    class CModulePreviewHost : public TestHost {
+    // The test's host in all but the preview, which is the program's own.
+    class CProgramPreviewHost : public TestHost {
     public:
-        void RunPrintPreview(CBaseView& view) override { CReportHost::RunPrintPreview(view); }
-    } host;
-    host.privateDir = m_host.privateDir;
-    CReportHost::Install(&host);
-    CRepSample view(30);
-    view.resize(640, 480);
-    std::optional<QPrintPreviewWidget::ZoomMode> mode;
-    qreal factor = 0;
-    qreal pageInView = 0;
-    // Looked at once the dialog shows, then closed as a person closes it.
-    CModalDriver::Push([&](CDialog& dialog) {
-        auto* shown = dynamic_cast<CPrintPreviewDlg*>(&dialog);
-        ASSERT_NE(shown, nullptr) << "the preview is not the dialog shown";
-        dialog.show();
-        QApplication::processEvents();
-        if (auto* preview = shown->Preview()->findChild<QPrintPreviewWidget*>()) {
-            mode = preview->zoomMode();
-            factor = preview->zoomFactor();
-            preview->fitInView();
-            pageInView = preview->zoomFactor();
+        explicit CProgramPreviewHost(TestHost& base) : m_base(base) { }
+        void RunPrintPreview(CBaseView& target) override { CReportHost::RunPrintPreview(target); }
+        bool RunPrintDialog(QPagedPaintDevice& device, CPrintInfo& info, QWidget* parent) override
+        {
+            return m_base.RunPrintDialog(device, info, parent);
         }
-        dialog.EndDialog(IDCANCEL);
-    });
+        TestHost& m_base;
+    } host(base);
+    host.privateDir = base.privateDir;
+    host.pdfPath = base.pdfPath;
+    CReportHost* previous = CReportHost::Install(&host);
+    bool looked = false;
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+            looked = true;
+            if (!dialog) {
+                ADD_FAILURE() << "the preview is not the dialog shown";
+                if (QWidget* shown = QApplication::activeModalWidget())
+                    shown->close();
+                return;
+            }
+            look(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        },
+        Qt::QueuedConnection);
     view.DoCommand(CBaseView::ID_FILE_PRINT_PREVIEW);
-    CReportHost::Install(&m_host);
-    ASSERT_TRUE(mode.has_value()) << "no preview was shown";
-    EXPECT_EQ(*mode, QPrintPreviewWidget::FitToWidth);
-    EXPECT_GT(factor, pageInView) << "the page is shown larger than whole in view";
-    EXPECT_GE(view.m_passes, 1);
+    CReportHost::Install(previous);
+    EXPECT_TRUE(looked) << "no preview was shown";
+}
+
+// Lets the preview's own events run until its report is written (a bounded wait).
+bool WaitUntilWritten(CPrintPreviewDlg& dialog)
+{
+    for (int i = 0; i < 10000 && dialog.IsWriting(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    return !dialog.IsWriting();
+}
+
+// The preview opens at the page's width, where the report can be read, with its first page:
+// of a long report only the pages in sight are drawn, wherever the person goes in it; the
+// pages show what prints, and printing from the preview prints what a print does.
+TEST_F(ReportView, ThePreviewShowsItsFirstPageAtThePagesWidthAndDrawsOnlyThePagesInSight)
+{
+    CRepSample view(3000);
+    view.resize(640, 480);
+    int pages = 0;
+    RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& dialog) {
+        ASSERT_TRUE(WaitUntilWritten(dialog));
+        QApplication::processEvents();
+        pages = dialog.PageCount();
+        EXPECT_EQ(pages, view.m_nMaxPage);
+        EXPECT_GE(pages, 30);
+        EXPECT_EQ(dialog.ZoomMode(), CPrintPreviewDlg::Zoom::FitWidth);
+        EXPECT_EQ(dialog.CurrentPage(), 1);
+        EXPECT_LE(dialog.PagesDrawn(), 3) << "pages out of sight were drawn";
+        const double width = dialog.Scale();
+        dialog.SetZoom(CPrintPreviewDlg::Zoom::WholePage);
+        EXPECT_GT(width, dialog.Scale()) << "the page at its width is shown larger than whole";
+        dialog.SetZoom(CPrintPreviewDlg::Zoom::FitWidth);
+
+        const int before = dialog.PagesDrawn();
+        dialog.GoToPage(pages);
+        QApplication::processEvents();
+        EXPECT_EQ(dialog.CurrentPage(), pages);
+        EXPECT_LE(dialog.PagesDrawn() - before, 3);
+        // The last page is drawn, not blank: its lines darken some of its pixels.
+        const QImage last = dialog.PageImage(pages);
+        bool inked = false;
+        for (int y = 0; y < last.height() && !inked; y += 2)
+            for (int x = 0; x < last.width() && !inked; ++x)
+                inked = qGray(last.pixel(x, y)) < 128;
+        EXPECT_TRUE(inked);
+
+        dialog.Print();
+        EXPECT_FALSE(dialog.isVisible()) << "printing closes the preview";
+    });
+    ASSERT_GE(pages, 30);
+    EXPECT_EQ(m_host.dialogMaxPages, QList<int>{pages});
+    // One pass wrote the preview's report, one the print's, as a print from the menu does.
+    EXPECT_EQ(view.m_previewFlags, (QList<bool>{true, false}));
+    const QList<QStringList> fromPreview = PdfPages();
+    QFile::remove(m_host.pdfPath);
+    view.OnFilePrint();
+    EXPECT_EQ(fromPreview, PdfPages());
+    EXPECT_EQ(fromPreview.size(), pages);
+}
+
+// While a long report is written the preview answers between its pages with its progress,
+// and its Cancel stops the writer: no report is left, and the next preview writes it whole.
+TEST_F(ReportView, ThePreviewAnswersWhileItsReportIsWrittenAndCanBeCancelled)
+{
+    CRepSample view(400000);
+    bool answeredWhileWriting = false;
+    RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& dialog) {
+        // Queued behind the writer's start: runs only if the window answers while it writes.
+        QMetaObject::invokeMethod(
+            qApp,
+            [&answeredWhileWriting, &dialog, &view] {
+                answeredWhileWriting = dialog.IsWriting() && view.m_nMaxPage > 1;
+                auto* cancel = dialog.findChild<QPushButton*>();
+                ASSERT_NE(cancel, nullptr);
+                EXPECT_EQ(cancel->text(), u"Cancel"_s);
+                cancel->click();
+            },
+            Qt::QueuedConnection);
+        EXPECT_TRUE(dialog.IsWriting());
+        ASSERT_TRUE(WaitUntilWritten(dialog));
+        EXPECT_FALSE(dialog.isVisible()) << "a cancelled preview closes";
+        EXPECT_EQ(dialog.PageCount(), 0);
+    });
+    EXPECT_TRUE(answeredWhileWriting);
+    EXPECT_FALSE(view.HasReport());
+    EXPECT_EQ(QDir(m_host.privateDir).entryList(QDir::Files), QStringList()) << "no part of a report file is left";
+
+    view.m_rows = 300;
+    RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& dialog) {
+        ASSERT_TRUE(WaitUntilWritten(dialog));
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.PageCount(), view.m_nMaxPage);
+    });
+    EXPECT_TRUE(view.HasReport());
 }
 
 TEST_F(ReportView, PreviewIsRefusedWhileTheAbsenceUpdateRuns)
@@ -688,6 +784,48 @@ TEST_F(ReportView, AReportAfterALongerOnesWindowClosedHoldsOnlyItsOwnLines)
     EXPECT_EQ(view.GetReportText(), alone);
 }
 
+// A long report written again from a new window, after the last one closed, writes into the
+// room that window let go, however long the report: its text neither grows step by step nor
+// takes fresh memory, which cost more than writing it.
+TEST_F(ReportView, ALongReportFromANewWindowWritesIntoTheRoomTheLastWindowLetGo)
+{
+    // Forty lines of a million characters: above 32 million in all.
+    class CRepLong : public CBaseView {
+    public:
+        CRepLong() : CBaseView(1) { }
+        void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
+        {
+            if (m_bRegenerate) {
+                CReportWriter* file = BeginReport(pDC, pInfo);
+                if (!file)
+                    return;
+                const QString line = u"#L#"_s + QString(1 << 20, u'x') + u"|\n"_s;
+                for (int i = 0; i < 40; ++i)
+                    WriteText(file, line);
+                if (!EndReport(pInfo))
+                    return;
+            }
+            ContinuePrinting(pDC, pInfo);
+        }
+    };
+    const QChar* room = nullptr;
+    qsizetype capacity = 0;
+    {
+        CRepLong view;
+        ASSERT_TRUE(view.ExportTo(Path(u"first.txt"_s), CExportOptions()));
+        ASSERT_GT(view.GetReportText().size(), 32 * 1024 * 1024);
+        room = view.GetReportText().constData();
+        capacity = view.GetReportText().capacity();
+    }
+    // Memory of the same size taken meanwhile: had the room been let go, this would take it.
+    QString other;
+    other.reserve(capacity);
+    CRepLong view;
+    ASSERT_TRUE(view.ExportTo(Path(u"again.txt"_s), CExportOptions()));
+    EXPECT_EQ(view.GetReportText().constData(), room);
+    EXPECT_EQ(Read(Path(u"again.txt"_s)), Read(Path(u"first.txt"_s)));
+}
+
 TEST_F(ReportView, ExportToAPlaceThatCannotBeWrittenSaysSo)
 {
     CRepSample view(2);
@@ -884,32 +1022,47 @@ TEST_F(ReportView, ThePrintDialogsBrowseButtonOpensTheProgramsChooser)
     EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);
 }
 
-TEST_F(ReportView, ThePreviewsPrintButtonAsksTheProgramsPrintDialog)
+// The preview's Print goes the way File > Print goes: the program's print dialog, whose file
+// passes the gate, then the file checked again and written by the export writer. A print that
+// could not be made leaves the preview open with its report written again.
+TEST_F(ReportView, ThePreviewsPrintAsksTheProgramsPrintDialogAndWritesThroughTheGate)
 {
-    m_host.realDialogs = true;
     const QString database = Path(u"Personnel.sqlite"_s);
     const OpenDatabaseFile open(database);
     const QString pdf = Path(u"from-preview.pdf"_s);
     CRepSample view(150);
     ScriptedMessages messages;
-    CModalDriver::Push([&](CDialog& dialog) {
-        auto* preview = dynamic_cast<CPrintPreviewDlg*>(&dialog);
-        ASSERT_NE(preview, nullptr);
-        ASSERT_NE(preview->PrintButton(), nullptr);
-        // The database refused: the print dialog stays until cancelled, the preview stays.
+    RunProgramPreview(m_host, view, [&](CPrintPreviewDlg& preview) {
+        ASSERT_TRUE(WaitUntilWritten(preview));
+        // The program's print dialog refuses the database: it stays until cancelled, and so
+        // does the preview.
+        m_host.realDialogs = true;
         CModalDriver::Push([&](CDialog& print) {
+            ASSERT_NE(dynamic_cast<CPrintDlg*>(&print), nullptr);
             PrintToFileIn(print, database);
             EXPECT_FALSE(print.HasEnded());
         });
-        preview->PrintButton()->trigger();
-        EXPECT_FALSE(dialog.HasEnded());
+        preview.Print();
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_EQ(preview.PageCount(), view.m_nMaxPage);
+        // A file set past the dialog is refused by the print itself: the preview stays and
+        // shows its report again.
+        m_host.realDialogs = false;
+        m_host.pdfPath = database;
+        preview.Print();
+        EXPECT_TRUE(preview.isVisible());
+        ASSERT_TRUE(WaitUntilWritten(preview));
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_EQ(preview.PageCount(), view.m_nMaxPage);
+        EXPECT_FALSE(preview.PageImage(1).isNull());
+        // Printed to a file of the user's: the preview closes.
+        m_host.realDialogs = true;
         CModalDriver::Push([&](CDialog& print) { PrintToFileIn(print, pdf); });
-        preview->PrintButton()->trigger();
-        EXPECT_TRUE(dialog.HasEnded()) << "printed: the preview closes";
+        preview.Print();
+        EXPECT_FALSE(preview.isVisible()) << "printed: the preview closes";
     });
-    view.OnFilePrintPreview();
     EXPECT_FALSE(CModalDriver::HasScript());
-    EXPECT_EQ(messages.Texts(), QStringList{DatabaseFileRefusalText(database)});
+    EXPECT_EQ(messages.Texts(), (QStringList{DatabaseFileRefusalText(database), DatabaseFileRefusalText(database)}));
     EXPECT_EQ(Read(database), OpenDatabaseFile::kContent);
     EXPECT_EQ(Mode(pdf), 0600);
     EXPECT_EQ(PdfPageTexts(Read(pdf)).size(), view.m_nMaxPage);

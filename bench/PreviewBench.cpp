@@ -1,0 +1,231 @@
+// Print preview of Employee Details as a person meets it: from Print Preview to its first
+// page on the screen, and the longest time the window does not answer meanwhile and while the
+// person goes to the last page, on SQLite, through ODBC and (with a server) on PostgreSQL, at
+// each size of --sizes, in interleaved rounds, each round a new report window. Beside it, the
+// report's data phase alone (the writer as an export runs it) in the same rounds.
+
+#include "BenchBackends.h"
+#include "GenerateDatabase.h"
+
+#include "reports/EmployeeReports.h"
+
+#include "framework/AppDatabase.h"
+#include "platform/db/Database.h"
+#include "reportengine/PrintPreviewDlg.h"
+#include "reportengine/ReportHost.h"
+#include "session/Session.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+class BenchHost : public CReportHost {
+public:
+    QString PrivateDirectory() const override { return dir.path(); }
+    QString CompanyName() const override { return QStringLiteral("Kestro Benchmark Ltd"); }
+    QTemporaryDir dir;
+};
+
+// The report's criteria form as a person leaves it: every employee.
+std::unique_ptr<CRepEmployee> OpenEmployeeDetails()
+{
+    auto view = std::make_unique<CRepEmployee>();
+    view->OnInitialUpdate();
+    if (!view->UpdateData(true))
+        return nullptr;
+    return view;
+}
+
+struct PreviewTimes {
+    double firstPage = 0; // seconds from Print Preview to the first page shown
+    double stall = 0;     // the longest gap between two turns of the event loop, in seconds
+    double lastPage = 0;  // seconds to show the last page once asked
+    double shown = 0;     // seconds from Print Preview to the preview's window answering
+    int pages = 0;
+};
+
+// Print Preview as the menu runs it; the window is looked at from inside its own events.
+PreviewTimes TimePreview(CBaseView& view)
+{
+    PreviewTimes times;
+    QElapsedTimer clock;
+    // The event loop's turns: a timer of no interval runs at each.
+    QElapsedTimer sinceTurn;
+    qint64 longest = 0;
+    QTimer turns;
+    turns.setInterval(0);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTurn.nsecsElapsed());
+        sinceTurn.restart();
+    });
+    QMetaObject::invokeMethod(
+        qApp,
+        [&] {
+            times.shown = double(clock.nsecsElapsed()) * 1e-9;
+            auto* dialog = dynamic_cast<CPrintPreviewDlg*>(QApplication::activeModalWidget());
+            if (!dialog) {
+                std::fprintf(stderr, "the preview did not show\n");
+                return;
+            }
+            while (dialog->IsWriting())
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            QApplication::processEvents(); // the first page painted
+            times.firstPage = double(clock.nsecsElapsed()) * 1e-9;
+            times.pages = dialog->PageCount();
+            QElapsedTimer last;
+            last.start();
+            dialog->GoToPage(dialog->PageCount());
+            dialog->repaint();
+            QApplication::processEvents();
+            times.lastPage = double(last.nsecsElapsed()) * 1e-9;
+            times.stall = double(longest) * 1e-9;
+            turns.stop();
+            dialog->reject();
+        },
+        Qt::QueuedConnection);
+    clock.start();
+    sinceTurn.start();
+    turns.start();
+    view.DoCommand(CBaseView::ID_FILE_PRINT_PREVIEW);
+    return times;
+}
+
+// The preview as it was made before: every page drawn into the preview's pictures before the
+// first shows (QPrintPreviewWidget asking the view's print pass for them all).
+double FormerPreview(CBaseView& view)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, &view,
+                     [&view](QPrinter* target) { view.PrintJob(*target, CBaseView::PrintMode::FromPreview); });
+    QElapsedTimer clock;
+    clock.start();
+    preview.updatePreview();
+    return double(clock.nsecsElapsed()) * 1e-9;
+}
+
+// The writer's pass as an export runs it.
+double DataPass(CBaseView& view)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    CPainterDC measure(nullptr, printer.resolution(), printer.resolution(), true);
+    CPrintInfo info;
+    info.m_rectDraw = CBaseView::PrintArea(printer);
+    view.m_bExporting = true;
+    view.m_bRegenerate = true;
+    QElapsedTimer clock;
+    clock.start();
+    view.OnPrint(&measure, &info);
+    view.m_bExporting = false;
+    return double(clock.nsecsElapsed()) * 1e-9;
+}
+
+void AddBenefitsAndCars(const QString& path)
+{
+    // Benefits and cars are not generated: one of each for every employee, as the staff
+    // reports' bench has them.
+    CDatabase db;
+    db.OpenSqliteFile(path);
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [e-benefit]"));
+    db.ExecuteSQL(QStringLiteral("DELETE FROM [e-carhistory]"));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [e-benefit] ([empid], [BenCode], [StartDate], [Number], [AnnualValue]) "
+                                 "SELECT [empid], 'CAR', '2000-01-01', 1, 1234.5 FROM [Employee]"));
+    db.ExecuteSQL(QStringLiteral("INSERT INTO [e-carhistory] ([empid], [DateIssued], [Make], [Model], [RegNo]) "
+                                 "SELECT [empid], '2000-01-01', 'Ford', 'Focus', 'AB12 CDE' FROM [Employee]"));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    EndAtAnyMessage("kestro_preview_bench");
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption formerOption(QStringLiteral("former"),
+                                          QStringLiteral("Also time the preview as it was made before: every page drawn first."));
+    parser.addOption(formerOption);
+    const std::optional<BenchSizesRun> run = ParseSizesCommandLine(parser, "kestro_preview_bench", QStringLiteral("2000"), 3);
+    if (!run)
+        return 1;
+    BenchHost host;
+    CReportHost::Install(&host);
+    bool met = true;
+    for (const int employees : run->sizes) {
+        BenchSizes sizes;
+        sizes.employees = employees;
+        sizes.absences = employees;
+        const QString path = run->folder + QStringLiteral("/kestro-preview-bench-%1.sqlite").arg(employees);
+        GenerateAndDescribe(path, sizes, false);
+        AddBenefitsAndCars(path);
+        struct Source {
+            QString name;
+            QString dataSource;
+        };
+        std::vector<Source> sources{{QStringLiteral("SQLite"), path}};
+        if (const QString dsn = PrepareOdbcSource(run->folder, path); !dsn.isEmpty())
+            sources.push_back({QStringLiteral("ODBC"), dsn});
+        if (const QString server = qEnvironmentVariable("KESTRO_TEST_PG"); !server.isEmpty())
+            sources.push_back(
+                {QStringLiteral("PostgreSQL"),
+                 PreparePostgres(server, path, sizes,
+                                 {QStringLiteral("[Employee]"), QStringLiteral("[Employee2]"), QStringLiteral("[e-benefit]"),
+                                  QStringLiteral("[e-carhistory]"), QStringLiteral("[e-Notes]"), QStringLiteral("[v-dept]"),
+                                  QStringLiteral("[v-loc]"), QStringLiteral("[v-NotesCat]")},
+                                 QStringLiteral("preview"))});
+        for (const Source& source : sources) {
+            CAppDatabase::CloseAll();
+            CAppDatabase::SetDataSourceName(source.dataSource);
+            if (!CAppDatabase::Get(false))
+                return 1;
+            Session().SetUserInitials(QStringLiteral("ADMIN"));
+            Session().ReloadProfile();
+            QList<double> first, stalls, lasts, data, former, shown;
+            int pages = 0;
+            for (int round = 0; round < run->rounds; ++round) {
+                {
+                    const std::unique_ptr<CRepEmployee> view = OpenEmployeeDetails();
+                    if (!view)
+                        return 1;
+                    const PreviewTimes times = TimePreview(*view);
+                    first << times.firstPage;
+                    stalls << times.stall;
+                    lasts << times.lastPage;
+                    shown << times.shown;
+                    pages = times.pages;
+                }
+                const std::unique_ptr<CRepEmployee> view = OpenEmployeeDetails();
+                data << DataPass(*view);
+                if (parser.isSet(formerOption)) {
+                    const std::unique_ptr<CRepEmployee> again = OpenEmployeeDetails();
+                    former << FormerPreview(*again);
+                }
+            }
+            const double firstPage = Median(first), stall = Median(stalls), lastPage = Median(lasts), dataPhase = Median(data);
+            const bool ok = firstPage <= 1.0 && stall <= 0.050;
+            met = met && ok;
+            std::printf("%-10s %7d employees, %6d pages: first page %.3f s (goal 1 s), longest stall %.1f ms (goal 50 ms), "
+                        "last page %.1f ms, window answering after %.1f ms; data phase alone %.3f s: %s\n",
+                        qPrintable(source.name), employees, pages, firstPage, stall * 1e3, lastPage * 1e3, Median(shown) * 1e3,
+                        dataPhase, ok ? "met" : "NOT met");
+            if (!former.isEmpty())
+                std::printf("%-10s %7d employees: the former preview, every page drawn first: %.3f s\n", qPrintable(source.name),
+                            employees, Median(former));
+            std::fflush(stdout);
+        }
+    }
+    CReportHost::Install(nullptr);
+    CAppDatabase::CloseAll();
+    return 0;
+}

@@ -1,0 +1,448 @@
+#include "PrintPreviewDlg.h"
+
+#include "BaseView.h"
+#include "ReportHost.h"
+#include "ReportWriter.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The grey between pages and around them, in screen pixels.
+constexpr int kPageGap = 12;
+// The page drawings kept at hand: those in sight and a few about them.
+constexpr int kImagesKept = 12;
+// How long the writer runs before the window answers again, in milliseconds.
+constexpr int kWritingSlice = 25;
+// The zoom's bounds, in screen pixels to the inch, and its step.
+constexpr double kLeastScale = 12;
+constexpr double kMostScale = 600;
+constexpr double kZoomStep = 1.25;
+
+} // namespace
+
+// The pages one under another, as long as the report; only those in sight are drawn.
+class CPreviewPages : public QAbstractScrollArea {
+public:
+    explicit CPreviewPages(CPrintPreviewDlg& dialog) : QAbstractScrollArea(&dialog), m_dialog(dialog)
+    {
+        setFrameShape(QFrame::NoFrame);
+        viewport()->setBackgroundRole(QPalette::Dark);
+        viewport()->setAutoFillBackground(true);
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { m_dialog.PageScrolled(); });
+    }
+
+    // The pages' layout at the present scale; the scroll bars follow it.
+    void Layout(int pages, const QSize& paper)
+    {
+        m_pages = pages;
+        m_paper = paper;
+        const qint64 height = Height();
+        // A scroll bar's range is an int: a report of very many pages scrolls by more than a
+        // pixel a step.
+        m_unit = 1 + height / 1000000000;
+        const int view = viewport()->height();
+        verticalScrollBar()->setRange(0, int(std::max<qint64>(0, height - view) / m_unit));
+        verticalScrollBar()->setPageStep(std::max(1, int(view / m_unit)));
+        verticalScrollBar()->setSingleStep(std::max(1, int(40 / m_unit)));
+        const int width = paper.width() + 2 * kPageGap;
+        horizontalScrollBar()->setRange(0, std::max(0, width - viewport()->width()));
+        horizontalScrollBar()->setPageStep(viewport()->width());
+        horizontalScrollBar()->setSingleStep(40);
+        viewport()->update();
+    }
+    qint64 Slot() const { return m_paper.height() + kPageGap; }
+    qint64 Height() const { return m_pages * Slot() + kPageGap; }
+    qint64 Top() const { return qint64(verticalScrollBar()->value()) * m_unit; }
+    void ScrollTo(qint64 y) { verticalScrollBar()->setValue(int(std::max<qint64>(0, y) / m_unit)); }
+    // The page whose room holds the window's middle.
+    int PageAtMiddle() const
+    {
+        if (m_pages <= 0)
+            return 0;
+        const qint64 middle = Top() + viewport()->height() / 2;
+        return int(std::clamp<qint64>(middle / Slot() + 1, 1, m_pages));
+    }
+    void ShowPage(int page) { ScrollTo((page - 1) * Slot()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_pages <= 0 || m_paper.isEmpty())
+            return;
+        QPainter painter(viewport());
+        const qint64 top = Top();
+        const int x = std::max(kPageGap, (viewport()->width() - m_paper.width()) / 2) - horizontalScrollBar()->value();
+        const int first = int(std::max<qint64>(0, (top - kPageGap) / Slot())) + 1;
+        for (int page = first; page <= m_pages; ++page) {
+            const qint64 y = kPageGap + (page - 1) * Slot() - top;
+            if (y >= viewport()->height())
+                break;
+            const QRect paper(x, int(y), m_paper.width(), m_paper.height());
+            painter.fillRect(paper.translated(3, 3), palette().shadow());
+            painter.fillRect(paper, Qt::white);
+            painter.setPen(palette().color(QPalette::Shadow));
+            painter.drawRect(paper.adjusted(0, 0, -1, -1));
+            const QRectF printable = m_dialog.PrintableInches();
+            const QPoint at(x + int(std::lround(printable.left() * m_dialog.Scale())),
+                            int(y) + int(std::lround(printable.top() * m_dialog.Scale())));
+            painter.drawImage(at, m_dialog.PageImage(page));
+        }
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractScrollArea::resizeEvent(event);
+        Layout(m_pages, m_paper);
+    }
+    void scrollContentsBy(int, int) override { viewport()->update(); }
+
+private:
+    CPrintPreviewDlg& m_dialog;
+    int m_pages = 0;
+    QSize m_paper;
+    qint64 m_unit = 1;
+};
+
+CPrintPreviewDlg::CPrintPreviewDlg(CBaseView& view, QPagedPaintDevice& printer, QWidget* parent)
+    : QDialog(parent), m_view(view), m_printer(printer)
+{
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setSizeGripEnabled(true);
+    m_toolBar = new QToolBar(this);
+    m_first = m_toolBar->addAction(QStringLiteral("First"), this, [this] { GoToPage(1); });
+    m_previous = m_toolBar->addAction(QStringLiteral("Previous"), this, [this] { GoToPage(CurrentPage() - 1); });
+    m_pageBox = new QSpinBox(m_toolBar);
+    m_pageBox->setAccessibleName(QStringLiteral("Page"));
+    m_pageBox->setKeyboardTracking(false);
+    m_toolBar->addWidget(m_pageBox);
+    m_pageTotal = new QLabel(m_toolBar);
+    m_pageTotal->setContentsMargins(4, 0, 4, 0);
+    m_toolBar->addWidget(m_pageTotal);
+    m_next = m_toolBar->addAction(QStringLiteral("Next"), this, [this] { GoToPage(CurrentPage() + 1); });
+    m_last = m_toolBar->addAction(QStringLiteral("Last"), this, [this] { GoToPage(m_pageCount); });
+    m_toolBar->addSeparator();
+    m_zoomOut = m_toolBar->addAction(QStringLiteral("Zoom Out"), this, [this] { ZoomOut(); });
+    m_zoomIn = m_toolBar->addAction(QStringLiteral("Zoom In"), this, [this] { ZoomIn(); });
+    m_fitWidth = m_toolBar->addAction(QStringLiteral("Fit Width"), this, [this] { SetZoom(Zoom::FitWidth); });
+    m_wholePage = m_toolBar->addAction(QStringLiteral("Whole Page"), this, [this] { SetZoom(Zoom::WholePage); });
+    m_fitWidth->setCheckable(true);
+    m_wholePage->setCheckable(true);
+    m_toolBar->addSeparator();
+    m_print = m_toolBar->addAction(QStringLiteral("&Print..."), this, [this] { Print(); });
+    m_toolBar->addAction(QStringLiteral("&Close"), this, [this] { reject(); });
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int page) {
+        if (page != CurrentPage())
+            GoToPage(page);
+    });
+
+    m_pages = new CPreviewPages(*this);
+
+    m_progressRow = new QWidget(this);
+    m_progressText = new QLabel(m_progressRow);
+    m_progress = new QProgressBar(m_progressRow);
+    m_progress->setRange(0, 0); // how many pages the report will have is known once it is written
+    m_progress->setTextVisible(false);
+    m_progress->setAccessibleName(QStringLiteral("Progress"));
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), m_progressRow);
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { Cancel(); });
+    auto* progressLayout = new QHBoxLayout(m_progressRow);
+    progressLayout->setContentsMargins(8, 4, 8, 4);
+    progressLayout->addWidget(m_progressText, 1);
+    progressLayout->addWidget(m_progress, 1);
+    progressLayout->addWidget(m_cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_toolBar);
+    layout->addWidget(m_pages, 1);
+    layout->addWidget(m_progressRow);
+
+    // As large as the screen allows a page at its width to be read.
+    const QSize screen = parent && parent->screen() ? parent->screen()->availableGeometry().size() : QSize(1024, 768);
+    resize(std::min(screen.width() * 3 / 4, 1000), std::min(screen.height() * 7 / 8, 1100));
+    m_sinceEvents.start();
+    UpdateControls();
+}
+
+CPrintPreviewDlg::~CPrintPreviewDlg()
+{
+    EndPass();
+}
+
+void CPrintPreviewDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_state != State::Opening)
+        return;
+    m_state = State::Writing;
+    UpdateControls();
+    // Once the window is on the screen: the writer runs from the window's own events, so
+    // that it can let the window answer between its pages.
+    QMetaObject::invokeMethod(
+        this, [this] { WriteReport(); }, Qt::QueuedConnection);
+}
+
+void CPrintPreviewDlg::WriteReport()
+{
+    if (m_state != State::Writing)
+        return;
+    if (!m_view.BeginPreviewPass(m_printer, m_info)) {
+        m_state = State::Closed;
+        QDialog::done(Rejected);
+        return;
+    }
+    m_passOpen = true;
+    // The paper as the pass turned it.
+    const QPageLayout page = m_printer.pageLayout();
+    m_paper = page.fullRect(QPageLayout::Inch);
+    m_printable = page.paintRect(QPageLayout::Inch);
+    ApplyScale(m_zoomMode == Zoom::WholePage ? 0 : FitWidthScale(), m_zoomMode);
+    m_progressText->setText(QStringLiteral("Preparing the report..."));
+    m_view.SetWritingProgress([this](int pages) { WritingProgress(pages); });
+    m_sinceEvents.restart();
+    // The first page runs the writer; it is drawn at once at the scale shown.
+    const QImage& first = PageImage(1);
+    m_view.SetWritingProgress({});
+    if (m_cancelRequested || first.isNull()) {
+        m_state = State::Closed;
+        EndPass();
+        QDialog::done(Rejected);
+        return;
+    }
+    m_pageCount = m_view.PreviewPageCount(m_info);
+    m_state = State::Ready;
+    m_pages->Layout(m_pageCount,
+                    QSize(int(std::lround(m_paper.width() * m_scale)), int(std::lround(m_paper.height() * m_scale))));
+    m_pages->ShowPage(1);
+    UpdateControls();
+}
+
+void CPrintPreviewDlg::WritingProgress(int pages)
+{
+    if (m_sinceEvents.elapsed() < kWritingSlice)
+        return;
+    m_progressText->setText(QStringLiteral("Preparing page %1 of the report...").arg(pages + 1));
+    QApplication::processEvents();
+    m_sinceEvents.restart();
+    if (m_cancelRequested)
+        throw CReportCancelled();
+}
+
+const QImage& CPrintPreviewDlg::PageImage(int page)
+{
+    static const QImage none;
+    if (const auto it = m_images.constFind(page); it != m_images.constEnd()) {
+        m_imageOrder.removeOne(page);
+        m_imageOrder.append(page);
+        return *it;
+    }
+    if (!m_passOpen || page < 1 || (m_state == State::Ready && page > m_pageCount))
+        return none;
+    const QSize size(std::max(1, int(std::lround(m_printable.width() * m_scale))),
+                     std::max(1, int(std::lround(m_printable.height() * m_scale))));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    // The image is a page at the scale shown: what measures its device draws to size.
+    image.setDotsPerMeterX(int(std::lround(m_scale / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(m_scale / 0.0254)));
+    image.fill(Qt::white);
+    const double scale = m_scale;
+    CBaseView::PreviewPage drawn = CBaseView::PreviewPage::Missing;
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+        painter.scale(m_scale / 1000.0, m_scale / 1000.0);
+        drawn = m_view.DrawPreviewPage(&painter, m_info, page);
+        ++m_pagesDrawn;
+    }
+    if (drawn == CBaseView::PreviewPage::Cancelled) {
+        m_cancelRequested = true;
+        return none;
+    }
+    if (std::abs(scale - m_scale) > 1e-9) {
+        // The window was resized while the report was written: this drawing is shown once.
+        m_stale = image;
+        return m_stale;
+    }
+    m_images.insert(page, image);
+    m_imageOrder.append(page);
+    while (m_imageOrder.size() > kImagesKept)
+        m_images.remove(m_imageOrder.takeFirst());
+    return m_images[page];
+}
+
+int CPrintPreviewDlg::CurrentPage() const
+{
+    return m_pages->PageAtMiddle();
+}
+
+void CPrintPreviewDlg::GoToPage(int page)
+{
+    if (m_state != State::Ready || m_pageCount <= 0)
+        return;
+    m_pages->ShowPage(std::clamp(page, 1, m_pageCount));
+}
+
+void CPrintPreviewDlg::PageScrolled()
+{
+    if (m_state != State::Ready)
+        return;
+    const QSignalBlocker block(m_pageBox);
+    m_pageBox->setValue(CurrentPage());
+    UpdateControls();
+}
+
+double CPrintPreviewDlg::FitWidthScale() const
+{
+    if (m_paper.width() <= 0)
+        return m_scale;
+    const int room = m_pages->viewport()->width() - 2 * kPageGap - m_pages->verticalScrollBar()->sizeHint().width();
+    return std::clamp(room / m_paper.width(), kLeastScale, kMostScale);
+}
+
+void CPrintPreviewDlg::ZoomIn()
+{
+    ApplyScale(m_scale * kZoomStep, Zoom::Custom);
+}
+
+void CPrintPreviewDlg::ZoomOut()
+{
+    ApplyScale(m_scale / kZoomStep, Zoom::Custom);
+}
+
+void CPrintPreviewDlg::SetZoom(Zoom zoom)
+{
+    if (zoom == Zoom::FitWidth)
+        ApplyScale(FitWidthScale(), zoom);
+    else if (zoom == Zoom::WholePage)
+        ApplyScale(0, zoom);
+    else
+        ApplyScale(m_scale, zoom);
+}
+
+void CPrintPreviewDlg::ApplyScale(double scale, Zoom mode)
+{
+    if (mode == Zoom::WholePage && m_paper.height() > 0) {
+        const int height = m_pages->viewport()->height() - 2 * kPageGap;
+        scale = std::clamp(std::min(height / m_paper.height(), FitWidthScale()), kLeastScale, kMostScale);
+    }
+    scale = std::clamp(scale, kLeastScale, kMostScale);
+    const int page = m_state == State::Ready ? CurrentPage() : 1;
+    m_zoomMode = mode;
+    if (std::abs(scale - m_scale) > 1e-9) {
+        m_scale = scale;
+        m_images.clear();
+        m_imageOrder.clear();
+    }
+    if (m_state == State::Ready) {
+        m_pages->Layout(m_pageCount,
+                        QSize(int(std::lround(m_paper.width() * m_scale)), int(std::lround(m_paper.height() * m_scale))));
+        m_pages->ShowPage(page);
+    }
+    UpdateControls();
+}
+
+void CPrintPreviewDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    if (m_zoomMode != Zoom::Custom && !m_paper.isEmpty())
+        ApplyScale(m_zoomMode == Zoom::FitWidth ? FitWidthScale() : 0, m_zoomMode);
+}
+
+void CPrintPreviewDlg::UpdateControls()
+{
+    const bool ready = m_state == State::Ready && m_pageCount > 0;
+    const int page = ready ? CurrentPage() : 0;
+    for (QAction* action : {m_zoomIn, m_zoomOut, m_fitWidth, m_wholePage, m_print})
+        action->setEnabled(ready);
+    m_first->setEnabled(ready && page > 1);
+    m_previous->setEnabled(ready && page > 1);
+    m_next->setEnabled(ready && page < m_pageCount);
+    m_last->setEnabled(ready && page < m_pageCount);
+    m_zoomIn->setEnabled(ready && m_scale < kMostScale);
+    m_zoomOut->setEnabled(ready && m_scale > kLeastScale);
+    m_fitWidth->setChecked(m_zoomMode == Zoom::FitWidth);
+    m_wholePage->setChecked(m_zoomMode == Zoom::WholePage);
+    m_pageBox->setEnabled(ready);
+    {
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setRange(ready ? 1 : 0, std::max(1, m_pageCount));
+        m_pageBox->setValue(page);
+    }
+    m_pageTotal->setText(ready ? QStringLiteral("of %1").arg(m_pageCount) : QString());
+    m_progressRow->setVisible(m_state == State::Writing || m_state == State::Opening);
+}
+
+void CPrintPreviewDlg::Print()
+{
+    if (m_state != State::Ready)
+        return;
+    CPrintInfo choice;
+    choice.SetMaxPage(m_pageCount);
+    if (!CReportHost::Get().RunPrintDialog(m_printer, choice, this))
+        return;
+    // The preview's pass ends before the print's begins, as it did before the preview showed.
+    // The print goes as File > Print's does once its dialog is past: a file to print to is
+    // checked again and written by the export writer (CPrintToFile).
+    EndPass();
+    if (m_view.PrintJob(m_printer, CBaseView::PrintMode::FromPreview)) {
+        accept();
+        return;
+    }
+    // Not printed (the reason has been said): the preview stays, its report written again.
+    m_pageCount = 0;
+    m_state = State::Writing;
+    UpdateControls();
+    QMetaObject::invokeMethod(
+        this, [this] { WriteReport(); }, Qt::QueuedConnection);
+}
+
+void CPrintPreviewDlg::Cancel()
+{
+    if (m_state == State::Writing)
+        m_cancelRequested = true;
+    else
+        reject();
+}
+
+void CPrintPreviewDlg::done(int result)
+{
+    // Closed while the report is being written: the writer stops first, at its next page,
+    // and the preview then closes.
+    if (m_state == State::Writing) {
+        m_cancelRequested = true;
+        return;
+    }
+    EndPass();
+    m_state = State::Closed;
+    QDialog::done(result);
+}
+
+void CPrintPreviewDlg::EndPass()
+{
+    if (!m_passOpen)
+        return;
+    m_passOpen = false;
+    m_images.clear();
+    m_imageOrder.clear();
+    m_view.SetWritingProgress({});
+    m_view.EndPreviewPass(m_info);
+}

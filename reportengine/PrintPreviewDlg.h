@@ -1,0 +1,117 @@
+#pragma once
+
+#include "PrintInfo.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QRectF>
+
+class CBaseView;
+class CPreviewPages;
+class QAction;
+class QLabel;
+class QPagedPaintDevice;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QToolBar;
+
+// Print preview of a report view. The report is written first, with a progress and a way to
+// stop it, the window answering all the while; then each page is drawn when it comes into
+// sight, never all of them before the first shows, however long the report. Print asks the
+// program's print dialog (CPrintDlg, through the host) and prints the report as File > Print
+// does, a file to print to going through CPrintToFile and the export writer.
+class CPrintPreviewDlg : public QDialog {
+public:
+    enum class Zoom { FitWidth, WholePage, Custom };
+
+    CPrintPreviewDlg(CBaseView& view, QPagedPaintDevice& printer, QWidget* parent = nullptr);
+    ~CPrintPreviewDlg() override;
+
+    // ---- what a person does ------------------------------------------------------------
+    void GoToPage(int page);
+    void ZoomIn();
+    void ZoomOut();
+    void SetZoom(Zoom zoom);
+    // The print dialog on the preview's printer, then the report printed and the preview
+    // closed; nothing when the dialog is cancelled, and the preview kept when the print
+    // could not be made (its file refused or not written).
+    void Print();
+    // Stops the report being written and closes the preview.
+    void Cancel();
+
+    // ---- what the window shows ---------------------------------------------------------
+    bool IsWriting() const { return m_state == State::Writing; }
+    // The report's pages (0 until it is written).
+    int PageCount() const { return m_pageCount; }
+    // The page in the middle of the window.
+    int CurrentPage() const;
+    Zoom ZoomMode() const { return m_zoomMode; }
+    // Screen pixels to the inch of paper.
+    double Scale() const { return m_scale; }
+    double FitWidthScale() const;
+    // How many times a page was drawn: only pages that came into sight are.
+    int PagesDrawn() const { return m_pagesDrawn; }
+    // The printable area of `page` as shown, drawn now when it is not at hand.
+    const QImage& PageImage(int page);
+
+    // ---- for the page area -------------------------------------------------------------
+    // The paper and its printable area in inches.
+    QRectF PaperInches() const { return m_paper; }
+    QRectF PrintableInches() const { return m_printable; }
+    void PageScrolled();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void done(int result) override;
+
+private:
+    enum class State { Opening, Writing, Ready, Closed };
+
+    void WriteReport();
+    // Called by the writer as each page ends: keeps the window answering.
+    void WritingProgress(int pages);
+    void EndPass();
+    void ApplyScale(double scale, Zoom mode);
+    void UpdateControls();
+
+    CBaseView& m_view;
+    QPagedPaintDevice& m_printer;
+    CPrintInfo m_info;
+    State m_state = State::Opening;
+    bool m_passOpen = false;
+    bool m_cancelRequested = false;
+    int m_pageCount = 0;
+    int m_pagesDrawn = 0;
+    QRectF m_paper;
+    QRectF m_printable;
+    Zoom m_zoomMode = Zoom::FitWidth;
+    double m_scale = 96;
+    // Pages drawn at the present scale, the most recently shown last.
+    QHash<int, QImage> m_images;
+    QList<int> m_imageOrder;
+    QImage m_stale;
+    QElapsedTimer m_sinceEvents;
+
+    CPreviewPages* m_pages;
+    QToolBar* m_toolBar;
+    QAction* m_first;
+    QAction* m_previous;
+    QAction* m_next;
+    QAction* m_last;
+    QAction* m_zoomIn;
+    QAction* m_zoomOut;
+    QAction* m_fitWidth;
+    QAction* m_wholePage;
+    QAction* m_print;
+    QSpinBox* m_pageBox;
+    QLabel* m_pageTotal;
+    QWidget* m_progressRow;
+    QLabel* m_progressText;
+    QProgressBar* m_progress;
+    QPushButton* m_cancel;
+};

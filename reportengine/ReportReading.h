@@ -1,0 +1,6 @@
+#pragma once
+
+// Said by a report's query for each row it reads: while a preview waits for its report, the
+// window answers now and then between rows too, as it does between pages, and the person may
+// stop the writer there (CReportCancelled is thrown through the reading).
+void ReportRowRead();

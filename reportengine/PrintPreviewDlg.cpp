@@ -1,6 +1,7 @@
 #include "PrintPreviewDlg.h"
 
 #include "BaseView.h"
+#include "PrintDialogs.h"
 #include "ReportHost.h"
 #include "ReportWriter.h"
 
@@ -14,7 +15,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
@@ -176,9 +176,7 @@ CPrintPreviewDlg::CPrintPreviewDlg(CBaseView& view, QPagedPaintDevice& printer, 
     layout->addWidget(m_pages, 1);
     layout->addWidget(m_progressRow);
 
-    // As large as the screen allows a page at its width to be read.
-    const QSize screen = parent && parent->screen() ? parent->screen()->availableGeometry().size() : QSize(1024, 768);
-    resize(std::min(screen.width() * 3 / 4, 1000), std::min(screen.height() * 7 / 8, 1100));
+    SizePreviewToWorkspace(*this, parent);
     m_sinceEvents.start();
     UpdateControls();
 }

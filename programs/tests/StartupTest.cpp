@@ -52,6 +52,7 @@
 #include "programs/OrvaneStartup.h"
 #include "reportengine/BaseView.h"
 #include "reportengine/PrintInfo.h"
+#include "reportengine/PrintPreviewDlg.h"
 #include "reportengine/Printing.h"
 #include "reportengine/ReportHost.h"
 #include "reportengine/tests/ForwardingReportHost.h"
@@ -1847,7 +1848,7 @@ TEST_P(StartupChecks, PrintPreviewOpensAtTheWorkspaceWithItsWholeToolBar)
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             auto* dialog = qobject_cast<QDialog*>(watched);
-            if (!dialog || event->type() != QEvent::Show || !dialog->inherits("QPrintPreviewDialog") || shown)
+            if (!dialog || event->type() != QEvent::Show || !dynamic_cast<CPrintPreviewDlg*>(dialog) || shown)
                 return false;
             shown = true;
             QMetaObject::invokeMethod(

@@ -771,9 +771,11 @@ CResult CVXDatabase::RespondToActions(const QList<long>& actionIDs, const CVXPro
                 VXRefuse(QStringLiteral("The action %1 no longer exists.").arg(id));
             const CVXApplicantAction action = read.GetObject();
             read.Close();
+            // Answered before its follow-ons are made: a rejection among them closes the
+            // applicant's other open actions, not this one, which keeps the response given.
+            CloseActionIn(transaction, id, response, today, user, closeNarrative);
             for (const CVXProposedAction& proposed : followOns)
                 CreateActionIn(transaction, proposed, action.ApplicantID, action.VacancyRef, today, user, rejectionReason);
-            CloseActionIn(transaction, id, response, today, user, closeNarrative);
         }
     });
 }

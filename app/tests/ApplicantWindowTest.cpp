@@ -745,7 +745,8 @@ TEST_P(ApplicantWindowTest, AnActionAnsweredByAnotherUserAtTheSameMomentIsNotAns
     ShowPage(view, &view->m_actionsPage);
     CDatabase other;
     other.Open(Db().GetDataSourceName());
-    StatementHook hook(u"UPDATE [Applicant_Action] SET"_s, [&other] {
+    // As this user's write locks the action to answer it.
+    StatementHook hook(u"FROM [Applicant_Action] WHERE [ID] = ? FOR UPDATE"_s, [&other] {
         other.ExecuteSQL(
             u"UPDATE [Applicant_Action] SET [Closed] = TRUE, [Response] = 'Passed', [ClosedBy] = 'XX' WHERE [ID] = 1"_s);
     });

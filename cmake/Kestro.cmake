@@ -43,11 +43,10 @@ function(kestro_library name)
   if(KESTRO_SANITIZED_TESTS)
     # The same sources compiled with the sanitizers, built only when a sanitized test program
     # links it. moc's output is the same for both copies, so this one compiles the first
-    # copy's rather than running moc over every header again. File by file, whatever the first
-    # copy does: the test command builds the first as a unity build, and this copy is where
-    # each source must compile on its own (include what it uses).
+    # copy's rather than running moc over every header again. Grouped as the first copy is:
+    # file by file, the sanitizers' compile of every library took most of CI's time.
     add_library(${name}_sanitized STATIC EXCLUDE_FROM_ALL ${ARG_SOURCES})
-    set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF UNITY_BUILD OFF)
+    set_target_properties(${name}_sanitized PROPERTIES AUTOMOC OFF UNITY_BUILD ${KESTRO_UNITY_BUILD})
     target_include_directories(${name}_sanitized PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/..)
     get_target_property(automoc ${name} AUTOMOC)
     if(automoc)
